@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <QString>
+
+/// A regular file mapped for the duration of one load. Never keep one while the file is merely shown: touching a
+/// page of a file that has shrunk kills the process. Long-lived views use TInputFile.
+class TMappedFile {
+public:
+    /// Throws EFileError.
+    explicit TMappedFile(const QString& path);
+    ~TMappedFile();
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+
+    TBytes Bytes() const { return FBytes; }
+
+private:
+    TBytes FBytes;
+};

@@ -1,0 +1,34 @@
+#include "base/Paths.h"
+
+#include <QFileInfo>
+
+QString ExtractFileExt(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot > path.lastIndexOf(u'/') ? path.mid(dot) : QString();
+}
+
+QString LowerFileExt(const QString& path) {
+    return ExtractFileExt(path).toLower();
+}
+
+QString SafeFileName(const QString& name, const QString& fallback) {
+    constexpr qsizetype MaxBytes = 240;
+    QString safe = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    safe.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    safe = safe.trimmed();
+    if (safe.isEmpty() || safe == u"." || safe == u"..")
+        return fallback;
+    if (safe.toUtf8().size() <= MaxBytes)
+        return safe;
+    const QString extension = ExtractFileExt(safe).left(16);
+    safe.truncate(MaxBytes);
+    while ((safe + extension).toUtf8().size() > MaxBytes || safe.back().isHighSurrogate())
+        safe.chop(1);
+    return safe + extension;
+}
+
+QString LibraryPath(const QString& name) {
+    // The kernel's link works before there is an application object.
+    static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + "/lib/";
+    return folder + name;
+}

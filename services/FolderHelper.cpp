@@ -1,0 +1,50 @@
+#include "services/FolderHelper.h"
+
+#include "services/LMXConstants.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QString ExistingOrHome(QStandardPaths::StandardLocation location) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+} // namespace
+
+QString TFolderHelper::GetLMXUserFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + u'/' + GlobalProductFolderName + u'/';
+}
+
+QString TFolderHelper::GetMyVideosFolder() {
+    return ExistingOrHome(QStandardPaths::MoviesLocation);
+}
+
+QString TFolderHelper::GetUserDesktopFolder() {
+    return ExistingOrHome(QStandardPaths::DesktopLocation);
+}
+
+void TFolderHelper::GotoFolderInExplorer(const QString& folderPath) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath));
+}
+
+void TFolderHelper::GotoFileInExplorer(const QString& filePath) {
+    const QFileInfo file(filePath);
+    auto call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                               "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, folder = file.absolutePath()] {
+        if (watcher->isError())
+            GotoFolderInExplorer(folder);
+        watcher->deleteLater();
+    });
+}

@@ -1,0 +1,48 @@
+#include "services/LocalizedTexts.h"
+
+#include "base/Errors.h"
+#include "base/InputFile.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "services/LMXConstants.h"
+
+#include <QHash>
+#include <optional>
+
+namespace {
+
+using TTextTable = QHash<int, QString>;
+
+// A line is a number, a tab and the text, in which \n stands for a line break.
+TTextTable ReadTable(const char* code) {
+    TTextTable table;
+    try {
+        const QString content = QString::fromUtf8(ReadFile(LibraryPath(QStringLiteral("texts/%1.txt").arg(code))));
+        for (const QStringView line : QStringView(content).split(u'\n')) {
+            if (const qsizetype tab = line.indexOf(u'\t'); tab > 0)
+                table.insert(line.first(tab).toInt(), line.sliced(tab + 1).toString());
+        }
+    } catch (const EError& error) {
+        qCDebug(Log) << error.Message();
+    }
+    return table;
+}
+
+const TTextTable& Table(size_t language) {
+    static std::array<std::optional<TTextTable>, LanguageCodes.size()> tables;
+    if (language >= tables.size())
+        language = 0;
+    if (!tables[language])
+        tables[language] = ReadTable(LanguageCodes[language]);
+    return *tables[language];
+}
+
+} // namespace
+
+QString GetLocalizedString(int id) {
+    QString text = Table(GlobalLanguageIndex).value(id);
+    if (text.isEmpty() && id != 0)
+        text = Table(0).value(id);
+    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    return text.replace(QLatin1String("PROGRAM_NAME_PLACEHOLDER"), GlobalProgramName, Qt::CaseInsensitive);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+/// Gives the application the style and palette of a skin. Any name but the dark skin's means the light one.
+void ApplySkin(const QString& name);
+
+bool IsDarkSkin();
+
+/// The picture lib/icons/<name>.svg, sharp at any size. Its "currentColor" is the skin's text colour.
+QIcon SkinIcon(const QString& name);

@@ -1,0 +1,33 @@
+#include "tests/support/Fixtures.h"
+
+#include "base/AtomicFile.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+QString TScratchFolder::Write(const QString& name, const QByteArray& content) const {
+    SaveFile(Path(name), content);
+    return Path(name);
+}
+
+QByteArray RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    const bool ended = process.waitForFinished(120'000) && process.exitStatus() == QProcess::NormalExit;
+    EXPECT_TRUE(ended && process.exitCode() == 0) << program << ": " << process.readAllStandardError().constData();
+    return process.readAllStandardOutput();
+}
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text << '"';
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << testing::PrintToString(bytes.left(2000).toStdString());
+}
+
+std::ostream& operator<<(std::ostream& out, const QString& text) {
+    return out << text.toStdString();
+}

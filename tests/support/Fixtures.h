@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <ostream>
+
+/// A folder that lasts as long as the object.
+class TScratchFolder {
+public:
+    QString Path(const QString& name = {}) const { return name.isEmpty() ? FFolder.path() : FFolder.filePath(name); }
+
+    /// Creates a file and returns its path.
+    QString Write(const QString& name, const QByteArray& content) const;
+
+private:
+    QTemporaryDir FFolder;
+};
+
+/// The standard output of an independent program. The test fails unless it ends with status 0.
+QByteArray RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+// These let failed expectations show Qt's strings.
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QByteArray& bytes, std::ostream* out);
+std::ostream& operator<<(std::ostream& out, const QString& text);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <QStringList>
+
+// Each verb gets the arguments after its name, and refuses a file by throwing.
+
+/// Appends to standard output.
+void Print(TBytes bytes);
+void Print(const QByteArray& bytes);
+
+/// Creates the application object, without a display unless one is set. For verbs that need fonts or widgets.
+void NeedApplication();
