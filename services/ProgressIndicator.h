@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QWidget>
+
+/// A small wheel that turns for as long as it is shown.
+class TProgressIndicator : public QWidget {
+public:
+    explicit TProgressIndicator(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void timerEvent(QTimerEvent*) override;
+
+private:
+    QBasicTimer FTimer;
+    int FStep = 0;
+};
