@@ -22,4 +22,8 @@ constexpr int64_t MaxInflatedSize = int64_t(512) << 20;
 /// Compressed data that is inflated piece by piece and never held as a whole.
 constexpr int64_t MaxStreamedSize = int64_t(4) << 30;
 
+/// All that is inflated from one package: a free amount, and beyond it a multiple of the package's own size.
+constexpr int64_t FreelyInflatedSize = int64_t(128) << 20;
+constexpr int64_t MaxInflationRatio = 100;
+
 } // namespace Limits

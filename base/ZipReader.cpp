@@ -105,6 +105,15 @@ EFormatError EntryError(const TZipEntry& entry, const char* problem) {
     return EFormatError(QStringLiteral("The ZIP entry \"%1\" %2.").arg(entry.Name, QLatin1String(problem)));
 }
 
+QByteArray ReadWhole(TBytes compressed, const TZipEntry& entry) {
+    TZipEntryStream stream(compressed, entry);
+    if (entry.Size > uint64_t(Limits::MaxInflatedSize))
+        throw EntryError(entry, "is too large");
+    QByteArray data(qsizetype(entry.Size), Qt::Uninitialized);
+    stream.Read({reinterpret_cast<uint8_t*>(data.data()), size_t(data.size())});
+    return data;
+}
+
 } // namespace
 
 TZipReader::TZipReader(TBytes archive) : FArchive(archive) {
@@ -130,12 +139,7 @@ const TZipEntry* TZipReader::Find(const QString& name) const {
 }
 
 QByteArray TZipReader::Read(const TZipEntry& entry) const {
-    TZipEntryStream stream(*this, entry);
-    if (entry.Size > uint64_t(Limits::MaxInflatedSize))
-        throw EntryError(entry, "is too large");
-    QByteArray data(qsizetype(entry.Size), Qt::Uninitialized);
-    stream.Read({reinterpret_cast<uint8_t*>(data.data()), size_t(data.size())});
-    return data;
+    return ReadWhole(CompressedBytes(entry), entry);
 }
 
 QByteArray TZipReader::Read(const QString& name) const {
@@ -157,7 +161,9 @@ TBytes TZipReader::CompressedBytes(const TZipEntry& entry) const {
 }
 
 TZipEntryStream::TZipEntryStream(const TZipReader& archive, const TZipEntry& entry)
-    : FEntry(entry), FInput(archive.CompressedBytes(entry)) {
+    : TZipEntryStream(archive.CompressedBytes(entry), entry) {}
+
+TZipEntryStream::TZipEntryStream(TBytes compressed, const TZipEntry& entry) : FEntry(entry), FInput(compressed) {
     if (entry.Encrypted)
         throw EntryError(entry, "is encrypted");
     if (entry.Method != Stored && entry.Method != Deflated)
@@ -181,4 +187,11 @@ size_t TZipEntryStream::Read(std::span<uint8_t> out) {
     if (FDone == FEntry.Size && FCrc != FEntry.Crc)
         throw EntryError(FEntry, "is damaged");
     return out.size();
+}
+
+TPackedZipEntry::TPackedZipEntry(const TZipReader& archive, const TZipEntry& entry)
+    : FEntry(entry), FCompressed(ToByteArray(archive.CompressedBytes(entry))) {}
+
+QByteArray TPackedZipEntry::Read() const {
+    return ReadWhole(AsBytes(FCompressed), FEntry);
 }

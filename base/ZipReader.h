@@ -49,6 +49,7 @@ private:
 class TZipEntryStream {
 public:
     TZipEntryStream(const TZipReader& archive, const TZipEntry& entry);
+    TZipEntryStream(TBytes compressed, const TZipEntry& entry);
 
     /// Returns the number of bytes put into `out`; 0 at the end.
     size_t Read(std::span<uint8_t> out);
@@ -59,4 +60,21 @@ private:
     std::optional<TInflater> FInflater;
     uint64_t FDone = 0;
     uint32_t FCrc = 0;
+};
+
+/// A copy of one entry that outlives its archive, and stays compressed until somebody asks for it.
+class TPackedZipEntry {
+public:
+    /// An empty entry.
+    TPackedZipEntry() = default;
+    TPackedZipEntry(const TZipReader& archive, const TZipEntry& entry);
+
+    uint64_t Size() const { return FEntry.Size; }
+
+    /// The content, checked against its size and CRC.
+    QByteArray Read() const;
+
+private:
+    TZipEntry FEntry;
+    QByteArray FCompressed;
 };
