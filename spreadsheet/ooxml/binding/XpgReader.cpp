@@ -1,0 +1,178 @@
+#include "spreadsheet/ooxml/binding/XpgReader.h"
+
+#include "base/Errors.h"
+
+namespace {
+
+using TKind = TXpgField::TKind;
+
+constexpr size_t MaxReports = 200;
+constexpr size_t AllocationOverhead = 48;
+
+/// Nearly all names are short, and differ in their length or first letter.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+const TXpgField* FindAttribute(const TXpgType& type, const TXmlAttribute& attribute) {
+    const TXpgNamespace space = attribute.Namespace.empty() ? TXpgNamespace::None : XpgNamespaceOf(attribute.Namespace);
+    for (const TXpgField& field : type.Fields)
+        if (field.Kind == TKind::Attribute && SameName(field.Name.Local, attribute.LocalName) &&
+            field.Name.Namespace == space)
+            return &field;
+    return nullptr;
+}
+
+// Attributes come first in every table.
+bool HasAttributes(const TXpgType& type) {
+    return !type.Fields.empty() && type.Fields.front().Kind == TKind::Attribute;
+}
+
+bool HasChildren(const TXpgType& type) {
+    return !type.Fields.empty() && type.Fields.back().Kind != TKind::Attribute;
+}
+
+} // namespace
+
+void TXPGReader::ReadRoot(void* root, const TXpgType& type, TXpgNamespace schema, std::string_view rootName) {
+    FSchema = schema;
+    if (!FXml.NextChild(0) || FXml.LocalName() != rootName || ElementNamespace() != schema)
+        throw EFormatError(QStringLiteral("The part holds \"%1\" where \"%2\" of Office Open XML is expected.")
+                               .arg(FromUtf8(FXml.Name().substr(0, 80)), FromUtf8(rootName)));
+    ReadElement(root, type, schema);
+    // The part's checksum is tested with its last byte.
+    while (FXml.Next() != TXmlToken::Finished) {
+    }
+}
+
+void TXPGReader::ReadElement(void* element, const TXpgType& type, TXpgNamespace space) {
+    ReadAttributes(element, type, space);
+    if (!type.Fields.empty() && type.Fields.back().Kind == TKind::Content)
+        Assign(element, type.Fields.back(), {FXml.ReadElementText(), space});
+    else
+        ReadChildren(element, type);
+}
+
+void TXPGReader::ReadAttributes(void* element, const TXpgType& type, TXpgNamespace space) {
+    for (const TXmlAttribute& attribute : FXml.Attributes()) {
+        if (const TXpgField* field = FindAttribute(type, attribute))
+            Assign(element, *field, {attribute.Value, space});
+        else if (HasAttributes(type))
+            Report("Attribute", attribute.Name);
+    }
+}
+
+void TXPGReader::ReadChildren(void* element, const TXpgType& type) {
+    const int depth = FXml.Depth();
+    if (depth >= Limits::MaxNesting)
+        return FXml.SkipElement();
+    while (FXml.NextChild(depth)) {
+        const TXpgNamespace space = ElementNamespace();
+        if (space == TXpgNamespace::Compatibility && FXml.LocalName() == "AlternateContent")
+            ReadFallback(element, type);
+        else if (const TXpgField* field = FindChild(type, space))
+            ReadField(element, *field, space);
+        else if (HasChildren(type))
+            Report("Element", FXml.Name());
+    }
+}
+
+void TXPGReader::ReadFallback(void* element, const TXpgType& type) {
+    for (const int depth = FXml.Depth(); FXml.NextChild(depth);)
+        if (FXml.LocalName() == "Fallback")
+            ReadChildren(element, type);
+}
+
+void TXPGReader::ReadField(void* owner, const TXpgField& field, TXpgNamespace space) {
+    if (field.Kind == TKind::Text)
+        return Assign(owner, field, {FXml.ReadElementText(), space});
+    if (field.Kind == TKind::AnyChild)
+        return ReadAny(*static_cast<TXPGAnyElement*>(field.Open(owner)));
+    const TXpgType& type = field.Type();
+    if (field.Kind == TKind::Streamed)
+        return ReadStreamed(type, space);
+    Spend(type.Size);
+    void* child = field.Open(owner);
+    if (field.Kind == TKind::Group)
+        return ReadField(child, *FindChild(type, space), space);
+    ReadElement(child, type, space);
+    if (const THandler* handler = FindHandler(type); handler && !handler->Item)
+        handler->OnRead(child);
+}
+
+void TXPGReader::ReadStreamed(const TXpgType& type, TXpgNamespace space) {
+    const THandler* handler = FindHandler(type);
+    if (!handler)
+        return;
+    const int64_t room = FContext.Room;
+    handler->Clear(handler->Item);
+    ReadElement(handler->Item, type, space);
+    FContext.Room = room;
+    handler->OnRead(handler->Item);
+}
+
+void TXPGReader::ReadAny(TXPGAnyElement& element) {
+    element.ElementName = FromUtf8(FXml.Name());
+    for (const TXmlAttribute& attribute : FXml.Attributes()) {
+        Spend(sizeof element + 2 * (attribute.Name.size() + attribute.Value.size()));
+        element.Attributes.emplace_back(FromUtf8(attribute.Name), FromUtf8(attribute.Value));
+    }
+    element.Content = FromUtf8(FXml.ReadElementText());
+    Spend(sizeof element + 2 * size_t(element.ElementName.size() + element.Content.size()));
+}
+
+void TXPGReader::Assign(void* owner, const TXpgField& field, TXpgText text) {
+    Spend(2 * text.Bytes.size());
+    field.Assign(owner, text);
+}
+
+/// The row for the element that has just begun, or the row of the group that knows it.
+const TXpgField* TXPGReader::FindChild(const TXpgType& type, TXpgNamespace space) const {
+    for (const TXpgField& field : type.Fields) {
+        if (field.Kind == TKind::Attribute)
+            continue;
+        if (SameName(field.Name.Local, FXml.LocalName()) &&
+            (field.Name.Namespace == TXpgNamespace::None ? FSchema : field.Name.Namespace) == space)
+            return &field;
+        if (field.Kind == TKind::AnyChild || (field.Kind == TKind::Group && FindChild(field.Type(), space)))
+            return &field;
+    }
+    return nullptr;
+}
+
+const TXPGReader::THandler* TXPGReader::FindHandler(const TXpgType& type) const {
+    for (const THandler& handler : FHandlers)
+        if (handler.Type == &type)
+            return &handler;
+    return nullptr;
+}
+
+TXpgNamespace TXPGReader::ElementNamespace() {
+    const std::string_view uri = FXml.Namespace();
+    // Some small writers declare no namespace at all.
+    if (uri.empty())
+        return FSchema;
+    if (uri.data() != FLastUri) {
+        FLastUri = uri.data();
+        FLastNamespace = XpgNamespaceOf(uri);
+    }
+    return FLastNamespace;
+}
+
+void TXPGReader::Report(const char* kind, std::string_view name) {
+    if (!FContext.OnError || FContext.Reported.size() >= MaxReports || FContext.Reported.contains(name))
+        return;
+    FContext.Reported.emplace(name);
+    FContext.OnError(QStringLiteral("Row 0: Unknown %1 \"%2\"").arg(QLatin1String(kind), FromUtf8(name)));
+}
+
+void TXPGReader::Spend(size_t bytes) {
+    FContext.Room -= int64_t(bytes + AllocationOverhead);
+    if (FContext.Room < 0)
+        throw EFormatError("The workbook holds more than can be shown.");
+}
