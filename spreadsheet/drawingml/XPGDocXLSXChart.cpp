@@ -1,0 +1,21 @@
+#include "spreadsheet/drawingml/XPGDocXLSXChart.h"
+
+#include "spreadsheet/drawingml/chart/ChartSpace.h"
+#include "spreadsheet/ooxml/package/OPCContainer.h"
+
+TXPGDocXLSXChart::TXPGDocXLSXChart(TPackedZipEntry part) : FUnread(std::move(part)) {}
+
+TXPGDocXLSXChart::~TXPGDocXLSXChart() = default;
+
+DmlChart::TCT_ChartSpace* TXPGDocXLSXChart::ChartSpace() {
+    if (const std::optional<TPackedZipEntry> part = std::exchange(FUnread, std::nullopt)) {
+        IgnoreDamage([&] {
+            const QByteArray xml = part->Read();
+            auto chartSpace = std::make_unique<DmlChart::TCT_ChartSpace>();
+            TXpgContext context;
+            TXPGReader(AsBytes(xml), context).Read(*chartSpace, TXpgNamespace::Chart, "chartSpace");
+            FChartSpace = std::move(chartSpace);
+        });
+    }
+    return FChartSpace.get();
+}

@@ -1,0 +1,39 @@
+#include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
+
+#include "spreadsheet/drawingml/XPGDocXLSXChart.h"
+#include "spreadsheet/ooxml/package/OPCContainer.h"
+
+namespace {
+
+std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCItem& part) {
+    auto chart = std::make_shared<TXPGDocXLSXChart>(package.SaveItemData(part));
+    IgnoreDamage([&] {
+        if (const TOPCItem* style = package.FindByType(part, u"chartStyle"))
+            chart->Style = package.SaveItemData(*style);
+        if (const TOPCItem* colors = package.FindByType(part, u"chartColorStyle"))
+            chart->Colors = package.SaveItemData(*colors);
+    });
+    return chart;
+}
+
+} // namespace
+
+void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, const TImageSource& imageOf) {
+    TXPGReader reader(package.ItemOpenStream(part), package.Context());
+    reader.Observe<Dml::TCT_Blip>([&](Dml::TCT_Blip& blip) {
+        IgnoreDamage([&] {
+            if (const TOPCItem* image = package.FindPart(part, blip.R_Embed, u"image"))
+                blip.Image = imageOf(*image);
+        });
+    });
+    reader.Observe<Xdr::TCT_GraphicalObjectData>([&](Xdr::TCT_GraphicalObjectData& data) {
+        IgnoreDamage([&] {
+            if (const TOPCItem* chart = package.FindPart(part, data.ChartReference->R_Id, u"chart");
+                package.Checkout(chart))
+                data.Chart = OpenChart(package, *chart);
+        });
+    });
+    Xdr::TCT_Drawing drawing;
+    reader.Read(drawing, TXpgNamespace::SheetDrawing, "wsDr");
+    WsDr = std::move(drawing);
+}

@@ -1,0 +1,3 @@
+#include "spreadsheet/drawingml/main/Effects.h"
+
+template const TXpgType& XpgTypeOf<Dml::TCT_EffectContainer>();

@@ -1,0 +1,115 @@
+#include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
+
+#include "spreadsheet/ooxml/package/OPCContainer.h"
+#include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace Dml;
+
+namespace {
+
+Xdr::TCT_Drawing ReadDrawing(const QByteArray& anchors) {
+    const QByteArray archive = TPackageBuilder()
+                                   .Part("drawing.xml", "<xdr:wsDr XMLNS>" + anchors + "</xdr:wsDr>")
+                                   .Link("", "1", "drawing", "drawing.xml")
+                                   .Finish();
+    TOPCContainer package(AsBytes(archive));
+    TXPGDocXLSXDrawing drawing;
+    drawing.Load(package, package.Items(package.Root()).front(), {});
+    return std::move(drawing.WsDr);
+}
+
+Xdr::TCT_Shape ReadShape(const QByteArray& content) {
+    Xdr::TCT_Drawing drawing = ReadDrawing("<xdr:twoCellAnchor><xdr:sp>" + content + "</xdr:sp></xdr:twoCellAnchor>");
+    return std::move(drawing.Anchors.TwoCellAnchors[0].Objects.Sp.Create());
+}
+
+TCT_ShapeProperties ReadLook(const QByteArray& content) {
+    return std::move(ReadShape("<xdr:spPr>" + content + "</xdr:spPr>").SpPr.Create());
+}
+
+} // namespace
+
+TEST(Drawing, KeepsNegativeAndLargeCoordinates) {
+    const Xdr::TCT_Drawing drawing = ReadDrawing(
+        "<xdr:twoCellAnchor editAs='unlisted'><xdr:from><xdr:col>2</xdr:col><xdr:colOff>-5</xdr:colOff></xdr:from>"
+        "<xdr:to><xdr:row>9</xdr:row><xdr:rowOff>3000000000</xdr:rowOff></xdr:to></xdr:twoCellAnchor>"
+        "<xdr:absoluteAnchor><xdr:pos x='-1' y='5000000000'/><xdr:grpSp><xdr:pic/><xdr:cxnSp/><xdr:pic/></xdr:grpSp>"
+        "</xdr:absoluteAnchor>");
+    const Xdr::TCT_TwoCellAnchor& cells = drawing.Anchors.TwoCellAnchors[0];
+    EXPECT_EQ(std::tuple(cells.From.Col, cells.From.ColOff, cells.To.Row, cells.To.RowOff),
+              std::tuple(2, -5, 9, 3000000000));
+    EXPECT_EQ(cells.EditAs, Xdr::TST_EditAs::steaTwoCell);
+    const Xdr::TCT_AbsoluteAnchor& fixed = drawing.Anchors.AbsoluteAnchors[0];
+    EXPECT_EQ(std::tuple(fixed.Pos->X, fixed.Pos->Y), std::tuple(-1, 5000000000));
+    EXPECT_EQ(fixed.Objects.GrpSp->PicXpgList.Count(), 2);
+}
+
+TEST(Drawing, ReadsColoursFillsAndLines) {
+    const TCT_ShapeProperties look = ReadLook(
+        "<a:gradFill><a:gsLst><a:gs pos='0'><a:hslClr hue='14400000' sat='100000' lum='50000'/></a:gs>"
+        "<a:gs pos='50%'><a:scrgbClr r='100000' g='50000' b='0'><a:alpha val='25%'/></a:scrgbClr></a:gs>"
+        "<a:gs><a:prstClr val='unlisted'/></a:gs></a:gsLst></a:gradFill>"
+        "<a:ln w='9525'><a:solidFill><a:sysClr val='3dLight'/></a:solidFill><a:round/><a:tailEnd type='oval'/></a:ln>");
+    const auto& stops = look.FillProperties.GradFill->GsLst.GsXpgList;
+    EXPECT_EQ(stops[0].ColorChoice.HslClr->HSL(), 0xAAFF80u);
+    EXPECT_EQ(stops[1].Pos, 50000);
+    EXPECT_EQ(stops[1].ColorChoice.ScrgbClr->RGB(), 0xFF8000u);
+    EXPECT_EQ(stops[1].ColorChoice.ScrgbClr->ColorTransform.Find(u"alpha"), 25000);
+    EXPECT_FALSE(stops[2].ColorChoice.PrstClr->Val);
+    EXPECT_EQ(look.Ln->LineFillProperties.SolidFill->ColorChoice.SysClr->Val, TST_SystemColorVal::stscv3dLight);
+    EXPECT_TRUE(look.Ln->LineJoinProperties.Round);
+    EXPECT_EQ(look.Ln->TailEnd->Type, TST_LineEndType::stletOval);
+}
+
+TEST(Drawing, ReadsTextWithBulletsAndKeepsFormatsWhenRunsChange) {
+    Xdr::TCT_Shape shape = ReadShape(
+        "<xdr:txBody><a:bodyPr anchor='dist'/><a:p><a:pPr algn='dist'><a:lnSpc><a:spcPct val='150000'/></a:lnSpc>"
+        "<a:buAutoNum type='romanUcPeriod'/><a:tabLst><a:tab pos='5'/></a:tabLst></a:pPr><a:r><a:rPr sz='2400' b='1'/>"
+        "<a:t>One </a:t></a:r><a:br/><a:unknown/><a:r><a:t>_x0041_</a:t></a:r></a:p></xdr:txBody>");
+    EXPECT_EQ(shape.TxBody->BodyPr->Anchor, TST_TextAnchoringType::sttatDist);
+    EXPECT_EQ(shape.TxBody->AsPlainText(), "One _x0041_");
+    EXPECT_EQ(shape.TxBody->MaxFontHeight(), 24);
+    TCT_TextParagraph& paragraph = shape.TxBody.Create().Paras[0];
+    EXPECT_EQ(paragraph.PPr->LnSpc->SpcPct->Val, 150000);
+    EXPECT_EQ(paragraph.PPr->TextBullet.BuAutoNum->Type, TST_TextAutonumberScheme::sttasRomanUcPeriod);
+    EXPECT_EQ(paragraph.PPr->TabLst->TabXpgList[0].Pos, 5);
+    ASSERT_EQ(paragraph.TextRuns.Count(), 3);
+    paragraph.TextRuns[0].ConvertToBreak();
+    EXPECT_FALSE(paragraph.TextRuns[0].Run);
+    EXPECT_EQ(paragraph.TextRuns[0].Br->RPr->B, true);
+}
+
+TEST(Drawing, ReadsPathsEffectsAndDepth) {
+    const TCT_ShapeProperties look = ReadLook(
+        "<a:custGeom><a:pathLst><a:path><a:moveTo><a:pt x='-3' y='adj1'/></a:moveTo><a:arcTo swAng='60000'/><a:close/>"
+        "</a:path></a:pathLst></a:custGeom><a:blipFill><a:blip><a:duotone><a:srgbClr val='010203'/>"
+        "<a:srgbClr val='FFFFFF'/></a:duotone><a:alphaMod><a:cont name='inner'/></a:alphaMod></a:blip></a:blipFill>"
+        "<a:effectLst><a:outerShdw dist='9' sy='20'/></a:effectLst>"
+        "<a:scene3d><a:camera prst='orthographicFront'/></a:scene3d><a:sp3d><a:bevelT h='5'/></a:sp3d>");
+    const auto& commands = look.Geometry.CustGeom->PathLst->PathXpgList[0].Objects;
+    EXPECT_EQ(commands[0].MoveTo->Pt->X.Number, -3);
+    EXPECT_EQ(commands[0].MoveTo->Pt->Y.Guide, "adj1");
+    EXPECT_EQ(commands[1].ArcTo->SwAng.Number, 60000);
+    EXPECT_TRUE(commands[2].Close);
+    const TCT_Blip& blip = *look.FillProperties.BlipFill->Blip;
+    EXPECT_EQ(blip.Duotone->Colors[0].SrgbClr->Val.Value, 0x010203u);
+    EXPECT_EQ(blip.AlphaMod->Cont->Name, "inner");
+    const TCT_OuterShadowEffect& shadow = *look.EffectProperties.EffectLst->OuterShdw;
+    EXPECT_EQ(std::tuple(shadow.Dist, shadow.Sx, shadow.Sy), std::tuple(9, 100000, 20));
+    EXPECT_EQ(look.Scene3d->Camera->Prst, TST_PresetCameraType::stpctOrthographicFront);
+    EXPECT_EQ(std::tuple(look.Sp3d->BevelT->W, look.Sp3d->BevelT->H), std::tuple(76200, 5));
+}
+
+TEST(Drawing, BoundsNestedEffectsAndReadsOn) {
+    const TCT_ShapeProperties look = ReadLook("<a:effectDag>" + QByteArray("<a:cont>").repeated(400) +
+                                              QByteArray("</a:cont>").repeated(400) + "</a:effectDag><a:ln w='1'/>");
+    int depth = 0;
+    for (auto* node = &*look.EffectProperties.EffectDag; !node->Effect.ContXpgList.IsEmpty(); ++depth)
+        node = &node->Effect.ContXpgList[0];
+    EXPECT_GT(depth, 10);
+    EXPECT_LE(depth, Limits::MaxNesting);
+    EXPECT_EQ(look.Ln->W, 1);
+}
