@@ -1,0 +1,200 @@
+#include "base/Dates.h"
+#include "base/Paths.h"
+#include "readers/mail/CompressedRtf.h"
+#include "readers/mail/MessageCodePages.h"
+#include "readers/mail/MessageProperties.h"
+#include "readers/mail/writers/MessageWriters.h"
+
+#include <QUuid>
+
+namespace {
+
+using enum TMSGPropertyCategory;
+
+// Each category by the first id of its range.
+constexpr std::pair<uint16_t, TMSGPropertyCategory> Categories[] = {
+    {0x0000, General},
+    {0x0001, Envelope},
+    {0x0C00, Recipient},
+    {0x0E00, NonTransmittable},
+    {0x1000, Message},
+    {0x3400, MessageStore},
+    {0x3600, FolderABContainer},
+    {0x3700, Attachment},
+    {0x3900, AddressBook},
+    {0x3A00, User},
+    {0x3C00, DistributionList},
+    {0x3D00, Profile},
+    {0x3E00, Status},
+    {0x4000, TransportEnvelope},
+    {0x5800, TransportRecipient},
+    {0x6000, UserNonTransmittable},
+    {0x6600, ProviderNonTransmittable},
+    {0x6800, MessageClassContent},
+    {0x7C00, MessageClassNonTransmittable},
+    {0x8000, UserProperty},
+    {0xFFFF, General},
+};
+
+QString ReadGuid(TByteReader& in) {
+    QUuid guid;
+    guid.data1 = in.U32();
+    guid.data2 = in.U16();
+    guid.data3 = in.U16();
+    std::ranges::copy(in.Bytes(8), guid.data4);
+    return guid.toString().toUpper();
+}
+
+template <class TText> TText WithoutTerminator(TText text) {
+    while (text.endsWith('\0'))
+        text.chop(1);
+    return text;
+}
+
+TMSGValue ReadValue(uint16_t type, const QByteArray& data) {
+    TByteReader in(AsBytes(data));
+    if (data.size() < PropType::FixedSize(type))
+        return {};
+    switch (type) {
+    case PropType::Int16:
+        return in.I16();
+    case PropType::Int32:
+        return in.I32();
+    case PropType::Float:
+        return double(in.F32());
+    case PropType::Double:
+        return in.F64();
+    case PropType::Currency:
+        return double(in.I64()) / 10000;
+    case PropType::SerialDate:
+        return SerialToDateTime(in.F64());
+    case PropType::Error:
+        return in.U32();
+    case PropType::Boolean:
+        return in.U16() != 0;
+    case PropType::Int64:
+        return double(in.I64());
+    case PropType::Time:
+        return FileTimeToDateTime(in.U64());
+    case PropType::Guid:
+        return ReadGuid(in);
+    case PropType::String8:
+        return WithoutTerminator(data);
+    case PropType::Unicode:
+        return WithoutTerminator(in.Utf16(in.Size() / 2));
+    default:
+        return data;
+    }
+}
+
+bool IsMimeMessage(const TMSGProperty& attachment) {
+    return attachment.SubProperties.GetText(Tag::AttachMimeTag).compare(u"message/rfc822", Qt::CaseInsensitive) == 0;
+}
+
+const TMSGProperty* DataOf(const TMSGProperty& attachment) {
+    if (attachment.PropertyID() == Tag::IdOf(Tag::AttachData))
+        return &attachment;
+    return attachment.SubProperties.GetPropertyByTag(Tag::AttachData, true, false);
+}
+
+} // namespace
+
+TMSGPropertyCategory TMSGProperty::Category() const {
+    const auto isReached = [this](const auto& range) { return range.first <= PropertyID(); };
+    return std::prev(std::ranges::partition_point(Categories, isReached))->second;
+}
+
+QString TMSGProperty::GetName(bool includeCaption, bool mapiAlways) const {
+    if (!mapiAlways && !SubProperties.Items.empty()) {
+        const QString name = AsString();
+        return name.isEmpty() && TagID == Tag::FixedProperties ? QStringLiteral("Properties") : name;
+    }
+    const auto row = FindTagRow(TagID);
+    if (!row)
+        return {};
+    return includeCaption ? QStringLiteral("%1 (%2)").arg(row->Name, row->Caption) : row->Name;
+}
+
+qsizetype TMSGProperty::ValueLength() const {
+    if (const int size = PropType::FixedSize(PropertyType()))
+        return size;
+    const auto* bytes = std::get_if<QByteArray>(&Value);
+    return bytes ? bytes->size() : AsString().size();
+}
+
+QString TMSGProperty::AsString() const {
+    if (const auto* text = std::get_if<QString>(&Value))
+        return *text;
+    if (const auto* bytes = std::get_if<QByteArray>(&Value))
+        return DecodeMessageText(AsBytes(*bytes), CodePage);
+    if (const auto* date = std::get_if<QDateTime>(&Value))
+        return date->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (const auto* flag = std::get_if<bool>(&Value))
+        return *flag ? QStringLiteral("True") : QStringLiteral("False");
+    const auto number = AsNumber();
+    return number ? QString::number(*number, 'g', 15) : QString();
+}
+
+std::optional<double> TMSGProperty::AsNumber() const {
+    return std::visit(
+        []<class T>(const T& value) -> std::optional<double> {
+            if constexpr (std::is_arithmetic_v<T>)
+                return value;
+            return std::nullopt;
+        },
+        Value);
+}
+
+void TMSGProperty::ApplyValue(const QByteArray& data) {
+    const QByteArray rtf = TagID == Tag::RtfBody ? DecompressRTF(AsBytes(data)) : QByteArray();
+    Value = rtf.isEmpty() ? ReadValue(PropertyType(), data) : QString::fromLatin1(rtf);
+}
+
+QString TMSGProperty::GetAttachmentFileName(int index) const {
+    QString name = SubProperties.GetText(Tag::AttachLongFileName).trimmed();
+    if (name.isEmpty())
+        name = SubProperties.GetText(Tag::AttachFileName).trimmed();
+    const TMSGProperties* embedded = EmbeddedMessage();
+    if (name.isEmpty() && embedded)
+        name = embedded->GetSubject().simplified().replace(u'/', u'_').replace(u'\\', u'_');
+    const bool wasUnnamed = name.isEmpty();
+    if (wasUnnamed)
+        name = QStringLiteral("Attachment %1").arg(index + 1);
+    const bool isSavedAsEml = embedded || (wasUnnamed && IsMimeMessage(*this));
+    return isSavedAsEml && LowerFileExt(name) != u".eml" ? name + ".eml" : name;
+}
+
+QString TMSGProperty::GetAttachmentName(int index) const {
+    const QString name = SubProperties.GetText(Tag::DisplayName);
+    return name.isEmpty() ? GetAttachmentFileName(index) : name;
+}
+
+qint64 TMSGProperty::GetAttachmentFileSize() const {
+    const TMSGProperty* size = SubProperties.GetFixed(Tag::AttachSize);
+    if (const auto number = size ? size->AsNumber() : std::nullopt)
+        return qint64(*number);
+    const TMSGProperty* data = DataOf(*this);
+    return data && !EmbeddedMessage() ? data->ValueLength() : 0;
+}
+
+TMSGAttachmentKind TMSGProperty::AttachmentKind() const {
+    if (EmbeddedMessage() || IsMimeMessage(*this))
+        return TMSGAttachmentKind::Message;
+    const TMSGProperty* data = DataOf(*this);
+    if (data && data->TagID == Tag::AttachObject)
+        return TMSGAttachmentKind::OLEObject;
+    return data && data->TagID == Tag::AttachData ? TMSGAttachmentKind::Attachment : TMSGAttachmentKind::Unknown;
+}
+
+const TMSGProperties* TMSGProperty::EmbeddedMessage() const {
+    const TMSGProperty* object = SubProperties.GetPropertyByTag(Tag::AttachObject, false, false);
+    return object && object->SubProperties.IsMainProperties ? &object->SubProperties : nullptr;
+}
+
+QByteArray TMSGProperty::GetAttachmentData() const {
+    if (const TMSGProperties* message = EmbeddedMessage())
+        return WriteEml(*message);
+    const TMSGProperty* data = DataOf(*this);
+    const auto* bytes = data ? std::get_if<QByteArray>(&data->Value) : nullptr;
+    return bytes ? *bytes : QByteArray();
+}
