@@ -1,0 +1,49 @@
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "base/InputFile.h"
+#include "base/MappedFile.h"
+#include "base/Paths.h"
+#include "tests/support/Fixtures.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST(Files, OnlyRegularFilesOpenAndNoneBlocks) {
+    const TScratchFolder folder;
+    ASSERT_EQ(mkfifo(qPrintable(folder.Path("pipe")), 0600), 0);
+    for (const QString& path : {folder.Path("pipe"), folder.Path("absent"), folder.Path(), QString("/dev/zero")}) {
+        EXPECT_THROW(ReadFile(path), EFileError) << path;
+        EXPECT_THROW(TMappedFile{path}, EFileError) << path;
+    }
+    EXPECT_TRUE(TMappedFile(folder.Write("empty", {})).Bytes().empty());
+}
+
+TEST(Files, AFileMayShrinkWhileOpen) {
+    const TScratchFolder folder;
+    const TInputFile file(folder.Write("log", "0123456789"));
+    QFile::resize(file.Path(), 4);
+    EXPECT_EQ(file.Read(2, 8), "23");
+    EXPECT_EQ(file.Read(6, 2), "");
+}
+
+TEST(Files, AnAbandonedSaveLeavesNoTrace) {
+    const TScratchFolder folder;
+    const QString path = folder.Write("old", "old");
+    TAtomicFile(path).Write(AsBytes("new"));
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old"});
+    EXPECT_THROW(SaveFile(folder.Path("absent/new"), AsBytes("new")), EFileError);
+}
+
+TEST(Files, ANameFromAFileChoosesNoFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"../../etc/passwd", "passwd"}, {"C:\\Temp\\a.txt", "a.txt"}, {"..", "fallback"},
+        {"a/", "fallback"},             {"a\nb.txt", "ab.txt"},
+    };
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(SafeFileName(name, "fallback"), safe);
+    const QString shortened = SafeFileName(QString(300, u'語') + ".pdf", {});
+    EXPECT_LE(shortened.toUtf8().size(), 255);
+    EXPECT_TRUE(shortened.endsWith(".pdf"));
+}

@@ -1,0 +1,79 @@
+#include "base/CodePages.h"
+#include "base/Dates.h"
+#include "base/Errors.h"
+#include "base/XmlTokenizer.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+/// The tokens of a document that arrives `step` bytes at a time.
+std::string Tokens(std::string_view document, size_t step) {
+    TXmlTokenizer xml([&](std::span<uint8_t> out) {
+        const size_t count = document.copy(reinterpret_cast<char*>(out.data()), std::min(step, out.size()));
+        document.remove_prefix(count);
+        return count;
+    });
+    std::ostringstream tokens;
+    for (TXmlToken token = xml.Next(); token != TXmlToken::Finished; token = xml.Next()) {
+        if (token == TXmlToken::Start) {
+            tokens << '(' << xml.Namespace() << ':' << xml.LocalName();
+            for (const TXmlAttribute& attribute : xml.Attributes())
+                tokens << ' ' << attribute.LocalName << '=' << attribute.Value;
+            tokens << '|';
+        } else {
+            tokens << (token == TXmlToken::Text ? xml.Text() : ")");
+        }
+    }
+    return tokens.str();
+}
+
+} // namespace
+
+TEST(XmlTokenizer, ReadsTheSameWhereverTheInputBreaks) {
+    const std::pair<std::string_view, const char*> cases[] = {
+        {"<?xml version='1.0'?><!DOCTYPE a [<!ELEMENT a ANY>]><!-- <b> --><a/>", "(:a|)"},
+        {"<x:a xmlns:x='u' k = \"1>2\"><b xmlns='v'/><c/></x:a>", "(u:a k=1>2|(v:b|)(:c|))"},
+        {"<a k='&quot;&#65;'>&amp;lt;&#x1F600;<![CDATA[<&>]]> </a>", "(:a k=\"A|&lt;😀<&> )"},
+        {"<?xml version='1.0' encoding='windows-1251'?><a>\xC4\xE0</a>", "(:a|Да)"},
+        {"\xFF\xFE<\0a\0/\0>\0"sv, "(:a|)"},
+    };
+    for (const auto& [document, tokens] : cases)
+        for (const size_t step : {1, 7, 4096})
+            EXPECT_EQ(Tokens(document, step), tokens) << "by " << step;
+}
+
+TEST(XmlTokenizer, RefusesMalformedDocuments) {
+    const std::string deep = QByteArray("<a>").repeated(100'000).toStdString();
+    for (const std::string_view document : {""sv, "<a>"sv, "<a></b>"sv, "<a k=1/>"sv, "<a k='1"sv, {deep}})
+        EXPECT_THROW(Tokens(document, 4096), EFormatError) << document.substr(0, 20);
+}
+
+TEST(CodePages, DecodeAndEncode) {
+    const struct {
+        const char* Charset;
+        const char* Bytes;
+        const char* Text;
+    } cases[] = {
+        {"ISO-8859-1", "\x80\xE4", "€ä"}, {"windows-1251", "\xC4\xE0", "Да"}, {"Shift_JIS", "\x93\xFA\x96\x7B", "日本"},
+        {"Big5", "\xA4\xA4", "中"},       {"cp437", "\x81", "ü"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeText(AsBytes(c.Bytes), CodePageOfCharset(c.Charset)), c.Text);
+        EXPECT_EQ(EncodeText(QString(c.Text), CodePageOfCharset(c.Charset)), c.Bytes);
+    }
+    for (const std::string_view file : {"ä"sv, "\xE4"sv, "\xEF\xBB\xBFä"sv, "\xFF\xFE\xE4\0"sv, "\xFE\xFF\0\xE4"sv})
+        EXPECT_EQ(DecodeTextFile(AsBytes(file)), "ä");
+}
+
+TEST(Dates, ConvertFromTheFormsInFiles) {
+    const QDateTime noon({2024, 3, 15}, {12, 0}, Qt::UTC);
+    EXPECT_EQ(DateTimeToSerial(noon), 45366.5);
+    EXPECT_EQ(SerialToDateTime(45366.5), noon);
+    EXPECT_EQ(FileTimeToDateTime(133549776000000000), noon);
+    EXPECT_FALSE(SerialToDateTime(1e300).isValid());
+    EXPECT_FALSE(FileTimeToDateTime(UINT64_MAX).isValid());
+}
