@@ -36,7 +36,7 @@ constexpr TAddressField AddressFields[] = {
 };
 
 struct TBodyKind {
-    const char* MimeType;
+    std::string_view MimeType;
     uint32_t Tag;
     TMailMessageFormat Format;
 };
@@ -184,9 +184,9 @@ private:
         const TParameterizedValue disposition(header.Value("Content-Disposition"));
         const QString fileName = disposition.Text("filename", FDecode);
         const QString name = contentType.Text("name", FDecode);
-        const auto* kind = std::ranges::find(BodyKinds, type, &TBodyKind::MimeType);
-        const bool isBody = kind != std::end(BodyKinds) && fileName.isEmpty() && name.isEmpty() &&
-                            disposition.Value() != "attachment";
+        const auto* kind = std::ranges::find(BodyKinds, AsText(AsBytes(type)), &TBodyKind::MimeType);
+        const bool isBody =
+            kind != std::end(BodyKinds) && fileName.isEmpty() && name.isEmpty() && disposition.Value() != "attachment";
 
         TMSGProperties& part = FMessage.Add(Tag::Attachment).SubProperties;
         AddHeader(header, part);

@@ -36,7 +36,8 @@ enum class TMSGPropertyCategory {
 };
 
 /// A QByteArray is raw bytes, or text in the property's code page.
-using TMSGValue = std::variant<std::monostate, int16_t, int32_t, uint32_t, double, QDateTime, bool, QByteArray, QString>;
+using TMSGValue =
+    std::variant<std::monostate, int16_t, int32_t, uint32_t, double, QDateTime, bool, QByteArray, QString>;
 
 struct TMessageBody {
     TMailMessageFormat Format = TMailMessageFormat::Unknown;

@@ -6,8 +6,13 @@
 namespace {
 
 constexpr QStringView ObjectStreams[] = {
-    u"\001Ole",        u"\001CompObj",            u"\001Ole10Native", u"\002OlePres000",
-    u"\003MailStream", u"\005SummaryInformation", u"\005DocumentSummaryInformation",
+    u"\001Ole",
+    u"\001CompObj",
+    u"\001Ole10Native",
+    u"\002OlePres000",
+    u"\003MailStream",
+    u"\005SummaryInformation",
+    u"\005DocumentSummaryInformation",
 };
 constexpr QStringView ContentStreams[] = {u"\001Ole10Native", u"Workbook", u"WordDocument"};
 

@@ -38,8 +38,8 @@ TEST(Files, AnAbandonedSaveLeavesNoTrace) {
 
 TEST(Files, ANameFromAFileChoosesNoFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"../../etc/passwd", "passwd"}, {"C:\\Temp\\a.txt", "a.txt"}, {"..", "fallback"},
-        {"a/", "fallback"},             {"a\nb.txt", "ab.txt"},
+        {"../../etc/passwd", "passwd"}, {"C:\\Temp\\a.txt", "a.txt"}, {"..", "fallback"}, {"a/", "fallback"},
+        {"a\nb.txt", "ab.txt"},
     };
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(SafeFileName(name, "fallback"), safe);

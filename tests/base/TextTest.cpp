@@ -58,8 +58,11 @@ TEST(CodePages, DecodeAndEncode) {
         const char* Bytes;
         const char* Text;
     } cases[] = {
-        {"ISO-8859-1", "\x80\xE4", "€ä"}, {"windows-1251", "\xC4\xE0", "Да"}, {"Shift_JIS", "\x93\xFA\x96\x7B", "日本"},
-        {"Big5", "\xA4\xA4", "中"},       {"cp437", "\x81", "ü"},
+        {"ISO-8859-1", "\x80\xE4", "€ä"},
+        {"windows-1251", "\xC4\xE0", "Да"},
+        {"Shift_JIS", "\x93\xFA\x96\x7B", "日本"},
+        {"Big5", "\xA4\xA4", "中"},
+        {"cp437", "\x81", "ü"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DecodeText(AsBytes(c.Bytes), CodePageOfCharset(c.Charset)), c.Text);

@@ -16,7 +16,7 @@ void RunMail(const QStringList& arguments) {
                                    {"sha256", QString::fromLatin1(hash.toHex())}};
     }
     const QJsonObject result = {
-        {"subject", message.GetSubject()}, {"from", message.GetSenderName()}, {"to", message.GetRecipientName()},
+        {"subject", message.GetSubject()}, {"from", message.GetSenderName()},     {"to", message.GetRecipientName()},
         {"cc", message.GetCC()},           {"body", message.GetShownBody().Text}, {"attachments", attachments},
     };
     Print(QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');

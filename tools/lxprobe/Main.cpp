@@ -13,7 +13,9 @@ struct TVerb {
     void (*Run)(const QStringList& arguments);
 };
 
-const std::vector<TVerb> Verbs = {};
+const std::vector<TVerb> Verbs = {
+    {"mail", 1, "FILE", RunMail},
+};
 
 std::unique_ptr<QApplication> Application;
 

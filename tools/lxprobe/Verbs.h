@@ -5,6 +5,7 @@
 #include <QStringList>
 
 // Each verb gets the arguments after its name, and refuses a file by throwing.
+void RunMail(const QStringList& arguments);
 
 /// Appends to standard output.
 void Print(TBytes bytes);

@@ -163,8 +163,8 @@ QString DecodeEncodedWords(const QString& text, const TCharsetDecoder& decode) {
 }
 
 QDateTime ParseMessageDate(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral(R"((\d\d?)[ -]([A-Z]{3})[A-Z]*[ -](\d{2,4}) (\d\d?) ?: ?(\d\d?)(?: ?: ?(\d\d?))? ?([+-]\d{4}|[A-Z]+)?)"));
+    static const QRegularExpression form(QStringLiteral(
+        R"((\d\d?)[ -]([A-Z]{3})[A-Z]*[ -](\d{2,4}) (\d\d?) ?: ?(\d\d?)(?: ?: ?(\d\d?))? ?([+-]\d{4}|[A-Z]+)?)"));
     static const QStringList months = QStringLiteral("JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC").split(u' ');
     const QRegularExpressionMatch match = form.match(text.simplified().toUpper());
     const auto number = [&](int group) { return match.capturedView(group).toInt(); };

@@ -99,7 +99,9 @@ QHash<QString, QString> AddressesByName(const TMSGProperties& message) {
 }
 
 QByteArray AddressField(const char* name, const QString& list, const QHash<QString, QString>& known) {
-    const auto phrase = [](const QString& text) { return IsPlain(text) ? Quoted(text).toLatin1() : EncodedWords(text); };
+    const auto phrase = [](const QString& text) {
+        return IsPlain(text) ? Quoted(text).toLatin1() : EncodedWords(text);
+    };
     // In Outlook's lists a comma is part of a name.
     const bool hasCommas = list.contains(u'@') && !list.contains(u';');
     QByteArrayList entries;
@@ -120,7 +122,8 @@ QByteArray DateField(const QDateTime& date) {
         return {};
     const QDateTime local = date.toLocalTime();
     const int minutes = std::abs(local.offsetFromUtc()) / 60;
-    const QString offset = QString::asprintf("%c%02d%02d", local.offsetFromUtc() < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    const QString offset =
+        QString::asprintf("%c%02d%02d", local.offsetFromUtc() < 0 ? '-' : '+', minutes / 60, minutes % 60);
     const QString moment = QLocale::c().toString(local, u"ddd, d MMM yyyy HH:mm:ss ");
     return Field("Date", (moment + (minutes == 0 ? QStringLiteral("GMT") : offset)).toLatin1());
 }

@@ -5,10 +5,26 @@
 namespace {
 
 constexpr const char* CategoryNames[] = {
-    "mpcGeneral", "mpcEnvelope", "mpcRecipient", "mpcNonTransmittable", "mpcMessage", "mpcTransportEnvelope",
-    "mpcTransportRecipient", "mpcUserNonTransmittable", "mpcProviderNonTransmittable", "mpcMessageClassContent",
-    "mpcMessageClassNonTransmittable", "mpcUserProperty", "mpcMessageStore", "mpcFolderABContainer", "mpcAttachment",
-    "mpcAddressBook", "mpcUser", "mpcDistributionList", "mpcProfile", "mpcStatus",
+    "mpcGeneral",
+    "mpcEnvelope",
+    "mpcRecipient",
+    "mpcNonTransmittable",
+    "mpcMessage",
+    "mpcTransportEnvelope",
+    "mpcTransportRecipient",
+    "mpcUserNonTransmittable",
+    "mpcProviderNonTransmittable",
+    "mpcMessageClassContent",
+    "mpcMessageClassNonTransmittable",
+    "mpcUserProperty",
+    "mpcMessageStore",
+    "mpcFolderABContainer",
+    "mpcAttachment",
+    "mpcAddressBook",
+    "mpcUser",
+    "mpcDistributionList",
+    "mpcProfile",
+    "mpcStatus",
 };
 
 struct TEscape {
@@ -23,7 +39,8 @@ constexpr TEscape Escapes[] = {
     {u'°', "&#176;", "&#176;"}, {u'±', "&plusmn;", "&#177;"}, {u'¶', "&para;", "&#182;"},
 };
 
-const QString ContentTypeMeta = QStringLiteral(R"(<meta http-equiv="Content-Type" content="text/html; charset=UTF-8">)");
+const QString ContentTypeMeta =
+    QStringLiteral(R"(<meta http-equiv="Content-Type" content="text/html; charset=UTF-8">)");
 
 QString WithoutControls(const QString& text) {
     QString result;
@@ -130,14 +147,16 @@ QByteArray WriteTextDump(const TMSGProperties& message, bool saveAllProperties) 
 
 QByteArray WriteHtmlDump(const TMSGProperties& message, bool saveAllProperties) {
     const QString header =
-        QStringLiteral("<p><b>From:</b> %1</p>\r\n<p><b>To:</b> %2</p>\r\n<p><b>Subject:</b> %3</p>\r\n<p><b>Body:</b><br> ")
+        QStringLiteral(
+            "<p><b>From:</b> %1</p>\r\n<p><b>To:</b> %2</p>\r\n<p><b>Subject:</b> %3</p>\r\n<p><b>Body:</b><br> ")
             .arg(Html(message.GetSenderName()), Html(message.GetRecipientName()), Html(message.GetSubject()));
     if (const QString body = message.GetHTMLBody(); !saveAllProperties && !body.isEmpty())
         return Join({HtmlBodyWithHeader(body, header)});
 
     const QString notice = GeneratorNotice;
     QStringList lines = {"<html>", "<head>", ContentTypeMeta};
-    lines << R"(<meta name="GENERATOR" content=")" + notice + "\">" << "<title>" + notice + "</title>";
+    lines << R"(<meta name="GENERATOR" content=")" + notice + "\">"
+          << "<title>" + notice + "</title>";
     lines << QStringList{"</head>", "", "<body>", "", header + Html(message.GetBody()) + "</p>"};
     if (saveAllProperties) {
         lines << QStringList{"<p><b>Properties:</b></p>", R"(<table border="1">)"};

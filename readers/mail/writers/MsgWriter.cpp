@@ -163,8 +163,8 @@ private:
         for (const TMSGProperty& item : FList.Items) {
             if (item.TagID != (tag & ~uint32_t(PropType::MultiValued)))
                 continue;
-            QByteArray value = item.PropertyType() == PropType::String8 ? std::get<QByteArray>(item.Value) + '\0'
-                                                                        : StreamValue(item);
+            QByteArray value =
+                item.PropertyType() == PropType::String8 ? std::get<QByteArray>(item.Value) + '\0' : StreamValue(item);
             if (item.PropertyType() == PropType::Unicode)
                 value.append(2, '\0');
             FStorage.AddStream(Msg::ValuePrefix + Hex(tag) + u'-' + Hex(index++), value);
