@@ -1,0 +1,89 @@
+#include "image/core/IOParams.h"
+
+#include "base/Rounding.h"
+
+namespace {
+
+const QString XmpKey = QStringLiteral("XMP");
+
+template <class... TFields> void CopyFields(const TIOParamsVals& source, TIOParamsVals& dest, TFields... fields) {
+    ((dest.*fields = source.*fields), ...);
+}
+
+} // namespace
+
+void TIOParamsVals::SetDpi(int x, int y) {
+    SetEXIFResolution(x, y);
+}
+
+void TIOParamsVals::SetEXIFResolution(double x, double y) {
+    DpiX = Round(std::trunc(x));
+    DpiY = Round(std::trunc(y));
+    EXIF_XResolution = x;
+    EXIF_YResolution = y;
+}
+
+void TIOParamsVals::SetXMP_Info(const QByteArray& packet) {
+    XMP_Info = packet;
+    TIEDictionary parsed;
+    if (!packet.isEmpty())
+        parsed.Parse(packet);
+    if (parsed.IsEmpty())
+        Dict.Erase(XmpKey);
+    else
+        Dict.Insert(XmpKey, parsed.Entries());
+}
+
+void TIOParamsVals::ResetEXIF() {
+    TExifFields::operator=({});
+    EXIF_Bitmap.FreeImage();
+    std::erase_if(JPEG_MarkerList, std::mem_fn(&TJpegMarker::IsExif));
+}
+
+void TIOParamsVals::ResetInfo() {
+    ResetEXIF();
+    SetXMP_Info({});
+    using P = TIOParamsVals;
+    CopyFields(P(), *this, &P::IPTC_Info, &P::ImagingAnnot, &P::DavadOvAnnot, &P::JPEG_MarkerList, &P::GIF_Comments,
+               &P::PNG_TextKeys, &P::PNG_TextValues, &P::TIFF_DocumentName, &P::TIFF_ImageDescription,
+               &P::TIFF_PageName, &P::TIFF_Orientation, &P::TIFF_PhotoshopImageResources,
+               &P::TIFF_PhotoshopImageSourceData, &P::TGA_Descriptor, &P::TGA_Author, &P::TGA_ImageName,
+               &P::PXM_Comments, &P::InputICCProfile);
+}
+
+void TIOParamsVals::AssignCompressionInfo(const TIOParamsVals& source) {
+    using P = TIOParamsVals;
+    CopyFields(source, *this, &P::BitsPerSample, &P::SamplesPerPixel, &P::TIFF_Compression, &P::TIFF_PhotometInterpret,
+               &P::TIFF_PlanarConf, &P::TIFF_JPEGQuality, &P::TIFF_JPEGColorSpace, &P::TIFF_FillOrder,
+               &P::TIFF_ZIPCompression, &P::TIFF_StripCount, &P::GIF_Interlaced, &P::JPEG_ColorSpace, &P::JPEG_Quality,
+               &P::JPEG_DCTMethod, &P::JPEG_CromaSubsampling, &P::JPEG_OptimalHuffman, &P::JPEG_Smooth,
+               &P::JPEG_Progressive, &P::J2000_ColorSpace, &P::J2000_Rate, &P::J2000_ScalableBy, &P::PCX_Version,
+               &P::PCX_Compression, &P::BMP_Version, &P::BMP_Compression, &P::BMP_HandleTransparency,
+               &P::PNG_Interlaced, &P::PNG_Filter, &P::PNG_Compression, &P::TGA_Compressed, &P::TGA_GrayLevel,
+               &P::PS_Compression, &P::PDF_Compression, &P::DICOM_Range, &P::DICOM_JPEGQuality, &P::DICOM_J2000Rate);
+    SetOrientation(source.TIFF_Orientation);
+}
+
+int TIOParamsVals::ImageDelayTime() const {
+    switch (FileType) {
+    case ioGIF:
+        return GIF_DelayTime * 10;
+    case ioAVI:
+        return Round(AVI_FrameDelayTime);
+    case ioWMV:
+    case ioMPEG:
+        return Round(MEDIAFILE_FrameDelayTime);
+    default:
+        return 0;
+    }
+}
+
+void CopyEXIFParams(const TIOParamsVals& source, TIOParamsVals& dest, bool withBitmap) {
+    static_cast<TExifFields&>(dest) = source;
+    if (source.HasExif(&TExifFields::EXIF_Orientation))
+        dest.SetOrientation(source.EXIF_Orientation);
+    if (source.EXIF_XResolution > 0 && source.EXIF_YResolution > 0)
+        dest.SetEXIFResolution(source.EXIF_XResolution, source.EXIF_YResolution);
+    if (withBitmap)
+        dest.EXIF_Bitmap = source.EXIF_Bitmap;
+}

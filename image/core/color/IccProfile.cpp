@@ -1,0 +1,172 @@
+#include "image/core/color/IccProfile.h"
+
+#include "base/InputFile.h"
+#include "base/Parallel.h"
+#include "image/core/Bitmap.h"
+#include "platform/lcms/ColorEngine.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr int DataSpaceOffset = 16;
+constexpr int ConnectionSpaceOffset = 20;
+constexpr int SignatureSize = 4;
+constexpr int PixelsPerTask = 1 << 18;
+
+struct TLayoutInfo {
+    const char* Signature;
+    TColorLayout Layout;
+};
+
+/// In the order of TIEColorSpace.
+constexpr TLayoutInfo Layouts[] = {
+    {"RGB ", TColorLayout::Rgb},          {"RGB ", TColorLayout::Bgr},
+    {"CMYK", TColorLayout::InvertedCmyk}, {"CMYK", TColorLayout::CmykAndTwoExtra},
+    {"Lab ", TColorLayout::Lab},          {"GRAY", TColorLayout::Gray},
+    {"RGB ", TColorLayout::Rgb16},        {"RGB ", TColorLayout::Rgb16Swapped},
+    {"YCbr", TColorLayout::YCbCr},
+};
+
+std::optional<TIEColorSpace> ColorSpaceOf(TIEPixelFormat format) {
+    constexpr std::pair<TIEPixelFormat, TIEColorSpace> Spaces[] = {
+        {ie8g, iecmsGray8}, {ie24RGB, iecmsBGR}, {ieCMYK, iecmsCMYK}, {ie48RGB, iecmsRGB48}, {ieCIELab, iecmsCIELab}};
+    for (const auto& [candidate, space] : Spaces)
+        if (candidate == format)
+            return space;
+    return std::nullopt;
+}
+
+/// The engine counts a* and b* from 128, where our pixels have them signed.
+void FlipLabSigns(TCIELab* pixels, int count) {
+    for (TCIELab& pixel : std::span(pixels, size_t(count)))
+        pixel = {pixel.l, int8_t(pixel.a ^ 0x80), int8_t(pixel.b ^ 0x80)};
+}
+
+} // namespace
+
+/// What the copies of a profile share: the bytes, the opened profile and the transform that was last asked for.
+class TIEICC::TEngine {
+public:
+    /// No bytes stand for sRGB.
+    explicit TEngine(const QByteArray& raw) : Raw(raw) {}
+
+    const QByteArray Raw;
+
+    const TColorProfile& Profile() {
+        std::call_once(FOpened,
+                       [&] { FProfile = Raw.isEmpty() ? TColorProfile::Srgb() : TColorProfile(AsBytes(Raw)); });
+        return FProfile;
+    }
+
+    std::shared_ptr<TColorTransform> TransformTo(TEngine& destination, TColorLayout input, TColorLayout output) {
+        // Profiles are read lazily by the engine, and the built-in one is everybody's destination.
+        static std::mutex lock;
+        const std::scoped_lock guard(lock);
+        const bool isSameDestination = FDestination.isSharedWith(destination.Raw) || FDestination == destination.Raw;
+        if (!FTransform || !isSameDestination || FLayouts != std::pair(input, output)) {
+            FTransform = std::make_shared<TColorTransform>(Profile(), input, destination.Profile(), output);
+            FDestination = destination.Raw;
+            FLayouts = {input, output};
+        }
+        return FTransform;
+    }
+
+private:
+    std::once_flag FOpened;
+    TColorProfile FProfile;
+    std::shared_ptr<TColorTransform> FTransform;
+    QByteArray FDestination;
+    std::pair<TColorLayout, TColorLayout> FLayouts;
+};
+
+TIEICC TIEICC::sRGB() {
+    static const auto engine = std::make_shared<TEngine>(QByteArray());
+    TIEICC profile;
+    profile.FEngine = engine;
+    return profile;
+}
+
+void TIEICC::LoadFromBuffer(TBytes bytes) {
+    FEngine = bytes.empty() ? nullptr : std::make_shared<TEngine>(ToByteArray(bytes));
+    FApplied = false;
+}
+
+void TIEICC::LoadFromFile(const QString& fileName) {
+    LoadFromBuffer(AsBytes(ReadFile(fileName)));
+}
+
+void TIEICC::Assign_AdobeRGB1998() {
+    LoadFromBuffer(AsBytes(AdobeRgbProfileBytes()));
+}
+
+QByteArray TIEICC::Raw() const {
+    return FEngine ? FEngine->Raw : QByteArray();
+}
+
+bool TIEICC::IsValid() const {
+    return FEngine && FEngine->Profile().IsValid();
+}
+
+QString TIEICC::Description() const {
+    return FEngine ? FEngine->Profile().Description() : QString();
+}
+
+QString TIEICC::Copyright() const {
+    return FEngine ? FEngine->Profile().Copyright() : QString();
+}
+
+QByteArray TIEICC::InputColorSpace() const {
+    return FEngine && FEngine->Raw.isEmpty() ? "RGB " : Raw().mid(DataSpaceOffset, SignatureSize);
+}
+
+QByteArray TIEICC::OutputColorSpace() const {
+    return FEngine && FEngine->Raw.isEmpty() ? "XYZ " : Raw().mid(ConnectionSpaceOffset, SignatureSize);
+}
+
+bool TIEICC::CheckTransform(TIEColorSpace input) const {
+    return InputColorSpace() == Layouts[size_t(input)].Signature;
+}
+
+bool TIEICC::Transform(const TIEICC& destination, TIEColorSpace inputSpace, TIEColorSpace outputSpace,
+                       const void* input, void* output, int width) const {
+    if (!CheckTransform(inputSpace) || !destination.CheckTransform(outputSpace))
+        return false;
+    const std::shared_ptr<TColorTransform> transform = FEngine->TransformTo(
+        *destination.FEngine, Layouts[size_t(inputSpace)].Layout, Layouts[size_t(outputSpace)].Layout);
+    if (!transform->IsValid())
+        return false;
+    std::vector<TCIELab> unsignedLab;
+    if (inputSpace == iecmsCIELab) {
+        unsignedLab.assign(static_cast<const TCIELab*>(input), static_cast<const TCIELab*>(input) + width);
+        FlipLabSigns(unsignedLab.data(), width);
+        input = unsignedLab.data();
+    }
+    transform->Apply(input, output, width);
+    if (outputSpace == iecmsCIELab)
+        FlipLabSigns(static_cast<TCIELab*>(output), width);
+    return true;
+}
+
+bool TIEICC::ConvertBitmap(TIEBitmap& bitmap, TIEPixelFormat format, const TIEICC& destination) {
+    const std::optional<TIEColorSpace> from = ColorSpaceOf(bitmap.PixelFormat());
+    const std::optional<TIEColorSpace> to = ColorSpaceOf(format);
+    TRGB48 trial{};
+    if (!from || !to || !Transform(destination, *from, *to, bitmap.ScanLine(0), &trial, 1))
+        return false;
+    TIEBitmap converted;
+    if (format != bitmap.PixelFormat())
+        converted.Allocate(bitmap.Width(), bitmap.Height(), format);
+    TIEBitmap& target = converted.IsEmpty() ? bitmap : converted;
+    ParallelFor(bitmap.Height(), PixelsPerTask / bitmap.Width(), [&](int64_t begin, int64_t end) {
+        for (int y = int(begin); y < end; ++y)
+            Transform(destination, *from, *to, bitmap.ScanLine(y), target.ScanLine(y), bitmap.Width());
+    });
+    FApplied = true;
+    if (!converted.IsEmpty()) {
+        if (bitmap.HasAlphaChannel())
+            converted.SetAlphaChannel(std::move(bitmap.AlphaChannel()));
+        bitmap = std::move(converted);
+    }
+    return true;
+}

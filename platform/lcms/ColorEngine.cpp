@@ -1,0 +1,75 @@
+#include "platform/lcms/ColorEngine.h"
+
+#include <lcms2.h>
+
+namespace {
+
+/// In the order of TColorLayout.
+constexpr cmsUInt32Number Formats[] = {TYPE_RGB_8,  TYPE_BGR_8,  TYPE_CMYK_8_REV, TYPE_CMYK_8 | EXTRA_SH(2),
+                                       TYPE_Lab_8,  TYPE_GRAY_8, TYPE_RGB_16,     TYPE_RGB_16_SE,
+                                       TYPE_YCbCr_8};
+
+QString ProfileText(cmsHPROFILE profile, cmsInfoType kind) {
+    constexpr size_t LongestText = 1000;
+    std::array<wchar_t, LongestText + 1> text{};
+    if (profile)
+        cmsGetProfileInfo(profile, kind, "en", "US", text.data(), LongestText * sizeof(wchar_t));
+    return QString::fromWCharArray(text.data());
+}
+
+} // namespace
+
+TColorProfile::TColorProfile(TBytes bytes) {
+    Adopt(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+}
+
+TColorProfile TColorProfile::Srgb() {
+    TColorProfile profile;
+    profile.Adopt(cmsCreate_sRGBProfile());
+    return profile;
+}
+
+void TColorProfile::Adopt(void* handle) {
+    if (handle)
+        FHandle.reset(handle, cmsCloseProfile);
+}
+
+QString TColorProfile::Description() const {
+    return ProfileText(FHandle.get(), cmsInfoDescription);
+}
+
+QString TColorProfile::Copyright() const {
+    return ProfileText(FHandle.get(), cmsInfoCopyright);
+}
+
+TColorTransform::TColorTransform(const TColorProfile& source, TColorLayout input, const TColorProfile& destination,
+                                 TColorLayout output) {
+    if (!source.IsValid() || !destination.IsValid())
+        return;
+    if (cmsHTRANSFORM handle =
+            cmsCreateTransform(source.FHandle.get(), Formats[size_t(input)], destination.FHandle.get(),
+                               Formats[size_t(output)], INTENT_PERCEPTUAL, 0))
+        FHandle.reset(handle, cmsDeleteTransform);
+}
+
+void TColorTransform::Apply(const void* input, void* output, int pixelCount) const {
+    cmsDoTransform(FHandle.get(), input, output, cmsUInt32Number(pixelCount));
+}
+
+QByteArray AdobeRgbProfileBytes() {
+    constexpr cmsCIExyY D65 = {0.3127, 0.3290, 1};
+    constexpr cmsCIExyYTRIPLE Primaries = {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    constexpr double Gamma = 563.0 / 256;
+    const std::shared_ptr<cmsToneCurve> curve(cmsBuildGamma(nullptr, Gamma), cmsFreeToneCurve);
+    cmsToneCurve* const curves[] = {curve.get(), curve.get(), curve.get()};
+    const std::shared_ptr<void> profile(cmsCreateRGBProfile(&D65, &Primaries, curves), cmsCloseProfile);
+    const std::shared_ptr<cmsMLU> name(cmsMLUalloc(nullptr, 1), cmsMLUfree);
+    cmsMLUsetASCII(name.get(), "en", "US", "Compatible with Adobe RGB (1998)");
+    cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, name.get());
+
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile.get(), nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
+    return bytes;
+}

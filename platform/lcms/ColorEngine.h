@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <QString>
+#include <memory>
+
+/// How a pixel lies in a row. Samples are bytes unless named 16; a* and b* count from 128.
+enum class TColorLayout { Rgb, Bgr, InvertedCmyk, CmykAndTwoExtra, Lab, Gray, Rgb16, Rgb16Swapped, YCbCr };
+
+/// An opened ICC profile.
+class TColorProfile {
+public:
+    TColorProfile() = default;
+
+    /// Bytes that are no profile give an invalid one.
+    explicit TColorProfile(TBytes bytes);
+    static TColorProfile Srgb();
+
+    bool IsValid() const { return FHandle != nullptr; }
+    QString Description() const;
+    QString Copyright() const;
+
+private:
+    friend class TColorTransform;
+
+    void Adopt(void* handle);
+
+    std::shared_ptr<void> FHandle;
+};
+
+/// Converts pixels between two profiles with the perceptual intent. Several threads may apply one at once.
+class TColorTransform {
+public:
+    TColorTransform(const TColorProfile& source, TColorLayout input, const TColorProfile& destination,
+                    TColorLayout output);
+
+    bool IsValid() const { return FHandle != nullptr; }
+    void Apply(const void* input, void* output, int pixelCount) const;
+
+private:
+    std::shared_ptr<void> FHandle;
+};
+
+/// A display profile with the primaries, white point and gamma of Adobe RGB (1998).
+QByteArray AdobeRgbProfileBytes();
