@@ -88,6 +88,9 @@ public:
     /// `value` is the sample for the formats of one channel, and a TColor for the others.
     void Fill(double value);
 
+    /// The value with which Fill comes closest to a colour.
+    double FillValueOf(TRGB color) const;
+
     /// The corners are included, and clipped to the image.
     void FillRect(int x1, int y1, int x2, int y2, double value);
 

@@ -3,6 +3,7 @@
 #include "image/core/Bitmap.h"
 #include "image/core/Settings.h"
 #include "image/core/bitmap/PixelConversion.h"
+#include "image/core/color/Quantizer.h"
 
 #include <cstring>
 
@@ -66,6 +67,24 @@ void TIEBitmap::SetPixels(int x, int y, TRGB color) {
 
 void TIEBitmap::Fill(double value) {
     FillRect(0, 0, FWidth - 1, FHeight - 1, value);
+}
+
+double TIEBitmap::FillValueOf(TRGB color) const {
+    const int level = ColorToGrayLevel(color);
+    switch (FPixelFormat) {
+    case ie1g:
+        return level >= 128;
+    case ie8p:
+        return NearestColorIndex(std::span(Palette).first(size_t(std::clamp(PaletteUsed, 1, PaletteSize))), color);
+    case ie8g:
+        return level;
+    case ie16g:
+        return level * 257;
+    case ie32f:
+        return level / 255.0;
+    default:
+        return TRGBToColor(color);
+    }
 }
 
 void TIEBitmap::FillRect(int x1, int y1, int x2, int y2, double value) {

@@ -24,12 +24,8 @@ public:
     }
 
     uint8_t IndexOf(TRGB color) const override {
-        if (const int number = FSlots[SlotOf(color)])
-            return uint8_t(number - 1);
-        const auto distance = [=](TRGB c) {
-            return std::abs(c.r - color.r) + std::abs(c.g - color.g) + std::abs(c.b - color.b);
-        };
-        return uint8_t(std::ranges::min_element(Colors, {}, distance) - Colors.begin());
+        const int number = FSlots[SlotOf(color)];
+        return number != 0 ? uint8_t(number - 1) : NearestColorIndex(Colors, color);
     }
 
 private:
@@ -98,6 +94,13 @@ std::unique_ptr<TColorMapper> Reduce(const TIEBitmap& source, int colorCount, st
 }
 
 } // namespace
+
+uint8_t NearestColorIndex(std::span<const TRGB> colors, TRGB color) {
+    const auto distance = [=](TRGB c) {
+        return std::abs(c.r - color.r) + std::abs(c.g - color.g) + std::abs(c.b - color.b);
+    };
+    return uint8_t(std::ranges::min_element(colors, {}, distance) - colors.begin());
+}
 
 TIEQuantizer::TIEQuantizer(const TIEBitmap& source, TIERGBPalette& colorMap, int colorCount) {
     colorCount = std::clamp(colorCount, 1, PaletteSize);

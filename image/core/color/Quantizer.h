@@ -2,6 +2,9 @@
 
 #include "image/core/Bitmap.h"
 
+/// The position of the most similar of `colors`, found by trying them all.
+uint8_t NearestColorIndex(std::span<const TRGB> colors, TRGB color);
+
 /// Finds the palette entry for a colour.
 class TColorMapper {
 public:

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "image/core/Bitmap.h"
+#include "image/core/Settings.h"
+
+/// Turns the image counter-clockwise about its centre, on a canvas that is grown to hold it. The corners that come
+/// into view get `background`, and are transparent if there is an alpha channel. Quarter turns are exact.
+void Rotate(TIEBitmap& bitmap, double degrees, TIEAntialiasMode mode, TRGB background);
