@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 namespace {
@@ -22,6 +23,13 @@ QString ExistingOrHome(QStandardPaths::StandardLocation location) {
 QString TFolderHelper::GetLMXUserFolder() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return data.isEmpty() ? QString() : data + u'/' + GlobalProductFolderName + u'/';
+}
+
+QString TFolderHelper::GetTemporaryFilename(const QString& folder, const QString& prefix) {
+    QDir().mkpath(folder);
+    QTemporaryFile file(QDir(folder).filePath(prefix.left(3) + "XXXXXX.TMP"));
+    file.setAutoRemove(false);
+    return file.open() ? file.fileName() : QString();
 }
 
 QString TFolderHelper::GetMyVideosFolder() {

@@ -6,7 +6,12 @@
 #include "base/Paths.h"
 #include "services/LMXConstants.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <optional>
 
 namespace {
@@ -45,4 +50,43 @@ QString GetLocalizedString(int id) {
         text = Table(0).value(id);
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     return text.replace(QLatin1String("PROGRAM_NAME_PLACEHOLDER"), GlobalProgramName, Qt::CaseInsensitive);
+}
+
+QString GetLocalizedLabel(int id) {
+    return GetLocalizedString(id) + u':';
+}
+
+QString GetLocalizedCommand(int id) {
+    return GetLocalizedString(id) + QLatin1String("...");
+}
+
+int GetLanguageIndexFromUILanguage() {
+    return GetLanguageIndex(QLocale::system().uiLanguages().value(0));
+}
+
+int GetLanguageIndex(const QString& languageTag) {
+    constexpr int traditionalChinese = 1;
+    constexpr int simplifiedChinese = 2;
+    const QLocale locale(languageTag);
+    if (locale.language() == QLocale::Chinese) {
+        const bool traditional = locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao;
+        return traditional ? traditionalChinese : simplifiedChinese;
+    }
+    for (size_t index = 0; index < LanguageCodes.size(); ++index) {
+        if (QLocale::languageToCode(locale.language()) == QLatin1String(LanguageCodes[index]))
+            return int(index);
+    }
+    return 0;
+}
+
+void ApplyLanguage(int index) {
+    static QPointer<QTranslator> translator;
+    GlobalLanguageIndex = index;
+    delete translator;
+    if (index <= 0 || index >= int(LanguageCodes.size()))
+        return;
+    translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_") + LanguageCodes[index],
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }

@@ -83,6 +83,7 @@ void ApplySkin(const QString& name) {
         palette.setColor(QPalette::Disabled, role, QColor(dark ? 0x969696 : 0xA0A0A0));
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(palette);
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 bool IsDarkSkin() {
@@ -91,4 +92,8 @@ bool IsDarkSkin() {
 
 QIcon SkinIcon(const QString& name) {
     return QIcon(new TSvgIconEngine(LibraryPath(QStringLiteral("icons/%1.svg").arg(name))));
+}
+
+QIcon ProgramIcon() {
+    return SkinIcon("lumiscope");
 }

@@ -9,3 +9,6 @@ bool IsDarkSkin();
 
 /// The picture lib/icons/<name>.svg, sharp at any size. Its "currentColor" is the skin's text colour.
 QIcon SkinIcon(const QString& name);
+
+/// Our own picture. ApplySkin puts it on the title bar of every window.
+QIcon ProgramIcon();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+/// The desktop's icon for a file of this name, else ours for its sort of file. The file itself is not read.
+QIcon FileIcon(const QString& path);

@@ -1,0 +1,15 @@
+#pragma once
+
+class QPrinter;
+class QWidget;
+
+/// The printer and page that the user chose last, for every frame. It starts as US Letter with margins of an inch.
+QPrinter& SharedPrinter();
+
+/// Lets the user choose the printer and its properties, without printing.
+void ShowPrintSetup(QWidget* owner);
+void ShowPageSetup(QWidget* owner);
+
+/// Shows the print dialog on SharedPrinter; true when the user wants to print. With a page count it offers a range,
+/// which the printer's fromPage and toPage then hold (both 0 for all pages).
+bool AskToPrint(QWidget* owner, int pageCount = 0);

@@ -1,0 +1,74 @@
+#include "shell/ViewerFrames.h"
+
+// Text documents
+
+// PDF
+
+// Audio and video
+
+// Images
+
+// Spreadsheets
+
+// Web pages
+
+// Archives
+
+// Source code
+
+// E-mail
+
+// Anything else
+#include "frames/default/UNativeDefaultFrame.h"
+
+namespace {
+
+template <class TFrame> TContentFrame* Create(const TFrameSettings& settings) {
+    auto* frame = new TFrame(settings.Owner);
+    if constexpr (requires { frame->UseDirectDraw = true; })
+        frame->UseDirectDraw = settings.UseDirectDraw;
+    return frame;
+}
+
+TContentFrame* CreateDefault(const TFrameSettings& settings) {
+    auto* frame = new TNativeDefaultFrame(settings.Owner);
+    frame->HasFileInfo = settings.HasFileInfo;
+    frame->FailureReason = settings.FailureReason;
+    return frame;
+}
+
+struct TViewerRow {
+    TViewerKind Kind;
+    TContentFrame* (*CreateFrame)(const TFrameSettings&);
+};
+
+// A row reads {TViewerKind::Pdf, Create<TPDFFrame>}.
+constexpr TViewerRow Viewers[] = {
+    // Text documents
+
+    // PDF, and the previews in iWork packages
+
+    // Audio and video
+
+    // Images
+
+    // Spreadsheets
+
+    // Web pages
+
+    // Archives
+
+    // Source code
+
+    // E-mail
+
+    // Anything else
+    {TViewerKind::Default, CreateDefault},
+};
+
+} // namespace
+
+TContentFrame* CreateViewerFrame(TViewerKind kind, const TFrameSettings& settings) {
+    const auto row = std::ranges::find(Viewers, kind, &TViewerRow::Kind);
+    return row == std::end(Viewers) ? nullptr : row->CreateFrame(settings);
+}

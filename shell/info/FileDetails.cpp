@@ -1,0 +1,82 @@
+#include "shell/info/FileDetails.h"
+
+#include "base/Paths.h"
+#include "platform/desktop/Applications.h"
+#include "services/ByteSize.h"
+#include "services/LocalizedTexts.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+// Accounts below this number belong to the system and its services.
+constexpr uint FirstUserId = 1000;
+
+QString FormatFileTime(const QDateTime& time) {
+    return QLocale().toString(time.toLocalTime(), QStringLiteral("MMMM d, yyyy h:mm AP"));
+}
+
+// There is no such attribute here. The nearest is a file of the system's that the user may not change.
+bool IsSystemFile(const QFileInfo& file) {
+    return file.ownerId() < FirstUserId && !file.isWritable();
+}
+
+} // namespace
+
+TFileDetails::TFileDetails(const QString& filePath) : Extension(ExtractFileExt(filePath)) {
+    GetFileIconsAndDescriptions();
+    Location = filePath.left(filePath.lastIndexOf(u'/') + 1);
+    const QFileInfo file(filePath);
+    if (!file.exists())
+        return;
+    Size = file.size();
+    Created = FormatFileTime(file.birthTime());
+    Modified = FormatFileTime(file.lastModified());
+    Accessed = FormatFileTime(file.lastRead());
+    IsReadOnly = !file.isWritable() || !file.permission(QFile::WriteOwner);
+    Hidden = file.fileName().startsWith(u'.');
+    System = IsSystemFile(file);
+}
+
+void TFileDetails::GetFileIconsAndDescriptions() {
+    Description = QStringLiteral("File");
+    FriendlyAppName = GetLocalizedString(77);
+    if (Extension.isEmpty())
+        return;
+    const QMimeType type = MimeTypeOfExtension(Extension.mid(1));
+    Description = type.isValid() ? type.comment() : GetLocalizedString(420).arg(Extension.mid(1).toUpper());
+    if (const auto application = TMimeApps().DefaultApplication(type))
+        FriendlyAppName = application->Name;
+}
+
+QString TFileDetails::GetFileTypePrettyPrint() const {
+    return Extension.isEmpty() ? Description : QStringLiteral("%1 (%2)").arg(Description, Extension);
+}
+
+QString TFileDetails::GetFileSizePrettyPrint() const {
+    QLocale grouping;
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    return QStringLiteral("%1 (%2 bytes)").arg(FormatByteSize(Size), grouping.toString(qlonglong(Size)));
+}
+
+TFileInfoGroup TFileDetails::GeneralGroup() const {
+    TFileInfoGroup group{GetLocalizedString(69)};
+    group.AddInfo(GetLocalizedLabel(70), GetFileTypePrettyPrint());
+    group.AddInfo(GetLocalizedLabel(71), FriendlyAppName);
+    group.AddInfo(GetLocalizedLabel(72), GetFileSizePrettyPrint());
+    group.AddInfo(GetLocalizedLabel(73), Location);
+    group.AddInfo(GetLocalizedLabel(74), Created);
+    group.AddInfo(GetLocalizedLabel(75), Modified);
+    group.AddInfo(GetLocalizedLabel(76), Accessed);
+    return group;
+}
+
+TFileInfoGroup TFileDetails::AttributesGroup() const {
+    const auto yesOrNo = [](bool value) { return GetLocalizedString(value ? 4 : 5); };
+    TFileInfoGroup group{GetLocalizedString(104)};
+    group.AddInfo(GetLocalizedLabel(105), yesOrNo(IsReadOnly));
+    group.AddInfo(GetLocalizedLabel(106), yesOrNo(Hidden));
+    group.AddInfo(GetLocalizedLabel(107), yesOrNo(System));
+    return group;
+}

@@ -1,0 +1,12 @@
+#include "shell/LMXMain.h"
+
+#include <QApplication>
+
+int main(int count, char** values) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const QApplication application(count, values);
+    QApplication::setDesktopFileName(QStringLiteral("lumiscope"));
+    TForm1 window(QApplication::applicationFilePath(), QApplication::arguments().value(1));
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,152 @@
+#include "shell/window/FileViews.h"
+
+#include "base/Log.h"
+#include "frames/UContentFrame.h"
+#include "services/LocalizedTexts.h"
+#include "services/Skin.h"
+#include "shell/info/FileDetails.h"
+#include "shell/info/ULeftPanelFrame.h"
+#include "shell/window/MainActions.h"
+
+#include <QPainter>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int InfoPanelWidth = 236;
+constexpr int NarrowestInfoPanel = 200;
+constexpr int WidestInfoPanel = 500;
+
+/// A line of one pixel.
+class TSplitter : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+private:
+    void paintEvent(QPaintEvent*) override {
+        const QColor color(window()->isFullScreen() ? 0x000000 : IsDarkSkin() ? 0x222222 : 0xB8B8B8);
+        QPainter(this).fillRect(contentsRect(), color);
+    }
+};
+
+// These need the keyboard for themselves.
+bool KeepsFocus(TViewerKind kind) {
+    using enum TViewerKind;
+    return kind == Text || kind == Pdf || kind == SourceCode || kind == Email;
+}
+
+} // namespace
+
+TFileViews::TFileViews(QWidget* owner, const TMainActions& actions)
+    : FOwner(owner), FActions(actions), FInfoPanel(new TLeftPanelFrame(actions[TCommand::Info])),
+      FStack(new QStackedWidget) {
+    setHandleWidth(1);
+    setChildrenCollapsible(false);
+    FInfoPanel->setMinimumWidth(NarrowestInfoPanel);
+    FInfoPanel->setMaximumWidth(WidestInfoPanel);
+    FStack->setMinimumSize(NarrowestInfoPanel, 1);
+    addWidget(FInfoPanel);
+    addWidget(FStack);
+    setStretchFactor(1, 1);
+    setSizes({InfoPanelWidth, NarrowestInfoPanel});
+}
+
+TFileViews::~TFileViews() {
+    Close();
+}
+
+QSplitterHandle* TFileViews::createHandle() {
+    return new TSplitter(orientation(), this);
+}
+
+void TFileViews::Close() {
+    if (CurrentFrame())
+        CurrentFrame()->TearDownFrame();
+    for (const TView view : {TView::Text, TView::Hex, TView::Icon, TView::Native})
+        FreeView(view);
+    FView = TView::Native;
+}
+
+void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
+    Close();
+    FInfo = {filePath};
+    FInfoPanel->LayoutFileInfo(FInfo);
+    const TFileDetails details(filePath);
+    TFrameSettings settings{.Owner = FOwner, .UseDirectDraw = useDirectDraw};
+
+    const TViewerKind kind = ChooseViewerKind(filePath);
+    if (!TryFrame(kind, settings) && !(kind == TViewerKind::IWork && TryFrame(TViewerKind::Image, settings)))
+        TryFrame(TViewerKind::Default, settings);
+
+    FInfo.AddFig(details.GeneralGroup());
+    AddFrameInfo();
+    FInfo.AddFig(details.AttributesGroup());
+    FInfoPanel->ShouldFocusOnMouseOver = !KeepsFocus(kind);
+    FInfoPanel->LayoutFileInfo(FInfo);
+}
+
+bool TFileViews::TryFrame(TViewerKind kind, TFrameSettings& settings) {
+    FActions.Enable({TCommand::Redo, TCommand::FindPrevious}, false);
+    try {
+        std::unique_ptr<TContentFrame> frame(CreateViewerFrame(kind, settings));
+        if (!frame)
+            return false;
+        frame->RedoAction = FActions[TCommand::Redo];
+        frame->SearchPreviousAction = FActions[TCommand::FindPrevious];
+        frame->SetupFrame();
+        FStack->addWidget(frame.get());
+        frame->ParentWidth = FStack->width();
+        frame->ParentHeight = FStack->height();
+        frame->resize(FStack->size());
+        if (frame->OpenFile(FInfo.FilePath) == TOpenResult::Shown) {
+            FViews[size_t(TView::Native)] = frame.release();
+            FShownKind = kind;
+            return true;
+        }
+        settings.FailureReason = GetLocalizedString(421);
+    } catch (const std::bad_alloc&) {
+        settings.FailureReason = GetLocalizedString(422);
+    } catch (const std::exception& error) {
+        settings.FailureReason = QString::fromUtf8(error.what());
+    }
+    return false;
+}
+
+void TFileViews::AddFrameInfo() {
+    std::vector<TFileInfoGroup> groups(1);
+    try {
+        CurrentFrame()->GetFileInfo(groups.front());
+        std::ranges::move(CurrentFrame()->GetFurtherFileInfo(), std::back_inserter(groups));
+    } catch (const std::exception& error) {
+        qCDebug(Log) << "The file's information is incomplete:" << error.what();
+    }
+    for (TFileInfoGroup& group : groups) {
+        if (!group.Title.isEmpty())
+            FInfo.AddFig(std::move(group));
+    }
+}
+
+TContentFrame* TFileViews::CreateSideView(TView) const {
+    return new TContentFrame(FOwner);
+}
+
+void TFileViews::ShowView(TView view) {
+    TContentFrame*& frame = FViews[size_t(view)];
+    if (!frame) {
+        frame = CreateSideView(view);
+        frame->SetupFrame();
+        FStack->addWidget(frame);
+    }
+    FView = view;
+    FStack->setCurrentWidget(frame);
+    frame->FocusFrame();
+}
+
+void TFileViews::FreeView(TView view) {
+    delete std::exchange(FViews[size_t(view)], nullptr);
+}
+
+void TFileViews::ShowInfoPanel(bool shown) {
+    FInfoPanel->setVisible(shown);
+    refresh();
+}

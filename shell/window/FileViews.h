@@ -1,0 +1,56 @@
+#pragma once
+
+#include "services/FileInformation.h"
+#include "shell/ViewerFrames.h"
+
+#include <QSplitter>
+#include <array>
+
+class QStackedWidget;
+class TLeftPanelFrame;
+class TMainActions;
+
+enum class TView { Native, Text, Hex, Icon };
+
+/// All that the main window shows of the open file: the information panel, the viewer frame and the side views.
+class TFileViews : public QSplitter {
+public:
+    /// `owner` is the main window, which the frames may call back.
+    TFileViews(QWidget* owner, const TMainActions& actions);
+    ~TFileViews() override;
+
+    /// Replaces what is shown. Whatever goes wrong, this ends with a frame: the file's own or the default one.
+    void Open(const QString& filePath, bool useDirectDraw);
+
+    /// Null until a file is open, and while one is being opened.
+    TContentFrame* CurrentFrame() const { return FViews[size_t(TView::Native)]; }
+    TContentFrame* VisibleFrame() const { return FViews[size_t(FView)]; }
+
+    /// The kind of CurrentFrame, after any fallback.
+    TViewerKind ShownKind() const { return FShownKind; }
+    TView View() const { return FView; }
+    const TFileInfo& CurrentFileInfo() const { return FInfo; }
+
+    /// A side view is built when it is first shown.
+    void ShowView(TView view);
+    void FreeView(TView view);
+    void ShowInfoPanel(bool shown);
+
+protected:
+    QSplitterHandle* createHandle() override;
+
+private:
+    void Close();
+    bool TryFrame(TViewerKind kind, TFrameSettings& settings);
+    void AddFrameInfo();
+    TContentFrame* CreateSideView(TView view) const;
+
+    QWidget* FOwner;
+    const TMainActions& FActions;
+    TLeftPanelFrame* FInfoPanel;
+    QStackedWidget* FStack;
+    std::array<TContentFrame*, 4> FViews{};
+    TView FView = TView::Native;
+    TViewerKind FShownKind = TViewerKind::Default;
+    TFileInfo FInfo;
+};

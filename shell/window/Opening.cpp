@@ -1,0 +1,136 @@
+// How a file gets into the main window, and what is asked before the last one leaves it.
+#include "base/Errors.h"
+#include "base/InputFile.h"
+#include "frames/UContentFrame.h"
+#include "services/DlgHelper.h"
+#include "services/LocalizedTexts.h"
+#include "shell/LMXMain.h"
+#include "shell/window/DropPanel.h"
+#include "shell/window/StatusBar.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+QString FirstLocalFile(const QDropEvent& event) {
+    return event.mimeData()->urls().value(0).toLocalFile();
+}
+
+} // namespace
+
+bool TForm1::CheckReadable(const QString& filePath) {
+    try {
+        // A folder has a name, an icon and dates to show.
+        if (!QFileInfo(filePath).isDir())
+            TInputFile{filePath};
+        return true;
+    } catch (const EError& error) {
+        TDlgHelper::CreateErrorDlg(this, error.Message(), GetLocalizedString(9));
+        return false;
+    }
+}
+
+void TForm1::OpenFile(const QString& filePath) {
+    if (FOpening || !CheckReadable(filePath))
+        return;
+    const QString path = QDir::current().absoluteFilePath(filePath);
+    {
+        // A frame may keep the window alive while it loads, or ask for a password.
+        const QScopedValueRollback opening(FOpening, true);
+        EnableFileActions();
+        setWindowTitle(QFileInfo(path).fileName() + " - " + GlobalProgramName);
+        FStatusBar->ShowFile(path);
+        ShowBarsForFile();
+        FViews->Open(path, PreferencesHandler.Pref_UseDirectDraw);
+    }
+    if (FWindowed)
+        HideBarsForFullScreen();
+    EnableFileActions();
+    ShowView(TView::Native);
+    raise();
+    activateWindow();
+    if (FCloseAfterOpening)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+// Also settles the layout, so that the frame can be told its size.
+void TForm1::ShowBarsForFile() {
+    if (FPages->currentWidget() != FViews)
+        FActions[TCommand::Toolbar]->setChecked(true);
+    FActions[TCommand::Info]->setChecked(!PreferencesHandler.Pref_HideInfo);
+    FViews->ShowInfoPanel(!PreferencesHandler.Pref_HideInfo);
+    FActions[TCommand::StatusBar]->setChecked(!PreferencesHandler.Pref_HideStatusBar && !FWindowed);
+    FPages->setCurrentWidget(FViews);
+    layout()->activate();
+    FPages->layout()->activate();
+}
+
+void TForm1::FileMenuOpenActionExecute() {
+    if (!PerformSaveAsIfNeeded())
+        return;
+    const QString folder = CurrentFrame() ? QFileInfo(FViews->CurrentFileInfo().FilePath).path() : QString();
+    const QString path = QFileDialog::getOpenFileName(this, GetLocalizedString(17), folder,
+                                                      OpenDialogFilters().join(u";;"), nullptr,
+                                                      QFileDialog::HideNameFilterDetails);
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+bool TForm1::AskToSave(const QString& message, const QString& title) {
+    const TModalResult answer = TDlgHelper::CreateYesNoCancelDlg(this, message, title, TMsgDlgType::Confirmation);
+    return answer == TModalResult::No || (answer == TModalResult::Yes && CurrentFrame()->SaveAs());
+}
+
+bool TForm1::PerformSaveAsIfNeeded() {
+    if (!CurrentFrame() || !CurrentFrame()->GetShouldAskForSave())
+        return true;
+    return AskToSave(GetLocalizedString(11), GetLocalizedString(7) + u'?');
+}
+
+bool TForm1::IsSavableFrameOpen() const {
+    using enum TViewerKind;
+    const TViewerKind kind = FViews->ShownKind();
+    return CurrentFrame() &&
+           (kind == Text || kind == Image || kind == Spreadsheet || CurrentFrame()->GetShouldAskForSave());
+}
+
+bool TForm1::OfferSaveBeforeLeaving(int messageText, int titleText) {
+    return !IsSavableFrameOpen() || AskToSave(GetLocalizedString(messageText), GetLocalizedString(titleText));
+}
+
+bool TForm1::CanAcceptDrop() const {
+    return !FOpening && !QApplication::activeModalWidget() && (!CurrentFrame() || CurrentFrame()->AllowDragAndDrop());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!CanAcceptDrop() || FirstLocalFile(*event).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    FDropPanel->SetHovered(true);
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent*) {
+    FDropPanel->SetHovered(false);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    FDropPanel->SetHovered(false);
+    const QString path = FirstLocalFile(*event);
+    if (!CanAcceptDrop() || path.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The program that the file came from is let go before anything is asked or loaded.
+    QTimer::singleShot(0, this, [this, path] {
+        if (PerformSaveAsIfNeeded())
+            OpenFile(path);
+    });
+}

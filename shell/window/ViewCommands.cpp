@@ -1,0 +1,133 @@
+// The main window's View menu: the four views, the bars, the skin and full screen.
+#include "frames/UContentFrame.h"
+#include "services/DlgHelper.h"
+#include "services/LocalizedTexts.h"
+#include "services/Skin.h"
+#include "shell/LMXMain.h"
+#include "shell/window/StatusBar.h"
+
+#include <QMenuBar>
+
+using enum TCommand;
+
+namespace {
+
+// In the order of TView.
+constexpr TCommand ViewCommands[] = {NativeView, TextView, HexView, IconView};
+
+constexpr struct {
+    TCommand Command;
+    bool (TContentFrame::*IsSupported)() const;
+    void (TContentFrame::*Execute)();
+} ZoomCommands[] = {
+    {ZoomOut, &TContentFrame::RespondsToZoomOut, &TContentFrame::ZoomOut},
+    {ZoomIn, &TContentFrame::RespondsToZoomIn, &TContentFrame::ZoomIn},
+    {ZoomActual, &TContentFrame::RespondsToActualSize, &TContentFrame::ZoomActual},
+    {ZoomFit, &TContentFrame::RespondsToZoomFit, &TContentFrame::ZoomFit},
+    {Rotate, &TContentFrame::RespondsToRotate, &TContentFrame::Rotate},
+};
+
+} // namespace
+
+void TForm1::ConnectViewCommands() {
+    connect(FActions[Info], &QAction::toggled, FViews, &TFileViews::ShowInfoPanel);
+    connect(FActions[Toolbar], &QAction::toggled, FToolbar, &QWidget::setVisible);
+    connect(FActions[StatusBar], &QAction::toggled, FStatusBar, &QWidget::setVisible);
+    FActions[Info]->setChecked(!PreferencesHandler.Pref_HideInfo);
+    FActions[NativeView]->setChecked(true);
+    for (const TView view : {TView::Native, TView::Text, TView::Hex, TView::Icon})
+        On(ViewCommands[size_t(view)], [this, view] { ShowView(view); });
+    for (const auto& row : ZoomCommands)
+        On(row.Command, [this, &row] { (CurrentFrame()->*row.Execute)(); });
+    On(LightSkin, [this] { ChangeSkin(LightSkinName); });
+    On(DarkSkin, [this] { ChangeSkin(DarkSkinName); });
+    On(FullScreen, [this] { ToggleFullScreen(); });
+    CheckCurrentSkin();
+}
+
+void TForm1::ShowView(TView view) {
+    FActions[ViewCommands[size_t(view)]]->setChecked(true);
+    FViews->ShowView(view);
+    EnableZoomActions();
+    UpdateEditActions();
+}
+
+void TForm1::EnableZoomActions() {
+    for (const auto& row : ZoomCommands) {
+        const bool supported = !FOpening && CurrentFrame() && (CurrentFrame()->*row.IsSupported)();
+        FActions[row.Command]->setEnabled(supported);
+        FActions.Tool(row.Command)->setEnabled(supported && FViews->View() == TView::Native);
+    }
+}
+
+void TForm1::SwitchToTextView() {
+    ShowView(TView::Text);
+}
+
+void TForm1::SwitchToHexView() {
+    ShowView(TView::Hex);
+}
+
+void TForm1::FreeTexHexViews() {
+    FViews->FreeView(TView::Text);
+    FViews->FreeView(TView::Hex);
+}
+
+void TForm1::RecreateTextAndHexViews() {
+    FreeTexHexViews();
+    if (!FViews->VisibleFrame())
+        ShowView(FViews->View());
+}
+
+void TForm1::ChangeSkin(const QString& skin) {
+    CheckCurrentSkin();
+    if (skin == GlobalSkinName ||
+        !TDlgHelper::CreateYesNoDlg(this, GetLocalizedString(249), GetLocalizedString(248), TMsgDlgType::Information) ||
+        !OfferSaveBeforeLeaving(251, 250))
+        return;
+    PreferencesHandler.Pref_Skin = skin;
+    Restart();
+}
+
+void TForm1::CheckCurrentSkin() {
+    FActions[IsDarkSkin() ? DarkSkin : LightSkin]->setChecked(true);
+}
+
+bool TForm1::ToggleFullScreen() {
+    if (CurrentFrame())
+        CurrentFrame()->FullScreen();
+    if (FWindowed)
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+    return true;
+}
+
+void TForm1::EnterFullScreen() {
+    FWindowed = {FActions[StatusBar]->isChecked(), FActions[Info]->isChecked(), FActions[Toolbar]->isChecked(),
+                 windowState()};
+    FActions[FullScreen]->setText(GetLocalizedString(50));
+    FActions[FullScreen]->setShortcuts({Qt::Key_F11, Qt::Key_Escape});
+    FActions[Info]->setChecked(false);
+    HideBarsForFullScreen();
+    setWindowState(Qt::WindowFullScreen);
+}
+
+// A film gets the whole screen; any other file keeps the menus and the toolbar.
+void TForm1::HideBarsForFullScreen() {
+    const bool isFilm = FViews->ShownKind() == TViewerKind::AudioVideo;
+    FActions[StatusBar]->setChecked(false);
+    FActions[Toolbar]->setChecked(!isFilm && FWindowed->Toolbar);
+    FMenuBar->setVisible(!isFilm);
+}
+
+void TForm1::LeaveFullScreen() {
+    const TWindowedState windowed = *std::exchange(FWindowed, std::nullopt);
+    FActions[FullScreen]->setText(GetLocalizedString(49));
+    FActions[FullScreen]->setShortcut(Qt::Key_F11);
+    FActions[StatusBar]->setChecked(windowed.StatusBar);
+    FActions[Info]->setChecked(windowed.InfoPanel);
+    FActions[Toolbar]->setChecked(windowed.Toolbar);
+    FMenuBar->show();
+    setWindowState(windowed.State);
+}

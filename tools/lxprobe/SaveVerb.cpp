@@ -1,0 +1,51 @@
+#include "base/Errors.h"
+#include "shell/ViewerChoice.h"
+#include "tools/lxprobe/Verbs.h"
+
+// Each of these loads a file as its frame does, and writes it as the frame's Save As does.
+
+// Text documents
+
+// PDF
+
+// Audio and video
+
+// Images
+
+// Spreadsheets
+
+// Source code
+
+// E-mail
+
+namespace {
+
+struct TSaver {
+    TViewerKind Kind;
+    void (*Save)(const QString& filePath, const QString& outPath);
+};
+
+const std::vector<TSaver> Savers = {
+    // Text documents
+
+    // PDF
+
+    // Audio and video
+
+    // Images
+
+    // Spreadsheets
+
+    // Source code
+
+    // E-mail
+};
+
+} // namespace
+
+void SaveVerb(const QStringList& arguments) {
+    const auto saver = std::ranges::find(Savers, ChooseViewerKind(arguments[0]), &TSaver::Kind);
+    if (saver == Savers.end())
+        throw EError("Saving is not yet supported for this file type.");
+    saver->Save(arguments[0], arguments[1]);
+}
