@@ -8,11 +8,16 @@ namespace {
 
 // The standard names of generic icons, and what we have for them.
 constexpr std::pair<const char*, const char*> OwnIcons[] = {
-    {"image-x-generic", "file-image"},     {"audio-x-generic", "file-audio"},
-    {"video-x-generic", "file-video"},     {"package-x-generic", "file-archive"},
-    {"x-office-document", "file-text"},    {"x-office-spreadsheet", "file-spreadsheet"},
-    {"text-x-generic", "file-text"},       {"text-x-script", "file-code"},
-    {"text-html", "file-code"},            {"application-x-executable", "file-program"},
+    {"image-x-generic", "file-image"},
+    {"audio-x-generic", "file-audio"},
+    {"video-x-generic", "file-video"},
+    {"package-x-generic", "file-archive"},
+    {"x-office-document", "file-text"},
+    {"x-office-spreadsheet", "file-spreadsheet"},
+    {"text-x-generic", "file-text"},
+    {"text-x-script", "file-code"},
+    {"text-html", "file-code"},
+    {"application-x-executable", "file-program"},
     {"x-office-presentation", "file-image"},
 };
 

@@ -6,6 +6,7 @@
 #include "shell/window/MainActions.h"
 
 #include <QWidget>
+#include <optional>
 
 class TDropPanel;
 class TStatusBar;
@@ -23,7 +24,8 @@ public:
     explicit TForm1(const QString& programPath, const QString& argument = {});
     ~TForm1() override;
 
-    /// Shows the file, without asking about changes. A path that cannot be read gets a message, and what was open stays.
+    /// Shows the file, without asking about changes. A path that cannot be read gets a message, and what was open
+    /// stays.
     void OpenFile(const QString& filePath);
 
     /// Asks about unsaved changes. False means that they are still wanted, and the caller must not go on.

@@ -13,21 +13,27 @@ QStringList Words(const char* text) {
 
 } // namespace
 
-const QStringList SourceCodeExtensions = Words("a2l adb ads ahk as asm asp aspx au3 bas bat bpk bpr c cbl cfg cfm cgi clp cmake cmd conf config cpp cs "
-"csh css cxx dfm dpk dpr eba erl ex exw f f2k f90 f95 for h haml hpp hs inc inf ini iss iwb j jav java js "
-"json kix kx lhs log lua ml nsh nsi nsl ob2 pas php php2 php3 php4 php5 pl pm pod prg ps1 py r rb rbw rc "
-"sas scm sh sql ss st sty tcl tex v vb vhd vhdl xml xsd xsl xslt yaml yml");
+const QStringList SourceCodeExtensions =
+    Words("a2l adb ads ahk as asm asp aspx au3 bas bat bpk bpr c cbl cfg cfm cgi clp cmake cmd conf config cpp cs "
+          "csh css cxx dfm dpk dpr eba erl ex exw f f2k f90 f95 for h haml hpp hs inc inf ini iss iwb j jav java js "
+          "json kix kx lhs log lua ml nsh nsi nsl ob2 pas php php2 php3 php4 php5 pl pm pod prg ps1 py r rb rbw rc "
+          "sas scm sh sql ss st sty tcl tex v vb vhd vhdl xml xsd xsl xslt yaml yml");
 const QStringList DocumentExtensions = Words("diz doc docm docx dot dotm dotx fb2 rtf txt wpd wps");
-const QStringList AudioExtensions = Words("aac ac3 aif aifc aiff amr ape au caf caff dts flac gsm m4a m4b m4r mka mp2 mp3 mpa mpc ogg qcp ra snd wav "
-"wma");
-const QStringList VideoExtensions = Words("3g2 3gp asf avi avm dat flv m2v m4v mkv mov mp4 mpeg mpg nsv ogm ogv rm rmvb tp ts vob webm wmv wtv");
+const QStringList AudioExtensions =
+    Words("aac ac3 aif aifc aiff amr ape au caf caff dts flac gsm m4a m4b m4r mka mp2 mp3 mpa mpc ogg qcp ra snd wav "
+          "wma");
+const QStringList VideoExtensions =
+    Words("3g2 3gp asf avi avm dat flv m2v m4v mkv mov mp4 mpeg mpg nsv ogm ogv rm rmvb tp ts vob webm wmv wtv");
 const QStringList PdfExtensions = Words("pdf");
-const QStringList ArchiveExtensions = Words("7z apk arj bz2 bzip2 cab cbr cbz cpio deb dmg gz gzip hfs jar lha lzh lzma rar rpm tar tar.bz2 tar.gz "
-"tar.lzma tar.xz tar.z taz tbz tbz2 tgz txz war wim xar xz z zip zipx");
-const QStringList ImageExtensions = Words("bmp bw cin cur dcm dds dfont dib dicom dpx emf gif ico jbg jbig jng jp2 jpc jpeg jpg jpx miff mvg pbm pcd "
-"pcx pes pgm pict png ppm psb psd pwp rgb rgba sfw sgi sun svg svgz targa tga tif tiff ttf wbmp webp wmf "
-"xbm xcf xpm");
-const QStringList CameraRawExtensions = Words("3fr arw bay cr2 crw dcr dng fff iiq kdc mos mrw nef nrw orf pef raf raw rw2 rwl sr2 srf srw x3f");
+const QStringList ArchiveExtensions =
+    Words("7z apk arj bz2 bzip2 cab cbr cbz cpio deb dmg gz gzip hfs jar lha lzh lzma rar rpm tar tar.bz2 tar.gz "
+          "tar.lzma tar.xz tar.z taz tbz tbz2 tgz txz war wim xar xz z zip zipx");
+const QStringList ImageExtensions =
+    Words("bmp bw cin cur dcm dds dfont dib dicom dpx emf gif ico jbg jbig jng jp2 jpc jpeg jpg jpx miff mvg pbm pcd "
+          "pcx pes pgm pict png ppm psb psd pwp rgb rgba sfw sgi sun svg svgz targa tga tif tiff ttf wbmp webp wmf "
+          "xbm xcf xpm");
+const QStringList CameraRawExtensions =
+    Words("3fr arw bay cr2 crw dcr dng fff iiq kdc mos mrw nef nrw orf pef raf raw rw2 rwl sr2 srf srw x3f");
 const QStringList SpreadsheetExtensions = Words("csv xls xlsm xlsx");
 const QStringList WebPageExtensions = Words("htm html xhtml");
 const QStringList IWorkExtensions = Words("key pages");
@@ -37,18 +43,12 @@ namespace {
 
 // The first list that has an extension decides.
 const std::pair<const QStringList&, TViewerKind> KindsByList[] = {
-    {EmailExtensions, TViewerKind::Email},
-    {SourceCodeExtensions, TViewerKind::SourceCode},
-    {DocumentExtensions, TViewerKind::Text},
-    {AudioExtensions, TViewerKind::AudioVideo},
-    {VideoExtensions, TViewerKind::AudioVideo},
-    {PdfExtensions, TViewerKind::Pdf},
-    {ArchiveExtensions, TViewerKind::Archive},
-    {ImageExtensions, TViewerKind::Image},
-    {CameraRawExtensions, TViewerKind::Image},
-    {SpreadsheetExtensions, TViewerKind::Spreadsheet},
-    {WebPageExtensions, TViewerKind::Web},
-    {IWorkExtensions, TViewerKind::IWork},
+    {EmailExtensions, TViewerKind::Email},      {SourceCodeExtensions, TViewerKind::SourceCode},
+    {DocumentExtensions, TViewerKind::Text},    {AudioExtensions, TViewerKind::AudioVideo},
+    {VideoExtensions, TViewerKind::AudioVideo}, {PdfExtensions, TViewerKind::Pdf},
+    {ArchiveExtensions, TViewerKind::Archive},  {ImageExtensions, TViewerKind::Image},
+    {CameraRawExtensions, TViewerKind::Image},  {SpreadsheetExtensions, TViewerKind::Spreadsheet},
+    {WebPageExtensions, TViewerKind::Web},      {IWorkExtensions, TViewerKind::IWork},
 };
 
 QString Patterns(const QStringList& extensions) {

@@ -20,9 +20,9 @@ constexpr int CardWidth = 380;
 
 // Their texts are numbered in this order.
 constexpr int FirstHintText = 150;
-const QStringList HintedExtensions = {"exe", "dll", "sys",  "dat",        "db",      "lnk",       "bin",  "shs",
-                                      "tmp", "crdownload", "torrent", "part", "crx", "bak", "swf", "dwg",
-                                      "thm", "wlmp", "pkg", "001", "themepack", "jnlp", "pages", "class"};
+const QStringList HintedExtensions = {"exe", "dll",        "sys",     "dat",  "db",        "lnk",  "bin",   "shs",
+                                      "tmp", "crdownload", "torrent", "part", "crx",       "bak",  "swf",   "dwg",
+                                      "thm", "wlmp",       "pkg",     "001",  "themepack", "jnlp", "pages", "class"};
 
 /// A rounded panel that stands out a little from the page.
 class TCard : public QWidget {

@@ -76,9 +76,9 @@ void TForm1::FileMenuOpenActionExecute() {
     if (!PerformSaveAsIfNeeded())
         return;
     const QString folder = CurrentFrame() ? QFileInfo(FViews->CurrentFileInfo().FilePath).path() : QString();
-    const QString path = QFileDialog::getOpenFileName(this, GetLocalizedString(17), folder,
-                                                      OpenDialogFilters().join(u";;"), nullptr,
-                                                      QFileDialog::HideNameFilterDetails);
+    const QString path =
+        QFileDialog::getOpenFileName(this, GetLocalizedString(17), folder, OpenDialogFilters().join(u";;"), nullptr,
+                                     QFileDialog::HideNameFilterDetails);
     if (!path.isEmpty())
         OpenFile(path);
 }

@@ -15,6 +15,8 @@ struct TVerb {
 
 const std::vector<TVerb> Verbs = {
     {"mail", 1, "FILE", RunMail},
+    {"save", 2, "FILE OUT", RunSave},
+    {"window", 1, "FILE [SHOT.png] [--skin light|dark] [--language 0..7]", RunWindow},
 };
 
 std::unique_ptr<QApplication> Application;

@@ -43,7 +43,7 @@ const std::vector<TSaver> Savers = {
 
 } // namespace
 
-void SaveVerb(const QStringList& arguments) {
+void RunSave(const QStringList& arguments) {
     const auto saver = std::ranges::find(Savers, ChooseViewerKind(arguments[0]), &TSaver::Kind);
     if (saver == Savers.end())
         throw EError("Saving is not yet supported for this file type.");

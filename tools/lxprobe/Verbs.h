@@ -6,6 +6,8 @@
 
 // Each verb gets the arguments after its name, and refuses a file by throwing.
 void RunMail(const QStringList& arguments);
+void RunSave(const QStringList& arguments);
+void RunWindow(const QStringList& arguments);
 
 /// Appends to standard output.
 void Print(TBytes bytes);

@@ -76,7 +76,7 @@ QJsonArray ToJson(const TFileInfo& info) {
 
 } // namespace
 
-void WindowVerb(const QStringList& given) {
+void RunWindow(const QStringList& given) {
     // The developer's own preferences are neither used nor changed.
     const QTemporaryDir userData;
     qputenv("XDG_DATA_HOME", userData.path().toUtf8());
