@@ -48,7 +48,7 @@ void TIOParamsVals::ResetInfo() {
                &P::PNG_TextKeys, &P::PNG_TextValues, &P::TIFF_DocumentName, &P::TIFF_ImageDescription,
                &P::TIFF_PageName, &P::TIFF_Orientation, &P::TIFF_PhotoshopImageResources,
                &P::TIFF_PhotoshopImageSourceData, &P::TGA_Descriptor, &P::TGA_Author, &P::TGA_ImageName,
-               &P::PXM_Comments, &P::InputICCProfile);
+               &P::PXM_Comments, &P::InputICCProfile, &P::DICOM_Tags);
 }
 
 void TIOParamsVals::AssignCompressionInfo(const TIOParamsVals& source) {

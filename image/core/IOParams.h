@@ -2,6 +2,7 @@
 
 #include "image/core/Bitmap.h"
 #include "image/core/FileTypes.h"
+#include "image/core/dicom/DicomTags.h"
 #include "image/core/metadata/Annotations.h"
 #include "image/core/metadata/Dictionary.h"
 #include "image/core/metadata/ExifFields.h"
@@ -66,6 +67,7 @@ struct TIOParamsVals : TExifFields,
     TIEIPTCInfoList IPTC_Info;
     TIEImagingAnnot ImagingAnnot;
     TIEDavadOvAnnot DavadOvAnnot;
+    TIEDicomTags DICOM_Tags;
     QStringList PXM_Comments;
     QByteArray XMP_Info;
 
