@@ -14,6 +14,7 @@ struct TVerb {
 };
 
 const std::vector<TVerb> Verbs = {
+    {"image", 1, "FILE [PAGE]", RunImage},
     {"mail", 1, "FILE", RunMail},
     {"save", 2, "FILE OUT", RunSave},
     {"window", 1, "FILE [SHOT.png] [--skin light|dark] [--language 0..7]", RunWindow},

@@ -11,6 +11,7 @@
 // Audio and video
 
 // Images
+void SaveImage(const QString& filePath, const QString& outPath);
 
 // Spreadsheets
 
@@ -33,6 +34,7 @@ const std::vector<TSaver> Savers = {
     // Audio and video
 
     // Images
+    {TViewerKind::Image, SaveImage},
 
     // Spreadsheets
 

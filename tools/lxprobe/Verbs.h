@@ -5,6 +5,7 @@
 #include <QStringList>
 
 // Each verb gets the arguments after its name, and refuses a file by throwing.
+void RunImage(const QStringList& arguments);
 void RunMail(const QStringList& arguments);
 void RunSave(const QStringList& arguments);
 void RunWindow(const QStringList& arguments);

@@ -1,0 +1,68 @@
+#include "image/io/FormatDetection.h"
+
+#include "base/MappedFile.h"
+#include "image/io/FileFormats.h"
+#include "image/io/StreamHeader.h"
+
+#include <QFile>
+
+namespace {
+
+/// JPEG comes last, since its probe searches for the start of the image.
+constexpr TIOFileType ProbeOrder[] = {ioGIF, ioBMP, ioPCX, ioHDP, ioTIFF, ioPNG, ioDICOM, ioICO, ioCUR, ioTGA,
+                                      ioPXM, ioJP2, ioJ2K, ioAVI, ioDCX,  ioWMF, ioEMF,   ioPSD, ioJPEG};
+
+bool AVIProbe(TBytes data) {
+    constexpr size_t FormOffset = 8;
+    return data.size() > FormOffset && StartsWith(data, "RIFF") && StartsWith(data.subspan(FormOffset), "AVI ");
+}
+
+bool Matches(TIOFileType type, TBytes data) {
+    if (type == ioAVI)
+        return AVIProbe(data);
+    const TIEFileFormatInfo* format = FindFileFormatInfo(type);
+    try {
+        return format && format->TryFunction && format->TryFunction(data);
+    } catch (const EError&) {
+        return false;
+    }
+}
+
+TIOFileType DetectContent(const QString& fileName) {
+    try {
+        return DetectImageFormat(TMappedFile(fileName).Bytes());
+    } catch (const EFileError&) {
+        return ioUnknown;
+    }
+}
+
+bool IsIcon(TIOFileType type) {
+    return type == ioICO || type == ioCUR;
+}
+
+} // namespace
+
+TIOFileType DetectImageFormat(TBytes data) {
+    if (const TIOFileType announced = StreamHeaderType(data))
+        return announced;
+    for (const TIOFileType type : ProbeOrder)
+        if (Matches(type, data))
+            return type;
+    for (const TIEFileFormatInfo& format : FileFormats())
+        if (!format.InternalFormat() && Matches(format.FileType, data))
+            return format.FileType;
+    return Matches(ioRAW, data) ? ioRAW : ioUnknown;
+}
+
+TIOFileType DetectFileFormat(const QString& fileName, bool strict) {
+    if (!QFile::exists(fileName))
+        return ioUnknown;
+    const TIOFileType named = FileTypeOfName(fileName);
+    if (named >= ioFirstPlugin)
+        return named;
+    const TIOFileType content = DetectContent(fileName);
+    // Most camera files are TIFF inside, and icons and cursors differ by one field that writers get wrong.
+    if ((named == ioRAW && content == ioTIFF) || (strict && IsIcon(named) && IsIcon(content)))
+        return named;
+    return strict && content != named ? ioUnknown : content;
+}

@@ -1,0 +1,156 @@
+#include "image/io/ImageIO.h"
+
+#include "base/AtomicFile.h"
+#include "base/MappedFile.h"
+#include "image/core/bitmap/Resample.h"
+#include "image/io/FileFormats.h"
+#include "image/io/FormatDetection.h"
+#include "image/io/StreamHeader.h"
+
+namespace {
+
+bool HasExtension(const QString& fileName, QStringView extension) {
+    return fileName.endsWith(extension, Qt::CaseInsensitive);
+}
+
+TIOFileType TypeToSave(const QString& fileName) {
+    // Written as Targa, but too common an extension to be read as that.
+    return HasExtension(fileName, u".win") ? ioTGA : FileTypeOfName(fileName);
+}
+
+std::optional<TRGB> BackgroundOf(const TIOParamsVals& params) {
+    if (params.FileType == ioGIF)
+        return params.GIF_FlagTranspColor ? params.GIF_TranspColor : params.GIF_Background;
+    return params.FileType == ioPNG ? std::optional(params.PNG_Background) : std::nullopt;
+}
+
+TBytes WithoutStreamHeader(TBytes data) {
+    TByteReader stream(data);
+    return TakeImageBytes(stream);
+}
+
+} // namespace
+
+TDavadOvIO::TDavadOvIO(TIEBitmap* attached) : FAttached(attached) {
+    Params.Width = IEBitmap().Width();
+    Params.Height = IEBitmap().Height();
+    Params.DpiX = GetGlobalImageSettings().DefaultDPIX;
+    Params.DpiY = GetGlobalImageSettings().DefaultDPIY;
+}
+
+void TDavadOvIO::Load(TBytes data, TIOFileType type, const QString& fileName, TProgressRec& progress) {
+    TIOParamsVals params = Params;
+    params.FileName = fileName;
+    params.PNG_Background = Background;
+    IEBitmap() = TPageFile(data, type, *this).ReadPage(params, progress);
+    Params = std::move(params);
+    Background = BackgroundOf(Params).value_or(Background);
+    if (OnImageChange)
+        OnImageChange();
+}
+
+bool TDavadOvIO::LoadFromFile(const QString& fileName, TIOFileType type) {
+    return Perform([&](TProgressRec& progress) {
+        const TMappedFile file(fileName);
+        const TIOFileType expected = type < 0 ? FileTypeOfName(fileName) : type;
+        try {
+            Load(WithoutStreamHeader(file.Bytes()), expected, fileName, progress);
+        } catch (const EFormatError&) {
+            const TIOFileType found = type == ioByExtensionThenContent ? DetectFileFormat(fileName, false) : ioUnknown;
+            if (found == ioUnknown || found == expected)
+                throw;
+            Load(WithoutStreamHeader(file.Bytes()), found, fileName, progress);
+        }
+    });
+}
+
+bool TDavadOvIO::LoadFromFileAuto(const QString& fileName) {
+    const TIOFileType found = DetectFileFormat(fileName, false);
+    return LoadFromFile(fileName, found != ioUnknown ? found : ioByExtension);
+}
+
+bool TDavadOvIO::LoadFromBuffer(TBytes data, TIOFileType type) {
+    TByteReader stream(data);
+    return LoadFromStream(stream, type);
+}
+
+bool TDavadOvIO::LoadFromStream(TByteReader& stream, TIOFileType type) {
+    return Perform([&](TProgressRec& progress) {
+        if (type == ioUnknown)
+            type = DetectImageFormat(TByteReader(stream).Rest());
+        Load(TakeImageBytes(stream), type, {}, progress);
+    });
+}
+
+void TDavadOvIO::Describe(TBytes data, TIOFileType type) {
+    TIOParamsVals params = Params;
+    TPageFile(WithoutStreamHeader(data), type).ReadParams(params);
+    Params = std::move(params);
+}
+
+bool TDavadOvIO::ParamsFromFile(const QString& fileName, TIOFileType type) {
+    Params.FileName = fileName;
+    Params.FileType = ioUnknown;
+    return Perform([&](TProgressRec&) {
+        Describe(TMappedFile(fileName).Bytes(), type != ioUnknown ? type : DetectFileFormat(fileName, true));
+    });
+}
+
+bool TDavadOvIO::ParamsFromBuffer(TBytes data, TIOFileType type) {
+    Params.FileType = ioUnknown;
+    return Perform([&](TProgressRec&) { Describe(data, type != ioUnknown ? type : DetectImageFormat(data)); });
+}
+
+int TDavadOvIO::Seek(TIEIOSeekDestination destination, const QString& fileName) {
+    const int current = Params.ImageIndex;
+    const int last = std::max(Params.ImageCount - 1, 0);
+    const int targets[] = {0, current - 1, current + 1, last};
+    Params.ImageIndex = std::clamp(targets[size_t(destination)], 0, last);
+    if (fileName.isEmpty() && Params.ImageIndex == current)
+        return current;
+    if (!(fileName.isEmpty() ? LoadFromFile(QString(Params.FileName), Params.FileType) : LoadFromFile(fileName)))
+        Params.ImageIndex = current;
+    return Params.ImageIndex;
+}
+
+QByteArray TDavadOvIO::Encode(TIOFileType type, TProgressRec& progress) {
+    const TIEFileFormatInfo* format = FindFileFormatInfo(type);
+    if (!format || !format->WriteFunction)
+        throw EError("Images cannot be saved in this format.");
+    if (IEBitmap().IsEmpty())
+        throw EError("There is no image to save.");
+    // Writers note what they chose, which must not steer the next save in another format.
+    TIOParamsVals params = Params;
+    params.FileType = type;
+    params.Width = IEBitmap().Width();
+    params.Height = IEBitmap().Height();
+    TByteWriter out;
+    format->WriteFunction(out, IEBitmap(), params, progress);
+    return out.Take();
+}
+
+bool TDavadOvIO::SaveToFile(const QString& fileName, TIOFileType type) {
+    return Perform([&](TProgressRec& progress) {
+        if (type < 0)
+            type = TypeToSave(fileName);
+        if (type == ioPSD)
+            Params.PSD_LargeDocumentFormat = HasExtension(fileName, u".psb");
+        SaveFile(fileName, Encode(type, progress));
+        Params.FileName = fileName;
+        Params.FileType = type;
+    });
+}
+
+bool TDavadOvIO::SaveToStream(TByteWriter& stream, TIOFileType type) {
+    return Perform([&](TProgressRec& progress) {
+        const QByteArray image = Encode(type, progress);
+        if (StreamHeaders)
+            WriteStreamHeader(stream, type, uint64_t(image.size()));
+        stream.Bytes(image);
+    });
+}
+
+void TDavadOvIO::UpdateEXIFThumbnail(int width, int height, TResampleFilter filter) {
+    if (!IEBitmap().IsEmpty())
+        Params.EXIF_Bitmap = Resampled(IEBitmap(), width, height, filter);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/ByteReader.h"
+#include "image/core/Settings.h"
+#include "image/io/ImageWork.h"
+
+enum class TIEIOSeekDestination { ieioSeekFirst, ieioSeekPrior, ieioSeekNext, ieioSeekLast };
+using enum TIEIOSeekDestination;
+
+/// Choices that stand in for a file type when a file is named.
+constexpr TIOFileType ioByExtension = -1;
+constexpr TIOFileType ioByExtensionThenContent = -9;
+
+/// Loads and saves one image. A load that fails leaves the bitmap and the parameters as they were, and a save that
+/// fails leaves the file as it was; LastError tells why. Saving never changes the bitmap.
+class TDavadOvIO : public TImageWork {
+public:
+    /// Works on a bitmap of its own, unless one is attached, which must then outlive the object.
+    explicit TDavadOvIO(TIEBitmap* attached = nullptr);
+
+    TIEBitmap& IEBitmap() { return FAttached ? *FAttached : FOwnBitmap; }
+    void SetAttachedIEBitmap(TIEBitmap* bitmap) { FAttached = bitmap; }
+
+    TIOParamsVals Params;
+
+    /// The colour that the last image asks to be shown on.
+    TRGB Background = BlackRGB;
+
+    /// SaveToStream puts a header before the formats that do not say where they end. Loads always know it.
+    bool StreamHeaders = false;
+
+    /// Tells an attached view that a load has replaced the bitmap.
+    std::function<void()> OnImageChange;
+
+    // These read page `Params.ImageIndex`. For bytes, the type ioUnknown means that the content decides.
+    bool LoadFromFile(const QString& fileName, TIOFileType type = ioByExtension);
+    bool LoadFromFileAuto(const QString& fileName);
+    bool LoadFromBuffer(TBytes data, TIOFileType type = ioUnknown);
+    bool LoadFromStream(TByteReader& stream, TIOFileType type = ioUnknown);
+
+    // These fill Params without decoding the pixels. After a failure its FileType is ioUnknown.
+    bool ParamsFromFile(const QString& fileName, TIOFileType type = ioUnknown);
+    bool ParamsFromBuffer(TBytes data, TIOFileType type = ioUnknown);
+
+    /// Loads another page of the file that was loaded last, or of `fileName`, and returns its index.
+    int Seek(TIEIOSeekDestination destination, const QString& fileName = {});
+
+    bool SaveToFile(const QString& fileName, TIOFileType type = ioByExtension);
+    bool SaveToStream(TByteWriter& stream, TIOFileType type);
+
+    /// Makes the EXIF thumbnail show the present image.
+    void UpdateEXIFThumbnail(int width, int height, TResampleFilter filter);
+
+private:
+    void Load(TBytes data, TIOFileType type, const QString& fileName, TProgressRec& progress);
+    void Describe(TBytes data, TIOFileType type);
+    QByteArray Encode(TIOFileType type, TProgressRec& progress);
+
+    TIEBitmap FOwnBitmap;
+    TIEBitmap* FAttached;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "image/io/ImageIO.h"
+
+// How the viewer opens and saves a picture. The image frame and lxprobe both go through here.
+
+/// Turns on colour management, and bicubic resampling as the default.
+void ApplyViewerImageSettings();
+
+/// Loads page `io.Params.ImageIndex` of an image file by its extension, or the preview picture of an iWork package.
+/// Throws EError.
+void OpenViewerImage(TDavadOvIO& io, const QString& filePath);
+
+/// Saves in the format that the extension names. Only PNG keeps transparency; the other formats get the picture as
+/// it looks on white. The bitmap of `io` stays as it is. Throws EError.
+void SaveViewerImage(TDavadOvIO& io, const QString& filePath);
