@@ -1,0 +1,31 @@
+#include "spreadsheet/model/book/ExternalLinks.h"
+
+#include "spreadsheet/model/Lookup.h"
+
+const TXLSCellValue* TXc12XSheetData::FindCell(int col, int row) const {
+    const auto found = Cells.find({row, col});
+    return found == Cells.end() ? nullptr : &found->second;
+}
+
+int TXc12XExternalBook::FindSheetName(QStringView name) const {
+    return IndexWhere(SheetNames, [&](const QString& known) { return SameText(known, name); });
+}
+
+const TXc12XSheetData* TXc12XExternalBook::FindSheet(int sheetId) const {
+    const auto found = std::ranges::find(SheetDataSet, sheetId, &TXc12XSheetData::SheetId);
+    return found == SheetDataSet.end() ? nullptr : &*found;
+}
+
+TXc12ExternalLink& TXc12DataXLinks::AddXBook(const QString& filename, const QStringList& sheetNames) {
+    return emplace_back(TXc12ExternalLink{{filename, sheetNames}});
+}
+
+int TXc12DataXLinks::FindBook(QStringView filename) const {
+    return IndexWhere(*this,
+                      [&](const TXc12ExternalLink& link) { return SameText(link.ExternalBook.Filename, filename); });
+}
+
+const TXLSCellValue* TXc12DataXLinks::GetValue(int book, int sheetId, int col, int row) const {
+    const TXc12XSheetData* sheet = size_t(book) < size() ? (*this)[book].ExternalBook.FindSheet(sheetId) : nullptr;
+    return sheet ? sheet->FindCell(col, row) : nullptr;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "spreadsheet/model/CellValue.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+/// The values that were last seen on one sheet of another workbook.
+struct TXc12XSheetData {
+    int SheetId = 0; ///< Its position among the book's sheet names.
+    bool RefreshError = false;
+    std::map<std::pair<int, int>, TXLSCellValue> Cells; ///< By row, then column.
+
+    void SetCell(int col, int row, TXLSCellValue value) { Cells[{row, col}] = std::move(value); }
+
+    /// Null when the value is not known.
+    const TXLSCellValue* FindCell(int col, int row) const;
+};
+
+/// A name in another workbook, or a function of an add-in.
+struct TXc12XDefinedName {
+    QString Name;
+    QString RefersTo;
+    int SheetId = -1;
+    QByteArray Ptgs;
+};
+
+/// Another workbook. It is never opened.
+struct TXc12XExternalBook {
+    QString Filename;
+    QStringList SheetNames;
+    std::vector<TXc12XDefinedName> DefinedNames;
+    std::vector<TXc12XSheetData> SheetDataSet;
+
+    /// The position of the name in any case, or -1.
+    int FindSheetName(QStringView name) const;
+
+    /// Null when nothing is known of the sheet.
+    const TXc12XSheetData* FindSheet(int sheetId) const;
+};
+
+struct TXc12DdeItem {
+    QString Name;
+    bool Ole = false;
+    bool Advise = false;
+    bool PreferPic = false;
+    int Cols = 1;
+    int Rows = 1;
+    std::vector<TXLSCellValue> Values;
+};
+
+struct TXc12DdeLink : std::vector<TXc12DdeItem> {
+    QString DdeService;
+    QString DdeTopic;
+};
+
+struct TXc12OleItem {
+    QString Name;
+    bool Icon = false;
+    bool Advice = false;
+    bool PreferPic = false;
+};
+
+struct TXc12OleLink : std::vector<TXc12OleItem> {
+    QString Filename;
+    QString ProgId;
+};
+
+/// A link is of the kind that the file filled.
+struct TXc12ExternalLink {
+    TXc12XExternalBook ExternalBook;
+    TXc12DdeLink DdeLink;
+    TXc12OleLink OleLink;
+};
+
+/// A workbook's links. Tokens refer to them by position.
+class TXc12DataXLinks : public std::vector<TXc12ExternalLink> {
+public:
+    TXc12ExternalLink& Add() { return emplace_back(); }
+    TXc12ExternalLink& AddXBook(const QString& filename, const QStringList& sheetNames);
+
+    /// The position of the book of that name in any case, or -1.
+    int FindBook(QStringView filename) const;
+
+    /// Null when the book, the sheet or the value is not known.
+    const TXLSCellValue* GetValue(int book, int sheetId, int col, int row) const;
+};
+
+/// What the tokens of an .xls file refer to: its SUPBOOK and EXTERNSHEET records.
+struct TExternalNames {
+    enum class TBookKind { Self, AddIn, External };
+
+    struct TSupBook {
+        TBookKind Kind = TBookKind::Self;
+        int Link = -1; ///< The entry of XLinks that holds its names, sheet names and values.
+    };
+
+    /// The sheets are positions in Worksheets or among the link's sheet names; negative when there is none.
+    struct TExternSheet {
+        int SupBook = 0;
+        int FirstSheet = -1;
+        int LastSheet = -1;
+    };
+
+    std::vector<TSupBook> SupBooks;
+    std::vector<TExternSheet> ExternSheets;
+};

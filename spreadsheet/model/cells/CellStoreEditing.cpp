@@ -1,0 +1,152 @@
+// The operations of the cell store that remove, copy and shift cells.
+
+#include "spreadsheet/model/cells/CellStore.h"
+
+#include <algorithm>
+
+namespace {
+
+bool ValidRange(int first, int last, int limit) {
+    return first >= 0 && first <= last && last <= limit;
+}
+
+} // namespace
+
+void TXLSCellMMU::ClearCell(int col, int row) {
+    const TXLSCellItem* cell = FindCell(col, row);
+    if (!cell || cell->CellType() == xctBlank)
+        return;
+    if (cell->Style() != 0)
+        StoreBlank(col, row, cell->Style());
+    else
+        DeleteCell(col, row);
+}
+
+void TXLSCellMMU::DeleteCells(const TXLSCellArea& area) {
+    for (int row = NextRow(area.Row1); row >= 0 && row <= area.Row2; row = NextRow(row + 1)) {
+        TXLSMMURow& target = *FRows.Find(row);
+        const auto doomed = target.Between(area.Col1, area.Col2);
+        if (doomed.empty())
+            continue;
+        Release(doomed);
+        const auto first = target.Cells.begin() + (doomed.data() - target.Cells.data());
+        target.Cells.erase(first, first + doomed.size());
+        if (target.Cells.empty() && target.Header == TXLSMMURowHeader())
+            FRows.Remove(row);
+        Reshaped();
+    }
+}
+
+std::optional<TXLSCellCopy> TXLSCellMMU::CopyCell(int col, int row) const {
+    const TXLSCellItem* cell = FindCell(col, row);
+    if (!cell)
+        return {};
+    if (!cell->IsFormula())
+        return TXLSCellCopy{*cell};
+    return TXLSCellCopy{*cell, FFormulas[cell->FFormula].Formula, FFormulas[cell->FFormula].StrResult};
+}
+
+void TXLSCellMMU::InsertCell(int col, int row, const std::optional<TXLSCellCopy>& copy) {
+    if (!copy)
+        return DeleteCell(col, row);
+    const TXLSCellItem& source = copy->Cell;
+    if (source.IsFormula()) {
+        const bool isText = source.CellType() == xctStringFormula;
+        return StoreFormula(col, row, source.Style(), copy->Formula, isText ? copy->StrResult : GetValue(source));
+    }
+    TXLSCellItem& cell = Place(col, row, source.Style(), source.CellType());
+    cell = source;
+    cell.FCol = uint16_t(col);
+}
+
+void TXLSCellMMU::MoveCell(int sourceCol, int sourceRow, int destCol, int destRow) {
+    if (sourceCol == destCol && sourceRow == destRow)
+        return;
+    InsertCell(destCol, destRow, CopyCell(sourceCol, sourceRow));
+    DeleteCell(sourceCol, sourceRow);
+}
+
+void TXLSCellMMU::ExchangeCells(int col1, int row1, int col2, int row2) {
+    const auto first = CopyCell(col1, row1);
+    InsertCell(col1, row1, CopyCell(col2, row2));
+    InsertCell(col2, row2, first);
+}
+
+void TXLSCellMMU::DeleteRows(int row1, int row2) {
+    if (!ValidRange(row1, row2, XLSMaxRow))
+        return;
+    for (int row = NextRow(row1); row >= 0 && row <= row2; row = NextRow(row + 1)) {
+        Release(RowCells(row));
+        FRows.Remove(row);
+    }
+    Reshaped();
+}
+
+void TXLSCellMMU::DeleteAndShiftRows(int row1, int row2) {
+    if (!ValidRange(row1, row2, XLSMaxRow))
+        return;
+    DeleteRows(row1, row2);
+    for (int row = NextRow(row2 + 1); row >= 0; row = NextRow(row + 1))
+        MoveRow(row, row - (row2 - row1 + 1));
+}
+
+void TXLSCellMMU::InsertRows(int row, int count) {
+    if (!ValidCellRef(0, row) || count < 1)
+        return;
+    DeleteRows(std::max(row, XLSMaxRow + 1 - count), XLSMaxRow);
+    for (int from = PreviousRow(XLSMaxRow); from >= row; from = PreviousRow(from - 1))
+        MoveRow(from, from + count);
+}
+
+void TXLSCellMMU::DeleteAndShiftColumns(int col1, int col2) {
+    if (!ValidRange(col1, col2, XLSMaxCol))
+        return;
+    DeleteCells(TXLSCellArea::OfColumns(col1, col2));
+    ShiftColumns(col2 + 1, col1 - col2 - 1);
+}
+
+void TXLSCellMMU::InsertColumns(int col, int count) {
+    if (!ValidCellRef(col, 0) || count < 1)
+        return;
+    DeleteCells(TXLSCellArea::OfColumns(std::max(col, XLSMaxCol + 1 - count), XLSMaxCol));
+    ShiftColumns(col, count);
+}
+
+void TXLSCellMMU::ClearRowHeaders(int row1, int row2) {
+    if (!ValidRange(row1, row2, XLSMaxRow))
+        return;
+    for (int row = NextRow(row1); row >= 0 && row <= row2; row = NextRow(row + 1)) {
+        if (RowCells(row).empty())
+            FRows.Remove(row);
+        else
+            FRows.Find(row)->Header = {};
+    }
+    Reshaped();
+}
+
+void TXLSCellMMU::CopyRowHeaders(const TXLSCellMMU& source, int row1, int row2, int destRow) {
+    if (!ValidRange(row1, row2, XLSMaxRow) || !ValidCellRef(0, destRow))
+        return;
+    const int delta = destRow - row1;
+    row2 = std::min(row2, XLSMaxRow - delta);
+    std::vector<std::pair<int, TXLSMMURowHeader>> headers;
+    for (int row = source.NextRow(row1); row >= 0 && row <= row2; row = source.NextRow(row + 1))
+        headers.emplace_back(row + delta, *source.FindRow(row));
+    ClearRowHeaders(destRow, row2 + delta);
+    for (const auto& [row, header] : headers)
+        AddRow(row) = header;
+}
+
+void TXLSCellMMU::MoveRow(int from, int to) {
+    FRows.Need(to) = std::move(*FRows.Find(from));
+    FRows.Remove(from);
+}
+
+void TXLSCellMMU::ShiftColumns(int firstCol, int delta) {
+    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1)) {
+        TXLSMMURow& target = *FRows.Find(row);
+        for (size_t at = target.LowerBound(firstCol); at < target.Cells.size(); ++at)
+            target.Cells[at].FCol += delta;
+    }
+    Reshaped();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "spreadsheet/model/CellRefs.h"
+#include "spreadsheet/model/cells/SharedStrings.h"
+
+#include <QStringList>
+
+class TXc12DataStyleSheet;
+
+/// The reading of the characters from Sb up to Eb.
+struct TXc12PhoneticRun {
+    int Sb = 0;
+    int Eb = 0;
+    QString Text;
+};
+
+/// A note on a cell.
+struct TXc12Comment {
+    int Col = 0;
+    int Row = 0;
+    QString Text;
+    TXc12FontRuns FontRuns;
+    std::vector<TXc12PhoneticRun> PhoneticRuns;
+    QString Author;
+    QString GUID;
+
+    /// The corners of the note's box, with offsets in pixels. All 0 when the file places none.
+    int Col1 = 0;
+    int Col1Offs = 0;
+    int Row1 = 0;
+    int Row1Offs = 0;
+    int Col2 = 0;
+    int Col2Offs = 0;
+    int Row2 = 0;
+    int Row2Offs = 0;
+
+    uint32_t Color = 0xFFFFE1;
+    bool AutoVisible = false; ///< Shown without pointing at the cell.
+
+    /// The text without a leading "Author:".
+    QString PlainTextNoAuthor() const;
+};
+
+/// A sheet's notes.
+class TXc12Comments : public std::vector<TXc12Comment> {
+public:
+    TXc12Comment& Add() { return emplace_back(); }
+
+    /// Replaces the cell's note. An author's name goes before the text, in bold.
+    TXc12Comment& Add(int col, int row, const QString& text, const QString& author, TXc12DataStyleSheet& styles);
+
+    /// Null when the cell has none.
+    const TXc12Comment* Find(int col, int row) const;
+    TXc12Comment* Find(int col, int row);
+
+    void Delete(const TXLSCellArea& area);
+
+    /// Notes at the destination give way.
+    void Move(const TXLSCellArea& source, int deltaCol, int deltaRow);
+};

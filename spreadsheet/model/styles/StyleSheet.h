@@ -1,0 +1,79 @@
+#pragma once
+
+#include "spreadsheet/model/styles/StylePool.h"
+#include "spreadsheet/model/styles/StyleRecords.h"
+
+#include <map>
+
+/// The number-format masks by id. An empty mask is General.
+class TXc12NumberFormats {
+public:
+    static constexpr int BuiltInCount = 50;
+
+    // The built-in formats that follow the user's regional settings.
+    static constexpr int ShortDate = 14;
+    static constexpr int Time = 20;
+    static constexpr int DateAndTime = 22;
+
+    /// Defines or redefines an id.
+    void Add(const QString& mask, int id) { FMasks[id] = mask; }
+
+    /// The id of a mask, which gets a new one when it has none.
+    int FindOrAdd(const QString& mask);
+
+    QString Value(int id) const;
+
+    /// Whether the id has a mask other than its built-in one.
+    bool Assigned(int id) const;
+
+private:
+    std::map<int, QString> FMasks;
+};
+
+/// A cell format with its parts spelled out, to be changed and turned into an XF again.
+struct TXc12CellFormat {
+    QString NumberFormat;
+    TXc12Font Font;
+    TXc12Fill Fill;
+    TXc12Border Border;
+    TXc12CellAlignment Alignment;
+    TXc12CellProtections Protection;
+};
+
+/// All formats of a workbook. Cells, rows and columns hold an index into XFs.
+class TXc12DataStyleSheet {
+public:
+    TXc12DataStyleSheet();
+    void Clear() { *this = {}; }
+
+    TXLSStyleObjectList<TXc12XF> XFs;
+    TXLSStyleObjectList<TXc12XF> StyleXFs;
+    TXc12NumberFormats NumFmts;
+    TXLSStyleObjectList<TXc12Font> Fonts;
+    TXLSStyleObjectList<TXc12Fill> Fills;
+    TXLSStyleObjectList<TXc12Border> Borders;
+    std::vector<TXc12DXF> DXFs;
+    std::vector<TXc12CellStyle> Styles;
+    std::vector<TXc12TableStyle> TableStyles;
+    QString DefaultTableStyle;
+    QString DefaultPivotStyle;
+    std::vector<TXc12Color> MruColors;
+    TXc12Palette Palette;
+
+    const TXc12Font& FontOf(int xf) const { return Fonts[XFs[xf].Font]; }
+    const TXc12Fill& FillOf(int xf) const { return Fills[XFs[xf].Fill]; }
+    const TXc12Border& BorderOf(int xf) const { return Borders[XFs[xf].Border]; }
+    QString NumberFormatOf(int xf) const { return NumFmts.Value(XFs[xf].NumFmt); }
+
+    /// Null for an index outside DXFs.
+    const TXc12DXF* FindDXF(int index) const { return size_t(index) < DXFs.size() ? &DXFs[index] : nullptr; }
+
+    /// The style of that name in any case, which is added when missing.
+    TXc12CellStyle& AddOrGetStyle(const QString& name);
+
+    int MakeCommentFont(bool bold);
+
+    /// XFs are shared and never changed in place: take one's format, change that, and get the XF for the result.
+    TXc12CellFormat BeginEdit(int xf) const;
+    int EndEdit(int xf, const TXc12CellFormat& format);
+};
