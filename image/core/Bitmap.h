@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class TIEMask;
+
 enum class TIEDitherMethod { ieOrdered, ieThreshold, ieDithering };
 using enum TIEDitherMethod;
 
@@ -32,13 +34,17 @@ struct TBitmapAttributes {
     int Contrast = 0;
     std::array<int, 4> ChannelOffset{};
 
+    /// When there is one, the black and white values, the contrast and the offsets count only inside it.
+    std::shared_ptr<const TIEMask> AdjustmentsMask;
+
     TIEICC ColorProfile;
 };
 
 /// A raster image with an optional alpha channel. Copying copies the pixels; moving leaves an empty bitmap.
 ///
 /// Rows lie top-down in one block, each padded to four bytes, and different rows may be written from different
-/// threads. Coordinates of single pixels and rows are not checked. Further operations are in image/core/bitmap.
+/// threads. Coordinates of single pixels and rows are not checked. The folders bitmap, mask and render
+/// hold the larger operations.
 class TIEBitmap : public TBitmapAttributes {
 public:
     TIEBitmap() = default;

@@ -80,11 +80,10 @@ void ConvertRows(const TIEBitmap& source, TIEBitmap& dest) {
 /// Grey levels to ie24RGB, with BlackValue and WhiteValue as the ends of the range.
 template <class TSample> void ConvertWindow(const TIEBitmap& source, TIEBitmap& dest) {
     const double black = std::trunc(source.BlackValue);
-    const double white = std::trunc(source.WhiteValue);
     const double range = source.WhiteValue - source.BlackValue;
     std::vector<TRGB> shown(size_t(std::numeric_limits<TSample>::max()) + 1);
     for (size_t v = 0; v < shown.size(); ++v)
-        shown[v] = GrayRGB(uint8_t(ScaleFloatSample(float((std::min(double(v), white) - black) / range), 255)));
+        shown[v] = GrayRGB(uint8_t(ScaleFloatSample((double(v) - black) / range, 255)));
     for (int y = 0; y < source.Height(); ++y)
         Map<TSample, TRGB>(source.ScanLine(y), source.Width(), dest.ScanLine(y), [&](TSample v) { return shown[v]; });
     dest.BlackValue = dest.WhiteValue = 0;

@@ -43,6 +43,6 @@ private:
 };
 
 /// A sample of an ie32f image on a scale up to `maximum`. What lies outside 0..1 is clipped, and NaN is black.
-inline int ScaleFloatSample(float sample, int maximum) {
-    return sample > 0 ? int(double(std::min(sample, 1.0f)) * maximum) : 0;
+inline int ScaleFloatSample(double sample, int maximum) {
+    return sample > 0 ? int(std::min(sample, 1.0) * maximum) : 0;
 }

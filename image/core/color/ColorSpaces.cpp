@@ -1,5 +1,6 @@
 #include "image/core/color/ColorSpaces.h"
 
+#include "base/Rounding.h"
 #include "image/core/IOParams.h"
 #include "image/core/Settings.h"
 
@@ -163,4 +164,26 @@ TYCbCr RGBToYCbCr(TRGB color) {
         return LimitByte((red * color.r + green * color.g + blue * color.b + offset * Unit) / Unit);
     };
     return {mix(29900, 58700, 11400, 0), mix(-16874, -33126, 50000, 128), mix(50000, -41869, -8131, 128)};
+}
+
+THSL RGBToHSL(TRGB color) {
+    const auto [least, most] = std::minmax<int>({color.r, color.g, color.b});
+    const double spread = most - least;
+    const double lightness = (most + least) / 510.0;
+    if (spread == 0)
+        return {0, 0, lightness};
+    const double sixths = most == color.r   ? 6 + (color.g - color.b) / spread
+                          : most == color.g ? 2 + (color.b - color.r) / spread
+                                            : 4 + (color.r - color.g) / spread;
+    return {std::fmod(sixths, 6) / 6, spread / (255 - std::abs(most + least - 255)), lightness};
+}
+
+TRGB HSLToRGB(THSL color) {
+    const double halfChroma = color.s * std::min(color.l, 1 - color.l);
+    const double twelfths = (color.h - std::floor(color.h)) * 12;
+    const auto channel = [&](int offset) {
+        const double k = std::fmod(offset + twelfths, 12);
+        return LimitByte(Round(255 * (color.l - halfChroma * std::clamp(std::min(k - 3, 9 - k), -1.0, 1.0))));
+    };
+    return PackRGB(channel(0), channel(8), channel(4));
 }

@@ -37,3 +37,13 @@ struct TYCbCr {
 
 TRGB YCbCrToRGB(int y, int cb, int cr);
 TYCbCr RGBToYCbCr(TRGB color);
+
+/// Hue, saturation and lightness, each from 0 to 1.
+struct THSL {
+    double h, s, l;
+};
+
+THSL RGBToHSL(TRGB color);
+
+/// The hue wraps around.
+TRGB HSLToRGB(THSL color);
