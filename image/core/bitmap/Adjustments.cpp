@@ -79,7 +79,8 @@ void FixAdjustments(TIEBitmap& bitmap) {
 }
 
 bool HasPendingAdjustments(const TIEBitmap& bitmap) {
-    return bitmap.WhiteValue != bitmap.BlackValue || bitmap.Contrast != 0 || bitmap.ChannelOffset != std::array<int, 4>{};
+    return bitmap.WhiteValue != bitmap.BlackValue || bitmap.Contrast != 0 ||
+           bitmap.ChannelOffset != std::array<int, 4>{};
 }
 
 void AutoCalcBWValues(TIEBitmap& bitmap) {
@@ -87,7 +88,8 @@ void AutoCalcBWValues(TIEBitmap& bitmap) {
         TSample least = std::numeric_limits<TSample>::max();
         TSample most = std::numeric_limits<TSample>::lowest();
         for (int y = 0; y < bitmap.Height(); ++y) {
-            for (const TSample sample : std::span(bitmap.ScanLine<TSample>(y), size_t(bitmap.PackedRowLen()) / sizeof(TSample))) {
+            for (const TSample sample :
+                 std::span(bitmap.ScanLine<TSample>(y), size_t(bitmap.PackedRowLen()) / sizeof(TSample))) {
                 least = std::min(least, sample);
                 most = std::max(most, sample);
             }

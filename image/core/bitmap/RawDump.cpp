@@ -39,7 +39,10 @@ TIEBitmap ReadRows(TByteReader& in, int width, int height, TIEPixelFormat format
 
 void SaveRAWToStream(const TIEBitmap& bitmap, TByteWriter& out) {
     out.Reserve(out.Size() + CalcRAWSize(bitmap));
-    out.Text(Signature).I32(Version).U32(uint32_t(PaletteBytes(bitmap).size() / sizeof(TRGB))).Bytes(PaletteBytes(bitmap));
+    out.Text(Signature)
+        .I32(Version)
+        .U32(uint32_t(PaletteBytes(bitmap).size() / sizeof(TRGB)))
+        .Bytes(PaletteBytes(bitmap));
     out.I32(bitmap.Width()).I32(bitmap.Height()).U8(uint8_t(bitmap.PixelFormat())).U8(bitmap.Full());
     out.I32(bitmap.PaletteUsed).F64(bitmap.BlackValue).F64(bitmap.WhiteValue);
     for (const int offset : bitmap.ChannelOffset)
@@ -52,7 +55,8 @@ void SaveRAWToStream(const TIEBitmap& bitmap, TByteWriter& out) {
 
 uint64_t CalcRAWSize(const TIEBitmap& bitmap) {
     const TIEBitmap* alpha = bitmap.AlphaChannelOpt();
-    return FixedSize + PaletteBytes(bitmap).size() + PixelBytes(bitmap).size() + (alpha ? PixelBytes(*alpha).size() + 1 : 0);
+    return FixedSize + PaletteBytes(bitmap).size() + PixelBytes(bitmap).size() +
+           (alpha ? PixelBytes(*alpha).size() + 1 : 0);
 }
 
 TIEBitmap LoadRAWFromStream(TByteReader& in) {

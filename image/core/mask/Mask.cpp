@@ -91,9 +91,12 @@ void TIEMask::FillPolygon(uint8_t alpha, std::span<const QPoint> corners) {
     for (int y = std::max(top.y(), 0); y < std::min(bottom.y(), Height()); ++y) {
         crossings.clear();
         for (size_t i = 0; i < corners.size(); ++i) {
-            const auto [upper, lower] = std::ranges::minmax(corners[i], corners[(i + 1) % corners.size()], {}, &QPoint::y);
+            const auto [upper, lower] =
+                std::ranges::minmax(corners[i], corners[(i + 1) % corners.size()], {}, &QPoint::y);
             if (upper.y() <= y && y < lower.y())
-                crossings.push_back(upper.x() + int(std::floor(double(y - upper.y()) * (lower.x() - upper.x()) / (lower.y() - upper.y()) + 0.5)));
+                crossings.push_back(
+                    upper.x() +
+                    int(std::floor(double(y - upper.y()) * (lower.x() - upper.x()) / (lower.y() - upper.y()) + 0.5)));
         }
         std::ranges::sort(crossings);
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)

@@ -33,7 +33,8 @@ void CopyIEBitmap(const TIEMask& mask, TIEBitmap& dest, const TIEBitmap& source,
     WithPixelAccess(source, [&](auto access) {
         ForEachInBox(mask, dest, source, destOnlyMask, sourceOnlyMask, [&](uint8_t strength, QPoint to, QPoint from) {
             if (blends)
-                BlendBytes(dest.ScanLine(to.y()) + int64_t(to.x()) * size, source.ScanLine(from.y()) + int64_t(from.x()) * size, size, strength);
+                BlendBytes(dest.ScanLine(to.y()) + int64_t(to.x()) * size,
+                           source.ScanLine(from.y()) + int64_t(from.x()) * size, size, strength);
             else if (strength != 0)
                 access.Set(dest.ScanLine(to.y()), to.x(), access.Get(source.ScanLine(from.y()), from.x()));
         });

@@ -97,7 +97,8 @@ TRGB MixHSL(TRGB hue, TRGB saturation, TRGB lightness) {
 /// Dubois' least-squares red-cyan anaglyph, with `left` for the red eye.
 TRGB Dubois(TRGB left, TRGB right) {
     const auto mix = [=](const std::array<double, 6>& w) {
-        return LimitByte(Round(w[0] * left.r + w[1] * left.g + w[2] * left.b + w[3] * right.r + w[4] * right.g + w[5] * right.b));
+        return LimitByte(
+            Round(w[0] * left.r + w[1] * left.g + w[2] * left.b + w[3] * right.r + w[4] * right.g + w[5] * right.b));
     };
     return PackRGB(mix({0.4561, 0.500484, 0.176381, -0.0434706, -0.0879388, -0.00155529}),
                    mix({-0.0400822, -0.0378246, -0.0157589, 0.378476, 0.73364, -0.0184503}),
@@ -136,6 +137,7 @@ TRGB BlendPixel(TRGB source, TRGB dest, TIERenderOperation operation, int row) {
         return YCbCrToRGB(RGBToYCbCr(source).y, RGBToYCbCr(dest).cb, RGBToYCbCr(dest).cr);
     default:
         const auto combine = ChannelOperations[size_t(operation)].Combine;
-        return {LimitByte(combine(source.b, dest.b)), LimitByte(combine(source.g, dest.g)), LimitByte(combine(source.r, dest.r))};
+        return {LimitByte(combine(source.b, dest.b)), LimitByte(combine(source.g, dest.g)),
+                LimitByte(combine(source.r, dest.r))};
     }
 }

@@ -24,8 +24,9 @@ TIEBitmap CopyIndexed(const QImage& image) {
         return CopyRows(image.convertToFormat(QImage::Format_Mono), ie1g);
     TIEBitmap bitmap = CopyRows(image.convertToFormat(QImage::Format_Indexed8), ie8p);
     bitmap.PaletteUsed = std::min(int(colors.size()), PaletteSize);
-    std::transform(colors.begin(), colors.begin() + bitmap.PaletteUsed, bitmap.Palette.begin(),
-                   [](QRgb color) { return PackRGB(uint8_t(qRed(color)), uint8_t(qGreen(color)), uint8_t(qBlue(color))); });
+    std::transform(colors.begin(), colors.begin() + bitmap.PaletteUsed, bitmap.Palette.begin(), [](QRgb color) {
+        return PackRGB(uint8_t(qRed(color)), uint8_t(qGreen(color)), uint8_t(qBlue(color)));
+    });
     return bitmap;
 }
 
@@ -43,9 +44,13 @@ QImage ToImage(TIEBitmap shown) {
         shown.RemoveAlphaChannel();
     }
     auto* owner = new TIEBitmap(std::move(shown));
-    return {owner->ScanLine(0), owner->Width(), owner->Height(), owner->RowLen(),
+    return {owner->ScanLine(0),
+            owner->Width(),
+            owner->Height(),
+            owner->RowLen(),
             hasAlpha ? QImage::Format_ARGB32 : QImage::Format_BGR888,
-            [](void* bitmap) { delete static_cast<TIEBitmap*>(bitmap); }, owner};
+            [](void* bitmap) { delete static_cast<TIEBitmap*>(bitmap); },
+            owner};
 }
 
 void ApplyGamma(TIEBitmap& shown, double gamma) {
@@ -89,19 +94,22 @@ QImage AsTBitmap(TIEBitmap& bitmap) {
 }
 
 void RenderToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, const TRenderOptions& options) {
-    const QRect device = painter.combinedTransform().inverted().mapRect(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    const QRect device = painter.combinedTransform().inverted().mapRect(
+        QRect(0, 0, painter.device()->width(), painter.device()->height()));
     const QRect area = options.Target & (options.UpdRect.isValid() ? options.UpdRect : device);
     if (area.isEmpty() || options.Target.isEmpty() || bitmap.IsEmpty())
         return;
     const QRect from = options.Source.isNull() ? QRect(0, 0, bitmap.Width(), bitmap.Height()) : options.Source;
-    const TScaling scaling{ToRectangle(from), options.Target.size(), ToRectangle(area.translated(-options.Target.topLeft()))};
+    const TScaling scaling{ToRectangle(from), options.Target.size(),
+                           ToRectangle(area.translated(-options.Target.topLeft()))};
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * options.Opacity * options.Transparency / 255);
     painter.drawImage(area.topLeft(), ToImage(RenderWindow(bitmap, scaling, options.Filter, options.EnableAlpha)));
     painter.setOpacity(opacity);
 }
 
-void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& target, TResampleFilter filter, double gamma) {
+void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& target, TResampleFilter filter,
+                    double gamma) {
     if (bitmap.IsEmpty() || target.isEmpty())
         return;
     const auto rendered = [&](const TScaling& scaling) {

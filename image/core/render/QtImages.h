@@ -24,4 +24,5 @@ void RenderToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, const T
 
 /// For printers: draws the whole image without its alpha. With a filter it is scaled here, in strips; without one
 /// the device scales it. A `gamma` of 0 or 1 changes nothing.
-void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& target, TResampleFilter filter, double gamma);
+void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& target, TResampleFilter filter,
+                    double gamma);

@@ -25,8 +25,12 @@ QRect CoveredArea(QSize imageSize, const QRect& source, const TIEBitmap& dest, c
     const QRect inside = source & QRect({}, imageSize);
     if (target.isEmpty() || source.isEmpty() || inside.isEmpty())
         return {};
-    const auto column = [&](int x) { return target.x() + Round(std::ceil(double(x - source.x()) * target.width() / source.width())); };
-    const auto row = [&](int y) { return target.y() + Round(std::ceil(double(y - source.y()) * target.height() / source.height())); };
+    const auto column = [&](int x) {
+        return target.x() + Round(std::ceil(double(x - source.x()) * target.width() / source.width()));
+    };
+    const auto row = [&](int y) {
+        return target.y() + Round(std::ceil(double(y - source.y()) * target.height() / source.height()));
+    };
     const QRect drawn(QPoint(column(inside.left()), row(inside.top())),
                       QPoint(column(inside.right() + 1) - 1, row(inside.bottom() + 1) - 1));
     const QRect visible = drawn & QRect(0, 0, dest.Width(), dest.Height());
@@ -54,12 +58,15 @@ void ForEachSpan(const TIEBitmap& source, TIEBitmap& dest, const TRenderOptions&
     const int bandHeight = std::max(PixelsPerBand / area.width(), 1);
     for (int top = area.top(); top <= area.bottom(); top += bandHeight) {
         const QRect band = QRect(area.left(), top, area.width(), bandHeight) & area;
-        const TScaling scaling{ToRectangle(from), options.Target.size(), ToRectangle(band.translated(-options.Target.topLeft()))};
+        const TScaling scaling{ToRectangle(from), options.Target.size(),
+                               ToRectangle(band.translated(-options.Target.topLeft()))};
         const TIEBitmap shown = RenderWindow(source, scaling, options.Filter, usesAlpha);
         for (int y = 0; y < shown.Height(); ++y)
             draw({{shown.ScanLine<TRGB>(y), size_t(shown.Width())},
                   usesAlpha ? shown.AlphaChannelOpt()->ScanLine(y) : nullptr,
-                  dest.ScanLine<TRGB>(top + y) + area.left(), area.left(), top + y});
+                  dest.ScanLine<TRGB>(top + y) + area.left(),
+                  area.left(),
+                  top + y});
     }
 }
 
@@ -75,7 +82,9 @@ std::array<uint8_t, 256> EffectiveAlphas(const TRenderOptions& options) {
 void Composite(TRGB over, double overCoverage, TRGB& under, uint8_t& underAlpha) {
     const double underCoverage = (1 - overCoverage) * underAlpha / 255;
     const double coverage = overCoverage + underCoverage;
-    const auto mix = [=](int top, int bottom) { return LimitByte(Round((overCoverage * top + underCoverage * bottom) / coverage)); };
+    const auto mix = [=](int top, int bottom) {
+        return LimitByte(Round((overCoverage * top + underCoverage * bottom) / coverage));
+    };
     under = coverage == 0 ? over : TRGB{mix(over.b, under.b), mix(over.g, under.g), mix(over.r, under.r)};
     underAlpha = LimitByte(Round(coverage * 255));
 }
@@ -86,7 +95,8 @@ TIEBitmap RenderWindow(const TIEBitmap& source, const TScaling& scaling, TResamp
     TIEBitmap shown = ScaledPixels(source, scaling, filter);
     if (HasPendingAdjustments(shown)) {
         if (const TIEMask* mask = source.AdjustmentsMask.get())
-            shown.AdjustmentsMask = std::make_shared<TIEMask>(mask->IsEmpty() ? TIEBitmap() : ScaledPixels(mask->Bits(), scaling, rfNone));
+            shown.AdjustmentsMask =
+                std::make_shared<TIEMask>(mask->IsEmpty() ? TIEBitmap() : ScaledPixels(mask->Bits(), scaling, rfNone));
         FixAdjustments(shown);
     }
     if (shown.PixelFormat() == ieCMYK && GetGlobalImageSettings().ApplyColorProfileOnRendering)
@@ -109,7 +119,8 @@ void RenderToTIEBitmap(const TIEBitmap& source, TIEBitmap& dest, const TRenderOp
         }
         for (size_t x = 0; x < span.Colors.size(); ++x) {
             TRGB& under = span.Under[x];
-            const TRGB color = operation == ielNormal ? span.Colors[x] : BlendPixel(span.Colors[x], under, operation, span.Y);
+            const TRGB color =
+                operation == ielNormal ? span.Colors[x] : BlendPixel(span.Colors[x], under, operation, span.Y);
             under = isSolid ? color : BlendRGB(under, color, span.Alphas ? alphas[span.Alphas[x]] : uniformAlpha);
         }
     });
@@ -135,8 +146,8 @@ void MergeWithAlpha(TIEBitmap& dest, const TIEBitmap& source, const TRenderOptio
         for (size_t x = 0; x < span.Colors.size(); ++x) {
             const int alpha = std::min<int>(span.Alphas ? span.Alphas[x] : 255, options.Transparency);
             uint8_t opaque = 255;
-            Composite(BlendPixel(span.Colors[x], span.Under[x], options.Operation, span.Y), alpha / 255.0 * options.Opacity,
-                      span.Under[x], destAlphas ? destAlphas[x] : opaque);
+            Composite(BlendPixel(span.Colors[x], span.Under[x], options.Operation, span.Y),
+                      alpha / 255.0 * options.Opacity, span.Under[x], destAlphas ? destAlphas[x] : opaque);
         }
     });
 }

@@ -1,0 +1,187 @@
+#include "image/io/MultiImageIO.h"
+
+#include "base/InputFile.h"
+#include "image/io/FileFormats.h"
+#include "image/io/FormatDetection.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int DefaultDelayTime = 100;
+
+/// Keeps a count that a file merely claims from filling memory with empty pages.
+constexpr int MaxPages = 1 << 16;
+
+} // namespace
+
+struct TDavadOvMIO::TSource {
+    TSource(const QByteArray& data, TIOFileType type, const QString& fileName, const TLoadOptions& options)
+        : Data(data), FileName(fileName), File(AsBytes(Data), type, options) {}
+
+    const QByteArray Data;
+    const QString FileName;
+    TPageFile File;
+};
+
+void TDavadOvMIO::AddPages(const QByteArray& data, TIOFileType type, const QString& fileName) {
+    const auto source = std::make_shared<TSource>(data, type, fileName, *this);
+    TIOParamsVals first;
+    source->File.ReadParams(first);
+    const int count = std::clamp(first.ImageCount, 1, MaxPages);
+    const int start = InsertionIndex();
+    FPages.insert(start, count, {source});
+    for (int i = 0; i < count; ++i)
+        FPages[start + i].IndexInSource = i;
+    Changed();
+}
+
+bool TDavadOvMIO::LoadFromFile(const QString& fileName, bool checkUnknown) {
+    const TIOFileType named = FileTypeOfName(fileName);
+    if (LoadFromFileFormat(fileName, named))
+        return true;
+    const TIOFileType found = checkUnknown ? DetectFileFormat(fileName, false) : ioUnknown;
+    return found != ioUnknown && found != named && LoadFromFileFormat(fileName, found);
+}
+
+bool TDavadOvMIO::LoadFromFileFormat(const QString& fileName, TIOFileType type) {
+    FLastFilename = fileName;
+    return Perform([&](TProgressRec&) { AddPages(ReadFile(fileName), type, fileName); });
+}
+
+bool TDavadOvMIO::LoadFromFileAuto(const QString& fileName) {
+    const TIOFileType found = DetectFileFormat(fileName, false);
+    return found != ioUnknown ? LoadFromFileFormat(fileName, found) : LoadFromFile(fileName);
+}
+
+bool TDavadOvMIO::LoadFromFiles(const QString& fileNames, bool autoDetect) {
+    bool loadedAll = true;
+    for (const QString& part : fileNames.split(u'|', Qt::SkipEmptyParts)) {
+        const QString fileName = part.trimmed();
+        const int first = InsertionIndex();
+        if (autoDetect ? LoadFromFileAuto(fileName) : LoadFromFile(fileName))
+            FPages[first].Caption = QFileInfo(fileName).fileName();
+        else
+            loadedAll = false;
+    }
+    return loadedAll;
+}
+
+bool TDavadOvMIO::LoadFromBuffer(const QByteArray& data, TIOFileType type) {
+    return Perform(
+        [&](TProgressRec&) { AddPages(data, type != ioUnknown ? type : DetectImageFormat(AsBytes(data)), {}); });
+}
+
+TIOParamsVals TDavadOvMIO::BlankParams(const TPage& page) const {
+    TIOParamsVals params;
+    params.FileName = page.Source->FileName;
+    params.ImageIndex = page.IndexInSource;
+    params.IsNativePixelFormat = NativePixelFormat;
+    return params;
+}
+
+bool TDavadOvMIO::CopyToIEBitmap(int index, TIEBitmap& bitmap) {
+    return Perform([&](TProgressRec& progress) {
+        if (!Contains(index))
+            throw EError("There is no such page.");
+        TPage& page = FPages[index];
+        if (page.Bitmap) {
+            bitmap = *page.Bitmap;
+            return;
+        }
+        auto params = std::make_shared<TIOParamsVals>(BlankParams(page));
+        bitmap = page.Source->File.ReadPage(*params, progress);
+        if (!page.Params)
+            page.Params = params;
+        else if (params->InputICCProfile.IsApplied())
+            page.Params->InputICCProfile.SetApplied();
+    });
+}
+
+TIOParamsVals* TDavadOvMIO::GetParams(int index) {
+    if (!Contains(index))
+        return nullptr;
+    TPage& page = FPages[index];
+    if (!page.Params) {
+        page.Params = std::make_shared<TIOParamsVals>(BlankParams(page));
+        try {
+            page.Source->File.ReadParams(*page.Params);
+        } catch (const EError&) {
+            // The damage is reported when the page's pixels are asked for.
+        }
+    }
+    page.Params->ImageIndex = index;
+    return page.Params.get();
+}
+
+int TDavadOvMIO::ImageDelayTime(int index) {
+    for (int i = index; Contains(i) && FPages[i].Source == FPages[index].Source; --i) {
+        const TIOParamsVals& params = *GetParams(i);
+        if (params.ImageDelayTime() > 0)
+            return params.ImageDelayTime();
+        if (params.FileType != ioGIF)
+            break;
+    }
+    return DefaultDelayTime;
+}
+
+void TDavadOvMIO::InsertImage(int index, TIEBitmap bitmap) {
+    index = std::clamp(index, 0, ImageCount());
+    auto params = std::make_shared<TIOParamsVals>();
+    if (const TIOParamsVals* neighbour = GetParams(std::min(index, ImageCount() - 1)))
+        params->AssignCompressionInfo(*neighbour);
+    FPages.insert(index, {.Params = params});
+    SetIEBitmap(index, std::move(bitmap));
+}
+
+void TDavadOvMIO::SetIEBitmap(int index, TIEBitmap bitmap) {
+    TIOParamsVals* params = GetParams(index);
+    if (!params)
+        return;
+    params->Width = bitmap.Width();
+    params->Height = bitmap.Height();
+    FPages[index].Bitmap = std::make_shared<TIEBitmap>(std::move(bitmap));
+    Changed();
+}
+
+void TDavadOvMIO::DeleteImage(int index) {
+    if (!Contains(index))
+        return;
+    FPages.removeAt(index);
+    Changed();
+}
+
+void TDavadOvMIO::SwapImages(int first, int second) {
+    if (!Contains(first) || !Contains(second))
+        return;
+    FPages.swapItemsAt(first, second);
+    Changed();
+}
+
+void TDavadOvMIO::MoveImages(const QList<int>& indices, int destination) {
+    std::vector<bool> isMoved(size_t(FPages.size()));
+    QList<TPage> moved;
+    for (const int index : indices) {
+        if (Contains(index) && !isMoved[size_t(index)]) {
+            isMoved[size_t(index)] = true;
+            moved << FPages[index];
+        }
+    }
+    QList<TPage> before;
+    QList<TPage> after;
+    for (int i = 0; i < ImageCount(); ++i)
+        if (!isMoved[size_t(i)])
+            (i < destination ? before : after) << FPages[i];
+    FPages = before + moved + after;
+    Changed();
+}
+
+void TDavadOvMIO::DuplicateCompressionInfo() {
+    for (int i = 1; i < ImageCount(); ++i)
+        GetParams(i)->AssignCompressionInfo(*GetParams(0));
+}
+
+void TDavadOvMIO::Changed() const {
+    if (OnChange)
+        OnChange();
+}
