@@ -233,9 +233,10 @@ TXLSCellArea AreaStrToCellArea(QStringView text) {
 }
 
 QString QuoteSheetName(const QString& name) {
-    const bool plain = std::ranges::all_of(name, [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+    const bool plain = std::ranges::all_of(name, [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
     // A name like "2024" or "Q1" would be read back as a number or a cell.
-    if (name.isEmpty() || (plain && !name.front().isDigit() && !ParseCellRef(name.toUpper())))
+    if (name.isEmpty() ||
+        (plain && !name.front().isDigit() && !ParseCellRef(name.toUpper()) && !ParseR1C1AreaRef(name)))
         return name;
     return u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
 }

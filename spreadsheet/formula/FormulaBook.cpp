@@ -1,0 +1,202 @@
+#include "spreadsheet/formula/FormulaBook.h"
+
+#include "spreadsheet/model/Lookup.h"
+#include "spreadsheet/model/Manager.h"
+#include "spreadsheet/model/masks/ExcelMask.h"
+
+namespace {
+
+TValue ValueOf(const TXLSCellMMU& cells, const TXLSCellItem& cell) {
+    if (cell.IsNumber())
+        return cell.Float();
+    if (cell.CellType() != xctString)
+        return TValue::From(cells.GetValue(cell));
+    const QStringView text = cells.GetString(cell);
+    return QString::fromRawData(text.data(), text.size());
+}
+
+const TXc12XExternalBook* LinkedBook(const TXc12Manager& manager, int link) {
+    return size_t(link) < manager.XLinks.size() ? &manager.XLinks[link].ExternalBook : nullptr;
+}
+
+const TXc12DataWorksheet* SheetOf(const TXc12Manager& manager, const TSheetArea& area) {
+    return area.Link == OwnBook && manager.Worksheets.Has(area.Sheet) ? &manager.Worksheets[area.Sheet] : nullptr;
+}
+
+void VisitLinkedCells(const TXc12XSheetData& sheet, const TSheetArea& area, const TCellVisitor& visitor) {
+    for (auto cell = sheet.Cells.lower_bound({area.Row1, area.Col1}); cell != sheet.Cells.end(); ++cell) {
+        const auto [row, col] = cell->first;
+        const TValue value = area.Rectangle().Contains(col, row) ? TValue::From(cell->second) : TValue();
+        if (row > area.Row2 || (!value.IsEmpty() && !visitor(col, row, value)))
+            return;
+    }
+}
+
+std::optional<TTableShape> ShapeOf(const TXc12Manager& manager, int sheet, int index) {
+    const TXc12Table& table = manager.Worksheets[sheet].Tables[index];
+    if (!ValidCellArea(table.Ref))
+        return std::nullopt;
+    const TSheetArea area = TSheetArea::Of(sheet, NormalizeArea(table.Ref));
+    return TTableShape{area, std::clamp(table.HeaderRowCount, 0, area.Height()),
+                       std::clamp(table.TotalsRowCount, 0, area.Height()), &table};
+}
+
+std::optional<TFormulaCell> FormulaOf(const TXc12DataWorksheet& sheet, int row, const TXLSCellItem& cell) {
+    const TXLSCellFormula* formula = sheet.Cells.GetFormula(cell);
+    if (!formula || formula->IsChild() || !formula->IsCompiled())
+        return std::nullopt;
+    TFormulaCell result{TSheetArea::OfCell(sheet.Index(), cell.Col(), row), formula->FormulaType != xcftNormal,
+                        AsBytes(formula->Ptgs)};
+    if (result.IsArray && ValidCellArea(formula->TargetRef) && formula->TargetRef.Contains(cell.Col(), row)) {
+        result.Cells.Col2 = formula->TargetRef.Col2;
+        result.Cells.Row2 = formula->TargetRef.Row2;
+    }
+    return result;
+}
+
+} // namespace
+
+int TTableShape::FindColumn(QStringView name) const {
+    return IndexWhere(Table->TableColumns, [&](const TXc12TableColumn& column) { return SameText(column.Name, name); });
+}
+
+TFormulaBook::TFormulaBook(TXc12Manager& manager)
+    : FManager(manager), FConventions{manager.Locale, TSerialCalendar(manager.Date1904())} {}
+
+QString TFormulaBook::FilenameAsXLS() const {
+    return FManager.FilenameAsXLS();
+}
+
+TValue TFormulaBook::Format(const TValue& value, const QString& mask) const {
+    try {
+        const TExcelMask parsed(mask, FManager.Locale, FManager.Date1904());
+        const TMaskedText shown =
+            value.IsNumber() ? parsed.FormatNumber(value.Number()) : parsed.FormatText(value.Text());
+        return shown.Unshowable ? TValue(errValue) : shown.Text;
+    } catch (const EFormatError&) {
+        return errValue;
+    }
+}
+
+bool TFormulaBook::HasSheet(int sheet, int link) const {
+    if (link == OwnBook)
+        return FManager.Worksheets.Has(sheet);
+    const TXc12XExternalBook* book = LinkedBook(FManager, link);
+    return book && sheet >= 0 && sheet < book->SheetNames.size();
+}
+
+QString TFormulaBook::SheetName(int sheet, int link) const {
+    if (!HasSheet(sheet, link))
+        return {};
+    return link == OwnBook ? FManager.Worksheets[sheet].Name : LinkedBook(FManager, link)->SheetNames[sheet];
+}
+
+int TFormulaBook::FindSheet(QStringView name, int link) const {
+    const TXc12XExternalBook* book = LinkedBook(FManager, link);
+    return link == OwnBook ? FManager.Worksheets.Find(name) : book ? book->FindSheetName(name) : -1;
+}
+
+int TFormulaBook::LinkCount() const {
+    return int(FManager.XLinks.size());
+}
+
+QString TFormulaBook::LinkFileName(int link) const {
+    const TXc12XExternalBook* book = LinkedBook(FManager, link);
+    return book ? book->Filename : QString();
+}
+
+int TFormulaBook::FindLink(QStringView fileName) const {
+    return FManager.XLinks.FindBook(fileName);
+}
+
+QString TFormulaBook::LinkedNameDefinition(int link, QStringView name) const {
+    const TXc12XExternalBook* book = LinkedBook(FManager, link);
+    const auto isMeant = [&](const TXc12XDefinedName& known) { return SameText(known.Name, name); };
+    const int index = book ? IndexWhere(book->DefinedNames, isMeant) : -1;
+    return index < 0 ? QString() : book->DefinedNames[index].RefersTo;
+}
+
+int TFormulaBook::FindName(QStringView text, int sheet) const {
+    return FManager.Workbook.DefinedNames.FindId(text, sheet);
+}
+
+std::optional<TNameDefinition> TFormulaBook::Name(int index) const {
+    const TXc12DefinedNames& names = FManager.Workbook.DefinedNames;
+    if (!names.Has(index) || names[index].Deleted)
+        return std::nullopt;
+    return TNameDefinition{names[index].Name, std::max(names[index].LocalSheetId, OwnSheet),
+                           AsBytes(names[index].Ptgs)};
+}
+
+std::optional<TTableShape> TFormulaBook::FindTable(QStringView name) const {
+    const std::optional<TXc12TablePlace> place = FManager.FindTable(name);
+    return place ? ShapeOf(FManager, place->SheetIndex, place->Index) : std::nullopt;
+}
+
+std::optional<TTableShape> TFormulaBook::FindTableAt(int sheet, int col, int row) const {
+    const int index = HasSheet(sheet) ? FManager.Worksheets[sheet].Tables.Find(col, row) : -1;
+    return index < 0 ? std::nullopt : ShapeOf(FManager, sheet, index);
+}
+
+TValue TFormulaBook::CellValue(const TSheetArea& cell) const {
+    if (const TXc12DataWorksheet* sheet = SheetOf(FManager, cell)) {
+        const TXLSCellItem* item = sheet->Cells.FindCell(cell.Col1, cell.Row1);
+        return item ? ValueOf(sheet->Cells, *item) : TValue();
+    }
+    const TXLSCellValue* value = FManager.XLinks.GetValue(cell.Link, cell.Sheet, cell.Col1, cell.Row1);
+    return value ? TValue::From(*value) : TValue();
+}
+
+void TFormulaBook::VisitCells(const TSheetArea& area, const TCellVisitor& visitor) const {
+    if (const TXc12DataWorksheet* sheet = SheetOf(FManager, area)) {
+        sheet->Cells.ForEachCell(area.Rectangle(), [&](int row, const TXLSCellItem& cell) {
+            return cell.CellType() == xctBlank || visitor(cell.Col(), row, ValueOf(sheet->Cells, cell));
+        });
+    } else if (const TXc12XExternalBook* book = LinkedBook(FManager, area.Link)) {
+        if (const TXc12XSheetData* linked = book->FindSheet(area.Sheet))
+            VisitLinkedCells(*linked, area, visitor);
+    }
+}
+
+bool TFormulaBook::IsRowHidden(const TSheetArea& cell) const {
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    const TXLSMMURowHeader* header = sheet ? sheet->Cells.FindRow(cell.Row1) : nullptr;
+    return header && header->Options.Has(xroHidden);
+}
+
+bool TFormulaBook::IsRowFiltered(const TSheetArea& cell) const {
+    const auto decides = [&](const TXc12AutoFilter& filter) {
+        return !filter.FilterColumns.empty() && cell.Row1 > filter.Ref.Row1 && cell.Row1 <= filter.Ref.Row2;
+    };
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    return sheet &&
+           (decides(sheet->Autofilter) || std::ranges::any_of(sheet->Tables, decides, &TXc12Table::AutoFilter));
+}
+
+std::optional<TFormulaCell> TFormulaBook::Formula(const TSheetArea& cell) const {
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    return item ? FormulaOf(*sheet, cell.Row1, *item) : std::nullopt;
+}
+
+void TFormulaBook::VisitFormulas(const std::function<void(const TFormulaCell&)>& visitor) const {
+    for (int index = 0; index < FManager.Worksheets.Count(); ++index) {
+        const TXc12DataWorksheet& sheet = FManager.Worksheets[index];
+        sheet.Cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
+            if (const std::optional<TFormulaCell> formula = FormulaOf(sheet, row, cell))
+                visitor(*formula);
+        });
+    }
+}
+
+void TFormulaBook::StoreResult(const TSheetArea& cells, const TValue& value, int col, int row) {
+    TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
+    col += cells.Col1;
+    row += cells.Row1;
+    const TXLSCellItem* cell = store.FindCell(col, row);
+    if (cell && cell->IsFormula())
+        return store.AddFormulaVal(col, row, value.ToCellValue());
+    // Files hold the other cells of an array formula as plain values, or not at all.
+    store.StoreFormula(col, row, cell ? cell->Style() : 0,
+                       {.FormulaType = xcftArrayChild, .Parent = {cells.Col1, cells.Row1}}, value.ToCellValue());
+}

@@ -1,0 +1,155 @@
+#include "spreadsheet/formula/chain/CalcChain.h"
+
+#include "spreadsheet/formula/evaluation/Evaluator.h"
+
+#include <numeric>
+
+namespace {
+
+constexpr int RowBits = 20;
+constexpr int ColBits = 15;
+constexpr size_t MaxReportedCircles = 100;
+constexpr size_t MaxReportedCells = 20;
+
+/// The cells that the array formulas of a workbook may fill in all.
+constexpr int64_t MaxArrayCells = 2 * MaxArraySize;
+
+uint64_t ColumnKey(int sheet, int col) {
+    return uint64_t(sheet) << ColBits | col;
+}
+
+uint64_t CellKey(int sheet, int col, int row) {
+    return ColumnKey(sheet, col) << RowBits | row;
+}
+
+} // namespace
+
+TXLSCalcChain::TXLSCalcChain(TFormulaBook& book, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction)
+    : TCellReader(book), FStore(book), FOnUserFunction(onUserFunction), FFormulas(std::move(formulas)),
+      FStates(FFormulas.size()) {
+    IndexFormulas();
+}
+
+void TXLSCalcChain::Run(const std::function<void(int done)>& progress) {
+    constexpr int ProgressSteps = 25;
+    const int interval = std::max(1, int(FFormulas.size()) / ProgressSteps);
+    int nextReport = 0;
+    for (int formula = 0; formula < int(FFormulas.size()); ++formula) {
+        if (FStates[formula] == TState::Waiting)
+            Start(formula);
+        while (!FStack.empty()) {
+            if (progress && FDone >= nextReport) {
+                progress(FDone);
+                nextReport = FDone + interval;
+            }
+            Step();
+        }
+    }
+}
+
+bool TXLSCalcChain::Await(const TSheetArea& area) {
+    if (!FSuspended && FindUncalculated(area) >= 0) {
+        FSuspended = true;
+        FStack.back().Awaited = area;
+    }
+    return !FSuspended;
+}
+
+void TXLSCalcChain::IndexFormulas() {
+    int64_t arrayCells = 0;
+    FRuns.reserve(FFormulas.size());
+    for (int formula = 0; formula < int(FFormulas.size()); ++formula) {
+        TSheetArea& cells = FFormulas[formula];
+        if (cells.CellCount() > MaxArraySize || arrayCells + cells.CellCount() > MaxArrayCells)
+            cells = cells.Part(0, 0);
+        arrayCells += cells.CellCount() - 1;
+        for (int col = cells.Col1; col <= cells.Col2; ++col)
+            FRuns.push_back({CellKey(cells.Sheet, col, cells.Row2), cells.Row1, formula});
+    }
+    std::ranges::sort(FRuns, {}, &TColumnRun::LastCell);
+    FNextRun.resize(FRuns.size());
+    std::iota(FNextRun.begin(), FNextRun.end(), 1);
+}
+
+int TXLSCalcChain::FindUncalculated(const TSheetArea& area) {
+    if (area.Link != OwnBook)
+        return -1;
+    for (int col = area.Col1; col <= area.Col2;) {
+        const auto first =
+            std::ranges::lower_bound(FRuns, CellKey(area.Sheet, col, area.Row1), {}, &TColumnRun::LastCell);
+        const size_t index = SkipCalculated(first - FRuns.begin());
+        if (index == FRuns.size())
+            break;
+        const TColumnRun& run = FRuns[index];
+        const uint64_t columnsAhead = (run.LastCell >> RowBits) - ColumnKey(area.Sheet, col);
+        if (columnsAhead == 0 && run.FirstRow <= area.Row2)
+            return run.Formula;
+        col += int(std::clamp<uint64_t>(columnsAhead, 1, XLSMaxCol + 1));
+    }
+    return -1;
+}
+
+size_t TXLSCalcChain::SkipCalculated(size_t run) {
+    size_t found = run;
+    while (found < FRuns.size() && FStates[FRuns[found].Formula] == TState::Done)
+        found = FNextRun[found];
+    while (run < found)
+        run = std::exchange(FNextRun[run], uint32_t(found));
+    return found;
+}
+
+void TXLSCalcChain::Start(int formula) {
+    FStates[formula] = TState::Started;
+    FStack.push_back({formula});
+}
+
+void TXLSCalcChain::Step() {
+    const TFrame frame = FStack.back();
+    const int needed = frame.Awaited ? FindUncalculated(*frame.Awaited) : -1;
+    if (needed >= 0)
+        return FStates[needed] == TState::Started ? AbandonCircle(needed) : Start(needed);
+    FSuspended = false;
+    try {
+        Calculate(FFormulas[frame.Formula]);
+    } catch (const EError&) {
+        if (!FSuspended)
+            FStore.StoreResult(FFormulas[frame.Formula], errValue);
+    }
+    if (!FSuspended)
+        Finish();
+}
+
+void TXLSCalcChain::Calculate(const TSheetArea& cells) {
+    const std::optional<TFormulaCell> formula = FBook.Formula(cells);
+    if (!formula)
+        return;
+    TXLSFormulaEvaluator evaluator(*this, {cells.Sheet, cells.Col1, cells.Row1}, FOnUserFunction);
+    if (!formula->IsArray) {
+        const TValue result = evaluator.Evaluate(formula->Ptgs);
+        if (!FSuspended)
+            FStore.StoreResult(cells, result);
+        return;
+    }
+    const TXLSArrayItem results = evaluator.EvaluateArray(formula->Ptgs, cells);
+    for (int row = 0; row < cells.Height() && !FSuspended; ++row) {
+        for (int col = 0; col < cells.Width(); ++col)
+            FStore.StoreResult(cells, results.At(col, row), col, row);
+    }
+}
+
+void TXLSCalcChain::Finish() {
+    FStates[FStack.back().Formula] = TState::Done;
+    FStack.pop_back();
+    ++FDone;
+}
+
+// The formula waits, through all that were started after it, for itself.
+void TXLSCalcChain::AbandonCircle(int formula) {
+    TSheetAreas circle;
+    while (FStates[formula] != TState::Done) {
+        circle.push_back(FFormulas[FStack.back().Formula]);
+        Finish();
+    }
+    if (FCircles.size() < MaxReportedCircles)
+        FCircles.emplace_back(circle.rbegin(), circle.rbegin() + std::min(circle.size(), MaxReportedCells));
+}

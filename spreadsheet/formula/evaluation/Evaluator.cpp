@@ -1,0 +1,323 @@
+#include "spreadsheet/formula/evaluation/Evaluator.h"
+
+#include "base/Limits.h"
+#include "spreadsheet/formula/evaluation/DataTable.h"
+#include "spreadsheet/formula/evaluation/Operators.h"
+#include "spreadsheet/formula/functions/Routines.h"
+#include "spreadsheet/formula/text/Encoder.h"
+#include "spreadsheet/formula/tokens/FunctionTable.h"
+
+using TArgType = TXLSExcelFuncArgType;
+
+namespace {
+
+/// The array elements, or their worth in text, that one formula may make in all.
+constexpr int64_t MaxSpending = 4 * MaxArraySize;
+constexpr int CharactersPerElement = sizeof(TValue) / sizeof(QChar);
+
+/// IF, CHOOSE and IFERROR: the first argument picks which other one is needed.
+bool IsChoice(int id) {
+    return id == FuncId::If || id == FuncId::Choose || id == FuncId::IfError;
+}
+
+TValue Convert(const TValue& value, TArgType type, const TTextConventions& conventions) {
+    switch (type) {
+    case TArgType::StrictNumber:
+        return value.IsBoolean() ? errValue : ValueAsFloat(value, conventions);
+    case TArgType::Number:
+        return ValueAsFloat(value, conventions);
+    case TArgType::Text:
+        return ValueAsString(value, conventions);
+    default:
+        return ValueAsBoolean(value);
+    }
+}
+
+TValue ArrayConstant(int columns, std::span<TValue> elements) {
+    TXLSArrayItem array(columns, int(elements.size()) / std::max(columns, 1));
+    std::ranges::transform(elements.first(array.Values().size()), array.Values().begin(),
+                           [](const TValue& value) { return value.IsPlain() ? value : errValue; });
+    return array;
+}
+
+TValue CellResult(TValue value) {
+    return value.IsEmpty() ? TValue(0) : std::move(value);
+}
+
+} // namespace
+
+TValue TXLSFormulaEvaluator::Evaluate(TBytes ptgs) {
+    TValue result = Interpret(ptgs, FPlace, false);
+    if (!ReduceToOneValue(result, false))
+        result = TXLSCellsSource(result, FReader).At(0, 0);
+    return CellResult(std::move(result));
+}
+
+TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target) {
+    FTarget = target;
+    const TXLSCellsSource source(EvaluateWhole(ptgs), FReader);
+    const TXLSArrayItem values =
+        source.Part(0, 0, std::min(source.Width(), target.Width()), std::min(source.Height(), target.Height()))
+            .ToArray();
+    TXLSArrayItem results(target.Width(), target.Height());
+    for (int row = 0; row < target.Height(); ++row) {
+        for (int col = 0; col < target.Width(); ++col)
+            results.At(col, row) = CellResult(values.Stretched(col, row));
+    }
+    return results;
+}
+
+TValue TXLSFormulaEvaluator::EvaluateWhole(TBytes ptgs) {
+    return Interpret(ptgs, FPlace, true);
+}
+
+void TXLSFormulaEvaluator::DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps) {
+    FDebug = &steps;
+    Interpret(ptgs, FPlace, false);
+    FDebug = nullptr;
+}
+
+TValue TXLSFormulaEvaluator::EvaluateIndirect(const QString& text, bool isA1) {
+    TXLSFormulaEncoder encoder(Book(), text, {}, FPlace.Sheet);
+    if (!isA1)
+        encoder.SetR1C1Mode(FPlace.Col, FPlace.Row);
+    QByteArray ptgs;
+    try {
+        ptgs = encoder.Encode();
+    } catch (const EFormulaSyntax&) {
+        return errRef;
+    }
+    for (TXLSIteratePtgs walk(AsBytes(ptgs)); walk.Next();) {
+        if (walk.CurrPtgs().IsFunction() || walk.CurrPtgs().Id == TXLSPtgId::UserFunc)
+            return errRef;
+    }
+    const TValue value =
+        ptgs.isEmpty() ? TValue() : Interpret(AsBytes(ptgs), {FPlace.Sheet, FPlace.Col, FPlace.Row}, false);
+    return value.IsArea() ? value : errRef;
+}
+
+TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula) {
+    TProgram program(ptgs, isArrayFormula);
+    TValueStack stack;
+    for (int i = 0; i < program.Steps.size(); ++i) {
+        const TProgramStep& step = program.Steps[i];
+        if (step.SkipTo >= 0) {
+            i = step.SkipTo;
+            stack.emplace_back();
+            continue;
+        }
+        const qsizetype rest = stack.size() - step.Ptg.Operands;
+        TValue result;
+        try {
+            result = RunStep(step, {stack.data() + rest, size_t(step.Ptg.Operands)}, place);
+        } catch (const ECellError& failure) {
+            result = failure.Error;
+        }
+        if (step.Parent >= 0 && step.OperandIndex == 0)
+            SkipUnchosenArguments(program, step.Parent, result);
+        if (FReader.IsSuspended() || (FDebug && !TakeDebugStep(step.Ptg, result)))
+            return {};
+        stack.resize(rest);
+        stack.append(std::move(result));
+    }
+    return std::move(stack.back());
+}
+
+TValue TXLSFormulaEvaluator::RunStep(const TProgramStep& step, std::span<TValue> operands, const TFormulaPlace& place) {
+    using enum TXLSPtgId;
+    const TPtg& ptg = step.Ptg;
+    switch (ptg.Id) {
+    case Num:
+    case Int:
+        return ptg.Number;
+    case Str:
+        return ptg.Text();
+    case Bool:
+        return ptg.Index != 0;
+    case Err:
+        return ptg.Index >= int(errNull) && ptg.Index <= int(errGettingData) ? TXc12CellError(ptg.Index) : errNA;
+    case MissArg:
+        return TValue::TMissing();
+    case Array:
+        return ArrayConstant(ptg.Index, operands);
+    case Name:
+    case NameText:
+        return EvaluateName(ptg);
+    case TableRef:
+        return ResolveTableRef(Book(), ptg.TableRef(), place);
+    case Table:
+        Require(FTarget.has_value(), errRef);
+        return EvaluateDataTable(ptg, *FTarget, FReader, FOnUserFunction);
+    case Func:
+    case FuncVar:
+        return CallFunction(TXLSExcelFuncNames::Get(ptg.Index), operands, step.InArray);
+    case UserFunc:
+        return CallUserFunction(ptg.Text(), operands);
+    case Isect:
+    case Union:
+    case Range:
+        return OpArea(ptg.Id, operands[0], operands[1]);
+    default:
+        return operands.empty() ? ResolveReference(Book(), ptg.Ref, place) : RunOperator(step, operands);
+    }
+}
+
+TValue TXLSFormulaEvaluator::RunOperator(const TProgramStep& step, std::span<TValue> operands) {
+    const auto operation = [&](std::span<TValue> values) {
+        for (TValue& value : values)
+            ReduceToOneValue(value, false);
+        return values.size() == 1 ? OpUnary(step.Ptg.Id, values[0], Book().Conventions())
+                                  : OpBinary(step.Ptg.Id, values[0], values[1], Book().Conventions());
+    };
+    QVarLengthArray<int, 2> spread;
+    for (int i = 0; i < int(operands.size()); ++i) {
+        if (!ReduceToOneValue(operands[i], step.InArray))
+            spread.append(i);
+    }
+    return spread.isEmpty() ? operation(operands) : ApplyToElements(operands, spread, operation);
+}
+
+TValue TXLSFormulaEvaluator::EvaluateName(const TPtg& ptg) {
+    const int index = ResolveName(Book(), ptg, FPlace);
+    const std::optional<TNameDefinition> name = Book().Name(index);
+    if (!name)
+        return ResolveOtherName(Book(), ptg, FPlace);
+    const auto [known, isNew] = FNames.try_emplace(index, errName);
+    if (isNew && !name->Ptgs.empty() && FNameDepth < Limits::MaxNesting) {
+        ++FNameDepth;
+        known->second = Interpret(name->Ptgs, FPlace.ForName(), true);
+        --FNameDepth;
+    }
+    return known->second;
+}
+
+TValue TXLSFormulaEvaluator::CallFunction(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray) {
+    const int count = int(arguments.size());
+    if (count < function.Min || count > function.Max)
+        return errValue;
+    QVarLengthArray<int, 8> spread;
+    for (int i = 0; i < count; ++i) {
+        TValue& argument = arguments[i];
+        const TArgType type = function.ArgType(i);
+        const bool isChosenPerElement = IsChoice(function.Id) && !spread.isEmpty();
+        if ((type != TArgType::Whole && type != TArgType::Array) || isChosenPerElement) {
+            if (!ReduceToOneValue(argument, inArray))
+                spread.append(i);
+        } else if (type == TArgType::Whole && argument.IsArray() && argument.Array().HoldsReferences) {
+            spread.append(i);
+        }
+    }
+    if (!spread.isEmpty())
+        return ApplyToElements(arguments, spread,
+                               [&](std::span<TValue> values) { return CallOnce(function, values, inArray); });
+    TValue result = CallOnce(function, arguments, inArray);
+    if (result.IsArray() && !IsChoice(function.Id))
+        Spend(int64_t(result.Array().Values().size()));
+    return result;
+}
+
+TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray) {
+    for (int i = 0; i < int(arguments.size()); ++i) {
+        TValue& argument = arguments[i];
+        const TArgType type = function.ArgType(i);
+        if (type == TArgType::Whole || type == TArgType::Array)
+            continue;
+        ReduceToOneValue(argument, false);
+        if (type == TArgType::StrictNumber && argument.IsMissing() && i < function.Min)
+            return errNA;
+        if (type == TArgType::Value || argument.IsMissing())
+            continue;
+        argument = Convert(argument, type, Book().Conventions());
+        if (argument.IsError())
+            return argument;
+    }
+    const TRoutine* routine = FindRoutine(function.Id);
+    if (!routine)
+        return errNA;
+    try {
+        return routine->Run(TCall(*this, arguments, inArray));
+    } catch (const ECellError& failure) {
+        return failure.Error;
+    }
+}
+
+TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
+    if (!FOnUserFunction)
+        return errNA;
+    TXLSUserFuncData data(arguments, FReader);
+    FOnUserFunction(name, data);
+    return data.Result;
+}
+
+// What a choice does not need is not calculated, so a cell that is only mentioned there makes no circle.
+void TXLSFormulaEvaluator::SkipUnchosenArguments(TProgram& program, int step, TValue& first) {
+    const TPtg& call = program.Steps[step].Ptg;
+    if (!call.IsFunction() || !IsChoice(call.Index) || !ReduceToOneValue(first, program.Steps[step].InArray))
+        return;
+    double chosen = first.IsError() && call.Index == FuncId::IfError;
+    if (call.Index != FuncId::IfError) {
+        const TValue key = call.Index == FuncId::If ? ValueAsBoolean(first) : ValueAsFloat(first, Book().Conventions());
+        chosen = key.IsBoolean() ? 2 - key.Boolean() : key.IsNumber() ? std::trunc(key.Number()) : 0;
+    }
+    for (int last = step - 1; program.Steps[last].OperandIndex > 0; last = program.Steps[last].Start - 1) {
+        if (program.Steps[last].OperandIndex != chosen)
+            program.Steps[program.Steps[last].Start].SkipTo = last;
+    }
+}
+
+// False for what has to be worked through element by element.
+bool TXLSFormulaEvaluator::ReduceToOneValue(TValue& value, bool inArray) {
+    if (value.IsPlain())
+        return true;
+    if (value.IsArray() || (inArray && value.IsArea() && !value.Area().IsCell()))
+        return false;
+    const std::optional<TSheetArea> cell = value.IsArea() ? IntersectArea(value.Area(), FPlace) : std::nullopt;
+    value = cell ? FReader.Value(*cell) : errValue;
+    return true;
+}
+
+TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::span<const int> spread,
+                                             const TOperation& operation) {
+    int width = 1;
+    int height = 1;
+    int64_t cells = 0;
+    for (const int i : spread) {
+        if (operands[i].IsArea()) {
+            Require((cells += operands[i].Area().CellCount()) <= 2 * MaxArraySize);
+            operands[i] = TXLSCellsSource(operands[i], FReader).ToArray();
+        }
+        width = std::max(width, operands[i].Width());
+        height = std::max(height, operands[i].Height());
+    }
+    Spend(int64_t(width) * height);
+    TXLSArrayItem results(width, height);
+    std::vector<TValue> values(operands.begin(), operands.end());
+    for (int row = 0; row < height && !FReader.IsSuspended(); ++row) {
+        for (int col = 0; col < width; ++col) {
+            for (const int i : spread)
+                values[i] = operands[i].Array().Stretched(col, row);
+            TValue result = operation(values);
+            if (result.IsArray() || result.Type() == TXLSFormulaValueType::AreaList)
+                result = TXLSCellsSource(result, FReader).At(0, 0);
+            if (result.IsText())
+                Spend(result.Text().size() / CharactersPerElement);
+            results.HoldsReferences |= result.IsArea();
+            results.At(col, row) = std::move(result);
+        }
+    }
+    return results;
+}
+
+void TXLSFormulaEvaluator::Spend(int64_t elements) {
+    FSpent += elements;
+    Require(FSpent <= MaxSpending);
+}
+
+bool TXLSFormulaEvaluator::TakeDebugStep(const TPtg& ptg, const TValue& result) {
+    if (FNameDepth > 0)
+        return true;
+    FDebug->CurrPtgsOffs = ptg.Offset;
+    if (ptg.IsFunction() || ptg.Id == TXLSPtgId::UserFunc)
+        FDebug->FmlaItems.push_back({FDebug->Steps, ptg.Offset, result});
+    return --FDebug->Steps > 0;
+}

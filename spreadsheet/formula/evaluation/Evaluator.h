@@ -1,0 +1,75 @@
+#pragma once
+
+#include "spreadsheet/formula/evaluation/Program.h"
+#include "spreadsheet/formula/evaluation/References.h"
+#include "spreadsheet/formula/evaluation/UserFunction.h"
+
+#include <map>
+
+struct TXc12FuncData;
+
+/// The result of one function call, met while stepping through a formula.
+struct TFmlaDebugFmlaItem {
+    int Step = 0;
+    int PtgsOffset = 0;
+    TValue Result;
+};
+
+/// Asks for the first steps of an evaluation only, and takes what they gave.
+struct TFmlaDebugSteps {
+    int Steps = 0;
+    /// The offset of the last token that was run.
+    int CurrPtgsOffs = -1;
+    std::vector<TFmlaDebugFmlaItem> FmlaItems;
+};
+
+/// Calculates one formula for one cell. It reads other cells through its reader and never changes any.
+class TXLSFormulaEvaluator {
+public:
+    TXLSFormulaEvaluator(TCellReader& reader, const TFormulaPlace& place, const TUserFunctionEvent& onUserFunction)
+        : FReader(reader), FPlace(place), FOnUserFunction(onUserFunction) {}
+
+    /// These throw EFormatError on damaged tokens. A cell's formula yields a plain value that is not empty.
+    TValue Evaluate(TBytes ptgs);
+    /// An array formula or a data table yields one such value for each cell of its target.
+    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target);
+    /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
+    TValue EvaluateWhole(TBytes ptgs);
+    void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
+
+    // For the functions.
+    TCellReader& Reader() const { return FReader; }
+    const TFormulaBook& Book() const { return FReader.Book(); }
+    const TFormulaPlace& Place() const { return FPlace; }
+    /// The cells of the array formula, or the formula's own cell.
+    TSheetArea Target() const { return FTarget.value_or(TSheetArea::OfCell(FPlace.Sheet, FPlace.Col, FPlace.Row)); }
+    /// The reference that a text spells or names, or #REF!.
+    TValue EvaluateIndirect(const QString& text, bool isA1);
+
+private:
+    using TValueStack = QVarLengthArray<TValue, 12>;
+    using TOperation = std::function<TValue(std::span<TValue>)>;
+
+    TValue Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula);
+    TValue RunStep(const TProgramStep& step, std::span<TValue> operands, const TFormulaPlace& place);
+    TValue RunOperator(const TProgramStep& step, std::span<TValue> operands);
+    TValue EvaluateName(const TPtg& ptg);
+    TValue CallFunction(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
+    TValue CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
+    TValue CallUserFunction(const QString& name, std::span<const TValue> arguments);
+    void SkipUnchosenArguments(TProgram& program, int step, TValue& first);
+    bool ReduceToOneValue(TValue& value, bool inArray);
+    TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
+    void Spend(int64_t elements);
+    bool TakeDebugStep(const TPtg& ptg, const TValue& result);
+
+    TCellReader& FReader;
+    TFormulaPlace FPlace;
+    const TUserFunctionEvent& FOnUserFunction;
+    std::optional<TSheetArea> FTarget;
+    /// Each name is worked out once. One that is met again on the way finds #NAME? here.
+    std::map<int, TValue> FNames;
+    int FNameDepth = 0;
+    int64_t FSpent = 0;
+    TFmlaDebugSteps* FDebug = nullptr;
+};

@@ -1,0 +1,122 @@
+#include "spreadsheet/formula/evaluation/Operators.h"
+
+#include "spreadsheet/formula/maths/Decimals.h"
+
+using enum TXLSPtgId;
+
+namespace {
+
+constexpr size_t MaxAreas = 1 << 16;
+
+TValue Arithmetic(TXLSPtgId op, double left, double right) {
+    switch (op) {
+    case Add:
+        return AddCancelling(left, right);
+    case Sub:
+        return AddCancelling(left, -right);
+    case Mul:
+        return left * right;
+    case Div:
+        return right == 0 ? TValue(errDiv0) : left / right;
+    default:
+        return OpPower(left, right);
+    }
+}
+
+TValue Concatenation(const QString& left, const QString& right) {
+    return left.size() + right.size() > MaxTextLength ? TValue(errValue) : left + right;
+}
+
+TValue Reference(TSheetAreas areas) {
+    if (areas.empty())
+        return errNull;
+    return areas.size() == 1 ? TValue(areas[0]) : TValue(std::move(areas));
+}
+
+TValue Intersection(std::span<const TSheetArea> left, std::span<const TSheetArea> right) {
+    if (left.size() * right.size() > MaxAreas)
+        return errNum;
+    TSheetAreas overlaps;
+    for (const TSheetArea& a : left) {
+        for (const TSheetArea& b : right) {
+            const TSheetArea overlap{a.Sheet,
+                                     std::max(a.Col1, b.Col1),
+                                     std::max(a.Row1, b.Row1),
+                                     std::min(a.Col2, b.Col2),
+                                     std::min(a.Row2, b.Row2),
+                                     a.Link};
+            if (overlap.Width() > 0 && overlap.Height() > 0)
+                overlaps.push_back(overlap);
+        }
+    }
+    return Reference(std::move(overlaps));
+}
+
+TSheetArea Bounds(const TSheetAreas& areas) {
+    TSheetArea bounds = areas[0];
+    for (const TSheetArea& area : areas) {
+        bounds.Col1 = std::min(bounds.Col1, area.Col1);
+        bounds.Row1 = std::min(bounds.Row1, area.Row1);
+        bounds.Col2 = std::max(bounds.Col2, area.Col2);
+        bounds.Row2 = std::max(bounds.Row2, area.Row2);
+    }
+    return bounds;
+}
+
+} // namespace
+
+TValue OpBinary(TXLSPtgId op, const TValue& left, const TValue& right, const TTextConventions& conventions) {
+    const bool areNumbers = left.IsNumber() && right.IsNumber();
+    if (areNumbers && op <= Power)
+        return Arithmetic(op, left.Number(), right.Number());
+    if (op > Concat) {
+        if (left.IsError() || right.IsError())
+            return left.IsError() ? left : right;
+        const bool lookEqual = areNumbers && SameDigits(left.Number(), right.Number());
+        return ComparisonHolds(op, lookEqual ? 0 : CompareValues(left, right));
+    }
+    const auto convert = op == Concat ? ValueAsString : ValueAsFloat;
+    const TValue a = convert(left, conventions);
+    const TValue b = convert(right, conventions);
+    if (a.IsError() || b.IsError())
+        return a.IsError() ? a : b;
+    return op == Concat ? Concatenation(a.Text(), b.Text()) : Arithmetic(op, a.Number(), b.Number());
+}
+
+TValue OpUnary(TXLSPtgId op, const TValue& operand, const TTextConventions& conventions) {
+    const TValue number = ValueAsFloat(operand, conventions);
+    return number.IsError() ? number : op == Percent ? number.Number() / 100 : -number.Number();
+}
+
+TValue OpArea(TXLSPtgId op, const TValue& left, const TValue& right) {
+    if (left.IsError() || right.IsError())
+        return left.IsError() ? left : right;
+    if (!left.IsReference() || !right.IsReference())
+        return errValue;
+    TSheetAreas all(left.Areas().begin(), left.Areas().end());
+    all.insert(all.end(), right.Areas().begin(), right.Areas().end());
+    if (all.size() > MaxAreas)
+        return errNum;
+    if (op == Union)
+        return Reference(std::move(all));
+    if (!std::ranges::all_of(all, [&](const TSheetArea& area) { return area.IsOnSheetOf(all[0]); }))
+        return errValue;
+    return op == Range ? Bounds(all) : Intersection(left.Areas(), right.Areas());
+}
+
+TValue OpPower(double base, double exponent) {
+    if (base == 0 && exponent <= 0)
+        return exponent == 0 ? errNum : errDiv0;
+    // An odd root of a negative number is real.
+    if (base < 0 && std::abs(exponent) < 1 && std::abs(std::fmod(RoundSignificant(1 / exponent), 2)) == 1)
+        return -std::pow(-base, exponent);
+    return std::pow(base, exponent);
+}
+
+bool ComparisonHolds(TXLSPtgId op, int order) {
+    if (order < 0)
+        return op == Lt || op == Le || op == Ne;
+    if (order > 0)
+        return op == Gt || op == Ge || op == Ne;
+    return op == Eq || op == Le || op == Ge;
+}

@@ -1,0 +1,61 @@
+#include "spreadsheet/formula/functions/Criterion.h"
+
+#include "spreadsheet/formula/evaluation/Operators.h"
+#include "spreadsheet/formula/text/Tokenizer.h"
+
+namespace {
+
+/// What the text would be if it were typed into a cell.
+TValue TypedValue(const QString& text, const TTextConventions& conventions) {
+    if (const std::optional<double> number = TextToNumber(text, conventions))
+        return *number;
+    if (const TValue boolean = ValueAsBoolean(text); boolean.IsBoolean())
+        return boolean;
+    const TXc12CellError error = text.startsWith(u'#') ? ErrorTextToCellError(text.toUpper()) : TXc12CellError{};
+    return error != TXc12CellError{} ? TValue(error) : text;
+}
+
+} // namespace
+
+TCriterion::TCriterion(const TValue& criterion, const TTextConventions& conventions, TBareText bareText)
+    : FConventions(&conventions), FOperand(criterion.IsEmpty() ? 0 : criterion) {
+    if (criterion.IsText())
+        Parse(criterion.Text(), bareText);
+}
+
+void TCriterion::Parse(QStringView text, TBareText bareText) {
+    const auto symbol = std::ranges::find_if(OperatorSymbols, [&](const auto& candidate) {
+        return candidate.first >= TXLSPtgId::Lt && candidate.first <= TXLSPtgId::Ne &&
+               text.startsWith(candidate.second);
+    });
+    const bool hasOperator = symbol != std::end(OperatorSymbols);
+    if (hasOperator) {
+        FOperator = symbol->first;
+        text = text.sliced(symbol->second.size());
+    }
+    const bool testsEquality = FOperator == TXLSPtgId::Eq || FOperator == TXLSPtgId::Ne;
+    // "=" and "<>" alone ask whether the cell is empty; "" is content with an empty text as well.
+    FOperand = hasOperator && testsEquality && text.isEmpty() ? TValue() : TypedValue(text.toString(), *FConventions);
+    if (FOperand.IsText() && !hasOperator && bareText == TBareText::Begins)
+        FMask.emplace(FOperand.Text() + u'*');
+    else if (FOperand.IsText() && testsEquality && TWildcardMask::IsPattern(text))
+        FMask.emplace(text);
+}
+
+bool TCriterion::Matches(const TValue& value) const {
+    if (FOperator == TXLSPtgId::Ne)
+        return !Equals(value);
+    if (FOperator != TXLSPtgId::Eq)
+        return value.Type() == FOperand.Type() && ComparisonHolds(FOperator, CompareValues(value, FOperand));
+    if (FOperand.IsNumber() && value.IsText())
+        return TextToNumber(value.Text(), *FConventions) == FOperand.Number();
+    return Equals(value) || (value.IsEmpty() && FOperand.IsText() && FOperand.Text().isEmpty());
+}
+
+bool TCriterion::Equals(const TValue& value) const {
+    if (value.Type() != FOperand.Type())
+        return false;
+    if (!value.IsText())
+        return CompareValues(value, FOperand) == 0;
+    return FMask ? FMask->Matches(value.Text()) : value.Text().compare(FOperand.Text(), Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,117 @@
+#include "spreadsheet/formula/functions/Criterion.h"
+#include "spreadsheet/formula/functions/Routines.h"
+#include "spreadsheet/formula/functions/Statistics.h"
+
+#include <map>
+
+namespace {
+
+/// A table whose first row names its fields, and the criteria that pick records from it: a record has to meet all
+/// those of any one row.
+class TXLSFmlaDatabase {
+public:
+    TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCellsSource& criteria, const TCall& call);
+
+    /// The column of a field that is given by its name or its number; -1 when there is none.
+    int Find(const TValue& field) const;
+
+    /// Walks the values that the picked records have in a column, or, for -1, a 1 for each of those records.
+    void Search(int column, const std::function<void(const TValue&)>& visitor) const;
+
+private:
+    struct TXLSDbCondition {
+        int Column = 0;
+        TCriterion Criterion;
+    };
+
+    int FindName(const TValue& name) const;
+    bool Accepts(int row) const;
+
+    const TXLSCellsSource& FTable;
+    const TTextConventions& FConventions;
+    std::map<int, std::vector<TXLSDbCondition>> FConditionsByRow;
+    bool FAcceptsAll = false;
+};
+
+TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCellsSource& criteria, const TCall& call)
+    : FTable(table), FConventions(call.Conventions()) {
+    Require(table.Height() > 1 && criteria.Height() > 1, errValue);
+    table.Await();
+    criteria.Visit([&](int64_t position, const TValue& value) {
+        const int row = int(position / criteria.Width());
+        const int column = row > 0 ? FindName(criteria.At(int(position % criteria.Width()), 0)) : -1;
+        if (column >= 0 && !(value.IsText() && value.Text().isEmpty()))
+            FConditionsByRow[row].push_back({column, {value, FConventions, TCriterion::TBareText::Begins}});
+        return true;
+    });
+    FAcceptsAll = int(FConditionsByRow.size()) < criteria.Height() - 1;
+}
+
+int TXLSFmlaDatabase::Find(const TValue& field) const {
+    if (Checked(field).IsText())
+        return FindName(field);
+    const double number = ValueAsFloat(field, FConventions).Number();
+    return number >= 1 && number < FTable.Width() + 1 ? int(number) - 1 : -1;
+}
+
+int TXLSFmlaDatabase::FindName(const TValue& name) const {
+    int column = -1;
+    FTable.Part(0, 0, FTable.Width(), 1).Visit([&](int64_t position, const TValue& header) {
+        if (!name.IsEmpty() &&
+            CompareValues(ValueAsString(header, FConventions), ValueAsString(name, FConventions)) == 0)
+            column = int(position);
+        return column < 0;
+    });
+    return column;
+}
+
+void TXLSFmlaDatabase::Search(int column, const std::function<void(const TValue&)>& visitor) const {
+    const TXLSCellsSource cells = column < 0 ? FTable : FTable.Part(column, 0, 1, FTable.Height());
+    int lastRow = 0;
+    cells.Visit([&](int64_t position, const TValue& value) {
+        const int row = int(position / cells.Width());
+        if (std::exchange(lastRow, row) != row && Accepts(row))
+            visitor(column < 0 ? 1 : value);
+        return true;
+    });
+}
+
+bool TXLSFmlaDatabase::Accepts(int row) const {
+    const auto holds = [&](const TXLSDbCondition& c) { return c.Criterion.Matches(FTable.At(c.Column, row)); };
+    return FAcceptsAll || std::ranges::any_of(FConditionsByRow, [&](const auto& group) {
+               return std::ranges::all_of(group.second, holds);
+           });
+}
+
+void Search(const TCall& call, bool needsField, const std::function<void(const TValue&)>& visitor) {
+    const TXLSCellsSource table = call.Cells(0);
+    const TXLSFmlaDatabase database(table, call.Cells(2), call);
+    const int column = database.Find(call[1]);
+    Require(column >= 0 || (!needsField && !call.Has(1)), errValue);
+    database.Search(column, visitor);
+}
+
+template <TStatistic Statistic> double DoDatabase(const TCall& call) {
+    TPickedValues picked(Statistic);
+    Search(call, Statistic != TStatistic::Count && Statistic != TStatistic::CountA,
+           [&](const TValue& value) { picked.Add(value); });
+    return picked.Result();
+}
+
+TValue DoDGet(const TCall& call) {
+    std::optional<TValue> found;
+    Search(call, true, [&](const TValue& value) { found = found ? errNum : value; });
+    return found.value_or(errValue);
+}
+
+} // namespace
+
+TRoutines DatabaseRoutines() {
+    using enum TStatistic;
+    return {
+        {"DAVERAGE", DoDatabase<Average>}, {"DCOUNT", DoDatabase<Count>},   {"DCOUNTA", DoDatabase<CountA>},
+        {"DMAX", DoDatabase<Max>},         {"DMIN", DoDatabase<Min>},       {"DPRODUCT", DoDatabase<Product>},
+        {"DSTDEV", DoDatabase<StDev>},     {"DSTDEVP", DoDatabase<StDevP>}, {"DSUM", DoDatabase<Total>},
+        {"DVAR", DoDatabase<Var>},         {"DVARP", DoDatabase<VarP>},     {"DGET", DoDGet},
+    };
+}

@@ -1,0 +1,278 @@
+#include "spreadsheet/formula/functions/Collecting.h"
+#include "spreadsheet/formula/functions/Routines.h"
+
+namespace {
+
+constexpr double DefaultGuess = 0.1;
+constexpr double DaysPerYear = 365;
+
+/// What money grows to over some periods: a sum at their start by Growth, a payment in each by Payments. An annuity
+/// obeys present * Growth + payment * Payments + future = 0.
+struct TCompounding {
+    /// A `type` other than 0 puts the payments at the start of each period.
+    TCompounding(double rate, double periods, double type) : Growth(std::pow(1 + rate, periods)), Payments(periods) {
+        if (rate != 0)
+            Payments =
+                (rate > -1 ? std::expm1(periods * std::log1p(rate)) : Growth - 1) / rate * (type != 0 ? 1 + rate : 1);
+    }
+
+    double Growth;
+    double Payments;
+};
+
+double DoFV(double rate, double periods, double payment, double present, double type) {
+    Require(rate != -1 || periods >= 0, errDiv0);
+    Require(rate != -1 || periods != 0);
+    const TCompounding factors(rate, periods, type);
+    return -(present * factors.Growth + payment * factors.Payments);
+}
+
+double DoPV(double rate, double periods, double payment, double future, double type) {
+    Require(rate != -1, periods == 0 ? errNum : errDiv0);
+    const TCompounding factors(rate, periods, type);
+    return -(future + payment * factors.Payments) / factors.Growth;
+}
+
+double DoPMT(double rate, double periods, double present, double future, double type) {
+    Require(rate > -1);
+    const TCompounding factors(rate, periods, type);
+    return -(future + present * factors.Growth) / factors.Payments;
+}
+
+double DoNPER(double rate, double payment, double present, double future, double type) {
+    Require(rate > -1);
+    if (rate == 0)
+        return -(present + future) / payment;
+    const double perpetuity = payment * (type != 0 ? 1 + rate : 1) / rate;
+    return std::log((perpetuity - future) / (perpetuity + present)) / std::log1p(rate);
+}
+
+double DoIPMT(double rate, double period, double periods, double present, double future, double type) {
+    Require(period >= 1 && period < periods + 1);
+    const double payment = DoPMT(rate, periods, present, future, type);
+    if (type == 0)
+        return DoFV(rate, period - 1, payment, present, type) * rate;
+    return period == 1 ? 0 : DoFV(rate, period - 1, payment, present, type) * rate / (1 + rate);
+}
+
+double DoPPMT(double rate, double period, double periods, double present, double future, double type) {
+    return DoPMT(rate, periods, present, future, type) - DoIPMT(rate, period, periods, present, future, type);
+}
+
+double DoISPMT(double rate, double period, double periods, double present) {
+    Require(periods != 0, errDiv0);
+    return present * rate * (period / periods - 1);
+}
+
+using TBalance = std::function<double(double rate)>;
+
+std::optional<double> NewtonRate(const TBalance& balance, double rate) {
+    constexpr int MaxSteps = 100;
+    constexpr double Precision = 1e-12;
+    for (int i = 0; i < MaxSteps && std::isfinite(rate); ++i) {
+        const double delta = (1 + rate) * 1e-6;
+        const double step = balance(rate) * 2 * delta / (balance(rate + delta) - balance(rate - delta));
+        if (std::abs(step) < Precision * (1 + rate))
+            return rate - step;
+        // Rates end at -100 %: a step past that goes half of the way.
+        rate = rate - step > -1 ? rate - step : (rate - 1) / 2;
+    }
+    return std::nullopt;
+}
+
+/// Looks ever further to both sides of the guess for a change of sign, and closes in on it.
+std::optional<double> BracketedRate(const TBalance& balance, double guess) {
+    constexpr int MaxWidenings = 100;
+    constexpr int Halvings = 100;
+    constexpr double Widening = 1.25;
+    const bool startsNegative = balance(guess) < 0;
+    for (int i = 1; i <= MaxWidenings; ++i) {
+        for (const int direction : {1, -1}) {
+            double far = (1 + guess) * std::pow(Widening, i * direction) - 1;
+            if (const double value = balance(far); !std::isfinite(value) || value == 0 || (value < 0) == startsNegative)
+                continue;
+            double near = guess;
+            for (int k = 0; k < Halvings; ++k)
+                ((balance((near + far) / 2) < 0) == startsNegative ? near : far) = (near + far) / 2;
+            return near;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The rate above -100 % at which a balance is zero.
+double SolveRate(const TBalance& balance, double guess) {
+    std::optional<double> rate = NewtonRate(balance, guess);
+    if (!rate)
+        rate = BracketedRate(balance, guess);
+    Require(rate.has_value());
+    return *rate;
+}
+
+double DoRate(double periods, double payment, double present, double future, double type, const TCall& call) {
+    const double guess = call.Number(5, DefaultGuess);
+    Require(guess > -1, errValue);
+    Require(periods > 0);
+    const auto balance = [&](double rate) {
+        const TCompounding factors(rate, periods, type);
+        return present * factors.Growth + payment * factors.Payments + future;
+    };
+    return SolveRate(balance, guess);
+}
+
+/// The worth now of payments of which the first is due now.
+double PresentValue(double rate, const TNumbers& payments) {
+    double sum = 0;
+    for (auto payment = payments.rbegin(); payment != payments.rend(); ++payment)
+        sum = sum / (1 + rate) + *payment;
+    return sum;
+}
+
+bool HasBothSigns(const TNumbers& payments) {
+    return !payments.empty() && std::ranges::min(payments) < 0 && std::ranges::max(payments) > 0;
+}
+
+double DoNPV(double rate, const TCall& call) {
+    const TNumbers payments = CollectValues(call, call.Arguments(1));
+    Require(rate != -1, errDiv0);
+    return PresentValue(rate, payments) / (1 + rate);
+}
+
+double DoIRR(const TCall& call) {
+    const TNumbers payments = CollectValues(call, 0);
+    const double guess = call.Number(1, DefaultGuess);
+    Require(guess > -1, errValue);
+    Require(HasBothSigns(payments));
+    return SolveRate([&](double rate) { return PresentValue(rate, payments); }, guess);
+}
+
+double DoMIRR(const TCall& call) {
+    TNumbers gains = CollectValues(call, 0);
+    TNumbers costs = gains;
+    const double financeRate = call.Number(1);
+    const double reinvestRate = call.Number(2);
+    for (size_t i = 0; i < gains.size(); ++i)
+        (gains[i] > 0 ? costs[i] : gains[i]) = 0;
+    const double periods = double(gains.size()) - 1;
+    double futureGains = 0;
+    for (const double gain : gains)
+        futureGains = futureGains * (1 + reinvestRate) + gain;
+    double presentCosts = 0;
+    for (size_t i = 0; i < costs.size(); ++i)
+        presentCosts += costs[i] == 0 ? 0 : costs[i] / std::pow(1 + financeRate, i);
+    Require(presentCosts != 0 && periods > 0, errDiv0);
+    return std::pow(-futureGains / presentCosts, 1 / periods) - 1;
+}
+
+/// Payments on given days.
+class TDatedPayments {
+public:
+    /// The payments and their dates are the arguments from `first` on. A value that is no number is `refusal`.
+    TDatedPayments(const TCall& call, int first, TXc12CellError refusal) {
+        Payments = Numbers(call.Cells(first), refusal);
+        FYears = Numbers(call.Cells(first + 1), refusal);
+        Require(Payments.size() == FYears.size());
+        const int start = call.Day(FYears[0]);
+        for (double& date : FYears) {
+            date = (call.Day(date) - start) / DaysPerYear;
+            Require(date >= 0);
+        }
+    }
+
+    double PresentValue(double rate) const {
+        double sum = 0;
+        for (size_t i = 0; i < Payments.size(); ++i)
+            sum += Payments[i] / std::pow(1 + rate, FYears[i]);
+        return sum;
+    }
+
+    TNumbers Payments;
+
+private:
+    static TNumbers Numbers(const TXLSCellsSource& source, TXc12CellError refusal) {
+        Require(source.IsVector());
+        TNumbers numbers;
+        const TXLSArrayItem values = source.ToArray();
+        for (const TValue& value : values.Values()) {
+            Require(Checked(value).IsNumber() || (value.IsEmpty() && refusal == errValue), refusal);
+            numbers.push_back(value.IsEmpty() ? 0 : value.Number());
+        }
+        return numbers;
+    }
+
+    TNumbers FYears;
+};
+
+double DoXNPV(double rate, const TCall& call) {
+    const TDatedPayments flows(call, 1, errNum);
+    Require(rate > 0);
+    return flows.PresentValue(rate);
+}
+
+double DoXIRR(const TCall& call) {
+    const TDatedPayments flows(call, 0, errValue);
+    const double guess = call.Number(2, DefaultGuess);
+    Require(flows.Payments.size() > 1, errNA);
+    Require(guess > -1 && HasBothSigns(flows.Payments));
+    return SolveRate([&](double rate) { return flows.PresentValue(rate); }, guess);
+}
+
+/// The coupon dates of a security: its first interest date, and whole periods before and after that.
+class TCouponSchedule {
+public:
+    TCouponSchedule(const TSerialCalendar& calendar, int firstInterest, int frequency, TDayCount basis)
+        : FCalendar(calendar), FFirstInterest(firstInterest), FFrequency(frequency), FBasis(basis) {}
+
+    /// How many periods' interest accrues between two dates.
+    double Accrued(int issue, int settlement, bool fromIssue) const {
+        int last = -1;
+        while (fromIssue && settlement > FFirstInterest && Coupon(last + 1) < settlement)
+            ++last;
+        double periods = FCalendar.Days(std::max(issue, Coupon(last)), settlement, FBasis) / Length(-1);
+        for (int period = last - 1; Coupon(period + 1) > issue; --period) {
+            if (issue <= Coupon(period))
+                periods += fromIssue;
+            else
+                periods += FCalendar.Days(issue, Coupon(period + 1), FBasis) / Length(period);
+        }
+        return periods;
+    }
+
+private:
+    int Coupon(int period) const {
+        const bool atMonthEnd = TSerialCalendar::IsMonthEnd(FCalendar.Date(FFirstInterest));
+        return FCalendar.AddMonths(FFirstInterest, period * MonthsPerYear / FFrequency, atMonthEnd);
+    }
+
+    double Length(int period) const {
+        if (FBasis == TDayCount::Actual)
+            return Coupon(period + 1) - Coupon(period);
+        return (FBasis == TDayCount::Actual365 ? DaysPerYear : 360) / FFrequency;
+    }
+
+    const TSerialCalendar& FCalendar;
+    int FFirstInterest;
+    int FFrequency;
+    TDayCount FBasis;
+};
+
+double DoAccrInt(double issued, double firstInterest, double settled, double rate, const TCall& call) {
+    constexpr double DefaultPar = 1000;
+    const double par = call.Number(4, DefaultPar);
+    const int frequency = call.Integer(5);
+    const int issue = call.Day(issued);
+    const int settlement = call.Day(settled);
+    Require(rate > 0 && par > 0 && issue < settlement && (frequency == 1 || frequency == 2 || frequency == 4));
+    const TCouponSchedule schedule(call.Calendar(), call.Day(firstInterest), frequency, call.Basis(call.Integer(6)));
+    return par * rate / frequency * schedule.Accrued(issue, settlement, call.Boolean(7, true));
+}
+
+} // namespace
+
+TRoutines FinancialRoutines() {
+    return {
+        {"PV", DoPV},     {"FV", DoFV},     {"PMT", DoPMT},     {"NPER", DoNPER},       {"RATE", DoRate},
+        {"IPMT", DoIPMT}, {"PPMT", DoPPMT}, {"ISPMT", DoISPMT}, {"NPV", DoNPV},         {"XNPV", DoXNPV},
+        {"IRR", DoIRR},   {"XIRR", DoXIRR}, {"MIRR", DoMIRR},   {"ACCRINT", DoAccrInt},
+    };
+}

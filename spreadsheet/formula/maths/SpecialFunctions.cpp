@@ -1,0 +1,64 @@
+#include "spreadsheet/formula/maths/SpecialFunctions.h"
+
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+
+namespace math = boost::math;
+
+namespace {
+
+// A formula may ask for anything, so a series that will not converge is given up early.
+constexpr math::policies::policy<math::policies::max_series_iterations<100'000>> Policy;
+
+template <class TFunction> double OrNan(TFunction function) {
+    try {
+        return function();
+    } catch (const std::exception&) {
+        return NAN;
+    }
+}
+
+} // namespace
+
+double IncompleteBeta(double a, double b, double x) {
+    return OrNan([=] { return math::ibeta(a, b, x, Policy); });
+}
+
+double IncompleteBetaComplement(double a, double b, double x) {
+    return OrNan([=] { return math::ibetac(a, b, x, Policy); });
+}
+
+double IncompleteBetaDerivative(double a, double b, double x) {
+    return OrNan([=] { return math::ibeta_derivative(a, b, x, Policy); });
+}
+
+TBetaQuantile IncompleteBetaInverse(double a, double b, double p) {
+    double complement = NAN;
+    const double x = OrNan([&] { return math::ibeta_inv(a, b, p, &complement, Policy); });
+    return {x, complement};
+}
+
+double IncompleteGamma(double a, double x) {
+    return OrNan([=] { return math::gamma_p(a, x, Policy); });
+}
+
+double IncompleteGammaComplement(double a, double x) {
+    return OrNan([=] { return math::gamma_q(a, x, Policy); });
+}
+
+double IncompleteGammaDerivative(double a, double x) {
+    return OrNan([=] { return math::gamma_p_derivative(a, x, Policy); });
+}
+
+double IncompleteGammaInverse(double a, double p) {
+    return OrNan([=] { return math::gamma_p_inv(a, p, Policy); });
+}
+
+double IncompleteGammaComplementInverse(double a, double q) {
+    return OrNan([=] { return math::gamma_q_inv(a, q, Policy); });
+}
+
+double ErfcInverse(double q) {
+    return OrNan([=] { return math::erfc_inv(q, Policy); });
+}

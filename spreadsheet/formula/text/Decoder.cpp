@@ -1,0 +1,192 @@
+#include "spreadsheet/formula/text/Decoder.h"
+
+#include "spreadsheet/formula/text/Tokenizer.h"
+#include "spreadsheet/formula/tokens/FunctionTable.h"
+#include "spreadsheet/formula/values/NumberText.h"
+
+using enum TXLSPtgId;
+
+namespace {
+
+QString Quoted(QString text, QChar quote) {
+    return quote + text.replace(quote, QString(2, quote)) + quote;
+}
+
+bool NeedsQuotes(const QString& sheetName) {
+    return QuoteSheetName(sheetName) != sheetName;
+}
+
+QString LostText() {
+    return CellErrorToText(errRef);
+}
+
+QString CellText(const TPtgCell& cell) {
+    return ColRowToRefStrAbs(cell.Col, cell.Row, cell.AbsCol, cell.AbsRow);
+}
+
+QString CellsText(const TPtgRef& ref) {
+    const auto& [first, last] = std::tie(ref.First, ref.Last);
+    if (ref.IsLost)
+        return LostText();
+    if (ref.IsWholeRows() && first.AbsCol && last.AbsCol)
+        return RowToRefStr(first.Row, first.AbsRow) + u':' + RowToRefStr(last.Row, last.AbsRow);
+    if (ref.IsWholeColumns() && first.AbsRow && last.AbsRow)
+        return ColToRefStr(first.Col, first.AbsCol) + u':' + ColToRefStr(last.Col, last.AbsCol);
+    return ref.IsArea ? CellText(first) + u':' + CellText(last) : CellText(first);
+}
+
+QString ColumnText(const QString& name) {
+    QString text(u'[');
+    for (const QChar c : name) {
+        if (QStringView(u"[]#'@").contains(c))
+            text += u'\'';
+        text += c;
+    }
+    return text + u']';
+}
+
+QString SymbolOf(TXLSPtgId id) {
+    return std::ranges::find(OperatorSymbols, id, &std::pair<TXLSPtgId, QStringView>::first)->second.toString();
+}
+
+} // namespace
+
+QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
+    QStringList stack;
+    QString blanks;
+    for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
+        const TPtg& ptg = walk.CurrPtgs();
+        if (ptg.Id == Space) {
+            blanks += QString(ptg.Index, u' ');
+            continue;
+        }
+        if (ptg.Operands > stack.size())
+            throw EFormatError("Empty decode stack");
+        const QString text = TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
+        stack.resize(stack.size() - ptg.Operands);
+        stack.append(text);
+    }
+    return stack.isEmpty() ? QStringLiteral("???") : stack.last();
+}
+
+QString TXLSFormulaDecoder::TokenText(const TPtg& ptg, const QStringList& operands, const QString& blanks) const {
+    switch (ptg.Id) {
+    case Isect:
+        return operands.join(QString(std::max(ptg.Index, 1), u' '));
+    case Union:
+        return operands.join(blanks + FSyntax.ListSep);
+    case Uplus:
+    case Uminus:
+        return blanks + SymbolOf(ptg.Id) + operands[0];
+    case Percent:
+        return operands[0] + blanks + SymbolOf(ptg.Id);
+    default:
+        return ptg.IsBinaryOperator() ? operands.join(blanks + SymbolOf(ptg.Id)) : blanks + OperandText(ptg, operands);
+    }
+}
+
+QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& operands) const {
+    const auto inParentheses = [&] { return u'(' + operands.join(FSyntax.ListSep) + u')'; };
+    switch (ptg.Id) {
+    case Paren:
+        return inParentheses();
+    case Func:
+    case FuncVar:
+        return TXLSExcelFuncNames::Get(ptg.Index).NameText() + inParentheses();
+    case UserFunc:
+        return ptg.Text() + inParentheses();
+    case MissArg:
+        return {};
+    case Err:
+        return CellErrorToText(TXc12CellError(ptg.Index));
+    case Bool:
+        return BooleanToText(ptg.Index != 0);
+    case Num:
+    case Int:
+        return NumberToText(ptg.Number, FSyntax.DecimalSep);
+    case Str:
+        return Quoted(ptg.Text(), u'"');
+    case Array:
+        return ArrayText(ptg.Index, operands);
+    case Name:
+        return NameText(ptg.Index);
+    case TXLSPtgId::NameText:
+        return PrefixText(ptg.Ref) + ptg.Text();
+    case TableRef:
+        return TableRefText(ptg.TableRef());
+    case Table:
+        return DataTableText(ptg);
+    default:
+        return ReferenceText(ptg.Ref);
+    }
+}
+
+QString TXLSFormulaDecoder::ArrayText(int columns, const QStringList& elements) const {
+    QStringList rows;
+    for (qsizetype first = 0; first < elements.size(); first += columns)
+        rows << elements.mid(first, columns).join(FSyntax.ArrayColSep);
+    return u'{' + rows.join(FSyntax.ArrayRowSep) + u'}';
+}
+
+QString TXLSFormulaDecoder::NameText(int index) const {
+    const std::optional<TNameDefinition> name = FBook.Name(index);
+    if (!name)
+        return CellErrorToText(errName);
+    if (name->Sheet == OwnSheet || name->Sheet == FSheet)
+        return name->Text;
+    return PrefixText({.Sheet1 = name->Sheet, .Sheet2 = name->Sheet}) + name->Text;
+}
+
+QString TXLSFormulaDecoder::ReferenceText(const TPtgRef& ref) const {
+    const auto isGone = [&](int sheet) { return sheet != OwnSheet && !FBook.HasSheet(sheet, ref.Link); };
+    return isGone(ref.Sheet1) || isGone(ref.Sheet2) ? LostText() : PrefixText(ref) + CellsText(ref);
+}
+
+QString TXLSFormulaDecoder::PrefixText(const TPtgRef& ref) const {
+    QString text;
+    bool needsQuotes = false;
+    if (ref.Link != OwnBook) {
+        const QString file = FSyntax.NamesLinks ? FBook.LinkFileName(ref.Link) : QString();
+        needsQuotes = !file.isEmpty() && NeedsQuotes(u'_' + QString(file).remove(u'.'));
+        text = u'[' + (file.isEmpty() ? QString::number(ref.Link + 1) : file) + u']';
+    }
+    const auto addSheet = [&](int sheet) {
+        const QString name = FBook.SheetName(sheet, ref.Link);
+        needsQuotes |= NeedsQuotes(name);
+        text += name;
+    };
+    if (ref.Sheet1 != OwnSheet)
+        addSheet(ref.Sheet1);
+    if (ref.Sheet2 != ref.Sheet1) {
+        text += u':';
+        addSheet(ref.Sheet2);
+    }
+    if (text.isEmpty())
+        return {};
+    return (needsQuotes ? Quoted(text, u'\'') : text) + u'!';
+}
+
+QString TXLSFormulaDecoder::TableRefText(const TPtgTableRef& ref) const {
+    QStringList items;
+    for (const auto& [bit, name] : TableSpecial::Names) {
+        if (ref.Specials & bit)
+            items << u'[' + name.toString() + u']';
+    }
+    if (!ref.FirstColumn.isEmpty())
+        items << ColumnText(ref.FirstColumn);
+    if (!ref.LastColumn.isEmpty())
+        items.last() += u':' + ColumnText(ref.LastColumn);
+    if (items.size() == 1 && ref.LastColumn.isEmpty())
+        return ref.Table + items[0];
+    return ref.Table + u'[' + items.join(FSyntax.ListSep) + u']';
+}
+
+QString TXLSFormulaDecoder::DataTableText(const TPtg& ptg) const {
+    QString first = ptg.Index & DataTableFlag::FirstLost ? LostText() : CellText(ptg.Ref.First);
+    QString second;
+    if (ptg.Index & DataTableFlag::TwoInputs)
+        second = ptg.Index & DataTableFlag::SecondLost ? LostText() : CellText(ptg.Ref.Last);
+    else if (!(ptg.Index & DataTableFlag::RowInput))
+        first.swap(second);
+    return QStringLiteral("TABLE(%1%2%3)").arg(first, FSyntax.ListSep, second);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QStringView>
+#include <span>
+#include <string_view>
+
+/// How a function takes one argument. The first five want one value: a range meets the formula's row or column, or,
+/// in an array formula, the function is applied to each element.
+enum class TXLSExcelFuncArgType : char {
+    Number = 'n',
+    /// A number for a function that began life in an add-in. Those refuse Booleans.
+    StrictNumber = 's',
+    Text = 't',
+    Boolean = 'b',
+    /// One value of any type, errors included.
+    Value = 'v',
+    /// A value, reference or array, as it is.
+    Whole = 'r',
+    /// The same, and the argument is calculated as an array formula wherever the call stands.
+    Array = 'a',
+};
+
+/// One worksheet function.
+struct TXc12FuncData {
+    /// The number of [MS-XLS] 2.5.198.17, or one of ours from 800 on.
+    int Id = 0;
+    std::string_view Name;
+    int Min = 0;
+    int Max = 0;
+    /// One letter per argument. The letters after a '*' repeat.
+    std::string_view Args;
+
+    bool FixedArgs() const { return Min == Max; }
+    TXLSExcelFuncArgType ArgType(int index) const;
+    QString NameText() const { return QString::fromLatin1(Name.data(), qsizetype(Name.size())); }
+};
+
+/// The functions that other code has to know by number.
+namespace FuncId {
+
+constexpr int If = 1;
+constexpr int Sum = 4;
+constexpr int Rand = 63;
+constexpr int Now = 74;
+constexpr int Offset = 78;
+constexpr int Choose = 100;
+constexpr int Indirect = 148;
+constexpr int Today = 221;
+constexpr int Subtotal = 344;
+constexpr int SumIf = 345;
+constexpr int FirstWithoutBiffNumber = 800;
+constexpr int Aggregate = 818;
+constexpr int AverageIf = 828;
+constexpr int IfError = 839;
+constexpr int Count = 873;
+
+constexpr bool ReadsClockOrChance(int id) {
+    return id == Rand || id == Now || id == Today;
+}
+
+} // namespace FuncId
+
+/// The table of the worksheet functions.
+class TXLSExcelFuncNames {
+public:
+    static std::span<const TXc12FuncData> Items();
+
+    /// Null when there is no such function.
+    static const TXc12FuncData* Find(int id);
+    static const TXc12FuncData* Find(QStringView name);
+
+    /// Throws EFormatError for a number without a function.
+    static const TXc12FuncData& Get(int id);
+
+    /// The name without the marks, such as "_xlfn.", that files put before newer functions.
+    static QStringView PlainName(QStringView name);
+};

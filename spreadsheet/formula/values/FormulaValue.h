@@ -1,0 +1,126 @@
+#pragma once
+
+#include "spreadsheet/formula/values/SheetArea.h"
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class TXLSArrayItem;
+
+using TSheetAreas = std::vector<TSheetArea>;
+
+/// In the order of TXLSFormulaValue's alternatives.
+enum class TXLSFormulaValueType { Empty, Missing, Number, Text, Boolean, Error, Area, AreaList, Array };
+
+/// What a formula, or a part of one, yields: a plain value, a reference or an array. Copies are cheap.
+class TXLSFormulaValue {
+public:
+    using TType = TXLSFormulaValueType;
+
+    /// An argument left out between two separators.
+    struct TMissing {};
+
+    TXLSFormulaValue() = default;
+    TXLSFormulaValue(TMissing missing) : FData(missing) {}
+    /// Infinity and NaN become #NUM!, and numbers too small for a cell become 0.
+    TXLSFormulaValue(double number) : FData(std::isnormal(number) ? number : 0.0) {
+        if (!std::isfinite(number))
+            FData = errNum;
+    }
+    TXLSFormulaValue(int number) : FData(double(number)) {}
+    TXLSFormulaValue(QString text) : FData(std::move(text)) {}
+    TXLSFormulaValue(std::same_as<bool> auto value) : FData(value) {}
+    TXLSFormulaValue(TXc12CellError error) : FData(error) {}
+    TXLSFormulaValue(const TSheetArea& area) : FData(area) {}
+    TXLSFormulaValue(TSheetAreas areas) : FData(std::make_shared<const TSheetAreas>(std::move(areas))) {}
+    TXLSFormulaValue(TXLSArrayItem array);
+
+    static TXLSFormulaValue From(const TXLSCellValue& value);
+    /// Nothing unless it is a plain value. A text is copied.
+    TXLSCellValue ToCellValue() const;
+
+    TType Type() const { return TType(FData.index()); }
+    /// An empty cell or a missing argument.
+    bool IsEmpty() const { return Type() <= TType::Missing; }
+    bool IsMissing() const { return Type() == TType::Missing; }
+    bool IsNumber() const { return Type() == TType::Number; }
+    bool IsText() const { return Type() == TType::Text; }
+    bool IsBoolean() const { return Type() == TType::Boolean; }
+    bool IsError() const { return Type() == TType::Error; }
+    bool IsPlain() const { return Type() <= TType::Error; }
+    bool IsArea() const { return Type() == TType::Area; }
+    bool IsReference() const { return IsArea() || Type() == TType::AreaList; }
+    bool IsArray() const { return Type() == TType::Array; }
+
+    double Number() const { return std::get<double>(FData); }
+    const QString& Text() const { return std::get<QString>(FData); }
+    bool Boolean() const { return std::get<bool>(FData); }
+    TXc12CellError Error() const { return std::get<TXc12CellError>(FData); }
+    const TSheetArea& Area() const { return std::get<TSheetArea>(FData); }
+    const TXLSArrayItem& Array() const { return *std::get<std::shared_ptr<const TXLSArrayItem>>(FData); }
+
+    /// The areas of a reference; none for any other value.
+    std::span<const TSheetArea> Areas() const;
+
+    /// The size of an area or an array; 1 for any other value.
+    int Width() const;
+    int Height() const;
+
+private:
+    std::variant<std::monostate, TMissing, double, QString, bool, TXc12CellError, TSheetArea,
+                 std::shared_ptr<const TSheetAreas>, std::shared_ptr<const TXLSArrayItem>>
+        FData;
+};
+
+using TValue = TXLSFormulaValue;
+
+/// Ends the calculation of a function or an operator with an error value.
+struct ECellError {
+    TXc12CellError Error;
+};
+
+inline void Require(bool condition, TXc12CellError error = errNum) {
+    if (!condition)
+        throw ECellError{error};
+}
+
+/// The value itself, unless it is an error: that is thrown.
+inline const TValue& Checked(const TValue& value) {
+    if (value.IsError())
+        throw ECellError{value.Error()};
+    return value;
+}
+
+/// The most elements of one array: four whole columns.
+constexpr int64_t MaxArraySize = int64_t(4) << 20;
+
+/// The longest text that a cell holds.
+constexpr int MaxTextLength = 32767;
+
+/// A rectangle of values.
+class TXLSArrayItem {
+public:
+    /// Throws ECellError when it would be too large.
+    TXLSArrayItem(int width, int height, const TValue& fill = {});
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    TValue& At(int col, int row) { return FValues[size_t(row) * FWidth + col]; }
+    const TValue& At(int col, int row) const { return FValues[size_t(row) * FWidth + col]; }
+
+    /// As an operand of a larger array: a single row or column repeats, and what lies beyond is #N/A.
+    TValue Stretched(int col, int row) const;
+
+    /// Row by row.
+    std::span<TValue> Values() { return FValues; }
+    std::span<const TValue> Values() const { return FValues; }
+
+    /// Some elements are references, as OFFSET and INDIRECT give them for an array of arguments.
+    bool HoldsReferences = false;
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<TValue> FValues;
+};

@@ -1,0 +1,30 @@
+#include "spreadsheet/formula/values/NumberText.h"
+
+#include "spreadsheet/formula/maths/Decimals.h"
+
+QString NumberToText(double number, QChar decimalSep) {
+    constexpr int MaxPlainLength = 20;
+    constexpr double FirstLongInteger = 1e15;
+    if (std::abs(number) < FirstLongInteger && number == std::trunc(number))
+        return QString::number(qint64(number));
+    if (!std::isfinite(number))
+        return QStringLiteral("#NUM!");
+    const QString scientific = QString::number(std::abs(number), 'E', SignificantDigits - 1);
+    const qsizetype mark = scientific.indexOf(u'E');
+    const int exponent = QStringView(scientific).mid(mark + 1).toInt();
+    QString text = scientific.left(mark).remove(u'.');
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    const bool isPlain = (exponent < 0 ? text.size() - exponent + 1 : exponent + 1) <= MaxPlainLength;
+    if (isPlain)
+        text = exponent < 0 ? QString(-exponent, u'0') + text : text.leftJustified(exponent + 1, u'0');
+    if (const int whole = isPlain ? std::max(exponent, 0) + 1 : 1; text.size() > whole)
+        text.insert(whole, decimalSep);
+    if (!isPlain)
+        text += scientific.mid(mark);
+    return number < 0 ? u'-' + text : text;
+}
+
+QString BooleanToText(bool value) {
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}

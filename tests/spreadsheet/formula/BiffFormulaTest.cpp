@@ -1,0 +1,78 @@
+#include "spreadsheet/formula/biff/BiffEncoder.h"
+#include "spreadsheet/formula/biff/BiffTranslator.h"
+#include "tests/spreadsheet/formula/TestBook.h"
+
+namespace {
+
+using TKind = TBiffFormulaOwner::TKind;
+
+class BiffFormula : public testing::Test, public TTestBook {
+protected:
+    BiffFormula() {
+        using enum TExternalNames::TBookKind;
+        AddName("Rate", "0.5");
+        AddName("_xlfn.IFERROR", "");
+        Manager.XLinks.Add().ExternalBook.DefinedNames = {{"EOMONTH"}};
+        Manager.XLinks.AddXBook("prices.xls", {"List"});
+        Manager.ExtNames97 = {{{Self}, {AddIn, 0}, {External, 1}}, {{0, 1, 2}, {1}, {2, 0, 0}, {0, -1, -1}}};
+    }
+
+    std::string Shown(const char* tokens, const char* extra = "", const TBiffFormulaOwner& owner = {}) {
+        const QByteArray ptgs = TranslateBiffFormula(AsBytes(QByteArray::fromHex(tokens)),
+                                                     AsBytes(QByteArray::fromHex(extra)), Context, owner);
+        return Formulas.DecodeFormula(AsBytes(ptgs), 0).toStdString();
+    }
+
+    TBiffFormulaContext Context{Manager};
+};
+
+TEST_F(BiffFormula, Biff8TokensAreTranslated) {
+    const TFormulaCase cases[] = {
+        {"44 0000 00c0  19 40 0001  1e 0200  05", "A1* 2"},
+        {"25 0000 ffff 0140 0140  19 10 0000", "SUM(B:B)"},
+        {"1d 01  19 02 0800  17 02 00 61e9  19 08 0400  16  19 08 0300  42 03 0100", "IF(TRUE,\"aé\",)"},
+        {"29 1300  24 0000 0000  2b 0000000000000000  10  15  41 4b00", "AREAS(($A$1,#REF!))"},
+        {"3b 0000 0000 0100 00c0 01c0  5a 0200 0400 0000  5a 0300 0000 0000  42 03 0400",
+         "SUM('My Sheet:Last'!A1:B2,[prices.xls]List!$A$5,#REF!)"},
+        {"39 0100 0100 0000  43 0100 0000  1e 0100  42 03 ff00", "EOMONTH(Rate,1)"},
+        {"23 0200 0000  1c 2a  1e 0000  42 03 ff00", "IFERROR(#N/A,0)"},
+        {"1e 0100  1e 0200  17 01 01 6400  41 5f01", "DATEDIF(1,2,\"d\")"},
+    };
+    for (const TFormulaCase& c : cases)
+        EXPECT_EQ(Shown(c.Formula), c.Result);
+    EXPECT_EQ(Shown("60 00000000000000",
+                    "01 0100  01 000000000000f8bf  02 0100 00 78  04 0100000000000000  10 0700000000000000"),
+              "{-1.5,\"x\";TRUE,#DIV/0!}");
+}
+
+TEST_F(BiffFormula, RelativeReferencesCountFromTheirOwner) {
+    EXPECT_EQ(Shown("4c ffff ffc0  4c 0100 0080  03", "", {TKind::Shared, 2, 4}), "B4+$A6");
+    EXPECT_EQ(Shown("3a 0000 ffff 00c0", "", {TKind::Name}), "'My Sheet:Last'!A1048576");
+}
+
+TEST_F(BiffFormula, Biff5TokensAreTranslated) {
+    Context.IsBiff8 = false;
+    Context.CodePage = 1251;
+    Context.Sheets = {0, 2};
+    EXPECT_EQ(Shown("44 01c0 02  17 01 df  08  5a ffff 0000000000000000 0100 0100 0000 00  08"), "C2&\"Я\"&Last!$A$1");
+}
+
+TEST_F(BiffFormula, DamagedTokensAreRefused) {
+    for (const char* tokens :
+         {"03", "44 00", "01 0000 0000", "1e 0100  42 05 0400", "41 f401", "60 00000000000000", "42 00 ff00"})
+        EXPECT_THROW(Shown(tokens), EFormatError) << tokens;
+}
+
+TEST_F(BiffFormula, FormulasAreEncodedAsBiff8) {
+    const auto encoded = [&](const char* text) {
+        return EncodeBiffFormula(AsBytes(Formulas.EncodeFormula(QString(text), 0)), Manager);
+    };
+    EXPECT_EQ(encoded("SUM(A1,B$2:C3)+ABS(Last!A1)*70000"),
+              QByteArray::fromHex("24 0000 00c0  25 0100 0200 0140 02c0  42 02 0400  5a 0400 0000 00c0  41 1800"
+                                  "1f 000000000017f140  05  03"));
+    EXPECT_EQ(Manager.ExtNames97.ExternSheets.back().FirstSheet, 2);
+    for (const char* text : {"IW1", "{1}", "IFERROR(1,2)", "Nobody"})
+        EXPECT_THROW(encoded(text), EError) << text;
+}
+
+} // namespace
