@@ -1,5 +1,7 @@
 #include "services/FolderHelper.h"
 
+#include "base/Errors.h"
+#include "platform/desktop/Applications.h"
 #include "services/LMXConstants.h"
 
 #include <QDBusConnection>
@@ -55,4 +57,20 @@ void TFolderHelper::GotoFileInExplorer(const QString& filePath) {
             GotoFolderInExplorer(folder);
         watcher->deleteLater();
     });
+}
+
+bool TFolderHelper::CreateDesktopShellLink(const QString& shortcutName, const QString& targetFileName,
+                                           const QString& description, const QString& iconFile) {
+    const QString path = GetUserDesktopFolder() + u'/' + shortcutName + ".desktop";
+    if (QFileInfo::exists(path))
+        return false;
+    TKeyFile entry = DesktopEntryOf({.Name = shortcutName, .Icon = iconFile, .Exec = QuoteForExec(targetFileName)});
+    entry.SetValue(EntrySection, "Comment", description);
+    entry.SetValue(EntrySection, "Path", QFileInfo(targetFileName).absolutePath());
+    try {
+        entry.Save(path);
+    } catch (const EError&) {
+        return false;
+    }
+    return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }

@@ -18,4 +18,8 @@ public:
 
     /// Opens the file's folder, with the file selected where the file manager can do that.
     static void GotoFileInExplorer(const QString& filePath);
+
+    /// Puts a launcher for a program on the user's desktop. False when one of that name is there, or it fails.
+    static bool CreateDesktopShellLink(const QString& shortcutName, const QString& targetFileName,
+                                       const QString& description, const QString& iconFile);
 };

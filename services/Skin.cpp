@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "services/LMXConstants.h"
+#include "services/SkinStyle.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,7 +22,7 @@ struct TRoleColors {
 constexpr TRoleColors Colors[] = {
     {QPalette::Window, 0xF3F3F3, 0x555555},      {QPalette::WindowText, 0x1E1E1E, 0xF2F2F2},
     {QPalette::Base, 0xFFFFFF, 0x333333},        {QPalette::AlternateBase, 0xF5F7FA, 0x3B3B3B},
-    {QPalette::Text, 0x1E1E1E, 0xF2F2F2},        {QPalette::PlaceholderText, 0x7A7A7A, 0xA8A8A8},
+    {QPalette::Text, 0x1E1E1E, 0xF2F2F2},        {QPalette::PlaceholderText, 0x666666, 0xB4B4B4},
     {QPalette::Button, 0xF3F3F3, 0x4A4A4A},      {QPalette::ButtonText, 0x1E1E1E, 0xF2F2F2},
     {QPalette::Light, 0xFFFFFF, 0x6E6E6E},       {QPalette::Midlight, 0xE3E3E3, 0x606060},
     {QPalette::Mid, 0xB8B8B8, 0x3C3C3C},         {QPalette::Dark, 0x9F9F9F, 0x2A2A2A},
@@ -45,7 +46,11 @@ public:
             FSource = file.readAll();
         }
         const QByteArray color = QApplication::palette().color(QPalette::Active, QPalette::Text).name().toLatin1();
-        QSvgRenderer renderer(QByteArray(FSource).replace("currentColor", color));
+        QByteArray source = QByteArray(FSource).replace("currentColor", color);
+        // Line icons take a lighter accent on the dark skin; pictures with colours of their own stay as they are.
+        if (IsDarkSkin() && FSource.contains("currentColor"))
+            source.replace("#3B8EEA", "#7DBCFF");
+        QSvgRenderer renderer(source);
         renderer.setAspectRatioMode(Qt::KeepAspectRatio);
         painter->save();
         if (mode == QIcon::Disabled)
@@ -81,7 +86,7 @@ void ApplySkin(const QString& name) {
         palette.setColor(colors.Role, QColor(dark ? colors.Dark : colors.Light));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(dark ? 0x969696 : 0xA0A0A0));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new TSkinStyle);
     QApplication::setPalette(palette);
     QApplication::setWindowIcon(ProgramIcon());
 }

@@ -75,6 +75,7 @@ private:
     void ConnectEditCommands();
     void ConnectImageCommands();
     void ConnectHelpCommands();
+    void FileMenuPreferencesActionExecute();
     void EnableFileActions();
     void UpdateEditActions();
     void ChangeSkin(const QString& skin);

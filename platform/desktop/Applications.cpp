@@ -5,11 +5,15 @@
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
-const QString EntrySection = QStringLiteral("Desktop Entry");
+QStringList ListPathsIn(const QString& folder) {
+    QStringList paths;
+    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
+        paths << folder + u'/' + desktop.toLower() + "-mimeapps.list";
+    return paths << folder + "/mimeapps.list";
+}
 
 QStringList ApplicationFolders() {
     return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
@@ -80,6 +84,25 @@ std::optional<TDesktopApplication> FindApplication(const QString& id) {
     return std::nullopt;
 }
 
+TKeyFile DesktopEntryOf(const TDesktopApplication& application) {
+    TKeyFile entry;
+    entry.SetValue(EntrySection, "Type", "Application");
+    entry.SetValue(EntrySection, "Name", application.Name);
+    entry.SetValue(EntrySection, "Icon", application.Icon);
+    entry.SetValue(EntrySection, "Exec", application.Exec);
+    return entry;
+}
+
+QString QuoteForExec(const QString& path) {
+    QString quoted;
+    for (const QChar c : path) {
+        if (QStringView(u"\"`$\\").contains(c))
+            quoted += u'\\';
+        quoted += c;
+    }
+    return u'"' + quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("%%")) + u'"';
+}
+
 std::vector<TDesktopApplication> ListApplications() {
     std::vector<TDesktopApplication> applications;
     QSet<QString> seen;
@@ -109,37 +132,38 @@ QStringList CommandToOpen(const TDesktopApplication& application, const QString&
 }
 
 TMimeApps::TMimeApps() {
-    QStringList names;
-    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
-        names << desktop.toLower() + "-mimeapps.list";
-    names << QStringLiteral("mimeapps.list");
     const QStringList applicationFolders = ApplicationFolders();
     const QStringList configFolders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     for (const QString& folder : configFolders + applicationFolders) {
-        for (const QString& name : names)
-            FLists.push_back(TKeyFile::LoadOrEmpty(folder + u'/' + name));
+        for (const QString& path : ListPathsIn(folder))
+            FLists.push_back(TKeyFile::LoadOrEmpty(path));
     }
     for (const QString& folder : applicationFolders)
         FCaches.push_back(TKeyFile::LoadOrEmpty(folder + "/mimeinfo.cache"));
 }
 
-QString TMimeApps::UserListPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/mimeapps.list";
+QStringList TMimeApps::UserListPaths() {
+    return ListPathsIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QStringList TMimeApps::ChosenIds(const QString& typeName) const {
+    QStringList ids;
+    for (const TKeyFile& list : FLists)
+        ids << list.List(DefaultsSection, typeName);
+    return ids;
 }
 
 QStringList TMimeApps::CandidateIds(const QString& typeName) const {
-    QStringList defaults;
     QStringList others;
     QStringList removed;
     for (const TKeyFile& list : FLists) {
-        defaults << list.List(DefaultsSection, typeName);
-        others << list.List("Added Associations", typeName);
+        others << list.List(AddedSection, typeName);
         removed << list.List("Removed Associations", typeName);
     }
     for (const TKeyFile& cache : FCaches)
         others << cache.List("MIME Cache", typeName);
     others.removeIf([&](const QString& id) { return removed.contains(id); });
-    return defaults + others;
+    return ChosenIds(typeName) + others;
 }
 
 std::optional<TDesktopApplication> TMimeApps::DefaultApplication(const QMimeType& type) const {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+inline constexpr char EntrySection[] = "Desktop Entry";
+
 /// An installed program, as its desktop entry describes it.
 struct TDesktopApplication {
     QString Id;
@@ -19,6 +21,11 @@ QMimeType MimeTypeOfExtension(const QString& extension);
 
 std::optional<TDesktopApplication> FindApplication(const QString& id);
 
+TKeyFile DesktopEntryOf(const TDesktopApplication& application);
+
+/// A path as one word of an Exec value.
+QString QuoteForExec(const QString& path);
+
 /// The programs that can be handed a file, by name.
 std::vector<TDesktopApplication> ListApplications();
 
@@ -29,11 +36,15 @@ QStringList CommandToOpen(const TDesktopApplication& application, const QString&
 class TMimeApps {
 public:
     static constexpr char DefaultsSection[] = "Default Applications";
+    static constexpr char AddedSection[] = "Added Associations";
 
     TMimeApps();
 
-    /// The file that holds the user's own choices.
-    static QString UserListPath();
+    /// The files that may hold the user's own choices: the current desktop's, and last the common one.
+    static QStringList UserListPaths();
+
+    /// The programs chosen for exactly this type, the preferred first.
+    QStringList ChosenIds(const QString& typeName) const;
 
     /// The program that opens the type, or else a type that it derives from.
     std::optional<TDesktopApplication> DefaultApplication(const QMimeType& type) const;

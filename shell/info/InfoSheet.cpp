@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -80,7 +81,9 @@ QFont TInfoSheet::FontOf(TStyle style) const {
 }
 
 int TInfoSheet::AddBlock(const QString& text, TStyle style, int left, int right, int top) {
-    const QString plain = text.left(LongestText).remove(QChar(0)).simplified();
+    // A time of day is not parted from its AM or PM.
+    static const QRegularExpression afterTime(QStringLiteral(R"((?<=\d:\d\d) (?=\S+$))"));
+    const QString plain = text.left(LongestText).remove(QChar(0)).simplified().replace(afterTime, QChar(QChar::Nbsp));
     const QStringList lines = Wrap(plain, FontOf(style), right - left);
     const int height = int(lines.size()) * fontMetrics().height();
     FBlocks.push_back({QRect(left, top, right - left, height), style, lines, plain});

@@ -4,9 +4,11 @@
 #include "services/FolderHelper.h"
 #include "services/LocalizedTexts.h"
 #include "services/Printing.h"
-#include "services/Skin.h"
 #include "services/WebAddresses.h"
 #include "shell/LMXMain.h"
+#include "shell/UAboutBox.h"
+#include "shell/info/FileInfoReport.h"
+#include "shell/preferences/UPreferencesForm.h"
 #include "shell/window/EditActions.h"
 
 #include <QMenu>
@@ -51,7 +53,20 @@ void TForm1::ConnectFileCommands() {
     On(PageSetup, [this] { ShowPageSetup(this); });
     On(SaveAs, [this] { CurrentFrame()->SaveAs(); });
     On(GotoFolder, [this] { TFolderHelper::GotoFileInExplorer(FViews->CurrentFileInfo().FilePath); });
+    On(Preferences, [this] { FileMenuPreferencesActionExecute(); });
+    On(ExportFileInfo, [this] { ExportFileInfoReport(this, FViews->CurrentFileInfo()); });
     On(Exit, [this] { close(); });
+}
+
+void TForm1::FileMenuPreferencesActionExecute() {
+    TPreferencesForm dialog(this, PreferencesHandler, FProgramPath);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.CopyTo(PreferencesHandler);
+    const bool saved = SavePreferencesOrReport();
+    dialog.PerformUpdates();
+    if (saved && dialog.ShouldRestartAfterLanguageChange() && PerformSaveAsIfNeeded())
+        Restart();
 }
 
 void TForm1::EnableFileActions() {
@@ -102,6 +117,7 @@ void TForm1::ConnectImageCommands() {
 
 void TForm1::ConnectHelpCommands() {
     On(UserManual, [this] { OpenWebPage(this, ManualPageAddress); });
+    On(About, [this] { TAboutBox(this).exec(); });
     On(ShareOnGoogle, [this] { OpenWebPage(this, GoogleShareAddress); });
     On(ShareOnFacebook, [this] { OpenWebPage(this, FacebookShareAddress); });
 }

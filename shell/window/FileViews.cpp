@@ -1,9 +1,12 @@
 #include "shell/window/FileViews.h"
 
 #include "base/Log.h"
-#include "frames/UContentFrame.h"
+#include "base/Paths.h"
+#include "frames/hex/UHexFrame.h"
+#include "frames/icon/UIconFrame.h"
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
+#include "shell/filetypes/DBHelper.h"
 #include "shell/info/FileDetails.h"
 #include "shell/info/ULeftPanelFrame.h"
 #include "shell/window/MainActions.h"
@@ -72,7 +75,9 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
     FInfo = {filePath};
     FInfoPanel->LayoutFileInfo(FInfo);
     const TFileDetails details(filePath);
-    TFrameSettings settings{.Owner = FOwner, .UseDirectDraw = useDirectDraw};
+    const auto records = TDBHelper().GetMatchingFileInfo(LowerFileExt(filePath).mid(1));
+    TFrameSettings settings{
+        .Owner = FOwner, .HasFileInfo = records && !records->empty(), .UseDirectDraw = useDirectDraw};
 
     const TViewerKind kind = ChooseViewerKind(filePath);
     if (!TryFrame(kind, settings) && !(kind == TViewerKind::IWork && TryFrame(TViewerKind::Image, settings)))
@@ -81,6 +86,8 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
     FInfo.AddFig(details.GeneralGroup());
     AddFrameInfo();
     FInfo.AddFig(details.AttributesGroup());
+    if (records)
+        FInfo.AddFig(TDBHelper::GetFigRepresentation(*records));
     FInfoPanel->ShouldFocusOnMouseOver = !KeepsFocus(kind);
     FInfoPanel->LayoutFileInfo(FInfo);
 }
@@ -126,8 +133,19 @@ void TFileViews::AddFrameInfo() {
     }
 }
 
-TContentFrame* TFileViews::CreateSideView(TView) const {
-    return new TContentFrame(FOwner);
+TContentFrame* TFileViews::CreateSideView(TView view) const {
+    if (view == TView::Icon) {
+        auto* frame = new TIconFrame(FOwner);
+        frame->FilePath = FInfo.FilePath;
+        return frame;
+    }
+    auto* frame = new THexFrame(FOwner);
+    frame->FilePath = FInfo.FilePath;
+    if (view == TView::Text) {
+        frame->setObjectName("TextContentFrame");
+        frame->SetTextViewMode();
+    }
+    return frame;
 }
 
 void TFileViews::ShowView(TView view) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QProxyStyle>
+
+/// Fusion, with flat tool buttons, roomier menus, and boxes that stand out on the dark skin too.
+class TSkinStyle : public QProxyStyle {
+public:
+    TSkinStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* result) const override;
+};

@@ -1,0 +1,66 @@
+#include "shell/UAboutBox.h"
+
+#include "base/Paths.h"
+#include "services/IconView.h"
+#include "services/LMXConstants.h"
+#include "services/LinkLabel.h"
+#include "services/LocalizedTexts.h"
+#include "services/Skin.h"
+#include "services/VersionHelper.h"
+#include "services/WebAddresses.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+
+QBoxLayout* CreateProgramHeading() {
+    auto* name = new QLabel(GlobalProgramName + u' ' + TVersionHelper::GetShortPrintableVersion());
+    QFont large = name->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.25);
+    name->setFont(large);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(name, 0, Qt::AlignBottom);
+    texts->addWidget(new QLabel(CopyrightLine), 0, Qt::AlignTop);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new TIconView(ProgramIcon(), 48));
+    row->addLayout(texts, 1);
+    return row;
+}
+
+QBoxLayout* CreateSiteFooter(QDialog* dialog) {
+    auto* ok = new QPushButton(GetLocalizedString(1));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    ok->setParent(dialog);
+    ok->setDefault(true);
+    ok->setFocus();
+    auto* row = new QHBoxLayout;
+    row->addWidget(CreateLinkLabel(ProductSiteName, [dialog] { OpenWebPage(dialog, HomePageAddress); }));
+    row->addStretch();
+    row->addWidget(ok);
+    return row;
+}
+
+TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(GetLocalizedString(314) + u' ' + GlobalProgramName);
+    auto* feedback = new QPushButton(GetLocalizedString(144));
+    feedback->setAutoDefault(false);
+    connect(feedback, &QPushButton::clicked, this, [this] { OpenWebPage(this, SupportPageAddress); });
+    QBoxLayout* heading = CreateProgramHeading();
+    heading->addWidget(feedback);
+
+    auto* licence = new QTextBrowser;
+    licence->setSource(QUrl::fromLocalFile(LibraryPath("texts/licence.html")));
+    licence->setFixedHeight(200);
+    licence->setMinimumWidth(458);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->setSpacing(10);
+    column->addLayout(heading);
+    column->addWidget(licence);
+    column->addLayout(CreateSiteFooter(this));
+}
