@@ -180,7 +180,12 @@ char* WriteGeneralFloat(char* out, double value, char decimalSeparator) {
     char* const limit = out + GeneralFloatSize;
     if (std::abs(value) < 1e15 && value == double(int64_t(value)))
         return std::to_chars(out, limit, int64_t(value)).ptr;
-    char* end = std::to_chars(out, limit, value, std::chars_format::general, SignificantDigits).ptr;
+    // The shortest exact text is found much faster than a rounded one, and usually is short enough.
+    char* end = std::abs(value) >= 1e-4 && std::abs(value) < 1e15
+                    ? std::to_chars(out, limit, value, std::chars_format::fixed).ptr
+                    : limit;
+    if (end - out > SignificantDigits + 1)
+        end = std::to_chars(out, limit, value, std::chars_format::general, SignificantDigits).ptr;
     std::replace(out, end, '.', decimalSeparator);
     char* exponent = std::find(out, end, 'e');
     if (exponent == end)

@@ -6,6 +6,9 @@
 
 class QLocale;
 
+/// What the same day's number differs by in the two date systems.
+constexpr int DaysFrom1900To1904 = 1462;
+
 /// The regional settings that a workbook shows and reads values with. A new one is American.
 struct TXLSLocale {
     QChar DecimalSeparator = u'.';

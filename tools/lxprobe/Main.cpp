@@ -17,6 +17,7 @@ const std::vector<TVerb> Verbs = {
     {"image", 1, "FILE [PAGE]", RunImage},
     {"mail", 1, "FILE", RunMail},
     {"save", 2, "FILE OUT", RunSave},
+    {"sheet", 1, "FILE [--recalc]", RunSheet},
     {"window", 1, "FILE [SHOT.png] [--skin light|dark] [--language 0..7]", RunWindow},
 };
 

@@ -14,6 +14,7 @@
 void SaveImage(const QString& filePath, const QString& outPath);
 
 // Spreadsheets
+void SaveSheet(const QString& filePath, const QString& outPath);
 
 // Source code
 
@@ -37,6 +38,7 @@ const std::vector<TSaver> Savers = {
     {TViewerKind::Image, SaveImage},
 
     // Spreadsheets
+    {TViewerKind::Spreadsheet, SaveSheet},
 
     // Source code
 

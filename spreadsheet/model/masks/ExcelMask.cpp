@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr qsizetype MaxMaskLength = 255;
 constexpr size_t TextSectionIndex = 3;
 
 constexpr TMaskCondition Positive = {.Greater = true};
@@ -43,7 +42,7 @@ void TMaskedText::AddDecoration(const TMaskData& item) {
 
 TExcelMask::TExcelMask(QStringView mask, const TXLSLocale& locale, bool date1904)
     : FLocale(&locale), FDate1904(date1904) {
-    if (mask.size() > MaxMaskLength)
+    if (mask.size() > MaxLength)
         throw EFormatError("Format string more than 255 characthers");
     if (!mask.isEmpty())
         FSections = ParseMaskSections(mask, locale);

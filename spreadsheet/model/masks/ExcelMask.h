@@ -11,7 +11,9 @@ public:
     /// Enough for all 15 digits.
     static constexpr int FullWidth = 21;
 
-    /// An empty mask is General. One of more than 255 characters throws EFormatError. `locale` must outlive it.
+    static constexpr qsizetype MaxLength = 255;
+
+    /// An empty mask is General. One beyond MaxLength throws EFormatError. `locale` must outlive it.
     TExcelMask(QStringView mask, const TXLSLocale& locale, bool date1904 = false);
 
     bool IsDateTime() const { return FSections.front().IsDateTime; }

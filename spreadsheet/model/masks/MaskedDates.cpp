@@ -9,7 +9,6 @@ using enum TMaskEntity;
 
 constexpr int64_t SecondsPerDay = 86400;
 constexpr int MaxSecondDecimals = 3;
-constexpr int DaysFrom1900To1904 = 1462;
 constexpr int LastDay = 2958465; // 9999-12-31
 
 /// A day number taken apart.

@@ -1,0 +1,58 @@
+#include "spreadsheet/engine/CellTexts.h"
+
+namespace {
+
+QString MaskText(const TXc12NumberFormats& formats, int id, const TXLSLocale& locale) {
+    if (formats.Assigned(id))
+        return formats.Value(id);
+    switch (id) {
+    case TXc12NumberFormats::ShortDate:
+        return locale.ShortDateFormat;
+    case TXc12NumberFormats::Time:
+        return locale.LongTimeFormat;
+    case TXc12NumberFormats::DateAndTime:
+        return locale.ShortDateFormat + u' ' + locale.LongTimeFormat;
+    default:
+        return formats.Value(id);
+    }
+}
+
+} // namespace
+
+void TXLSCellTexts::Clear() {
+    FMasks.clear();
+    FMasksById.clear();
+}
+
+QString TXLSCellTexts::Plain(const TXLSCellMMU& cells, const TXLSCellItem& cell) const {
+    switch (cell.ValueType()) {
+    case xctFloat:
+        return FManager.Locale.FloatToStr(cell.Float());
+    case xctBoolean:
+        return FManager.Locale.BooleanText(cell.Boolean());
+    case xctError:
+        return CellErrorToText(cell.Error());
+    default:
+        return cells.GetString(cell).toString();
+    }
+}
+
+TMaskedText TXLSCellTexts::Formatted(const TXLSCellMMU& cells, const TXLSCellItem& cell, const TExcelMask& mask,
+                                     int width) const {
+    if (cell.IsNumber())
+        return mask.FormatNumber(cell.Float(), width);
+    return cell.ValueType() == xctString ? mask.FormatText(cells.GetString(cell)) : TMaskedText{Plain(cells, cell)};
+}
+
+const TExcelMask& TXLSCellTexts::MaskOfStyle(int xf) {
+    const int id = FManager.StyleSheet.XFs[xf].NumFmt;
+    const TExcelMask*& mask = FMasksById[id];
+    if (!mask)
+        mask = &Mask(MaskText(FManager.StyleSheet.NumFmts, id, FManager.Locale));
+    return *mask;
+}
+
+const TExcelMask& TXLSCellTexts::Mask(const QString& text) {
+    const QString usable = text.size() <= TExcelMask::MaxLength ? text : QString();
+    return FMasks.try_emplace(usable, usable, FManager.Locale, FManager.Date1904()).first->second;
+}

@@ -1,0 +1,84 @@
+#include "spreadsheet/engine/Engine.h"
+
+#include "base/MappedFile.h"
+#include "base/ZipReader.h"
+#include "spreadsheet/engine/transfer/Csv.h"
+
+namespace {
+
+constexpr int MaxNewSheets = 255;
+constexpr double Excel97RowHeight = 12.75;
+
+bool HasExtension(const QString& filename, QStringView extension) {
+    return filename.endsWith(extension, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TZEZAridErozoZE5::Clear(int sheetCount) {
+    ClearCells();
+    while (Count() < std::min(sheetCount, MaxNewSheets))
+        Add();
+}
+
+void TZEZAridErozoZE5::Open(const QString& filename) {
+    if (!HasExtension(filename, u".csv"))
+        return LoadFromFile(filename);
+    Manager().Filename = filename;
+    Load(xvExcel2007, [&] { ImportCSVFile(Add(), filename); });
+}
+
+void TZEZAridErozoZE5::SaveSheetAs(int sheetIndex, const QString& filename) {
+    if (HasExtension(filename, u".csv"))
+        return ExportCSVFile((*this)[sheetIndex], filename);
+    throw EFileError("A sheet can be saved only as CSV or HTML.");
+}
+
+void TZEZAridErozoZE5::LoadFromFile(const QString& filename) {
+    const TMappedFile file(filename);
+    Manager().Filename = filename;
+    if (HasExtension(filename, u".xls") || HasExtension(filename, u".xlm"))
+        LoadFromStream97(file.Bytes());
+    else
+        LoadFromStream(file.Bytes());
+}
+
+void TZEZAridErozoZE5::LoadFromStream(TBytes bytes, bool autoDetect) {
+    if (autoDetect && !TZipReader::HasSignature(bytes))
+        return LoadFromStream97(bytes);
+    Load(xvExcel2007, [&] { ReadXLSX(bytes, Manager(), Formulas()); });
+}
+
+void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
+    Load(xvExcel97, [&] { ReadXLS(bytes, Manager(), Formulas(), ReadOptions); });
+}
+
+void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {
+    if (version == xvExcel97 && Version() != xvExcel97) {
+        if (Count() > 1 || (Count() == 1 && !(*this)[0].IsEmpty()))
+            Errors().Warning({}, TXLSMessage::WorkbookNotEmpty);
+        Clear(1);
+        Manager().StyleSheet.Fonts.Put(0, {.Name = "Arial", .Size = 10});
+        Manager().Worksheets[0].SheetFormatPr.DefaultRowHeight = Excel97RowHeight;
+    }
+    Manager().Version = version == xvExcel97 ? xvExcel97 : xvExcel2007;
+}
+
+QByteArray TZEZAridErozoZE5::StreamByName(const QString& partName) const {
+    const TMappedFile file(Manager().Filename);
+    return TZipReader(file.Bytes()).Read(partName);
+}
+
+void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& read) {
+    Clear(0);
+    Manager().Version = version;
+    try {
+        read();
+        if (Manager().Worksheets.Count() == 0)
+            throw EFormatError("The workbook has no sheet.");
+        AfterRead();
+    } catch (...) {
+        Clear(1);
+        throw;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/WorkbookReaders.h"
+
+/// The spreadsheet engine: a workbook that loads itself. A new one holds the empty "Sheet1", and so does one whose
+/// load has thrown. Nothing is calculated on loading: formulas show the results that the file stored.
+class TZEZAridErozoZE5 : public TXLSWorkbook {
+public:
+    static constexpr QStringView ComponentVersion = u"5.20.06";
+
+    TZEZAridErozoZE5() { Clear(1); }
+
+    TXLSReadOptions ReadOptions;
+
+    /// Empties the workbook and adds up to 255 sheets.
+    void Clear(int sheetCount);
+
+    /// Loads a workbook or, by the extension ".csv", comma-separated text.
+    void Open(const QString& filename);
+
+    /// Saves one sheet as HTML or as CSV, as the extension says. Any other extension throws.
+    void SaveSheetAs(int sheetIndex, const QString& filename);
+
+    /// ".xls" and ".xlm" files are read as XLS; any other file as what it holds.
+    void LoadFromFile(const QString& filename);
+
+    /// Without `autoDetect` the bytes are read as XLSX.
+    void LoadFromStream(TBytes bytes, bool autoDetect = true);
+    void LoadFromStream97(TBytes bytes);
+
+    TExcelVersion Version() const { return Manager().Version; }
+
+    /// A change to xvExcel97 discards the content.
+    void SetVersion(TExcelVersion version);
+
+    /// A part of the loaded package that the model only knows by name. It is read from the file now.
+    QByteArray StreamByName(const QString& partName) const;
+
+private:
+    void Load(TExcelVersion version, const std::function<void()>& read);
+};

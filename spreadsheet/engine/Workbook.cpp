@@ -1,0 +1,137 @@
+#include "spreadsheet/engine/Workbook.h"
+
+#include "spreadsheet/formula/tokens/ReferenceAdjusting.h"
+
+TXLSWorksheet* TXLSWorkbook::SheetByName(QStringView name) {
+    const int index = FManager.Worksheets.Find(name);
+    return index < 0 ? nullptr : &(*this)[index];
+}
+
+TXLSWorksheet& TXLSWorkbook::Add() {
+    return InsertSheet(Count());
+}
+
+void TXLSWorkbook::Insert(int index, int count) {
+    if (index < 0 || count < 1)
+        return;
+    index = std::min(index, Count());
+    AdjustSheetIndexes(index, count);
+    for (int i = 0; i < count; ++i)
+        InsertSheet(index + i);
+    FFormulas.CompileNames();
+}
+
+void TXLSWorkbook::Delete(int index, int count) {
+    if (index < 0 || index >= Count() || count < 1)
+        return;
+    count = std::min(count, Count() - index);
+    AdjustSheetIndexes(index, -count);
+    FItems.erase(FItems.begin() + index, FItems.begin() + index + count);
+    for (int i = 0; i < count; ++i)
+        FManager.Worksheets.Delete(index);
+    FFormulas.CompileNames();
+}
+
+int TXLSWorkbook::SelectedTab() {
+    const auto visible = [&](int index) {
+        return FManager.Worksheets.Has(index) && FManager.Worksheets[index].State == x12vVisible;
+    };
+    if (const int active = FManager.Workbook.View().ActiveTab; visible(active))
+        return active;
+    for (int index = 0; index < Count(); ++index)
+        if (visible(index))
+            return index;
+    return 0;
+}
+
+void TXLSWorkbook::Calculate() {
+    for (const auto& sheet : FItems)
+        sheet->TakeChangedCells();
+    FFormulas.ForgetDependencies();
+    FFormulas.Calculate();
+}
+
+void TXLSWorkbook::CalculateChanges() {
+    for (const auto& sheet : FItems)
+        if (const auto cells = sheet->TakeChangedCells(); !cells.empty())
+            FFormulas.CellsChanged(sheet->Index(), cells);
+}
+
+void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> ptgs, int sheet)>& adjust) {
+    CompileFormulas();
+    FFormulas.ForgetDependencies();
+    const auto rewrite = [&](QByteArray& ptgs, int sheet) {
+        const QByteArray before = ptgs;
+        try {
+            adjust(WritableTokens(ptgs), sheet);
+        } catch (const EFormatError&) {
+            ptgs = before; // Damaged tokens mean nothing wherever they stand.
+        }
+        return ptgs != before;
+    };
+    for (const auto& sheet : FItems) {
+        TXLSCellMMU& cells = sheet->MMUCells();
+        cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
+            if (cell.IsFormula() && rewrite(cells.GetFormula(cell)->Ptgs, sheet->Index()))
+                sheet->NoteChange(cell.Col(), row);
+        });
+        for (TXc12ConditionalFormatting& format : sheet->Xc12Sheet().ConditionalFormatting) {
+            for (TXc12CfRule& rule : format.CfRules) {
+                for (int slot = 0; slot < TXc12CfRule::FormulaMaxCount; ++slot) {
+                    if (rule.Ptgs[slot].isEmpty() && !rule.Formulas[slot].isEmpty())
+                        rule.Ptgs[slot] = FFormulas.EncodeFormula(rule.Formulas[slot], sheet->Index());
+                    rewrite(rule.Ptgs[slot], sheet->Index());
+                }
+            }
+        }
+    }
+    for (TXc12DefinedName& name : FManager.Workbook.DefinedNames)
+        rewrite(name.Ptgs, name.LocalSheetId);
+    FFormulas.CompileNames();
+}
+
+void TXLSWorkbook::ClearCells() {
+    FItems.clear();
+    FFormulas.ForgetDependencies();
+    FTexts.Clear();
+    FManager.Clear();
+    DefaultFormat.reset();
+}
+
+void TXLSWorkbook::AfterRead() {
+    while (Count() < FManager.Worksheets.Count())
+        FItems.push_back(std::make_unique<TXLSWorksheet>(*this, FManager.Worksheets[Count()]));
+    FFormulas.CompileNames();
+}
+
+TXLSWorksheet& TXLSWorkbook::InsertSheet(int index) {
+    const QString name = UniqueSheetName();
+    TXc12DataWorksheet& sheet = FManager.Worksheets.Insert(index);
+    sheet.Name = name;
+    return **FItems.insert(FItems.begin() + index, std::make_unique<TXLSWorksheet>(*this, sheet));
+}
+
+QString TXLSWorkbook::UniqueSheetName() const {
+    const QString stem = DefaultName.isEmpty() ? QStringLiteral("Sheet") : DefaultName;
+    int number = Count() + 1;
+    while (FManager.Worksheets.Find(stem + QString::number(number)) >= 0)
+        ++number;
+    return stem + QString::number(number);
+}
+
+void TXLSWorkbook::AdjustSheetIndexes(int index, int count) {
+    AdjustFormulas([&](std::span<uint8_t> ptgs, int) { AdjustSheetIndex(ptgs, count, index); });
+    TXc12DefinedNames& names = FManager.Workbook.DefinedNames;
+    std::vector<std::tuple<int, QString, int>> moved;
+    for (int i = 0; i < names.Count(); ++i) {
+        const int sheet = names[i].LocalSheetId;
+        if (sheet >= index && sheet < index - count)
+            names.Delete(i);
+        else if (sheet >= index)
+            moved.emplace_back(i, names[i].Name, sheet + count);
+    }
+    // In the order that never makes two equal names meet on one sheet.
+    std::ranges::sort(moved, {}, [&](const auto& entry) { return count > 0 ? -get<2>(entry) : get<2>(entry); });
+    for (const auto& [i, name, sheet] : moved)
+        names.Rename(i, name, sheet);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "spreadsheet/model/Manager.h"
+#include "spreadsheet/model/masks/ExcelMask.h"
+
+class TXLSWorkbook;
+
+/// The access object of one sheet. Reading never calculates: a formula cell gives its stored result.
+class TXLSWorksheet {
+public:
+    TXLSWorksheet(TXLSWorkbook& owner, TXc12DataWorksheet& sheet);
+    TXLSWorksheet(const TXLSWorksheet&) = delete;
+    TXLSWorksheet& operator=(const TXLSWorksheet&) = delete;
+
+    TXLSWorkbook& Workbook() const { return FOwner; }
+    TXc12DataWorksheet& Xc12Sheet() const { return FSheet; }
+    TXLSCellMMU& MMUCells() const { return FSheet.Cells; }
+    TXc12DataStyleSheet& Styles() const;
+    int Index() const { return FSheet.Index(); }
+    const QString& Name() const { return FSheet.Name; }
+
+    /// Keeps 31 characters. A name that another sheet has is refused with a warning.
+    void SetName(const QString& name);
+
+    bool IsEmpty() const { return MMUCells().IsEmpty(); }
+    TXLSCellArea Dimension() const { return MMUCells().Dimension(); }
+
+    /// The XF that shows at a position: the cell's, else its row's, else its column's.
+    int StyleAt(int col, int row) const;
+
+    TXLSCellType GetCellType(int col, int row) const;
+    TXLSCellValue GetAsVariant(int col, int row) const { return MMUCells().GetValue(col, row); }
+
+    /// The value without its number format; empty where there is no cell.
+    QString GetAsString(int col, int row) const;
+
+    /// The value as it is shown; empty where there is no cell.
+    QString GetAsFmtString(int col, int row) const;
+
+    /// The same with its colour. A number in General format is rounded to `width` characters, and `numberFormat`
+    /// stands in for the cell's own.
+    TMaskedText GetFormatString(const TXLSCellItem& cell, int row, int width = TExcelMask::FullWidth,
+                                const std::optional<QString>& numberFormat = {}) const;
+
+    bool IsDateTime(int col, int row) const;
+
+    // These throw for a missing cell or one of another type.
+    bool GetAsBoolean(int col, int row) const;
+    TXc12CellError GetAsError(int col, int row) const;
+    double GetAsFloat(int col, int row) const;
+    int GetAsInteger(int col, int row) const;
+    QString GetAsFormula(int col, int row) const;
+
+    /// xcftNormal where there is no cell; throws for a cell without a formula.
+    TXLSCellFormulaType GetFormulaType(int col, int row) const;
+
+    // A setter replaces the cell, also a formula, and keeps its format. Nothing is calculated.
+    void SetAsVariant(int col, int row, const TXLSCellValue& value);
+    void SetAsBlank(int col, int row) { SetAsVariant(col, row, {}); }
+    void SetAsBoolean(int col, int row, bool value) { SetAsVariant(col, row, value); }
+    void SetAsError(int col, int row, TXc12CellError value) { SetAsVariant(col, row, value); }
+    void SetAsFloat(int col, int row, double value) { SetAsVariant(col, row, value); }
+    void SetAsString(int col, int row, const QString& value) { SetAsVariant(col, row, value); }
+
+    /// Takes days since 1899-12-30, and gives the cell a date or time format unless it has one.
+    void SetAsDateTime(int col, int row, double value);
+
+    /// As the user types it, without "=". A faulty formula throws and leaves the cell as it was.
+    void SetAsFormula(int col, int row, const QString& formula);
+
+    /// For TXLSWorkbook::CalculateChanges: whoever writes to the cell store directly notes the cells here.
+    void NoteChange(int col, int row) { FChangedCells.push_back({col, row}); }
+    std::vector<TXLSCellRef> TakeChangedCells() { return std::exchange(FChangedCells, {}); }
+
+    /// The XF for a value that is written to a position.
+    int NewCellStyle(int col, int row) const;
+
+    /// SetAsDateTime for importers: it starts from the given XF and notes no change.
+    void StoreDateTime(int col, int row, int style, double value);
+
+private:
+    const TXLSCellItem& NeedCell(int col, int row, TXLSCellType valueType) const;
+
+    TXLSWorkbook& FOwner;
+    TXc12DataWorksheet& FSheet;
+    std::vector<TXLSCellRef> FChangedCells;
+};
+
+/// Tokens as the functions that adjust references take them.
+inline std::span<uint8_t> WritableTokens(QByteArray& ptgs) {
+    return {reinterpret_cast<uint8_t*>(ptgs.data()), size_t(ptgs.size())};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "spreadsheet/model/CellAreas.h"
+
+#include <string_view>
+
+class TXLSWorksheet;
+
+struct TCSVImportOptions {
+    TXLSCellRef Start;
+    char Separator = ',';
+    bool Quoted = true; ///< Fields may stand in double quotes, as in RFC 4180.
+};
+
+/// Stores each field of UTF-8 text as a Boolean, a number, a date or a string; a quoted field is always a string.
+/// Returns the number of cells stored. Text that does not fit the sheet throws EFormatError. Nothing is calculated.
+int64_t ImportCSVText(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
+
+/// The same for a text file in any encoding. False when it held no field.
+bool ImportCSVFile(TXLSWorksheet& sheet, const QString& filename, const TCSVImportOptions& options = {});
+
+struct TCSVExportOptions {
+    char Separator = ',';
+    char Quote = '"';
+    bool QuoteText = false; ///< Also those strings and errors that do not need it.
+    bool Formatted = false; ///< Numbers go through their number formats.
+    bool Formulas = false;  ///< In place of their results.
+    TBaseCellAreas Areas;   ///< Written one after another; none means the used area.
+};
+
+/// Writes UTF-8 with CR LF line ends.
+void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options = {});

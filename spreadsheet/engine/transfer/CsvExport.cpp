@@ -1,0 +1,104 @@
+#include "base/AtomicFile.h"
+#include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/transfer/Csv.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+constexpr size_t FlushSize = 256 * 1024;
+
+/// Writes areas of a sheet as lines of fields.
+class TCSVExporter {
+public:
+    TCSVExporter(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options)
+        : FSheet(sheet), FOptions(options), FFile(filename),
+          FDecimalSeparator(sheet.Workbook().Manager().Locale.DecimalSeparator.toLatin1()) {}
+
+    void WriteArea(const TXLSCellArea& area) {
+        for (int row = area.Row1; row <= area.Row2; ++row) {
+            // Separators are written only once a field follows them.
+            int col = area.Col1;
+            for (const TXLSCellItem& cell : FSheet.MMUCells().RowCells(row, area.Col1, area.Col2)) {
+                const std::string_view field = FieldText(cell, row);
+                const bool isText = cell.ValueType() == xctString || cell.ValueType() == xctError;
+                const bool quoted = (isText && FOptions.QuoteText && !ShowsFormula(cell)) || NeedsQuotes(field);
+                if (field.empty() && !quoted)
+                    continue;
+                for (; col < cell.Col(); ++col)
+                    FOut += FOptions.Separator;
+                WriteField(field, quoted);
+            }
+            FOut += "\r\n";
+            if (FOut.size() >= FlushSize)
+                Flush();
+        }
+    }
+
+    void Commit() {
+        Flush();
+        FFile.Commit();
+    }
+
+private:
+    bool ShowsFormula(const TXLSCellItem& cell) const {
+        return cell.IsFormula() && (FOptions.Formulas || FSheet.Workbook().ShowFormulas);
+    }
+
+    std::string_view FieldText(const TXLSCellItem& cell, int row) {
+        if (ShowsFormula(cell))
+            return Encode(FSheet.GetAsFormula(cell.Col(), row));
+        if (cell.IsNumber() && FOptions.Formatted)
+            return Encode(FSheet.GetFormatString(cell, row).Text);
+        if (cell.IsNumber())
+            return {FField.data(), WriteGeneralFloat(FField.data(), cell.Float(), FDecimalSeparator)};
+        if (cell.ValueType() == xctString)
+            return Encode(FSheet.MMUCells().GetString(cell));
+        return Encode(FSheet.Workbook().Texts().Plain(FSheet.MMUCells(), cell));
+    }
+
+    std::string_view Encode(QStringView text) {
+        FField.resize(std::max<size_t>(FField.size(), FEncoder.requiredSpace(text.size())));
+        return {FField.data(), FEncoder.appendToBuffer(FField.data(), text)};
+    }
+
+    bool NeedsQuotes(std::string_view field) const {
+        return std::ranges::any_of(
+            field, [&](char c) { return c == FOptions.Separator || c == FOptions.Quote || c == '\r' || c == '\n'; });
+    }
+
+    void WriteField(std::string_view field, bool quoted) {
+        if (!quoted) {
+            FOut += field;
+            return;
+        }
+        FOut += FOptions.Quote;
+        for (char c : field)
+            FOut.append(c == FOptions.Quote ? 2 : 1, c);
+        FOut += FOptions.Quote;
+    }
+
+    void Flush() {
+        FFile.Write(AsBytes(std::string_view(FOut)));
+        FOut.clear();
+    }
+
+    const TXLSWorksheet& FSheet;
+    const TCSVExportOptions& FOptions;
+    TAtomicFile FFile;
+    const char FDecimalSeparator;
+    std::string FOut;
+    std::vector<char> FField = std::vector<char>(GeneralFloatSize);
+    QStringEncoder FEncoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+} // namespace
+
+void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options) {
+    TCSVExporter exporter(sheet, filename, options);
+    if (options.Areas.empty() && !sheet.IsEmpty())
+        exporter.WriteArea(sheet.Dimension());
+    for (const TXLSCellArea& area : options.Areas)
+        exporter.WriteArea(area);
+    exporter.Commit();
+}

@@ -1,0 +1,70 @@
+#include "tests/spreadsheet/engine/EngineTest.h"
+
+#include <QLocale>
+
+using Csv = TEngineTest;
+
+TEST_F(Csv, TypesEachField) {
+    const struct {
+        const char* field;
+        TXLSCellValue value;
+        const char* shown;
+    } cases[] = {
+        {" 1.50 ", 1.5, "1.5"},
+        {"-1e-13", -1e-13, "-1E-13"},
+        {"true", true, "TRUE"},
+        {"\"12\"", QString("12"), "12"},
+        {"O'Brien", QString("O'Brien"), "O'Brien"},
+        {"inf", QString("inf"), "inf"},
+        {"1.2.3", QString("1.2.3"), "1.2.3"},
+        {"3/15/2024", 45366.0, "3/15/2024"},
+        {"2024-03-15 18:00", 45366.75, "3/15/2024 6:00:00 PM"},
+        {"6:00 am", 0.25, "6:00:00 AM"},
+        {"2/30/2024", QString("2/30/2024"), "2/30/2024"},
+    };
+    for (const auto& c : cases) {
+        Book.Clear(1);
+        EXPECT_EQ(ImportCSVText(Sheet(), std::string(c.field) + ",5"), 2) << c.field;
+        EXPECT_TRUE(Sheet().GetAsVariant(0, 0) == c.value) << c.field;
+        EXPECT_EQ(Sheet().GetAsFmtString(0, 0), c.shown);
+    }
+}
+
+TEST_F(Csv, ReadsAndWritesQuotedFields) {
+    const QByteArray text = "a,,\"b,\"\"c\"\"\"\r\n\r\n,\"two\r\nlines\",\xC3\xA9\r\n";
+    Book.Open(Folder.Write("in.CSV", text));
+    EXPECT_EQ(Sheet().GetAsString(2, 0), "b,\"c\"");
+    EXPECT_EQ(Sheet().GetAsString(1, 2), "two\r\nlines");
+    EXPECT_EQ(Sheet().GetCellType(1, 0), xctNone);
+    Book.SaveSheetAs(0, Folder.Path("out.csv"));
+    EXPECT_EQ(Content(Folder.Path("out.csv")), text);
+}
+
+TEST_F(Csv, TakesAnyEncodingAndLineEnd) {
+    for (const QByteArray& text : {QByteArray("\xE9\r1\n2"), QByteArray("\xEF\xBB\xBF\xC3\xA9\n1\r\n2,"),
+                                   QByteArray("\xFF\xFE\xE9\0\n\0\x31\0\n\0\x32\0", 12)}) {
+        Book.Open(Folder.Write("in.csv", text));
+        EXPECT_EQ(Dump("A1:B3"), "é|1|2");
+    }
+}
+
+TEST_F(Csv, FollowsTheRegionAndStillTakesPoints) {
+    Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German));
+    ImportCSVText(Sheet(), "1.5;2,5;15.03.2024", {.Separator = ';'});
+    EXPECT_EQ(Dump("A1:C1"), "\"1,5\",\"2,5\",45366");
+}
+
+TEST_F(Csv, RefusesWhatASheetCannotHold) {
+    EXPECT_THROW(Book.Open(Folder.Write("long.csv", "a" + QByteArray(XLSMaxRow + 1, '\n') + "b")), EFormatError);
+    EXPECT_TRUE(Sheet().IsEmpty());
+    EXPECT_THROW(Book.Open(Folder.Write("wide.csv", QByteArray(XLSMaxCol + 1, ',') + "b")), EFormatError);
+    Book.Open(Folder.Write("full.csv", QByteArray(XLSMaxRow, '\n') + "b\n\n\n"));
+    EXPECT_EQ(Sheet().Dimension(), Area("A1048576"));
+}
+
+TEST_F(Csv, ExportsByItsOptions) {
+    Fill("x,1/2/2024,=B1+1,=1/0");
+    ExportCSVFile(Sheet(), Folder.Path("out.csv"), {.Separator = '\t', .QuoteText = true, .Formatted = true});
+    EXPECT_EQ(Content(Folder.Path("out.csv")), "\"x\"\t1/2/2024\t45294\t\"#DIV/0!\"\r\n");
+    EXPECT_EQ(Dump("B1:D1", true), "45293,B1+1,1/0");
+}
