@@ -1,0 +1,266 @@
+#include "richtext/document/RichDocument.h"
+
+#include "richtext/document/StoryExtractor.h"
+#include "richtext/document/StoryInserter.h"
+#include "richtext/document/TextFormats.h"
+#include "richtext/html/HtmlImport.h"
+#include "richtext/model/Picture.h"
+
+#include <QTextFrame>
+
+namespace {
+
+constexpr double UnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
+constexpr double MissingPictureExtent = 16;
+
+QPaintDevice* LayoutDevice() {
+    static QImage device = [] {
+        constexpr double InchesPerMeter = 39.3701;
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(TRichDocument::LayoutDpi * InchesPerMeter));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        return image;
+    }();
+    return &device;
+}
+
+void FillPageFields(TStory& story, int page, int pageCount) {
+    for (TBlock& block : story) {
+        if (TParagraph* paragraph = block.Paragraph()) {
+            TPageField previous = TPageField::None;
+            for (TRun& run : paragraph->Runs) {
+                const TPageField field = run.Style.Field;
+                if (field != TPageField::None)
+                    run.Text = field == previous ? QString()
+                                                 : QString::number(field == TPageField::Number ? page + 1 : pageCount);
+                previous = field;
+            }
+            continue;
+        }
+        for (TRow& row : std::get<TTable>(block).Rows)
+            for (TCell& cell : row.Cells)
+                FillPageFields(cell.Content, page, pageCount);
+    }
+}
+
+} // namespace
+
+TRichDocument::TRichDocument() {
+    constexpr double BasePoints = 10;
+    setUndoRedoEnabled(false);
+    setUseDesignMetrics(true);
+    QTextOption option = defaultTextOption();
+    option.setTabStopDistance(ToPixels(DefaultTabWidth));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setDefaultTextOption(option);
+    SetBaseFont(QStringLiteral("Arial"), BasePoints);
+}
+
+void TRichDocument::SetBaseFont(const QString& name, double points) {
+    QFont font(FontFamilies(name));
+    font.setPointSizeF(points);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    setDefaultFont(font);
+}
+
+QTextCursor TRichDocument::AppendingCursor() {
+    QTextCursor cursor(this);
+    cursor.movePosition(QTextCursor::End);
+    if (!isEmpty())
+        cursor.insertBlock({}, {});
+    return cursor;
+}
+
+void TRichDocument::AppendText(QStringView text) {
+    QTextCursor cursor = AppendingCursor();
+    InsertPlainText(cursor, text, {});
+}
+
+void TRichDocument::AppendHtml(const QString& html) {
+    QTextCursor cursor = AppendingCursor();
+    InsertHtml(cursor, html);
+    RenewLayout();
+}
+
+void TRichDocument::AppendModel(TDocumentModel model) {
+    if (isEmpty()) {
+        FPage = std::move(model.Page);
+        FPage.Repair();
+    }
+    QTextCursor cursor = AppendingCursor();
+    InsertStory(cursor, model.Body);
+    RenewLayout();
+}
+
+void TRichDocument::AddPicture(const QString& source, const QByteArray& data) {
+    FNamedPictures[source] = std::make_shared<TPicture>(data);
+}
+
+TDocumentModel TRichDocument::Model() const {
+    return {FPage, ExtractStory(*this, 0, characterCount())};
+}
+
+QString TRichDocument::PlainText() const {
+    return StoryText(ExtractStory(*this, 0, characterCount()));
+}
+
+QVariant TRichDocument::loadResource(int, const QUrl&) {
+    return {};
+}
+
+std::shared_ptr<const TPicture> TRichDocument::PictureOf(const QTextImageFormat& format) const {
+    if (format.hasProperty(TextProperty::Picture))
+        return format.property(TextProperty::Picture).value<std::shared_ptr<const TPicture>>();
+    const QString source = format.name();
+    if (source.startsWith(u"data:") && !FNamedPictures.contains(source))
+        FNamedPictures[source] =
+            std::make_shared<TPicture>(QByteArray::fromBase64(source.section(u',', 1).toLatin1()));
+    if (const auto supplied = FNamedPictures.value(source))
+        return supplied;
+    const QByteArray data = resource(ImageResource, QUrl(source)).toByteArray();
+    return data.isEmpty() ? nullptr : FNamedPictures[source] = std::make_shared<TPicture>(data);
+}
+
+QSizeF TRichDocument::PictureSize(const QTextImageFormat& format) const {
+    QSizeF size(format.width(), format.height());
+    if (!size.isEmpty())
+        return size;
+    const auto picture = PictureOf(format);
+    QSizeF own = picture ? picture->PixelSize() : QSize();
+    if (own.isEmpty())
+        return size.expandedTo({MissingPictureExtent, MissingPictureExtent});
+    return own * (size.width() > 0 ? size.width() / own.width() : size.height() > 0 ? size.height() / own.height() : 1);
+}
+
+QSizeF TRichDocument::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    // A picture must fit on a page, with room for the descent of its line.
+    constexpr double HeightShare = 0.97;
+    const QSizeF size = PictureSize(format.toImageFormat()) * UnitsPerPixel;
+    const double height = PaperSize().height() - FBodyMargins.top() - FBodyMargins.bottom();
+    const QSizeF room(PaperSize().width() - FBodyMargins.left(), height * HeightShare);
+    return size.boundedTo(room) == size ? size : size.scaled(room, Qt::KeepAspectRatio);
+}
+
+void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+    const auto picture = PictureOf(format.toImageFormat());
+    QImage image = picture ? picture->Image() : QImage();
+    painter->save();
+    if (image.isNull()) {
+        painter->setPen(QPen(Qt::lightGray, 0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect);
+    } else {
+        // The painter's own smoothing looks at four pixels only, which frays a picture that is much reduced.
+        const QSize shown = painter->deviceTransform().mapRect(rect).size().toSize();
+        if (painter->paintEngine()->type() == QPaintEngine::Raster && !shown.isEmpty() && shown.width() < image.width() &&
+            shown.height() < image.height())
+            image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(rect, image);
+    }
+    painter->restore();
+}
+
+void TRichDocument::PrepareLayout(QMarginsF margins) {
+    // Without a page size nothing is laid out, so the work starts once, when all is set.
+    setPageSize({0, 0});
+    documentLayout()->setPaintDevice(LayoutDevice());
+    documentLayout()->registerHandler(QTextFormat::ImageObject, this);
+    QTextFrameFormat format = rootFrame()->frameFormat();
+    format.setLeftMargin(margins.left());
+    format.setTopMargin(margins.top());
+    format.setRightMargin(margins.right());
+    format.setBottomMargin(margins.bottom());
+    rootFrame()->setFrameFormat(format);
+    FBodyMargins = margins * UnitsPerPixel;
+    FIsPrepared = true;
+}
+
+QMarginsF TRichDocument::PageMargins() const {
+    // A header or footer that is higher than its margin pushes the body away.
+    const auto margin = [&](int own, int distance, const TStory& story) {
+        const double needed =
+            story.empty() ? 0 : ToPixels(distance) + MarginText(story, 0, 1)->size().height() / UnitsPerPixel;
+        return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
+    };
+    return {ToPixels(FPage.Margins.left()), margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header),
+            ToPixels(FPage.Margins.right()), margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer)};
+}
+
+void TRichDocument::LayOut(std::optional<double> flowWidth) {
+    if (!FIsPrepared)
+        PrepareLayout(PageMargins());
+    FFlowWidth = flowWidth;
+    const QSizeF size = flowWidth ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
+    if (size != pageSize())
+        setPageSize(size);
+}
+
+void TRichDocument::RenewLayout() {
+    if (std::exchange(FIsPrepared, false))
+        LayOut(FFlowWidth);
+}
+
+std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount) const {
+    TDocumentModel model = {{FPage.Size, FPage.Margins}, story};
+    FillPageFields(model.Body, page, pageCount);
+    auto text = std::make_unique<TRichDocument>();
+    text->AppendModel(std::move(model));
+    text->PrepareLayout({ToPixels(FPage.Margins.left()), 0, ToPixels(FPage.Margins.right()), 0});
+    text->setTextWidth(PaperSize().width());
+    return text;
+}
+
+QAbstractTextDocumentLayout::PaintContext TRichDocument::PaperContext() {
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.palette.setColor(QPalette::WindowText, Qt::darkGray);
+    context.palette.setColor(QPalette::Dark, Qt::darkGray);
+    return context;
+}
+
+void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
+                              QAbstractTextDocumentLayout::PaintContext context) const {
+    const QRectF paper({}, PaperSize());
+    const bool isTitle = page == 0 && FPage.HasTitlePage;
+    for (const bool isHeader : {true, false}) {
+        const TStory& story = isHeader ? (isTitle ? FPage.FirstHeader : FPage.Header)
+                                       : (isTitle ? FPage.FirstFooter : FPage.Footer);
+        if (story.empty())
+            continue;
+        const auto text = MarginText(story, page, pageCount);
+        painter.save();
+        painter.setClipRect(paper, Qt::IntersectClip);
+        painter.translate(0, isHeader ? FPage.HeaderDistance / TwipsPerLayoutUnit
+                                      : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit -
+                                            text->size().height());
+        text->documentLayout()->draw(&painter, PaperContext());
+        painter.restore();
+    }
+    const double top = page * paper.height();
+    context.clip = (context.clip.isValid() ? context.clip & paper : paper).translated(0, top);
+    painter.save();
+    painter.translate(0, -top);
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    if (context.clip.isValid())
+        documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+TPagination::TPagination(TRichDocument& document) : FDocument(document), FFlowWidth(document.FlowWidth()) {
+    document.LayOut(std::nullopt);
+}
+
+TPagination::~TPagination() {
+    FDocument.LayOut(FFlowWidth);
+}
+
+void TPagination::PaintPage(QPainter& painter, int page, const QRectF& target) const {
+    const QSizeF paper = FDocument.PaperSize();
+    const double scale = std::min(target.width() / paper.width(), target.height() / paper.height());
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    FDocument.PaintPage(painter, page, PageCount(), TRichDocument::PaperContext());
+    painter.restore();
+}

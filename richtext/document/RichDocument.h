@@ -1,0 +1,91 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <optional>
+
+/// A document that can be shown, edited and printed. It never loads anything from a file or the network.
+class TRichDocument : public QTextDocument, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    /// The layout is the same on every screen and printer: its unit is half a point, so that no font size is rounded.
+    static constexpr int LayoutDpi = 144;
+    static constexpr double TwipsPerLayoutUnit = double(TwipsPerInch) / LayoutDpi;
+
+    TRichDocument();
+
+    /// The font of plain text, and of HTML that names none.
+    void SetBaseFont(const QString& font, double points);
+
+    // Each of these adds to the end, starting a new paragraph. A document that is still empty takes the model's page.
+    void AppendText(QStringView text);
+    void AppendHtml(const QString& html);
+    void AppendModel(TDocumentModel model);
+
+    /// Supplies the picture that HTML names `source`, such as "cid:logo".
+    void AddPicture(const QString& source, const QByteArray& data);
+
+    TDocumentModel Model() const;
+    QString PlainText() const;
+    const TPageSetup& Page() const { return FPage; }
+
+    /// Null for a picture that HTML names and nobody supplied.
+    std::shared_ptr<const TPicture> PictureOf(const QTextImageFormat& format) const;
+
+    /// In pixels.
+    QSizeF PictureSize(const QTextImageFormat& format) const;
+
+    /// Starts the layout, which goes on in the background: on pages, or as one endless page with text of that width.
+    void LayOut(std::optional<double> flowWidth);
+    std::optional<double> FlowWidth() const { return FFlowWidth; }
+
+    // In layout units. The endless page has the margins too.
+    QMarginsF BodyMargins() const { return FBodyMargins; }
+    QSizeF PaperSize() const { return QSizeF(FPage.Size) / TwipsPerLayoutUnit; }
+
+    /// Paints a page, counted from 0, at the painter's origin and in layout units. The pages must be laid out.
+    void PaintPage(QPainter& painter, int page, int pageCount, QAbstractTextDocumentLayout::PaintContext context) const;
+
+    /// Black on white, whatever the skin.
+    static QAbstractTextDocumentLayout::PaintContext PaperContext();
+
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                    const QTextFormat& format) override;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    QTextCursor AppendingCursor();
+    void PrepareLayout(QMarginsF margins);
+    void RenewLayout();
+    QMarginsF PageMargins() const;
+    std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
+
+    TPageSetup FPage;
+    mutable QHash<QString, std::shared_ptr<const TPicture>> FNamedPictures;
+    bool FIsPrepared = false;
+    QMarginsF FBodyMargins;
+    std::optional<double> FFlowWidth;
+};
+
+/// Gives access to a document's pages while it lives, however the document is being shown.
+class TPagination {
+public:
+    explicit TPagination(TRichDocument& document);
+    ~TPagination();
+
+    int PageCount() const { return FDocument.pageCount(); }
+
+    /// Paints a page, counted from 0, as large as it fits into `target`.
+    void PaintPage(QPainter& painter, int page, const QRectF& target) const;
+
+private:
+    TRichDocument& FDocument;
+    std::optional<double> FFlowWidth;
+};

@@ -1,0 +1,219 @@
+#include "richtext/document/StoryExtractor.h"
+
+#include "base/Rounding.h"
+#include "richtext/document/RichDocument.h"
+#include "richtext/document/TextFormats.h"
+#include "richtext/model/Lists.h"
+
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+
+constexpr int HtmlListHang = 360;
+
+TNumberFormat NumberFormatOf(QTextListFormat::Style style) {
+    constexpr std::pair<QTextListFormat::Style, TNumberFormat> Formats[] = {
+        {QTextListFormat::ListDecimal, TNumberFormat::Decimal},
+        {QTextListFormat::ListLowerAlpha, TNumberFormat::LowerLetter},
+        {QTextListFormat::ListUpperAlpha, TNumberFormat::UpperLetter},
+        {QTextListFormat::ListLowerRoman, TNumberFormat::LowerRoman},
+        {QTextListFormat::ListUpperRoman, TNumberFormat::UpperRoman}};
+    for (const auto& [known, format] : Formats)
+        if (known == style)
+            return format;
+    return TNumberFormat::Bullet;
+}
+
+/// Columns without a width of their own, as HTML has them, share what the others leave.
+std::vector<int> ColumnWidths(const QTextTable& table, int available) {
+    const QTextTableFormat format = table.format();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const double total = format.width().value(available / TwipsPerPixel);
+    std::vector<int> widths(table.columns());
+    int rest = ToTwips(total);
+    for (int column = 0; column < std::min<qsizetype>(table.columns(), constraints.size()); ++column) {
+        if (constraints[column].type() != QTextLength::VariableLength)
+            widths[column] = ToTwips(constraints[column].value(total));
+        rest -= widths[column];
+    }
+    const int open = int(std::ranges::count(widths, 0));
+    if (open > 0)
+        std::ranges::replace(widths, 0, std::max(rest / open, TwipsPerInch / 4));
+    return widths;
+}
+
+/// Walks the frames of a document.
+class TStoryExtractor {
+public:
+    TStoryExtractor(const TRichDocument& document, int from, int to) : FDocument(document), FFrom(from), FTo(to) {}
+
+    TStory Extract(QTextFrame::iterator it, int width) {
+        TStory story;
+        for (; !it.atEnd(); ++it) {
+            if (const QTextFrame* frame = it.currentFrame())
+                AddFrame(story, *frame, width);
+            else if (!OnlyPrecedesTable(it))
+                AddBlock(story, it.currentBlock());
+        }
+        return story;
+    }
+
+private:
+    /// Qt keeps a block before every table, also where the document has no paragraph.
+    static bool OnlyPrecedesTable(QTextFrame::iterator it) {
+        const QTextBlock block = it.currentBlock();
+        return block.length() == 1 && !block.blockFormat().hasProperty(QTextFormat::PageBreakPolicy) &&
+               (++it).currentFrame();
+    }
+
+    void AddFrame(TStory& story, const QTextFrame& frame, int width) {
+        if (frame.lastPosition() < FFrom || frame.firstPosition() > FTo)
+            return;
+        const auto* table = qobject_cast<const QTextTable*>(&frame);
+        if (!table || IsInOneCell(*table)) {
+            AppendStory(story, Extract(frame.begin(), width));
+            return;
+        }
+        if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            if (!EndsWithParagraph(story))
+                story.emplace_back(TParagraph());
+            TParagraph& before = *story.back().Paragraph();
+            before.AddText(QString(PageBreak), before.MarkStyle);
+        }
+        if (TTable extracted = ExtractTable(*table, width); !extracted.Rows.empty())
+            story.emplace_back(std::move(extracted));
+    }
+
+    bool IsInOneCell(const QTextTable& table) const {
+        const QTextTableCell cell = table.cellAt(FFrom);
+        return cell.isValid() && FTo <= cell.lastPosition();
+    }
+
+    void AddBlock(TStory& story, const QTextBlock& block) {
+        if (block.position() + block.length() <= FFrom || block.position() > FTo)
+            return;
+        if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
+            story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormat())});
+        TParagraph& paragraph = *story.back().Paragraph();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const int start = std::max(FFrom - fragment.position(), 0);
+            const int end = std::min(FTo - fragment.position(), fragment.length());
+            if (start >= end || format.boolProperty(TextProperty::IsListLabel))
+                continue;
+            if (!format.isImageFormat()) {
+                paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(format));
+                continue;
+            }
+            const QSizeF size = FDocument.PictureSize(format.toImageFormat());
+            for (int i = start; i < end; ++i)
+                paragraph.AddPicture(FDocument.PictureOf(format.toImageFormat()),
+                                     {ToTwips(size.width()), ToTwips(size.height())}, CharStyle(format));
+        }
+    }
+
+    TCharStyle CharStyle(const QTextCharFormat& format) const { return ToStyle(format, FDocument.defaultFont()); }
+
+    /// HTML brings indents and lists of Qt's own kind.
+    TParaStyle ParagraphStyle(const QTextBlock& block) {
+        TParaStyle style = ToStyle(block.blockFormat());
+        double indent = block.blockFormat().indent();
+        if (const QTextList* list = block.textList()) {
+            std::shared_ptr<const TList>& known = FLists[list];
+            if (!known)
+                known = TList::Uniform(NumberFormatOf(list->format().style()));
+            style.List = known;
+            style.ListLevel = std::clamp(list->format().indent() - 1, 0, ListLevelCount - 1);
+            style.FirstIndent = -HtmlListHang;
+            indent += list->format().indent();
+        }
+        style.LeftIndent += ToTwips(indent * FDocument.indentWidth());
+        return style;
+    }
+
+    TTable ExtractTable(const QTextTable& source, int width) {
+        const QTextTableFormat format = source.format();
+        const std::vector<int> widths = ColumnWidths(source, width);
+        TTable table;
+        if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
+            table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
+        for (int r = 0; r < source.rows(); ++r) {
+            TRow row = {ToTwips(format.leftMargin())};
+            bool isWanted = false;
+            for (int c = 0, span = 1; c < source.columns(); c += span) {
+                const QTextTableCell cell = source.cellAt(r, c);
+                span = std::clamp(cell.columnSpan(), 1, source.columns() - c);
+                const int cellWidth = std::accumulate(widths.begin() + c, widths.begin() + c + span, 0);
+                const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                if (cellFormat.boolProperty(TextProperty::IsFillerCell) && cell.firstPosition() == cell.lastPosition()) {
+                    row.Left += c == 0 ? cellWidth : 0;
+                    continue;
+                }
+                isWanted |= cell.lastPosition() >= FFrom && cell.firstPosition() <= FTo;
+                row.Cells.push_back(ExtractCell(cell, format, cellWidth, cell.row() < r));
+                if (cell.row() == r && cellFormat.hasProperty(TextProperty::RowHeight)) {
+                    row.Height = cellFormat.intProperty(TextProperty::RowHeight);
+                    table.CellPadding = ToTwips(cellFormat.leftPadding());
+                }
+            }
+            if (isWanted)
+                table.Rows.push_back(std::move(row));
+        }
+        return table;
+    }
+
+    TCell ExtractCell(const QTextTableCell& source, const QTextTableFormat& table, int width, bool continuesAbove) {
+        TCell cell = ToCell(source.format().toTableCellFormat());
+        cell.Width = width;
+        cell.ContinuesAbove = continuesAbove;
+        for (TBorder& border : cell.Borders)
+            if (border.Width == 0 && table.border() > 0)
+                border = {TwipsPerPoint / 2, Qt::gray};
+        if (!continuesAbove)
+            cell.Content = Extract(source.begin(), width);
+        return cell;
+    }
+
+    const TRichDocument& FDocument;
+    int FFrom;
+    int FTo;
+    std::map<const QTextList*, std::shared_ptr<const TList>> FLists;
+};
+
+void AppendText(QString& text, const TStory& story, TListCounter& counter) {
+    for (const TBlock& block : story) {
+        if (&block != &story.front())
+            text += u'\n';
+        if (const TParagraph* paragraph = block.Paragraph()) {
+            if (paragraph->Style.List)
+                text += counter.Next(paragraph->Style.List, paragraph->Style.ListLevel);
+            for (const TRun& run : paragraph->Runs)
+                text += run.Text;
+            continue;
+        }
+        for (const TRow& row : block.Table()->Rows) {
+            if (&row != &block.Table()->Rows.front())
+                text += u'\n';
+            for (const TCell& cell : row.Cells) {
+                if (&cell != &row.Cells.front())
+                    text += u'\t';
+                AppendText(text, cell.Content, counter);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TStory ExtractStory(const TRichDocument& document, int from, int to) {
+    return TStoryExtractor(document, from, to).Extract(document.rootFrame()->begin(), document.Page().TextWidth());
+}
+
+QString StoryText(const TStory& story) {
+    QString text;
+    TListCounter counter;
+    AppendText(text, story, counter);
+    return text.replace(LineBreak, u'\n');
+}

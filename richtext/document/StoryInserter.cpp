@@ -1,0 +1,351 @@
+#include "richtext/document/StoryInserter.h"
+
+#include "richtext/document/TextFormats.h"
+#include "richtext/model/Lists.h"
+#include "richtext/model/Picture.h"
+#include "richtext/model/TableGrid.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace {
+
+/// The time to lay tables out grows steeply with their depth. Deeper ones are shown as their paragraphs.
+constexpr int MaxTableDepth = 6;
+
+/// A paragraph is laid out as a whole, so a longer line of plain text is held in several.
+constexpr qsizetype MaxLineLength = 16384;
+
+/// The height of a line, as a multiple of its font size; and the width of an average character.
+constexpr double LineHeightFactor = 1.2;
+constexpr double CharacterWidthFactor = 0.5;
+
+bool IsEmptyParagraph(const TBlock& block) {
+    return block.Paragraph() && block.Paragraph()->Runs.empty();
+}
+
+int LineHeight(const TCharStyle& style) {
+    return int(std::clamp(style.HalfPoints, 0, MaxLength) * TwipsPerPoint * LineHeightFactor / 2);
+}
+
+/// Qt's rows have no least height, so they are padded by what their text is not expected to fill.
+int EstimateHeight(const TCell& cell) {
+    double height = 0;
+    for (const TBlock& block : cell.Content) {
+        const TParagraph* paragraph = block.Paragraph();
+        if (!paragraph)
+            return MaxLength;
+        int line = LineHeight(paragraph->Runs.empty() ? paragraph->MarkStyle : paragraph->Runs.front().Style);
+        double width = 0;
+        for (const TRun& run : paragraph->Runs) {
+            width += run.Text.size() * LineHeight(run.Style) * CharacterWidthFactor / LineHeightFactor;
+            line = std::max(line, run.PictureSize.height());
+        }
+        height += (1 + std::floor(width / std::max(cell.Width, 1))) * line + paragraph->Style.SpaceBefore +
+                  paragraph->Style.SpaceAfter;
+    }
+    return int(std::clamp<double>(height, 0, MaxLength));
+}
+
+int SpareHeight(const TRow& row) {
+    constexpr int MaxRowHeight = 5 * TwipsPerInch;
+    int spare = std::clamp(row.Height, 0, MaxRowHeight);
+    const int height = spare;
+    for (const TCell& cell : row.Cells)
+        if (spare > 0)
+            spare = std::min(spare, height - EstimateHeight(cell));
+    return std::max(spare, 0);
+}
+
+/// A cell as Qt stores it.
+struct TGridCell {
+    QTextTableCellFormat Format;
+    const TStory* Content = nullptr;
+};
+
+TGridCell FillerCell(int span) {
+    QTextTableCellFormat format;
+    format.setTableCellColumnSpan(span);
+    format.setProperty(TextProperty::IsFillerCell, true);
+    format.setFontPointSize(1);
+    return {format};
+}
+
+TGridCell GridCell(const TCell& cell, const TTableGrid::TPlace& place, int padding, int spareHeight) {
+    QTextTableCellFormat format = ToFormat(cell, std::clamp(padding, 0, std::max(cell.Width, 0) / 4));
+    format.setTableCellColumnSpan(place.ColumnSpan);
+    format.setTableCellRowSpan(place.RowSpan);
+    const double above = ToPixels(spareHeight) * int(cell.Alignment) / int(TCellAlignment::Bottom);
+    // Qt leaves out the space before a cell's first paragraph and after its last.
+    const TParagraph* first = cell.Content.empty() ? nullptr : cell.Content.front().Paragraph();
+    const TParagraph* last = cell.Content.empty() ? nullptr : cell.Content.back().Paragraph();
+    format.setTopPadding(above + (first ? ToPixels(std::max(first->Style.SpaceBefore, 0)) : 0));
+    format.setBottomPadding(ToPixels(spareHeight) - above + (last ? ToPixels(std::max(last->Style.SpaceAfter, 0)) : 0));
+    return {format, &cell.Content};
+}
+
+std::vector<TGridCell> GridCells(const TTable& table, const TTableGrid& grid) {
+    std::vector<TGridCell> cells;
+    for (size_t r = 0; r < table.Rows.size(); ++r) {
+        const TRow& row = table.Rows[r];
+        const int spareHeight = SpareHeight(row);
+        int column = 0;
+        for (size_t c = 0; c < row.Cells.size(); ++c) {
+            const TTableGrid::TPlace& place = grid.Places[r][c];
+            if (place.Column > column)
+                cells.push_back(FillerCell(place.Column - column));
+            column = place.Column + place.ColumnSpan;
+            if (place.RowSpan == 0)
+                continue;
+            cells.push_back(GridCell(row.Cells[c], place, table.CellPadding, spareHeight));
+            cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
+        }
+        if (column < grid.ColumnCount())
+            cells.push_back(FillerCell(grid.ColumnCount() - column));
+    }
+    return cells;
+}
+
+QTextTableFormat TableFormat(const TTable& table, const TTableGrid& grid) {
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    format.setColumns(grid.ColumnCount());
+    format.setWidth(grid.Width(0, grid.ColumnCount()) / TwipsPerPixel);
+    QList<QTextLength> widths;
+    for (int column = 0; column < grid.ColumnCount(); ++column)
+        widths.append(QTextLength(QTextLength::FixedLength, ToPixels(grid.Width(column))));
+    format.setColumnWidthConstraints(widths);
+    if (table.Alignment == TAlignment::Left)
+        format.setLeftMargin(ToPixels(grid.Edges.front()));
+    else
+        format.setAlignment(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
+    return format;
+}
+
+/// Writes the blocks of one story at a cursor.
+class TStoryInserter {
+public:
+    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, const QTextCharFormat& cellFormat = {})
+        : FCursor(cursor), FCounter(counter), FDepth(depth), FCellFormat(cellFormat) {}
+
+    void Insert(const TStory& story) {
+        for (size_t i = 0; i < story.size(); ++i) {
+            if (const TParagraph* paragraph = story[i].Paragraph())
+                InsertParagraph(*paragraph);
+            else if (FDepth < MaxTableDepth)
+                InsertTable(*story[i].Table(), i + 1 < story.size() && IsEmptyParagraph(story[i + 1]));
+            else
+                InsertCellsAsText(*story[i].Table());
+        }
+    }
+
+private:
+    void BeginBlock(TParaStyle style, const TCharStyle& mark) {
+        style.PageBreakBefore = (std::exchange(FBreakPending, false) || style.PageBreakBefore) && FDepth == 0 &&
+                                !(FIsInFreshBlock && FCursor.atStart());
+        QTextCharFormat markFormat = ToFormat(mark);
+        markFormat.clearBackground();
+        if (!std::exchange(FIsInFreshBlock, false)) {
+            FCursor.insertBlock(ToFormat(style), markFormat);
+        } else if (FCursor.block().length() == 1) {
+            FCursor.setBlockFormat(ToFormat(style));
+            markFormat.merge(std::exchange(FCellFormat, {}));
+            FCursor.mergeBlockCharFormat(markFormat);
+        }
+    }
+
+    void InsertParagraph(const TParagraph& paragraph) {
+        TParaStyle style = paragraph.Style;
+        // Qt would stretch or cut a picture's line like one of text.
+        if (std::ranges::any_of(paragraph.Runs, [](const TRun& run) { return bool(run.Picture); })) {
+            style.LineRule = TLineRule::Multiple;
+            style.LineSpacing = SingleLineSpacing;
+        }
+        FBreakPending |= !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
+                         (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
+        const bool startsWithBreak = FBreakPending;
+        BeginBlock(style, paragraph.MarkStyle);
+        if (style.List && FCursor.atBlockStart())
+            FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
+        style.List = nullptr;
+        style.StartsSection = false;
+        for (const TRun& run : paragraph.Runs) {
+            const bool skipsBreak = startsWithBreak && &run == &paragraph.Runs.front() && run.Text.startsWith(PageBreak);
+            const QStringList parts = run.Text.mid(skipsBreak ? 1 : 0).split(PageBreak);
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                FBreakPending |= i > 0;
+                if (FBreakPending && (run.Picture || !parts[i].isEmpty()))
+                    BeginBlock(style, paragraph.MarkStyle);
+                InsertRun(run, parts[i], style.Background);
+            }
+        }
+    }
+
+    void InsertRun(const TRun& run, const QString& text, const QColor& paragraphBackground) {
+        QTextCharFormat format = ToFormat(run.Style);
+        if (!run.Picture) {
+            constexpr int DarkestForBlackText = 64;
+            const QColor behind = run.Style.Background.isValid() ? run.Style.Background
+                                  : paragraphBackground.isValid() ? paragraphBackground
+                                                                  : FBackground;
+            if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
+                format.setForeground(Qt::white);
+            FCursor.insertText(text, format);
+            return;
+        }
+        format.setObjectType(QTextFormat::ImageObject);
+        format.setProperty(TextProperty::Picture, QVariant::fromValue(run.Picture));
+        if (!run.PictureSize.isEmpty()) {
+            format.setProperty(QTextFormat::ImageWidth, ToPixels(run.PictureSize.width()));
+            format.setProperty(QTextFormat::ImageHeight, ToPixels(run.PictureSize.height()));
+        }
+        FCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+
+    // Merging cells one by one takes quadratic time. So the table starts as one row of all its cells, which get
+    // their spans through their paragraph marks, and is told its true column count before anything asks for its grid.
+    void InsertTable(const TTable& table, bool emptyParagraphFollows) {
+        const TTableGrid grid(table);
+        const std::vector<TGridCell> cells = GridCells(table, grid);
+        if (cells.empty())
+            return;
+        if (FIsInFreshBlock && FCursor.block().length() == 1)
+            FCursor.setBlockFormat({});
+        QTextTableFormat format = TableFormat(table, grid);
+        if (std::exchange(FBreakPending, false) && FDepth == 0)
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        // Qt gives an empty paragraph after a table no room.
+        if (emptyParagraphFollows)
+            format.setBottomMargin(ToPixels(LineHeight({})));
+        FCursor.setCharFormat({});
+        QTextTable* inserted = FCursor.insertTable(1, int(cells.size()));
+        format.setObjectIndex(inserted->objectIndex());
+        inserted->setFrameFormat(format);
+        for (const TGridCell& cell : cells) {
+            FCursor.setBlockCharFormat(cell.Format);
+            TStoryInserter inner(FCursor, FCounter, FDepth + 1, cell.Format);
+            inner.FBackground = cell.Format.background().style() == Qt::NoBrush ? FBackground
+                                                                                : cell.Format.background().color();
+            if (cell.Content)
+                inner.Insert(*cell.Content);
+            FCursor.setPosition(FCursor.position() + 1);
+        }
+        FCellFormat = {};
+        FIsInFreshBlock = true;
+    }
+
+    void InsertCellsAsText(const TTable& table) {
+        for (const TRow& row : table.Rows)
+            for (const TCell& cell : row.Cells)
+                Insert(cell.Content);
+    }
+
+    QTextCursor& FCursor;
+    TListCounter& FCounter;
+    int FDepth;
+    QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
+    QColor FBackground;
+    bool FIsInFreshBlock = true;
+    bool FBreakPending = false;
+};
+
+/// Where to cut an overlong line: after a blank if there is one, and never inside a surrogate pair.
+qsizetype CutPosition(QStringView line) {
+    const qsizetype blank = line.first(MaxLineLength).lastIndexOf(u' ');
+    if (blank > MaxLineLength / 2)
+        return blank + 1;
+    return MaxLineLength - (line[MaxLineLength].isLowSurrogate() ? 1 : 0);
+}
+
+void RemoveLabels(const QTextBlock& block) {
+    std::vector<std::pair<int, int>> ranges;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().boolProperty(TextProperty::IsListLabel))
+            ranges.emplace_back(it.fragment().position(), it.fragment().length());
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+        QTextCursor cursor(block);
+        cursor.setPosition(range->first);
+        cursor.setPosition(range->first + range->second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}
+
+/// The text of all the label fragments of a block, wherever edits have left them.
+QString LabelText(const QTextBlock& block) {
+    QString text;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().boolProperty(TextProperty::IsListLabel))
+            text += it.fragment().text();
+    return text;
+}
+
+} // namespace
+
+void InsertStory(QTextCursor& cursor, const TStory& story) {
+    TListCounter counter;
+    cursor.beginEditBlock();
+    try {
+        TStoryInserter(cursor, counter, 0).Insert(story);
+    } catch (...) {
+        cursor.endEditBlock();
+        throw;
+    }
+    cursor.endEditBlock();
+}
+
+void InsertPlainText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format) {
+    QString cleaned = text.toString();
+    for (QChar& c : cleaned)
+        if (c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            c = QChar::ReplacementCharacter;
+    const QTextBlockFormat plain = cursor.blockFormat();
+    cursor.beginEditBlock();
+    qsizetype done = 0;
+    bool isJoined = false;
+    for (qsizetype i = 0, lineStart = 0; i < cleaned.size(); ++i) {
+        const bool endsLine = cleaned.at(i) == u'\n' || cleaned.at(i) == u'\r';
+        if (endsLine)
+            lineStart = i + 1;
+        if (endsLine ? !isJoined : i - lineStart < MaxLineLength)
+            continue;
+        const qsizetype cut = endsLine ? i : lineStart + CutPosition(QStringView(cleaned).sliced(lineStart));
+        cursor.insertText(cleaned.mid(done, cut - done), format);
+        isJoined = !endsLine;
+        QTextBlockFormat next = plain;
+        if (isJoined)
+            next.setProperty(TextProperty::JoinsPrevious, true);
+        else if (QStringView(cleaned).sliced(i).startsWith(u"\r\n"))
+            ++i;
+        cursor.insertBlock(next, format);
+        done = lineStart = isJoined ? cut : i + 1;
+    }
+    cursor.insertText(cleaned.mid(done), format);
+    cursor.endEditBlock();
+}
+
+int LabelLength(const QTextBlock& block) {
+    int length = 0;
+    for (auto it = block.begin(); !it.atEnd() && it.fragment().charFormat().boolProperty(TextProperty::IsListLabel); ++it)
+        length += it.fragment().length();
+    return length;
+}
+
+void UpdateListLabels(QTextDocument& document) {
+    const QList<QTextFormat> formats = document.allFormats();
+    if (std::ranges::none_of(formats, [](const QTextFormat& format) { return format.hasProperty(TextProperty::List); }))
+        return;
+    TListCounter counter;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const TParaStyle style = ToStyle(block.blockFormat());
+        const QString label = style.List ? counter.Next(style.List, style.ListLevel) : QString();
+        if (LabelText(block) == label && LabelLength(block) == label.size())
+            continue;
+        RemoveLabels(block);
+        QTextCursor cursor(block);
+        cursor.insertText(label, LabelFormat(ToStyle(cursor.charFormat(), document.defaultFont())));
+    }
+}

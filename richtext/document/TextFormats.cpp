@@ -1,0 +1,254 @@
+#include "richtext/document/TextFormats.h"
+
+#include "base/Rounding.h"
+#include "richtext/model/Lists.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int MinHalfPoints = 2;
+constexpr int MaxHalfPoints = 1000;
+constexpr int MaxLineSpacing = 10 * SingleLineSpacing;
+constexpr int MaxBorderWidth = 6 * TwipsPerPoint;
+
+// In the order of the model's enumerations.
+constexpr Qt::AlignmentFlag Alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+constexpr QTextOption::TabType TabTypes[] = {QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab,
+                                             QTextOption::DelimiterTab};
+constexpr QTextCharFormat::VerticalAlignment Scripts[] = {
+    QTextCharFormat::AlignNormal, QTextCharFormat::AlignSuperScript, QTextCharFormat::AlignSubScript};
+constexpr QTextCharFormat::VerticalAlignment CellAlignments[] = {
+    QTextCharFormat::AlignNormal, QTextCharFormat::AlignMiddle, QTextCharFormat::AlignBottom};
+
+constexpr struct {
+    QTextFormat::Property Width, Style, Brush;
+} BorderProperties[SideCount] = {
+    {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+    {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+    {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+     QTextFormat::TableCellBottomBorderBrush},
+    {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+     QTextFormat::TableCellRightBorderBrush}};
+
+/// The enumerator whose counterpart in `table` is `value`; the first when there is none.
+template <class TEnum, class TTable, class TValue> TEnum Lookup(const TTable& table, TValue value) {
+    const auto found = std::ranges::find(table, value);
+    return TEnum(found == std::end(table) ? 0 : found - std::begin(table));
+}
+
+QColor ColorOf(const QBrush& brush) {
+    return brush.style() == Qt::SolidPattern && brush.color().alpha() > 0 ? QColor(brush.color().rgb()) : QColor();
+}
+
+/// Qt measures tab stops from the start of the line, and knows no stop at a hanging indent.
+QList<QTextOption::Tab> LineTabs(TParaStyle style) {
+    const double lineStart = ToPixels(style.LeftIndent) + ToPixels(style.FirstIndent);
+    if (style.FirstIndent < 0)
+        style.SetTab({style.LeftIndent});
+    QList<QTextOption::Tab> tabs;
+    for (const TTabStop& tab : style.Tabs)
+        if (ToPixels(tab.Position) > lineStart)
+            tabs.append({ToPixels(tab.Position) - lineStart, TabTypes[int(tab.Kind)], u'.'});
+    return tabs;
+}
+
+void SetLineSpacing(QTextBlockFormat& format, const TParaStyle& style) {
+    const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
+    if (spacing <= 0)
+        return;
+    if (style.LineRule != TLineRule::Multiple)
+        format.setLineHeight(ToPixels(spacing), style.LineRule == TLineRule::Exact ? QTextBlockFormat::FixedHeight
+                                                                                   : QTextBlockFormat::MinimumHeight);
+    else if (spacing != SingleLineSpacing)
+        format.setLineHeight(100.0 * spacing / SingleLineSpacing, QTextBlockFormat::ProportionalHeight);
+}
+
+int HalfPointsOf(const QTextCharFormat& format, const QFont& base) {
+    // The sizes of HTML's <font size>, 1 to 7, which Qt holds as -2 to 4.
+    constexpr double HtmlScales[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2, 2.4};
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment))
+        return Round(2 * base.pointSizeF() *
+                     HtmlScales[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4) + 2]);
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        return 2 * ToTwips(format.intProperty(QTextFormat::FontPixelSize)) / TwipsPerPoint;
+    return Round(2 * (format.fontPointSize() > 0 ? format.fontPointSize() : base.pointSizeF()));
+}
+
+} // namespace
+
+double ToPixels(int twips) {
+    return std::clamp(twips, -MaxLength, MaxLength) / TwipsPerPixel;
+}
+
+int ToTwips(double pixels) {
+    return std::clamp(Round(pixels * TwipsPerPixel), -MaxLength, MaxLength);
+}
+
+QStringList FontFamilies(const QString& font) {
+    const auto kind = [](const char* names) {
+        return QRegularExpression(QLatin1String(names), QRegularExpression::CaseInsensitiveOption);
+    };
+    static const std::pair<QRegularExpression, QString> substitutes[] = {
+        {kind("calibri|candara|corbel|gill"), "Carlito"},
+        {kind("courier|consol|mono\\b|typewriter"), "Liberation Mono"},
+        {kind("narrow"), "Liberation Sans Narrow"},
+        {kind("sans"), "Liberation Sans"},
+        {kind("times|roman|serif|cambria|georgia|garamond|book|palatino|century$|tms|minion|constantia|song|sun|mincho"),
+         "Liberation Serif"},
+        {kind(""), "Liberation Sans"}};
+    static QHash<QString, QStringList> known;
+    QStringList& families = known[font];
+    for (const auto& [names, substitute] : substitutes)
+        if (families.isEmpty() && names.match(font).hasMatch())
+            families = {font.isEmpty() ? substitute : font, substitute};
+    return families;
+}
+
+QTextCharFormat ToFormat(const TCharStyle& style) {
+    QTextCharFormat format;
+    format.setFontFamilies(FontFamilies(style.Font));
+    format.setFontPointSize(std::clamp(style.HalfPoints, MinHalfPoints, MaxHalfPoints) / 2.0);
+    if (style.Bold)
+        format.setFontWeight(QFont::Bold);
+    if (style.Italic)
+        format.setFontItalic(true);
+    if (style.Underline)
+        format.setFontUnderline(true);
+    if (style.Strike)
+        format.setFontStrikeOut(true);
+    if (style.Caps || style.SmallCaps)
+        format.setFontCapitalization(style.Caps ? QFont::AllUppercase : QFont::SmallCaps);
+    if (style.Script != TScript::Normal)
+        format.setVerticalAlignment(Scripts[int(style.Script)]);
+    if (style.Field != TPageField::None)
+        format.setProperty(TextProperty::PageField, int(style.Field));
+    if (style.Color.isValid())
+        format.setForeground(style.Color);
+    if (style.Background.isValid())
+        format.setBackground(style.Background);
+    if (!style.Link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(style.Link);
+    }
+    return format;
+}
+
+TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
+    TCharStyle style;
+    style.Font = format.fontFamilies().toStringList().value(0, base.families().value(0));
+    style.HalfPoints = std::clamp(HalfPointsOf(format, base), MinHalfPoints, MaxHalfPoints);
+    style.Bold = format.fontWeight() > QFont::Medium;
+    style.Italic = format.fontItalic();
+    style.Underline = format.fontUnderline();
+    style.Strike = format.fontStrikeOut();
+    style.Caps = format.fontCapitalization() == QFont::AllUppercase;
+    style.SmallCaps = format.fontCapitalization() == QFont::SmallCaps;
+    style.Script = Lookup<TScript>(Scripts, format.verticalAlignment());
+    style.Field = TPageField(format.intProperty(TextProperty::PageField));
+    style.Color = ColorOf(format.foreground());
+    // The mark of a cell's first paragraph holds the format of the cell as well.
+    if (!format.isTableCellFormat())
+        style.Background = ColorOf(format.background());
+    style.Link = format.anchorHref();
+    return style;
+}
+
+QTextCharFormat LabelFormat(TCharStyle mark) {
+    mark.Underline = false;
+    mark.Link.clear();
+    QTextCharFormat format = ToFormat(mark);
+    format.setProperty(TextProperty::IsListLabel, true);
+    return format;
+}
+
+QTextBlockFormat ToFormat(const TParaStyle& style) {
+    QTextBlockFormat format;
+    format.setAlignment(Alignments[int(style.Alignment)]);
+    format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    format.setLeftMargin(ToPixels(style.RightToLeft ? style.RightIndent : style.LeftIndent));
+    format.setRightMargin(ToPixels(style.RightToLeft ? style.LeftIndent : style.RightIndent));
+    format.setTextIndent(ToPixels(style.FirstIndent));
+    format.setTopMargin(ToPixels(std::max(style.SpaceBefore, 0)));
+    format.setBottomMargin(ToPixels(std::max(style.SpaceAfter, 0)));
+    SetLineSpacing(format, style);
+    // Qt gives an empty block before a table no room unless it has this property.
+    format.setPageBreakPolicy(style.PageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore
+                                                    : QTextFormat::PageBreak_Auto);
+    if (style.StartsSection)
+        format.setProperty(TextProperty::StartsSection, true);
+    if (style.RuleBelow)
+        format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                           QTextLength(QTextLength::PercentageLength, 100));
+    if (style.HeadingLevel > 0)
+        format.setHeadingLevel(style.HeadingLevel);
+    if (style.Background.isValid())
+        format.setBackground(style.Background);
+    if (!style.Tabs.empty())
+        format.setProperty(TextProperty::Tabs, QVariant::fromValue(style.Tabs));
+    if (const QList<QTextOption::Tab> tabs = LineTabs(style); !tabs.isEmpty())
+        format.setTabPositions(tabs);
+    if (style.List) {
+        format.setProperty(TextProperty::List, QVariant::fromValue(style.List));
+        format.setProperty(TextProperty::ListLevel, std::clamp(style.ListLevel, 0, ListLevelCount - 1));
+    }
+    return format;
+}
+
+TParaStyle ToStyle(const QTextBlockFormat& format) {
+    TParaStyle style;
+    style.Alignment = Lookup<TAlignment>(
+        Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
+    style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
+    style.LeftIndent = ToTwips(style.RightToLeft ? format.rightMargin() : format.leftMargin());
+    style.RightIndent = ToTwips(style.RightToLeft ? format.leftMargin() : format.rightMargin());
+    style.FirstIndent = ToTwips(format.textIndent());
+    style.SpaceBefore = ToTwips(format.topMargin());
+    style.SpaceAfter = ToTwips(format.bottomMargin());
+    const int rule = format.lineHeightType();
+    if (rule == QTextBlockFormat::ProportionalHeight) {
+        style.LineSpacing = std::min(Round(format.lineHeight() * SingleLineSpacing / 100), MaxLineSpacing);
+    } else if (rule == QTextBlockFormat::FixedHeight || rule == QTextBlockFormat::MinimumHeight) {
+        style.LineRule = rule == QTextBlockFormat::FixedHeight ? TLineRule::Exact : TLineRule::AtLeast;
+        style.LineSpacing = ToTwips(format.lineHeight());
+    }
+    style.PageBreakBefore = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    style.StartsSection = format.boolProperty(TextProperty::StartsSection);
+    style.RuleBelow = format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    style.HeadingLevel = format.headingLevel();
+    style.Background = ColorOf(format.background());
+    style.Tabs = format.property(TextProperty::Tabs).value<std::vector<TTabStop>>();
+    style.List = format.property(TextProperty::List).value<std::shared_ptr<const TList>>();
+    style.ListLevel = format.intProperty(TextProperty::ListLevel);
+    return style;
+}
+
+QTextTableCellFormat ToFormat(const TCell& cell, int padding) {
+    QTextTableCellFormat format;
+    format.setLeftPadding(ToPixels(padding));
+    format.setRightPadding(ToPixels(padding));
+    if (cell.Alignment != TCellAlignment::Top)
+        format.setVerticalAlignment(CellAlignments[int(cell.Alignment)]);
+    if (cell.Background.isValid())
+        format.setBackground(cell.Background);
+    for (int side = 0; side < SideCount; ++side) {
+        const TBorder& border = cell.Borders[side];
+        if (border.Width <= 0)
+            continue;
+        format.setProperty(BorderProperties[side].Width, ToPixels(std::min(border.Width, MaxBorderWidth)));
+        format.setProperty(BorderProperties[side].Style, int(QTextFrameFormat::BorderStyle_Solid));
+        format.setProperty(BorderProperties[side].Brush,
+                           QBrush(border.Color.isValid() ? border.Color : QColor(Qt::black)));
+    }
+    return format;
+}
+
+TCell ToCell(const QTextTableCellFormat& format) {
+    TCell cell;
+    cell.Alignment = Lookup<TCellAlignment>(CellAlignments, format.verticalAlignment());
+    cell.Background = ColorOf(format.background());
+    for (int side = 0; side < SideCount; ++side)
+        cell.Borders[side] = {std::min(ToTwips(format.doubleProperty(BorderProperties[side].Width)), MaxBorderWidth),
+                              ColorOf(format.brushProperty(BorderProperties[side].Brush))};
+    return cell;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+
+#include <QTextFormat>
+
+// How the model's styles are held in a QTextDocument, whose lengths are pixels of 1/96 inch.
+
+constexpr double TwipsPerPixel = 15;
+
+/// What Qt's formats have no place for.
+namespace TextProperty {
+enum {
+    List = QTextFormat::UserProperty,
+    ListLevel,
+    Tabs,
+    StartsSection,
+    JoinsPrevious, ///< The block goes on with a line of a text file that is too long to lay out in one piece.
+    IsListLabel,
+    PageField,
+    Picture,
+    RowHeight,
+    IsFillerCell ///< The cell only fills the grid beside a shorter row.
+};
+} // namespace TextProperty
+
+double ToPixels(int twips);
+int ToTwips(double pixels);
+
+QTextCharFormat ToFormat(const TCharStyle& style);
+QTextBlockFormat ToFormat(const TParaStyle& style);
+QTextTableCellFormat ToFormat(const TCell& cell, int padding);
+
+/// `base` is the document's default font.
+TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base);
+TParaStyle ToStyle(const QTextBlockFormat& format);
+
+/// The look of a cell, without its width and content.
+TCell ToCell(const QTextTableCellFormat& format);
+
+/// The format of the label of a list paragraph whose mark has the style `mark`.
+QTextCharFormat LabelFormat(TCharStyle mark);
+
+/// The font of that name, followed by an installed one of its kind.
+QStringList FontFamilies(const QString& font);
+

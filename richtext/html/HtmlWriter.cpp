@@ -1,0 +1,168 @@
+#include "richtext/html/HtmlWriter.h"
+
+#include "base/XmlTokenizer.h"
+#include "richtext/document/TextFormats.h"
+#include "richtext/model/Lists.h"
+#include "richtext/model/Picture.h"
+#include "richtext/model/TableGrid.h"
+
+#include <QUrl>
+
+namespace {
+
+// In the order of the model's enumerations.
+constexpr const char* Alignments[] = {"left", "center", "right", "justify"};
+constexpr const char* CellAlignments[] = {"top", "middle", "bottom"};
+constexpr const char* Sides[] = {"top", "left", "bottom", "right"};
+
+constexpr int MaxHeadingLevel = 6;
+
+QByteArray Points(int twips) {
+    return QByteArray::number(double(twips) / TwipsPerPoint) + "pt";
+}
+
+QByteArray Attribute(const char* name, int value) {
+    return ' ' + (name + ("=\"" + QByteArray::number(value))) + '"';
+}
+
+QByteArray ColorRule(const char* property, const QColor& color) {
+    return color.isValid() ? property + (':' + color.name().toLatin1()) + ';' : QByteArray();
+}
+
+QByteArray Rules(const TCharStyle& style) {
+    QString font = style.Font;
+    font.removeIf([](QChar c) { return !c.isLetterOrNumber() && c != u' ' && c != u'-'; });
+    return "font-family:'" + font.toUtf8() + "';font-size:" + Points(style.HalfPoints * TwipsPerPoint / 2) + ';' +
+           ColorRule("color", style.Color) + ColorRule("background-color", style.Background) +
+           (style.Caps ? "text-transform:uppercase;" : style.SmallCaps ? "font-variant:small-caps;" : "");
+}
+
+QByteArray Rules(const TParaStyle& style) {
+    QByteArray rules = "margin:" + Points(style.SpaceBefore) + ' ' + Points(style.RightIndent) + ' ' +
+                       Points(style.SpaceAfter) + ' ' + Points(style.LeftIndent) + ';';
+    if (style.Alignment != TAlignment::Left && !style.RightToLeft)
+        rules += "text-align:" + QByteArray(Alignments[int(style.Alignment)]) + ';';
+    if (style.FirstIndent != 0)
+        rules += "text-indent:" + Points(style.FirstIndent) + ';';
+    if (style.LineRule == TLineRule::Exact)
+        rules += "line-height:" + Points(style.LineSpacing) + ';';
+    else if (style.LineRule == TLineRule::Multiple && style.LineSpacing != SingleLineSpacing)
+        rules += "line-height:" + QByteArray::number(100 * style.LineSpacing / SingleLineSpacing) + "%;";
+    return rules + ColorRule("background-color", style.Background) +
+           (style.PageBreakBefore ? "page-break-before:always;" : "") +
+           (style.RuleBelow ? "border-bottom:0.5pt solid gray;" : "");
+}
+
+/// A link of a document must not become a script of the page.
+bool IsPlainLink(const QString& link) {
+    const QUrl url(link.simplified());
+    return !link.isEmpty() && url.isValid() &&
+           QStringList{"", "http", "https", "ftp", "mailto", "file"}.contains(url.scheme());
+}
+
+class THtmlWriter {
+public:
+    QByteArray Write(const TStory& body) {
+        FOut = "<!DOCTYPE html>\n<html>\n<head>\n"
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+               "<style>p,h1,h2,h3,h4,h5,h6{white-space:pre-wrap;font-weight:normal}</style>\n</head>\n<body>\n";
+        WriteStory(body);
+        return FOut + "</body>\n</html>\n";
+    }
+
+private:
+    void WriteStory(const TStory& story) {
+        for (const TBlock& block : story) {
+            if (const TParagraph* paragraph = block.Paragraph())
+                WriteParagraph(*paragraph);
+            else
+                WriteTable(*block.Table());
+        }
+    }
+
+    void WriteParagraph(const TParagraph& paragraph) {
+        const TParaStyle& style = paragraph.Style;
+        const QByteArray tag =
+            style.HeadingLevel > 0 ? 'h' + QByteArray::number(std::min(style.HeadingLevel, MaxHeadingLevel)) : "p";
+        FOut += '<' + tag + (style.RightToLeft ? " dir=\"rtl\"" : "") + " style=\"" + Rules(style) + "\">";
+        // HTML's own lists cannot show labels such as "2.1".
+        if (style.List)
+            FOut += "<span style=\"display:inline-block;text-indent:0;min-width:" +
+                    Points(std::max(-style.FirstIndent, 0)) + ';' + Rules(paragraph.MarkStyle) + "\">" +
+                    EscapeXml(FCounter.Next(style.List, style.ListLevel).trimmed()) + " </span>";
+        for (const TRun& run : paragraph.Runs)
+            WriteRun(run);
+        FOut += (paragraph.Runs.empty() ? "<br></" : "</") + tag + ">\n";
+    }
+
+    void WriteRun(const TRun& run) {
+        const TCharStyle& style = run.Style;
+        QByteArray closing;
+        const auto open = [&](bool wanted, const QByteArray& tag, const QByteArray& attributes = {}) {
+            if (wanted) {
+                FOut += '<' + tag + attributes + '>';
+                closing.prepend("</" + tag + '>');
+            }
+        };
+        open(IsPlainLink(style.Link), "a", " href=\"" + EscapeXml(style.Link) + '"');
+        open(!run.Picture, "span", " style=\"" + Rules(style) + '"');
+        open(style.Bold, "b");
+        open(style.Italic, "i");
+        open(style.Underline, "u");
+        open(style.Strike, "s");
+        open(style.Script != TScript::Normal, style.Script == TScript::Super ? "sup" : "sub");
+        if (run.Picture) {
+            const auto picture = run.Picture->ForWriting(false);
+            FOut += "<img alt=\"\"" + Attribute("width", qRound(ToPixels(run.PictureSize.width()))) +
+                    Attribute("height", qRound(ToPixels(run.PictureSize.height()))) + " src=\"data:image/" +
+                    picture->Extension() + ";base64," + picture->Data().toBase64() + "\">";
+        }
+        for (bool isFirst = true; const QStringView line : QStringView(run.Text).split(LineBreak))
+            FOut += (std::exchange(isFirst, false) ? "" : "<br>") + EscapeXml(line);
+        FOut += closing;
+    }
+
+    void WriteTable(const TTable& table) {
+        const TTableGrid grid(table);
+        FOut += "<table cellspacing=\"0\"" + Attribute("width", qRound(ToPixels(grid.Width(0, grid.ColumnCount()))));
+        if (table.Alignment == TAlignment::Center)
+            FOut += " align=\"center\"";
+        FOut += " style=\"border-collapse:collapse\">\n";
+        for (size_t r = 0; r < table.Rows.size(); ++r) {
+            FOut += "<tr>";
+            if (const int before = grid.Places[r].front().Column; before > 0)
+                FOut += "<td" + Attribute("colspan", before) + "></td>";
+            for (size_t c = 0; c < table.Rows[r].Cells.size(); ++c)
+                if (grid.Places[r][c].RowSpan > 0)
+                    WriteCell(table.Rows[r].Cells[c], grid.Places[r][c], table.CellPadding);
+            FOut += "</tr>\n";
+        }
+        FOut += "</table>\n";
+    }
+
+    void WriteCell(const TCell& cell, const TTableGrid::TPlace& place, int padding) {
+        FOut += "<td" + Attribute("width", qRound(ToPixels(cell.Width - 2 * padding)));
+        if (place.ColumnSpan > 1)
+            FOut += Attribute("colspan", place.ColumnSpan);
+        if (place.RowSpan > 1)
+            FOut += Attribute("rowspan", place.RowSpan);
+        FOut += " valign=\"" + QByteArray(CellAlignments[int(cell.Alignment)]) + "\" style=\"padding:0 " +
+                Points(padding) + ';' + ColorRule("background-color", cell.Background);
+        for (int side = 0; side < SideCount; ++side)
+            if (const TBorder& border = cell.Borders[side]; border.Width > 0)
+                FOut += "border-" + QByteArray(Sides[side]) + ':' + Points(border.Width) + " solid " +
+                        border.Color.name().toLatin1() + ';';
+        FOut += "\">";
+        WriteStory(cell.Content);
+        FOut += "</td>";
+    }
+
+    QByteArray FOut;
+    TListCounter FCounter;
+};
+
+} // namespace
+
+QByteArray WriteHtml(const TDocumentModel& model) {
+    return THtmlWriter().Write(model.Body);
+}

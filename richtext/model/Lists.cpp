@@ -1,0 +1,98 @@
+#include "richtext/model/Lists.h"
+
+#include "richtext/model/SymbolFonts.h"
+
+namespace {
+
+constexpr int MaxPatternLength = 100;
+constexpr int MaxStart = 32767;
+constexpr int MaxSpelledNumber = 3999;
+
+QString Roman(int number) {
+    constexpr std::pair<int, const char*> Signs[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                     {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                     {5, "V"},    {4, "IV"},   {1, "I"}};
+    QString text;
+    for (const auto& [value, sign] : Signs)
+        for (; number >= value; number -= value)
+            text += QLatin1String(sign);
+    return text;
+}
+
+/// After Z come AA and BB.
+QString Letters(int number) {
+    constexpr int Alphabet = 26;
+    return QString((number - 1) / Alphabet + 1, QChar(u'A' + (number - 1) % Alphabet));
+}
+
+QString Ordinal(int number) {
+    constexpr const char* Endings[] = {"th", "st", "nd", "rd"};
+    const bool isRegular = number % 10 > 3 || number % 100 / 10 == 1;
+    return QString::number(number) + QLatin1String(Endings[isRegular ? 0 : number % 10]);
+}
+
+} // namespace
+
+QString FormatNumber(int number, TNumberFormat format) {
+    if (format == TNumberFormat::None || format == TNumberFormat::Bullet)
+        return {};
+    if (number < 1 || number > MaxSpelledNumber)
+        return QString::number(number);
+    switch (format) {
+    case TNumberFormat::UpperRoman:
+        return Roman(number);
+    case TNumberFormat::LowerRoman:
+        return Roman(number).toLower();
+    case TNumberFormat::UpperLetter:
+        return Letters(number);
+    case TNumberFormat::LowerLetter:
+        return Letters(number).toLower();
+    case TNumberFormat::Ordinal:
+        return Ordinal(number);
+    case TNumberFormat::DecimalZero:
+        return QString::number(number).rightJustified(2, u'0');
+    default:
+        return QString::number(number);
+    }
+}
+
+void TListLevel::SetPattern(const QString& pattern, const QString& font) {
+    Pattern = pattern.left(MaxPatternLength);
+    Pattern.removeIf([](QChar c) { return c.unicode() >= ListLevelCount && !c.isPrint() && c.row() != 0xF0; });
+    if (Format != TNumberFormat::Bullet)
+        return;
+    if (IsSymbolFont(font))
+        Pattern = SymbolsToUnicode(Pattern, font);
+    else if (Pattern.size() == 1 && Pattern[0].category() == QChar::Other_PrivateUse)
+        Pattern = QStringLiteral("•");
+}
+
+std::shared_ptr<TList> TList::Uniform(TNumberFormat format) {
+    auto list = std::make_shared<TList>();
+    for (int level = 0; level < ListLevelCount; ++level)
+        list->Levels[level] = {format, 1,
+                               format == TNumberFormat::Bullet ? QStringLiteral("•") : QString(QChar(level)) + u'.'};
+    return list;
+}
+
+QString TListCounter::Next(const std::shared_ptr<const TList>& list, int level) {
+    level = std::clamp(level, 0, ListLevelCount - 1);
+    std::array<int, ListLevelCount>& counts = FCounts[list];
+    // A level that was passed over counts as begun.
+    for (int above = 0; above < level; ++above)
+        counts[above] = std::max(counts[above], 1);
+    ++counts[level];
+    std::fill(counts.begin() + level + 1, counts.end(), 0);
+
+    QString label;
+    for (const QChar c : list->Levels[level].Pattern) {
+        if (c.unicode() >= ListLevelCount) {
+            label += c;
+            continue;
+        }
+        const TListLevel& counted = list->Levels[c.unicode()];
+        label += FormatNumber(std::clamp(counted.Start, 0, MaxStart) + std::max(counts[c.unicode()], 1) - 1,
+                              counted.Format);
+    }
+    return label.isEmpty() ? label : label + (list->Levels[level].TabFollows ? u'\t' : u' ');
+}

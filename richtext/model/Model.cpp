@@ -1,0 +1,153 @@
+#include "richtext/model/Model.h"
+
+#include "richtext/model/SymbolFonts.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr size_t MaxTabStops = 64;
+constexpr int MinTextExtent = TwipsPerInch / 2;
+
+/// Control characters, and those that QTextDocument keeps for its own structure.
+bool IsUnprintable(QChar c) {
+    const char16_t code = c.unicode();
+    if (code < u' ')
+        return code != u'\t' && code != PageBreak;
+    return code == QChar::ParagraphSeparator || code == QChar::ObjectReplacementCharacter || code == 0xFDD0 ||
+           code == 0xFDD1;
+}
+
+} // namespace
+
+void TParaStyle::SetTab(TTabStop tab) {
+    ClearTab(tab.Position);
+    if (Tabs.size() < MaxTabStops && std::abs(int64_t(tab.Position)) <= MaxLength)
+        Tabs.insert(std::ranges::upper_bound(Tabs, tab.Position, {}, &TTabStop::Position), tab);
+}
+
+void TParaStyle::ClearTab(int position) {
+    std::erase_if(Tabs, [&](const TTabStop& tab) { return tab.Position == position; });
+}
+
+void TParagraph::AddText(QStringView text, const TCharStyle& style) {
+    if (text.isEmpty() || style.Hidden)
+        return;
+    QString shown = text.toString();
+    shown.removeIf(IsUnprintable);
+    TRun run = {style, shown};
+    if (IsSymbolFont(style.Font)) {
+        run.Text = SymbolsToUnicode(shown, style.Font);
+        run.Style.Font = TCharStyle().Font;
+    }
+    if (!Runs.empty() && !Runs.back().Picture && Runs.back().Style == run.Style)
+        Runs.back().Text += run.Text;
+    else if (!run.Text.isEmpty())
+        Runs.push_back(std::move(run));
+}
+
+void TParagraph::AddPicture(std::shared_ptr<const TPicture> picture, QSize size, const TCharStyle& style) {
+    if (picture && !style.Hidden)
+        Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
+}
+
+void TPageSetup::Repair() {
+    const auto fits = [](int length) { return length >= 2 * MinTextExtent && length <= MaxLength; };
+    if (!fits(Size.width()) || !fits(Size.height()))
+        Size = TPageSetup().Size;
+    // A negative margin only says that the header may not push it.
+    const auto bounded = [](int margin) { return std::abs(std::clamp(margin, -MaxLength, MaxLength)); };
+    Margins = {bounded(Margins.left()), bounded(Margins.top()), bounded(Margins.right()), bounded(Margins.bottom())};
+    if (TextWidth() < MinTextExtent || Size.height() - Margins.top() - Margins.bottom() < MinTextExtent)
+        Margins = QMargins() + MinTextExtent / 2;
+    HeaderDistance = std::clamp(HeaderDistance, 0, Size.height() / 4);
+    FooterDistance = std::clamp(FooterDistance, 0, Size.height() / 4);
+}
+
+void TDocumentModel::AppendNotes(TStory notes) {
+    if (notes.empty())
+        return;
+    TParagraph rule;
+    rule.Style.RuleBelow = true;
+    rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
+    Body.emplace_back(std::move(rule));
+    AppendStory(Body, std::move(notes));
+}
+
+void AppendStory(TStory& story, TStory more) {
+    std::ranges::move(more, std::back_inserter(story));
+}
+
+bool EndsWithParagraph(const TStory& story) {
+    return !story.empty() && story.back().Paragraph();
+}
+
+bool IsContinuedBelow(const TTable& table, const TRow& row, const TCell& cell) {
+    if (&row == &table.Rows.back())
+        return false;
+    const TRow& next = *(&row + 1);
+    int64_t offset = row.Left - next.Left;
+    for (const TCell* before = row.Cells.data(); before != &cell; ++before)
+        offset += before->Width;
+    for (const TCell& below : next.Cells) {
+        if (offset == 0)
+            return below.ContinuesAbove;
+        offset -= below.Width;
+    }
+    return false;
+}
+
+TFieldEffect TFieldEffect::Parse(const QString& instruction) {
+    static const QRegularExpression keyword(QStringLiteral(R"(^\s*(\w+)\s*)"));
+    static const QRegularExpression address(QStringLiteral(R"re(^(?:"([^"]*)"|([^\s\\]\S*)))re"));
+    static const QRegularExpression anchor(QStringLiteral(R"re(\\l\s+"([^"]*)")re"));
+    const QRegularExpressionMatch start = keyword.match(instruction);
+    const QString name = start.captured(1).toUpper();
+    TFieldEffect effect;
+    if (name == u"PAGE") {
+        effect.Field = TPageField::Number;
+    } else if (name == u"NUMPAGES") {
+        effect.Field = TPageField::Count;
+    } else if (name == u"HYPERLINK") {
+        const QString arguments = instruction.mid(start.capturedEnd());
+        const QRegularExpressionMatch target = address.match(arguments);
+        effect.Link = (target.captured(1) + target.captured(2)).replace("\\\\", "\\");
+        if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch() && !effect.Link.isEmpty())
+            effect.Link += u'#' + place.captured(1);
+    }
+    return effect;
+}
+
+QString TFieldEffect::Instruction(const TCharStyle& style) {
+    if (style.Field != TPageField::None)
+        return style.Field == TPageField::Number ? QStringLiteral("PAGE") : QStringLiteral("NUMPAGES");
+    if (style.Link.isEmpty())
+        return {};
+    QString address = style.Link;
+    address.removeIf([](QChar c) { return c < u' '; });
+    return QStringLiteral("HYPERLINK \"%1\"").arg(address.replace("\\", "\\\\").replace("\"", "%22"));
+}
+
+void TFieldEffect::ApplyTo(TCharStyle& style) const {
+    if (!Link.isEmpty())
+        style.Link = Link;
+    if (Field != TPageField::None)
+        style.Field = Field;
+}
+
+QColor BlendShading(QColor foreground, QColor background, int density) {
+    constexpr int Solid = 10000;
+    if (density <= 0)
+        return background;
+    const int share = std::min(density, Solid);
+    const QColor ink = foreground.isValid() ? foreground : QColor(Qt::black);
+    const QColor paper = background.isValid() ? background : QColor(Qt::white);
+    const auto mix = [&](int over, int under) { return (over * share + under * (Solid - share)) / Solid; };
+    return {mix(ink.red(), paper.red()), mix(ink.green(), paper.green()), mix(ink.blue(), paper.blue())};
+}
+
+QColor IndexedColor(int index) {
+    constexpr QRgb Colors[] = {0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
+                               0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
+    return index >= 1 && index <= std::ssize(Colors) ? QColor(Colors[index - 1]) : QColor();
+}

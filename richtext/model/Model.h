@@ -1,0 +1,204 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <memory>
+#include <variant>
+#include <vector>
+
+// A word-processing document as plain values: what the file readers give and the file writers take. Styles are
+// resolved, and lengths are in twips.
+
+class TPicture;
+struct TList;
+
+constexpr int TwipsPerInch = 1440;
+constexpr int TwipsPerPoint = 20;
+constexpr int DefaultTabWidth = 720;
+constexpr int SingleLineSpacing = 240;
+
+/// No length on a page exceeds 22 inches.
+constexpr int MaxLength = 22 * TwipsPerInch;
+
+// The characters of a run's text that have a meaning of their own, beside the tab.
+constexpr char16_t LineBreak = 0x2028;
+constexpr char16_t PageBreak = u'\f';
+constexpr char16_t SoftHyphen = 0xAD;
+constexpr char16_t NoBreakHyphen = 0x2011;
+
+enum class TScript { Normal, Super, Sub };
+
+/// A run whose text is replaced on every page.
+enum class TPageField { None, Number, Count };
+
+struct TCharStyle {
+    QString Font = QStringLiteral("Times New Roman");
+    int HalfPoints = 20;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strike = false;
+    bool Caps = false;
+    bool SmallCaps = false;
+    bool Hidden = false;
+    TScript Script = TScript::Normal;
+    TPageField Field = TPageField::None;
+    QColor Color; ///< Invalid for automatic.
+    QColor Background;
+    QString Link;
+
+    bool operator==(const TCharStyle&) const = default;
+};
+
+enum class TAlignment { Left, Center, Right, Justify };
+enum class TLineRule { Multiple, AtLeast, Exact };
+enum class TTabKind { Left, Center, Right, Decimal };
+
+struct TTabStop {
+    int Position = 0;
+    TTabKind Kind = TTabKind::Left;
+
+    bool operator==(const TTabStop&) const = default;
+};
+
+struct TParaStyle {
+    TAlignment Alignment = TAlignment::Left; ///< Left and right swap in a right-to-left paragraph.
+    bool RightToLeft = false;
+    int LeftIndent = 0;
+    int RightIndent = 0;
+    int FirstIndent = 0;
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
+    TLineRule LineRule = TLineRule::Multiple;
+    int LineSpacing = SingleLineSpacing; ///< For a multiple, in 240ths of a line.
+    bool PageBreakBefore = false;
+    bool StartsSection = false;
+    bool RuleBelow = false;
+    int HeadingLevel = 0;
+    QColor Background;
+    std::vector<TTabStop> Tabs; ///< Ascending.
+    std::shared_ptr<const TList> List;
+    int ListLevel = 0;
+
+    void SetTab(TTabStop tab);
+    void ClearTab(int position);
+};
+
+/// Text in one style, or one picture.
+struct TRun {
+    TCharStyle Style;
+    QString Text;
+    std::shared_ptr<const TPicture> Picture;
+    QSize PictureSize;
+};
+
+struct TParagraph {
+    TParaStyle Style;
+    TCharStyle MarkStyle; ///< Gives an empty paragraph its height, and a list label its look.
+    std::vector<TRun> Runs;
+
+    /// Hidden text is left out, and the characters of symbol fonts become Unicode.
+    void AddText(QStringView text, const TCharStyle& style);
+    void AddPicture(std::shared_ptr<const TPicture> picture, QSize size, const TCharStyle& style);
+};
+
+struct TBlock;
+
+/// A flow of paragraphs and tables: the body, a cell, a header.
+using TStory = std::vector<TBlock>;
+
+struct TBorder {
+    int Width = 0; ///< 0 for none.
+    QColor Color;
+};
+
+/// The order of TCell::Borders.
+enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
+
+enum class TCellAlignment { Top, Middle, Bottom };
+
+struct TCell {
+    int Width = 0;
+    bool ContinuesAbove = false; ///< Merged with the cell above it.
+    TCellAlignment Alignment = TCellAlignment::Top;
+    QColor Background;
+    std::array<TBorder, SideCount> Borders;
+    TStory Content;
+};
+
+struct TRow {
+    int Left = 0;
+    int Height = 0; ///< The least height.
+    std::vector<TCell> Cells;
+};
+
+struct TTable {
+    TAlignment Alignment = TAlignment::Left;
+    int CellPadding = 108; ///< Left and right of each cell's text.
+    std::vector<TRow> Rows;
+};
+
+struct TBlock : std::variant<TParagraph, TTable> {
+    using variant::variant;
+
+    TParagraph* Paragraph() { return std::get_if<TParagraph>(this); }
+    const TParagraph* Paragraph() const { return std::get_if<TParagraph>(this); }
+    const TTable* Table() const { return std::get_if<TTable>(this); }
+};
+
+/// The paper, and what every page shows around the body.
+struct TPageSetup {
+    QSize Size = {12240, 15840};
+    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
+    int HeaderDistance = 720;
+    int FooterDistance = 720;
+    bool HasTitlePage = false; ///< The first page has a header and a footer of its own.
+    TStory Header;
+    TStory Footer;
+    TStory FirstHeader;
+    TStory FirstFooter;
+
+    int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
+
+    /// Replaces measures that leave no room for text.
+    void Repair();
+};
+
+struct TDocumentModel {
+    TPageSetup Page;
+    TStory Body;
+
+    /// Puts footnotes and endnotes after the body, below a rule.
+    void AppendNotes(TStory notes);
+};
+
+void AppendStory(TStory& story, TStory more);
+
+/// The Word formats need a paragraph at the end of every story.
+bool EndsWithParagraph(const TStory& story);
+
+/// Whether the next row has a cell that is merged with `cell`, which is one of `row`, which is one of `table`.
+bool IsContinuedBelow(const TTable& table, const TRow& row, const TCell& cell);
+
+/// What a field does to the text of its result.
+struct TFieldEffect {
+    QString Link;
+    TPageField Field = TPageField::None;
+
+    /// From an instruction such as `HYPERLINK "address"` or `PAGE`.
+    static TFieldEffect Parse(const QString& instruction);
+
+    /// The instruction that gives text the link or the page field of `style`; empty when it has neither.
+    static QString Instruction(const TCharStyle& style);
+
+    void ApplyTo(TCharStyle& style) const;
+};
+
+/// `foreground` laid over `background` with a density in hundredths of a percent. Invalid colours are automatic.
+QColor BlendShading(QColor foreground, QColor background, int density);
+
+/// One of Word's sixteen colours; invalid for 0 and beyond.
+QColor IndexedColor(int index);

@@ -1,0 +1,121 @@
+#include "richtext/model/Picture.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QImageReader>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr qsizetype CacheBytes = qsizetype(256) << 20;
+constexpr auto PlaceableSignature = "\xD7\xCD\xC6\x9A"sv;
+constexpr int PlaceableHeaderSize = 22;
+
+QCache<const TPicture*, QImage>& Decoded() {
+    static QCache<const TPicture*, QImage> cache(CacheBytes);
+    return cache;
+}
+
+TPictureKind KindOf(TBytes data) {
+    constexpr size_t EmfSignatureOffset = 40;
+    if (StartsWith(data, "\x89PNG"))
+        return TPictureKind::Png;
+    if (StartsWith(data, "\xFF\xD8"))
+        return TPictureKind::Jpeg;
+    if (data.size() > EmfSignatureOffset && StartsWith(data.subspan(EmfSignatureOffset), " EMF"))
+        return TPictureKind::Emf;
+    if (StartsWith(data, PlaceableSignature) || StartsWith(data, "\1\0\x09\0"sv) || StartsWith(data, "\2\0\x09\0"sv))
+        return TPictureKind::Wmf;
+    return TPictureKind::Other;
+}
+
+/// The raster format that Qt may decode the data as. Its SVG reader is kept away, since that follows references.
+QByteArray QtFormatOf(TBytes data) {
+    constexpr std::pair<std::string_view, const char*> Formats[] = {
+        {"\x89PNG", "png"}, {"\xFF\xD8", "jpeg"}, {"GIF8", "gif"}, {"BM", "bmp"}};
+    for (const auto& [signature, format] : Formats)
+        if (StartsWith(data, signature))
+            return format;
+    return {};
+}
+
+} // namespace
+
+TPicture::TPicture(QByteArray data, QMarginsF crop)
+    : FData(std::move(data)), FCrop(crop | QMarginsF()), FKind(KindOf(AsBytes(FData))) {
+    if (FCrop.left() + FCrop.right() >= 1 || FCrop.top() + FCrop.bottom() >= 1)
+        FCrop = {};
+}
+
+TPicture::~TPicture() {
+    Decoded().remove(this);
+}
+
+std::shared_ptr<const TPicture> TPicture::FromDib(const QByteArray& dib, QMarginsF crop) {
+    constexpr uint32_t FileHeaderSize = 14;
+    // With a pixel offset of 0 the pixels are taken to follow the palette.
+    TByteWriter file;
+    file.Text("BM").U32(FileHeaderSize + uint32_t(dib.size())).U32(0).U32(0).Bytes(dib);
+    return std::make_shared<TPicture>(file.Take(), crop);
+}
+
+QImage TPicture::Decode() const {
+    QImage image;
+    if (const QByteArray format = QtFormatOf(AsBytes(FData)); !format.isEmpty())
+        image = QImage::fromData(FData, format.constData());
+    else if (FurtherDecoder)
+        image = FurtherDecoder(*this);
+    if (image.isNull() || FCrop.isNull())
+        return image;
+    const QMarginsF cut(FCrop.left() * image.width(), FCrop.top() * image.height(), FCrop.right() * image.width(),
+                        FCrop.bottom() * image.height());
+    return image.copy((QRectF(image.rect()) - cut).toAlignedRect());
+}
+
+QImage TPicture::Image() const {
+    if (const QImage* known = Decoded().object(this))
+        return *known;
+    const QImage image = Decode();
+    Decoded().insert(this, new QImage(image), std::min(image.sizeInBytes(), CacheBytes));
+    return image;
+}
+
+QSize TPicture::PixelSize() const {
+    const QByteArray format = QtFormatOf(AsBytes(FData));
+    if (format.isEmpty() || !FCrop.isNull())
+        return Image().size();
+    QBuffer buffer;
+    buffer.setData(FData);
+    return QImageReader(&buffer, format).size();
+}
+
+std::unique_ptr<const TPicture> TPicture::ForWriting(bool keepMetafile) const {
+    const bool isMetafile = FKind == TPictureKind::Emf || FKind == TPictureKind::Wmf;
+    if (isMetafile ? keepMetafile : FKind != TPictureKind::Other && FCrop.isNull())
+        return std::make_unique<TPicture>(FData);
+    QImage image = Image();
+    if (image.isNull()) {
+        image = QImage(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::lightGray);
+    }
+    constexpr int JpegQuality = 92;
+    QBuffer buffer;
+    if (FKind == TPictureKind::Jpeg)
+        image.save(&buffer, "jpeg", JpegQuality);
+    else
+        image.save(&buffer, "png");
+    return std::make_unique<TPicture>(buffer.data());
+}
+
+const char* TPicture::Extension() const {
+    constexpr const char* Extensions[] = {"png", "jpeg", "emf", "wmf", "bin"};
+    return Extensions[int(FKind)];
+}
+
+QByteArray TPicture::BareData() const {
+    return StartsWith(AsBytes(FData), PlaceableSignature) ? FData.mid(PlaceableHeaderSize) : FData;
+}

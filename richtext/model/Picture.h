@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QMarginsF>
+#include <functional>
+#include <memory>
+
+enum class TPictureKind { Png, Jpeg, Emf, Wmf, Other };
+
+/// A picture of a document, kept as its file and decoded when it is first shown.
+class TPicture {
+public:
+    /// `crop` holds the fractions that are cut off at each side.
+    explicit TPicture(QByteArray data, QMarginsF crop = {});
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    /// From a device-independent bitmap, which is a BMP file without its file header.
+    static std::shared_ptr<const TPicture> FromDib(const QByteArray& dib, QMarginsF crop = {});
+
+    const QByteArray& Data() const { return FData; }
+    TPictureKind Kind() const { return FKind; }
+
+    /// Null when the picture cannot be decoded.
+    QImage Image() const;
+    QSize PixelSize() const;
+
+    /// The picture as it is shown, as PNG or JPEG; or, with `keepMetafile`, as the metafile that it is.
+    std::unique_ptr<const TPicture> ForWriting(bool keepMetafile) const;
+
+    /// The usual extension of a picture for writing, which is its media subtype too.
+    const char* Extension() const;
+
+    /// A Windows metafile without the header that only a file of its own has.
+    QByteArray BareData() const;
+
+    /// Decodes the formats that Qt does not. Set by a layer that has more decoders.
+    static inline std::function<QImage(const TPicture&)> FurtherDecoder;
+
+private:
+    QImage Decode() const;
+
+    QByteArray FData;
+    QMarginsF FCrop;
+    TPictureKind FKind;
+};

@@ -1,0 +1,69 @@
+#include "richtext/model/StoryBuilder.h"
+
+#include "base/Limits.h"
+
+namespace {
+
+constexpr int UndefinedCellWidth = TwipsPerInch;
+
+} // namespace
+
+TStoryBuilder::TLevel& TStoryBuilder::Enter(int depth) {
+    const size_t count = std::clamp(depth, 0, Limits::MaxNesting) + 1;
+    while (FLevels.size() > count)
+        CloseLevel();
+    FLevels.resize(count);
+    return FLevels.back();
+}
+
+void TStoryBuilder::CloseLevel() {
+    TLevel level = std::move(FLevels.back());
+    FLevels.pop_back();
+    TStory& parent = FLevels.back().Story;
+    if (!level.Table.Rows.empty())
+        parent.emplace_back(std::move(level.Table));
+    // The text of a row that never ended is kept as paragraphs.
+    for (TStory& cell : level.Cells)
+        AppendStory(parent, std::move(cell));
+    AppendStory(parent, std::move(level.Story));
+}
+
+void TStoryBuilder::Add(TBlock block, int depth) {
+    Enter(depth).Story.push_back(std::move(block));
+}
+
+void TStoryBuilder::EndCell(int depth) {
+    TLevel& level = Enter(std::max(depth, 1));
+    level.Cells.push_back(std::exchange(level.Story, {}));
+}
+
+void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
+    TLevel& level = Enter(std::max(depth, 1));
+    TRow row = {std::clamp(definition.Left, -MaxLength, MaxLength), definition.Height};
+    int left = row.Left;
+    for (size_t i = 0; i < level.Cells.size(); ++i) {
+        TRowDefinition::TCellDefinition defined = {left + UndefinedCellWidth};
+        if (i < definition.Cells.size())
+            defined = definition.Cells[i];
+        const int right = std::clamp(defined.Right, left, 2 * MaxLength);
+        defined.Cell.Width = right - std::exchange(left, right);
+        if (defined.ContinuesLeft && !row.Cells.empty()) {
+            row.Cells.back().Width += defined.Cell.Width;
+            continue;
+        }
+        defined.Cell.Content = std::move(level.Cells[i]);
+        row.Cells.push_back(std::move(defined.Cell));
+    }
+    level.Cells.clear();
+    if (row.Cells.empty())
+        return;
+    if (level.Table.Rows.empty()) {
+        level.Table.Alignment = definition.Alignment;
+        level.Table.CellPadding = definition.CellPadding;
+    }
+    level.Table.Rows.push_back(std::move(row));
+}
+
+TStory TStoryBuilder::Finish() {
+    return std::exchange(Enter(0).Story, {});
+}

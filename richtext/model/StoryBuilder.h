@@ -1,0 +1,39 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+
+/// A table row as RTF and Word's binary format define it: apart from its text.
+struct TRowDefinition {
+    struct TCellDefinition {
+        int Right = 0;
+        bool ContinuesLeft = false;
+        TCell Cell;
+    };
+
+    int Left = 0;
+    int Height = 0;
+    int CellPadding = 0;
+    TAlignment Alignment = TAlignment::Left;
+    std::vector<TCellDefinition> Cells;
+};
+
+/// Builds a story from a flat run of paragraphs, each of which says how deep in tables it lies.
+class TStoryBuilder {
+public:
+    void Add(TBlock block, int depth);
+    void EndCell(int depth);
+    void EndRow(const TRowDefinition& definition, int depth);
+    TStory Finish();
+
+private:
+    struct TLevel {
+        TStory Story; ///< The body, or the open cell.
+        std::vector<TStory> Cells;
+        TTable Table;
+    };
+
+    TLevel& Enter(int depth);
+    void CloseLevel();
+
+    std::vector<TLevel> FLevels = std::vector<TLevel>(1);
+};

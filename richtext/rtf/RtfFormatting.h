@@ -1,0 +1,41 @@
+#pragma once
+
+#include "richtext/model/StoryBuilder.h"
+#include "richtext/rtf/RtfTables.h"
+
+/// The formatting that an RTF group inherits, and that ends with it.
+struct TRtfState {
+    TCharStyle Char;
+    TParaStyle Para;
+    TFieldEffect Field;
+    int FontCodePage = 0;
+    int TableDepth = 0;
+    TTabKind NextTabKind = TTabKind::Left;
+    int SubstituteCount = 1; ///< The characters after \u that stand in for it.
+
+    void SetFont(int number, const TRtfTables& tables);
+
+    /// False when the word is not one that formats characters or paragraphs.
+    bool Apply(const TRtfToken& word, const TRtfTables& tables);
+};
+
+/// Collects the definition of a table row from its control words.
+class TRtfRow {
+public:
+    /// False when the word is not one of them.
+    bool Apply(const TRtfToken& word, const TRtfTables& tables);
+
+    const TRowDefinition& Definition() const { return FRow; }
+
+private:
+    bool ApplyBorder(const TRtfToken& word, const TRtfTables& tables);
+
+    TRowDefinition FRow;
+    TRowDefinition::TCellDefinition FCell;
+    QColor FPatternColor;
+    int FDensity = 0;
+    TSide FSide = SideCount; ///< The side that the border words speak of.
+};
+
+/// False when the word is not about the page.
+bool ApplyRtfPageWord(const TRtfToken& word, TPageSetup& page);

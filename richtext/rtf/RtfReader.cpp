@@ -1,0 +1,313 @@
+#include "richtext/rtf/RtfReader.h"
+
+#include "base/Errors.h"
+#include "base/Limits.h"
+#include "richtext/model/SymbolFonts.h"
+#include "richtext/rtf/RtfFormatting.h"
+
+#include <unordered_set>
+
+using enum TRtfToken::TKind;
+
+namespace {
+
+constexpr int DefaultHalfPoints = 24;
+constexpr int DefaultSideMargin = 1800;
+
+const std::unordered_map<std::string_view, char16_t> Characters = {
+    {"tab", u'\t'},      {"line", LineBreak},  {"page", PageBreak}, {"column", LineBreak}, {"emdash", u'—'},
+    {"endash", u'–'},    {"lquote", u'‘'},     {"rquote", u'’'},    {"ldblquote", u'“'},   {"rdblquote", u'”'},
+    {"bullet", u'•'},    {"emspace", 0x2003},  {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},
+    {"zwnj", 0x200C},    {"ltrmark", 0x200E},  {"rtlmark", 0x200F}, {"~", 0xA0},           {"-", SoftHyphen},
+    {"_", NoBreakHyphen}};
+
+const std::unordered_map<std::string_view, int> CharacterSets = {{"mac", CodePage::MacRoman}, {"pc", 437}, {"pca", 850}};
+
+const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)> TableReaders = {
+    {"fonttbl", &TRtfTables::ReadFonts},
+    {"colortbl", &TRtfTables::ReadColors},
+    {"listtable", &TRtfTables::ReadLists},
+    {"listoverridetable", &TRtfTables::ReadListOverrides}};
+
+const std::unordered_map<std::string_view, TStory TPageSetup::*> MarginStories = {
+    {"header", &TPageSetup::Header},       {"headerr", &TPageSetup::Header}, {"headerf", &TPageSetup::FirstHeader},
+    {"footer", &TPageSetup::Footer},       {"footerr", &TPageSetup::Footer}, {"footerf", &TPageSetup::FirstFooter}};
+
+/// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
+const std::unordered_set<std::string_view> UnshownGroups = {
+    "stylesheet", "info", "nonshppict", "headerl", "footerl", "nonesttables", "shprslt", "xe", "tc", "sn",
+    "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "pn", "filetbl", "revtbl", "template"};
+
+/// Optional groups that are read like any other.
+const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp", "shpgrp",
+                                                          "do",      "ud",      "mmath",          "moMath"};
+
+/// A story that is being read.
+struct TOpenStory {
+    TStoryBuilder Builder;
+    TParagraph Paragraph;
+    TStory Boxes; ///< The text boxes that are anchored in the open paragraph.
+    TRtfRow Row;
+    TRtfRow NestedRow;
+    bool IsNestedRowCurrent = false;
+    QString Label; ///< Shown if the paragraph turns out to be in no known list.
+};
+
+class TRtfReader {
+public:
+    explicit TRtfReader(TBytes bytes) : FIn(bytes) {
+        FModel.Page.Margins = {DefaultSideMargin, TwipsPerInch, DefaultSideMargin, TwipsPerInch};
+        ResetCharacters();
+    }
+
+    TDocumentModel Read() {
+        while (FIn.Next().Kind == Text) {
+        }
+        FModel.Body = ReadStory();
+        FModel.AppendNotes(std::move(FNotes));
+        return std::move(FModel);
+    }
+
+private:
+    /// Reads the rest of the open group as a story of its own.
+    TStory ReadStory() {
+        if (++FNesting > Limits::MaxNesting)
+            throw EFormatError("The RTF document is nested too deeply.");
+        const auto story = std::make_unique<TOpenStory>();
+        TOpenStory* outer = std::exchange(FStory, story.get());
+        FState.TableDepth = 0;
+        ReadGroupContent();
+        if (!story->Paragraph.Runs.empty() || !story->Boxes.empty())
+            EndParagraph(0);
+        FStory = outer;
+        --FNesting;
+        return story->Builder.Finish();
+    }
+
+    void ReadGroupContent() {
+        constexpr size_t MaxGroupDepth = 10000;
+        std::vector<TRtfState> outer;
+        for (TRtfToken token = FIn.Next(); token.Kind != End; token = FIn.Next()) {
+            if (token.Kind == Text || token.Kind == Byte) {
+                AddBytes(token);
+                continue;
+            }
+            FlushBytes();
+            if (token.Kind == Open) {
+                if (outer.size() > MaxGroupDepth)
+                    throw EFormatError("The RTF document is nested too deeply.");
+                outer.push_back(FState);
+            } else if (token.Kind == Close || (token.Kind == Word && ConsumesGroup(token))) {
+                if (outer.empty())
+                    return;
+                FState = std::move(outer.back());
+                outer.pop_back();
+                // The default font is named before the table that defines it.
+                if (token.Text == "fonttbl")
+                    FState.SetFont(FDefaultFont, FTables);
+            }
+            if (token.Kind != Word)
+                FSubstitutes = 0;
+        }
+        FlushBytes();
+    }
+
+    void AddBytes(const TRtfToken& token) {
+        const char byte = char(token.Value);
+        const std::string_view bytes = token.Kind == Byte ? std::string_view(&byte, 1) : token.Text;
+        const size_t skipped = std::min(FSubstitutes, bytes.size());
+        FSubstitutes -= skipped;
+        FBytes.append(bytes.substr(skipped));
+    }
+
+    void FlushBytes() {
+        if (!FBytes.empty())
+            AddText(DecodeText(AsBytes(std::exchange(FBytes, {})), TextCodePage()));
+    }
+
+    int TextCodePage() const {
+        if (IsSymbolFont(FState.Char.Font))
+            return CodePage::Latin1;
+        return FState.FontCodePage ? FState.FontCodePage : FTables.CodePage;
+    }
+
+    TCharStyle Style() const {
+        TCharStyle style = FState.Char;
+        FState.Field.ApplyTo(style);
+        return style;
+    }
+
+    void AddText(const QString& text) {
+        // The text of a shape's properties is not for showing.
+        if (!FIsInShapeProperty)
+            FStory->Paragraph.AddText(text, Style());
+    }
+
+    void ResetCharacters() {
+        FState.Char = {.HalfPoints = DefaultHalfPoints};
+        FState.SetFont(FDefaultFont, FTables);
+    }
+
+    void EndParagraph(int depth) {
+        TParagraph paragraph = std::exchange(FStory->Paragraph, {});
+        paragraph.Style = FState.Para;
+        paragraph.Style.StartsSection = FNesting == 1 && std::exchange(FSectionBegins, false);
+        paragraph.Style.PageBreakBefore |= paragraph.Style.StartsSection && FSectionBreaksPage;
+        paragraph.MarkStyle = FState.Char;
+        if (const QString label = std::exchange(FStory->Label, {}); !paragraph.Style.List && !label.isEmpty())
+            paragraph.Runs.insert(paragraph.Runs.begin(), {FState.Char, label});
+        FStory->Builder.Add(std::move(paragraph), depth);
+        for (TBlock& block : std::exchange(FStory->Boxes, {}))
+            FStory->Builder.Add(std::move(block), depth);
+    }
+
+    /// Acts on a control word. True when that has consumed the rest of its group.
+    bool ConsumesGroup(TRtfToken word) {
+        const bool isOptional = word.Text == "*";
+        if (isOptional) {
+            TRtfTokenizer ahead = FIn;
+            if (word = ahead.Next(); word.Kind != Word)
+                return false;
+            FIn = ahead;
+        }
+        if (ReadDestination(word.Text))
+            return true;
+        if (UnshownGroups.contains(word.Text) || (isOptional && !ShownGroups.contains(word.Text))) {
+            FIn.SkipGroup();
+            return true;
+        }
+        FSubstitutes = 0;
+        FStory->IsNestedRowCurrent |= word.Text == "nesttableprops";
+        TRtfRow& row = FStory->IsNestedRowCurrent ? FStory->NestedRow : FStory->Row;
+        if (!ApplyContentWord(word) && !ApplyDocumentWord(word) && !row.Apply(word, FTables))
+            FState.Apply(word, FTables);
+        return false;
+    }
+
+    bool ReadDestination(std::string_view name) {
+        if (const auto reader = TableReaders.find(name); reader != TableReaders.end()) {
+            (FTables.*reader->second)(FIn);
+        } else if (const auto margin = MarginStories.find(name); margin != MarginStories.end()) {
+            TStory story = ReadStory();
+            if (FIsFirstSection)
+                FModel.Page.*margin->second = std::move(story);
+        } else if (name == "pict") {
+            const TRun run = ReadRtfPicture(FIn);
+            FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
+        } else if (name == "footnote") {
+            AppendStory(FNotes, ReadStory());
+        } else if (name == "shptxt" || name == "dptxbxtext") {
+            AppendStory(FStory->Boxes, ReadStory());
+        } else if (name == "fldinst") {
+            FInstruction = ReadRtfGroupText(FIn, TextCodePage());
+        } else if (name == "listtext" || name == "pntext") {
+            ReadLabel();
+        } else if (name == "sv") {
+            ReadShapeProperty();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void ReadLabel() {
+        for (const TBlock& block : ReadStory())
+            if (const TParagraph* paragraph = block.Paragraph())
+                for (const TRun& run : paragraph->Runs)
+                    FStory->Label += run.Text;
+    }
+
+    /// The value of a shape's property may be its picture.
+    void ReadShapeProperty() {
+        const bool wasInProperty = std::exchange(FIsInShapeProperty, true);
+        for (const TBlock& block : ReadStory())
+            if (const TParagraph* paragraph = block.Paragraph())
+                std::ranges::copy(paragraph->Runs, std::back_inserter(FStory->Paragraph.Runs));
+        FIsInShapeProperty = wasInProperty;
+    }
+
+    bool ApplyContentWord(const TRtfToken& word) {
+        const std::string_view name = word.Text;
+        if (const auto character = Characters.find(name); character != Characters.end()) {
+            AddText(QChar(character->second));
+        } else if (name == "u") {
+            AddText(QChar(char16_t(word.Value)));
+            FSubstitutes = FState.SubstituteCount;
+        } else if (name == "par") {
+            EndParagraph(FState.TableDepth);
+        } else if (name == "cell" || name == "nestcell") {
+            const int depth = name == "cell" ? 1 : std::max(FState.TableDepth, 2);
+            EndParagraph(depth);
+            FStory->Builder.EndCell(depth);
+        } else if (name == "row") {
+            FStory->Builder.EndRow(FStory->Row.Definition(), 1);
+        } else if (name == "nestrow") {
+            FStory->Builder.EndRow(FStory->NestedRow.Definition(), std::max(FState.TableDepth, 2));
+            FStory->IsNestedRowCurrent = false;
+        } else if (name == "chftn") {
+            AddText(QString::number(FNesting == 1 ? ++FNoteCount : FNoteCount));
+        } else if (name == "chpgn") {
+            TCharStyle style = Style();
+            style.Field = TPageField::Number;
+            FStory->Paragraph.AddText(u"1", style);
+        } else if (name == "fldrslt") {
+            FState.Field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+        } else if (name == "plain") {
+            ResetCharacters();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool ApplyDocumentWord(const TRtfToken& word) {
+        const std::string_view name = word.Text;
+        if (name == "ansicpg") {
+            FTables.CodePage = word.Value;
+        } else if (const auto set = CharacterSets.find(name); set != CharacterSets.end()) {
+            FTables.CodePage = set->second;
+        } else if (name == "deff") {
+            FDefaultFont = word.Value;
+        } else if (name == "sect") {
+            if (!FStory->Paragraph.Runs.empty())
+                EndParagraph(0);
+            FIsFirstSection = false;
+            FSectionBegins = true;
+        } else if (name == "sectd" || name == "sbknone") {
+            FSectionBreaksPage = name == "sectd";
+        } else {
+            return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
+        }
+        return true;
+    }
+
+    TRtfTokenizer FIn;
+    TRtfTables FTables;
+    TRtfState FState;
+    TDocumentModel FModel;
+    TOpenStory* FStory = nullptr;
+    TStory FNotes;
+    std::string FBytes;
+    QString FInstruction;
+    size_t FSubstitutes = 0;
+    int FDefaultFont = 0;
+    int FNesting = 0;
+    int FNoteCount = 0;
+    bool FIsFirstSection = true;
+    bool FSectionBegins = false;
+    bool FSectionBreaksPage = true;
+    bool FIsInShapeProperty = false;
+};
+
+} // namespace
+
+bool IsRtf(TBytes bytes) {
+    const size_t start = AsText(bytes).find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return start != std::string_view::npos && StartsWith(bytes.subspan(start), "{\\rtf");
+}
+
+TDocumentModel ReadRtf(TBytes bytes) {
+    if (!IsRtf(bytes))
+        throw EFormatError("The file is not an RTF document.");
+    return TRtfReader(bytes).Read();
+}

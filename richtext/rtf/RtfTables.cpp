@@ -1,0 +1,202 @@
+#include "richtext/rtf/RtfTables.h"
+
+#include "base/Rounding.h"
+#include "richtext/model/Picture.h"
+
+using enum TRtfToken::TKind;
+
+namespace {
+
+/// Shows `visit` every word and text of the rest of a group. It returns true when it has consumed the rest of the
+/// inner group that the token is in.
+template <class TVisit> void WalkGroup(TRtfTokenizer& in, TVisit visit) {
+    for (int64_t depth = 1; depth > 0;) {
+        const TRtfToken token = in.Next();
+        if (token.Kind == End)
+            return;
+        if (token.Kind == Open || token.Kind == Close)
+            depth += token.Kind == Open ? 1 : -1;
+        else if (visit(token))
+            --depth;
+    }
+}
+
+bool Is(const TRtfToken& token, std::string_view word) {
+    return token.Kind == Word && token.Text == word;
+}
+
+/// Skips a group that is marked as optional.
+bool SkipsOptional(TRtfTokenizer& in, const TRtfToken& token) {
+    if (Is(token, "*"))
+        in.SkipGroup();
+    return Is(token, "*");
+}
+
+void AppendBytes(QByteArray& bytes, const TRtfToken& token) {
+    if (token.Kind == Byte)
+        bytes += char(token.Value);
+    else if (token.Kind == Text)
+        bytes.append(token.Text.data(), qsizetype(token.Text.size()));
+}
+
+template <class TMap> typename TMap::mapped_type ValueOf(const TMap& map, const typename TMap::key_type& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? typename TMap::mapped_type() : found->second;
+}
+
+} // namespace
+
+QString ReadRtfGroupText(TRtfTokenizer& in, int codePage) {
+    QString text;
+    QByteArray bytes;
+    qsizetype substitutes = 0;
+    const auto flush = [&] { text += DecodeText(AsBytes(std::exchange(bytes, {}).mid(substitutes)), codePage); };
+    WalkGroup(in, [&](const TRtfToken& token) {
+        AppendBytes(bytes, token);
+        if (Is(token, "u")) {
+            flush();
+            text += QChar(char16_t(token.Value));
+            substitutes = 1;
+        }
+        return SkipsOptional(in, token);
+    });
+    flush();
+    return text;
+}
+
+void TRtfTables::ReadFonts(TRtfTokenizer& in) {
+    TFont* font = nullptr;
+    QByteArray name;
+    WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "f")) {
+            font = &FFonts[token.Value];
+            name.clear();
+        } else if (font && (Is(token, "fcharset") || Is(token, "cpg"))) {
+            font->CodePage = Is(token, "cpg") ? token.Value : CodePageOfFontCharset(token.Value);
+        } else if (constexpr qsizetype MaxName = 256; font && token.Kind != Word && name.size() < MaxName) {
+            AppendBytes(name, token);
+            font->Name =
+                DecodeText(AsBytes(name), font->CodePage ? font->CodePage : CodePage).section(u';', 0, 0).trimmed();
+        }
+        return SkipsOptional(in, token);
+    });
+}
+
+void TRtfTables::ReadColors(TRtfTokenizer& in) {
+    QColor color;
+    FColors.clear();
+    WalkGroup(in, [&](const TRtfToken& token) {
+        const int level = std::clamp(token.Value, 0, 255);
+        if (Is(token, "red"))
+            color.setRed(level);
+        else if (Is(token, "green"))
+            color.setGreen(level);
+        else if (Is(token, "blue"))
+            color.setBlue(level);
+        else if (token.Kind == Text)
+            for (auto ends = std::ranges::count(token.Text, ';'); ends > 0; --ends)
+                FColors.push_back(std::exchange(color, {}));
+        return false;
+    });
+}
+
+TListLevel TRtfTables::ReadLevel(TRtfTokenizer& in) const {
+    TListLevel level;
+    QString pattern;
+    const TFont* font = nullptr;
+    WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "levelnfc"))
+            level.Format = TNumberFormat(token.Value);
+        else if (Is(token, "levelstartat"))
+            level.Start = token.Value;
+        else if (Is(token, "levelfollow"))
+            level.TabFollows = token.Value == 0;
+        else if (Is(token, "f"))
+            font = Font(token.Value);
+        else if (Is(token, "leveltext"))
+            pattern = ReadRtfGroupText(in, CodePage);
+        return Is(token, "leveltext");
+    });
+    // The text starts with its length.
+    if (!pattern.isEmpty())
+        level.SetPattern(pattern.mid(1, pattern[0].unicode()), font ? font->Name : QString());
+    return level;
+}
+
+void TRtfTables::ReadLists(TRtfTokenizer& in) {
+    std::shared_ptr<TList> list;
+    int levels = 0;
+    WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "list")) {
+            list = std::make_shared<TList>();
+            levels = 0;
+        } else if (Is(token, "listid")) {
+            FListsById[token.Value] = list;
+        } else if (Is(token, "listlevel") && list && levels < ListLevelCount) {
+            list->Levels[levels++] = ReadLevel(in);
+            return true;
+        }
+        return false;
+    });
+}
+
+void TRtfTables::ReadListOverrides(TRtfTokenizer& in) {
+    std::shared_ptr<const TList> list;
+    int level = -1;
+    WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "listid")) {
+            list = ValueOf(FListsById, token.Value);
+            level = -1;
+        } else if (Is(token, "lfolevel")) {
+            ++level;
+        } else if (Is(token, "levelstartat") && list && level >= 0 && level < ListLevelCount) {
+            auto restarted = std::make_shared<TList>(*list);
+            restarted->Levels[level].Start = token.Value;
+            list = restarted;
+        } else if (Is(token, "ls")) {
+            FListsByNumber[token.Value] = list;
+        }
+        return false;
+    });
+}
+
+const TRtfTables::TFont* TRtfTables::Font(int number) const {
+    const auto found = FFonts.find(number);
+    return found == FFonts.end() ? nullptr : &found->second;
+}
+
+QColor TRtfTables::Color(int number) const {
+    return number >= 0 && number < std::ssize(FColors) ? FColors[number] : QColor();
+}
+
+std::shared_ptr<const TList> TRtfTables::List(int number) const {
+    return ValueOf(FListsByNumber, number);
+}
+
+TRun ReadRtfPicture(TRtfTokenizer& in) {
+    std::map<std::string_view, int> values = {{"picscalex", 100}, {"picscaley", 100}};
+    QByteArray hex;
+    QByteArray data;
+    WalkGroup(in, [&](const TRtfToken& token) {
+        AppendBytes(hex, token);
+        if (token.Kind == Binary)
+            data = ToByteArray(AsBytes(token.Text));
+        else if (token.Kind == Word)
+            values[token.Text] = token.Value;
+        return SkipsOptional(in, token);
+    });
+    if (data.isEmpty())
+        data = QByteArray::fromHex(hex);
+    const QSizeF goal(values["picwgoal"], values["pichgoal"]);
+    const QMarginsF cut(values["piccropl"], values["piccropt"], values["piccropr"], values["piccropb"]);
+    const QSizeF shown = goal.shrunkBy(cut);
+    QMarginsF crop;
+    if (!goal.isEmpty())
+        crop = {cut.left() / goal.width(), cut.top() / goal.height(), cut.right() / goal.width(),
+                cut.bottom() / goal.height()};
+    TRun run;
+    if (!data.isEmpty())
+        run.Picture = values.contains("dibitmap") ? TPicture::FromDib(data, crop) : std::make_shared<TPicture>(data, crop);
+    run.PictureSize = {Round(shown.width() * values["picscalex"] / 100), Round(shown.height() * values["picscaley"] / 100)};
+    return run;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/CodePages.h"
+#include "richtext/model/Lists.h"
+#include "richtext/model/Model.h"
+#include "richtext/rtf/RtfTokenizer.h"
+
+/// The fonts, colours and lists that the head of an RTF file defines. Each Read consumes the rest of its group.
+class TRtfTables {
+public:
+    struct TFont {
+        QString Name;
+        int CodePage = 0; ///< 0 for that of the document.
+    };
+
+    void ReadFonts(TRtfTokenizer& in);
+    void ReadColors(TRtfTokenizer& in);
+    void ReadLists(TRtfTokenizer& in);
+    void ReadListOverrides(TRtfTokenizer& in);
+
+    /// Null when the font is not defined.
+    const TFont* Font(int number) const;
+    QColor Color(int number) const;
+    std::shared_ptr<const TList> List(int number) const;
+
+    int CodePage = CodePage::Ansi;
+
+private:
+    TListLevel ReadLevel(TRtfTokenizer& in) const;
+
+    std::map<int, TFont> FFonts;
+    std::vector<QColor> FColors;
+    std::map<int, std::shared_ptr<const TList>> FListsById;
+    std::map<int, std::shared_ptr<const TList>> FListsByNumber;
+};
+
+/// Consumes the rest of a group and returns the text in it.
+QString ReadRtfGroupText(TRtfTokenizer& in, int codePage);
+
+/// Consumes the rest of a \pict group. The run has no picture when the kind is unknown.
+TRun ReadRtfPicture(TRtfTokenizer& in);

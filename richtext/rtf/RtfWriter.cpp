@@ -1,0 +1,282 @@
+#include "richtext/rtf/RtfWriter.h"
+
+#include "readers/documents/Escaping.h"
+#include "richtext/model/Catalog.h"
+#include "richtext/model/Lists.h"
+#include "richtext/model/Picture.h"
+
+namespace {
+
+// In the order of the model's enumerations.
+constexpr const char* Alignments[] = {"ql", "qc", "qr", "qj"};
+constexpr const char* RowAlignments[] = {"trql", "trqc", "trqr", "trql"};
+constexpr const char* TabKinds[] = {nullptr, "tqc", "tqr", "tqdec"};
+constexpr const char* Scripts[] = {nullptr, "super", "sub"};
+constexpr const char* CellAlignments[] = {"clvertalt", "clvertalc", "clvertalb"};
+constexpr const char* Sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+constexpr const char* PictureKinds[] = {"pngblip", "jpegblip", "emfblip", "wmetafile8"};
+
+constexpr std::pair<bool TCharStyle::*, const char*> Switches[] = {
+    {&TCharStyle::Bold, "b"},        {&TCharStyle::Italic, "i"},  {&TCharStyle::Underline, "ul"},
+    {&TCharStyle::Strike, "strike"}, {&TCharStyle::Caps, "caps"}, {&TCharStyle::SmallCaps, "scaps"}};
+constexpr std::pair<int TParaStyle::*, const char*> Measures[] = {{&TParaStyle::LeftIndent, "li"},
+                                                                  {&TParaStyle::RightIndent, "ri"},
+                                                                  {&TParaStyle::FirstIndent, "fi"},
+                                                                  {&TParaStyle::SpaceBefore, "sb"},
+                                                                  {&TParaStyle::SpaceAfter, "sa"}};
+
+class TRtfWriter {
+public:
+    QByteArray Write(const TDocumentModel& model) {
+        FFonts.Number(TCharStyle().Font);
+        WritePage(model.Page);
+        WriteStory(model.Body, 0, "par");
+        const QByteArray body = std::exchange(FOut, {});
+        FOut += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
+        WriteFonts();
+        WriteColors();
+        WriteLists();
+        return FOut + body + "}\n";
+    }
+
+private:
+    void Word(const char* name) {
+        if (name)
+            FOut.append('\\').append(name).append(' ');
+    }
+
+    void Word(const char* name, int value) { FOut.append('\\').append(name).append(QByteArray::number(value)).append(' '); }
+
+    void ColorWord(const char* name, const QColor& color) {
+        if (color.isValid())
+            Word(name, FColors.Number(color) + 1);
+    }
+
+    void Text(const QString& text) { FOut += EscapeRtf(text).toLatin1(); }
+
+    void WriteFonts() {
+        FOut += "{\\fonttbl";
+        for (int number = 0; const QString& font : FFonts.Items()) {
+            FOut += "{\\f" + QByteArray::number(number++) + "\\fnil\\fcharset0 ";
+            Text(QString(font).remove(u';'));
+            FOut += ";}";
+        }
+        FOut += "}\n";
+    }
+
+    void WriteColors() {
+        FOut += "{\\colortbl;";
+        for (const QColor& color : FColors.Items())
+            FOut += QString::asprintf("\\red%d\\green%d\\blue%d;", color.red(), color.green(), color.blue()).toLatin1();
+        FOut += "}\n";
+    }
+
+    void WriteLevel(const TListLevel& level) {
+        const auto byte = [](qsizetype value) { return "\\'" + QByteArray(1, char(value)).toHex(); };
+        FOut += "{\\listlevel";
+        Word("levelnfc", int(level.Format));
+        Word("levelstartat", level.Start);
+        Word("levelfollow", level.TabFollows ? 0 : 1);
+        FOut += "{\\leveltext" + byte(level.Pattern.size());
+        QByteArray places;
+        for (int place = 1; const QChar c : level.Pattern) {
+            if (c.unicode() < ListLevelCount) {
+                FOut += byte(c.unicode());
+                places += byte(place);
+            } else {
+                Text(c);
+            }
+            ++place;
+        }
+        FOut += ";}{\\levelnumbers" + places + ";}}";
+    }
+
+    void WriteLists() {
+        if (FLists.Items().empty())
+            return;
+        QByteArray overrides;
+        FOut += "{\\*\\listtable\n";
+        for (int number = 1; const auto& list : FLists.Items()) {
+            const QByteArray id = QByteArray::number(number++);
+            FOut += "{\\list\\listtemplateid" + id;
+            for (const TListLevel& level : list->Levels)
+                WriteLevel(level);
+            FOut += "\\listid" + id + "}\n";
+            overrides += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
+        }
+        FOut += "}{\\*\\listoverridetable" + overrides + "}\n";
+    }
+
+    void WritePage(const TPageSetup& page) {
+        const std::pair<const char*, int> measures[] = {
+            {"paperw", page.Size.width()},   {"paperh", page.Size.height()},   {"margl", page.Margins.left()},
+            {"margt", page.Margins.top()},   {"margr", page.Margins.right()},  {"margb", page.Margins.bottom()},
+            {"headery", page.HeaderDistance}, {"footery", page.FooterDistance}};
+        for (const auto& [name, value] : measures)
+            Word(name, value);
+        Word(page.HasTitlePage ? "titlepg" : nullptr);
+        const std::pair<const char*, const TStory&> stories[] = {
+            {"header", page.Header}, {"footer", page.Footer}, {"headerf", page.FirstHeader}, {"footerf", page.FirstFooter}};
+        for (const auto& [name, story] : stories) {
+            if (story.empty())
+                continue;
+            FOut += '{';
+            Word(name);
+            WriteStory(story, 0, "par");
+            FOut += "}\n";
+        }
+    }
+
+    /// `end` closes the story's last paragraph.
+    void WriteStory(const TStory& story, int depth, const char* end) {
+        for (const TBlock& block : story) {
+            if (const TParagraph* paragraph = block.Paragraph()) {
+                WriteParagraph(*paragraph, depth, &block == &story.back() ? end : "par");
+                continue;
+            }
+            if (&block != &story.front() && (&block - 1)->Table())
+                WriteParagraph({}, depth, "par");
+            for (const TRow& row : block.Table()->Rows)
+                WriteRow(*block.Table(), row, depth + 1);
+        }
+        if (!EndsWithParagraph(story))
+            WriteParagraph({}, depth, end);
+    }
+
+    void ResetParagraph(int depth) {
+        FOut += "\\pard\\plain ";
+        if (depth > 0) {
+            Word("intbl");
+            Word("itap", depth);
+        }
+    }
+
+    void WriteParagraph(const TParagraph& paragraph, int depth, const char* end) {
+        ResetParagraph(depth);
+        WriteStyle(paragraph.Style);
+        if (paragraph.Style.List) {
+            // For readers that know no lists.
+            FOut += "{\\listtext ";
+            Text(FCounter.Next(paragraph.Style.List, paragraph.Style.ListLevel));
+            FOut += '}';
+        }
+        for (const TRun& run : paragraph.Runs)
+            WriteRun(run);
+        WriteStyle(paragraph.MarkStyle);
+        Word(end);
+        FOut += '\n';
+    }
+
+    void WriteStyle(const TParaStyle& style) {
+        Word(style.RightToLeft ? "rtlpar" : nullptr);
+        Word(Alignments[int(style.Alignment)]);
+        for (const auto& [measure, name] : Measures)
+            if (style.*measure != 0)
+                Word(name, style.*measure);
+        if (style.LineRule != TLineRule::Multiple || style.LineSpacing != SingleLineSpacing) {
+            Word("sl", style.LineRule == TLineRule::Exact ? -style.LineSpacing : style.LineSpacing);
+            Word("slmult", style.LineRule == TLineRule::Multiple);
+        }
+        Word(style.PageBreakBefore ? "pagebb" : nullptr);
+        Word(style.RuleBelow ? "brdrb\\brdrs\\brdrw10" : nullptr);
+        ColorWord("cbpat", style.Background);
+        if (style.HeadingLevel > 0)
+            Word("outlinelevel", style.HeadingLevel - 1);
+        for (const TTabStop& tab : style.Tabs) {
+            Word(TabKinds[int(tab.Kind)]);
+            Word("tx", tab.Position);
+        }
+        if (style.List) {
+            Word("ls", FLists.Number(style.List) + 1);
+            Word("ilvl", style.ListLevel);
+        }
+    }
+
+    void WriteStyle(const TCharStyle& style) {
+        Word("f", FFonts.Number(style.Font));
+        Word("fs", style.HalfPoints);
+        for (const auto& [flag, name] : Switches)
+            Word(style.*flag ? name : nullptr);
+        Word(Scripts[int(style.Script)]);
+        ColorWord("cf", style.Color);
+        ColorWord("chcbpat", style.Background);
+    }
+
+    void WriteRun(const TRun& run) {
+        const QString instruction = TFieldEffect::Instruction(run.Style);
+        if (!instruction.isEmpty()) {
+            FOut += "{\\field{\\*\\fldinst ";
+            Text(instruction);
+            FOut += "}{\\fldrslt ";
+        }
+        FOut += '{';
+        WriteStyle(run.Style);
+        if (run.Picture)
+            WritePicture(*run.Picture->ForWriting(true), run.PictureSize);
+        Text(run.Text);
+        FOut += instruction.isEmpty() ? "}" : "}}}";
+    }
+
+    void WritePicture(const TPicture& picture, QSize size) {
+        constexpr int BytesPerLine = 64;
+        constexpr double MetafileUnitsPerTwip = 2540.0 / TwipsPerInch;
+        const bool isMetafile = picture.Kind() == TPictureKind::Emf || picture.Kind() == TPictureKind::Wmf;
+        const QSize own = isMetafile ? size * MetafileUnitsPerTwip : picture.PixelSize();
+        FOut += "{\\pict";
+        Word(PictureKinds[int(picture.Kind())]);
+        Word("picw", own.width());
+        Word("pich", own.height());
+        Word("picwgoal", size.width());
+        Word("pichgoal", size.height());
+        const QByteArray data = picture.BareData();
+        for (qsizetype done = 0; done < data.size(); done += BytesPerLine)
+            FOut += '\n' + data.mid(done, BytesPerLine).toHex();
+        FOut += '}';
+    }
+
+    void WriteRowDefinition(const TTable& table, const TRow& row) {
+        Word("trowd");
+        Word("trgaph", table.CellPadding);
+        Word("trleft", row.Left);
+        Word("trrh", row.Height);
+        Word(RowAlignments[int(table.Alignment)]);
+        int right = row.Left;
+        for (const TCell& cell : row.Cells) {
+            Word(cell.ContinuesAbove ? "clvmrg" : IsContinuedBelow(table, row, cell) ? "clvmgf" : nullptr);
+            Word(CellAlignments[int(cell.Alignment)]);
+            for (int side = 0; side < SideCount; ++side) {
+                if (cell.Borders[side].Width <= 0)
+                    continue;
+                Word(Sides[side]);
+                Word("brdrs\\brdrw", cell.Borders[side].Width);
+                ColorWord("brdrcf", cell.Borders[side].Color);
+            }
+            ColorWord("clcbpat", cell.Background);
+            Word("cellx", right += cell.Width);
+        }
+    }
+
+    void WriteRow(const TTable& table, const TRow& row, int depth) {
+        const bool isNested = depth > 1;
+        if (!isNested)
+            WriteRowDefinition(table, row);
+        for (const TCell& cell : row.Cells)
+            WriteStory(cell.Content, depth, isNested ? "nestcell" : "cell");
+        ResetParagraph(depth);
+        FOut += isNested ? "{\\*\\nesttableprops" : "{";
+        WriteRowDefinition(table, row);
+        FOut += isNested ? "\\nestrow}{\\nonesttables\\par}\n" : "\\row}\n";
+    }
+
+    QByteArray FOut;
+    TCatalog<QString> FFonts;
+    TCatalog<QColor> FColors;
+    TCatalog<std::shared_ptr<const TList>> FLists;
+    TListCounter FCounter;
+};
+
+} // namespace
+
+QByteArray WriteRtf(const TDocumentModel& model) {
+    return TRtfWriter().Write(model);
+}
