@@ -17,7 +17,8 @@ QByteArray WritePdf(TRichDocument& document) {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setResolution(TRichDocument::LayoutDpi);
-    pdf.setPageSize(QPageSize(QSizeF(document.Page().Size) / TwipsPerPoint, QPageSize::Point, {}, QPageSize::ExactMatch));
+    pdf.setPageSize(
+        QPageSize(QSizeF(document.Page().Size) / TwipsPerPoint, QPageSize::Point, {}, QPageSize::ExactMatch));
     pdf.setPageMargins({});
     QPainter painter;
     if (!painter.begin(&pdf))

@@ -6,6 +6,7 @@
 #include "richtext/html/HtmlImport.h"
 #include "richtext/model/Picture.h"
 
+#include <QPaintEngine>
 #include <QTextFrame>
 
 namespace {
@@ -113,8 +114,7 @@ std::shared_ptr<const TPicture> TRichDocument::PictureOf(const QTextImageFormat&
         return format.property(TextProperty::Picture).value<std::shared_ptr<const TPicture>>();
     const QString source = format.name();
     if (source.startsWith(u"data:") && !FNamedPictures.contains(source))
-        FNamedPictures[source] =
-            std::make_shared<TPicture>(QByteArray::fromBase64(source.section(u',', 1).toLatin1()));
+        FNamedPictures[source] = std::make_shared<TPicture>(QByteArray::fromBase64(source.section(u',', 1).toLatin1()));
     if (const auto supplied = FNamedPictures.value(source))
         return supplied;
     const QByteArray data = resource(ImageResource, QUrl(source)).toByteArray();
@@ -152,8 +152,8 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocum
     } else {
         // The painter's own smoothing looks at four pixels only, which frays a picture that is much reduced.
         const QSize shown = painter->deviceTransform().mapRect(rect).size().toSize();
-        if (painter->paintEngine()->type() == QPaintEngine::Raster && !shown.isEmpty() && shown.width() < image.width() &&
-            shown.height() < image.height())
+        if (painter->paintEngine()->type() == QPaintEngine::Raster && !shown.isEmpty() &&
+            shown.width() < image.width() && shown.height() < image.height())
             image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(rect, image);
@@ -224,16 +224,16 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     const QRectF paper({}, PaperSize());
     const bool isTitle = page == 0 && FPage.HasTitlePage;
     for (const bool isHeader : {true, false}) {
-        const TStory& story = isHeader ? (isTitle ? FPage.FirstHeader : FPage.Header)
-                                       : (isTitle ? FPage.FirstFooter : FPage.Footer);
+        const TStory& story =
+            isHeader ? (isTitle ? FPage.FirstHeader : FPage.Header) : (isTitle ? FPage.FirstFooter : FPage.Footer);
         if (story.empty())
             continue;
         const auto text = MarginText(story, page, pageCount);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
-        painter.translate(0, isHeader ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                      : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit -
-                                            text->size().height());
+        painter.translate(0, isHeader
+                                 ? FPage.HeaderDistance / TwipsPerLayoutUnit
+                                 : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height());
         text->documentLayout()->draw(&painter, PaperContext());
         painter.restore();
     }

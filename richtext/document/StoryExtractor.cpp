@@ -147,7 +147,8 @@ private:
                 span = std::clamp(cell.columnSpan(), 1, source.columns() - c);
                 const int cellWidth = std::accumulate(widths.begin() + c, widths.begin() + c + span, 0);
                 const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                if (cellFormat.boolProperty(TextProperty::IsFillerCell) && cell.firstPosition() == cell.lastPosition()) {
+                if (cellFormat.boolProperty(TextProperty::IsFillerCell) &&
+                    cell.firstPosition() == cell.lastPosition()) {
                     row.Left += c == 0 ? cellWidth : 0;
                     continue;
                 }

@@ -174,7 +174,8 @@ private:
         style.List = nullptr;
         style.StartsSection = false;
         for (const TRun& run : paragraph.Runs) {
-            const bool skipsBreak = startsWithBreak && &run == &paragraph.Runs.front() && run.Text.startsWith(PageBreak);
+            const bool skipsBreak =
+                startsWithBreak && &run == &paragraph.Runs.front() && run.Text.startsWith(PageBreak);
             const QStringList parts = run.Text.mid(skipsBreak ? 1 : 0).split(PageBreak);
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 FBreakPending |= i > 0;
@@ -189,7 +190,7 @@ private:
         QTextCharFormat format = ToFormat(run.Style);
         if (!run.Picture) {
             constexpr int DarkestForBlackText = 64;
-            const QColor behind = run.Style.Background.isValid() ? run.Style.Background
+            const QColor behind = run.Style.Background.isValid()  ? run.Style.Background
                                   : paragraphBackground.isValid() ? paragraphBackground
                                                                   : FBackground;
             if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
@@ -228,8 +229,8 @@ private:
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
             TStoryInserter inner(FCursor, FCounter, FDepth + 1, cell.Format);
-            inner.FBackground = cell.Format.background().style() == Qt::NoBrush ? FBackground
-                                                                                : cell.Format.background().color();
+            inner.FBackground =
+                cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Content)
                 inner.Insert(*cell.Content);
             FCursor.setPosition(FCursor.position() + 1);
@@ -329,7 +330,8 @@ void InsertPlainText(QTextCursor& cursor, QStringView text, const QTextCharForma
 
 int LabelLength(const QTextBlock& block) {
     int length = 0;
-    for (auto it = block.begin(); !it.atEnd() && it.fragment().charFormat().boolProperty(TextProperty::IsListLabel); ++it)
+    for (auto it = block.begin(); !it.atEnd() && it.fragment().charFormat().boolProperty(TextProperty::IsListLabel);
+         ++it)
         length += it.fragment().length();
     return length;
 }

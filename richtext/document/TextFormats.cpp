@@ -94,7 +94,8 @@ QStringList FontFamilies(const QString& font) {
         {kind("courier|consol|mono\\b|typewriter"), "Liberation Mono"},
         {kind("narrow"), "Liberation Sans Narrow"},
         {kind("sans"), "Liberation Sans"},
-        {kind("times|roman|serif|cambria|georgia|garamond|book|palatino|century$|tms|minion|constantia|song|sun|mincho"),
+        {kind(
+             "times|roman|serif|cambria|georgia|garamond|book|palatino|century$|tms|minion|constantia|song|sun|mincho"),
          "Liberation Serif"},
         {kind(""), "Liberation Sans"}};
     static QHash<QString, QStringList> known;

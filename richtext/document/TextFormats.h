@@ -43,4 +43,3 @@ QTextCharFormat LabelFormat(TCharStyle mark);
 
 /// The font of that name, followed by an installed one of its kind.
 QStringList FontFamilies(const QString& font);
-

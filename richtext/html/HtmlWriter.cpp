@@ -34,7 +34,9 @@ QByteArray Rules(const TCharStyle& style) {
     font.removeIf([](QChar c) { return !c.isLetterOrNumber() && c != u' ' && c != u'-'; });
     return "font-family:'" + font.toUtf8() + "';font-size:" + Points(style.HalfPoints * TwipsPerPoint / 2) + ';' +
            ColorRule("color", style.Color) + ColorRule("background-color", style.Background) +
-           (style.Caps ? "text-transform:uppercase;" : style.SmallCaps ? "font-variant:small-caps;" : "");
+           (style.Caps        ? "text-transform:uppercase;"
+            : style.SmallCaps ? "font-variant:small-caps;"
+                              : "");
 }
 
 QByteArray Rules(const TParaStyle& style) {

@@ -91,8 +91,8 @@ QString TListCounter::Next(const std::shared_ptr<const TList>& list, int level) 
             continue;
         }
         const TListLevel& counted = list->Levels[c.unicode()];
-        label += FormatNumber(std::clamp(counted.Start, 0, MaxStart) + std::max(counts[c.unicode()], 1) - 1,
-                              counted.Format);
+        label +=
+            FormatNumber(std::clamp(counted.Start, 0, MaxStart) + std::max(counts[c.unicode()], 1) - 1, counted.Format);
     }
     return label.isEmpty() ? label : label + (list->Levels[level].TabFollows ? u'\t' : u' ');
 }

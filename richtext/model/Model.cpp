@@ -111,7 +111,7 @@ TFieldEffect TFieldEffect::Parse(const QString& instruction) {
     } else if (name == u"HYPERLINK") {
         const QString arguments = instruction.mid(start.capturedEnd());
         const QRegularExpressionMatch target = address.match(arguments);
-        effect.Link = (target.captured(1) + target.captured(2)).replace("\\\\", "\\");
+        effect.Link = target.captured(target.lastCapturedIndex()).replace("\\\\", "\\");
         if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch() && !effect.Link.isEmpty())
             effect.Link += u'#' + place.captured(1);
     }

@@ -5,11 +5,11 @@ namespace {
 template <class TValue> using TWords = std::unordered_map<std::string_view, TValue>;
 
 const TWords<bool TCharStyle::*> Switches = {
-    {"b", &TCharStyle::Bold},          {"i", &TCharStyle::Italic},         {"strike", &TCharStyle::Strike},
-    {"striked", &TCharStyle::Strike},  {"caps", &TCharStyle::Caps},        {"scaps", &TCharStyle::SmallCaps},
-    {"v", &TCharStyle::Hidden},        {"deleted", &TCharStyle::Hidden},   {"ul", &TCharStyle::Underline},
-    {"uld", &TCharStyle::Underline},   {"uldb", &TCharStyle::Underline},   {"ulw", &TCharStyle::Underline},
-    {"ulth", &TCharStyle::Underline},  {"uldash", &TCharStyle::Underline}, {"ulwave", &TCharStyle::Underline}};
+    {"b", &TCharStyle::Bold},         {"i", &TCharStyle::Italic},         {"strike", &TCharStyle::Strike},
+    {"striked", &TCharStyle::Strike}, {"caps", &TCharStyle::Caps},        {"scaps", &TCharStyle::SmallCaps},
+    {"v", &TCharStyle::Hidden},       {"deleted", &TCharStyle::Hidden},   {"ul", &TCharStyle::Underline},
+    {"uld", &TCharStyle::Underline},  {"uldb", &TCharStyle::Underline},   {"ulw", &TCharStyle::Underline},
+    {"ulth", &TCharStyle::Underline}, {"uldash", &TCharStyle::Underline}, {"ulwave", &TCharStyle::Underline}};
 const TWords<TScript> Scripts = {{"super", TScript::Super},
                                  {"up", TScript::Super},
                                  {"sub", TScript::Sub},
@@ -22,18 +22,20 @@ const TWords<QColor TCharStyle::*> Colors = {{"cf", &TCharStyle::Color},
 const TWords<int TParaStyle::*> Measures = {{"li", &TParaStyle::LeftIndent},  {"ri", &TParaStyle::RightIndent},
                                             {"fi", &TParaStyle::FirstIndent}, {"sb", &TParaStyle::SpaceBefore},
                                             {"sa", &TParaStyle::SpaceAfter},  {"ilvl", &TParaStyle::ListLevel}};
-const TWords<TAlignment> Alignments = {{"ql", TAlignment::Left},    {"qc", TAlignment::Center},
-                                       {"qr", TAlignment::Right},   {"qj", TAlignment::Justify},
+const TWords<TAlignment> Alignments = {{"ql", TAlignment::Left},
+                                       {"qc", TAlignment::Center},
+                                       {"qr", TAlignment::Right},
+                                       {"qj", TAlignment::Justify},
                                        {"qd", TAlignment::Justify}};
 const TWords<TTabKind> TabKinds = {{"tqc", TTabKind::Center}, {"tqr", TTabKind::Right}, {"tqdec", TTabKind::Decimal}};
 const TWords<TSide> Sides = {{"clbrdrt", TopSide},   {"clbrdrl", LeftSide},  {"clbrdrb", BottomSide},
                              {"clbrdrr", RightSide}, {"trbrdrt", SideCount}, {"trbrdrl", SideCount},
                              {"trbrdrb", SideCount}, {"trbrdrr", SideCount}, {"cldglu", SideCount},
                              {"cldgll", SideCount}};
-const TWords<void (QMargins::*)(int)> Margins = {
-    {"margl", &QMargins::setLeft},      {"margt", &QMargins::setTop},      {"margr", &QMargins::setRight},
-    {"margb", &QMargins::setBottom},    {"marglsxn", &QMargins::setLeft},  {"margtsxn", &QMargins::setTop},
-    {"margrsxn", &QMargins::setRight},  {"margbsxn", &QMargins::setBottom}};
+const TWords<void (QMargins::*)(int)> Margins = {{"margl", &QMargins::setLeft},     {"margt", &QMargins::setTop},
+                                                 {"margr", &QMargins::setRight},    {"margb", &QMargins::setBottom},
+                                                 {"marglsxn", &QMargins::setLeft},  {"margtsxn", &QMargins::setTop},
+                                                 {"margrsxn", &QMargins::setRight}, {"margbsxn", &QMargins::setBottom}};
 
 template <class TValue> const TValue* Find(const TWords<TValue>& words, const TRtfToken& word) {
     const auto found = words.find(word.Text);
@@ -42,11 +44,11 @@ template <class TValue> const TValue* Find(const TWords<TValue>& words, const TR
 
 bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& style) {
     if (const auto* flag = Find(Switches, word))
-        style.**flag = word.IsOn();
+        style.** flag = word.IsOn();
     else if (const TScript* script = Find(Scripts, word))
         style.Script = word.IsOn() ? *script : TScript::Normal;
     else if (const auto* color = Find(Colors, word))
-        style.**color = word.Value == 0 && word.Text != "cf" ? QColor() : tables.Color(word.Value);
+        style.** color = word.Value == 0 && word.Text != "cf" ? QColor() : tables.Color(word.Value);
     else if (word.Text == "fs" && word.Value > 0)
         style.HalfPoints = word.Value;
     else if (word.Text == "ulnone")
@@ -59,7 +61,7 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
 bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& style) {
     const int length = std::clamp(word.Value, -MaxLength, MaxLength);
     if (const auto* measure = Find(Measures, word)) {
-        style.**measure = length;
+        style.** measure = length;
     } else if (const TAlignment* alignment = Find(Alignments, word)) {
         style.Alignment = *alignment;
     } else if (word.Text == "sl") {
@@ -140,7 +142,8 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
         *this = {};
     } else if (name == "cellx") {
         FCell.Right = word.Value;
-        FCell.Cell.Background = BlendShading(std::exchange(FPatternColor, {}), FCell.Cell.Background, std::exchange(FDensity, 0));
+        FCell.Cell.Background =
+            BlendShading(std::exchange(FPatternColor, {}), FCell.Cell.Background, std::exchange(FDensity, 0));
         FRow.Cells.push_back(std::exchange(FCell, {}));
         FSide = SideCount;
     } else if (name == "trleft") {

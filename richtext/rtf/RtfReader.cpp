@@ -15,13 +15,14 @@ constexpr int DefaultHalfPoints = 24;
 constexpr int DefaultSideMargin = 1800;
 
 const std::unordered_map<std::string_view, char16_t> Characters = {
-    {"tab", u'\t'},      {"line", LineBreak},  {"page", PageBreak}, {"column", LineBreak}, {"emdash", u'—'},
-    {"endash", u'–'},    {"lquote", u'‘'},     {"rquote", u'’'},    {"ldblquote", u'“'},   {"rdblquote", u'”'},
-    {"bullet", u'•'},    {"emspace", 0x2003},  {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},
-    {"zwnj", 0x200C},    {"ltrmark", 0x200E},  {"rtlmark", 0x200F}, {"~", 0xA0},           {"-", SoftHyphen},
+    {"tab", u'\t'},      {"line", LineBreak}, {"page", PageBreak}, {"column", LineBreak}, {"emdash", u'—'},
+    {"endash", u'–'},    {"lquote", u'‘'},    {"rquote", u'’'},    {"ldblquote", u'“'},   {"rdblquote", u'”'},
+    {"bullet", u'•'},    {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},
+    {"zwnj", 0x200C},    {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"~", 0xA0},           {"-", SoftHyphen},
     {"_", NoBreakHyphen}};
 
-const std::unordered_map<std::string_view, int> CharacterSets = {{"mac", CodePage::MacRoman}, {"pc", 437}, {"pca", 850}};
+const std::unordered_map<std::string_view, int> CharacterSets = {
+    {"mac", CodePage::MacRoman}, {"pc", 437}, {"pca", 850}};
 
 const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)> TableReaders = {
     {"fonttbl", &TRtfTables::ReadFonts},
@@ -30,16 +31,16 @@ const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)>
     {"listoverridetable", &TRtfTables::ReadListOverrides}};
 
 const std::unordered_map<std::string_view, TStory TPageSetup::*> MarginStories = {
-    {"header", &TPageSetup::Header},       {"headerr", &TPageSetup::Header}, {"headerf", &TPageSetup::FirstHeader},
-    {"footer", &TPageSetup::Footer},       {"footerr", &TPageSetup::Footer}, {"footerf", &TPageSetup::FirstFooter}};
+    {"header", &TPageSetup::Header}, {"headerr", &TPageSetup::Header}, {"headerf", &TPageSetup::FirstHeader},
+    {"footer", &TPageSetup::Footer}, {"footerr", &TPageSetup::Footer}, {"footerf", &TPageSetup::FirstFooter}};
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
-    "stylesheet", "info", "nonshppict", "headerl", "footerl", "nonesttables", "shprslt", "xe", "tc", "sn",
-    "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "pn", "filetbl", "revtbl", "template"};
+    "stylesheet", "info",   "nonshppict", "headerl", "footerl",  "nonesttables", "shprslt", "xe",     "tc",
+    "sn",         "ftnsep", "ftnsepc",    "aftnsep", "aftnsepc", "pn",           "filetbl", "revtbl", "template"};
 
 /// Optional groups that are read like any other.
-const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp", "shpgrp",
+const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
                                                           "do",      "ud",      "mmath",          "moMath"};
 
 /// A story that is being read.

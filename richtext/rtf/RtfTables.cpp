@@ -196,7 +196,9 @@ TRun ReadRtfPicture(TRtfTokenizer& in) {
                 cut.bottom() / goal.height()};
     TRun run;
     if (!data.isEmpty())
-        run.Picture = values.contains("dibitmap") ? TPicture::FromDib(data, crop) : std::make_shared<TPicture>(data, crop);
-    run.PictureSize = {Round(shown.width() * values["picscalex"] / 100), Round(shown.height() * values["picscaley"] / 100)};
+        run.Picture =
+            values.contains("dibitmap") ? TPicture::FromDib(data, crop) : std::make_shared<TPicture>(data, crop);
+    run.PictureSize = {Round(shown.width() * values["picscalex"] / 100),
+                       Round(shown.height() * values["picscaley"] / 100)};
     return run;
 }

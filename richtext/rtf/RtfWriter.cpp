@@ -45,7 +45,9 @@ private:
             FOut.append('\\').append(name).append(' ');
     }
 
-    void Word(const char* name, int value) { FOut.append('\\').append(name).append(QByteArray::number(value)).append(' '); }
+    void Word(const char* name, int value) {
+        FOut.append('\\').append(name).append(QByteArray::number(value)).append(' ');
+    }
 
     void ColorWord(const char* name, const QColor& color) {
         if (color.isValid())
@@ -109,14 +111,16 @@ private:
 
     void WritePage(const TPageSetup& page) {
         const std::pair<const char*, int> measures[] = {
-            {"paperw", page.Size.width()},   {"paperh", page.Size.height()},   {"margl", page.Margins.left()},
-            {"margt", page.Margins.top()},   {"margr", page.Margins.right()},  {"margb", page.Margins.bottom()},
+            {"paperw", page.Size.width()},    {"paperh", page.Size.height()},  {"margl", page.Margins.left()},
+            {"margt", page.Margins.top()},    {"margr", page.Margins.right()}, {"margb", page.Margins.bottom()},
             {"headery", page.HeaderDistance}, {"footery", page.FooterDistance}};
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
-        const std::pair<const char*, const TStory&> stories[] = {
-            {"header", page.Header}, {"footer", page.Footer}, {"headerf", page.FirstHeader}, {"footerf", page.FirstFooter}};
+        const std::pair<const char*, const TStory&> stories[] = {{"header", page.Header},
+                                                                 {"footer", page.Footer},
+                                                                 {"headerf", page.FirstHeader},
+                                                                 {"footerf", page.FirstFooter}};
         for (const auto& [name, story] : stories) {
             if (story.empty())
                 continue;

@@ -1,0 +1,122 @@
+#include "controls/text/TextControl.h"
+
+#include "controls/text/DocumentPrinting.h"
+#include "richtext/DocumentFormats.h"
+#include "tests/support/Fixtures.h"
+
+#include <QPrinter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextControl : public testing::Test {
+protected:
+    void Load(const char* content, TDocumentFormat format = TDocumentFormat::Text) {
+        auto document = std::make_unique<TRichDocument>();
+        AppendDocument(*document, AsBytes(content), format);
+        Control.SetDocument(std::move(document));
+        Control.resize(900, 500);
+        Control.show();
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&Control, key, modifiers); }
+    void Type(const char* text) { QTest::keyClicks(&Control, text); }
+    QString Text() const { return Control.Document().PlainText(); }
+
+    TTextControl Control;
+};
+
+} // namespace
+
+TEST_F(TextControl, TypesUndoesAndRedoesAcrossAChangeOfView) {
+    Load("one\r\ntwo");
+    EXPECT_FALSE(Control.CanEdit(TEditCommand::Undo));
+    Press(Qt::Key_End);
+    Type(" more");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Text(), "one more\n\ntwo");
+    Control.SetViewMode(TViewMode::Normal);
+    Control.ExecuteEdit(TEditCommand::Undo);
+    Control.ExecuteEdit(TEditCommand::Undo);
+    EXPECT_EQ(Text(), "one\ntwo");
+    Control.Editor().Redo();
+    EXPECT_EQ(Text(), "one more\ntwo");
+}
+
+TEST_F(TextControl, RenumbersListsAsTheyAreEdited) {
+    Load("a\nb");
+    Control.Editor().SelectAll();
+    Control.Editor().ToggleList(TNumberFormat::Decimal);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Return);
+    Type("new");
+    EXPECT_EQ(Control.Document().toPlainText(), "1.\ta\n2.\tnew\n3.\tb");
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Control.Document().toPlainText(), "1.\ta\n2.\tnewb");
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(Control.Document().toPlainText(), "1.\ta\nnewb");
+}
+
+TEST_F(TextControl, PastesWhatItCutWithFormattingAndTables) {
+    Load(R"({\rtf1 {\b bold}\par\trowd\cellx900\cellx1800\intbl x\cell y\cell\row\pard end})", TDocumentFormat::Rtf);
+    Control.ExecuteEdit(TEditCommand::SelectAll);
+    Control.ExecuteEdit(TEditCommand::Cut);
+    EXPECT_EQ(Text(), "");
+    Control.ExecuteEdit(TEditCommand::Paste);
+    EXPECT_EQ(Text(), "bold\nx\ty\nend");
+    EXPECT_TRUE(Control.Document().Model().Body[0].Paragraph()->Runs.at(0).Style.Bold);
+    Control.ExecuteEdit(TEditCommand::Undo);
+    EXPECT_EQ(Text(), "");
+    Control.Editor().Redo();
+    EXPECT_EQ(Text(), "bold\nx\ty\nend");
+}
+
+TEST_F(TextControl, SelectsByMouseAtAnyZoomAndStaysUnchangedWhenReadOnly) {
+    Load(R"({\rtf1 first\page second word})", TDocumentFormat::Rtf);
+    Control.SetReadOnly(true);
+    Control.SetZoomFactor(170);
+    ASSERT_TRUE(Control.Editor().Find("SEC", false));
+    EXPECT_EQ(Control.PageAt(Control.CaretRect().top()), 1);
+    const QPoint point = Control.ToViewport(Control.CaretRect().center()).toPoint();
+    ASSERT_TRUE(Control.viewport()->rect().contains(point));
+    QTest::mouseDClick(Control.viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(Control.Editor().Cursor().selectedText(), "second");
+    Type("x");
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "first\nsecond word");
+}
+
+TEST_F(TextControl, ShowsOnlyPicturesThatWereSupplied) {
+    const TScratchFolder folder;
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.Path("red.png")));
+    const auto showsRed = [&](const QString& source) {
+        auto document = std::make_unique<TRichDocument>();
+        document->AddPicture("cid:red", RunProgram("cat", {folder.Path("red.png")}));
+        document->AppendHtml(QStringLiteral("<body background='%1'><img width=40 height=40 src='%1'>").arg(source));
+        Control.SetDocument(std::move(document));
+        Control.SetViewMode(TViewMode::Normal);
+        return Control.grab().toImage().pixelColor(30, 35) == Qt::red;
+    };
+    EXPECT_TRUE(showsRed("cid:red"));
+    EXPECT_FALSE(showsRed(folder.Path("red.png")));
+    EXPECT_FALSE(showsRed("file://" + folder.Path("red.png")));
+}
+
+TEST_F(TextControl, PrintsARangeCopyAfterCopyFromTheNormalView) {
+    Load(R"({\rtf1{\footer p\chpgn}A\page B\page C\page D})", TDocumentFormat::Rtf);
+    Control.SetViewMode(TViewMode::Normal);
+    const TScratchFolder folder;
+    QPrinter printer;
+    printer.setOutputFileName(folder.Path("out.pdf"));
+    printer.setFromTo(2, 3);
+    printer.setCopyCount(2);
+    ASSERT_TRUE(PrintPages(Control.Document(), printer));
+    EXPECT_EQ(RunProgram("pdftotext", {folder.Path("out.pdf"), "-"}).simplified(), "B p2 C p3 B p2 C p3");
+    EXPECT_TRUE(Control.Document().FlowWidth());
+}
