@@ -2,10 +2,22 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "base/ReadAhead.h"
 #include "spreadsheet/ooxml/package/PackageSchema.h"
 
 #include <QDir>
 #include <QUrl>
+
+namespace {
+
+/// From this size on, a part is worth a thread that inflates it.
+constexpr uint64_t ReadAheadSize = 512 * 1024;
+
+template <class TStream> TXmlTokenizer::TSource SourceOver(std::shared_ptr<TStream> stream) {
+    return [stream](std::span<uint8_t> out) { return stream->Read(out); };
+}
+
+} // namespace
 
 TOPCContainer::TOPCContainer(TBytes archive)
     : FZip(archive), FInflationRoom(Limits::FreelyInflatedSize + int64_t(archive.size()) * Limits::MaxInflationRatio),
@@ -75,8 +87,8 @@ TXmlTokenizer::TSource TOPCContainer::OpenStream(const TZipEntry& entry) {
     if (entry.Size > uint64_t(FInflationRoom))
         throw EFormatError("The package inflates to more than a workbook of its size can hold.");
     FInflationRoom -= int64_t(entry.Size);
-    return
-        [stream = std::make_shared<TZipEntryStream>(FZip, entry)](std::span<uint8_t> out) { return stream->Read(out); };
+    const auto source = SourceOver(std::make_shared<TZipEntryStream>(FZip, entry));
+    return entry.Size < ReadAheadSize ? source : SourceOver(std::make_shared<TReadAhead>(source));
 }
 
 TPackedZipEntry TOPCContainer::SaveItemData(const TOPCItem& item) {
