@@ -16,6 +16,9 @@ constexpr int MaxXmlDepth = 512;
 /// One tag or one run of text in XML.
 constexpr int64_t MaxXmlToken = int64_t(128) << 20;
 
+/// The objects that the XML of one package is read into.
+constexpr int64_t MaxXmlTreeSize = int64_t(384) << 20;
+
 /// Compressed data that is inflated into memory as a whole.
 constexpr int64_t MaxInflatedSize = int64_t(512) << 20;
 
@@ -23,7 +26,7 @@ constexpr int64_t MaxInflatedSize = int64_t(512) << 20;
 constexpr int64_t MaxStreamedSize = int64_t(4) << 30;
 
 /// All that is inflated from one package: a free amount, and beyond it a multiple of the package's own size.
-constexpr int64_t FreelyInflatedSize = int64_t(128) << 20;
+constexpr int64_t FreelyInflatedSize = int64_t(64) << 20;
 constexpr int64_t MaxInflationRatio = 100;
 
 } // namespace Limits

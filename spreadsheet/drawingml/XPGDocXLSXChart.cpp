@@ -1,6 +1,7 @@
 #include "spreadsheet/drawingml/XPGDocXLSXChart.h"
 
 #include "spreadsheet/drawingml/chart/ChartSpace.h"
+#include "spreadsheet/model/drawing/DrawingObjects.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 
 TXPGDocXLSXChart::TXPGDocXLSXChart(TPackedZipEntry part) : FUnread(std::move(part)) {}
@@ -18,4 +19,14 @@ DmlChart::TCT_ChartSpace* TXPGDocXLSXChart::ChartSpace() {
         });
     }
     return FChartSpace.get();
+}
+
+TXLSDrwChartSeries TXPGDocXLSXChart::FirstBarSeries() {
+    if (!ChartSpace())
+        return {};
+    const auto& groups = FChartSpace->Chart->PlotArea->BarChartXpgList;
+    if (groups.IsEmpty() || groups[0].BarChartShared.Series.IsEmpty())
+        return {};
+    const DmlChart::TCT_BarSer& series = groups[0].BarChartShared.Series[0];
+    return {series.Cat->NumRef ? series.Cat->NumRef->F : series.Cat->StrRef->F, series.Val->NumRef->F};
 }

@@ -2,6 +2,8 @@
 
 #include "base/ZipReader.h"
 
+struct TXLSDrwChartSeries;
+
 namespace DmlChart {
 struct TCT_ChartSpace;
 }
@@ -14,6 +16,9 @@ public:
 
     /// Null when the part is damaged.
     DmlChart::TCT_ChartSpace* ChartSpace();
+
+    /// The references of the first series of the first bar chart; empty when there is none.
+    TXLSDrwChartSeries FirstBarSeries();
 
     /// The XML of the chart-style and colour-style parts; empty when the chart has none.
     TPackedZipEntry Style;

@@ -1,6 +1,7 @@
 #include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 
 #include "spreadsheet/drawingml/XPGDocXLSXChart.h"
+#include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 
 namespace {
@@ -16,14 +17,19 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCIt
     return chart;
 }
 
+int AddImage(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images) {
+    const int known = images.FindByFileId(part.Entry->Name);
+    return known >= 0 ? known : images.Xc12_Add(package.SaveItemData(part).Read(), part.Entry->Name);
+}
+
 } // namespace
 
-void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, const TImageSource& imageOf) {
+void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images) {
     TXPGReader reader(package.ItemOpenStream(part), package.Context());
     reader.Observe<Dml::TCT_Blip>([&](Dml::TCT_Blip& blip) {
         IgnoreDamage([&] {
             if (const TOPCItem* image = package.FindPart(part, blip.R_Embed, u"image"))
-                blip.Image = imageOf(*image);
+                blip.Image = AddImage(package, *image, images);
         });
     });
     reader.Observe<Xdr::TCT_GraphicalObjectData>([&](Xdr::TCT_GraphicalObjectData& data) {

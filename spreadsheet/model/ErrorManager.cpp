@@ -15,6 +15,7 @@ const struct TMessageText {
     {PasswordWrong, "File is encrypted, password is wrong."},
     {DirectWriteSameCell, "Direct write: Cell columna and row can not be the same as previous"},
     {XmlRead, "XML read error: \"%s\""},
+    {DamagedPart, "A part of the workbook is left out: %s"},
     {NameNotFound, "Can not find Defined Name \"%s\""},
     {CircularFormula, "Circular formula \"%s\""},
     {DuplicateSheetName, "There is allready a sheet with name \"%s\""},

@@ -19,6 +19,7 @@ enum class TXLSMessage {
     PasswordWrong = 1004,
     DirectWriteSameCell = 1005,
     XmlRead = 2001,
+    DamagedPart = 2002,
     NameNotFound = 3001,
     CircularFormula = 3002,
     DuplicateSheetName = 3003,

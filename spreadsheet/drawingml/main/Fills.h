@@ -3,8 +3,6 @@
 #include "spreadsheet/drawingml/main/Extensions.h"
 #include "spreadsheet/drawingml/main/PictureEffects.h"
 
-class TXc12GraphicImage;
-
 namespace Dml {
 struct TCT_EffectContainer;
 }
@@ -228,7 +226,7 @@ struct TCT_Blip {
     TXpgChild<TCT_LuminanceEffect> Lum;
     TXpgChild<TCT_TintEffect> Tint;
     TXpgChild<TCT_OfficeArtExtensionList> ExtLst;
-    const TXc12GraphicImage* Image = nullptr; ///< What `R_Embed` leads to. The workbook owns it.
+    int Image = -1; ///< What `R_Embed` leads to, among the workbook's images.
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Blip::R_Embed>("r:embed"),

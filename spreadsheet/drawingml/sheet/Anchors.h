@@ -30,75 +30,36 @@ struct TCT_AnchorClientData {
                                            Attr<&TCT_AnchorClientData::FPrintsWithSheet>("fPrintsWithSheet")};
 };
 
-/// An object that reaches from one cell to another.
-struct TCT_TwoCellAnchor {
+/// An object and its place: between `From` and `To`, or with the size `Ext` at `From` or at `Pos`.
+struct TEG_Anchor {
     TST_EditAs EditAs = TST_EditAs::steaTwoCell;
-    TCT_Marker_Pos From;
-    TCT_Marker_Pos To;
+    TXpgChild<TCT_Marker_Pos> From;
+    TXpgChild<TCT_Marker_Pos> To;
+    TXpgChild<Dml::TCT_Point2D> Pos;
+    TXpgChild<Dml::TCT_PositiveSize2D> Ext;
     TEG_ObjectChoices Objects;
     TCT_AnchorClientData ClientData;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_TwoCellAnchor::EditAs>("editAs"),
-        Child<&TCT_TwoCellAnchor::From>("xdr:from"),
-        Child<&TCT_TwoCellAnchor::To>("xdr:to"),
-        Group<&TCT_TwoCellAnchor::Objects>(),
-        Child<&TCT_TwoCellAnchor::ClientData>("xdr:clientData"),
+        Attr<&TEG_Anchor::EditAs>("editAs"),
+        Child<&TEG_Anchor::From>("xdr:from"),
+        Child<&TEG_Anchor::To>("xdr:to"),
+        Child<&TEG_Anchor::Pos>("xdr:pos"),
+        Child<&TEG_Anchor::Ext>("xdr:ext"),
+        Group<&TEG_Anchor::Objects>(),
+        Child<&TEG_Anchor::ClientData>("xdr:clientData"),
     };
 };
 
-/// An object of a fixed size that starts in a cell.
-struct TCT_OneCellAnchor {
-    TXpgChild<TCT_Marker_Pos> From;
-    TXpgChild<Dml::TCT_PositiveSize2D> Ext;
-    TEG_ObjectChoices Objects;
-    TXpgChild<TCT_AnchorClientData> ClientData;
-
-    static constexpr TXpgField Fields[] = {
-        Child<&TCT_OneCellAnchor::From>("xdr:from"),
-        Child<&TCT_OneCellAnchor::Ext>("xdr:ext"),
-        Group<&TCT_OneCellAnchor::Objects>(),
-        Child<&TCT_OneCellAnchor::ClientData>("xdr:clientData"),
-    };
-};
-
-/// An object at a fixed place.
-struct TCT_AbsoluteAnchor {
-    TXpgChild<Dml::TCT_Point2D> Pos;
-    TXpgChild<Dml::TCT_PositiveSize2D> Ext;
-    TEG_ObjectChoices Objects;
-    TXpgChild<TCT_AnchorClientData> ClientData;
-
-    static constexpr TXpgField Fields[] = {
-        Child<&TCT_AbsoluteAnchor::Pos>("xdr:pos"),
-        Child<&TCT_AbsoluteAnchor::Ext>("xdr:ext"),
-        Group<&TCT_AbsoluteAnchor::Objects>(),
-        Child<&TCT_AbsoluteAnchor::ClientData>("xdr:clientData"),
-    };
-};
-
-/// The anchors of a drawing, by kind.
-struct TEG_Anchor {
-    TXpgList<TCT_TwoCellAnchor> TwoCellAnchors;
-    TXpgList<TCT_OneCellAnchor> OneCellAnchors;
-    TXpgList<TCT_AbsoluteAnchor> AbsoluteAnchors;
-
-    static constexpr TXpgField Fields[] = {
-        Child<&TEG_Anchor::TwoCellAnchors>("xdr:twoCellAnchor"),
-        Child<&TEG_Anchor::OneCellAnchors>("xdr:oneCellAnchor"),
-        Child<&TEG_Anchor::AbsoluteAnchors>("xdr:absoluteAnchor"),
-    };
-};
-
-/// Everything that floats over one sheet.
+/// Everything that floats over one sheet. The three kinds of anchor share one list, which runs from back to front.
 struct TCT_Drawing {
-    TEG_Anchor Anchors;
+    TXpgList<TEG_Anchor> Anchors;
 
-    bool HasData() const {
-        return Anchors.TwoCellAnchors.Count() + Anchors.OneCellAnchors.Count() + Anchors.AbsoluteAnchors.Count() > 0;
-    }
-
-    static constexpr TXpgField Fields[] = {Group<&TCT_Drawing::Anchors>()};
+    static constexpr TXpgField Fields[] = {
+        Child<&TCT_Drawing::Anchors>("xdr:twoCellAnchor"),
+        Child<&TCT_Drawing::Anchors>("xdr:oneCellAnchor"),
+        Child<&TCT_Drawing::Anchors>("xdr:absoluteAnchor"),
+    };
 };
 
 } // namespace Xdr

@@ -53,7 +53,7 @@ struct TCT_Picture {
     TXpgChild<Dml::TCT_ShapeProperties> SpPr;
     TXpgChild<Dml::TCT_ShapeStyle> Style;
 
-    const TXc12GraphicImage* GetImage() const { return BlipFill->Blip->Image; }
+    int GetImage() const { return BlipFill->Blip->Image; }
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Picture::Macro>("macro"),          Attr<&TCT_Picture::FPublished>("fPublished"),

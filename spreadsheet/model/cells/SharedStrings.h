@@ -9,6 +9,9 @@
 
 /// The font of a rich text from one character up to the next run.
 struct TXc12FontRun {
+    /// Goes back to the font of the cell or the note.
+    static constexpr int OwnFont = -1;
+
     int Index = 0; ///< The first character.
     int Font = 0;  ///< In the style sheet's fonts.
 

@@ -3,6 +3,9 @@
 #include "spreadsheet/model/drawing/DrawingProperties.h"
 
 #include <deque>
+#include <memory>
+
+class TXPGDocXLSXChart;
 
 constexpr int64_t EmuPerInch = 914400;
 constexpr int64_t EmuPerPoint = 12700;
@@ -58,6 +61,9 @@ struct TXLSDrawingObject {
     std::optional<TXLSDrwLineStyle> Line;
     TXLSDrwTextBody Body;
     TXLSDrwChartSeries Series;
+
+    /// The whole chart of an .xlsx file, which is parsed when it is asked for. It tells the series as well.
+    std::shared_ptr<TXPGDocXLSXChart> Chart;
 };
 
 /// A sheet's objects from back to front.

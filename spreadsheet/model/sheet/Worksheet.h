@@ -11,6 +11,8 @@
 #include "spreadsheet/model/sheet/Tables.h"
 #include "spreadsheet/model/sheet/Validations.h"
 
+class TXPGDocXLSXDrawing;
+
 using TXc12MergedCells = TSolidCellAreas;
 
 /// All that a sheet holds besides its cells and its identity.
@@ -49,7 +51,8 @@ struct TXc12SheetContent {
     std::vector<TXc12WebPublishItem> WebPublishItems;
     TXc12Tables Tables;
     TXc12Drawing Drawing;
-    QString VmlDrawing; ///< The name of its part in the package.
+    std::shared_ptr<const TXPGDocXLSXDrawing> DrawingPart; ///< As an .xlsx file gave it, with groups and effects.
+    QString VmlDrawing;                                    ///< The name of its part in the package.
 };
 
 /// One worksheet or chart sheet.

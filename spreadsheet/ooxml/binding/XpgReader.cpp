@@ -28,7 +28,6 @@ const TXpgField* FindAttribute(const TXpgType& type, const TXmlAttribute& attrib
     return nullptr;
 }
 
-// Attributes come first in every table.
 bool HasAttributes(const TXpgType& type) {
     return !type.Fields.empty() && type.Fields.front().Kind == TKind::Attribute;
 }
@@ -48,6 +47,7 @@ void TXPGReader::ReadRoot(void* root, const TXpgType& type, TXpgNamespace schema
     // The part's checksum is tested with its last byte.
     while (FXml.Next() != TXmlToken::Finished) {
     }
+    FContext.Room -= FSpent;
 }
 
 void TXPGReader::ReadElement(void* element, const TXpgType& type, TXpgNamespace space) {
@@ -77,7 +77,7 @@ void TXPGReader::ReadChildren(void* element, const TXpgType& type) {
             ReadFallback(element, type);
         else if (const TXpgField* field = FindChild(type, space))
             ReadField(element, *field, space);
-        else if (HasChildren(type))
+        else if (HasChildren(type) && FXml.LocalName() != "extLst")
             Report("Element", FXml.Name());
     }
 }
@@ -89,15 +89,25 @@ void TXPGReader::ReadFallback(void* element, const TXpgType& type) {
 }
 
 void TXPGReader::ReadField(void* owner, const TXpgField& field, TXpgNamespace space) {
-    if (field.Kind == TKind::Text)
-        return Assign(owner, field, {FXml.ReadElementText(), space});
+    if (field.InnerName) {
+        const TXpgField inner[] = {{field.Kind, field.InnerName, field.Assign, field.Open, field.Type}};
+        ReadChildren(owner, {inner});
+    } else if (field.Kind == TKind::Text) {
+        Spend(sizeof(QString));
+        Assign(owner, field, {FXml.ReadElementText(), space});
+    } else if (field.Kind == TKind::Streamed) {
+        ReadStreamed(field.Type(), space);
+    } else {
+        field.Open(owner, [this, &field](void* child) { ReadChild(child, field); });
+    }
+}
+
+void TXPGReader::ReadChild(void* child, const TXpgField& field) {
     if (field.Kind == TKind::AnyChild)
-        return ReadAny(*static_cast<TXPGAnyElement*>(field.Open(owner)));
+        return ReadAny(*static_cast<TXPGAnyElement*>(child));
     const TXpgType& type = field.Type();
-    if (field.Kind == TKind::Streamed)
-        return ReadStreamed(type, space);
-    Spend(type.Size);
-    void* child = field.Open(owner);
+    const TXpgNamespace space = ElementNamespace();
+    Spend(type.Size + AllocationOverhead);
     if (field.Kind == TKind::Group)
         return ReadField(child, *FindChild(type, space), space);
     ReadElement(child, type, space);
@@ -109,10 +119,10 @@ void TXPGReader::ReadStreamed(const TXpgType& type, TXpgNamespace space) {
     const THandler* handler = FindHandler(type);
     if (!handler)
         return;
-    const int64_t room = FContext.Room;
+    const int64_t spent = FSpent;
     handler->Clear(handler->Item);
     ReadElement(handler->Item, type, space);
-    FContext.Room = room;
+    FSpent = spent;
     handler->OnRead(handler->Item);
 }
 
@@ -172,7 +182,7 @@ void TXPGReader::Report(const char* kind, std::string_view name) {
 }
 
 void TXPGReader::Spend(size_t bytes) {
-    FContext.Room -= int64_t(bytes + AllocationOverhead);
-    if (FContext.Room < 0)
+    FSpent += int64_t(bytes);
+    if (FSpent > FContext.Room)
         throw EFormatError("The workbook holds more than can be shown.");
 }

@@ -11,7 +11,7 @@ struct TXpgContext {
     std::set<std::string, std::less<>> Reported;
 
     /// The bytes that the trees may still take.
-    int64_t Room = Limits::MaxInflatedSize;
+    int64_t Room = Limits::MaxXmlTreeSize;
 };
 
 /// Reads one XML part into schema classes: the one loop that walks all their tables.
@@ -53,6 +53,7 @@ private:
     void ReadChildren(void* element, const TXpgType& type);
     void ReadFallback(void* element, const TXpgType& type);
     void ReadField(void* owner, const TXpgField& field, TXpgNamespace space);
+    void ReadChild(void* child, const TXpgField& field);
     void ReadStreamed(const TXpgType& type, TXpgNamespace space);
     void ReadAny(TXPGAnyElement& element);
     void Assign(void* owner, const TXpgField& field, TXpgText text);
@@ -66,6 +67,7 @@ private:
     TXpgContext& FContext;
     std::vector<THandler> FHandlers;
     TXpgNamespace FSchema = TXpgNamespace::None;
+    int64_t FSpent = 0;
     const char* FLastUri = nullptr;
     TXpgNamespace FLastNamespace = TXpgNamespace::None;
 };

@@ -124,11 +124,6 @@ bool XpgAssign(QString& member, TXpgText text) {
     return true;
 }
 
-bool XpgAssign(TStringXpgList& member, TXpgText text) {
-    member.Items = FromUtf8(text.Bytes).split(u' ', Qt::SkipEmptyParts);
-    return true;
-}
-
 bool XpgAssign(std::string& member, TXpgText text) {
     member.assign(text.Bytes);
     return true;
@@ -138,13 +133,15 @@ bool XpgAssign(QStringList& member, TXpgText text) {
     return XpgAssign(member.emplace_back(), text);
 }
 
-TXpgLiterals::TXpgLiterals(std::string_view enumerators) {
+TXpgLiterals TXpgLiterals::OfEnumerators(std::string_view enumerators) {
+    TXpgLiterals known = {};
     while (!enumerators.empty()) {
         const size_t start = enumerators.find_first_not_of(", abcdefghijklmnopqrstuvwxyz");
         const size_t end = std::min(enumerators.find(',', start), enumerators.size());
-        FLiterals.push_back(enumerators.substr(start, end - start));
+        known.FLiterals.push_back(enumerators.substr(start, end - start));
         enumerators.remove_prefix(end);
     }
+    return known;
 }
 
 int TXpgLiterals::Find(std::string_view literal) const {
@@ -152,4 +149,10 @@ int TXpgLiterals::Find(std::string_view literal) const {
         if (EqualsIgnoringCase(FLiterals[i], literal))
             return int(i);
     return -1;
+}
+
+QString TXpgLiterals::Literal(int ordinal) const {
+    QString literal = FromUtf8(FLiterals.at(size_t(ordinal)));
+    literal[0] = literal[0].toLower();
+    return literal;
 }

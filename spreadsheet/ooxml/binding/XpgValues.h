@@ -20,13 +20,8 @@ struct TXpgText {
 /// A number that is written in hexadecimal: a colour or a password hash.
 struct TXpgHex {
     uint32_t Value = 0;
-};
 
-/// The values of an attribute that separates them by blanks.
-struct TStringXpgList {
-    QStringList Items;
-
-    QString DelimitedText() const { return Items.join(u' '); }
+    uint32_t Result() const { return Value; }
 };
 
 std::optional<int64_t> XpgTryStrToInt(std::string_view text, int base = 10);
@@ -46,7 +41,6 @@ bool XpgAssign(double& member, TXpgText text);
 bool XpgAssign(bool& member, TXpgText text);
 bool XpgAssign(TXpgHex& member, TXpgText text);
 bool XpgAssign(QString& member, TXpgText text);
-bool XpgAssign(TStringXpgList& member, TXpgText text);
 
 /// Keeps the bytes as they are, for a value whose type is known only later.
 bool XpgAssign(std::string& member, TXpgText text);
@@ -54,30 +48,44 @@ bool XpgAssign(std::string& member, TXpgText text);
 /// Appends: each occurrence of a repeated element is one item.
 bool XpgAssign(QStringList& member, TXpgText text);
 
-/// Declares an enumeration whose names spell its XML literals: a lower-case prefix, then the literal.
-#define XPG_ENUM(Name, ...)                                                                                            \
-    enum class Name : uint8_t { __VA_ARGS__ };                                                                         \
-    constexpr const char* XpgEnumerators(Name) {                                                                       \
-        return #__VA_ARGS__;                                                                                           \
-    }
-
-/// The XML literals of one enumeration, matched without regard to letter case.
+/// The XML literals of one enumeration, in its order. An overload of `XpgLiteralsOf` gives them.
 class TXpgLiterals {
 public:
-    explicit TXpgLiterals(std::string_view enumerators);
+    TXpgLiterals(std::initializer_list<std::string_view> literals) : FLiterals(literals) {}
 
-    /// The ordinal, or -1.
+    /// From a list of names that spell the literals: each has a lower-case prefix, then the literal.
+    static TXpgLiterals OfEnumerators(std::string_view enumerators);
+
+    /// The ordinal of a literal in any letter case, or -1.
     int Find(std::string_view literal) const;
+
+    /// With a lower-case first letter.
+    QString Literal(int ordinal) const;
 
 private:
     std::vector<std::string_view> FLiterals;
 };
 
+/// Declares an enumeration whose names spell its literals.
+#define XPG_ENUM(Name, ...)                                                                                            \
+    enum class Name : uint8_t { __VA_ARGS__ };                                                                         \
+    inline TXpgLiterals XpgLiteralsOf(Name) {                                                                          \
+        return TXpgLiterals::OfEnumerators(#__VA_ARGS__);                                                              \
+    }
+
+template <class T> const TXpgLiterals& XpgLiterals() {
+    static const TXpgLiterals literals = XpgLiteralsOf(T{});
+    return literals;
+}
+
+template <class T> QString XpgLiteral(T value) {
+    return XpgLiterals<T>().Literal(int(value));
+}
+
 template <class T>
 requires std::is_enum_v<T>
 bool XpgAssign(T& member, TXpgText text) {
-    static const TXpgLiterals literals(XpgEnumerators(T{}));
-    const int ordinal = literals.Find(text.Bytes);
+    const int ordinal = XpgLiterals<T>().Find(text.Bytes);
     if (ordinal >= 0)
         member = T(ordinal);
     return ordinal >= 0;

@@ -32,7 +32,7 @@ const TOPCContainer::TRelationships& TOPCContainer::RelationshipsOf(const TOPCIt
     if (!isNew)
         return known;
 
-    const QString path = owner.Entry ? owner.Entry->Name : QString();
+    const QString path = owner.Name();
     const QString folder = path.left(path.lastIndexOf(u'/') + 1);
     const TZipEntry* part = FZip.Find(QStringLiteral("%1_rels/%2.rels").arg(folder, path.mid(folder.size())));
     if (!part)
@@ -83,12 +83,25 @@ bool TOPCContainer::Checkout(const TOPCItem* item) {
     return item && item->Entry && FCheckedOut.insert(item->Entry).second;
 }
 
+QString TOPCContainer::Note(const TOPCItem* item) {
+    Checkout(item);
+    return item ? item->Name() : QString();
+}
+
 TXmlTokenizer::TSource TOPCContainer::OpenStream(const TZipEntry& entry) {
     if (entry.Size > uint64_t(FInflationRoom))
         throw EFormatError("The package inflates to more than a workbook of its size can hold.");
     FInflationRoom -= int64_t(entry.Size);
-    const auto source = SourceOver(std::make_shared<TZipEntryStream>(FZip, entry));
-    return entry.Size < ReadAheadSize ? source : SourceOver(std::make_shared<TReadAhead>(source));
+    TXmlTokenizer::TSource source = SourceOver(std::make_shared<TZipEntryStream>(FZip, entry));
+    if (entry.Size >= ReadAheadSize)
+        source = SourceOver(std::make_shared<TReadAhead>(source));
+    return [this, source](std::span<uint8_t> out) {
+        const size_t count = source(out);
+        FBytesRead += int64_t(count);
+        if (OnProgress)
+            OnProgress(FBytesRead);
+        return count;
+    };
 }
 
 TPackedZipEntry TOPCContainer::SaveItemData(const TOPCItem& item) {

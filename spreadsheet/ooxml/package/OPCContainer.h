@@ -13,6 +13,9 @@ struct TOPCItem {
     QString Target;                   ///< As it is written.
     const TZipEntry* Entry = nullptr; ///< Null for an outside address and for a part that is missing.
 
+    /// The part's name in the archive; empty when there is no part.
+    QString Name() const { return Entry ? Entry->Name : QString(); }
+
     /// Tests the last segment of the type, in which transitional and strict files agree.
     bool Is(QStringView kind) const { return QStringView(Type).mid(Type.lastIndexOf(u'/') + 1) == kind; }
 };
@@ -28,6 +31,9 @@ public:
 
     const TOPCItem& Root() const { return FRoot; }
     TXpgContext& Context() { return FContext; }
+
+    /// Hears how many bytes of XML have been read in all.
+    std::function<void(int64_t bytes)> OnProgress;
 
     /// The relationships of a part, in the file's order.
     const std::vector<TOPCItem>& Items(const TOPCItem& owner) { return RelationshipsOf(owner).Items; }
@@ -46,6 +52,9 @@ public:
 
     /// Marks a part as used. False when it is missing or was used before.
     bool Checkout(const TOPCItem* item);
+
+    /// Checks out a part that is only noted, not read, and gives its name; empty when it is missing.
+    QString Note(const TOPCItem* item);
 
     /// The content of a part that exists, piece by piece.
     TXmlTokenizer::TSource ItemOpenStream(const TOPCItem& item) { return OpenStream(*item.Entry); }
@@ -79,6 +88,7 @@ private:
     std::optional<QHash<QString, QString>> FContentTypes; ///< By extension and by "/" + part name, in lower case.
     int64_t FInflationRoom;
     int64_t FSavingRoom;
+    int64_t FBytesRead = 0;
 };
 
 /// Runs a step that reads something nobody depends on: damage ends only that step. True when there was none.

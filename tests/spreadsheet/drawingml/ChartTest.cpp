@@ -2,6 +2,7 @@
 
 #include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 #include "spreadsheet/drawingml/chart/ChartSpace.h"
+#include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/Fixtures.h"
@@ -27,8 +28,9 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(const QByteArray& content, const QSt
             .Finish();
     TOPCContainer package(AsBytes(archive));
     TXPGDocXLSXDrawing drawing;
-    drawing.Load(package, package.Items(package.Root()).front(), {});
-    return drawing.WsDr.Anchors.TwoCellAnchors[0].Objects.GraphicFrame->Graphic->GraphicData->Chart;
+    TXc12GraphicImages images;
+    drawing.Load(package, package.Items(package.Root()).front(), images);
+    return drawing.WsDr.Anchors[0].Objects.GraphicFrame->Graphic->GraphicData->Chart;
 }
 
 TCT_PlotArea ReadPlot(const QByteArray& content) {

@@ -1,5 +1,6 @@
 #include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 
+#include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/Fixtures.h"
@@ -17,13 +18,14 @@ Xdr::TCT_Drawing ReadDrawing(const QByteArray& anchors) {
                                    .Finish();
     TOPCContainer package(AsBytes(archive));
     TXPGDocXLSXDrawing drawing;
-    drawing.Load(package, package.Items(package.Root()).front(), {});
+    TXc12GraphicImages images;
+    drawing.Load(package, package.Items(package.Root()).front(), images);
     return std::move(drawing.WsDr);
 }
 
 Xdr::TCT_Shape ReadShape(const QByteArray& content) {
     Xdr::TCT_Drawing drawing = ReadDrawing("<xdr:twoCellAnchor><xdr:sp>" + content + "</xdr:sp></xdr:twoCellAnchor>");
-    return std::move(drawing.Anchors.TwoCellAnchors[0].Objects.Sp.Create());
+    return std::move(drawing.Anchors[0].Objects.Sp.Create());
 }
 
 TCT_ShapeProperties ReadLook(const QByteArray& content) {
@@ -38,11 +40,11 @@ TEST(Drawing, KeepsNegativeAndLargeCoordinates) {
         "<xdr:to><xdr:row>9</xdr:row><xdr:rowOff>3000000000</xdr:rowOff></xdr:to></xdr:twoCellAnchor>"
         "<xdr:absoluteAnchor><xdr:pos x='-1' y='5000000000'/><xdr:grpSp><xdr:pic/><xdr:cxnSp/><xdr:pic/></xdr:grpSp>"
         "</xdr:absoluteAnchor>");
-    const Xdr::TCT_TwoCellAnchor& cells = drawing.Anchors.TwoCellAnchors[0];
-    EXPECT_EQ(std::tuple(cells.From.Col, cells.From.ColOff, cells.To.Row, cells.To.RowOff),
+    const Xdr::TEG_Anchor& cells = drawing.Anchors[0];
+    EXPECT_EQ(std::tuple(cells.From->Col, cells.From->ColOff, cells.To->Row, cells.To->RowOff),
               std::tuple(2, -5, 9, 3000000000));
     EXPECT_EQ(cells.EditAs, Xdr::TST_EditAs::steaTwoCell);
-    const Xdr::TCT_AbsoluteAnchor& fixed = drawing.Anchors.AbsoluteAnchors[0];
+    const Xdr::TEG_Anchor& fixed = drawing.Anchors[1];
     EXPECT_EQ(std::tuple(fixed.Pos->X, fixed.Pos->Y), std::tuple(-1, 5000000000));
     EXPECT_EQ(fixed.Objects.GrpSp->PicXpgList.Count(), 2);
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "spreadsheet/model/sheet/Tables.h"
+#include "spreadsheet/ooxml/sml/AutoFilter.h"
+
+inline TXpgLiterals XpgLiteralsOf(TXc12TableType) {
+    return {"worksheet", "xml", "queryTable"};
+}
+
+inline TXpgLiterals XpgLiteralsOf(TXc12TotalsRowFunction) {
+    return {"none", "sum", "min", "max", "average", "count", "countNums", "stdDev", "var", "custom"};
+}
+
+namespace Sml {
+
+/// The formula of a column's cells, or of its total.
+struct TCT_TableFormula : TXc12TableFormula {
+    static constexpr TXpgField Fields[] = {Attr<&TCT_TableFormula::Array_>("array"),
+                                           OwnText<&TCT_TableFormula::Content>()};
+};
+
+/// The XML data behind a column.
+struct TCT_XmlColumnPr : TXc12XmlColumnPr {
+    static constexpr TXpgField Fields[] = {
+        Attr<&TCT_XmlColumnPr::MapId>("mapId"),
+        Attr<&TCT_XmlColumnPr::Xpath>("xpath"),
+        Attr<&TCT_XmlColumnPr::Denormalized>("denormalized"),
+        Attr<&TCT_XmlColumnPr::XmlDataType>("xmlDataType"),
+    };
+};
+
+/// One column of a table.
+struct TCT_TableColumn : TXc12TableColumn {
+    static constexpr TXpgField Fields[] = {
+        Attr<&TCT_TableColumn::Id>("id"),
+        Attr<&TCT_TableColumn::UniqueName>("uniqueName"),
+        Attr<&TCT_TableColumn::Name>("name"),
+        Attr<&TCT_TableColumn::TotalsRowFunction>("totalsRowFunction"),
+        Attr<&TCT_TableColumn::TotalsRowLabel>("totalsRowLabel"),
+        Attr<&TCT_TableColumn::QueryTableFieldId>("queryTableFieldId"),
+        Attr<&TCT_TableColumn::HeaderRowDxfId>("headerRowDxfId"),
+        Attr<&TCT_TableColumn::DataDxfId>("dataDxfId"),
+        Attr<&TCT_TableColumn::TotalsRowDxfId>("totalsRowDxfId"),
+        Attr<&TCT_TableColumn::HeaderRowCellStyle>("headerRowCellStyle"),
+        Attr<&TCT_TableColumn::DataCellStyle>("dataCellStyle"),
+        Attr<&TCT_TableColumn::TotalsRowCellStyle>("totalsRowCellStyle"),
+        Child<&TCT_TableColumn::CalculatedColumnFormula, TCT_TableFormula>("calculatedColumnFormula"),
+        Child<&TCT_TableColumn::TotalsRowFormula, TCT_TableFormula>("totalsRowFormula"),
+        Child<&TCT_TableColumn::XmlColumnPr, TCT_XmlColumnPr>("xmlColumnPr"),
+    };
+};
+
+/// A table's style, and which of its regions stand out.
+struct TCT_TableStyleInfo : TXc12TableStyleInfo {
+    static constexpr TXpgField Fields[] = {
+        Attr<&TCT_TableStyleInfo::Name>("name"),
+        Attr<&TCT_TableStyleInfo::ShowFirstColumn>("showFirstColumn"),
+        Attr<&TCT_TableStyleInfo::ShowLastColumn>("showLastColumn"),
+        Attr<&TCT_TableStyleInfo::ShowRowStripes>("showRowStripes"),
+        Attr<&TCT_TableStyleInfo::ShowColumnStripes>("showColumnStripes"),
+    };
+};
+
+/// The root of a table part.
+struct TCT_Table : TXc12Table {
+    static constexpr TXpgField Fields[] = {
+        Attr<&TCT_Table::Id>("id"),
+        Attr<&TCT_Table::Name>("name"),
+        Attr<&TCT_Table::DisplayName>("displayName"),
+        Attr<&TCT_Table::Comment>("comment"),
+        Attr<&TCT_Table::Ref>("ref"),
+        Attr<&TCT_Table::TableType>("tableType"),
+        Attr<&TCT_Table::HeaderRowCount>("headerRowCount"),
+        Attr<&TCT_Table::InsertRow>("insertRow"),
+        Attr<&TCT_Table::InsertRowShift>("insertRowShift"),
+        Attr<&TCT_Table::TotalsRowCount>("totalsRowCount"),
+        Attr<&TCT_Table::TotalsRowShown>("totalsRowShown"),
+        Attr<&TCT_Table::Published_>("published"),
+        Attr<&TCT_Table::HeaderRowDxfId>("headerRowDxfId"),
+        Attr<&TCT_Table::DataDxfId>("dataDxfId"),
+        Attr<&TCT_Table::TotalsRowDxfId>("totalsRowDxfId"),
+        Attr<&TCT_Table::HeaderRowBorderDxfId>("headerRowBorderDxfId"),
+        Attr<&TCT_Table::TableBorderDxfId>("tableBorderDxfId"),
+        Attr<&TCT_Table::TotalsRowBorderDxfId>("totalsRowBorderDxfId"),
+        Attr<&TCT_Table::HeaderRowCellStyle>("headerRowCellStyle"),
+        Attr<&TCT_Table::DataCellStyle>("dataCellStyle"),
+        Attr<&TCT_Table::TotalsRowCellStyle>("totalsRowCellStyle"),
+        Attr<&TCT_Table::ConnectionId>("connectionId"),
+        Child<&TCT_Table::AutoFilter, TCT_AutoFilter>("autoFilter"),
+        Child<&TCT_Table::SortState, TCT_SortState>("sortState"),
+        Within("tableColumns", Child<&TCT_Table::TableColumns, TCT_TableColumn>("tableColumn")),
+        Child<&TCT_Table::TableStyleInfo, TCT_TableStyleInfo>("tableStyleInfo"),
+    };
+};
+
+} // namespace Sml

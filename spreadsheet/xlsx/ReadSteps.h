@@ -1,0 +1,61 @@
+#pragma once
+
+#include "spreadsheet/model/Manager.h"
+#include "spreadsheet/ooxml/package/OPC_XLSX.h"
+
+class TXLSFormulaHandler;
+
+namespace Sml {
+struct TCT_Rst;
+}
+
+/// The steps of TXLSReadXLSX, each for one kind of part.
+namespace Xlsx {
+
+/// What the steps of one load work on.
+struct TLoad {
+    TOPC_XLSX Package;
+    TXc12Manager& Manager;
+    const TXLSFormulaHandler& Formulas;
+
+    /// Those of the shared-strings part; inline strings follow them in the table.
+    int SharedStringCount = 0;
+
+    /// The bytes that may still be spent on copies of shared formulas.
+    int64_t SharedFormulaRoom = Limits::MaxInflatedSize;
+
+    /// Runs a step that the cells can do without. Damage ends only that step, and leaves a warning.
+    void Try(const std::function<void()>& step);
+};
+
+void LoadTheme(TLoad& load);
+void LoadStyles(TLoad& load);
+void LoadSST(TLoad& load);
+
+/// With the names, the external links and the pivot caches. It adds the sheets, still empty.
+void LoadWorkbook(TLoad& load);
+
+/// With all that hangs from it.
+void LoadSheet(TLoad& load, TXc12DataWorksheet& sheet);
+
+/// `vmlDrawing` places and colours the notes; it may be null.
+void LoadComments(TLoad& load, const TOPCItem& sheetPart, const TOPCItem* vmlDrawing, TXc12Comments& comments);
+
+void LoadDrawing(TLoad& load, const TOPCItem* part, TXc12DataWorksheet& sheet);
+
+/// Fills in the name and the size where the file leaves them open.
+TXc12Font CompleteFont(TXc12Font font, const TXc12Font& standard);
+
+/// A text, and where its fonts change.
+struct TRichText {
+    QString Text;
+    TXc12FontRuns Runs;
+};
+
+/// Adds the fonts that the style sheet lacks.
+TRichText RstToFontRuns(const Sml::TCT_Rst& source, TXc12DataStyleSheet& styles);
+
+/// Appends to the shared strings and gives the index.
+int AddSharedString(const Sml::TCT_Rst& source, TXc12Manager& manager);
+
+} // namespace Xlsx

@@ -1,0 +1,61 @@
+#include "spreadsheet/xlsx/ReadXLSX.h"
+
+#include "spreadsheet/xlsx/ReadSteps.h"
+
+namespace Xlsx {
+
+void TLoad::Try(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const EFormatError& error) {
+        Manager.Errors.Warning(error.Message(), TXLSMessage::DamagedPart);
+    }
+}
+
+namespace {
+
+/// The size of the parts that take the time.
+int64_t ExpectedBytes(TOPC_XLSX& package) {
+    int64_t bytes = 0;
+    for (const TOPCItem& item : package.Items(package.Workbook()))
+        if (item.Entry && (item.Is(u"worksheet") || item.Is(u"sharedStrings")))
+            bytes += int64_t(std::min<uint64_t>(item.Entry->Size, Limits::MaxStreamedSize));
+    return bytes;
+}
+
+TXLSSavedFileDataList& SavedListOf(TXc12FileData& data, const TOPCItem& owner, const TOPCItem& item) {
+    if (owner.Is(u"worksheet"))
+        return item.Is(u"table") ? data.SavedSheets[owner.Id].TableData : data.SavedSheets[owner.Id].SheetData;
+    return owner.Is(u"officeDocument") ? data.SavedWorkbook : data.SavedRoot;
+}
+
+void ReadUnusedData(TOPC_XLSX& package, TXc12FileData& data) {
+    data.DocPropsCore = package.Note(package.FindByType(package.Root(), u"core-properties"));
+    package.CollectUnchecked([&](const TOPCItem& owner, const TOPCItem& item) {
+        SavedListOf(data, owner, item).push_back({item.Type, item.Name(), package.ContentType(item)});
+    });
+}
+
+} // namespace
+
+} // namespace Xlsx
+
+void TXLSReadXLSX::LoadFromStream(TBytes archive) {
+    Xlsx::TLoad load{TOPC_XLSX(archive), FManager, FFormulas};
+    load.Package.Context().OnError = [this](const QString& text) {
+        FManager.Errors.Warning(text, TXLSMessage::XmlRead);
+    };
+    const int64_t expected = Xlsx::ExpectedBytes(load.Package);
+    FManager.BeginProgress(xptReadFile, expected);
+    load.Package.OnProgress = [&](int64_t bytes) { FManager.WorkProgress(std::min(bytes, expected)); };
+
+    // The workbook part comes first: it tells soonest when the package holds something else.
+    LoadWorkbook(load);
+    load.Try([&] { LoadTheme(load); });
+    LoadStyles(load);
+    LoadSST(load);
+    for (int index = 0; index < FManager.Worksheets.Count(); ++index)
+        LoadSheet(load, FManager.Worksheets[index]);
+    Xlsx::ReadUnusedData(load.Package, FManager.FileData);
+    FManager.EndProgress();
+}

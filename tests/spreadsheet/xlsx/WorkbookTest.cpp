@@ -1,0 +1,89 @@
+#include "tests/spreadsheet/xlsx/TestWorkbook.h"
+
+TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
+    TTestWorkbook book;
+    book.Book("<bookViews><workbookView activeTab='2'/></bookViews><workbookProtection "
+              "workbookPassword='CC1A'/><calcPr calcMode='autoNoTable'/>"
+              "<definedNames><definedName name='_xlnm.Print_Area' localSheetId='0' "
+              "hidden='1'>One!$A$1</definedName></definedNames>",
+              "<sheet name='Chart' r:id='chartsheet'/><sheet name='Dialog' r:id='dialogsheet'/><sheet name='Macro' "
+              "r:id='xlMacrosheet'/>"
+              "<sheet name='Module' state='veryHidden' r:id=''/>");
+    book.Attach("book.xml", "chartsheet",
+                "<chartsheet XMLNS><sheetViews><sheetView zoomToFit='1'/></sheetViews></chartsheet>");
+    book.Attach("book.xml", "dialogsheet", "<dialogsheet XMLNS/>");
+    book.Attach("book.xml", "xlMacrosheet", "<macrosheet xmlns='urn:other'/>");
+    EXPECT_EQ(book.Load().SheetId, 6);
+    ASSERT_EQ(book.Worksheets.Count(), 6);
+    EXPECT_EQ(book.Worksheets[1].State, x12vVeryHidden);
+    EXPECT_TRUE(book.Worksheets[2].IsChartSheet && book.Worksheets[2].View().ZoomToFit);
+    EXPECT_EQ(book.Workbook.View().ActiveTab, 2);
+    EXPECT_EQ(book.Workbook.WorkbookProtection.WorkbookPassword, 0xCC1A);
+    EXPECT_EQ(book.Workbook.CalcPr.CalcMode, cmAutoExTables);
+    const TXc12DefinedName& name = book.Workbook.DefinedNames[book.Workbook.DefinedNames.FindBuiltIn(bnPrintArea, 0)];
+    EXPECT_EQ(std::tuple(name.Content, name.Hidden, name.BuiltIn), std::tuple("One!$A$1", true, bnPrintArea));
+    EXPECT_EQ(book.FileData.SavedWorkbook.at(0).Target, "xlMacrosheet.xml");
+}
+
+TEST(XlsxWorkbook, FailsWhereItWouldOtherwiseLookEmpty) {
+    const std::pair<QString, QByteArray> parts[] = {
+        {"book.xml", "<workbook xmlns='urn:another-dialect'/>"},
+        {"book.xml", "<document XMLNS/>"},
+        {"book.xml", "<workbook XMLNS><sheets><sheet name='Lost' r:id='nowhere'/></sheets></workbook>"},
+        {"one.xml", "<worksheet XMLNS><sheetData><row><c><v>1</v></c></row>"},
+        {"one.xml", ""},
+        {"one.xml", "<worksheet XMLNS>" + QByteArray(Limits::FreelyInflatedSize * 3 / 2, ' ') + "</worksheet>"},
+    };
+    for (const auto& [name, content] : parts) {
+        TTestWorkbook book;
+        book.Part(name, content);
+        EXPECT_THROW(book.Load(), EFormatError) << content.left(80).data();
+    }
+}
+
+TEST(XlsxWorkbook, OpensDespiteDamageBesideTheCells) {
+    TTestWorkbook book;
+    book.Sheet(
+        "<sheetData><row><c><v>1</v></c></row></sheetData><pageSetup r:id='lost'/><drawing r:id='drawing'/><novel/>"
+        "<tableParts><tablePart r:id='table'/><tablePart r:id='lost'/></tableParts>");
+    for (const char* kind : {"drawing", "table", "comments", "pivotTable"})
+        book.Attach("one.xml", kind, "<damaged");
+    book.Errors.SaveToList = true;
+    book.Errors.IgnoreXMLWarnings = false;
+    book.Load();
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
+    EXPECT_EQ(book.Errors.ErrorList.filter("2002").size(), 4);
+    EXPECT_EQ(book.Errors.ErrorList.filter("Unknown Element \"novel\"").size(), 1);
+}
+
+TEST(XlsxWorkbook, NumbersExternalLinksAsFormulasDo) {
+    TTestWorkbook book;
+    book.Book("<externalReferences><externalReference r:id='lost'/><externalReference "
+              "r:id='externalLink'/></externalReferences>");
+    book.Attach("book.xml", "externalLink",
+                "<externalLink XMLNS><externalBook r:id='path'><sheetNames><sheetName "
+                "val='Far'/></sheetNames><sheetDataSet><sheetData sheetId='0'>"
+                "<row r='2'><cell r='B2'><v>3.5</v></cell></row></sheetData></sheetDataSet></externalBook>"
+                "<ddeLink ddeTopic='T'><ddeItems><ddeItem><values cols='2'><value t='e'><val>#N/A</val></value><value "
+                "t='nil'/></values></ddeItem></ddeItems></ddeLink>"
+                "<oleLink progId='P'><oleItems><oleItem name='N' advise='1'/></oleItems></oleLink></externalLink>");
+    book.Link("externalLink.xml", "path", "externalLinkPath", "file:///far.xlsx");
+    book.Rows("<row><c><f>[2]Far!B2*2</f></c></row>");
+    book.Load();
+    book.Formulas.Calculate();
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(7.0));
+    const TXc12ExternalLink& link = book.XLinks.at(1);
+    EXPECT_EQ(link.ExternalBook.Filename, "file:///far.xlsx");
+    EXPECT_EQ(link.DdeLink.at(0).Values, (std::vector<TXLSCellValue>{errNA, {}}));
+    EXPECT_TRUE(link.OleLink.at(0).Advice);
+}
+
+TEST(XlsxWorkbook, NotesItsPivotParts) {
+    TTestWorkbook book;
+    book.Book("<pivotCaches><pivotCache cacheId='5' r:id='pivotCacheDefinition'/></pivotCaches>");
+    book.Attach("book.xml", "pivotCacheDefinition", "");
+    book.Attach("pivotCacheDefinition.xml", "pivotCacheRecords", "");
+    book.Attach("one.xml", "pivotTable", "<pivotTableDefinition cacheId='5'/>");
+    EXPECT_EQ(book.Load().PivotTables.at(0).CacheId, 5);
+    EXPECT_EQ(book.Workbook.PivotCaches.at(0).RecordsPart, "pivotCacheRecords.xml");
+}
