@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/CompoundWriter.h"
+#include "spreadsheet/biff/ExternalNames.h"
+#include "spreadsheet/biff/Sheet.h"
+#include "spreadsheet/biff/drawing/PictureStore.h"
+#include "spreadsheet/model/Manager.h"
+
+namespace Biff {
+
+/// All that a read leaves outside the workbook model.
+struct TWorkbookData {
+    TExcelVersion Version = xvNone;
+    std::vector<std::unique_ptr<TSheet>> Sheets; ///< One for each worksheet of the model.
+    std::list<TSheetChart> SheetCharts;
+    TRecordStorage Records{TRecordStorage::TKind::Globals};
+    std::vector<QByteArray> Styles; ///< The bodies of the STYLE records.
+    QByteArray FILESHARING;
+    TExternalRecords ExternalNames;
+    TMSOPictures MSOPictures;
+    TCompoundStorage ExtraObjects; ///< The file's other streams and storages.
+};
+
+/// An .xls workbook: reads it into a workbook model, and keeps what that has no place for.
+class TBIFF5 : public TWorkbookData {
+public:
+    static constexpr int MaxRowCount = XLSMaxRow97;
+
+    explicit TBIFF5(TXc12Manager& manager) : FManager(manager) {}
+
+    /// Leaves out pictures, notes, text boxes, controls and embedded charts.
+    bool SkipDrawing = false;
+
+    /// Reads a compound file or a bare record stream, BIFF2 to BIFF8, into the empty model. Throws EError.
+    void LoadFromStream(TBytes file);
+    void Clear() { static_cast<TWorkbookData&>(*this) = {}; }
+
+    /// The BIFF8 tokens of a formula that stands on that sheet. Throws EError.
+    QByteArray EncodeFormula(QStringView formula, int sheet) const;
+
+    /// The sheet of that name in any case, or null.
+    TSheet* SheetByName(const QString& name) const;
+
+    bool BookProtected() const { return GlobalWord(TRecId::WindowProtect) == 1; }
+    bool Backup() const { return GlobalWord(TRecId::Backup) == 1; }
+    bool RefreshAll() const { return GlobalWord(TRecId::RefreshAll) == 1; }
+    int Codepage() const { return GlobalWord(TRecId::CodePage); }
+    bool RecomendReadOnly() const { return FILESHARING.size() > 1 && FILESHARING[0] == 1; }
+    void SetRecomendReadOnly(bool recommended);
+
+private:
+    QByteArray OpenStorageRead(TBytes file);
+    int GlobalWord(TRecId id) const;
+
+    TXc12Manager& FManager;
+};
+
+} // namespace Biff

@@ -1,0 +1,149 @@
+#include "spreadsheet/biff/chart/ChartObjects.h"
+
+namespace Biff {
+
+namespace {
+
+constexpr uint16_t WholeSeries = 0xFFFF;
+constexpr uint16_t FirstSpecialSeries = 0xF001;
+
+enum TAxisType { CategoryAxisType, ValueAxisType, SerieAxisType };
+enum TDefaultTextId { DefaultTextIdA = 2, DefaultTextIdB = 3 };
+
+constexpr std::pair<TRecId, TXLSChartType> ChartKinds[] = {
+    {TRecId::Bar, TXLSChartType::Column},      {TRecId::Line, TXLSChartType::Line},
+    {TRecId::Pie, TXLSChartType::Pie},         {TRecId::Area, TXLSChartType::Area},
+    {TRecId::Scatter, TXLSChartType::Scatter}, {TRecId::Radar, TXLSChartType::Radar},
+    {TRecId::Surf, TXLSChartType::Surface},    {TRecId::RadarArea, TXLSChartType::Radar},
+    {TRecId::BopPop, TXLSChartType::Pie},
+};
+
+TRecordRef Child(TRecordRef parent, TRecId id) {
+    return parent ? parent->Find(id) : nullptr;
+}
+
+TXLSChartType ChartTypeOf(TRecId kind) {
+    for (const auto& [id, type] : ChartKinds)
+        if (id == kind)
+            return type;
+    throw EFormatError(QString::asprintf("Unknown chart style %.4X", unsigned(kind)));
+}
+
+TRecordRef KindOf(const TChartRecord& chartFormat) {
+    if (chartFormat.Children.empty())
+        throw EFormatError("Chart style record is missing");
+    return &chartFormat.Children.front();
+}
+
+} // namespace
+
+TChartText::TChartText(TRecordRef text) : Record(text) {
+    if (const TRecordRef font = Child(text, TRecId::FontX))
+        Font = font->Word(0);
+}
+
+TPaintFrame::TPaintFrame(TRecordRef frame)
+    : Record(frame), LineFormat(Child(frame, TRecId::LineFormat)), AreaFormat(Child(frame, TRecId::AreaFormat)) {
+    if (const TRecordRef fill = Child(frame, TRecId::GelFrame))
+        for (const TMSORecordView& record : ReadMSORecords(fill->Reader()))
+            if (record.FBT == TFbt::Opt)
+                GelFrame.LoadFromBuffer(record);
+}
+
+TDataPoint::TDataPoint(TRecordRef dataFormat)
+    : Record(dataFormat), LineFormat(Child(dataFormat, TRecId::LineFormat)),
+      AreaFormat(Child(dataFormat, TRecId::AreaFormat)), MarkerFormat(Child(dataFormat, TRecId::MarkerFormat)),
+      PieFormat(Child(dataFormat, TRecId::PieFormat)), AttachedLabel(Child(dataFormat, TRecId::AttachedLabel)) {}
+
+TXLSChartSerie::TXLSChartSerie(const TChartRecord& series) : Record(&series) {
+    for (const TChartRecord& child : series.Children) {
+        if (child.Id == TRecId::Ai && child.Reader().U8() < Links.size()) {
+            Links[child.Reader().U8()] = &child;
+        } else if (child.Id == TRecId::DataFormat && child.Word(0) == WholeSeries) {
+            DefDatapoint = TDataPoint(&child);
+            Geometry = child.Find(TRecId::BarShape);
+        } else if (child.Id == TRecId::DataFormat) {
+            DataPoints.emplace_back(&child);
+        }
+    }
+}
+
+TBytes TXLSChartSerie::Tokens(TLink link) const {
+    const TRecordRef record = Links[size_t(link)];
+    if (!record)
+        return {};
+    TByteReader in = record->Reader(6);
+    return in.Bytes(in.U16());
+}
+
+TChartLabel::TChartLabel(const TChartRecord& text)
+    : Record(&text), SeriesText(text.Find(TRecId::SeriesText)), ObjectLink(text.Find(TRecId::ObjectLink)),
+      Pos(text.Find(TRecId::Pos)), Ai(text.Find(TRecId::Ai)) {}
+
+TChartAxis::TChartAxis(TRecordRef axis, TRecId scalingId)
+    : Record(axis), Tick(Child(axis, TRecId::Tick)), Scaling(Child(axis, scalingId)) {}
+
+TChartStyle::TChartStyle(const TChartRecord& chartFormat)
+    : Record(&chartFormat), Kind(KindOf(chartFormat)), ChartType(ChartTypeOf(Kind->Id)),
+      Legend(chartFormat.Find(TRecId::Legend)), LegendFrame(Child(Legend, TRecId::Frame)),
+      Chart3D(chartFormat.Find(TRecId::Chart3D)) {
+    for (const TChartRecord& child : chartFormat.Children)
+        if (child.Id == TRecId::DataFormat && child.Word(2) >= FirstSpecialSeries)
+            DefDatapoint = TDataPoint(&child);
+}
+
+void TChartPlotArea::Attach(const TChartRecord& axisParent) {
+    Record = &axisParent;
+    for (const TChartRecord& child : axisParent.Children) {
+        if (child.Id == TRecId::ChartFormat)
+            ChartStyle.emplace(child);
+        else if (child.Id == TRecId::Frame)
+            Frame = TPaintFrame(&child);
+        else if (child.Id != TRecId::Axis)
+            continue;
+        else if (child.Word(0) == CategoryAxisType)
+            CategoryAxis = TChartAxis(&child, TRecId::CatSerRange);
+        else if (child.Word(0) == ValueAxisType)
+            ValueAxis = TChartAxis(&child, TRecId::ValueRange);
+        else if (child.Word(0) == SerieAxisType)
+            SerieAxis = TChartAxis(&child, TRecId::CatSerRange);
+        else
+            throw EFormatError(QStringLiteral("Unknown axis type %1").arg(child.Word(0)));
+    }
+}
+
+TDrwChart::TDrwChart(const QString& name, TShape& shape, const TChartRecord& root)
+    : Name(name), Shape(&shape), Record(&root), RecCHART(root.Find(TRecId::Chart)) {
+    const std::vector<TChartRecord>& records = (RecCHART ? RecCHART : Record)->Children;
+    for (auto record = records.begin(); record != records.end(); ++record) {
+        switch (record->Id) {
+        case TRecId::Series:
+            Series.emplace_back(*record);
+            break;
+        case TRecId::DefaultText: {
+            const uint16_t id = record->Word(0);
+            if (++record == records.end() || record->Id != TRecId::Text)
+                throw EFormatError("Excpected Chart record missing: TEXT");
+            if (id == DefaultTextIdA || id == DefaultTextIdB)
+                (id == DefaultTextIdA ? DefaultTextA : DefaultTextB) = TChartText(&*record);
+            break;
+        }
+        case TRecId::Text:
+            Labels.emplace_back(*record);
+            break;
+        case TRecId::Frame:
+            Frame = TPaintFrame(&*record);
+            break;
+        case TRecId::AxisParent:
+            PlotArea.Attach(*record);
+            break;
+        case TRecId::ShtProps:
+            RecSHTPROPS = &*record;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace Biff

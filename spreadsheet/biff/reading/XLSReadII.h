@@ -1,0 +1,49 @@
+#pragma once
+
+#include "spreadsheet/biff/reading/CellReader.h"
+#include "spreadsheet/biff/reading/NameReader.h"
+#include "spreadsheet/biff/reading/StyleReader.h"
+
+namespace Biff {
+
+/// Walks the substreams of a workbook, and hands each record to the reader of its kind.
+class TXLSReadII {
+public:
+    explicit TXLSReadII(const TReadContext& context) : FContext(context), FStyles(FContext), FNames(FContext) {}
+
+    /// Throws EFormatError when the file is no workbook, is cut short, or its cells are damaged.
+    void Read();
+
+private:
+    struct TBoundSheet {
+        uint32_t Offset = 0;
+        QString Name;
+        int Position = -1; ///< In the model, which has no chart sheets and no modules.
+        bool IsChart = false;
+    };
+
+    struct TOpenSheet;
+
+    void DetectVersion(const TRecord& bof);
+    void ReadSheets();
+    void ReadChartSheet(const TRecord& bof, int index);
+    void ReadWorksheet(const TRecord& bof, int position);
+    void ReadSubstream(const TRecord& bof, TOpenSheet* sheet);
+    void Dispatch(const TRecord& record, TOpenSheet* sheet);
+    bool ReadStructure(const TRecord& record);
+    bool ReadSheetObject(const TRecord& record, TOpenSheet& sheet);
+    void ReadBoundSheet(TByteReader in);
+    int AddSheet(const QString& name, int visibility);
+    void Decrypt(const TRecord& filePass);
+    void FinishDrawing(TOpenSheet& sheet);
+
+    TReadContext FContext;
+    TStyleReader FStyles;
+    TNameReader FNames;
+    std::vector<TBoundSheet> FBoundsheets;
+    QByteArray FDrawingGroup;
+    int64_t FRecordCount = 0;
+    bool FIsEncrypted = false;
+};
+
+} // namespace Biff

@@ -1,0 +1,76 @@
+#include "spreadsheet/biff/records/Decryption.h"
+
+#include "base/ByteWriter.h"
+
+#include <QCryptographicHash>
+#include <numeric>
+
+namespace Biff {
+
+namespace {
+
+constexpr uint64_t BlockSize = 1024;
+constexpr int KeySize = 5;
+constexpr int FieldSize = 16;
+constexpr int MaxPasswordLength = 31;
+
+QByteArray Md5(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+} // namespace
+
+bool TWorkbookCipher::Supports(TByteReader filePass) {
+    // The type, then the major and the minor version.
+    return filePass.Remaining() >= 6 + 3 * FieldSize && filePass.U16() == 1 && filePass.U16() == 1;
+}
+
+std::optional<TWorkbookCipher> TWorkbookCipher::Open(TByteReader filePass, const QString& password) {
+    filePass.Skip(6);
+    const QByteArray salt = ToByteArray(filePass.Bytes(FieldSize));
+    QByteArray verifier = ToByteArray(filePass.Bytes(2 * FieldSize));
+
+    TWorkbookCipher cipher;
+    const QByteArray hash = Md5(TByteWriter().Utf16(password.left(MaxPasswordLength)).Take());
+    cipher.FKey = Md5((hash.left(KeySize) + salt).repeated(16)).left(KeySize);
+    cipher.StartBlock(0);
+    for (char& byte : verifier)
+        byte = char(byte ^ cipher.NextKeyByte());
+    if (Md5(verifier.left(FieldSize)) != verifier.mid(FieldSize))
+        return std::nullopt;
+    cipher.StartBlock(0);
+    return cipher;
+}
+
+void TWorkbookCipher::Decrypt(std::span<uint8_t> bytes, uint64_t position) {
+    // The bytes in clear use up key stream as well.
+    if (position / BlockSize != FPosition / BlockSize)
+        StartBlock(uint32_t(position / BlockSize));
+    while (FPosition < position)
+        NextKeyByte();
+    for (uint8_t& byte : bytes)
+        byte ^= NextKeyByte();
+}
+
+void TWorkbookCipher::StartBlock(uint32_t block) {
+    const QByteArray key = Md5(TByteWriter().Bytes(FKey).U32(block).Take());
+    std::iota(FState.begin(), FState.end(), uint8_t(0));
+    uint8_t other = 0;
+    for (size_t i = 0; i < FState.size(); ++i) {
+        other += FState[i] + uint8_t(key[qsizetype(i) % key.size()]);
+        std::swap(FState[i], FState[other]);
+    }
+    FX = FY = 0;
+    FPosition = block * BlockSize;
+}
+
+uint8_t TWorkbookCipher::NextKeyByte() {
+    FY += FState[++FX];
+    std::swap(FState[FX], FState[FY]);
+    const uint8_t byte = FState[uint8_t(FState[FX] + FState[FY])];
+    if (++FPosition % BlockSize == 0)
+        StartBlock(uint32_t(FPosition / BlockSize));
+    return byte;
+}
+
+} // namespace Biff

@@ -1,0 +1,48 @@
+#include "spreadsheet/biff/rules/DataValidations.h"
+
+#include "spreadsheet/biff/records/Tolerance.h"
+
+namespace Biff {
+
+namespace {
+
+constexpr size_t MaxAreas = 4095;
+
+// An empty text is stored as one NUL.
+QString ReadText(TByteReader& in) {
+    return BIFFStrToString(in, in.U16()).remove(QChar(0)).trimmed();
+}
+
+QByteArray ReadCondition(TByteReader& in) {
+    const uint16_t size = in.U16();
+    in.Skip(2);
+    return ToByteArray(in.Bytes(size));
+}
+
+TDataValidation ReadValidation(TByteReader in) {
+    TDataValidation validation;
+    validation.Options = in.U32();
+    validation.InputTitle = ReadText(in);
+    validation.ErrorTitle = ReadText(in);
+    validation.InputMsg = ReadText(in);
+    validation.ErrorMsg = ReadText(in);
+    validation.Formula1 = ReadCondition(in);
+    validation.Formula2 = ReadCondition(in);
+    if (TByteReader(in).U16() <= MaxAreas)
+        validation.Areas = ReadAreas(in);
+    return validation;
+}
+
+} // namespace
+
+void TDataValidations::LoadFromStream(TXLSStream& stream, const TRecord& dval) {
+    TByteReader in = dval.Reader();
+    Options = in.U16();
+    X = in.I32();
+    Y = in.I32();
+    DropDownId = in.I32();
+    while (const auto dv = stream.NextIf(TRecId::Dv))
+        ReadIfSound([&] { Items.push_back(ReadValidation(dv->Reader())); });
+}
+
+} // namespace Biff

@@ -1,0 +1,167 @@
+#include "base/Deflate.h"
+#include "spreadsheet/biff/drawing/FormControls.h"
+#include "tests/spreadsheet/biff/BookBuilder.h"
+
+using namespace Biff;
+
+namespace {
+
+/// An Office drawing record. A container may announce bytes that follow in later records.
+QByteArray Art(TFbt type, const QByteArray& body, int instance = 0, int later = 0) {
+    return TByteWriter().U16(instance << 4).U16(uint16_t(type)).U32(body.size() + later).Bytes(body).Take();
+}
+
+QByteArray Shape(int type, int id, const QByteArray& more = {}) {
+    const QByteArray anchor = Art(TFbt::ClientAnchor, Words({0, 1, 0, 2, 0, 3, 0, 4, 0}));
+    return Art(TFbt::SpContainer, Art(TFbt::Sp, Words({id, 0, 0, 0}), type) + more + anchor + Art(TFbt::ClientData, {}));
+}
+
+QByteArray Picture(int id, int blip) {
+    return Shape(TShape::PictureFrame, id, Art(TFbt::Opt, Words({0x4104, blip, 0}), 1));
+}
+
+QByteArray Obj(int type, int id, const QByteArray& subrecords = {}) {
+    return Record(TRecId::Obj, Words({0x15, 18, type, id, 0}) + QByteArray(12, 0) + subrecords + Words({0, 0}));
+}
+
+QByteArray Txo(const char* first, const QString& second) {
+    return Record(TRecId::Txo, Words({0, 0, 0, 0, 0, int(strlen(first) + second.size()), 16, 0, 0})) +
+           Record(TRecId::Continue, Hex("00") + first) + Record(TRecId::Continue, Text(second).mid(2)) +
+           Record(TRecId::Continue, Words({0, 5, 0, 0, 3, 0, 0, 0}));
+}
+
+/// Each shape with the records that follow it. The last piece of the drawing comes as a CONTINUE record.
+QByteArray Drawing(const std::vector<std::pair<QByteArray, QByteArray>>& shapes) {
+    int size = 0;
+    for (const auto& [shape, records] : shapes)
+        size += int(shape.size());
+    const QByteArray root = Art(TFbt::SpContainer, Art(TFbt::Sp, Words({1, 0, 5, 0})));
+    const QByteArray start = Art(TFbt::Dg, Words({0, 0, 9, 0}), 1) + Art(TFbt::SpgrContainer, root, 0, size);
+    QByteArray result = Record(TRecId::MsoDrawing, Art(TFbt::DgContainer, start, 0, size));
+    for (const auto& [shape, records] : shapes)
+        result += Record(&shape == &shapes.back().first ? TRecId::Continue : TRecId::MsoDrawing, shape) + records;
+    return result;
+}
+
+QByteArray Bse(TMSOBlipType type, int references, int instance, const QByteArray& blip) {
+    const QByteArray entry = TByteWriter().U8(uint8_t(type)).Fill(23).U32(references).Fill(8).Take();
+    return Art(TFbt::Bse, entry + Art(TFbt(uint16_t(TFbt::FirstBlip) + int(type)), blip, instance));
+}
+
+QByteArray Nested(TRecId id, const QByteArray& body, const QByteArray& children) {
+    return Record(id, body) + Record(TRecId::Begin) + children + Record(TRecId::End);
+}
+
+QByteArray Chart(TRecId kind) {
+    QByteArray parts = Nested(TRecId::Series, {}, Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) +
+                                                      Record(TRecId::DataFormat, Words({3, 0, 0})));
+    parts += Record(TRecId::DefaultText, Words({2})) + Nested(TRecId::Text, {}, Record(TRecId::FontX, Words({6})));
+    parts += Nested(TRecId::Frame, {}, Record(TRecId::GelFrame, Art(TFbt::Opt, Words({0x0180}), 1, 4)) +
+                                           Record(TRecId::Continue, Words({7, 0})));
+    parts += Nested(TRecId::AxisParent, {}, Record(TRecId::Axis, Words({1})) + Nested(TRecId::ChartFormat, {}, Record(kind)));
+    return Substream(0x20, Record(TRecId::Fbi, Words({0, 0, 0, 0, 6})) + Nested(TRecId::Chart, {}, parts));
+}
+
+} // namespace
+
+TEST(XlsDrawing, PicturesAreRenumberedAndInflatedOnRequest) {
+    const QByteArray packed = Deflate(AsBytes("metafile"), TDeflateWrapper::Zlib);
+    QByteArray store = Bse(TMSOBlipType::PNG, 1, 0x6E1, QByteArray(33, 0) + "png");
+    store += Bse(TMSOBlipType::PNG, 0, 0x6E0, QByteArray(20, 0));
+    store += Bse(TMSOBlipType::WMF, 1, 0x216, TByteWriter().Fill(44).U32(packed.size()).U16(0).Bytes(packed).Take());
+    const QByteArray group = Art(TFbt::DggContainer, Art(TFbt::BStoreContainer, store));
+    TLoadedBook book(OneSheet(Drawing({{Picture(2, 2), Obj(8, 1)}, {Picture(3, 3), Obj(8, 2)}}),
+                              Record(TRecId::MsoDrawingGroup, group.left(30)) + Record(TRecId::Continue, group.mid(30))));
+
+    const auto& pictures = book.Book.MSOPictures.Pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].Picture(), "png");
+    EXPECT_EQ(pictures[1].Picture(), "metafile");
+    ASSERT_EQ(book.Sheet().DrawingObjects.Pictures.size(), 1u) << "The shape of the unused picture is dropped.";
+    const TShape& shape = *book.Sheet().DrawingObjects.Pictures[0].Shape;
+    EXPECT_EQ(shape.OPT.BlipId(), 2);
+    EXPECT_EQ(shape.Anchor->Row2, 4);
+
+    book.Sheet().DrawingObjects.Clear(book.Sheet().EscherDrawing, book.Book.MSOPictures);
+    EXPECT_EQ(book.Sheet().EscherDrawing.ShapeCount(), 0);
+    EXPECT_TRUE(book.Book.MSOPictures.Clusters.empty());
+}
+
+TEST(XlsDrawing, AnOddObjectCostsOnlyItself) {
+    const QByteArray list = Words({0x13, 0x1FEE, 12, 5, 0, 0}) + Hex("2400000000 00") + Words({2, 1, 0x10, 0, 0x0100});
+    QByteArray sheet = Drawing({
+        {Shape(TShape::TextBox, 2), Obj(6, 1, Words({0x03, 0})) + Txo("lo", "st")},
+        {Shape(TShape::TextBox, 3), Obj(25, 2) + Txo("a", "Да")},
+        {Shape(TShape::HostControl, 4), Obj(18, 3, list)},
+        {Shape(TShape::HostControl, 5), Obj(11, 4, Words({0x0C, 0, 0x12, 2, 1})) + Txo("O", "n")},
+    });
+    sheet += Record(TRecId::Note, Words({0, 0, 0, 99}) + Text("?")) + Record(TRecId::Note, Words({7, 8, 0, 2}) + Text("Jo"));
+    TLoadedBook book(OneSheet(sheet + NumberCell(0, 0, 1)));
+
+    const TDrawingObjects& objects = book.Sheet().DrawingObjects;
+    EXPECT_TRUE(objects.Texts.empty());
+    EXPECT_EQ(objects.Notes.at(0).Name, "Note 0");
+    EXPECT_EQ(objects.Notes[0].Text(), "aДа");
+    EXPECT_FALSE(objects.Notes[0].Shape->Visible);
+    const auto* note = objects.Notes[0].Shape->As<TShapeOutsideMsoNote>();
+    EXPECT_EQ(std::tuple(note->CellRow, note->CellCol, note->Author), std::tuple(7, 8, "Jo"));
+    EXPECT_EQ(note->TXORuns.at(0).FontIndex, 5);
+    const TObjLBS& entries = objects.ListBoxes.at(0).Shape->As<TShapeControlListBox>()->LBS;
+    EXPECT_EQ(entries.Formula, Hex("2400000000"));
+    EXPECT_EQ(entries.Multiselect, Hex("0001"));
+    EXPECT_EQ(objects.CheckBoxes.at(0).Text(), "On");
+    EXPECT_EQ(objects.CheckBoxes[0].Shape->As<TShapeControlCheckBox>()->CBLSDATA, Words({1}));
+}
+
+TEST(XlsDrawing, NestingIsBounded) {
+    QByteArray groups;
+    for (int depth = 0; depth < 200; ++depth)
+        groups = Art(TFbt::SpgrContainer, Art(TFbt::SpContainer, Art(TFbt::Sp, Words({2, 0, 1, 0}))) + groups);
+    const QByteArray deepChart = Substream(0x20, (Record(TRecId::Text) + Record(TRecId::Begin)).repeated(100'000));
+    TLoadedBook book(OneSheet(Drawing({{groups, {}}, {Shape(TShape::HostControl, 3), Obj(5, 1) + deepChart}}) +
+                              NumberCell(0, 0, 1)));
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
+}
+
+TEST(XlsCharts, PartsPointAtTheirRecords) {
+    TLoadedBook book(OneSheet(Drawing({{Shape(TShape::HostControl, 2), Obj(5, 1) + Chart(TRecId::Pos)},
+                                       {Shape(TShape::HostControl, 3), Obj(5, 2) + Chart(TRecId::Bar)}})));
+    ASSERT_EQ(book.Sheet().DrawingObjects.Charts.size(), 1u) << "The chart of an unknown kind is dropped.";
+    const TDrwChart& chart = book.Sheet().DrawingObjects.Charts[0];
+    EXPECT_EQ(ToByteArray(chart.Series.at(0).Tokens(TXLSChartSerie::TLink::Values)), Hex("1E0700"));
+    EXPECT_EQ(chart.Series[0].DataPoints.size(), 1u);
+    EXPECT_EQ(chart.DefaultTextA.Font, 6);
+    EXPECT_TRUE(chart.Labels.empty());
+    EXPECT_EQ(chart.Frame.GelFrame.Entries().at(0).Value, 7u);
+    EXPECT_EQ(chart.PlotArea.ChartStyle->ChartType, TXLSChartType::Column);
+    EXPECT_TRUE(chart.PlotArea.ValueAxis.Record && !chart.PlotArea.CategoryAxis.Record);
+    EXPECT_EQ(chart.Shape->As<TShapeOutsideMsoChart>()->Substream.ScaledFonts(), std::vector{6});
+}
+
+TEST(XlsRules, ValidationsConditionsAndFilters) {
+    QByteArray sheet = Record(TRecId::DVal, Words({0, 0, 0, 0, 0, -1, -1, 2, 0})) + Record(TRecId::Dv, "cut");
+    sheet += Record(TRecId::Dv, Words({0x0013, 0x0010}) + Text(" In ") + Text(QChar(0)) + Text("") + Text("No") +
+                                    Words({3, 0}) + Hex("1E0100") + Words({0, 0, 1, 1, 2, 3, 4}));
+    const QByteArray condition = Hex("01 05 0300 0000 00000122 0000 000A 0004 0A00 1E0900");
+    sheet += Record(TRecId::CondFmt, Words({4, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId::Cf, condition).repeated(4);
+    sheet += Record(TRecId::FilterMode) + Record(TRecId::AutoFilterInfo, Words({3}));
+    sheet += Record(TRecId::AutoFilter, Words({2, 0}) + Hex("0602 00000000 01000000 0605 00000000 02000000 0061 006263"));
+    TLoadedBook book(OneSheet(sheet));
+
+    const TDataValidation& validation = book.Sheet().Validations.Items.at(0);
+    EXPECT_EQ(validation.ValidationType(), TValidationType::List);
+    EXPECT_EQ(validation.ValidationOperator(), TValidationOperator::NotBetween);
+    EXPECT_EQ(validation.InputTitle + validation.ErrorTitle + validation.ErrorMsg, "InNo");
+    EXPECT_EQ(CellAreaToRefStr(validation.Areas.at(0)), "D2:E3");
+
+    const TConditionalFormat& format = book.Sheet().ConditionalFormats.at(0);
+    ASSERT_EQ(format.Conditions.size(), 3u);
+    EXPECT_EQ(format.Conditions[2].FmtPattern->ColorIndex, 10);
+    EXPECT_EQ(format.Conditions[2].FmtPattern->Assigned, (std::array{false, true, true}));
+    EXPECT_EQ(format.Conditions[2].Formula1, Hex("1E0900"));
+
+    const auto& filters = book.Sheet().Autofilters.Items;
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_FALSE(filters[1]);
+    EXPECT_EQ(filters[2]->Condition2.String, "bc");
+}

@@ -1,0 +1,236 @@
+#include "BuildSettings.h"
+#include "tests/spreadsheet/biff/BookBuilder.h"
+
+namespace {
+
+QByteArray FormulaCell(int row, int col, const QByteArray& result, const QByteArray& tokens) {
+    return Record(TRecId::Formula, Words({row, col, 0}) + result + Words({0, 0, 0, int(tokens.size())}) + tokens);
+}
+
+const QByteArray TextResult = Hex("000000000000FFFF");
+
+QByteArray InCompoundFile(const char* name, const QByteArray& stream) {
+    TCompoundStorage root;
+    root.AddStream(name, stream);
+    root.AddStorage("Other").AddStream("Kept", "x");
+    return WriteCompoundFile(root);
+}
+
+/// Encrypts all after the first record, which is followed by a new FILEPASS record.
+QByteArray Encrypted(const QByteArray& stream, const QString& password) {
+    return RunProgram("python3", {"-c", R"(
+import hashlib, struct, sys
+md5 = lambda data: hashlib.md5(data).digest()
+salt, verifier, plain = bytes(range(16)), b'v' * 16, sys.stdin.buffer.read()
+key = md5((md5(sys.argv[1].encode('utf-16-le'))[:5] + salt) * 16)[:5]
+def block(number):
+    k, s, j, out = md5(key + struct.pack('<I', number)), list(range(256)), 0, []
+    for i in range(256):
+        j = (j + s[i] + k[i % 16]) % 256
+        s[i], s[j] = s[j], s[i]
+    j = 0
+    for n in range(1, 1025):
+        i = n % 256
+        j = (j + s[i]) % 256
+        s[i], s[j] = s[j], s[i]
+        out.append(s[(s[i] + s[j]) % 256])
+    return out
+stream = sum(map(block, range(8)), [])
+check = bytes(a ^ b for a, b in zip(verifier + md5(verifier), stream))
+data = bytearray(plain[:12] + struct.pack('<5H', 0x2F, 54, 1, 1, 1) + salt + check + plain[12:])
+at = 70
+while at < len(data):
+    kind, size = struct.unpack_from('<HH', data, at)
+    for p in range(at + 4 + {0x809: size, 0x85: 4}.get(kind, 0), at + 4 + size):
+        data[p] ^= stream[p]
+    at += 4 + size
+sys.stdout.buffer.write(data))",
+                                  password},
+                      stream);
+}
+
+} // namespace
+
+TEST(XlsCells, EveryKindOfValue) {
+    QByteArray cells = NumberCell(0, 0, 1.5);
+    cells += Record(TRecId::MulRk, Words({1, 0}) + Hex("00000100F03F 0000EEFFFFFF 000093010000") + Words({2}));
+    cells += Record(TRecId::BoolErr, Words({2, 0, 0, 0x0001})) + Record(TRecId::BoolErr, Words({2, 1, 0, 0x012A}));
+    cells += Record(TRecId::Label, Words({3, 0, 0}) + Text("Größe"));
+    cells += NumberCell(4, 0, std::nan(""));
+    TLoadedBook book(InCompoundFile("Workbook", OneSheet(cells)));
+    const std::pair<const char*, TXLSCellValue> expected[] = {
+        {"A1", 1.5},  {"A2", 0.01},  {"B2", -5.0},           {"C2", 1.0},
+        {"A3", true}, {"B3", errNA}, {"A4", QString("Größe")}, {"A5", errNum}};
+    for (const auto& [cell, value] : expected)
+        EXPECT_EQ(book.Value(cell), value) << cell;
+    EXPECT_EQ(book.Book.ExtraObjects.Storages.front().Streams.at(0).Content, "x");
+}
+
+TEST(XlsCells, SharedStringsContinueInAnotherWidth) {
+    QByteArray strings = Record(TRecId::Sst, Words({9, 0, 9, 0}) + Hex("0400 0C 0100 02000000") + "ab");
+    strings += Record(TRecId::Continue, Hex("01 1404 3004 0200"));
+    strings += Record(TRecId::Continue, Hex("0000 FFFF"));
+    strings += Record(TRecId::Continue, Hex("0100 00") + "z");
+    const QByteArray cells =
+        Record(TRecId::LabelSst, Words({0, 0, 0, 0, 0})) + Record(TRecId::LabelSst, Words({0, 1, 0, 1, 0}));
+    TLoadedBook book(OneSheet(cells, strings));
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(QString("abДа")));
+    EXPECT_EQ(book.Value("B1"), TXLSCellValue(QString("z")));
+    EXPECT_EQ(book.Model.SST.GetFontRuns(0)[0].Index, 2);
+}
+
+TEST(XlsFormulas, SharedArrayAndTableFormulasKeepTheirResults) {
+    QByteArray cells = FormulaCell(0, 1, Double(1), Hex("01 0000 0100"));
+    cells += Record(TRecId::ShrFmla, Hex("0000 0100 01 01 0002 0500 4C 0000 FFC0"));
+    cells += FormulaCell(1, 1, Double(2), Hex("01 0000 0100"));
+    for (const int col : {2, 3}) {
+        cells += FormulaCell(0, col, TextResult, Hex("01") + Words({0, col}));
+        cells += Record(TRecId::Array, Words({0, 1, col * 0x101, 0, 0, 0, 3}) + Hex("1E") + Words({col}));
+        cells += Record(TRecId::String, Words({2}) + Hex("00 61")) + Record(TRecId::Continue, Hex("01 6200"));
+    }
+    cells += FormulaCell(1, 2, Hex("020007000000FFFF"), Hex("01 0000 0200"));
+    cells += FormulaCell(4, 1, TextResult, Hex("02 0400 0100"));
+    cells += Record(TRecId::Table, Words({4, 4, 0x0101, 0, 8, 0, 0, 0})) + Record(TRecId::String, Text("t"));
+    cells += FormulaCell(5, 0, Double(7), Hex("FF"));
+    TLoadedBook book(OneSheet(cells));
+
+    EXPECT_EQ(book.Formula("B2"), "A2");
+    EXPECT_EQ(book.Value("D1"), TXLSCellValue(QString("ab")));
+    EXPECT_EQ(book.Value("C2"), TXLSCellValue(errDiv0));
+    EXPECT_EQ(book.Formula("C2"), book.Formula("C1"));
+    EXPECT_EQ(book.Value("B5"), TXLSCellValue(QString("t")));
+    EXPECT_TRUE(book.Formula("B5").contains("TABLE(,A9)")) << book.Formula("B5");
+    EXPECT_EQ(book.Value("A6"), TXLSCellValue(7.0)) << "A damaged formula keeps its result.";
+}
+
+TEST(XlsFormulas, ChartsDoNotShiftSheetsOrReferences) {
+    QByteArray globals = BoundSheet("First") + BoundSheet("Chart", 2) + BoundSheet("Sheet1");
+    globals += Record(TRecId::SupBook, Words({3, 0x0401}));
+    globals += Record(TRecId::SupBook, Words({1}) + Text("\001\001Cdir\003b.xls") + Text("Far"));
+    globals += Record(TRecId::Xct, Words({1, 0})) + Record(TRecId::Crn, Hex("00 00 0000 01") + Double(4));
+    globals += Record(TRecId::ExternSheet, Words({2, 0, 2, 2, 1, 0, 0}));
+    globals += Record(TRecId::Name, "damaged");
+    globals += Record(TRecId::Name, Hex("2000 00 01 0700 0000 0300 00000000 00 01 3A 0000 0000 0000"));
+    QByteArray first = Substream(0x20, NumberCell(0, 0, 99));
+    first += FormulaCell(1, 0, Double(0), Hex("3A 0000 0000 00C0")) + FormulaCell(2, 0, Double(0), Hex("3A 0100 0000 00C0"));
+    first += FormulaCell(3, 0, Double(0), Hex("23 0200 0000"));
+    TLoadedBook book(Substream(0x05, globals) + Substream(0x10, first) + Substream(0x20, {}) +
+                     Substream(0x10, NumberCell(0, 0, 3)));
+
+    ASSERT_EQ(book.Model.Worksheets.Count(), 2);
+    EXPECT_EQ(book.Book.SheetCharts.front().Name, "Chart");
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue());
+    EXPECT_EQ(book.Value("A1", 1), TXLSCellValue(3.0));
+    EXPECT_EQ(book.Formula("A2"), "Sheet1!A1");
+    EXPECT_TRUE(book.Formula("A4").endsWith("Auto_Open"));
+    EXPECT_EQ(book.Model.Workbook.DefinedNames[1].LocalSheetId, 1);
+    EXPECT_EQ(book.Model.XLinks.at(0).ExternalBook.Filename, "C:\\dir\\b.xls");
+    TXLSFormulaHandler(book.Model).Calculate();
+    EXPECT_EQ(book.Value("A3"), TXLSCellValue(4.0));
+    EXPECT_EQ(book.Book.EncodeFormula(u"sheet1!$B$1", 0), Hex("5A 0000 0000 0100"));
+}
+
+TEST(XlsStyles, FontsFormatsAndThePalette) {
+    QByteArray globals;
+    for (int i = 0; i < 5; ++i)
+        globals += Record(TRecId::Font, Words({200 + 20 * i, 2, 10, 700, 1, 0x21, 0}) + ShortText("Arial"));
+    globals += Record(TRecId::Format, Words({164}) + Text("0.0"));
+    globals += Record(TRecId::Xf, "cut");
+    globals += Record(TRecId::Xf, Words({5, 164, 1, 0x2D1A, 3, 0x0002, 0x0008, 0, 0x0400, 0x2089}));
+    globals += Record(TRecId::Palette, Words({2}) + Hex("00000000 11223300"));
+    TLoadedBook book(OneSheet(NumberCell(0, 0, 1, 1), globals));
+
+    const TXc12DataStyleSheet& styles = book.Model.StyleSheet;
+    const int xf = book.Model.Worksheets[0].Cells.FindCell(0, 0)->Style();
+    EXPECT_EQ(styles.FontOf(xf).Size, 14) << "There is no font number 4.";
+    EXPECT_EQ(styles.FontOf(xf).Style, TXc12FontStyles({xfsBold, xfsItalic}));
+    EXPECT_EQ(styles.NumberFormatOf(xf), "0.0");
+    EXPECT_EQ(styles.XFs[xf].Alignment, TXc12CellAlignment(chaCenter, cvaCenter, 45, {foWrapText}, 3));
+    EXPECT_EQ(styles.BorderOf(xf).Left.Style, cbsMedium);
+    EXPECT_EQ(styles.FillOf(xf).PatternType, efpSolid);
+    EXPECT_EQ(styles.Palette.ToRGB(styles.FillOf(xf).FgColor), 0x112233u);
+}
+
+TEST(XlsSettings, ViewsPrintingAndLinks) {
+    QByteArray sheet = Record(TRecId::Window2, Words({0x0008, 0, 0, 64, 0, 0, 0, 0, 0}));
+    sheet += Record(TRecId::Pane, Words({1, 2, 2, 1, 0}));
+    sheet += Record(TRecId::UserSViewBegin) + Record(TRecId::Pane, Words({9, 9, 9, 9, 0})) + Record(TRecId::UserSViewEnd);
+    sheet += Record(TRecId::HorizontalPageBreaks, Words({1, 10, 0, 255})) + Record(TRecId::Header, Text("&P"));
+    sheet += Record(TRecId::DefColWidth, Words({9})) + Record(TRecId::DefColWidth, Words({10, 0}));
+    sheet += Record(TRecId::MergedCells, Words({2, 0, 1, 0, 1, 0, 1, 0, 1})) + Record(TRecId::Selection, "?");
+    sheet += Record(TRecId::HLink, Words({0, 0, 0, 0}) + QByteArray(20, 0) + Words({1, 0}) + Hex("03030000") +
+                                       QByteArray(12, 0) + Words({2, 6, 0}) + "a.xls" + QByteArray(29, 0));
+    sheet += Record(TRecId::HLinkTooltip, QByteArray(10, 0) + Words({'T', 0}));
+    TLoadedBook book(OneSheet(sheet));
+
+    TXc12DataWorksheet& model = book.Model.Worksheets[0];
+    EXPECT_TRUE(model.View().Pane.IsFrozen());
+    EXPECT_EQ(model.View().Pane.YSplit, 2);
+    EXPECT_EQ(model.RowBreaks.at(0).Id, 10);
+    EXPECT_EQ(model.HeaderFooter.OddHeader, "&P");
+    EXPECT_EQ(model.MergedCells.DelimitedText(), "A1:B2");
+    EXPECT_EQ(model.Hyperlinks.at(0).Address, "..\\..\\a.xls");
+    EXPECT_EQ(model.Hyperlinks.at(0).Tooltip, "T");
+    EXPECT_EQ(book.Sheet().Records.FindRecord(TRecId::DefColWidth)->Body, Words({10, 0}));
+    EXPECT_EQ(book.Sheet().Records.Records().back().Id, TRecId::Eof);
+}
+
+TEST(XlsVersions, EarlyFilesAreReadInTheirCodePage) {
+    const QByteArray codePage = Record(TRecId::CodePage, Words({1251}));
+    const QByteArray label = Record(TRecId::Label, Words({0, 0, 0, 2}) + "\xC4\xE0");
+    const QByteArray note = Record(TRecId::Note, Words({0, 0, 1}) + "n");
+    const QByteArray files[] = {
+        InCompoundFile("Book", Substream(0x05, codePage + Record(TRecId::Xct, Words({1})) + Record(TRecId::Crn), 0x0500) +
+                                   Substream(0x10, label + note, 0x0500)),
+        Record(TRecId::Bof4, Words({0, 0x10})) + codePage + Record(TRecId::Formula4, Words({0, 0, 0}) + TextResult) +
+            Record(TRecId::String, Words({2}) + "\xC4\xE0") + Record(TRecId::Eof),
+        Record(TRecId::Bof2, Words({0, 0x10})) + codePage + Record(TRecId::Label2, Hex("00000000 000000 02 C4E0")) +
+            Record(TRecId::Eof),
+    };
+    for (const QByteArray& file : files) {
+        TLoadedBook book(file);
+        EXPECT_EQ(book.Value("A1"), TXLSCellValue(QString("Да")));
+        EXPECT_EQ(book.Model.Worksheets[0].Name, "Sheet1");
+    }
+}
+
+TEST(XlsFiles, WhatIsNoWholeWorkbookIsRefused) {
+    const QByteArray whole = OneSheet(NumberCell(0, 0, 1));
+    for (const QByteArray& file : {QByteArray(), QByteArray("<html><table>"), whole.chopped(4), whole.chopped(34),
+                                   InCompoundFile("WordDocument", whole), OneSheet(Record(TRecId::Number, "short")),
+                                   OneSheet(Record(TRecId::LabelSst, Words({0, 0, 0, 7, 0})))})
+        EXPECT_THROW(TLoadedBook{file}, EFormatError) << file.toHex().constData();
+}
+
+TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
+    const QString text(1500, u'x');
+    const QByteArray plain = OneSheet(Record(TRecId::Label, Words({0, 0, 0}) + Text(text)) + NumberCell(1, 0, 2));
+    TLoadedBook book(Encrypted(plain, BuildSettings::XlsDefaultPassword));
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(text));
+    EXPECT_EQ(book.Value("A2"), TXLSCellValue(2.0));
+
+    const QByteArray locked = Encrypted(plain, "secret");
+    const std::pair<const char*, TXLSMessage> cases[] = {
+        {"", TXLSMessage::PasswordMissing}, {"guess", TXLSMessage::PasswordWrong}, {"secret", TXLSMessage::None}};
+    for (const auto& [password, message] : cases) {
+        TXc12Manager model;
+        model.Password = password;
+        try {
+            Biff::TBIFF5(model).LoadFromStream(AsBytes(locked));
+            EXPECT_EQ(model.Worksheets[0].Name, "Data");
+        } catch (const EFormatError&) {
+            EXPECT_NE(message, TXLSMessage::None);
+        }
+        EXPECT_EQ(model.Errors.LastError, message);
+    }
+}
+
+TEST(XlsFiles, DirectReadStoresNothing) {
+    TXc12Manager model;
+    std::vector<TXLSCellValue> values;
+    model.DirectRead = true;
+    model.OnReadCell = [&](const TXLSEventCell& cell) { values.push_back(cell.Value); };
+    Biff::TBIFF5(model).LoadFromStream(AsBytes(OneSheet(NumberCell(0, 0, 1) + Record(TRecId::Blank, Words({1, 0, 0})))));
+    EXPECT_EQ(values, std::vector<TXLSCellValue>{1.0});
+    EXPECT_TRUE(model.Worksheets[0].Cells.IsEmpty());
+}
