@@ -63,7 +63,8 @@ void TExternalRecords::SetSUPBOOK(TContinuedRecord in) {
     TSupBook& book = SupBooks.emplace_back();
     book.TabCount = in.U16();
     const uint16_t kindOrLength = in.U16();
-    if (const auto kind = TSupBook::TKind(kindOrLength); kind == TSupBook::TKind::Self || kind == TSupBook::TKind::AddIn) {
+    if (const auto kind = TSupBook::TKind(kindOrLength);
+        kind == TSupBook::TKind::Self || kind == TSupBook::TKind::AddIn) {
         book.Encoded = kind;
         return;
     }
@@ -122,7 +123,8 @@ void TExternalRecords::Publish(TXc12Manager& manager, const std::vector<int>& ow
                 return tab < std::ssize(ownSheets) ? ownSheets[tab] : -1;
             return tab < book.SheetNames.size() ? tab : -1;
         };
-        manager.ExtNames97.ExternSheets.push_back({entry.SupBookIndex, position(entry.FirstTab), position(entry.LastTab)});
+        manager.ExtNames97.ExternSheets.push_back(
+            {entry.SupBookIndex, position(entry.FirstTab), position(entry.LastTab)});
     }
 }
 

@@ -16,6 +16,7 @@ bool HasExtension(const QString& filename, QStringView extension) {
 } // namespace
 
 void TZEZAridErozoZE5::Clear(int sheetCount) {
+    FBIFF.reset();
     ClearCells();
     while (Count() < std::min(sheetCount, MaxNewSheets))
         Add();
@@ -50,7 +51,7 @@ void TZEZAridErozoZE5::LoadFromStream(TBytes bytes, bool autoDetect) {
 }
 
 void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
-    Load(xvExcel97, [&] { ReadXLS(bytes, Manager(), Formulas(), ReadOptions); });
+    Load(xvExcel97, [&] { FBIFF = ReadXLS(bytes, Manager(), ReadOptions); });
 }
 
 void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {

@@ -29,6 +29,9 @@ public:
     void LoadFromStream(TBytes bytes, bool autoDetect = true);
     void LoadFromStream97(TBytes bytes);
 
+    /// What an .xls file held beyond the model, such as its drawings; null for any other workbook.
+    Biff::TBIFF5* BIFF() const { return FBIFF.get(); }
+
     TExcelVersion Version() const { return Manager().Version; }
 
     /// A change to xvExcel97 discards the content.
@@ -39,4 +42,6 @@ public:
 
 private:
     void Load(TExcelVersion version, const std::function<void()>& read);
+
+    std::shared_ptr<Biff::TBIFF5> FBIFF;
 };

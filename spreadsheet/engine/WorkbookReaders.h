@@ -2,6 +2,11 @@
 
 #include "base/Bytes.h"
 
+#include <memory>
+
+namespace Biff {
+class TBIFF5;
+}
 class TXc12Manager;
 class TXLSFormulaHandler;
 
@@ -12,5 +17,7 @@ struct TXLSReadOptions {
 
 // Each of these fills an empty model, which has no sheet yet, or throws. The bytes last only for the call.
 
-void ReadXLS(TBytes file, TXc12Manager& manager, TXLSFormulaHandler& formulas, const TXLSReadOptions& options);
+/// Returns what the file holds beyond the model.
+std::shared_ptr<Biff::TBIFF5> ReadXLS(TBytes file, TXc12Manager& manager, const TXLSReadOptions& options);
+
 void ReadXLSX(TBytes file, TXc12Manager& manager, TXLSFormulaHandler& formulas);

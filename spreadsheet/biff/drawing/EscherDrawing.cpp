@@ -51,7 +51,8 @@ void TEscherDrawing::AppendData(TXLSStream& stream) {
 
 void TEscherDrawing::CollectObject(TXLSStream& stream, const TRecord& record, int depth) {
     QByteArray body = ToByteArray(record.Body);
-    for (std::optional piece = record; piece->Body.size() >= MaxRecordSize && (piece = stream.NextIf(TRecId::Continue));)
+    for (std::optional piece = record;
+         piece->Body.size() >= MaxRecordSize && (piece = stream.NextIf(TRecId::Continue));)
         body += QByteArrayView(piece->Body);
     std::unique_ptr<TShapeOutsideMso>& object = FObjects[FData.size()];
     object.reset();

@@ -27,7 +27,6 @@ int CodePageOf(uint16_t declared) {
     return meansAnsi ? CodePage::Ansi : declared;
 }
 
-
 void ReadWindow1(TByteReader in, TXc12BookView& view) {
     view.XWindow = in.I16();
     view.YWindow = in.I16();

@@ -74,8 +74,7 @@ bool TCellReader::Read(const TRecord& record) {
     case TRecId::BoolErr2:
         return store(ReadBiff2Place(in), [&] { return ReadBoolErr(in); });
     case TRecId::Label2:
-        return store(ReadBiff2Place(in),
-                     [&] { return DecodeText(in.Bytes(in.U8()), FContext.Formulas.CodePage); });
+        return store(ReadBiff2Place(in), [&] { return DecodeText(in.Bytes(in.U8()), FContext.Formulas.CodePage); });
     case TRecId::LabelSst: {
         const TPlace place = ReadPlace(in);
         StoreSharedString(place, in.U32());
@@ -201,7 +200,8 @@ void TCellReader::ReadCommonFormula(const TPlace& place, TBytes tokens) {
     FContext.Stream.Continued(*FContext.Stream.Next());
     ReadIfSound([&] {
         TByteReader in = next->Reader();
-        FCommonFormulas[CommonKey(tokens).value_or(uint32_t(place.Col) << 16 | place.Row)] = {*next, ReadNarrowArea(in)};
+        FCommonFormulas[CommonKey(tokens).value_or(uint32_t(place.Col) << 16 | place.Row)] = {*next,
+                                                                                              ReadNarrowArea(in)};
     });
 }
 

@@ -49,7 +49,9 @@ TXc12Hyperlink ReadHyperlink(TByteReader in, const std::optional<TRecord>& toolt
     in.Skip(ClassIdSize + 4);
     const uint32_t flags = in.U32();
     // Some writers announce the two names and leave them out.
-    const auto isAtMoniker = [&in] { return TByteReader(in).U32() == UrlMoniker || TByteReader(in).U32() == FileMoniker; };
+    const auto isAtMoniker = [&in] {
+        return TByteReader(in).U32() == UrlMoniker || TByteReader(in).U32() == FileMoniker;
+    };
     if (Bit(flags, HasDisplayName) && !isAtMoniker())
         link.Display = ReadText(in);
     if (Bit(flags, HasFrameName) && !isAtMoniker())

@@ -15,10 +15,20 @@ struct TBuiltInName {
 
 // [MS-XLS] 2.4.150, by their code.
 constexpr TBuiltInName BuiltInNames[] = {
-    {bnConsolidateArea},       {bnNone, "Auto_Open"},       {bnNone, "Auto_Close"}, {bnExtract},
-    {bnDatabase},              {bnCriteria},                {bnPrintArea},          {bnPrintTitles},
-    {bnNone, "Recorder"},      {bnNone, "Data_Form"},       {bnNone, "Auto_Activate"},
-    {bnNone, "Auto_Deactivate"}, {bnSheetTitle},            {bnFilterDatabase},
+    {bnConsolidateArea},
+    {bnNone, "Auto_Open"},
+    {bnNone, "Auto_Close"},
+    {bnExtract},
+    {bnDatabase},
+    {bnCriteria},
+    {bnPrintArea},
+    {bnPrintTitles},
+    {bnNone, "Recorder"},
+    {bnNone, "Data_Form"},
+    {bnNone, "Auto_Activate"},
+    {bnNone, "Auto_Deactivate"},
+    {bnSheetTitle},
+    {bnFilterDatabase},
 };
 
 TXc12DefinedName& AddDefinedName(TXc12DefinedNames& names, const QString& text, bool isBuiltIn, int sheet) {

@@ -13,13 +13,20 @@ constexpr double WidthUnitsPerDigit = 256;
 
 // [MS-XLS] 2.5.104, in the order of their bits. A set bit allows what the model's flag forbids.
 constexpr bool TXc12SheetProtection::*ProtectionFlags[] = {
-    &TXc12SheetProtection::Objects,           &TXc12SheetProtection::Scenarios,
-    &TXc12SheetProtection::FormatCells,       &TXc12SheetProtection::FormatColumns,
-    &TXc12SheetProtection::FormatRows,        &TXc12SheetProtection::InsertColumns,
-    &TXc12SheetProtection::InsertRows,        &TXc12SheetProtection::InsertHyperlinks,
-    &TXc12SheetProtection::DeleteColumns,     &TXc12SheetProtection::DeleteRows,
-    &TXc12SheetProtection::SelectLockedCells, &TXc12SheetProtection::Sort,
-    &TXc12SheetProtection::AutoFilter,        &TXc12SheetProtection::PivotTables,
+    &TXc12SheetProtection::Objects,
+    &TXc12SheetProtection::Scenarios,
+    &TXc12SheetProtection::FormatCells,
+    &TXc12SheetProtection::FormatColumns,
+    &TXc12SheetProtection::FormatRows,
+    &TXc12SheetProtection::InsertColumns,
+    &TXc12SheetProtection::InsertRows,
+    &TXc12SheetProtection::InsertHyperlinks,
+    &TXc12SheetProtection::DeleteColumns,
+    &TXc12SheetProtection::DeleteRows,
+    &TXc12SheetProtection::SelectLockedCells,
+    &TXc12SheetProtection::Sort,
+    &TXc12SheetProtection::AutoFilter,
+    &TXc12SheetProtection::PivotTables,
     &TXc12SheetProtection::SelectUnlockedCells,
 };
 
@@ -142,7 +149,8 @@ void ReadSetup(TByteReader in, TXc12DataWorksheet& model) {
 void ReadBreaks(const TReadContext& context, TByteReader in, TXc12PageBreaks& breaks) {
     for (int count = in.U16(); count > 0; --count) {
         const int id = in.U16();
-        breaks.push_back(context.IsBiff8() ? TXc12Break{id, in.U16(), in.U16(), true} : TXc12Break{id, 0, UINT16_MAX, true});
+        breaks.push_back(context.IsBiff8() ? TXc12Break{id, in.U16(), in.U16(), true}
+                                           : TXc12Break{id, 0, UINT16_MAX, true});
     }
 }
 

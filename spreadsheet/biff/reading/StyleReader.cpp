@@ -68,7 +68,8 @@ TXc12Underline UnderlineOf(uint8_t code) {
 }
 
 TXc12BorderPr Line(int style, int color) {
-    return style == 0 ? TXc12BorderPr() : TXc12BorderPr{Literal(style, cbsSlantedDashDot), IndexColorToXc12Color(color)};
+    return style == 0 ? TXc12BorderPr()
+                      : TXc12BorderPr{Literal(style, cbsSlantedDashDot), IndexColorToXc12Color(color)};
 }
 
 TXc12Fill Fill(int pattern, int foreground, int background) {
@@ -233,7 +234,8 @@ TXc12XF TStyleReader::ReadEarlyXf(const TRecord& record) {
         xf.Alignment.Rotation = Rotations[Bits(alignment, 6, 2)];
     }
     const uint16_t area = in.U16();
-    xf.Fill = FSheet.Fills.FindOrAdd(Fill(Bits(area, 0, 6), EarlyColor(Bits(area, 6, 5)), EarlyColor(Bits(area, 11, 5))));
+    xf.Fill =
+        FSheet.Fills.FindOrAdd(Fill(Bits(area, 0, 6), EarlyColor(Bits(area, 6, 5)), EarlyColor(Bits(area, 11, 5))));
     TXc12Border border;
     for (TXc12BorderPr* side : {&border.Top, &border.Left, &border.Bottom, &border.Right}) {
         const uint8_t bits = in.U8();

@@ -14,7 +14,13 @@ namespace {
 constexpr size_t MaxSheets = 16384;
 constexpr int RecordsPerProgressStep = 4096;
 
-enum class TSubstream : uint16_t { Globals = 0x0005, Worksheet = 0x0010, Chart = 0x0020, Macros = 0x0040, Workspace = 0x0100 };
+enum class TSubstream : uint16_t {
+    Globals = 0x0005,
+    Worksheet = 0x0010,
+    Chart = 0x0020,
+    Macros = 0x0040,
+    Workspace = 0x0100
+};
 enum class TSheetType : uint8_t { Worksheet = 0, Macros = 1, Chart = 2, Module = 6 };
 
 /// The records that are not kept raw: the model stands for them, or they only repeat what others say. A marker, where
@@ -57,10 +63,33 @@ std::optional<TRecId> MarkerOfDropped(TRecId id) {
         break;
     }
     constexpr TRecId dropped[] = {
-        FilePass, FileSharing, Xct,         ExtSst,   Index,    DbCell,      UserBView,        UserSViewBegin,
-        BookExt,  XfCrc,       XfExt,       Compat12, StyleExt, TableStyles, MtrSettings,      CompressPictures,
-        Theme,    Obj,         Txo,         ImData,   HLink,    CondFmt,     MsoDrawingSelection, ForceFullCalculation,
-        DVal,     FilterMode,  AutoFilterInfo,
+        FilePass,
+        FileSharing,
+        Xct,
+        ExtSst,
+        Index,
+        DbCell,
+        UserBView,
+        UserSViewBegin,
+        BookExt,
+        XfCrc,
+        XfExt,
+        Compat12,
+        StyleExt,
+        TableStyles,
+        MtrSettings,
+        CompressPictures,
+        Theme,
+        Obj,
+        Txo,
+        ImData,
+        HLink,
+        CondFmt,
+        MsoDrawingSelection,
+        ForceFullCalculation,
+        DVal,
+        FilterMode,
+        AutoFilterInfo,
     };
     return std::ranges::count(dropped, id) ? std::optional(id) : std::nullopt;
 }
@@ -142,7 +171,8 @@ void TXLSReadII::ReadSheets() {
         const uint64_t next = stream.Pos();
         stream.Seek(sheet.Offset);
         if (sheet.Offset < firstOffset || !isAtBof())
-            for (stream.Seek(next); !isAtBof() && stream.Next();) {}
+            for (stream.Seek(next); !isAtBof() && stream.Next();) {
+            }
         const uint64_t start = stream.Pos();
         const auto bof = stream.Next();
         if (!bof && sheet.Position >= 0)

@@ -13,7 +13,8 @@ QByteArray Art(TFbt type, const QByteArray& body, int instance = 0, int later = 
 
 QByteArray Shape(int type, int id, const QByteArray& more = {}) {
     const QByteArray anchor = Art(TFbt::ClientAnchor, Words({0, 1, 0, 2, 0, 3, 0, 4, 0}));
-    return Art(TFbt::SpContainer, Art(TFbt::Sp, Words({id, 0, 0, 0}), type) + more + anchor + Art(TFbt::ClientData, {}));
+    return Art(TFbt::SpContainer,
+               Art(TFbt::Sp, Words({id, 0, 0, 0}), type) + more + anchor + Art(TFbt::ClientData, {}));
 }
 
 QByteArray Picture(int id, int blip) {
@@ -53,12 +54,15 @@ QByteArray Nested(TRecId id, const QByteArray& body, const QByteArray& children)
 }
 
 QByteArray Chart(TRecId kind) {
-    QByteArray parts = Nested(TRecId::Series, {}, Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) +
-                                                      Record(TRecId::DataFormat, Words({3, 0, 0})));
+    QByteArray parts =
+        Nested(TRecId::Series, {},
+               Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) + Record(TRecId::DataFormat, Words({3, 0, 0})));
     parts += Record(TRecId::DefaultText, Words({2})) + Nested(TRecId::Text, {}, Record(TRecId::FontX, Words({6})));
-    parts += Nested(TRecId::Frame, {}, Record(TRecId::GelFrame, Art(TFbt::Opt, Words({0x0180}), 1, 4)) +
-                                           Record(TRecId::Continue, Words({7, 0})));
-    parts += Nested(TRecId::AxisParent, {}, Record(TRecId::Axis, Words({1})) + Nested(TRecId::ChartFormat, {}, Record(kind)));
+    parts += Nested(TRecId::Frame, {},
+                    Record(TRecId::GelFrame, Art(TFbt::Opt, Words({0x0180}), 1, 4)) +
+                        Record(TRecId::Continue, Words({7, 0})));
+    parts += Nested(TRecId::AxisParent, {},
+                    Record(TRecId::Axis, Words({1})) + Nested(TRecId::ChartFormat, {}, Record(kind)));
     return Substream(0x20, Record(TRecId::Fbi, Words({0, 0, 0, 0, 6})) + Nested(TRecId::Chart, {}, parts));
 }
 
@@ -70,8 +74,9 @@ TEST(XlsDrawing, PicturesAreRenumberedAndInflatedOnRequest) {
     store += Bse(TMSOBlipType::PNG, 0, 0x6E0, QByteArray(20, 0));
     store += Bse(TMSOBlipType::WMF, 1, 0x216, TByteWriter().Fill(44).U32(packed.size()).U16(0).Bytes(packed).Take());
     const QByteArray group = Art(TFbt::DggContainer, Art(TFbt::BStoreContainer, store));
-    TLoadedBook book(OneSheet(Drawing({{Picture(2, 2), Obj(8, 1)}, {Picture(3, 3), Obj(8, 2)}}),
-                              Record(TRecId::MsoDrawingGroup, group.left(30)) + Record(TRecId::Continue, group.mid(30))));
+    TLoadedBook book(
+        OneSheet(Drawing({{Picture(2, 2), Obj(8, 1)}, {Picture(3, 3), Obj(8, 2)}}),
+                 Record(TRecId::MsoDrawingGroup, group.left(30)) + Record(TRecId::Continue, group.mid(30))));
 
     const auto& pictures = book.Book.MSOPictures.Pictures;
     ASSERT_EQ(pictures.size(), 2u);
@@ -95,7 +100,8 @@ TEST(XlsDrawing, AnOddObjectCostsOnlyItself) {
         {Shape(TShape::HostControl, 4), Obj(18, 3, list)},
         {Shape(TShape::HostControl, 5), Obj(11, 4, Words({0x0C, 0, 0x12, 2, 1})) + Txo("O", "n")},
     });
-    sheet += Record(TRecId::Note, Words({0, 0, 0, 99}) + Text("?")) + Record(TRecId::Note, Words({7, 8, 0, 2}) + Text("Jo"));
+    sheet +=
+        Record(TRecId::Note, Words({0, 0, 0, 99}) + Text("?")) + Record(TRecId::Note, Words({7, 8, 0, 2}) + Text("Jo"));
     TLoadedBook book(OneSheet(sheet + NumberCell(0, 0, 1)));
 
     const TDrawingObjects& objects = book.Sheet().DrawingObjects;
@@ -143,9 +149,11 @@ TEST(XlsRules, ValidationsConditionsAndFilters) {
     sheet += Record(TRecId::Dv, Words({0x0013, 0x0010}) + Text(" In ") + Text(QChar(0)) + Text("") + Text("No") +
                                     Words({3, 0}) + Hex("1E0100") + Words({0, 0, 1, 1, 2, 3, 4}));
     const QByteArray condition = Hex("01 05 0300 0000 00000122 0000 000A 0004 0A00 1E0900");
-    sheet += Record(TRecId::CondFmt, Words({4, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId::Cf, condition).repeated(4);
+    sheet +=
+        Record(TRecId::CondFmt, Words({4, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId::Cf, condition).repeated(4);
     sheet += Record(TRecId::FilterMode) + Record(TRecId::AutoFilterInfo, Words({3}));
-    sheet += Record(TRecId::AutoFilter, Words({2, 0}) + Hex("0602 00000000 01000000 0605 00000000 02000000 0061 006263"));
+    sheet +=
+        Record(TRecId::AutoFilter, Words({2, 0}) + Hex("0602 00000000 01000000 0605 00000000 02000000 0061 006263"));
     TLoadedBook book(OneSheet(sheet));
 
     const TDataValidation& validation = book.Sheet().Validations.Items.at(0);

@@ -18,7 +18,8 @@ QByteArray InCompoundFile(const char* name, const QByteArray& stream) {
 
 /// Encrypts all after the first record, which is followed by a new FILEPASS record.
 QByteArray Encrypted(const QByteArray& stream, const QString& password) {
-    return RunProgram("python3", {"-c", R"(
+    return RunProgram("python3",
+                      {"-c", R"(
 import hashlib, struct, sys
 md5 = lambda data: hashlib.md5(data).digest()
 salt, verifier, plain = bytes(range(16)), b'v' * 16, sys.stdin.buffer.read()
@@ -45,7 +46,7 @@ while at < len(data):
         data[p] ^= stream[p]
     at += 4 + size
 sys.stdout.buffer.write(data))",
-                                  password},
+                       password},
                       stream);
 }
 
@@ -59,8 +60,8 @@ TEST(XlsCells, EveryKindOfValue) {
     cells += NumberCell(4, 0, std::nan(""));
     TLoadedBook book(InCompoundFile("Workbook", OneSheet(cells)));
     const std::pair<const char*, TXLSCellValue> expected[] = {
-        {"A1", 1.5},  {"A2", 0.01},  {"B2", -5.0},           {"C2", 1.0},
-        {"A3", true}, {"B3", errNA}, {"A4", QString("Größe")}, {"A5", errNum}};
+        {"A1", 1.5},   {"A2", 0.01}, {"B2", -5.0}, {"C2", 1.0}, {"A3", true}, {"B3", errNA}, {"A4", QString("Größe")},
+        {"A5", errNum}};
     for (const auto& [cell, value] : expected)
         EXPECT_EQ(book.Value(cell), value) << cell;
     EXPECT_EQ(book.Book.ExtraObjects.Storages.front().Streams.at(0).Content, "x");
@@ -112,7 +113,8 @@ TEST(XlsFormulas, ChartsDoNotShiftSheetsOrReferences) {
     globals += Record(TRecId::Name, "damaged");
     globals += Record(TRecId::Name, Hex("2000 00 01 0700 0000 0300 00000000 00 01 3A 0000 0000 0000"));
     QByteArray first = Substream(0x20, NumberCell(0, 0, 99));
-    first += FormulaCell(1, 0, Double(0), Hex("3A 0000 0000 00C0")) + FormulaCell(2, 0, Double(0), Hex("3A 0100 0000 00C0"));
+    first +=
+        FormulaCell(1, 0, Double(0), Hex("3A 0000 0000 00C0")) + FormulaCell(2, 0, Double(0), Hex("3A 0100 0000 00C0"));
     first += FormulaCell(3, 0, Double(0), Hex("23 0200 0000"));
     TLoadedBook book(Substream(0x05, globals) + Substream(0x10, first) + Substream(0x20, {}) +
                      Substream(0x10, NumberCell(0, 0, 3)));
@@ -154,7 +156,8 @@ TEST(XlsStyles, FontsFormatsAndThePalette) {
 TEST(XlsSettings, ViewsPrintingAndLinks) {
     QByteArray sheet = Record(TRecId::Window2, Words({0x0008, 0, 0, 64, 0, 0, 0, 0, 0}));
     sheet += Record(TRecId::Pane, Words({1, 2, 2, 1, 0}));
-    sheet += Record(TRecId::UserSViewBegin) + Record(TRecId::Pane, Words({9, 9, 9, 9, 0})) + Record(TRecId::UserSViewEnd);
+    sheet +=
+        Record(TRecId::UserSViewBegin) + Record(TRecId::Pane, Words({9, 9, 9, 9, 0})) + Record(TRecId::UserSViewEnd);
     sheet += Record(TRecId::HorizontalPageBreaks, Words({1, 10, 0, 255})) + Record(TRecId::Header, Text("&P"));
     sheet += Record(TRecId::DefColWidth, Words({9})) + Record(TRecId::DefColWidth, Words({10, 0}));
     sheet += Record(TRecId::MergedCells, Words({2, 0, 1, 0, 1, 0, 1, 0, 1})) + Record(TRecId::Selection, "?");
@@ -180,8 +183,9 @@ TEST(XlsVersions, EarlyFilesAreReadInTheirCodePage) {
     const QByteArray label = Record(TRecId::Label, Words({0, 0, 0, 2}) + "\xC4\xE0");
     const QByteArray note = Record(TRecId::Note, Words({0, 0, 1}) + "n");
     const QByteArray files[] = {
-        InCompoundFile("Book", Substream(0x05, codePage + Record(TRecId::Xct, Words({1})) + Record(TRecId::Crn), 0x0500) +
-                                   Substream(0x10, label + note, 0x0500)),
+        InCompoundFile("Book",
+                       Substream(0x05, codePage + Record(TRecId::Xct, Words({1})) + Record(TRecId::Crn), 0x0500) +
+                           Substream(0x10, label + note, 0x0500)),
         Record(TRecId::Bof4, Words({0, 0x10})) + codePage + Record(TRecId::Formula4, Words({0, 0, 0}) + TextResult) +
             Record(TRecId::String, Words({2}) + "\xC4\xE0") + Record(TRecId::Eof),
         Record(TRecId::Bof2, Words({0, 0x10})) + codePage + Record(TRecId::Label2, Hex("00000000 000000 02 C4E0")) +
@@ -230,7 +234,8 @@ TEST(XlsFiles, DirectReadStoresNothing) {
     std::vector<TXLSCellValue> values;
     model.DirectRead = true;
     model.OnReadCell = [&](const TXLSEventCell& cell) { values.push_back(cell.Value); };
-    Biff::TBIFF5(model).LoadFromStream(AsBytes(OneSheet(NumberCell(0, 0, 1) + Record(TRecId::Blank, Words({1, 0, 0})))));
+    Biff::TBIFF5(model).LoadFromStream(
+        AsBytes(OneSheet(NumberCell(0, 0, 1) + Record(TRecId::Blank, Words({1, 0, 0})))));
     EXPECT_EQ(values, std::vector<TXLSCellValue>{1.0});
     EXPECT_TRUE(model.Worksheets[0].Cells.IsEmpty());
 }
