@@ -55,6 +55,9 @@ TExcelMask::TExcelMask(QStringView mask, const TXLSLocale& locale, bool date1904
     // A lone section of only a colour or a condition shows the number too.
     if (FSections.size() == 1 && FSections.front().Items.empty())
         FSections.front().Items.push_back({TMaskEntity::General});
+    // A number that fails the only condition is shown as General.
+    if (FSections.size() == 1 && FSections.front().Condition)
+        FSections.emplace_back().Items.push_back({TMaskEntity::General});
 }
 
 bool TExcelMask::IsGeneral() const {
