@@ -96,6 +96,15 @@ TValue TXLSFormulaEvaluator::EvaluateIndirect(const QString& text, bool isA1) {
     return value.IsArea() ? value : errRef;
 }
 
+TValue TXLSFormulaEvaluator::EvaluateCopy(const TSheetArea& cell, int rows) {
+    const std::optional<TFormulaCell> formula = Book().Formula(cell);
+    if (!formula || FIsCopy)
+        return FReader.Value(cell);
+    TXLSFormulaEvaluator copy(FReader, {cell.Sheet, cell.Col1, cell.Row1 + rows, 0, rows}, FOnUserFunction);
+    copy.FIsCopy = true;
+    return copy.Evaluate(formula->Ptgs);
+}
+
 TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula) {
     TProgram program(ptgs, isArrayFormula);
     TValueStack stack;

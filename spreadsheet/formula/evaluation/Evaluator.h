@@ -45,6 +45,8 @@ public:
     TSheetArea Target() const { return FTarget.value_or(TSheetArea::OfCell(FPlace.Sheet, FPlace.Col, FPlace.Row)); }
     /// The reference that a text spells or names, or #REF!.
     TValue EvaluateIndirect(const QString& text, bool isA1);
+    /// What another cell would hold if it were copied that many rows down.
+    TValue EvaluateCopy(const TSheetArea& cell, int rows);
 
 private:
     using TValueStack = QVarLengthArray<TValue, 12>;
@@ -70,6 +72,7 @@ private:
     /// Each name is worked out once. One that is met again on the way finds #NAME? here.
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
+    bool FIsCopy = false;
     int64_t FSpent = 0;
     TFmlaDebugSteps* FDebug = nullptr;
 };

@@ -51,7 +51,7 @@ double DoSumProduct(const TXLSCellsSource& first, const TCall& call) {
     std::vector<std::pair<int64_t, double>> products;
     for (int i = 0; i < call.Count(); ++i) {
         const TXLSCellsSource factors = call.Cells(i);
-        Require(factors.HasShapeOf(first) && (!call[i].IsPlain() || call[i].IsNumber()), errValue);
+        Require(factors.HasShapeOf(first) && !call[i].IsText() && call.Has(i), errValue);
         std::vector<std::pair<int64_t, double>> next;
         auto earlier = products.begin();
         factors.Visit([&](int64_t position, const TValue& value) {

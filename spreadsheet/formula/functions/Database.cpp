@@ -1,3 +1,4 @@
+#include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "spreadsheet/formula/functions/Criterion.h"
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/functions/Statistics.h"
@@ -20,28 +21,35 @@ public:
 
 private:
     struct TXLSDbCondition {
+        /// -1 under a heading that is no field: the criterion is then a formula, written for the first record.
         int Column = 0;
         TCriterion Criterion;
+        TValue Cell;
     };
 
     int FindName(const TValue& name) const;
     bool Accepts(int row) const;
+    bool Holds(const TXLSDbCondition& condition, int row) const;
 
     const TXLSCellsSource& FTable;
+    TXLSFormulaEvaluator& FEvaluator;
     const TTextConventions& FConventions;
     std::map<int, std::vector<TXLSDbCondition>> FConditionsByRow;
     bool FAcceptsAll = false;
 };
 
 TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCellsSource& criteria, const TCall& call)
-    : FTable(table), FConventions(call.Conventions()) {
+    : FTable(table), FEvaluator(call.Evaluator()), FConventions(call.Conventions()) {
     Require(table.Height() > 1 && criteria.Height() > 1, errValue);
     table.Await();
     criteria.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / criteria.Width());
-        const int column = row > 0 ? FindName(criteria.At(int(position % criteria.Width()), 0)) : -1;
-        if (column >= 0 && !(value.IsText() && value.Text().isEmpty()))
-            FConditionsByRow[row].push_back({column, {value, FConventions, TCriterion::TBareText::Begins}});
+        const int col = int(position % criteria.Width());
+        if (row > 0 && !(value.IsText() && value.Text().isEmpty())) {
+            FConditionsByRow[row].push_back({FindName(criteria.At(col, 0)),
+                                             {value, FConventions, TCriterion::TBareText::Begins},
+                                             criteria.Part(col, row, 1, 1).Value()});
+        }
         return true;
     });
     FAcceptsAll = int(FConditionsByRow.size()) < criteria.Height() - 1;
@@ -77,10 +85,19 @@ void TXLSFmlaDatabase::Search(int column, const std::function<void(const TValue&
 }
 
 bool TXLSFmlaDatabase::Accepts(int row) const {
-    const auto holds = [&](const TXLSDbCondition& c) { return c.Criterion.Matches(FTable.At(c.Column, row)); };
+    const auto holds = [&](const TXLSDbCondition& c) { return Holds(c, row); };
     return FAcceptsAll || std::ranges::any_of(FConditionsByRow, [&](const auto& group) {
                return std::ranges::all_of(group.second, holds);
            });
+}
+
+bool TXLSFmlaDatabase::Holds(const TXLSDbCondition& condition, int row) const {
+    if (condition.Column >= 0)
+        return condition.Criterion.Matches(FTable.At(condition.Column, row));
+    if (!condition.Cell.IsArea())
+        return false;
+    const TValue verdict = ValueAsBoolean(FEvaluator.EvaluateCopy(condition.Cell.Area(), row - 1));
+    return verdict.IsBoolean() && verdict.Boolean();
 }
 
 void Search(const TCall& call, bool needsField, const std::function<void(const TValue&)>& visitor) {

@@ -13,7 +13,7 @@ int DoDate(double year, double month, double day, const TCall& call) {
     constexpr int Century = 1900;
     constexpr int LastYear = 9999;
     year = std::floor(year);
-    Require(year >= 0 && year <= LastYear);
+    Require(year >= 0 && year <= LastYear && year + (month - 1) / MonthsPerYear < LastYear + 1);
     // Days are a 16-bit number.
     day = day < INT16_MIN || day > INT16_MAX ? INT16_MAX : std::floor(day);
     return call.Day(call.Calendar().Serial(year < Century ? year + Century : year, std::floor(month), day));

@@ -79,7 +79,7 @@ template <bool SearchesRow> TValue DoTableLookup(const TValue& key, const TCall&
         return key;
     const TXLSCellsSource table = call.Cells(1);
     const int index = call.Integer(2) - 1;
-    Require(index >= 0, errValue);
+    Require(index >= 0 && !call[1].IsText(), errValue);
     Require(index < (SearchesRow ? table.Height() : table.Width()), errRef);
     const bool isSorted = call.Count() < 4 || call.Boolean(3);
     const int found = Find(Line(table, 0, SearchesRow), key, isSorted ? TSearch::Ascending : TSearch::Exact);

@@ -116,10 +116,11 @@ double DoSkew(const TCall& call) {
     return StandardMoment(numbers, 3) * n / ((n - 1) * (n - 2));
 }
 
+/// Unlike its relatives, MODE passes over texts that are written out.
 TNumbers ModeValues(const TCall& call) {
-    for (const TValue& argument : call.Arguments())
-        Require(!Checked(argument).IsPlain() || argument.IsNumber(), errValue);
-    return CollectAllValues(call);
+    std::vector<TValue> arguments;
+    std::ranges::remove_copy_if(call.Arguments(), std::back_inserter(arguments), &TValue::IsText);
+    return CollectValues(call, arguments);
 }
 
 TXLSArrayItem Column(const TNumbers& numbers) {

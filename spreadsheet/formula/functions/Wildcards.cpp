@@ -24,8 +24,8 @@ qsizetype FindPiece(QStringView text, qsizetype from, QStringView piece) {
 
 TWildcardMask::TWildcardMask(QStringView pattern) : FPieces(1) {
     for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == u'~' && i + 1 < pattern.size() && IsSpecial(pattern[i + 1]))
-            FPieces.last() += pattern[++i];
+        if (pattern[i] == u'~')
+            FPieces.last() += pattern.mid(++i, 1).toString().toCaseFolded();
         else if (pattern[i] == u'*')
             FPieces.emplace_back();
         else

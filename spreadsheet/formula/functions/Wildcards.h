@@ -2,8 +2,8 @@
 
 #include <QString>
 
-/// A pattern in which "*" is any run of characters, "?" any one, and "~" takes that meaning from the next of the
-/// three. Case does not matter.
+/// A pattern in which "*" is any run of characters, "?" any one, and "~" makes the next one stand for itself. Case
+/// does not matter.
 class TWildcardMask {
 public:
     explicit TWildcardMask(QStringView pattern);

@@ -194,7 +194,8 @@ std::optional<double> TextToNumber(QStringView text, const TTextConventions& con
     if (!MayHoldNumber(text))
         return std::nullopt;
     const std::optional<double> amount = ParseAmount(WithoutSpaces(text), conventions);
-    return amount ? amount : TextToDateTime(text, conventions);
+    // After a leading blank only numbers and times are recognised.
+    return amount || (text.startsWith(u' ') && !text.contains(u':')) ? amount : TextToDateTime(text, conventions);
 }
 
 std::optional<double> TextToDateTime(QStringView text, const TTextConventions& conventions) {

@@ -91,14 +91,14 @@ TEST_F(Functions, Criteria) {
 
 TEST_F(Functions, Databases) {
     Fill("A1", "Tree,Height|Apple,18|Pear,12|,7|Applewood,14");
-    Fill("D1", "Tree,Height|app,>15|Pear,|,");
+    Fill("D1", "Tree,Height|app,>15|Pear,|,|Tall|=B2>13");
     Expect({{"DSUM(A1:B5,\"height\",D1:D2)", "32"},
             {"DSUM(A1:B5,2,D1:E3)", "30"},
             {"DCOUNT(A1:B5,,D1:E4)", "4"},
             {"DGET(A1:B5,1,D1:E2)", "Apple"},
             {"DGET(A1:B5,1,D1:D2)", "#NUM!"},
             {"DSTDEVP(A1:B5,2,D1:D2)", "2"},
-            {"DMAX(A1:B5,3,D1:D2)", "#VALUE!"}});
+            {"DSUM(A1:B5,2,D5:D6)", "32"}, {"DMAX(A1:B5,3,D1:D2)", "#VALUE!"}});
 }
 
 TEST_F(Functions, Mathematics) {
