@@ -12,7 +12,7 @@ constexpr size_t MaxReportedCircles = 100;
 constexpr size_t MaxReportedCells = 20;
 
 /// The cells that the array formulas of a workbook may fill in all.
-constexpr int64_t MaxArrayCells = 2 * MaxArraySize;
+constexpr int64_t MaxArrayCells = MaxArraySize / 2;
 
 uint64_t ColumnKey(int sheet, int col) {
     return uint64_t(sheet) << ColBits | col;
@@ -51,8 +51,14 @@ bool TXLSCalcChain::Await(const TSheetArea& area) {
     if (!FSuspended && FindUncalculated(area) >= 0) {
         FSuspended = true;
         FStack.back().Awaited = area;
+        FStack.back().IsAnticipating = false;
     }
     return !FSuspended;
+}
+
+void TXLSCalcChain::Anticipate(const TSheetArea& area) {
+    if (!FSuspended && !FStack.back().ReadsExactly && !Await(area))
+        FStack.back().IsAnticipating = true;
 }
 
 void TXLSCalcChain::IndexFormulas() {
@@ -60,7 +66,7 @@ void TXLSCalcChain::IndexFormulas() {
     FRuns.reserve(FFormulas.size());
     for (int formula = 0; formula < int(FFormulas.size()); ++formula) {
         TSheetArea& cells = FFormulas[formula];
-        if (cells.CellCount() > MaxArraySize || arrayCells + cells.CellCount() > MaxArrayCells)
+        if (arrayCells + cells.CellCount() > MaxArrayCells)
             cells = cells.Part(0, 0);
         arrayCells += cells.CellCount() - 1;
         for (int col = cells.Col1; col <= cells.Col2; ++col)
@@ -106,8 +112,13 @@ void TXLSCalcChain::Start(int formula) {
 void TXLSCalcChain::Step() {
     const TFrame frame = FStack.back();
     const int needed = frame.Awaited ? FindUncalculated(*frame.Awaited) : -1;
-    if (needed >= 0)
-        return FStates[needed] == TState::Started ? AbandonCircle(needed) : Start(needed);
+    if (needed >= 0) {
+        if (FStates[needed] == TState::Waiting)
+            Start(needed);
+        else if (!GiveUpAnticipation(needed))
+            AbandonCircle(needed);
+        return;
+    }
     FSuspended = false;
     try {
         Calculate(FFormulas[frame.Formula]);
@@ -143,7 +154,20 @@ void TXLSCalcChain::Finish() {
     ++FDone;
 }
 
-// The formula waits, through all that were started after it, for itself.
+// In these two the formula waits, through all that were started after it, for itself.
+bool TXLSCalcChain::GiveUpAnticipation(int formula) {
+    const auto frame = std::find_if(FStack.rbegin(), FStack.rend(), [&](const TFrame& started) {
+        return started.IsAnticipating || started.Formula == formula;
+    });
+    if (!frame->IsAnticipating)
+        return false;
+    *frame = {.Formula = frame->Formula, .ReadsExactly = true};
+    for (auto later = frame.base(); later != FStack.end(); ++later)
+        FStates[later->Formula] = TState::Waiting;
+    FStack.erase(frame.base(), FStack.end());
+    return true;
+}
+
 void TXLSCalcChain::AbandonCircle(int formula) {
     TSheetAreas circle;
     while (FStates[formula] != TState::Done) {

@@ -31,9 +31,14 @@ private:
     struct TFrame {
         int Formula = 0;
         std::optional<TSheetArea> Awaited;
+        /// It only anticipates those cells.
+        bool IsAnticipating = false;
+        /// That has led round in a circle, so it now waits for no more than it reads.
+        bool ReadsExactly = false;
     };
 
     bool Await(const TSheetArea& area) override;
+    void Anticipate(const TSheetArea& area) override;
     TRangeCaches* Caches() override { return &FCaches; }
 
     void IndexFormulas();
@@ -43,6 +48,7 @@ private:
     void Step();
     void Calculate(const TSheetArea& cells);
     void Finish();
+    bool GiveUpAnticipation(int formula);
     void AbandonCircle(int formula);
 
     TFormulaBook& FStore;

@@ -15,6 +15,8 @@ public:
     /// Announces a read. False when some of the cells have yet to be calculated: the reader is then suspended, its
     /// cells read as empty, and whatever the formula yields is thrown away.
     virtual bool Await(const TSheetArea&) { return true; }
+    /// The same for cells of which only some may be read. Unlike a read, this never makes a circle.
+    virtual void Anticipate(const TSheetArea&) {}
     bool IsSuspended() const { return FSuspended; }
 
     /// The value of an area's first cell.

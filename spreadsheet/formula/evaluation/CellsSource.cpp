@@ -34,17 +34,32 @@ void TXLSCellsSource::Visit(const std::function<bool(int64_t, const TValue&)>& v
             return visitor(int64_t(row - area.Row1) * area.Width() + col - area.Col1, value);
         });
     }
-    for (int64_t position = 0, size = Size(); position < size; ++position) {
-        const TValue value = At(position);
-        if (!value.IsEmpty() && !visitor(position, value))
-            return;
+    if (!FValue.IsArray()) {
+        if (!FValue.IsEmpty())
+            visitor(0, FValue);
+        return;
+    }
+    const TXLSArrayItem& array = FValue.Array();
+    int64_t position = 0;
+    for (int row = 0; row < array.Height(); ++row) {
+        for (int col = 0; col < array.Width(); ++col, ++position) {
+            const TValue& value = array.At(col, row);
+            if (!value.IsEmpty() && !(value.IsArea() ? visitor(position, At(col, row)) : visitor(position, value)))
+                return;
+        }
     }
 }
 
 TXLSArrayItem TXLSCellsSource::ToArray() const {
-    TXLSArrayItem array(Width(), Height());
+    int64_t last = 0;
+    Visit([&](int64_t position, const TValue&) {
+        last = position;
+        return true;
+    });
+    // One empty row stands for all after the last value.
+    TXLSArrayItem array = TXLSArrayItem::WithStoredRows(Width(), Height(), int(last / Width()) + 2);
     Visit([&](int64_t position, const TValue& value) {
-        array.Values()[position] = value;
+        array.At(int(position % Width()), int(position / Width())) = value;
         return true;
     });
     return array;

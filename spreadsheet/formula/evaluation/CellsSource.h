@@ -19,9 +19,9 @@ public:
     }
 
     /// Before reading cells one by one: lets the reader calculate them all at one go.
-    void Await() const {
+    void Anticipate() const {
         if (FValue.IsArea())
-            FReader->Await(FValue.Area());
+            FReader->Anticipate(FValue.Area());
     }
 
     TValue At(int col, int row) const;

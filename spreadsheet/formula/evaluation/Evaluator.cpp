@@ -40,6 +40,24 @@ TValue ArrayConstant(int columns, std::span<TValue> elements) {
     return array;
 }
 
+/// An empty array as large as the largest of some operands, which stores the rows in which they can differ.
+TXLSArrayItem ArraySpanning(std::span<const TValue> operands, std::span<const int> spread) {
+    int width = 1;
+    int height = 1;
+    int storedRows = 1;
+    for (const int i : spread) {
+        const TXLSArrayItem& array = operands[i].Array();
+        width = std::max(width, array.Width());
+        height = std::max(height, array.Height());
+    }
+    for (const int i : spread) {
+        const TXLSArrayItem& array = operands[i].Array();
+        const bool endsEarly = array.Height() > 1 && array.Height() < height;
+        storedRows = std::max(storedRows, endsEarly ? array.Height() + 1 : array.StoredRows());
+    }
+    return TXLSArrayItem::WithStoredRows(width, height, storedRows);
+}
+
 TValue CellResult(TValue value) {
     return value.IsEmpty() ? TValue(0) : std::move(value);
 }
@@ -287,22 +305,17 @@ bool TXLSFormulaEvaluator::ReduceToOneValue(TValue& value, bool inArray) {
 
 TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::span<const int> spread,
                                              const TOperation& operation) {
-    int width = 1;
-    int height = 1;
-    int64_t cells = 0;
     for (const int i : spread) {
         if (operands[i].IsArea()) {
-            Require((cells += operands[i].Area().CellCount()) <= 2 * MaxArraySize);
             operands[i] = TXLSCellsSource(operands[i], FReader).ToArray();
+            Spend(int64_t(operands[i].Array().Values().size()));
         }
-        width = std::max(width, operands[i].Width());
-        height = std::max(height, operands[i].Height());
     }
-    Spend(int64_t(width) * height);
-    TXLSArrayItem results(width, height);
+    TXLSArrayItem results = ArraySpanning(operands, spread);
+    Spend(int64_t(results.Values().size()));
     std::vector<TValue> values(operands.begin(), operands.end());
-    for (int row = 0; row < height && !FReader.IsSuspended(); ++row) {
-        for (int col = 0; col < width; ++col) {
+    for (int row = 0; row < results.StoredRows() && !FReader.IsSuspended(); ++row) {
+        for (int col = 0; col < results.Width(); ++col) {
             for (const int i : spread)
                 values[i] = operands[i].Array().Stretched(col, row);
             TValue result = operation(values);

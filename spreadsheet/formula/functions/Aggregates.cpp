@@ -47,7 +47,7 @@ double DoSumSq(const TCall& call) {
 }
 
 double DoSumProduct(const TXLSCellsSource& first, const TCall& call) {
-    // The products so far, at the positions where every factor is a number.
+    // The products so far, at the positions where every factor is a number other than 0.
     std::vector<std::pair<int64_t, double>> products;
     for (int i = 0; i < call.Count(); ++i) {
         const TXLSCellsSource factors = call.Cells(i);
@@ -57,7 +57,8 @@ double DoSumProduct(const TXLSCellsSource& first, const TCall& call) {
         factors.Visit([&](int64_t position, const TValue& value) {
             while (earlier != products.end() && earlier->first < position)
                 ++earlier;
-            if (Checked(value).IsNumber() && (i == 0 || (earlier != products.end() && earlier->first == position)))
+            const bool counts = Checked(value).IsNumber() && value.Number() != 0;
+            if (counts && (i == 0 || (earlier != products.end() && earlier->first == position)))
                 next.emplace_back(position, value.Number() * (i == 0 ? 1 : earlier->second));
             return true;
         });

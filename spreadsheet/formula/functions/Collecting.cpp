@@ -25,8 +25,8 @@ TNumbers CollectValues(const TCall& call, std::span<const TValue> arguments, TOt
                 numbers.push_back(value.Number());
             else if (others == TOtherValues::Count && argument.IsReference())
                 numbers.push_back(value.IsBoolean() && value.Boolean());
+            Require(int64_t(numbers.size()) <= 4 * MaxArraySize);
         });
-        Require(int64_t(numbers.size()) <= 4 * MaxArraySize);
     }
     return numbers;
 }
@@ -46,6 +46,7 @@ TNumberPairs CollectPairs(const TXLSCellsSource& first, const TXLSCellsSource& s
     TNumberPairs pairs;
     std::vector<std::pair<int64_t, TValue>> partners;
     second.Visit([&](int64_t position, const TValue& value) {
+        Require(int64_t(partners.size()) < MaxArraySize);
         partners.emplace_back(position, value);
         return true;
     });

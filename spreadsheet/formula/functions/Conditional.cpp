@@ -38,7 +38,7 @@ TConditions::TConditions(const TCall& call, int first, int end) {
         Require(FConditions.back().Range.HasShapeOf(Shape()), errValue);
     }
     for (const TCondition& condition : FConditions)
-        condition.Range.Await();
+        condition.Range.Anticipate();
 }
 
 double TConditions::Count() const {
@@ -60,7 +60,7 @@ double TConditions::Count() const {
 
 double TConditions::Statistic(TStatistic statistic, const TXLSCellsSource& values) const {
     Require(values.HasShapeOf(Shape()), errValue);
-    values.Await();
+    values.Anticipate();
     TPickedValues picked(statistic);
     if (const TCondition* leader = Leader()) {
         VisitMatches(*leader, [&](int64_t position) { picked.Add(values.At(position)); });

@@ -41,7 +41,7 @@ private:
 TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCellsSource& criteria, const TCall& call)
     : FTable(table), FEvaluator(call.Evaluator()), FConventions(call.Conventions()) {
     Require(table.Height() > 1 && criteria.Height() > 1, errValue);
-    table.Await();
+    table.Anticipate();
     criteria.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / criteria.Width());
         const int col = int(position % criteria.Width());

@@ -191,9 +191,10 @@ public:
 private:
     static TNumbers Numbers(const TXLSCellsSource& source, TXc12CellError refusal) {
         Require(source.IsVector());
+        source.Anticipate();
         TNumbers numbers;
-        const TXLSArrayItem values = source.ToArray();
-        for (const TValue& value : values.Values()) {
+        for (int64_t position = 0; position < source.Size(); ++position) {
+            const TValue value = source.At(position);
             Require(Checked(value).IsNumber() || (value.IsEmpty() && refusal == errValue), refusal);
             numbers.push_back(value.IsEmpty() ? 0 : value.Number());
         }

@@ -40,10 +40,19 @@ int TXLSFormulaValue::Height() const {
     return IsArea() ? Area().Height() : IsArray() ? Array().Height() : 1;
 }
 
-TXLSArrayItem::TXLSArrayItem(int width, int height, const TValue& fill) : FWidth(width), FHeight(height) {
+TXLSArrayItem::TXLSArrayItem(int width, int height, const TValue& fill)
+    : FWidth(width), FHeight(height), FStoredRows(height) {
     Require(width > 0 && height > 0, errValue);
     Require(int64_t(width) * height <= MaxArraySize);
     FValues.assign(size_t(width) * height, fill);
+}
+
+TXLSArrayItem TXLSArrayItem::WithStoredRows(int width, int height, int storedRows) {
+    // Whoever walks the array still meets every element.
+    Require(int64_t(width) * height <= 8 * MaxArraySize);
+    TXLSArrayItem array(width, std::min(storedRows, height));
+    array.FHeight = height;
+    return array;
 }
 
 TValue TXLSArrayItem::Stretched(int col, int row) const {

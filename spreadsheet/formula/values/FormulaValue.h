@@ -92,27 +92,30 @@ inline const TValue& Checked(const TValue& value) {
     return value;
 }
 
-/// The most elements of one array: four whole columns.
+/// The most elements that one array stores: four whole columns.
 constexpr int64_t MaxArraySize = int64_t(4) << 20;
 
 /// The longest text that a cell holds.
 constexpr int MaxTextLength = 32767;
 
-/// A rectangle of values.
+/// A rectangle of values. It may store its first rows only: the last of them then repeats, so that a calculation
+/// with whole columns costs no more than their filled part.
 class TXLSArrayItem {
 public:
-    /// Throws ECellError when it would be too large.
+    /// These throw ECellError when it would be too large.
     TXLSArrayItem(int width, int height, const TValue& fill = {});
+    static TXLSArrayItem WithStoredRows(int width, int height, int storedRows);
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    TValue& At(int col, int row) { return FValues[size_t(row) * FWidth + col]; }
-    const TValue& At(int col, int row) const { return FValues[size_t(row) * FWidth + col]; }
+    int StoredRows() const { return FStoredRows; }
+    TValue& At(int col, int row) { return FValues[Index(col, row)]; }
+    const TValue& At(int col, int row) const { return FValues[Index(col, row)]; }
 
     /// As an operand of a larger array: a single row or column repeats, and what lies beyond is #N/A.
     TValue Stretched(int col, int row) const;
 
-    /// Row by row.
+    /// The stored ones, row by row.
     std::span<TValue> Values() { return FValues; }
     std::span<const TValue> Values() const { return FValues; }
 
@@ -120,7 +123,10 @@ public:
     bool HoldsReferences = false;
 
 private:
+    size_t Index(int col, int row) const { return size_t(std::min(row, FStoredRows - 1)) * FWidth + col; }
+
     int FWidth;
     int FHeight;
+    int FStoredRows;
     std::vector<TValue> FValues;
 };

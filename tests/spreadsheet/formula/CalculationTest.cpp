@@ -65,7 +65,7 @@ TEST_F(Calculation, ArrayFormulasFillTheirCells) {
     SetArray("C1:D4", "A1:A3*{10,100}");
     SetArray("E1:E3", "IF(A1:A3>1,SQRT(A1:A3^2),\"no\")");
     SetArray("F1", "SUM(N(OFFSET(A1,ROW(A1:A3)-1,0)))");
-    SetArray("G1", "SUM(A:XFD*2)");
+    SetArray("G1", "SUM(Last!A:XFD*2)");
     Formulas.Calculate();
     EXPECT_EQ(Get("B1:G4"), "330,10,100,no,6,#NUM!|,20,200,2,,|,30,300,3,,|,#N/A,#N/A,,,");
     EXPECT_EQ(Formulas.CellFormulaText(0, 3, 1), "A1:A3*{10,100}");
@@ -87,6 +87,21 @@ TEST_F(Calculation, WhatIsReadComesFirst) {
     Formulas.Calculate();
     EXPECT_EQ(Get("A1:C3"), "5,4,4|13,5,|3,4,");
     EXPECT_EQ(Manager.Errors.WarningCount(), 0);
+}
+
+TEST_F(Calculation, AConditionalSumMayStandAmongTheValuesThatItPassesOver) {
+    Fill("A1", "total,|x,=1+1|twice,=B1*2|x,=B2+1");
+    Set("B1", "=SUMIF(A:A,\"x\",B:B)");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("B1:B4"), "5|2|10|3");
+}
+
+TEST_F(Calculation, WholeColumnsCanBeCalculatedWith) {
+    Fill("A1", "x,1|y,2|x,4");
+    Expect({{"SUMPRODUCT((A:A=\"x\")*B:B)", "5"},
+            {"SUMPRODUCT(--(A:B=\"\"))", "2097146"},
+            {"SUMPRODUCT(B:B*ROW(B:B))", "17"},
+            {"SUMPRODUCT(--ISNA(B:B+{1;2;3;4;5;6}))", "1048570"}});
 }
 
 TEST_F(Calculation, ACircleCostsOnlyItsOwnCells) {

@@ -98,7 +98,8 @@ TEST_F(Functions, Databases) {
             {"DGET(A1:B5,1,D1:E2)", "Apple"},
             {"DGET(A1:B5,1,D1:D2)", "#NUM!"},
             {"DSTDEVP(A1:B5,2,D1:D2)", "2"},
-            {"DSUM(A1:B5,2,D5:D6)", "32"}, {"DMAX(A1:B5,3,D1:D2)", "#VALUE!"}});
+            {"DSUM(A1:B5,2,D5:D6)", "32"},
+            {"DMAX(A1:B5,3,D1:D2)", "#VALUE!"}});
 }
 
 TEST_F(Functions, Mathematics) {
