@@ -17,11 +17,6 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCIt
     return chart;
 }
 
-int AddImage(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images) {
-    const int known = images.FindByFileId(part.Entry->Name);
-    return known >= 0 ? known : images.Xc12_Add(package.SaveItemData(part).Read(), part.Entry->Name);
-}
-
 } // namespace
 
 void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images) {
@@ -29,7 +24,8 @@ void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc1
     reader.Observe<Dml::TCT_Blip>([&](Dml::TCT_Blip& blip) {
         IgnoreDamage([&] {
             if (const TOPCItem* image = package.FindPart(part, blip.R_Embed, u"image"))
-                blip.Image = AddImage(package, *image, images);
+                blip.Image =
+                    images.Xc12_Add([data = package.SaveItemData(*image)] { return data.Read(); }, image->Name());
         });
     });
     reader.Observe<Xdr::TCT_GraphicalObjectData>([&](Xdr::TCT_GraphicalObjectData& data) {

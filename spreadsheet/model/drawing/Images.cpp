@@ -1,5 +1,6 @@
 #include "spreadsheet/model/drawing/Images.h"
 
+#include "base/Errors.h"
 #include "spreadsheet/model/Lookup.h"
 
 #include <array>
@@ -18,6 +19,14 @@ int IndexOfExtension(const std::array<QStringView, 4>& extensions, QStringView n
 }
 
 } // namespace
+
+QByteArray TXc12GraphicImage::Image() const {
+    try {
+        return Source();
+    } catch (const EFormatError&) {
+        return {};
+    }
+}
 
 QString TXc12GraphicImage::TypeExt() const {
     if (ImageType < x12itUnknown)
@@ -39,13 +48,13 @@ int TXc12GraphicImages::FindByDescr(QStringView descr) const {
     return IndexWhere(FItems, [&](const TXc12GraphicImage& image) { return SameText(image.Descr, descr); });
 }
 
-int TXc12GraphicImages::Xc12_Add(const QByteArray& bytes, const QString& fileId) {
+int TXc12GraphicImages::Xc12_Add(const TXc12ImageSource& source, const QString& fileId) {
     const int known = FindByFileId(fileId);
-    return known >= 0 ? known : Append({Count(), TypeFromExt(fileId), bytes, fileId});
+    return known >= 0 ? known : Append({Count(), TypeFromExt(fileId), source, fileId});
 }
 
 int TXc12GraphicImages::Add(const QByteArray& bytes, TXc12ImageType type, const QString& descr) {
-    TXc12GraphicImage image{Count(), type, bytes, {}, descr};
+    TXc12GraphicImage image{Count(), type, [bytes] { return bytes; }, {}, descr};
     for (int number = Count() + 1; image.FileId.isEmpty() || FByFileId.contains(image.FileId); ++number)
         image.FileId = QStringLiteral("Image%1.%2").arg(number).arg(image.TypeExt());
     return Append(std::move(image));

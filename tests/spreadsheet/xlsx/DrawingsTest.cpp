@@ -45,9 +45,9 @@ TEST(XlsxDrawings, EachFindTheirOwnPicturesAndCharts) {
     EXPECT_EQ(first[0].Anchor.From.RowOff, 6);
     EXPECT_EQ(std::tuple(first.at(1).Anchor.From.Col, first[1].Anchor.Height, first[1].Fill.Picture.Crop.Left),
               std::tuple(3, 200, 0.25));
-    EXPECT_EQ(book.Images.Find(first[1].Fill.Picture.Image)->Image, "one");
+    EXPECT_EQ(book.Images.Find(first[1].Fill.Picture.Image)->Image(), "one");
     ASSERT_EQ(book.Worksheets[1].Drawing.size(), 1u);
-    EXPECT_EQ(book.Images.Find(book.Worksheets[1].Drawing[0].Fill.Picture.Image)->Image, "two");
+    EXPECT_EQ(book.Images.Find(book.Worksheets[1].Drawing[0].Fill.Picture.Image)->Image(), "two");
 }
 
 TEST(XlsxDrawings, HoldTextBoxesWithTheirLook) {
