@@ -1,10 +1,31 @@
 #include "image/core/IOParams.h"
 
 #include "base/Rounding.h"
+#include "image/core/metadata/Numbers.h"
 
 namespace {
 
 const QString XmpKey = QStringLiteral("XMP");
+
+constexpr uint16_t FileMetaGroup = 0x0002;
+constexpr uint16_t TransferSyntaxElement = 0x0010;
+
+/// In the order of TIEDicomCompression.
+constexpr const char* TransferSyntaxes[] = {
+    "1.2.840.10008.1.2",      "1.2.840.10008.1.2.1",    "1.2.840.10008.1.2.2",    "1.2.840.10008.1.2.5",
+    "1.2.840.10008.1.2.4.57", "1.2.840.10008.1.2.4.70", "1.2.840.10008.1.2.4.50", "1.2.840.10008.1.2.4.51",
+    "1.2.840.10008.1.2.4.91", "1.2.840.10008.1.2.4.100",
+};
+
+int DicomFrameDelay(const TIEDicomTags& tags) {
+    const int cineRate = tags.GetTagString(0x0018, 0x0040).toInt();
+    const int recommendedRate = tags.GetTagString(0x0008, 0x2144).toInt();
+    for (const int rate : {cineRate, recommendedRate})
+        if (rate > 0 && Round(1000.0 / rate) > 0)
+            return Round(1000.0 / rate);
+    const double frameTime = StrToFloatAnySeparator(tags.GetTagString(0x0018, 0x1063), 0);
+    return Round(std::trunc(frameTime));
+}
 
 template <class... TFields> void CopyFields(const TIOParamsVals& source, TIOParamsVals& dest, TFields... fields) {
     ((dest.*fields = source.*fields), ...);
@@ -32,6 +53,16 @@ void TIOParamsVals::SetXMP_Info(const QByteArray& packet) {
         Dict.Erase(XmpKey);
     else
         Dict.Insert(XmpKey, parsed.Entries());
+}
+
+TIEDicomCompression TIOParamsVals::DICOM_Compression() const {
+    const QByteArray syntax = DICOM_Tags.GetTagString(FileMetaGroup, TransferSyntaxElement).trimmed();
+    const auto found = std::find(std::begin(TransferSyntaxes), std::end(TransferSyntaxes), syntax);
+    return found != std::end(TransferSyntaxes) ? TIEDicomCompression(found - TransferSyntaxes) : iedcUncompressed;
+}
+
+void TIOParamsVals::SetDICOM_Compression(TIEDicomCompression compression) {
+    DICOM_Tags.SetTagString(FileMetaGroup, TransferSyntaxElement, DicomTransferSyntaxUID(compression));
 }
 
 void TIOParamsVals::ResetEXIF() {
@@ -62,6 +93,7 @@ void TIOParamsVals::AssignCompressionInfo(const TIOParamsVals& source) {
                &P::PNG_Interlaced, &P::PNG_Filter, &P::PNG_Compression, &P::TGA_Compressed, &P::TGA_GrayLevel,
                &P::PS_Compression, &P::PDF_Compression, &P::DICOM_Range, &P::DICOM_JPEGQuality, &P::DICOM_J2000Rate);
     SetOrientation(source.TIFF_Orientation);
+    SetDICOM_Compression(source.DICOM_Compression());
 }
 
 int TIOParamsVals::ImageDelayTime() const {
@@ -73,6 +105,8 @@ int TIOParamsVals::ImageDelayTime() const {
     case ioWMV:
     case ioMPEG:
         return Round(MEDIAFILE_FrameDelayTime);
+    case ioDICOM:
+        return DicomFrameDelay(DICOM_Tags);
     default:
         return 0;
     }
@@ -86,4 +120,8 @@ void CopyEXIFParams(const TIOParamsVals& source, TIOParamsVals& dest, bool withB
         dest.SetEXIFResolution(source.EXIF_XResolution, source.EXIF_YResolution);
     if (withBitmap)
         dest.EXIF_Bitmap = source.EXIF_Bitmap;
+}
+
+const char* DicomTransferSyntaxUID(TIEDicomCompression compression) {
+    return TransferSyntaxes[size_t(compression)];
 }

@@ -81,6 +81,10 @@ struct TIOParamsVals : TExifFields,
     void SetOrientation(int orientation) { TIFF_Orientation = EXIF_Orientation = orientation; }
     void SetXMP_Info(const QByteArray& packet);
 
+    /// The transfer syntax in DICOM_Tags. One that is missing or not in the enumeration reads as iedcUncompressed.
+    TIEDicomCompression DICOM_Compression() const;
+    void SetDICOM_Compression(TIEDicomCompression compression);
+
     /// Forgets the metadata of the last image; the options stay.
     void ResetInfo();
     void ResetEXIF();
@@ -93,3 +97,5 @@ struct TIOParamsVals : TExifFields,
 };
 
 void CopyEXIFParams(const TIOParamsVals& source, TIOParamsVals& dest, bool withBitmap);
+
+const char* DicomTransferSyntaxUID(TIEDicomCompression compression);
