@@ -59,6 +59,33 @@ TRGB SwapRedBlue(TRGB color) {
     return {color.r, color.g, color.b};
 }
 
+TRGB PlainCMYKToBGR(TCMYK color) {
+    const auto shade = [k = unsigned(color.k)](unsigned ink) { return uint8_t(ink * k / 255); };
+    return PackRGB(shade(color.c), shade(color.m), shade(color.y));
+}
+
+TCMYK PlainBGRToCMYK(TRGB color) {
+    const uint8_t brightest = std::max({color.r, color.g, color.b});
+    const auto ink = [=](int channel) { return uint8_t(brightest == 0 ? 255 : channel * 255 / brightest); };
+    return {ink(color.r), ink(color.g), ink(color.b), brightest};
+}
+
+/// Converts to or from CMYK as a printing press would.
+bool ConvertByPressProfile(const void* input, TIEColorSpace inputSpace, void* output, TIEColorSpace outputSpace,
+                           int width) {
+    const bool isFromInk = inputSpace == iecmsCMYK || inputSpace == iecmsCMYK6;
+    if (!(isFromInk || outputSpace == iecmsCMYK) || !GetGlobalImageSettings().UseCMYKProfile)
+        return false;
+    static const TIEICC press = [] {
+        TIEICC profile;
+        profile.Assign_CMYKProfile();
+        return profile;
+    }();
+    const TIEICC screen = TIEICC::sRGB();
+    return (isFromInk ? press : screen)
+        .Transform(isFromInk ? screen : press, inputSpace, outputSpace, input, output, width);
+}
+
 bool ConvertByProfile(const void* input, TIEColorSpace inputSpace, void* output, TIEColorSpace outputSpace, int width,
                       const TIOParamsVals& params) {
     const TIEICC& profile = params.InputICCProfile.IsValid() ? params.InputICCProfile : params.DefaultICCProfile;
@@ -74,10 +101,10 @@ void ConvertToBGR(const void* in, TIEColorSpace space, void* out, int width) {
         std::memmove(out, in, sizeof(TRGB) * size_t(width));
         return;
     case iecmsCMYK:
-        return Map<TCMYK, TRGB>(in, out, width, [](TCMYK v) { return CMYKToBGR(v); });
+        return Map<TCMYK, TRGB>(in, out, width, [](TCMYK v) { return PlainCMYKToBGR(v); });
     case iecmsCMYK6:
         return Map<TSixBytes, TRGB>(in, out, width, [](TSixBytes v) {
-            return CMYKToBGR({uint8_t(~v[0]), uint8_t(~v[1]), uint8_t(~v[2]), uint8_t(~v[3])});
+            return PlainCMYKToBGR({uint8_t(~v[0]), uint8_t(~v[1]), uint8_t(~v[2]), uint8_t(~v[3])});
         });
     case iecmsCIELab:
         return Map<TCIELab, TRGB>(in, out, width, CIELabToBGR);
@@ -96,7 +123,7 @@ void ConvertFromBGR(const void* in, void* out, TIEColorSpace space, int width) {
     if (space == iecmsRGB)
         ConvertToBGR(in, iecmsRGB, out, width);
     else if (space == iecmsCMYK)
-        Map<TRGB, TCMYK>(in, out, width, BGRToCMYK);
+        Map<TRGB, TCMYK>(in, out, width, PlainBGRToCMYK);
     else if (space == iecmsCIELab)
         Map<TRGB, TCIELab>(in, out, width, BGRToCIELab);
     else if (space == iecmsGray8)
@@ -110,6 +137,8 @@ void DefaultConvertColor(const void* input, TIEColorSpace inputSpace, void* outp
     if (params && GetGlobalImageSettings().EnableCMS &&
         ConvertByProfile(input, inputSpace, output, outputSpace, width, *params))
         return;
+    if (ConvertByPressProfile(input, inputSpace, output, outputSpace, width))
+        return;
     if (outputSpace == iecmsBGR)
         ConvertToBGR(input, inputSpace, output, width);
     else if (inputSpace == iecmsBGR)
@@ -117,14 +146,15 @@ void DefaultConvertColor(const void* input, TIEColorSpace inputSpace, void* outp
 }
 
 TRGB CMYKToBGR(TCMYK color) {
-    const auto shade = [k = unsigned(color.k)](unsigned ink) { return uint8_t(ink * k / 255); };
-    return PackRGB(shade(color.c), shade(color.m), shade(color.y));
+    TRGB converted{};
+    DefaultConvertColor(&color, iecmsCMYK, &converted, iecmsBGR, 1);
+    return converted;
 }
 
 TCMYK BGRToCMYK(TRGB color) {
-    const uint8_t brightest = std::max({color.r, color.g, color.b});
-    const auto ink = [=](int channel) { return uint8_t(brightest == 0 ? 255 : channel * 255 / brightest); };
-    return {ink(color.r), ink(color.g), ink(color.b), brightest};
+    TCMYK converted{};
+    DefaultConvertColor(&color, iecmsBGR, &converted, iecmsCMYK, 1);
+    return converted;
 }
 
 TRGB CIELabToBGR(TCIELab color) {

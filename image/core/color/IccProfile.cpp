@@ -1,5 +1,7 @@
 #include "image/core/color/IccProfile.h"
 
+#include "BuildSettings.h"
+#include "base/Errors.h"
 #include "base/InputFile.h"
 #include "base/Parallel.h"
 #include "image/core/Bitmap.h"
@@ -45,7 +47,7 @@ void FlipLabSigns(TCIELab* pixels, int count) {
 
 } // namespace
 
-/// What the copies of a profile share: the bytes, the opened profile and the transform that was last asked for.
+/// What the copies of a profile share: the bytes, the opened profile and the transforms that were asked for.
 class TIEICC::TEngine {
 public:
     /// No bytes stand for sRGB.
@@ -63,21 +65,23 @@ public:
         // Profiles are read lazily by the engine, and the built-in one is everybody's destination.
         static std::mutex lock;
         const std::scoped_lock guard(lock);
-        const bool isSameDestination = FDestination.isSharedWith(destination.Raw) || FDestination == destination.Raw;
-        if (!FTransform || !isSameDestination || FLayouts != std::pair(input, output)) {
-            FTransform = std::make_shared<TColorTransform>(Profile(), input, destination.Profile(), output);
-            FDestination = destination.Raw;
-            FLayouts = {input, output};
-        }
-        return FTransform;
+        TPrepared& prepared = FPrepared[{input, output}];
+        const bool fits = prepared.Destination.isSharedWith(destination.Raw) || prepared.Destination == destination.Raw;
+        if (!prepared.Transform || !fits)
+            prepared = {destination.Raw,
+                        std::make_shared<TColorTransform>(Profile(), input, destination.Profile(), output)};
+        return prepared.Transform;
     }
 
 private:
+    struct TPrepared {
+        QByteArray Destination;
+        std::shared_ptr<TColorTransform> Transform;
+    };
+
     std::once_flag FOpened;
     TColorProfile FProfile;
-    std::shared_ptr<TColorTransform> FTransform;
-    QByteArray FDestination;
-    std::pair<TColorLayout, TColorLayout> FLayouts;
+    std::map<std::pair<TColorLayout, TColorLayout>, TPrepared> FPrepared;
 };
 
 TIEICC TIEICC::sRGB() {
@@ -98,6 +102,14 @@ void TIEICC::LoadFromFile(const QString& fileName) {
 
 void TIEICC::Assign_AdobeRGB1998() {
     LoadFromBuffer(AsBytes(AdobeRgbProfileBytes()));
+}
+
+void TIEICC::Assign_CMYKProfile() {
+    try {
+        LoadFromFile(QString::fromUtf8(BuildSettings::CmykProfile));
+    } catch (const EFileError&) {
+        Clear();
+    }
 }
 
 QByteArray TIEICC::Raw() const {

@@ -23,6 +23,9 @@ public:
     void Assign_sRGBProfile() { *this = sRGB(); }
     void Assign_AdobeRGB1998();
 
+    /// The installed press profile; empty when it is missing.
+    void Assign_CMYKProfile();
+
     /// Kept, and saved with the image, even if they are no valid profile.
     QByteArray Raw() const;
     bool IsValid() const;
