@@ -1,7 +1,7 @@
 #include "spreadsheet/engine/WorkbookReaders.h"
 
-#include "base/Errors.h"
 #include "spreadsheet/biff/BIFF5.h"
+#include "spreadsheet/xlsx/ReadXLSX.h"
 
 std::shared_ptr<Biff::TBIFF5> ReadXLS(TBytes file, TXc12Manager& manager, const TXLSReadOptions& options) {
     const auto book = std::make_shared<Biff::TBIFF5>(manager);
@@ -10,8 +10,6 @@ std::shared_ptr<Biff::TBIFF5> ReadXLS(TBytes file, TXc12Manager& manager, const 
     return book;
 }
 
-// Office Open XML
-
-void ReadXLSX(TBytes, TXc12Manager&, TXLSFormulaHandler&) {
-    throw EFormatError("The file is not a workbook of a known format.");
+void ReadXLSX(TBytes file, TXc12Manager& manager, TXLSFormulaHandler& formulas) {
+    TXLSReadXLSX(manager, formulas).LoadFromStream(file);
 }
