@@ -6,7 +6,9 @@ void Ramp(uint8_t* first, int64_t stride, int count, int step) {
     int running = 0;
     for (int i = 0; i < count; ++i) {
         uint8_t& value = first[i * stride];
-        running = value = uint8_t(std::min<int>(running + step, value));
+        if (running < value)
+            value = LimitByte(running + step);
+        running = value;
     }
 }
 
