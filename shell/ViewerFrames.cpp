@@ -17,6 +17,7 @@
 // Source code
 
 // E-mail
+#include "frames/mail/UEmailFrame.h"
 
 // Anything else
 #include "frames/default/UNativeDefaultFrame.h"
@@ -61,6 +62,7 @@ constexpr TViewerRow Viewers[] = {
     // Source code
 
     // E-mail
+    {TViewerKind::Email, Create<TEmailFrame>},
 
     // Anything else
     {TViewerKind::Default, CreateDefault},

@@ -1,4 +1,4 @@
-#include "readers/mail/MailMessage.h"
+#include "frames/mail/MessageDocument.h"
 #include "tools/lxprobe/Verbs.h"
 
 #include <QCryptographicHash>
@@ -20,4 +20,9 @@ void RunMail(const QStringList& arguments) {
         {"cc", message.GetCC()},           {"body", message.GetShownBody().Text}, {"attachments", attachments},
     };
     Print(QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void SaveMail(const QString& filePath, const QString& outPath) {
+    NeedApplication();
+    SaveMessageAs(*TMailMessage::Open(filePath), outPath);
 }

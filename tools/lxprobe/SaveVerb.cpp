@@ -19,6 +19,7 @@ void SaveSheet(const QString& filePath, const QString& outPath);
 // Source code
 
 // E-mail
+void SaveMail(const QString& filePath, const QString& outPath);
 
 namespace {
 
@@ -43,6 +44,7 @@ const std::vector<TSaver> Savers = {
     // Source code
 
     // E-mail
+    {TViewerKind::Email, SaveMail},
 };
 
 } // namespace
