@@ -125,7 +125,8 @@ void TEmailFrame::DisplayAttachments() {
     FSaveAllButton->setEnabled(count > 0);
     FAttachmentList->setHidden(count == 0);
     if (count > 0)
-        FNumAttachmentsLabel->setText(QStringLiteral("(%1 %2)").arg(count).arg(GetLocalizedString(count == 1 ? 235 : 236)));
+        FNumAttachmentsLabel->setText(
+            QStringLiteral("(%1 %2)").arg(count).arg(GetLocalizedString(count == 1 ? 235 : 236)));
     for (int index = 0; index < count; ++index) {
         const QString name = SafeFileName(FAttachments[index]->GetAttachmentFileName(index),
                                           QStringLiteral("Attachment %1").arg(index + 1));
@@ -139,8 +140,8 @@ void TEmailFrame::FocusFrame() {
 
 bool TEmailFrame::SaveAs() {
     const QString suggestion = FFilePath.chopped(ExtractFileExt(FFilePath).size());
-    const QString path = AskSavePath(this, GetLocalizedString(7), suggestion,
-                                     {{"E-Mail File", {"eml"}}, {"Text File", {"txt"}}});
+    const QString path =
+        AskSavePath(this, GetLocalizedString(19), suggestion, {{"E-Mail File", {"eml"}}, {"Text File", {"txt"}}});
     return !path.isEmpty() && SaveOrReport(this, path, [&] { SaveMessageAs(*FMessage, path); });
 }
 
@@ -167,7 +168,8 @@ void TEmailFrame::SaveAllAttachments() {
         TModalResult answer = TModalResult::Yes;
         if (QFileInfo::exists(path)) {
             const QString question = QStringLiteral("%1 \"%2\"?").arg(GetLocalizedString(240), name);
-            answer = TDlgHelper::CreateYesNoCancelDlg(this, question, GetLocalizedString(241), TMsgDlgType::Confirmation);
+            answer =
+                TDlgHelper::CreateYesNoCancelDlg(this, question, GetLocalizedString(241), TMsgDlgType::Confirmation);
         }
         if (answer == TModalResult::Cancel || (answer == TModalResult::Yes && !SaveAttachment(index, path)))
             return;

@@ -64,6 +64,8 @@ void InsertHtml(QTextCursor& cursor, const QString& html) {
     const QString valid = html.isValidUtf16() ? html : QString::fromUtf8(html.toUtf8());
     const QString prepared = FontSizesInPoints(LimitSpans(FlattenDeepTables(valid)));
     QTextDocument& document = *cursor.document();
+    // Qt would take the colour of links from the skin, and a dark skin's is too pale for paper.
+    document.setDefaultStyleSheet(QStringLiteral("a[href] { color: #0563C1 }"));
     if (document.isEmpty() && !document.isUndoRedoEnabled()) {
         // Inserting would lose the format of the first paragraph.
         document.setHtml(prepared);

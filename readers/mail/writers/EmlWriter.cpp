@@ -80,7 +80,7 @@ QByteArray TextField(const char* name, const QString& value) {
 
 QByteArray IdField(const char* name, QString id) {
     id = id.remove(u'<').remove(u'>').trimmed();
-    return Matches(id, "[!-~]+") ? Field(name, '<' + id.toLatin1() + '>') : QByteArray();
+    return Matches(id, "[!-?A-~]+(@[!-?A-~]+)?") ? Field(name, '<' + id.toLatin1() + '>') : QByteArray();
 }
 
 bool IsInternetAddress(const QString& text) {
