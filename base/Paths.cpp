@@ -27,6 +27,13 @@ QString SafeFileName(const QString& name, const QString& fallback) {
     return safe + extension;
 }
 
+QString UnusedPath(const QString& base, const QString& extension) {
+    QString path = base + extension;
+    for (int number = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++number)
+        path = base + u'-' + QString::number(number) + extension;
+    return path;
+}
+
 QString LibraryPath(const QString& name) {
     // The kernel's link works before there is an application object.
     static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + "/lib/";

@@ -12,5 +12,8 @@ QString LowerFileExt(const QString& path);
 /// short enough for the file system. Gives `fallback` when nothing usable is left.
 QString SafeFileName(const QString& name, const QString& fallback);
 
+/// `base` + `extension`, or where that is taken, the first free one of `base`-1, `base`-2... + `extension`.
+QString UnusedPath(const QString& base, const QString& extension = {});
+
 /// The path of `name` in the `lib` folder beside the running program.
 QString LibraryPath(const QString& name = {});
