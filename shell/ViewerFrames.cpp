@@ -13,6 +13,7 @@
 // Web pages
 
 // Archives
+#include "frames/archive/UArchiveFrame.h"
 
 // Source code
 
@@ -58,6 +59,7 @@ constexpr TViewerRow Viewers[] = {
     // Web pages
 
     // Archives
+    {TViewerKind::Archive, Create<TArchiveFrame>},
 
     // Source code
 

@@ -1,0 +1,24 @@
+#include "frames/archive/ArchiveThread.h"
+
+TArchiveThread::~TArchiveThread() {
+    requestInterruption();
+    wait();
+}
+
+void TArchiveThread::run() {
+    int reported = 0;
+    try {
+        FWork([&](int percent) {
+            if (std::exchange(reported, percent) != percent)
+                emit Progress(percent);
+            return !isInterruptionRequested();
+        });
+        FOutcome = TArchiveOutcome::Done;
+    } catch (const EArchivePassword&) {
+        FOutcome = TArchiveOutcome::WrongPassword;
+    } catch (const EArchiveCancelled&) {
+        FOutcome = TArchiveOutcome::Cancelled;
+    } catch (const std::exception& error) {
+        FError = QString::fromUtf8(error.what());
+    }
+}

@@ -1,0 +1,135 @@
+#include "platform/archive/Archive.h"
+
+#include "base/Module.h"
+#include "platform/archive/rar/RarModule.h"
+#include "platform/process/HelperProcess.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+/// Reads what `7z l -slt` prints: the archive's properties, a rule, and a paragraph of "Key = value" per item.
+class TListingParser {
+public:
+    /// A bare compressed stream stores no name; it gets `defaultName`.
+    explicit TListingParser(const QString& defaultName) : FDefaultName(defaultName) {}
+
+    void Add(const QByteArray& output) {
+        FPending += output;
+        qsizetype start = 0;
+        for (qsizetype end; (end = FPending.indexOf('\n', start)) >= 0; start = end + 1)
+            ReadLine(std::string_view(FPending.constData() + start, size_t(end - start)));
+        FPending.remove(0, start);
+    }
+
+    QString Format;
+    std::vector<TArchiveItem> Items;
+
+private:
+    void ReadLine(std::string_view line) {
+        constexpr std::string_view Equals = " = ";
+        const size_t equals = line.find(Equals);
+        if (line == "----------")
+            FInItems = true;
+        else if (line.empty())
+            FInParagraph = false;
+        else if (equals != line.npos)
+            ReadProperty(line.substr(0, equals), line.substr(equals + Equals.size()));
+    }
+
+    void ReadProperty(std::string_view key, std::string_view value) {
+        const auto text = [value] { return QString::fromUtf8(value.data(), qsizetype(value.size())); };
+        if (!FInItems) {
+            if (key == "Type" && Format.isEmpty())
+                Format = text();
+            return;
+        }
+        if (!std::exchange(FInParagraph, true))
+            Items.push_back({FDefaultName});
+        TArchiveItem& item = Items.back();
+        if (key == "Path" && !value.empty())
+            item.PackedName = text();
+        else if (key == "CRC" && !value.empty())
+            item.Crc = text().toUInt(nullptr, 16);
+        else if (key == "Encrypted")
+            item.Encrypted = value == "+";
+        else if ((key == "Folder" && value == "+") || (key == "Attributes" && value.starts_with('D')))
+            item.IsFolder = true;
+    }
+
+    QString FDefaultName;
+    QByteArray FPending;
+    bool FInItems = false;
+    bool FInParagraph = false;
+};
+
+[[noreturn]] void ThrowFailure(const QString& messages) {
+    static const QRegularExpression wrongPassword(
+        QStringLiteral(R"(^ERROR: (Wrong password|.*(encrypted file|encrypted archive)\. Wrong password\?))"),
+        QRegularExpression::MultilineOption);
+    if (messages.contains(wrongPassword))
+        throw EArchivePassword();
+    constexpr int LinesShown = 4;
+    const QString reason = messages.split(u'\n', Qt::SkipEmptyParts).mid(0, LinesShown).join(u'\n');
+    throw EFormatError(reason.isEmpty() ? QStringLiteral("The archive is damaged.") : reason);
+}
+
+} // namespace
+
+TDecompressArchive::TDecompressArchive(const QString& filePath) : FFilePath(QFileInfo(filePath).absoluteFilePath()) {}
+
+void TDecompressArchive::ListFiles(const TArchiveProgress& progress) {
+    // Given a folder, 7z would list the archives in it.
+    if (!QFileInfo(FFilePath).isFile())
+        throw EFileError("The archive is not a file.");
+    TListingParser parser(QFileInfo(FFilePath).completeBaseName());
+    Run7z({"l", "-slt"}, {}, [&](const QByteArray& output) {
+        parser.Add(output);
+        return progress(0);
+    });
+    FFormat = parser.Format;
+    FItems = std::move(parser.Items);
+}
+
+bool TDecompressArchive::HasEncryptedItems() const {
+    return std::ranges::any_of(FItems, &TArchiveItem::Encrypted);
+}
+
+void TDecompressArchive::ExtractAll(const QString& folder, const TArchiveProgress& progress) const {
+    if (!QDir().mkpath(folder))
+        throw EFileError(QStringLiteral("Cannot create \"%1\".").arg(folder));
+    // Debian's 7z reads RAR headers but lacks the decoder; libarchive has the decoder but cannot decrypt.
+    if (FFormat.startsWith(u"Rar") && !HasEncryptedItems())
+        return ModuleFunction<decltype(ExtractRar)>("rar", "ExtractRar")(*this, folder, progress);
+
+    static const QRegularExpression percentage(QStringLiteral(R"((?:^|[\x08\r\n]) *(\d{1,3})%)"));
+    int percent = 0;
+    Run7z({"x", "-y", "-bso0", "-bsp1"}, folder, [&](const QByteArray& output) {
+        for (const auto& match : percentage.globalMatch(QString::fromLatin1(output)))
+            percent = match.captured(1).toInt();
+        return progress(percent);
+    });
+}
+
+void TDecompressArchive::Run7z(const QStringList& command, const QString& folder,
+                               const std::function<bool(const QByteArray&)>& onOutput) const {
+    constexpr int PollMilliseconds = 100;
+    constexpr qsizetype MessagesKept = 1 << 20;
+    THelperProcess process;
+    // The switch -o would replace an asterisk in the folder's name.
+    process.setWorkingDirectory(folder);
+    // -spd: the name holds no wildcards.
+    process.Launch("7z", command + QStringList{"-spd", "-sccUTF-8", "--", FFilePath});
+    process.write(Password.toUtf8() + '\n');
+    process.closeWriteChannel();
+    QByteArray messages;
+    do {
+        process.waitForReadyRead(PollMilliseconds);
+        messages += process.readAllStandardError().left(MessagesKept - messages.size());
+        if (!onOutput(process.readAllStandardOutput()))
+            throw EArchiveCancelled();
+    } while (process.state() != QProcess::NotRunning);
+    if (!process.Succeeded())
+        ThrowFailure(QString::fromUtf8(messages));
+}

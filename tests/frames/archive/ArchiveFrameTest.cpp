@@ -1,0 +1,218 @@
+#include "base/InputFile.h"
+#include "base/ZipWriter.h"
+#include "frames/archive/UArchiveExtractForm.h"
+#include "frames/archive/UArchiveFrame.h"
+#include "services/LocalizedTexts.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/Fixtures.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr int Patience = 120'000;
+
+struct TRarEntry {
+    QByteArray Name;
+    QByteArray Content;
+    uint32_t Mode = S_IFREG | 0644;
+};
+
+uint32_t Crc(const QByteArray& bytes) {
+    return uint32_t(crc32(0, AsBytes(bytes).data(), uInt(bytes.size())));
+}
+
+/// A RAR 4 archive of stored entries, as from a Unix host.
+QByteArray MakeRar(const std::vector<TRarEntry>& entries) {
+    QByteArray archive = QByteArray::fromHex("526172211a0700 cf907300000d00000000000000");
+    for (const TRarEntry& entry : entries) {
+        QByteArray header;
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const auto size = uint32_t(entry.Content.size());
+        out << uint8_t(0x74) << uint16_t(0x8000) << uint16_t(32 + entry.Name.size()) << size << size << uint8_t(3)
+            << Crc(entry.Content) << uint32_t(0x50210000) << uint8_t(20) << uint8_t(0x30) << uint16_t(entry.Name.size())
+            << entry.Mode;
+        header += entry.Name;
+        archive += char(Crc(header)) + (char(Crc(header) >> 8) + header) + entry.Content;
+    }
+    return archive + QByteArray::fromHex("c43d7b00400700");
+}
+
+class ArchiveFrame : public testing::Test {
+protected:
+    /// Whether the archive was listed, be it while opening or in the background.
+    bool Open(const QString& path) {
+        Frame = std::make_unique<TArchiveFrame>();
+        Frame->SetupFrame();
+        QSignalSpy listed(Frame.get(), &TArchiveFrame::Listed);
+        const bool shown = Frame->OpenFile(path) == TOpenResult::Shown;
+        EXPECT_TRUE(!listed.isEmpty() || listed.wait(Patience));
+        return shown && !Listing().startsWith(GetLocalizedString(324));
+    }
+
+    QString Listing() const { return Frame->findChild<QPlainTextEdit*>()->toPlainText(); }
+    void Extract() const { Frame->findChild<QPushButton*>()->click(); }
+
+    void ExpectPassword(const QString& password) {
+        Dialogs.Expect([password](QDialog& form) {
+            form.findChild<QLineEdit*>()->setText(password);
+            form.accept();
+        });
+    }
+
+    void ExpectSuccess() {
+        Dialogs.Expect([](QDialog& form) {
+            const auto complete = [&] { return form.findChild<QLabel*>()->text() == GetLocalizedString(189); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return complete() || !form.isVisible(); }, Patience) && complete());
+            form.close();
+        });
+    }
+
+    /// A file "a.txt" packed by 7z with the given switches.
+    QString Pack(const QString& name, const QStringList& switches = {}) const {
+        const TScratchFolder source;
+        RunProgram("7z", QStringList{"a", source.Path(name), source.Write("a.txt", "alpha")} + switches);
+        return Folder.Write(name, ReadFile(source.Path(name)));
+    }
+
+    QString Tar(const QString& name, const QString& mode, const QString& additions) const {
+        const QString script = "import io, sys, tarfile\n"
+                               "def add(name, link=None):\n"
+                               "    i = tarfile.TarInfo(name)\n"
+                               "    if link: i.type, i.linkname = tarfile.SYMTYPE, link\n"
+                               "    else: i.size = 5\n"
+                               "    tar.addfile(i, io.BytesIO(b'alpha'))\n"
+                               "with tarfile.open(sys.argv[1], sys.argv[2]) as tar: " +
+                               additions;
+        RunProgram("python3", {"-c", script, Folder.Path(name), mode});
+        return Folder.Path(name);
+    }
+
+    QStringList Files(const QString& folder = {}) const {
+        return QDir(Folder.Path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    TScratchFolder Folder;
+    TDialogDriver Dialogs;
+    std::unique_ptr<TArchiveFrame> Frame;
+};
+
+TEST_F(ArchiveFrame, ListsAndExtractsIntoANewFolderEachTime) {
+    TZipWriter zip;
+    zip.Add("dir/", "");
+    zip.Add("dir/żółw.txt", "alpha");
+    Folder.Write("-ab.jar", "not the archive that a wildcard would find");
+    ASSERT_TRUE(Open(Folder.Write("-a*.jar", zip.Finish())));
+    EXPECT_EQ(Listing(), GetLocalizedString(323) + "\n\n" + GetLocalizedString(183) + ": 2\n\ndir/\ndir/żółw.txt\n");
+    for (const QString folder : {"-a*", "-a*-1"}) {
+        ExpectSuccess();
+        Extract();
+        EXPECT_EQ(ReadFile(Folder.Path(folder + "/dir/żółw.txt")), "alpha");
+    }
+}
+
+TEST_F(ArchiveFrame, UnpacksTarballsAndLeavesNoIntermediateFile) {
+    const struct {
+        QString name, mode, folder;
+    } cases[] = {
+        {"a.tar.gz", "w:gz", "a"}, {"b.tar.bz2", "w:bz2", "b"}, {"c.txz", "w:xz", "c"}, {"d.TGZ", "w:gz", "d"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Open(Tar(c.name, c.mode, "add('a.tar'); add('x')")));
+        EXPECT_TRUE(Listing().endsWith('\n' + c.folder + ".tar   -- " + GetLocalizedString(322))) << Listing();
+        ExpectSuccess();
+        Extract();
+        EXPECT_EQ(Files(c.folder), QStringList({"a.tar", "x"})) << c.name;
+    }
+}
+
+TEST_F(ArchiveFrame, AsksAgainAfterAWrongPasswordForEntries) {
+    for (const QString name : {"a.zip", "b.7z"}) {
+        ASSERT_TRUE(Open(Pack(name, {"-psecret"})));
+        ExpectPassword("wrong");
+        // The extraction that fails closes its form by itself, perhaps before the driver has seen it.
+        const auto answer = [this](const auto& again, QDialog& form) -> void {
+            if (auto* edit = form.findChild<QLineEdit*>()) {
+                edit->setText("secret");
+                form.accept();
+                return ExpectSuccess();
+            }
+            Dialogs.Expect([again](QDialog& next) { again(again, next); });
+        };
+        Dialogs.Expect([answer](QDialog& form) { answer(answer, form); });
+        Extract();
+        EXPECT_EQ(ReadFile(Folder.Path(name.left(1) + "/a.txt")), "alpha");
+    }
+}
+
+TEST_F(ArchiveFrame, AsksOnceForEncryptedHeaders) {
+    const QString path = Pack("a.7z", {"-psécret", "-mhe"});
+    Dialogs.Expect([](QDialog& form) { form.reject(); });
+    EXPECT_FALSE(Open(path));
+
+    ExpectPassword("wrong");
+    ExpectPassword("sécret");
+    ASSERT_TRUE(Open(path));
+    ExpectSuccess();
+    Extract();
+    EXPECT_EQ(ReadFile(Folder.Path("a/a.txt")), "alpha");
+}
+
+TEST_F(ArchiveFrame, RefusesWhatIsDamagedAndExtractsNothingFromAnEmptyArchive) {
+    EXPECT_FALSE(Open(Folder.Write("text.zip", "plain text")));
+    EXPECT_FALSE(Open(Folder.Write("cut.7z", ReadFile(Pack("whole.7z")).chopped(20))));
+
+    ASSERT_TRUE(Open(Folder.Write("empty.zip", TZipWriter().Finish())));
+    Dialogs.ExpectMessage();
+    Extract();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{GetLocalizedString(324)});
+}
+
+TEST_F(ArchiveFrame, ReportsDamagedContentAsAFailure) {
+    for (const QByteArray& whole : {MakeRar({{"a.txt", "alpha"}}), ReadFile(Pack("a.zip", {"-mx0"}))}) {
+        TDecompressArchive archive(Folder.Write("damaged.cbr", QByteArray(whole).replace("alpha", "omega")));
+        archive.ListFiles([](int) { return true; });
+        EXPECT_THROW(archive.ExtractAll(Folder.Path("out"), [](int) { return true; }), EFormatError);
+        EXPECT_THROW(archive.ExtractAll(Folder.Path("out"), [](int) { return false; }), EArchiveCancelled);
+    }
+}
+
+TEST_F(ArchiveFrame, WritesNothingOutsideTheOutputFolder) {
+    const QByteArray outside = Folder.Path().toUtf8();
+    const QString archives[] = {
+        Tar("evil.tar", "w",
+            QString("add('good'); add('../up'); add('%1/absolute'); add('l', '..'); add('l/via'); add('m', '%1'); "
+                    "add('m/via')")
+                .arg(Folder.Path())),
+        Folder.Write("evil.rar", MakeRar({{"good", "alpha"},
+                                          {"..\\up", "x"},
+                                          {outside + "/absolute", "x"},
+                                          {"l", "..", S_IFLNK | 0777},
+                                          {"l\\via", "x"},
+                                          {"m", outside, S_IFLNK | 0777},
+                                          {"m\\via", "x"}})),
+    };
+    for (const QString& path : archives) {
+        TDecompressArchive archive(path);
+        archive.ListFiles([](int) { return true; });
+        EXPECT_THROW(archive.ExtractAll(Folder.Path("out"), [](int) { return true; }), EFormatError);
+        EXPECT_EQ(ReadFile(Folder.Path("out/good")), "alpha");
+        EXPECT_EQ(Files(), QStringList({"evil.rar", "evil.tar", "out"})) << path;
+        QDir(Folder.Path("out")).removeRecursively();
+    }
+}
+
+TEST_F(ArchiveFrame, ListsEveryEntryOfALargeArchive) {
+    TZipWriter zip;
+    for (int index = 1; index <= 5000; ++index)
+        zip.Add(QString::number(index), "");
+    ASSERT_TRUE(Open(Folder.Write("many.zip", zip.Finish())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Listing().endsWith("\n4999\n5000\n"); }, Patience));
+    EXPECT_EQ(Listing().count(u'\n'), 5002);
+}
+
+} // namespace
