@@ -233,14 +233,12 @@ void TXLSFormulaHandler::CalculateAndVerify() {
     CompileFormulas();
     const TFormulaBook book(FManager);
     std::vector<std::pair<TSheetArea, TValue>> stored;
-    book.VisitFormulas([&](const TFormulaCell& formula) {
-        if (!ReadsClockOrChance(formula.Ptgs))
-            stored.emplace_back(formula.Cells, book.CellValue(formula.Cells));
-    });
+    book.VisitFormulas(
+        [&](const TFormulaCell& formula) { stored.emplace_back(formula.Cells, book.CellValue(formula.Cells)); });
     Calculate();
     for (size_t i = 0; i < stored.size(); ++i) {
         const auto& [cell, value] = stored[i];
-        if (SameResult(value, book.CellValue(cell)))
+        if (SameResult(value, book.CellValue(cell)) || ReadsClockOrChance(book.Formula(cell)->Ptgs))
             continue;
         const QString text = QStringLiteral("%1!%2, #%3 %4")
                                  .arg(book.SheetName(cell.Sheet), ColRowToRefStr(cell.Col1, cell.Row1),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <compare>
 
 struct TCivilDate {
     int Year = 0;
@@ -23,7 +23,6 @@ class TSerialCalendar {
 public:
     explicit TSerialCalendar(bool date1904 = false) : FDate1904(date1904) {}
 
-    int FirstYear() const { return FDate1904 ? 1904 : 1900; }
     /// From day 0 to the end of the year 9999.
     bool Contains(double serial) const;
 
