@@ -14,6 +14,7 @@ set(LX_QT_Test Qt6::Widgets Qt6::Test GTest::gtest)
 
 # QtTest would define each test's own folders, and a precompiled header fits only one set of definitions.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+set_property(TARGET Qt6::Network PROPERTY INTERFACE_COMPILE_DEFINITIONS "")
 
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/Empty.cpp CONTENT "")
 foreach(level Core Gui Widgets Test)
@@ -64,7 +65,10 @@ function(lx_fill_target name)
     endforeach()
     target_precompile_headers(${name} REUSE_FROM headers_${ARG_LEVEL})
     if(ARG_MOC OR ARG_LEVEL STREQUAL Widgets)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+        # Without the list, the meta-object compiler would not run again for a file that is new in the folder.
+        set(list ${CMAKE_CURRENT_BINARY_DIR}/${name}.sources)
+        file(CONFIGURE OUTPUT ${list} CONTENT "${sources}")
+        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF AUTOGEN_TARGET_DEPENDS ${list})
     endif()
 endfunction()
 
