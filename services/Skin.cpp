@@ -38,6 +38,9 @@ public:
 
     QIconEngine* clone() const override { return new TSvgIconEngine(FPath); }
 
+    // Asked for by the window system, which would otherwise scale one picture to all its needs.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{16, 16}, {32, 32}, {64, 64}}; }
+
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         if (FSource.isEmpty()) {
             QFile file(FPath);

@@ -5,19 +5,22 @@
 
 namespace {
 
-void DrawFlatButton(const QStyleOption& option, QPainter& painter) {
-    const bool isOn = option.state & QStyle::State_On;
-    const bool isPressed = option.state & QStyle::State_Sunken;
-    if (!isOn && !(option.state & QStyle::State_Enabled))
-        return;
-    QColor color = option.palette.color(QPalette::Active, isOn ? QPalette::Highlight : QPalette::WindowText);
-    color.setAlphaF(isOn ? 0.32F : isPressed ? 0.2F : 0.1F);
+void FillRounded(QPainter& painter, const QRect& bounds, QColor color, float opacity) {
+    color.setAlphaF(opacity);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawRoundedRect(option.rect, 4, 4);
+    painter.drawRoundedRect(bounds, 4, 4);
     painter.restore();
+}
+
+void DrawFlatButton(const QStyleOption& option, QPainter& painter) {
+    const auto color = [&](QPalette::ColorRole role) { return option.palette.color(QPalette::Active, role); };
+    if (option.state & QStyle::State_On)
+        FillRounded(painter, option.rect, color(QPalette::Highlight), 0.32F);
+    else if (option.state & QStyle::State_Enabled)
+        FillRounded(painter, option.rect, color(QPalette::WindowText), option.state & QStyle::State_Sunken ? 0.2F : 0.1F);
 }
 
 } // namespace
@@ -36,6 +39,21 @@ void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     outlined.QStyleOption::operator=(*option);
     outlined.palette.setColor(QPalette::Window, QColor(0xC0C0C0));
     QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
+}
+
+void TSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const {
+    const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+    if (!bar)
+        return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    QStyleOptionSlider track = *bar;
+    track.subControls &= ~SC_ScrollBarSlider;
+    QProxyStyle::drawComplexControl(control, &track, painter, widget);
+    if (bar->maximum > bar->minimum) {
+        const QRect thumb = subControlRect(control, bar, SC_ScrollBarSlider, widget).adjusted(3, 3, -3, -3);
+        const bool isActive = bar->activeSubControls & SC_ScrollBarSlider && bar->state & (State_MouseOver | State_Sunken);
+        FillRounded(*painter, thumb, bar->palette.color(QPalette::Active, QPalette::WindowText), isActive ? 0.6F : 0.4F);
+    }
 }
 
 QSize TSkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

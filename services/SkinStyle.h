@@ -2,13 +2,15 @@
 
 #include <QProxyStyle>
 
-/// Fusion, with flat tool buttons, roomier menus, and boxes that stand out on the dark skin too.
+/// Fusion, with flat tool buttons, roomier menus, and boxes and scroll bars that stand out on the dark skin too.
 class TSkinStyle : public QProxyStyle {
 public:
     TSkinStyle();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -40,7 +40,7 @@ bool IsAscii(const TRowCell& cell) {
 } // namespace
 
 TRowView::TRowView(QWidget* parent) : QAbstractScrollArea(parent) {
-    QFont fixed(QStringLiteral("Courier New"), 10);
+    QFont fixed(QStringLiteral("Courier New"), 9);
     fixed.setStyleHint(QFont::Monospace);
     fixed.setKerning(false);
     viewport()->setFont(fixed);
