@@ -1,0 +1,17 @@
+#include "kindprobe/UnknownFileDialog.h"
+
+#include <QApplication>
+
+int main(int count, char** values) {
+    if (count < 2)
+        return -1;
+    // Qt is not shown the arguments, so that it takes no file name for an option of its own.
+    int programNameOnly = 1;
+    const QApplication application(programNameOnly, values);
+    QApplication::setDesktopFileName(QStringLiteral("kindprobe"));
+    QStringList arguments;
+    for (int i = 1; i < count; ++i)
+        arguments << QString::fromUtf8(values[i]);
+    ShowUnknownFileDialog(arguments);
+    return 0;
+}

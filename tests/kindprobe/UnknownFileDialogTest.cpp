@@ -1,0 +1,57 @@
+#include "kindprobe/UnknownFileDialog.h"
+#include "base/InputFile.h"
+#include "base/Paths.h"
+#include "platform/desktop/Applications.h"
+#include "services/WebAddresses.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FakeBrowser.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/Waiting.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+TEST(Kindprobe, LooksTheExtensionUpInEveryFormOfItsCommandLine) {
+    GlobalWebHost = "example.org";
+    TFakeBrowser browser;
+    TDialogDriver dialogs;
+    dialogs.Expect([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QRadioButton*>()->text(), "  Search Dossier for programs that open .A&&B #1 files.");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    ShowUnknownFileDialog({"/tmp/a.b/file.a&B #1"});
+    ShowUnknownFileDialog({"ignored.abc", "/tmp/a.b/README"});
+    dialogs.Expect([](QDialog& dialog) {
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>()->text().contains(".ONE"));
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            emit label->linkActivated({});
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ShowUnknownFileDialog({"a.one", "a.two", "a.three"});
+    EXPECT_EQ(browser.Addresses.join(' '), "https://example.org/rd/tyh/ext1/a%26b%20%231 "
+                                           "https://example.org/rd/tyh/ext2/readme "
+                                           "https://example.org/rd/tyh/info?v=1.0.8");
+    EXPECT_EQ(QProcess::execute(LibraryPath("../kindprobe"), {}), 255);
+}
+
+TEST(Kindprobe, WithoutAPortalItsOwnChooserStartsTheProgram) {
+    const TScratchFolder folder;
+    const QString file = folder.Write("a \"b\" & $(c).xyz", "content");
+    DesktopEntryOf({.Name = "Copier", .Exec = "cp %f " + QuoteForExec(folder.Path("copy"))})
+        .Save(QDir::home().filePath(".local/share/applications/copier.desktop"));
+    TDialogDriver dialogs;
+    dialogs.Expect([](QDialog& dialog) {
+        dialog.findChildren<QRadioButton*>().last()->click();
+        dialog.accept();
+    });
+    dialogs.Expect([](QDialog& chooser) {
+        auto* list = chooser.findChild<QListWidget*>();
+        list->setCurrentItem(list->findItems("Copier", Qt::MatchExactly).first());
+        chooser.accept();
+    });
+    ShowUnknownFileDialog({file});
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(folder.Path("copy")).size() > 0; }));
+}
