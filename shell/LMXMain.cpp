@@ -58,6 +58,7 @@ TForm1::TForm1(const QString& programPath, const QString& argument)
     ConnectViewCommands();
     ConnectImageCommands();
     ConnectHelpCommands();
+    ConnectUpdateCommands();
     EnableFileActions();
     RestorePlacement();
 }
@@ -118,6 +119,7 @@ void TForm1::FirstActivation() {
     qApp->installEventFilter(this);
     if (!FArgument.isEmpty() && FArgument != NotifyUpgradeSwitch)
         OpenFile(FArgument);
+    StartVersionCheck();
     QTimer::singleShot(StartupDelayMilliseconds, this, &TForm1::DelayedStartup);
 }
 
@@ -126,7 +128,15 @@ void TForm1::DelayedStartup() {
         PreferencesHandler.Pref_AllowVersionCheck = true;
         StorePlacement();
         PreferencesHandler.SavePreferencesToFile();
+    } else if (FArgument == NotifyUpgradeSwitch) {
+        NotifyUpgrade();
     }
+}
+
+void TForm1::ForceForegroundWindow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

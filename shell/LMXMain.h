@@ -10,9 +10,10 @@
 
 class TDropPanel;
 class TStatusBar;
+struct TVersionAnswer;
 
 /// The main window. Its life cycle is in LMXMain.cpp; opening files, its commands and its views each have a file in
-/// window/.
+/// window/, and updating has one in update/.
 class TForm1 : public QWidget,
                public TFullScreenHandler,
                public TRecreateTextHexViewsHandler,
@@ -59,6 +60,7 @@ private:
     void DelayedStartup();
     bool SavePreferencesOrReport();
     void Restart();
+    void ForceForegroundWindow();
 
     // Opening files
     void FileMenuOpenActionExecute();
@@ -89,6 +91,15 @@ private:
     void LeaveFullScreen();
     void HideBarsForFullScreen();
 
+    // Updating
+    void ConnectUpdateCommands();
+    void StartVersionCheck();
+    void VersionCheckComplete(const TVersionAnswer& answer);
+    void NoteLatestVersion(const TVersionAnswer& answer);
+    void ShowUpdateDialog(bool useLastAnswer);
+    void InstallUpdate();
+    void NotifyUpgrade();
+
     /// What full screen hides, to bring back afterwards.
     struct TWindowedState {
         bool StatusBar = false;
@@ -108,6 +119,8 @@ private:
     TFileViews* FViews;
     TStatusBar* FStatusBar;
     std::optional<TWindowedState> FWindowed; ///< Set while in full screen.
+    QString LatestVersion;
+    QString LatestReleaseNotes;
     bool FirstActivationDone = false;
     bool FOpening = false;
     bool FCloseAfterOpening = false;

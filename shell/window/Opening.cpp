@@ -54,8 +54,7 @@ void TForm1::OpenFile(const QString& filePath) {
         HideBarsForFullScreen();
     EnableFileActions();
     ShowView(TView::Native);
-    raise();
-    activateWindow();
+    ForceForegroundWindow();
     if (FCloseAfterOpening)
         QTimer::singleShot(0, this, &QWidget::close);
 }
