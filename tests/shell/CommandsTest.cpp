@@ -1,0 +1,112 @@
+#include "controls/hex/HexView.h"
+#include "tests/shell/WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenuBar>
+
+using Commands = TWindowFixture;
+using enum TCommand;
+
+TEST_F(Commands, NeedAFileAndFollowWhatItsFrameCanDo) {
+    Start();
+    for (const TCommand command : {Print, SaveAs, ExportFileInfo, Info, HexView, ZoomIn, FullScreen, Copy, Redo, Find})
+        EXPECT_FALSE(IsEnabled(command)) << int(command);
+    Open("a.png");
+    EXPECT_FALSE(IsEnabled(ZoomOut));
+    Window->Actions().Tool(ZoomIn)->trigger();
+    Press("Ctrl+4");
+    EXPECT_TRUE(IsEnabled(ZoomIn) && !Window->Actions().Tool(ZoomIn)->isEnabled());
+
+    QMenu* imageMenu = Window->Actions().ImageMenu;
+    imageMenu->popup({});
+    imageMenu->close();
+    for (const TImageCommand command : {TImageCommand::Crop, TImageCommand::Sharpen})
+        Window->Actions().ImageActions().at(command)->trigger();
+    EXPECT_EQ(TFakeFrame::Calls.join('|'), "ZoomIn|MenuClosed|Image");
+
+    Dialogs.ExpectMessage();
+    Trigger(Print);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"No paper."});
+}
+
+TEST_F(Commands, SwitchSearchAndCopyInTheSideViews) {
+    Open("a.bin", "one Two three two");
+    EXPECT_FALSE(Window->findChild<THexView*>());
+    ButtonOf(*Window, "View as Text")->click();
+    EXPECT_TRUE(ButtonOf(*Window, "Text")->isChecked() && !ButtonOf(*Window, "Native")->isChecked());
+    EXPECT_FALSE(IsEnabled(FindNext));
+
+    auto* view = Window->findChild<THexView*>();
+    const auto startOfMatchAfter = [&](const char* keys) {
+        Press(keys);
+        EXPECT_TRUE(WaitFor([&] { return !view->IsSearching(); }));
+        return view->Selection().Start;
+    };
+    Press("Ctrl+F");
+    QTest::keyClicks(Window->focusWidget(), "two");
+    EXPECT_EQ(startOfMatchAfter("Return"), 4u);
+    EXPECT_EQ(startOfMatchAfter("F3"), 14u);
+    EXPECT_EQ(startOfMatchAfter("F3"), 4u);
+    EXPECT_EQ(startOfMatchAfter("F3"), 14u);
+    EXPECT_EQ(startOfMatchAfter("Shift+F3"), 4u);
+    view->setFocus();
+    Press("Ctrl+C");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Two");
+
+    Press("Ctrl+3");
+    Window->FreeTexHexViews();
+    Folder.Write("a.bin", "saved over");
+    Window->RecreateTextAndHexViews();
+    Press("Ctrl+A");
+    Press("Ctrl+C");
+    EXPECT_EQ(QApplication::clipboard()->text(), "saved over");
+
+    Open("b.bin");
+    EXPECT_EQ(Window->Views().View(), TView::Native);
+}
+
+TEST_F(Commands, FullScreenHidesTheBarsAndBringsBackWhatWasThere) {
+    Open("a.pdf");
+    const auto shownBars = [&] {
+        const auto isShown = [&](TCommand bar) { return Window->Actions()[bar]->isChecked(); };
+        return std::tuple(Window->findChild<QMenuBar*>()->isVisible(), isShown(Toolbar), isShown(StatusBar), isShown(Info));
+    };
+    Trigger(StatusBar);
+    Press("F11");
+    EXPECT_TRUE(Window->isFullScreen());
+    EXPECT_EQ(shownBars(), std::tuple(true, true, false, false));
+    Open("a.mp4");
+    EXPECT_EQ(shownBars(), std::tuple(false, false, false, true));
+    Press("Esc");
+    EXPECT_FALSE(Window->isFullScreen());
+    EXPECT_EQ(shownBars(), std::tuple(true, true, false, true));
+}
+
+TEST_F(Commands, NoCaptionIsEmptyOrClippedInAnyLanguage) {
+    const auto checkCaptions = [](const QWidget& window) {
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->icon().isNull()) {
+                EXPECT_TRUE(!button->text().isEmpty() && button->width() >= button->sizeHint().width())
+                    << GlobalLanguageIndex << ' ' << button->text();
+            }
+        }
+    };
+    for (int language = 0; language < 8; ++language) {
+        WritePreferences("LocCode=" + QByteArray::number(language));
+        Start();
+        Open("a.exe");
+        checkCaptions(*Window);
+        for (const QAction* action : Window->actions())
+            EXPECT_FALSE(action->text().remove('.').isEmpty()) << language;
+        for (const TCommand command : {Preferences, About}) {
+            Dialogs.Expect([&](QDialog& dialog) {
+                checkCaptions(dialog);
+                dialog.reject();
+            });
+            Trigger(command);
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#include "base/CodePages.h"
+#include "base/InputFile.h"
+#include "tests/shell/WindowFixture.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <sys/stat.h>
+
+namespace {
+
+class Opening : public TWindowFixture {
+protected:
+    bool Drop(const QList<QUrl>& addresses) {
+        QMimeData data;
+        data.setUrls(addresses);
+        QDragEnterEvent enter({}, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(Window.get(), &enter);
+        QDropEvent drop({}, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        if (enter.isAccepted())
+            QApplication::sendEvent(Window.get(), &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+
+    QStringList GroupTitles() const {
+        QStringList titles;
+        for (const TFileInfoGroup& group : Window->Views().CurrentFileInfo().FigList)
+            titles << group.Title;
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
+    Start(Folder.Write("first.pdf", ""));
+    ASSERT_TRUE(WaitFor([&] { return Frame(); }));
+    EXPECT_EQ(Window->windowTitle(), "first.pdf - Lumiscope");
+    EXPECT_EQ(QSize(Frame()->ParentWidth, Frame()->ParentHeight), Frame()->size());
+    EXPECT_EQ(GroupTitles().join('|'), "General|Own|Further|Attributes|File Type Database");
+
+    Dialogs.ExpectFileDialog(Folder.Write("second", ""));
+    Press("Ctrl+O");
+    EXPECT_EQ(GroupTitles().join('|'), "General|Attributes");
+    EXPECT_EQ(TFakeFrame::Calls, QStringList{"TearDown"});
+
+    EXPECT_FALSE(Drop({QUrl("https://example.org/a.png")}));
+    EXPECT_TRUE(Drop({QUrl::fromLocalFile(Folder.Write("third.png", "")), QUrl::fromLocalFile(Folder.Path("second"))}));
+    EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == "third.png - Lumiscope"; }));
+
+    Dialogs.Expect([&](QDialog& about) {
+        EXPECT_FALSE(Drop({QUrl::fromLocalFile(Folder.Path("second"))}));
+        about.accept();
+    });
+    Trigger(TCommand::About);
+}
+
+TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {
+    Open("a.pdf", "throw");
+    EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains("The header is damaged."));
+    EXPECT_FALSE(IsEnabled(TCommand::SaveAs));
+    Open("a.pages", "fail");
+    EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains("* PAGES files"));
+    Open("a.key", "image only");
+    EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Image);
+    Window->OpenFile(Folder.Path());
+    Trigger(TCommand::HexView);
+    EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Default);
+}
+
+TEST_F(Opening, WhatCannotBeReadGetsAMessageAndLeavesTheOpenFile) {
+    Open("a.pdf");
+    ASSERT_EQ(mkfifo(qUtf8Printable(Folder.Path("pipe.txt")), 0600), 0);
+    for (const QString& path : {Folder.Path("missing.txt"), Folder.Path("pipe.txt"), QString("/dev/zero"),
+                                QString("https://example.org/a.png")}) {
+        Dialogs.ExpectMessage();
+        Window->OpenFile(path);
+        EXPECT_EQ(Window->windowTitle(), "a.pdf - Lumiscope");
+    }
+    EXPECT_TRUE(TFakeFrame::Calls.isEmpty());
+}
+
+TEST_F(Opening, EditsAreLostOnlyWhenTheUserSaysSo) {
+    Open("a.pdf");
+    Open("a.txt");
+    Frame()->Modified = true;
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
+        Dialogs.ExpectMessage(answer).ExpectMessage(answer).ExpectMessage(answer);
+        EXPECT_FALSE(Window->close());
+        Trigger(TCommand::Open);
+        Drop({QUrl::fromLocalFile(Folder.Path("a.pdf"))});
+        ASSERT_TRUE(WaitFor([&] { return Dialogs.IsDone(); }));
+        EXPECT_TRUE(Frame()->Modified);
+    }
+    Frame()->SaveSucceeds = true;
+    Dialogs.ExpectMessage(QMessageBox::Yes);
+    EXPECT_TRUE(Window->PerformSaveAsIfNeeded());
+    Frame()->SaveSucceeds = false;
+    Dialogs.ExpectMessage(QMessageBox::No);
+    EXPECT_TRUE(Window->close());
+}
+
+TEST_F(Opening, TheReportHoldsAllTheInformation) {
+    Open("a.ex");
+    Dialogs.ExpectFileDialog(Folder.Path("report"));
+    Press("Ctrl+Shift+X");
+    const QByteArray bytes = ReadFile(Folder.Path("report.txt"));
+    const QString report = DecodeTextFile(AsBytes(bytes));
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE*"));
+    EXPECT_TRUE(report.contains("*\r\n\r\n" + Folder.Path("a.ex") + "\r\n\r\nGeneral\r\n-------\r\nType: ")) << report;
+    EXPECT_TRUE(report.contains("Own\r\n---\r\nPages: 3\r\n\r\n"));
+    EXPECT_TRUE(report.endsWith("Popularity: 1/5\r\nDeveloper: N/A\r\n \r\n\r\n"));
+
+    Dialogs.ExpectFileDialog("/proc/report.txt").ExpectMessage();
+    Trigger(TCommand::ExportFileInfo);
+}
