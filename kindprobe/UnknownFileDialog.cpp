@@ -84,7 +84,8 @@ QLayout* TUnknownFileDialog::CreateBody() {
                                    "file, or you can use the default system service.");
     explanation->setWordWrap(true);
     QString extension = fontMetrics().elidedText(ExtensionOf(FFilePath).toUpper(), Qt::ElideRight, widestExtension);
-    FSearchChoice = new QRadioButton("  Search Dossier for programs that open ." + extension.replace("&", "&&") + " files.");
+    FSearchChoice =
+        new QRadioButton("  Search Dossier for programs that open ." + extension.replace("&", "&&") + " files.");
     FSearchChoice->setChecked(true);
 
     auto* choices = new QVBoxLayout;

@@ -20,7 +20,8 @@ void DrawFlatButton(const QStyleOption& option, QPainter& painter) {
     if (option.state & QStyle::State_On)
         FillRounded(painter, option.rect, color(QPalette::Highlight), 0.32F);
     else if (option.state & QStyle::State_Enabled)
-        FillRounded(painter, option.rect, color(QPalette::WindowText), option.state & QStyle::State_Sunken ? 0.2F : 0.1F);
+        FillRounded(painter, option.rect, color(QPalette::WindowText),
+                    option.state & QStyle::State_Sunken ? 0.2F : 0.1F);
 }
 
 } // namespace
@@ -51,8 +52,10 @@ void TSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     QProxyStyle::drawComplexControl(control, &track, painter, widget);
     if (bar->maximum > bar->minimum) {
         const QRect thumb = subControlRect(control, bar, SC_ScrollBarSlider, widget).adjusted(3, 3, -3, -3);
-        const bool isActive = bar->activeSubControls & SC_ScrollBarSlider && bar->state & (State_MouseOver | State_Sunken);
-        FillRounded(*painter, thumb, bar->palette.color(QPalette::Active, QPalette::WindowText), isActive ? 0.6F : 0.4F);
+        const bool isActive =
+            bar->activeSubControls & SC_ScrollBarSlider && bar->state & (State_MouseOver | State_Sunken);
+        FillRounded(*painter, thumb, bar->palette.color(QPalette::Active, QPalette::WindowText),
+                    isActive ? 0.6F : 0.4F);
     }
 }
 

@@ -79,7 +79,8 @@ void TLXUpdateForm::DelayThreadComplete() {
 }
 
 bool TLXUpdateForm::StartInstaller() {
-    QStringList command{QApplication::applicationFilePath(), InstallSwitch, QFileInfo(InstallerPath).absoluteFilePath()};
+    QStringList command{QApplication::applicationFilePath(), InstallSwitch,
+                        QFileInfo(InstallerPath).absoluteFilePath()};
     if (FSettings.RaiseRights) {
         // The raised process verifies for itself. This only spares the user a password for nothing.
         try {

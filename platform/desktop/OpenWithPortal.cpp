@@ -44,7 +44,8 @@ bool Request(QDBusConnection bus, const TInputFile& file) {
 
 bool OpenWithPortal(const QString& filePath) {
     try {
-        return QDBusConnection::sessionBus().isConnected() && Request(QDBusConnection::sessionBus(), TInputFile(filePath));
+        return QDBusConnection::sessionBus().isConnected() &&
+               Request(QDBusConnection::sessionBus(), TInputFile(filePath));
     } catch (const EError&) {
         return false;
     }

@@ -12,9 +12,9 @@
 #include <QPushButton>
 
 TCheckForUpdatesForm::TCheckForUpdatesForm(QWidget* owner, const std::optional<TVersionAnswer>& known)
-    : QDialog(owner), TitleLabel(new QLabel(GetLocalizedString(304))), StatusLabel(new QLabel(GetLocalizedCommand(302))),
-      FProgress(new QProgressBar), FNotes(new QPlainTextEdit), CancelButton(new QPushButton(GetLocalizedString(2))),
-      YesButton(new QPushButton(GetLocalizedString(346))) {
+    : QDialog(owner), TitleLabel(new QLabel(GetLocalizedString(304))),
+      StatusLabel(new QLabel(GetLocalizedCommand(302))), FProgress(new QProgressBar), FNotes(new QPlainTextEdit),
+      CancelButton(new QPushButton(GetLocalizedString(2))), YesButton(new QPushButton(GetLocalizedString(346))) {
     setWindowTitle(GetLocalizedString(301));
     TGradient::FillDialog(this);
     BuildLayout();

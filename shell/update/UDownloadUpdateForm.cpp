@@ -51,9 +51,11 @@ void TDownloadUpdateForm::StartDownload() {
     while (!CurrentDownloadThread) {
         try {
             QDir().mkpath(TFolderHelper::GetLMXUserFolder());
-            CurrentDownloadThread = std::make_unique<TDownloadFileThread>(WebAddress(InstallerAddress), FDownloadFilePath);
+            CurrentDownloadThread =
+                std::make_unique<TDownloadFileThread>(WebAddress(InstallerAddress), FDownloadFilePath);
         } catch (const EError&) {
-            if (!TDlgHelper::CreateRetryCancelDlg(this, GetLocalizedString(276), GetLocalizedString(9), TMsgDlgType::Error))
+            if (!TDlgHelper::CreateRetryCancelDlg(this, GetLocalizedString(276), GetLocalizedString(9),
+                                                  TMsgDlgType::Error))
                 return QDialog::reject();
         }
     }

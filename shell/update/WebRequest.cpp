@@ -34,7 +34,8 @@ TWebRequest::TWebRequest(const QUrl& address, int64_t largestBody)
     });
     connect(FReply, &QNetworkReply::readyRead, this, &TWebRequest::ReadBody);
     // Queued, so that a receiver may destroy the request.
-    connect(FReply, &QNetworkReply::finished, this, [this] { emit Finished(Result()); }, Qt::QueuedConnection);
+    connect(
+        FReply, &QNetworkReply::finished, this, [this] { emit Finished(Result()); }, Qt::QueuedConnection);
 }
 
 bool TWebRequest::HasGoodStatus() const {

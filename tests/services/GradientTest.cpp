@@ -10,8 +10,10 @@ constexpr QRgb White = 0xFFFFFFFF;
 } // namespace
 
 TEST(Gradient, RampFollowsShiftAndRotation) {
-    const struct { int shift, rotation, first, middle, last; } cases[] = {
-        {0, 0, 0, 127, 255},   {0, 100, 255, 128, 0}, {0, -100, 255, 128, 0}, {0, 50, 0, 255, 0},
+    const struct {
+        int shift, rotation, first, middle, last;
+    } cases[] = {
+        {0, 0, 0, 127, 255},   {0, 100, 255, 128, 0},  {0, -100, 255, 128, 0}, {0, 50, 0, 255, 0},
         {0, -50, 255, 2, 255}, {50, 0, 128, 191, 255}, {-50, 0, 0, 63, 127},
     };
     for (const auto& c : cases) {
@@ -33,8 +35,11 @@ TEST(Gradient, EveryPatternUsesTheWholeRamp) {
 }
 
 TEST(Gradient, PaintsOnlyInsideItsShape) {
-    TGradient gradient({.ColorBegin = Qt::red, .ColorEnd = Qt::red, .Shape = TShapeType::Circle,
-                        .BorderColor = Qt::blue, .BorderWidth = 4});
+    TGradient gradient({.ColorBegin = Qt::red,
+                        .ColorEnd = Qt::red,
+                        .Shape = TShapeType::Circle,
+                        .BorderColor = Qt::blue,
+                        .BorderWidth = 4});
     gradient.resize(200, 100);
     const QImage shown = gradient.grab().toImage();
     EXPECT_EQ(shown.pixelColor(100, 50), Qt::red);

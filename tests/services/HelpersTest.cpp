@@ -17,7 +17,11 @@
 #include <gtest/gtest.h>
 
 TEST(VersionHelper, ComparesAndPrintsVersions) {
-    const struct { const char* current; const char* candidate; bool newer; } cases[] = {
+    const struct {
+        const char* current;
+        const char* candidate;
+        bool newer;
+    } cases[] = {
         {"1.2.3.4", "1.2.4", true}, {"1.2.4", "1.2.4.0", false}, {"1.9", "1.10\r\n", true}, {"1.2", "1.2.3.4.5", false},
         {"1.0", "2.x", false},      {"1.0", "-2", false},        {"1.0", "", false},        {"1.0", "2.", false},
         {"x", "2", false},          {"2.1", "1.9.9", false},
@@ -31,7 +35,7 @@ TEST(VersionHelper, ComparesAndPrintsVersions) {
 
 TEST(ByteSize, HasThreeDigitsAndNeverRoundsUp) {
     const std::pair<int64_t, const char*> cases[] = {
-        {812, "812 bytes"},     {1024, "1.00 KB"},          {102'399, "99.9 KB"},  {1'024'000, "0.97 MB"},
+        {812, "812 bytes"},     {1024, "1.00 KB"},          {102'399, "99.9 KB"},   {1'024'000, "0.97 MB"},
         {1'234'567, "1.17 MB"}, {5'000'000'000, "4.65 GB"}, {INT64_MAX, "8.00 EB"},
     };
     for (const auto& [size, shown] : cases)
@@ -70,7 +74,8 @@ TEST(WebAddresses, AreEncryptedExceptOnThisMachineAndNeedAHost) {
 TEST(FolderHelper, LeavesAnExistingLauncherAlone) {
     EXPECT_TRUE(TFolderHelper::CreateDesktopShellLink("Viewer", "/opt/my viewer/lx", "First", "icon"));
     EXPECT_FALSE(TFolderHelper::CreateDesktopShellLink("Viewer", "/bin/false", "Second", "icon"));
-    EXPECT_TRUE(ReadFile(TFolderHelper::GetUserDesktopFolder() + "/Viewer.desktop").contains("Exec=\"/opt/my viewer/lx\""));
+    EXPECT_TRUE(
+        ReadFile(TFolderHelper::GetUserDesktopFolder() + "/Viewer.desktop").contains("Exec=\"/opt/my viewer/lx\""));
 }
 
 TEST(FindDialog, AsksForTheTypedTextOnEnter) {

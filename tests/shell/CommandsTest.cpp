@@ -72,7 +72,8 @@ TEST_F(Commands, FullScreenHidesTheBarsAndBringsBackWhatWasThere) {
     Open("a.pdf");
     const auto shownBars = [&] {
         const auto isShown = [&](TCommand bar) { return Window->Actions()[bar]->isChecked(); };
-        return std::tuple(Window->findChild<QMenuBar*>()->isVisible(), isShown(Toolbar), isShown(StatusBar), isShown(Info));
+        return std::tuple(Window->findChild<QMenuBar*>()->isVisible(), isShown(Toolbar), isShown(StatusBar),
+                          isShown(Info));
     };
     Trigger(StatusBar);
     Press("F11");

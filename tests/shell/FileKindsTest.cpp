@@ -8,14 +8,29 @@
 TEST(ViewerChoice, GoesByTheName) {
     using enum TViewerKind;
     const std::pair<const char*, TViewerKind> cases[] = {
-        {"/a/WINMAIL.DAT", Email}, {"winmail(2).dat", Email}, {"/winmail/video.dat", AudioVideo},
-        {"a.vhd", Archive},        {"a.vhdl", SourceCode},    {"a.wpd", Text},
-        {"a.ts", AudioVideo},      {"a.DOCX", Text},          {"a.do", Text},
-        {"a.m", Email},            {"a.au", AudioVideo},      {"a.au3", SourceCode},
-        {"a.ra", AudioVideo},      {"a.cr2", Image},          {"a.tar.gz", Archive},
-        {"a.csv", Spreadsheet},    {"a.cs", SourceCode},      {"a.htm", Web},
-        {"a.key", IWork},          {"a.pdf", Pdf},            {"a.exe", Default},
-        {"/a.pdf/b", Default},     {"a.", Default},
+        {"/a/WINMAIL.DAT", Email},
+        {"winmail(2).dat", Email},
+        {"/winmail/video.dat", AudioVideo},
+        {"a.vhd", Archive},
+        {"a.vhdl", SourceCode},
+        {"a.wpd", Text},
+        {"a.ts", AudioVideo},
+        {"a.DOCX", Text},
+        {"a.do", Text},
+        {"a.m", Email},
+        {"a.au", AudioVideo},
+        {"a.au3", SourceCode},
+        {"a.ra", AudioVideo},
+        {"a.cr2", Image},
+        {"a.tar.gz", Archive},
+        {"a.csv", Spreadsheet},
+        {"a.cs", SourceCode},
+        {"a.htm", Web},
+        {"a.key", IWork},
+        {"a.pdf", Pdf},
+        {"a.exe", Default},
+        {"/a.pdf/b", Default},
+        {"a.", Default},
     };
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(ChooseViewerKind(name), kind) << name;
@@ -23,7 +38,8 @@ TEST(ViewerChoice, GoesByTheName) {
 
 TEST(FileTypeDatabase, KnowsEveryExtensionThatHasAViewerOrAHint) {
     const QStringList hinted = QString("exe dll sys dat db lnk bin shs tmp crdownload torrent part crx bak swf dwg thm "
-                                       "wlmp pkg 001 themepack jnlp class").split(' ');
+                                       "wlmp pkg 001 themepack jnlp class")
+                                   .split(' ');
     TDBHelper database;
     for (const QString& entry : hinted + SourceCodeExtensions + DocumentExtensions + AudioExtensions + VideoExtensions +
                                     PdfExtensions + ArchiveExtensions + ImageExtensions + CameraRawExtensions +

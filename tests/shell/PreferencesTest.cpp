@@ -20,9 +20,10 @@ TEST_F(Preferences, AreReadLenientlyAndWrittenWhole) {
     EXPECT_GT(TINIPreferencesHandler::GetDateFromString(preferences.Pref_UpdateCheckDate), QDate::currentDate());
     preferences.Pref_UpdateCheckDate = "7/4/2026";
     EXPECT_TRUE(preferences.SavePreferencesToFile());
-    EXPECT_EQ(StoredPreferences(), "[Prefs]\nHideInfo=1\nHideStatusBar=0\nRememberWindowPosition=0\nAllowUpdateCheck=0\n"
-                                   "UpdateCheckDate=7/4/2026\nWindowIsMaximized=0\nWindowXPosition=0\nWindowYPosition=0\n"
-                                   "WindowWidth=512\nWindowHeight=600\nUseDirectDraw=0\nSkin=LMXLight\nLocCode=0\n");
+    EXPECT_EQ(StoredPreferences(),
+              "[Prefs]\nHideInfo=1\nHideStatusBar=0\nRememberWindowPosition=0\nAllowUpdateCheck=0\n"
+              "UpdateCheckDate=7/4/2026\nWindowIsMaximized=0\nWindowXPosition=0\nWindowYPosition=0\n"
+              "WindowWidth=512\nWindowHeight=600\nUseDirectDraw=0\nSkin=LMXLight\nLocCode=0\n");
 
     QFile::remove(UserPath("prefs.ini"));
     QDir().mkpath(UserPath("prefs.ini"));
@@ -32,7 +33,8 @@ TEST_F(Preferences, AreReadLenientlyAndWrittenWhole) {
 TEST_F(Preferences, TheProgramsFirstRunIsDarkAndSwitchesUpdateChecksOn) {
     QProcess program;
     program.start(LibraryPath("../lx"), {Folder.Write("a.bin", "Hello")});
-    EXPECT_TRUE(WaitFor([] { return QFile::exists(UserPath("prefs.ini")) && StoredPreferences().contains("UpdateCheck=1"); }));
+    EXPECT_TRUE(
+        WaitFor([] { return QFile::exists(UserPath("prefs.ini")) && StoredPreferences().contains("UpdateCheck=1"); }));
     EXPECT_TRUE(StoredPreferences().contains("UseDirectDraw=1\nSkin=LMXDark"));
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();

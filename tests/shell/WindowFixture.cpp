@@ -13,7 +13,8 @@ TWindowFixture::TWindowFixture() {
     QDir(UserPath("")).removeRecursively();
     GlobalWebHost.clear();
     TFakeFrame::Calls.clear();
-    QFile::setPermissions(Folder.Write("lx", "#!/bin/sh\necho $# >\"$0.started\"\n"), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(Folder.Write("lx", "#!/bin/sh\necho $# >\"$0.started\"\n"),
+                          QFile::ReadOwner | QFile::ExeOwner);
 }
 
 TWindowFixture::~TWindowFixture() {

@@ -54,9 +54,9 @@ TEST_F(Updater, ShowsEveryFailure) {
     const QString failing = Folder.Write("failing", Publisher.Sign(Publisher.Installer(3)));
     const QString unstartable = Folder.Write("unstartable", Publisher.Sign("no program"));
     const std::pair<QStringList, const char*> cases[] = {
-        {{"/update", Setup}, "could not be found"},   {{failing, "/update"}, "could not be found"},
-        {{"/update", failing}, "update.  Please"},    {{"/update", unstartable}, "update.  Please"},
-        {{"/update"}, "update.  Please"},             {{"/update", failing, "more"}, "update.  Please"},
+        {{"/update", Setup}, "could not be found"}, {{failing, "/update"}, "could not be found"},
+        {{"/update", failing}, "update.  Please"},  {{"/update", unstartable}, "update.  Please"},
+        {{"/update"}, "update.  Please"},           {{"/update", failing, "more"}, "update.  Please"},
     };
     for (const auto& [parameters, shown] : cases)
         EXPECT_TRUE(Run(parameters).contains(shown)) << parameters.join(' ');
@@ -67,7 +67,8 @@ TEST_F(Updater, ShowsEveryFailure) {
 
 TEST_F(Updater, TheRaisedProcessVerifiesForItself) {
     const auto runRaised = [&](const QByteArray& pkexec) {
-        QFile::setPermissions(Folder.Write("pkexec", "#!/bin/sh\n" + pkexec), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(Folder.Write("pkexec", "#!/bin/sh\n" + pkexec),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Folder.Write("my setup", Publisher.Sign(Publisher.Installer()));
         return Run({"/update", Setup}, {"TEST_RAISE_RIGHTS=1", "PATH=" + Folder.Path() + ":/usr/bin:/bin"});
     };

@@ -28,7 +28,9 @@ protected:
         View.show();
     }
 
-    void AwaitSearch() { ASSERT_TRUE(WaitFor([&] { return !View.IsSearching(); })); }
+    void AwaitSearch() {
+        ASSERT_TRUE(WaitFor([&] { return !View.IsSearching(); }));
+    }
 
     QString ChooseFromMenu(const QString& caption, QPoint point) {
         QContextMenuEvent click(QContextMenuEvent::Mouse, point, point);

@@ -32,7 +32,9 @@ protected:
         });
     }
 
-    void ExpectOffer(const QString& button) { ExpectDialog("Lumiscope 99.1 is now available - you have version", button); }
+    void ExpectOffer(const QString& button) {
+        ExpectDialog("Lumiscope 99.1 is now available - you have version", button);
+    }
     static QString UserFiles() { return QDir(UserPath("")).entryList(QDir::Files | QDir::Hidden).join(' '); }
 
     TWebServer Server;
@@ -88,7 +90,11 @@ TEST_F(UpdateRoad, OffersItselfOnceAWeekAndOtherwiseShowsTheButton) {
 
 TEST_F(UpdateRoad, SaysHowTheCheckEnded) {
     Start();
-    const struct { QByteArray response; int text; const char* button; } cases[] = {
+    const struct {
+        QByteArray response;
+        int text;
+        const char* button;
+    } cases[] = {
         {TWebServer::Ok("0.9"), 303, "Close"},
         {TWebServer::Ok("99/../../x"), 303, "Close"},
         {"HTTP/1.1 500 Broken\r\nContent-Length: 2\r\n\r\n99", 309, "OK"},
@@ -112,7 +118,12 @@ TEST_F(UpdateRoad, SaysHowTheCheckEnded) {
 TEST_F(UpdateRoad, AFailedOrCancelledDownloadLeavesNothingBehind) {
     Start();
     const QByteArray cut = TWebServer::Ok(QByteArray(40'960, 'x')).chopped(20'480);
-    const struct { QByteArray response; bool stalls; QString text; const char* button; } cases[] = {
+    const struct {
+        QByteArray response;
+        bool stalls;
+        QString text;
+        const char* button;
+    } cases[] = {
         {"HTTP/1.1 503 Busy\r\nContent-Length: 4\r\n\r\nBusy", false, GetLocalizedString(280), "OK"},
         {TWebServer::Ok(""), false, GetLocalizedString(280), "OK"},
         {cut, false, GetLocalizedString(279), "OK"},

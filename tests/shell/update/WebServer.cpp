@@ -14,7 +14,8 @@ TWebServer::TWebServer() {
 }
 
 QByteArray TWebServer::Ok(const QByteArray& body) {
-    return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+           body;
 }
 
 void TWebServer::Serve(QTcpSocket* client) {
@@ -22,7 +23,8 @@ void TWebServer::Serve(QTcpSocket* client) {
         return;
     const QByteArray path = client->readAll().split(' ').value(1);
     Requests << path;
-    client->write(Responses.contains(path) ? Responses[path] : "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\n9.9");
+    client->write(Responses.contains(path) ? Responses[path]
+                                           : "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\n9.9");
     if (!Stalls)
         client->disconnectFromHost();
 }
