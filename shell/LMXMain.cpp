@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
@@ -30,6 +31,8 @@ TINIPreferencesHandler LoadAndApplyPreferences() {
         preferences.Pref_LocalizationCode = GetLanguageIndexFromUILanguage();
     ApplyLanguage(preferences.Pref_LocalizationCode);
     ApplySkin(preferences.INIFileWasFound() ? preferences.Pref_Skin : DarkSkinName);
+    if (GetLocalizedString(1).isEmpty())
+        QMessageBox::critical(nullptr, GlobalProgramName, "Error loading language localization resources.");
     preferences.Pref_Skin = GlobalSkinName;
     preferences.SavePreferencesToFile();
     return preferences;
@@ -177,9 +180,10 @@ bool TForm1::event(QEvent* event) {
     return handled;
 }
 
-// Watches the whole application, to tell the frame when any menu has closed.
+// Watches the whole application, for menus that close and for files dragged over any part of the window.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && qobject_cast<QMenu*>(watched) && CurrentFrame())
         CurrentFrame()->ProcessClosePopupMenu();
-    return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window() == this && HandleFileDrag(*event);
 }

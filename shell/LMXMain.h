@@ -47,9 +47,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent*) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     // The life cycle
@@ -65,6 +62,7 @@ private:
     // Opening files
     void FileMenuOpenActionExecute();
     bool CanAcceptDrop() const;
+    bool HandleFileDrag(QEvent& event);
     bool CheckReadable(const QString& filePath);
     void ShowBarsForFile();
     bool IsSavableFrameOpen() const;

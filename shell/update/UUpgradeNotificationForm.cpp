@@ -15,6 +15,7 @@ TUpgradeNotificationForm::TUpgradeNotificationForm(QWidget* owner) : QDialog(own
     auto* message = new QLabel(GetLocalizedString(293).replace("CURRENT_SOFTWARE_VERSION", version) + "  " +
                                GetLocalizedString(294));
     message->setWordWrap(true);
+    message->setMargin(1);
     message->setMinimumWidth(380);
 
     auto* column = new QVBoxLayout(this);

@@ -17,14 +17,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-namespace {
-
-QString FirstLocalFile(const QDropEvent& event) {
-    return event.mimeData()->urls().value(0).toLocalFile();
-}
-
-} // namespace
-
 bool TForm1::CheckReadable(const QString& filePath) {
     try {
         // A folder has a name, an icon and dates to show.
@@ -108,28 +100,27 @@ bool TForm1::CanAcceptDrop() const {
     return !FOpening && !QApplication::activeModalWidget() && (!CurrentFrame() || CurrentFrame()->AllowDragAndDrop());
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!CanAcceptDrop() || FirstLocalFile(*event).isEmpty())
-        return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    FDropPanel->SetHovered(true);
-}
-
-void TForm1::dragLeaveEvent(QDragLeaveEvent*) {
-    FDropPanel->SetHovered(false);
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    FDropPanel->SetHovered(false);
-    const QString path = FirstLocalFile(*event);
-    if (!CanAcceptDrop() || path.isEmpty())
-        return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    // The program that the file came from is let go before anything is asked or loaded.
-    QTimer::singleShot(0, this, [this, path] {
-        if (PerformSaveAsIfNeeded())
-            OpenFile(path);
-    });
+// A file is opened wherever it is dropped, even on an editor that would take its path for text.
+bool TForm1::HandleFileDrag(QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (type == QEvent::DragLeave || type == QEvent::Drop)
+        FDropPanel->SetHovered(false);
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto& drag = static_cast<QDropEvent&>(event);
+    const QString path = drag.mimeData()->urls().value(0).toLocalFile();
+    if (path.isEmpty() || drag.source())
+        return false;
+    drag.setDropAction(Qt::CopyAction);
+    drag.setAccepted(CanAcceptDrop());
+    if (drag.isAccepted() && type == QEvent::DragEnter)
+        FDropPanel->SetHovered(true);
+    if (drag.isAccepted() && type == QEvent::Drop) {
+        // The program that the file came from is let go before anything is asked or loaded.
+        QTimer::singleShot(0, this, [this, path] {
+            if (PerformSaveAsIfNeeded())
+                OpenFile(path);
+        });
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <sys/stat.h>
 
@@ -11,14 +12,15 @@ namespace {
 
 class Opening : public TWindowFixture {
 protected:
-    bool Drop(const QList<QUrl>& addresses) {
+    bool Drop(const QList<QUrl>& addresses, QWidget* target = nullptr) {
+        target = target ? target : Window.get();
         QMimeData data;
         data.setUrls(addresses);
         QDragEnterEvent enter({}, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(Window.get(), &enter);
+        QApplication::sendEvent(target, &enter);
         QDropEvent drop({}, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
         if (enter.isAccepted())
-            QApplication::sendEvent(Window.get(), &drop);
+            QApplication::sendEvent(target, &drop);
         return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
     }
 
@@ -47,6 +49,9 @@ TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
     EXPECT_FALSE(Drop({QUrl("https://example.org/a.png")}));
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(Folder.Write("third.png", "")), QUrl::fromLocalFile(Folder.Path("second"))}));
     EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == "third.png - Lumiscope"; }));
+
+    EXPECT_TRUE(Drop({QUrl::fromLocalFile(Folder.Path("first.pdf"))}, new QLineEdit(Frame())));
+    EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == "first.pdf - Lumiscope"; }));
 
     Dialogs.Expect([&](QDialog& about) {
         EXPECT_FALSE(Drop({QUrl::fromLocalFile(Folder.Path("second"))}));
