@@ -3,7 +3,6 @@
 #include "base/ByteWriter.h"
 
 #include <QCryptographicHash>
-#include <numeric>
 
 namespace Biff {
 
@@ -54,20 +53,12 @@ void TWorkbookCipher::Decrypt(std::span<uint8_t> bytes, uint64_t position) {
 
 void TWorkbookCipher::StartBlock(uint32_t block) {
     const QByteArray key = Md5(TByteWriter().Bytes(FKey).U32(block).Take());
-    std::iota(FState.begin(), FState.end(), uint8_t(0));
-    uint8_t other = 0;
-    for (size_t i = 0; i < FState.size(); ++i) {
-        other += FState[i] + uint8_t(key[qsizetype(i) % key.size()]);
-        std::swap(FState[i], FState[other]);
-    }
-    FX = FY = 0;
+    FKeyStream.emplace(AsBytes(key));
     FPosition = block * BlockSize;
 }
 
 uint8_t TWorkbookCipher::NextKeyByte() {
-    FY += FState[++FX];
-    std::swap(FState[FX], FState[FY]);
-    const uint8_t byte = FState[uint8_t(FState[FX] + FState[FY])];
+    const uint8_t byte = FKeyStream->Next();
     if (++FPosition % BlockSize == 0)
         StartBlock(uint32_t(FPosition / BlockSize));
     return byte;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "base/Rc4.h"
 
-#include <array>
 #include <optional>
 
 namespace Biff {
@@ -24,9 +24,7 @@ private:
     uint8_t NextKeyByte();
 
     QByteArray FKey;
-    std::array<uint8_t, 256> FState = {};
-    uint8_t FX = 0;
-    uint8_t FY = 0;
+    std::optional<TRc4> FKeyStream;
     uint64_t FPosition = 0; ///< Of the next byte of the key stream.
 };
 
