@@ -17,6 +17,17 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+namespace {
+
+// Without "." and "..", unless dropping them would lead elsewhere, as it can behind a link to a folder.
+QString FullPath(const QString& path) {
+    const QString full = QDir::current().absoluteFilePath(path);
+    const QString clean = QDir::cleanPath(full);
+    return QFileInfo(clean).canonicalFilePath() == QFileInfo(full).canonicalFilePath() ? clean : full;
+}
+
+} // namespace
+
 bool TForm1::CheckReadable(const QString& filePath) {
     try {
         // A folder has a name, an icon and dates to show.
@@ -32,7 +43,7 @@ bool TForm1::CheckReadable(const QString& filePath) {
 void TForm1::OpenFile(const QString& filePath) {
     if (FOpening || !CheckReadable(filePath))
         return;
-    const QString path = QDir::current().absoluteFilePath(filePath);
+    const QString path = FullPath(filePath);
     {
         // A frame may keep the window alive while it loads, or ask for a password.
         const QScopedValueRollback opening(FOpening, true);
