@@ -163,7 +163,8 @@ void TTextEditor::Tab(bool backward) {
     } else if (IsAtListItemStart()) {
         ChangeParagraphs([&](TParaStyle& style) {
             const int level = std::clamp(style.ListLevel + (backward ? -1 : 1), 0, ListLevelCount - 1);
-            style.LeftIndent += (level - std::exchange(style.ListLevel, level)) * ListIndent;
+            style.LeftIndent += (level - style.ListLevel) * ListIndent;
+            style.ListLevel = level;
         });
     } else if (!backward) {
         Type(QStringLiteral("\t"));
