@@ -2,6 +2,11 @@
 
 #include "base/CodePages.h"
 #include "base/Errors.h"
+#include "base/ZipReader.h"
+#include "richtext/doc/DocReader.h"
+#include "richtext/doc/DocWriter.h"
+#include "richtext/docx/DocxReader.h"
+#include "richtext/docx/DocxWriter.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/html/HtmlWriter.h"
 #include "richtext/rtf/RtfReader.h"
@@ -46,6 +51,10 @@ bool IsHtml(TBytes bytes) {
 TDocumentFormat DetectDocumentFormat(TBytes bytes) {
     if (IsRtf(bytes))
         return TDocumentFormat::Rtf;
+    if (TZipReader::HasSignature(bytes))
+        return TDocumentFormat::Docx;
+    if (IsDoc(bytes))
+        return TDocumentFormat::Doc;
     if (IsHtml(bytes))
         return TDocumentFormat::Html;
     throw EFormatError("The file is not a document of a known format.");
@@ -59,6 +68,10 @@ void AppendDocument(TRichDocument& document, TBytes bytes, TDocumentFormat forma
         return document.AppendHtml(DecodeHtml(bytes));
     case TDocumentFormat::Rtf:
         return document.AppendModel(ReadRtf(bytes));
+    case TDocumentFormat::Doc:
+        return document.AppendModel(ReadDoc(bytes));
+    case TDocumentFormat::Docx:
+        return document.AppendModel(ReadDocx(bytes));
     default:
         throw EFormatError("Documents of this format cannot be read.");
     }
@@ -70,6 +83,10 @@ QByteArray WriteDocument(TRichDocument& document, TDocumentFormat format) {
         return WriteHtml(document.Model());
     case TDocumentFormat::Rtf:
         return WriteRtf(document.Model());
+    case TDocumentFormat::Doc:
+        return WriteDoc(document.Model());
+    case TDocumentFormat::Docx:
+        return WriteDocx(document.Model());
     case TDocumentFormat::Pdf:
         return WritePdf(document);
     default:

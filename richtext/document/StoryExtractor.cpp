@@ -171,7 +171,7 @@ private:
         cell.ContinuesAbove = continuesAbove;
         for (TBorder& border : cell.Borders)
             if (border.Width == 0 && table.border() > 0)
-                border = {TwipsPerPoint / 2, Qt::gray};
+                border = {ThinBorder.Width, Qt::gray};
         if (!continuesAbove)
             cell.Content = Extract(source.begin(), width);
         return cell;

@@ -58,6 +58,26 @@ int SpareHeight(const TRow& row) {
     return std::max(spare, 0);
 }
 
+/// The style of a paragraph among its neighbours.
+TParaStyle ShownStyle(const TStory& story, size_t index) {
+    const TParagraph& paragraph = *story[index].Paragraph();
+    TParaStyle style = paragraph.Style;
+    const auto closesUpTo = [&](size_t other) {
+        return style.ContextualSpacing && other < story.size() && story[other].Paragraph() &&
+               story[other].Paragraph()->Style.NamedStyle == style.NamedStyle;
+    };
+    if (closesUpTo(index - 1))
+        style.SpaceBefore = 0;
+    if (closesUpTo(index + 1))
+        style.SpaceAfter = 0;
+    // Qt would stretch or cut a picture's line like one of text.
+    if (std::ranges::any_of(paragraph.Runs, [](const TRun& run) { return bool(run.Picture); })) {
+        style.LineRule = TLineRule::Multiple;
+        style.LineSpacing = SingleLineSpacing;
+    }
+    return style;
+}
+
 /// A cell as Qt stores it.
 struct TGridCell {
     QTextTableCellFormat Format;
@@ -135,7 +155,7 @@ public:
     void Insert(const TStory& story) {
         for (size_t i = 0; i < story.size(); ++i) {
             if (const TParagraph* paragraph = story[i].Paragraph())
-                InsertParagraph(*paragraph);
+                InsertParagraph(*paragraph, ShownStyle(story, i));
             else if (FDepth < MaxTableDepth)
                 InsertTable(*story[i].Table(), i + 1 < story.size() && IsEmptyParagraph(story[i + 1]));
             else
@@ -158,13 +178,7 @@ private:
         }
     }
 
-    void InsertParagraph(const TParagraph& paragraph) {
-        TParaStyle style = paragraph.Style;
-        // Qt would stretch or cut a picture's line like one of text.
-        if (std::ranges::any_of(paragraph.Runs, [](const TRun& run) { return bool(run.Picture); })) {
-            style.LineRule = TLineRule::Multiple;
-            style.LineSpacing = SingleLineSpacing;
-        }
+    void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
         FBreakPending |= !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                          (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         const bool startsWithBreak = FBreakPending;

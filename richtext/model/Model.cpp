@@ -30,6 +30,19 @@ void TParaStyle::ClearTab(int position) {
     std::erase_if(Tabs, [&](const TTabStop& tab) { return tab.Position == position; });
 }
 
+void TParaStyle::SetOutlineLevel(int level) {
+    constexpr int BodyText = 9;
+    HeadingLevel = level >= 0 && level < BodyText ? level + 1 : 0;
+}
+
+TBorder TBorder::FromEighths(int eighths, QColor color) {
+    return {std::clamp(eighths, 0, UINT8_MAX) * TwipsPerPoint / 8, color, true};
+}
+
+int TBorder::Eighths() const {
+    return std::clamp(Width * 8 / TwipsPerPoint, 2, UINT8_MAX);
+}
+
 void TParagraph::AddText(QStringView text, const TCharStyle& style) {
     if (text.isEmpty() || style.Hidden)
         return;
@@ -80,6 +93,53 @@ void AppendStory(TStory& story, TStory more) {
 
 bool EndsWithParagraph(const TStory& story) {
     return !story.empty() && story.back().Paragraph();
+}
+
+void AppendRow(TTable& table, TRow row, const TTableBorders& borders) {
+    if (row.Cells.empty())
+        return;
+    const TBorder& betweenRows = borders[SideCount];
+    const TBorder& betweenColumns = borders[SideCount + 1];
+    const auto inherit = [](TBorder& border, const TBorder& from) {
+        if (!border.IsOwn)
+            border = {from.Width, from.Color};
+    };
+    if (!table.Rows.empty())
+        for (TCell& cell : table.Rows.back().Cells)
+            inherit(cell.Borders[BottomSide], betweenRows);
+    for (TCell& cell : row.Cells) {
+        inherit(cell.Borders[TopSide], table.Rows.empty() ? borders[TopSide] : betweenRows);
+        inherit(cell.Borders[LeftSide], &cell == &row.Cells.front() ? borders[LeftSide] : betweenColumns);
+        inherit(cell.Borders[BottomSide], borders[BottomSide]);
+        inherit(cell.Borders[RightSide], &cell == &row.Cells.back() ? borders[RightSide] : betweenColumns);
+    }
+    table.Rows.push_back(std::move(row));
+}
+
+void MarkSectionStart(TStory& story, size_t index, bool startsPage) {
+    if (index == 0 || index >= story.size())
+        return;
+    if (TParagraph* first = story[index].Paragraph()) {
+        first->Style.StartsSection = true;
+        first->Style.PageBreakBefore |= startsPage;
+    } else if (TParagraph* before = story[index - 1].Paragraph(); before && startsPage) {
+        before->AddText(QString(PageBreak), {});
+    }
+}
+
+void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
+                 const std::function<void(const TTable&)>& visitTable) {
+    for (size_t i = 0; i < story.size(); ++i) {
+        if (const TParagraph* paragraph = story[i].Paragraph()) {
+            visitParagraph(*paragraph, i + 1 == story.size());
+            continue;
+        }
+        if (i > 0 && story[i - 1].Table())
+            visitParagraph({}, false);
+        visitTable(*story[i].Table());
+    }
+    if (!EndsWithParagraph(story))
+        visitParagraph({}, true);
 }
 
 bool IsContinuedBelow(const TTable& table, const TRow& row, const TCell& cell) {

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -22,6 +23,11 @@ constexpr int SingleLineSpacing = 240;
 
 /// No length on a page exceeds 22 inches.
 constexpr int MaxLength = 22 * TwipsPerInch;
+
+constexpr int EmuPerTwip = 635;
+
+/// The margins of RTF and of binary Word documents that name none.
+constexpr QMargins WordDefaultMargins = {1800, TwipsPerInch, 1800, TwipsPerInch};
 
 // The characters of a run's text that have a meaning of their own, beside the tab.
 constexpr char16_t LineBreak = 0x2028;
@@ -82,9 +88,14 @@ struct TParaStyle {
     std::vector<TTabStop> Tabs; ///< Ascending.
     std::shared_ptr<const TList> List;
     int ListLevel = 0;
+    size_t NamedStyle = 0;          ///< The same for paragraphs that share a style of their file.
+    bool ContextualSpacing = false; ///< No space towards a paragraph of the same named style.
 
     void SetTab(TTabStop tab);
     void ClearTab(int position);
+
+    /// As files count it: 0 to 8 for headings.
+    void SetOutlineLevel(int level);
 };
 
 /// Text in one style, or one picture.
@@ -113,10 +124,20 @@ using TStory = std::vector<TBlock>;
 struct TBorder {
     int Width = 0; ///< 0 for none.
     QColor Color;
+    bool IsOwn = false; ///< A cell's own border, which the table's does not replace.
+
+    // The Word formats count eighths of a point.
+    static TBorder FromEighths(int eighths, QColor color);
+    int Eighths() const;
 };
+
+inline const TBorder ThinBorder = {TwipsPerPoint / 2};
 
 /// The order of TCell::Borders.
 enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
+
+/// The four sides of a table, then the lines between its rows and between its columns.
+using TTableBorders = std::array<TBorder, SideCount + 2>;
 
 enum class TCellAlignment { Top, Middle, Bottom };
 
@@ -175,10 +196,25 @@ struct TDocumentModel {
     void AppendNotes(TStory notes);
 };
 
+/// A picture of this size behind a header is left out: shown in line, it would cover the text of the page.
+inline bool IsWatermarkSize(QSize size) {
+    return size.height() > 2 * TwipsPerInch;
+}
+
 void AppendStory(TStory& story, TStory more);
 
-/// The Word formats need a paragraph at the end of every story.
 bool EndsWithParagraph(const TStory& story);
+
+/// Adds a row, giving its cells the table's borders where they have none of their own.
+void AppendRow(TTable& table, TRow row, const TTableBorders& borders);
+
+/// Marks the block at `index` as the first of a section.
+void MarkSectionStart(TStory& story, size_t index, bool startsPage);
+
+/// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
+/// end. A paragraph is told whether it is the last block.
+void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
+                 const std::function<void(const TTable&)>& visitTable);
 
 /// Whether the next row has a cell that is merged with `cell`, which is one of `row`, which is one of `table`.
 bool IsContinuedBelow(const TTable& table, const TRow& row, const TCell& cell);

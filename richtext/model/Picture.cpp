@@ -94,8 +94,7 @@ QSize TPicture::PixelSize() const {
 }
 
 std::unique_ptr<const TPicture> TPicture::ForWriting(bool keepMetafile) const {
-    const bool isMetafile = FKind == TPictureKind::Emf || FKind == TPictureKind::Wmf;
-    if (isMetafile ? keepMetafile : FKind != TPictureKind::Other && FCrop.isNull())
+    if (IsMetafile() ? keepMetafile : FKind != TPictureKind::Other && FCrop.isNull())
         return std::make_unique<TPicture>(FData);
     QImage image = Image();
     if (image.isNull()) {

@@ -21,6 +21,7 @@ public:
 
     const QByteArray& Data() const { return FData; }
     TPictureKind Kind() const { return FKind; }
+    bool IsMetafile() const { return FKind == TPictureKind::Emf || FKind == TPictureKind::Wmf; }
 
     /// Null when the picture cannot be decoded.
     QImage Image() const;

@@ -55,15 +55,9 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
         row.Cells.push_back(std::move(defined.Cell));
     }
     level.Cells.clear();
-    if (row.Cells.empty())
-        return;
     if (level.Table.Rows.empty()) {
         level.Table.Alignment = definition.Alignment;
         level.Table.CellPadding = definition.CellPadding;
     }
-    level.Table.Rows.push_back(std::move(row));
-}
-
-TStory TStoryBuilder::Finish() {
-    return std::exchange(Enter(0).Story, {});
+    AppendRow(level.Table, std::move(row), definition.Borders);
 }

@@ -14,6 +14,7 @@ struct TRowDefinition {
     int Height = 0;
     int CellPadding = 0;
     TAlignment Alignment = TAlignment::Left;
+    TTableBorders Borders;
     std::vector<TCellDefinition> Cells;
 };
 
@@ -23,7 +24,10 @@ public:
     void Add(TBlock block, int depth);
     void EndCell(int depth);
     void EndRow(const TRowDefinition& definition, int depth);
-    TStory Finish();
+
+    /// The blocks of the story itself, with any table that is still open closed.
+    TStory& Story() { return Enter(0).Story; }
+    TStory Finish() { return std::exchange(Story(), {}); }
 
 private:
     struct TLevel {

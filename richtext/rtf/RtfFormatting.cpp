@@ -71,6 +71,10 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.LineRule = TLineRule::Multiple;
     } else if (word.Text == "pagebb") {
         style.PageBreakBefore = word.IsOn();
+    } else if (word.Text == "s") {
+        style.NamedStyle = word.Value;
+    } else if (word.Text == "contextualspace") {
+        style.ContextualSpacing = true;
     } else if (word.Text == "rtlpar") {
         style.RightToLeft = true;
     } else if (word.Text == "brdrb") {
@@ -78,7 +82,7 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
     } else if (word.Text == "cbpat") {
         style.Background = tables.Color(word.Value);
     } else if (word.Text == "outlinelevel") {
-        style.HeadingLevel = length >= 0 && length < ListLevelCount ? length + 1 : 0;
+        style.SetOutlineLevel(word.Value);
     } else if (word.Text == "ls") {
         style.List = tables.List(word.Value);
     } else {
@@ -119,7 +123,6 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
 }
 
 bool TRtfRow::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
-    constexpr int Hairline = 10;
     if (const TSide* side = Find(Sides, word)) {
         FSide = *side;
         return true;
@@ -127,12 +130,13 @@ bool TRtfRow::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
     if (FSide == SideCount || !word.Text.starts_with("brdr"))
         return false;
     TBorder& border = FCell.Cell.Borders[FSide];
+    border.IsOwn = true;
     if (word.Text == "brdrcf")
         border.Color = tables.Color(word.Value);
     else if (word.Text == "brdrnone" || word.Text == "brdrnil" || word.Text == "brdrtbl")
         border.Width = 0;
     else
-        border.Width = word.Text == "brdrw" ? word.Value : std::max(border.Width, Hairline);
+        border.Width = word.Text == "brdrw" ? word.Value : std::max(border.Width, ThinBorder.Width);
     return true;
 }
 

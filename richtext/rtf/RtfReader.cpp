@@ -12,7 +12,6 @@ using enum TRtfToken::TKind;
 namespace {
 
 constexpr int DefaultHalfPoints = 24;
-constexpr int DefaultSideMargin = 1800;
 
 const std::unordered_map<std::string_view, char16_t> Characters = {
     {"tab", u'\t'},      {"line", LineBreak}, {"page", PageBreak}, {"column", LineBreak}, {"emdash", u'—'},
@@ -57,7 +56,7 @@ struct TOpenStory {
 class TRtfReader {
 public:
     explicit TRtfReader(TBytes bytes) : FIn(bytes) {
-        FModel.Page.Margins = {DefaultSideMargin, TwipsPerInch, DefaultSideMargin, TwipsPerInch};
+        FModel.Page.Margins = WordDefaultMargins;
         ResetCharacters();
     }
 

@@ -133,18 +133,12 @@ private:
 
     /// `end` closes the story's last paragraph.
     void WriteStory(const TStory& story, int depth, const char* end) {
-        for (const TBlock& block : story) {
-            if (const TParagraph* paragraph = block.Paragraph()) {
-                WriteParagraph(*paragraph, depth, &block == &story.back() ? end : "par");
-                continue;
-            }
-            if (&block != &story.front() && (&block - 1)->Table())
-                WriteParagraph({}, depth, "par");
-            for (const TRow& row : block.Table()->Rows)
-                WriteRow(*block.Table(), row, depth + 1);
-        }
-        if (!EndsWithParagraph(story))
-            WriteParagraph({}, depth, end);
+        WalkForWord(
+            story, [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
+            [&](const TTable& table) {
+                for (const TRow& row : table.Rows)
+                    WriteRow(table, row, depth + 1);
+            });
     }
 
     void ResetParagraph(int depth) {
@@ -224,8 +218,7 @@ private:
     void WritePicture(const TPicture& picture, QSize size) {
         constexpr int BytesPerLine = 64;
         constexpr double MetafileUnitsPerTwip = 2540.0 / TwipsPerInch;
-        const bool isMetafile = picture.Kind() == TPictureKind::Emf || picture.Kind() == TPictureKind::Wmf;
-        const QSize own = isMetafile ? size * MetafileUnitsPerTwip : picture.PixelSize();
+        const QSize own = picture.IsMetafile() ? size * MetafileUnitsPerTwip : picture.PixelSize();
         FOut += "{\\pict";
         Word(PictureKinds[int(picture.Kind())]);
         Word("picw", own.width());

@@ -1,0 +1,70 @@
+#include "richtext/doc/DocFile.h"
+
+#include "base/CompoundFile.h"
+#include "readers/documents/BaseDocument.h"
+#include "richtext/doc/Sprms.h"
+
+#include <set>
+
+TDocFile::TDocFile(TBytes file) {
+    std::optional<TCompoundFile> storage;
+    if (TCompoundFile::HasSignature(file))
+        storage.emplace(file);
+    if (storage && storage->Root().Find(u"EncryptedPackage"))
+        ThrowPasswordProtected();
+    MainStream = storage ? storage->Read(u"WordDocument") : ToByteArray(file);
+    Fib = TFIB::Read(AsBytes(MainStream));
+    if (Fib.Flags & TFIB::EncryptedFlag)
+        ThrowPasswordProtected();
+    TableStream = storage && Fib.IsWord97() ? storage->Read(Fib.TableStreamName()) : MainStream;
+    if (storage && storage->Root().Find(u"Data"))
+        ReadOptionalPart([&] { DataStream = storage->Read(u"Data"); });
+}
+
+TBytes TDocFile::TableAndRest(TWordTable table) const {
+    const TFIB::TRange range = Fib.Table(table);
+    const TBytes stream = AsBytes(TableStream);
+    return range.Size > 0 && uint64_t(range.Offset) + range.Size <= stream.size() ? stream.subspan(range.Offset) : TBytes();
+}
+
+TBytes TDocFile::Table(TWordTable table) const {
+    const TBytes rest = TableAndRest(table);
+    return rest.empty() ? rest : rest.first(Fib.Table(table).Size);
+}
+
+TFormattingPages::TFormattingPages(const TDocFile& file, TWordTable table) {
+    constexpr uint32_t PageNumberMask = 0x3FFFFF;
+    const TPlex index(file.Table(table), sizeof(uint32_t));
+    std::set<uint64_t> pages;
+    for (size_t i = 0; i < index.Count(); ++i)
+        pages.insert(index.Entry(i).U32() & PageNumberMask);
+    for (const uint64_t page : pages)
+        ReadOptionalPart([&] {
+            ReadPage(TByteReader(AsBytes(file.MainStream)).At(page * PageSize).Bytes(PageSize), table == TWordTable::ParagraphPages);
+        });
+    std::ranges::stable_sort(FRanges, {}, &TRange::Start);
+}
+
+void TFormattingPages::ReadPage(TBytes page, bool holdsParagraphs) {
+    const size_t entrySize = holdsParagraphs ? ParagraphEntrySize : 1;
+    const TPlex runs(TByteReader(page).Bytes(4 + page.back() * (4 + entrySize)), entrySize);
+    for (size_t i = 0; i < runs.Count(); ++i) {
+        TRange range = {runs.Position(i), runs.Position(i + 1)};
+        if (const int word = runs.Entry(i).U8()) {
+            TByteReader in = TByteReader(page).At(2 * word);
+            size_t size = in.U8();
+            if (holdsParagraphs)
+                size = size > 0 ? 2 * size - 1 : 2 * in.U8();
+            range.Sprms = in.Bytes(std::min<uint64_t>(size, in.Remaining()));
+        }
+        if (range.End > range.Start)
+            FRanges.push_back(range);
+    }
+}
+
+TFormattingPages::TRange TFormattingPages::At(uint32_t offset) const {
+    const auto next = std::ranges::upper_bound(FRanges, offset, {}, &TRange::Start);
+    if (next != FRanges.begin() && offset < next[-1].End)
+        return next[-1];
+    return {offset, next == FRanges.end() ? UINT32_MAX : next->Start};
+}

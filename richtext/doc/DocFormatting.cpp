@@ -1,0 +1,274 @@
+#include "richtext/doc/DocFormatting.h"
+
+#include "base/Limits.h"
+#include "richtext/doc/ParagraphSprms.h"
+
+namespace {
+
+constexpr std::pair<TSprm, bool TCharStyle::*> Toggles[] = {
+    {TSprm::Bold, &TCharStyle::Bold},           {TSprm::Italic, &TCharStyle::Italic},
+    {TSprm::Strike, &TCharStyle::Strike},       {TSprm::SmallCaps, &TCharStyle::SmallCaps},
+    {TSprm::Caps, &TCharStyle::Caps},           {TSprm::Hidden, &TCharStyle::Hidden}};
+
+/// 0 and 1 say it outright; 0x80 is as the style has it, and 0x81 the opposite.
+bool Toggled(uint8_t operand, bool inherited) {
+    return bool(operand & 1) != (operand & 0x80 && inherited);
+}
+
+void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
+    switch (sprm) {
+    case TSprm::DoubleStrike:
+        style.Strike |= operand.U8() & 1;
+        break;
+    case TSprm::Underline:
+        style.Underline = operand.U8() != 0;
+        break;
+    case TSprm::FontSize:
+        style.HalfPoints = operand.U16();
+        break;
+    case TSprm::Script:
+        style.Script = TScript(operand.U8() % 3);
+        break;
+    case TSprm::Color80:
+        style.Color = IndexedColor(operand.U8());
+        break;
+    case TSprm::Color:
+        style.Color = FromColorRef(operand.U32());
+        break;
+    case TSprm::Highlight:
+        style.Background = IndexedColor(operand.U8());
+        break;
+    case TSprm::CharShading80:
+    case TSprm::CharShading:
+        if (const QColor shading = ReadShading(operand, sprm == TSprm::CharShading80); shading.isValid())
+            style.Background = shading;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+TDocFormatting::TDocFormatting(const TDocFile& file) : FFile(file) {
+    ReadOptionalPart([&] { ReadFonts(); });
+    ReadOptionalPart([&] { ReadStyles(); });
+    ReadOptionalPart([&] { ReadLists(); });
+}
+
+void TDocFormatting::ReadFonts() {
+    constexpr int NameOffset = 39;
+    TByteReader in(FFile.Table(TWordTable::Fonts));
+    const int count = in.U16();
+    in.Skip(2);
+    while (FFonts.size() < count) {
+        TByteReader name = in.Sub(in.U8()).At(NameOffset);
+        FFonts << name.Utf16(name.Remaining() / 2).section(QChar(), 0, 0);
+    }
+}
+
+void TDocFormatting::ReadStyles() {
+    constexpr int DefaultFontOffset = 12;
+    constexpr int ParagraphKind = 1;
+    constexpr int CharacterKind = 2;
+    TByteReader in(FFile.Table(TWordTable::Styles));
+    TByteReader header = in.Sub(in.U16());
+    const size_t count = header.U16();
+    const uint16_t fixedSize = header.U16();
+    FDefaultFont = header.At(DefaultFontOffset).U16();
+    while (FStyles.size() < count) {
+        TByteReader definition = in.Sub(in.U16());
+        TStyle& style = FStyles.emplace_back();
+        if (definition.AtEnd())
+            continue;
+        const uint16_t kindAndBase = definition.At(2).U16();
+        const int kind = kindAndBase & 0xF;
+        style.Base = kindAndBase >> 4;
+        ReadOptionalPart([&] {
+            definition.Seek(fixedSize);
+            definition.Skip(2 * definition.U16() + 2);
+            if (kind == ParagraphKind) {
+                const TBytes numberAndSprms = definition.Bytes(definition.U16());
+                style.ParagraphSprms = numberAndSprms.subspan(std::min<size_t>(2, numberAndSprms.size()));
+                definition.Skip(definition.Position() % 2);
+            }
+            if (kind == ParagraphKind || kind == CharacterKind)
+                style.CharacterSprms = definition.Bytes(definition.U16());
+        });
+    }
+}
+
+void TDocFormatting::ReadLevel(TByteReader& in, TDocList& list, int index) const {
+    constexpr int FixedSize = 28;
+    TByteReader fixed = in.Sub(FixedSize);
+    TListLevel& level = list.List->Levels[index];
+    level.Start = fixed.I32();
+    level.Format = fixed.Enum8<TNumberFormat>();
+    level.TabFollows = fixed.At(15).U8() == 0;
+    list.ParagraphSprms[index] = in.Bytes(fixed.At(25).U8());
+    const TDocCharacter label = Character({}, in.Bytes(fixed.At(24).U8()), {});
+    level.SetPattern(in.Utf16(in.U16()), label.Style.Font);
+}
+
+void TDocFormatting::ReadOverride(TByteReader& in, TDocList& list) const {
+    constexpr uint32_t HasStart = 0x10;
+    constexpr uint32_t HasLevel = 0x20;
+    const int start = in.I32();
+    const uint32_t flags = in.U32();
+    const int index = std::min<int>(flags & 0xF, ListLevelCount - 1);
+    if (flags & (HasStart | HasLevel))
+        list.List = std::make_shared<TList>(*list.List);
+    if (flags & HasLevel)
+        ReadLevel(in, list, index);
+    else if (flags & HasStart)
+        list.List->Levels[index].Start = start;
+}
+
+void TDocFormatting::ReadLists() {
+    constexpr int DefinitionSize = 28;
+    constexpr int InstanceSize = 16;
+    if (FFile.Table(TWordTable::Lists).empty())
+        return;
+    std::map<uint32_t, TDocList> definitions;
+    TByteReader levels(FFile.TableAndRest(TWordTable::Lists));
+    for (TByteReader heads = levels.Sub(levels.U16() * DefinitionSize); !heads.AtEnd();) {
+        TByteReader head = heads.Sub(DefinitionSize);
+        TDocList& list = definitions[head.U32()] = {std::make_shared<TList>()};
+        const bool hasOneLevel = head.At(26).U8() & 1;
+        for (int index = 0; index < (hasOneLevel ? 1 : ListLevelCount); ++index)
+            ReadLevel(levels, list, index);
+    }
+    TByteReader overrides(FFile.Table(TWordTable::ListOverrides));
+    for (TByteReader heads = overrides.Sub(uint64_t(overrides.U32()) * InstanceSize); !heads.AtEnd();) {
+        TByteReader head = heads.Sub(InstanceSize);
+        TDocList& list = FLists.emplace_back(definitions[head.U32()]);
+        if (!list.List)
+            list.List = std::make_shared<TList>();
+        overrides.Skip(std::min<uint64_t>(4, overrides.Remaining()));
+        for (int count = head.At(12).U8(); count > 0; --count)
+            ReadOverride(overrides, list);
+    }
+}
+
+std::vector<const TDocFormatting::TStyle*> TDocFormatting::Chain(uint16_t style) const {
+    std::vector<const TStyle*> chain;
+    for (; style < FStyles.size() && chain.size() < Limits::MaxNesting; style = FStyles[style].Base)
+        chain.insert(chain.begin(), &FStyles[style]);
+    return chain;
+}
+
+void TDocFormatting::ApplyLayer(TBytes sprms, TDocParagraph& paragraph) const {
+    bool namesList = false;
+    ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::InDataStream) {
+            TByteReader in = TByteReader(AsBytes(FFile.DataStream)).At(operand.U32());
+            sprms = in.Bytes(in.U16());
+        }
+    });
+    ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::List)
+            paragraph.ListNumber = std::abs(operand.I16());
+        else if (sprm == TSprm::ListLevel)
+            paragraph.Style.ListLevel = std::min<int>(operand.U8(), ListLevelCount - 1);
+        namesList |= sprm == TSprm::List || sprm == TSprm::ListLevel;
+    });
+    // The indents of a list level give way to those that are set beside it.
+    if (namesList) {
+        const TDocList* list = size_t(paragraph.ListNumber - 1) < FLists.size() ? &FLists[paragraph.ListNumber - 1] : nullptr;
+        paragraph.Style.List = list ? list->List : nullptr;
+        if (list)
+            ApplyParagraphSprms(list->ParagraphSprms[paragraph.Style.ListLevel], paragraph);
+    }
+    ApplyParagraphSprms(sprms, paragraph);
+}
+
+TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms) const {
+    TByteReader in(styleAndSprms);
+    const uint16_t named = in.Size() >= 2 ? in.U16() : 0;
+    TDocParagraph paragraph;
+    TDocCharacter character = {{FontName(FDefaultFont)}};
+    for (const TStyle* style : Chain(named)) {
+        ApplyLayer(style->ParagraphSprms, paragraph);
+        Apply(style->CharacterSprms, TCharStyle(character.Style), character);
+    }
+    ApplyLayer(in.Rest(), paragraph);
+    ApplyLayer(pieceSprms, paragraph);
+    paragraph.Style.NamedStyle = named;
+    paragraph.RunStyle = character.Style;
+    return paragraph;
+}
+
+void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& character) const {
+    ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
+        if (const auto toggle = std::ranges::find(Toggles, sprm, &std::pair<TSprm, bool TCharStyle::*>::first); toggle != std::end(Toggles)) {
+            character.Style.*toggle->second = Toggled(operand.U8(), base.*toggle->second);
+        } else if (sprm == TSprm::Font) {
+            character.Style.Font = FontName(operand.U16());
+        } else if (sprm == TSprm::Deleted) {
+            character.IsDeleted = Toggled(operand.U8(), false);
+        } else if (sprm == TSprm::IsSpecial) {
+            character.IsSpecial = Toggled(operand.U8(), false);
+        } else if (sprm == TSprm::IsFormData) {
+            character.IsFormData = operand.U8() != 0;
+        } else if (sprm == TSprm::PictureOffset) {
+            character.DataOffset = operand.U32();
+        } else if (sprm == TSprm::Symbol) {
+            character.SymbolFont = FontName(operand.U16());
+            character.Symbol = operand.U16();
+        } else {
+            ApplyLook(sprm, operand, character.Style);
+        }
+    });
+}
+
+TDocCharacter TDocFormatting::Character(const TCharStyle& base, TBytes sprms, TBytes pieceSprms) const {
+    TDocCharacter character = {base};
+    ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::CharStyle)
+            for (const TStyle* style : Chain(operand.U16()))
+                Apply(style->CharacterSprms, base, character);
+    });
+    const TCharStyle styled = character.Style;
+    Apply(sprms, styled, character);
+    Apply(pieceSprms, styled, character);
+    character.Style.Hidden |= character.IsDeleted;
+    return character;
+}
+
+bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
+    constexpr uint8_t NewPage = 2;
+    bool startsPage = true;
+    page.Margins = WordDefaultMargins;
+    ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
+        const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
+        switch (sprm) {
+        case TSprm::PageWidth:
+            return page.Size.setWidth(value);
+        case TSprm::PageHeight:
+            return page.Size.setHeight(value);
+        case TSprm::LeftMargin:
+            return page.Margins.setLeft(value);
+        case TSprm::TopMargin:
+            return page.Margins.setTop(value);
+        case TSprm::RightMargin:
+            return page.Margins.setRight(value);
+        case TSprm::BottomMargin:
+            return page.Margins.setBottom(value);
+        case TSprm::HeaderDistance:
+            page.HeaderDistance = value;
+            break;
+        case TSprm::FooterDistance:
+            page.FooterDistance = value;
+            break;
+        case TSprm::TitlePage:
+            page.HasTitlePage = value != 0;
+            break;
+        case TSprm::SectionBreak:
+            startsPage = value >= NewPage;
+            break;
+        default:
+            break;
+        }
+    });
+    return startsPage;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "richtext/doc/DocFile.h"
+#include "richtext/doc/Sprms.h"
+#include "richtext/model/Lists.h"
+#include "richtext/model/StoryBuilder.h"
+
+struct TDocCharacter {
+    TCharStyle Style;
+    bool IsSpecial = false; ///< The character stands for a picture, a symbol or a note's number.
+    bool IsFormData = false;
+    bool IsDeleted = false;
+    std::optional<uint32_t> DataOffset;
+    QString SymbolFont;
+    QChar Symbol;
+};
+
+struct TDocParagraph {
+    TParaStyle Style;
+    TCharStyle RunStyle; ///< What the paragraph's style gives its characters.
+    int ListNumber = 0;
+    int TableDepth = 0;
+    bool EndsRow = false;
+    bool EndsInnerCell = false;
+    TRowDefinition Row;
+};
+
+/// The fonts, styles and lists of a binary Word document, which turn its modifiers into formatting.
+class TDocFormatting {
+public:
+    explicit TDocFormatting(const TDocFile& file);
+
+    /// `styleAndSprms` comes from the formatting pages, and `pieceSprms` from the piece of text.
+    TDocParagraph Paragraph(TBytes styleAndSprms, TBytes pieceSprms) const;
+    TDocCharacter Character(const TCharStyle& base, TBytes sprms, TBytes pieceSprms) const;
+
+private:
+    struct TStyle {
+        uint16_t Base = UINT16_MAX;
+        TBytes ParagraphSprms;
+        TBytes CharacterSprms;
+    };
+
+    struct TDocList {
+        std::shared_ptr<TList> List;
+        std::array<TBytes, ListLevelCount> ParagraphSprms;
+    };
+
+    void ReadFonts();
+    void ReadStyles();
+    void ReadLists();
+    void ReadLevel(TByteReader& in, TDocList& list, int index) const;
+    void ReadOverride(TByteReader& in, TDocList& list) const;
+
+    /// A style after those that it is based on.
+    std::vector<const TStyle*> Chain(uint16_t style) const;
+    void ApplyLayer(TBytes sprms, TDocParagraph& paragraph) const;
+    void Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& character) const;
+    QString FontName(uint16_t number) const { return FFonts.value(number, TCharStyle().Font); }
+
+    const TDocFile& FFile;
+    QStringList FFonts;
+    uint16_t FDefaultFont = 0;
+    std::vector<TStyle> FStyles;
+    std::vector<TDocList> FLists; ///< Paragraphs count them from 1.
+};
+
+/// Sets what the modifiers of a section say of the page. False when the section goes on on the same page.
+bool ApplySectionSprms(TBytes sprms, TPageSetup& page);

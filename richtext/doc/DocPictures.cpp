@@ -1,0 +1,242 @@
+#include "richtext/doc/DocPictures.h"
+
+#include "base/ByteWriter.h"
+#include "base/Deflate.h"
+#include "base/Rounding.h"
+#include "richtext/doc/Sprms.h"
+#include "richtext/model/Picture.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+enum TRecordType : uint16_t {
+    PictureStore = 0xF001,
+    Group = 0xF003,
+    Shape = 0xF004,
+    StoreEntry = 0xF007,
+    ShapeIdentity = 0xF00A,
+    ShapeOptions = 0xF00B,
+    ShapeAnchor = 0xF010,
+    FirstBlip = 0xF018,
+    EmfBlip = 0xF01A,
+    PictBlip = 0xF01C,
+    DibBlip = 0xF01F
+};
+
+enum TOption : uint16_t { TextBoxId = 0x80, CropTop = 0x100, CropBottom, CropLeft, CropRight, PictureNumber };
+
+constexpr int IdSize = 16;
+constexpr int StoreEntrySize = 36;
+constexpr int PictureHeaderSize = 68;
+constexpr uint16_t ShapeMode = 0x64;
+constexpr uint16_t LinkedShapeMode = 0x66;
+constexpr int FullScale = 1000;
+constexpr int64_t MaxMetafileSize = 64 << 20;
+
+struct TRecord {
+    uint16_t Instance = 0;
+    uint16_t Type = 0;
+    TByteReader Data;
+};
+
+TRecord ReadRecord(TByteReader& in) {
+    const uint16_t versionAndInstance = in.U16();
+    const uint16_t type = in.U16();
+    const uint32_t size = in.U32();
+    return {uint16_t(versionAndInstance >> 4), type, in.Sub(std::min<uint64_t>(size, in.Remaining()))};
+}
+
+std::vector<TRecord> ReadRecords(TByteReader in) {
+    constexpr int HeaderSize = 8;
+    std::vector<TRecord> records;
+    while (in.Remaining() >= HeaderSize)
+        records.push_back(ReadRecord(in));
+    return records;
+}
+
+TRecord Child(const TByteReader& container, uint16_t type) {
+    for (const TRecord& record : ReadRecords(container))
+        if (record.Type == type)
+            return record;
+    return {};
+}
+
+std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
+    constexpr uint16_t IdMask = 0x3FFF;
+    constexpr int OptionSize = 6;
+    TRecord table = Child(shape, ShapeOptions);
+    std::map<uint16_t, int32_t> options;
+    for (int i = 0; i < table.Instance && table.Data.Remaining() >= OptionSize; ++i) {
+        const uint16_t id = table.Data.U16() & IdMask;
+        options[id] = table.Data.I32();
+    }
+    return options;
+}
+
+std::shared_ptr<const TPicture> Cropped(const std::shared_ptr<const TPicture>& picture, std::map<uint16_t, int32_t> options) {
+    constexpr double Whole = 65536;
+    const QMarginsF crop = QMarginsF(options[CropLeft], options[CropTop], options[CropRight], options[CropBottom]) / Whole;
+    return !picture || crop.isNull() ? picture : std::make_shared<TPicture>(picture->Data(), crop);
+}
+
+std::shared_ptr<const TPicture> ReadBlip(TRecord blip) {
+    constexpr int MetafileMeasuresSize = 32;
+    blip.Data.Skip(IdSize * (1 + (blip.Instance & 1)));
+    if (blip.Type > PictBlip) {
+        blip.Data.Skip(1);
+        const QByteArray data = ToByteArray(blip.Data.Rest());
+        return blip.Type == DibBlip ? TPicture::FromDib(data) : std::make_shared<TPicture>(data);
+    }
+    blip.Data.Skip(MetafileMeasuresSize);
+    const bool isDeflated = blip.Data.Bytes(2)[0] == 0;
+    const TBytes data = blip.Data.Rest();
+    return std::make_shared<TPicture>(isDeflated ? Inflate(data, TDeflateWrapper::Zlib, MaxMetafileSize) : ToByteArray(data));
+}
+
+/// An entry holds its picture, or else says where in the main stream it is.
+std::shared_ptr<const TPicture> ReadStoreEntry(const TRecord& entry, TBytes mainStream) {
+    if (entry.Type >= FirstBlip)
+        return ReadBlip(entry);
+    TByteReader in = entry.Data.At(StoreEntrySize + entry.Data.At(33).U8());
+    if (in.AtEnd())
+        in = TByteReader(mainStream).At(entry.Data.At(28).U32());
+    return ReadBlip(ReadRecord(in));
+}
+
+QByteArray Record(int version, int instance, int type, const QByteArray& content) {
+    return TByteWriter().U16(version | instance << 4).U16(type).U32(content.size()).Bytes(content).Take();
+}
+
+QByteArray StoreEntryOf(const TPicture& picture, QSize size) {
+    // By TPictureKind.
+    constexpr struct {
+        uint8_t Type;
+        uint16_t Instance;
+    } Kinds[] = {{6, 0x6E0}, {5, 0x46A}, {2, 0x3D4}, {3, 0x216}};
+    const auto& kind = Kinds[int(picture.Kind())];
+    const QByteArray data = picture.BareData();
+    const QByteArray id = QCryptographicHash::hash(data, QCryptographicHash::Md4);
+    TByteWriter content;
+    content.Bytes(id);
+    if (picture.IsMetafile()) {
+        const QByteArray deflated = Deflate(AsBytes(data), TDeflateWrapper::Zlib);
+        content.U32(data.size()).I32(0).I32(0).I32(size.width()).I32(size.height());
+        content.I32(size.width() * EmuPerTwip).I32(size.height() * EmuPerTwip);
+        content.U32(deflated.size()).U8(0).U8(0xFE).Bytes(deflated);
+    } else {
+        content.U8(0xFF).Bytes(data);
+    }
+    const QByteArray blip = Record(0, kind.Instance, FirstBlip + kind.Type, content.Data());
+    TByteWriter entry;
+    entry.U8(kind.Type).U8(kind.Type).Bytes(id).U16(0xFF).U32(blip.size()).U32(1).U32(0).U32(0).Bytes(blip);
+    return Record(2, kind.Type, StoreEntry, entry.Data());
+}
+
+} // namespace
+
+TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
+    const TByteReader stream(dataStream);
+    TByteReader in = stream.Slice(offset, stream.At(offset).U32());
+    const uint16_t mode = in.At(6).U16();
+    TByteReader measures = in.At(28);
+    const QSizeF goal = {double(measures.I16()), double(measures.I16())};
+    const QSizeF scale = QSizeF{double(measures.U16()), double(measures.U16())} / FullScale;
+    const QMarginsF cut = {double(measures.I16()), double(measures.I16()), double(measures.I16()), double(measures.I16())};
+    const QSizeF shown = goal.shrunkBy(cut);
+    TDocShape shape = {nullptr, {Round(shown.width() * scale.width()), Round(shown.height() * scale.height())}};
+    in.Seek(in.At(4).U16());
+    if (mode != ShapeMode && mode != LinkedShapeMode) {
+        shape.Picture = std::make_shared<TPicture>(ToByteArray(in.Rest()));
+        return shape;
+    }
+    if (mode == LinkedShapeMode)
+        in.Skip(in.U8());
+    const TRecord container = ReadRecord(in);
+    if (!in.AtEnd())
+        shape.Picture = Cropped(ReadStoreEntry(ReadRecord(in), {}), OptionsOf(container.Data));
+    return shape;
+}
+
+QByteArray WriteInlinePicture(const TPicture& picture, QSize size) {
+    constexpr int PictureFrame = 75;
+    constexpr int ContainerVersion = 0xF;
+    constexpr uint16_t RefersToPicture = 0x4000;
+    constexpr uint32_t HasAnchorAndType = 0x0A00;
+    const QByteArray shape =
+        Record(ContainerVersion, 0, Shape,
+               Record(2, PictureFrame, ShapeIdentity, TByteWriter().U32(0x401).U32(HasAnchorAndType).Take()) +
+                   Record(3, 1, ShapeOptions, TByteWriter().U16(PictureNumber | RefersToPicture).U32(1).Take()) +
+                   Record(0, 0, ShapeAnchor, TByteWriter().U32(0x80000000).Take())) +
+        StoreEntryOf(picture, size);
+    TByteWriter out;
+    out.U32(PictureHeaderSize + shape.size()).U16(PictureHeaderSize).U16(ShapeMode).Fill(20);
+    out.U16(size.width()).U16(size.height()).U16(FullScale).U16(FullScale);
+    return out.Fill(PictureHeaderSize - out.Size()).Bytes(shape).Take();
+}
+
+TDocDrawings::TDocDrawings(const TDocFile& file) : FFile(file) {
+    const auto& lengths = file.Fib.StoryLengths;
+    ReadAnchors(TWordTable::ShapeAnchors, 0);
+    ReadAnchors(TWordTable::HeaderShapeAnchors, lengths[int(TWordStory::Main)] + lengths[int(TWordStory::Footnotes)]);
+    if (!FAnchors.empty())
+        ReadOptionalPart([&] { ReadContent(); });
+}
+
+void TDocDrawings::ReadAnchors(TWordTable table, uint32_t storyStart) {
+    constexpr int AnchorSize = 26;
+    constexpr uint16_t BelowText = 0x4000;
+    const TPlex anchors(FFile.Table(table), AnchorSize);
+    for (size_t i = 0; i < anchors.Count(); ++i) {
+        TByteReader in = anchors.Entry(i);
+        TAnchor& anchor = FAnchors[storyStart + anchors.Position(i)] = {in.U32()};
+        const QPointF start = {double(in.I32()), double(in.I32())};
+        const QPointF end = {double(in.I32()), double(in.I32())};
+        anchor.Size = {Round(end.x() - start.x()), Round(end.y() - start.y())};
+        anchor.IsBehindText = in.U16() & BelowText;
+    }
+}
+
+void TDocDrawings::ReadContent() {
+    TByteReader in(FFile.Table(TWordTable::Drawings));
+    int64_t budget = Limits::MaxInflatedSize;
+    for (const TRecord& entry : ReadRecords(Child(ReadRecord(in).Data, PictureStore).Data)) {
+        auto& picture = FStore.emplace_back();
+        if (budget > 0)
+            ReadOptionalPart([&] { picture = ReadStoreEntry(entry, AsBytes(FFile.MainStream)); });
+        budget -= picture ? picture->Data().size() : 0;
+    }
+    // Each drawing follows a byte that says whether it is that of the body or of the headers.
+    while (!in.AtEnd()) {
+        in.Skip(1);
+        ReadGroup(Child(ReadRecord(in).Data, Group).Data, std::nullopt, 0);
+    }
+}
+
+void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth) {
+    for (const TRecord& record : ReadRecords(group)) {
+        if (record.Type == Group && depth < Limits::MaxNesting)
+            ReadGroup(record.Data, owner, depth + 1);
+        if (record.Type != Shape)
+            continue;
+        const uint32_t id = Child(record.Data, ShapeIdentity).Data.U32();
+        // The first shape of a group is the group itself, and only that is anchored.
+        if (depth > 0 && !owner)
+            owner = id;
+        auto options = OptionsOf(record.Data);
+        const size_t index = size_t(options[PictureNumber]) - 1;
+        FShapes[owner.value_or(id)].push_back(
+            {index < FStore.size() ? Cropped(FStore[index], options) : nullptr, {}, options[TextBoxId] >> 16});
+    }
+}
+
+std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
+    const auto anchor = FAnchors.find(position);
+    const auto found = anchor == FAnchors.end() ? FShapes.end() : FShapes.find(anchor->second.Shape);
+    if (found == FShapes.end())
+        return {};
+    std::vector<TDocShape> shapes = found->second;
+    shapes.front().Size = anchor->second.Size;
+    shapes.front().IsBehindText = anchor->second.IsBehindText;
+    return shapes;
+}

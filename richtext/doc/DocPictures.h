@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/ByteReader.h"
+#include "richtext/doc/DocFile.h"
+#include "richtext/model/Model.h"
+
+#include <map>
+
+/// A picture or a text box of a binary Word document.
+struct TDocShape {
+    std::shared_ptr<const TPicture> Picture;
+    QSize Size;      ///< Empty for the picture's own.
+    int TextBox = 0; ///< Counted from 1.
+    bool IsBehindText = false;
+};
+
+/// The picture that lies in the text, from its place in the data stream. Throws EFormatError.
+TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset);
+
+/// What the data stream holds for a picture in the text, which must be one for writing.
+QByteArray WriteInlinePicture(const TPicture& picture, QSize size);
+
+/// The shapes that float beside the text ([MS-ODRAW]).
+class TDocDrawings {
+public:
+    explicit TDocDrawings(const TDocFile& file);
+
+    /// The shape, or the members of the group, anchored at a position of the whole text.
+    std::vector<TDocShape> At(uint32_t position) const;
+
+private:
+    void ReadAnchors(TWordTable table, uint32_t storyStart);
+    void ReadContent();
+    void ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth);
+
+    struct TAnchor {
+        uint32_t Shape = 0;
+        QSize Size;
+        bool IsBehindText = false;
+    };
+
+    const TDocFile& FFile;
+    std::vector<std::shared_ptr<const TPicture>> FStore;
+    std::map<uint32_t, TAnchor> FAnchors;
+    std::map<uint32_t, std::vector<TDocShape>> FShapes;
+};

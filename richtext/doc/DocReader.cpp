@@ -1,0 +1,294 @@
+#include "richtext/doc/DocReader.h"
+
+#include "base/CompoundFile.h"
+#include "base/Limits.h"
+#include "richtext/doc/DocFormatting.h"
+#include "richtext/doc/DocPictures.h"
+#include "richtext/model/FieldStack.h"
+
+#include <set>
+
+using namespace WordCharacter;
+
+namespace {
+
+constexpr int SectionEntrySize = 12;
+
+/// What a control character of the text is shown as; 0 for nothing.
+char16_t ShownControl(char16_t c) {
+    constexpr std::pair<char16_t, char16_t> Shown[] = {{u'\t', u'\t'},         {LineEnd, LineBreak},
+                                                       {ColumnEnd, LineBreak}, {PageEnd, PageBreak},
+                                                       {FixedHyphen, NoBreakHyphen}, {OptionalHyphen, SoftHyphen}};
+    const auto found = std::ranges::find(Shown, c, &std::pair<char16_t, char16_t>::first);
+    return found == std::end(Shown) ? 0 : found->second;
+}
+
+/// A story that is being read.
+struct TOpenStory {
+    bool IsMargin = false; ///< A header or a footer.
+    QString NoteNumber;
+    TStoryBuilder Builder;
+    TFieldStack Fields;
+    TParagraph Paragraph;
+    TStory Boxes; ///< The text boxes that are anchored in the open paragraph.
+};
+
+/// Reads a control character that means the same in every version.
+void ReadControl(char16_t c, const TCharStyle& style, TOpenStory& story) {
+    if (c == FieldBegin)
+        story.Fields.Begin();
+    else if (c == FieldMiddle)
+        story.Fields.Separate();
+    else if (c == FieldEnd)
+        story.Fields.End(story.Paragraph, style);
+    else if (!story.Fields.IsInInstruction())
+        story.Paragraph.AddText(QString(ShownControl(c)), style);
+}
+
+void ReadText(QStringView text, const TCharStyle& style, TOpenStory& story) {
+    if (story.Fields.IsInInstruction())
+        story.Fields.AddInstruction(text);
+    else
+        story.Paragraph.AddText(text, style);
+}
+
+/// The text of a document from before Word 97, with the cells of a row on one line.
+TStory ReadUnformatted(QString text) {
+    text.replace(QString(2, CellEnd), QChar(ParagraphEnd)).replace(CellEnd, u'\t');
+    TOpenStory story;
+    for (const QStringView line : QStringView(text).split(ParagraphEnd)) {
+        for (const QChar& c : line)
+            c < u' ' ? ReadControl(c.unicode(), {}, story) : ReadText({&c, 1}, {}, story);
+        story.Builder.Add(std::exchange(story.Paragraph, {}), 0);
+    }
+    return story.Builder.Finish();
+}
+
+class TDocReader {
+public:
+    TDocReader(const TDocFile& file, const TWordText& text)
+        : FFile(file), FText(text), FCharacters(text.Characters()), FFormatting(file), FDrawings(file),
+          FCharacterPages(file, TWordTable::CharacterPages), FParagraphPages(file, TWordTable::ParagraphPages) {}
+
+    TDocumentModel Read() {
+        TDocumentModel model;
+        model.Page.Margins = WordDefaultMargins;
+        ReadOptionalPart([&] { ReadSections(model.Page); });
+        TStory notes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes, TNumberFormat::Decimal);
+        AppendStory(notes, ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes, TNumberFormat::LowerRoman));
+        model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
+        model.AppendNotes(std::move(notes));
+        ReadMargins(model.Page);
+        return model;
+    }
+
+private:
+    /// The first section gives the whole document its page.
+    void ReadSections(TPageSetup& page) {
+        const TPlex sections(FFile.Table(TWordTable::Sections), SectionEntrySize);
+        for (size_t i = 0; i < sections.Count(); ++i) {
+            TBytes sprms;
+            if (const uint32_t offset = sections.Entry(i).At(2).U32(); offset != UINT32_MAX) {
+                TByteReader in = TByteReader(AsBytes(FFile.MainStream)).At(offset);
+                sprms = in.Bytes(in.U16());
+            }
+            TPageSetup later;
+            FSectionStarts[sections.Position(i)] = ApplySectionSprms(sprms, i == 0 ? page : later);
+        }
+    }
+
+    void ReadMargins(TPageSetup& page) {
+        // The separators of the notes come first, and then the header and the footer of even pages take turns with these.
+        const std::pair<size_t, TStory&> stories[] = {{7, page.Header}, {9, page.Footer}, {10, page.FirstHeader}, {11, page.FirstFooter}};
+        for (const auto& [index, story] : stories)
+            story = ReadPart(TPlex(FFile.Table(TWordTable::Headers), 0), index, TWordStory::Headers, {.IsMargin = true}, 1);
+    }
+
+    TStory ReadNotes(TWordTable referenceTable, TWordTable textTable, TWordStory kind, TNumberFormat format) {
+        const TPlex references(FFile.Table(referenceTable), 2);
+        TStory notes;
+        for (size_t i = 0, count = 0; i < references.Count(); ++i) {
+            const bool isNumbered = references.Entry(i).U16() != 0;
+            const QString& number = FNoteNumbers[references.Position(i)] = isNumbered ? FormatNumber(int(++count), format) : QString();
+            AppendStory(notes, ReadPart(TPlex(FFile.Table(textTable), 0), i, kind, {.NoteNumber = number}, 0));
+        }
+        return notes;
+    }
+
+    /// One of the parts into which `parts` divides a story, without its `guards` last characters.
+    TStory ReadPart(const TPlex& parts, size_t index, TWordStory kind, TOpenStory story, uint32_t guards) {
+        if (index >= parts.Count())
+            return {};
+        const uint64_t start = uint64_t(FText.StoryStart(kind)) + parts.Position(index);
+        const uint64_t end = uint64_t(FText.StoryStart(kind)) + parts.Position(index + 1);
+        // In a sound file no text is read twice.
+        if (start + guards >= end || end > FText.StoryEnd(kind) || (FPartsLength += end - start) > uint64_t(FCharacters.size()))
+            return {};
+        const bool hasGuard = guards > 0 && FCharacters[qsizetype(end) - 2] < u' ';
+        return ReadStory(uint32_t(start), uint32_t(end) - hasGuard, std::move(story));
+    }
+
+    TStory ReadStory(uint32_t start, uint32_t end, TOpenStory story) {
+        std::vector<std::pair<size_t, bool>> sections;
+        while (start < end) {
+            if (const auto section = FSectionStarts.find(start); section != FSectionStarts.end())
+                sections.emplace_back(story.Builder.Story().size(), section->second);
+            uint32_t mark = start;
+            while (mark + 1 < end && !EndsParagraph(mark))
+                ++mark;
+            ReadParagraph(start, mark, story);
+            start = mark + 1;
+        }
+        for (const auto& [index, startsPage] : sections)
+            MarkSectionStart(story.Builder.Story(), index, startsPage);
+        return story.Builder.Finish();
+    }
+
+    bool EndsParagraph(uint32_t position) const {
+        const QChar c = FCharacters[position];
+        return c == ParagraphEnd || c == CellEnd || (c == PageEnd && FSectionStarts.contains(position + 1));
+    }
+
+    const TWordText::TPiece& PieceAt(uint32_t position) const {
+        return std::ranges::upper_bound(FText.Pieces(), position, {}, &TWordText::TPiece::Position)[-1];
+    }
+
+    static uint32_t OffsetOf(const TWordText::TPiece& piece, uint32_t position) {
+        return piece.Offset + (position - piece.Position) * (piece.IsWide ? 2 : 1);
+    }
+
+    /// The formatting at a position, and where it ends.
+    std::pair<TDocCharacter, uint32_t> RunAt(uint32_t position, const TCharStyle& base) const {
+        const TWordText::TPiece& piece = PieceAt(position);
+        const uint32_t offset = OffsetOf(piece, position);
+        const TFormattingPages::TRange range = FCharacterPages.At(offset);
+        const uint32_t length = std::clamp((range.End - offset) / (piece.IsWide ? 2 : 1), 1u, piece.Position + piece.Length - position);
+        return {FFormatting.Character(base, range.Sprms, AsBytes(piece.Modifiers)), position + length};
+    }
+
+    void ReadParagraph(uint32_t start, uint32_t mark, TOpenStory& story) {
+        const TWordText::TPiece& piece = PieceAt(mark);
+        const TDocParagraph format = FFormatting.Paragraph(FParagraphPages.At(OffsetOf(piece, mark)).Sprms, AsBytes(piece.Modifiers));
+        const uint32_t textEnd = EndsParagraph(mark) ? mark : mark + 1;
+        while (start < textEnd) {
+            const auto [character, runEnd] = RunAt(start, format.RunStyle);
+            ReadRun(start, std::min(runEnd, textEnd), character, story);
+            start = runEnd;
+        }
+        if (format.EndsRow)
+            return story.Builder.EndRow(format.Row, format.TableDepth);
+        const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
+        const TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
+        const bool isMarkHidden = markStyle.Hidden || (story.Fields.IsInInstruction() && story.Paragraph.Runs.empty());
+        if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty())
+            story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})}, format.TableDepth);
+        for (TBlock& block : std::exchange(story.Boxes, {}))
+            story.Builder.Add(std::move(block), format.TableDepth);
+        if (endsCell)
+            story.Builder.EndCell(format.TableDepth);
+    }
+
+    void ReadRun(uint32_t position, uint32_t end, const TDocCharacter& character, TOpenStory& story) {
+        while (position < end) {
+            TCharStyle style = character.Style;
+            story.Fields.ApplyTo(style);
+            uint32_t textEnd = position;
+            while (textEnd < end && FCharacters[textEnd] >= u' ')
+                ++textEnd;
+            if (textEnd == position) {
+                ReadSpecial(position++, character, style, story);
+            } else if (character.IsSpecial && !character.Symbol.isNull()) {
+                style.Font = character.SymbolFont;
+                ReadText(QString(textEnd - position, character.Symbol), style, story);
+                position = textEnd;
+            } else {
+                ReadText(QStringView(FCharacters).sliced(position, textEnd - position), style, story);
+                position = textEnd;
+            }
+        }
+    }
+
+    void ReadSpecial(uint32_t position, const TDocCharacter& character, const TCharStyle& style, TOpenStory& story) {
+        const char16_t c = FCharacters[position].unicode();
+        if (c == Picture && character.IsFormData && character.DataOffset) {
+            ReadOptionalPart([&] { ReadCheckBox(*character.DataOffset, character.Style, story); });
+        } else if (story.Fields.IsInInstruction() || style.Hidden) {
+            ReadControl(c, style, story);
+        } else if (c == Picture && character.DataOffset) {
+            const auto [known, isNew] = FInlinePictures.try_emplace(*character.DataOffset);
+            if (isNew)
+                ReadOptionalPart([&, shape = &known->second] { *shape = ReadInlinePicture(AsBytes(FFile.DataStream), *character.DataOffset); });
+            story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
+        } else if (c == Shape) {
+            for (const TDocShape& shape : FDrawings.At(position))
+                ReadShape(shape, style, story);
+        } else if (c == NoteNumber) {
+            story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), style);
+        } else {
+            ReadControl(c, style, story);
+        }
+    }
+
+    /// A check box of a form has no result but the state in its data ([MS-DOC] 2.9.78).
+    void ReadCheckBox(uint32_t offset, TCharStyle style, TOpenStory& story) const {
+        constexpr int CheckBoxType = 1;
+        constexpr int AsDefault = 25;
+        TByteReader in = TByteReader(AsBytes(FFile.DataStream)).At(offset);
+        in.Skip(in.At(uint64_t(offset) + 4).U16());
+        const bool isFormField = in.U32() == UINT32_MAX;
+        const uint16_t flags = in.U16();
+        if (!isFormField || (flags & 3) != CheckBoxType)
+            return;
+        in.Skip(4);
+        in.Skip(2 * in.U16() + 2);
+        const int state = flags >> 2 & 0x1F;
+        style.Hidden = false;
+        story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
+    }
+
+    void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
+        constexpr int TextBoxEntrySize = 22;
+        if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
+            story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        // Linked boxes share one text.
+        if (shape.TextBox <= 0 || FIsInTextBox || !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second)
+            return;
+        FIsInTextBox = true;
+        const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts), TextBoxEntrySize);
+        AppendStory(story.Boxes, ReadPart(boxes, shape.TextBox - 1, story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1));
+        FIsInTextBox = false;
+    }
+
+    const TDocFile& FFile;
+    const TWordText& FText;
+    const QString& FCharacters;
+    TDocFormatting FFormatting;
+    TDocDrawings FDrawings;
+    TFormattingPages FCharacterPages;
+    TFormattingPages FParagraphPages;
+    std::map<uint32_t, bool> FSectionStarts; ///< Whether each starts a page.
+    std::map<uint32_t, TDocShape> FInlinePictures;
+    QHash<uint32_t, QString> FNoteNumbers;
+    std::set<std::pair<bool, int>> FReadTextBoxes;
+    uint64_t FPartsLength = 0;
+    bool FIsInTextBox = false;
+};
+
+} // namespace
+
+bool IsDoc(TBytes bytes) {
+    return TCompoundFile::HasSignature(bytes) || TFIB::HasBareSignature(bytes);
+}
+
+TDocumentModel ReadDoc(TBytes bytes) {
+    const TDocFile file(bytes);
+    const TWordText text(file.Fib, AsBytes(file.MainStream), AsBytes(file.TableStream), CodePageOfLanguage(file.Fib.Language));
+    if (text.Characters().isEmpty())
+        throw EFormatError("The Word document has no text.");
+    if (file.Fib.IsWord97())
+        return TDocReader(file, text).Read();
+    TDocumentModel model = {{}, ReadUnformatted(text.Story(TWordStory::Main))};
+    if (const QString notes = text.Story(TWordStory::Footnotes) + text.Story(TWordStory::Endnotes); !notes.isEmpty())
+        model.AppendNotes(ReadUnformatted(notes));
+    return model;
+}

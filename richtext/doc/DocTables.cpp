@@ -1,0 +1,159 @@
+#include "richtext/doc/DocTables.h"
+
+#include "richtext/doc/DocFile.h"
+#include "richtext/model/Model.h"
+
+namespace {
+
+constexpr size_t PageSize = TFormattingPages::PageSize;
+constexpr uint16_t NoStyle = 0x0FFF;
+constexpr uint16_t UsEnglish = 0x0409;
+
+/// A run's modifiers with their size, of an even length.
+QByteArray Stored(const QByteArray& sprms, bool isParagraph) {
+    TByteWriter out;
+    if (isParagraph && sprms.size() % 2 == 0)
+        out.U8(0);
+    return out.U8(isParagraph ? (sprms.size() + 1) / 2 : sprms.size()).Bytes(sprms).Align(2).Take();
+}
+
+/// Writes one page with as many of the runs as fit, and returns their count.
+size_t WritePage(TByteWriter& out, uint32_t start, std::span<const TSprmRun> runs, bool areParagraphs) {
+    const size_t entrySize = areParagraphs ? TFormattingPages::ParagraphEntrySize : 1;
+    const size_t maxCount = areParagraphs ? 0x1D : 0x65;
+    TByteWriter offsets;
+    TByteWriter entries;
+    QByteArray tail; // Grows from the end of the page, before the count.
+    QHash<QByteArray, uint8_t> places;
+    offsets.U32(start);
+    size_t count = 0;
+    for (; count < std::min(runs.size(), maxCount); ++count) {
+        const QByteArray& sprms = runs[count].Sprms;
+        const QByteArray stored = places.contains(sprms) ? QByteArray() : Stored(sprms, areParagraphs);
+        if (offsets.Size() + entries.Size() + 4 + entrySize + tail.size() + stored.size() + 2 > PageSize)
+            break;
+        tail.prepend(stored);
+        if (!stored.isEmpty())
+            places[sprms] = uint8_t((PageSize - 2 - tail.size()) / 2);
+        offsets.U32(runs[count].End);
+        entries.U8(places[sprms]).Fill(entrySize - 1);
+    }
+    out.Bytes(offsets.Data()).Bytes(entries.Data()).Fill(PageSize - 2 - offsets.Size() - entries.Size() - tail.size());
+    out.Bytes(tail).U8(0).U8(count);
+    return count;
+}
+
+QByteArray Style(uint16_t builtIn, bool isParagraph, QStringView name, uint16_t index) {
+    TByteWriter out;
+    out.U16(builtIn).U16((isParagraph ? 1 : 2) | NoStyle << 4).U16((isParagraph ? 2 : 1) | index << 4).U16(0).U16(0);
+    out.U16(name.size()).Utf16(name).U16(0);
+    if (isParagraph)
+        out.U16(2).U16(index);
+    out.U16(0).PatchU16(6, out.Size());
+    return out.Take();
+}
+
+QByteArray Level(const TListLevel& level) {
+    QByteArray places;
+    for (int i = 0; i < level.Pattern.size(); ++i)
+        if (level.Pattern[i].unicode() < ListLevelCount)
+            places += char(i + 1);
+    TByteWriter out;
+    out.I32(level.Start).U8(uint8_t(level.Format)).U8(0).Bytes(places.leftJustified(ListLevelCount, 0, true));
+    return out.U8(level.TabFollows ? 0 : 1).Fill(12).U16(level.Pattern.size()).Utf16(level.Pattern).Take();
+}
+
+} // namespace
+
+QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs, bool areParagraphs) {
+    TByteWriter offsets;
+    TByteWriter pages;
+    mainStream.Align(PageSize);
+    for (size_t done = 0; done < runs.size(); start = runs[done - 1].End) {
+        offsets.U32(start);
+        pages.U32(mainStream.Size() / PageSize);
+        done += WritePage(mainStream, start, std::span(runs).subspan(done), areParagraphs);
+    }
+    return offsets.U32(start).Bytes(pages.Data()).Take();
+}
+
+QByteArray PlainStyleSheet() {
+    // The first fifteen places belong to built-in styles, of which two must be there.
+    constexpr uint16_t Count = 15;
+    constexpr uint16_t DefaultFontPlace = 10;
+    constexpr uint16_t DefaultFontStyle = 65;
+    TByteWriter out;
+    out.U16(18).U16(Count).U16(10).U16(1).U16(0x5B).U16(Count).U16(2).Fill(6);
+    for (uint16_t index = 0; index < Count; ++index) {
+        const QByteArray style = index == 0                  ? Style(0, true, u"Normal", index)
+                                 : index == DefaultFontPlace ? Style(DefaultFontStyle, false, u"Default Paragraph Font", index)
+                                                             : QByteArray();
+        out.U16(style.size()).Bytes(style);
+    }
+    return out.Take();
+}
+
+QByteArray FontTable(const std::vector<QString>& fonts) {
+    constexpr int MaxNameLength = 64;
+    constexpr uint8_t TrueType = 0x04;
+    constexpr uint16_t NormalWeight = 400;
+    TByteWriter out;
+    out.U16(fonts.size()).U16(0);
+    for (const QString& font : fonts) {
+        const QByteArray entry = TByteWriter().U8(TrueType).U16(NormalWeight).Fill(36).Utf16(font.left(MaxNameLength)).U16(0).Take();
+        out.U8(entry.size()).Bytes(entry);
+    }
+    return out.Take();
+}
+
+QByteArray DocumentProperties() {
+    constexpr int Size = 500;
+    constexpr uint16_t WidowControlAndFootnotesAtBottom = 0x0022;
+    constexpr uint16_t FirstFootnoteIsOne = 1 << 2;
+    TByteWriter out;
+    out.U16(WidowControlAndFootnotesAtBottom).U16(FirstFootnoteIsOne).Fill(6).U16(DefaultTabWidth);
+    return out.Fill(Size - out.Size()).Take();
+}
+
+std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists) {
+    TByteWriter heads;
+    QByteArray levels;
+    heads.U16(lists.size());
+    for (uint32_t id = 1; id <= lists.size(); ++id) {
+        heads.U32(id).U32(id);
+        for (const TListLevel& level : lists[id - 1]->Levels) {
+            heads.U16(NoStyle);
+            levels += Level(level);
+        }
+        heads.U16(0);
+    }
+    return {heads.Take(), levels};
+}
+
+QByteArray ListInstances(const TListTable& lists) {
+    TByteWriter out;
+    out.U32(lists.size());
+    for (uint32_t id = 1; id <= lists.size(); ++id)
+        out.U32(id).Fill(12);
+    return out.Fill(4 * lists.size(), 0xFF).Take();
+}
+
+QByteArray WriteFib(const TFIB& fib, uint32_t streamSize) {
+    constexpr uint16_t Ident = 0xA5EC;
+    constexpr uint16_t Word97 = 0x00C1;
+    constexpr uint16_t OldestReader = 0x00BF;
+    constexpr uint16_t ShortCount = 14;
+    constexpr uint16_t LongCount = 22;
+    constexpr uint16_t TableCount = 93;
+    TByteWriter out;
+    out.U16(Ident).U16(Word97).U16(0).U16(UsEnglish).U16(0).U16(fib.Flags).U16(OldestReader).Fill(10);
+    out.U32(fib.TextStart).U32(fib.TextEnd);
+    out.U16(ShortCount).Fill(2 * (ShortCount - 1)).U16(UsEnglish);
+    out.U16(LongCount).U32(streamSize).Fill(8);
+    for (const uint32_t length : fib.StoryLengths)
+        out.U32(length);
+    out.Fill(4 * (LongCount - 3 - WordStoryCount)).U16(TableCount);
+    for (int table = 0; table < TableCount; ++table)
+        out.U32(fib.Table(TWordTable(table)).Offset).U32(fib.Table(TWordTable(table)).Size);
+    return out.U16(0).Take();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/ByteWriter.h"
+#include "readers/documents/word/WordBinary.h"
+#include "richtext/model/Lists.h"
+
+#include <map>
+
+// The structures that surround the text of a binary Word document that is being written.
+
+/// The modifiers of the text up to an offset in the main stream.
+struct TSprmRun {
+    uint32_t End = 0;
+    QByteArray Sprms; ///< Those of a paragraph start with the number of its style.
+};
+
+/// Appends the formatting pages for runs that start at `start` to the main stream, and returns their index.
+QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs, bool areParagraphs);
+
+QByteArray PlainStyleSheet();
+QByteArray FontTable(const std::vector<QString>& fonts);
+QByteArray DocumentProperties();
+
+using TListTable = std::vector<std::shared_ptr<const TList>>;
+
+/// The heads of the lists, and their levels, which follow them without being counted as part of the table.
+std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists);
+QByteArray ListInstances(const TListTable& lists);
+
+/// The file information block of Word 97.
+QByteArray WriteFib(const TFIB& fib, uint32_t streamSize);

@@ -1,0 +1,210 @@
+#include "richtext/doc/DocWriter.h"
+
+#include "base/CompoundWriter.h"
+#include "richtext/doc/DocPictures.h"
+#include "richtext/doc/DocTables.h"
+#include "richtext/doc/SprmWriter.h"
+#include "richtext/model/Catalog.h"
+#include "richtext/model/Picture.h"
+
+using namespace WordCharacter;
+
+namespace {
+
+constexpr uint32_t TextStart = 1024;
+
+/// A paragraph with more modifiers than fit on a formatting page keeps them in the data stream.
+constexpr int MaxSprmsOnPage = 400;
+
+constexpr TClassId WordClassId = {0x06, 0x09, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+
+QString WordText(QString text) {
+    return text.replace(LineBreak, LineEnd).replace(NoBreakHyphen, FixedHyphen).replace(SoftHyphen, OptionalHyphen);
+}
+
+QByteArray DepthSprms(int depth) {
+    return depth > 0 ? Sprm(TSprm::InTable, 1) + Sprm(TSprm::TableDepth, depth) : QByteArray();
+}
+
+class TDocWriter {
+public:
+    QByteArray Write(const TDocumentModel& model) {
+        FFonts.Number(TCharStyle().Font);
+        WriteStory(model.Body, 0);
+        EndStory(TWordStory::Main, TWordTable::MainFields);
+        WriteMargins(model.Page);
+
+        TByteWriter main;
+        main.Fill(TextStart).Utf16(FText);
+        FFib.Flags = TFIB::SecondTableFlag | TFIB::ExtendedCharactersFlag | (FData.Size() > 0 ? TFIB::HasPicturesFlag : 0);
+        FFib.TextStart = TextStart;
+        FFib.TextEnd = Offset();
+        AddTable(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, FCharacterRuns, false));
+        AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
+        WriteSection(main, model.Page);
+        WriteDefinitions();
+
+        TCompoundStorage root = {.ClassId = WordClassId};
+        const QByteArray fib = WriteFib(FFib, main.Size());
+        root.AddStream("WordDocument", main.Take().replace(0, fib.size(), fib));
+        root.AddStream(FFib.TableStreamName(), FTables.Take());
+        if (FData.Size() > 0)
+            root.AddStream("Data", FData.Take());
+        return WriteCompoundFile(root);
+    }
+
+private:
+    uint32_t Offset() const { return TextStart + 2 * uint32_t(FText.size()); }
+
+    void AddTable(TWordTable table, const QByteArray& content) {
+        FFib.Tables.resize(std::max(FFib.Tables.size(), size_t(table) + 1));
+        FFib.Tables[size_t(table)] = {uint32_t(FTables.Align(2).Size()), uint32_t(content.size())};
+        FTables.Bytes(content);
+    }
+
+    void WriteSection(TByteWriter& main, const TPageSetup& page) {
+        const QByteArray sprms = SectionSprms(page);
+        AddTable(TWordTable::Sections,
+                 TByteWriter().U32(0).U32(FText.size()).U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX).Take());
+        main.U16(sprms.size()).Bytes(sprms);
+    }
+
+    void WriteDefinitions() {
+        constexpr uint8_t PieceEntry = 2;
+        constexpr uint32_t OnePieceSize = 16;
+        AddTable(TWordTable::Pieces,
+                 TByteWriter().U8(PieceEntry).U32(OnePieceSize).U32(0).U32(FText.size()).U16(0).U32(TextStart).U16(0).Take());
+        AddTable(TWordTable::Styles, PlainStyleSheet());
+        FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
+        AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
+        AddTable(TWordTable::Properties, DocumentProperties());
+        if (FLists.Items().empty())
+            return;
+        const auto [heads, levels] = ListDefinitions(FLists.Items());
+        AddTable(TWordTable::Lists, heads);
+        FTables.Bytes(levels);
+        AddTable(TWordTable::ListOverrides, ListInstances(FLists.Items()));
+    }
+
+    void EndStory(TWordStory story, TWordTable fieldTable) {
+        const uint32_t length = FFib.StoryLengths[int(story)] = FText.size() - FStoryStart;
+        if (FFieldMarks.Size() > 0)
+            AddTable(fieldTable, FFieldPositions.U32(length).Take() + FFieldMarks.Take());
+        FStoryStart = FText.size();
+    }
+
+    /// Each header and footer is followed by an empty paragraph, and so is the whole text when it has any.
+    void WriteMargins(const TPageSetup& page) {
+        constexpr int SeparatorCount = 6;
+        const TStory none;
+        const TStory* stories[] = {&none, &page.Header, &none, &page.Footer, &page.FirstHeader, &page.FirstFooter};
+        if (std::ranges::all_of(stories, &TStory::empty))
+            return;
+        TByteWriter starts;
+        starts.Fill(4 * SeparatorCount);
+        for (const TStory* story : stories) {
+            starts.U32(FText.size() - FStoryStart);
+            if (story->empty())
+                continue;
+            WriteStory(*story, 0);
+            WriteStory(none, 0);
+        }
+        starts.U32(FText.size() - FStoryStart);
+        WriteStory(none, 0);
+        AddTable(TWordTable::Headers, starts.U32(FText.size() - FStoryStart + 1).Take());
+        EndStory(TWordStory::Headers, TWordTable::HeaderFields);
+        WriteStory(none, 0);
+    }
+
+    void WriteStory(const TStory& story, int depth) {
+        WalkForWord(
+            story, [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
+            [&](const TTable& table) {
+                for (const TRow& row : table.Rows)
+                    WriteRow(table, row, depth + 1);
+            });
+    }
+
+    void WriteRow(const TTable& table, const TRow& row, int depth) {
+        if (row.Cells.size() > MaxDocCells)
+            throw EError("A table has more columns than a Word 97-2003 document can hold.");
+        for (const TCell& cell : row.Cells)
+            WriteStory(cell.Content, depth);
+        const QByteArray marks = depth == 1 ? Sprm(TSprm::EndsRow, 1) : Sprm(TSprm::EndsInnerCell, 1) + Sprm(TSprm::EndsInnerRow, 1);
+        EndParagraph(depth == 1 ? CellEnd : ParagraphEnd, {}, DepthSprms(depth) + marks + RowSprms(table, row));
+    }
+
+    void WriteParagraph(const TParagraph& paragraph, int depth, bool endsCell) {
+        for (const TRun& run : paragraph.Runs)
+            WriteRun(run);
+        const TParaStyle& style = paragraph.Style;
+        QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
+        if (endsCell && depth > 1)
+            sprms += Sprm(TSprm::EndsInnerCell, 1);
+        EndParagraph(endsCell && depth == 1 ? CellEnd : ParagraphEnd, paragraph.MarkStyle, sprms);
+    }
+
+    void EndParagraph(char16_t mark, const TCharStyle& markStyle, QByteArray sprms) {
+        AddText(QString(mark), SprmsOf(markStyle));
+        if (sprms.size() > MaxSprmsOnPage) {
+            const QByteArray reference = Sprm(TSprm::InDataStream, FData.Align(2).Size());
+            FData.U16(sprms.size()).Bytes(sprms);
+            sprms = reference;
+        }
+        FParagraphRuns.push_back({Offset(), QByteArray(sizeof(uint16_t), 0) + sprms});
+    }
+
+    QByteArray SprmsOf(const TCharStyle& style) { return CharacterSprms(style, FFonts.Number(style.Font)); }
+
+    void AddText(const QString& text, const QByteArray& sprms) {
+        FText += text;
+        if (FCharacterRuns.empty() || FCharacterRuns.back().Sprms != sprms)
+            FCharacterRuns.push_back({0, sprms});
+        FCharacterRuns.back().End = Offset();
+    }
+
+    void AddFieldMark(char16_t mark, uint8_t detail, const QByteArray& sprms) {
+        FFieldPositions.U32(FText.size() - FStoryStart);
+        FFieldMarks.U8(mark).U8(detail);
+        AddText(QString(mark), sprms + Sprm(TSprm::IsSpecial, 1));
+    }
+
+    void WriteRun(const TRun& run) {
+        // Word's numbers for HYPERLINK, PAGE and NUMPAGES, by TPageField.
+        constexpr uint8_t FieldTypes[] = {88, 33, 26};
+        constexpr uint8_t HasSeparator = 0x80;
+        const QByteArray sprms = SprmsOf(run.Style);
+        const QString instruction = TFieldEffect::Instruction(run.Style);
+        if (!instruction.isEmpty()) {
+            AddFieldMark(FieldBegin, FieldTypes[int(run.Style.Field)], sprms);
+            AddText(u' ' + instruction + u' ', sprms);
+            AddFieldMark(FieldMiddle, 0, sprms);
+        }
+        if (run.Picture) {
+            AddText(QString(Picture), sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
+            FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), run.PictureSize));
+        } else {
+            AddText(WordText(run.Text), sprms);
+        }
+        if (!instruction.isEmpty())
+            AddFieldMark(FieldEnd, HasSeparator, sprms);
+    }
+
+    TFIB FFib;
+    QString FText;
+    qsizetype FStoryStart = 0;
+    std::vector<TSprmRun> FCharacterRuns;
+    std::vector<TSprmRun> FParagraphRuns;
+    TByteWriter FTables;
+    TByteWriter FData;
+    TByteWriter FFieldPositions;
+    TByteWriter FFieldMarks;
+    TCatalog<QString> FFonts;
+    TCatalog<std::shared_ptr<const TList>> FLists;
+};
+
+} // namespace
+
+QByteArray WriteDoc(const TDocumentModel& model) {
+    return TDocWriter().Write(model);
+}

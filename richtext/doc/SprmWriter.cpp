@@ -1,0 +1,146 @@
+#include "richtext/doc/SprmWriter.h"
+
+#include "base/ByteWriter.h"
+
+namespace {
+
+QByteArray Sprm(TSprm sprm, const QByteArray& operand) {
+    TByteWriter out;
+    out.U16(uint16_t(sprm));
+    if (sprm == TSprm::Cells)
+        out.U16(operand.size() + 1);
+    else if (OperandSize(sprm) == 0)
+        out.U8(operand.size());
+    return out.Bytes(operand).Take();
+}
+
+QByteArray SprmIf(bool wanted, TSprm sprm, uint32_t value = 1) {
+    return wanted ? ::Sprm(sprm, value) : QByteArray();
+}
+
+/// The nearest of Word's sixteen colours, for the modifiers that take no other.
+int ColorIndex(const QColor& color) {
+    const auto distance = [&](int index) {
+        const QColor known = IndexedColor(index);
+        return std::abs(known.red() - color.red()) + std::abs(known.green() - color.green()) + std::abs(known.blue() - color.blue());
+    };
+    int nearest = color.isValid();
+    for (int index = 2; color.isValid() && IndexedColor(index).isValid(); ++index)
+        if (distance(index) < distance(nearest))
+            nearest = index;
+    return nearest;
+}
+
+QByteArray Shading(const QColor& color) {
+    return TByteWriter().U32(AutomaticColor).U32(ToColorRef(color)).U16(0).Take();
+}
+
+QByteArray Border80(const TBorder& border) {
+    if (border.Width <= 0)
+        return QByteArray(4, 0);
+    return TByteWriter().U8(border.Eighths()).U8(1).U8(ColorIndex(border.Color)).U8(0).Take();
+}
+
+QByteArray Tabs(const std::vector<TTabStop>& tabs) {
+    TByteWriter out;
+    out.U8(0).U8(tabs.size());
+    for (const TTabStop& tab : tabs)
+        out.I16(tab.Position);
+    for (const TTabStop& tab : tabs)
+        out.U8(uint8_t(tab.Kind));
+    return out.Take();
+}
+
+QByteArray Cells(const TTable& table, const TRow& row) {
+    TByteWriter out;
+    int edge = row.Left;
+    out.U8(row.Cells.size()).I16(edge);
+    for (const TCell& cell : row.Cells)
+        out.I16(std::min(edge += cell.Width, MaxLength));
+    for (const TCell& cell : row.Cells) {
+        const int merge = cell.ContinuesAbove                  ? CellMergedVertically
+                          : IsContinuedBelow(table, row, cell) ? CellMergedVertically | CellStartsMerge
+                                                               : 0;
+        out.U16(merge | int(cell.Alignment) << CellAlignmentShift).U16(0);
+        for (const TBorder& border : cell.Borders)
+            out.Bytes(Border80(border));
+    }
+    return out.Take();
+}
+
+/// The true colours of the borders that Word 97's sixteen do not have.
+QByteArray BorderColors(const TRow& row) {
+    QByteArray sprms;
+    for (size_t index = 0; index < row.Cells.size(); ++index) {
+        for (int side = 0; side < SideCount; ++side) {
+            const TBorder& border = row.Cells[index].Borders[side];
+            if (border.Width > 0 && IndexedColor(ColorIndex(border.Color)) != border.Color)
+                sprms += Sprm(TSprm::CellBorders, TByteWriter().U8(index).U8(index + 1).U8(1 << side)
+                                                      .U32(ToColorRef(border.Color)).U8(border.Eighths()).U8(1).U16(0).Take());
+        }
+    }
+    return sprms;
+}
+
+} // namespace
+
+QByteArray Sprm(TSprm sprm, uint32_t value) {
+    return Sprm(sprm, TByteWriter().U32(value).Take().left(OperandSize(sprm)));
+}
+
+QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
+    QByteArray sprms = Sprm(TSprm::Font, fontNumber) + Sprm(TSprm::OtherFont, fontNumber) +
+                       Sprm(TSprm::FontSize, style.HalfPoints) + SprmIf(style.Bold, TSprm::Bold) +
+                       SprmIf(style.Italic, TSprm::Italic) + SprmIf(style.Underline, TSprm::Underline) +
+                       SprmIf(style.Strike, TSprm::Strike) + SprmIf(style.Caps, TSprm::Caps) +
+                       SprmIf(style.SmallCaps, TSprm::SmallCaps) +
+                       SprmIf(style.Script != TScript::Normal, TSprm::Script, int(style.Script));
+    if (style.Color.isValid())
+        sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
+    if (style.Background.isValid())
+        sprms += Sprm(TSprm::CharShading, Shading(style.Background));
+    return sprms;
+}
+
+QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
+    const int spacing = style.LineRule == TLineRule::Exact ? -style.LineSpacing : style.LineSpacing;
+    QByteArray sprms;
+    if (style.List)
+        sprms = Sprm(TSprm::ListLevel, style.ListLevel) + Sprm(TSprm::List, listNumber);
+    sprms += SprmIf(style.RightToLeft, TSprm::RightToLeft) + Sprm(TSprm::Alignment80, int(style.Alignment)) +
+             Sprm(TSprm::Alignment, int(style.Alignment)) + Sprm(TSprm::LeftIndent80, style.LeftIndent) +
+             Sprm(TSprm::RightIndent80, style.RightIndent) + Sprm(TSprm::FirstIndent80, style.FirstIndent) +
+             Sprm(TSprm::SpaceBefore, style.SpaceBefore) + Sprm(TSprm::SpaceAfter, style.SpaceAfter) +
+             Sprm(TSprm::LineSpacing, TByteWriter().I16(spacing).U16(style.LineRule == TLineRule::Multiple).Take()) +
+             SprmIf(style.PageBreakBefore, TSprm::PageBreakBefore) +
+             SprmIf(style.HeadingLevel > 0, TSprm::OutlineLevel, style.HeadingLevel - 1);
+    if (style.RuleBelow)
+        sprms += Sprm(TSprm::BorderBelow80, Border80(ThinBorder));
+    if (style.Background.isValid())
+        sprms += Sprm(TSprm::ParaShading, Shading(style.Background));
+    if (!style.Tabs.empty())
+        sprms += Sprm(TSprm::Tabs, Tabs(style.Tabs));
+    return sprms;
+}
+
+QByteArray RowSprms(const TTable& table, const TRow& row) {
+    QByteArray sprms = Sprm(TSprm::RowAlignment80, int(table.Alignment)) + Sprm(TSprm::CellPadding, table.CellPadding) +
+                       Sprm(TSprm::RowHeight, row.Height) + Sprm(TSprm::Cells, Cells(table, row));
+    for (size_t first = 0; first < row.Cells.size(); first += ShadingsPerSprm) {
+        QByteArray shadings;
+        for (size_t index = first; index < std::min(first + ShadingsPerSprm, row.Cells.size()); ++index)
+            shadings += Shading(row.Cells[index].Background);
+        sprms += Sprm(CellShadingSprms[first / ShadingsPerSprm], shadings);
+    }
+    return sprms + BorderColors(row);
+}
+
+QByteArray SectionSprms(const TPageSetup& page) {
+    constexpr int Landscape = 2;
+    return Sprm(TSprm::PageWidth, page.Size.width()) + Sprm(TSprm::PageHeight, page.Size.height()) +
+           SprmIf(page.Size.width() > page.Size.height(), TSprm::Orientation, Landscape) +
+           Sprm(TSprm::LeftMargin, page.Margins.left()) + Sprm(TSprm::TopMargin, page.Margins.top()) +
+           Sprm(TSprm::RightMargin, page.Margins.right()) + Sprm(TSprm::BottomMargin, page.Margins.bottom()) +
+           Sprm(TSprm::HeaderDistance, page.HeaderDistance) + Sprm(TSprm::FooterDistance, page.FooterDistance) +
+           SprmIf(page.HasTitlePage, TSprm::TitlePage);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "richtext/doc/Sprms.h"
+#include "richtext/model/Model.h"
+
+// The model's formatting as the modifiers of Word's binary format.
+
+/// The most cells that a row can have there.
+constexpr size_t MaxDocCells = 63;
+
+QByteArray Sprm(TSprm sprm, uint32_t value);
+
+QByteArray CharacterSprms(const TCharStyle& style, int fontNumber);
+
+/// `listNumber` counts from 1.
+QByteArray ParagraphSprms(const TParaStyle& style, int listNumber);
+QByteArray RowSprms(const TTable& table, const TRow& row);
+QByteArray SectionSprms(const TPageSetup& page);

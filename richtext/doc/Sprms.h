@@ -1,0 +1,132 @@
+#pragma once
+
+#include "base/ByteReader.h"
+
+#include <QColor>
+#include <functional>
+
+/// The property modifiers of Word's binary format that we read or write ([MS-DOC] 2.6). Those that end in 80 are
+/// the forms of Word 97, which later versions write beside their own.
+enum class TSprm : uint16_t {
+    // Characters
+    Deleted = 0x0800,
+    IsFormData = 0x0806,
+    Bold = 0x0835,
+    Italic = 0x0836,
+    Strike = 0x0837,
+    SmallCaps = 0x083A,
+    Caps = 0x083B,
+    Hidden = 0x083C,
+    IsSpecial = 0x0855,
+    Highlight = 0x2A0C,
+    Underline = 0x2A3E,
+    Color80 = 0x2A42,
+    Script = 0x2A48,
+    DoubleStrike = 0x2A53,
+    CharShading80 = 0x4866,
+    CharStyle = 0x4A30,
+    FontSize = 0x4A43,
+    Font = 0x4A4F,
+    OtherFont = 0x4A51,
+    Color = 0x6870,
+    PictureOffset = 0x6A03,
+    Symbol = 0x6A09,
+    CharShading = 0xCA71,
+
+    // Paragraphs
+    Alignment80 = 0x2403,
+    PageBreakBefore = 0x2407,
+    InTable = 0x2416,
+    EndsRow = 0x2417,
+    RightToLeft = 0x2441,
+    EndsInnerCell = 0x244B,
+    EndsInnerRow = 0x244C,
+    Alignment = 0x2461,
+    ContextualSpacing = 0x246D,
+    ListLevel = 0x260A,
+    OutlineLevel = 0x2640,
+    ParaShading80 = 0x442D,
+    List = 0x460B,
+    LineSpacing = 0x6412,
+    BorderBelow80 = 0x6426,
+    InDataStream = 0x6646,
+    TableDepth = 0x6649,
+    RightIndent80 = 0x840E,
+    LeftIndent80 = 0x840F,
+    FirstIndent80 = 0x8411,
+    RightIndent = 0x845D,
+    LeftIndent = 0x845E,
+    FirstIndent = 0x8460,
+    SpaceBefore = 0xA413,
+    SpaceAfter = 0xA414,
+    Tabs = 0xC60D,
+    TabsWithTolerance = 0xC615,
+    ParaShading = 0xC64D,
+
+    // Table rows
+    RowAlignment80 = 0x5400,
+    RowAlignment = 0x548A,
+    RowHeight = 0x9407,
+    CellPadding = 0x9602,
+    TableBorders80 = 0xD605,
+    Cells = 0xD608,
+    CellShadings80 = 0xD609,
+    CellShadings = 0xD612,
+    TableBorders = 0xD613,
+    CellShadings2 = 0xD616,
+    CellShadings3 = 0xD60C,
+    CellBorders80 = 0xD620,
+    CellBorders = 0xD62F,
+
+    // Sections
+    SectionBreak = 0x3009,
+    TitlePage = 0x300A,
+    Orientation = 0x301D,
+    TopMargin = 0x9023,
+    BottomMargin = 0x9024,
+    HeaderDistance = 0xB017,
+    FooterDistance = 0xB018,
+    PageWidth = 0xB01F,
+    PageHeight = 0xB020,
+    LeftMargin = 0xB021,
+    RightMargin = 0xB022
+};
+
+/// The cells of a row have their shadings in three modifiers, of this many each.
+constexpr int ShadingsPerSprm = 22;
+constexpr TSprm CellShadingSprms[] = {TSprm::CellShadings, TSprm::CellShadings2, TSprm::CellShadings3};
+
+constexpr uint32_t AutomaticColor = 0xFF000000;
+
+// The bits of a cell's flags (TCGRF).
+constexpr uint16_t CellContinuesLeft = 0x0002;
+constexpr uint16_t CellMergedVertically = 0x0020;
+constexpr uint16_t CellStartsMerge = 0x0040;
+constexpr int CellAlignmentShift = 7;
+
+/// The size of a modifier's operand; 0 when the operand tells its own.
+int OperandSize(TSprm sprm);
+
+/// Shows `visit` each modifier of a list with its operand. A damaged modifier ends the list.
+void ForEachSprm(TBytes sprms, const std::function<void(TSprm sprm, TByteReader operand)>& visit);
+
+QColor FromColorRef(uint32_t value);
+uint32_t ToColorRef(const QColor& color);
+
+/// A table of positions with an entry of fixed size for each but the last (PLC).
+class TPlex {
+public:
+    TPlex(TBytes data, size_t entrySize)
+        : FData(data), FEntrySize(entrySize), FCount(data.size() < 4 ? 0 : (data.size() - 4) / (4 + entrySize)) {}
+
+    size_t Count() const { return FCount; }
+
+    /// The index may be Count.
+    uint32_t Position(size_t index) const { return FData.At(4 * index).U32(); }
+    TByteReader Entry(size_t index) const { return FData.Slice(4 * (FCount + 1) + index * FEntrySize, FEntrySize); }
+
+private:
+    TByteReader FData;
+    size_t FEntrySize;
+    size_t FCount;
+};

@@ -1,0 +1,290 @@
+#include "richtext/docx/DocxReader.h"
+
+#include "base/Errors.h"
+#include "richtext/OptionalPart.h"
+#include "base/XmlTokenizer.h"
+#include "richtext/docx/TableReader.h"
+#include "richtext/docx/Vocabulary.h"
+#include "richtext/model/FieldStack.h"
+#include "richtext/model/Picture.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr Docx::TName<char16_t> Characters[] = {{"", 0},           {"tab", u'\t'},
+                                                {"ptab", u'\t'},   {"cr", LineBreak},
+                                                {"softHyphen", SoftHyphen}, {"noBreakHyphen", NoBreakHyphen}};
+
+/// Deleted text, and elements that hold only properties.
+constexpr std::string_view Unshown[] = {"del", "moveFrom", "pPr", "rPr", "sdtPr", "sdtEndPr", "tcPr", "rt"};
+
+bool IsUnshown(const TDocXMLItem& item) {
+    return std::ranges::count(Unshown, item.LocalName()) > 0;
+}
+
+/// A length in the style attribute of a VML shape.
+int VmlLength(const TDocXMLItem& shape, const QString& name) {
+    const QRegularExpression rule("(?:^|;)\\s*" + name + ":([\\d.]+[a-z]+)");
+    const TDocXMLItem length = {.Attributes = {{"val", rule.match(FromUtf8(TextOf(shape, "style"))).captured(1).toStdString()}}};
+    return NumberOf(length);
+}
+
+/// Where content is being read.
+struct TContext {
+    const TPackagePart* Part = nullptr;
+    TStyleLayers TableLayers;
+    int Width = 0;
+    bool IsMargin = false; ///< In a header or a footer.
+    QString NoteNumber;
+};
+
+/// A paragraph that is being read.
+struct TOpenParagraph {
+    TParagraph Paragraph;
+    TCharStyle RunStyle;
+    TStory Boxes; ///< The text boxes that are anchored in it.
+};
+
+struct TNotes {
+    std::string_view Type;
+    TNumberFormat Format;
+    std::map<std::string, int, std::less<>> Numbers; ///< By id, in the order of their references.
+};
+
+class TDocxReader {
+public:
+    explicit TDocxReader(const TPackagePart& document) : FDocument(document), FStyles(document) {}
+
+    TDocumentModel Read() {
+        constexpr int BodyChildLevel = 2;
+        const TContext context = {&FDocument, {}, FModel.Page.TextWidth()};
+        TDocXMLEngine engine;
+        engine.IsStrict = true;
+        engine.OnAfterTag = [&](const TDocXMLItem& item) {
+            if (item.Level != BodyChildLevel || item.ParentItem->LocalName() != "body")
+                return TDocXMLEngine::TAfterTag::Keep;
+            ReadBlock(item, context, FModel.Body);
+            return TDocXMLEngine::TAfterTag::Free;
+        };
+        engine.LoadFromStream(AsBytes(FDocument.Content()));
+        if (!engine.RootItem()["body"])
+            throw EFormatError("The package holds no Word document.");
+        TStory notes;
+        for (TNotes* kind : {&FFootnotes, &FEndnotes})
+            ReadOptionalPart([&] { AppendStory(notes, ReadNotes(*kind)); });
+        FModel.AppendNotes(std::move(notes));
+        return std::move(FModel);
+    }
+
+private:
+    TStory ReadStory(const TDocXMLItem& parent, const TContext& context) {
+        TFieldStack outer = std::exchange(FFields, {});
+        TStory story;
+        for (const auto& item : parent.Items)
+            ReadBlock(*item, context, story);
+        FFields = std::move(outer);
+        return story;
+    }
+
+    void ReadBlock(const TDocXMLItem& item, const TContext& context, TStory& story) {
+        const std::string_view name = item.LocalName();
+        if (name == "p") {
+            ReadParagraph(item, context, story);
+        } else if (name == "tbl") {
+            TTable table = ReadDocxTable(item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
+                return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
+            });
+            if (!table.Rows.empty())
+                story.emplace_back(std::move(table));
+        } else if (name == "sectPr" && &story == &FModel.Body) {
+            EndSection(item);
+        } else if (name == "AlternateContent") {
+            ReadBlock(item["Choice"], context, story);
+        } else if (!IsUnshown(item)) {
+            for (const auto& child : item.Items)
+                ReadBlock(*child, context, story);
+        }
+    }
+
+    void ReadParagraph(const TDocXMLItem& item, const TContext& context, TStory& story) {
+        const TDocXMLItem& properties = item["pPr"];
+        TOpenParagraph open;
+        open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
+        ReadContent(item, context, open, {});
+        const bool isGone = open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        if (!isGone)
+            story.emplace_back(std::move(open.Paragraph));
+        AppendStory(story, std::move(open.Boxes));
+        if (properties["sectPr"])
+            ReadBlock(properties["sectPr"], context, story);
+    }
+
+    void ReadContent(const TDocXMLItem& parent, const TContext& context, TOpenParagraph& open, const TFieldEffect& field) {
+        for (const auto& item : parent.Items) {
+            const std::string_view name = item->LocalName();
+            if (name == "r") {
+                TCharStyle style = FStyles.RunStyle(open.RunStyle, (*item)["rPr"]);
+                field.ApplyTo(style);
+                for (const auto& child : item->Items)
+                    ReadRunItem(*child, context, open, style);
+            } else if (name == "hyperlink") {
+                QString link = context.Part->OutsideTarget(TextOf(*item, "id"));
+                if (!link.isEmpty() && item->Attribute("anchor"))
+                    link += u'#' + FromUtf8(TextOf(*item, "anchor"));
+                ReadContent(*item, context, open, {link});
+            } else if (name == "fldSimple") {
+                ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
+            } else if (!IsUnshown(*item)) {
+                ReadContent(name == "AlternateContent" ? (*item)["Choice"] : *item, context, open, field);
+            }
+        }
+    }
+
+    void ReadRunItem(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, TCharStyle style) {
+        const std::string_view name = item.LocalName();
+        if (name == "fldChar")
+            return ReadFieldMark(item, open, style);
+        if (name == "instrText")
+            return FFields.AddInstruction(item.GetTagValue());
+        if (FFields.IsInInstruction())
+            return;
+        FFields.ApplyTo(style);
+        TParagraph& paragraph = open.Paragraph;
+        if (name == "t") {
+            paragraph.AddText(FromUtf8(item.Value).replace(u'\n', u' '), style);
+        } else if (const char16_t character = Docx::ValueOf(Characters, name)) {
+            paragraph.AddText(QString(character), style);
+        } else if (name == "br") {
+            paragraph.AddText(QString(TextOf(item, "type") == "page" ? PageBreak : LineBreak), style);
+        } else if (name == "sym") {
+            style.Font = FromUtf8(TextOf(item, "font"));
+            paragraph.AddText(QString(QChar(FromUtf8(TextOf(item, "char")).toUShort(nullptr, 16))), style);
+        } else if (name == "footnoteReference" || name == "endnoteReference") {
+            TNotes& notes = name == "footnoteReference" ? FFootnotes : FEndnotes;
+            const int number = notes.Numbers.emplace(TextOf(item, "id"), int(notes.Numbers.size()) + 1).first->second;
+            if (!item.Attribute("customMarkFollows"))
+                paragraph.AddText(FormatNumber(number, notes.Format), style);
+        } else if (name == "footnoteRef" || name == "endnoteRef") {
+            paragraph.AddText(context.NoteNumber, style);
+        } else if (name == "ruby") {
+            ReadContent(item, context, open, {});
+        } else if (!IsUnshown(item)) {
+            ReadDrawing(item, context, open, style, {});
+        }
+    }
+
+    void ReadFieldMark(const TDocXMLItem& mark, TOpenParagraph& open, const TCharStyle& style) {
+        const std::string_view type = TextOf(mark, "fldCharType");
+        if (type == "separate")
+            return FFields.Separate();
+        if (type == "end")
+            return FFields.End(open.Paragraph, style);
+        // A check box or a drop-down list of a form has no result but its state.
+        if (const TDocXMLItem& box = mark["ffData"]["checkBox"])
+            open.Paragraph.AddText(IsOn(box["checked"] ? box["checked"] : box["default"]) ? u"☒" : u"☐", style);
+        const TDocXMLItem& list = mark["ffData"]["ddList"];
+        for (int index = NumberOf(list["result"]); const auto& entry : list.Items)
+            if (entry->LocalName() == "listEntry" && index-- == 0)
+                open.Paragraph.AddText(FromUtf8(TextOf(*entry)), style);
+        FFields.Begin();
+    }
+
+    /// Takes the pictures and text boxes out of DrawingML or VML. `size` is that of the nearest shape around.
+    void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style, QSize size) {
+        const std::string_view name = item.LocalName();
+        const TDocXMLItem& extent = name == "pic" && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
+        if (extent)
+            size = QSize(NumberOf(extent, "cx"), NumberOf(extent, "cy")) / EmuPerTwip;
+        else if (name == "wgp" || name == "wpc")
+            size = {};
+        else if (item["imagedata"])
+            size = {VmlLength(item, "width"), VmlLength(item, "height")};
+        if (context.IsMargin && (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
+            IsWatermarkSize(size))
+            return;
+        if (name == "txbxContent") {
+            AppendStory(open.Boxes, ReadStory(item, {context.Part, {}, context.Width, context.IsMargin}));
+        } else if (name == "blip" || name == "imagedata") {
+            ReadOptionalPart([&] { open.Paragraph.AddPicture(ReadPicture(item, *context.Part), size, style); });
+        } else if (name == "AlternateContent") {
+            ReadDrawing(item["Choice"], context, open, style, size);
+        } else {
+            for (const auto& child : item.Items)
+                ReadDrawing(*child, context, open, style, size);
+        }
+    }
+
+    std::shared_ptr<const TPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
+        constexpr double CropUnits = 100000;
+        const std::optional<TPackagePart> part = source.ById(item.Attribute("embed").value_or(TextOf(item, "id")));
+        if (!part)
+            return nullptr;
+        const TDocXMLItem& cut = (*item.ParentItem)["srcRect"];
+        QByteArray& data = FPictureFiles[part->Name()];
+        if (data.isEmpty())
+            data = part->Content();
+        return std::make_shared<TPicture>(
+            data, QMarginsF(NumberOf(cut, "l"), NumberOf(cut, "t"), NumberOf(cut, "r"), NumberOf(cut, "b")) / CropUnits);
+    }
+
+    /// The properties of a section follow its text. The first section gives the whole document its page.
+    void EndSection(const TDocXMLItem& properties) {
+        const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
+        if (start)
+            return MarkSectionStart(FModel.Body, *start, TextOf(properties["type"]) != "continuous");
+        TPageSetup& page = FModel.Page;
+        ApplySectionProperties(properties, page);
+        for (const auto& item : properties.Items) {
+            const bool isHeader = item->LocalName() == "headerReference";
+            if ((!isHeader && item->LocalName() != "footerReference") || TextOf(*item, "type") == "even")
+                continue;
+            TStory& story = TextOf(*item, "type") == "first" ? (isHeader ? page.FirstHeader : page.FirstFooter)
+                                                             : (isHeader ? page.Header : page.Footer);
+            ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id")); });
+        }
+    }
+
+    TStory ReadMarginStory(std::string_view id) {
+        const std::optional<TPackagePart> part = FDocument.ById(id);
+        if (!part)
+            return {};
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        return ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
+    }
+
+    TStory ReadNotes(const TNotes& notes) {
+        const std::optional<TPackagePart> part = FDocument.ByType(notes.Type);
+        if (!part || notes.Numbers.empty())
+            return {};
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        std::map<int, const TDocXMLItem*> ordered;
+        for (const auto& note : engine.RootItem().Items)
+            if (const auto number = notes.Numbers.find(TextOf(*note, "id")); number != notes.Numbers.end())
+                ordered[number->second] = note.get();
+        TStory story;
+        for (const auto& [number, note] : ordered)
+            AppendStory(story, ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)}));
+        return story;
+    }
+
+    const TPackagePart& FDocument;
+    TDocxStyles FStyles;
+    TDocumentModel FModel;
+    TFieldStack FFields;
+    TNotes FFootnotes = {"footnotes", TNumberFormat::Decimal};
+    TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
+    QHash<QString, QByteArray> FPictureFiles;
+    std::optional<size_t> FSectionStart;
+};
+
+} // namespace
+
+TDocumentModel ReadDocx(TBytes bytes) {
+    const TZipArchive package(bytes);
+    const TPackagePart document =
+        TPackagePart(package, {}).ByType("officeDocument").value_or(TPackagePart(package, "word/document.xml"));
+    return TDocxReader(document).Read();
+}

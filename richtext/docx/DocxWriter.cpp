@@ -1,0 +1,298 @@
+#include "richtext/docx/DocxWriter.h"
+
+#include "base/XmlTokenizer.h"
+#include "base/ZipWriter.h"
+#include "richtext/docx/Vocabulary.h"
+#include "richtext/model/Catalog.h"
+#include "richtext/model/Picture.h"
+#include "richtext/model/TableGrid.h"
+
+using namespace Docx;
+
+namespace {
+
+const QByteArray Schemas = "http://schemas.openxmlformats.org/";
+const QByteArray RelationshipTypes = Schemas + "officeDocument/2006/relationships";
+const QByteArray Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+struct TAttribute {
+    TAttribute(const char* name, const QByteArray& value) : Text(" w:" + QByteArray(name) + "=\"" + value + '"') {}
+    TAttribute(const char* name, int value) : TAttribute(name, QByteArray::number(value)) {}
+
+    QByteArray Text;
+};
+
+QByteArray Element(std::string_view name, std::initializer_list<TAttribute> attributes = {}, const QByteArray& content = {}) {
+    const QByteArray tag = "w:" + ToByteArray(AsBytes(name));
+    QByteArray xml = '<' + tag;
+    for (const TAttribute& attribute : attributes)
+        xml += attribute.Text;
+    return content.isEmpty() ? xml + "/>" : xml + '>' + content + "</" + tag + '>';
+}
+
+template <class TValue> QByteArray Value(std::string_view name, const TValue& value) {
+    return Element(name, {{"val", value}});
+}
+
+QByteArray Hex(const QColor& color) {
+    return color.isValid() ? color.name().mid(1).toUpper().toLatin1() : "auto";
+}
+
+QByteArray Shading(const QColor& color) {
+    return color.isValid() ? Element("shd", {{"val", "clear"}, {"color", "auto"}, {"fill", Hex(color)}}) : QByteArray();
+}
+
+QByteArray Border(int side, const TBorder& border) {
+    if (border.Width <= 0)
+        return {};
+    return Element(Sides[side], {{"val", "single"}, {"sz", border.Eighths()}, {"color", Hex(border.Color)}});
+}
+
+QByteArray Width(std::string_view name, int twips) {
+    return Element(name, {{"w", twips}, {"type", "dxa"}});
+}
+
+QByteArray RunProperties(const TCharStyle& style) {
+    const QByteArray font = EscapeXml(style.Font);
+    QByteArray xml = Element("rFonts", {{"ascii", font}, {"hAnsi", font}, {"cs", font}});
+    for (const auto& [name, flag] : Switches)
+        if (style.*flag)
+            xml += Element(name);
+    if (style.Color.isValid())
+        xml += Value("color", Hex(style.Color));
+    xml += Value("sz", style.HalfPoints) + Value("szCs", style.HalfPoints);
+    if (style.Underline)
+        xml += Value("u", "single");
+    xml += Shading(style.Background);
+    if (style.Script != TScript::Normal)
+        xml += Value("vertAlign", NameOf(Scripts, style.Script));
+    return Element("rPr", {}, xml);
+}
+
+QByteArray RunText(QStringView text) {
+    QByteArray xml;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool isEnd = i == text.size();
+        if (!isEnd && text[i] != u'\t' && text[i] != LineBreak && text[i] != PageBreak)
+            continue;
+        if (i > start)
+            xml += "<w:t xml:space=\"preserve\">" + EscapeXml(text.sliced(start, i - start)) + "</w:t>";
+        if (!isEnd)
+            xml += text[i] == PageBreak ? Element("br", {{"type", "page"}}) : Element(text[i] == u'\t' ? "tab" : "br");
+        start = i + 1;
+    }
+    return xml;
+}
+
+QByteArray Level(int index, const TListLevel& level) {
+    QString pattern = level.Pattern;
+    for (int above = 0; above < ListLevelCount; ++above)
+        pattern.replace(QChar(above), u'%' + QString::number(above + 1));
+    return Element("lvl", {{"ilvl", index}},
+                   Value("start", level.Start) + Value("numFmt", NameOf(NumberFormats, level.Format)) +
+                       Value("suff", level.TabFollows ? "tab" : "space") + Value("lvlText", EscapeXml(pattern)));
+}
+
+QByteArray RelationshipsPart(const QByteArray& relationships) {
+    return Declaration + "<Relationships xmlns=\"" + Schemas + "package/2006/relationships\">" + relationships + "</Relationships>";
+}
+
+class TDocxWriter {
+public:
+    QByteArray Write(const TDocumentModel& model) {
+        const QByteArray section = Section(model.Page);
+        const QByteArray body = Element("body", {}, Story(model.Body) + section);
+        if (!FLists.Items().empty())
+            AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
+        AddRelatedPart("settings", "settings", "settings", [] {
+            return Element("compat", {}, Element("compatSetting", {{"name", "compatibilityMode"},
+                                                                   {"uri", "http://schemas.microsoft.com/office/word"},
+                                                                   {"val", 14}}));
+        });
+        AddPart("document", "document.main", "document", body);
+        Relate("officeDocument", "word/document.xml");
+        FZip.Add("_rels/.rels", RelationshipsPart(FRelationships));
+        FZip.Add("[Content_Types].xml",
+                 Declaration + "<Types xmlns=\"" + Schemas + "package/2006/content-types\">" +
+                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" + FContentTypes + "</Types>");
+        return FZip.Finish();
+    }
+
+private:
+    /// Adds a relationship of the part that is being written, and returns its id.
+    QByteArray Relate(const char* type, const QByteArray& target, bool isOutside = false) {
+        const QByteArray id = "rId" + QByteArray::number(++FLastId);
+        FRelationships += "<Relationship Id=\"" + id + "\" Type=\"" + RelationshipTypes + '/' + type + "\" Target=\"" +
+                          target + (isOutside ? "\" TargetMode=\"External\"/>" : "\"/>");
+        return id;
+    }
+
+    void AddFile(const QByteArray& name, const QByteArray& contentType, const QByteArray& content) {
+        FZip.Add("word/" + name, content);
+        FContentTypes += "<Override PartName=\"/word/" + name + "\" ContentType=\"" + contentType + "\"/>";
+    }
+
+    void AddPart(const QByteArray& name, const char* kind, const char* root, const QByteArray& content) {
+        AddFile(name + ".xml", "application/vnd.openxmlformats-officedocument.wordprocessingml." + QByteArray(kind) + "+xml",
+                Declaration + "<w:" + root + " xmlns:w=\"" + Schemas + "wordprocessingml/2006/main\" xmlns:r=\"" +
+                    RelationshipTypes + "\" xmlns:wp=\"" + Schemas + "drawingml/2006/wordprocessingDrawing\" xmlns:a=\"" +
+                    Schemas + "drawingml/2006/main\" xmlns:pic=\"" + Schemas + "drawingml/2006/picture\">" + content +
+                    "</w:" + root + '>');
+        if (!FRelationships.isEmpty())
+            FZip.Add("word/_rels/" + name + ".xml.rels", RelationshipsPart(std::exchange(FRelationships, {})));
+    }
+
+    QByteArray AddRelatedPart(const QByteArray& name, const char* kind, const char* root,
+                              const std::function<QByteArray()>& content) {
+        const QByteArray outer = std::exchange(FRelationships, {});
+        AddPart(name, kind, root, content());
+        FRelationships = outer;
+        return Relate(kind, name + ".xml");
+    }
+
+    QByteArray MarginReference(const TStory& story, bool isHeader, bool isFirst) {
+        if (story.empty())
+            return {};
+        const char* kind = isHeader ? "header" : "footer";
+        const QByteArray id = AddRelatedPart(kind + QByteArray(isFirst ? "2" : "1"), kind, isHeader ? "hdr" : "ftr",
+                                             [&] { return Story(story); });
+        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + (isFirst ? "first" : "default") + "\" r:id=\"" + id + "\"/>";
+    }
+
+    QByteArray Section(const TPageSetup& page) {
+        QByteArray xml = MarginReference(page.Header, true, false);
+        xml += MarginReference(page.Footer, false, false);
+        xml += MarginReference(page.FirstHeader, true, true);
+        xml += MarginReference(page.FirstFooter, false, true);
+        xml += Element("pgSz", {{"w", page.Size.width()},
+                                {"h", page.Size.height()},
+                                {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
+        xml += Element("pgMar", {{"top", page.Margins.top()}, {"right", page.Margins.right()},
+                                 {"bottom", page.Margins.bottom()}, {"left", page.Margins.left()},
+                                 {"header", page.HeaderDistance}, {"footer", page.FooterDistance}, {"gutter", 0}});
+        return Element("sectPr", {}, page.HasTitlePage ? xml + Element("titlePg") : xml);
+    }
+
+    QByteArray Numbering() const {
+        QByteArray definitions;
+        QByteArray instances;
+        for (int id = 1; const auto& list : FLists.Items()) {
+            QByteArray levels;
+            for (int level = 0; level < ListLevelCount; ++level)
+                levels += Level(level, list->Levels[level]);
+            definitions += Element("abstractNum", {{"abstractNumId", id}}, levels);
+            instances += Element("num", {{"numId", id}}, Value("abstractNumId", id));
+            ++id;
+        }
+        return definitions + instances;
+    }
+
+    QByteArray Story(const TStory& story) {
+        QByteArray xml;
+        WalkForWord(story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
+                    [&](const TTable& table) { xml += Table(table); });
+        return xml;
+    }
+
+    QByteArray ParagraphProperties(const TParaStyle& style) {
+        QByteArray xml = style.PageBreakBefore ? Element("pageBreakBefore") : QByteArray();
+        if (style.List)
+            xml += Element("numPr", {}, Value("ilvl", style.ListLevel) + Value("numId", FLists.Number(style.List) + 1));
+        if (style.RuleBelow)
+            xml += Element("pBdr", {}, Border(BottomSide, ThinBorder));
+        xml += Shading(style.Background);
+        QByteArray tabs;
+        for (const TTabStop& tab : style.Tabs)
+            tabs += Element("tab", {{"val", NameOf(TabKinds, tab.Kind)}, {"pos", tab.Position}});
+        if (!tabs.isEmpty())
+            xml += Element("tabs", {}, tabs);
+        if (style.RightToLeft)
+            xml += Element("bidi");
+        xml += Element("spacing", {{"before", style.SpaceBefore}, {"after", style.SpaceAfter},
+                                   {"line", style.LineSpacing}, {"lineRule", NameOf(LineRules, style.LineRule)}});
+        xml += Element("ind", {{"left", style.LeftIndent}, {"right", style.RightIndent},
+                               {style.FirstIndent < 0 ? "hanging" : "firstLine", std::abs(style.FirstIndent)}});
+        xml += Value("jc", NameOf(Alignments, style.Alignment));
+        return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
+    }
+
+    QByteArray Paragraph(const TParagraph& paragraph) {
+        QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + RunProperties(paragraph.MarkStyle));
+        for (const TRun& run : paragraph.Runs) {
+            const QByteArray content = Element("r", {}, RunProperties(run.Style) + (run.Picture ? Drawing(run) : RunText(run.Text)));
+            if (run.Style.Field != TPageField::None)
+                xml += Element("fldSimple", {{"instr", EscapeXml(TFieldEffect::Instruction(run.Style))}}, content);
+            else if (!run.Style.Link.isEmpty())
+                xml += "<w:hyperlink r:id=\"" + Relate("hyperlink", EscapeXml(run.Style.Link), true) + "\">" + content + "</w:hyperlink>";
+            else
+                xml += content;
+        }
+        return Element("p", {}, xml);
+    }
+
+    QByteArray Drawing(const TRun& run) {
+        const auto picture = run.Picture->ForWriting(true);
+        const QByteArray number = QByteArray::number(++FLastId);
+        const QByteArray name = "media/image" + number + '.' + picture->Extension();
+        AddFile(name, (picture->IsMetafile() ? "image/x-" : "image/") + QByteArray(picture->Extension()), picture->Data());
+        const QByteArray extent = "cx=\"" + QByteArray::number(run.PictureSize.width() * EmuPerTwip) + "\" cy=\"" +
+                                  QByteArray::number(run.PictureSize.height() * EmuPerTwip) + "\"/>";
+        const QByteArray identity = "id=\"" + number + "\" name=\"Picture " + number + "\"/>";
+        return "<w:drawing><wp:inline><wp:extent " + extent + "<wp:docPr " + identity + "<a:graphic><a:graphicData uri=\"" +
+               Schemas + "drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr " + identity +
+               "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + Relate("image", name) +
+               "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+               extent + "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+               "</wp:inline></w:drawing>";
+    }
+
+    QByteArray Table(const TTable& table) {
+        const TTableGrid grid(table);
+        QByteArray xml = Element("tblPr", {},
+            Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
+            Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +
+            Element("tblCellMar", {}, Width("left", table.CellPadding) + Width("right", table.CellPadding)));
+        QByteArray columns;
+        for (int column = 0; column < grid.ColumnCount(); ++column)
+            columns += Element("gridCol", {{"w", grid.Width(column)}});
+        xml += Element("tblGrid", {}, columns);
+        for (size_t r = 0; r < table.Rows.size(); ++r) {
+            const TRow& row = table.Rows[r];
+            const int before = grid.Places[r].front().Column;
+            QByteArray cells = Element("trPr", {}, (before > 0 ? Value("gridBefore", before) : QByteArray()) +
+                                                       (row.Height > 0 ? Value("trHeight", row.Height) : QByteArray()));
+            for (size_t c = 0; c < row.Cells.size(); ++c)
+                cells += Cell(row.Cells[c], grid.Places[r][c]);
+            xml += Element("tr", {}, cells);
+        }
+        return Element("tbl", {}, xml);
+    }
+
+    QByteArray Cell(const TCell& cell, const TTableGrid::TPlace& place) {
+        QByteArray properties = Width("tcW", cell.Width);
+        if (place.ColumnSpan > 1)
+            properties += Value("gridSpan", place.ColumnSpan);
+        if (place.RowSpan != 1)
+            properties += Value("vMerge", place.RowSpan > 1 ? "restart" : "continue");
+        QByteArray borders;
+        for (int side = 0; side < SideCount; ++side)
+            borders += Border(side, cell.Borders[side]);
+        properties += Element("tcBorders", {}, borders) + Shading(cell.Background) +
+                      Value("vAlign", NameOf(CellAlignments, cell.Alignment));
+        return Element("tc", {}, Element("tcPr", {}, properties) + Story(cell.Content));
+    }
+
+    TZipWriter FZip;
+    QByteArray FContentTypes;
+    QByteArray FRelationships;
+    TCatalog<std::shared_ptr<const TList>> FLists;
+    int FLastId = 0;
+};
+
+} // namespace
+
+QByteArray WriteDocx(const TDocumentModel& model) {
+    return TDocxWriter().Write(model);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+
+QByteArray WriteDocx(const TDocumentModel& model);

@@ -1,0 +1,180 @@
+#include "richtext/docx/Properties.h"
+
+#include "base/Rounding.h"
+#include "base/XmlTokenizer.h"
+#include "richtext/docx/Vocabulary.h"
+
+#include <charconv>
+
+using namespace Docx;
+
+namespace {
+
+constexpr int AutomaticSpacing = 280;
+
+constexpr TName<double> Units[] = {{"", 1},      {"pt", 20},  {"in", 1440}, {"cm", 566.93},
+                                   {"mm", 56.693}, {"pc", 240}, {"px", 15},   {"%", 50}};
+
+constexpr TName<int> Highlights[] = {{"none", 0},      {"black", 1},      {"blue", 2},        {"cyan", 3},
+                                     {"green", 4},     {"magenta", 5},    {"red", 6},         {"yellow", 7},
+                                     {"white", 8},     {"darkBlue", 9},   {"darkCyan", 10},   {"darkGreen", 11},
+                                     {"darkMagenta", 12}, {"darkRed", 13}, {"darkYellow", 14}, {"darkGray", 15},
+                                     {"lightGray", 16}};
+
+bool IsTrue(std::string_view value) {
+    return value != "0" && value != "false" && value != "off";
+}
+
+QColor ColorOf(const TDocXMLItem& item, std::string_view attribute) {
+    const std::string_view text = TextOf(item, attribute);
+    QRgb rgb = 0;
+    return text.size() == 6 && std::from_chars(text.begin(), text.end(), rgb, 16).ptr == text.end() ? QColor(rgb) : QColor();
+}
+
+QColor ShadingOf(const TDocXMLItem& shading) {
+    const std::string_view pattern = TextOf(shading);
+    uint8_t percent = pattern == "solid" ? 100 : 0;
+    if (pattern.starts_with("pct"))
+        std::from_chars(pattern.begin() + 3, pattern.end(), percent);
+    return BlendShading(ColorOf(shading, "color"), ColorOf(shading, "fill"), percent * 100);
+}
+
+TBorder BorderOf(const TDocXMLItem& border) {
+    const bool isDrawn = TextOf(border) != "nil" && TextOf(border) != "none";
+    return TBorder::FromEighths(isDrawn ? std::max(NumberOf(border, "sz"), 2) : 0, ColorOf(border, "color"));
+}
+
+void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& style) {
+    const std::string_view themed = TextOf(fonts, "asciiTheme");
+    const QString font = themed.empty()                ? FromUtf8(fonts.Attribute("ascii").value_or(TextOf(fonts, "hAnsi")))
+                         : themed.starts_with("major") ? theme.Major
+                                                       : theme.Minor;
+    if (!font.isEmpty())
+        style.Font = font;
+}
+
+void ApplyIndents(const TDocXMLItem& indents, TParaStyle& style) {
+    style.LeftIndent = NumberOf(indents, "left", NumberOf(indents, "start", style.LeftIndent));
+    style.RightIndent = NumberOf(indents, "right", NumberOf(indents, "end", style.RightIndent));
+    style.FirstIndent = -NumberOf(indents, "hanging", -NumberOf(indents, "firstLine", style.FirstIndent));
+}
+
+void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
+    const auto space = [&](std::string_view own, std::string_view automatic, int inherited) {
+        return IsTrue(spacing.Attribute(automatic).value_or("0")) ? AutomaticSpacing : NumberOf(spacing, own, inherited);
+    };
+    style.SpaceBefore = space("before", "beforeAutospacing", style.SpaceBefore);
+    style.SpaceAfter = space("after", "afterAutospacing", style.SpaceAfter);
+    if (spacing.Attribute("line")) {
+        style.LineSpacing = NumberOf(spacing, "line");
+        style.LineRule = ValueOf(LineRules, spacing.Attribute("lineRule"));
+    }
+}
+
+void ApplyTabs(const TDocXMLItem& tabs, TParaStyle& style) {
+    for (const auto& tab : tabs.Items) {
+        if (TextOf(*tab) == "clear")
+            style.ClearTab(NumberOf(*tab, "pos"));
+        else if (TextOf(*tab) != "bar")
+            style.SetTab({NumberOf(*tab, "pos"), ValueOf(TabKinds, TextOf(*tab))});
+    }
+}
+
+} // namespace
+
+int NumberOf(const TDocXMLItem& item, std::string_view attribute, int fallback) {
+    constexpr double Largest = 1e9;
+    const std::string_view text = TextOf(item, attribute);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+    return error == std::errc() ? Round(std::clamp(value * ValueOf(Units, std::string_view(end, text.end())), -Largest, Largest))
+                                : fallback;
+}
+
+std::string_view TextOf(const TDocXMLItem& item, std::string_view attribute) {
+    return item.Attribute(attribute).value_or("");
+}
+
+bool IsOn(const TDocXMLItem& item) {
+    return item && IsTrue(TextOf(item));
+}
+
+void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme, TCharStyle& style) {
+    for (const auto& item : properties.Items) {
+        const std::string_view name = item->LocalName();
+        if (name == "rFonts")
+            ApplyFonts(*item, theme, style);
+        else if (name == "sz")
+            style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
+        else if (name == "color")
+            style.Color = ColorOf(*item, "val");
+        else if (name == "u")
+            style.Underline = !TextOf(*item).empty() && TextOf(*item) != "none";
+        else if (name == "dstrike")
+            style.Strike |= IsOn(*item);
+        else if (name == "vertAlign")
+            style.Script = ValueOf(Scripts, TextOf(*item));
+        else if (name == "highlight")
+            style.Background = IndexedColor(ValueOf(Highlights, TextOf(*item)));
+        else if (name == "shd" && !properties["highlight"])
+            style.Background = ShadingOf(*item);
+        else if (const auto flag = std::ranges::find(Switches, name, &TName<bool TCharStyle::*>::first); flag != std::end(Switches))
+            style.*flag->second = IsOn(*item);
+    }
+}
+
+void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) {
+    for (const auto& item : properties.Items) {
+        const std::string_view name = item->LocalName();
+        if (name == "jc")
+            style.Alignment = ValueOf(Alignments, TextOf(*item));
+        else if (name == "ind")
+            ApplyIndents(*item, style);
+        else if (name == "spacing")
+            ApplySpacing(*item, style);
+        else if (name == "tabs")
+            ApplyTabs(*item, style);
+        else if (name == "contextualSpacing")
+            style.ContextualSpacing = IsOn(*item);
+        else if (name == "pageBreakBefore")
+            style.PageBreakBefore = IsOn(*item);
+        else if (name == "bidi")
+            style.RightToLeft = IsOn(*item);
+        else if (name == "shd")
+            style.Background = ShadingOf(*item);
+        else if (name == "pBdr" && (*item)["bottom"])
+            style.RuleBelow = BorderOf((*item)["bottom"]).Width > 0;
+        else if (name == "outlineLvl")
+            style.SetOutlineLevel(NumberOf(*item));
+    }
+}
+
+void ApplyBorders(const TDocXMLItem& element, std::span<TBorder> borders) {
+    for (const auto& item : element.Items) {
+        const std::string_view name = item->LocalName();
+        const size_t side = std::ranges::find(Sides, name == "start" ? "left" : name == "end" ? "right" : name) - Sides;
+        if (side < borders.size())
+            borders[side] = BorderOf(*item);
+    }
+}
+
+void ApplyCellProperties(const TDocXMLItem& properties, TCell& cell) {
+    ApplyBorders(properties["tcBorders"], cell.Borders);
+    if (const TDocXMLItem& shading = properties["shd"])
+        cell.Background = ShadingOf(shading);
+    if (const TDocXMLItem& alignment = properties["vAlign"])
+        cell.Alignment = ValueOf(CellAlignments, TextOf(alignment));
+    cell.ContinuesAbove = properties["vMerge"] && TextOf(properties["vMerge"]) != "restart";
+}
+
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
+    const TDocXMLItem& size = properties["pgSz"];
+    const TDocXMLItem& margins = properties["pgMar"];
+    page.Size = {NumberOf(size, "w", page.Size.width()), NumberOf(size, "h", page.Size.height())};
+    page.Margins = {NumberOf(margins, "left", TwipsPerInch), NumberOf(margins, "top", TwipsPerInch),
+                    NumberOf(margins, "right", TwipsPerInch), NumberOf(margins, "bottom", TwipsPerInch)};
+    page.HeaderDistance = NumberOf(margins, "header", page.HeaderDistance);
+    page.FooterDistance = NumberOf(margins, "footer", page.FooterDistance);
+    page.HasTitlePage = IsOn(properties["titlePg"]);
+    page.Repair();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "readers/documents/DocXmlEngine.h"
+#include "richtext/model/Model.h"
+
+// What WordprocessingML's property elements do to the model's styles.
+
+/// The fonts that "major" and "minor" stand for.
+struct TThemeFonts {
+    QString Major;
+    QString Minor;
+};
+
+/// An attribute as a number. A length with a unit is given in twips.
+int NumberOf(const TDocXMLItem& item, std::string_view attribute = "val", int fallback = 0);
+std::string_view TextOf(const TDocXMLItem& item, std::string_view attribute = "val");
+
+/// Whether an on/off element is there and on.
+bool IsOn(const TDocXMLItem& item);
+
+void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme, TCharStyle& style);
+
+/// All but the list.
+void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style);
+void ApplyCellProperties(const TDocXMLItem& properties, TCell& cell);
+void ApplyBorders(const TDocXMLItem& element, std::span<TBorder> borders);
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page);

@@ -1,0 +1,155 @@
+#include "richtext/docx/Styles.h"
+
+#include "base/Limits.h"
+#include "base/XmlTokenizer.h"
+#include "richtext/docx/Vocabulary.h"
+
+namespace {
+
+template <class TKey> const TDocXMLItem* Find(const std::map<TKey, const TDocXMLItem*>& items, TKey key) {
+    const auto found = items.find(key);
+    return found == items.end() ? nullptr : found->second;
+}
+
+/// In a label, "%1" is the number of the first level.
+QString PatternOf(std::string_view text) {
+    QString pattern = FromUtf8(text);
+    for (int level = 0; level < ListLevelCount; ++level)
+        pattern.replace(u'%' + QString::number(level + 1), QChar(level));
+    return pattern;
+}
+
+int LevelOf(const TDocXMLItem& item, std::string_view attribute, int fallback = 0) {
+    return std::clamp(NumberOf(item, attribute, fallback), 0, ListLevelCount - 1);
+}
+
+} // namespace
+
+TDocxStyles::TDocxStyles(const TPackagePart& document) {
+    TDocXMLEngine theme;
+    LoadRelatedPart(document, "theme", theme);
+    const TDocXMLItem& fonts = theme.RootItem()["themeElements"]["fontScheme"];
+    FTheme = {FromUtf8(TextOf(fonts["majorFont"]["latin"], "typeface")), FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface"))};
+
+    FStylesPart.OnTag = [](const TDocXMLItem& item) { return item.LocalName() != "latentStyles"; };
+    LoadRelatedPart(document, "styles", FStylesPart);
+    for (const auto& style : FStylesPart.RootItem().Items) {
+        if (const std::string_view id = TextOf(*style, "styleId"); !id.empty())
+            FStyles[id] = style.get();
+        if (TextOf(*style, "default") == "1" || TextOf(*style, "default") == "true")
+            FDefaultStyles[TextOf(*style, "type")] = style.get();
+    }
+
+    LoadRelatedPart(document, "numbering", FNumberingPart);
+    for (const auto& item : FNumberingPart.RootItem().Items) {
+        if (item->LocalName() == "num")
+            FNumberElements[NumberOf(*item, "numId")] = item.get();
+        else if (item->LocalName() == "abstractNum")
+            FAbstractElements[NumberOf(*item, "abstractNumId")] = item.get();
+    }
+}
+
+const TStyleLayers& TDocxStyles::Chain(std::string_view id, std::string_view type) {
+    const TDocXMLItem* style = FStyles.contains(id) ? FStyles[id] : Find(FDefaultStyles, type);
+    TStyleLayers& chain = FChains[style];
+    if (chain.empty())
+        for (; style && chain.size() < Limits::MaxNesting; style = Find(FStyles, TextOf((*style)["basedOn"])))
+            chain.insert(chain.begin(), style);
+    return chain;
+}
+
+TCharStyle TDocxStyles::Format(TParagraph& paragraph, const TDocXMLItem& properties, const TStyleLayers& table) {
+    TParaStyle& style = paragraph.Style;
+    TCharStyle runStyle;
+    int listId = 0;
+    const auto apply = [&](const TDocXMLItem& paragraphProperties) {
+        if (const TDocXMLItem& list = paragraphProperties["numPr"]) {
+            listId = NumberOf(list["numId"], "val", listId);
+            ApplyNumbering(listId, LevelOf(list["ilvl"], "val", style.ListLevel), style);
+        }
+        ApplyParagraphProperties(paragraphProperties, style);
+    };
+    const TDocXMLItem& defaults = FStylesPart.RootItem()["docDefaults"];
+    const TStyleLayers& chain = Chain(TextOf(properties["pStyle"]), "paragraph");
+    const TStyleLayers documentLayers = {&defaults["pPrDefault"], &defaults["rPrDefault"]};
+    for (const TStyleLayers* layers : {&documentLayers, &table, &chain}) {
+        for (const TDocXMLItem* layer : *layers) {
+            apply((*layer)["pPr"]);
+            ApplyRunProperties((*layer)["rPr"], FTheme, runStyle);
+        }
+    }
+    apply(properties);
+    style.NamedStyle = qHash(&chain);
+    paragraph.MarkStyle = RunStyle(runStyle, properties["rPr"]);
+    return runStyle;
+}
+
+TCharStyle TDocxStyles::RunStyle(TCharStyle style, const TDocXMLItem& properties) {
+    if (const TDocXMLItem& named = properties["rStyle"])
+        for (const TDocXMLItem* layer : Chain(TextOf(named), "character"))
+            ApplyRunProperties((*layer)["rPr"], FTheme, style);
+    ApplyRunProperties(properties, FTheme, style);
+    return style;
+}
+
+void TDocxStyles::ApplyNumbering(int id, int level, TParaStyle& style) {
+    const TNumbering& numbering = Numbering(id);
+    // Leaving the list of a style leaves its indents too.
+    if (style.List && !numbering.List)
+        style.LeftIndent = style.FirstIndent = 0;
+    style.List = numbering.List;
+    style.ListLevel = level;
+    if (const TDocXMLItem* element = numbering.Levels[level])
+        ApplyParagraphProperties((*element)["pPr"], style);
+}
+
+void TDocxStyles::ReadLevel(const TDocXMLItem& element, TNumbering& numbering, TList& list) const {
+    const int index = LevelOf(element, "ilvl");
+    numbering.Levels[index] = &element;
+    TCharStyle label;
+    ApplyRunProperties(element["rPr"], FTheme, label);
+    TListLevel& level = list.Levels[index];
+    level.Format = Docx::ValueOf(Docx::NumberFormats, TextOf(element.Descendant("numFmt")));
+    level.Start = NumberOf(element["start"]);
+    level.TabFollows = element["suff"].Attribute("val").value_or("tab") == "tab";
+    level.SetPattern(PatternOf(TextOf(element["lvlText"])), label.Font);
+}
+
+const TDocxStyles::TNumbering& TDocxStyles::AbstractNumbering(int id) {
+    const auto [place, isNew] = FAbstractNumberings.try_emplace(id);
+    const TDocXMLItem* element = Find(FAbstractElements, id);
+    if (!isNew || !element)
+        return place->second;
+    // The levels may lie in the definition that a numbering style uses.
+    if (const TDocXMLItem* style = Find(FStyles, TextOf((*element)["numStyleLink"])))
+        if (const TDocXMLItem* number = Find(FNumberElements, NumberOf((*style)["pPr"]["numPr"]["numId"])))
+            if (const TDocXMLItem* linked = Find(FAbstractElements, NumberOf((*number)["abstractNumId"])))
+                element = linked;
+    const auto list = std::make_shared<TList>();
+    for (const auto& item : element->Items)
+        if (item->LocalName() == "lvl")
+            ReadLevel(*item, place->second, *list);
+    place->second.List = list;
+    return place->second;
+}
+
+const TDocxStyles::TNumbering& TDocxStyles::Numbering(int id) {
+    const auto [place, isNew] = FNumberings.try_emplace(id);
+    TNumbering& numbering = place->second;
+    const TDocXMLItem* element = Find(FNumberElements, id);
+    if (!isNew || !element || id == 0)
+        return numbering;
+    // Without overrides a list goes on counting where another of the same definition stopped.
+    numbering = AbstractNumbering(NumberOf((*element)["abstractNumId"]));
+    if (!numbering.List || !(element->Descendant("lvl") || element->Descendant("startOverride")))
+        return numbering;
+    const auto list = std::make_shared<TList>(*numbering.List);
+    for (const auto& change : element->Items) {
+        if (const TDocXMLItem& level = (*change)["lvl"])
+            ReadLevel(level, numbering, *list);
+        if (const TDocXMLItem& start = (*change)["startOverride"])
+            list->Levels[LevelOf(*change, "ilvl")].Start = NumberOf(start);
+    }
+    numbering.List = list;
+    return numbering;
+}

@@ -1,0 +1,136 @@
+#include "richtext/docx/TableReader.h"
+
+#include "richtext/docx/Vocabulary.h"
+
+#include <numeric>
+
+namespace {
+
+using TItems = std::vector<const TDocXMLItem*>;
+
+/// Widths of the type "pct" count fiftieths of a per cent.
+constexpr int FullWidth = 5000;
+
+/// Rows and cells may lie inside content controls and other wrappers.
+TItems Collect(const TDocXMLItem& parent, std::string_view name) {
+    TItems items;
+    for (const auto& item : parent.Items) {
+        if (item->LocalName() == name)
+            items.push_back(item.get());
+        else if (item->LocalName() != "tbl")
+            std::ranges::copy(Collect(*item, name), std::back_inserter(items));
+    }
+    return items;
+}
+
+/// 0 when the element leaves the width open.
+int WidthOf(const TDocXMLItem& element, int whole) {
+    const int value = std::clamp(NumberOf(element, "w"), 0, MaxLength);
+    const std::string_view type = element.Attribute("type").value_or("dxa");
+    return type == "pct" ? std::min(value, 2 * FullWidth) * whole / FullWidth : type == "dxa" ? value : 0;
+}
+
+class TDocxTableReader {
+public:
+    TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell)
+        : FElement(element), FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")),
+          FRows(Collect(element, "tr")), FReadCell(readCell) {
+        for (const TDocXMLItem* layer : FStyle)
+            ApplyTableProperties((*layer)["tblPr"]);
+        ApplyTableProperties(element["tblPr"]);
+        FWidth = WidthOf(element["tblPr"]["tblW"], availableWidth);
+        if (FWidth == 0)
+            FWidth = availableWidth;
+        for (const auto& column : element["tblGrid"].Items)
+            FGrid.push_back(std::clamp(NumberOf(*column, "w"), 0, MaxLength));
+    }
+
+    TTable Read() {
+        for (size_t index = 0; index < FRows.size(); ++index)
+            if (!(*FRows[index])["trPr"]["del"])
+                AppendRow(FTable, ReadRow(index), FBorders);
+        return std::move(FTable);
+    }
+
+private:
+    void ApplyTableProperties(const TDocXMLItem& properties) {
+        ApplyBorders(properties["tblBorders"], FBorders);
+        FIndent = NumberOf(properties["tblInd"], "w", FIndent);
+        FTable.CellPadding = std::clamp(NumberOf(properties["tblCellMar"]["left"], "w", FTable.CellPadding), 0, MaxLength);
+        if (const TDocXMLItem& alignment = properties["jc"])
+            FTable.Alignment = Docx::ValueOf(Docx::Alignments, TextOf(alignment));
+    }
+
+    int GridWidth(size_t column, size_t span) const {
+        if (column + span > FGrid.size())
+            return 0;
+        return int(std::min<int64_t>(std::accumulate(&FGrid[column], FGrid.data() + column + span, int64_t()), MaxLength));
+    }
+
+    TRow ReadRow(size_t index) {
+        const TDocXMLItem& properties = (*FRows[index])["trPr"];
+        size_t column = std::max(NumberOf(properties["gridBefore"]), 0);
+        TRow row = {FIndent - FTable.CellPadding + (column > 0 ? GridWidth(0, column) : 0), NumberOf(properties["trHeight"])};
+        const TItems cells = Collect(*FRows[index], "tc");
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const TDocXMLItem& own = (*cells[i])["tcPr"];
+            const size_t span = std::max(NumberOf(own["gridSpan"]), 1);
+            int width = GridWidth(column, span);
+            column += span;
+            if (width == 0)
+                width = WidthOf(own["tcW"], FWidth);
+            if (width == 0)
+                width = FWidth / int(cells.size());
+            if (own["hMerge"] && TextOf(own["hMerge"]) != "restart" && !row.Cells.empty()) {
+                row.Cells.back().Width = std::min(row.Cells.back().Width + width, MaxLength);
+                continue;
+            }
+            TCell& cell = row.Cells.emplace_back(TCell{width});
+            const TStyleLayers layers = LayersOf(index, i, cells.size());
+            for (const TDocXMLItem* layer : layers)
+                ApplyCellProperties((*layer)["tcPr"], cell);
+            ApplyCellProperties(own, cell);
+            cell.Content = FReadCell(*cells[i], layers, width);
+        }
+        return row;
+    }
+
+    /// The table's style, and then those of its conditional parts that the cell lies in.
+    TStyleLayers LayersOf(size_t row, size_t column, size_t columnCount) const {
+        enum { FirstRow = 0x20, LastRow = 0x40, FirstColumn = 0x80, LastColumn = 0x100, NoRowBands = 0x200, NoColumnBands = 0x400 };
+        const int look = QByteArray(FElement["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
+        const bool isHead = row == 0 && look & FirstRow;
+        const bool isOddRow = (row + bool(look & FirstRow)) % 2 == 0;
+        const bool isOddColumn = (column + bool(look & FirstColumn)) % 2 == 0;
+        const std::pair<std::string_view, bool> parts[] = {
+            {isOddColumn ? "band1Vert" : "band2Vert", !(look & NoColumnBands)},
+            {isOddRow ? "band1Horz" : "band2Horz", !(look & NoRowBands) && !isHead},
+            {"firstCol", column == 0 && look & FirstColumn},
+            {"lastCol", column + 1 == columnCount && look & LastColumn},
+            {"firstRow", isHead},
+            {"lastRow", row + 1 == FRows.size() && look & LastRow}};
+        TStyleLayers layers = FStyle;
+        for (const auto& [type, applies] : parts)
+            for (const TDocXMLItem* style : FStyle)
+                for (const auto& item : style->Items)
+                    if (applies && item->Attribute("type") == type)
+                        layers.push_back(item.get());
+        return layers;
+    }
+
+    const TDocXMLItem& FElement;
+    const TStyleLayers& FStyle;
+    TItems FRows;
+    const TCellReader& FReadCell;
+    TTable FTable;
+    TTableBorders FBorders;
+    std::vector<int> FGrid;
+    int FIndent = 0;
+    int FWidth = 0;
+};
+
+} // namespace
+
+TTable ReadDocxTable(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell) {
+    return TDocxTableReader(element, styles, availableWidth, readCell).Read();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "richtext/model/Lists.h"
+#include "richtext/model/Model.h"
+
+/// The names that WordprocessingML has for the model's values, for reading and for writing.
+namespace Docx {
+
+template <class TValue> using TName = std::pair<std::string_view, TValue>;
+
+// Where a value has several names, the first is written.
+constexpr TName<TAlignment> Alignments[] = {{"left", TAlignment::Left},    {"center", TAlignment::Center},
+                                            {"right", TAlignment::Right},  {"both", TAlignment::Justify},
+                                            {"end", TAlignment::Right},    {"distribute", TAlignment::Justify}};
+constexpr TName<TScript> Scripts[] = {
+    {"baseline", TScript::Normal}, {"superscript", TScript::Super}, {"subscript", TScript::Sub}};
+constexpr TName<TLineRule> LineRules[] = {
+    {"auto", TLineRule::Multiple}, {"atLeast", TLineRule::AtLeast}, {"exact", TLineRule::Exact}};
+constexpr TName<TTabKind> TabKinds[] = {{"left", TTabKind::Left},
+                                        {"center", TTabKind::Center},
+                                        {"right", TTabKind::Right},
+                                        {"decimal", TTabKind::Decimal},
+                                        {"end", TTabKind::Right}};
+constexpr TName<TCellAlignment> CellAlignments[] = {
+    {"top", TCellAlignment::Top}, {"center", TCellAlignment::Middle}, {"bottom", TCellAlignment::Bottom}};
+constexpr TName<TNumberFormat> NumberFormats[] = {
+    {"decimal", TNumberFormat::Decimal},         {"upperRoman", TNumberFormat::UpperRoman},
+    {"lowerRoman", TNumberFormat::LowerRoman},   {"upperLetter", TNumberFormat::UpperLetter},
+    {"lowerLetter", TNumberFormat::LowerLetter}, {"ordinal", TNumberFormat::Ordinal},
+    {"decimalZero", TNumberFormat::DecimalZero}, {"bullet", TNumberFormat::Bullet},
+    {"none", TNumberFormat::None}};
+
+/// In the order that the schema demands.
+constexpr TName<bool TCharStyle::*> Switches[] = {{"b", &TCharStyle::Bold},
+                                                  {"i", &TCharStyle::Italic},
+                                                  {"caps", &TCharStyle::Caps},
+                                                  {"smallCaps", &TCharStyle::SmallCaps},
+                                                  {"strike", &TCharStyle::Strike},
+                                                  {"vanish", &TCharStyle::Hidden}};
+
+/// In the order of TSide and TTableBorders.
+constexpr std::string_view Sides[] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+
+/// The first value for a name that is not known.
+template <class TValue, size_t Count>
+TValue ValueOf(const TName<TValue> (&names)[Count], std::optional<std::string_view> name) {
+    const auto found = std::ranges::find(names, name.value_or(""), &TName<TValue>::first);
+    return (found == std::end(names) ? names : found)->second;
+}
+
+template <class TValue, size_t Count> QByteArray NameOf(const TName<TValue> (&names)[Count], TValue value) {
+    const auto found = std::ranges::find(names, value, &TName<TValue>::second);
+    return (found == std::end(names) ? names : found)->first.data();
+}
+
+} // namespace Docx

@@ -1,0 +1,37 @@
+#include "richtext/model/FieldStack.h"
+
+#include "base/Limits.h"
+
+void TFieldStack::Begin() {
+    if (FFields.size() < Limits::MaxNesting)
+        FFields.emplace_back();
+}
+
+void TFieldStack::AddInstruction(QStringView text) {
+    if (!FFields.empty())
+        FFields.back().Instruction += text;
+}
+
+void TFieldStack::Separate() {
+    if (FFields.empty() || FFields.back().HasResult)
+        return;
+    FFields.back().Effect = TFieldEffect::Parse(FFields.back().Instruction);
+    FFields.back().HasResult = true;
+}
+
+void TFieldStack::End(TParagraph& paragraph, TCharStyle style) {
+    if (FFields.empty())
+        return;
+    const TField field = std::move(FFields.back());
+    FFields.pop_back();
+    if (field.HasResult || IsInInstruction())
+        return;
+    style.Field = TFieldEffect::Parse(field.Instruction).Field;
+    if (style.Field != TPageField::None)
+        paragraph.AddText(u"1", style);
+}
+
+void TFieldStack::ApplyTo(TCharStyle& style) const {
+    for (const TField& field : FFields)
+        field.Effect.ApplyTo(style);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+
+/// The fields that are open at a place in Word text. A field is an instruction, which is not shown, and a result.
+class TFieldStack {
+public:
+    void Begin();
+    void AddInstruction(QStringView text);
+    void Separate();
+
+    /// A page field that has no result yet gets one, in `style`, at the end of `paragraph`.
+    void End(TParagraph& paragraph, TCharStyle style);
+
+    bool IsInInstruction() const { return std::ranges::any_of(FFields, std::logical_not(), &TField::HasResult); }
+    void ApplyTo(TCharStyle& style) const;
+
+private:
+    struct TField {
+        QString Instruction;
+        TFieldEffect Effect;
+        bool HasResult = false;
+    };
+
+    std::vector<TField> FFields;
+};
