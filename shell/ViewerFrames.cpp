@@ -1,6 +1,7 @@
 #include "shell/ViewerFrames.h"
 
 // Text documents
+#include "frames/text/UTextFrame.h"
 
 // PDF
 
@@ -47,6 +48,7 @@ struct TViewerRow {
 // A row reads {TViewerKind::Pdf, Create<TPDFFrame>}.
 constexpr TViewerRow Viewers[] = {
     // Text documents
+    {TViewerKind::Text, Create<TTextFrame>},
 
     // PDF, and the previews in iWork packages
 

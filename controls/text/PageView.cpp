@@ -12,7 +12,6 @@ constexpr double ScreenDpi = 96;
 constexpr int PageGap = 14;
 constexpr int FlowMargin = 10;
 constexpr int ScrollStep = 20;
-constexpr int ZoomStep = 10;
 constexpr double MinFlowWidth = 100;
 constexpr QRgb LightDesk = 0xD4D6DA;
 constexpr QRgb DarkDesk = 0x333333;
@@ -84,6 +83,7 @@ void TPageView::KeepingPlace(const std::function<void()>& change) {
 
 void TPageView::SetViewMode(TViewMode mode) {
     KeepingPlace([&] { FViewMode = mode; });
+    emit ViewModeChanged();
 }
 
 void TPageView::SetZoomFactor(int zoom) {

@@ -16,6 +16,7 @@ class TPageView : public QAbstractScrollArea {
 public:
     static constexpr int MinZoom = 10;
     static constexpr int MaxZoom = 1000;
+    static constexpr int ZoomStep = 10;
 
     explicit TPageView(QWidget* parent = nullptr);
     ~TPageView() override;
@@ -47,6 +48,7 @@ public:
 signals:
     /// The zoom, the scroll position or the extent of the document has changed.
     void ViewChanged();
+    void ViewModeChanged();
 
 protected:
     /// What to paint beside the text: the selection.

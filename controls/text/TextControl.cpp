@@ -34,6 +34,11 @@ constexpr std::pair<QKeySequence::StandardKey, QTextCursor::MoveOperation> Delet
     {QKeySequence::DeleteEndOfWord, QTextCursor::NextWord},
     {QKeySequence::DeleteStartOfWord, QTextCursor::PreviousWord}};
 
+constexpr std::pair<QKeySequence::StandardKey, bool TCharStyle::*> FormatKeys[] = {
+    {QKeySequence::Bold, &TCharStyle::Bold},
+    {QKeySequence::Italic, &TCharStyle::Italic},
+    {QKeySequence::Underline, &TCharStyle::Underline}};
+
 constexpr struct {
     TEditCommand Command;
     QKeySequence::StandardKey Key;
@@ -189,18 +194,10 @@ bool TTextControl::HandleMoveKey(const QKeyEvent& event) {
 }
 
 bool TTextControl::HandleFormatKey(const QKeyEvent& event) {
-    const TCharStyle style = FEditor.CharStyle();
-    QTextCharFormat format;
-    if (event.matches(QKeySequence::Bold))
-        format.setFontWeight(style.Bold ? QFont::Normal : QFont::Bold);
-    else if (event.matches(QKeySequence::Italic))
-        format.setFontItalic(!style.Italic);
-    else if (event.matches(QKeySequence::Underline))
-        format.setFontUnderline(!style.Underline);
-    else
-        return false;
-    FEditor.MergeCharFormat(format);
-    return true;
+    const auto format = std::ranges::find_if(FormatKeys, [&](const auto& key) { return event.matches(key.first); });
+    if (format != std::end(FormatKeys))
+        FEditor.Toggle(format->second);
+    return format != std::end(FormatKeys);
 }
 
 bool TTextControl::HandleEditKey(const QKeyEvent& event) {

@@ -205,6 +205,8 @@ void TTextEditor::Undo() {
 }
 
 void TTextEditor::Redo() {
+    if (!FDocument->isRedoAvailable())
+        return;
     FDocument->redo(&FCursor);
     FinishEdit();
 }
@@ -226,6 +228,18 @@ void TTextEditor::MergeCharFormat(const QTextCharFormat& format) {
         return Edit([&] { FCursor.mergeCharFormat(format); });
     FCursor.mergeCharFormat(format);
     emit CursorChanged();
+}
+
+void TTextEditor::Toggle(bool TCharStyle::*flag) {
+    const bool on = !(CharStyle().*flag);
+    QTextCharFormat format;
+    if (flag == &TCharStyle::Bold)
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    else if (flag == &TCharStyle::Italic)
+        format.setFontItalic(on);
+    else
+        format.setFontUnderline(on);
+    MergeCharFormat(format);
 }
 
 void TTextEditor::ChangeParagraphs(const std::function<void(TParaStyle&)>& change) {

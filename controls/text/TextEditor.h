@@ -45,6 +45,10 @@ public:
 
     /// Formats the selection, or else what is typed next.
     void MergeCharFormat(const QTextCharFormat& format);
+
+    /// Switches Bold, Italic or Underline over.
+    void Toggle(bool TCharStyle::*flag);
+
     void ChangeParagraphs(const std::function<void(TParaStyle&)>& change);
 
     /// Makes the selected paragraphs a list of that format, or ordinary ones again if they are.

@@ -18,6 +18,7 @@ const std::vector<TVerb> Verbs = {
     {"mail", 1, "FILE", RunMail},
     {"save", 2, "FILE OUT", RunSave},
     {"sheet", 1, "FILE [--recalc]", RunSheet},
+    {"text", 1, "FILE", RunText},
     {"window", 1, "FILE [SHOT.png] [--skin light|dark] [--language 0..7]", RunWindow},
 };
 

@@ -5,6 +5,7 @@
 // Each of these loads a file as its frame does, and writes it as the frame's Save As does.
 
 // Text documents
+void SaveText(const QString& filePath, const QString& outPath);
 
 // PDF
 
@@ -30,6 +31,7 @@ struct TSaver {
 
 const std::vector<TSaver> Savers = {
     // Text documents
+    {TViewerKind::Text, SaveText},
 
     // PDF
 

@@ -9,6 +9,7 @@ void RunImage(const QStringList& arguments);
 void RunMail(const QStringList& arguments);
 void RunSave(const QStringList& arguments);
 void RunSheet(const QStringList& arguments);
+void RunText(const QStringList& arguments);
 void RunWindow(const QStringList& arguments);
 
 /// Appends to standard output.

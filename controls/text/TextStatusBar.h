@@ -1,0 +1,23 @@
+#pragma once
+
+#include "controls/text/TextControl.h"
+#include "services/ToolStrip.h"
+
+class QLabel;
+
+/// Says where the caret of a text control is. A frame may add controls of its own to the end of Row().
+class TTextStatusBar : public TToolStrip {
+public:
+    explicit TTextStatusBar(TTextControl& control, QWidget* parent = nullptr);
+
+private:
+    void ShowPlace();
+    void ShowPage();
+
+    TTextControl& FControl;
+    QLabel* FPage;
+    QLabel* FSection;
+    QLabel* FLine;
+    QLabel* FColumn;
+    int FCaretPage = 0;
+};

@@ -1,0 +1,103 @@
+#include "frames/text/TextFiles.h"
+
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "base/MappedFile.h"
+#include "base/Paths.h"
+#include "platform/process/HelperProcess.h"
+#include "readers/documents/FictionBook.h"
+#include "readers/documents/WordPerfectFile.h"
+#include "richtext/DocumentFormats.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+namespace {
+
+constexpr struct {
+    const char* Title;
+    const char* Extension;
+    TDocumentFormat Format;
+} SaveFormats[] = {{"Microsoft Word", "docx", TDocumentFormat::Docx},
+                   {"Microsoft Word 97-2003", "doc", TDocumentFormat::Doc},
+                   {"PDF", "pdf", TDocumentFormat::Pdf},
+                   {"Rich Text", "rtf", TDocumentFormat::Rtf},
+                   {"Plain Text", "txt", TDocumentFormat::Text},
+                   {"HTML", "html", TDocumentFormat::Html}};
+
+const QStringList WordProcessingExtensions = {".rtf", ".doc", ".dot", ".docx", ".dotx", ".docm", ".dotm"};
+
+constexpr int WorksMilliseconds = 15000;
+constexpr qint64 MaxWorksOutput = 64 << 20;
+
+/// Beyond this, the laid-out text would not fit into memory. The side views show a file of any size.
+constexpr size_t MaxTextFileSize = 64 << 20;
+
+QByteArray ConvertWorksDocument(const QString& filePath) {
+    constexpr int PollMilliseconds = 100;
+    THelperProcess converter;
+    converter.setStandardErrorFile(QProcess::nullDevice());
+    converter.Launch("wps2html", {QFileInfo(filePath).absoluteFilePath()});
+    const QDeadlineTimer deadline(WorksMilliseconds);
+    while (converter.state() != QProcess::NotRunning && !converter.waitForFinished(PollMilliseconds))
+        if (deadline.hasExpired() || converter.bytesAvailable() > MaxWorksOutput)
+            throw EFormatError("The Works document could not be converted in time.");
+    const QByteArray html = converter.readAllStandardOutput();
+    if (!converter.Succeeded() || html.isEmpty() || html.startsWith("ERROR: Unsupported file format!"))
+        throw EFormatError("The file is not a Works document that can be read.");
+    return html;
+}
+
+QString TextOf(TMSWBaseDocument& reader, const QString& filePath) {
+    reader.FileName = filePath;
+    reader.Execute();
+    return reader.Text().Text();
+}
+
+void LoadOwnFormat(TRichDocument& document, const QString& filePath) {
+    const TMappedFile file(filePath);
+    const TBytes bytes = file.Bytes();
+    const bool isText = !WordProcessingExtensions.contains(LowerFileExt(filePath));
+    const TDocumentFormat format = isText ? TDocumentFormat::Text : DetectDocumentFormat(bytes);
+    if (format == TDocumentFormat::Text) {
+        if (bytes.size() > MaxTextFileSize)
+            throw EFormatError("The file is too large to be shown as a document.");
+        document.SetBaseFont("Courier New", 10);
+    }
+    AppendDocument(document, bytes, format);
+}
+
+} // namespace
+
+std::unique_ptr<TRichDocument> LoadTextDocument(const QString& filePath) {
+    auto document = std::make_unique<TRichDocument>();
+    const QString extension = LowerFileExt(filePath);
+    if (extension == u".wps") {
+        document->AppendHtml(QString::fromUtf8(ConvertWorksDocument(filePath)));
+    } else if (extension == u".wpd") {
+        TWordPerfectFile reader;
+        document->AppendText(TextOf(reader, filePath));
+    } else if (extension == u".fb2") {
+        TFictionBook reader;
+        document->AppendText(TextOf(reader, filePath));
+        if (!reader.HasBook())
+            throw EFormatError("The file is not a FictionBook.");
+    } else {
+        LoadOwnFormat(*document, filePath);
+    }
+    return document;
+}
+
+std::vector<TFileFilter> TextDocumentFilters() {
+    std::vector<TFileFilter> filters;
+    for (const auto& format : SaveFormats)
+        filters.push_back({format.Title, {format.Extension}});
+    return filters;
+}
+
+void SaveTextDocument(TRichDocument& document, const QString& filePath) {
+    for (const auto& format : SaveFormats)
+        if (LowerFileExt(filePath).mid(1) == QLatin1String(format.Extension))
+            return SaveFile(filePath, WriteDocument(document, format.Format));
+    ThrowNoWriter(filePath);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "richtext/document/RichDocument.h"
+#include "services/FileDialogs.h"
+
+// How the viewer opens and saves a text document. The text frame and lxprobe both go through here.
+
+/// Reads a file as its extension says, and a word-processing file as its content says. Throws EError.
+std::unique_ptr<TRichDocument> LoadTextDocument(const QString& filePath);
+
+/// The entries of the Save As dialog.
+std::vector<TFileFilter> TextDocumentFilters();
+
+/// Saves in the format that the extension names. Throws EError.
+void SaveTextDocument(TRichDocument& document, const QString& filePath);
