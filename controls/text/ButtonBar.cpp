@@ -31,7 +31,8 @@ void ShowText(QComboBox& box, const QString& text) {
 
 } // namespace
 
-TButtonBar::TButtonBar(TTextControl& control, QWidget* parent) : TToolStrip(parent), FControl(control), FEditor(control.Editor()) {
+TButtonBar::TButtonBar(TTextControl& control, QWidget* parent)
+    : TToolStrip(parent), FControl(control), FEditor(control.Editor()) {
     // In a narrow window the last buttons are cut off, rather than holding the window open.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     AddFontBoxes();
@@ -43,11 +44,13 @@ TButtonBar::TButtonBar(TTextControl& control, QWidget* parent) : TToolStrip(pare
     AddZoomBox();
     Row()->addStretch();
     connect(&FEditor, &TTextEditor::CursorChanged, this, &TButtonBar::ShowState);
-    connect(&FControl, &TPageView::ViewChanged, this, [this] { ShowText(*FZoomBox, QString::number(FControl.ZoomFactor()) + u'%'); });
+    connect(&FControl, &TPageView::ViewChanged, this,
+            [this] { ShowText(*FZoomBox, QString::number(FControl.ZoomFactor()) + u'%'); });
     ShowState();
 }
 
-QComboBox* TButtonBar::AddBox(int hint, int widthInCharacters, const QStringList& items, const std::function<void(const QString&)>& apply) {
+QComboBox* TButtonBar::AddBox(int hint, int widthInCharacters, const QStringList& items,
+                              const std::function<void(const QString&)>& apply) {
     auto* box = new QComboBox;
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -74,7 +77,8 @@ QComboBox* TButtonBar::AddBox(int hint, int widthInCharacters, const QStringList
     return box;
 }
 
-void TButtonBar::AddToggle(const QString& icon, int hint, const std::function<bool()>& isOn, const std::function<void()>& apply) {
+void TButtonBar::AddToggle(const QString& icon, int hint, const std::function<bool()>& isOn,
+                           const std::function<void()>& apply) {
     QToolButton* button = AddButton(icon, GetLocalizedString(hint));
     button->setCheckable(true);
     connect(button, &QToolButton::clicked, this, apply);
@@ -87,23 +91,27 @@ void TButtonBar::AddFontBoxes() {
         format.setFontFamilies(FontFamilies(font));
         FEditor.MergeCharFormat(format);
     });
-    FSizeBox = AddBox(591, 3, QStringLiteral("8 9 10 11 12 14 16 18 20 24 28 36 48 72").split(u' '), [this](QString size) {
-        const int halfPoints = Round(2 * size.replace(u',', u'.').toDouble());
-        QTextCharFormat format;
-        format.setFontPointSize(ToFormat(TCharStyle{.HalfPoints = halfPoints}).fontPointSize());
-        if (halfPoints > 0)
-            FEditor.MergeCharFormat(format);
-    });
+    FSizeBox =
+        AddBox(591, 3, QStringLiteral("8 9 10 11 12 14 16 18 20 24 28 36 48 72").split(u' '), [this](QString size) {
+            const int halfPoints = Round(2 * size.replace(u',', u'.').toDouble());
+            QTextCharFormat format;
+            format.setFontPointSize(ToFormat(TCharStyle{.HalfPoints = halfPoints}).fontPointSize());
+            if (halfPoints > 0)
+                FEditor.MergeCharFormat(format);
+        });
 }
 
 void TButtonBar::AddCharacterButtons() {
-    for (int hint = 592; const auto& [icon, flag] : {std::pair{"bold", &TCharStyle::Bold}, {"italic", &TCharStyle::Italic},
-                                                      {"underline", &TCharStyle::Underline}})
-        AddToggle(icon, hint++, [this, member = flag] { return FEditor.CharStyle().*member; },
-                  [this, member = flag] { FEditor.Toggle(member); });
+    for (int hint = 592;
+         const auto& [icon, flag] :
+         {std::pair{"bold", &TCharStyle::Bold}, {"italic", &TCharStyle::Italic}, {"underline", &TCharStyle::Underline}})
+        AddToggle(
+            icon, hint++, [this, member = flag] { return FEditor.CharStyle().*member; },
+            [this, member = flag] { FEditor.Toggle(member); });
     connect(AddButton("text-color", GetLocalizedString(595)), &QToolButton::clicked, this, [this] {
         const QColor current = FEditor.CharStyle().Color;
-        const QColor color = QColorDialog::getColor(current.isValid() ? current : Qt::black, this, GetLocalizedString(595));
+        const QColor color =
+            QColorDialog::getColor(current.isValid() ? current : Qt::black, this, GetLocalizedString(595));
         QTextCharFormat format;
         format.setForeground(color);
         if (color.isValid())
@@ -114,14 +122,16 @@ void TButtonBar::AddCharacterButtons() {
 void TButtonBar::AddParagraphButtons() {
     for (const auto& button : AlignmentButtons) {
         const TAlignment alignment = button.Alignment;
-        AddToggle(button.Icon, button.Hint, [this, alignment] { return FEditor.ParaStyle().Alignment == alignment; },
-                  [this, alignment] { FEditor.ChangeParagraphs([&](TParaStyle& style) { style.Alignment = alignment; }); });
+        AddToggle(
+            button.Icon, button.Hint, [this, alignment] { return FEditor.ParaStyle().Alignment == alignment; },
+            [this, alignment] { FEditor.ChangeParagraphs([&](TParaStyle& style) { style.Alignment = alignment; }); });
     }
     AddSeparator();
     for (const TNumberFormat format : {TNumberFormat::Bullet, TNumberFormat::Decimal}) {
         const bool isBullet = format == TNumberFormat::Bullet;
-        AddToggle(isBullet ? "list-bullets" : "list-numbers", isBullet ? 600 : 601,
-                  [this, format] { return FEditor.IsInList(format); }, [this, format] { FEditor.ToggleList(format); });
+        AddToggle(
+            isBullet ? "list-bullets" : "list-numbers", isBullet ? 600 : 601,
+            [this, format] { return FEditor.IsInList(format); }, [this, format] { FEditor.ToggleList(format); });
     }
 }
 

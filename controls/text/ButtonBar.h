@@ -17,8 +17,10 @@ private:
     void AddZoomBox();
 
     /// `apply` gets the text that the user has chosen or typed.
-    QComboBox* AddBox(int hint, int widthInCharacters, const QStringList& items, const std::function<void(const QString&)>& apply);
-    void AddToggle(const QString& icon, int hint, const std::function<bool()>& isOn, const std::function<void()>& apply);
+    QComboBox* AddBox(int hint, int widthInCharacters, const QStringList& items,
+                      const std::function<void(const QString&)>& apply);
+    void AddToggle(const QString& icon, int hint, const std::function<bool()>& isOn,
+                   const std::function<void()>& apply);
     void ShowState();
 
     TTextControl& FControl;

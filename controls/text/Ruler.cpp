@@ -38,7 +38,8 @@ std::pair<double, double> TRuler::TextEdges() const {
         const TParaStyle style = FControl.Editor().ParaStyle();
         left = document.documentLayout()->blockBoundingRect(block).left();
         const QTextLine line = block.layout()->lineAt(0);
-        right = left + (block.layout()->lineCount() > 0 ? line.rect().right() : 0) + style.RightIndent / TRichDocument::TwipsPerLayoutUnit;
+        right = left + (block.layout()->lineCount() > 0 ? line.rect().right() : 0) +
+                style.RightIndent / TRichDocument::TwipsPerLayoutUnit;
     }
     return {FControl.ToViewport({left, 0}).x(), FControl.ToViewport({right, 0}).x()};
 }
@@ -99,11 +100,13 @@ void TRuler::PaintScale(QPainter& painter, double origin) const {
     painter.setPen(palette().text().color());
     const double paperLeft = FControl.ToViewport({}).x();
     const double paperRight = FControl.ToViewport({FControl.Document().pageSize().width(), 0}).x();
-    for (int i = int((std::max(paperLeft, 0.0) - origin) / step); origin + i * step < std::min<double>(paperRight, width()); ++i) {
+    for (int i = int((std::max(paperLeft, 0.0) - origin) / step);
+         origin + i * step < std::min<double>(paperRight, width()); ++i) {
         const int x = qRound(origin + i * step);
         const int reach = i % (steps / 2) == 0 ? 2 : 0;
         if (i % numberEvery == 0 && i != 0)
-            painter.drawText(QRect(x - Height, 0, 2 * Height, Height), Qt::AlignCenter, QString::number(std::abs(i) / steps));
+            painter.drawText(QRect(x - Height, 0, 2 * Height, Height), Qt::AlignCenter,
+                             QString::number(std::abs(i) / steps));
         else if (step >= MinStepPixels && i != 0)
             painter.drawLine(x, Height / 2 - reach - 1, x, Height / 2 + reach);
     }
@@ -157,12 +160,14 @@ void TRuler::mousePressEvent(QMouseEvent* event) {
 void TRuler::mouseMoveEvent(QMouseEvent* event) {
     if (!FDrag)
         return;
-    FDrag = {FDrag->From, PositionAt(event->position().x()), std::abs(event->position().y() - Height / 2.0) > Height, true};
+    FDrag = {FDrag->From, PositionAt(event->position().x()), std::abs(event->position().y() - Height / 2.0) > Height,
+             true};
     update();
 }
 
 void TRuler::mouseReleaseEvent(QMouseEvent*) {
     const std::optional<TDrag> drag = std::exchange(FDrag, {});
     if (drag && drag->HasChanged)
-        FControl.Editor().ChangeParagraphs([&, textWidth = TextWidth()](TParaStyle& style) { Apply(*drag, textWidth, style); });
+        FControl.Editor().ChangeParagraphs(
+            [&, textWidth = TextWidth()](TParaStyle& style) { Apply(*drag, textWidth, style); });
 }

@@ -39,7 +39,8 @@ int LinesAbove(QTextBlock block, double caretTop, double pageTop) {
 } // namespace
 
 TTextStatusBar::TTextStatusBar(TTextControl& control, QWidget* parent)
-    : TToolStrip(parent, Qt::TopEdge), FControl(control), FPage(new QLabel), FSection(new QLabel), FLine(new QLabel), FColumn(new QLabel) {
+    : TToolStrip(parent, Qt::TopEdge), FControl(control), FPage(new QLabel), FSection(new QLabel), FLine(new QLabel),
+      FColumn(new QLabel) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Row()->addSpacing(4);
     for (QLabel* label : {FPage, FSection, FLine, FColumn}) {
@@ -68,5 +69,6 @@ void TTextStatusBar::ShowPlace() {
 }
 
 void TTextStatusBar::ShowPage() {
-    Show(*FPage, 368, QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1)));
+    Show(*FPage, 368,
+         QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1)));
 }

@@ -21,8 +21,11 @@ namespace {
 
 using TSummary = TWordSummaryInformation;
 
-constexpr std::pair<int, QString TSummary::*> TextProperties[] = {
-    {88, &TSummary::Title}, {89, &TSummary::Subject}, {90, &TSummary::Author}, {91, &TSummary::Keywords}, {92, &TSummary::Comments}};
+constexpr std::pair<int, QString TSummary::*> TextProperties[] = {{88, &TSummary::Title},
+                                                                  {89, &TSummary::Subject},
+                                                                  {90, &TSummary::Author},
+                                                                  {91, &TSummary::Keywords},
+                                                                  {92, &TSummary::Comments}};
 constexpr std::pair<int, int TSummary::*> CountProperties[] = {{93, &TSummary::PageCount}, {318, &TSummary::WordCount}};
 
 /// By language, in pixels.
@@ -41,8 +44,9 @@ void TTextFrame::SetupFrame() {
     EnableRedo(false);
     FControl = new TTextControl;
     connect(&FControl->Editor(), &TTextEditor::Edited, this, [this] {
-FShouldAskForSave = true;
-EnableRedo(FControl->Document().isRedoAvailable()); });
+        FShouldAskForSave = true;
+        EnableRedo(FControl->Document().isRedoAvailable());
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(0);
@@ -95,7 +99,9 @@ void TTextFrame::GetFileInfo(TFileInfoGroup& group) {
     try {
         reader->Execute();
     } catch (const EError& error) {
-        qCDebug(Log) << (LowerFileExt(FFilePath) == u".doc" ? "Exception opening MSWordDocument" : "Exception opening MSWordXDocument") << error.Message();
+        qCDebug(Log) << (LowerFileExt(FFilePath) == u".doc" ? "Exception opening MSWordDocument"
+                                                            : "Exception opening MSWordXDocument")
+                     << error.Message();
         return;
     }
     const TSummary& summary = reader->SummaryInformation;

@@ -104,9 +104,7 @@ QString TMSWBaseDocument::Converted(TWordSysChar kind, const QString& value, QSt
 }
 
 QString GetHTMLFontSize(int points) {
-    constexpr struct {
-        int From, To, Size;
-    } Sizes[] = {{6, 7, 1}, {8, 9, 2}, {14, 17, 4}, {18, 23, 5}, {24, 35, 6}};
+    constexpr struct { int From, To, Size; } Sizes[] = {{6, 7, 1}, {8, 9, 2}, {14, 17, 4}, {18, 23, 5}, {24, 35, 6}};
     for (const auto& row : Sizes)
         if (points >= row.From && points <= row.To)
             return QString::number(row.Size);

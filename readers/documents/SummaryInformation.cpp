@@ -10,16 +10,16 @@ using TSummary = TWordSummaryInformation;
 using TField = std::variant<QString TSummary::*, int TSummary::*, QDateTime TSummary::*>;
 
 const std::map<uint32_t, TField> SummaryFields = {
-    {2, &TSummary::Title},        {3, &TSummary::Subject},    {4, &TSummary::Author},     {5, &TSummary::Keywords},
-    {6, &TSummary::Comments},     {7, &TSummary::Template},   {8, &TSummary::LastAuthor}, {9, &TSummary::RevNumber},
-    {10, &TSummary::EditTime},    {11, &TSummary::LastPrinted}, {12, &TSummary::Created}, {13, &TSummary::LastSaved},
-    {14, &TSummary::PageCount},   {15, &TSummary::WordCount}, {16, &TSummary::CharCount}, {18, &TSummary::AppName}};
+    {2, &TSummary::Title},      {3, &TSummary::Subject},      {4, &TSummary::Author},     {5, &TSummary::Keywords},
+    {6, &TSummary::Comments},   {7, &TSummary::Template},     {8, &TSummary::LastAuthor}, {9, &TSummary::RevNumber},
+    {10, &TSummary::EditTime},  {11, &TSummary::LastPrinted}, {12, &TSummary::Created},   {13, &TSummary::LastSaved},
+    {14, &TSummary::PageCount}, {15, &TSummary::WordCount},   {16, &TSummary::CharCount}, {18, &TSummary::AppName}};
 
 const std::map<uint32_t, TField> DocSummaryFields = {
-    {2, &TSummary::Category},         {3, &TSummary::PresentationTarget}, {4, &TSummary::ByteCount},
-    {5, &TSummary::LineCount},        {6, &TSummary::ParagraphCount},     {7, &TSummary::SlideCount},
-    {8, &TSummary::NoteCount},        {9, &TSummary::HiddenSlideCount},   {10, &TSummary::MMClipCount},
-    {14, &TSummary::Manager},         {15, &TSummary::Company},           {17, &TSummary::CharCount2}};
+    {2, &TSummary::Category},  {3, &TSummary::PresentationTarget}, {4, &TSummary::ByteCount},
+    {5, &TSummary::LineCount}, {6, &TSummary::ParagraphCount},     {7, &TSummary::SlideCount},
+    {8, &TSummary::NoteCount}, {9, &TSummary::HiddenSlideCount},   {10, &TSummary::MMClipCount},
+    {14, &TSummary::Manager},  {15, &TSummary::Company},           {17, &TSummary::CharCount2}};
 
 enum class TValueType : uint16_t { Int16 = 2, Int32 = 3, Text = 30, WideText = 31, FileTime = 64 };
 

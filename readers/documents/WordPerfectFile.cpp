@@ -115,7 +115,8 @@ void TWordPerfectFile::ReadIndex(TByteReader in) {
         const TWPDHeaderPacket packet = {id, entry.U8(), entry.At(10).U32(), hasChildren};
         HeaderPacketList.push_back(packet);
         // Nothing shows a font's name, so a packet that is too short for one does no harm.
-        if (!IsOneOf(packet.PacketType, {0x20, 0x55}) || uint64_t(packet.PacketPosition) + FontNameOffset + 2 > in.Size())
+        if (!IsOneOf(packet.PacketType, {0x20, 0x55}) ||
+            uint64_t(packet.PacketPosition) + FontNameOffset + 2 > in.Size())
             continue;
         TByteReader name = in.At(uint64_t(packet.PacketPosition) + FontNameOffset);
         const uint16_t length = std::min(name.U16(), MaxFontName);
@@ -216,8 +217,10 @@ QString TWordPerfectFile::Margin(uint8_t subfunction, TByteReader data) const {
 
 QString TWordPerfectFile::Justification(uint8_t subfunction, TByteReader data) {
     constexpr uint8_t SetJustification = 5;
-    constexpr TMarkup Kinds[] = {
-        {"", "\\pard\\ql ", "left"}, {"", "\\pard\\qj ", "center"}, {"", "\\pard\\qc ", "center"}, {"", "\\pard\\qr ", "right"}};
+    constexpr TMarkup Kinds[] = {{"", "\\pard\\ql ", "left"},
+                                 {"", "\\pard\\qj ", "center"},
+                                 {"", "\\pard\\qc ", "center"},
+                                 {"", "\\pard\\qr ", "right"}};
     if (subfunction != SetJustification)
         return {};
     const QString closing = LastJustify.isEmpty() ? QString() : "</" + std::exchange(LastJustify, {}) + u'>';

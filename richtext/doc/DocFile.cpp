@@ -24,7 +24,8 @@ TDocFile::TDocFile(TBytes file) {
 TBytes TDocFile::TableAndRest(TWordTable table) const {
     const TFIB::TRange range = Fib.Table(table);
     const TBytes stream = AsBytes(TableStream);
-    return range.Size > 0 && uint64_t(range.Offset) + range.Size <= stream.size() ? stream.subspan(range.Offset) : TBytes();
+    return range.Size > 0 && uint64_t(range.Offset) + range.Size <= stream.size() ? stream.subspan(range.Offset)
+                                                                                  : TBytes();
 }
 
 TBytes TDocFile::Table(TWordTable table) const {
@@ -40,7 +41,8 @@ TFormattingPages::TFormattingPages(const TDocFile& file, TWordTable table) {
         pages.insert(index.Entry(i).U32() & PageNumberMask);
     for (const uint64_t page : pages)
         ReadOptionalPart([&] {
-            ReadPage(TByteReader(AsBytes(file.MainStream)).At(page * PageSize).Bytes(PageSize), table == TWordTable::ParagraphPages);
+            ReadPage(TByteReader(AsBytes(file.MainStream)).At(page * PageSize).Bytes(PageSize),
+                     table == TWordTable::ParagraphPages);
         });
     std::ranges::stable_sort(FRanges, {}, &TRange::Start);
 }

@@ -6,9 +6,9 @@
 namespace {
 
 constexpr std::pair<TSprm, bool TCharStyle::*> Toggles[] = {
-    {TSprm::Bold, &TCharStyle::Bold},           {TSprm::Italic, &TCharStyle::Italic},
-    {TSprm::Strike, &TCharStyle::Strike},       {TSprm::SmallCaps, &TCharStyle::SmallCaps},
-    {TSprm::Caps, &TCharStyle::Caps},           {TSprm::Hidden, &TCharStyle::Hidden}};
+    {TSprm::Bold, &TCharStyle::Bold},     {TSprm::Italic, &TCharStyle::Italic},
+    {TSprm::Strike, &TCharStyle::Strike}, {TSprm::SmallCaps, &TCharStyle::SmallCaps},
+    {TSprm::Caps, &TCharStyle::Caps},     {TSprm::Hidden, &TCharStyle::Hidden}};
 
 /// 0 and 1 say it outright; 0x80 is as the style has it, and 0x81 the opposite.
 bool Toggled(uint8_t operand, bool inherited) {
@@ -174,7 +174,8 @@ void TDocFormatting::ApplyLayer(TBytes sprms, TDocParagraph& paragraph) const {
     });
     // The indents of a list level give way to those that are set beside it.
     if (namesList) {
-        const TDocList* list = size_t(paragraph.ListNumber - 1) < FLists.size() ? &FLists[paragraph.ListNumber - 1] : nullptr;
+        const TDocList* list =
+            size_t(paragraph.ListNumber - 1) < FLists.size() ? &FLists[paragraph.ListNumber - 1] : nullptr;
         paragraph.Style.List = list ? list->List : nullptr;
         if (list)
             ApplyParagraphSprms(list->ParagraphSprms[paragraph.Style.ListLevel], paragraph);
@@ -200,7 +201,8 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
 
 void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& character) const {
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
-        if (const auto toggle = std::ranges::find(Toggles, sprm, &std::pair<TSprm, bool TCharStyle::*>::first); toggle != std::end(Toggles)) {
+        if (const auto toggle = std::ranges::find(Toggles, sprm, &std::pair<TSprm, bool TCharStyle::*>::first);
+            toggle != std::end(Toggles)) {
             character.Style.*toggle->second = Toggled(operand.U8(), base.*toggle->second);
         } else if (sprm == TSprm::Font) {
             character.Style.Font = FontName(operand.U16());

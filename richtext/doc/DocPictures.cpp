@@ -74,9 +74,11 @@ std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
     return options;
 }
 
-std::shared_ptr<const TPicture> Cropped(const std::shared_ptr<const TPicture>& picture, std::map<uint16_t, int32_t> options) {
+std::shared_ptr<const TPicture> Cropped(const std::shared_ptr<const TPicture>& picture,
+                                        std::map<uint16_t, int32_t> options) {
     constexpr double Whole = 65536;
-    const QMarginsF crop = QMarginsF(options[CropLeft], options[CropTop], options[CropRight], options[CropBottom]) / Whole;
+    const QMarginsF crop =
+        QMarginsF(options[CropLeft], options[CropTop], options[CropRight], options[CropBottom]) / Whole;
     return !picture || crop.isNull() ? picture : std::make_shared<TPicture>(picture->Data(), crop);
 }
 
@@ -91,7 +93,8 @@ std::shared_ptr<const TPicture> ReadBlip(TRecord blip) {
     blip.Data.Skip(MetafileMeasuresSize);
     const bool isDeflated = blip.Data.Bytes(2)[0] == 0;
     const TBytes data = blip.Data.Rest();
-    return std::make_shared<TPicture>(isDeflated ? Inflate(data, TDeflateWrapper::Zlib, MaxMetafileSize) : ToByteArray(data));
+    return std::make_shared<TPicture>(isDeflated ? Inflate(data, TDeflateWrapper::Zlib, MaxMetafileSize)
+                                                 : ToByteArray(data));
 }
 
 /// An entry holds its picture, or else says where in the main stream it is.
@@ -142,7 +145,8 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
     TByteReader measures = in.At(28);
     const QSizeF goal = {double(measures.I16()), double(measures.I16())};
     const QSizeF scale = QSizeF{double(measures.U16()), double(measures.U16())} / FullScale;
-    const QMarginsF cut = {double(measures.I16()), double(measures.I16()), double(measures.I16()), double(measures.I16())};
+    const QMarginsF cut = {double(measures.I16()), double(measures.I16()), double(measures.I16()),
+                           double(measures.I16())};
     const QSizeF shown = goal.shrunkBy(cut);
     TDocShape shape = {nullptr, {Round(shown.width() * scale.width()), Round(shown.height() * scale.height())}};
     in.Seek(in.At(4).U16());

@@ -16,9 +16,9 @@ constexpr int SectionEntrySize = 12;
 
 /// What a control character of the text is shown as; 0 for nothing.
 char16_t ShownControl(char16_t c) {
-    constexpr std::pair<char16_t, char16_t> Shown[] = {{u'\t', u'\t'},         {LineEnd, LineBreak},
-                                                       {ColumnEnd, LineBreak}, {PageEnd, PageBreak},
-                                                       {FixedHyphen, NoBreakHyphen}, {OptionalHyphen, SoftHyphen}};
+    constexpr std::pair<char16_t, char16_t> Shown[] = {
+        {u'\t', u'\t'},       {LineEnd, LineBreak},         {ColumnEnd, LineBreak},
+        {PageEnd, PageBreak}, {FixedHyphen, NoBreakHyphen}, {OptionalHyphen, SoftHyphen}};
     const auto found = std::ranges::find(Shown, c, &std::pair<char16_t, char16_t>::first);
     return found == std::end(Shown) ? 0 : found->second;
 }
@@ -74,8 +74,10 @@ public:
         TDocumentModel model;
         model.Page.Margins = WordDefaultMargins;
         ReadOptionalPart([&] { ReadSections(model.Page); });
-        TStory notes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes, TNumberFormat::Decimal);
-        AppendStory(notes, ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes, TNumberFormat::LowerRoman));
+        TStory notes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
+                                 TNumberFormat::Decimal);
+        AppendStory(notes, ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
+                                     TNumberFormat::LowerRoman));
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         model.AppendNotes(std::move(notes));
         ReadMargins(model.Page);
@@ -98,10 +100,13 @@ private:
     }
 
     void ReadMargins(TPageSetup& page) {
-        // The separators of the notes come first, and then the header and the footer of even pages take turns with these.
-        const std::pair<size_t, TStory&> stories[] = {{7, page.Header}, {9, page.Footer}, {10, page.FirstHeader}, {11, page.FirstFooter}};
+        // The separators of the notes come first, and then the header and the footer of even pages take turns with
+        // these.
+        const std::pair<size_t, TStory&> stories[] = {
+            {7, page.Header}, {9, page.Footer}, {10, page.FirstHeader}, {11, page.FirstFooter}};
         for (const auto& [index, story] : stories)
-            story = ReadPart(TPlex(FFile.Table(TWordTable::Headers), 0), index, TWordStory::Headers, {.IsMargin = true}, 1);
+            story =
+                ReadPart(TPlex(FFile.Table(TWordTable::Headers), 0), index, TWordStory::Headers, {.IsMargin = true}, 1);
     }
 
     TStory ReadNotes(TWordTable referenceTable, TWordTable textTable, TWordStory kind, TNumberFormat format) {
@@ -109,7 +114,8 @@ private:
         TStory notes;
         for (size_t i = 0, count = 0; i < references.Count(); ++i) {
             const bool isNumbered = references.Entry(i).U16() != 0;
-            const QString& number = FNoteNumbers[references.Position(i)] = isNumbered ? FormatNumber(int(++count), format) : QString();
+            const QString& number = FNoteNumbers[references.Position(i)] =
+                isNumbered ? FormatNumber(int(++count), format) : QString();
             AppendStory(notes, ReadPart(TPlex(FFile.Table(textTable), 0), i, kind, {.NoteNumber = number}, 0));
         }
         return notes;
@@ -122,7 +128,8 @@ private:
         const uint64_t start = uint64_t(FText.StoryStart(kind)) + parts.Position(index);
         const uint64_t end = uint64_t(FText.StoryStart(kind)) + parts.Position(index + 1);
         // In a sound file no text is read twice.
-        if (start + guards >= end || end > FText.StoryEnd(kind) || (FPartsLength += end - start) > uint64_t(FCharacters.size()))
+        if (start + guards >= end || end > FText.StoryEnd(kind) ||
+            (FPartsLength += end - start) > uint64_t(FCharacters.size()))
             return {};
         const bool hasGuard = guards > 0 && FCharacters[qsizetype(end) - 2] < u' ';
         return ReadStory(uint32_t(start), uint32_t(end) - hasGuard, std::move(story));
@@ -162,13 +169,15 @@ private:
         const TWordText::TPiece& piece = PieceAt(position);
         const uint32_t offset = OffsetOf(piece, position);
         const TFormattingPages::TRange range = FCharacterPages.At(offset);
-        const uint32_t length = std::clamp((range.End - offset) / (piece.IsWide ? 2 : 1), 1u, piece.Position + piece.Length - position);
+        const uint32_t length =
+            std::clamp((range.End - offset) / (piece.IsWide ? 2 : 1), 1u, piece.Position + piece.Length - position);
         return {FFormatting.Character(base, range.Sprms, AsBytes(piece.Modifiers)), position + length};
     }
 
     void ReadParagraph(uint32_t start, uint32_t mark, TOpenStory& story) {
         const TWordText::TPiece& piece = PieceAt(mark);
-        const TDocParagraph format = FFormatting.Paragraph(FParagraphPages.At(OffsetOf(piece, mark)).Sprms, AsBytes(piece.Modifiers));
+        const TDocParagraph format =
+            FFormatting.Paragraph(FParagraphPages.At(OffsetOf(piece, mark)).Sprms, AsBytes(piece.Modifiers));
         const uint32_t textEnd = EndsParagraph(mark) ? mark : mark + 1;
         while (start < textEnd) {
             const auto [character, runEnd] = RunAt(start, format.RunStyle);
@@ -181,7 +190,8 @@ private:
         const TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
         const bool isMarkHidden = markStyle.Hidden || (story.Fields.IsInInstruction() && story.Paragraph.Runs.empty());
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty())
-            story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})}, format.TableDepth);
+            story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})},
+                              format.TableDepth);
         for (TBlock& block : std::exchange(story.Boxes, {}))
             story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell)
@@ -217,7 +227,9 @@ private:
         } else if (c == Picture && character.DataOffset) {
             const auto [known, isNew] = FInlinePictures.try_emplace(*character.DataOffset);
             if (isNew)
-                ReadOptionalPart([&, shape = &known->second] { *shape = ReadInlinePicture(AsBytes(FFile.DataStream), *character.DataOffset); });
+                ReadOptionalPart([&, shape = &known->second] {
+                    *shape = ReadInlinePicture(AsBytes(FFile.DataStream), *character.DataOffset);
+                });
             story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Shape) {
             for (const TDocShape& shape : FDrawings.At(position))
@@ -254,8 +266,10 @@ private:
         if (shape.TextBox <= 0 || FIsInTextBox || !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second)
             return;
         FIsInTextBox = true;
-        const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts), TextBoxEntrySize);
-        AppendStory(story.Boxes, ReadPart(boxes, shape.TextBox - 1, story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1));
+        const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts),
+                          TextBoxEntrySize);
+        AppendStory(story.Boxes, ReadPart(boxes, shape.TextBox - 1,
+                                          story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1));
         FIsInTextBox = false;
     }
 
@@ -282,7 +296,8 @@ bool IsDoc(TBytes bytes) {
 
 TDocumentModel ReadDoc(TBytes bytes) {
     const TDocFile file(bytes);
-    const TWordText text(file.Fib, AsBytes(file.MainStream), AsBytes(file.TableStream), CodePageOfLanguage(file.Fib.Language));
+    const TWordText text(file.Fib, AsBytes(file.MainStream), AsBytes(file.TableStream),
+                         CodePageOfLanguage(file.Fib.Language));
     if (text.Characters().isEmpty())
         throw EFormatError("The Word document has no text.");
     if (file.Fib.IsWord97())

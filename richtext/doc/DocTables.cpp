@@ -65,7 +65,8 @@ QByteArray Level(const TListLevel& level) {
 
 } // namespace
 
-QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs, bool areParagraphs) {
+QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs,
+                                bool areParagraphs) {
     TByteWriter offsets;
     TByteWriter pages;
     mainStream.Align(PageSize);
@@ -85,9 +86,10 @@ QByteArray PlainStyleSheet() {
     TByteWriter out;
     out.U16(18).U16(Count).U16(10).U16(1).U16(0x5B).U16(Count).U16(2).Fill(6);
     for (uint16_t index = 0; index < Count; ++index) {
-        const QByteArray style = index == 0                  ? Style(0, true, u"Normal", index)
-                                 : index == DefaultFontPlace ? Style(DefaultFontStyle, false, u"Default Paragraph Font", index)
-                                                             : QByteArray();
+        const QByteArray style = index == 0 ? Style(0, true, u"Normal", index)
+                                 : index == DefaultFontPlace
+                                     ? Style(DefaultFontStyle, false, u"Default Paragraph Font", index)
+                                     : QByteArray();
         out.U16(style.size()).Bytes(style);
     }
     return out.Take();
@@ -100,7 +102,8 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
     TByteWriter out;
     out.U16(fonts.size()).U16(0);
     for (const QString& font : fonts) {
-        const QByteArray entry = TByteWriter().U8(TrueType).U16(NormalWeight).Fill(36).Utf16(font.left(MaxNameLength)).U16(0).Take();
+        const QByteArray entry =
+            TByteWriter().U8(TrueType).U16(NormalWeight).Fill(36).Utf16(font.left(MaxNameLength)).U16(0).Take();
         out.U8(entry.size()).Bytes(entry);
     }
     return out.Take();

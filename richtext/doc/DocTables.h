@@ -15,7 +15,8 @@ struct TSprmRun {
 };
 
 /// Appends the formatting pages for runs that start at `start` to the main stream, and returns their index.
-QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs, bool areParagraphs);
+QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs,
+                                bool areParagraphs);
 
 QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);

@@ -36,7 +36,8 @@ public:
 
         TByteWriter main;
         main.Fill(TextStart).Utf16(FText);
-        FFib.Flags = TFIB::SecondTableFlag | TFIB::ExtendedCharactersFlag | (FData.Size() > 0 ? TFIB::HasPicturesFlag : 0);
+        FFib.Flags =
+            TFIB::SecondTableFlag | TFIB::ExtendedCharactersFlag | (FData.Size() > 0 ? TFIB::HasPicturesFlag : 0);
         FFib.TextStart = TextStart;
         FFib.TextEnd = Offset();
         AddTable(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, FCharacterRuns, false));
@@ -72,8 +73,15 @@ private:
     void WriteDefinitions() {
         constexpr uint8_t PieceEntry = 2;
         constexpr uint32_t OnePieceSize = 16;
-        AddTable(TWordTable::Pieces,
-                 TByteWriter().U8(PieceEntry).U32(OnePieceSize).U32(0).U32(FText.size()).U16(0).U32(TextStart).U16(0).Take());
+        AddTable(TWordTable::Pieces, TByteWriter()
+                                         .U8(PieceEntry)
+                                         .U32(OnePieceSize)
+                                         .U32(0)
+                                         .U32(FText.size())
+                                         .U16(0)
+                                         .U32(TextStart)
+                                         .U16(0)
+                                         .Take());
         AddTable(TWordTable::Styles, PlainStyleSheet());
         FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
@@ -118,7 +126,8 @@ private:
 
     void WriteStory(const TStory& story, int depth) {
         WalkForWord(
-            story, [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
+            story,
+            [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
             [&](const TTable& table) {
                 for (const TRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
@@ -130,7 +139,8 @@ private:
             throw EError("A table has more columns than a Word 97-2003 document can hold.");
         for (const TCell& cell : row.Cells)
             WriteStory(cell.Content, depth);
-        const QByteArray marks = depth == 1 ? Sprm(TSprm::EndsRow, 1) : Sprm(TSprm::EndsInnerCell, 1) + Sprm(TSprm::EndsInnerRow, 1);
+        const QByteArray marks =
+            depth == 1 ? Sprm(TSprm::EndsRow, 1) : Sprm(TSprm::EndsInnerCell, 1) + Sprm(TSprm::EndsInnerRow, 1);
         EndParagraph(depth == 1 ? CellEnd : ParagraphEnd, {}, DepthSprms(depth) + marks + RowSprms(table, row));
     }
 
@@ -181,7 +191,8 @@ private:
             AddFieldMark(FieldMiddle, 0, sprms);
         }
         if (run.Picture) {
-            AddText(QString(Picture), sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
+            AddText(QString(Picture),
+                    sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
             FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), run.PictureSize));
         } else {
             AddText(WordText(run.Text), sprms);

@@ -8,9 +8,10 @@ constexpr std::pair<TSprm, int TParaStyle::*> Measures[] = {
     {TSprm::FirstIndent80, &TParaStyle::FirstIndent}, {TSprm::FirstIndent, &TParaStyle::FirstIndent},
     {TSprm::SpaceBefore, &TParaStyle::SpaceBefore},   {TSprm::SpaceAfter, &TParaStyle::SpaceAfter}};
 
-constexpr std::pair<TSprm, bool TParaStyle::*> Switches[] = {{TSprm::PageBreakBefore, &TParaStyle::PageBreakBefore},
-                                                             {TSprm::RightToLeft, &TParaStyle::RightToLeft},
-                                                             {TSprm::ContextualSpacing, &TParaStyle::ContextualSpacing}};
+constexpr std::pair<TSprm, bool TParaStyle::*> Switches[] = {
+    {TSprm::PageBreakBefore, &TParaStyle::PageBreakBefore},
+    {TSprm::RightToLeft, &TParaStyle::RightToLeft},
+    {TSprm::ContextualSpacing, &TParaStyle::ContextualSpacing}};
 
 TAlignment AlignmentOf(int value) {
     return TAlignment(std::min(value, int(TAlignment::Justify)));
@@ -24,7 +25,8 @@ TBorder ReadBorder(TByteReader& in, bool isOld) {
     const uint8_t type = fields[1];
     if (type == 0)
         return {};
-    return TBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2), isOld ? IndexedColor(fields[2]) : color);
+    return TBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
+                                isOld ? IndexedColor(fields[2]) : color);
 }
 
 void ChangeTabs(TByteReader in, bool hasTolerances, TParaStyle& style) {
@@ -68,9 +70,11 @@ void SetCellBorders(TByteReader in, bool isOld, TRowDefinition& row) {
 }
 
 void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
-    const auto shadings = std::ranges::find(CellShadingSprms, sprm == TSprm::CellShadings80 ? TSprm::CellShadings : sprm);
+    const auto shadings =
+        std::ranges::find(CellShadingSprms, sprm == TSprm::CellShadings80 ? TSprm::CellShadings : sprm);
     if (shadings != std::end(CellShadingSprms)) {
-        for (size_t cell = (shadings - CellShadingSprms) * ShadingsPerSprm; cell < row.Cells.size() && !operand.AtEnd(); ++cell)
+        for (size_t cell = (shadings - CellShadingSprms) * ShadingsPerSprm; cell < row.Cells.size() && !operand.AtEnd();
+             ++cell)
             row.Cells[cell].Cell.Background = ReadShading(operand, sprm == TSprm::CellShadings80);
     } else if (sprm == TSprm::Cells) {
         DefineCells(operand, row);

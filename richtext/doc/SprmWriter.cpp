@@ -22,7 +22,8 @@ QByteArray SprmIf(bool wanted, TSprm sprm, uint32_t value = 1) {
 int ColorIndex(const QColor& color) {
     const auto distance = [&](int index) {
         const QColor known = IndexedColor(index);
-        return std::abs(known.red() - color.red()) + std::abs(known.green() - color.green()) + std::abs(known.blue() - color.blue());
+        return std::abs(known.red() - color.red()) + std::abs(known.green() - color.green()) +
+               std::abs(known.blue() - color.blue());
     };
     int nearest = color.isValid();
     for (int index = 2; color.isValid() && IndexedColor(index).isValid(); ++index)
@@ -75,8 +76,15 @@ QByteArray BorderColors(const TRow& row) {
         for (int side = 0; side < SideCount; ++side) {
             const TBorder& border = row.Cells[index].Borders[side];
             if (border.Width > 0 && IndexedColor(ColorIndex(border.Color)) != border.Color)
-                sprms += Sprm(TSprm::CellBorders, TByteWriter().U8(index).U8(index + 1).U8(1 << side)
-                                                      .U32(ToColorRef(border.Color)).U8(border.Eighths()).U8(1).U16(0).Take());
+                sprms += Sprm(TSprm::CellBorders, TByteWriter()
+                                                      .U8(index)
+                                                      .U8(index + 1)
+                                                      .U8(1 << side)
+                                                      .U32(ToColorRef(border.Color))
+                                                      .U8(border.Eighths())
+                                                      .U8(1)
+                                                      .U16(0)
+                                                      .Take());
         }
     }
     return sprms;

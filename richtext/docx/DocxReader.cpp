@@ -1,8 +1,8 @@
 #include "richtext/docx/DocxReader.h"
 
 #include "base/Errors.h"
-#include "richtext/OptionalPart.h"
 #include "base/XmlTokenizer.h"
+#include "richtext/OptionalPart.h"
 #include "richtext/docx/TableReader.h"
 #include "richtext/docx/Vocabulary.h"
 #include "richtext/model/FieldStack.h"
@@ -12,9 +12,12 @@
 
 namespace {
 
-constexpr Docx::TName<char16_t> Characters[] = {{"", 0},           {"tab", u'\t'},
-                                                {"ptab", u'\t'},   {"cr", LineBreak},
-                                                {"softHyphen", SoftHyphen}, {"noBreakHyphen", NoBreakHyphen}};
+constexpr Docx::TName<char16_t> Characters[] = {{"", 0},
+                                                {"tab", u'\t'},
+                                                {"ptab", u'\t'},
+                                                {"cr", LineBreak},
+                                                {"softHyphen", SoftHyphen},
+                                                {"noBreakHyphen", NoBreakHyphen}};
 
 /// Deleted text, and elements that hold only properties.
 constexpr std::string_view Unshown[] = {"del", "moveFrom", "pPr", "rPr", "sdtPr", "sdtEndPr", "tcPr", "rt"};
@@ -26,7 +29,8 @@ bool IsUnshown(const TDocXMLItem& item) {
 /// A length in the style attribute of a VML shape.
 int VmlLength(const TDocXMLItem& shape, const QString& name) {
     const QRegularExpression rule("(?:^|;)\\s*" + name + ":([\\d.]+[a-z]+)");
-    const TDocXMLItem length = {.Attributes = {{"val", rule.match(FromUtf8(TextOf(shape, "style"))).captured(1).toStdString()}}};
+    const TDocXMLItem length = {
+        .Attributes = {{"val", rule.match(FromUtf8(TextOf(shape, "style"))).captured(1).toStdString()}}};
     return NumberOf(length);
 }
 
@@ -92,9 +96,10 @@ private:
         if (name == "p") {
             ReadParagraph(item, context, story);
         } else if (name == "tbl") {
-            TTable table = ReadDocxTable(item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
-                return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
-            });
+            TTable table = ReadDocxTable(
+                item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
+                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
+                });
             if (!table.Rows.empty())
                 story.emplace_back(std::move(table));
         } else if (name == "sectPr" && &story == &FModel.Body) {
@@ -112,7 +117,8 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
-        const bool isGone = open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        const bool isGone =
+            open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
         if (!isGone)
             story.emplace_back(std::move(open.Paragraph));
         AppendStory(story, std::move(open.Boxes));
@@ -120,7 +126,8 @@ private:
             ReadBlock(properties["sectPr"], context, story);
     }
 
-    void ReadContent(const TDocXMLItem& parent, const TContext& context, TOpenParagraph& open, const TFieldEffect& field) {
+    void ReadContent(const TDocXMLItem& parent, const TContext& context, TOpenParagraph& open,
+                     const TFieldEffect& field) {
         for (const auto& item : parent.Items) {
             const std::string_view name = item->LocalName();
             if (name == "r") {
@@ -191,7 +198,8 @@ private:
     }
 
     /// Takes the pictures and text boxes out of DrawingML or VML. `size` is that of the nearest shape around.
-    void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style, QSize size) {
+    void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style,
+                     QSize size) {
         const std::string_view name = item.LocalName();
         const TDocXMLItem& extent = name == "pic" && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
         if (extent)
@@ -200,7 +208,8 @@ private:
             size = {};
         else if (item["imagedata"])
             size = {VmlLength(item, "width"), VmlLength(item, "height")};
-        if (context.IsMargin && (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
+        if (context.IsMargin &&
+            (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))
             return;
         if (name == "txbxContent") {
@@ -225,7 +234,8 @@ private:
         if (data.isEmpty())
             data = part->Content();
         return std::make_shared<TPicture>(
-            data, QMarginsF(NumberOf(cut, "l"), NumberOf(cut, "t"), NumberOf(cut, "r"), NumberOf(cut, "b")) / CropUnits);
+            data,
+            QMarginsF(NumberOf(cut, "l"), NumberOf(cut, "t"), NumberOf(cut, "r"), NumberOf(cut, "b")) / CropUnits);
     }
 
     /// The properties of a section follow its text. The first section gives the whole document its page.
@@ -266,7 +276,9 @@ private:
                 ordered[number->second] = note.get();
         TStory story;
         for (const auto& [number, note] : ordered)
-            AppendStory(story, ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)}));
+            AppendStory(
+                story,
+                ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)}));
         return story;
     }
 

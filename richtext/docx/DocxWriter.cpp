@@ -22,7 +22,8 @@ struct TAttribute {
     QByteArray Text;
 };
 
-QByteArray Element(std::string_view name, std::initializer_list<TAttribute> attributes = {}, const QByteArray& content = {}) {
+QByteArray Element(std::string_view name, std::initializer_list<TAttribute> attributes = {},
+                   const QByteArray& content = {}) {
     const QByteArray tag = "w:" + ToByteArray(AsBytes(name));
     QByteArray xml = '<' + tag;
     for (const TAttribute& attribute : attributes)
@@ -95,7 +96,8 @@ QByteArray Level(int index, const TListLevel& level) {
 }
 
 QByteArray RelationshipsPart(const QByteArray& relationships) {
-    return Declaration + "<Relationships xmlns=\"" + Schemas + "package/2006/relationships\">" + relationships + "</Relationships>";
+    return Declaration + "<Relationships xmlns=\"" + Schemas + "package/2006/relationships\">" + relationships +
+           "</Relationships>";
 }
 
 class TDocxWriter {
@@ -106,17 +108,20 @@ public:
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [] {
-            return Element("compat", {}, Element("compatSetting", {{"name", "compatibilityMode"},
-                                                                   {"uri", "http://schemas.microsoft.com/office/word"},
-                                                                   {"val", 14}}));
+            return Element("compat", {},
+                           Element("compatSetting", {{"name", "compatibilityMode"},
+                                                     {"uri", "http://schemas.microsoft.com/office/word"},
+                                                     {"val", 14}}));
         });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
         FZip.Add("_rels/.rels", RelationshipsPart(FRelationships));
-        FZip.Add("[Content_Types].xml",
-                 Declaration + "<Types xmlns=\"" + Schemas + "package/2006/content-types\">" +
-                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" + FContentTypes + "</Types>");
+        FZip.Add(
+            "[Content_Types].xml",
+            Declaration + "<Types xmlns=\"" + Schemas + "package/2006/content-types\">" +
+                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
+                FContentTypes + "</Types>");
         return FZip.Finish();
     }
 
@@ -135,10 +140,12 @@ private:
     }
 
     void AddPart(const QByteArray& name, const char* kind, const char* root, const QByteArray& content) {
-        AddFile(name + ".xml", "application/vnd.openxmlformats-officedocument.wordprocessingml." + QByteArray(kind) + "+xml",
+        AddFile(name + ".xml",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml." + QByteArray(kind) + "+xml",
                 Declaration + "<w:" + root + " xmlns:w=\"" + Schemas + "wordprocessingml/2006/main\" xmlns:r=\"" +
-                    RelationshipTypes + "\" xmlns:wp=\"" + Schemas + "drawingml/2006/wordprocessingDrawing\" xmlns:a=\"" +
-                    Schemas + "drawingml/2006/main\" xmlns:pic=\"" + Schemas + "drawingml/2006/picture\">" + content +
+                    RelationshipTypes + "\" xmlns:wp=\"" + Schemas +
+                    "drawingml/2006/wordprocessingDrawing\" xmlns:a=\"" + Schemas +
+                    "drawingml/2006/main\" xmlns:pic=\"" + Schemas + "drawingml/2006/picture\">" + content +
                     "</w:" + root + '>');
         if (!FRelationships.isEmpty())
             FZip.Add("word/_rels/" + name + ".xml.rels", RelationshipsPart(std::exchange(FRelationships, {})));
@@ -158,7 +165,8 @@ private:
         const char* kind = isHeader ? "header" : "footer";
         const QByteArray id = AddRelatedPart(kind + QByteArray(isFirst ? "2" : "1"), kind, isHeader ? "hdr" : "ftr",
                                              [&] { return Story(story); });
-        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + (isFirst ? "first" : "default") + "\" r:id=\"" + id + "\"/>";
+        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + (isFirst ? "first" : "default") + "\" r:id=\"" + id +
+               "\"/>";
     }
 
     QByteArray Section(const TPageSetup& page) {
@@ -169,9 +177,13 @@ private:
         xml += Element("pgSz", {{"w", page.Size.width()},
                                 {"h", page.Size.height()},
                                 {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
-        xml += Element("pgMar", {{"top", page.Margins.top()}, {"right", page.Margins.right()},
-                                 {"bottom", page.Margins.bottom()}, {"left", page.Margins.left()},
-                                 {"header", page.HeaderDistance}, {"footer", page.FooterDistance}, {"gutter", 0}});
+        xml += Element("pgMar", {{"top", page.Margins.top()},
+                                 {"right", page.Margins.right()},
+                                 {"bottom", page.Margins.bottom()},
+                                 {"left", page.Margins.left()},
+                                 {"header", page.HeaderDistance},
+                                 {"footer", page.FooterDistance},
+                                 {"gutter", 0}});
         return Element("sectPr", {}, page.HasTitlePage ? xml + Element("titlePg") : xml);
     }
 
@@ -191,8 +203,9 @@ private:
 
     QByteArray Story(const TStory& story) {
         QByteArray xml;
-        WalkForWord(story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-                    [&](const TTable& table) { xml += Table(table); });
+        WalkForWord(
+            story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
+            [&](const TTable& table) { xml += Table(table); });
         return xml;
     }
 
@@ -210,9 +223,12 @@ private:
             xml += Element("tabs", {}, tabs);
         if (style.RightToLeft)
             xml += Element("bidi");
-        xml += Element("spacing", {{"before", style.SpaceBefore}, {"after", style.SpaceAfter},
-                                   {"line", style.LineSpacing}, {"lineRule", NameOf(LineRules, style.LineRule)}});
-        xml += Element("ind", {{"left", style.LeftIndent}, {"right", style.RightIndent},
+        xml += Element("spacing", {{"before", style.SpaceBefore},
+                                   {"after", style.SpaceAfter},
+                                   {"line", style.LineSpacing},
+                                   {"lineRule", NameOf(LineRules, style.LineRule)}});
+        xml += Element("ind", {{"left", style.LeftIndent},
+                               {"right", style.RightIndent},
                                {style.FirstIndent < 0 ? "hanging" : "firstLine", std::abs(style.FirstIndent)}});
         xml += Value("jc", NameOf(Alignments, style.Alignment));
         return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
@@ -221,11 +237,13 @@ private:
     QByteArray Paragraph(const TParagraph& paragraph) {
         QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + RunProperties(paragraph.MarkStyle));
         for (const TRun& run : paragraph.Runs) {
-            const QByteArray content = Element("r", {}, RunProperties(run.Style) + (run.Picture ? Drawing(run) : RunText(run.Text)));
+            const QByteArray content =
+                Element("r", {}, RunProperties(run.Style) + (run.Picture ? Drawing(run) : RunText(run.Text)));
             if (run.Style.Field != TPageField::None)
                 xml += Element("fldSimple", {{"instr", EscapeXml(TFieldEffect::Instruction(run.Style))}}, content);
             else if (!run.Style.Link.isEmpty())
-                xml += "<w:hyperlink r:id=\"" + Relate("hyperlink", EscapeXml(run.Style.Link), true) + "\">" + content + "</w:hyperlink>";
+                xml += "<w:hyperlink r:id=\"" + Relate("hyperlink", EscapeXml(run.Style.Link), true) + "\">" + content +
+                       "</w:hyperlink>";
             else
                 xml += content;
         }
@@ -236,24 +254,29 @@ private:
         const auto picture = run.Picture->ForWriting(true);
         const QByteArray number = QByteArray::number(++FLastId);
         const QByteArray name = "media/image" + number + '.' + picture->Extension();
-        AddFile(name, (picture->IsMetafile() ? "image/x-" : "image/") + QByteArray(picture->Extension()), picture->Data());
+        AddFile(name, (picture->IsMetafile() ? "image/x-" : "image/") + QByteArray(picture->Extension()),
+                picture->Data());
         const QByteArray extent = "cx=\"" + QByteArray::number(run.PictureSize.width() * EmuPerTwip) + "\" cy=\"" +
                                   QByteArray::number(run.PictureSize.height() * EmuPerTwip) + "\"/>";
         const QByteArray identity = "id=\"" + number + "\" name=\"Picture " + number + "\"/>";
-        return "<w:drawing><wp:inline><wp:extent " + extent + "<wp:docPr " + identity + "<a:graphic><a:graphicData uri=\"" +
-               Schemas + "drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr " + identity +
+        return "<w:drawing><wp:inline><wp:extent " + extent + "<wp:docPr " + identity +
+               "<a:graphic><a:graphicData uri=\"" + Schemas +
+               "drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr " + identity +
                "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + Relate("image", name) +
-               "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
-               extent + "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+               "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" "
+               "y=\"0\"/><a:ext " +
+               extent +
+               "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
                "</wp:inline></w:drawing>";
     }
 
     QByteArray Table(const TTable& table) {
         const TTableGrid grid(table);
-        QByteArray xml = Element("tblPr", {},
+        QByteArray xml = Element(
+            "tblPr", {},
             Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
-            Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +
-            Element("tblCellMar", {}, Width("left", table.CellPadding) + Width("right", table.CellPadding)));
+                Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +
+                Element("tblCellMar", {}, Width("left", table.CellPadding) + Width("right", table.CellPadding)));
         QByteArray columns;
         for (int column = 0; column < grid.ColumnCount(); ++column)
             columns += Element("gridCol", {{"w", grid.Width(column)}});
@@ -261,8 +284,9 @@ private:
         for (size_t r = 0; r < table.Rows.size(); ++r) {
             const TRow& row = table.Rows[r];
             const int before = grid.Places[r].front().Column;
-            QByteArray cells = Element("trPr", {}, (before > 0 ? Value("gridBefore", before) : QByteArray()) +
-                                                       (row.Height > 0 ? Value("trHeight", row.Height) : QByteArray()));
+            QByteArray cells = Element("trPr", {},
+                                       (before > 0 ? Value("gridBefore", before) : QByteArray()) +
+                                           (row.Height > 0 ? Value("trHeight", row.Height) : QByteArray()));
             for (size_t c = 0; c < row.Cells.size(); ++c)
                 cells += Cell(row.Cells[c], grid.Places[r][c]);
             xml += Element("tr", {}, cells);

@@ -1,7 +1,7 @@
 #include "richtext/docx/Package.h"
 
-#include "richtext/OptionalPart.h"
 #include "base/XmlTokenizer.h"
+#include "richtext/OptionalPart.h"
 
 #include <QDir>
 #include <QUrl>

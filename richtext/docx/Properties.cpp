@@ -12,14 +12,13 @@ namespace {
 
 constexpr int AutomaticSpacing = 280;
 
-constexpr TName<double> Units[] = {{"", 1},      {"pt", 20},  {"in", 1440}, {"cm", 566.93},
+constexpr TName<double> Units[] = {{"", 1},        {"pt", 20},  {"in", 1440}, {"cm", 566.93},
                                    {"mm", 56.693}, {"pc", 240}, {"px", 15},   {"%", 50}};
 
-constexpr TName<int> Highlights[] = {{"none", 0},      {"black", 1},      {"blue", 2},        {"cyan", 3},
-                                     {"green", 4},     {"magenta", 5},    {"red", 6},         {"yellow", 7},
-                                     {"white", 8},     {"darkBlue", 9},   {"darkCyan", 10},   {"darkGreen", 11},
-                                     {"darkMagenta", 12}, {"darkRed", 13}, {"darkYellow", 14}, {"darkGray", 15},
-                                     {"lightGray", 16}};
+constexpr TName<int> Highlights[] = {
+    {"none", 0},         {"black", 1},    {"blue", 2},        {"cyan", 3},      {"green", 4},     {"magenta", 5},
+    {"red", 6},          {"yellow", 7},   {"white", 8},       {"darkBlue", 9},  {"darkCyan", 10}, {"darkGreen", 11},
+    {"darkMagenta", 12}, {"darkRed", 13}, {"darkYellow", 14}, {"darkGray", 15}, {"lightGray", 16}};
 
 bool IsTrue(std::string_view value) {
     return value != "0" && value != "false" && value != "off";
@@ -28,7 +27,8 @@ bool IsTrue(std::string_view value) {
 QColor ColorOf(const TDocXMLItem& item, std::string_view attribute) {
     const std::string_view text = TextOf(item, attribute);
     QRgb rgb = 0;
-    return text.size() == 6 && std::from_chars(text.begin(), text.end(), rgb, 16).ptr == text.end() ? QColor(rgb) : QColor();
+    return text.size() == 6 && std::from_chars(text.begin(), text.end(), rgb, 16).ptr == text.end() ? QColor(rgb)
+                                                                                                    : QColor();
 }
 
 QColor ShadingOf(const TDocXMLItem& shading) {
@@ -46,7 +46,7 @@ TBorder BorderOf(const TDocXMLItem& border) {
 
 void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& style) {
     const std::string_view themed = TextOf(fonts, "asciiTheme");
-    const QString font = themed.empty()                ? FromUtf8(fonts.Attribute("ascii").value_or(TextOf(fonts, "hAnsi")))
+    const QString font = themed.empty() ? FromUtf8(fonts.Attribute("ascii").value_or(TextOf(fonts, "hAnsi")))
                          : themed.starts_with("major") ? theme.Major
                                                        : theme.Minor;
     if (!font.isEmpty())
@@ -61,7 +61,8 @@ void ApplyIndents(const TDocXMLItem& indents, TParaStyle& style) {
 
 void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
     const auto space = [&](std::string_view own, std::string_view automatic, int inherited) {
-        return IsTrue(spacing.Attribute(automatic).value_or("0")) ? AutomaticSpacing : NumberOf(spacing, own, inherited);
+        return IsTrue(spacing.Attribute(automatic).value_or("0")) ? AutomaticSpacing
+                                                                  : NumberOf(spacing, own, inherited);
     };
     style.SpaceBefore = space("before", "beforeAutospacing", style.SpaceBefore);
     style.SpaceAfter = space("after", "afterAutospacing", style.SpaceAfter);
@@ -87,8 +88,9 @@ int NumberOf(const TDocXMLItem& item, std::string_view attribute, int fallback) 
     const std::string_view text = TextOf(item, attribute);
     double value = 0;
     const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
-    return error == std::errc() ? Round(std::clamp(value * ValueOf(Units, std::string_view(end, text.end())), -Largest, Largest))
-                                : fallback;
+    return error == std::errc()
+               ? Round(std::clamp(value * ValueOf(Units, std::string_view(end, text.end())), -Largest, Largest))
+               : fallback;
 }
 
 std::string_view TextOf(const TDocXMLItem& item, std::string_view attribute) {
@@ -118,7 +120,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             style.Background = IndexedColor(ValueOf(Highlights, TextOf(*item)));
         else if (name == "shd" && !properties["highlight"])
             style.Background = ShadingOf(*item);
-        else if (const auto flag = std::ranges::find(Switches, name, &TName<bool TCharStyle::*>::first); flag != std::end(Switches))
+        else if (const auto flag = std::ranges::find(Switches, name, &TName<bool TCharStyle::*>::first);
+                 flag != std::end(Switches))
             style.*flag->second = IsOn(*item);
     }
 }

@@ -29,7 +29,8 @@ TDocxStyles::TDocxStyles(const TPackagePart& document) {
     TDocXMLEngine theme;
     LoadRelatedPart(document, "theme", theme);
     const TDocXMLItem& fonts = theme.RootItem()["themeElements"]["fontScheme"];
-    FTheme = {FromUtf8(TextOf(fonts["majorFont"]["latin"], "typeface")), FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface"))};
+    FTheme = {FromUtf8(TextOf(fonts["majorFont"]["latin"], "typeface")),
+              FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface"))};
 
     FStylesPart.OnTag = [](const TDocXMLItem& item) { return item.LocalName() != "latentStyles"; };
     LoadRelatedPart(document, "styles", FStylesPart);

@@ -56,7 +56,8 @@ private:
     void ApplyTableProperties(const TDocXMLItem& properties) {
         ApplyBorders(properties["tblBorders"], FBorders);
         FIndent = NumberOf(properties["tblInd"], "w", FIndent);
-        FTable.CellPadding = std::clamp(NumberOf(properties["tblCellMar"]["left"], "w", FTable.CellPadding), 0, MaxLength);
+        FTable.CellPadding =
+            std::clamp(NumberOf(properties["tblCellMar"]["left"], "w", FTable.CellPadding), 0, MaxLength);
         if (const TDocXMLItem& alignment = properties["jc"])
             FTable.Alignment = Docx::ValueOf(Docx::Alignments, TextOf(alignment));
     }
@@ -64,13 +65,15 @@ private:
     int GridWidth(size_t column, size_t span) const {
         if (column + span > FGrid.size())
             return 0;
-        return int(std::min<int64_t>(std::accumulate(&FGrid[column], FGrid.data() + column + span, int64_t()), MaxLength));
+        return int(
+            std::min<int64_t>(std::accumulate(&FGrid[column], FGrid.data() + column + span, int64_t()), MaxLength));
     }
 
     TRow ReadRow(size_t index) {
         const TDocXMLItem& properties = (*FRows[index])["trPr"];
         size_t column = std::max(NumberOf(properties["gridBefore"]), 0);
-        TRow row = {FIndent - FTable.CellPadding + (column > 0 ? GridWidth(0, column) : 0), NumberOf(properties["trHeight"])};
+        TRow row = {FIndent - FTable.CellPadding + (column > 0 ? GridWidth(0, column) : 0),
+                    NumberOf(properties["trHeight"])};
         const TItems cells = Collect(*FRows[index], "tc");
         for (size_t i = 0; i < cells.size(); ++i) {
             const TDocXMLItem& own = (*cells[i])["tcPr"];
@@ -97,8 +100,16 @@ private:
 
     /// The table's style, and then those of its conditional parts that the cell lies in.
     TStyleLayers LayersOf(size_t row, size_t column, size_t columnCount) const {
-        enum { FirstRow = 0x20, LastRow = 0x40, FirstColumn = 0x80, LastColumn = 0x100, NoRowBands = 0x200, NoColumnBands = 0x400 };
-        const int look = QByteArray(FElement["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
+        enum {
+            FirstRow = 0x20,
+            LastRow = 0x40,
+            FirstColumn = 0x80,
+            LastColumn = 0x100,
+            NoRowBands = 0x200,
+            NoColumnBands = 0x400
+        };
+        const int look =
+            QByteArray(FElement["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
         const bool isHead = row == 0 && look & FirstRow;
         const bool isOddRow = (row + bool(look & FirstRow)) % 2 == 0;
         const bool isOddColumn = (column + bool(look & FirstColumn)) % 2 == 0;

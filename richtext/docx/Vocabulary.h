@@ -9,9 +9,9 @@ namespace Docx {
 template <class TValue> using TName = std::pair<std::string_view, TValue>;
 
 // Where a value has several names, the first is written.
-constexpr TName<TAlignment> Alignments[] = {{"left", TAlignment::Left},    {"center", TAlignment::Center},
-                                            {"right", TAlignment::Right},  {"both", TAlignment::Justify},
-                                            {"end", TAlignment::Right},    {"distribute", TAlignment::Justify}};
+constexpr TName<TAlignment> Alignments[] = {{"left", TAlignment::Left},   {"center", TAlignment::Center},
+                                            {"right", TAlignment::Right}, {"both", TAlignment::Justify},
+                                            {"end", TAlignment::Right},   {"distribute", TAlignment::Justify}};
 constexpr TName<TScript> Scripts[] = {
     {"baseline", TScript::Normal}, {"superscript", TScript::Super}, {"subscript", TScript::Sub}};
 constexpr TName<TLineRule> LineRules[] = {
@@ -23,20 +23,21 @@ constexpr TName<TTabKind> TabKinds[] = {{"left", TTabKind::Left},
                                         {"end", TTabKind::Right}};
 constexpr TName<TCellAlignment> CellAlignments[] = {
     {"top", TCellAlignment::Top}, {"center", TCellAlignment::Middle}, {"bottom", TCellAlignment::Bottom}};
-constexpr TName<TNumberFormat> NumberFormats[] = {
-    {"decimal", TNumberFormat::Decimal},         {"upperRoman", TNumberFormat::UpperRoman},
-    {"lowerRoman", TNumberFormat::LowerRoman},   {"upperLetter", TNumberFormat::UpperLetter},
-    {"lowerLetter", TNumberFormat::LowerLetter}, {"ordinal", TNumberFormat::Ordinal},
-    {"decimalZero", TNumberFormat::DecimalZero}, {"bullet", TNumberFormat::Bullet},
-    {"none", TNumberFormat::None}};
+constexpr TName<TNumberFormat> NumberFormats[] = {{"decimal", TNumberFormat::Decimal},
+                                                  {"upperRoman", TNumberFormat::UpperRoman},
+                                                  {"lowerRoman", TNumberFormat::LowerRoman},
+                                                  {"upperLetter", TNumberFormat::UpperLetter},
+                                                  {"lowerLetter", TNumberFormat::LowerLetter},
+                                                  {"ordinal", TNumberFormat::Ordinal},
+                                                  {"decimalZero", TNumberFormat::DecimalZero},
+                                                  {"bullet", TNumberFormat::Bullet},
+                                                  {"none", TNumberFormat::None}};
 
 /// In the order that the schema demands.
-constexpr TName<bool TCharStyle::*> Switches[] = {{"b", &TCharStyle::Bold},
-                                                  {"i", &TCharStyle::Italic},
-                                                  {"caps", &TCharStyle::Caps},
-                                                  {"smallCaps", &TCharStyle::SmallCaps},
-                                                  {"strike", &TCharStyle::Strike},
-                                                  {"vanish", &TCharStyle::Hidden}};
+constexpr TName<bool TCharStyle::*> Switches[] = {
+    {"b", &TCharStyle::Bold},        {"i", &TCharStyle::Italic},
+    {"caps", &TCharStyle::Caps},     {"smallCaps", &TCharStyle::SmallCaps},
+    {"strike", &TCharStyle::Strike}, {"vanish", &TCharStyle::Hidden}};
 
 /// In the order of TSide and TTableBorders.
 constexpr std::string_view Sides[] = {"top", "left", "bottom", "right", "insideH", "insideV"};

@@ -134,7 +134,8 @@ private:
     /// `end` closes the story's last paragraph.
     void WriteStory(const TStory& story, int depth, const char* end) {
         WalkForWord(
-            story, [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
+            story,
+            [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
             [&](const TTable& table) {
                 for (const TRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);

@@ -88,7 +88,8 @@ std::vector<TVBAProjectItem> ReadVbaModules(const TCompoundFile& file, const TCo
     for (TVBAProjectItem& module : modules) {
         if (const TCompoundEntry* stream = storage->Find(module.ModuleID)) {
             const QByteArray content = file.Read(*stream);
-            module.Body = DecodeText(AsBytes(DecompressVba(TByteReader(AsBytes(content)).At(module.Offset).Rest())), codePage);
+            module.Body =
+                DecodeText(AsBytes(DecompressVba(TByteReader(AsBytes(content)).At(module.Offset).Rest())), codePage);
         }
     }
     return modules;

@@ -50,7 +50,8 @@ QString DecodeNarrow(TBytes bytes, int codePage) {
     if (text.size() != std::ssize(bytes)) {
         text.clear();
         for (size_t i = 0; i < bytes.size();) {
-            const bool isPair = bytes[i] >= 0x80 && i + 1 < bytes.size() && DecodeText(bytes.subspan(i, 2), codePage).size() == 1;
+            const bool isPair =
+                bytes[i] >= 0x80 && i + 1 < bytes.size() && DecodeText(bytes.subspan(i, 2), codePage).size() == 1;
             const size_t length = isPair ? 2 : 1;
             text += DecodeText(bytes.subspan(i, length), codePage).leftJustified(qsizetype(length), QChar(), true);
             i += length;
@@ -92,12 +93,17 @@ TFIB TFIB::Read(TBytes mainStream) {
 }
 
 int CodePageOfLanguage(uint16_t language) {
-    static const std::map<uint16_t, int> byLanguage = {
-        {0x0C1A, 1251}, {0x082C, 1251}, {0x0843, 1251}, {0x0404, 950}, {0x0C04, 950},
-        {0x0804, 936},  {0x0812, 1361}, {0x0412, 949},  {0x041E, 874}};
-    static const std::pair<int, std::vector<int>> byPrimaryLanguage[] = {
-        {1250, {5, 14, 21, 24, 27, 36}}, {1251, {2, 25, 28, 34, 35, 47}}, {1253, {8}}, {1254, {31}},
-        {1257, {37, 38, 39}},            {1255, {13}},                    {1256, {1}}, {932, {17}}};
+    static const std::map<uint16_t, int> byLanguage = {{0x0C1A, 1251}, {0x082C, 1251}, {0x0843, 1251},
+                                                       {0x0404, 950},  {0x0C04, 950},  {0x0804, 936},
+                                                       {0x0812, 1361}, {0x0412, 949},  {0x041E, 874}};
+    static const std::pair<int, std::vector<int>> byPrimaryLanguage[] = {{1250, {5, 14, 21, 24, 27, 36}},
+                                                                         {1251, {2, 25, 28, 34, 35, 47}},
+                                                                         {1253, {8}},
+                                                                         {1254, {31}},
+                                                                         {1257, {37, 38, 39}},
+                                                                         {1255, {13}},
+                                                                         {1256, {1}},
+                                                                         {932, {17}}};
     if (const auto found = byLanguage.find(language); found != byLanguage.end())
         return found->second;
     for (const auto& [codePage, languages] : byPrimaryLanguage)

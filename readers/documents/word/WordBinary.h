@@ -109,7 +109,9 @@ public:
 
     uint32_t StoryStart(TWordStory story) const { return FStarts[int(story)]; }
     uint32_t StoryEnd(TWordStory story) const { return FStarts[int(story) + 1]; }
-    QString Story(TWordStory story) const { return FCharacters.mid(StoryStart(story), StoryEnd(story) - StoryStart(story)); }
+    QString Story(TWordStory story) const {
+        return FCharacters.mid(StoryStart(story), StoryEnd(story) - StoryStart(story));
+    }
 
 private:
     void ReadPieceTable(const TFIB& fib, TBytes tableStream);

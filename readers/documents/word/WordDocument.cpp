@@ -9,21 +9,20 @@ using namespace WordCharacter;
 namespace {
 
 /// A keyword matches the start of a field's code.
-constexpr std::pair<const char*, TWordSysChar> FieldKinds[] = {
-    {"TIME", TWordSysChar::Time},
-    {"\\\\@", TWordSysChar::DateTimePicture},
-    {"HYPERLINK", TWordSysChar::Hyperlink},
-    {"TOC", TWordSysChar::TOC},
-    {"\\\\o", TWordSysChar::TOC_From_Range},
-    {"PAGE", TWordSysChar::Page},
-    {"NUMPAGES", TWordSysChar::NumPages},
-    {"EMBED", TWordSysChar::Embed},
-    {"EDITTIME", TWordSysChar::EditTime},
-    {"SPEICHERDAT", TWordSysChar::Speicherdat},
-    {"DATEINAME", TWordSysChar::DateIName},
-    {"ADVANCE", TWordSysChar::FieldAttributes},
-    {"SEQ TEXT_BOX", TWordSysChar::TextField},
-    {"INCLUDEPICTURE", TWordSysChar::IncludePicture}};
+constexpr std::pair<const char*, TWordSysChar> FieldKinds[] = {{"TIME", TWordSysChar::Time},
+                                                               {"\\\\@", TWordSysChar::DateTimePicture},
+                                                               {"HYPERLINK", TWordSysChar::Hyperlink},
+                                                               {"TOC", TWordSysChar::TOC},
+                                                               {"\\\\o", TWordSysChar::TOC_From_Range},
+                                                               {"PAGE", TWordSysChar::Page},
+                                                               {"NUMPAGES", TWordSysChar::NumPages},
+                                                               {"EMBED", TWordSysChar::Embed},
+                                                               {"EDITTIME", TWordSysChar::EditTime},
+                                                               {"SPEICHERDAT", TWordSysChar::Speicherdat},
+                                                               {"DATEINAME", TWordSysChar::DateIName},
+                                                               {"ADVANCE", TWordSysChar::FieldAttributes},
+                                                               {"SEQ TEXT_BOX", TWordSysChar::TextField},
+                                                               {"INCLUDEPICTURE", TWordSysChar::IncludePicture}};
 
 constexpr std::u16string_view DroppedCharacters = u"\1\2\3\5\6\b\f\x1F";
 
@@ -87,7 +86,8 @@ void TMSWordDocument::ReadWordDocument(TBytes mainStream, const TCompoundFile* f
     if (OnGetDefaultLanguage)
         OnGetDefaultLanguage(language);
     const QByteArray tableStream = file && FIB.IsWord97() ? file->Read(FIB.TableStreamName()) : QByteArray();
-    const TWordText text(FIB, mainStream, FIB.IsWord97() ? AsBytes(tableStream) : mainStream, CodePageOfLanguage(language));
+    const TWordText text(FIB, mainStream, FIB.IsWord97() ? AsBytes(tableStream) : mainStream,
+                         CodePageOfLanguage(language));
     AddStory(text.Story(TWordStory::Main), FText);
     FText.Insert(0, BuildTextHeader());
     FText.Add(BuildTextFooter());

@@ -16,8 +16,12 @@ constexpr std::pair<const char*, QString TSummary::*> TextProperties[] = {
     {"Template", &TSummary::Template},    {"Application", &TSummary::AppName},
     {"Manager", &TSummary::Manager},      {"Company", &TSummary::Company}};
 constexpr std::pair<const char*, int TSummary::*> NumberProperties[] = {
-    {"TotalTime", &TSummary::EditTime},   {"Pages", &TSummary::PageCount}, {"Words", &TSummary::WordCount},
-    {"Characters", &TSummary::CharCount}, {"Lines", &TSummary::LineCount}, {"Paragraphs", &TSummary::ParagraphCount},
+    {"TotalTime", &TSummary::EditTime},
+    {"Pages", &TSummary::PageCount},
+    {"Words", &TSummary::WordCount},
+    {"Characters", &TSummary::CharCount},
+    {"Lines", &TSummary::LineCount},
+    {"Paragraphs", &TSummary::ParagraphCount},
     {"CharactersWithSpaces", &TSummary::CharCount2}};
 constexpr std::pair<const char*, QDateTime TSummary::*> DateProperties[] = {{"created", &TSummary::Created},
                                                                             {"modified", &TSummary::LastSaved}};
