@@ -1,0 +1,144 @@
+#include "platform/openjpeg/Jpeg2000Library.h"
+
+#include "base/Errors.h"
+#include "base/Limits.h"
+
+#include <QBuffer>
+#include <algorithm>
+#include <bit>
+#include <openjpeg.h>
+#include <thread>
+
+namespace {
+
+using TCodec = std::unique_ptr<opj_codec_t, decltype(&opj_destroy_codec)>;
+using TStream = std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)>;
+
+/// The library holds four bytes for every sample, and as much again while it works.
+constexpr int64_t MaxSamples = Limits::MaxPixels / 2;
+
+/// Even a blank image spends something on its packets.
+constexpr int64_t MaxSamplesPerByte = 1 << 16;
+
+void Check(bool succeeded) {
+    if (!succeeded)
+        throw EFormatError("The JPEG 2000 data is damaged or not supported.");
+}
+
+QBuffer& BufferOf(void* user) {
+    return *static_cast<QBuffer*>(user);
+}
+
+TStream OpenStream(QBuffer& buffer, QIODevice::OpenMode mode) {
+    buffer.open(mode);
+    TStream stream(opj_stream_default_create(mode == QIODevice::ReadOnly), opj_stream_destroy);
+    Check(stream != nullptr);
+    opj_stream_set_user_data(stream.get(), &buffer, nullptr);
+    opj_stream_set_user_data_length(stream.get(), buffer.size());
+    opj_stream_set_read_function(stream.get(), [](void* out, size_t count, void* user) {
+        return size_t(BufferOf(user).atEnd() ? -1 : BufferOf(user).read(static_cast<char*>(out), qint64(count)));
+    });
+    opj_stream_set_write_function(stream.get(), [](void* bytes, size_t count, void* user) {
+        return size_t(BufferOf(user).write(static_cast<char*>(bytes), qint64(count)));
+    });
+    static constexpr auto Seek = [](OPJ_OFF_T position, void* user) -> OPJ_BOOL {
+        QBuffer& target = BufferOf(user);
+        return position >= 0 && (target.isWritable() || position <= target.size()) && target.seek(position);
+    };
+    opj_stream_set_seek_function(stream.get(), Seek);
+    opj_stream_set_skip_function(stream.get(), [](OPJ_OFF_T count, void* user) -> OPJ_OFF_T {
+        return Seek(BufferOf(user).pos() + count, user) ? count : -1;
+    });
+    return stream;
+}
+
+OPJ_CODEC_FORMAT FormatOf(TJpeg2000Container container) {
+    return container == TJpeg2000Container::JP2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K;
+}
+
+TJpeg2000ColorModel ColorModelOf(const opj_image_t& image) {
+    if (image.numcomps < 3 || image.color_space == OPJ_CLRSPC_GRAY)
+        return TJpeg2000ColorModel::Gray;
+    if (image.color_space == OPJ_CLRSPC_CMYK && image.numcomps >= 4)
+        return TJpeg2000ColorModel::CMYK;
+    // A bare code stream names no colour space, but only chroma is ever subsampled.
+    const bool isSubsampled = image.color_space != OPJ_CLRSPC_SRGB && image.comps[1].dx > image.comps[0].dx;
+    const bool isYCbCr = image.color_space == OPJ_CLRSPC_SYCC || image.color_space == OPJ_CLRSPC_EYCC || isSubsampled;
+    return isYCbCr ? TJpeg2000ColorModel::YCbCr : TJpeg2000ColorModel::RGB;
+}
+
+TJpeg2000Image Describe(const std::shared_ptr<opj_image_t>& image) {
+    TJpeg2000Image result{int(image->x1 - image->x0), int(image->y1 - image->y0), ColorModelOf(*image), {}, image};
+    for (const opj_image_comp_t& c : std::span(image->comps, image->numcomps)) {
+        result.Components.push_back({int(c.w), int(c.h), int(c.dx), int(c.dy), int(c.prec), c.sgnd != 0, c.alpha != 0,
+                                     std::span(c.data, c.data ? size_t(c.w) * c.h : 0)});
+    }
+    return result;
+}
+
+} // namespace
+
+TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(AsText(data).data(), qsizetype(data.size())));
+    const TStream stream = OpenStream(buffer, QIODevice::ReadOnly);
+    const TCodec codec(opj_create_decompress(FormatOf(container)), opj_destroy_codec);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    Check(opj_setup_decoder(codec.get(), &parameters));
+    if (!headerOnly)
+        opj_codec_set_threads(codec.get(), int(std::thread::hardware_concurrency()));
+    opj_image_t* created = nullptr;
+    const bool hasHeader = opj_read_header(stream.get(), codec.get(), &created);
+    const std::shared_ptr<opj_image_t> image(created, opj_image_destroy);
+    Check(hasHeader && image->numcomps > 0);
+    const double samples = double(image->x1 - image->x0) * (image->y1 - image->y0) * image->numcomps;
+    if (samples > double(std::min<int64_t>(MaxSamples, int64_t(data.size()) * MaxSamplesPerByte)))
+        throw EFormatError("The JPEG 2000 image is too large.");
+    if (!headerOnly) {
+        Check(opj_decode(codec.get(), stream.get(), image.get()));
+        for (const opj_image_comp_t& component : std::span(image->comps, image->numcomps))
+            Check(component.data && component.w && component.h && component.prec >= 1 && component.prec <= 31);
+    }
+    return Describe(image);
+}
+
+TJpeg2000Image CreateJpeg2000Image(int width, int height, int components, int precision) {
+    const opj_image_cmptparm_t shape = {
+        .dx = 1, .dy = 1, .w = OPJ_UINT32(width), .h = OPJ_UINT32(height), .prec = OPJ_UINT32(precision)};
+    std::vector shapes(components, shape);
+    const std::shared_ptr<opj_image_t> image(
+        opj_image_create(components, shapes.data(), components < 3 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB),
+        opj_image_destroy);
+    Check(image != nullptr);
+    image->x1 = width;
+    image->y1 = height;
+    image->comps[components - 1].alpha = components % 2 == 0;
+    return Describe(image);
+}
+
+QByteArray EncodeJpeg2000(TJpeg2000Image image, TJpeg2000Container container, double rate, bool byResolution) {
+    // Below this size the headers alone would use up what the rate allows.
+    constexpr double MinLossySize = 1024;
+    const double fullSize = image.Components.size() * image.Components[0].Precision / 8.0 * image.Width * image.Height;
+    const double ratio = fullSize / std::max(fullSize * rate, MinLossySize);
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.tcp_rates[0] = ratio > 1 ? float(ratio) : 0;
+    parameters.cp_disto_alloc = 1;
+    parameters.tcp_mct = image.Components.size() >= 3;
+    parameters.prog_order = byResolution ? OPJ_RLCP : OPJ_LRCP;
+    const int halvings = int(std::bit_width(unsigned(std::min(image.Width, image.Height))));
+    parameters.numresolution = std::min(parameters.numresolution, halvings);
+
+    QBuffer buffer;
+    const TStream stream = OpenStream(buffer, QIODevice::WriteOnly);
+    const TCodec codec(opj_create_compress(FormatOf(container)), opj_destroy_codec);
+    auto* source = static_cast<opj_image_t*>(image.Storage.get());
+    Check(opj_setup_encoder(codec.get(), &parameters, source));
+    opj_codec_set_threads(codec.get(), int(std::thread::hardware_concurrency()));
+    Check(opj_start_compress(codec.get(), source, stream.get()) && opj_encode(codec.get(), stream.get()) &&
+          opj_end_compress(codec.get(), stream.get()));
+    return buffer.data();
+}

@@ -1,0 +1,193 @@
+#include "platform/png/PngLibrary.h"
+
+#include "base/ByteReader.h"
+
+#include <algorithm>
+#include <png.h>
+
+namespace {
+
+[[noreturn]] void FailReading(png_structp, const char* text) {
+    throw EFormatError(QStringLiteral("PNG error: %1.").arg(QString::fromLatin1(text)));
+}
+
+[[noreturn]] void FailWriting(png_structp, const char*) {
+    throw EFormatError("Error on creating PNG");
+}
+
+void IgnoreWarning(png_structp, const char*) {}
+
+void UseMachineByteOrder(png_structp png) {
+    if constexpr (std::endian::native == std::endian::little)
+        png_set_swap(png);
+}
+
+void ReadPalette(png_structp png, png_infop info, TPngHeader& header) {
+    png_colorp colors = nullptr;
+    int count = 0;
+    if (header.ColorType != TPngColorType::Palette || !png_get_PLTE(png, info, &colors, &count))
+        return;
+    for (const png_color& color : std::span(colors, count))
+        header.Palette.push_back({color.red, color.green, color.blue});
+    png_bytep alpha = nullptr;
+    if (png_get_tRNS(png, info, &alpha, &count, nullptr) && alpha)
+        header.PaletteAlpha.assign(alpha, alpha + count);
+}
+
+void ReadBackground(png_structp png, png_infop info, TPngHeader& header) {
+    png_color_16p color = nullptr;
+    if (!png_get_bKGD(png, info, &color))
+        return;
+    const int maximum = header.ColorType == TPngColorType::Palette ? 255 : (1 << header.Depth) - 1;
+    const auto scaled = [maximum](int sample) { return uint8_t(sample * 255 / maximum); };
+    header.Background = {scaled(color->red), scaled(color->green), scaled(color->blue)};
+}
+
+void ReadTexts(png_structp png, png_infop info, TPngHeader& header) {
+    png_textp texts = nullptr;
+    const int count = png_get_text(png, info, &texts, nullptr);
+    header.Texts.clear();
+    for (const png_text& text : std::span(texts, count)) {
+        const bool isUtf8 = text.compression >= PNG_ITXT_COMPRESSION_NONE;
+        header.Texts.emplace_back(QString::fromLatin1(text.key),
+                                  isUtf8 ? QString::fromUtf8(text.text) : QString::fromLatin1(text.text));
+    }
+}
+
+void WritePalette(png_structp png, png_infop info, const TPngHeader& header) {
+    std::vector<png_color> colors;
+    for (const TPngColor& color : header.Palette)
+        colors.push_back({color[0], color[1], color[2]});
+    if (!colors.empty())
+        png_set_PLTE(png, info, colors.data(), int(colors.size()));
+    if (!header.PaletteAlpha.empty())
+        png_set_tRNS(png, info, header.PaletteAlpha.data(), int(header.PaletteAlpha.size()), nullptr);
+}
+
+void WriteBackground(png_structp png, png_infop info, const TPngHeader& header) {
+    const auto [red, green, blue] = *header.Background;
+    const auto entry = std::ranges::find(header.Palette, *header.Background);
+    const auto scaled = [&](int sample) { return png_uint_16(sample * ((1 << header.Depth) - 1) / 255); };
+    const png_color_16 color = {png_byte(entry == header.Palette.end() ? 0 : entry - header.Palette.begin()),
+                                scaled(red), scaled(green), scaled(blue), scaled(green)};
+    png_set_bKGD(png, info, &color);
+}
+
+void WriteText(png_structp png, png_infop info, const QString& key, const QString& value) {
+    QByteArray keyBytes = key.trimmed().toLatin1();
+    const bool isLatin1 = QString::fromLatin1(value.toLatin1()) == value;
+    QByteArray valueBytes = isLatin1 ? value.toLatin1() : value.toUtf8();
+    const png_text text = {isLatin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE, keyBytes.data(),
+                           valueBytes.data()};
+    if (!keyBytes.isEmpty())
+        png_set_text(png, info, &text, 1);
+}
+
+} // namespace
+
+struct TPngDecoder::TState {
+    TByteReader In;
+    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailReading, IgnoreWarning);
+    png_infop Info = png_create_info_struct(Png);
+
+    ~TState() { png_destroy_read_struct(&Png, &Info, nullptr); }
+};
+
+TPngDecoder::TPngDecoder(TBytes data) : FState(std::make_unique<TState>()) {
+    const auto [png, info] = std::pair(FState->Png, FState->Info);
+    FState->In = TByteReader(data);
+    png_set_read_fn(png, &FState->In, [](png_structp reader, png_bytep out, size_t count) {
+        std::ranges::copy(static_cast<TByteReader*>(png_get_io_ptr(reader))->Bytes(count), out);
+    });
+    // The chunks' own checksums cover the same bytes.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    FHeader = {.Width = int(png_get_image_width(png, info)),
+               .Height = int(png_get_image_height(png, info)),
+               .Depth = png_get_bit_depth(png, info),
+               .ColorType = TPngColorType(png_get_color_type(png, info)),
+               .Interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE,
+               .PixelsPerMeterX = png_get_x_pixels_per_meter(png, info),
+               .PixelsPerMeterY = png_get_y_pixels_per_meter(png, info),
+               .HasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0};
+    ReadPalette(png, info, FHeader);
+    ReadBackground(png, info, FHeader);
+    ReadTexts(png, info, FHeader);
+}
+
+TPngDecoder::~TPngDecoder() = default;
+
+int TPngDecoder::Start(TPngPixels pixels) {
+    const png_structp png = FState->Png;
+    if (pixels == TPngPixels::AsStored) {
+        UseMachineByteOrder(png);
+    } else {
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, FState->Info);
+    return passes;
+}
+
+int TPngDecoder::Channels() const {
+    return png_get_channels(FState->Png, FState->Info);
+}
+
+void TPngDecoder::ReadRow(uint8_t* row) {
+    png_read_row(FState->Png, row, nullptr);
+}
+
+void TPngDecoder::Finish() {
+    try {
+        png_read_end(FState->Png, FState->Info);
+    } catch (const EFormatError&) {
+        // The picture is complete.
+    }
+    ReadTexts(FState->Png, FState->Info, FHeader);
+}
+
+struct TPngEncoder::TState {
+    QByteArray Out;
+    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailWriting, IgnoreWarning);
+    png_infop Info = png_create_info_struct(Png);
+
+    ~TState() { png_destroy_write_struct(&Png, &Info); }
+};
+
+TPngEncoder::TPngEncoder(const TPngHeader& header, TPngFilters filters, int compressionLevel)
+    : FState(std::make_unique<TState>()) {
+    const auto [png, info] = std::pair(FState->Png, FState->Info);
+    const auto append = [](png_structp writer, png_bytep bytes, size_t count) {
+        static_cast<QByteArray*>(png_get_io_ptr(writer))->append(reinterpret_cast<char*>(bytes), qsizetype(count));
+    };
+    png_set_write_fn(png, &FState->Out, append, [](png_structp) {});
+    png_set_IHDR(png, info, header.Width, header.Height, header.Depth, int(header.ColorType),
+                 header.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, header.PixelsPerMeterX, header.PixelsPerMeterY, PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_DEFAULT, int(filters));
+    png_set_compression_level(png, std::clamp(compressionLevel, 0, 9));
+    WritePalette(png, info, header);
+    if (header.Background)
+        WriteBackground(png, info, header);
+    for (const auto& [key, value] : header.Texts)
+        WriteText(png, info, key, value);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    UseMachineByteOrder(png);
+    FPasses = png_set_interlace_handling(png);
+}
+
+TPngEncoder::~TPngEncoder() = default;
+
+void TPngEncoder::WriteRow(const uint8_t* row) {
+    png_write_row(FState->Png, row);
+}
+
+QByteArray TPngEncoder::Finish() {
+    png_write_end(FState->Png, FState->Info);
+    return std::move(FState->Out);
+}

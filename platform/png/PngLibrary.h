@@ -1,0 +1,82 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// PNG coding by libpng. Failures throw EFormatError.
+
+enum class TPngColorType { Gray = 0, RGB = 2, Palette = 3, GrayAlpha = 4, RGBAlpha = 6 };
+
+/// Red, green and blue.
+using TPngColor = std::array<uint8_t, 3>;
+
+/// Everything in a PNG file but its rows.
+struct TPngHeader {
+    int Width = 0;
+    int Height = 0;
+    int Depth = 8;
+    TPngColorType ColorType = TPngColorType::RGB;
+    bool Interlaced = false;
+    uint32_t PixelsPerMeterX = 0;
+    uint32_t PixelsPerMeterY = 0;
+    std::vector<TPngColor> Palette;
+    std::vector<uint8_t> PaletteAlpha; ///< Entries beyond it are opaque.
+    bool HasTransparency = false;      ///< Whether there is a tRNS chunk.
+    std::optional<TPngColor> Background;
+    std::vector<std::pair<QString, QString>> Texts;
+};
+
+enum class TPngPixels {
+    AsStored, ///< With 16-bit samples in the machine's byte order.
+    BGR,      ///< 8 bits a sample, and a fourth one where the image has alpha or transparency.
+};
+
+/// Decodes one image, row by row.
+class TPngDecoder {
+public:
+    /// Reads the chunks before the rows.
+    explicit TPngDecoder(TBytes data);
+    ~TPngDecoder();
+
+    const TPngHeader& Header() const { return FHeader; }
+
+    /// Returns the number of passes. Each pass reads every row, into what the last one left there.
+    int Start(TPngPixels pixels);
+    int Channels() const;
+    void ReadRow(uint8_t* row);
+
+    /// Adds the texts that follow the rows to the header. Damage there is ignored.
+    void Finish();
+
+private:
+    struct TState;
+
+    std::unique_ptr<TState> FState;
+    TPngHeader FHeader;
+};
+
+/// The filters that the encoder may choose from. The values are the library's own.
+enum class TPngFilters { None = 8, Sub = 16, Up = 32, Average = 64, Paeth = 128, All = 248 };
+
+/// Encodes one image. Colour rows are blue first, and 16-bit samples in the machine's byte order.
+class TPngEncoder {
+public:
+    TPngEncoder(const TPngHeader& header, TPngFilters filters, int compressionLevel);
+    ~TPngEncoder();
+
+    /// Every row is written once for each pass.
+    int Passes() const { return FPasses; }
+    void WriteRow(const uint8_t* row);
+    QByteArray Finish();
+
+private:
+    struct TState;
+
+    std::unique_ptr<TState> FState;
+    int FPasses = 1;
+};

@@ -1,0 +1,90 @@
+#include "platform/raster/Raster.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Module.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+int SecondsFor(size_t size) {
+    constexpr int Least = 12;
+    constexpr size_t BytesPerSecond = 250'000;
+    return Least + int(size / BytesPerSecond);
+}
+
+TRaster RunForRaster(int seconds, const std::function<void(const TPercentHandler&, TRaster&)>& work, const TPercentHandler& onProgress) {
+    const auto workAndPack = [&](const TPercentHandler& report) {
+        TRaster raster;
+        work(report, raster);
+        TByteWriter packed;
+        packed.Bytes(std::bit_cast<std::array<uint8_t, sizeof(TRasterInfo)>, TRasterInfo>(raster));
+        return packed.U64(raster.Rows.size()).Bytes(raster.Rows).Bytes(raster.Alpha).Take();
+    };
+    const QByteArray packed = RunIsolated(seconds, workAndPack, onProgress);
+    TByteReader in(AsBytes(packed));
+    return {qFromUnaligned<TRasterInfo>(in.Bytes(sizeof(TRasterInfo)).data()), ToByteArray(in.Bytes(in.U64())), ToByteArray(in.Rest())};
+}
+
+/// Some of ImageMagick's coders work only on files.
+class TScratch {
+public:
+    const char* Path() const { return FPath.constData(); }
+
+private:
+    QTemporaryDir FFolder;
+    QByteArray FPath = QFile::encodeName(FFolder.isValid() ? FFolder.path() : QStringLiteral("/nonexistent"));
+};
+
+} // namespace
+
+TRaster ReadWithMagick(const TMagickRequest& request, const TPercentHandler& onProgress) {
+    const auto read = ModuleFunction<TMagickReadFunction>("magick", "MagickRead");
+    const TScratch scratch;
+    const auto work = [&](const TPercentHandler& report, TRaster& raster) { read(request, scratch.Path(), report, raster); };
+    return RunForRaster(SecondsFor(request.Data.size()), work, onProgress);
+}
+
+QByteArray WriteWithMagick(const TRaster& raster, const char* coder, const TPercentHandler& onProgress) {
+    const auto write = ModuleFunction<TMagickWriteFunction>("magick", "MagickWrite");
+    const TScratch scratch;
+    const auto work = [&](const TPercentHandler&) {
+        QByteArray file;
+        write(raster, coder, scratch.Path(), file);
+        return file;
+    };
+    return RunIsolated(SecondsFor(raster.Rows.size()), work, onProgress);
+}
+
+TRaster DrawSvg(const TSvgRequest& request, const TPercentHandler& onProgress) {
+    const auto draw = ModuleFunction<TSvgDrawFunction>("svg", "SvgDraw");
+    const auto work = [&](const TPercentHandler&, TRaster& raster) { draw(request, raster); };
+    return RunForRaster(SecondsFor(request.Data.size()), work, onProgress);
+}
+
+TRaster DrawEmf(const TSvgRequest& request, const TPercentHandler& onProgress) {
+    const auto convert = ModuleFunction<TEmfConvertFunction>("emf", "EmfToSvg");
+    const auto work = [&](const TPercentHandler&) {
+        QByteArray svg;
+        convert(request.Data, svg);
+        return svg;
+    };
+    const QByteArray svg = RunIsolated(SecondsFor(request.Data.size()), work, onProgress);
+    return DrawSvg({AsBytes(svg), request.Size, request.MaxSide, request.Preview}, onProgress);
+}
+
+TRaster DevelopCameraRaw(const TCameraRawRequest& request, const TPercentHandler& onProgress) {
+    const auto develop = ModuleFunction<TCameraRawDevelopFunction>("cameraraw", "CameraRawDevelop");
+    const auto work = [&](const TPercentHandler& report, TRaster& raster) { develop(request, report, raster); };
+    return RunForRaster(SecondsFor(request.Data.size()), work, onProgress);
+}
+
+QByteArray ExtractCameraPreview(TBytes data) {
+    const auto extract = ModuleFunction<TCameraRawPreviewFunction>("cameraraw", "CameraRawPreview");
+    return RunIsolated(SecondsFor(data.size()), [&](const TPercentHandler&) {
+        QByteArray preview;
+        extract(data, preview);
+        return preview;
+    });
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Isolated.h"
+
+#include <QSize>
+
+// Pictures from the large libraries: ImageMagick, librsvg, libemf2svg and LibRaw. Each is a module that is loaded on
+// first use and then runs in a child process. Failures throw EFormatError, and a missing module EFileError.
+
+/// The layouts of a row. Samples of 16 bits are in the machine's byte order.
+enum class TRasterPixels { Gray8, Gray16, BGR, RGB48 };
+
+struct TRasterInfo {
+    int Width = 0;
+    int Height = 0;
+    TRasterPixels Pixels = TRasterPixels::BGR;
+    bool IsBilevel = false;
+    double DpiX = 0;
+    double DpiY = 0;
+    int FullWidth = 0; ///< Where the picture was scaled down.
+    int FullHeight = 0;
+};
+
+/// Rows lie top first, without padding.
+struct TRaster : TRasterInfo {
+    QByteArray Rows;  ///< Empty when only a description was asked for.
+    QByteArray Alpha; ///< One byte a pixel, or empty.
+};
+
+struct TMagickRequest {
+    TBytes Data;
+    const char* Coder = nullptr;
+    int Page = 0;
+    bool Preview = false;
+    bool KeepsDepth = false;
+    double Density = 0; ///< For formats that are drawn; 0 is their own.
+    QSize Size;         ///< For those too, to be stretched to.
+};
+
+/// The library reads no other file, and starts no program.
+TRaster ReadWithMagick(const TMagickRequest& request, const TPercentHandler& onProgress);
+
+/// `raster` is BGR.
+QByteArray WriteWithMagick(const TRaster& raster, const char* coder, const TPercentHandler& onProgress);
+
+struct TSvgRequest {
+    TBytes Data;
+    QSize Size; ///< To be stretched to; empty for the drawing's own.
+    int MaxSide = 0;
+    bool Preview = false;
+};
+
+/// Nothing that the drawing refers to is fetched.
+TRaster DrawSvg(const TSvgRequest& request, const TPercentHandler& onProgress);
+TRaster DrawEmf(const TSvgRequest& request, const TPercentHandler& onProgress);
+
+struct TCameraRawRequest {
+    TBytes Data;
+    bool Preview = false;
+    bool IsLinear = false; ///< 16 bits, without gamma.
+    bool HalfSize = false;
+    bool QuickInterpolation = false;
+    bool AutoWhiteBalance = false;
+    bool CameraWhiteBalance = false;
+    bool FourColors = false;
+    double Brightness = 1;
+};
+
+/// The picture is upright.
+TRaster DevelopCameraRaw(const TCameraRawRequest& request, const TPercentHandler& onProgress);
+
+/// The camera's own preview, as a JPEG file or a portable pixmap.
+QByteArray ExtractCameraPreview(TBytes data);
+
+/// What the modules export.
+using TMagickReadFunction = void(const TMagickRequest&, const char* scratchFolder, const TPercentHandler&, TRaster&);
+using TMagickWriteFunction = void(const TRaster&, const char* coder, const char* scratchFolder, QByteArray&);
+using TSvgDrawFunction = void(const TSvgRequest&, TRaster&);
+using TEmfConvertFunction = void(TBytes emf, QByteArray& svg);
+using TCameraRawDevelopFunction = void(const TCameraRawRequest&, const TPercentHandler&, TRaster&);
+using TCameraRawPreviewFunction = void(TBytes data, QByteArray& preview);
