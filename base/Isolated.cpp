@@ -6,9 +6,9 @@
 #include <QScopeGuard>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

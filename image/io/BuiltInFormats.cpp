@@ -1,30 +1,59 @@
 #include "image/io/BuiltInFormats.h"
 
+#include "image/codecs/bmp/Bmp.h"
+#include "image/codecs/bmp/Icon.h"
+#include "image/codecs/dicom/Dicom.h"
+#include "image/codecs/gif/Gif.h"
+#include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/jpeg/Jpeg2000.h"
+#include "image/codecs/outside/CameraRaw.h"
+#include "image/codecs/outside/Drawings.h"
+#include "image/codecs/outside/MagickFormats.h"
+#include "image/codecs/plain/Pcx.h"
+#include "image/codecs/plain/Pxm.h"
+#include "image/codecs/plain/RawBitmap.h"
+#include "image/codecs/plain/Targa.h"
+#include "image/codecs/plain/Wbmp.h"
+#include "image/codecs/png/Png.h"
+#include "image/codecs/print/Pdf.h"
+#include "image/codecs/print/PostScript.h"
+#include "image/codecs/psd/Psd.h"
+#include "image/codecs/tiff/Tiff.h"
+
 std::vector<TIEFileFormatInfo> BuiltInFormats() {
     // Type, name, extensions, extension to save with, dialog page; then reader, writer, probe and page reader.
-    return {
-        {ioTIFF, "TIFF Bitmap", "TIF;TIFF;FAX;G3N;G3F;XIF", "tiff", ppTIFF},
-        {ioGIF, "CompuServe Bitmap", "GIF", "gif", ppGIF},
-        {ioJPEG, "JPEG Bitmap", "JPG;JPEG;JPE;JIF", "jpeg", ppJPEG},
-        {ioPCX, "PaintBrush", "PCX", "pcx", ppPCX},
-        {ioBMP, "Windows Bitmap", "BMP;DIB;RLE", "bmp", ppBMP},
-        {ioBMPRAW, "Raw Bitmap", "", "", ppNone},
-        {ioICO, "Windows Icon", "ICO", "ico", ppNone},
-        {ioCUR, "Windows Cursor", "CUR", "cur", ppNone},
-        {ioPNG, "Portable Network Graphics", "PNG", "png", ppPNG},
-        {ioDICOM, "DICOM Bitmap", "DCM;DIC;DICOM;V2", "dicom", ppNone},
-        {ioWMF, "Windows Metafile", "WMF", "wmf", ppNone},
-        {ioEMF, "Enhanced Windows Metafile", "EMF", "emf", ppNone},
-        {ioTGA, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX", "targa", ppTGA},
-        {ioPXM, "Portable Pixmap, GrayMap, BitMap", "PXM;PPM;PGM;PBM", "pxm", ppNone},
-        {ioWBMP, "Wireless Bitmap", "WBMP", "wbmp", ppNone},
-        {ioJP2, "JPEG2000", "JP2", "jp2", ppJ2000},
-        {ioJ2K, "JPEG2000 Code Stream", "J2K;JPC;J2C", "j2k", ppJ2000},
-        {ioPS, "PostScript Level 2", "PS;EPS", "eps", ppNone},
-        {ioPDF, "Adobe PDF", "PDF", "pdf", ppNone},
-        {ioDCX, "Multipage PCX", "DCX", "dcx", ppNone},
-        {ioRAW, "Camera RAW", "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2", "raw", ppNone},
-        {ioPSD, "Photoshop PSD", "PSD;PSB", "psd", ppNone},
-        {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", ppNone},
+    std::vector<TIEFileFormatInfo> formats = {
+        {ioTIFF, "TIFF Bitmap", "TIF;TIFF;FAX;G3N;G3F;XIF", "tiff", ppTIFF, TIFFLoadStream, TIFFSaveStream, TIFFProbe,
+         TIFFOpenPages},
+        {ioGIF, "CompuServe Bitmap", "GIF", "gif", ppGIF, GIFLoadStream, GIFSaveStream, GIFProbe, GIFOpenPages},
+        {ioJPEG, "JPEG Bitmap", "JPG;JPEG;JPE;JIF", "jpeg", ppJPEG, JPEGLoadStream, JPEGSaveStream, JPEGProbe},
+        {ioPCX, "PaintBrush", "PCX", "pcx", ppPCX, PCXLoadStream, PCXSaveStream, PCXProbe},
+        {ioBMP, "Windows Bitmap", "BMP;DIB;RLE", "bmp", ppBMP, BMPLoadStream, BMPSaveStream, BMPProbe},
+        {ioBMPRAW, "Raw Bitmap", "", "", ppNone, BMPRAWLoadStream, BMPRAWSaveStream},
+        {ioICO, "Windows Icon", "ICO", "ico", ppNone, ICOLoadStream, ICOSaveStream, ICOProbe},
+        {ioCUR, "Windows Cursor", "CUR", "cur", ppNone, CURLoadStream, nullptr, CURProbe},
+        {ioPNG, "Portable Network Graphics", "PNG", "png", ppPNG, PNGLoadStream, PNGSaveStream, PNGProbe},
+        {ioDICOM, "DICOM Bitmap", "DCM;DIC;DICOM;V2", "dicom", ppNone, DICOMLoadStream, DICOMSaveStream, DICOMProbe},
+        {ioWMF, "Windows Metafile", "WMF", "wmf", ppNone, MetafileLoadStream, nullptr, WMFProbe},
+        {ioEMF, "Enhanced Windows Metafile", "EMF", "emf", ppNone, MetafileLoadStream, nullptr, EMFProbe},
+        {ioTGA, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX", "targa", ppTGA, TGALoadStream, TGASaveStream, TGAProbe},
+        {ioPXM, "Portable Pixmap, GrayMap, BitMap", "PXM;PPM;PGM;PBM", "pxm", ppNone, PXMLoadStream, PXMSaveStream,
+         PXMProbe},
+        {ioWBMP, "Wireless Bitmap", "WBMP", "wbmp", ppNone, WBMPLoadStream, WBMPSaveStream},
+        {ioJP2, "JPEG2000", "JP2;JPX", "jp2", ppJ2000, J2000LoadStream, JP2SaveStream, JP2Probe},
+        {ioJ2K, "JPEG2000 Code Stream", "J2K;JPC;J2C", "j2k", ppJ2000, J2000LoadStream, J2KSaveStream, J2KProbe},
+        {ioPS, "PostScript Level 2", "PS;EPS", "eps", ppNone, nullptr, PSSaveStream},
+        {ioPDF, "Adobe PDF", "PDF", "pdf", ppNone, nullptr, PDFSaveStream},
+        {ioDCX, "Multipage PCX", "DCX", "dcx", ppNone, DCXLoadStream, DCXSaveStream, DCXProbe},
+        {ioRAW, "Camera RAW",
+         "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2;3FR;ARW;DNG;FFF;IIQ;KDC;MOS;NRW;RW2;RWL;SRW", "raw",
+         ppNone, CameraRAWLoadStream, nullptr, CameraRAWProbe},
+        {ioPSD, "Photoshop PSD", "PSD;PSB", "psd", ppNone, PSDLoadStream, PSDSaveStream, PSDProbe},
+        {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", ppNone, nullptr, nullptr, HDPProbe},
     };
+    for (const TMagickFormat& format : MagickFormats())
+        formats.push_back({format.FileType, format.FullName, format.Extensions,
+                           QString(format.Extensions).section(u';', 0, 0).toLower(), ppNone, format.Read, format.Write,
+                           format.Probe});
+    return formats;
 }

@@ -14,7 +14,8 @@ int SecondsFor(size_t size) {
     return Least + int(size / BytesPerSecond);
 }
 
-TRaster RunForRaster(int seconds, const std::function<void(const TPercentHandler&, TRaster&)>& work, const TPercentHandler& onProgress) {
+TRaster RunForRaster(int seconds, const std::function<void(const TPercentHandler&, TRaster&)>& work,
+                     const TPercentHandler& onProgress) {
     const auto workAndPack = [&](const TPercentHandler& report) {
         TRaster raster;
         work(report, raster);
@@ -24,7 +25,8 @@ TRaster RunForRaster(int seconds, const std::function<void(const TPercentHandler
     };
     const QByteArray packed = RunIsolated(seconds, workAndPack, onProgress);
     TByteReader in(AsBytes(packed));
-    return {qFromUnaligned<TRasterInfo>(in.Bytes(sizeof(TRasterInfo)).data()), ToByteArray(in.Bytes(in.U64())), ToByteArray(in.Rest())};
+    return {qFromUnaligned<TRasterInfo>(in.Bytes(sizeof(TRasterInfo)).data()), ToByteArray(in.Bytes(in.U64())),
+            ToByteArray(in.Rest())};
 }
 
 /// Some of ImageMagick's coders work only on files.
@@ -42,7 +44,9 @@ private:
 TRaster ReadWithMagick(const TMagickRequest& request, const TPercentHandler& onProgress) {
     const auto read = ModuleFunction<TMagickReadFunction>("magick", "MagickRead");
     const TScratch scratch;
-    const auto work = [&](const TPercentHandler& report, TRaster& raster) { read(request, scratch.Path(), report, raster); };
+    const auto work = [&](const TPercentHandler& report, TRaster& raster) {
+        read(request, scratch.Path(), report, raster);
+    };
     return RunForRaster(SecondsFor(request.Data.size()), work, onProgress);
 }
 

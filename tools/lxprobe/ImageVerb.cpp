@@ -1,5 +1,4 @@
 #include "image/core/bitmap/PixelConversion.h"
-#include "image/io/FileFormats.h"
 #include "image/io/ViewerImages.h"
 #include "tools/lxprobe/Verbs.h"
 
@@ -58,9 +57,6 @@ void PrintPam(const TIEBitmap& bitmap) {
 }
 
 void Open(TDavadOvIO& io, const QString& filePath) {
-    const TIOFileType type = FileTypeOfName(filePath);
-    if (type == ioWMF || type == ioEMF)
-        NeedApplication();
     ApplyViewerImageSettings();
     OpenViewerImage(io, filePath);
 }

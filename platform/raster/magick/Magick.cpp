@@ -21,7 +21,8 @@ void Start(const char* scratchFolder) {
         <policy domain="path" rights="read|write" pattern="SCRATCH/*"/>
         <policy domain="path" rights="read|write" pattern=""/>
         <policy domain="path" rights="none" pattern="*..*"/>
-        </policymap>)").replace("SCRATCH", scratchFolder);
+        </policymap>)")
+                                  .replace("SCRATCH", scratchFolder);
     if (!SetMagickSecurityPolicy(policy.constData(), AcquireExceptionInfo()))
         throw EFormatError("ImageMagick could not be started.");
     MagickSetResourceLimit(MemoryResource, MaxMemory);
@@ -35,7 +36,8 @@ void Check(MagickWand* wand, bool succeeded) {
     if (succeeded)
         return;
     ExceptionType severity;
-    const QString reason = QString::fromUtf8(MagickGetException(wand, &severity)).section(u'`', 0, 0).section(u'@', 0, 0).trimmed();
+    const QString reason =
+        QString::fromUtf8(MagickGetException(wand, &severity)).section(u'`', 0, 0).section(u'@', 0, 0).trimmed();
     throw EFormatError(QStringLiteral("ImageMagick error: %1.").arg(reason.isEmpty() ? "no image" : reason));
 }
 
@@ -84,7 +86,8 @@ MagickWand* ChoosePicture(MagickWand* wand, const TMagickRequest& request) {
 
 } // namespace
 
-LX_EXPORT void MagickRead(const TMagickRequest& request, const char* scratchFolder, const TPercentHandler& report, TRaster& raster) {
+LX_EXPORT void MagickRead(const TMagickRequest& request, const char* scratchFolder, const TPercentHandler& report,
+                          TRaster& raster) {
     Start(scratchFolder);
     MagickWand* wand = NewMagickWand();
     MagickSetProgressMonitor(wand, Monitor, const_cast<TPercentHandler*>(&report));
@@ -93,7 +96,8 @@ LX_EXPORT void MagickRead(const TMagickRequest& request, const char* scratchFold
     Check(wand, MagickSetFormat(wand, request.Coder));
     if (request.Density > 0)
         MagickSetResolution(wand, request.Density, request.Density);
-    Check(wand, (request.Preview ? MagickPingImageBlob : MagickReadImageBlob)(wand, request.Data.data(), request.Data.size()));
+    Check(wand, (request.Preview ? MagickPingImageBlob : MagickReadImageBlob)(wand, request.Data.data(),
+                                                                              request.Data.size()));
     wand = ChoosePicture(wand, request);
     if (!request.Size.isEmpty() && !request.Preview)
         Check(wand, MagickResizeImage(wand, request.Size.width(), request.Size.height(), TriangleFilter, 1));
@@ -114,7 +118,8 @@ LX_EXPORT void MagickWrite(const TRaster& raster, const char* coder, const char*
     Check(wand, MagickConstituteImage(wand, raster.Width, raster.Height, "BGR", CharPixel, raster.Rows.constData()));
     if (!raster.Alpha.isEmpty()) {
         MagickSetImageAlphaChannel(wand, OpaqueAlphaChannel);
-        Check(wand, MagickImportImagePixels(wand, 0, 0, raster.Width, raster.Height, "A", CharPixel, raster.Alpha.constData()));
+        Check(wand, MagickImportImagePixels(wand, 0, 0, raster.Width, raster.Height, "A", CharPixel,
+                                            raster.Alpha.constData()));
     }
     MagickSetImageDepth(wand, 8);
     MagickSetImageUnits(wand, PixelsPerInchResolution);

@@ -17,7 +17,8 @@ constexpr double ScreenDpi = 96;
 
 void Check(bool succeeded, GError* const& error) {
     if (!succeeded)
-        throw EFormatError(QStringLiteral("The drawing cannot be read: %1").arg(error ? error->message : "").simplified());
+        throw EFormatError(
+            QStringLiteral("The drawing cannot be read: %1").arg(error ? error->message : "").simplified());
 }
 
 /// By its width and height, else its view box, else what it draws.

@@ -1,0 +1,106 @@
+#include "image/codecs/Reading.h"
+
+#include "base/Limits.h"
+#include "base/Rounding.h"
+#include "image/core/Settings.h"
+
+namespace {
+
+bool HasBlackAndWhitePalette(const TIEBitmap& bitmap) {
+    const auto [first, second] = std::pair(bitmap.Palette[0], bitmap.Palette[1]);
+    return bitmap.PixelFormat() == ie8p && bitmap.PaletteUsed == 2 &&
+           ((first == BlackRGB && second == WhiteRGB) || (first == WhiteRGB && second == BlackRGB));
+}
+
+} // namespace
+
+void DescribeImage(TIOParamsVals& params, int64_t width, int64_t height, int bitsPerSample, int samplesPerPixel) {
+    if (width <= 0 || height <= 0)
+        throw EFormatError("The image has no pixels.");
+    if (width > Limits::MaxPixels / height)
+        throw EFormatError("The image is too large.");
+    params.Width = params.OriginalWidth = int(width);
+    params.Height = params.OriginalHeight = int(height);
+    params.BitsPerSample = bitsPerSample;
+    params.SamplesPerPixel = samplesPerPixel;
+    params.DpiX = GetGlobalImageSettings().DefaultDPIX;
+    params.DpiY = GetGlobalImageSettings().DefaultDPIY;
+    params.ColorMap.clear();
+    params.ImageCount = 1;
+}
+
+void DescribeResolution(TIOParamsVals& params, double dpiX, double dpiY) {
+    if (Round(dpiX) > 0)
+        params.DpiX = Round(dpiX);
+    if (Round(dpiY) > 0)
+        params.DpiY = Round(dpiY);
+}
+
+void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize) {
+    constexpr uint64_t AlwaysAllowed = 1 << 25;
+    constexpr uint64_t MaxPixelsPerByte = 4096;
+    if (uint64_t(params.Width) * params.Height > AlwaysAllowed + dataSize * MaxPixelsPerByte)
+        ThrowCutOff();
+}
+
+std::vector<TRGB> GrayRamp(int count) {
+    std::vector<TRGB> ramp;
+    for (int i = 0; i < count; ++i)
+        ramp.push_back(GrayRGB(uint8_t(i * 255 / (count - 1))));
+    return ramp;
+}
+
+void AllocatePaletted(TIEBitmap& bitmap, const TIOParamsVals& params) {
+    bitmap.Allocate(params.Width, params.Height, ie8p);
+    bitmap.PaletteUsed = std::min(int(params.ColorMap.size()), PaletteSize);
+    std::copy_n(params.ColorMap.begin(), bitmap.PaletteUsed, bitmap.Palette.begin());
+}
+
+void ApplyPaletteAlpha(TIEBitmap& bitmap, TBytes alphas) {
+    std::array<uint8_t, PaletteSize> table;
+    table.fill(255);
+    std::copy_n(alphas.begin(), std::min(alphas.size(), table.size()), table.begin());
+    TIEBitmap& alpha = bitmap.AllocateAlphaChannel();
+    for (int y = 0; y < bitmap.Height(); ++y)
+        std::transform(bitmap.ScanLine(y), bitmap.ScanLine(y) + bitmap.Width(), alpha.ScanLine(y),
+                       [&](uint8_t index) { return table[index]; });
+    if (alpha.Full())
+        bitmap.RemoveAlphaChannel();
+}
+
+void ApplyTransparentIndex(TIEBitmap& bitmap, uint8_t index) {
+    std::vector<uint8_t> alphas(index, 255);
+    alphas.push_back(0);
+    ApplyPaletteAlpha(bitmap, alphas);
+}
+
+void DropUnusedAlpha(TIEBitmap& bitmap) {
+    const TIEBitmap* alpha = bitmap.AlphaChannelOpt();
+    if (alpha && (alpha->Full() || alpha->IsAllBlack()))
+        bitmap.RemoveAlphaChannel();
+}
+
+void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params) {
+    if (HasBlackAndWhitePalette(bitmap))
+        bitmap.SetPixelFormat(ie1g);
+    if (!params.IsNativePixelFormat && bitmap.PixelFormat() != ie1g) {
+        TIEICC& profile = params.InputICCProfile;
+        if (GetGlobalImageSettings().EnableCMS && !profile.IsApplied() &&
+            profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
+            return;
+        bitmap.SetPixelFormat(ie24RGB);
+    }
+    bitmap.ColorProfile = params.InputICCProfile;
+}
+
+void ThrowCutOff() {
+    throw EFormatError("The image data is damaged or cut off.");
+}
+
+void ThrowUnsupported(const char* format) {
+    throw EFormatError(QStringLiteral("This kind of %1 image is not supported.").arg(QLatin1String(format)));
+}
+
+void ThrowNoSuchPage() {
+    throw EFormatError("The file has no such page.");
+}

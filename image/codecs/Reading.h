@@ -1,0 +1,42 @@
+#pragma once
+
+#include "image/core/Codec.h"
+
+// The steps that all readers share.
+
+/// Describes a single image without a palette or a resolution. Throws for a size that is empty or over the limit.
+void DescribeImage(TIOParamsVals& params, int64_t width, int64_t height, int bitsPerSample, int samplesPerPixel);
+
+/// Keeps the default where a value is no resolution.
+void DescribeResolution(TIOParamsVals& params, double dpiX, double dpiY);
+
+/// For formats in which a few bytes can claim any number of pixels: throws when the described image is large and
+/// `dataSize` bytes cannot be meant to fill it.
+void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize);
+
+/// `count` even steps from black to white.
+std::vector<TRGB> GrayRamp(int count);
+
+constexpr double CentimetersPerInch = 2.54;
+constexpr double MetersPerInch = CentimetersPerInch / 100;
+
+/// Allocates an ie8p bitmap of the described size, with the described palette.
+void AllocatePaletted(TIEBitmap& bitmap, const TIOParamsVals& params);
+
+/// Gives each pixel of an ie8p bitmap the alpha of its index. Indices beyond `alphas` are opaque.
+void ApplyPaletteAlpha(TIEBitmap& bitmap, TBytes alphas);
+
+/// Makes one index of an ie8p bitmap transparent.
+void ApplyTransparentIndex(TIEBitmap& bitmap, uint8_t index);
+
+/// Drops an alpha channel that is opaque throughout, or transparent throughout, as in files that leave the fourth
+/// byte zero.
+void DropUnusedAlpha(TIEBitmap& bitmap);
+
+/// Readers decode into the file's own pixel format, and end with this. It turns a palette of black and white into
+/// ie1g, anything else into ie24RGB unless the native format is wanted, and applies or attaches the colour profile.
+void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params);
+
+[[noreturn]] void ThrowCutOff();
+[[noreturn]] void ThrowUnsupported(const char* format);
+[[noreturn]] void ThrowNoSuchPage();

@@ -1,0 +1,213 @@
+#include "image/codecs/bmp/Icon.h"
+
+#include "image/codecs/Reading.h"
+#include "image/codecs/Writing.h"
+#include "image/codecs/bmp/Bmp.h"
+#include "image/codecs/bmp/Dib.h"
+#include "image/codecs/png/Png.h"
+#include "image/core/bitmap/Resample.h"
+
+namespace {
+
+enum class TIconKind : uint16_t { Icon = 1, Cursor = 2 };
+
+constexpr int DirectoryHeaderSize = 6;
+constexpr int DirectoryEntrySize = 16;
+constexpr int MaxSide = 256;
+
+struct TIconEntry {
+    QSize Size;
+    uint8_t ColorCount = 0;
+    uint8_t Reserved = 0;
+    uint16_t Planes = 0; ///< A cursor has its hot spot here.
+    uint16_t BitCount = 0;
+    uint32_t DataSize = 0;
+    uint32_t Offset = 0;
+
+    int Depth() const { return BitCount ? BitCount : ColorCount ? std::bit_width(ColorCount - 1u) : 24; }
+};
+
+std::vector<TIconEntry> ReadDirectory(TBytes data) {
+    TByteReader in(data);
+    const uint16_t reserved = in.U16();
+    const auto kind = in.Enum16<TIconKind>();
+    if (reserved != 0 || (kind != TIconKind::Icon && kind != TIconKind::Cursor))
+        throw EFormatError("The file is not an icon or a cursor.");
+    const auto side = [&] { return (in.U8() + MaxSide - 1) % MaxSide + 1; };
+    std::vector<TIconEntry> entries;
+    for (int count = in.U16(); count > 0; --count)
+        entries.push_back({{side(), side()}, in.U8(), in.U8(), in.U16(), in.U16(), in.U32(), in.U32()});
+    return entries;
+}
+
+bool Probe(TBytes data, TIconKind kind) {
+    const std::vector<TIconEntry> entries = ReadDirectory(data);
+    const auto isPlausible = [&](const TIconEntry& entry) {
+        return entry.Reserved == 0 && entry.DataSize > 0 &&
+               entry.Offset >= DirectoryHeaderSize + entries.size() * DirectoryEntrySize;
+    };
+    return TIconKind(data[2]) == kind && !entries.empty() && std::ranges::all_of(entries, isPlausible);
+}
+
+/// The mask counts only where the pixels have no alpha of their own.
+void ApplyMask(TByteReader in, TRGB background, TIEBitmap& bitmap) {
+    const uint64_t rowSize = RowSizeAligned(bitmap.Width(), 1, 32);
+    if (bitmap.HasAlphaChannel() || in.Remaining() < rowSize * bitmap.Height())
+        return;
+    TIEBitmap& alpha = bitmap.AlphaChannel();
+    for (int y = bitmap.Height() - 1; y >= 0; --y) {
+        const TBytes row = in.Bytes(rowSize);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            if (GetBit(row.data(), x)) {
+                alpha.ScanLine(y)[x] = 0;
+                bitmap.SetPixels(x, y, background);
+            }
+        }
+    }
+    if (alpha.Full())
+        bitmap.RemoveAlphaChannel();
+}
+
+void ReadImage(TBytes data, TRGB background, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
+               bool preview) {
+    if (PNGProbe(data))
+        return PNGLoadStream(data, bitmap, params, progress, preview);
+    TByteReader in(data);
+    TDibHeader header = ReadDibHeader(in);
+    header.Height /= 2; // The height counts the mask too.
+    DescribeDib(header, params);
+    if (preview)
+        return;
+    ReadDibRows(in, header, true, bitmap, params, progress);
+    DeliverBitmap(bitmap, params);
+    ApplyMask(in, background, bitmap);
+}
+
+const TIconEntry& ChooseEntry(const std::vector<TIconEntry>& entries, int index) {
+    if (size_t(index) >= entries.size())
+        ThrowNoSuchPage();
+    return entries[index];
+}
+
+int ChooseBitCount(const TIconImage& image) {
+    const TIOParamsVals& params = *image.Params;
+    int bits = image.BitCount;
+    if (bits == 0 && params.SamplesPerPixel == 1)
+        bits = params.BitsPerSample == 1 || params.BitsPerSample == 4 ? params.BitsPerSample : 8;
+    else if (bits == 0 && (params.SamplesPerPixel == 4 || VisibleAlpha(image.Bitmap)))
+        bits = 32;
+    return bits == 1 || bits == 4 || bits == 8 || bits == 32 ? bits : 24;
+}
+
+/// The screen shows through where the mask is set and the colour is black.
+TIEBitmap ColorsUnderMask(const TIEBitmap& bitmap, int bits) {
+    const TIEBitmap* alpha = bits == 32 ? nullptr : VisibleAlpha(bitmap);
+    TIEBitmap colors = bitmap.Converted(ie24RGB);
+    for (int y = 0; y < colors.Height() && alpha; ++y) {
+        for (int x = 0; x < colors.Width(); ++x) {
+            if (alpha->ScanLine(y)[x] != 255)
+                colors.ScanLine<TRGB>(y)[x] = BlackRGB;
+        }
+    }
+    if (bits > 8)
+        return colors;
+    TIEBitmap indexed = ReducedToPalette(colors, 1 << bits);
+    const auto black = std::ranges::find(indexed.Palette, BlackRGB) - indexed.Palette.begin();
+    if (alpha && black >= 1 << bits)
+        indexed = ReducedToPalette(colors, (1 << bits) - 1);
+    if (alpha)
+        MarkTransparentPixels(indexed, *alpha, uint8_t(std::min<int64_t>(black, (1 << bits) - 1)));
+    return indexed;
+}
+
+QByteArray EncodeImage(const TIconImage& image, int bits) {
+    const TIEBitmap& bitmap = image.Bitmap;
+    const TIEBitmap colors = ColorsUnderMask(bitmap, bits);
+    TDibHeader header{.Width = bitmap.Width(), .Height = 2 * bitmap.Height(), .BitCount = bits};
+    header.SetResolution(*image.Params);
+    header.Palette.assign(colors.Palette.begin(), colors.Palette.end());
+    TProgressRec silent;
+    QByteArray rows = EncodeDibRows(header, colors, bitmap.AlphaChannelOpt(), silent);
+    std::vector<uint8_t> mask(RowSizeAligned(bitmap.Width(), 1, 32));
+    for (int y = bitmap.Height() - 1; y >= 0; --y) {
+        for (int x = 0; x < bitmap.Width(); ++x)
+            SetBit(mask.data(), x, bits == 32 ? bitmap.GetAlpha(x, y) == 0 : bitmap.GetAlpha(x, y) != 255);
+        rows.append(AsText(mask));
+    }
+    header.ImageSize = uint32_t(rows.size());
+    TByteWriter out;
+    WriteDibHeader(out, header);
+    return out.Bytes(rows).Take();
+}
+
+} // namespace
+
+void ICOLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    if (params.IsResource)
+        return ReadImage(data, params.ICO_Background, bitmap, params, progress, preview);
+    if (StartsWith(data, "BM"))
+        return BMPLoadStream(data, bitmap, params, progress, preview);
+    const std::vector<TIconEntry> entries = ReadDirectory(data);
+    const TIconEntry& entry = ChooseEntry(entries, params.ImageIndex);
+    ReadImage(TByteReader(data).At(entry.Offset).Rest(), params.ICO_Background, bitmap, params, progress, preview);
+    params.ImageCount = int(entries.size());
+    params.ICO_Sizes = {};
+    for (size_t i = 0; i < std::min(entries.size(), params.ICO_Sizes.size()); ++i) {
+        params.ICO_Sizes[i] = entries[i].Size;
+        params.ICO_BitCount[i] = entries[i].Depth();
+    }
+}
+
+void CURLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    TByteReader in(data);
+    const std::vector<TIconEntry> entries =
+        params.IsResource ? std::vector<TIconEntry>{{.Planes = in.U16(), .BitCount = in.U16(), .Offset = 4}}
+                          : ReadDirectory(data);
+    const TIconEntry& entry = ChooseEntry(entries, params.ImageIndex);
+    ReadImage(in.At(entry.Offset).Rest(), params.CUR_Background, bitmap, params, progress, preview);
+    params.ImageCount = int(entries.size());
+    params.CUR_XHotSpot = entry.Planes;
+    params.CUR_YHotSpot = entry.BitCount;
+}
+
+bool ICOProbe(TBytes data) {
+    return Probe(data, TIconKind::Icon);
+}
+
+bool CURProbe(TBytes data) {
+    return Probe(data, TIconKind::Cursor);
+}
+
+void ICOSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
+    const TResampleFilter filter =
+        bitmap.PixelFormat() == ie1g ? rfNone : GetGlobalImageSettings().DefaultResampleFilter;
+    std::vector<TIconImage> images;
+    for (size_t i = 0; i < params.ICO_Sizes.size() && !params.ICO_Sizes[i].isEmpty(); ++i) {
+        const QSize size = params.ICO_Sizes[i];
+        images.push_back({Resampled(bitmap, size.width(), size.height(), filter), params.ICO_BitCount[i], &params});
+    }
+    ICOSaveStreamMulti(out, images, progress);
+}
+
+void ICOSaveStreamMulti(TByteWriter& out, std::span<const TIconImage> images, TProgressRec& progress) {
+    if (images.empty() || images.size() > UINT16_MAX)
+        throw EError("An icon cannot have this number of images.");
+    out.SetOrder(TByteOrder::Little);
+    out.U16(0).U16(uint16_t(TIconKind::Icon)).U16(uint16_t(images.size()));
+    QByteArray bodies;
+    progress.Start(std::ssize(images));
+    for (const TIconImage& image : images) {
+        RequireSides(image.Bitmap, MaxSide, "icon");
+        const int bits = ChooseBitCount(image);
+        const QByteArray body = EncodeImage(image, bits);
+        out.U8(uint8_t(image.Bitmap.Width()))
+            .U8(uint8_t(image.Bitmap.Height()))
+            .U8(bits < 8 ? uint8_t(1 << bits) : 0)
+            .U8(0);
+        out.U16(1).U16(uint16_t(bits)).U32(uint32_t(body.size()));
+        out.U32(uint32_t(DirectoryHeaderSize + images.size() * DirectoryEntrySize + bodies.size()));
+        bodies.append(body);
+        progress.Advance();
+    }
+    out.Bytes(bodies);
+}

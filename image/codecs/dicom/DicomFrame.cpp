@@ -1,0 +1,201 @@
+#include "image/codecs/dicom/DicomFrame.h"
+
+#include "base/Rounding.h"
+#include "image/codecs/Reading.h"
+#include "image/codecs/coding/BitStreams.h"
+#include "image/codecs/coding/LosslessJpeg.h"
+#include "image/codecs/coding/PackBits.h"
+#include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/jpeg/Jpeg2000.h"
+#include "platform/openjpeg/Jpeg2000Library.h"
+
+using namespace Dicom;
+
+namespace {
+
+bool StartsFrame(TBytes fragment) {
+    return StartsWith(fragment, "\xFF\xD8") || J2KProbe(fragment) || JP2Probe(fragment);
+}
+
+/// PS3.5 A.4: the first item is the table of the frames' offsets, and a frame may take several of the others.
+QByteArray JoinFragments(TByteReader in, int frameCount, int index) {
+    std::vector<TBytes> items;
+    while (in.Remaining() >= 8 && TTag{in.U16(), in.U16()} == Item)
+        items.push_back(in.Bytes(in.U32()));
+    if (items.size() < 2)
+        ThrowCutOff();
+    TByteReader offsets(items[0]);
+    QByteArray frame;
+    int current = -1;
+    for (const TBytes fragment : std::span(items).subspan(1)) {
+        bool starts = frameCount > 1 && (std::ssize(items) - 1 <= frameCount || StartsFrame(fragment));
+        if (offsets.Size() == 4 * uint64_t(frameCount) && std::ssize(items) - 1 > frameCount)
+            starts =
+                current + 1 < frameCount && fragment.data() - items[1].data() >= offsets.At(4 * (current + 1)).U32();
+        current += starts || current < 0;
+        if (current == index)
+            frame.append(AsText(fragment));
+    }
+    return frame;
+}
+
+size_t ValueCount(const TDicomLayout& layout) {
+    return size_t(layout.Width) * layout.Height * layout.Samples;
+}
+
+std::vector<int32_t> Interleaved(const std::vector<int32_t>& planes, size_t samples) {
+    const size_t pixels = planes.size() / samples;
+    std::vector<int32_t> values(planes.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = planes[i % samples * pixels + i / samples];
+    return values;
+}
+
+/// Two pixels are stored as their lumas and one pair of chromas.
+std::vector<int32_t> WithFullChroma(const std::vector<int32_t>& pairs) {
+    std::vector<int32_t> values;
+    for (size_t i = 0; i + 3 < pairs.size(); i += 4)
+        values.insert(values.end(), {pairs[i], pairs[i + 2], pairs[i + 3], pairs[i + 1], pairs[i + 2], pairs[i + 3]});
+    return values;
+}
+
+std::vector<int32_t> ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int index) {
+    const int bits = layout.BitsAllocated;
+    const bool isHalved = layout.Samples == 3 && layout.Photometric.endsWith("_422");
+    const uint64_t count = isHalved ? ValueCount(layout) / 3 * 2 : ValueCount(layout);
+    file.Pixels.Require(uint64_t(index) + 1, count * bits / 8);
+    const uint64_t firstBit = count * bits * index;
+    const uint64_t start = firstBit / 32 * 4;
+    const TBytes rest = file.Pixels.At(start).Rest();
+    QByteArray stored = ToByteArray(rest.first(std::min<uint64_t>(rest.size(), PackedSize(count, bits) + 8)));
+    if (file.Pixels.Order() == TByteOrder::Big && (bits > 8 || file.HasWordPixels))
+        stored = SwappedValue(bits == 32 ? dvUL : dvOW, stored);
+    TBitReader<TBitOrder::LowFirst> in(AsBytes(stored));
+    in.Skip(int(firstBit % 32));
+    std::vector<int32_t> values(count);
+    std::ranges::generate(values, [&] { return int32_t(in.Read(bits)); });
+    if (in.Overran())
+        ThrowCutOff();
+    return isHalved ? WithFullChroma(values) : layout.IsPlanar ? Interleaved(values, layout.Samples) : values;
+}
+
+/// PS3.5 annex G: one PackBits segment for each byte of each sample, the highest first.
+std::vector<int32_t> ReadRle(TBytes coded, const TDicomLayout& layout) {
+    constexpr int MaxExpansion = 64;
+    TByteReader in(coded);
+    const size_t sampleSize = PackedSize(1, layout.BitsAllocated);
+    const size_t segments = sampleSize * layout.Samples;
+    if (in.U32() != segments || segments > MaxRleSegments)
+        ThrowUnsupported("DICOM");
+    in.Require(ValueCount(layout) / MaxExpansion);
+    std::vector<int32_t> values(ValueCount(layout));
+    std::vector<uint8_t> plane(values.size() / layout.Samples);
+    for (size_t segment = 0; segment < segments; ++segment) {
+        if (UnpackBits(in.At(in.U32()).Rest(), plane) < plane.size())
+            ThrowCutOff();
+        for (size_t i = 0; i < plane.size(); ++i) {
+            int32_t& value = values[i * layout.Samples + segment / sampleSize];
+            value = value << 8 | plane[i];
+        }
+    }
+    return values;
+}
+
+TDicomFrame ReadJpeg(TBytes coded, const TDicomLayout& layout) {
+    const TIEBitmap bitmap = DecodeJPEG(coded, layout.Photometric == "RGB");
+    TDicomFrame frame{bitmap.Width(), bitmap.Height(), bitmap.ChannelCount(), 8};
+    for (int y = 0; y < frame.Height; ++y) {
+        for (const uint8_t* pixel = bitmap.ScanLine(y); pixel < bitmap.ScanLine(y) + bitmap.PackedRowLen();
+             pixel += frame.Samples)
+            std::reverse_copy(pixel, pixel + frame.Samples, std::back_inserter(frame.Values));
+    }
+    return frame;
+}
+
+TDicomFrame ReadLosslessJpeg(TBytes coded) {
+    const TLosslessJpegImage image = DecodeLosslessJPEG(coded);
+    return {image.Width, image.Height, image.Components, image.Precision, {image.Samples.begin(), image.Samples.end()}};
+}
+
+TDicomFrame ReadJpeg2000(TBytes coded) {
+    const TJpeg2000Image image =
+        DecodeJpeg2000(coded, JP2Probe(coded) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream, false);
+    TDicomFrame frame{image.Width, image.Height, int(image.Components.size()), image.Components[0].Precision};
+    for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            for (const TJpeg2000Component& c : image.Components)
+                frame.Values.push_back(c.Samples[size_t(std::min(y / c.StepY, c.Height - 1)) * c.Width +
+                                                 std::min(x / c.StepX, c.Width - 1)]);
+        }
+    }
+    return frame;
+}
+
+TDicomFrame ReadStored(const TDicomFile& file, const TDicomLayout& layout, int index) {
+    if (layout.Coding == TCoding::Unsupported || (layout.Coding == TCoding::Plain && file.IsEncapsulated))
+        throw EFormatError("The compression of this DICOM image is not supported.");
+    if (layout.Coding == TCoding::Plain)
+        return {layout.Width, layout.Height, layout.Samples, layout.BitsStored, ReadPlain(file, layout, index)};
+    // Some writers store their only frame without the items around it.
+    const bool hasItems = file.IsEncapsulated || StartsWith(file.Pixels.Data(), "\xFE\xFF");
+    const QByteArray joined = hasItems ? JoinFragments(file.Pixels, layout.FrameCount, index) : QByteArray();
+    const TBytes coded = hasItems ? AsBytes(joined) : file.Pixels.Data();
+    switch (layout.Coding) {
+    case TCoding::Rle:
+        return {layout.Width, layout.Height, layout.Samples, layout.BitsStored, ReadRle(coded, layout)};
+    case TCoding::Jpeg:
+        return ReadJpeg(coded, layout);
+    case TCoding::LosslessJpeg:
+        return ReadLosslessJpeg(coded);
+    default:
+        return ReadJpeg2000(coded);
+    }
+}
+
+/// The bits above the stored ones may hold anything, such as an overlay.
+void KeepStoredBits(TDicomFrame& frame, bool isSigned) {
+    const int unused = 32 - frame.Bits;
+    for (int32_t& value : frame.Values)
+        value = isSigned ? value << unused >> unused
+                         : int32_t(std::min<uint32_t>(uint32_t(value) << unused >> unused, INT32_MAX));
+}
+
+void ConvertYbr(TDicomFrame& frame) {
+    const int shift = std::max(frame.Bits - 8, 0);
+    for (auto pixel = frame.Values.begin(); pixel != frame.Values.end(); pixel += 3) {
+        const TRGB color = YCbCrToRGB(pixel[0] >> shift, pixel[1] >> shift, pixel[2] >> shift);
+        std::ranges::copy(std::array{color.r, color.g, color.b}, pixel);
+    }
+    frame.Bits = 8;
+}
+
+} // namespace
+
+TDicomLayout::TDicomLayout(const TIEDicomTags& tags) {
+    const auto number = [&](TTag tag, int fallback) { return Round(NumberOf(tags, tag, fallback)); };
+    Width = number(Columns, 0);
+    Height = number(Rows, 0);
+    Samples = number(SamplesPerPixel, 1);
+    BitsAllocated = number(Dicom::BitsAllocated, number(Dicom::BitsStored, 0));
+    BitsStored = std::min(number(Dicom::BitsStored, BitsAllocated), BitsAllocated);
+    FrameCount = std::max(number(NumberOfFrames, 1), 1);
+    IsSigned = number(PixelRepresentation, 0) == 1;
+    IsPlanar = number(PlanarConfiguration, 0) == 1;
+    Photometric = TextOf(tags, PhotometricInterpretation).toUpper();
+    Coding = CodingOf(TextOf(tags, TransferSyntax));
+}
+
+TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout, int index) {
+    if (layout.BitsStored < 1 || layout.BitsAllocated > 32 || (layout.Samples != 1 && layout.Samples != 3))
+        ThrowUnsupported("DICOM");
+    TDicomFrame frame = ReadStored(file, layout, index);
+    if ((frame.Samples != 1 && frame.Samples != 3) ||
+        frame.Values.size() != size_t(frame.Width) * frame.Height * frame.Samples)
+        ThrowUnsupported("DICOM");
+    KeepStoredBits(frame, layout.IsSigned);
+    // The decoders have undone JPEG's colour transform, and the two of JPEG 2000.
+    const bool isYbr = layout.Photometric.startsWith("YBR_FULL") || layout.Photometric.startsWith("YBR_PARTIAL");
+    if (frame.Samples == 3 && isYbr && layout.Coding != TCoding::Jpeg)
+        ConvertYbr(frame);
+    return frame;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "image/codecs/dicom/DicomFile.h"
+
+/// What the image attributes of a data set say.
+struct TDicomLayout {
+    explicit TDicomLayout(const TIEDicomTags& tags);
+
+    int Width;
+    int Height;
+    int Samples;
+    int BitsAllocated;
+    int BitsStored;
+    int FrameCount;
+    bool IsSigned;
+    bool IsPlanar;
+    QByteArray Photometric;
+    Dicom::TCoding Coding;
+};
+
+/// The stored values of one frame, with the samples of a pixel side by side. Colours are RGB.
+struct TDicomFrame {
+    int Width = 0;
+    int Height = 0;
+    int Samples = 1;
+    int Bits = 8;
+    std::vector<int32_t> Values;
+};
+
+TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout, int index);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "image/core/Codec.h"
+
+// Vector formats, which are drawn into a bitmap.
+
+void SVGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
+bool SVGProbe(TBytes data);
+
+/// Draws a Windows metafile of either kind at its own size, on white.
+void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
+
+/// A side of `size` that is negative follows from the other, or from the metafile. With `withAlpha`, what the
+/// metafile leaves undrawn is transparent.
+void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEBitmap& bitmap, TIOParamsVals& params,
+                  TProgressRec& progress);
+
+bool EMFProbe(TBytes data);
+bool WMFProbe(TBytes data);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "image/core/Codec.h"
+#include "platform/raster/Raster.h"
+
+/// Describes a picture from an outside library, and delivers its pixels if it has any.
+void DeliverRaster(const TRaster& raster, TIEBitmap& bitmap, TIOParamsVals& params);
+
+/// Starts a stage of `progress` that follows a library's percentages.
+TPercentHandler FollowPercent(TProgressRec& progress);

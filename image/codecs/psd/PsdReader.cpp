@@ -1,0 +1,324 @@
+#include "base/ByteReader.h"
+#include "base/Deflate.h"
+#include "image/codecs/Reading.h"
+#include "image/codecs/coding/BitStreams.h"
+#include "image/codecs/coding/PackBits.h"
+#include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/psd/Psd.h"
+#include "image/codecs/psd/PsdFormat.h"
+
+#include <QRect>
+
+using namespace Psd;
+
+namespace {
+
+struct TPsdHeader {
+    bool IsLarge = false;
+    int Channels = 0;
+    int64_t Height = 0;
+    int64_t Width = 0;
+    int Depth = 0;
+    TMode Mode = TMode::RGB;
+
+    uint64_t ReadLength(TByteReader& in) const { return IsLarge ? in.U64() : in.U32(); }
+
+    TIEPixelFormat PixelFormat() const {
+        if ((Depth == 1) != (Mode == TMode::Bitmap) || (Depth != 1 && Depth != 8 && Depth != 16))
+            ThrowUnsupported("Photoshop");
+        switch (Mode) {
+        case TMode::Bitmap:
+            return ie1g;
+        case TMode::Indexed:
+            return ie8p;
+        case TMode::RGB:
+            return Depth == 16 ? ie48RGB : ie24RGB;
+        case TMode::CMYK:
+            return ieCMYK;
+        case TMode::Lab:
+            return ieCIELab;
+        default:
+            return Depth == 16 ? ie16g : ie8g;
+        }
+    }
+};
+
+TPsdHeader ReadHeader(TByteReader& in) {
+    constexpr int MaxChannels = 56;
+    const bool isSigned = StartsWith(in.Bytes(Signature.size()), Signature);
+    const uint16_t version = in.U16();
+    in.Skip(6);
+    const TPsdHeader header{version == 2, in.U16(), in.U32(), in.U32(), in.U16(), in.Enum16<TMode>()};
+    if (!isSigned || version < 1 || version > 2 || header.Channels < 1 || header.Channels > MaxChannels ||
+        header.Mode > TMode::Lab)
+        throw EFormatError("The file is not a Photoshop document.");
+    return header;
+}
+
+/// Reads the rows of the channels that share one compression field.
+class TChannelReader {
+public:
+    TChannelReader(TByteReader in, const TPsdHeader& header, QSize size, int channels)
+        : FHeader(header), FCompression(in.Enum16<TCompression>()) {
+        constexpr uint64_t MaxExpansion = 1032;
+        const uint64_t rows = uint64_t(size.height()) * channels;
+        const uint64_t rowSize = PackedSize(size.width(), header.Depth);
+        in.Require(size.height(), rowSize / MaxExpansion);
+        FRow.resize(rowSize);
+        if (FCompression == TCompression::PackBits)
+            FCounts = in.Sub(rows * (header.IsLarge ? 4 : 2));
+        else if (FCompression > TCompression::ZipWithPrediction)
+            ThrowUnsupported("Photoshop");
+        else if (FCompression != TCompression::Raw)
+            FInflater = std::make_unique<TInflater>(in.At(in.Position()).Rest(), TDeflateWrapper::Zlib);
+        FIn = in;
+    }
+
+    /// Reads the next channel into that of `bitmap`. Where the bitmap has 8 bits, deeper samples give their high byte.
+    void ReadInto(TIEBitmap& bitmap, int channel, TProgressRec& progress) {
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            ReadRow();
+            StoreRow(bitmap, channel, bitmap.ScanLine(y));
+            progress.Advance();
+        }
+    }
+
+private:
+    void ReadRow() {
+        size_t count = FRow.size();
+        if (FInflater)
+            count = FInflater->Read(FRow);
+        else if (FCompression == TCompression::PackBits)
+            count = UnpackBits(FIn.Bytes(FHeader.IsLarge ? FCounts.U32() : FCounts.U16()), FRow);
+        else
+            std::ranges::copy(FIn.Bytes(count), FRow.begin());
+        if (count < FRow.size())
+            ThrowCutOff();
+        const size_t step = PackedSize(1, FHeader.Depth);
+        for (size_t i = step; FCompression == TCompression::ZipWithPrediction && i < count; i += step) {
+            if (step == 1)
+                FRow[i] += FRow[i - 1];
+            else
+                qToBigEndian(uint16_t(qFromBigEndian<uint16_t>(&FRow[i]) + qFromBigEndian<uint16_t>(&FRow[i - 2])),
+                             &FRow[i]);
+        }
+    }
+
+    void StoreRow(const TIEBitmap& bitmap, int channel, uint8_t* out) {
+        if (bitmap.PixelFormat() == ie1g) {
+            InvertBytes(FRow);
+            std::ranges::copy(FRow, out);
+            return;
+        }
+        const TChannelPlace place(bitmap.PixelFormat(), channel);
+        const size_t step = FHeader.Depth / 8;
+        out += place.Offset;
+        for (size_t i = 0; i < FRow.size(); i += step, out += place.PixelSize) {
+            if (place.SampleSize == 2)
+                qToUnaligned(qFromBigEndian<uint16_t>(&FRow[i]), out);
+            else
+                *out = FRow[i] ^ place.Flip;
+        }
+    }
+
+    const TPsdHeader& FHeader;
+    TCompression FCompression;
+    TByteReader FIn;
+    TByteReader FCounts;
+    std::unique_ptr<TInflater> FInflater;
+    std::vector<uint8_t> FRow;
+};
+
+struct TLayerRecord {
+    TPsdLayer Layer;
+    QRect Bounds;
+    QRect MaskBounds;
+    std::vector<std::pair<int, uint64_t>> Channels; ///< Each one's id and size.
+};
+
+QRect ReadBounds(TByteReader& in) {
+    constexpr int MaxCoordinate = 1 << 29;
+    const auto next = [&] { return std::clamp(in.I32(), -MaxCoordinate, MaxCoordinate); };
+    const int top = next(), left = next(), bottom = next(), right = next();
+    return {left, top, right - left, bottom - top};
+}
+
+TLayerRecord ReadLayerRecord(TByteReader& in, const TPsdHeader& header) {
+    TLayerRecord record{.Bounds = ReadBounds(in)};
+    for (int count = in.U16(); count > 0; --count)
+        record.Channels.push_back({in.I16(), header.ReadLength(in)});
+    in.Skip(8); // The blend mode.
+    record.Layer.PosX = record.Bounds.x();
+    record.Layer.PosY = record.Bounds.y();
+    record.Layer.Opacity = in.U8() / 255.0;
+    record.Layer.Cropped = in.U8() == 0;
+    record.Layer.Visible = !(in.U8() & HiddenFlag);
+    in.Skip(1);
+    TByteReader extra = in.Sub(in.U32());
+    if (TByteReader mask = extra.Sub(extra.U32()); !mask.AtEnd())
+        record.MaskBounds = ReadBounds(mask);
+    extra.Skip(extra.U32()); // The blending ranges.
+    record.Layer.Name = ToByteArray(extra.Bytes(extra.U8()));
+    return record;
+}
+
+/// A document whose sections have been found and whose resources have been read.
+class TPsdDocument {
+public:
+    TPsdDocument(TBytes data, TIOParamsVals& params)
+        : FIn(data, TByteOrder::Big), FHeader(ReadHeader(FIn)), FParams(params) {
+        constexpr int DefaultDpi = 96;
+        DescribeImage(params, FHeader.Width, FHeader.Height, FHeader.Depth, FHeader.Channels);
+        DescribeResolution(params, DefaultDpi, DefaultDpi);
+        const TBytes colors = FIn.Bytes(FIn.U32());
+        for (size_t i = 0; FHeader.Mode == TMode::Indexed && colors.size() >= 3 * PaletteSize && i < PaletteSize; ++i)
+            params.ColorMap.push_back(PackRGB(colors[i], colors[PaletteSize + i], colors[2 * PaletteSize + i]));
+        ReadResources(FIn.Sub(FIn.U32()));
+        FLayerSection = FIn.Sub(FHeader.ReadLength(FIn));
+    }
+
+    TIEBitmap ReadMerged(TProgressRec& progress) {
+        const QSize size(FParams.Width, FParams.Height);
+        TChannelReader reader(FIn, FHeader, size, FHeader.Channels);
+        TIEBitmap bitmap = NewBitmap(size);
+        const int colors = bitmap.ChannelCount();
+        const bool hasAlpha = FHeader.Channels > colors && FHeader.Depth > 1 && FHeader.Mode != TMode::Indexed;
+        if (FHeader.Channels < colors)
+            ThrowUnsupported("Photoshop");
+        progress.Start(int64_t(size.height()) * (colors + hasAlpha));
+        for (int channel = 0; channel < colors; ++channel)
+            reader.ReadInto(bitmap, channel, progress);
+        if (hasAlpha)
+            reader.ReadInto(bitmap.AllocateAlphaChannel(), 0, progress);
+        if (FHeader.Mode == TMode::Indexed && FTransparentIndex < PaletteSize)
+            ApplyTransparentIndex(bitmap, uint8_t(FTransparentIndex));
+        DeliverBitmap(bitmap, FParams);
+        return bitmap;
+    }
+
+    std::vector<TPsdLayer> ReadLayers(TProgressRec& progress) {
+        TByteReader in = FLayerSection.AtEnd() ? TByteReader() : FLayerSection.Sub(FHeader.ReadLength(FLayerSection));
+        std::vector<TLayerRecord> records;
+        for (int count = in.AtEnd() ? 0 : std::abs(in.I16()); count > 0; --count)
+            records.push_back(ReadLayerRecord(in, FHeader));
+        std::vector<TPsdLayer> layers;
+        progress.Start(std::ssize(records));
+        for (TLayerRecord& record : records) {
+            ReadLayerChannels(in, record, layers);
+            progress.Advance();
+        }
+        return layers;
+    }
+
+private:
+    TIEBitmap NewBitmap(QSize size) const {
+        TIEBitmap bitmap(size.width(), size.height(), FHeader.PixelFormat());
+        if (FHeader.Mode == TMode::Indexed && FParams.ColorMap.empty())
+            ThrowCutOff();
+        std::ranges::copy(FParams.ColorMap, bitmap.Palette.begin());
+        return bitmap;
+    }
+
+    void ReadResources(TByteReader in) {
+        try {
+            while (!in.AtEnd()) {
+                in.Skip(BlockSignature.size()); // Other programs sign their blocks differently.
+                const auto id = in.Enum16<TResource>();
+                in.Skip(in.U8() | 1);
+                const uint32_t size = in.U32();
+                ReadResource(id, in.Sub(size));
+                in.Skip(size % 2);
+            }
+        } catch (const EFormatError&) {
+            // Damage here costs only metadata.
+        }
+    }
+
+    void ReadResource(TResource id, TByteReader in) {
+        if (id == TResource::Resolution && in.Size() >= 16)
+            DescribeResolution(FParams, in.At(0).U32() / 65536.0, in.At(8).U32() / 65536.0);
+        else if (id == TResource::Iptc)
+            FParams.IPTC_Info.LoadFromStandardBuffer(in.Data());
+        else if (id == TResource::Thumbnail && in.Size() > ThumbnailHeaderSize)
+            ReadThumbnail(in.At(ThumbnailHeaderSize).Rest());
+        else if (id == TResource::Icc)
+            FParams.InputICCProfile.LoadFromBuffer(in.Data());
+        else if (id == TResource::TransparentIndex && in.Size() >= 2)
+            FTransparentIndex = in.U16();
+        else if (id == TResource::Xmp)
+            FParams.SetXMP_Info(ToByteArray(in.Data()));
+    }
+
+    void ReadThumbnail(TBytes jpeg) {
+        try {
+            FParams.EXIF_Bitmap = DecodeJPEG(jpeg).Converted(ie24RGB);
+        } catch (const EFormatError&) {
+            FParams.EXIF_Bitmap.FreeImage();
+        }
+    }
+
+    void ReadLayerChannels(TByteReader& in, TLayerRecord& record, std::vector<TPsdLayer>& layers) {
+        TPsdLayer& layer = record.Layer;
+        const bool isWanted = !record.Bounds.isEmpty() && FHeader.Depth > 1 &&
+                              (FParams.PSD_SelectLayer.isEmpty() || layer.Name == FParams.PSD_SelectLayer);
+        TPsdLayer mask{.PosX = record.MaskBounds.x(), .PosY = record.MaskBounds.y(), .Visible = false, .IsMask = true};
+        TProgressRec silent;
+        for (const auto& [id, size] : record.Channels) {
+            const TByteReader data = in.Sub(size);
+            if (isWanted && id == MaskChannelId && !record.MaskBounds.isEmpty()) {
+                TChannelReader reader(data, FHeader, record.MaskBounds.size(), 1);
+                mask.Bitmap.Allocate(record.MaskBounds.width(), record.MaskBounds.height(), ie8g);
+                reader.ReadInto(mask.Bitmap, 0, silent);
+            } else if (isWanted && id >= AlphaChannelId && id < ChannelCountOf(FHeader.PixelFormat())) {
+                TChannelReader reader(data, FHeader, record.Bounds.size(), 1);
+                if (layer.Bitmap.IsEmpty())
+                    layer.Bitmap = NewBitmap(record.Bounds.size());
+                reader.ReadInto(id == AlphaChannelId ? layer.Bitmap.AllocateAlphaChannel() : layer.Bitmap,
+                                std::max(id, 0), silent);
+            }
+        }
+        if (layer.Bitmap.IsEmpty())
+            return;
+        // Each layer needs the profile as the file has it, not as applied.
+        const TIEICC profile = FParams.InputICCProfile;
+        DeliverBitmap(layer.Bitmap, FParams);
+        FParams.InputICCProfile = profile;
+        layers.push_back(std::move(layer));
+        if (!mask.Bitmap.IsEmpty())
+            layers.push_back(std::move(mask));
+    }
+
+    TByteReader FIn;
+    TPsdHeader FHeader;
+    TIOParamsVals& FParams;
+    TByteReader FLayerSection;
+    int FTransparentIndex = PaletteSize;
+};
+
+} // namespace
+
+void PSDLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    TPsdDocument document(data, params);
+    if (preview)
+        return;
+    if (params.GetThumbnail && !params.EXIF_Bitmap.IsEmpty()) {
+        bitmap = params.EXIF_Bitmap;
+    } else if (params.PSD_SelectLayer.isEmpty()) {
+        bitmap = document.ReadMerged(progress);
+    } else {
+        std::vector<TPsdLayer> layers = document.ReadLayers(progress);
+        if (layers.empty())
+            throw EFormatError("The document has no such layer.");
+        bitmap = std::move(layers.front().Bitmap);
+    }
+}
+
+std::vector<TPsdLayer> PSDLoadLayers(TBytes data, TIOParamsVals& params, TProgressRec& progress) {
+    return TPsdDocument(data, params).ReadLayers(progress);
+}
+
+bool PSDProbe(TBytes data) {
+    TByteReader in(data, TByteOrder::Big);
+    ReadHeader(in);
+    return true;
+}

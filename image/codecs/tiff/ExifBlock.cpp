@@ -1,0 +1,118 @@
+#include "image/codecs/tiff/ExifBlock.h"
+
+#include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/tiff/ExifTags.h"
+#include "image/codecs/tiff/TiffPage.h"
+#include "image/core/bitmap/Orientation.h"
+
+namespace {
+
+constexpr int MaxThumbnailSide = 400;
+
+/// Empty when the page is no thumbnail, or damaged, which costs the image nothing.
+TIEBitmap ReadThumbnail(const TIETIFFIFDReader& page) {
+    try {
+        TIEBitmap thumbnail;
+        TProgressRec silent;
+        if (const int64_t position = page.ReadInteger(Tiff::JPEGInterchangeFormat, 0, 0)) {
+            const TBytes jpeg = page.File().At(position).Rest();
+            if (const QSize size = JPEGImageSize(jpeg); std::max(size.width(), size.height()) <= MaxThumbnailSide)
+                thumbnail = DecodeJPEG(jpeg);
+        } else if (const TTiffPage layout(page); std::max(layout.Width, layout.Height) <= MaxThumbnailSide) {
+            TIFFDecodePage(layout, thumbnail, silent);
+        }
+        thumbnail.RemoveAlphaChannel();
+        return thumbnail.IsEmpty() ? thumbnail : thumbnail.Converted(ie24RGB);
+    } catch (const EFormatError&) {
+        return {};
+    }
+}
+
+std::optional<TTiffFile> OpenStructure(TBytes data) {
+    try {
+        if (const TTiffFile file(data); file.PageCount() > 0)
+            return file;
+    } catch (const EFormatError&) {
+        // Damaged metadata costs only itself.
+    }
+    return {};
+}
+
+bool IsTiffHeader(TBytes data) {
+    constexpr uint16_t Versions[] = {42, 0x4F52, 0x5352, 0x55}; // The others are Olympus' and Panasonic's.
+    constexpr uint16_t MaxPlausibleEntries = 32767;
+    if (data.size() < 8 || (!StartsWith(data, "II") && !StartsWith(data, "MM")))
+        return false;
+    const TByteReader in(data, data[0] == 'I' ? TByteOrder::Little : TByteOrder::Big);
+    const uint64_t first = in.At(4).U32();
+    if (std::ranges::count(Versions, in.At(2).U16()) == 0 || first + 2 > in.Size())
+        return false;
+    const uint16_t count = in.At(first).U16();
+    return count > 0 && count <= MaxPlausibleEntries;
+}
+
+} // namespace
+
+bool ParseEXIFBlock(TBytes body, TIOParamsVals& params) {
+    if (body.size() < ExifMarkerHeader.size() || !StartsWith(body, ExifMarkerHeader.substr(0, 5)))
+        return false;
+    const auto file = OpenStructure(body.subspan(ExifMarkerHeader.size()));
+    if (!file)
+        return false;
+    TIFFReadEXIF(file->Page(0), params);
+    params.EXIF_HasEXIFData = true;
+    params.EXIF_Bitmap = file->PageCount() > 1 ? ReadThumbnail(file->Page(1)) : TIEBitmap();
+    if (!params.EXIF_Bitmap.IsEmpty())
+        ApplyOrientation(params.EXIF_Bitmap, params.TIFF_Orientation);
+    return true;
+}
+
+QByteArray BuildEXIFBlock(const TIOParamsVals& params, bool withHeader) {
+    // Most maker notes are read in the byte order of the block around them.
+    TByteWriter out(params.EXIF_MakerNote.Order);
+    uint64_t link = TIETIFFIFDWriter::WriteHeader(out);
+    TIETIFFIFDWriter page(out);
+    TIFFWriteEXIF(page, params);
+    link = page.FinishPage(link);
+    if (!params.EXIF_Bitmap.IsEmpty()) {
+        // The thumbnail is held upright, and stored as the image is. Only the two quarter turns undo each other.
+        const int orientation = params.TIFF_Orientation;
+        TIEBitmap stored = params.EXIF_Bitmap;
+        ApplyOrientation(stored, orientation == 6 ? 8 : orientation == 8 ? 6 : orientation);
+        const QByteArray jpeg = EncodeJPEG(stored, {});
+        TIETIFFIFDWriter thumbnail(out);
+        thumbnail.WriteSingleShort(Tiff::Compression, int(Tiff::TCompression::OldJpeg));
+        thumbnail.WriteSingleLong(Tiff::JPEGInterchangeFormat, thumbnail.NextPosition());
+        thumbnail.WriteSingleLong(Tiff::JPEGInterchangeFormatLength, uint32_t(jpeg.size()));
+        out.Bytes(jpeg);
+        thumbnail.FinishPage(link);
+    }
+    return withHeader ? out.Take().prepend(ToByteArray(AsBytes(ExifMarkerHeader))) : out.Take();
+}
+
+std::optional<size_t> FindEmbeddedTIFFHeader(TBytes data) {
+    constexpr size_t SearchedSize = 128 << 10;
+    for (size_t position = 0; position < std::min(data.size(), SearchedSize); ++position) {
+        if (IsTiffHeader(data.subspan(position)))
+            return position;
+    }
+    return {};
+}
+
+bool LoadEmbeddedEXIF(TBytes data, TIOParamsVals& params, bool withXMP) {
+    const auto file = OpenStructure(data);
+    if (!file)
+        return false;
+    TIFFReadEXIF(file->Page(0), params);
+    params.EXIF_HasEXIFData = true;
+    if (withXMP)
+        params.SetXMP_Info(ToByteArray(file->Page(0).ReadRawData(Tiff::XMP)));
+    params.EXIF_Bitmap.FreeImage();
+    for (const int index : {0, 1}) {
+        TIEBitmap candidate = ReadThumbnail(file->Page(index));
+        const bool isSmaller = params.EXIF_Bitmap.IsEmpty() || candidate.Width() < params.EXIF_Bitmap.Width();
+        if (!candidate.IsEmpty() && isSmaller && !candidate.IsAllBlack())
+            params.EXIF_Bitmap = std::move(candidate);
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "image/codecs/tiff/IfdReader.h"
+#include "image/codecs/tiff/TiffTags.h"
+#include "image/core/Codec.h"
+
+/// How the pixels of one page are stored. Strips and tiles are both called blocks.
+struct TTiffPage {
+    /// Takes what the directory says, which must outlive this object. Throws EFormatError for an empty image.
+    explicit TTiffPage(const TIETIFFIFDReader& directory);
+
+    /// Makes the page show one of its tiles alone.
+    void SelectTile(int index);
+
+    int Planes() const { return IsPlanar ? Samples : 1; }
+    int SamplesPerPlane() const { return IsPlanar ? 1 : Samples; }
+    int BlocksAcross() const { return (Width - 1) / BlockWidth + 1; }
+    int BlocksDown() const { return (Height - 1) / BlockHeight + 1; }
+
+    /// The stored bytes of a block, as far as the file has them.
+    TBytes BlockData(int plane, int64_t index) const;
+
+    /// The palette, with 8 bits a channel.
+    std::vector<TRGB> ColorMap() const;
+
+    const TIETIFFIFDReader& Directory;
+    int Width;
+    int Height;
+    int Samples;
+    int Bits;
+    Tiff::TCompression Compression;
+    Tiff::TPhotometric Photometric;
+    Tiff::TPredictor Predictor;
+    Tiff::TSampleFormat SampleFormat;
+    bool IsPlanar;
+    bool IsTiled;
+    int BlockWidth;
+    int BlockHeight;
+    int SubsamplingX;
+    int SubsamplingY;
+
+private:
+    int64_t FFirstBlock = 0;
+    int64_t FBlocksPerPlane = 0;
+};
+
+/// Decodes the pixels in the format nearest to the page's own, with their alpha.
+void TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress);
