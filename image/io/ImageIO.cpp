@@ -42,7 +42,12 @@ void TDavadOvIO::Load(TBytes data, TIOFileType type, const QString& fileName, TP
     TIOParamsVals params = Params;
     params.FileName = fileName;
     params.PNG_Background = Background;
-    IEBitmap() = TPageFile(data, type, *this).ReadPage(params, progress);
+    TIEBitmap bitmap = TPageFile(data, type, *this).ReadPage(params, progress);
+    Deliver(std::move(bitmap), std::move(params));
+}
+
+void TDavadOvIO::Deliver(TIEBitmap bitmap, TIOParamsVals params) {
+    IEBitmap() = std::move(bitmap);
     Params = std::move(params);
     Background = BackgroundOf(Params).value_or(Background);
     if (OnImageChange)
@@ -113,10 +118,7 @@ int TDavadOvIO::Seek(TIEIOSeekDestination destination, const QString& fileName) 
     return Params.ImageIndex;
 }
 
-QByteArray TDavadOvIO::Encode(TIOFileType type, TProgressRec& progress) {
-    const TIEFileFormatInfo* format = FindFileFormatInfo(type);
-    if (!format || !format->WriteFunction)
-        throw EError("Images cannot be saved in this format.");
+TIOParamsVals TDavadOvIO::ParamsToSave(TIOFileType type) {
     if (IEBitmap().IsEmpty())
         throw EError("There is no image to save.");
     // Writers note what they chose, which must not steer the next save in another format.
@@ -124,6 +126,14 @@ QByteArray TDavadOvIO::Encode(TIOFileType type, TProgressRec& progress) {
     params.FileType = type;
     params.Width = IEBitmap().Width();
     params.Height = IEBitmap().Height();
+    return params;
+}
+
+QByteArray TDavadOvIO::Encode(TIOFileType type, TProgressRec& progress) {
+    const TIEFileFormatInfo* format = FindFileFormatInfo(type);
+    if (!format || !format->WriteFunction)
+        throw EError("Images cannot be saved in this format.");
+    TIOParamsVals params = ParamsToSave(type);
     TByteWriter out;
     format->WriteFunction(out, IEBitmap(), params, progress);
     return out.Take();
@@ -153,4 +163,28 @@ bool TDavadOvIO::SaveToStream(TByteWriter& stream, TIOFileType type) {
 void TDavadOvIO::UpdateEXIFThumbnail(int width, int height, TResampleFilter filter) {
     if (!IEBitmap().IsEmpty())
         Params.EXIF_Bitmap = Resampled(IEBitmap(), width, height, filter);
+}
+
+bool ReadBitmap(TIEBitmap& bitmap, const QString& fileName, TIOParamsVals* params) {
+    TDavadOvIO io(&bitmap);
+    if (params)
+        io.Params = *params;
+    if (!io.LoadFromFile(fileName))
+        return false;
+    if (params)
+        *params = std::move(io.Params);
+    return true;
+}
+
+bool WriteBitmap(TIEBitmap& bitmap, const QString& fileName, const TIOParamsVals* params) {
+    TDavadOvIO io(&bitmap);
+    if (params) {
+        io.Params = *params;
+    } else if (bitmap.ChannelCount() == 1 && bitmap.PixelFormat() != ie32f) {
+        io.Params.BitsPerSample = bitmap.BitCount();
+        io.Params.SamplesPerPixel = 1;
+        if (bitmap.PixelFormat() == ie8g)
+            io.Params.JPEG_ColorSpace = ioJPEG_GRAYLEV;
+    }
+    return io.SaveToFile(fileName);
 }

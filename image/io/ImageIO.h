@@ -48,14 +48,44 @@ public:
     bool SaveToFile(const QString& fileName, TIOFileType type = ioByExtension);
     bool SaveToStream(TByteWriter& stream, TIOFileType type);
 
+    /// Draws a metafile at `size`, where a negative side follows from the other, or from the metafile. What it leaves
+    /// undrawn is transparent if `withAlpha`, and else Background.
+    bool ImportMetafile(const QString& fileName, QSize size = {-1, -1}, bool withAlpha = true);
+
+    /// Draws a metafile over the image.
+    bool MergeMetafile(const QString& fileName, QPoint position, QSize size = {-1, -1});
+
+    /// Loads the largest preview in a Canon CRW file.
+    bool LoadJpegFromFileCRW(const QString& fileName);
+
+    // These put the image into an existing TIFF, GIF or DCX file as page `Params.ImageIndex`, or after its last page.
+    // They return the number of pages that it then has, or -1.
+    int InsertToFile(const QString& fileName);
+    int InsertToStream(TByteWriter& file);
+
+    // The same in place of that page, for TIFF.
+    int ReplaceFileTIFF(const QString& fileName);
+    int ReplaceStreamTIFF(TByteWriter& file);
+
     /// Makes the EXIF thumbnail show the present image.
     void UpdateEXIFThumbnail(int width, int height, TResampleFilter filter);
 
 private:
     void Load(TBytes data, TIOFileType type, const QString& fileName, TProgressRec& progress);
     void Describe(TBytes data, TIOFileType type);
+    void Deliver(TIEBitmap bitmap, TIOParamsVals params);
+    TIOParamsVals ParamsToSave(TIOFileType type);
+    int AddPage(TByteWriter& file, bool replacesPage, TProgressRec& progress);
+    int EditFile(const QString& fileName, bool replacesPage);
+    int EditStream(TByteWriter& file, bool replacesPage);
     QByteArray Encode(TIOFileType type, TProgressRec& progress);
 
     TIEBitmap FOwnBitmap;
     TIEBitmap* FAttached;
 };
+
+/// Loads a file by its extension. `params`, if given, steers the load and describes the image afterwards.
+bool ReadBitmap(TIEBitmap& bitmap, const QString& fileName, TIOParamsVals* params = nullptr);
+
+/// Saves by the extension; without `params`, at the depth that the bitmap has.
+bool WriteBitmap(TIEBitmap& bitmap, const QString& fileName, const TIOParamsVals* params = nullptr);

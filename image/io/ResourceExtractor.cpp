@@ -5,9 +5,10 @@
 namespace {
 
 constexpr std::pair<uint32_t, const char*> FriendlyTypes[] = {
-    {1, "Cursor"}, {2, "Bitmap"}, {3, "Icon"}, {4, "Menu"}, {5, "Dialog"}, {6, "String"}, {7, "FontDir"}, {8, "Font"},
-    {9, "Accelerator"}, {10, "RCData"}, {11, "MessageTable"}, {12, "GroupCursor"}, {14, "GroupIcon"}, {16, "Version"},
-    {17, "DlgInclude"}, {19, "PlugPlay"}, {20, "VXD"}, {21, "AniCursor"}, {22, "AniIcon"}, {23, "HTML"}, {24, "Manifest"},
+    {1, "Cursor"},     {2, "Bitmap"},   {3, "Icon"},        {4, "Menu"},      {5, "Dialog"},        {6, "String"},
+    {7, "FontDir"},    {8, "Font"},     {9, "Accelerator"}, {10, "RCData"},   {11, "MessageTable"}, {12, "GroupCursor"},
+    {14, "GroupIcon"}, {16, "Version"}, {17, "DlgInclude"}, {19, "PlugPlay"}, {20, "VXD"},          {21, "AniCursor"},
+    {22, "AniIcon"},   {23, "HTML"},    {24, "Manifest"},
 };
 
 /// A group's friendly name is that of its members with this in front.
@@ -30,7 +31,8 @@ TResourceFrame ReadFrame(TByteReader in, bool isIcon) {
 
 /// -1 when none has that name.
 template <class TItems> int IndexOfName(const TItems& items, const QString& name) {
-    const auto found = std::ranges::find_if(items, [&](const auto& item) { return item.Name.compare(name, Qt::CaseInsensitive) == 0; });
+    const auto found = std::ranges::find_if(
+        items, [&](const auto& item) { return item.Name.compare(name, Qt::CaseInsensitive) == 0; });
     return found == items.end() ? -1 : int(found - items.begin());
 }
 
@@ -81,7 +83,8 @@ TBytes TIEResourceExtractor::GetBuffer(const TIEResourceBookmark& bookmark) cons
     const std::vector<TResourceFrame> frames = GetGroupFrames(bookmark.TypeIndex, bookmark.NameIndex);
     if (size_t(bookmark.FrameIndex) >= frames.size())
         return {};
-    return GetBuffer(GetFriendlyTypes(bookmark.TypeIndex).mid(GroupPrefix.size()), frames[size_t(bookmark.FrameIndex)].Name);
+    return GetBuffer(GetFriendlyTypes(bookmark.TypeIndex).mid(GroupPrefix.size()),
+                     frames[size_t(bookmark.FrameIndex)].Name);
 }
 
 bool TIEResourceExtractor::GetIsGroup(int typeIndex) const {

@@ -34,7 +34,8 @@ void LookUpColors(const uint8_t* indices, int count, const TIERGBPalette& palett
     if (count < PaletteSize)
         return Map<uint8_t, TRGB>(indices, count, out, [&](uint8_t index) { return palette[index]; });
     std::array<uint32_t, PaletteSize> words;
-    std::ranges::transform(palette, words.begin(), [](TRGB color) { return uint32_t(color.b | color.g << 8 | color.r << 16); });
+    std::ranges::transform(palette, words.begin(),
+                           [](TRGB color) { return uint32_t(color.b | color.g << 8 | color.r << 16); });
     ExpandToRGB(indices, count, out, [&](uint8_t index) { return words[index]; });
 }
 

@@ -27,7 +27,11 @@ QByteArray ResourceSection(const std::vector<TResource>& resources) {
         out.PatchU32(20 + 8 * i, Subdirectory | after(0));
         directory(1).U32(resources[i].Id).U32(Subdirectory | after(4));
         directory(1).U32(0x409).U32(after(4));
-        out.U32(SectionAddress + after(16)).U32(uint32_t(resources[i].Data.size())).Fill(8).Bytes(resources[i].Data).Align(4);
+        out.U32(SectionAddress + after(16))
+            .U32(uint32_t(resources[i].Data.size()))
+            .Fill(8)
+            .Bytes(resources[i].Data)
+            .Align(4);
     }
     return out.Take();
 }
@@ -51,9 +55,11 @@ QByteArray Dib(int height, TRGB color) {
 
 TEST(ResourceExtractor, FindsBitmapsAndTheFramesOfIconGroups) {
     const QByteArray icon = Dib(2, PackRGB(4, 5, 6));
-    const QByteArray group = TByteWriter().U16(0).U16(1).U16(9).U8(0).U8(16).U16(0).U16(1).U16(24).U32(48).U16(7).Take();
+    const QByteArray group =
+        TByteWriter().U16(0).U16(1).U16(9).U8(0).U8(16).U16(0).U16(1).U16(24).U32(48).U16(7).Take();
     const TScratchFolder folder;
-    const QString path = folder.Write("a.dll", Module(ResourceSection({{2, 100, Dib(1, PackRGB(1, 2, 3))}, {3, 7, icon}, {14, 1, group}})));
+    const QString path = folder.Write(
+        "a.dll", Module(ResourceSection({{2, 100, Dib(1, PackRGB(1, 2, 3))}, {3, 7, icon}, {14, 1, group}})));
 
     const TIEResourceExtractor module(path);
     EXPECT_EQ(module.IndexOfType("GroupIcon"), 2);

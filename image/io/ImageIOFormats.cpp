@@ -1,0 +1,124 @@
+// The members of TDavadOvIO that serve particular formats: metafiles, camera previews, and files of several pages.
+
+#include "base/AtomicFile.h"
+#include "base/MappedFile.h"
+#include "image/codecs/gif/Gif.h"
+#include "image/codecs/outside/Ciff.h"
+#include "image/codecs/outside/Drawings.h"
+#include "image/codecs/plain/Pcx.h"
+#include "image/codecs/tiff/Tiff.h"
+#include "image/core/render/Render.h"
+#include "image/io/FormatDetection.h"
+#include "image/io/ImageIO.h"
+
+namespace {
+
+constexpr int LoopForEver = 0;
+
+TIOParamsVals FreshParams(TIOParamsVals params, const QString& fileName, TIOFileType type) {
+    params.ResetInfo();
+    params.FileName = fileName;
+    params.FileType = type;
+    params.DpiX = GetGlobalImageSettings().DefaultDPIX;
+    params.DpiY = GetGlobalImageSettings().DefaultDPIY;
+    return params;
+}
+
+int InsertGifFrame(TByteWriter& file, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
+    const QSize screen(std::max(params.GIF_WinWidth, params.GIF_XPos + bitmap.Width()),
+                       std::max(params.GIF_WinHeight, params.GIF_YPos + bitmap.Height()));
+    const int count = GIFAppendFrameStream(file, bitmap, params, progress);
+    GIFUpdateHeader(file, LoopForEver, screen);
+    return count;
+}
+
+} // namespace
+
+bool TDavadOvIO::ImportMetafile(const QString& fileName, QSize size, bool withAlpha) {
+    return Perform([&](TProgressRec& progress) {
+        const TMappedFile file(fileName);
+        TIOParamsVals params = FreshParams(Params, fileName, EMFProbe(file.Bytes()) ? ioEMF : ioWMF);
+        TIEBitmap drawn;
+        DrawMetafile(file.Bytes(), size, Background, withAlpha, drawn, params, progress);
+        Deliver(std::move(drawn), std::move(params));
+    });
+}
+
+bool TDavadOvIO::MergeMetafile(const QString& fileName, QPoint position, QSize size) {
+    return Perform([&](TProgressRec& progress) {
+        TIOParamsVals params;
+        TIEBitmap drawn;
+        DrawMetafile(TMappedFile(fileName).Bytes(), size, WhiteRGB, true, drawn, params, progress);
+        MergeWithAlpha(IEBitmap(), drawn, {.Target = QRect(position, QSize(drawn.Width(), drawn.Height()))});
+        if (OnImageChange)
+            OnImageChange();
+    });
+}
+
+bool TDavadOvIO::LoadJpegFromFileCRW(const QString& fileName) {
+    return Perform([&](TProgressRec&) {
+        TIEBitmap preview = CRWLoadEmbeddedJPEG(TMappedFile(fileName).Bytes());
+        if (preview.IsEmpty())
+            throw EFormatError("The file holds no preview.");
+        TIOParamsVals params = FreshParams(Params, fileName, ioRAW);
+        params.Width = preview.Width();
+        params.Height = preview.Height();
+        Deliver(std::move(preview), std::move(params));
+    });
+}
+
+int TDavadOvIO::AddPage(TByteWriter& file, bool replacesPage, TProgressRec& progress) {
+    TIOParamsVals params = ParamsToSave(DetectImageFormat(AsBytes(file.Data())));
+    if (params.FileType == ioTIFF) {
+        // The old page goes last, since a file cannot be without pages in between.
+        const bool hasOldPage = params.ImageIndex >= 0 && params.ImageIndex < TIFFImageCount(AsBytes(file.Data()));
+        const int oldPage[] = {params.ImageIndex + 1};
+        TIFFSaveStream(file, IEBitmap(), params, progress);
+        if (replacesPage && hasOldPage)
+            file = std::move(TByteWriter().Bytes(TIFFDeletePages(AsBytes(file.Data()), oldPage)));
+        return TIFFImageCount(AsBytes(file.Data()));
+    }
+    if (params.FileType == ioGIF && !replacesPage)
+        return InsertGifFrame(file, IEBitmap(), params, progress);
+    if (params.FileType != ioDCX || replacesPage)
+        throw EFormatError("The pages of this file cannot be changed.");
+    DCXSaveStream(file, IEBitmap(), params, progress);
+    return DCXImageCount(AsBytes(file.Data()));
+}
+
+int TDavadOvIO::EditFile(const QString& fileName, bool replacesPage) {
+    int count = 0;
+    const bool succeeded = Perform([&](TProgressRec& progress) {
+        TByteWriter file;
+        file.Bytes(TMappedFile(fileName).Bytes());
+        count = AddPage(file, replacesPage, progress);
+        SaveFile(fileName, file.Data());
+    });
+    return succeeded ? count : -1;
+}
+
+int TDavadOvIO::EditStream(TByteWriter& file, bool replacesPage) {
+    int count = -1;
+    Perform([&](TProgressRec& progress) {
+        TByteWriter edited = file;
+        count = AddPage(edited, replacesPage, progress);
+        file = std::move(edited);
+    });
+    return count;
+}
+
+int TDavadOvIO::InsertToFile(const QString& fileName) {
+    return EditFile(fileName, false);
+}
+
+int TDavadOvIO::InsertToStream(TByteWriter& file) {
+    return EditStream(file, false);
+}
+
+int TDavadOvIO::ReplaceFileTIFF(const QString& fileName) {
+    return EditFile(fileName, true);
+}
+
+int TDavadOvIO::ReplaceStreamTIFF(TByteWriter& file) {
+    return EditStream(file, true);
+}

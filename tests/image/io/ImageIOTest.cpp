@@ -1,0 +1,294 @@
+#include "base/InputFile.h"
+#include "base/ZipWriter.h"
+#include "image/io/AnnotationDrawing.h"
+#include "image/io/FileFormats.h"
+#include "image/io/FormatDetection.h"
+#include "image/io/ImageText.h"
+#include "image/io/MultiImageIO.h"
+#include "image/io/PackedDib.h"
+#include "image/io/ViewerImages.h"
+#include "tests/image/core/Bitmaps.h"
+#include "tests/support/Fixtures.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageIO : public testing::Test {
+protected:
+    /// Has ImageMagick write a file with one grey page for each level.
+    QString Pages(const QString& name, const std::vector<int>& levels, const QStringList& options = {}) {
+        QStringList arguments = {"-size", "40x30"};
+        for (const int level : levels)
+            arguments << QString("xc:rgb(%1,%1,%1)").arg(level);
+        RunProgram("convert", arguments + QStringList{"-depth", "8"} + options + QStringList{Folder.Path(name)});
+        return Folder.Path(name);
+    }
+
+    /// The level of each page's first pixel, as ImageMagick reads it.
+    static QByteArray PageLevels(const QString& path) {
+        return RunProgram("identify", {"-format", "%[fx:round(255*p{0,0}.r)] ", path}).trimmed();
+    }
+
+    static std::vector<int> PageLevels(TDavadOvMIO& pages) {
+        std::vector<int> levels;
+        TIEBitmap page;
+        for (int i = 0; i < pages.ImageCount(); ++i)
+            levels.push_back(pages.CopyToIEBitmap(i, page) ? page.GetPixels(0, 0).r : -1);
+        return levels;
+    }
+
+    int Level() { return IO.IEBitmap().GetPixels(0, 0).r; }
+
+    TScratchFolder Folder;
+    TDavadOvIO IO;
+};
+
+} // namespace
+
+TEST(FileFormats, AreFoundByExtensionInTheOrderRegistered) {
+    EXPECT_EQ(FileTypeOfName("/a.b/photo.JPE"), ioJPEG);
+    EXPECT_EQ(FindFileFormatInfoByExt(""), nullptr);
+    EXPECT_EQ(FileFormatExtensionList(ioBMP), "*.bmp;*.dib;*.rle");
+    EXPECT_TRUE(IsKnownImageFile("hand.cur"));
+    EXPECT_FALSE(SupportedExtensionsFilter(false, true).contains("*.cur"));
+
+    constexpr TIOFileType Added = ioFirstPlugin + 77;
+    RegisterFileFormat({Added, "Added", "ABC;TIF"});
+    EXPECT_EQ(FindFileFormatInfoByExt(".abc")->SuitableExtension, "ABC");
+    EXPECT_EQ(FileTypeOfName("scan.tif"), ioTIFF);
+    UnregisterFileFormat(Added);
+    EXPECT_EQ(FindFileFormatInfo(Added), nullptr);
+}
+
+TEST_F(ImageIO, DetectsWhatOthersWrite) {
+    const std::pair<const char*, TIOFileType> cases[] = {
+        {"tif", ioTIFF}, {"gif", ioGIF}, {"jpg", ioJPEG}, {"pcx", ioPCX}, {"bmp", ioBMP},
+        {"ico", ioICO},  {"png", ioPNG}, {"tga", ioTGA},  {"ppm", ioPXM}, {"jp2", ioJP2},
+        {"j2k", ioJ2K},  {"dcx", ioDCX}, {"psd", ioPSD}};
+    for (const auto& [extension, type] : cases) {
+        const QString path = Pages(QString("a.") + extension, {90});
+        EXPECT_EQ(DetectFileFormat(path, true), type) << extension;
+        ASSERT_TRUE(IO.ParamsFromFile(path)) << extension << ": " << IO.LastError();
+        EXPECT_EQ(QSize(IO.Params.Width, IO.Params.Height), QSize(40, 30)) << extension;
+        EXPECT_TRUE(IO.IEBitmap().IsEmpty());
+    }
+    for (const char* text : {"", "B", "Plain words are no image at all, however long they go on."})
+        EXPECT_EQ(DetectImageFormat(AsBytes(text)), ioUnknown);
+}
+
+TEST_F(ImageIO, GoesByTheExtensionUnlessAskedAndKeepsTheImageOnFailure) {
+    ASSERT_TRUE(IO.LoadFromFile(Pages("good.bmp", {10})));
+    const QString misnamed = Folder.Write("misnamed.png", ReadFile(Pages("a.gif", {90})));
+    EXPECT_EQ(DetectFileFormat(misnamed, true), ioUnknown);
+    for (const QString& path : {misnamed, Folder.Path("missing.png"), Folder.Write("empty.png", {}), QString()}) {
+        EXPECT_FALSE(IO.LoadFromFile(path));
+        EXPECT_TRUE(IO.Aborting());
+        EXPECT_NE(IO.LastError(), "");
+        EXPECT_EQ(Level(), 10);
+        EXPECT_EQ(IO.Params.FileType, ioBMP);
+    }
+    EXPECT_TRUE(IO.LoadFromFile(misnamed, ioByExtensionThenContent));
+    EXPECT_FALSE(IO.Aborting());
+    EXPECT_EQ(Level(), 90);
+    EXPECT_EQ(FileTypeStr(IO.Params), "CompuServe Bitmap (GIF)");
+    EXPECT_EQ(IO.Params.DpiX, 300);
+}
+
+TEST_F(ImageIO, ReportsProgressAndCanBeStopped) {
+    const QString path = Pages("a.bmp", {10});
+    std::vector<int> reports;
+    IO.OnProgress = [&](int percent) { reports.push_back(percent); };
+    IO.OnFinishWork = [&] { reports.push_back(101); };
+    ASSERT_TRUE(IO.LoadFromFile(path));
+    EXPECT_TRUE(reports.size() > 2 && std::ranges::is_sorted(reports) && reports.back() == 101);
+
+    IO.OnProgress = [&](int) { IO.Abort(); };
+    EXPECT_FALSE(IO.LoadFromFile(path));
+}
+
+TEST_F(ImageIO, LeavesTheFileAloneWhenASaveFails) {
+    for (const char* name : {"old.png", "old.xyz", "old.cur"}) {
+        EXPECT_FALSE(IO.SaveToFile(Folder.Write(name, "old")));
+        EXPECT_EQ(ReadFile(Folder.Path(name)), "old");
+        IO.IEBitmap() = GradientImage(5, 4);
+    }
+    EXPECT_FALSE(IO.SaveToFile(Folder.Path("no/folder.png")));
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    ASSERT_TRUE(IO.SaveToFile(Folder.Path("a.WIN")));
+    EXPECT_EQ(DetectFileFormat(Folder.Path("a.WIN"), false), ioTGA);
+}
+
+TEST_F(ImageIO, ReadsImagesThatFollowEachOtherInAStream) {
+    const TIOFileType types[] = {ioTIFF, ioJPEG, ioPCX, ioPNG};
+    TByteWriter stream;
+    IO.StreamHeaders = true;
+    for (const TIOFileType type : types) {
+        IO.IEBitmap() = SolidImage(8, 8, GrayRGB(uint8_t(type * 20)));
+        ASSERT_TRUE(IO.SaveToStream(stream, type));
+    }
+    TByteReader in(AsBytes(stream.Data()));
+    for (const TIOFileType type : types) {
+        ASSERT_TRUE(IO.LoadFromStream(in)) << IO.LastError();
+        EXPECT_EQ(IO.Params.FileType, type);
+        EXPECT_NEAR(Level(), type * 20, 1);
+    }
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST_F(ImageIO, SeeksBetweenPages) {
+    const QString path = Pages("a.tif", {10, 20, 30});
+    EXPECT_EQ(FileFrameCount(path), 3);
+    ASSERT_TRUE(IO.LoadFromFile(path));
+    const std::pair<TIEIOSeekDestination, int> steps[] = {
+        {ieioSeekPrior, 0}, {ieioSeekLast, 2}, {ieioSeekNext, 2}, {ieioSeekPrior, 1}, {ieioSeekFirst, 0}};
+    for (const auto& [destination, page] : steps) {
+        EXPECT_EQ(IO.Seek(destination), page);
+        EXPECT_EQ(Level(), 10 * (page + 1));
+    }
+}
+
+TEST_F(ImageIO, MakesPixelsSquareWhenAsked) {
+    IO.AutoAdjustDPI = true;
+    ASSERT_TRUE(IO.LoadFromFile(Pages("fax.tif", {10}, {"-units", "PixelsPerInch", "-density", "200x100"})));
+    EXPECT_EQ(QSize(IO.IEBitmap().Width(), IO.IEBitmap().Height()), QSize(40, 60));
+    EXPECT_EQ(IO.Params.DpiY, 200);
+}
+
+TEST_F(ImageIO, InsertsAndReplacesPages) {
+    IO.IEBitmap() = SolidImage(40, 30, GrayRGB(99));
+    IO.Params.ImageIndex = 1;
+    for (const char* name : {"a.tif", "a.gif", "a.dcx"}) {
+        const QString path = Pages(name, {10, 20});
+        EXPECT_EQ(IO.InsertToFile(path), 3) << name << ": " << IO.LastError();
+        EXPECT_EQ(PageLevels(path), "10 99 20") << name;
+    }
+    IO.Params.ImageIndex = 0;
+    EXPECT_EQ(IO.ReplaceFileTIFF(Folder.Path("a.tif")), 3);
+    EXPECT_EQ(PageLevels(Folder.Path("a.tif")), "99 99 20");
+    EXPECT_EQ(IO.ReplaceFileTIFF(Pages("one.tif", {10})), 1);
+    EXPECT_EQ(IO.InsertToFile(Pages("a.png", {10})), -1);
+    EXPECT_EQ(PageLevels(Folder.Path("a.png")), "10");
+}
+
+TEST_F(ImageIO, WritesText) {
+    IO.IEBitmap() = GrayImage({{0, 128, 255}});
+    EXPECT_EQ(SaveToText(IO, ioUnknown, ietfASCIIArt), "W+ \r\n");
+    IO.Params.FileName = "/pictures/dot.wbmp";
+    EXPECT_EQ(SaveToText(IO, ioWBMP, ietfPascal),
+              "const\r\n  dot_wbmp_Size = 5;\r\n  dot_wbmp : array [0..dot_wbmp_Size - 1] of byte = (\r\n    "
+              "$00,$00,$03,$01,$60);\r\n");
+
+    TDavadOvIO reader;
+    ASSERT_TRUE(LoadFromText(reader, SaveToText(IO, ioPNG, ietfBase64), ietfBase64));
+    EXPECT_EQ(Levels(reader.IEBitmap()), Levels(IO.IEBitmap()));
+    EXPECT_THROW(LoadFromText(reader, "0x00", ietfHex), EError);
+}
+
+TEST_F(ImageIO, ViewerKeepsTransparencyOnlyInPng) {
+    IO.IEBitmap() = SolidImage(8, 8, BlackRGB);
+    IO.IEBitmap().AllocateAlphaChannel();
+    const std::pair<const char*, const char*> cases[] = {{"a.png", "0 0"}, {"a.tif", "1 1"}, {"a.jpg", "1 1"}};
+    for (const auto& [name, grayAndAlpha] : cases) {
+        SaveViewerImage(IO, Folder.Path(name));
+        EXPECT_EQ(RunProgram("convert",
+                             {Folder.Path(name), "-alpha", "set", "-format", "%[fx:p{0,0}.r] %[fx:p{0,0}.a]", "info:"}),
+                  grayAndAlpha)
+            << name;
+    }
+    EXPECT_EQ(IO.IEBitmap().GetAlpha(0, 0), 0);
+    EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
+}
+
+TEST_F(ImageIO, ViewerShowsThePreviewOfAnIWorkPackage) {
+    const auto package = [&](const QString& entry) {
+        TZipWriter zip;
+        zip.Add(entry, ReadFile(Pages("a.jpg", {128})));
+        return Folder.Write("talk.KEY", zip.Finish());
+    };
+    OpenViewerImage(IO, package("QuickLook/Thumbnail.jpg"));
+    EXPECT_EQ(Level(), 128);
+    EXPECT_THROW(OpenViewerImage(IO, package("other.jpg")), EError);
+}
+
+TEST_F(ImageIO, DrawsAnnotations) {
+    const TRGB yellow = PackRGB(255, 255, 0);
+    TIEImagingAnnot annotations;
+    annotations.Objects = {
+        {{.uType = TImagingMark::FilledRectangle,
+          .lrBounds = {0, 0, 10, 10},
+          .rgbColor1 = yellow,
+          .bHighlighting = true}},
+        {{.uType = TImagingMark::Freehand, .lrBounds = {10, 5, 10, 1}, .uLineSize = 3}, QPolygon({{2, 0}, {9, 0}})},
+        {{.uType = TImagingMark::Image, .lrBounds = {20, 0, 10, 10}}, {}, {}, CreateDIB(GrayImage({{77}}))},
+        {{.uType = TImagingMark::Image, .lrBounds = {20, 0, 10, 10}}, {}, {}, "damaged"},
+        {{.uType = TImagingMark::Note, .lrBounds = {0, 10, 30, 20}, .rgbColor1 = WhiteRGB, .FontHeight = -120},
+         {},
+         "HH"},
+    };
+    TIEBitmap page = SolidImage(30, 30, GrayRGB(200));
+    DrawToBitmap(annotations, page, false);
+    EXPECT_EQ(page.GetPixels(5, 5), PackRGB(200, 200, 0));
+    EXPECT_EQ(page.GetPixels(15, 5), BlackRGB);
+    EXPECT_EQ(page.GetPixels(25, 5), GrayRGB(77));
+    EXPECT_EQ(page.GetPixels(29, 29), WhiteRGB);
+    EXPECT_FALSE(TIEBitmap(page, {0, 10, 30, 20}).Full());
+}
+
+TEST_F(ImageIO, ListsPagesBeforeTheSelectedOneAndOutlivesTheFile) {
+    TDavadOvMIO pages;
+    ASSERT_TRUE(pages.LoadFromFiles(Pages("a.png", {1}) + " | " + Pages("b.dcx", {2, 3}) + "|", false));
+    pages.SelectedImage = 1;
+    ASSERT_TRUE(pages.LoadFromFile(Pages("c.tif", {10, 20, 30}, {"-compress", "LZW"})));
+    Folder.Write("c.tif", {});
+    EXPECT_EQ(PageLevels(pages), (std::vector{1, 10, 20, 30, 2, 3}));
+    EXPECT_EQ(pages.ImageCaption(4), "b.dcx");
+    EXPECT_EQ(pages.GetParams(3)->ImageIndex, 3);
+    EXPECT_EQ(pages.GetParams(6), nullptr);
+
+    pages.InsertImage(2, SolidImage(1, 1, GrayRGB(15)));
+    EXPECT_EQ(pages.GetParams(2)->TIFF_Compression, ioTIFF_LZW);
+    pages.MoveImages({0, 2}, 4);
+    pages.MoveImage(0, 1);
+    pages.DeleteImage(5);
+    EXPECT_EQ(PageLevels(pages), (std::vector{20, 10, 1, 15, 30, 3}));
+    EXPECT_EQ(pages.GetParams(2)->FileType, ioPNG);
+}
+
+TEST_F(ImageIO, ComposesAnimationFramesInAnyOrder) {
+    const QString path = Folder.Path("a.gif");
+    RunProgram("convert", {"-size",
+                           "4x1",
+                           "-delay",
+                           "0",
+                           "xc:rgb(10,10,10)",
+                           "-size",
+                           "1x1",
+                           "-dispose",
+                           "Previous",
+                           "-delay",
+                           "20",
+                           "-page",
+                           "+1+0",
+                           "xc:rgb(20,20,20)",
+                           "-delay",
+                           "0",
+                           "-page",
+                           "+2+0",
+                           "xc:rgb(30,30,30)",
+                           "-page",
+                           "+3+0",
+                           "xc:white",
+                           path});
+    const TLevels frames = {{10, 10, 10, 10}, {10, 20, 10, 10}, {10, 10, 30, 10}, {10, 10, 10, 255}};
+    TDavadOvMIO pages;
+    ASSERT_TRUE(pages.LoadFromFile(path));
+    for (const int index : {0, 1, 2, 3, 3, 1, 3, 0}) {
+        TIEBitmap frame;
+        ASSERT_TRUE(pages.CopyToIEBitmap(index, frame));
+        EXPECT_EQ(Levels(frame)[0], frames[size_t(index)]) << index;
+        EXPECT_EQ(pages.ImageDelayTime(index), index == 0 ? 100 : 200);
+    }
+}
