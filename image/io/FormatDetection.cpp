@@ -1,6 +1,7 @@
 #include "image/io/FormatDetection.h"
 
 #include "base/MappedFile.h"
+#include "image/codecs/tiff/Tiff.h"
 #include "image/io/FileFormats.h"
 #include "image/io/StreamHeader.h"
 
@@ -22,7 +23,7 @@ bool Matches(TIOFileType type, TBytes data) {
         return AVIProbe(data);
     const TIEFileFormatInfo* format = FindFileFormatInfo(type);
     try {
-        return format && format->TryFunction && format->TryFunction(data);
+        return format && format->TryFunction && format->TryFunction(data) && !(type == ioTIFF && TIFFIsRawCamera(data));
     } catch (const EError&) {
         return false;
     }
