@@ -142,13 +142,11 @@ bool TCellAreas::Absorb(const TXLSCellArea& area) {
     return false;
 }
 
-bool TSolidCellAreas::Copy(const TXLSCellArea& source, int deltaCol, int deltaRow) {
-    if (deltaCol == 0 && deltaRow == 0)
-        return true;
+bool TSolidCellAreas::Copy(const TSolidCellAreas& from, const TXLSCellArea& source, int deltaCol, int deltaRow) {
     std::vector<TXLSCellArea> copies;
-    for (const TXLSCellArea& area : *this) {
+    for (const TXLSCellArea& area : from) {
         const TXLSCellArea copy = area.Shifted(deltaCol, deltaRow);
-        if (!source.Contains(area) || !ValidCellArea(copy))
+        if (!source.Contains(area) || !ValidCellArea(copy) || FindArea(copy) >= 0)
             continue;
         if (AreaInAreas(copy))
             return false;

@@ -66,8 +66,9 @@ class TSolidCellAreas : public TBaseCellAreas {
 public:
     using TBaseCellAreas::TBaseCellAreas;
 
-    /// False, with nothing added, when a copy would overlap an area.
-    bool Copy(const TXLSCellArea& source, int deltaCol, int deltaRow);
+    /// Copies those of a list, which may be this one, that lie in `source`. False, with nothing added, when a copy
+    /// would overlap another area.
+    bool Copy(const TSolidCellAreas& from, const TXLSCellArea& source, int deltaCol, int deltaRow);
 
     void Delete(const TXLSCellArea& area);
 

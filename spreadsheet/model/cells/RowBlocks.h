@@ -37,8 +37,9 @@ class TXLSMMUBlockManager {
 public:
     const TXLSMMURow* Find(int row) const {
         const size_t index = size_t(row) / BlockRows;
+        const size_t slot = size_t(row) % BlockRows;
         const TBlock* block = index < FBlocks.size() ? FBlocks[index].get() : nullptr;
-        return block && (block->Used >> row % BlockRows & 1) ? &block->Rows[row % BlockRows] : nullptr;
+        return block && (block->Used >> slot & 1) ? &block->Rows[slot] : nullptr;
     }
     TXLSMMURow* Find(int row) { return const_cast<TXLSMMURow*>(std::as_const(*this).Find(row)); }
 

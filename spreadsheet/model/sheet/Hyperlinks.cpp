@@ -60,8 +60,8 @@ TXc12Hyperlink* TXc12Hyperlinks::Find(int col, int row) {
     return const_cast<TXc12Hyperlink*>(std::as_const(*this).Find(col, row));
 }
 
-void TXc12Hyperlinks::Copy(const TXLSCellArea& source, int deltaCol, int deltaRow) {
-    Place(ShiftedParts(source, deltaCol, deltaRow));
+void TXc12Hyperlinks::Copy(const TXc12Hyperlinks& from, const TXLSCellArea& source, int deltaCol, int deltaRow) {
+    Place(from.ShiftedParts(source, deltaCol, deltaRow));
 }
 
 void TXc12Hyperlinks::Delete(const TXLSCellArea& area) {

@@ -38,7 +38,7 @@ public:
     const TXc12Hyperlink* Find(int col, int row) const;
     TXc12Hyperlink* Find(int col, int row);
 
-    void Copy(const TXLSCellArea& source, int deltaCol, int deltaRow);
+    void Copy(const TXc12Hyperlinks& from, const TXLSCellArea& source, int deltaCol, int deltaRow);
     void Delete(const TXLSCellArea& area);
     void Move(const TXLSCellArea& source, int deltaCol, int deltaRow);
 

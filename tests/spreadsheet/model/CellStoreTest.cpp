@@ -1,0 +1,126 @@
+#include "base/Errors.h"
+#include "spreadsheet/model/cells/CellStore.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+/// The plainest store that could work: values by row and column.
+using TReference = std::map<std::pair<int, int>, TXLSCellValue>;
+
+void ShiftLines(TReference& cells, bool rows, int first, int count) {
+    TReference shifted;
+    for (const auto& [position, value] : cells) {
+        auto [row, col] = position;
+        int& line = rows ? row : col;
+        if (line >= first && (line += count) < first)
+            continue;
+        if (ValidCellRef(col, row))
+            shifted[{row, col}] = value;
+    }
+    cells = shifted;
+}
+
+TReference Contents(const TXLSCellMMU& store) {
+    TReference cells;
+    store.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
+        EXPECT_TRUE(cells.empty() || cells.rbegin()->first < std::pair(row, cell.Col()));
+        EXPECT_EQ(store.FindCell(cell.Col(), row), &cell);
+        cells[{row, cell.Col()}] = store.GetValue(cell);
+    });
+    return cells;
+}
+
+class CellStore : public testing::Test {
+protected:
+    TXc12DataSST Strings;
+    TXLSCellMMU Store{Strings};
+};
+
+} // namespace
+
+TEST_F(CellStore, AgreesWithAMapUnderRandomEdits) {
+    std::mt19937 dice(1);
+    const auto near = [&](int span, int limit) { return dice() % 8 ? int(dice() % span) : limit - int(dice() % 4); };
+    const TXLSCellValue values[] = {1e-13, 1.0 / 3, true, errNA, QString("é€"), QString()};
+    TReference expected;
+    for (int step = 0; step < 4000; ++step) {
+        const int col = near(12, XLSMaxCol), row = near(200, XLSMaxRow), count = 1 + dice() % 3;
+        const TXLSCellValue& value = values[dice() % std::size(values)];
+        const int action = dice() % 60;
+        if (action == 0) {
+            Store.InsertRows(row, count);
+            ShiftLines(expected, true, row, count);
+        } else if (action == 1) {
+            Store.InsertColumns(col, count);
+            ShiftLines(expected, false, col, count);
+        } else if (action == 2 && row + count <= XLSMaxRow) {
+            Store.DeleteAndShiftRows(row, row + count - 1);
+            ShiftLines(expected, true, row, -count);
+        } else if (action == 3 && col + count <= XLSMaxCol) {
+            Store.DeleteAndShiftColumns(col, col + count - 1);
+            ShiftLines(expected, false, col, -count);
+        } else if (action < 15) {
+            Store.DeleteCell(col, row);
+            expected.erase({row, col});
+        } else {
+            action % 2 ? Store.StoreValue(col, row, 0, value) : Store.StoreFormula(col, row, 0, {}, value);
+            expected[{row, col}] = value;
+        }
+        if (step % 100 == 0) {
+            ASSERT_TRUE(Contents(Store) == expected) << step;
+            TXLSCellArea extent;
+            for (const auto& [position, _] : expected)
+                extent = UnionCellAreas(extent, TXLSCellArea::OfCell(position.second, position.first));
+            ASSERT_EQ(Store.Dimension(), extent) << step;
+        }
+    }
+}
+
+TEST_F(CellStore, KeepsAFormulaThroughResultsAndMoves) {
+    const QByteArray tokens(100'000, 'x');
+    const QString text(70'000, u'y');
+    Store.StoreFormula(1, 1, 5, {.Ptgs = tokens}, 2.0);
+    Store.AddFormulaVal(1, 1, text);
+    Store.ExchangeCells(1, 1, 0, 300);
+    const TXLSCellItem& cell = *Store.FindCell(0, 300);
+    EXPECT_EQ(cell.CellType(), xctStringFormula);
+    EXPECT_TRUE(Store.GetString(cell) == text && Store.GetFormula(cell)->Ptgs == tokens);
+    Store.UpdateValue(0, 300, 7.0, 0);
+    EXPECT_EQ(cell.CellType(), xctFloat);
+    EXPECT_EQ(cell.Style(), 5);
+    EXPECT_EQ(Store.FormulaCount(), 0u);
+}
+
+TEST_F(CellStore, KeepsFormatsWhenValuesGo) {
+    Store.AddRow(2).Height = 400;
+    Store.StoreFloat(0, 2, 0, 1);
+    Store.StoreFloat(0, 3, 9, 1);
+    Store.ClearCell(0, 2);
+    Store.ClearCell(0, 3);
+    EXPECT_EQ(Store.FindRow(2)->Height, 400);
+    EXPECT_FALSE(Store.FindCell(0, 2));
+    EXPECT_EQ(Store.FindCell(0, 3)->CellType(), xctBlank);
+    EXPECT_FALSE(Store.ValueDimension().Assigned());
+}
+
+TEST_F(CellStore, GuardsItsLimits) {
+    EXPECT_THROW(Store.StoreFloat(XLSMaxCol + 1, 0, 0, 1), EFormatError);
+    EXPECT_THROW(Store.AddRow(-1), EFormatError);
+    Store.StoreString(0, 0, 0, 12345);
+    EXPECT_TRUE(Store.GetString(*Store.FindCell(0, 0)).isEmpty());
+    EXPECT_FALSE(Store.FindCell(-1, 0) || Store.FindCell(0, -1) || Store.FindCell(INT_MAX, INT_MAX));
+}
+
+TEST_F(CellStore, SharesPlainStringsOnly) {
+    const int rich = Strings.AddFormattedString(u"é", {{0, 1}});
+    const int loaded = Strings.FileAddUtf8("é");
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(Strings.AddString(QString::number(i)), Strings.AddString(QString::number(i)));
+    EXPECT_EQ(Strings.AddString(u"é"), loaded);
+    EXPECT_NE(Strings.AddString(u"É"), loaded);
+    EXPECT_EQ(Strings.GetFontRuns(rich).size(), 1u);
+    EXPECT_EQ(Strings.TotalCount(), 1003);
+}

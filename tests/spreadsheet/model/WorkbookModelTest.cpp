@@ -1,0 +1,104 @@
+#include "spreadsheet/model/Manager.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+TEST(StyleSheet, ResolvesColoursThroughTheWorkbooksPalette) {
+    TXc12Palette palette;
+    palette.Indexed[20] = 0x123456;
+    const std::pair<TXc12Color, uint32_t> cases[] = {
+        {IndexColorToXc12Color(1), 0xFFFFFF},
+        {IndexColorToXc12Color(2), 0xFF0000},
+        {IndexColorToXc12Color(20), 0x123456},
+        {IndexColorToXc12Color(70), 0xABCDEF},
+        {MakeXc12ThemeColor(cscAccent1, 0.3999756), 0x95B3D7},
+        {MakeXc12ThemeColor(cscLt1, -0.249977), 0xBFBFBF},
+        {MakeXc12ThemeColor(TXc12ClrSchemeColor(99)), 0xABCDEF},
+    };
+    for (const auto& [color, rgb] : cases)
+        EXPECT_EQ(palette.ToRGB(color, 0xABCDEF), rgb) << color.Value;
+}
+
+TEST(StyleSheet, SharesEqualFormats) {
+    TXc12DataStyleSheet styles;
+    styles.NumFmts.Add("0.000", INT_MAX);
+    TXc12CellFormat format = styles.BeginEdit(0);
+    EXPECT_EQ(styles.EndEdit(0, format), 0);
+    format.Font.Style.Set(xfsBold);
+    format.NumberFormat = "0.0";
+    const int xf = styles.EndEdit(0, format);
+    format.Font.Name = format.Font.Name.toUpper();
+    EXPECT_EQ(styles.EndEdit(0, format), xf);
+    EXPECT_EQ(styles.NumberFormatOf(xf), "0.0");
+    EXPECT_EQ(styles.EndEdit(xf, styles.BeginEdit(0)), 0);
+    EXPECT_EQ(styles.Fonts.Count(), 2);
+    EXPECT_EQ(styles.FontOf(9999).Name, "Calibri");
+}
+
+TEST(ColumnRecords, StaySortedAndJoined) {
+    TXc12Columns columns;
+    const auto runs = [&] {
+        QStringList texts;
+        for (const TXc12Column& run : columns.CopyHitList(0, XLSMaxCol))
+            texts << QString::asprintf("%d-%d:%g", run.Min, run.Max, run.Width);
+        return texts.join(u' ');
+    };
+    columns.Add({20, 99999, 5});
+    columns.Add({0, 9, 10});
+    columns.Change(5, 5, [](TXc12Column& column) { column.Width = 3; });
+    EXPECT_EQ(runs(), "0-4:10 5-5:3 6-9:10 20-16383:5");
+    columns.DeleteColumns(5, 6);
+    EXPECT_EQ(runs(), "0-7:10 18-16381:5");
+    columns.InsertColumns(2, 4);
+    EXPECT_EQ(runs(), "0-1:10 6-11:10 22-16383:5");
+}
+
+TEST(DefinedNames, AreFoundByScope) {
+    TXc12DefinedNames names;
+    names.Add("Total");
+    names.Add("total", 2);
+    names.Add("_xlnm.Print_Area", 0);
+    EXPECT_EQ(names.FindId(u"TOTAL", 2), 1);
+    EXPECT_EQ(names.FindId(u"TOTAL", 1), 0);
+    EXPECT_EQ(names.FindBuiltIn(bnPrintArea, 0), 2);
+    names.Delete(0);
+    EXPECT_EQ(names.FindId(u"Total", 1), -1);
+    EXPECT_EQ(names.FindId(u"Total", 2), 1);
+}
+
+TEST(Tables, FindAColumnInTheirOwnList) {
+    TXc12Tables tables;
+    tables.Add().TableColumns = {{.Name = "Q1's"}};
+    tables.Add().TableColumns = {{.Name = "Id"}, {.Name = "Q1's"}};
+    EXPECT_EQ(tables[1].FindCol(u"q1''S"), 1);
+    EXPECT_EQ(tables[0].FindCol(u"Id"), -1);
+}
+
+TEST(Hyperlinks, TellTheirTypeFromTheAddress) {
+    const std::tuple<const char*, TXLSHyperlinkType, const char*> cases[] = {
+        {"HTTP://a/B2", xhltURL, "HTTP://a/B2"},
+        {R"(\\host\a)", xhltUNC, R"(\\host\a)"},
+        {R"(C:\a.xls)", xhltFile, R"(file:///C:\a.xls)"},
+        {"'Tom''s'!B3", xhltWorkbook, "'Tom''s'!B3"},
+    };
+    TXc12Hyperlink link;
+    for (const auto& [address, type, stored] : cases) {
+        link.SetAddress(address);
+        EXPECT_EQ(link.HyperlinkType, type) << address;
+        EXPECT_EQ(link.Address, stored);
+    }
+    EXPECT_EQ(link.TargetSheetName(), "Tom's");
+    EXPECT_EQ(link.GetWorkbookTarget(), (TXLSCellRef{1, 2}));
+}
+
+TEST(ErrorManager, ThrowsOnlyWhenNobodyListens) {
+    TXLSErrorManager errors;
+    errors.Warning({}, TXLSMessage::XmlRead);
+    errors.Warning({}, TXLSMessage::FormulaError);
+    EXPECT_THROW(errors.Error({}, TXLSMessage::FormulaError), EFormatError);
+    errors.SaveToList = true;
+    errors.Error("Data", TXLSMessage::UnknownSheet);
+    EXPECT_EQ(errors.ErrorList, QStringList("E4016: Uknown sheet name \"Data\""));
+    EXPECT_EQ(errors.WarningCount(), 3);
+    EXPECT_THROW(errors.Fatal({}, TXLSMessage::FormulaError), EFormatError);
+}
