@@ -3,6 +3,7 @@
 #include "base/MappedFile.h"
 #include "base/ZipReader.h"
 #include "spreadsheet/engine/transfer/Csv.h"
+#include "spreadsheet/engine/transfer/ExportHtml.h"
 
 namespace {
 
@@ -32,7 +33,12 @@ void TZEZAridErozoZE5::Open(const QString& filename) {
 void TZEZAridErozoZE5::SaveSheetAs(int sheetIndex, const QString& filename) {
     if (HasExtension(filename, u".csv"))
         return ExportCSVFile((*this)[sheetIndex], filename);
-    throw EFileError("A sheet can be saved only as CSV or HTML.");
+    if (!HasExtension(filename, u".html") && !HasExtension(filename, u".htm"))
+        throw EFileError("A sheet can be saved only as CSV or HTML.");
+    TXLSExportHTML5 exporter(*this);
+    exporter.Filename = filename;
+    exporter.Sheets = {sheetIndex};
+    exporter.Write();
 }
 
 void TZEZAridErozoZE5::LoadFromFile(const QString& filename) {

@@ -1,6 +1,20 @@
 #include "spreadsheet/engine/Workbook.h"
 
+#include "spreadsheet/engine/Fonts.h"
 #include "spreadsheet/formula/tokens/ReferenceAdjusting.h"
+
+void TXLSWorkbook::SetPixelsPerInch(int pixels) {
+    FPixelsPerInch = std::max(pixels, 1);
+    FStdFontWidth = 0;
+}
+
+int TXLSWorkbook::StdFontWidth() {
+    if (FStdFontWidth == 0 || FMeasuredFont != Font()) {
+        FMeasuredFont = Font();
+        FStdFontWidth = DigitWidth(Font(), FPixelsPerInch);
+    }
+    return FStdFontWidth;
+}
 
 TXLSWorksheet* TXLSWorkbook::SheetByName(QStringView name) {
     const int index = FManager.Worksheets.Find(name);
@@ -44,6 +58,12 @@ int TXLSWorkbook::SelectedTab() {
     return 0;
 }
 
+void TXLSWorkbook::CompileRule(TXc12CfRule& rule, int sheet) {
+    for (int slot = 0; slot < TXc12CfRule::FormulaMaxCount; ++slot)
+        if (rule.Ptgs[slot].isEmpty() && !rule.Formulas[slot].isEmpty())
+            rule.Ptgs[slot] = FFormulas.EncodeFormula(rule.Formulas[slot], sheet);
+}
+
 void TXLSWorkbook::Calculate() {
     for (const auto& sheet : FItems)
         sheet->TakeChangedCells();
@@ -77,11 +97,9 @@ void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> pt
         });
         for (TXc12ConditionalFormatting& format : sheet->Xc12Sheet().ConditionalFormatting) {
             for (TXc12CfRule& rule : format.CfRules) {
-                for (int slot = 0; slot < TXc12CfRule::FormulaMaxCount; ++slot) {
-                    if (rule.Ptgs[slot].isEmpty() && !rule.Formulas[slot].isEmpty())
-                        rule.Ptgs[slot] = FFormulas.EncodeFormula(rule.Formulas[slot], sheet->Index());
-                    rewrite(rule.Ptgs[slot], sheet->Index());
-                }
+                CompileRule(rule, sheet->Index());
+                for (QByteArray& ptgs : rule.Ptgs)
+                    rewrite(ptgs, sheet->Index());
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/engine/CellTexts.h"
+#include "spreadsheet/engine/Names.h"
 #include "spreadsheet/engine/sheet/Worksheet.h"
 #include "spreadsheet/formula/FormulaHandler.h"
 
@@ -14,7 +15,15 @@ public:
     TXLSErrorManager& Errors() { return FManager.Errors; }
     TXLSFormulaHandler& Formulas() { return FFormulas; }
     TXLSCellTexts& Texts() { return FTexts; }
+    TXLSNames Names() { return TXLSNames(*this); }
     const TXc12Font& Font() const { return FManager.StyleSheet.Fonts[0]; }
+
+    /// What the pixels of rows, columns and drawings are measured with; 96 at first.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int pixels);
+
+    /// The pixels of a digit of Font().
+    int StdFontWidth();
 
     /// The stem of the names of new sheets.
     QString DefaultName = "Sheet";
@@ -47,6 +56,7 @@ public:
     void SetSelectedTab(int index) { FManager.Workbook.View().ActiveTab = index; }
 
     void CompileFormulas() { FFormulas.CompileFormulas(); }
+    void CompileRule(TXc12CfRule& rule, int sheet);
 
     /// Calculates every formula.
     void Calculate();
@@ -72,4 +82,7 @@ private:
     TXLSFormulaHandler FFormulas{FManager};
     TXLSCellTexts FTexts{FManager};
     std::vector<std::unique_ptr<TXLSWorksheet>> FItems;
+    int FPixelsPerInch = 96;
+    TXc12Font FMeasuredFont;
+    int FStdFontWidth = 0; ///< Of FMeasuredFont; 0 until it is measured.
 };

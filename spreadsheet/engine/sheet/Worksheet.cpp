@@ -3,6 +3,8 @@
 #include "base/Rounding.h"
 #include "spreadsheet/engine/Workbook.h"
 
+#include <QRandomGenerator>
+
 namespace {
 
 constexpr int MaxSheetNameLength = 31;
@@ -26,6 +28,13 @@ void TXLSWorksheet::SetName(const QString& name) {
     // Formulas that are still text know the sheet by its old name.
     FOwner.CompileFormulas();
     FSheet.Name = cut;
+}
+
+void TXLSWorksheet::Clear() {
+    Edit().ClearData();
+    PrintSettings().Clear();
+    FSheet.Clear();
+    FSelectedAreas = {};
 }
 
 int TXLSWorksheet::StyleAt(int col, int row) const {
@@ -98,13 +107,11 @@ TXLSCellFormulaType TXLSWorksheet::GetFormulaType(int col, int row) const {
 }
 
 void TXLSWorksheet::SetAsVariant(int col, int row, const TXLSCellValue& value) {
-    MMUCells().StoreValue(col, row, NewCellStyle(col, row), value);
-    NoteChange(col, row);
+    MMUCells().StoreValue(col, row, BeginChange(col, row), value);
 }
 
 void TXLSWorksheet::SetAsDateTime(int col, int row, double value) {
-    StoreDateTime(col, row, NewCellStyle(col, row), value);
-    NoteChange(col, row);
+    StoreDateTime(col, row, BeginChange(col, row), value);
 }
 
 void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
@@ -122,10 +129,63 @@ void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
 
 void TXLSWorksheet::SetAsFormula(int col, int row, const QString& formula) {
     const QByteArray ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
-    if (ptgs.isEmpty())
-        return;
-    MMUCells().StoreFormula(col, row, NewCellStyle(col, row), {.Ptgs = ptgs});
+    if (!ptgs.isEmpty())
+        MMUCells().StoreFormula(col, row, BeginChange(col, row), {.Ptgs = ptgs});
+}
+
+void TXLSWorksheet::InsertColValues(int col, int row, std::span<const TXLSCellValue> values) {
+    for (const TXLSCellValue& value : values)
+        SetAsVariant(col, row++, value);
+}
+
+void TXLSWorksheet::InsertRowValues(int col, int row, std::span<const TXLSCellValue> values) {
+    for (const TXLSCellValue& value : values)
+        SetAsVariant(col++, row, value);
+}
+
+void TXLSWorksheet::FillRandom(const TXLSCellArea& area, int limit) {
+    for (int row = area.Row1; row <= area.Row2; ++row)
+        for (int col = area.Col1; col <= area.Col2; ++col)
+            SetAsFloat(col, row, QRandomGenerator::global()->bounded(std::max(limit, 1)));
+}
+
+QString TXLSWorksheet::CalculateAsString(int col, int row) const {
+    return FOwner.Formulas().EvaluateFormulaStr(Index(), col, row);
+}
+
+std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
+    const auto formulaAt = [&](TXLSCellRef position) {
+        const TXLSCellItem* cell = MMUCells().FindCell(position.Col, position.Row);
+        return cell ? MMUCells().GetFormula(*cell) : nullptr;
+    };
+    const TXLSCellFormula* formula = formulaAt({col, row});
+    if (formula && formula->IsChild())
+        formula = formulaAt(formula->Parent);
+    const bool fillsMore = formula && formula->FormulaType != xcftNormal && formula->TargetRef.Contains(col, row) &&
+                           !formula->TargetRef.IsCell();
+    return fillsMore ? std::optional(formula->TargetRef) : std::nullopt;
+}
+
+void TXLSWorksheet::DissolveArrays(const TXLSCellArea& area) {
+    TXLSCellMMU& cells = MMUCells();
+    const auto dissolve = [&](int row, const TXLSCellItem& cell) {
+        if (cell.IsFormula() && cells.GetFormula(cell)->FormulaType != xcftNormal) {
+            cells.StoreValue(cell.Col(), row, cell.Style(), cells.GetValue(cell));
+            NoteChange(cell.Col(), row);
+        }
+    };
+    cells.ForEachCell(area, [&](int row, const TXLSCellItem& cell) {
+        if (const auto array = cell.IsFormula() ? ArrayAt(cell.Col(), row) : std::nullopt)
+            cells.ForEachCell(*array, dissolve);
+    });
+}
+
+int TXLSWorksheet::BeginChange(int col, int row) {
+    if (!ValidCellRef(col, row))
+        throw EError(XLSMessageText(TXLSMessage::InvalidCellRef, ColRowToRefStr(col, row)));
+    DissolveArrays(TXLSCellArea::OfCell(col, row));
     NoteChange(col, row);
+    return NewCellStyle(col, row);
 }
 
 int TXLSWorksheet::NewCellStyle(int col, int row) const {

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "spreadsheet/engine/sheet/Columns.h"
+#include "spreadsheet/engine/sheet/ConditionalFormats.h"
+#include "spreadsheet/engine/sheet/Drawing.h"
+#include "spreadsheet/engine/sheet/PrintSettings.h"
+#include "spreadsheet/engine/sheet/Rows.h"
+#include "spreadsheet/engine/sheet/Selection.h"
+#include "spreadsheet/engine/sheet/SheetEditor.h"
+#include "spreadsheet/engine/text/FormattedText.h"
 #include "spreadsheet/model/Manager.h"
 #include "spreadsheet/model/masks/ExcelMask.h"
 
 class TXLSWorkbook;
 
-/// The access object of one sheet. Reading never calculates: a formula cell gives its stored result.
+/// The access object of one sheet. Reading never calculates: a formula cell gives its stored result. Merged cells,
+/// comments, links and validations are plain lists in Xc12Sheet().
 class TXLSWorksheet {
 public:
     TXLSWorksheet(TXLSWorkbook& owner, TXc12DataWorksheet& sheet);
@@ -21,6 +30,18 @@ public:
 
     /// Keeps 31 characters. A name that another sheet has is refused with a warning.
     void SetName(const QString& name);
+
+    TXLSCell Cell(int col, int row) const { return {*this, col, row}; }
+    TXLSRows Rows() const { return TXLSRows(*this); }
+    TXLSColumns Columns() const { return TXLSColumns(*this); }
+    TXLSDrawing Drawing() const { return TXLSDrawing(*this); }
+    TXLSPrintSettings PrintSettings() const { return TXLSPrintSettings(*this); }
+    TXLSSheetEditor Edit() { return TXLSSheetEditor(*this); }
+    TXLSConditionalFormats& ConditionalFormats() { return FCondFormats; }
+    TXLSSelectedAreas& SelectedAreas() { return FSelectedAreas; }
+
+    /// Empties the sheet and keeps its name.
+    void Clear();
 
     bool IsEmpty() const { return MMUCells().IsEmpty(); }
     TXLSCellArea Dimension() const { return MMUCells().Dimension(); }
@@ -68,6 +89,61 @@ public:
     /// As the user types it, without "=". A faulty formula throws and leaves the cell as it was.
     void SetAsFormula(int col, int row, const QString& formula);
 
+    /// Writes values downwards, or to the right.
+    void InsertColValues(int col, int row, std::span<const TXLSCellValue> values);
+    void InsertRowValues(int col, int row, std::span<const TXLSCellValue> values);
+
+    /// Fills an area with whole numbers below `limit`.
+    void FillRandom(const TXLSCellArea& area, int limit);
+
+    /// What the cell's formula yields now. Nothing is stored.
+    QString CalculateAsString(int col, int row) const;
+
+    /// What an editor starts with, so that EnterText would give the same cell again.
+    QString GetEditText(int col, int row) const;
+
+    /// Stores what the user typed, be it a formula after "=", a value or a text after "'", and calculates what depends
+    /// on it. A faulty formula throws and leaves the cell as it was.
+    void EnterText(int col, int row, const QString& text);
+
+    /// The shown text in its fonts.
+    TXLSFormattedText MakeFormattedText(int col, int row, bool splitAtCR = false) const;
+    QString GetAsHTML(int col, int row) const { return MakeFormattedText(col, row).AsHTML(); }
+    QByteArray GetAsRichText(int col, int row) const;
+    void RichTextCell(int col, int row, const TXLSRichText& text);
+    void SetAsRichText(int col, int row, const QByteArray& rtf);
+    void SetAsSimpleTags(int col, int row, const QString& text);
+    TXc12Comment& SetCommentAsSimpleTags(int col, int row, const QString& text, const QString& author = {});
+
+    QString GetAsHyperlink(int col, int row) const;
+    TXc12Hyperlink& SetAsHyperlink(int col, int row, const QString& address);
+
+    /// Also gives the cell its text and the look of a link.
+    void MakeHyperlink(int col, int row, const QString& address, const QString& text, const QString& tooltip = {});
+
+    /// The display options and the pane. The next three give its values made safe.
+    TXc12SheetView& View() const { return FSheet.View(); }
+    TXLSCellRef TopLeftCell() const;
+    int Zoom() const;
+
+    /// How many columns and rows are frozen, counted from TopLeftCell().
+    TXLSCellRef FrozenPanes() const;
+    void FreezePanes(int columns, int rows);
+    void SplitPanes(double widthPoints, double heightPoints);
+    void UnfreezePanes() { View().Pane = {}; }
+
+    /// A password also switches the protection on.
+    void SetPassword(const QString& password);
+
+    /// Only a sheet that is protected with a password locks its cells.
+    bool IsCellLocked(int col, int row) const;
+
+    /// The cells of the array formula or data table that the cell belongs to.
+    std::optional<TXLSCellArea> ArrayAt(int col, int row) const;
+
+    /// Turns the array formulas and data tables that reach into an area into their values.
+    void DissolveArrays(const TXLSCellArea& area);
+
     /// For TXLSWorkbook::CalculateChanges: whoever writes to the cell store directly notes the cells here.
     void NoteChange(int col, int row) { FChangedCells.push_back({col, row}); }
     std::vector<TXLSCellRef> TakeChangedCells() { return std::exchange(FChangedCells, {}); }
@@ -80,9 +156,15 @@ public:
 
 private:
     const TXLSCellItem& NeedCell(int col, int row, TXLSCellType valueType) const;
+    bool HasTextFormat(int col, int row) const;
+
+    /// Prepares for a cell to be replaced, and gives the XF of the new one.
+    int BeginChange(int col, int row);
 
     TXLSWorkbook& FOwner;
     TXc12DataWorksheet& FSheet;
+    TXLSConditionalFormats FCondFormats{*this};
+    TXLSSelectedAreas FSelectedAreas;
     std::vector<TXLSCellRef> FChangedCells;
 };
 

@@ -1,5 +1,5 @@
-#include "base/Errors.h"
 #include "spreadsheet/model/cells/CellStore.h"
+#include "base/Errors.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,44 @@
+#include "spreadsheet/engine/Fonts.h"
+
+#include "base/Rounding.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+namespace {
+
+constexpr double UsualSize = 11;
+constexpr double LargestSize = 409;
+constexpr double UsualDigitWidth = 0.507; ///< As a share of the size.
+
+/// Large enough for hinting not to matter.
+constexpr int MeasuringSize = 1000;
+
+double PixelSize(const TXc12Font& font, double pixelsPerInch) {
+    return (font.Size > 0 ? std::min(font.Size, LargestSize) : UsualSize) * pixelsPerInch / PointsPerInch;
+}
+
+} // namespace
+
+QFont ToQFont(const TXc12Font& font, double pixelsPerInch) {
+    QFont result(font.Name);
+    result.setPixelSize(std::max(Round(PixelSize(font, pixelsPerInch)), 1));
+    result.setBold(font.Style.Has(xfsBold));
+    result.setItalic(font.Style.Has(xfsItalic));
+    result.setStrikeOut(font.Style.Has(xfsStrikeOut));
+    result.setUnderline(font.Underline != xulNone);
+    return result;
+}
+
+int DigitWidth(const TXc12Font& font, double pixelsPerInch) {
+    double share = UsualDigitWidth;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QFont large = ToQFont(font, pixelsPerInch);
+        large.setPixelSize(MeasuringSize);
+        const QFontMetricsF metrics(large);
+        share = 0;
+        for (QChar digit : QStringView(u"0123456789"))
+            share = std::max(share, metrics.horizontalAdvance(digit) / MeasuringSize);
+    }
+    return std::max(Round(share * PixelSize(font, pixelsPerInch)), 1);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "spreadsheet/model/CellRefs.h"
+#include "spreadsheet/model/drawing/DrawingObjects.h"
+
+#include <QImage>
+
+class TXLSWorksheet;
+struct TXc12GraphicImage;
+
+/// The cells under an object's corners, and the pixels from those cells' top left to the corners.
+struct TXLSDrawingPlace {
+    TXLSCellArea Cells;
+    QPoint FromOffset;
+    QPoint ToOffset;
+};
+
+/// The objects that float over a sheet, measured by its columns and rows. They stay where they are when cells move.
+class TXLSDrawing {
+public:
+    explicit TXLSDrawing(const TXLSWorksheet& sheet) : FSheet(sheet) {}
+
+    /// From back to front.
+    TXc12Drawing& Objects() const;
+    std::vector<TXLSDrawingObject*> Objects(TXLSDrawingKind kind) const;
+
+    // The first that fits, or null.
+    TXLSDrawingObject* Find(TXLSDrawingKind kind, int col, int row) const;
+    TXLSDrawingObject* Find(TXLSDrawingKind kind, QStringView name) const;
+
+    TXLSDrawingPlace Place(const TXLSDrawingObject& object) const;
+    QSize GetShapePixelSize(const TXLSDrawingObject& object) const;
+    QSizeF CmSize(const TXLSDrawingObject& object) const;
+
+    // These keep the top left corner.
+    void SetPixelSize(TXLSDrawingObject& object, QSize size) const;
+    void SetCmSize(TXLSDrawingObject& object, QSizeF size) const;
+    void Scale(TXLSDrawingObject& object, double factor) const;
+
+    /// The picture that fills the object, or null.
+    const TXc12GraphicImage* PictureOf(const TXLSDrawingObject& object) const;
+
+    /// A null image when there is no picture, or it is a metafile or damaged.
+    QImage CreateBitmap(const TXLSDrawingObject& object) const;
+
+    /// Reads the chart part of an .xlsx file when it has to.
+    static TXLSDrwChartSeries SeriesOf(const TXLSDrawingObject& chart);
+
+    // A picture that cannot be read gives a warning and null.
+    TXLSDrawingObject* InsertImage(const QString& filename, const TXLSDrwMarker& from, double scale = 1) const;
+    TXLSDrawingObject* InsertImage(const QString& name, QByteArray bytes, const TXLSDrwMarker& from,
+                                   double scale = 1) const;
+
+    TXLSDrawingObject& InsertShape(const QString& shapeType, const TXLSDrwMarker& from, const TXLSDrwMarker& to) const;
+
+    /// It reaches up to the top left of the area's last cell.
+    TXLSDrawingObject& InsertTextBox(const QString& text, const TXLSCellArea& area) const;
+
+private:
+    /// A cell, and the pixels from its top left.
+    struct TPoint {
+        TXLSCellRef Cell;
+        QPoint Offset;
+    };
+
+    TPoint Resolve(const TXLSDrwMarker& marker, bool staysInCell) const;
+    TPoint Advance(TPoint point, QPoint distance) const;
+    int EMUToPixels(int64_t emu) const;
+    int64_t PixelsToEMU(int pixels) const;
+    TXLSDrawingObject& Append(TXLSDrawingKind kind, const QString& name) const;
+
+    const TXLSWorksheet& FSheet;
+};

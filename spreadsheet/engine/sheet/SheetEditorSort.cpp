@@ -1,0 +1,80 @@
+#include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/sheet/SheetEditor.h"
+
+#include <numeric>
+
+namespace {
+
+constexpr int64_t CellsWorthProgress = 10000;
+
+/// Numbers, texts, Booleans, errors, blanks.
+int TypeRank(const TXLSCellItem& cell) {
+    constexpr TXLSCellType order[] = {xctFloat, xctString, xctBoolean, xctError};
+    return int(std::ranges::find(order, cell.ValueType()) - order);
+}
+
+std::weak_ordering CompareCells(const TXLSCellMMU& cells, const TXLSCellItem& a, const TXLSCellItem& b,
+                                Qt::CaseSensitivity sensitivity) {
+    // The row that lacks the earlier column comes last.
+    if (a.Col() != b.Col())
+        return a.Col() <=> b.Col();
+    if (TypeRank(a) != TypeRank(b))
+        return TypeRank(a) <=> TypeRank(b);
+    if (a.IsNumber())
+        return std::weak_order(a.Float(), b.Float());
+    if (a.ValueType() == xctString)
+        return cells.GetString(a).compare(cells.GetString(b), sensitivity) <=> 0;
+    return a.Boolean() <=> b.Boolean();
+}
+
+std::weak_ordering CompareRows(const TXLSCellMMU& cells, std::span<const TXLSCellItem> a,
+                               std::span<const TXLSCellItem> b, Qt::CaseSensitivity sensitivity) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (const auto order = CompareCells(cells, a[i], b[i], sensitivity); order != 0)
+            return order;
+    return b.size() <=> a.size();
+}
+
+} // namespace
+
+void TXLSSheetEditor::Sort(const TXLSCellArea& corners, bool ascending, bool caseSensitive) const {
+    const TXLSCellMMU& cells = FSheet.MMUCells();
+    TXLSCellArea area = NormalizeArea(corners);
+    TXLSCellArea keys;
+    cells.ForEachCell({area.Col1, area.Row1, area.Col1, area.Row2}, [&](int row, const TXLSCellItem& cell) {
+        keys = UnionCellAreas(keys, TXLSCellArea::OfCell(cell.Col(), row));
+    });
+    if (keys.Height() < 2)
+        return;
+    area = {area.Col1, keys.Row1, area.Col2, keys.Row2};
+    TXc12Manager& manager = FSheet.Workbook().Manager();
+    if (area.CellCount() > CellsWorthProgress)
+        manager.BeginProgress(xptSortCells, area.Height());
+    std::vector<int> rows(area.Height());
+    std::iota(rows.begin(), rows.end(), area.Row1);
+    std::ranges::stable_sort(rows, [&](int a, int b) {
+        const auto order =
+            CompareRows(cells, cells.RowCells(a, area.Col1, area.Col2), cells.RowCells(b, area.Col1, area.Col2),
+                        caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        return ascending ? order < 0 : order > 0;
+    });
+    std::vector<int> newRows(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        newRows[rows[i] - area.Row1] = area.Row1 + int(i);
+    FSheet.DissolveArrays(area);
+    auto lifted = Lift(FSheet, area);
+    RemoveCells(area);
+    for (TLiftedCell& cell : lifted) {
+        const TXLSCellRef to{cell.From.Col, newRows[cell.From.Row - area.Row1]};
+        Drop(std::move(cell), to, true);
+    }
+    if (area.CellCount() > CellsWorthProgress)
+        manager.EndProgress();
+}
+
+void TXLSSheetEditor::SortSelectedCells(bool ascending, bool caseSensitive) const {
+    if (FSheet.SelectedAreas().size() == 1)
+        Sort(FSheet.SelectedAreas().front(), ascending, caseSensitive);
+    else
+        FSheet.Workbook().Errors().Warning("Sort", TXLSMessage::MultipleAreas);
+}

@@ -1,0 +1,137 @@
+// The worksheet's typed text, rich text, links and comments.
+
+#include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/text/CellRtf.h"
+#include "spreadsheet/model/Lookup.h"
+
+namespace {
+
+constexpr qsizetype MaxRichTextLength = 32766;
+constexpr uint32_t LinkColor = 0xFF0000;
+
+TXLSCellValue TypedValue(const QString& text, const TXLSLocale& locale) {
+    if (text.isEmpty())
+        return {};
+    if (const auto number = locale.TryStrToFloat(text))
+        return *number;
+    if (const auto amount = locale.TryStrToCurrencyValue(text))
+        return *amount;
+    if (const auto percent = text.endsWith(u'%') ? locale.TryStrToFloat(text.chopped(1)) : std::nullopt)
+        return *percent / 100;
+    if (SameText(text, locale.StrTRUE) || SameText(text, locale.StrFALSE))
+        return SameText(text, locale.StrTRUE);
+    if (const TXc12CellError error = ErrorTextToCellError(text.toUpper()); error != errUnknown)
+        return error;
+    return text;
+}
+
+bool IsFormulaText(const QString& text) {
+    return text.size() > 1 && text.startsWith(u'=');
+}
+
+} // namespace
+
+QString TXLSWorksheet::GetEditText(int col, int row) const {
+    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    if (!cell)
+        return {};
+    if (cell->IsFormula())
+        return u'=' + GetAsFormula(col, row);
+    const TXLSLocale& locale = FOwner.Manager().Locale;
+    const QString text = GetAsString(col, row);
+    if (cell->IsNumber() && IsDateTime(col, row)) {
+        const double value = cell->Float();
+        const QString mask = value < 1                    ? locale.LongTimeFormat
+                             : value == std::floor(value) ? locale.ShortDateFormat
+                                                          : locale.ShortDateFormat + u' ' + locale.LongTimeFormat;
+        const TMaskedText moment = FOwner.Texts().Mask(mask).FormatNumber(value);
+        return !moment.Unshowable && locale.TryStrToDateTime(moment.Text) ? moment.Text : text;
+    }
+    const bool misread = cell->CellType() == xctString && !text.isEmpty() && !HasTextFormat(col, row) &&
+                         (text.startsWith(u'\'') || IsFormulaText(text) || locale.TryStrToDateTime(text) ||
+                          TypedValue(text, locale) != TXLSCellValue(text));
+    return misread ? u'\'' + text : text;
+}
+
+void TXLSWorksheet::EnterText(int col, int row, const QString& text) {
+    const TXLSLocale& locale = FOwner.Manager().Locale;
+    if (HasTextFormat(col, row) && !text.isEmpty() && GetCellType(col, row) < xctFloatFormula)
+        SetAsString(col, row, text);
+    else if (text.startsWith(u'\''))
+        SetAsString(col, row, text.mid(1));
+    else if (IsFormulaText(text))
+        SetAsFormula(col, row, text.mid(1));
+    else if (const auto moment = locale.TryStrToDateTime(text))
+        SetAsDateTime(col, row, *moment);
+    else
+        SetAsVariant(col, row, TypedValue(text, locale));
+    FOwner.CalculateChanges();
+}
+
+bool TXLSWorksheet::HasTextFormat(int col, int row) const {
+    return Styles().NumberFormatOf(StyleAt(col, row)) == u"@";
+}
+
+TXLSFormattedText TXLSWorksheet::MakeFormattedText(int col, int row, bool splitAtCR) const {
+    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    if (!cell)
+        return {};
+    const auto runs = MMUCells().GetFontRuns(*cell);
+    const QString text = runs.empty() ? GetFormatString(*cell, row).Text : MMUCells().GetString(*cell).toString();
+    return {text, Styles().XFs[cell->Style()].Font, runs, splitAtCR};
+}
+
+void TXLSWorksheet::RichTextCell(int col, int row, const TXLSRichText& text) {
+    if (text.Text.size() > MaxRichTextLength)
+        throw EError("Rich text string to long.");
+    const int style = BeginChange(col, row);
+    MMUCells().StoreString(col, row, style, FOwner.Manager().SST.AddFormattedString(text.Text, text.FontRuns));
+}
+
+QByteArray TXLSWorksheet::GetAsRichText(int col, int row) const {
+    return MMUCells().FindCell(col, row) ? WriteCellRTF(MakeFormattedText(col, row), Styles()) : QByteArray();
+}
+
+void TXLSWorksheet::SetAsRichText(int col, int row, const QByteArray& rtf) {
+    RichTextCell(col, row, ReadCellRTF(AsText(AsBytes(rtf)), Styles()));
+}
+
+void TXLSWorksheet::SetAsSimpleTags(int col, int row, const QString& text) {
+    RichTextCell(col, row, FromSimpleTags(text, FOwner.Manager()));
+}
+
+QString TXLSWorksheet::GetAsHyperlink(int col, int row) const {
+    const TXc12Hyperlink* link = FSheet.Hyperlinks.Find(col, row);
+    return link ? link->Address : QString();
+}
+
+TXc12Hyperlink& TXLSWorksheet::SetAsHyperlink(int col, int row, const QString& address) {
+    FSheet.Hyperlinks.Delete(TXLSCellArea::OfCell(col, row));
+    TXc12Hyperlink& link = FSheet.Hyperlinks.Add();
+    link.Ref = TXLSCellArea::OfCell(col, row);
+    if (FOwner.Names().Find(address) >= 0)
+        link.SetWorkbookAddress(address);
+    else
+        link.SetAddress(address.startsWith(u"www", Qt::CaseInsensitive) ? "http://" + address : address);
+    return link;
+}
+
+void TXLSWorksheet::MakeHyperlink(int col, int row, const QString& address, const QString& text,
+                                  const QString& tooltip) {
+    if (TXc12Hyperlink& link = SetAsHyperlink(col, row, address); !tooltip.isEmpty())
+        link.Tooltip = tooltip;
+    SetAsString(col, row, text);
+    Cell(col, row).ChangeFormat([](TXc12CellFormat& format) {
+        format.Font.Color = MakeXc12RGBColor(LinkColor);
+        format.Font.Underline = xulSingle;
+    });
+}
+
+TXc12Comment& TXLSWorksheet::SetCommentAsSimpleTags(int col, int row, const QString& text, const QString& author) {
+    const QString heading = author.isEmpty() ? QString() : "<b>" + QString(author).replace(u'<', "<>") + ":\r</b>";
+    const TXLSRichText rich = FromSimpleTags(heading + text, FOwner.Manager());
+    TXc12Comment& comment = FSheet.Comments.Add(col, row, {}, author, Styles());
+    comment.Text = rich.Text;
+    comment.FontRuns = rich.FontRuns;
+    return comment;
+}

@@ -1,0 +1,33 @@
+#include "spreadsheet/engine/text/CellRtf.h"
+#include "tests/spreadsheet/engine/EngineTest.h"
+
+using RichText = TEngineTest;
+
+TEST_F(RichText, IsCutAtRunsAndLineEnds) {
+    const TXc12FontRun runs[] = {{1, 7}, {3, 8}, {0, 9}, {99, 5}};
+    const std::vector<TXLSFormattedTextItem> expected = {{"a", 2}, {"b", 7, true}, {"cd", 9}};
+    EXPECT_TRUE(TXLSFormattedText(u"ab\r\ncd", 2, runs, true) == expected);
+}
+
+TEST_F(RichText, ComesFromSimpleTags) {
+    Sheet().SetAsSimpleTags(0, 0, "1<>2<b><c:FF0000>bc</b><q>d");
+    const TXLSFormattedText text = Sheet().MakeFormattedText(0, 0);
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(text[0].Text + text[1].Text + text[2].Text, "1<2bcd");
+    EXPECT_TRUE(Sheet().Styles().Fonts[text[1].Font].Style.Has(xfsBold));
+    EXPECT_EQ(Sheet().Styles().Fonts[text[2].Font].Color, MakeXc12RGBColor(0xFF0000));
+    for (const char* tag : {"</q>", "</>", "<s:big>", "<f: >", "<c>"})
+        EXPECT_THROW(Sheet().SetAsSimpleTags(0, 0, tag), EError) << tag;
+}
+
+TEST_F(RichText, IsReadFromAndWrittenAsRTF) {
+    Sheet().SetAsRichText(0, 0,
+                          R"({\rtf1{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red255\green0\blue0;}{\*\x junk})"
+                          R"(\f0\fs20 \'e9\{{\b\cf1  \u8364?}\par})");
+    EXPECT_EQ(Sheet().GetAsString(0, 0), "é{ €\n");
+    const QByteArray rtf = Sheet().GetAsRichText(0, 0);
+    EXPECT_TRUE(rtf.contains(R"({\f1\fnil Arial;})") && rtf.contains(R"(\red255\green0\blue0;)")) << rtf.data();
+    EXPECT_TRUE(rtf.contains(R"(\'e9\{\f1\fs20\b1\i0\ul0\cf2  \u8364_\f2\fs20\b0)")) << rtf.data();
+    for (const char* damaged : {"{{a}", "a}", R"({\'zz})", R"({\cf3 a})", "{\\", R"({\bin-1 })"})
+        EXPECT_THROW(Sheet().SetAsRichText(0, 0, damaged), EFormatError) << damaged;
+}

@@ -1,0 +1,169 @@
+#include "spreadsheet/engine/TextSearch.h"
+#include "spreadsheet/engine/sheet/AutoFit.h"
+#include "tests/spreadsheet/engine/EngineTest.h"
+
+using Worksheet = TEngineTest;
+
+TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
+    const std::pair<const char*, TXLSCellType> cases[] = {
+        {"1.5", xctFloat},  {"TRUE", xctBoolean},    {"#N/A", xctError},        {"word", xctString},
+        {"'12", xctString}, {"'=A1", xctString},     {"=1+2", xctFloatFormula}, {"=", xctString},
+        {"", xctBlank},     {"3/15/2024", xctFloat}, {"6:30:00 PM", xctFloat},
+    };
+    int row = 0;
+    for (const auto& [text, type] : cases) {
+        Sheet().EnterText(0, ++row, text);
+        EXPECT_EQ(Sheet().GetCellType(0, row), type) << text;
+        EXPECT_EQ(Sheet().GetEditText(0, row), text);
+    }
+    EXPECT_THROW(Sheet().EnterText(0, 1, "=1+"), EError);
+    EXPECT_EQ(Sheet().GetAsFloat(0, 1), 1.5);
+    EXPECT_THROW(Sheet().GetAsBoolean(0, 1), EError);
+}
+
+TEST_F(Worksheet, CalculatesOnlyWhatAnEditReaches) {
+    Fill("1,=A1*2,=B1+1");
+    Sheet().MMUCells().StoreFormula(3, 0, 0, {.Formula = "UNKNOWNFUNCTION(7)"}, 42.0);
+    Sheet().EnterText(0, 0, "5");
+    EXPECT_EQ(Dump("A1:D1"), "5,10,11,42");
+    Sheet().EnterText(1, 0, "100");
+    Sheet().EnterText(0, 0, "6");
+    EXPECT_EQ(Dump("A1:D1"), "6,100,101,42");
+    Sheet().Edit().ClearCells(Area("B1"));
+    Book.CalculateChanges();
+    EXPECT_EQ(Dump("A1:D1"), "6,,1,42");
+}
+
+TEST_F(Worksheet, TurnsAnArrayIntoValuesWhenAPartIsReplaced) {
+    Sheet().MMUCells().StoreFormula(0, 0, 0, {.FormulaType = xcftArray, .Formula = "{1,2}", .TargetRef = Area("A1:B1")},
+                                    1.0);
+    Sheet().MMUCells().StoreFormula(1, 0, 0, {.FormulaType = xcftArrayChild}, 2.0);
+    Sheet().Edit().CopyCells(Sheet(), Area("A1:B1"), {0, 1});
+    Sheet().Edit().CopyCells(Sheet(), Area("B1"), {0, 2});
+    Sheet().EnterText(0, 0, "9");
+    EXPECT_EQ(Dump("A1:B3", true), R"(9,2|"{1,2}","{1,2}"|2)");
+    EXPECT_EQ(Sheet().ArrayAt(1, 1), Area("A2:B2"));
+}
+
+TEST_F(Worksheet, ShowsValuesThroughTheirFormats) {
+    Book.Manager().Workbook.WorkbookPr.Date1904 = true;
+    Sheet().Columns()[0].ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = "yyyy-mm-dd"; });
+    Sheet().SetAsDateTime(0, 0, 45366);
+    EXPECT_EQ(Sheet().GetAsString(0, 0), "43904");
+    EXPECT_EQ(Sheet().GetAsFmtString(0, 0), "2024-03-15");
+    Sheet().Cell(0, 0).ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = QString(300, u'0'); });
+    EXPECT_EQ(Sheet().GetAsFmtString(0, 0), "43904");
+    EXPECT_EQ(Sheet().Cell(0, 1).Format().NumberFormat, "yyyy-mm-dd");
+}
+
+TEST_F(Worksheet, MeasuresRowsAndColumns) {
+    EXPECT_EQ(Sheet().Columns()[0].PixelWidth(), 64);
+    EXPECT_EQ(Sheet().Rows()[0].PixelHeight(), 20);
+    for (int pixels = 1; pixels < 200; ++pixels) {
+        Sheet().Columns()[1].SetPixelWidth(pixels);
+        ASSERT_EQ(Sheet().Columns()[1].PixelWidth(), pixels);
+    }
+    Sheet().Rows()[1].SetPixelHeight(17);
+    Sheet().Rows()[2].SetHidden(true);
+    Sheet().Rows()[3].SetHeight(300);
+    EXPECT_EQ(Sheet().Rows()[1].Height(), 255);
+    EXPECT_FALSE(Sheet().MMUCells().FindRow(3));
+    EXPECT_EQ(Sheet().Rows().PixelsBetween(0, 1000), 998 * 20 + 17);
+}
+
+TEST_F(Worksheet, FitsToText) {
+    Fill("x,a much longer text than fits into one column of the usual width");
+    TXLSAutoFit fit(Sheet());
+    const int oneLine = fit.NeededHeight(0);
+    EXPECT_GT(fit.NeededWidth(1), 4 * 64);
+    EXPECT_LT(fit.AutoWidthCol(0), 64);
+    Sheet().Cell(1, 0).ChangeFormat([](TXc12CellFormat& format) { format.Alignment.Options.Set(foWrapText); });
+    EXPECT_TRUE(fit.AutoHeightRow(0));
+    EXPECT_GT(Sheet().Rows()[0].PixelHeight(), 4 * oneLine);
+    EXPECT_FALSE(fit.AutoHeightRow(0));
+}
+
+TEST_F(Worksheet, CollapsesNestedGroups) {
+    const TXLSRows rows = Sheet().Rows();
+    const auto hidden = [&] {
+        QString marks;
+        for (int row = 0; row < 6; ++row)
+            marks += rows[row].Hidden() ? u'x' : u'.';
+        return marks;
+    };
+    rows.Group(0, 4, false);
+    rows.Group(1, 2, false);
+    rows.ToggleGrouped(3);
+    rows.ToggleGrouped(5);
+    EXPECT_EQ(hidden(), "xxxxx.");
+    rows.ToggleGrouped(5);
+    EXPECT_EQ(hidden(), ".xx...");
+    rows.ToggleGroupedAll(3);
+    EXPECT_EQ(hidden(), "......");
+    EXPECT_FALSE(rows[3].CollapsedOutline());
+}
+
+TEST_F(Worksheet, TellsWhereACellLiesInTheSelection) {
+    TXLSSelectedAreas& selection = Sheet().SelectedAreas();
+    selection.Init(Area("B2:D4"), {3, 3});
+    EXPECT_EQ(selection.Hit(3, 3).AreaHit, sahActiveCell);
+    EXPECT_EQ(selection.Hit(2, 2).AreaHit, sahInside);
+    EXPECT_EQ(selection.Hit(1, 1).EdgeHit, (TSelectedEdgeHits{sehLeft, sehTop}));
+    EXPECT_EQ(selection.Hit(0, 0).AreaHit, sahNo);
+}
+
+TEST_F(Worksheet, KnowsWhatToPrint) {
+    Sheet().SetName("a, b");
+    const TXLSPrintSettings print = Sheet().PrintSettings();
+    EXPECT_EQ(print.PaperSize(), psLetter);
+    Sheet().Xc12Sheet().PageSetup.PaperSize = int(psA3);
+    EXPECT_EQ(print.PaperSizeDim(), QSizeF(29.7, 42));
+    print.SetPrintArea(Area("B2:C9"));
+    print.SetPrintTitles({{0, 1}}, {{2, 2}});
+    Sheet().Edit().InsertRows(0, 1);
+    EXPECT_EQ(print.GetPrintAreas().DelimitedText(), "B3:C10");
+    EXPECT_EQ(print.GetPrintTitlesCols(), (TXLSLineRange{0, 1}));
+    EXPECT_EQ(print.GetPrintTitlesRows(), (TXLSLineRange{3, 3}));
+    print.Clear();
+    EXPECT_TRUE(print.GetPrintAreas().empty() && !print.GetPrintTitlesRows());
+}
+
+TEST_F(Worksheet, LocksCellsUnderAPassword) {
+    Sheet().Cell(1, 0).ChangeFormat([](TXc12CellFormat& format) { format.Protection = {}; });
+    EXPECT_FALSE(Sheet().IsCellLocked(0, 0));
+    Sheet().SetPassword("password");
+    EXPECT_EQ(Sheet().Xc12Sheet().SheetProtection.Password, 0x83AF);
+    EXPECT_TRUE(Sheet().IsCellLocked(0, 0));
+    EXPECT_FALSE(Sheet().IsCellLocked(1, 0));
+}
+
+TEST_F(Worksheet, FindsEveryOccurrenceOnEverySheet) {
+    Book.Add();
+    Fill("x,aXa x\nx");
+    Fill("\n,x", 1);
+    TXLSTextSearch search(Book);
+    QStringList places;
+    while (const auto found = search.FindText("x", true))
+        places << QString::asprintf("%d,%d,%d@%d", found->Sheet, found->Col, found->Row, found->TextPos);
+    EXPECT_EQ(places.join(u' '), "0,0,0@1 0,1,0@2 0,1,0@5 0,0,1@1 1,1,1@1");
+}
+
+TEST_F(Worksheet, PlacesDrawingsByItsColumnsAndRows) {
+    QImage image(100, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.save(Folder.Path("red.bmp"));
+    const TXLSDrawing drawing = Sheet().Drawing();
+    Sheet().Columns()[2].SetHidden(true);
+    TXLSDrawingObject& picture = *drawing.InsertImage(Folder.Path("red.bmp"), {.Col = 1, .ColFraction = 0.5});
+    EXPECT_EQ(drawing.Place(picture).Cells, Area("B1:E2"));
+    EXPECT_EQ(drawing.Place(picture).ToOffset, QPoint(4, 10));
+    EXPECT_EQ(drawing.CreateBitmap(picture).pixel(0, 0), qRgb(255, 0, 0));
+    drawing.Scale(picture, 2);
+    EXPECT_EQ(drawing.GetShapePixelSize(picture), QSize(200, 60));
+    EXPECT_FALSE(drawing.InsertImage("broken.png", "junk", {}));
+
+    TXLSDrawingObject& box = drawing.InsertTextBox("hello", Area("A5:B7"));
+    EXPECT_EQ(drawing.Find(TXLSDrawingKind::TextBox, 0, 5), &box);
+    box.Anchor = {.From = {.ColOff = -5, .RowOff = 50 * 9525}, .Width = INT64_MAX, .Height = 9525};
+    EXPECT_EQ(drawing.Place(box).Cells.Row1, 2);
+}
