@@ -1,0 +1,100 @@
+#include "frames/pdf/PdfFiles.h"
+
+#include "base/AtomicFile.h"
+#include "base/MappedFile.h"
+#include "base/Paths.h"
+#include "base/ZipReader.h"
+
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int JpegQuality = 95;
+constexpr double PrintDpi = 300;
+
+void PrintPage(QPainter& painter, const IPdfDocument& document, int page, int quarterTurns) {
+    const QRectF paper = painter.viewport();
+    QSizeF size = document.PageSize(page);
+    if (quarterTurns % 2)
+        size.transpose();
+    // A wide page goes sideways on upright paper, and the other way round.
+    if ((size.width() > size.height()) != (paper.width() > paper.height())) {
+        quarterTurns += 3;
+        size.transpose();
+    }
+    QRectF place({}, size.scaled(paper.size(), Qt::KeepAspectRatio));
+    place.moveCenter(paper.center());
+    const double enlargement = place.width() / painter.device()->logicalDpiX() * PointsPerInch / size.width();
+    painter.drawImage(place, RenderPdfPage(document, page, PrintDpi * enlargement, quarterTurns));
+}
+
+} // namespace
+
+std::unique_ptr<IPdfDocument> LoadPdf(const QString& filePath,
+                                      const std::function<std::optional<QString>(bool)>& askPassword) {
+    // An open document keeps hold of its file, so the private folder need not outlast the loading.
+    std::optional<QTemporaryDir> previewFolder;
+    QString path = filePath;
+    if (const QString extension = LowerFileExt(filePath); extension == u".pages" || extension == u".key") {
+        const TMappedFile package(filePath);
+        const QByteArray preview = TZipReader(package.Bytes()).Read(QStringLiteral("QuickLook/Preview.pdf"));
+        if (!previewFolder.emplace().isValid())
+            throw EFileError(previewFolder->errorString());
+        path = previewFolder->filePath("Preview.pdf");
+        SaveFile(path, preview);
+    }
+    for (std::optional<QString> password;;) {
+        try {
+            return OpenPdfDocument(path, password.value_or(QString()));
+        } catch (const EPdfPassword&) {
+            password = askPassword(password.has_value());
+            if (!password)
+                throw;
+        }
+    }
+}
+
+bool SavePdfText(const IPdfDocument& document, const QString& path, const TPageProgress& progress) {
+    TAtomicFile file(path);
+    for (int page = 0; page < document.PageCount(); ++page) {
+        if (!progress(page))
+            return false;
+        QString text = document.PageText(page).Text;
+        if (!text.endsWith(u'\n'))
+            text += u'\n';
+        file.Write(text.toUtf8().replace("\n", "\r\n"));
+    }
+    file.Commit();
+    return true;
+}
+
+void SavePageAsJpeg(const QImage& page, const QString& path) {
+    TAtomicFile file(path);
+    QImageWriter writer(&file.Device(), "jpeg");
+    writer.setQuality(JpegQuality);
+    if (!writer.write(page))
+        throw EFileError(writer.errorString());
+    file.Commit();
+}
+
+bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress) {
+    const int first = std::max(printer.fromPage(), 1) - 1;
+    const int count = (printer.toPage() > 0 ? printer.toPage() : document.PageCount()) - first;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int done = 0; done < count; ++done) {
+        if (!progress(done)) {
+            printer.abort();
+            return true;
+        }
+        if (done > 0 && !printer.newPage())
+            return false;
+        const int index = printer.pageOrder() == QPrinter::LastPageFirst ? count - 1 - done : done;
+        PrintPage(painter, document, first + index, quarterTurns);
+    }
+    return painter.end();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <functional>
+
+class QPrinter;
+
+/// Told how many pages are done; returns false to cancel.
+using TPageProgress = std::function<bool(int pagesDone)>;
+
+/// Opens a PDF file, or the preview in an iWork package. `askPassword` is told whether a password was refused, and
+/// gives the next one to try, or nothing to give up. Throws EError.
+std::unique_ptr<IPdfDocument> LoadPdf(const QString& filePath,
+                                      const std::function<std::optional<QString>(bool refused)>& askPassword);
+
+/// Writes each page's text and a line break, as UTF-8. False when cancelled. Throws EError.
+bool SavePdfText(const IPdfDocument& document, const QString& path, const TPageProgress& progress);
+
+/// Throws EError.
+void SavePageAsJpeg(const QImage& page, const QString& path);
+
+/// Prints the printer's range of pages, each fitted to the printable area. False when the printer fails.
+bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress);
