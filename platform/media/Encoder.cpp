@@ -1,0 +1,62 @@
+#include "platform/media/Encoder.h"
+
+#include "base/Errors.h"
+#include "base/Paths.h"
+
+#include <QFileInfo>
+#include <csignal>
+
+TFFEncoder::TFFEncoder(const TMediaInfo& source, const QString& outputPath, const QString& options)
+    : FDuration(source.Duration), FOutputPath(outputPath),
+      FWorkFolder(QFileInfo(outputPath).absolutePath() + "/.converting-XXXXXX") {
+    if (!FWorkFolder.isValid())
+        throw EFileError(FWorkFolder.errorString());
+    FWorkPath = FWorkFolder.filePath("output" + ExtractFileExt(outputPath));
+
+    connect(&FProcess, &QProcess::readyReadStandardOutput, this, &TFFEncoder::ReadProgress);
+    connect(&FProcess, &QProcess::readyReadStandardError, this, [this] {
+        constexpr int BytesKept = 1000;
+        FLastMessages = (FLastMessages + FProcess.readAllStandardError()).right(BytesKept);
+    });
+    connect(&FProcess, &QProcess::finished, this, &TFFEncoder::Finish);
+
+    // The format is the one that was probed, so that the file cannot turn out to be a playlist after all.
+    QStringList arguments{"-nostdin", "-v", "error", "-abort_on", "empty_output", "-progress", "pipe:1"};
+    arguments << "-protocol_whitelist" << "file" << "-f" << source.FormatName << "-i" << "file:" + source.FilePath;
+    arguments << QProcess::splitCommand(options) << "file:" + FWorkPath;
+    FProcess.Launch("ffmpeg", arguments);
+}
+
+void TFFEncoder::Pause() {
+    SendSignal(SIGSTOP);
+}
+
+void TFFEncoder::Resume() {
+    SendSignal(SIGCONT);
+}
+
+void TFFEncoder::SendSignal(int number) {
+    if (FProcess.state() == QProcess::Running)
+        kill(pid_t(FProcess.processId()), number);
+}
+
+void TFFEncoder::ReadProgress() {
+    const QByteArray key = "out_time_us=";
+    while (FProcess.canReadLine()) {
+        const QByteArray line = FProcess.readLine().trimmed();
+        if (line.startsWith(key) && FDuration.count() > 0)
+            emit Progress(int(std::clamp(line.mid(key.size()).toDouble() * 100 / FDuration.count(), 0.0, 100.0)));
+    }
+}
+
+void TFFEncoder::Finish() {
+    QString error;
+    if (QFile output(FWorkPath); !FProcess.Succeeded())
+        error = QString::fromUtf8(FLastMessages).trimmed().section(u'\n', -2);
+    else if (!output.rename(FOutputPath))
+        error = output.errorString();
+    if (!FProcess.Succeeded() && error.isEmpty())
+        error = QStringLiteral("The converter ended unexpectedly.");
+    FWorkFolder.remove();
+    emit Terminated(error);
+}

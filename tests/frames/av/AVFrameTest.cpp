@@ -1,0 +1,126 @@
+#include "base/Errors.h"
+#include "controls/player/Player.h"
+#include "controls/trackbar/TClickTrackBar.h"
+#include "frames/av/MediaFileInfo.h"
+#include "frames/av/UAVFrame.h"
+#include "tests/frames/av/Clips.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class AVFrame : public testing::Test {
+protected:
+    void Open(const QString& path) {
+        Frame = std::make_unique<TAVFrame>();
+        Frame->SetupFrame();
+        Frame->resize(500, 500);
+        Frame->OpenFile(path);
+        Frame->show();
+        Player = Frame->findChild<TFFPlayer*>();
+        SeekBar = Frame->findChild<TTrackBar*>("AVTrackBar");
+    }
+
+    TScratchFolder Folder;
+    std::unique_ptr<TAVFrame> Frame;
+    TFFPlayer* Player = nullptr;
+    TTrackBar* SeekBar = nullptr;
+};
+
+TEST_F(AVFrame, ShowsVideoTurnedAsItIsMarked) {
+    const QString plain = MakeClip(Folder.Path("plain.mp4"), "1");
+    // ffmpeg's tag counts anticlockwise.
+    const struct {
+        QString tag;
+        QPoint redQuarter;
+    } cases[] = {{"0", {-1, -1}}, {"270", {1, -1}}, {"180", {1, 1}}, {"90", {-1, 1}}};
+    for (const auto& c : cases) {
+        const QString path = Folder.Path(c.tag + ".mp4");
+        RunProgram("ffmpeg", {"-v", "error", "-i", plain, "-c", "copy", "-metadata:s:v", "rotate=" + c.tag, path});
+        Open(path);
+        const auto isUpright = [&] {
+            const QImage shown = Player->grab().toImage();
+            const QPoint centre = shown.rect().center();
+            return shown.pixelColor(centre + c.redQuarter * 60).red() > 200 &&
+                   shown.pixelColor(centre - c.redQuarter * 60).blue() > 200;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(isUpright, Patience)) << c.tag;
+    }
+}
+
+TEST_F(AVFrame, RewindsAndPausesAtTheEndEachTime) {
+    for (const char* name : {"-a:b %d#?.mkv", "tone.mp3"}) {
+        Open(MakeClip(Folder.Path(name), "0.4"));
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_TRUE(Player->IsPlaying());
+            ASSERT_TRUE(QSignalSpy(Player, &TFFPlayer::Ended).wait(Patience)) << name;
+            EXPECT_FALSE(Player->IsPlaying());
+            EXPECT_EQ(SeekBar->value(), 0);
+            Frame->findChild<QToolButton*>("PlayPauseButton")->click();
+        }
+    }
+}
+
+TEST_F(AVFrame, PausesWhileTheSeekBarIsHeld) {
+    Open(MakeClip(Folder.Path("long.avi"), "600", {"-an"}));
+    TMediaTime position{};
+    QObject::connect(Player, &TFFPlayer::PositionChanged, [&](TMediaTime now) { position = now; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position > 0s; }, Patience));
+    QTest::mousePress(SeekBar, Qt::LeftButton, {}, SeekBar->rect().center());
+    EXPECT_FALSE(Player->IsPlaying());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position > 290s && position < 310s; }, Patience));
+    QTest::mouseRelease(SeekBar, Qt::LeftButton, {}, SeekBar->rect().center());
+    EXPECT_TRUE(Player->IsPlaying());
+}
+
+TEST_F(AVFrame, HidesItsControlsInFullScreenUntilThePointerMoves) {
+    Open(MakeClip(Folder.Path("a.mp4"), "1"));
+    Frame->FullScreen();
+    EXPECT_FALSE(SeekBar->isVisible());
+    QMouseEvent move(QEvent::MouseMove, {77, 77}, {77, 77}, Qt::NoButton, {}, {});
+    QApplication::sendEvent(Player, &move);
+    EXPECT_TRUE(SeekBar->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !SeekBar->isVisible(); }, Patience));
+    QApplication::sendEvent(Player, &move);
+    EXPECT_FALSE(SeekBar->isVisible());
+    Frame->FullScreen();
+    EXPECT_TRUE(SeekBar->isVisible());
+}
+
+TEST_F(AVFrame, RefusesPlaylistsAndDamagedFiles) {
+    const QByteArray other = MakeClip(Folder.Path("other.ts"), "1").toUtf8();
+    const QByteArray contents[] = {
+        "ffconcat version 1.0\nfile other.ts\n",
+        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1,\n" + other + "\n#EXT-X-ENDLIST\n",
+        "#EXTM3U\n" + other + "\n",
+        "# mpv EDL v0\nother.ts\n",
+        QByteArray(5000, 'x'),
+        "",
+    };
+    for (const QByteArray& content : contents) {
+        for (const char* name : {"a.avi", "a.mp3"})
+            EXPECT_THROW(Open(Folder.Write(name, content)), EError) << content.left(20).toStdString();
+    }
+}
+
+TEST_F(AVFrame, DescribesStreamsAndTags) {
+    const QStringList options{"-c:v",      "mpeg4",           "-c:a",      "pcm_s16le",       "-vf",
+                              "setsar=3/2", "-metadata",      "title=One\r\nTwo", "-metadata", "date=1999-02-03",
+                              "-fflags",   "+bitexact"};
+    Open(MakeClip(Folder.Path("a.avi"), "2.5", options));
+    TFileInfoGroup group;
+    Frame->GetFileInfo(group);
+    QStringList lines;
+    for (const TFileInfoItem& item : group.FiiList)
+        lines << item.TheLabel + item.Description;
+    EXPECT_EQ(lines.join('|'), "Format:AVI (Audio Video Interleaved)|Frame size:64x48|Display size:96x48|"
+                               "Video codec:mpeg4|Audio codec:pcm_s16le|Year:1999|Duration:00:00:02|Date:1999-02-03|"
+                               "Title:One");
+    EXPECT_EQ(FormatDuration(3725900ms), "01:02:05");
+    EXPECT_EQ(FormatDuration(100h), "100:00:00");
+}
+
+} // namespace
