@@ -1,0 +1,56 @@
+#include "frames/source/SourceFile.h"
+
+#include "base/AtomicFile.h"
+#include "base/CodePages.h"
+#include "base/Errors.h"
+#include "base/Limits.h"
+#include "base/MappedFile.h"
+#include "base/Paths.h"
+#include "frames/source/SourceExport.h"
+#include "services/FileDialogs.h"
+
+#include <QFileInfo>
+
+TSourceFile::TSourceFile(const QString& path, ISourceEditor& editor) : FPath(path), FEditor(editor) {
+    const TMappedFile file(path);
+    if (int64_t(file.Bytes().size()) > Limits::MaxInflatedSize)
+        throw EFileError("The file is too large for the editor. The text view can show it.");
+    const TTextEncoding encoding = DetectTextEncoding(file.Bytes());
+    FCodePage = encoding.CodePage;
+    FByteOrderMark = ToByteArray(file.Bytes().first(encoding.BomSize));
+    const TBytes text = file.Bytes().subspan(encoding.BomSize);
+    const QString extension = LowerFileExt(path).mid(1);
+    if (FCodePage == CodePage::Utf8)
+        editor.Load(text, extension);
+    else
+        editor.Load(AsBytes(DecodeText(text, FCodePage).toUtf8()), extension);
+}
+
+void TSourceFile::SaveAs(const QString& path) const {
+    const QString extension = LowerFileExt(path);
+    if (extension == LowerFileExt(FPath))
+        SaveText(path);
+    else if (extension == u".rtf")
+        SaveFile(path, ExportToRtf(FEditor));
+    else if (extension == u".html" || extension == u".htm")
+        SaveFile(path, ExportToHTML(FEditor, QFileInfo(FPath).fileName()));
+    else
+        ThrowNoWriter(path);
+}
+
+void TSourceFile::SaveText(const QString& path) const {
+    TBytes text = FEditor.Text();
+    QByteArray encoded;
+    if (FCodePage != CodePage::Utf8) {
+        // Rather than lose a character that the file's code page lacks, the file becomes UTF-8.
+        bool lossless = true;
+        encoded = EncodeText(DecodeText(text, CodePage::Utf8), FCodePage, &lossless);
+        if (lossless || !FByteOrderMark.isEmpty())
+            text = AsBytes(encoded);
+    }
+    TAtomicFile file(path);
+    file.Write(FByteOrderMark);
+    file.Write(text);
+    file.Commit();
+    FEditor.MarkSaved();
+}
