@@ -1,0 +1,137 @@
+#include "controls/web/engine/WebModule.h"
+
+#include "base/Errors.h"
+
+#include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QQuickWindow>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace {
+
+bool IsLocal(const QUrl& address) {
+    static const QStringList inMemory = {"about", "blob", "data"};
+    return (address.isLocalFile() && address.host().isEmpty()) || inMemory.contains(address.scheme());
+}
+
+/// Keeps a page off the network, and its scripts from reading files.
+class TLocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& request) override {
+        const bool readsFile =
+            request.requestUrl().isLocalFile() && request.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr;
+        request.block(readsFile || !IsLocal(request.requestUrl()));
+    }
+};
+
+class TLocalPage : public QWebEnginePage {
+public:
+    TLocalPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+        connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            if (request.isUserInitiated() && acceptNavigationRequest(request.requestedUrl(), NavigationTypeLinkClicked, true))
+                load(request.requestedUrl());
+        });
+    }
+
+    /// When the user last clicked or typed. A script can fake a click on a link, but not this.
+    QDeadlineTimer UserAction{0};
+
+protected:
+    bool acceptNavigationRequest(const QUrl& address, NavigationType type, bool) override {
+        static const QStringList forTheDesktop = {"http", "https", "mailto"};
+        if (type == NavigationTypeLinkClicked && !UserAction.hasExpired() && forTheDesktop.contains(address.scheme())) {
+            UserAction.setRemainingTime(0);
+            QDesktopServices::openUrl(address);
+        }
+        return IsLocal(address);
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+};
+
+class TEngineBrowser final : public QWebEngineView, public IWebBrowser {
+public:
+    explicit TEngineBrowser(QWidget* parent) : QWebEngineView(parent), FPage(new TLocalPage(FProfile.get(), nullptr)) {
+        FProfile->setUrlRequestInterceptor(new TLocalOnlyInterceptor(FProfile.get()));
+        FProfile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        setPage(FPage.get());
+        // A dropped file is for the window to open.
+        setAcceptDrops(false);
+        connect(this, &QWebEngineView::loadFinished, this, [this](bool loaded) {
+            if (OnLoadFinished)
+                OnLoadFinished(loaded);
+        });
+    }
+
+    QWidget* Widget() override { return this; }
+    void Navigate(const QUrl& address) override { load(address); }
+
+    bool Print(QPrinter& printer) override {
+        QEventLoop loop;
+        connect(this, &QWebEngineView::printFinished, &loop, &QEventLoop::exit, Qt::QueuedConnection);
+        print(&printer);
+        return loop.exec(QEventLoop::ExcludeUserInputEvents) != 0;
+    }
+
+protected:
+    /// The engine's own menu also offers downloads and new windows.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu menu(this);
+        for (const auto action : {QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Reload,
+                                  QWebEnginePage::Copy, QWebEnginePage::SelectAll})
+            menu.addAction(pageAction(action));
+        menu.exec(event->globalPos());
+    }
+
+    /// Input goes to a child that the engine makes for each page.
+    void childEvent(QChildEvent* event) override {
+        if (event->added())
+            event->child()->installEventFilter(this);
+        QWebEngineView::childEvent(event);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        constexpr int ActionMilliseconds = 2000;
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
+            FPage->UserAction.setRemainingTime(ActionMilliseconds);
+        return false;
+    }
+
+private:
+    // A profile without a name keeps nothing on disk. It must outlive its page.
+    std::unique_ptr<QWebEngineProfile> FProfile = std::make_unique<QWebEngineProfile>();
+    std::unique_ptr<TLocalPage> FPage;
+};
+
+void PrepareEngine() {
+    // Without its helper program, the engine ends the whole process.
+    const QString helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/QtWebEngineProcess";
+    if (!QFileInfo::exists(qEnvironmentVariable("QTWEBENGINEPROCESS_PATH", helper)))
+        throw EFileError("The web engine is not installed.");
+    // The sandbox refuses to run as root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // No name resolves, which also stops what bypasses the interceptor: sockets, and connecting ahead of time.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --log-level=3 --no-proxy-server --host-resolver-rules=MAP\t*\t~NOTFOUND");
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+} // namespace
+
+IWebBrowser* CreateEngineBrowser(QWidget* parent) {
+    [[maybe_unused]] static const bool prepared = (PrepareEngine(), true);
+    return new TEngineBrowser(parent);
+}

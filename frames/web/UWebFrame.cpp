@@ -1,0 +1,32 @@
+#include "frames/web/UWebFrame.h"
+
+#include "controls/web/WebBrowser.h"
+#include "services/DlgHelper.h"
+#include "services/LocalizedTexts.h"
+#include "services/Printing.h"
+
+#include <QFileInfo>
+#include <QBoxLayout>
+
+void TWebFrame::SetupFrame() {
+    FRespondsToPrint = true;
+    setLayout(new QVBoxLayout);
+    layout()->setContentsMargins({});
+}
+
+TOpenResult TWebFrame::OpenFile(const QString& filePath) {
+    FBrowser = &CreateWebBrowser(this);
+    layout()->addWidget(FBrowser->Widget());
+    FBrowser->Navigate(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));
+    FocusFrame();
+    return TOpenResult::Shown;
+}
+
+void TWebFrame::FocusFrame() {
+    FBrowser->Widget()->setFocus();
+}
+
+void TWebFrame::Print() {
+    if (AskToPrint(this) && !FBrowser->Print(SharedPrinter()))
+        TDlgHelper::CreateErrorDlg(this, GetLocalizedString(510), GetLocalizedString(9));
+}
