@@ -4,19 +4,23 @@
 #include "frames/text/UTextFrame.h"
 
 // PDF
+#include "frames/pdf/UPDFFrame.h"
 
 // Audio and video
+#include "frames/av/UAVFrame.h"
 
 // Images
 
 // Spreadsheets
 
 // Web pages
+#include "frames/web/UWebFrame.h"
 
 // Archives
 #include "frames/archive/UArchiveFrame.h"
 
 // Source code
+#include "frames/source/USourceCodeFrame.h"
 
 // E-mail
 #include "frames/mail/UEmailFrame.h"
@@ -51,19 +55,24 @@ constexpr TViewerRow Viewers[] = {
     {TViewerKind::Text, Create<TTextFrame>},
 
     // PDF, and the previews in iWork packages
+    {TViewerKind::Pdf, Create<TPDFFrame>},
+    {TViewerKind::IWork, Create<TPDFFrame>},
 
     // Audio and video
+    {TViewerKind::AudioVideo, Create<TAVFrame>},
 
     // Images
 
     // Spreadsheets
 
     // Web pages
+    {TViewerKind::Web, Create<TWebFrame>},
 
     // Archives
     {TViewerKind::Archive, Create<TArchiveFrame>},
 
     // Source code
+    {TViewerKind::SourceCode, Create<TSourceCodeFrame>},
 
     // E-mail
     {TViewerKind::Email, Create<TEmailFrame>},

@@ -2,7 +2,6 @@
 
 #include "controls/source/SourceEditor.h"
 
-
 namespace {
 
 constexpr int LinesAtOnce = 5000;

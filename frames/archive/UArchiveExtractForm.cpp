@@ -6,6 +6,7 @@
 #include "services/LocalizedTexts.h"
 
 #include <QBoxLayout>
+#include <QDir>
 
 TArchiveExtractForm::TArchiveExtractForm(QWidget* owner, const TDecompressArchive& archive, const QString& outputDir)
     : QDialog(owner), FArchive(archive), FOutputDir(outputDir), FPanel(new TProgressPanel(GetLocalizedString(190))) {

@@ -12,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -10,13 +10,14 @@ QString SampleRateCaption(int sampleRate) {
 
 /// Keeps the picture's size; a lower `quantizer` gives a better quality.
 TAVConvObj ByQuality(int captionId, const char* frameRate, int quantizer) {
-    return {GetLocalizedString(captionId) + " MPEG-4", ".mp4",
-            QStringLiteral("-r %1 -c:v mpeg4 -q:v %2 -q:a %2 -ar 48000 -c:a aac -strict -2").arg(frameRate).arg(quantizer)};
+    return {
+        GetLocalizedString(captionId) + " MPEG-4", ".mp4",
+        QStringLiteral("-r %1 -c:v mpeg4 -q:v %2 -q:a %2 -ar 48000 -c:a aac -strict -2").arg(frameRate).arg(quantizer)};
 }
 
 TAVConvObj BySize(int width, int height, int videoKbps, int audioKbps, int sampleRate, const QString& remark = {}) {
-    const QString caption = QString::asprintf("%dx%d MPEG-4 %g Mbps, AAC %d Kbps ", width, height, videoKbps / 1000.0,
-                                              audioKbps);
+    const QString caption =
+        QString::asprintf("%dx%d MPEG-4 %g Mbps, AAC %d Kbps ", width, height, videoKbps / 1000.0, audioKbps);
     return {caption + SampleRateCaption(sampleRate) + (remark.isEmpty() ? QString() : " (" + remark + ")"), ".mp4",
             QString::asprintf(
                 R"(-vcodec mpeg4 -r 29.97 -b:v %dk -c:a aac -strict -2 -b:a %dk -ar %d -vf "scale=%d:%d" -sn)",

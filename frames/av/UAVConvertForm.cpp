@@ -8,10 +8,10 @@
 #include "services/FolderHelper.h"
 #include "services/LocalizedTexts.h"
 
-#include <QDir>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

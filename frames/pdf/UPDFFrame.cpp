@@ -240,9 +240,8 @@ void TPDFFrame::ShowPopupMenu(QPoint point) {
 void TPDFFrame::Print() {
     // The pages bring their own margins, so they get all of the paper that the printer can reach.
     QPrinter& printer = SharedPrinter();
-    const auto restore = qScopeGuard([&, before = printer.pageLayout()] {
-        printer.setPageMargins(before.margins(), before.units());
-    });
+    const auto restore =
+        qScopeGuard([&, before = printer.pageLayout()] { printer.setPageMargins(before.margins(), before.units()); });
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
     if (!AskToPrint(this, FViewer->PageCount()))
         return;

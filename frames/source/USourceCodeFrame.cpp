@@ -11,10 +11,10 @@
 #include "services/Printing.h"
 #include "services/ToolStrip.h"
 
-#include <QDir>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>

@@ -5,8 +5,8 @@
 #include "services/LocalizedTexts.h"
 #include "services/Printing.h"
 
-#include <QFileInfo>
 #include <QBoxLayout>
+#include <QFileInfo>
 
 void TWebFrame::SetupFrame() {
     FRespondsToPrint = true;

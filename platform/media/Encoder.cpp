@@ -22,7 +22,10 @@ TFFEncoder::TFFEncoder(const TMediaInfo& source, const QString& outputPath, cons
 
     // The format is the one that was probed, so that the file cannot turn out to be a playlist after all.
     QStringList arguments{"-nostdin", "-v", "error", "-abort_on", "empty_output", "-progress", "pipe:1"};
-    arguments << "-protocol_whitelist" << "file" << "-f" << source.FormatName << "-i" << "file:" + source.FilePath;
+    arguments << "-protocol_whitelist"
+              << "file"
+              << "-f" << source.FormatName << "-i"
+              << "file:" + source.FilePath;
     arguments << QProcess::splitCommand(options) << "file:" + FWorkPath;
     FProcess.Launch("ffmpeg", arguments);
 }

@@ -8,8 +8,7 @@
 void SaveText(const QString& filePath, const QString& outPath);
 
 // PDF
-
-// Audio and video
+void SavePdf(const QString& filePath, const QString& outPath);
 
 // Images
 void SaveImage(const QString& filePath, const QString& outPath);
@@ -18,6 +17,7 @@ void SaveImage(const QString& filePath, const QString& outPath);
 void SaveSheet(const QString& filePath, const QString& outPath);
 
 // Source code
+void SaveSource(const QString& filePath, const QString& outPath);
 
 // E-mail
 void SaveMail(const QString& filePath, const QString& outPath);
@@ -34,8 +34,8 @@ const std::vector<TSaver> Savers = {
     {TViewerKind::Text, SaveText},
 
     // PDF
-
-    // Audio and video
+    {TViewerKind::Pdf, SavePdf},
+    {TViewerKind::IWork, SavePdf},
 
     // Images
     {TViewerKind::Image, SaveImage},
@@ -44,6 +44,7 @@ const std::vector<TSaver> Savers = {
     {TViewerKind::Spreadsheet, SaveSheet},
 
     // Source code
+    {TViewerKind::SourceCode, SaveSource},
 
     // E-mail
     {TViewerKind::Email, SaveMail},

@@ -129,7 +129,8 @@ void TKeywordLexer::SetFoldLevels(int firstLine, int lastLine) const {
         const int indentation = blank ? below : std::min(editor()->indentation(line), DeepestIndentation);
         const int flags = blank ? Sci::SC_FOLDLEVELWHITEFLAG : indentation < below ? Sci::SC_FOLDLEVELHEADERFLAG : 0;
         if (line < lastLine || line == end)
-            editor()->SendScintilla(Sci::SCI_SETFOLDLEVEL, ulong(line), long((Sci::SC_FOLDLEVELBASE + indentation) | flags));
+            editor()->SendScintilla(Sci::SCI_SETFOLDLEVEL, ulong(line),
+                                    long((Sci::SC_FOLDLEVELBASE + indentation) | flags));
         below = indentation;
         if (line < firstLine && !blank)
             break;

@@ -14,8 +14,7 @@ TSourceStyle TSyntaxMemo::StyleOf(int number) const {
     };
     // QScintilla stores Qt's font weights, negated.
     const bool bold = std::abs(Send(SCI_STYLEGETWEIGHT, number)) > QFont::Medium;
-    return {color(SCI_STYLEGETFORE), color(SCI_STYLEGETBACK), bold,
-            Send(SCI_STYLEGETITALIC, number) != 0};
+    return {color(SCI_STYLEGETFORE), color(SCI_STYLEGETBACK), bold, Send(SCI_STYLEGETITALIC, number) != 0};
 }
 
 void TSyntaxMemo::ForEachRun(const std::function<void(TBytes, const TSourceStyle&)>& visit) {

@@ -2,10 +2,10 @@
 
 #include "base/Errors.h"
 
-#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -40,7 +40,8 @@ class TLocalPage : public QWebEnginePage {
 public:
     TLocalPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-            if (request.isUserInitiated() && acceptNavigationRequest(request.requestedUrl(), NavigationTypeLinkClicked, true))
+            if (request.isUserInitiated() &&
+                acceptNavigationRequest(request.requestedUrl(), NavigationTypeLinkClicked, true))
                 load(request.requestedUrl());
         });
     }
@@ -124,7 +125,8 @@ void PrepareEngine() {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // No name resolves, which also stops what bypasses the interceptor: sockets, and connecting ahead of time.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --log-level=3 --no-proxy-server --host-resolver-rules=MAP\t*\t~NOTFOUND");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--disable-gpu --log-level=3 --no-proxy-server --host-resolver-rules=MAP\t*\t~NOTFOUND");
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }

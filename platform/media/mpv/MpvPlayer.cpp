@@ -74,7 +74,8 @@ public:
 
 private:
     void Post(void (TMpvPlayer::*handler)()) {
-        QMetaObject::invokeMethod(this, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
     }
 
     void Command(const QByteArrayList& words) {

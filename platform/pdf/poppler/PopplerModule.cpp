@@ -89,7 +89,8 @@ public:
 private:
     void Load(const QByteArray& password) {
         // By its descriptor, every thread gets the same file even when another has taken its name.
-        FDocument = Poppler::Document::load("/proc/self/fd/" + QString::number(FFile->Descriptor()), password, password);
+        FDocument =
+            Poppler::Document::load("/proc/self/fd/" + QString::number(FFile->Descriptor()), password, password);
         if (!FDocument)
             throw EFormatError("The file is not a PDF document, or it is damaged.");
     }

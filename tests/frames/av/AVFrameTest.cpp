@@ -107,9 +107,9 @@ TEST_F(AVFrame, RefusesPlaylistsAndDamagedFiles) {
 }
 
 TEST_F(AVFrame, DescribesStreamsAndTags) {
-    const QStringList options{"-c:v",      "mpeg4",           "-c:a",      "pcm_s16le",       "-vf",
-                              "setsar=3/2", "-metadata",      "title=One\r\nTwo", "-metadata", "date=1999-02-03",
-                              "-fflags",   "+bitexact"};
+    const QStringList options{"-c:v",      "mpeg4",           "-c:a",      "pcm_s16le",
+                              "-vf",       "setsar=3/2",      "-metadata", "title=One\r\nTwo",
+                              "-metadata", "date=1999-02-03", "-fflags",   "+bitexact"};
     Open(MakeClip(Folder.Path("a.avi"), "2.5", options));
     TFileInfoGroup group;
     Frame->GetFileInfo(group);

@@ -11,8 +11,7 @@ TEST(WebFrame, ShowsAndPrintsAPageWithAnOddNameAndStaysOffTheNetwork) {
     const QByteArray host = "127.0.0.1:" + QByteArray::number(server.serverPort());
     const TScratchFolder folder;
     const QString path =
-        folder.Write("50%25 #1?.html", "<link rel=preconnect href=http://" + host +
-                                           "><img src=http://" + host +
+        folder.Write("50%25 #1?.html", "<link rel=preconnect href=http://" + host + "><img src=http://" + host +
                                            "/a><script>new WebSocket('ws://" + host + "')</script><b>Shown</b>");
     TWebFrame frame;
     frame.SetupFrame();
