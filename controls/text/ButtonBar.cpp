@@ -86,7 +86,7 @@ void TButtonBar::AddToggle(const QString& icon, int hint, const std::function<bo
 }
 
 void TButtonBar::AddFontBoxes() {
-    FFontBox = AddBox(590, 13, QFontDatabase::families(), [this](const QString& font) {
+    FFontBox = AddBox(590, 16, QFontDatabase::families(), [this](const QString& font) {
         QTextCharFormat format;
         format.setFontFamilies(FontFamilies(font));
         FEditor.MergeCharFormat(format);

@@ -33,6 +33,9 @@ public:
     int ZoomFactor() const { return FZoom; }
     void SetZoomFactor(int zoom);
 
+    /// Zooms out, if need be, until the text of a page fits into a view of that width, and scrolls to it.
+    void FitTextInto(int width);
+
     /// The pages laid out so far.
     int KnownPageCount() const;
 

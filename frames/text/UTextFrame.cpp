@@ -86,6 +86,8 @@ TOpenResult TTextFrame::OpenFile(const QString& filePath) {
     qCDebug(Log) << "TTextFrame.OpenFile()";
     FFilePath = FSaveDialogFilename = filePath;
     FControl->SetDocument(LoadTextDocument(filePath));
+    if (ParentWidth > 0)
+        FControl->FitTextInto(ParentWidth);
     FocusFrame();
     return TOpenResult::Shown;
 }

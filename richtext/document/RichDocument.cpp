@@ -178,13 +178,15 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
 
 QMarginsF TRichDocument::PageMargins() const {
     // A header or footer that is higher than its margin pushes the body away.
-    const auto margin = [&](int own, int distance, const TStory& story) {
-        const double needed =
-            story.empty() ? 0 : ToPixels(distance) + MarginText(story, 0, 1)->size().height() / UnitsPerPixel;
+    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first) {
+        double needed = 0;
+        for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual})
+            if (!story->empty())
+                needed = std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
-    return {ToPixels(FPage.Margins.left()), margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header),
-            ToPixels(FPage.Margins.right()), margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer)};
+    return {ToPixels(FPage.Margins.left()), margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader),
+            ToPixels(FPage.Margins.right()), margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter)};
 }
 
 void TRichDocument::LayOut(std::optional<double> flowWidth) {

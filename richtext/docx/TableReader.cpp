@@ -46,9 +46,12 @@ public:
     }
 
     TTable Read() {
-        for (size_t index = 0; index < FRows.size(); ++index)
+        for (size_t index = 0; index < FRows.size(); ++index) {
+            TTableBorders borders = FBorders;
+            ApplyBorders((*FRows[index])["tblPrEx"]["tblBorders"], borders);
             if (!(*FRows[index])["trPr"]["del"])
-                AppendRow(FTable, ReadRow(index), FBorders);
+                AppendRow(FTable, ReadRow(index), borders);
+        }
         return std::move(FTable);
     }
 

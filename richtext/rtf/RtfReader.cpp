@@ -87,7 +87,11 @@ private:
     void ReadGroupContent() {
         constexpr size_t MaxGroupDepth = 10000;
         std::vector<TRtfState> outer;
+        bool startsGroup = false;
         for (TRtfToken token = FIn.Next(); token.Kind != End; token = FIn.Next()) {
+            // Some writers put the mark of an optional group into the middle of one, where it means nothing.
+            if (!std::exchange(startsGroup, token.Kind == Open) && token.Kind == Word && token.Text == "*")
+                continue;
             if (token.Kind == Text || token.Kind == Byte) {
                 AddBytes(token);
                 continue;

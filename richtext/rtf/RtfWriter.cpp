@@ -235,6 +235,8 @@ private:
     void WriteRowDefinition(const TTable& table, const TRow& row) {
         Word("trowd");
         Word("trgaph", table.CellPadding);
+        Word("trpaddfl3\\trpaddl", table.CellPadding);
+        Word("trpaddfr3\\trpaddr", table.CellPadding);
         Word("trleft", row.Left);
         Word("trrh", row.Height);
         Word(RowAlignments[int(table.Alignment)]);
