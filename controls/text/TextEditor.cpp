@@ -2,6 +2,8 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "richtext/document/ListLabels.h"
+#include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TextFormats.h"

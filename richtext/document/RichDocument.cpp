@@ -1,5 +1,6 @@
 #include "richtext/document/RichDocument.h"
 
+#include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TextFormats.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double UnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
 constexpr double MissingPictureExtent = 16;
+
+/// With this page size nothing is laid out, so the work starts once, when all is set.
+constexpr QSizeF NoLayout = {0, 0};
 
 QPaintDevice* LayoutDevice() {
     static QImage device = [] {
@@ -48,6 +52,7 @@ void FillPageFields(TStory& story, int page, int pageCount) {
 
 TRichDocument::TRichDocument() {
     constexpr double BasePoints = 10;
+    setPageSize(NoLayout);
     setUndoRedoEnabled(false);
     setUseDesignMetrics(true);
     QTextOption option = defaultTextOption();
@@ -72,9 +77,9 @@ QTextCursor TRichDocument::AppendingCursor() {
     return cursor;
 }
 
-void TRichDocument::AppendText(QStringView text) {
+void TRichDocument::AppendText(QString text) {
     QTextCursor cursor = AppendingCursor();
-    InsertPlainText(cursor, text, {});
+    InsertPlainText(cursor, std::move(text), {});
 }
 
 void TRichDocument::AppendHtml(const QString& html) {
@@ -162,8 +167,7 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocum
 }
 
 void TRichDocument::PrepareLayout(QMarginsF margins) {
-    // Without a page size nothing is laid out, so the work starts once, when all is set.
-    setPageSize({0, 0});
+    setPageSize(NoLayout);
     documentLayout()->setPaintDevice(LayoutDevice());
     documentLayout()->registerHandler(QTextFormat::ImageObject, this);
     QTextFrameFormat format = rootFrame()->frameFormat();

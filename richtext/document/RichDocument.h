@@ -22,7 +22,7 @@ public:
     void SetBaseFont(const QString& font, double points);
 
     // Each of these adds to the end, starting a new paragraph. A document that is still empty takes the model's page.
-    void AppendText(QStringView text);
+    void AppendText(QString text);
     void AppendHtml(const QString& html);
     void AppendModel(TDocumentModel model);
 

@@ -81,7 +81,10 @@ private:
             TParagraph& before = *story.back().Paragraph();
             before.AddText(QString(PageBreak), before.MarkStyle);
         }
-        if (TTable extracted = ExtractTable(*table, width); !extracted.Rows.empty())
+        TTable extracted = ExtractTable(*table, width);
+        if (table->format().boolProperty(TextProperty::JoinsPrevious) && !story.empty() && story.back().Table())
+            std::ranges::move(extracted.Rows, std::back_inserter(std::get<TTable>(story.back()).Rows));
+        else if (!extracted.Rows.empty())
             story.emplace_back(std::move(extracted));
     }
 
@@ -94,7 +97,7 @@ private:
         if (block.position() + block.length() <= FFrom || block.position() > FTo)
             return;
         if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
-            story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormat())});
+            story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});
         TParagraph& paragraph = *story.back().Paragraph();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -104,17 +107,22 @@ private:
             if (start >= end || format.boolProperty(TextProperty::IsListLabel))
                 continue;
             if (!format.isImageFormat()) {
-                paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(format));
+                paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(fragment.charFormatIndex()));
                 continue;
             }
             const QSizeF size = FDocument.PictureSize(format.toImageFormat());
             for (int i = start; i < end; ++i)
                 paragraph.AddPicture(FDocument.PictureOf(format.toImageFormat()),
-                                     {ToTwips(size.width()), ToTwips(size.height())}, CharStyle(format));
+                                     {ToTwips(size.width()), ToTwips(size.height())}, CharStyle(fragment.charFormatIndex()));
         }
     }
 
-    TCharStyle CharStyle(const QTextCharFormat& format) const { return ToStyle(format, FDocument.defaultFont()); }
+    const TCharStyle& CharStyle(int formatIndex) {
+        std::optional<TCharStyle>& style = FCharStyles[formatIndex];
+        if (!style)
+            style = ToStyle(FFormats.value(formatIndex).toCharFormat(), FDocument.defaultFont());
+        return *style;
+    }
 
     /// HTML brings indents and lists of Qt's own kind.
     TParaStyle ParagraphStyle(const QTextBlock& block) {
@@ -180,6 +188,8 @@ private:
     const TRichDocument& FDocument;
     int FFrom;
     int FTo;
+    QList<QTextFormat> FFormats = FDocument.allFormats();
+    std::map<int, std::optional<TCharStyle>> FCharStyles;
     std::map<const QTextList*, std::shared_ptr<const TList>> FLists;
 };
 

@@ -14,8 +14,8 @@ namespace {
 /// The time to lay tables out grows steeply with their depth. Deeper ones are shown as their paragraphs.
 constexpr int MaxTableDepth = 6;
 
-/// A paragraph is laid out as a whole, so a longer line of plain text is held in several.
-constexpr qsizetype MaxLineLength = 16384;
+/// A table is laid out as a whole, in more than linear time, so a longer one is held in several.
+constexpr size_t RowsPerPiece = 100;
 
 /// The height of a line, as a multiple of its font size; and the width of an average character.
 constexpr double LineHeightFactor = 1.2;
@@ -105,9 +105,9 @@ TGridCell GridCell(const TCell& cell, const TTableGrid::TPlace& place, int paddi
     return {format, &cell.Content};
 }
 
-std::vector<TGridCell> GridCells(const TTable& table, const TTableGrid& grid) {
+std::vector<TGridCell> GridCells(const TTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow) {
     std::vector<TGridCell> cells;
-    for (size_t r = 0; r < table.Rows.size(); ++r) {
+    for (size_t r = firstRow; r < endRow; ++r) {
         const TRow& row = table.Rows[r];
         const int spareHeight = SpareHeight(row);
         int column = 0;
@@ -221,21 +221,28 @@ private:
         FCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
-    // Merging cells one by one takes quadratic time. So the table starts as one row of all its cells, which get
-    // their spans through their paragraph marks, and is told its true column count before anything asks for its grid.
     void InsertTable(const TTable& table, bool emptyParagraphFollows) {
         const TTableGrid grid(table);
-        const std::vector<TGridCell> cells = GridCells(table, grid);
-        if (cells.empty())
-            return;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
-        QTextTableFormat format = TableFormat(table, grid);
-        if (std::exchange(FBreakPending, false) && FDepth == 0)
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        // Qt gives an empty paragraph after a table no room.
-        if (emptyParagraphFollows)
-            format.setBottomMargin(ToPixels(LineHeight({})));
+        for (size_t first = 0, end = 0; first < table.Rows.size(); first = end) {
+            end = std::min(first + RowsPerPiece, table.Rows.size());
+            while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
+                ++end;
+            QTextTableFormat format = TableFormat(table, grid);
+            format.setProperty(TextProperty::JoinsPrevious, first > 0);
+            if (std::exchange(FBreakPending, false) && FDepth == 0)
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            // Qt gives an empty paragraph after a table no room.
+            if (emptyParagraphFollows && end == table.Rows.size())
+                format.setBottomMargin(ToPixels(LineHeight({})));
+            InsertCells(format, GridCells(table, grid, first, end));
+        }
+    }
+
+    // Merging cells one by one takes quadratic time. So the table starts as one row of all its cells, which get
+    // their spans through their paragraph marks, and is told its true column count before anything asks for its grid.
+    void InsertCells(QTextTableFormat format, const std::vector<TGridCell>& cells) {
         FCursor.setCharFormat({});
         QTextTable* inserted = FCursor.insertTable(1, int(cells.size()));
         format.setObjectIndex(inserted->objectIndex());
@@ -268,36 +275,6 @@ private:
     bool FBreakPending = false;
 };
 
-/// Where to cut an overlong line: after a blank if there is one, and never inside a surrogate pair.
-qsizetype CutPosition(QStringView line) {
-    const qsizetype blank = line.first(MaxLineLength).lastIndexOf(u' ');
-    if (blank > MaxLineLength / 2)
-        return blank + 1;
-    return MaxLineLength - (line[MaxLineLength].isLowSurrogate() ? 1 : 0);
-}
-
-void RemoveLabels(const QTextBlock& block) {
-    std::vector<std::pair<int, int>> ranges;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().charFormat().boolProperty(TextProperty::IsListLabel))
-            ranges.emplace_back(it.fragment().position(), it.fragment().length());
-    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-        QTextCursor cursor(block);
-        cursor.setPosition(range->first);
-        cursor.setPosition(range->first + range->second, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-}
-
-/// The text of all the label fragments of a block, wherever edits have left them.
-QString LabelText(const QTextBlock& block) {
-    QString text;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().charFormat().boolProperty(TextProperty::IsListLabel))
-            text += it.fragment().text();
-    return text;
-}
-
 } // namespace
 
 void InsertStory(QTextCursor& cursor, const TStory& story) {
@@ -310,58 +287,4 @@ void InsertStory(QTextCursor& cursor, const TStory& story) {
         throw;
     }
     cursor.endEditBlock();
-}
-
-void InsertPlainText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format) {
-    QString cleaned = text.toString();
-    for (QChar& c : cleaned)
-        if (c == QChar(0xFDD0) || c == QChar(0xFDD1))
-            c = QChar::ReplacementCharacter;
-    const QTextBlockFormat plain = cursor.blockFormat();
-    cursor.beginEditBlock();
-    qsizetype done = 0;
-    bool isJoined = false;
-    for (qsizetype i = 0, lineStart = 0; i < cleaned.size(); ++i) {
-        const bool endsLine = cleaned.at(i) == u'\n' || cleaned.at(i) == u'\r';
-        if (endsLine)
-            lineStart = i + 1;
-        if (endsLine ? !isJoined : i - lineStart < MaxLineLength)
-            continue;
-        const qsizetype cut = endsLine ? i : lineStart + CutPosition(QStringView(cleaned).sliced(lineStart));
-        cursor.insertText(cleaned.mid(done, cut - done), format);
-        isJoined = !endsLine;
-        QTextBlockFormat next = plain;
-        if (isJoined)
-            next.setProperty(TextProperty::JoinsPrevious, true);
-        else if (QStringView(cleaned).sliced(i).startsWith(u"\r\n"))
-            ++i;
-        cursor.insertBlock(next, format);
-        done = lineStart = isJoined ? cut : i + 1;
-    }
-    cursor.insertText(cleaned.mid(done), format);
-    cursor.endEditBlock();
-}
-
-int LabelLength(const QTextBlock& block) {
-    int length = 0;
-    for (auto it = block.begin(); !it.atEnd() && it.fragment().charFormat().boolProperty(TextProperty::IsListLabel);
-         ++it)
-        length += it.fragment().length();
-    return length;
-}
-
-void UpdateListLabels(QTextDocument& document) {
-    const QList<QTextFormat> formats = document.allFormats();
-    if (std::ranges::none_of(formats, [](const QTextFormat& format) { return format.hasProperty(TextProperty::List); }))
-        return;
-    TListCounter counter;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const TParaStyle style = ToStyle(block.blockFormat());
-        const QString label = style.List ? counter.Next(style.List, style.ListLevel) : QString();
-        if (LabelText(block) == label && LabelLength(block) == label.size())
-            continue;
-        RemoveLabels(block);
-        QTextCursor cursor(block);
-        cursor.insertText(label, LabelFormat(ToStyle(cursor.charFormat(), document.defaultFont())));
-    }
 }

@@ -15,7 +15,7 @@ enum {
     ListLevel,
     Tabs,
     StartsSection,
-    JoinsPrevious, ///< The block goes on with a line of a text file that is too long to lay out in one piece.
+    JoinsPrevious, ///< The block or table goes on with one that is too long to lay out in one piece.
     IsListLabel,
     PageField,
     Picture,

@@ -33,11 +33,12 @@ int WidthOf(const TDocXMLItem& element, int whole) {
 class TDocxTableReader {
 public:
     TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell)
-        : FElement(element), FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")),
+        : FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")),
           FRows(Collect(element, "tr")), FReadCell(readCell) {
         for (const TDocXMLItem* layer : FStyle)
             ApplyTableProperties((*layer)["tblPr"]);
         ApplyTableProperties(element["tblPr"]);
+        FLook = QByteArray(element["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
         FWidth = WidthOf(element["tblPr"]["tblW"], availableWidth);
         if (FWidth == 0)
             FWidth = availableWidth;
@@ -111,18 +112,16 @@ private:
             NoRowBands = 0x200,
             NoColumnBands = 0x400
         };
-        const int look =
-            QByteArray(FElement["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
-        const bool isHead = row == 0 && look & FirstRow;
-        const bool isOddRow = (row + bool(look & FirstRow)) % 2 == 0;
-        const bool isOddColumn = (column + bool(look & FirstColumn)) % 2 == 0;
+        const bool isHead = row == 0 && FLook & FirstRow;
+        const bool isOddRow = (row + bool(FLook & FirstRow)) % 2 == 0;
+        const bool isOddColumn = (column + bool(FLook & FirstColumn)) % 2 == 0;
         const std::pair<std::string_view, bool> parts[] = {
-            {isOddColumn ? "band1Vert" : "band2Vert", !(look & NoColumnBands)},
-            {isOddRow ? "band1Horz" : "band2Horz", !(look & NoRowBands) && !isHead},
-            {"firstCol", column == 0 && look & FirstColumn},
-            {"lastCol", column + 1 == columnCount && look & LastColumn},
+            {isOddColumn ? "band1Vert" : "band2Vert", !(FLook & NoColumnBands)},
+            {isOddRow ? "band1Horz" : "band2Horz", !(FLook & NoRowBands) && !isHead},
+            {"firstCol", column == 0 && FLook & FirstColumn},
+            {"lastCol", column + 1 == columnCount && FLook & LastColumn},
             {"firstRow", isHead},
-            {"lastRow", row + 1 == FRows.size() && look & LastRow}};
+            {"lastRow", row + 1 == FRows.size() && FLook & LastRow}};
         TStyleLayers layers = FStyle;
         for (const auto& [type, applies] : parts)
             for (const TDocXMLItem* style : FStyle)
@@ -132,13 +131,13 @@ private:
         return layers;
     }
 
-    const TDocXMLItem& FElement;
     const TStyleLayers& FStyle;
     TItems FRows;
     const TCellReader& FReadCell;
     TTable FTable;
     TTableBorders FBorders;
     std::vector<int> FGrid;
+    int FLook = 0; ///< Which conditional parts of the style are in use.
     int FIndent = 0;
     int FWidth = 0;
 };
