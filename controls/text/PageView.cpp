@@ -1,6 +1,7 @@
 #include "controls/text/PageView.h"
 
 #include "base/Rounding.h"
+#include "controls/text/DocumentPictures.h"
 #include "services/Skin.h"
 
 #include <QScrollBar>
@@ -25,6 +26,7 @@ void SetRange(QScrollBar& bar, double content, int visible) {
 } // namespace
 
 TPageView::TPageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    UseImageReadersForDocuments();
     setFrameShape(QFrame::NoFrame);
     // A bar that came and went would change the width of the text, and with that its own reason to be there.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/MappedFile.h"
 #include "base/Paths.h"
+#include "controls/text/DocumentPictures.h"
 #include "platform/process/HelperProcess.h"
 #include "readers/documents/FictionBook.h"
 #include "readers/documents/WordPerfectFile.h"
@@ -70,6 +71,7 @@ void LoadOwnFormat(TRichDocument& document, const QString& filePath) {
 } // namespace
 
 std::unique_ptr<TRichDocument> LoadTextDocument(const QString& filePath) {
+    UseImageReadersForDocuments();
     auto document = std::make_unique<TRichDocument>();
     const QString extension = LowerFileExt(filePath);
     if (extension == u".wps") {

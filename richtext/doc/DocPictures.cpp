@@ -240,7 +240,12 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
     if (found == FShapes.end())
         return {};
     std::vector<TDocShape> shapes = found->second;
-    shapes.front().Size = anchor->second.Size;
-    shapes.front().IsBehindText = anchor->second.IsBehindText;
+    const QSize size = anchor->second.Size.boundedTo({MaxLength, MaxLength});
+    for (TDocShape& shape : shapes) {
+        // The members of a group are not placed; each is shown no larger than the group.
+        const bool isMember = shapes.size() > 1 && shape.Picture;
+        shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
+        shape.IsBehindText = anchor->second.IsBehindText;
+    }
     return shapes;
 }

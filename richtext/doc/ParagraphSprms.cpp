@@ -111,6 +111,11 @@ void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
         style.Background = ReadShading(operand, sprm == TSprm::ParaShading80);
     } else if (sprm == TSprm::BorderBelow80) {
         style.RuleBelow = ReadBorder(operand, true).Width > 0;
+    } else if (sprm == TSprm::FramePosition) {
+        // A frame, as around a page number, is not placed, but its text is aligned as the frame would be.
+        enum { Centered = -4, Right = -8, Outside = -16 };
+        if (const int position = operand.I16(); position == Centered || position == Right || position == Outside)
+            style.Alignment = position == Centered ? TAlignment::Center : TAlignment::Right;
     } else if (sprm == TSprm::OutlineLevel) {
         style.SetOutlineLevel(operand.U8());
     }

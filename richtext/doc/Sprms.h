@@ -54,6 +54,7 @@ enum class TSprm : uint16_t {
     RightIndent80 = 0x840E,
     LeftIndent80 = 0x840F,
     FirstIndent80 = 0x8411,
+    FramePosition = 0x8418,
     RightIndent = 0x845D,
     LeftIndent = 0x845E,
     FirstIndent = 0x8460,

@@ -147,8 +147,9 @@ QSizeF TRichDocument::intrinsicSize(QTextDocument*, int, const QTextFormat& form
 }
 
 void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+    constexpr double DrawingPixelsPerUnit = 1.5;
     const auto picture = PictureOf(format.toImageFormat());
-    QImage image = picture ? picture->Image() : QImage();
+    QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();
     painter->save();
     if (image.isNull()) {
         painter->setPen(QPen(Qt::lightGray, 0));

@@ -33,7 +33,7 @@ QByteArray Rules(const TCharStyle& style) {
     QString font = style.Font;
     font.removeIf([](QChar c) { return !c.isLetterOrNumber() && c != u' ' && c != u'-'; });
     return "font-family:'" + font.toUtf8() + "';font-size:" + Points(style.HalfPoints * TwipsPerPoint / 2) + ';' +
-           ColorRule("color", style.Color) + ColorRule("background-color", style.Background) +
+           (style.Bold ? "font-weight:bold;" : "font-weight:normal;") + ColorRule("color", style.Color) + ColorRule("background-color", style.Background) +
            (style.Caps        ? "text-transform:uppercase;"
             : style.SmallCaps ? "font-variant:small-caps;"
                               : "");
@@ -67,7 +67,7 @@ public:
     QByteArray Write(const TStory& body) {
         FOut = "<!DOCTYPE html>\n<html>\n<head>\n"
                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
-               "<style>p,h1,h2,h3,h4,h5,h6{white-space:pre-wrap;font-weight:normal}</style>\n</head>\n<body>\n";
+               "<style>p,h1,h2,h3,h4,h5,h6{white-space:pre-wrap}</style>\n</head>\n<body>\n";
         WriteStory(body);
         return FOut + "</body>\n</html>\n";
     }

@@ -63,12 +63,12 @@ std::shared_ptr<const TPicture> TPicture::FromDib(const QByteArray& dib, QMargin
     return std::make_shared<TPicture>(file.Take(), crop);
 }
 
-QImage TPicture::Decode() const {
+QImage TPicture::Decode(QSize drawingSize) const {
     QImage image;
     if (const QByteArray format = QtFormatOf(AsBytes(FData)); !format.isEmpty())
         image = QImage::fromData(FData, format.constData());
     else if (FurtherDecoder)
-        image = FurtherDecoder(*this);
+        image = FurtherDecoder(*this, drawingSize.isEmpty() ? QSize() : drawingSize);
     if (image.isNull() || FCrop.isNull())
         return image;
     const QMarginsF cut(FCrop.left() * image.width(), FCrop.top() * image.height(), FCrop.right() * image.width(),
@@ -76,10 +76,10 @@ QImage TPicture::Decode() const {
     return image.copy((QRectF(image.rect()) - cut).toAlignedRect());
 }
 
-QImage TPicture::Image() const {
+QImage TPicture::Image(QSize drawingSize) const {
     if (const QImage* known = Decoded().object(this))
         return *known;
-    const QImage image = Decode();
+    const QImage image = Decode(drawingSize);
     Decoded().insert(this, new QImage(image), std::min(image.sizeInBytes(), CacheBytes));
     return image;
 }

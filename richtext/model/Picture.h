@@ -23,8 +23,8 @@ public:
     TPictureKind Kind() const { return FKind; }
     bool IsMetafile() const { return FKind == TPictureKind::Emf || FKind == TPictureKind::Wmf; }
 
-    /// Null when the picture cannot be decoded.
-    QImage Image() const;
+    /// Null when the picture cannot be decoded. A metafile is drawn at the size that is first asked for, or at its own.
+    QImage Image(QSize drawingSize = {}) const;
     QSize PixelSize() const;
 
     /// The picture as it is shown, as PNG or JPEG; or, with `keepMetafile`, as the metafile that it is.
@@ -37,10 +37,10 @@ public:
     QByteArray BareData() const;
 
     /// Decodes the formats that Qt does not. Set by a layer that has more decoders.
-    static inline std::function<QImage(const TPicture&)> FurtherDecoder;
+    static inline std::function<QImage(const TPicture&, QSize drawingSize)> FurtherDecoder;
 
 private:
-    QImage Decode() const;
+    QImage Decode(QSize drawingSize) const;
 
     QByteArray FData;
     QMarginsF FCrop;

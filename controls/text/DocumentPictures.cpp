@@ -1,0 +1,34 @@
+#include "controls/text/DocumentPictures.h"
+
+#include "base/Log.h"
+#include "image/codecs/outside/Drawings.h"
+#include "image/codecs/tiff/Tiff.h"
+#include "image/core/render/QtImages.h"
+#include "richtext/model/Picture.h"
+
+namespace {
+
+QImage Decode(const TPicture& picture, QSize drawingSize) {
+    const TBytes data = AsBytes(picture.Data());
+    TIEBitmap bitmap;
+    TIOParamsVals params;
+    TProgressRec progress;
+    try {
+        if (picture.IsMetafile())
+            DrawMetafile(data, drawingSize, WhiteRGB, true, bitmap, params, progress);
+        else if (TIFFProbe(data))
+            TIFFLoadStream(data, bitmap, params, progress, false);
+        else
+            return {};
+        return CopyToTBitmap(bitmap);
+    } catch (const std::exception& error) {
+        qCDebug(Log) << "A picture of the document cannot be shown:" << error.what();
+        return {};
+    }
+}
+
+} // namespace
+
+void UseImageReadersForDocuments() {
+    TPicture::FurtherDecoder = Decode;
+}
