@@ -106,7 +106,8 @@ void TPageView::FitTextInto(int width) {
     constexpr int SmallestReadableZoom = 60;
     const double textWidth = FDocument->PaperSize().shrunkBy(FDocument->BodyMargins()).width() * Scale();
     const double room = width - verticalScrollBar()->sizeHint().width() - 2 * PageGap;
-    SetZoomFactor(std::clamp(int(FZoom * room / textWidth) / ZoomStep * ZoomStep, std::min(SmallestReadableZoom, FZoom), FZoom));
+    SetZoomFactor(
+        std::clamp(int(FZoom * room / textWidth) / ZoomStep * ZoomStep, std::min(SmallestReadableZoom, FZoom), FZoom));
     const double slack = room - FDocument->PaperSize().shrunkBy(FDocument->BodyMargins()).width() * Scale();
     horizontalScrollBar()->setValue(Round(FDocument->BodyMargins().left() * Scale() - std::max(slack, 0.0) / 2));
 }

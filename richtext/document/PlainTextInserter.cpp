@@ -20,7 +20,7 @@ constexpr qsizetype MaxLines = 1'000'000;
 qsizetype Normalize(QString& text) {
     QChar* out = text.data();
     qsizetype lineEnds = 0;
-    for (const QChar *in = out, *end = in + text.size(); in != end; ++in) {
+    for (const QChar* in = out, *end = in + text.size(); in != end; ++in) {
         in += *in == u'\r' && in + 1 != end && in[1] == u'\n';
         const char16_t c = in->unicode();
         *out = c == u'\r' ? u'\n' : c == 0xFDD0 || c == 0xFDD1 ? u'\uFFFD' : c;

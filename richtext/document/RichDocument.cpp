@@ -187,11 +187,14 @@ QMarginsF TRichDocument::PageMargins() const {
         double needed = 0;
         for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual})
             if (!story->empty())
-                needed = std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
+                needed =
+                    std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
-    return {ToPixels(FPage.Margins.left()), margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader),
-            ToPixels(FPage.Margins.right()), margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter)};
+    return {ToPixels(FPage.Margins.left()),
+            margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader),
+            ToPixels(FPage.Margins.right()),
+            margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter)};
 }
 
 void TRichDocument::LayOut(std::optional<double> flowWidth) {

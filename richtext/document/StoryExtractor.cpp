@@ -113,7 +113,8 @@ private:
             const QSizeF size = FDocument.PictureSize(format.toImageFormat());
             for (int i = start; i < end; ++i)
                 paragraph.AddPicture(FDocument.PictureOf(format.toImageFormat()),
-                                     {ToTwips(size.width()), ToTwips(size.height())}, CharStyle(fragment.charFormatIndex()));
+                                     {ToTwips(size.width()), ToTwips(size.height())},
+                                     CharStyle(fragment.charFormatIndex()));
         }
     }
 

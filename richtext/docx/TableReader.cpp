@@ -33,8 +33,8 @@ int WidthOf(const TDocXMLItem& element, int whole) {
 class TDocxTableReader {
 public:
     TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell)
-        : FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")),
-          FRows(Collect(element, "tr")), FReadCell(readCell) {
+        : FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")), FRows(Collect(element, "tr")),
+          FReadCell(readCell) {
         for (const TDocXMLItem* layer : FStyle)
             ApplyTableProperties((*layer)["tblPr"]);
         ApplyTableProperties(element["tblPr"]);

@@ -33,7 +33,8 @@ QByteArray Rules(const TCharStyle& style) {
     QString font = style.Font;
     font.removeIf([](QChar c) { return !c.isLetterOrNumber() && c != u' ' && c != u'-'; });
     return "font-family:'" + font.toUtf8() + "';font-size:" + Points(style.HalfPoints * TwipsPerPoint / 2) + ';' +
-           (style.Bold ? "font-weight:bold;" : "font-weight:normal;") + ColorRule("color", style.Color) + ColorRule("background-color", style.Background) +
+           (style.Bold ? "font-weight:bold;" : "font-weight:normal;") + ColorRule("color", style.Color) +
+           ColorRule("background-color", style.Background) +
            (style.Caps        ? "text-transform:uppercase;"
             : style.SmallCaps ? "font-variant:small-caps;"
                               : "");

@@ -1,0 +1,135 @@
+#include "base/ZipWriter.h"
+#include "richtext/doc/DocFormatting.h"
+#include "richtext/doc/ParagraphSprms.h"
+#include "tests/richtext/Documents.h"
+
+namespace {
+
+QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts = {}) {
+    TZipWriter zip;
+    QByteArray relationships =
+        R"(<Relationship Id="link" Type="x/hyperlink" Target="http://a.example/" TargetMode="External"/>)";
+    for (const auto& [name, content] : parts) {
+        zip.Add("word/" + name + ".xml", "<w:" + name + " xmlns:w='w'>" + content + "</w:" + name + '>');
+        relationships += "<Relationship Id='" + name + "' Type='x/" + name + "' Target='" + name + ".xml'/>";
+    }
+    zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body>" + body + "</w:body></w:document>");
+    return zip.Finish();
+}
+
+QByteArray TextRun(const QByteArray& text, const QByteArray& properties = {}) {
+    return "<w:r><w:rPr>" + properties + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+}
+
+QByteArray ListItem(int list, int level) {
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + QByteArray::number(level) + "'/><w:numId w:val='" +
+           QByteArray::number(list) + "'/></w:numPr></w:pPr></w:p>";
+}
+
+} // namespace
+
+TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(\ansicpg1251{\fonttbl{\f1\fcharset128 J;}{\f2\fcharset2 Symbol;}}\'cc{\f1\'82\'a0}{\f2 a}\{\\)", "Мあα{\\"},
+        {R"(\uc2\u1046\'3f?x{\uc0\u-10179\u-8704}y)", "Жx😀y"},
+        {R"({\*\unknown no}{\info{\title no}}{\v no}{\b\*\cs7 yes}{\*\x\bin3 }}}}!)", "yes!"},
+        {R"({\field{\*\fldinst DATE}{\fldrslt today}}\chftn{\footnote\chftn  note}\line end)", "today1\nend\n\n1 note"},
+        {R"({\pntext 1.\tab}old list\par{\shp{\*\shpinst{\sp{\sn a}{\sv 1}}{\shptxt box\par}}{\shprslt box}}x)",
+         "1.\told list\nx\nbox"},
+        {R"(\trowd\cellx900\cellx1800\intbl a\cell b\cell\row\intbl c\cell never closed)", "a\tb\nc\nnever closed"},
+    };
+    for (const auto& [rtf, text] : cases)
+        EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
+}
+
+TEST(Docx, ResolvesStylesThroughTheirBases) {
+    const QByteArray styles = R"(
+        <w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Calibri"/></w:rPr></w:rPrDefault></w:docDefaults>
+        <w:style w:type="paragraph" w:styleId="A"><w:basedOn w:val="B"/><w:rPr><w:b/><w:sz w:val="40"/></w:rPr></w:style>
+        <w:style w:type="paragraph" w:styleId="B"><w:basedOn w:val="A"/><w:pPr><w:jc w:val="center"/><w:ind w:left="1in"/></w:pPr></w:style>
+        <w:style w:type="character" w:styleId="C"><w:rPr><w:color w:val="FF0000"/></w:rPr></w:style>
+        <w:style w:type="table" w:styleId="T"><w:tblPr><w:tblBorders><w:top w:val="single" w:sz="8"/></w:tblBorders></w:tblPr>
+          <w:tblStylePr w:type="firstRow"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>)";
+    const QByteArray body = "<w:p><w:pPr><w:pStyle w:val='A'/></w:pPr>" + TextRun("x") +
+                            TextRun("y", "<w:rStyle w:val='C'/><w:b w:val='0'/>") +
+                            "</w:p><w:tbl><w:tblPr><w:tblStyle w:val='T'/></w:tblPr><w:tr><w:tc><w:p>" +
+                            TextRun("head") + "</w:p></w:tc></w:tr><w:tr><w:tc><w:p>" + TextRun("cell") +
+                            "</w:p></w:tc></w:tr></w:tbl>";
+    const TStory story = Open(Docx(body, {{"styles", styles}}))->Model().Body;
+    EXPECT_EQ(StyleOf(story, "x"), (TCharStyle{.Font = "Calibri", .HalfPoints = 40, .Bold = true}));
+    EXPECT_EQ(StyleOf(story, "y"), (TCharStyle{.Font = "Calibri", .HalfPoints = 40, .Color = Qt::red}));
+    EXPECT_EQ(ParagraphWith(story, "x").Style.Alignment, TAlignment::Center);
+    EXPECT_EQ(ParagraphWith(story, "x").Style.LeftIndent, 1440);
+    EXPECT_TRUE(StyleOf(story, "head").Italic);
+    EXPECT_FALSE(StyleOf(story, "cell").Italic);
+    EXPECT_EQ(story[1].Table()->Rows[0].Cells[0].Borders[TopSide].Width, 20);
+    EXPECT_EQ(story[1].Table()->Rows[1].Cells[0].Borders[TopSide].Width, 0);
+}
+
+TEST(Docx, CountsListsThatContinueAndListsThatRestart) {
+    const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0">
+        <w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="%1."/></w:lvl>
+        <w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="lowerLetter"/><w:lvlText w:val="%1-%2"/></w:lvl></w:abstractNum>
+        <w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="0"/></w:num>
+        <w:num w:numId="3"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="9"/></w:lvlOverride></w:num>)";
+    const QByteArray body =
+        ListItem(1, 0) + ListItem(1, 1) + ListItem(1, 1) + ListItem(2, 0) + ListItem(1, 1) + ListItem(3, 0);
+    EXPECT_EQ(Open(Docx(body, {{"numbering", numbering}}))->PlainText().simplified(), "I. I-a I-b II. II-a IX.");
+}
+
+TEST(Docx, ShowsResultsLinksAndNotesButNoInstructionsOrDeletions) {
+    const auto mark = [](const QByteArray& type) { return "<w:r><w:fldChar w:fldCharType='" + type + "'/></w:r>"; };
+    const QByteArray body =
+        "<w:p>" + mark("begin") + "<w:r><w:instrText>HYPERLINK \"http://b.example/\"</w:instrText></w:r>" +
+        mark("separate") + TextRun("b") + mark("end") + "<w:hyperlink r:id='link'>" + TextRun("a") +
+        "</w:hyperlink><w:del>" + TextRun("gone") + "</w:del><w:r><w:footnoteReference w:id='5'/></w:r></w:p>";
+    const auto document = Open(Docx(body, {{"footnotes", "<w:footnote w:id='5'><w:p><w:r><w:footnoteRef/></w:r>" +
+                                                             TextRun(" note") + "</w:p></w:footnote>"}}));
+    EXPECT_EQ(document->PlainText(), "ba1\n\n1 note");
+    EXPECT_EQ(StyleOf(document->Model().Body, "b").Link, "http://b.example/");
+    EXPECT_EQ(StyleOf(document->Model().Body, "a").Link, "http://a.example/");
+}
+
+TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
+    TDocParagraph paragraph;
+    // Centred; exactly 12 points; a right tab at 2 inches; a row of two cells, the second continuing the one above.
+    ApplyParagraphSprms(AsBytes(QByteArray::fromHex("612401 126410FF0000 0DC605 00 01 400B 02 162401 172401"
+                                                    "08D63000 02 0000 E803 D007"
+                                                    "0000 0000 08010600 00000000 00000000 00000000"
+                                                    "2000 0000 00000000 00000000 00000000 00000000")),
+                        paragraph);
+    EXPECT_EQ(paragraph.Style.Alignment, TAlignment::Center);
+    EXPECT_EQ(paragraph.Style.LineRule, TLineRule::Exact);
+    EXPECT_EQ(paragraph.Style.LineSpacing, 240);
+    EXPECT_EQ(paragraph.Style.Tabs, std::vector<TTabStop>({{2880, TTabKind::Right}}));
+    EXPECT_TRUE(paragraph.EndsRow);
+    ASSERT_EQ(paragraph.Row.Cells.size(), 2u);
+    EXPECT_EQ(paragraph.Row.Cells[0].Cell.Borders[TopSide].Color, Qt::red);
+    EXPECT_EQ(paragraph.Row.Cells[1].Right, 2000);
+    EXPECT_TRUE(paragraph.Row.Cells[1].Cell.ContinuesAbove);
+}
+
+TEST(Documents, AreRefusedRatherThanShownEmpty) {
+    for (const QByteArray& file : {QByteArray(), QByteArray("no document"), Docx("<w:p>"), TZipWriter().Finish(),
+                                   "{\\rtf1" + QByteArray("{\\footnote").repeated(100)})
+        EXPECT_THROW(Open(file), EFormatError) << file.left(30).constData();
+}
+
+TEST(Documents, KeepLongTextsAndTablesWholeThoughTheyAreHeldInPieces) {
+    for (const QString& text : {QString("word 😀").repeated(9000) + "\nend", QString("line\n\n").repeated(30000)}) {
+        TRichDocument document;
+        document.AppendText(text);
+        EXPECT_TRUE(document.PlainText() == text);
+    }
+    const QByteArray row = R"(\trowd\cellx900\intbl x\cell\row)";
+    const TStory story = Open("{\\rtf1" + row.repeated(250) + '}')->Model().Body;
+    ASSERT_TRUE(story.at(0).Table());
+    EXPECT_EQ(story[0].Table()->Rows.size(), 250u);
+}
+
+TEST(Html, WithTablesNestedVeryDeeplyIsLaidOut) {
+    const auto document = Open(QByteArray("<table><tr><td colspan=30000 rowspan=30000>").repeated(60) + "core");
+    EXPECT_GE(TPagination(*document).PageCount(), 1);
+    EXPECT_TRUE(document->PlainText().contains("core"));
+}

@@ -1,0 +1,95 @@
+#include "richtext/document/StoryExtractor.h"
+#include "richtext/model/Picture.h"
+#include "tests/richtext/Documents.h"
+
+#include <QBuffer>
+
+namespace {
+
+QByteArray Sample() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QBuffer png;
+    image.save(&png, "png");
+    QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red200\green10\blue20;}
+        {\*\listtable{\list{\listlevel\levelnfc3\levelstartat2{\leveltext\'02\'00);}}\listid7}}{\*\listoverridetable{\listoverride\listid7\ls1}}
+        \paperw16000\paperh9000\margl700{\footer foot}
+        \pard\qr\li500\fi-200\sb60\sl300\tqc\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\{\u1046?&\}}\par
+        \pard\ls1 item\par\pard{\field{\*\fldinst HYPERLINK "http://a.example/?a&b"}{\fldrslt link}}
+        {\pict\pngblip\picwgoal600\pichgoal300 )" +
+                     png.data().toHex() + R"(}\par
+        \trowd\clvmgf\clbrdrt\brdrs\brdrw20\clcbpat1\cellx1000\cellx2000\cellx3000\intbl tall\cell b\cell c\cell\row
+        \trowd\clvmrg\cellx1000\cellx3000\intbl\cell\itap2 inner\nestcell{\*\nesttableprops\trowd\cellx900\nestrow}\itap1 wide\cell\row
+        \pard\pagebb last\par})";
+    return rtf.replace("\n        ", "");
+}
+
+class Saving : public testing::TestWithParam<TDocumentFormat> {};
+
+} // namespace
+
+TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
+    const auto original = Open(Sample());
+    const QByteArray file = WriteDocument(*original, GetParam());
+    ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
+    const auto saved = Open(file);
+    EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
+    const auto [page, body] = saved->Model();
+    EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
+                                                   .HalfPoints = 30,
+                                                   .Bold = true,
+                                                   .Italic = true,
+                                                   .Underline = true,
+                                                   .Color = QColor(200, 10, 20)}));
+    EXPECT_EQ(StyleOf(body, "{Ж&}").Script, TScript::Super);
+    EXPECT_EQ(StyleOf(body, "link").Link, "http://a.example/?a&b");
+    EXPECT_TRUE(ParagraphWith(body, "last").Style.PageBreakBefore);
+
+    const TParaStyle& first = ParagraphWith(body, "<rich>").Style;
+    EXPECT_EQ(first.Alignment, TAlignment::Right);
+    const TRun& picture = ParagraphWith(body, "link").Runs.at(1);
+    EXPECT_EQ(picture.PictureSize, QSize(600, 300));
+    EXPECT_EQ(picture.Picture->Image().pixelColor(2, 1), Qt::green);
+
+    const std::vector<TRow>& rows = body.at(3).Table()->Rows;
+    EXPECT_EQ(rows.at(0).Cells.at(0).Background, QColor(200, 10, 20));
+    EXPECT_TRUE(rows.at(1).Cells.at(0).ContinuesAbove);
+    EXPECT_TRUE(rows.at(1).Cells.at(1).Content.at(0).Table());
+    if (GetParam() == TDocumentFormat::Html)
+        return;
+    EXPECT_EQ(std::tuple(first.LeftIndent, first.FirstIndent, first.SpaceBefore, first.LineSpacing),
+              std::tuple(500, -200, 60, 300));
+    EXPECT_EQ(first.Tabs, std::vector<TTabStop>({{4000, TTabKind::Center}}));
+    EXPECT_TRUE(ParagraphWith(body, "item").Style.List);
+    EXPECT_EQ(rows[0].Cells[0].Borders[TopSide].Width, 20);
+    EXPECT_EQ(rows[1].Cells[1].Width, 2000);
+    EXPECT_EQ(page.Size, QSize(16000, 9000));
+    EXPECT_EQ(page.Margins.left(), 700);
+    EXPECT_EQ(StoryText(page.Footer), "foot");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, Saving,
+                         testing::Values(TDocumentFormat::Rtf, TDocumentFormat::Doc, TDocumentFormat::Docx,
+                                         TDocumentFormat::Html));
+
+TEST(SavedFiles, AreReadByOtherPrograms) {
+    const TScratchFolder folder;
+    const auto document = Open(Sample());
+    const QString pdf = folder.Write("a.pdf", WriteDocument(*document, TDocumentFormat::Pdf));
+    EXPECT_TRUE(RunProgram("pdfinfo", {pdf}).simplified().contains("Pages: 2 Encrypted: no Page size: 800 x 450 pts"));
+    EXPECT_TRUE(RunProgram("pdftotext", {"-f", "2", pdf, "-"}).simplified() == "last foot");
+
+    const char* script =
+        "import sys, zipfile, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "parts = {n: x.fromstring(z.read(n)) for n in z.namelist() if not n.endswith('.png')}\n"
+        "assert all(o.get('PartName')[1:] in z.namelist() for o in parts['[Content_Types].xml'] if o.get('PartName'))\n"
+        "print(ascii(''.join(t.text for t in parts['word/document.xml'].iterfind('.//{*}t'))))";
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "'<rich>{\\u0416&}itemlinktallbcinnerwidelast'");
+}
+
+TEST(SavedHtml, HoldsNoScriptLinks) {
+    const auto document = Open(R"({\rtf1{\field{\*\fldinst HYPERLINK "javascript:run"}{\fldrslt x}}})");
+    EXPECT_FALSE(WriteDocument(*document, TDocumentFormat::Html).contains("javascript"));
+}
