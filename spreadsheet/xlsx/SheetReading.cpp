@@ -6,12 +6,15 @@ namespace Xlsx {
 
 namespace {
 
-/// The root element of a kind of sheet, which is named like its relationship; empty for a macro sheet.
-std::string_view RootNameOf(const TOPCItem& part) {
-    for (const std::string_view name : {"worksheet", "chartsheet", "dialogsheet"})
-        if (part.Is(FromUtf8(name)))
-            return name;
-    return {};
+/// Null for a kind of sheet that is not known.
+const char* RootNameOf(const TOPCItem& part) {
+    constexpr std::pair<QStringView, const char*> Kinds[] = {
+        {u"worksheet", "worksheet"}, {u"chartsheet", "chartsheet"}, {u"dialogsheet", "dialogsheet"},
+        {u"xlMacrosheet", "xm:macrosheet"}, {u"xlIntlMacrosheet", "xm:macrosheet"}};
+    for (const auto& [kind, rootName] : Kinds)
+        if (part.Is(kind))
+            return rootName;
+    return nullptr;
 }
 
 void AddHyperlink(TOPC_XLSX& package, const TOPCItem& part, const Sml::TCT_Hyperlink& read, TXc12Hyperlinks& links) {
@@ -91,10 +94,10 @@ void LoadSheet(TLoad& load, TXc12DataWorksheet& sheet) {
         throw EFormatError("Can not find worksheet in OPC");
     sheet.IsChartSheet = part->Is(u"chartsheet");
 
-    const std::string_view rootName = RootNameOf(*part);
+    const char* rootName = RootNameOf(*part);
     Sml::TCT_Worksheet read;
     TCellReader cells(load, sheet);
-    if (rootName.empty() || !load.Package.ReadPart(part, read, rootName, [&](TXPGReader& xml) { cells.Listen(xml); }))
+    if (!rootName || !load.Package.ReadPart(part, read, rootName, [&](TXPGReader& xml) { cells.Listen(xml); }))
         return;
     CopySettings(read, sheet);
     if (load.Manager.DirectRead)

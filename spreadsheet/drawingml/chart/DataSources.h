@@ -15,7 +15,7 @@ struct TCT_StrVal {
 
 /// The number at one index, as it is written.
 struct TCT_NumVal {
-    std::optional<int> Idx;
+    int Idx = 0;
     QString FormatCode;
     QString V;
 

@@ -12,6 +12,7 @@ TXpgNamespace XpgNamespaceOf(std::string_view uri) {
         {"http://schemas.openxmlformats.org/package/2006/relationships", Relationships},
         {"http://schemas.openxmlformats.org/package/2006/content-types", ContentTypes},
         {"http://schemas.openxmlformats.org/markup-compatibility/2006", Compatibility},
+        {"http://schemas.microsoft.com/office/excel/2006/main", Macros},
         {"http://purl.oclc.org/ooxml/spreadsheetml/main", Spreadsheet},
         {"http://purl.oclc.org/ooxml/drawingml/main", Drawing},
         {"http://purl.oclc.org/ooxml/drawingml/chart", Chart},

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 /// The XML namespaces that the schema tables name. The transitional and the strict spelling are one namespace.
 enum class TXpgNamespace : uint8_t {
     None, ///< In a table: an unqualified attribute, or an element in the namespace of the part's root.
     Other,
     Spreadsheet,
+    Macros,
     Drawing,
     Chart,
     SheetDrawing,
@@ -27,19 +29,14 @@ struct TXpgName {
     constexpr TXpgName() = default;
 
     constexpr TXpgName(const char* name) : Local(name) {
-        if (Local.starts_with("xdr:"))
-            Qualify(TXpgNamespace::SheetDrawing, 4);
-        else if (Local.starts_with("a:"))
-            Qualify(TXpgNamespace::Drawing, 2);
-        else if (Local.starts_with("c:"))
-            Qualify(TXpgNamespace::Chart, 2);
-        else if (Local.starts_with("r:"))
-            Qualify(TXpgNamespace::RelationshipId, 2);
-    }
-
-private:
-    constexpr void Qualify(TXpgNamespace space, size_t prefixSize) {
-        Namespace = space;
-        Local.remove_prefix(prefixSize);
+        using enum TXpgNamespace;
+        constexpr std::pair<std::string_view, TXpgNamespace> Prefixes[] = {
+            {"a:", Drawing}, {"c:", Chart}, {"r:", RelationshipId}, {"xdr:", SheetDrawing}, {"xm:", Macros}};
+        for (const auto& [prefix, space] : Prefixes) {
+            if (Local.starts_with(prefix)) {
+                Namespace = space;
+                Local.remove_prefix(prefix.size());
+            }
+        }
     }
 };

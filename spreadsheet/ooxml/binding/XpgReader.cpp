@@ -38,11 +38,11 @@ bool HasChildren(const TXpgType& type) {
 
 } // namespace
 
-void TXPGReader::ReadRoot(void* root, const TXpgType& type, TXpgNamespace schema, std::string_view rootName) {
+void TXPGReader::ReadRoot(void* root, const TXpgType& type, TXpgNamespace schema, TXpgName rootName) {
     FSchema = schema;
-    if (!FXml.NextChild(0) || FXml.LocalName() != rootName || ElementNamespace() != schema)
+    if (!FXml.NextChild(0) || !IsNamed(rootName, ElementNamespace()))
         throw EFormatError(QStringLiteral("The part holds \"%1\" where \"%2\" of Office Open XML is expected.")
-                               .arg(FromUtf8(FXml.Name().substr(0, 80)), FromUtf8(rootName)));
+                               .arg(FromUtf8(FXml.Name().substr(0, 80)), FromUtf8(rootName.Local)));
     ReadElement(root, type, schema);
     // The part's checksum is tested with its last byte.
     while (FXml.Next() != TXmlToken::Finished) {
@@ -141,13 +141,16 @@ void TXPGReader::Assign(void* owner, const TXpgField& field, TXpgText text) {
     field.Assign(owner, text);
 }
 
+bool TXPGReader::IsNamed(const TXpgName& name, TXpgNamespace space) const {
+    return SameName(name.Local, FXml.LocalName()) && (name.Namespace == TXpgNamespace::None ? FSchema : name.Namespace) == space;
+}
+
 /// The row for the element that has just begun, or the row of the group that knows it.
 const TXpgField* TXPGReader::FindChild(const TXpgType& type, TXpgNamespace space) const {
     for (const TXpgField& field : type.Fields) {
         if (field.Kind == TKind::Attribute)
             continue;
-        if (SameName(field.Name.Local, FXml.LocalName()) &&
-            (field.Name.Namespace == TXpgNamespace::None ? FSchema : field.Name.Namespace) == space)
+        if (IsNamed(field.Name, space))
             return &field;
         if (field.Kind == TKind::AnyChild || (field.Kind == TKind::Group && FindChild(field.Type(), space)))
             return &field;

@@ -25,7 +25,7 @@ public:
 
     /// Reads each Streamed element of this type into `item`, then calls `onRead`. Without this they are skipped.
     template <class T> void Stream(T& item, std::function<void()> onRead) {
-        FHandlers.push_back({&XpgTypeOf<T>(), &item, [](void* reused) { *static_cast<T*>(reused) = T(); },
+        FHandlers.push_back({&XpgTypeOf<T>(), &item, Reset<T>,
                              [onRead = std::move(onRead)](void*) { onRead(); }});
     }
 
@@ -35,7 +35,7 @@ public:
                              [onRead = std::move(onRead)](void* element) { onRead(*static_cast<T*>(element)); }});
     }
 
-    template <class T> void Read(T& root, TXpgNamespace schema, std::string_view rootName) {
+    template <class T> void Read(T& root, TXpgNamespace schema, TXpgName rootName) {
         ReadRoot(&root, XpgTypeOf<T>(), schema, rootName);
     }
 
@@ -47,7 +47,13 @@ private:
         std::function<void(void* element)> OnRead;
     };
 
-    void ReadRoot(void* root, const TXpgType& type, TXpgNamespace schema, std::string_view rootName);
+    /// Assigning lets the item's strings keep their memory. `T()` would zero all of it first, once for every cell.
+    template <class T> static void Reset(void* item) {
+        T fresh;
+        *static_cast<T*>(item) = std::move(fresh);
+    }
+
+    void ReadRoot(void* root, const TXpgType& type, TXpgNamespace schema, TXpgName rootName);
     void ReadElement(void* element, const TXpgType& type, TXpgNamespace space);
     void ReadAttributes(void* element, const TXpgType& type, TXpgNamespace space);
     void ReadChildren(void* element, const TXpgType& type);
@@ -57,6 +63,7 @@ private:
     void ReadStreamed(const TXpgType& type, TXpgNamespace space);
     void ReadAny(TXPGAnyElement& element);
     void Assign(void* owner, const TXpgField& field, TXpgText text);
+    bool IsNamed(const TXpgName& name, TXpgNamespace space) const;
     const TXpgField* FindChild(const TXpgType& type, TXpgNamespace space) const;
     const THandler* FindHandler(const TXpgType& type) const;
     TXpgNamespace ElementNamespace();

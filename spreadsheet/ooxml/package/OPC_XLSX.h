@@ -12,7 +12,7 @@ public:
     /// Reads a SpreadsheetML part into `root`, after `prepare` has asked the reader for the streamed elements.
     /// False when the part is missing or was read before.
     template <class T>
-    bool ReadPart(const TOPCItem* item, T& root, std::string_view rootName,
+    bool ReadPart(const TOPCItem* item, T& root, TXpgName rootName,
                   const std::function<void(TXPGReader&)>& prepare = {}) {
         if (!Checkout(item))
             return false;

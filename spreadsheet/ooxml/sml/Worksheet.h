@@ -19,7 +19,7 @@ struct TCT_Hyperlink : TXc12Hyperlink {
     };
 };
 
-/// The root of a worksheet part. Chart sheets and dialog sheets have some of its children and no others.
+/// The root of a worksheet part. Chart, dialog and macro sheets have some of its children and no others.
 struct TCT_Worksheet : TXc12SheetContent {
     TCT_Worksheet() { SheetViews.clear(); }
 

@@ -12,7 +12,8 @@ TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
     book.Attach("book.xml", "chartsheet",
                 "<chartsheet XMLNS><sheetViews><sheetView zoomToFit='1'/></sheetViews></chartsheet>");
     book.Attach("book.xml", "dialogsheet", "<dialogsheet XMLNS/>");
-    book.Attach("book.xml", "xlMacrosheet", "<macrosheet xmlns='urn:other'/>");
+    book.Attach("book.xml", "xlMacrosheet", "<m:macrosheet XMLNS xmlns:m='http://schemas.microsoft.com/office/excel/2006/main'><sheetData><row><c/></row></sheetData></m:macrosheet>");
+    book.Attach("book.xml", "vbaProject", "");
     EXPECT_EQ(book.Load().SheetId, 6);
     ASSERT_EQ(book.Worksheets.Count(), 6);
     EXPECT_EQ(book.Worksheets[1].State, x12vVeryHidden);
@@ -22,7 +23,8 @@ TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
     EXPECT_EQ(book.Workbook.CalcPr.CalcMode, cmAutoExTables);
     const TXc12DefinedName& name = book.Workbook.DefinedNames[book.Workbook.DefinedNames.FindBuiltIn(bnPrintArea, 0)];
     EXPECT_EQ(std::tuple(name.Content, name.Hidden, name.BuiltIn), std::tuple("One!$A$1", true, bnPrintArea));
-    EXPECT_EQ(book.FileData.SavedWorkbook.at(0).Target, "xlMacrosheet.xml");
+    EXPECT_EQ(book.FileData.SavedWorkbook.at(0).Target, "vbaProject.xml");
+    EXPECT_FALSE(book.Worksheets[4].Cells.IsEmpty());
 }
 
 TEST(XlsxWorkbook, FailsWhereItWouldOtherwiseLookEmpty) {
