@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t ChunkSize = 64 * 1024;
 constexpr size_t MaxBindings = 1024;
+constexpr size_t MaxAttributes = 4096;
 constexpr size_t NotFound = std::string_view::npos;
 
 constexpr std::array<bool, 256> ByteSet(std::string_view members) {
@@ -309,6 +310,8 @@ bool TXmlTokenizer::ScanStartTag() {
     if (FName.empty())
         return incomplete(p);
     for (p = SkipBlanks(p); *p != '>' && *p != '/'; p = SkipBlanks(p + 1)) {
+        if (FAttributes.size() == MaxAttributes)
+            throw EFormatError("The XML holds a tag with too many attributes.");
         TXmlAttribute& attribute = FAttributes.emplace_back();
         p = SkipBlanks(ScanName(p, attribute.Name, attribute.LocalName));
         if (*p != '=' || attribute.Name.empty())

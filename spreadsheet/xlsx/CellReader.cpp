@@ -44,13 +44,23 @@ void TCellReader::DoRow() {
 
 void TCellReader::DoCell() {
     const TXLSCellRef at = NextPosition();
-    std::optional<TXLSCellFormula> formula = FCell.F || !FArrayFormulas.empty() ? FormulaAt(at) : std::nullopt;
+    const bool mayHaveFormula = (FCell.F || !FArrayFormulas.empty()) && FLoad.FormulaRoom > 0;
+    std::optional<TXLSCellFormula> formula = mayHaveFormula ? FormulaAt(at) : std::nullopt;
+    if (formula)
+        Spend(*formula);
     if (FLoad.Manager.DirectRead)
         FireCell(at, formula);
     else if (formula)
         FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(*formula), Value());
     else
         StoreValue(at, ValidStyle(FCell.S));
+}
+
+/// Once the room is used up, cells keep only their results.
+void TCellReader::Spend(const TXLSCellFormula& formula) {
+    FLoad.FormulaRoom -= int64_t(sizeof formula) + formula.Ptgs.size();
+    if (FLoad.FormulaRoom <= 0)
+        FLoad.Manager.Errors.Warning(QStringLiteral("There are too many formulas."), TXLSMessage::DamagedPart);
 }
 
 void TCellReader::FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>& formula) {
@@ -133,10 +143,8 @@ std::optional<TXLSCellFormula> TCellReader::SharedFormula(TXLSCellRef at, const 
     if (found == FSharedFormulas.end())
         return std::nullopt;
     const TXLSSharedFormula& master = found->second;
-    if (master.Ptgs.isEmpty() || !master.ApplyArea.Contains(at.Col, at.Row) ||
-        master.Ptgs.size() > FLoad.SharedFormulaRoom)
+    if (master.Ptgs.isEmpty() || !master.ApplyArea.Contains(at.Col, at.Row))
         return std::nullopt;
-    FLoad.SharedFormulaRoom -= master.Ptgs.size();
     QByteArray ptgs = master.Ptgs;
     AdjustCell({reinterpret_cast<uint8_t*>(ptgs.data()), size_t(ptgs.size())}, at.Row - master.Ref.Row,
                at.Col - master.Ref.Col);

@@ -31,6 +31,7 @@ private:
 
     void DoRow();
     void DoCell();
+    void Spend(const TXLSCellFormula& formula);
     void FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>& formula);
     void StoreValue(TXLSCellRef at, int style);
     int CurrentRow() const;

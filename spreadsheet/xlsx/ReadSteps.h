@@ -18,11 +18,11 @@ struct TLoad {
     TXc12Manager& Manager;
     const TXLSFormulaHandler& Formulas;
 
+    /// The bytes that formulas may still take. A few bytes of XML can ask for a copy of a long one.
+    int64_t FormulaRoom;
+
     /// Those of the shared-strings part; inline strings follow them in the table.
     int SharedStringCount = 0;
-
-    /// The bytes that may still be spent on copies of shared formulas.
-    int64_t SharedFormulaRoom = Limits::MaxInflatedSize;
 
     /// Runs a step that the cells can do without. Damage ends only that step, and leaves a warning.
     void Try(const std::function<void()>& step);

@@ -41,7 +41,8 @@ void ReadUnusedData(TOPC_XLSX& package, TXc12FileData& data) {
 } // namespace Xlsx
 
 void TXLSReadXLSX::LoadFromStream(TBytes archive) {
-    Xlsx::TLoad load{TOPC_XLSX(archive), FManager, FFormulas};
+    const int64_t formulaRoom = Limits::FreelyInflatedSize + int64_t(archive.size()) * Limits::MaxInflationRatio;
+    Xlsx::TLoad load{TOPC_XLSX(archive), FManager, FFormulas, formulaRoom};
     load.Package.Context().OnError = [this](const QString& text) {
         FManager.Errors.Warning(text, TXLSMessage::XmlRead);
     };

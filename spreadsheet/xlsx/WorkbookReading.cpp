@@ -6,6 +6,8 @@ namespace Xlsx {
 
 namespace {
 
+constexpr int MaxExternalLinks = 0xFFFF;
+
 /// A link that cannot be read still takes its place, since formulas refer to links by number.
 void LoadExternalLink(TLoad& load, const QString& id) {
     TOPC_XLSX& package = load.Package;
@@ -57,7 +59,7 @@ void LoadWorkbook(TLoad& load) {
     AddSheets(load.Manager.Worksheets, std::exchange(read.Sheets, {}));
     for (const Sml::TCT_DefinedName& name : read.Names)
         AddDefinedName(read.DefinedNames, name);
-    for (const QString& id : read.ExternalReferenceIds)
+    for (const QString& id : read.ExternalReferenceIds.mid(0, MaxExternalLinks))
         LoadExternalLink(load, id);
     for (const Sml::TCT_PivotCache& cache : read.Caches)
         read.PivotCaches.push_back(LoadPivotCache(load, cache));

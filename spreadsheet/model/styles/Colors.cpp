@@ -67,7 +67,9 @@ TXc12Color MakeXc12ThemeColor(TXc12ClrSchemeColor theme, double tint) {
 }
 
 size_t Xc12ColorHash(const TXc12Color& color) {
-    return color.IsAutomatic() ? 0 : size_t(color.Value) * 4 + size_t(color.ColorType);
+    // Without the tint, a file could fill one bucket with thousands of shades of one colour.
+    const size_t shade = size_t(Round(color.Tint * 100)) << 26;
+    return color.IsAutomatic() ? 0 : shade + size_t(color.Value) * 4 + size_t(color.ColorType);
 }
 
 TXc12Palette::TXc12Palette() : Indexed(DefaultPalette), Theme(DefaultTheme) {}

@@ -21,8 +21,6 @@ template <class T> TXpgOwned XpgNew() {
 /// path such as `chart->Title->Tx->Rich` is always safe to follow.
 template <class T> class TXpgChild {
 public:
-    using value_type = T;
-
     /// Whether the element is there.
     explicit operator bool() const { return bool(FElement); }
 
@@ -32,17 +30,12 @@ public:
     }
     const T* operator->() const { return &**this; }
 
-    /// The element, for changing it; null while it is absent.
-    T* Get() { return static_cast<T*>(FElement.get()); }
-
     /// The element, which is created when it is absent.
     T& Create() {
         if (!FElement)
             FElement = XpgNew<T>();
-        return *Get();
+        return *static_cast<T*>(FElement.get());
     }
-
-    void Free() { FElement.reset(); }
 
 private:
     TXpgOwned FElement;
@@ -66,8 +59,6 @@ template <class T> class TXpgList {
     };
 
 public:
-    using value_type = T;
-
     int Count() const { return int(FItems.size()); }
     bool IsEmpty() const { return FItems.empty(); }
 
@@ -75,8 +66,6 @@ public:
     const T& operator[](int index) const { return *static_cast<const T*>(FItems.at(size_t(index)).get()); }
 
     T& Add() { return *static_cast<T*>(FItems.emplace_back(XpgNew<T>()).get()); }
-    void Delete(int index) { FItems.erase(FItems.begin() + index); }
-    void Clear() { FItems.clear(); }
 
     TIterator<T> begin() { return {FItems.data()}; }
     TIterator<T> end() { return {FItems.data() + FItems.size()}; }

@@ -66,6 +66,19 @@ TEST(Drawing, ReadsColoursFillsAndLines) {
     EXPECT_EQ(look.Ln->TailEnd->Type, TST_LineEndType::stletOval);
 }
 
+TEST(Drawing, ChangesColoursInTheUnitsOfTheFile) {
+    TEG_ColorChoice color;
+    CreateChoice(color, color.HslClr).SetHSL(0xAAFF00);
+    EXPECT_EQ(std::tuple(color.HslClr->Hue, color.HslClr->Sat), std::tuple(14400000, 100000));
+    TCT_ScRgbColor& rgb = CreateChoice(color, color.ScrgbClr);
+    EXPECT_FALSE(color.HslClr);
+    rgb.SetRGB(0xFF8000);
+    EXPECT_EQ(std::tuple(rgb.R, rgb.G, rgb.B), std::tuple(100000, 50196, 0));
+    rgb.ColorTransform.SetAsInteger(u"alpha", 1);
+    rgb.ColorTransform.SetAsInteger(u"alpha", 2);
+    EXPECT_EQ(rgb.ColorTransform.Find(u"alpha"), 2);
+}
+
 TEST(Drawing, ReadsTextWithBulletsAndKeepsFormatsWhenRunsChange) {
     Xdr::TCT_Shape shape = ReadShape(
         "<xdr:txBody><a:bodyPr anchor='dist'/><a:p><a:pPr algn='dist'><a:lnSpc><a:spcPct val='150000'/></a:lnSpc>"
@@ -81,7 +94,10 @@ TEST(Drawing, ReadsTextWithBulletsAndKeepsFormatsWhenRunsChange) {
     ASSERT_EQ(paragraph.TextRuns.Count(), 3);
     paragraph.TextRuns[0].ConvertToBreak();
     EXPECT_FALSE(paragraph.TextRuns[0].Run);
-    EXPECT_EQ(paragraph.TextRuns[0].Br->RPr->B, true);
+    paragraph.TextRuns[0].ConvertToRun();
+    TCT_TextCharacterProperties copy;
+    copy.AssignFont(*paragraph.TextRuns[0].Run->RPr);
+    EXPECT_EQ(std::tuple(copy.Sz, copy.B, copy.I), std::tuple(2400, true, std::nullopt));
 }
 
 TEST(Drawing, ReadsPathsEffectsAndDepth) {

@@ -110,3 +110,13 @@ TEST(XlsxCells, StreamFromALargePartWhoseDamageIsNoticed) {
     book.Rows("<row></oops>" + rows);
     EXPECT_THROW(book.Load(), EFormatError);
 }
+
+TEST(XlsxCells, KeepOnlyTheirResultsOnceCopiedFormulasOutgrowTheFile) {
+    TTestWorkbook book;
+    book.Rows("<row><c><f t='shared' ref='A:A' si='0'>1" + QByteArray("+B1").repeated(2000) + "</f></c></row>" +
+              QByteArray("<row><c><f t='shared' si='0'/><v>5</v></c></row>").repeated(49'999));
+    const TXLSCellMMU& cells = book.Load().Cells;
+    EXPECT_TRUE(cells.FindCell(0, 1000)->IsFormula());
+    EXPECT_FALSE(cells.FindCell(0, 49'999)->IsFormula());
+    EXPECT_EQ(book.Value("A50000"), TXLSCellValue(5.0));
+}
