@@ -8,9 +8,11 @@ namespace {
 
 /// Null for a kind of sheet that is not known.
 const char* RootNameOf(const TOPCItem& part) {
-    constexpr std::pair<QStringView, const char*> Kinds[] = {
-        {u"worksheet", "worksheet"}, {u"chartsheet", "chartsheet"}, {u"dialogsheet", "dialogsheet"},
-        {u"xlMacrosheet", "xm:macrosheet"}, {u"xlIntlMacrosheet", "xm:macrosheet"}};
+    constexpr std::pair<QStringView, const char*> Kinds[] = {{u"worksheet", "worksheet"},
+                                                             {u"chartsheet", "chartsheet"},
+                                                             {u"dialogsheet", "dialogsheet"},
+                                                             {u"xlMacrosheet", "xm:macrosheet"},
+                                                             {u"xlIntlMacrosheet", "xm:macrosheet"}};
     for (const auto& [kind, rootName] : Kinds)
         if (part.Is(kind))
             return rootName;

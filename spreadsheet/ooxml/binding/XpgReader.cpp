@@ -142,7 +142,8 @@ void TXPGReader::Assign(void* owner, const TXpgField& field, TXpgText text) {
 }
 
 bool TXPGReader::IsNamed(const TXpgName& name, TXpgNamespace space) const {
-    return SameName(name.Local, FXml.LocalName()) && (name.Namespace == TXpgNamespace::None ? FSchema : name.Namespace) == space;
+    return SameName(name.Local, FXml.LocalName()) &&
+           (name.Namespace == TXpgNamespace::None ? FSchema : name.Namespace) == space;
 }
 
 /// The row for the element that has just begun, or the row of the group that knows it.

@@ -25,8 +25,7 @@ public:
 
     /// Reads each Streamed element of this type into `item`, then calls `onRead`. Without this they are skipped.
     template <class T> void Stream(T& item, std::function<void()> onRead) {
-        FHandlers.push_back({&XpgTypeOf<T>(), &item, Reset<T>,
-                             [onRead = std::move(onRead)](void*) { onRead(); }});
+        FHandlers.push_back({&XpgTypeOf<T>(), &item, Reset<T>, [onRead = std::move(onRead)](void*) { onRead(); }});
     }
 
     /// Calls `onRead` when a Child of this type has been read.

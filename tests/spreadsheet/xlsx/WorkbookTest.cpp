@@ -12,7 +12,10 @@ TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
     book.Attach("book.xml", "chartsheet",
                 "<chartsheet XMLNS><sheetViews><sheetView zoomToFit='1'/></sheetViews></chartsheet>");
     book.Attach("book.xml", "dialogsheet", "<dialogsheet XMLNS/>");
-    book.Attach("book.xml", "xlMacrosheet", "<m:macrosheet XMLNS xmlns:m='http://schemas.microsoft.com/office/excel/2006/main'><sheetData><row><c/></row></sheetData></m:macrosheet>");
+    book.Attach("book.xml", "xlMacrosheet",
+                "<m:macrosheet XMLNS "
+                "xmlns:m='http://schemas.microsoft.com/office/excel/2006/main'><sheetData><row><c/></row></sheetData></"
+                "m:macrosheet>");
     book.Attach("book.xml", "vbaProject", "");
     EXPECT_EQ(book.Load().SheetId, 6);
     ASSERT_EQ(book.Worksheets.Count(), 6);
