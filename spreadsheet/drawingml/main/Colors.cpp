@@ -36,7 +36,9 @@ std::optional<int> TEG_ColorTransform::Find(QStringView name) const {
 
 void TEG_ColorTransform::SetAsInteger(QStringView name, int value) {
     const int index = IndexOf(Items, name);
-    (index < 0 ? Items.Add() : Items[index]) = {name.toString(), {}, {{QStringLiteral("val"), QString::number(value)}}};
+    TXPGAnyElement& transform = index < 0 ? Items.Add() : Items[index];
+    transform.ElementName = name.toString();
+    transform.Attributes = {std::pair(QStringLiteral("val"), QString::number(value))};
 }
 
 uint32_t TCT_ScRgbColor::RGB() const {
