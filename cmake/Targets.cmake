@@ -94,6 +94,7 @@ endfunction()
 # One test program for the folder. Tests run with an application object, no display and a home folder of their own.
 function(lx_add_tests name)
     lx_add_program(${name} LEVEL Test PRIVATE_LINKS test_support ${ARGN})
+    add_dependencies(${name} runtime)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()

@@ -50,12 +50,12 @@ bool SaveOrReport(QWidget* owner, const QString& path, const std::function<void(
         save();
         return true;
     } catch (const std::exception& error) {
-        const QString message = GetLocalizedString(400).arg(QFileInfo(path).fileName());
+        const QString message = GetLocalizedString(404).arg(QFileInfo(path).fileName());
         TDlgHelper::CreateErrorDlg(owner, message + "\n\n" + QString::fromUtf8(error.what()), GlobalProgramName);
         return false;
     }
 }
 
 void ThrowNoWriter(const QString& path) {
-    throw EFileError(GetLocalizedString(401).arg(ExtractFileExt(path)));
+    throw EFileError(GetLocalizedString(405).arg(ExtractFileExt(path)));
 }

@@ -50,6 +50,11 @@ std::optional<TUndoRedoOp> PopRedoOp() {
     return Pop(RedoStack);
 }
 
+void LimitUndoStack(int count) {
+    if (UndoStackCount() > count)
+        UndoStack.erase(UndoStack.begin(), UndoStack.end() - count);
+}
+
 int UndoStackCount() {
     return int(UndoStack.size());
 }

@@ -25,6 +25,9 @@ void PushRedoSavedState(std::any state);
 std::optional<TUndoRedoOp> PopUndoOp();
 std::optional<TUndoRedoOp> PopRedoOp();
 
+/// Forgets the oldest entries beyond that many.
+void LimitUndoStack(int count);
+
 int UndoStackCount();
 int RedoStackCount();
 void ClearUndoStack();

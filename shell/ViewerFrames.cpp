@@ -10,6 +10,7 @@
 #include "frames/av/UAVFrame.h"
 
 // Images
+#include "frames/image/UImageFrame.h"
 
 // Spreadsheets
 
@@ -62,6 +63,7 @@ constexpr TViewerRow Viewers[] = {
     {TViewerKind::AudioVideo, Create<TAVFrame>},
 
     // Images
+    {TViewerKind::Image, Create<TImageFrame>},
 
     // Spreadsheets
 

@@ -2,9 +2,12 @@
 
 #include "base/MappedFile.h"
 #include "base/ZipReader.h"
+#include "image/core/bitmap/Orientation.h"
+#include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -18,6 +21,12 @@ QByteArray IWorkThumbnail(const QString& filePath) {
     return TZipReader(package.Bytes()).Read(QStringLiteral("QuickLook/Thumbnail.jpg"));
 }
 
+QByteArray WithoutThumbnails(const QByteArray& xmp) {
+    static const QRegularExpression thumbnails(QStringLiteral(R"(<(\w+:Thumbnails)\b.*?</\1>)"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromLatin1(xmp).remove(thumbnails).toLatin1();
+}
+
 } // namespace
 
 void ApplyViewerImageSettings() {
@@ -29,6 +38,35 @@ void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {
     if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(filePath)), ioJPEG)
                                    : io.LoadFromFile(filePath)))
         throw EFormatError(io.LastError());
+}
+
+void DescribeEditedImage(TDavadOvIO& io) {
+    const TIEBitmap& bitmap = io.IEBitmap();
+    TIOParamsVals& params = io.Params;
+    TIOParamsVals plain;
+    plain.BitsPerSample = bitmap.PixelFormat() == ie1g ? 1 : 8;
+    plain.SamplesPerPixel = bitmap.ChannelCount() == 1 ? 1 : 3;
+    plain.SetOrientation(params.EXIF_Orientation > 0 ? params.EXIF_Orientation : params.TIFF_Orientation);
+    if (plain.BitsPerSample != params.BitsPerSample || plain.SamplesPerPixel != params.SamplesPerPixel)
+        params.AssignCompressionInfo(plain);
+
+    if (!params.EXIF_Bitmap.IsEmpty()) {
+        const QSize size = FitSizeKeepAspect({bitmap.Width(), bitmap.Height()}, {160, 160});
+        io.UpdateEXIFThumbnail(size.width(), size.height(), rfFastLinear);
+        params.EXIF_Bitmap.RemoveAlphaChannel(true, WhiteRGB);
+        ApplyOrientation(params.EXIF_Bitmap, params.TIFF_Orientation);
+    }
+    if (params.EXIF_ExifImageWidth != 0) {
+        params.EXIF_ExifImageWidth = bitmap.Width();
+        params.EXIF_ExifImageHeight = bitmap.Height();
+    }
+    // Cameras and editors keep previews of their own in these.
+    params.EXIF_MakerNote = {};
+    params.TIFF_PhotoshopImageResources.clear();
+    params.TIFF_PhotoshopImageSourceData.clear();
+    params.SetXMP_Info(WithoutThumbnails(params.XMP_Info));
+    constexpr uint8_t JpegComment = 0xFE;
+    std::erase_if(params.JPEG_MarkerList, [](const TJpegMarker& marker) { return marker.Type != JpegComment; });
 }
 
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {

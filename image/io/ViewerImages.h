@@ -11,6 +11,10 @@ void ApplyViewerImageSettings();
 /// Throws EError.
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath);
 
+/// Makes the parameters fit a bitmap that is no longer the one they were read with. The descriptive metadata stays;
+/// whatever holds a copy of the old picture is renewed or dropped.
+void DescribeEditedImage(TDavadOvIO& io);
+
 /// Saves in the format that the extension names. Only PNG keeps transparency; the other formats get the picture as
 /// it looks on white. The bitmap of `io` stays as it is. Throws EError.
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath);

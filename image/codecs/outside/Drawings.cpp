@@ -5,6 +5,7 @@
 #include "base/Rounding.h"
 #include "image/codecs/Reading.h"
 #include "image/codecs/outside/Rasters.h"
+#include "image/codecs/png/Png.h"
 #include "image/core/bitmap/Resample.h"
 
 namespace {
@@ -50,6 +51,16 @@ void SVGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     const TSvgRequest request{
         inflated.isEmpty() ? data : AsBytes(inflated), {}, GetGlobalImageSettings().MaxImageEMFSize, preview};
     DeliverRaster(DrawSvg(request, FollowPercent(progress)), bitmap, params);
+}
+
+void SVGSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
+    TByteWriter png;
+    PNGSaveStream(png, bitmap, params, progress);
+    const QByteArray size =
+        QStringLiteral(R"(width="%1" height="%2")").arg(bitmap.Width()).arg(bitmap.Height()).toLatin1();
+    out.Text(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )").Bytes(size);
+    out.Text(">\n<image ").Bytes(size).Text(R"( xlink:href="data:image/png;base64,)").Bytes(png.Data().toBase64());
+    out.Text("\"/>\n</svg>\n");
 }
 
 bool SVGProbe(TBytes data) {

@@ -7,6 +7,9 @@
 void SVGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
 bool SVGProbe(TBytes data);
 
+/// Writes a drawing that holds the image as a PNG.
+void SVGSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress);
+
 /// Draws a Windows metafile of either kind at its own size, on white.
 void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
 

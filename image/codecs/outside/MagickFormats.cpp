@@ -3,6 +3,7 @@
 #include "image/codecs/Writing.h"
 #include "image/codecs/outside/Drawings.h"
 #include "image/codecs/outside/Rasters.h"
+#include "image/codecs/outside/XcfWriter.h"
 #include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/Tiff.h"
 
@@ -59,6 +60,10 @@ constexpr TRow Rows[] = {
 /// Formats for which we have a better reader than the library's.
 constexpr std::pair<std::string_view, TIEReadImageStream> OwnReaders[] = {
     {"SVG", SVGLoadStream}, {"PSB", PSDLoadStream}, {"PTIF", TIFFLoadStream}, {"TIFF64", TIFFLoadStream}};
+
+/// Formats that the library cannot write.
+constexpr std::pair<std::string_view, TIEWriteImageStream> OwnWriters[] = {{"SVG", SVGSaveStream},
+                                                                           {"XCF", XCFSaveStream}};
 
 void Read(const TRow& row, TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
           bool preview) {
@@ -117,6 +122,10 @@ std::vector<TMagickFormat> MagickFormats() {
         for (const auto& [coder, read] : OwnReaders) {
             if (coder == Rows[i].Coder)
                 formats[i].Read = read;
+        }
+        for (const auto& [coder, write] : OwnWriters) {
+            if (coder == Rows[i].Coder)
+                formats[i].Write = write;
         }
         if (StartsWith(AsBytes(Rows[i].Extensions), "SVG"))
             formats[i].Probe = SVGProbe;

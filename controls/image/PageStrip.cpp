@@ -1,0 +1,150 @@
+#include "controls/image/PageStrip.h"
+
+#include "image/core/IOParams.h"
+#include "image/core/render/QtImages.h"
+#include "image/core/render/Render.h"
+#include "image/io/MultiImageIO.h"
+
+#include <QCache>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <mutex>
+
+namespace {
+
+constexpr QSize ThumbnailSize(96, 96);
+constexpr int Border = 4;
+constexpr int KeptThumbnails = 400;
+
+/// A page in the middle of a transparent square.
+QImage Thumbnail(const TIEBitmap& page, double pixelRatio) {
+    QImage square(ThumbnailSize * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    if (!page.IsEmpty()) {
+        const QSize size(page.Width(), page.Height());
+        QRect target({}, FitSizeKeepAspect(size, square.size().boundedTo(size * pixelRatio)));
+        target.moveCenter(square.rect().center());
+        QPainter painter(&square);
+        RenderToCanvasWithAlpha(page, painter, {.Target = target, .Filter = rfFastLinear});
+        painter.setPen(QColor(0, 0, 0, 70));
+        painter.drawRect(target.adjusted(0, 0, -1, -1));
+    }
+    square.setDevicePixelRatio(pixelRatio);
+    return square;
+}
+
+} // namespace
+
+/// The pages as a list model. It alone touches the file, from one thread at a time.
+class TPageList : public QAbstractListModel {
+public:
+    TPageList(const QString& filePath, int count, QWidget* view)
+        : QAbstractListModel(view), FFilePath(filePath), FCount(count), FPixelRatio(view->devicePixelRatioF()),
+          FBlank(QPixmap::fromImage(Thumbnail({}, FPixelRatio))) {
+        FWorker.setMaxThreadCount(1);
+    }
+
+    ~TPageList() override {
+        FWorker.clear();
+        FWorker.waitForDone();
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole)
+            return index.row() + 1;
+        if (role != Qt::DecorationRole)
+            return {};
+        if (const QPixmap* thumbnail = FThumbnails.object(index.row()))
+            return *thumbnail;
+        const_cast<TPageList*>(this)->Request(index.row());
+        return FBlank;
+    }
+
+    TViewImage Load(int page) {
+        const std::lock_guard lock(FMutex);
+        TViewImage image;
+        if ((FFile.ImageCount() == 0 && !FFile.LoadFromFile(FFilePath)) || !FFile.CopyToIEBitmap(page, *image.Bitmap))
+            throw EFormatError(FFile.LastError());
+        image.Annotations = FFile.GetParams(page)->ImagingAnnot;
+        return image;
+    }
+
+    /// After scrolling, those that are still in view ask again as they are painted.
+    void ForgetRequests() {
+        FWorker.clear();
+        FRequested.clear();
+    }
+
+private:
+    void Request(int page) {
+        if (FRequested.contains(page))
+            return;
+        FRequested.insert(page);
+        FWorker.start([this, page] {
+            QImage thumbnail = Thumbnail({}, FPixelRatio);
+            try {
+                thumbnail = Thumbnail(*Load(page).Bitmap, FPixelRatio);
+            } catch (const std::exception&) {
+                // A damaged page stays blank. Choosing it tells why.
+            }
+            QMetaObject::invokeMethod(this, [this, page, thumbnail] { Deliver(page, thumbnail); });
+        });
+    }
+
+    void Deliver(int page, const QImage& thumbnail) {
+        FThumbnails.insert(page, new QPixmap(QPixmap::fromImage(thumbnail)));
+        FRequested.remove(page);
+        emit dataChanged(index(page), index(page), {Qt::DecorationRole});
+    }
+
+    QString FFilePath;
+    int FCount;
+    double FPixelRatio;
+    QPixmap FBlank;
+    QCache<int, QPixmap> FThumbnails{KeptThumbnails};
+    QSet<int> FRequested;
+    std::mutex FMutex;
+    TDavadOvMIO FFile;
+    QThreadPool FWorker;
+};
+
+TDavadOvMView::TDavadOvMView(const QString& filePath, int pageCount, QWidget* parent)
+    : QListView(parent), FPages(new TPageList(filePath, pageCount, this)) {
+    const QSize cell = ThumbnailSize + QSize(4 * Border, 3 * Border + fontMetrics().height());
+    setViewMode(IconMode);
+    setMovement(Static);
+    setFlow(TopToBottom);
+    setWrapping(false);
+    setUniformItemSizes(true);
+    setIconSize(ThumbnailSize);
+    setGridSize(cell);
+    setFrameShape(NoFrame);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFixedWidth(cell.width() + verticalScrollBar()->sizeHint().width());
+    setModel(FPages);
+    SetSelectedImage(0);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        FPages->ForgetRequests();
+        viewport()->update();
+    });
+}
+
+TViewImage TDavadOvMView::LoadPage(int index) {
+    return FPages->Load(index);
+}
+
+void TDavadOvMView::SetSelectedImage(int index) {
+    FSelectedImage = index;
+    setCurrentIndex(FPages->index(index));
+}
+
+void TDavadOvMView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (current.isValid() && current.row() != FSelectedImage)
+        emit ImageSelected(FSelectedImage = current.row());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "controls/image/ImageView.h"
+
+#include <QListView>
+
+class TPageList;
+
+/// The pages of an image file as a column of thumbnails. Each is made in the background when it comes into view.
+class TDavadOvMView : public QListView {
+    Q_OBJECT
+
+public:
+    TDavadOvMView(const QString& filePath, int pageCount, QWidget* parent = nullptr);
+
+    /// Decodes a page now. Throws EError.
+    TViewImage LoadPage(int index);
+
+    /// Marks a page as the one on show, without a signal.
+    void SetSelectedImage(int index);
+
+signals:
+    void ImageSelected(int index);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    TPageList* FPages;
+    int FSelectedImage = 0;
+};

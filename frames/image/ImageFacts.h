@@ -1,0 +1,13 @@
+#pragma once
+
+#include "image/core/IOParams.h"
+#include "services/FileInformation.h"
+
+// What the information panel says of a picture.
+
+/// Its size and resolution, and the EXIF tags that it has.
+TFileInfoGroup ImageFileInfo(const TIOParamsVals& params);
+
+// These have no title when they have no items.
+TFileInfoGroup GetIPTCFileInfo(const TIOParamsVals& params);
+TFileInfoGroup GetDicomFileInfo(const TIOParamsVals& params);

@@ -1,0 +1,189 @@
+#include "frames/image/UImageFrame.h"
+
+#include "base/Paths.h"
+#include "controls/image/PageStrip.h"
+#include "frames/image/ChoicePanel.h"
+#include "frames/image/ImageEditor.h"
+#include "frames/image/ImageFacts.h"
+#include "frames/image/ImageToolbar.h"
+#include "frames/image/dialogs/PrintPreviewDialog.h"
+#include "frames/image/dialogs/SaveImageDialog.h"
+#include "image/io/ImageIO.h"
+#include "image/io/ViewerImages.h"
+#include "services/BackgroundWork.h"
+#include "services/DlgHelper.h"
+#include "services/FileDialogs.h"
+#include "services/LMXConstants.h"
+#include "services/LocalizedTexts.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+constexpr double LargestStepZoom = 1000;
+
+} // namespace
+
+void TImageFrame::SetupFrame() {
+    FRespondsToZoomIn = FRespondsToZoomOut = FRespondsToZoomFit = FRespondsToActualSize = true;
+    FRespondsToRotate = FRespondsToPrint = FRespondsToRedo = FRespondsToSave = FRespondsToSaveAs = true;
+    ApplyViewerImageSettings();
+
+    FView = new TDavadOvView;
+    FView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FView, &QWidget::customContextMenuRequested, this, &TImageFrame::ShowSelectionMenu);
+    FEditor = new TImageEditor(*FView);
+    connect(FEditor, &TImageEditor::HistoryChanged, this, [this] { EnableRedo(FEditor->CanRedo()); });
+
+    auto* toolbar = new TImageToolbar(*FView);
+    connect(toolbar->CropButton, &QToolButton::clicked, this, &TImageFrame::Crop);
+    connect(toolbar->ResizeButton, &QToolButton::clicked, this,
+            [this] { RunAdjustmentDialog(TImageCommand::ImageSize); });
+    FPanels = {{{CreateQuickEffectsPanel(), toolbar->QuickEffectButton}, {CreateBorderPanel(), toolbar->BorderButton}}};
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(toolbar);
+    for (const TPanel& panel : FPanels) {
+        ConnectPanel(panel);
+        column->addWidget(panel.Choices);
+    }
+    FViewRow = new QHBoxLayout;
+    FViewRow->addWidget(FView, 1);
+    column->addLayout(FViewRow, 1);
+}
+
+TOpenResult TImageFrame::OpenFile(const QString& filePath) {
+    FFilePath = filePath;
+    TViewImage image;
+    TDavadOvIO io(image.Bitmap.get());
+    OpenViewerImage(io, filePath);
+    FParams = std::move(io.Params);
+    image.Annotations = FParams.ImagingAnnot;
+    FEditor->Load(image);
+
+    if (FParams.ImageCount > 1) {
+        FPageView = new TDavadOvMView(filePath, FParams.ImageCount);
+        FViewRow->addWidget(FPageView);
+        // Queued, so that a question is not asked in the middle of a click.
+        connect(FPageView, &TDavadOvMView::ImageSelected, this, &TImageFrame::SelectPage, Qt::QueuedConnection);
+    }
+    const int barHeight = layout()->itemAt(0)->sizeHint().height();
+    const QSize room(ParentWidth - (FPageView ? FPageView->width() : 0), ParentHeight - barHeight);
+    if (FView->ImageSize().width() > room.width() || FView->ImageSize().height() > room.height())
+        ZoomFit();
+    else
+        ZoomActual();
+    FocusFrame();
+    return TOpenResult::Shown;
+}
+
+void TImageFrame::SelectPage(int index) {
+    if (index != FPage && MayLeavePage()) {
+        try {
+            FEditor->Load(FPageView->LoadPage(index));
+            FPage = index;
+            ClosePanels();
+        } catch (const std::exception& error) {
+            TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GlobalProgramName);
+        }
+    }
+    FPageView->SetSelectedImage(FPage);
+}
+
+bool TImageFrame::MayLeavePage() {
+    if (!GetShouldAskForSave())
+        return true;
+    const TModalResult answer = TDlgHelper::CreateYesNoCancelDlg(
+        this, GetLocalizedString(11), GetLocalizedString(7) + u'?', TMsgDlgType::Confirmation);
+    return answer == TModalResult::No || (answer == TModalResult::Yes && SaveAs());
+}
+
+void TImageFrame::GetFileInfo(TFileInfoGroup& group) {
+    group = ImageFileInfo(FParams);
+}
+
+std::vector<TFileInfoGroup> TImageFrame::GetFurtherFileInfo() {
+    std::vector<TFileInfoGroup> groups = {GetIPTCFileInfo(FParams)};
+    if (LowerFileExt(FFilePath) == u".dcm" || LowerFileExt(FFilePath) == u".dicom")
+        groups.push_back(GetDicomFileInfo(FParams));
+    std::erase_if(groups, [](const TFileInfoGroup& group) { return group.Title.isEmpty(); });
+    return groups;
+}
+
+void TImageFrame::FocusFrame() {
+    FView->setFocus();
+}
+
+void TImageFrame::ZoomIn() {
+    if (FView->Zoom() < LargestStepZoom)
+        FView->ZoomIn();
+}
+
+void TImageFrame::ZoomOut() {
+    FView->ZoomOut();
+}
+
+void TImageFrame::ZoomFit() {
+    FView->Fit();
+}
+
+void TImageFrame::ZoomActual() {
+    FView->SetZoom(100);
+}
+
+void TImageFrame::Print() {
+    const TViewImage image = FView->Image();
+    TImagePrintDialog(this, *image.Bitmap, {FParams.DpiX, FParams.DpiY}).exec();
+}
+
+bool TImageFrame::SaveAs() {
+    const TViewImage image = FView->Image();
+    TDavadOvIO io(image.Bitmap.get());
+    io.Params = FParams;
+    io.Params.ImagingAnnot = image.Annotations;
+    if (image.IsTurned)
+        io.Params.SetOrientation(1);
+    if (FEditor->IsEdited() || FPage != 0)
+        DescribeEditedImage(io);
+    TSaveDavadOvDialog dialog(this, QFileInfo(FFilePath).absolutePath(), *image.Bitmap, io.Params);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString path = dialog.selectedFiles().value(0);
+    if (!SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); }))
+        return false;
+    FEditor->MarkSaved();
+    return true;
+}
+
+bool TImageFrame::GetShouldAskForSave() const {
+    return FEditor->HasUnsavedChanges();
+}
+
+bool TImageFrame::HandlesEdit(TEditCommand command) const {
+    return command == TEditCommand::Copy || command == TEditCommand::SelectAll || command == TEditCommand::Undo;
+}
+
+bool TImageFrame::CanEdit(TEditCommand command) const {
+    return command == TEditCommand::SelectAll ||
+           (command == TEditCommand::Copy ? FView->Selected() : FEditor->CanUndo());
+}
+
+void TImageFrame::ExecuteEdit(TEditCommand command) {
+    if (command == TEditCommand::Copy)
+        FView->CopySelection();
+    else if (command == TEditCommand::SelectAll)
+        FView->SelectAll();
+    else
+        Undo();
+}
+
+void TImageFrame::ShowSelectionMenu(QPoint point) {
+    QMenu menu(this);
+    menu.addAction(GetLocalizedString(27), FView, &TDavadOvView::CopySelection)->setEnabled(FView->Selected());
+    menu.addAction(GetLocalizedString(29), FView, &TDavadOvView::SelectAll);
+    menu.addAction(GetLocalizedString(338), FView, &TDavadOvView::DeSelect)->setEnabled(FView->Selected());
+    menu.exec(FView->viewport()->mapToGlobal(point));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "frames/ImageCommands.h"
+#include "frames/UContentFrame.h"
+#include "image/core/IOParams.h"
+#include "services/EditTarget.h"
+
+class QHBoxLayout;
+class QToolButton;
+class TChoicePanel;
+class TDavadOvMView;
+class TDavadOvView;
+class TImageEditor;
+enum class TEditKind;
+
+/// Shows and edits a picture, or one page at a time of a file that has several.
+class TImageFrame : public TContentFrame, public IImageCommands, public IEditTarget {
+    Q_OBJECT
+
+public:
+    using TContentFrame::TContentFrame;
+
+    void SetupFrame() override;
+    TOpenResult OpenFile(const QString& filePath) override;
+    void GetFileInfo(TFileInfoGroup& group) override;
+    std::vector<TFileInfoGroup> GetFurtherFileInfo() override;
+    void FocusFrame() override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ZoomFit() override;
+    void ZoomActual() override;
+    void Rotate() override;
+    void Print() override;
+    void Redo() override;
+    bool SaveAs() override;
+    bool GetShouldAskForSave() const override;
+    void Undo();
+
+    bool CanCrop() const override;
+    void ExecuteImageCommand(TImageCommand command) override;
+
+    bool HandlesEdit(TEditCommand command) const override;
+    bool CanEdit(TEditCommand command) const override;
+    void ExecuteEdit(TEditCommand command) override;
+
+private:
+    /// A strip of choices with the button that shows it.
+    struct TPanel {
+        TChoicePanel* Choices = nullptr;
+        QToolButton* Button = nullptr;
+    };
+
+    TChoicePanel* CreateQuickEffectsPanel();
+    TChoicePanel* CreateBorderPanel();
+    void ConnectPanel(const TPanel& panel);
+    void ClosePanels(const QToolButton* except = nullptr);
+    void ShowSelectionMenu(QPoint point);
+    void SelectPage(int index);
+    bool MayLeavePage();
+    void Crop();
+    void AddShadow();
+    void RunAdjustmentDialog(TImageCommand command);
+    bool Edit(const std::function<void(TIEBitmap&)>& operation, TEditKind kind);
+
+    QString FFilePath;
+    TIOParamsVals FParams;
+    int FPage = 0;
+    TDavadOvView* FView = nullptr;
+    TImageEditor* FEditor = nullptr;
+    TDavadOvMView* FPageView = nullptr;
+    QHBoxLayout* FViewRow = nullptr;
+    std::array<TPanel, 2> FPanels;
+};

@@ -1,0 +1,230 @@
+#include "controls/image/PageStrip.h"
+#include "frames/image/ChoicePanel.h"
+#include "frames/image/UImageFrame.h"
+#include "frames/image/dialogs/PrintPreviewDialog.h"
+#include "image/core/render/QtImages.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/Fixtures.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ImageFrame : testing::Test {
+    /// Makes a file with ImageMagick.
+    QString Make(const QString& name, const QString& arguments = "-size 130x70 gradient:red-blue -depth 8") {
+        RunProgram("convert", arguments.split(u' ') << Folder.Path(name));
+        return Folder.Path(name);
+    }
+
+    void Open(const QString& path) {
+        Frame.SetupFrame();
+        Frame.resize(Frame.ParentWidth = 600, Frame.ParentHeight = 400);
+        ASSERT_EQ(Frame.OpenFile(path), TOpenResult::Shown);
+        Frame.show();
+    }
+
+    TDavadOvView& View() { return *Frame.findChild<TDavadOvView*>(); }
+    QImage Pixels() { return CopyToTBitmap(*View().Image().Bitmap).convertToFormat(QImage::Format_RGB32); }
+    void Click(const char* button) { Frame.findChild<QToolButton*>(button)->click(); }
+
+    void Drag(QPointF from, QPointF to) {
+        QTest::mousePress(View().viewport(), Qt::LeftButton, {}, View().ToViewport(from).toPoint());
+        QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, View().ToViewport(to).toPoint());
+    }
+
+    QString SaveAs(const QString& name) {
+        Dialogs.ExpectFileDialog(Folder.Path(name));
+        EXPECT_TRUE(Frame.SaveAs()) << name;
+        return Folder.Path(name);
+    }
+
+    /// A file as ImageMagick reads it.
+    static QImage Read(const QString& path) {
+        return QImage::fromData(RunProgram("convert", {path, "-flatten", "-depth", "8", "ppm:-"}))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    /// Opens a dialog command, sets its first number, and confirms.
+    void Adjust(TImageCommand command, std::optional<int> value) {
+        Dialogs.Expect([value](QDialog& dialog) {
+            for (QSpinBox* number : dialog.findChildren<QSpinBox*>())
+                if (value && number->isVisible())
+                    return number->setValue(*value), dialog.accept();
+            dialog.accept();
+        });
+        Frame.ExecuteImageCommand(command);
+    }
+
+    TScratchFolder Folder;
+    TImageFrame Frame;
+    TDialogDriver Dialogs;
+};
+
+int LargestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 255;
+    int largest = 0;
+    for (qsizetype i = 0; i < a.sizeInBytes(); ++i)
+        largest = std::max(largest, std::abs(a.bits()[i] - b.bits()[i]));
+    return largest;
+}
+
+} // namespace
+
+TEST_F(ImageFrame, EditsUndoToTheSamePixelsRedoAndSave) {
+    Open(Make("a.png"));
+    const QImage original = Pixels();
+    Adjust(TImageCommand::GammaCorrection, std::nullopt);
+    EXPECT_FALSE(Frame.GetShouldAskForSave()) << "Nothing was changed.";
+
+    Adjust(TImageCommand::BrightnessContrast, 20);
+    Click("select-rectangle");
+    Drag({10, 10}, {70, 50});
+    Frame.ExecuteEdit(TEditCommand::Copy);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(60, 40));
+    Frame.ExecuteImageCommand(TImageCommand::Crop);
+    Frame.Rotate();
+    Adjust(TImageCommand::ImageSize, 20);
+    const QImage edited = Pixels();
+    EXPECT_EQ(edited.size(), QSize(20, 30));
+
+    while (Frame.CanEdit(TEditCommand::Undo))
+        Frame.ExecuteEdit(TEditCommand::Undo);
+    EXPECT_EQ(Pixels(), original);
+    EXPECT_FALSE(Frame.GetShouldAskForSave());
+    for (int step = 0; step < 4; ++step)
+        Frame.Redo();
+    EXPECT_TRUE(Frame.GetShouldAskForSave());
+    EXPECT_EQ(Read(SaveAs("out.png")), edited);
+}
+
+TEST_F(ImageFrame, EditsBeyondTheHistoryStillCountAsChanges) {
+    Open(Make("a.png"));
+    for (int step = 0; step < 30; ++step)
+        Frame.Rotate();
+    int undone = 0;
+    for (; Frame.CanEdit(TEditCommand::Undo); ++undone)
+        Frame.Undo();
+    EXPECT_EQ(undone, 25);
+    EXPECT_EQ(Pixels().size(), QSize(70, 130));
+    EXPECT_TRUE(Frame.GetShouldAskForSave());
+}
+
+TEST_F(ImageFrame, APreviewIsOneStepOrNone) {
+    Open(Make("a.png"));
+    const QImage original = Pixels();
+    const auto panels = Frame.findChildren<TChoicePanel*>();
+    const auto choose = [&](int panel, int row) { panels[panel]->findChild<QListWidget*>()->setCurrentRow(row); };
+    Click("image-effect");
+    choose(0, 1);
+    choose(0, 7);
+    const QImage flared = Pixels();
+    Click("image-border");
+    EXPECT_FALSE(panels[0]->isVisible());
+    choose(1, 1);
+    panels[1]->findChild<QCheckBox*>()->click();
+    EXPECT_EQ(Pixels().pixelColor(0, 0), QColor(Qt::black));
+    emit panels[1]->Cancelled();
+    EXPECT_EQ(Pixels(), flared);
+    Frame.Undo();
+    EXPECT_EQ(Pixels(), original);
+    EXPECT_FALSE(Frame.CanEdit(TEditCommand::Undo));
+}
+
+TEST_F(ImageFrame, EveryListedFormatIsWritten) {
+    Open(Make("gray.jpg", "-size 131x67 gradient: -depth 8"));
+    Click("image-effect");
+    Frame.findChild<TChoicePanel*>()->findChild<QListWidget*>()->setCurrentRow(1);
+    for (const QString extension : {"jpg", "png", "gif", "tif", "bmp", "tga", "jp2", "j2k", "xcf", "psd", "webp"})
+        EXPECT_LE(LargestDifference(Read(SaveAs("out." + extension)), Pixels()), 12) << extension;
+    EXPECT_TRUE(RunProgram("pdfimages", {"-list", SaveAs("out.pdf")}).simplified().contains("131 67 rgb"));
+    RunProgram("dcm2pnm", {SaveAs("out.dcm"), Folder.Path("dcm.ppm")});
+    EXPECT_EQ(Read(Folder.Path("dcm.ppm")), Pixels());
+    RunProgram("vips", {"copy", SaveAs("out.svg"), Folder.Path("svg.png")});
+    EXPECT_EQ(Read(Folder.Path("svg.png")), Pixels());
+
+    Dialogs.ExpectFileDialog(Folder.Path("out.xyz")).ExpectMessage();
+    EXPECT_FALSE(Frame.SaveAs());
+}
+
+TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
+    const QString path = Make("photo.jpg");
+    RunProgram("exiftool", {"-Make=Acme", "-ExposureTime=1/60", "-Orientation#=6", "-IPTC:Keywords=sky",
+                            "-ThumbnailImage<=" + Make("small.jpg", "-size 32x16 xc:green"), path});
+    Open(path);
+    TFileInfoGroup group;
+    Frame.GetFileInfo(group);
+    QStringList lines;
+    for (const TFileInfoItem& item : group.FiiList)
+        lines << item.TheLabel + item.Description;
+    EXPECT_TRUE(lines.contains("Make:Acme") && lines.contains("ExposureTime:1/60 sec")) << lines.join(u'|');
+    EXPECT_TRUE(lines.filter("Flash:").isEmpty());
+    EXPECT_EQ(Frame.GetFurtherFileInfo().at(0).FiiList.at(0).Description, "sky");
+
+    Frame.Rotate();
+    const QString saved = SaveAs("out.jpg");
+    EXPECT_EQ(RunProgram("exiftool", {"-s3", "-Make", "-Keywords", "-Orientation#", saved}), "Acme\nsky\n1\n");
+    const QImage thumbnail = Read(Folder.Write("new.jpg", RunProgram("exiftool", {"-b", "-ThumbnailImage", saved})));
+    EXPECT_LE(LargestDifference(thumbnail, Pixels().scaled(thumbnail.size())), 24);
+}
+
+TEST_F(ImageFrame, LeavingAnEditedPageAsksFirst) {
+    Open(Make("pages.tif", "-size 20x10 xc:red -size 30x10 xc:blue"));
+    auto* pages = Frame.findChild<TDavadOvMView*>();
+    Frame.Rotate();
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        EXPECT_EQ(Pixels().size(), QSize(10, 20));
+        Dialogs.ExpectMessage(answer);
+        pages->setCurrentIndex(pages->model()->index(1, 0));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Pixels().size(), QSize(30, 10));
+    EXPECT_FALSE(Frame.CanEdit(TEditCommand::Undo));
+}
+
+TEST_F(ImageFrame, ZoomsAtThePointerAndBeyondItsBar) {
+    Open(Make("large.png", "-size 1200x900 xc:gray"));
+    EXPECT_TRUE(View().FitMode());
+    auto* box = Frame.findChild<QComboBox*>();
+    box->setEditText("800");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(View().Zoom(), 800);
+
+    const QPointF pointer = View().ToViewport({610, 455});
+    QWheelEvent wheel(pointer, {}, {}, {0, -120}, {}, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View().viewport(), &wheel);
+    EXPECT_EQ(box->currentText(), "640");
+    EXPECT_LE((View().ToViewport({610, 455}) - pointer).manhattanLength(), 1);
+}
+
+TEST_F(ImageFrame, RefusesACropWithoutSelectionAndAnOddRadius) {
+    Open(Make("a.png"));
+    Dialogs.ExpectMessage();
+    Frame.ExecuteImageCommand(TImageCommand::Crop);
+    Dialogs.Expect([](QDialog& dialog) {
+        auto* radius = dialog.findChild<QLineEdit*>();
+        radius->setText("101");
+        EXPECT_EQ(radius->text(), "1");
+        dialog.reject();
+    });
+    Dialogs.ExpectMessage();
+    Frame.ExecuteImageCommand(TImageCommand::Shadow);
+    EXPECT_FALSE(Frame.GetShouldAskForSave());
+}
+
+TEST_F(ImageFrame, PrintsThePictureOnOnePage) {
+    Open(Make("a.png"));
+    QPrinter printer;
+    printer.setOutputFileName(Folder.Path("print.pdf"));
+    EXPECT_TRUE(TImagePrintDialog(&Frame, *View().Image().Bitmap, {72, 72}).PrintOn(printer));
+    EXPECT_TRUE(RunProgram("pdfimages", {"-list", printer.outputFileName()}).simplified().contains("1 0 image 130 70"));
+}
