@@ -5,6 +5,11 @@ namespace {
 QString MaskText(const TXc12NumberFormats& formats, int id, const TXLSLocale& locale) {
     if (formats.Assigned(id))
         return formats.Value(id);
+    // ECMA-376 part 1, 18.8.30: files never spell out the East Asian times and dates.
+    if (id >= 32 && id <= 35)
+        return locale.LongTimeFormat;
+    if ((id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return locale.ShortDateFormat;
     switch (id) {
     case TXc12NumberFormats::ShortDate:
         return locale.ShortDateFormat;

@@ -87,7 +87,7 @@ private:
 
     bool ParseDateLetters() {
         constexpr std::pair<char16_t, TMaskEntity> letters[] = {
-            {u'y', Year}, {u'm', Month}, {u'd', Day}, {u'h', Hour}, {u's', Second}};
+            {u'y', Year}, {u'm', Month}, {u'd', Day}, {u'h', Hour}, {u's', Second}, {u'g', Era}, {u'e', Era}};
         for (const auto& [letter, entity] : letters) {
             if (FText.front().toLower() == letter) {
                 AddRun(entity);
@@ -171,6 +171,9 @@ private:
     void SettleDate() {
         TMaskData* previous = nullptr;
         for (TMaskData& item : FSection.Items) {
+            // Eras are not kept apart: their name is left out, and their year is the common one.
+            if (item.Entity == Era)
+                item = item.Text.front().toLower() == u'e' ? TMaskData{Year, "yyyy"} : TMaskData();
             if (item.Entity == Slash)
                 item.Text = FLocale.DateSeparator;
             if (item.Entity >= Digit && item.Entity <= Denominator)

@@ -16,6 +16,7 @@ enum class TMaskEntity : uint8_t {
     Exponent,
     Slash,
     Denominator,
+    Era,
     Year,
     Month,
     Day,
