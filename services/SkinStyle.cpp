@@ -1,5 +1,7 @@
 #include "services/SkinStyle.h"
 
+#include "services/Skin.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -24,6 +26,15 @@ void DrawFlatButton(const QStyleOption& option, QPainter& painter) {
                     option.state & QStyle::State_Sunken ? 0.2F : 0.1F);
 }
 
+// Fusion's own outlines are darker than the window, and so vanish in the dark skin.
+void DrawOutline(const QStyleOption& option, QPainter& painter) {
+    painter.save();
+    painter.setPen(option.palette.color(IsDarkSkin() ? QPalette::Light : QPalette::Mid));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 } // namespace
 
 TSkinStyle::TSkinStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
@@ -32,6 +43,12 @@ void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
                                const QWidget* widget) const {
     if (element == PE_PanelButtonTool && option->state & State_AutoRaise)
         return DrawFlatButton(*option, *painter);
+    if (element == PE_FrameMenu || element == PE_PanelMenu) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return DrawOutline(*option, *painter);
+    }
+    if (element == PE_FrameLineEdit && !(option->state & State_HasFocus))
+        return DrawOutline(*option, *painter);
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)
         return QProxyStyle::drawPrimitive(element, option, painter, widget);
     // Fusion outlines these in a darker window colour, which a dark list swallows.

@@ -9,6 +9,7 @@
 #include "image/processing/Borders.h"
 #include "image/processing/Colors.h"
 #include "image/processing/QuickEffects.h"
+#include "image/processing/RedEye.h"
 #include "services/DlgHelper.h"
 #include "services/LocalizedTexts.h"
 

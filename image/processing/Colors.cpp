@@ -125,17 +125,3 @@ void HistEqualize(TIEBitmap& bitmap, int amount) {
                    return level + (std::max(even, 0.0) - level) * amount / 100;
                }));
 }
-
-// A flash-lit pupil has far more red than skin or lips have. The change fades in, so that no rim is left.
-void RemoveRedEyes(TIEBitmap& bitmap) {
-    constexpr double SkinRatio = 1.7;
-    constexpr double PupilRatio = 2.2;
-    constexpr int DarkestRed = 50;
-    ChangePixels(bitmap, [](TRGB c) {
-        const double others = (c.g + c.b) / 2.0;
-        const double ratio = c.r / (std::max(c.g, c.b) + 1.0);
-        const double share =
-            c.r < DarkestRed ? 0 : std::clamp((ratio - SkinRatio) / (PupilRatio - SkinRatio), 0.0, 1.0);
-        return PackRGB(LimitByte(Round(c.r + (others - c.r) * share)), c.g, c.b);
-    });
-}

@@ -28,5 +28,3 @@ void StretchLevels(TIEBitmap& bitmap, int low, int high);
 
 /// Moves the levels by `amount` per cent toward those that make all equally frequent. Transparent pixels do not count.
 void HistEqualize(TIEBitmap& bitmap, int amount);
-
-void RemoveRedEyes(TIEBitmap& bitmap);

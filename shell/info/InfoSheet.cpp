@@ -29,6 +29,13 @@ bool IsSubheading(const TFileInfoItem& item) {
     return item.TheLabel == u"EXIF Metadata:" || item.TheLabel == GetLocalizedLabel(103);
 }
 
+// Lets a label such as "DateTimeOriginal:" break between its words.
+QString WithBreaks(QString label) {
+    static const QRegularExpression newWord(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    constexpr QChar ZeroWidthSpace(0x200B);
+    return label.replace(newWord, ZeroWidthSpace);
+}
+
 // The last line that is allowed ends in an ellipsis when more would follow.
 QStringList Wrap(const QString& text, const QFont& font, int width) {
     const QFontMetrics metrics(font);
@@ -82,9 +89,9 @@ QFont TInfoSheet::FontOf(TStyle style) const {
 
 int TInfoSheet::AddBlock(const QString& text, TStyle style, int left, int right, int top) {
     // A time of day is not parted from its AM or PM.
-    static const QRegularExpression afterTime(QStringLiteral(R"((?<=\d:\d\d) (?=\S+$))"));
+    static const QRegularExpression afterTime(QStringLiteral(R"((?<=\d:\d\d) (?=\D+$))"));
     const QString plain = text.left(LongestText).remove(QChar(0)).simplified().replace(afterTime, QChar(QChar::Nbsp));
-    const QStringList lines = Wrap(plain, FontOf(style), right - left);
+    const QStringList lines = Wrap(style == TStyle::Label ? WithBreaks(plain) : plain, FontOf(style), right - left);
     const int height = int(lines.size()) * fontMetrics().height();
     FBlocks.push_back({QRect(left, top, right - left, height), style, lines, plain});
     return top + height;

@@ -3,6 +3,7 @@
 #include "image/processing/Distortions.h"
 #include "image/processing/Filters.h"
 #include "image/processing/QuickEffects.h"
+#include "image/processing/RedEye.h"
 #include "image/processing/Selection.h"
 #include "image/processing/Shadows.h"
 
@@ -46,8 +47,6 @@ TEST(ImageProcessing, ChangesColors) {
         {[](auto& b) { HSVVar(b, 0, -100, 0); }, PackRGB(200, 50, 0), GrayRGB(200)},
         {[](auto& b) { HSLVar(b, 0, -100, 0); }, PackRGB(200, 50, 0), GrayRGB(100)},
         {[](auto& b) { AdjustTemperature(b, 6500); }, PackRGB(10, 120, 250), PackRGB(10, 120, 250)},
-        {RemoveRedEyes, PackRGB(190, 30, 40), PackRGB(35, 30, 40)},
-        {RemoveRedEyes, PackRGB(224, 160, 130), PackRGB(224, 160, 130)},
     };
     for (const auto& c : cases) {
         TIEBitmap bitmap = Filled(1, 1, c.From);
@@ -102,6 +101,20 @@ TEST(ImageProcessing, HiddenColorsStayHidden) {
         for (int x = 0; x < bitmap.Width(); ++x)
             EXPECT_TRUE(bitmap.GetAlpha(x, 0) == 0 || bitmap.GetPixels(x, 0).r == 40) << &operation - operations;
     }
+}
+
+TEST(ImageProcessing, RedEyesGoAndOtherRedsStay) {
+    constexpr TRGB skin = PackRGB(224, 160, 130);
+    constexpr TRGB red = PackRGB(190, 30, 40);
+    TIEBitmap face = Filled(100, 100, skin);
+    face.FillRect(20, 20, 25, 25, TRGBToColor(red));
+    face.FillRect(30, 50, 60, 55, TRGBToColor(red));
+    face.FillRect(0, 70, 30, 99, TRGBToColor(red));
+    RemoveRedEyes(face);
+    EXPECT_EQ(face.GetPixels(22, 22), PackRGB(35, 30, 40));
+    EXPECT_EQ(face.GetPixels(40, 52), red) << "The lips";
+    EXPECT_EQ(face.GetPixels(10, 80), red) << "The shirt";
+    EXPECT_EQ(face.GetPixels(19, 22), skin);
 }
 
 TEST(ImageProcessing, ASelectionLimitsAndCrops) {
