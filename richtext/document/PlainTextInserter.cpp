@@ -8,9 +8,8 @@ namespace {
 /// A paragraph is laid out as a whole, so a longer line is held in several.
 constexpr qsizetype MaxParagraphLength = 8192;
 
-/// A paragraph costs far more than a line, so in a text with more lines than this a number of them share one.
-constexpr qsizetype ManyLines = 20'000;
-constexpr int LinesPerSharedParagraph = 40;
+/// A paragraph costs far more than a line, so in a text with more lines than this a few of them share one.
+constexpr qsizetype MaxParagraphs = 40'000;
 
 /// Qt's layout counts in 26 bits.
 constexpr qsizetype MaxLines = 1'000'000;
@@ -63,7 +62,7 @@ void InsertPlainText(QTextCursor& cursor, QString text, const QTextCharFormat& f
     joined.setProperty(TextProperty::JoinsPrevious, true);
     cursor.beginEditBlock();
     for (QStringView rest = text;;) {
-        const qsizetype length = LengthOfLines(rest, lineEnds > ManyLines ? LinesPerSharedParagraph : 1);
+        const qsizetype length = LengthOfLines(rest, int(lineEnds / MaxParagraphs) + 1);
         cursor.insertText(rest.first(length).toString().replace(u'\n', LineBreak), format);
         if (length == rest.size())
             break;
