@@ -8,7 +8,7 @@
 
 namespace {
 
-QImage Decode(const TPicture& picture, QSize drawingSize) {
+QImage Decode(const TStoryPicture& picture, QSize drawingSize) {
     const TBytes data = AsBytes(picture.Data());
     TIEBitmap bitmap;
     TIOParamsVals params;
@@ -30,5 +30,5 @@ QImage Decode(const TPicture& picture, QSize drawingSize) {
 } // namespace
 
 void UseImageReadersForDocuments() {
-    TPicture::FurtherDecoder = Decode;
+    TStoryPicture::FurtherDecoder = Decode;
 }

@@ -28,7 +28,7 @@ TStory PictureStory(const QImage& image) {
     QBuffer png;
     image.save(&png, "png");
     TParagraph paragraph;
-    paragraph.AddPicture(std::make_shared<TPicture>(png.data()), {}, {});
+    paragraph.AddPicture(std::make_shared<TStoryPicture>(png.data()), {}, {});
     return {paragraph};
 }
 
@@ -271,7 +271,7 @@ bool TTextEditor::IsInList(TNumberFormat format) const {
 void TTextEditor::ToggleList(TNumberFormat format) {
     if (IsInList(format))
         return ChangeParagraphs(LeaveList);
-    ChangeParagraphs([list = TList::Uniform(format)](TParaStyle& style) {
+    ChangeParagraphs([list = TStoryList::Uniform(format)](TParaStyle& style) {
         style.List = list;
         style.LeftIndent = (style.ListLevel + 1) * ListIndent;
         style.FirstIndent = -ListHang;

@@ -117,7 +117,7 @@ void TDocFormatting::ReadOverride(TByteReader& in, TDocList& list) const {
     const uint32_t flags = in.U32();
     const int index = std::min<int>(flags & 0xF, ListLevelCount - 1);
     if (flags & (HasStart | HasLevel))
-        list.List = std::make_shared<TList>(*list.List);
+        list.List = std::make_shared<TStoryList>(*list.List);
     if (flags & HasLevel)
         ReadLevel(in, list, index);
     else if (flags & HasStart)
@@ -133,7 +133,7 @@ void TDocFormatting::ReadLists() {
     TByteReader levels(FFile.TableAndRest(TWordTable::Lists));
     for (TByteReader heads = levels.Sub(levels.U16() * DefinitionSize); !heads.AtEnd();) {
         TByteReader head = heads.Sub(DefinitionSize);
-        TDocList& list = definitions[head.U32()] = {std::make_shared<TList>()};
+        TDocList& list = definitions[head.U32()] = {std::make_shared<TStoryList>()};
         const bool hasOneLevel = head.At(26).U8() & 1;
         for (int index = 0; index < (hasOneLevel ? 1 : ListLevelCount); ++index)
             ReadLevel(levels, list, index);
@@ -143,7 +143,7 @@ void TDocFormatting::ReadLists() {
         TByteReader head = heads.Sub(InstanceSize);
         TDocList& list = FLists.emplace_back(definitions[head.U32()]);
         if (!list.List)
-            list.List = std::make_shared<TList>();
+            list.List = std::make_shared<TStoryList>();
         overrides.Skip(std::min<uint64_t>(4, overrides.Remaining()));
         for (int count = head.At(12).U8(); count > 0; --count)
             ReadOverride(overrides, list);

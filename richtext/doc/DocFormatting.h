@@ -42,7 +42,7 @@ private:
     };
 
     struct TDocList {
-        std::shared_ptr<TList> List;
+        std::shared_ptr<TStoryList> List;
         std::array<TBytes, ListLevelCount> ParagraphSprms;
     };
 

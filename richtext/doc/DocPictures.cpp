@@ -74,31 +74,31 @@ std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
     return options;
 }
 
-std::shared_ptr<const TPicture> Cropped(const std::shared_ptr<const TPicture>& picture,
-                                        std::map<uint16_t, int32_t> options) {
+std::shared_ptr<const TStoryPicture> Cropped(const std::shared_ptr<const TStoryPicture>& picture,
+                                             std::map<uint16_t, int32_t> options) {
     constexpr double Whole = 65536;
     const QMarginsF crop =
         QMarginsF(options[CropLeft], options[CropTop], options[CropRight], options[CropBottom]) / Whole;
-    return !picture || crop.isNull() ? picture : std::make_shared<TPicture>(picture->Data(), crop);
+    return !picture || crop.isNull() ? picture : std::make_shared<TStoryPicture>(picture->Data(), crop);
 }
 
-std::shared_ptr<const TPicture> ReadBlip(TRecord blip) {
+std::shared_ptr<const TStoryPicture> ReadBlip(TRecord blip) {
     constexpr int MetafileMeasuresSize = 32;
     blip.Data.Skip(IdSize * (1 + (blip.Instance & 1)));
     if (blip.Type > PictBlip) {
         blip.Data.Skip(1);
         const QByteArray data = ToByteArray(blip.Data.Rest());
-        return blip.Type == DibBlip ? TPicture::FromDib(data) : std::make_shared<TPicture>(data);
+        return blip.Type == DibBlip ? TStoryPicture::FromDib(data) : std::make_shared<TStoryPicture>(data);
     }
     blip.Data.Skip(MetafileMeasuresSize);
     const bool isDeflated = blip.Data.Bytes(2)[0] == 0;
     const TBytes data = blip.Data.Rest();
-    return std::make_shared<TPicture>(isDeflated ? Inflate(data, TDeflateWrapper::Zlib, MaxMetafileSize)
-                                                 : ToByteArray(data));
+    return std::make_shared<TStoryPicture>(isDeflated ? Inflate(data, TDeflateWrapper::Zlib, MaxMetafileSize)
+                                                      : ToByteArray(data));
 }
 
 /// An entry holds its picture, or else says where in the main stream it is.
-std::shared_ptr<const TPicture> ReadStoreEntry(const TRecord& entry, TBytes mainStream) {
+std::shared_ptr<const TStoryPicture> ReadStoreEntry(const TRecord& entry, TBytes mainStream) {
     if (entry.Type >= FirstBlip)
         return ReadBlip(entry);
     TByteReader in = entry.Data.At(StoreEntrySize + entry.Data.At(33).U8());
@@ -111,7 +111,7 @@ QByteArray Record(int version, int instance, int type, const QByteArray& content
     return TByteWriter().U16(version | instance << 4).U16(type).U32(content.size()).Bytes(content).Take();
 }
 
-QByteArray StoreEntryOf(const TPicture& picture, QSize size) {
+QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
     // By TPictureKind.
     constexpr struct {
         uint8_t Type;
@@ -151,7 +151,7 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
     TDocShape shape = {nullptr, {Round(shown.width() * scale.width()), Round(shown.height() * scale.height())}};
     in.Seek(in.At(4).U16());
     if (mode != ShapeMode && mode != LinkedShapeMode) {
-        shape.Picture = std::make_shared<TPicture>(ToByteArray(in.Rest()));
+        shape.Picture = std::make_shared<TStoryPicture>(ToByteArray(in.Rest()));
         return shape;
     }
     if (mode == LinkedShapeMode)
@@ -162,7 +162,7 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
     return shape;
 }
 
-QByteArray WriteInlinePicture(const TPicture& picture, QSize size) {
+QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size) {
     constexpr int PictureFrame = 75;
     constexpr int ContainerVersion = 0xF;
     constexpr uint16_t RefersToPicture = 0x4000;

@@ -8,7 +8,7 @@
 
 /// A picture or a text box of a binary Word document.
 struct TDocShape {
-    std::shared_ptr<const TPicture> Picture;
+    std::shared_ptr<const TStoryPicture> Picture;
     QSize Size;      ///< Empty for the picture's own.
     int TextBox = 0; ///< Counted from 1.
     bool IsBehindText = false;
@@ -18,7 +18,7 @@ struct TDocShape {
 TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset);
 
 /// What the data stream holds for a picture in the text, which must be one for writing.
-QByteArray WriteInlinePicture(const TPicture& picture, QSize size);
+QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size);
 
 /// The shapes that float beside the text ([MS-ODRAW]).
 class TDocDrawings {
@@ -40,7 +40,7 @@ private:
     };
 
     const TDocFile& FFile;
-    std::vector<std::shared_ptr<const TPicture>> FStore;
+    std::vector<std::shared_ptr<const TStoryPicture>> FStore;
     std::map<uint32_t, TAnchor> FAnchors;
     std::map<uint32_t, std::vector<TDocShape>> FShapes;
 };

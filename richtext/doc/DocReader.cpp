@@ -192,7 +192,7 @@ private:
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty())
             story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})},
                               format.TableDepth);
-        for (TBlock& block : std::exchange(story.Boxes, {}))
+        for (TStoryBlock& block : std::exchange(story.Boxes, {}))
             story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell)
             story.Builder.EndCell(format.TableDepth);

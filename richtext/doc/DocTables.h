@@ -22,7 +22,7 @@ QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);
 QByteArray DocumentProperties();
 
-using TListTable = std::vector<std::shared_ptr<const TList>>;
+using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 
 /// The heads of the lists, and their levels, which follow them without being counted as part of the table.
 std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists);

@@ -128,16 +128,16 @@ private:
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
-            [&](const TTable& table) {
-                for (const TRow& row : table.Rows)
+            [&](const TStoryTable& table) {
+                for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
             });
     }
 
-    void WriteRow(const TTable& table, const TRow& row, int depth) {
+    void WriteRow(const TStoryTable& table, const TStoryRow& row, int depth) {
         if (row.Cells.size() > MaxDocCells)
             throw EError("A table has more columns than a Word 97-2003 document can hold.");
-        for (const TCell& cell : row.Cells)
+        for (const TStoryCell& cell : row.Cells)
             WriteStory(cell.Content, depth);
         const QByteArray marks =
             depth == 1 ? Sprm(TSprm::EndsRow, 1) : Sprm(TSprm::EndsInnerCell, 1) + Sprm(TSprm::EndsInnerRow, 1);
@@ -145,7 +145,7 @@ private:
     }
 
     void WriteParagraph(const TParagraph& paragraph, int depth, bool endsCell) {
-        for (const TRun& run : paragraph.Runs)
+        for (const TStoryRun& run : paragraph.Runs)
             WriteRun(run);
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
@@ -179,7 +179,7 @@ private:
         AddText(QString(mark), sprms + Sprm(TSprm::IsSpecial, 1));
     }
 
-    void WriteRun(const TRun& run) {
+    void WriteRun(const TStoryRun& run) {
         // Word's numbers for HYPERLINK, PAGE and NUMPAGES, by TPageField.
         constexpr uint8_t FieldTypes[] = {88, 33, 26};
         constexpr uint8_t HasSeparator = 0x80;
@@ -211,7 +211,7 @@ private:
     TByteWriter FFieldPositions;
     TByteWriter FFieldMarks;
     TCatalog<QString> FFonts;
-    TCatalog<std::shared_ptr<const TList>> FLists;
+    TCatalog<std::shared_ptr<const TStoryList>> FLists;
 };
 
 } // namespace

@@ -18,15 +18,15 @@ TAlignment AlignmentOf(int value) {
 }
 
 /// A border of all zeros leaves a cell to its table; one of all ones says that there is none.
-TBorder ReadBorder(TByteReader& in, bool isOld) {
+TStoryBorder ReadBorder(TByteReader& in, bool isOld) {
     QColor color = isOld ? QColor() : FromColorRef(in.U32());
     const TBytes fields = in.Bytes(4);
     const uint8_t width = fields[0];
     const uint8_t type = fields[1];
     if (type == 0)
         return {};
-    return TBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
-                                isOld ? IndexedColor(fields[2]) : color);
+    return TStoryBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
+                                     isOld ? IndexedColor(fields[2]) : color);
 }
 
 void ChangeTabs(TByteReader in, bool hasTolerances, TParaStyle& style) {
@@ -53,7 +53,7 @@ void DefineCells(TByteReader in, TRowDefinition& row) {
         cell->Cell.ContinuesAbove = flags & CellMergedVertically && !(flags & CellStartsMerge);
         cell->Cell.Alignment = TCellAlignment((flags >> CellAlignmentShift & 3) % 3);
         in.Skip(2);
-        for (TBorder& border : cell->Cell.Borders)
+        for (TStoryBorder& border : cell->Cell.Borders)
             border = ReadBorder(in, true);
     }
 }
@@ -62,7 +62,7 @@ void SetCellBorders(TByteReader in, bool isOld, TRowDefinition& row) {
     const size_t first = in.U8();
     const size_t end = std::min<size_t>(in.U8(), row.Cells.size());
     const uint8_t sides = in.U8();
-    const TBorder border = ReadBorder(in, isOld);
+    const TStoryBorder border = ReadBorder(in, isOld);
     for (size_t cell = first; cell < end; ++cell)
         for (int side = 0; side < SideCount; ++side)
             if (sides >> side & 1)
@@ -79,7 +79,7 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     } else if (sprm == TSprm::Cells) {
         DefineCells(operand, row);
     } else if (sprm == TSprm::TableBorders80 || sprm == TSprm::TableBorders) {
-        for (TBorder& border : row.Borders)
+        for (TStoryBorder& border : row.Borders)
             border = ReadBorder(operand, sprm == TSprm::TableBorders80);
     } else if (sprm == TSprm::CellBorders80 || sprm == TSprm::CellBorders) {
         SetCellBorders(operand, sprm == TSprm::CellBorders80, row);

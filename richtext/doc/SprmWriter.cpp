@@ -36,7 +36,7 @@ QByteArray Shading(const QColor& color) {
     return TByteWriter().U32(AutomaticColor).U32(ToColorRef(color)).U16(0).Take();
 }
 
-QByteArray Border80(const TBorder& border) {
+QByteArray Border80(const TStoryBorder& border) {
     if (border.Width <= 0)
         return QByteArray(4, 0);
     return TByteWriter().U8(border.Eighths()).U8(1).U8(ColorIndex(border.Color)).U8(0).Take();
@@ -52,29 +52,29 @@ QByteArray Tabs(const std::vector<TTabStop>& tabs) {
     return out.Take();
 }
 
-QByteArray Cells(const TTable& table, const TRow& row) {
+QByteArray Cells(const TStoryTable& table, const TStoryRow& row) {
     TByteWriter out;
     int edge = row.Left;
     out.U8(row.Cells.size()).I16(edge);
-    for (const TCell& cell : row.Cells)
+    for (const TStoryCell& cell : row.Cells)
         out.I16(std::min(edge += cell.Width, MaxLength));
-    for (const TCell& cell : row.Cells) {
+    for (const TStoryCell& cell : row.Cells) {
         const int merge = cell.ContinuesAbove                  ? CellMergedVertically
                           : IsContinuedBelow(table, row, cell) ? CellMergedVertically | CellStartsMerge
                                                                : 0;
         out.U16(merge | int(cell.Alignment) << CellAlignmentShift).U16(0);
-        for (const TBorder& border : cell.Borders)
+        for (const TStoryBorder& border : cell.Borders)
             out.Bytes(Border80(border));
     }
     return out.Take();
 }
 
 /// The true colours of the borders that Word 97's sixteen do not have.
-QByteArray BorderColors(const TRow& row) {
+QByteArray BorderColors(const TStoryRow& row) {
     QByteArray sprms;
     for (size_t index = 0; index < row.Cells.size(); ++index) {
         for (int side = 0; side < SideCount; ++side) {
-            const TBorder& border = row.Cells[index].Borders[side];
+            const TStoryBorder& border = row.Cells[index].Borders[side];
             if (border.Width > 0 && IndexedColor(ColorIndex(border.Color)) != border.Color)
                 sprms += Sprm(TSprm::CellBorders, TByteWriter()
                                                       .U8(index)
@@ -131,7 +131,7 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
     return sprms;
 }
 
-QByteArray RowSprms(const TTable& table, const TRow& row) {
+QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
     QByteArray sprms = Sprm(TSprm::RowAlignment80, int(table.Alignment)) + Sprm(TSprm::CellPadding, table.CellPadding) +
                        Sprm(TSprm::RowHeight, row.Height) + Sprm(TSprm::Cells, Cells(table, row));
     for (size_t first = 0; first < row.Cells.size(); first += ShadingsPerSprm) {

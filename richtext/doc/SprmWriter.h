@@ -14,5 +14,5 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber);
 
 /// `listNumber` counts from 1.
 QByteArray ParagraphSprms(const TParaStyle& style, int listNumber);
-QByteArray RowSprms(const TTable& table, const TRow& row);
+QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row);
 QByteArray SectionSprms(const TPageSetup& page);

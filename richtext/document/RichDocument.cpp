@@ -30,10 +30,10 @@ QPaintDevice* LayoutDevice() {
 }
 
 void FillPageFields(TStory& story, int page, int pageCount) {
-    for (TBlock& block : story) {
+    for (TStoryBlock& block : story) {
         if (TParagraph* paragraph = block.Paragraph()) {
             TPageField previous = TPageField::None;
-            for (TRun& run : paragraph->Runs) {
+            for (TStoryRun& run : paragraph->Runs) {
                 const TPageField field = run.Style.Field;
                 if (field != TPageField::None)
                     run.Text = field == previous ? QString()
@@ -42,8 +42,8 @@ void FillPageFields(TStory& story, int page, int pageCount) {
             }
             continue;
         }
-        for (TRow& row : std::get<TTable>(block).Rows)
-            for (TCell& cell : row.Cells)
+        for (TStoryRow& row : std::get<TStoryTable>(block).Rows)
+            for (TStoryCell& cell : row.Cells)
                 FillPageFields(cell.Content, page, pageCount);
     }
 }
@@ -99,7 +99,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
 }
 
 void TRichDocument::AddPicture(const QString& source, const QByteArray& data) {
-    FNamedPictures[source] = std::make_shared<TPicture>(data);
+    FNamedPictures[source] = std::make_shared<TStoryPicture>(data);
 }
 
 TDocumentModel TRichDocument::Model() const {
@@ -114,16 +114,17 @@ QVariant TRichDocument::loadResource(int, const QUrl&) {
     return {};
 }
 
-std::shared_ptr<const TPicture> TRichDocument::PictureOf(const QTextImageFormat& format) const {
+std::shared_ptr<const TStoryPicture> TRichDocument::PictureOf(const QTextImageFormat& format) const {
     if (format.hasProperty(TextProperty::Picture))
-        return format.property(TextProperty::Picture).value<std::shared_ptr<const TPicture>>();
+        return format.property(TextProperty::Picture).value<std::shared_ptr<const TStoryPicture>>();
     const QString source = format.name();
     if (source.startsWith(u"data:") && !FNamedPictures.contains(source))
-        FNamedPictures[source] = std::make_shared<TPicture>(QByteArray::fromBase64(source.section(u',', 1).toLatin1()));
+        FNamedPictures[source] =
+            std::make_shared<TStoryPicture>(QByteArray::fromBase64(source.section(u',', 1).toLatin1()));
     if (const auto supplied = FNamedPictures.value(source))
         return supplied;
     const QByteArray data = resource(ImageResource, QUrl(source)).toByteArray();
-    return data.isEmpty() ? nullptr : FNamedPictures[source] = std::make_shared<TPicture>(data);
+    return data.isEmpty() ? nullptr : FNamedPictures[source] = std::make_shared<TStoryPicture>(data);
 }
 
 QSizeF TRichDocument::PictureSize(const QTextImageFormat& format) const {

@@ -34,7 +34,7 @@ public:
     const TPageSetup& Page() const { return FPage; }
 
     /// Null for a picture that HTML names and nobody supplied.
-    std::shared_ptr<const TPicture> PictureOf(const QTextImageFormat& format) const;
+    std::shared_ptr<const TStoryPicture> PictureOf(const QTextImageFormat& format) const;
 
     /// In pixels.
     QSizeF PictureSize(const QTextImageFormat& format) const;
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
 
     TPageSetup FPage;
-    mutable QHash<QString, std::shared_ptr<const TPicture>> FNamedPictures;
+    mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;
     QMarginsF FBodyMargins;
     std::optional<double> FFlowWidth;

@@ -81,9 +81,9 @@ private:
             TParagraph& before = *story.back().Paragraph();
             before.AddText(QString(PageBreak), before.MarkStyle);
         }
-        TTable extracted = ExtractTable(*table, width);
+        TStoryTable extracted = ExtractTable(*table, width);
         if (table->format().boolProperty(TextProperty::JoinsPrevious) && !story.empty() && story.back().Table())
-            std::ranges::move(extracted.Rows, std::back_inserter(std::get<TTable>(story.back()).Rows));
+            std::ranges::move(extracted.Rows, std::back_inserter(std::get<TStoryTable>(story.back()).Rows));
         else if (!extracted.Rows.empty())
             story.emplace_back(std::move(extracted));
     }
@@ -130,9 +130,9 @@ private:
         TParaStyle style = ToStyle(block.blockFormat());
         double indent = block.blockFormat().indent();
         if (const QTextList* list = block.textList()) {
-            std::shared_ptr<const TList>& known = FLists[list];
+            std::shared_ptr<const TStoryList>& known = FLists[list];
             if (!known)
-                known = TList::Uniform(NumberFormatOf(list->format().style()));
+                known = TStoryList::Uniform(NumberFormatOf(list->format().style()));
             style.List = known;
             style.ListLevel = std::clamp(list->format().indent() - 1, 0, ListLevelCount - 1);
             style.FirstIndent = -HtmlListHang;
@@ -142,14 +142,14 @@ private:
         return style;
     }
 
-    TTable ExtractTable(const QTextTable& source, int width) {
+    TStoryTable ExtractTable(const QTextTable& source, int width) {
         const QTextTableFormat format = source.format();
         const std::vector<int> widths = ColumnWidths(source, width);
-        TTable table;
+        TStoryTable table;
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
         for (int r = 0; r < source.rows(); ++r) {
-            TRow row = {ToTwips(format.leftMargin())};
+            TStoryRow row = {ToTwips(format.leftMargin())};
             bool isWanted = false;
             for (int c = 0, span = 1; c < source.columns(); c += span) {
                 const QTextTableCell cell = source.cellAt(r, c);
@@ -174,11 +174,12 @@ private:
         return table;
     }
 
-    TCell ExtractCell(const QTextTableCell& source, const QTextTableFormat& table, int width, bool continuesAbove) {
-        TCell cell = ToCell(source.format().toTableCellFormat());
+    TStoryCell ExtractCell(const QTextTableCell& source, const QTextTableFormat& table, int width,
+                           bool continuesAbove) {
+        TStoryCell cell = ToCell(source.format().toTableCellFormat());
         cell.Width = width;
         cell.ContinuesAbove = continuesAbove;
-        for (TBorder& border : cell.Borders)
+        for (TStoryBorder& border : cell.Borders)
             if (border.Width == 0 && table.border() > 0)
                 border = {ThinBorder.Width, Qt::gray};
         if (!continuesAbove)
@@ -191,24 +192,24 @@ private:
     int FTo;
     QList<QTextFormat> FFormats = FDocument.allFormats();
     std::map<int, std::optional<TCharStyle>> FCharStyles;
-    std::map<const QTextList*, std::shared_ptr<const TList>> FLists;
+    std::map<const QTextList*, std::shared_ptr<const TStoryList>> FLists;
 };
 
 void AppendText(QString& text, const TStory& story, TListCounter& counter) {
-    for (const TBlock& block : story) {
+    for (const TStoryBlock& block : story) {
         if (&block != &story.front())
             text += u'\n';
         if (const TParagraph* paragraph = block.Paragraph()) {
             if (paragraph->Style.List)
                 text += counter.Next(paragraph->Style.List, paragraph->Style.ListLevel);
-            for (const TRun& run : paragraph->Runs)
+            for (const TStoryRun& run : paragraph->Runs)
                 text += run.Text;
             continue;
         }
-        for (const TRow& row : block.Table()->Rows) {
+        for (const TStoryRow& row : block.Table()->Rows) {
             if (&row != &block.Table()->Rows.front())
                 text += u'\n';
-            for (const TCell& cell : row.Cells) {
+            for (const TStoryCell& cell : row.Cells) {
                 if (&cell != &row.Cells.front())
                     text += u'\t';
                 AppendText(text, cell.Content, counter);

@@ -21,7 +21,7 @@ constexpr size_t RowsPerPiece = 100;
 constexpr double LineHeightFactor = 1.2;
 constexpr double CharacterWidthFactor = 0.5;
 
-bool IsEmptyParagraph(const TBlock& block) {
+bool IsEmptyParagraph(const TStoryBlock& block) {
     return block.Paragraph() && block.Paragraph()->Runs.empty();
 }
 
@@ -30,15 +30,15 @@ int LineHeight(const TCharStyle& style) {
 }
 
 /// Qt's rows have no least height, so they are padded by what their text is not expected to fill.
-int EstimateHeight(const TCell& cell) {
+int EstimateHeight(const TStoryCell& cell) {
     double height = 0;
-    for (const TBlock& block : cell.Content) {
+    for (const TStoryBlock& block : cell.Content) {
         const TParagraph* paragraph = block.Paragraph();
         if (!paragraph)
             return MaxLength;
         int line = LineHeight(paragraph->Runs.empty() ? paragraph->MarkStyle : paragraph->Runs.front().Style);
         double width = 0;
-        for (const TRun& run : paragraph->Runs) {
+        for (const TStoryRun& run : paragraph->Runs) {
             width += run.Text.size() * LineHeight(run.Style) * CharacterWidthFactor / LineHeightFactor;
             line = std::max(line, run.PictureSize.height());
         }
@@ -48,11 +48,11 @@ int EstimateHeight(const TCell& cell) {
     return int(std::clamp<double>(height, 0, MaxLength));
 }
 
-int SpareHeight(const TRow& row) {
+int SpareHeight(const TStoryRow& row) {
     constexpr int MaxRowHeight = 5 * TwipsPerInch;
     int spare = std::clamp(row.Height, 0, MaxRowHeight);
     const int height = spare;
-    for (const TCell& cell : row.Cells)
+    for (const TStoryCell& cell : row.Cells)
         if (spare > 0)
             spare = std::min(spare, height - EstimateHeight(cell));
     return std::max(spare, 0);
@@ -71,7 +71,7 @@ TParaStyle ShownStyle(const TStory& story, size_t index) {
     if (closesUpTo(index + 1))
         style.SpaceAfter = 0;
     // Qt would stretch or cut a picture's line like one of text.
-    if (std::ranges::any_of(paragraph.Runs, [](const TRun& run) { return bool(run.Picture); })) {
+    if (std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return bool(run.Picture); })) {
         style.LineRule = TLineRule::Multiple;
         style.LineSpacing = SingleLineSpacing;
     }
@@ -92,7 +92,7 @@ TGridCell FillerCell(int span) {
     return {format};
 }
 
-TGridCell GridCell(const TCell& cell, const TTableGrid::TPlace& place, int padding, int spareHeight) {
+TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, int padding, int spareHeight) {
     QTextTableCellFormat format = ToFormat(cell, std::clamp(padding, 0, std::max(cell.Width, 0) / 4));
     format.setTableCellColumnSpan(place.ColumnSpan);
     format.setTableCellRowSpan(place.RowSpan);
@@ -105,10 +105,10 @@ TGridCell GridCell(const TCell& cell, const TTableGrid::TPlace& place, int paddi
     return {format, &cell.Content};
 }
 
-std::vector<TGridCell> GridCells(const TTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow) {
+std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow) {
     std::vector<TGridCell> cells;
     for (size_t r = firstRow; r < endRow; ++r) {
-        const TRow& row = table.Rows[r];
+        const TStoryRow& row = table.Rows[r];
         const int spareHeight = SpareHeight(row);
         int column = 0;
         for (size_t c = 0; c < row.Cells.size(); ++c) {
@@ -127,7 +127,7 @@ std::vector<TGridCell> GridCells(const TTable& table, const TTableGrid& grid, si
     return cells;
 }
 
-QTextTableFormat TableFormat(const TTable& table, const TTableGrid& grid) {
+QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
     QTextTableFormat format;
     format.setBorder(0);
     format.setBorderCollapse(true);
@@ -187,7 +187,7 @@ private:
             FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
         style.List = nullptr;
         style.StartsSection = false;
-        for (const TRun& run : paragraph.Runs) {
+        for (const TStoryRun& run : paragraph.Runs) {
             const bool skipsBreak =
                 startsWithBreak && &run == &paragraph.Runs.front() && run.Text.startsWith(PageBreak);
             const QStringList parts = run.Text.mid(skipsBreak ? 1 : 0).split(PageBreak);
@@ -200,7 +200,7 @@ private:
         }
     }
 
-    void InsertRun(const TRun& run, const QString& text, const QColor& paragraphBackground) {
+    void InsertRun(const TStoryRun& run, const QString& text, const QColor& paragraphBackground) {
         QTextCharFormat format = ToFormat(run.Style);
         if (!run.Picture) {
             constexpr int DarkestForBlackText = 64;
@@ -221,7 +221,7 @@ private:
         FCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
-    void InsertTable(const TTable& table, bool emptyParagraphFollows) {
+    void InsertTable(const TStoryTable& table, bool emptyParagraphFollows) {
         const TTableGrid grid(table);
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
@@ -260,9 +260,9 @@ private:
         FIsInFreshBlock = true;
     }
 
-    void InsertCellsAsText(const TTable& table) {
-        for (const TRow& row : table.Rows)
-            for (const TCell& cell : row.Cells)
+    void InsertCellsAsText(const TStoryTable& table) {
+        for (const TStoryRow& row : table.Rows)
+            for (const TStoryCell& cell : row.Cells)
                 Insert(cell.Content);
     }
 

@@ -32,7 +32,7 @@ constexpr struct {
      QTextFormat::TableCellRightBorderBrush}};
 
 /// The enumerator whose counterpart in `table` is `value`; the first when there is none.
-template <class TEnum, class TTable, class TValue> TEnum Lookup(const TTable& table, TValue value) {
+template <class TEnum, class TValues, class TValue> TEnum Lookup(const TValues& table, TValue value) {
     const auto found = std::ranges::find(table, value);
     return TEnum(found == std::end(table) ? 0 : found - std::begin(table));
 }
@@ -219,12 +219,12 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.HeadingLevel = format.headingLevel();
     style.Background = ColorOf(format.background());
     style.Tabs = format.property(TextProperty::Tabs).value<std::vector<TTabStop>>();
-    style.List = format.property(TextProperty::List).value<std::shared_ptr<const TList>>();
+    style.List = format.property(TextProperty::List).value<std::shared_ptr<const TStoryList>>();
     style.ListLevel = format.intProperty(TextProperty::ListLevel);
     return style;
 }
 
-QTextTableCellFormat ToFormat(const TCell& cell, int padding) {
+QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding) {
     QTextTableCellFormat format;
     format.setLeftPadding(ToPixels(padding));
     format.setRightPadding(ToPixels(padding));
@@ -233,7 +233,7 @@ QTextTableCellFormat ToFormat(const TCell& cell, int padding) {
     if (cell.Background.isValid())
         format.setBackground(cell.Background);
     for (int side = 0; side < SideCount; ++side) {
-        const TBorder& border = cell.Borders[side];
+        const TStoryBorder& border = cell.Borders[side];
         if (border.Width <= 0)
             continue;
         format.setProperty(BorderProperties[side].Width, ToPixels(std::min(border.Width, MaxBorderWidth)));
@@ -244,8 +244,8 @@ QTextTableCellFormat ToFormat(const TCell& cell, int padding) {
     return format;
 }
 
-TCell ToCell(const QTextTableCellFormat& format) {
-    TCell cell;
+TStoryCell ToCell(const QTextTableCellFormat& format) {
+    TStoryCell cell;
     cell.Alignment = Lookup<TCellAlignment>(CellAlignments, format.verticalAlignment());
     cell.Background = ColorOf(format.background());
     for (int side = 0; side < SideCount; ++side)

@@ -29,14 +29,14 @@ int ToTwips(double pixels);
 
 QTextCharFormat ToFormat(const TCharStyle& style);
 QTextBlockFormat ToFormat(const TParaStyle& style);
-QTextTableCellFormat ToFormat(const TCell& cell, int padding);
+QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding);
 
 /// `base` is the document's default font.
 TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base);
 TParaStyle ToStyle(const QTextBlockFormat& format);
 
 /// The look of a cell, without its width and content.
-TCell ToCell(const QTextTableCellFormat& format);
+TStoryCell ToCell(const QTextTableCellFormat& format);
 
 /// The format of the label of a list paragraph whose mark has the style `mark`.
 QTextCharFormat LabelFormat(TCharStyle mark);

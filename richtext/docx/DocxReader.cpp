@@ -96,7 +96,7 @@ private:
         if (name == "p") {
             ReadParagraph(item, context, story);
         } else if (name == "tbl") {
-            TTable table = ReadDocxTable(
+            TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
                     return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
                 });
@@ -224,7 +224,7 @@ private:
         }
     }
 
-    std::shared_ptr<const TPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
+    std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
         constexpr double CropUnits = 100000;
         const std::optional<TPackagePart> part = source.ById(item.Attribute("embed").value_or(TextOf(item, "id")));
         if (!part)
@@ -233,7 +233,7 @@ private:
         QByteArray& data = FPictureFiles[part->Name()];
         if (data.isEmpty())
             data = part->Content();
-        return std::make_shared<TPicture>(
+        return std::make_shared<TStoryPicture>(
             data,
             QMarginsF(NumberOf(cut, "l"), NumberOf(cut, "t"), NumberOf(cut, "r"), NumberOf(cut, "b")) / CropUnits);
     }

@@ -43,7 +43,7 @@ QByteArray Shading(const QColor& color) {
     return color.isValid() ? Element("shd", {{"val", "clear"}, {"color", "auto"}, {"fill", Hex(color)}}) : QByteArray();
 }
 
-QByteArray Border(int side, const TBorder& border) {
+QByteArray Border(int side, const TStoryBorder& border) {
     if (border.Width <= 0)
         return {};
     return Element(Sides[side], {{"val", "single"}, {"sz", border.Eighths()}, {"color", Hex(border.Color)}});
@@ -205,7 +205,7 @@ private:
         QByteArray xml;
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-            [&](const TTable& table) { xml += Table(table); });
+            [&](const TStoryTable& table) { xml += Table(table); });
         return xml;
     }
 
@@ -236,7 +236,7 @@ private:
 
     QByteArray Paragraph(const TParagraph& paragraph) {
         QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + RunProperties(paragraph.MarkStyle));
-        for (const TRun& run : paragraph.Runs) {
+        for (const TStoryRun& run : paragraph.Runs) {
             const QByteArray content =
                 Element("r", {}, RunProperties(run.Style) + (run.Picture ? Drawing(run) : RunText(run.Text)));
             if (run.Style.Field != TPageField::None)
@@ -250,7 +250,7 @@ private:
         return Element("p", {}, xml);
     }
 
-    QByteArray Drawing(const TRun& run) {
+    QByteArray Drawing(const TStoryRun& run) {
         const auto picture = run.Picture->ForWriting(true);
         const QByteArray number = QByteArray::number(++FLastId);
         const QByteArray name = "media/image" + number + '.' + picture->Extension();
@@ -270,7 +270,7 @@ private:
                "</wp:inline></w:drawing>";
     }
 
-    QByteArray Table(const TTable& table) {
+    QByteArray Table(const TStoryTable& table) {
         const TTableGrid grid(table);
         QByteArray xml = Element(
             "tblPr", {},
@@ -282,7 +282,7 @@ private:
             columns += Element("gridCol", {{"w", grid.Width(column)}});
         xml += Element("tblGrid", {}, columns);
         for (size_t r = 0; r < table.Rows.size(); ++r) {
-            const TRow& row = table.Rows[r];
+            const TStoryRow& row = table.Rows[r];
             const int before = grid.Places[r].front().Column;
             QByteArray cells = Element("trPr", {},
                                        (before > 0 ? Value("gridBefore", before) : QByteArray()) +
@@ -294,7 +294,7 @@ private:
         return Element("tbl", {}, xml);
     }
 
-    QByteArray Cell(const TCell& cell, const TTableGrid::TPlace& place) {
+    QByteArray Cell(const TStoryCell& cell, const TTableGrid::TPlace& place) {
         QByteArray properties = Width("tcW", cell.Width);
         if (place.ColumnSpan > 1)
             properties += Value("gridSpan", place.ColumnSpan);
@@ -311,7 +311,7 @@ private:
     TZipWriter FZip;
     QByteArray FContentTypes;
     QByteArray FRelationships;
-    TCatalog<std::shared_ptr<const TList>> FLists;
+    TCatalog<std::shared_ptr<const TStoryList>> FLists;
     int FLastId = 0;
 };
 

@@ -39,9 +39,9 @@ QColor ShadingOf(const TDocXMLItem& shading) {
     return BlendShading(ColorOf(shading, "color"), ColorOf(shading, "fill"), percent * 100);
 }
 
-TBorder BorderOf(const TDocXMLItem& border) {
+TStoryBorder BorderOf(const TDocXMLItem& border) {
     const bool isDrawn = TextOf(border) != "nil" && TextOf(border) != "none";
-    return TBorder::FromEighths(isDrawn ? std::max(NumberOf(border, "sz"), 2) : 0, ColorOf(border, "color"));
+    return TStoryBorder::FromEighths(isDrawn ? std::max(NumberOf(border, "sz"), 2) : 0, ColorOf(border, "color"));
 }
 
 void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& style) {
@@ -154,7 +154,7 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
     }
 }
 
-void ApplyBorders(const TDocXMLItem& element, std::span<TBorder> borders) {
+void ApplyBorders(const TDocXMLItem& element, std::span<TStoryBorder> borders) {
     for (const auto& item : element.Items) {
         const std::string_view name = item->LocalName();
         const size_t side = std::ranges::find(Sides, name == "start" ? "left" : name == "end" ? "right" : name) - Sides;
@@ -163,7 +163,7 @@ void ApplyBorders(const TDocXMLItem& element, std::span<TBorder> borders) {
     }
 }
 
-void ApplyCellProperties(const TDocXMLItem& properties, TCell& cell) {
+void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell) {
     ApplyBorders(properties["tcBorders"], cell.Borders);
     if (const TDocXMLItem& shading = properties["shd"])
         cell.Background = ShadingOf(shading);

@@ -22,6 +22,6 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
 
 /// All but the list.
 void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style);
-void ApplyCellProperties(const TDocXMLItem& properties, TCell& cell);
-void ApplyBorders(const TDocXMLItem& element, std::span<TBorder> borders);
+void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell);
+void ApplyBorders(const TDocXMLItem& element, std::span<TStoryBorder> borders);
 void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page);

@@ -104,7 +104,7 @@ void TDocxStyles::ApplyNumbering(int id, int level, TParaStyle& style) {
         ApplyParagraphProperties((*element)["pPr"], style);
 }
 
-void TDocxStyles::ReadLevel(const TDocXMLItem& element, TNumbering& numbering, TList& list) const {
+void TDocxStyles::ReadLevel(const TDocXMLItem& element, TNumbering& numbering, TStoryList& list) const {
     const int index = LevelOf(element, "ilvl");
     numbering.Levels[index] = &element;
     TCharStyle label;
@@ -126,7 +126,7 @@ const TDocxStyles::TNumbering& TDocxStyles::AbstractNumbering(int id) {
         if (const TDocXMLItem* number = Find(FNumberElements, NumberOf((*style)["pPr"]["numPr"]["numId"])))
             if (const TDocXMLItem* linked = Find(FAbstractElements, NumberOf((*number)["abstractNumId"])))
                 element = linked;
-    const auto list = std::make_shared<TList>();
+    const auto list = std::make_shared<TStoryList>();
     for (const auto& item : element->Items)
         if (item->LocalName() == "lvl")
             ReadLevel(*item, place->second, *list);
@@ -144,7 +144,7 @@ const TDocxStyles::TNumbering& TDocxStyles::Numbering(int id) {
     numbering = AbstractNumbering(NumberOf((*element)["abstractNumId"]));
     if (!numbering.List || !(element->Descendant("lvl") || element->Descendant("startOverride")))
         return numbering;
-    const auto list = std::make_shared<TList>(*numbering.List);
+    const auto list = std::make_shared<TStoryList>(*numbering.List);
     for (const auto& change : element->Items) {
         if (const TDocXMLItem& level = (*change)["lvl"])
             ReadLevel(level, numbering, *list);

@@ -21,13 +21,13 @@ public:
 
 private:
     struct TNumbering {
-        std::shared_ptr<const TList> List;
+        std::shared_ptr<const TStoryList> List;
         std::array<const TDocXMLItem*, ListLevelCount> Levels = {};
     };
 
     const TNumbering& Numbering(int id);
     const TNumbering& AbstractNumbering(int id);
-    void ReadLevel(const TDocXMLItem& element, TNumbering& numbering, TList& list) const;
+    void ReadLevel(const TDocXMLItem& element, TNumbering& numbering, TStoryList& list) const;
     void ApplyNumbering(int id, int level, TParaStyle& style);
 
     TDocXMLEngine FStylesPart;

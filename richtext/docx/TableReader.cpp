@@ -32,7 +32,8 @@ int WidthOf(const TDocXMLItem& element, int whole) {
 
 class TDocxTableReader {
 public:
-    TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell)
+    TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth,
+                     const TDocxCellReader& readCell)
         : FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")), FRows(Collect(element, "tr")),
           FReadCell(readCell) {
         for (const TDocXMLItem* layer : FStyle)
@@ -46,7 +47,7 @@ public:
             FGrid.push_back(std::clamp(NumberOf(*column, "w"), 0, MaxLength));
     }
 
-    TTable Read() {
+    TStoryTable Read() {
         for (size_t index = 0; index < FRows.size(); ++index) {
             TTableBorders borders = FBorders;
             ApplyBorders((*FRows[index])["tblPrEx"]["tblBorders"], borders);
@@ -73,11 +74,11 @@ private:
             std::min<int64_t>(std::accumulate(&FGrid[column], FGrid.data() + column + span, int64_t()), MaxLength));
     }
 
-    TRow ReadRow(size_t index) {
+    TStoryRow ReadRow(size_t index) {
         const TDocXMLItem& properties = (*FRows[index])["trPr"];
         size_t column = std::max(NumberOf(properties["gridBefore"]), 0);
-        TRow row = {FIndent - FTable.CellPadding + (column > 0 ? GridWidth(0, column) : 0),
-                    NumberOf(properties["trHeight"])};
+        TStoryRow row = {FIndent - FTable.CellPadding + (column > 0 ? GridWidth(0, column) : 0),
+                         NumberOf(properties["trHeight"])};
         const TItems cells = Collect(*FRows[index], "tc");
         for (size_t i = 0; i < cells.size(); ++i) {
             const TDocXMLItem& own = (*cells[i])["tcPr"];
@@ -92,7 +93,7 @@ private:
                 row.Cells.back().Width = std::min(row.Cells.back().Width + width, MaxLength);
                 continue;
             }
-            TCell& cell = row.Cells.emplace_back(TCell{width});
+            TStoryCell& cell = row.Cells.emplace_back(TStoryCell{width});
             const TStyleLayers layers = LayersOf(index, i, cells.size());
             for (const TDocXMLItem* layer : layers)
                 ApplyCellProperties((*layer)["tcPr"], cell);
@@ -133,8 +134,8 @@ private:
 
     const TStyleLayers& FStyle;
     TItems FRows;
-    const TCellReader& FReadCell;
-    TTable FTable;
+    const TDocxCellReader& FReadCell;
+    TStoryTable FTable;
     TTableBorders FBorders;
     std::vector<int> FGrid;
     int FLook = 0; ///< Which conditional parts of the style are in use.
@@ -144,6 +145,7 @@ private:
 
 } // namespace
 
-TTable ReadDocxTable(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell) {
+TStoryTable ReadDocxTable(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth,
+                          const TDocxCellReader& readCell) {
     return TDocxTableReader(element, styles, availableWidth, readCell).Read();
 }

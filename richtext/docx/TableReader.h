@@ -3,7 +3,8 @@
 #include "richtext/docx/Styles.h"
 
 /// Reads the content of a cell, given its element, the layers of the table's style that reach it, and its width.
-using TCellReader = std::function<TStory(const TDocXMLItem& cell, const TStyleLayers& layers, int width)>;
+using TDocxCellReader = std::function<TStory(const TDocXMLItem& cell, const TStyleLayers& layers, int width)>;
 
 /// Reads a w:tbl element, for which `availableWidth` is 100 per cent.
-TTable ReadDocxTable(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth, const TCellReader& readCell);
+TStoryTable ReadDocxTable(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth,
+                          const TDocxCellReader& readCell);

@@ -75,7 +75,7 @@ public:
 
 private:
     void WriteStory(const TStory& story) {
-        for (const TBlock& block : story) {
+        for (const TStoryBlock& block : story) {
             if (const TParagraph* paragraph = block.Paragraph())
                 WriteParagraph(*paragraph);
             else
@@ -93,12 +93,12 @@ private:
             FOut += "<span style=\"display:inline-block;text-indent:0;min-width:" +
                     Points(std::max(-style.FirstIndent, 0)) + ';' + Rules(paragraph.MarkStyle) + "\">" +
                     EscapeXml(FCounter.Next(style.List, style.ListLevel).trimmed()) + " </span>";
-        for (const TRun& run : paragraph.Runs)
+        for (const TStoryRun& run : paragraph.Runs)
             WriteRun(run);
         FOut += (paragraph.Runs.empty() ? "<br></" : "</") + tag + ">\n";
     }
 
-    void WriteRun(const TRun& run) {
+    void WriteRun(const TStoryRun& run) {
         const TCharStyle& style = run.Style;
         QByteArray closing;
         const auto open = [&](bool wanted, const QByteArray& tag, const QByteArray& attributes = {}) {
@@ -125,7 +125,7 @@ private:
         FOut += closing;
     }
 
-    void WriteTable(const TTable& table) {
+    void WriteTable(const TStoryTable& table) {
         const TTableGrid grid(table);
         FOut += "<table cellspacing=\"0\"" + Attribute("width", qRound(ToPixels(grid.Width(0, grid.ColumnCount()))));
         if (table.Alignment == TAlignment::Center)
@@ -143,7 +143,7 @@ private:
         FOut += "</table>\n";
     }
 
-    void WriteCell(const TCell& cell, const TTableGrid::TPlace& place, int padding) {
+    void WriteCell(const TStoryCell& cell, const TTableGrid::TPlace& place, int padding) {
         FOut += "<td" + Attribute("width", qRound(ToPixels(cell.Width - 2 * padding)));
         if (place.ColumnSpan > 1)
             FOut += Attribute("colspan", place.ColumnSpan);
@@ -152,7 +152,7 @@ private:
         FOut += " valign=\"" + QByteArray(CellAlignments[int(cell.Alignment)]) + "\" style=\"padding:0 " +
                 Points(padding) + ';' + ColorRule("background-color", cell.Background);
         for (int side = 0; side < SideCount; ++side)
-            if (const TBorder& border = cell.Borders[side]; border.Width > 0)
+            if (const TStoryBorder& border = cell.Borders[side]; border.Width > 0)
                 FOut += "border-" + QByteArray(Sides[side]) + ':' + Points(border.Width) + " solid " +
                         border.Color.name().toLatin1() + ';';
         FOut += "\">";

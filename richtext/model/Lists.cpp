@@ -67,15 +67,15 @@ void TListLevel::SetPattern(const QString& pattern, const QString& font) {
         Pattern = QStringLiteral("•");
 }
 
-std::shared_ptr<TList> TList::Uniform(TNumberFormat format) {
-    auto list = std::make_shared<TList>();
+std::shared_ptr<TStoryList> TStoryList::Uniform(TNumberFormat format) {
+    auto list = std::make_shared<TStoryList>();
     for (int level = 0; level < ListLevelCount; ++level)
         list->Levels[level] = {format, 1,
                                format == TNumberFormat::Bullet ? QStringLiteral("•") : QString(QChar(level)) + u'.'};
     return list;
 }
 
-QString TListCounter::Next(const std::shared_ptr<const TList>& list, int level) {
+QString TListCounter::Next(const std::shared_ptr<const TStoryList>& list, int level) {
     level = std::clamp(level, 0, ListLevelCount - 1);
     std::array<int, ListLevelCount>& counts = FCounts[list];
     // A level that was passed over counts as begun.

@@ -32,21 +32,21 @@ struct TListLevel {
 };
 
 /// How the paragraphs of one list are labelled. Paragraphs that share the object are counted together.
-struct TList {
+struct TStoryList {
     std::array<TListLevel, ListLevelCount> Levels;
 
     /// A list with bullets, or with numbers of one format, on every level.
-    static std::shared_ptr<TList> Uniform(TNumberFormat format);
+    static std::shared_ptr<TStoryList> Uniform(TNumberFormat format);
 };
 
 /// Labels the list paragraphs of a document, which it is shown in order.
 class TListCounter {
 public:
     /// The next label, with the tab or blank that follows it.
-    QString Next(const std::shared_ptr<const TList>& list, int level);
+    QString Next(const std::shared_ptr<const TStoryList>& list, int level);
 
 private:
-    std::map<std::shared_ptr<const TList>, std::array<int, ListLevelCount>> FCounts;
+    std::map<std::shared_ptr<const TStoryList>, std::array<int, ListLevelCount>> FCounts;
 };
 
 QString FormatNumber(int number, TNumberFormat format);

@@ -35,11 +35,11 @@ void TParaStyle::SetOutlineLevel(int level) {
     HeadingLevel = level >= 0 && level < BodyText ? level + 1 : 0;
 }
 
-TBorder TBorder::FromEighths(int eighths, QColor color) {
+TStoryBorder TStoryBorder::FromEighths(int eighths, QColor color) {
     return {std::clamp(eighths, 0, UINT8_MAX) * TwipsPerPoint / 8, color, true};
 }
 
-int TBorder::Eighths() const {
+int TStoryBorder::Eighths() const {
     return std::clamp(Width * 8 / TwipsPerPoint, 2, UINT8_MAX);
 }
 
@@ -48,7 +48,7 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
         return;
     QString shown = text.toString();
     shown.removeIf(IsUnprintable);
-    TRun run = {style, shown};
+    TStoryRun run = {style, shown};
     if (IsSymbolFont(style.Font)) {
         run.Text = SymbolsToUnicode(shown, style.Font);
         run.Style.Font = TCharStyle().Font;
@@ -59,7 +59,7 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
         Runs.push_back(std::move(run));
 }
 
-void TParagraph::AddPicture(std::shared_ptr<const TPicture> picture, QSize size, const TCharStyle& style) {
+void TParagraph::AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style) {
     if (picture && !style.Hidden)
         Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
 }
@@ -95,19 +95,19 @@ bool EndsWithParagraph(const TStory& story) {
     return !story.empty() && story.back().Paragraph();
 }
 
-void AppendRow(TTable& table, TRow row, const TTableBorders& borders) {
+void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders) {
     if (row.Cells.empty())
         return;
-    const TBorder& betweenRows = borders[SideCount];
-    const TBorder& betweenColumns = borders[SideCount + 1];
-    const auto inherit = [](TBorder& border, const TBorder& from) {
+    const TStoryBorder& betweenRows = borders[SideCount];
+    const TStoryBorder& betweenColumns = borders[SideCount + 1];
+    const auto inherit = [](TStoryBorder& border, const TStoryBorder& from) {
         if (!border.IsOwn)
             border = {from.Width, from.Color};
     };
     if (!table.Rows.empty())
-        for (TCell& cell : table.Rows.back().Cells)
+        for (TStoryCell& cell : table.Rows.back().Cells)
             inherit(cell.Borders[BottomSide], betweenRows);
-    for (TCell& cell : row.Cells) {
+    for (TStoryCell& cell : row.Cells) {
         inherit(cell.Borders[TopSide], table.Rows.empty() ? borders[TopSide] : betweenRows);
         inherit(cell.Borders[LeftSide], &cell == &row.Cells.front() ? borders[LeftSide] : betweenColumns);
         inherit(cell.Borders[BottomSide], borders[BottomSide]);
@@ -128,7 +128,7 @@ void MarkSectionStart(TStory& story, size_t index, bool startsPage) {
 }
 
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
-                 const std::function<void(const TTable&)>& visitTable) {
+                 const std::function<void(const TStoryTable&)>& visitTable) {
     for (size_t i = 0; i < story.size(); ++i) {
         if (const TParagraph* paragraph = story[i].Paragraph()) {
             visitParagraph(*paragraph, i + 1 == story.size());
@@ -142,14 +142,14 @@ void WalkForWord(const TStory& story, const std::function<void(const TParagraph&
         visitParagraph({}, true);
 }
 
-bool IsContinuedBelow(const TTable& table, const TRow& row, const TCell& cell) {
+bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TStoryCell& cell) {
     if (&row == &table.Rows.back())
         return false;
-    const TRow& next = *(&row + 1);
+    const TStoryRow& next = *(&row + 1);
     int64_t offset = row.Left - next.Left;
-    for (const TCell* before = row.Cells.data(); before != &cell; ++before)
+    for (const TStoryCell* before = row.Cells.data(); before != &cell; ++before)
         offset += before->Width;
-    for (const TCell& below : next.Cells) {
+    for (const TStoryCell& below : next.Cells) {
         if (offset == 0)
             return below.ContinuesAbove;
         offset -= below.Width;

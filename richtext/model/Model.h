@@ -13,8 +13,8 @@
 // A word-processing document as plain values: what the file readers give and the file writers take. Styles are
 // resolved, and lengths are in twips.
 
-class TPicture;
-struct TList;
+class TStoryPicture;
+struct TStoryList;
 
 constexpr int TwipsPerInch = 1440;
 constexpr int TwipsPerPoint = 20;
@@ -86,7 +86,7 @@ struct TParaStyle {
     int HeadingLevel = 0;
     QColor Background;
     std::vector<TTabStop> Tabs; ///< Ascending.
-    std::shared_ptr<const TList> List;
+    std::shared_ptr<const TStoryList> List;
     int ListLevel = 0;
     size_t NamedStyle = 0;          ///< The same for paragraphs that share a style of their file.
     bool ContextualSpacing = false; ///< No space towards a paragraph of the same named style.
@@ -99,75 +99,75 @@ struct TParaStyle {
 };
 
 /// Text in one style, or one picture.
-struct TRun {
+struct TStoryRun {
     TCharStyle Style;
     QString Text;
-    std::shared_ptr<const TPicture> Picture;
+    std::shared_ptr<const TStoryPicture> Picture;
     QSize PictureSize;
 };
 
 struct TParagraph {
     TParaStyle Style;
     TCharStyle MarkStyle; ///< Gives an empty paragraph its height, and a list label its look.
-    std::vector<TRun> Runs;
+    std::vector<TStoryRun> Runs;
 
     /// Hidden text is left out, and the characters of symbol fonts become Unicode.
     void AddText(QStringView text, const TCharStyle& style);
-    void AddPicture(std::shared_ptr<const TPicture> picture, QSize size, const TCharStyle& style);
+    void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style);
 };
 
-struct TBlock;
+struct TStoryBlock;
 
 /// A flow of paragraphs and tables: the body, a cell, a header.
-using TStory = std::vector<TBlock>;
+using TStory = std::vector<TStoryBlock>;
 
-struct TBorder {
+struct TStoryBorder {
     int Width = 0; ///< 0 for none.
     QColor Color;
     bool IsOwn = false; ///< A cell's own border, which the table's does not replace.
 
     // The Word formats count eighths of a point.
-    static TBorder FromEighths(int eighths, QColor color);
+    static TStoryBorder FromEighths(int eighths, QColor color);
     int Eighths() const;
 };
 
-inline const TBorder ThinBorder = {TwipsPerPoint / 2};
+inline const TStoryBorder ThinBorder = {TwipsPerPoint / 2};
 
-/// The order of TCell::Borders.
+/// The order of TStoryCell::Borders.
 enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
 
 /// The four sides of a table, then the lines between its rows and between its columns.
-using TTableBorders = std::array<TBorder, SideCount + 2>;
+using TTableBorders = std::array<TStoryBorder, SideCount + 2>;
 
 enum class TCellAlignment { Top, Middle, Bottom };
 
-struct TCell {
+struct TStoryCell {
     int Width = 0;
     bool ContinuesAbove = false; ///< Merged with the cell above it.
     TCellAlignment Alignment = TCellAlignment::Top;
     QColor Background;
-    std::array<TBorder, SideCount> Borders;
+    std::array<TStoryBorder, SideCount> Borders;
     TStory Content;
 };
 
-struct TRow {
+struct TStoryRow {
     int Left = 0;
     int Height = 0; ///< The least height.
-    std::vector<TCell> Cells;
+    std::vector<TStoryCell> Cells;
 };
 
-struct TTable {
+struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
     int CellPadding = 108; ///< Left and right of each cell's text.
-    std::vector<TRow> Rows;
+    std::vector<TStoryRow> Rows;
 };
 
-struct TBlock : std::variant<TParagraph, TTable> {
+struct TStoryBlock : std::variant<TParagraph, TStoryTable> {
     using variant::variant;
 
     TParagraph* Paragraph() { return std::get_if<TParagraph>(this); }
     const TParagraph* Paragraph() const { return std::get_if<TParagraph>(this); }
-    const TTable* Table() const { return std::get_if<TTable>(this); }
+    const TStoryTable* Table() const { return std::get_if<TStoryTable>(this); }
 };
 
 /// The paper, and what every page shows around the body.
@@ -206,7 +206,7 @@ void AppendStory(TStory& story, TStory more);
 bool EndsWithParagraph(const TStory& story);
 
 /// Adds a row, giving its cells the table's borders where they have none of their own.
-void AppendRow(TTable& table, TRow row, const TTableBorders& borders);
+void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
 /// Marks the block at `index` as the first of a section.
 void MarkSectionStart(TStory& story, size_t index, bool startsPage);
@@ -214,10 +214,10 @@ void MarkSectionStart(TStory& story, size_t index, bool startsPage);
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block.
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
-                 const std::function<void(const TTable&)>& visitTable);
+                 const std::function<void(const TStoryTable&)>& visitTable);
 
 /// Whether the next row has a cell that is merged with `cell`, which is one of `row`, which is one of `table`.
-bool IsContinuedBelow(const TTable& table, const TRow& row, const TCell& cell);
+bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TStoryCell& cell);
 
 /// What a field does to the text of its result.
 struct TFieldEffect {

@@ -15,8 +15,8 @@ constexpr qsizetype CacheBytes = qsizetype(256) << 20;
 constexpr auto PlaceableSignature = "\xD7\xCD\xC6\x9A"sv;
 constexpr int PlaceableHeaderSize = 22;
 
-QCache<const TPicture*, QImage>& Decoded() {
-    static QCache<const TPicture*, QImage> cache(CacheBytes);
+QCache<const TStoryPicture*, QImage>& Decoded() {
+    static QCache<const TStoryPicture*, QImage> cache(CacheBytes);
     return cache;
 }
 
@@ -45,25 +45,25 @@ QByteArray QtFormatOf(TBytes data) {
 
 } // namespace
 
-TPicture::TPicture(QByteArray data, QMarginsF crop)
+TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
     : FData(std::move(data)), FCrop(crop | QMarginsF()), FKind(KindOf(AsBytes(FData))) {
     if (FCrop.left() + FCrop.right() >= 1 || FCrop.top() + FCrop.bottom() >= 1)
         FCrop = {};
 }
 
-TPicture::~TPicture() {
+TStoryPicture::~TStoryPicture() {
     Decoded().remove(this);
 }
 
-std::shared_ptr<const TPicture> TPicture::FromDib(const QByteArray& dib, QMarginsF crop) {
+std::shared_ptr<const TStoryPicture> TStoryPicture::FromDib(const QByteArray& dib, QMarginsF crop) {
     constexpr uint32_t FileHeaderSize = 14;
     // With a pixel offset of 0 the pixels are taken to follow the palette.
     TByteWriter file;
     file.Text("BM").U32(FileHeaderSize + uint32_t(dib.size())).U32(0).U32(0).Bytes(dib);
-    return std::make_shared<TPicture>(file.Take(), crop);
+    return std::make_shared<TStoryPicture>(file.Take(), crop);
 }
 
-QImage TPicture::Decode(QSize drawingSize) const {
+QImage TStoryPicture::Decode(QSize drawingSize) const {
     QImage image;
     if (const QByteArray format = QtFormatOf(AsBytes(FData)); !format.isEmpty())
         image = QImage::fromData(FData, format.constData());
@@ -76,7 +76,7 @@ QImage TPicture::Decode(QSize drawingSize) const {
     return image.copy((QRectF(image.rect()) - cut).toAlignedRect());
 }
 
-QImage TPicture::Image(QSize drawingSize) const {
+QImage TStoryPicture::Image(QSize drawingSize) const {
     if (const QImage* known = Decoded().object(this))
         return *known;
     const QImage image = Decode(drawingSize);
@@ -84,7 +84,7 @@ QImage TPicture::Image(QSize drawingSize) const {
     return image;
 }
 
-QSize TPicture::PixelSize() const {
+QSize TStoryPicture::PixelSize() const {
     const QByteArray format = QtFormatOf(AsBytes(FData));
     if (format.isEmpty() || !FCrop.isNull())
         return Image().size();
@@ -93,9 +93,9 @@ QSize TPicture::PixelSize() const {
     return QImageReader(&buffer, format).size();
 }
 
-std::unique_ptr<const TPicture> TPicture::ForWriting(bool keepMetafile) const {
+std::unique_ptr<const TStoryPicture> TStoryPicture::ForWriting(bool keepMetafile) const {
     if (IsMetafile() ? keepMetafile : FKind != TPictureKind::Other && FCrop.isNull())
-        return std::make_unique<TPicture>(FData);
+        return std::make_unique<TStoryPicture>(FData);
     QImage image = Image();
     if (image.isNull()) {
         image = QImage(1, 1, QImage::Format_RGB32);
@@ -107,14 +107,14 @@ std::unique_ptr<const TPicture> TPicture::ForWriting(bool keepMetafile) const {
         image.save(&buffer, "jpeg", JpegQuality);
     else
         image.save(&buffer, "png");
-    return std::make_unique<TPicture>(buffer.data());
+    return std::make_unique<TStoryPicture>(buffer.data());
 }
 
-const char* TPicture::Extension() const {
+const char* TStoryPicture::Extension() const {
     constexpr const char* Extensions[] = {"png", "jpeg", "emf", "wmf", "bin"};
     return Extensions[int(FKind)];
 }
 
-QByteArray TPicture::BareData() const {
+QByteArray TStoryPicture::BareData() const {
     return StartsWith(AsBytes(FData), PlaceableSignature) ? FData.mid(PlaceableHeaderSize) : FData;
 }

@@ -8,16 +8,16 @@
 enum class TPictureKind { Png, Jpeg, Emf, Wmf, Other };
 
 /// A picture of a document, kept as its file and decoded when it is first shown.
-class TPicture {
+class TStoryPicture {
 public:
     /// `crop` holds the fractions that are cut off at each side.
-    explicit TPicture(QByteArray data, QMarginsF crop = {});
-    ~TPicture();
-    TPicture(const TPicture&) = delete;
-    TPicture& operator=(const TPicture&) = delete;
+    explicit TStoryPicture(QByteArray data, QMarginsF crop = {});
+    ~TStoryPicture();
+    TStoryPicture(const TStoryPicture&) = delete;
+    TStoryPicture& operator=(const TStoryPicture&) = delete;
 
     /// From a device-independent bitmap, which is a BMP file without its file header.
-    static std::shared_ptr<const TPicture> FromDib(const QByteArray& dib, QMarginsF crop = {});
+    static std::shared_ptr<const TStoryPicture> FromDib(const QByteArray& dib, QMarginsF crop = {});
 
     const QByteArray& Data() const { return FData; }
     TPictureKind Kind() const { return FKind; }
@@ -28,7 +28,7 @@ public:
     QSize PixelSize() const;
 
     /// The picture as it is shown, as PNG or JPEG; or, with `keepMetafile`, as the metafile that it is.
-    std::unique_ptr<const TPicture> ForWriting(bool keepMetafile) const;
+    std::unique_ptr<const TStoryPicture> ForWriting(bool keepMetafile) const;
 
     /// The usual extension of a picture for writing, which is its media subtype too.
     const char* Extension() const;
@@ -37,7 +37,7 @@ public:
     QByteArray BareData() const;
 
     /// Decodes the formats that Qt does not. Set by a layer that has more decoders.
-    static inline std::function<QImage(const TPicture&, QSize drawingSize)> FurtherDecoder;
+    static inline std::function<QImage(const TStoryPicture&, QSize drawingSize)> FurtherDecoder;
 
 private:
     QImage Decode(QSize drawingSize) const;

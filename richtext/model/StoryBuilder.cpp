@@ -28,7 +28,7 @@ void TStoryBuilder::CloseLevel() {
     AppendStory(parent, std::move(level.Story));
 }
 
-void TStoryBuilder::Add(TBlock block, int depth) {
+void TStoryBuilder::Add(TStoryBlock block, int depth) {
     Enter(depth).Story.push_back(std::move(block));
 }
 
@@ -39,7 +39,7 @@ void TStoryBuilder::EndCell(int depth) {
 
 void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
     TLevel& level = Enter(std::max(depth, 1));
-    TRow row = {std::clamp(definition.Left, -MaxLength, MaxLength), definition.Height};
+    TStoryRow row = {std::clamp(definition.Left, -MaxLength, MaxLength), definition.Height};
     int left = row.Left;
     for (size_t i = 0; i < level.Cells.size(); ++i) {
         TRowDefinition::TCellDefinition defined = {left + UndefinedCellWidth};

@@ -7,7 +7,7 @@ struct TRowDefinition {
     struct TCellDefinition {
         int Right = 0;
         bool ContinuesLeft = false;
-        TCell Cell;
+        TStoryCell Cell;
     };
 
     int Left = 0;
@@ -21,7 +21,7 @@ struct TRowDefinition {
 /// Builds a story from a flat run of paragraphs, each of which says how deep in tables it lies.
 class TStoryBuilder {
 public:
-    void Add(TBlock block, int depth);
+    void Add(TStoryBlock block, int depth);
     void EndCell(int depth);
     void EndRow(const TRowDefinition& definition, int depth);
 
@@ -33,7 +33,7 @@ private:
     struct TLevel {
         TStory Story; ///< The body, or the open cell.
         std::vector<TStory> Cells;
-        TTable Table;
+        TStoryTable Table;
     };
 
     TLevel& Enter(int depth);

@@ -11,9 +11,9 @@ constexpr int EdgeTolerance = 30;
 constexpr int64_t MaxGridCells = 1'000'000;
 
 /// The left edge of the row, and the right edge of each of its cells.
-std::vector<int> EdgesOf(const TRow& row) {
+std::vector<int> EdgesOf(const TStoryRow& row) {
     std::vector<int> edges = {std::clamp(row.Left, -MaxLength, MaxLength)};
-    for (const TCell& cell : row.Cells) {
+    for (const TStoryCell& cell : row.Cells) {
         if (edges.back() > INT_MAX / 2)
             throw EFormatError("A table of the document is too wide.");
         edges.push_back(edges.back() + std::clamp(cell.Width, 2 * EdgeTolerance, MaxLength));
@@ -23,9 +23,9 @@ std::vector<int> EdgesOf(const TRow& row) {
 
 } // namespace
 
-TTableGrid::TTableGrid(const TTable& table) {
+TTableGrid::TTableGrid(const TStoryTable& table) {
     std::set<int> all;
-    for (const TRow& row : table.Rows)
+    for (const TStoryRow& row : table.Rows)
         for (const int edge : EdgesOf(row))
             all.insert(edge);
     for (const int edge : all)
@@ -37,7 +37,7 @@ TTableGrid::TTableGrid(const TTable& table) {
     const auto columnAt = [&](int edge) { return int(std::ranges::upper_bound(Edges, edge) - Edges.begin()) - 1; };
     std::map<int, TPlace*> above;
     Places.reserve(table.Rows.size());
-    for (const TRow& row : table.Rows) {
+    for (const TStoryRow& row : table.Rows) {
         const std::vector<int> edges = EdgesOf(row);
         std::vector<TPlace>& places = Places.emplace_back(row.Cells.size());
         std::map<int, TPlace*> here;

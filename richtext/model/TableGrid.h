@@ -11,7 +11,7 @@ struct TTableGrid {
     };
 
     /// Throws EFormatError when the table is too large to show.
-    explicit TTableGrid(const TTable& table);
+    explicit TTableGrid(const TStoryTable& table);
 
     int ColumnCount() const { return int(Edges.size()) - 1; }
     int Width(int column, int span = 1) const { return Edges[column + span] - Edges[column]; }

@@ -129,7 +129,7 @@ bool TRtfRow::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
     }
     if (FSide == SideCount || !word.Text.starts_with("brdr"))
         return false;
-    TBorder& border = FCell.Cell.Borders[FSide];
+    TStoryBorder& border = FCell.Cell.Borders[FSide];
     border.IsOwn = true;
     if (word.Text == "brdrcf")
         border.Color = tables.Color(word.Value);

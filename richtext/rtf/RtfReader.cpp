@@ -161,7 +161,7 @@ private:
         if (const QString label = std::exchange(FStory->Label, {}); !paragraph.Style.List && !label.isEmpty())
             paragraph.Runs.insert(paragraph.Runs.begin(), {FState.Char, label});
         FStory->Builder.Add(std::move(paragraph), depth);
-        for (TBlock& block : std::exchange(FStory->Boxes, {}))
+        for (TStoryBlock& block : std::exchange(FStory->Boxes, {}))
             FStory->Builder.Add(std::move(block), depth);
     }
 
@@ -196,7 +196,7 @@ private:
             if (FIsFirstSection)
                 FModel.Page.*margin->second = std::move(story);
         } else if (name == "pict") {
-            const TRun run = ReadRtfPicture(FIn);
+            const TStoryRun run = ReadRtfPicture(FIn);
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
         } else if (name == "footnote") {
             AppendStory(FNotes, ReadStory());
@@ -215,16 +215,16 @@ private:
     }
 
     void ReadLabel() {
-        for (const TBlock& block : ReadStory())
+        for (const TStoryBlock& block : ReadStory())
             if (const TParagraph* paragraph = block.Paragraph())
-                for (const TRun& run : paragraph->Runs)
+                for (const TStoryRun& run : paragraph->Runs)
                     FStory->Label += run.Text;
     }
 
     /// The value of a shape's property may be its picture.
     void ReadShapeProperty() {
         const bool wasInProperty = std::exchange(FIsInShapeProperty, true);
-        for (const TBlock& block : ReadStory())
+        for (const TStoryBlock& block : ReadStory())
             if (const TParagraph* paragraph = block.Paragraph())
                 std::ranges::copy(paragraph->Runs, std::back_inserter(FStory->Paragraph.Runs));
         FIsInShapeProperty = wasInProperty;

@@ -124,11 +124,11 @@ TListLevel TRtfTables::ReadLevel(TRtfTokenizer& in) const {
 }
 
 void TRtfTables::ReadLists(TRtfTokenizer& in) {
-    std::shared_ptr<TList> list;
+    std::shared_ptr<TStoryList> list;
     int levels = 0;
     WalkGroup(in, [&](const TRtfToken& token) {
         if (Is(token, "list")) {
-            list = std::make_shared<TList>();
+            list = std::make_shared<TStoryList>();
             levels = 0;
         } else if (Is(token, "listid")) {
             FListsById[token.Value] = list;
@@ -141,7 +141,7 @@ void TRtfTables::ReadLists(TRtfTokenizer& in) {
 }
 
 void TRtfTables::ReadListOverrides(TRtfTokenizer& in) {
-    std::shared_ptr<const TList> list;
+    std::shared_ptr<const TStoryList> list;
     int level = -1;
     WalkGroup(in, [&](const TRtfToken& token) {
         if (Is(token, "listid")) {
@@ -150,7 +150,7 @@ void TRtfTables::ReadListOverrides(TRtfTokenizer& in) {
         } else if (Is(token, "lfolevel")) {
             ++level;
         } else if (Is(token, "levelstartat") && list && level >= 0 && level < ListLevelCount) {
-            auto restarted = std::make_shared<TList>(*list);
+            auto restarted = std::make_shared<TStoryList>(*list);
             restarted->Levels[level].Start = token.Value;
             list = restarted;
         } else if (Is(token, "ls")) {
@@ -169,11 +169,11 @@ QColor TRtfTables::Color(int number) const {
     return number >= 0 && number < std::ssize(FColors) ? FColors[number] : QColor();
 }
 
-std::shared_ptr<const TList> TRtfTables::List(int number) const {
+std::shared_ptr<const TStoryList> TRtfTables::List(int number) const {
     return ValueOf(FListsByNumber, number);
 }
 
-TRun ReadRtfPicture(TRtfTokenizer& in) {
+TStoryRun ReadRtfPicture(TRtfTokenizer& in) {
     std::map<std::string_view, int> values = {{"picscalex", 100}, {"picscaley", 100}};
     QByteArray hex;
     QByteArray data;
@@ -194,10 +194,10 @@ TRun ReadRtfPicture(TRtfTokenizer& in) {
     if (!goal.isEmpty())
         crop = {cut.left() / goal.width(), cut.top() / goal.height(), cut.right() / goal.width(),
                 cut.bottom() / goal.height()};
-    TRun run;
+    TStoryRun run;
     if (!data.isEmpty())
-        run.Picture =
-            values.contains("dibitmap") ? TPicture::FromDib(data, crop) : std::make_shared<TPicture>(data, crop);
+        run.Picture = values.contains("dibitmap") ? TStoryPicture::FromDib(data, crop)
+                                                  : std::make_shared<TStoryPicture>(data, crop);
     run.PictureSize = {Round(shown.width() * values["picscalex"] / 100),
                        Round(shown.height() * values["picscaley"] / 100)};
     return run;

@@ -21,7 +21,7 @@ public:
     /// Null when the font is not defined.
     const TFont* Font(int number) const;
     QColor Color(int number) const;
-    std::shared_ptr<const TList> List(int number) const;
+    std::shared_ptr<const TStoryList> List(int number) const;
 
     int CodePage = CodePage::Ansi;
 
@@ -30,12 +30,12 @@ private:
 
     std::map<int, TFont> FFonts;
     std::vector<QColor> FColors;
-    std::map<int, std::shared_ptr<const TList>> FListsById;
-    std::map<int, std::shared_ptr<const TList>> FListsByNumber;
+    std::map<int, std::shared_ptr<const TStoryList>> FListsById;
+    std::map<int, std::shared_ptr<const TStoryList>> FListsByNumber;
 };
 
 /// Consumes the rest of a group and returns the text in it.
 QString ReadRtfGroupText(TRtfTokenizer& in, int codePage);
 
 /// Consumes the rest of a \pict group. The run has no picture when the kind is unknown.
-TRun ReadRtfPicture(TRtfTokenizer& in);
+TStoryRun ReadRtfPicture(TRtfTokenizer& in);

@@ -136,8 +136,8 @@ private:
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
-            [&](const TTable& table) {
-                for (const TRow& row : table.Rows)
+            [&](const TStoryTable& table) {
+                for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
             });
     }
@@ -159,7 +159,7 @@ private:
             Text(FCounter.Next(paragraph.Style.List, paragraph.Style.ListLevel));
             FOut += '}';
         }
-        for (const TRun& run : paragraph.Runs)
+        for (const TStoryRun& run : paragraph.Runs)
             WriteRun(run);
         WriteStyle(paragraph.MarkStyle);
         Word(end);
@@ -201,7 +201,7 @@ private:
         ColorWord("chcbpat", style.Background);
     }
 
-    void WriteRun(const TRun& run) {
+    void WriteRun(const TStoryRun& run) {
         const QString instruction = TFieldEffect::Instruction(run.Style);
         if (!instruction.isEmpty()) {
             FOut += "{\\field{\\*\\fldinst ";
@@ -216,7 +216,7 @@ private:
         FOut += instruction.isEmpty() ? "}" : "}}}";
     }
 
-    void WritePicture(const TPicture& picture, QSize size) {
+    void WritePicture(const TStoryPicture& picture, QSize size) {
         constexpr int BytesPerLine = 64;
         constexpr double MetafileUnitsPerTwip = 2540.0 / TwipsPerInch;
         const QSize own = picture.IsMetafile() ? size * MetafileUnitsPerTwip : picture.PixelSize();
@@ -232,7 +232,7 @@ private:
         FOut += '}';
     }
 
-    void WriteRowDefinition(const TTable& table, const TRow& row) {
+    void WriteRowDefinition(const TStoryTable& table, const TStoryRow& row) {
         Word("trowd");
         Word("trgaph", table.CellPadding);
         Word("trpaddfl3\\trpaddl", table.CellPadding);
@@ -241,7 +241,7 @@ private:
         Word("trrh", row.Height);
         Word(RowAlignments[int(table.Alignment)]);
         int right = row.Left;
-        for (const TCell& cell : row.Cells) {
+        for (const TStoryCell& cell : row.Cells) {
             Word(cell.ContinuesAbove ? "clvmrg" : IsContinuedBelow(table, row, cell) ? "clvmgf" : nullptr);
             Word(CellAlignments[int(cell.Alignment)]);
             for (int side = 0; side < SideCount; ++side) {
@@ -256,11 +256,11 @@ private:
         }
     }
 
-    void WriteRow(const TTable& table, const TRow& row, int depth) {
+    void WriteRow(const TStoryTable& table, const TStoryRow& row, int depth) {
         const bool isNested = depth > 1;
         if (!isNested)
             WriteRowDefinition(table, row);
-        for (const TCell& cell : row.Cells)
+        for (const TStoryCell& cell : row.Cells)
             WriteStory(cell.Content, depth, isNested ? "nestcell" : "cell");
         ResetParagraph(depth);
         FOut += isNested ? "{\\*\\nesttableprops" : "{";
@@ -271,7 +271,7 @@ private:
     QByteArray FOut;
     TCatalog<QString> FFonts;
     TCatalog<QColor> FColors;
-    TCatalog<std::shared_ptr<const TList>> FLists;
+    TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TListCounter FCounter;
 };
 

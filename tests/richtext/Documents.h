@@ -13,14 +13,14 @@ inline std::unique_ptr<TRichDocument> Open(const QByteArray& file) {
 
 /// The first paragraph, also inside tables, that has a run with this text.
 inline const TParagraph* FindParagraph(const TStory& story, const QString& text) {
-    for (const TBlock& block : story) {
+    for (const TStoryBlock& block : story) {
         if (const TParagraph* paragraph = block.Paragraph()) {
-            if (std::ranges::count(paragraph->Runs, text, &TRun::Text) > 0)
+            if (std::ranges::count(paragraph->Runs, text, &TStoryRun::Text) > 0)
                 return paragraph;
             continue;
         }
-        for (const TRow& row : block.Table()->Rows)
-            for (const TCell& cell : row.Cells)
+        for (const TStoryRow& row : block.Table()->Rows)
+            for (const TStoryCell& cell : row.Cells)
                 if (const TParagraph* found = FindParagraph(cell.Content, text))
                     return found;
     }
@@ -35,5 +35,5 @@ inline const TParagraph& ParagraphWith(const TStory& story, const QString& text)
 }
 
 inline TCharStyle StyleOf(const TStory& story, const QString& text) {
-    return std::ranges::find(ParagraphWith(story, text).Runs, text, &TRun::Text)->Style;
+    return std::ranges::find(ParagraphWith(story, text).Runs, text, &TStoryRun::Text)->Style;
 }

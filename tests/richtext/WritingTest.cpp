@@ -47,11 +47,11 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
 
     const TParaStyle& first = ParagraphWith(body, "<rich>").Style;
     EXPECT_EQ(first.Alignment, TAlignment::Right);
-    const TRun& picture = ParagraphWith(body, "link").Runs.at(1);
+    const TStoryRun& picture = ParagraphWith(body, "link").Runs.at(1);
     EXPECT_EQ(picture.PictureSize, QSize(600, 300));
     EXPECT_EQ(picture.Picture->Image().pixelColor(2, 1), Qt::green);
 
-    const std::vector<TRow>& rows = body.at(3).Table()->Rows;
+    const std::vector<TStoryRow>& rows = body.at(3).Table()->Rows;
     EXPECT_EQ(rows.at(0).Cells.at(0).Background, QColor(200, 10, 20));
     EXPECT_TRUE(rows.at(1).Cells.at(0).ContinuesAbove);
     EXPECT_TRUE(rows.at(1).Cells.at(1).Content.at(0).Table());
