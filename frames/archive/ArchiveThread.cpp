@@ -14,7 +14,8 @@ void TArchiveThread::run() {
             return !isInterruptionRequested();
         });
         FOutcome = TArchiveOutcome::Done;
-    } catch (const EArchivePassword&) {
+    } catch (const EArchivePassword& error) {
+        FError = error.Message();
         FOutcome = TArchiveOutcome::WrongPassword;
     } catch (const EArchiveCancelled&) {
         FOutcome = TArchiveOutcome::Cancelled;

@@ -1,6 +1,5 @@
 #include "frames/archive/UArchiveFrame.h"
 
-#include "base/Log.h"
 #include "base/Paths.h"
 #include "frames/archive/UArchiveExtractForm.h"
 #include "frames/password/UPasswordForm.h"
@@ -84,7 +83,9 @@ TOpenResult TArchiveFrame::OpenFile(const QString& filePath) {
     connect(this, &TArchiveFrame::Listed, &loop, &QEventLoop::quit);
     QTimer::singleShot(OpenMilliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return FListingFailed ? TOpenResult::Failed : TOpenResult::Shown;
+    if (FListingFailed)
+        throw EFileError(FListThread->Error());
+    return TOpenResult::Shown;
 }
 
 void TArchiveFrame::StartListing() {
@@ -104,7 +105,6 @@ void TArchiveFrame::ListComplete() {
     FIndicator->hide();
     FListingFailed = outcome != TArchiveOutcome::Done;
     if (FListingFailed) {
-        qCDebug(Log) << "Cannot list" << FArchive->FilePath() << FListThread->Error();
         FListing->setPlainText(GetLocalizedString(324) + "\n\n" + FListThread->Error());
     } else {
         ShowListing();

@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 
+#include "base/Log.h"
 #include "base/Module.h"
 #include "platform/archive/rar/RarModule.h"
 #include "platform/process/HelperProcess.h"
@@ -84,10 +85,15 @@ void TDecompressArchive::ListFiles(const TArchiveProgress& progress) {
     if (!QFileInfo(FFilePath).isFile())
         throw EFileError("The archive is not a file.");
     TListingParser parser(QFileInfo(FFilePath).completeBaseName());
-    Run7z({"l", "-slt"}, {}, [&](const QByteArray& output) {
-        parser.Add(output);
-        return progress(0);
-    });
+    try {
+        Run7z({"l", "-slt"}, {}, [&](const QByteArray& output) {
+            parser.Add(output);
+            return progress(0);
+        });
+    } catch (const EFormatError& error) {
+        qCDebug(Log) << "Cannot list" << FFilePath << error.Message();
+        throw EFormatError("The file is not an archive, or it is damaged.");
+    }
     FFormat = parser.Format;
     FItems = std::move(parser.Items);
 }

@@ -50,9 +50,13 @@ protected:
         Frame = std::make_unique<TArchiveFrame>();
         Frame->SetupFrame();
         QSignalSpy listed(Frame.get(), &TArchiveFrame::Listed);
-        const bool shown = Frame->OpenFile(path) == TOpenResult::Shown;
+        try {
+            Frame->OpenFile(path);
+        } catch (const EError&) {
+            return false;
+        }
         EXPECT_TRUE(!listed.isEmpty() || listed.wait(Patience));
-        return shown && !Listing().startsWith(GetLocalizedString(324));
+        return !Listing().startsWith(GetLocalizedString(324));
     }
 
     QString Listing() const { return Frame->findChild<QPlainTextEdit*>()->toPlainText(); }
@@ -128,6 +132,24 @@ TEST_F(ArchiveFrame, UnpacksTarballsAndLeavesNoIntermediateFile) {
         Extract();
         EXPECT_EQ(Files(c.folder), QStringList({"a.tar", "x"})) << c.name;
     }
+}
+
+TEST_F(ArchiveFrame, AsksBeforeCancelling) {
+    TDecompressArchive archive(Tar("a.tgz", "w:gz", "add('x')"));
+    archive.ListFiles([](int) { return true; });
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        {
+            TArchiveExtractForm form(nullptr, archive, Folder.Path("out"));
+            form.show();
+            Dialogs.ExpectMessage(answer);
+            form.close();
+            ASSERT_EQ(form.isVisible(), answer == QMessageBox::No);
+            const auto complete = [&] { return form.findChild<QLabel*>()->text() == GetLocalizedString(189); };
+            EXPECT_TRUE(answer == QMessageBox::Yes || QTest::qWaitFor(complete, Patience));
+        }
+        EXPECT_EQ(Files("out").filter("untar"), QStringList());
+    }
+    EXPECT_EQ(Files("out"), QStringList{"x"});
 }
 
 TEST_F(ArchiveFrame, AsksAgainAfterAWrongPasswordForEntries) {
