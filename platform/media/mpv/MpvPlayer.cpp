@@ -13,6 +13,8 @@ using TSeconds = std::chrono::duration<double>;
 constexpr std::pair<const char*, const char*> Options[] = {
     {"vo", "libmpv"},
     {"keep-open", "yes"},
+    // Otherwise the end is reported while the last of the sound is still in the device's buffer.
+    {"gapless-audio", "no"},
     {"audio-fallback-to-null", "yes"},
     {"audio-client-name", "Lumiscope"},
     {"osd-level", "0"},
@@ -36,7 +38,7 @@ constexpr std::pair<const char*, const char*> Options[] = {
 
 class TMpvPlayer final : public QObject, public IMediaPlayer {
 public:
-    TMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) : FListener(listener) {
+    TMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) : FListener(listener), FKnowsDuration(media.Duration.count() > 0) {
         if (!FMpv)
             throw EError("The player cannot be started.");
         for (const auto& [name, value] : Options)
@@ -66,7 +68,7 @@ public:
         // Not every stream can seek, but any can be played again from its start.
         int seekable = 1;
         mpv_get_property(FMpv.get(), "seekable", MPV_FORMAT_FLAG, &seekable);
-        if (!seekable && position.count() == 0)
+        if ((!seekable || !FKnowsDuration) && position.count() == 0)
             Command({"loadfile", FPath});
         else
             Command({"seek", QByteArray::number(TSeconds(position).count(), 'f'), "absolute+exact"});
@@ -118,6 +120,7 @@ private:
     }
 
     IPlayerListener& FListener;
+    bool FKnowsDuration;
     QByteArray FPath;
     std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> FMpv{mpv_create(), mpv_terminate_destroy};
     std::optional<TMpvScreen> FScreen;

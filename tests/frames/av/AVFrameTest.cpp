@@ -52,8 +52,11 @@ TEST_F(AVFrame, ShowsVideoTurnedAsItIsMarked) {
 }
 
 TEST_F(AVFrame, RewindsAndPausesAtTheEndEachTime) {
-    for (const char* name : {"-a:b %d#?.mkv", "tone.mp3"}) {
-        Open(MakeClip(Folder.Path(name), "0.4"));
+    // RealAudio states no duration.
+    const std::pair<const char*, QStringList> clips[] = {
+        {"-a:b %d#?.mkv", {}}, {"tone.mp3", {"-vn"}}, {"tone.ra", {"-vn", "-ar", "8000", "-c:a", "real_144"}}};
+    for (const auto& [name, options] : clips) {
+        Open(MakeClip(Folder.Path(name), "0.4", options));
         for (int run = 0; run < 2; ++run) {
             EXPECT_TRUE(Player->IsPlaying());
             ASSERT_TRUE(QSignalSpy(Player, &TFFPlayer::Ended).wait(Patience)) << name;
