@@ -52,13 +52,14 @@ void TSourceCodeFrame::AddToggle(int captionId, bool checked, std::function<void
 
 TOpenResult TSourceCodeFrame::OpenFile(const QString& filePath) {
     constexpr int TreeWidth = 180;
-    FEditor = &CreateSourceEditor(FSplitter);
+    FEditor = &CreateSourceEditor(this);
     FFile.emplace(filePath, *FEditor);
     FEditor->Widget()->installEventFilter(this);
     FEditor->Widget()->viewport()->installEventFilter(this);
 
     FSyntaxTree = new TSyntaxTreeView(*FEditor);
-    FSplitter->insertWidget(0, FSyntaxTree);
+    FSplitter->addWidget(FSyntaxTree);
+    FSplitter->addWidget(FEditor->Widget());
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setSizes({TreeWidth, 1});
     FSyntaxTree->hide();

@@ -17,6 +17,7 @@ constexpr int LineNumberMargin = 0;
 constexpr int SymbolMargin = 1;
 constexpr int TabStop = 4;
 constexpr int RightMarginColumn = 100;
+constexpr long RoomForEdits = 1 << 16;
 constexpr long LongestPhrase = 200;
 
 /// New lines end as the file's first line does.
@@ -62,7 +63,7 @@ void TSyntaxMemo::Load(TBytes text, const QString& extension) {
     const long events = Send(SCI_GETMODEVENTMASK);
     Send(SCI_SETMODEVENTMASK, 0);
     Send(SCI_SETUNDOCOLLECTION, false);
-    Send(SCI_ALLOCATE, long(text.size()) + 1);
+    Send(SCI_ALLOCATE, long(text.size()) + RoomForEdits);
     SendScintilla(SCI_APPENDTEXT, uintptr_t(text.size()), AsText(text).data());
     Send(SCI_SETUNDOCOLLECTION, true);
     Send(SCI_SETMODEVENTMASK, events);
