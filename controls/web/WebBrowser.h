@@ -6,6 +6,13 @@
 class QPrinter;
 class QWidget;
 
+struct TWebMenuCaptions {
+    QString Back;
+    QString Forward;
+    QString Copy;
+    QString SelectAll;
+};
+
 /// Shows local web pages with their pictures, styles and scripts. It fetches nothing from the network; a link that
 /// leads there opens in the desktop's browser.
 class IWebBrowser {
@@ -18,6 +25,7 @@ public:
     /// Returns when the printing is over; false when it failed.
     virtual bool Print(QPrinter& printer) = 0;
 
+    TWebMenuCaptions MenuCaptions;
     std::function<void(bool loaded)> OnLoadFinished;
 
 protected:

@@ -16,6 +16,8 @@ void TWebFrame::SetupFrame() {
 
 TOpenResult TWebFrame::OpenFile(const QString& filePath) {
     FBrowser = &CreateWebBrowser(this);
+    FBrowser->MenuCaptions = {GetLocalizedString(517), GetLocalizedString(518), GetLocalizedString(27),
+                              GetLocalizedString(29)};
     layout()->addWidget(FBrowser->Widget());
     FBrowser->Navigate(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));
     FocusFrame();

@@ -60,6 +60,30 @@ protected:
     }
 
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
+    void javaScriptAlert(const QUrl& origin, const QString& message) override {
+        if (MayOpenDialog())
+            QWebEnginePage::javaScriptAlert(origin, message);
+    }
+
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
+        return MayOpenDialog() && QWebEnginePage::javaScriptConfirm(origin, message);
+    }
+
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& offer, QString* answer) override {
+        return MayOpenDialog() && QWebEnginePage::javaScriptPrompt(origin, message, offer, answer);
+    }
+
+private:
+    /// A script that opened dialogs without end would lock the window.
+    bool MayOpenDialog() {
+        constexpr int MostDialogs = 5;
+        FDialogCount = UserAction.hasExpired() ? FDialogCount + 1 : 1;
+        UserAction.setRemainingTime(0);
+        return FDialogCount <= MostDialogs;
+    }
+
+    int64_t FDialogCount = 0;
 };
 
 class TEngineBrowser final : public QWebEngineView, public IWebBrowser {
@@ -90,9 +114,14 @@ protected:
     /// The engine's own menu also offers downloads and new windows.
     void contextMenuEvent(QContextMenuEvent* event) override {
         QMenu menu(this);
-        for (const auto action : {QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Reload,
-                                  QWebEnginePage::Copy, QWebEnginePage::SelectAll})
-            menu.addAction(pageAction(action));
+        const auto add = [&](const QString& caption, QWebEnginePage::WebAction action) {
+            menu.addAction(caption, pageAction(action), &QAction::trigger)->setEnabled(pageAction(action)->isEnabled());
+        };
+        add(MenuCaptions.Back, QWebEnginePage::Back);
+        add(MenuCaptions.Forward, QWebEnginePage::Forward);
+        menu.addSeparator();
+        add(MenuCaptions.Copy, QWebEnginePage::Copy);
+        add(MenuCaptions.SelectAll, QWebEnginePage::SelectAll);
         menu.exec(event->globalPos());
     }
 

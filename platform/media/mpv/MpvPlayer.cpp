@@ -38,7 +38,8 @@ constexpr std::pair<const char*, const char*> Options[] = {
 
 class TMpvPlayer final : public QObject, public IMediaPlayer {
 public:
-    TMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) : FListener(listener), FKnowsDuration(media.Duration.count() > 0) {
+    TMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener)
+        : FListener(listener), FKnowsDuration(media.Duration.count() > 0) {
         if (!FMpv)
             throw EError("The player cannot be started.");
         for (const auto& [name, value] : Options)
