@@ -108,7 +108,7 @@ void TTextFrame::GetFileInfo(TFileInfoGroup& group) {
     }
     const TSummary& summary = reader->SummaryInformation;
     for (const auto& [label, text] : TextProperties)
-        group.AddInfo(GetLocalizedLabel(label), (summary.*text).isEmpty() ? "--" : summary.*text);
+        group.AddInfo(GetLocalizedLabel(label), (summary.*text).trimmed().isEmpty() ? "--" : summary.*text);
     for (const auto& [label, count] : CountProperties)
         if (summary.*count != 0)
             group.AddInfo(GetLocalizedLabel(label), QString::number(summary.*count));

@@ -114,6 +114,7 @@ private:
 
     void ReadParagraph(const TDocXMLItem& item, const TContext& context, TStory& story) {
         const TDocXMLItem& properties = item["pPr"];
+        CountParagraph(FParagraphCount);
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
@@ -290,6 +291,7 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
+    int FParagraphCount = 0;
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "richtext/model/Model.h"
 
+#include "base/Errors.h"
 #include "richtext/model/SymbolFonts.h"
 
 #include <QRegularExpression>
 
 namespace {
 
+constexpr int MaxParagraphs = 400'000;
 constexpr size_t MaxTabStops = 64;
 constexpr int MinTextExtent = TwipsPerInch / 2;
 
@@ -85,6 +87,11 @@ void TDocumentModel::AppendNotes(TStory notes) {
     rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
     Body.emplace_back(std::move(rule));
     AppendStory(Body, std::move(notes));
+}
+
+void CountParagraph(int& count) {
+    if (++count > MaxParagraphs)
+        throw EFormatError("The document has too many paragraphs.");
 }
 
 void AppendStory(TStory& story, TStory more) {

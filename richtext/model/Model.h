@@ -201,6 +201,9 @@ inline bool IsWatermarkSize(QSize size) {
     return size.height() > 2 * TwipsPerInch;
 }
 
+/// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
+void CountParagraph(int& count);
+
 void AppendStory(TStory& story, TStory more);
 
 bool EndsWithParagraph(const TStory& story);

@@ -29,6 +29,7 @@ void TStoryBuilder::CloseLevel() {
 }
 
 void TStoryBuilder::Add(TStoryBlock block, int depth) {
+    CountParagraph(FParagraphCount);
     Enter(depth).Story.push_back(std::move(block));
 }
 

@@ -40,4 +40,5 @@ private:
     void CloseLevel();
 
     std::vector<TLevel> FLevels = std::vector<TLevel>(1);
+    int FParagraphCount = 0;
 };
