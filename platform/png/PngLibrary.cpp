@@ -97,7 +97,7 @@ TPngDecoder::TPngDecoder(TBytes data) : FState(std::make_unique<TState>()) {
     const auto [png, info] = std::pair(FState->Png, FState->Info);
     FState->In = TByteReader(data);
     png_set_read_fn(png, &FState->In, [](png_structp reader, png_bytep out, size_t count) {
-        std::ranges::copy(static_cast<TByteReader*>(png_get_io_ptr(reader))->Bytes(count), out);
+        std::copy_n(static_cast<TByteReader*>(png_get_io_ptr(reader))->Bytes(count).data(), count, out);
     });
     // The chunks' own checksums cover the same bytes.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);

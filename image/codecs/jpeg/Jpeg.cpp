@@ -40,6 +40,8 @@ size_t FindStartOfImage(TBytes data) {
 }
 
 TBytes FromStartOfImage(TBytes data) {
+    if (StartsWith(data, "\xFF\xD8"))
+        return data;
     if (!JPEGProbe(data))
         throw EFormatError("The file is not a JPEG image.");
     return data.subspan(FindStartOfImage(data));

@@ -1,0 +1,138 @@
+#include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/tiff/IfdWriter.h"
+#include "image/codecs/tiff/TagsHandler.h"
+#include "tests/image/codecs/Pictures.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class Metadata : public TCodecTest {
+protected:
+    /// The parameters of a JPEG file that ExifTool has given these tags.
+    TIOParamsVals Tagged(const QString& tags) const {
+        Write("tagged.jpg", Save("tagged.jpg", Photo()));
+        Shell("exiftool -q -n " + tags + " tagged.jpg");
+        TIOParamsVals params;
+        Load("tagged.jpg", Read("tagged.jpg"), params);
+        return params;
+    }
+
+    QByteArray TagsOf(const QString& name, const QString& tags) const {
+        return Shell("exiftool -n -s3 " + tags + " " + name).trimmed().replace('\n', '|');
+    }
+};
+
+const QString CameraTags = "-Make=Maker -ExposureTime=0.004 -ExposureCompensation=-0.5 -ISO=400 -UserComment=Grüße -XPTitle=Žluť "
+    "-GPSLatitude=48.5 -GPSLatitudeRef=S -GPSAltitude=12.5 -GPSAltitudeRef=1 -InteropIndex=R98 -IPTC:City=Prague -XMP:Rating=4";
+
+} // namespace
+
+TEST_F(Metadata, IsReadInEitherByteOrderAndSurvivesSaving) {
+    for (const char* order : {"II", "MM"}) {
+        const TIOParamsVals params = Tagged(CameraTags + " -FocalPlaneXResolution=3000000000 -ExifByteOrder=" + order);
+        EXPECT_EQ(params.EXIF_Make, "Maker");
+        EXPECT_EQ(params.EXIF_ExposureBiasValue, -0.5);
+        EXPECT_EQ(params.EXIF_FocalPlaneXResolution, 3e9);
+        EXPECT_EQ(params.EXIF_UserComment, "Grüße");
+        EXPECT_EQ(params.EXIF_GPSLatitude(), -48.5);
+        EXPECT_EQ(params.EXIF_GPSLongitude_Str(), "");
+        EXPECT_FALSE(params.HasExif(&TExifFields::EXIF_Flash) || params.HasExif(&TExifFields::EXIF_Orientation));
+
+        const QString names = QString(CameraTags).remove(QRegularExpression("=\\S+")) + " -Flash -GPSLongitude -Warning";
+        for (const char* name : {"a.jpg", "a.tif"}) {
+            Write(name, Save(name, Photo(), params));
+            EXPECT_EQ(TagsOf(name, names), TagsOf("tagged.jpg", names)) << name;
+        }
+        Write("a.psd", Save("a.psd", Photo(), params));
+        EXPECT_EQ(TagsOf("a.psd", "-City -Rating"), "Prague|4");
+    }
+}
+
+TEST_F(Metadata, KeepsAThumbnailAsItWasStored) {
+    Write("thumbnail.jpg", Save("thumbnail.jpg", Photo(16, 8)));
+    TIOParamsVals params = Tagged("-Orientation=6 '-ThumbnailImage<=thumbnail.jpg'");
+    EXPECT_EQ(params.EXIF_Bitmap.Width(), 8);
+    Write("a.jpg", Save("a.jpg", Photo(), params));
+    Shell("exiftool -b -ThumbnailImage a.jpg > again.jpg");
+    EXPECT_TRUE(LooksLike(ReadIndependently("again.jpg"), Photo(16, 8), 40));
+
+    params.EnableAdjustOrientation = true;
+    EXPECT_TRUE(LooksLike(Load("a.jpg", Read("a.jpg"), params), ReadIndependently("a.jpg -auto-orient")));
+    EXPECT_EQ(params.EXIF_Orientation, 1);
+}
+
+TEST_F(Metadata, MovesAMakerNoteWithoutBreakingItsOffsets) {
+    constexpr uint16_t CanonFirmwareVersion = 7;
+    for (const TByteOrder order : {TByteOrder::Little, TByteOrder::Big}) {
+        TIOParamsVals params;
+        params.EXIF_HasEXIFData = true;
+        params.EXIF_Make = "Canon";
+        TByteWriter note(order);
+        note.U16(1).U16(CanonFirmwareVersion).U16(uint16_t(ttAscii)).U32(8).U32(5018).U32(0).Text("Version").U8(0);
+        params.EXIF_MakerNote = {note.Data(), order, 5000};
+        for (const char* name : {"a.jpg", "a.tif"}) {
+            Write(name, Save(name, Photo(), params));
+            EXPECT_EQ(TagsOf(name, "-CanonFirmwareVersion"), "Version") << name;
+            TIOParamsVals again;
+            Load(name, Read(name), again);
+            EXPECT_EQ(TIETagsHandler(again.EXIF_MakerNote).Tags().ReadString(CanonFirmwareVersion), "Version") << name;
+        }
+    }
+}
+
+TEST_F(Metadata, ThatIsTooLargeForASegmentLeavesTheFileSound) {
+    TIOParamsVals params = Tagged("-Make=Maker");
+    params.SetXMP_Info(QByteArray(70'000, ' '));
+    params.EXIF_Bitmap = Poster(200, 400, 1400);
+    Write("a.jpg", Save("a.jpg", Photo(), params));
+    EXPECT_EQ(TagsOf("a.jpg", "-Make -ThumbnailLength -Warning"), "Maker");
+}
+
+TEST_F(Metadata, CarriesAProfileOnlyWithPixelsThatItDescribes) {
+    TIOParamsVals params;
+    params.InputICCProfile.Assign_AdobeRGB1998();
+    const QByteArray profile = params.InputICCProfile.Raw().leftJustified(64'001, '\0');
+    params.InputICCProfile.LoadFromBuffer(AsBytes(profile));
+    for (const char* name : {"a.jpg", "a.tif", "a.psd"}) {
+        Write(name, Save(name, Photo(), params));
+        EXPECT_EQ(Shell(QStringLiteral("exiftool -b -ICC_Profile ") + name), profile) << name;
+        TIOParamsVals again;
+        Load(name, Read(name), again);
+        EXPECT_EQ(again.InputICCProfile.Raw(), profile) << name;
+    }
+    params.JPEG_ColorSpace = ioJPEG_GRAYLEV;
+    EXPECT_FALSE(Save("a.jpg", Photo(), params).contains("ICC_PROFILE"));
+}
+
+TEST_F(Metadata, IsInjectedIntoAJpegFileWithoutRecodingIt) {
+    TIOParamsVals params = Tagged("-Make=Old -IPTC:City=Old");
+    params.EXIF_Make = "New";
+    params.IPTC_Info.SetStrings(params.IPTC_Info.IndexOf(2, 90), "Brno");
+    for (const QByteArray& file : {Read("tagged.jpg"), Save("plain.jpg", Photo())}) {
+        Write("a.jpg", JPEGInjectIPTC(AsBytes(JPEGInjectEXIF(AsBytes(file), params)), params.IPTC_Info));
+        EXPECT_EQ(TagsOf("a.jpg", "-a -Make -City -Warning"), "New|Brno");
+        EXPECT_TRUE(Read("a.jpg").endsWith(file.mid(file.indexOf("\xFF\xDB"))));
+    }
+}
+
+TEST_F(Metadata, HasTheResolutionInDotsPerInch) {
+    TIOParamsVals params;
+    params.SetDpi(72, 150);
+    for (const char* name : {"a.jpg", "a.tif", "a.png", "a.bmp", "a.pcx", "a.psd"}) {
+        Write(name, Save(name, Photo(), params));
+        EXPECT_EQ(Shell(QStringLiteral("convert %1[0] -units PixelsPerInch -format '%[fx:round(resolution.y)]' info:").arg(name)), "150") << name;
+        TIOParamsVals again;
+        Load(name, Read(name), again);
+        EXPECT_EQ(QSize(again.DpiX, again.DpiY), QSize(72, 150)) << name;
+    }
+    EXPECT_EQ(Tagged("-JFIF:XResolution=1 -JFIF:YResolution=1 -EXIF:XResolution=100 -EXIF:ResolutionUnit=3").DpiX, 254);
+}
+
+TEST_F(Metadata, ChoosesTheSmallestJpegScaleThatIsLargeEnough) {
+    TIOParamsVals params;
+    params.JPEG_Scale = ioJPEG_AUTOCALC;
+    params.Width = params.Height = 20;
+    EXPECT_EQ(Load("a.jpg", Save("a.jpg", Photo(100, 80)), params).Width(), 25);
+    EXPECT_EQ(params.OriginalWidth, 100);
+}

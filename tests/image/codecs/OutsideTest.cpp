@@ -1,0 +1,150 @@
+#include "base/Deflate.h"
+#include "image/codecs/outside/Ciff.h"
+#include "image/codecs/outside/Drawings.h"
+#include "image/codecs/tiff/IfdWriter.h"
+#include "image/codecs/tiff/Tiff.h"
+#include "image/codecs/tiff/TiffTags.h"
+#include "tests/image/codecs/Pictures.h"
+
+namespace {
+
+using OutsideLibraries = TCodecTest;
+
+constexpr TRGB Red = PackRGB(255, 0, 0);
+
+// These two metafiles are 96 x 48 pixels, and their left half is red.
+
+QByteArray EnhancedMetafile() {
+    TByteWriter out;
+    const auto record = [&](uint32_t type, std::initializer_list<int32_t> fields) {
+        out.U32(type).U32(uint32_t(8 + 4 * fields.size()));
+        for (const int32_t field : fields)
+            out.I32(field);
+    };
+    record(1, {0, 0, 96, 48, 0, 0, 2540, 1270, 0x464D4520, 0x10000, 0, 5, 2, 0, 0, 0, 960, 960, 254, 254});
+    record(39, {1, 0, int32_t(TRGBToColor(Red)), 0});
+    record(37, {1});
+    record(43, {0, 0, 48, 48});
+    record(14, {0, 16, 20});
+    out.PatchU32(48, uint32_t(out.Size()));
+    return out.Take();
+}
+
+QByteArray PlaceableMetafile() {
+    TByteWriter out;
+    const auto words = [&](std::initializer_list<uint16_t> values) {
+        for (const uint16_t value : values)
+            out.U16(value);
+    };
+    words({0xCDD7, 0x9AC6, 0, 0, 0, 960, 480, 960, 0, 0, 0x56F1});
+    words({1, 9, 0x300, 40, 0, 1, 7, 0, 0});
+    words({5, 0, 0x20B, 0, 0, 5, 0, 0x20C, 480, 960});
+    words({7, 0, 0x2FC, 0, 0xFF, 0, 0, 4, 0, 0x12D, 0});
+    words({7, 0, 0x41B, 480, 480, 0, 0, 3, 0, 0});
+    return out.Take();
+}
+
+/// A sensor of 64 x 48 cells that saw red, held upright.
+QByteArray DigitalNegative() {
+    using namespace Tiff;
+    TByteWriter out;
+    const uint64_t link = TIETIFFIFDWriter::WriteHeader(out);
+    TIETIFFIFDWriter page(out);
+    page.WriteSingleLong(StripOffsets, page.NextPosition());
+    for (int cell = 0; cell < 64 * 48; ++cell)
+        out.U16(cell % 2 == 0 && cell / 64 % 2 == 0 ? 60'000 : 500);
+    const std::pair<uint16_t, std::vector<uint32_t>> shorts[] = {
+        {ImageWidth, {64}}, {ImageLength, {48}}, {BitsPerSample, {16}}, {Compression, {1}}, {PhotometricInterpretation, {32803}},
+        {Orientation, {6}}, {SamplesPerPixel, {1}}, {RowsPerStrip, {48}}, {StripByteCounts, {64 * 48 * 2}}, {33421, {2, 2}}};
+    for (const auto& [tag, values] : shorts)
+        page.WriteIntegers(tag, ttShort, values);
+    page.WriteIntegers(33422, ttByte, {0, 1, 1, 2});
+    page.WriteIntegers(DNGVersion, ttByte, {1, 4, 0, 0});
+    page.WriteString(271, "Maker");
+    page.WriteString(272, "Model");
+    page.FinishPage(link);
+    return out.Take();
+}
+
+} // namespace
+
+TEST_F(OutsideLibraries, DrawSvgAtItsOwnSizeWithTransparency) {
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><path d="M0 0h2v2H0z" fill="red" opacity=".5"/></svg>)";
+    for (const QByteArray& file : {svg, Deflate(AsBytes(svg), TDeflateWrapper::Gzip)}) {
+        const TIEBitmap drawn = Load("a.svgz", file);
+        EXPECT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(4, 2));
+        EXPECT_EQ(drawn.GetPixels(1, 1), Red);
+        EXPECT_NEAR(drawn.GetAlpha(1, 1), 128, 1);
+        EXPECT_EQ(drawn.GetAlpha(2, 1), 0);
+    }
+}
+
+TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
+    for (const QByteArray& file : {EnhancedMetafile(), PlaceableMetafile()}) {
+        const TIEBitmap own = Load("a.wmf", file);
+        ASSERT_EQ(QSize(own.Width(), own.Height()), QSize(96, 48));
+        EXPECT_EQ(own.GetPixels(24, 24), Red);
+        EXPECT_EQ(own.GetPixels(72, 24), WhiteRGB);
+        EXPECT_FALSE(own.HasAlphaChannel());
+        TIEBitmap larger;
+        TIOParamsVals params;
+        DrawMetafile(AsBytes(file), {200, -1}, WhiteRGB, true, larger, params, FProgress);
+        ASSERT_EQ(larger.Height(), 100);
+        EXPECT_EQ(larger.GetPixels(80, 80), Red);
+        EXPECT_EQ(larger.GetAlpha(150, 50), 0);
+    }
+}
+
+TEST_F(OutsideLibraries, IncludeNoOtherFileAndKeepToTheNamedFormat) {
+    const QByteArray secret = QFile::encodeName(FFolder.Write("secret.png", Save("secret.png", SolidImage(4, 4, Red))));
+    const QByteArray drawing = "viewbox 0 0 4 4\nfill blue\nrectangle 0,0 4,4\n";
+    EXPECT_EQ(Load("a.mvg", drawing).GetPixels(1, 1), PackRGB(0, 0, 255));
+    const std::pair<const char*, QByteArray> files[] = {
+        {"a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><image width="4" height="4" href="file://)" + secret + "\"/></svg>"},
+        {"a.mvg", drawing + "image over 0,0 4,4 '" + secret + "'\n"},
+        {"a.mvg", drawing + "image over 0,0 4,4 'png:" + secret + "'\n"},
+        {"a.mvg", drawing + "fill 'url(" + secret + ")'\nrectangle 0,0 4,4\n"},
+        {"a.miff", Read("secret.png")},
+    };
+    for (const auto& [name, file] : files) {
+        try {
+            EXPECT_NE(Load(name, file).GetPixels(1, 1), Red) << file.constData();
+        } catch (const EFormatError&) {
+            // Refusing is as good.
+        }
+    }
+}
+
+TEST_F(OutsideLibraries, DevelopACameraFileUpright) {
+    const QByteArray file = DigitalNegative();
+    EXPECT_TRUE(TIFFIsRawCamera(AsBytes(file)));
+    TIOParamsVals params;
+    const TIEBitmap developed = Load("a.dng", file, params);
+    ASSERT_EQ(QSize(developed.Width(), developed.Height()), QSize(48, 64));
+    const TRGB middle = developed.GetPixels(24, 32);
+    EXPECT_TRUE(middle.r > 200 && middle.b < 100) << testing::PrintToString(middle);
+    EXPECT_EQ(params.EXIF_Model, "Model");
+    EXPECT_EQ(params.EXIF_Orientation, 1);
+    params.RAW_HalfSize = params.IsNativePixelFormat = true;
+    const TIEBitmap half = Load("a.dng", file, params);
+    EXPECT_EQ(std::pair(half.Width(), half.PixelFormat()), std::pair(24, ie48RGB));
+}
+
+TEST(Ciff, GivesItsNamesAndPreviews) {
+    TByteWriter heap;
+    TByteWriter table;
+    const auto record = [&](uint16_t kind, const QByteArray& data) {
+        table.U16(kind).U32(uint32_t(data.size())).U32(uint32_t(heap.Size()));
+        heap.Bytes(data);
+    };
+    record(0x080A, QByteArray("Canon\0EOS\0", 10));
+    record(0x2007, Save("a.jpg", Photo(40, 30)));
+    record(0x2008, Save("a.jpg", Photo(16, 12)));
+    TByteWriter file;
+    file.Text("II").U32(14).Text("HEAPCCDR").Bytes(heap.Data()).U16(3).Bytes(table.Data()).U32(uint32_t(heap.Size()));
+    TIOParamsVals params;
+    ASSERT_TRUE(CRWReadParams(AsBytes(file.Data()), params));
+    EXPECT_EQ(params.EXIF_Model, "EOS");
+    EXPECT_EQ(params.EXIF_Bitmap.Width(), 16);
+    EXPECT_EQ(CRWLoadEmbeddedJPEG(AsBytes(file.Data())).Width(), 40);
+}

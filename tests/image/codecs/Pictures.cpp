@@ -1,0 +1,117 @@
+#include "tests/image/codecs/Pictures.h"
+
+#include "base/InputFile.h"
+#include "image/io/FileFormats.h"
+
+namespace {
+
+TIEBitmap Painted(int width, int height, const std::function<TRGB(int x, int y)>& colorAt) {
+    TIEBitmap bitmap(width, height, ie24RGB);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixels(x, y, colorAt(x, y));
+    }
+    return bitmap;
+}
+
+const TIEFileFormatInfo& FormatOf(const QString& name) {
+    return *FindFileFormatInfo(FileTypeOfName(name));
+}
+
+} // namespace
+
+TIEBitmap Photo(int width, int height) {
+    return Painted(width, height, [=](int x, int y) {
+        return PackRGB(x * 255 / std::max(width - 1, 1), 40 + y * 150 / height, 200 - (x + y) * 120 / (width + height));
+    });
+}
+
+TIEBitmap Poster(int colors, int width, int height) {
+    return Painted(width, height, [=](int x, int y) {
+        const int index = (y % 2 ? x : x / 5 + y * 13) % colors;
+        return PackRGB(index * 255 / (colors - 1), index * 37 + 20, 250 - index);
+    });
+}
+
+TIEBitmap Fax(int width, int height) {
+    const auto colorAt = [](int x, int y) { return (x + y / 2) / (1 + y * y * y / 3) % 2 == y % 5 / 3 ? WhiteRGB : BlackRGB; };
+    return Painted(width, height, colorAt).Converted(ie1g);
+}
+
+TIEBitmap WithAlpha(TIEBitmap bitmap, bool onlyHoles) {
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x)
+            bitmap.SetAlpha(x, y, onlyHoles ? ((x + 2 * y) % 5 ? 255 : 0) : 255 - (x * 5 + y * 3) % 256);
+    }
+    return bitmap;
+}
+
+TIEBitmap Load(const QString& name, const QByteArray& file, TIOParamsVals& params) {
+    TIEBitmap bitmap;
+    TProgressRec progress;
+    FormatOf(name).ReadFunction(AsBytes(file), bitmap, params, progress, false);
+    return bitmap;
+}
+
+TIEBitmap Load(const QString& name, const QByteArray& file) {
+    TIOParamsVals params;
+    return Load(name, file, params);
+}
+
+QByteArray Save(const QString& name, const TIEBitmap& bitmap, TIOParamsVals params) {
+    TByteWriter out;
+    TProgressRec progress;
+    FormatOf(name).WriteFunction(out, bitmap, params, progress);
+    return out.Take();
+}
+
+testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& expected, int tolerance) {
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+        return testing::AssertionFailure() << "the size is " << actual.Width() << " x " << actual.Height();
+    for (int y = 0; y < actual.Height(); ++y) {
+        for (int x = 0; x < actual.Width(); ++x) {
+            const TRGB a = actual.GetPixels(x, y);
+            const TRGB b = expected.GetPixels(x, y);
+            const int colors = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (std::abs(actual.GetAlpha(x, y) - expected.GetAlpha(x, y)) > tolerance || (expected.GetAlpha(x, y) > 0 && colors > tolerance))
+                return testing::AssertionFailure() << "at " << x << ", " << y << ": " << testing::PrintToString(a) << " alpha " << int(actual.GetAlpha(x, y))
+                       << " for " << testing::PrintToString(b) << " alpha " << int(expected.GetAlpha(x, y));
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+QByteArray TCodecTest::Shell(const QString& command) const {
+    return RunProgram("sh", {"-ec", "cd \"$0\"; " + command, FFolder.Path()});
+}
+
+QByteArray TCodecTest::Read(const QString& name) const {
+    return ReadFile(FFolder.Path(name));
+}
+
+TIEBitmap TCodecTest::ReadIndependently(const QString& name) const {
+    const QByteArray pam = Shell("convert " + name + " -colorspace sRGB -type TrueColorAlpha -depth 8 pam:-");
+    const auto field = [&](const QByteArray& key) { return pam.mid(pam.indexOf(key) + key.size(), 9).split('\n')[0].toInt(); };
+    TIEBitmap bitmap(field("WIDTH "), field("HEIGHT "), ie24RGB);
+    const uint8_t* pixel = AsBytes(pam).last(size_t(4) * bitmap.Width() * bitmap.Height()).data();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x, pixel += 4) {
+            bitmap.SetPixels(x, y, PackRGB(pixel[0], pixel[1], pixel[2]));
+            bitmap.SetAlpha(x, y, pixel[3]);
+        }
+    }
+    return bitmap;
+}
+
+void TCodecTest::WriteSource(const TIEBitmap& bitmap) const {
+    const bool hasAlpha = bitmap.HasAlphaChannel();
+    TByteWriter pam;
+    pam.Bytes(QString::asprintf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", bitmap.Width(), bitmap.Height(), 3 + hasAlpha, hasAlpha ? "RGB_ALPHA" : "RGB").toLatin1());
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TRGB color = bitmap.GetPixels(x, y);
+            pam.U8(color.r).U8(color.g).U8(color.b).Fill(hasAlpha, bitmap.GetAlpha(x, y));
+        }
+    }
+    Write("source.pam", pam.Data());
+}

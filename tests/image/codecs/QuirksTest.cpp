@@ -1,0 +1,168 @@
+#include "image/codecs/coding/BitStreams.h"
+#include "image/codecs/coding/Ccitt.h"
+#include "image/codecs/coding/Lzw.h"
+#include "image/codecs/coding/PackBits.h"
+#include "image/codecs/plain/RawBitmap.h"
+#include "image/codecs/tiff/IfdWriter.h"
+#include "image/codecs/tiff/TiffTags.h"
+#include "tests/image/codecs/Pictures.h"
+
+// Files that the programs at hand do not write, built here from their formats.
+
+namespace {
+
+using TTags = std::map<uint16_t, std::vector<uint32_t>>;
+
+QByteArray TiffFile(const TTags& tags, const QByteArray& strip) {
+    TByteWriter out;
+    const uint64_t link = TIETIFFIFDWriter::WriteHeader(out);
+    TIETIFFIFDWriter page(out);
+    page.WriteSingleLong(Tiff::StripOffsets, page.NextPosition());
+    page.WriteSingleLong(Tiff::StripByteCounts, uint32_t(strip.size()));
+    out.Bytes(strip);
+    for (const auto& [tag, values] : tags)
+        page.WriteIntegers(tag, ttLong, values);
+    page.FinishPage(link);
+    return out.Take();
+}
+
+QByteArray BmpFile(int width, int height, int bits, int compression, const char* tableAndRows) {
+    TByteWriter out;
+    out.U32(40).I32(width).I32(height).U16(1).U16(uint16_t(bits)).U32(compression).Fill(12).U32(bits <= 8 ? 2 : 0).U32(0);
+    return out.Bytes(QByteArray::fromHex(tableAndRows)).Take();
+}
+
+} // namespace
+
+TEST(Lzw, GoesOnWithAFullTableUntilItIsCleared) {
+    constexpr int Count = 5000;
+    TBitWriter<TBitOrder::LowFirst> coded;
+    coded.Write(256, 9);
+    for (int i = 0; i < Count; ++i)
+        coded.Write(i % 251, std::min<int>(std::bit_width(257u + i), 12));
+    std::vector<uint8_t> out(Count);
+    EXPECT_EQ(GIFLZWDecompress(AsBytes(coded.Finish()), 8, out), size_t(Count));
+    EXPECT_EQ(out.back(), (Count - 1) % 251);
+}
+
+TEST(Lzw, StopsAtTheEndOfItsDataAndOfItsRoomAndRefusesUnknownCodes) {
+    const QByteArray coded = TIFFLZWCompress(AsBytes(QByteArray(100'000, 'a')));
+    std::vector<uint8_t> out(99'990);
+    EXPECT_EQ(TIFFLZWDecompress(AsBytes(coded), out), out.size());
+    EXPECT_EQ(std::ranges::count(out, 'a'), std::ssize(out));
+    EXPECT_LT(TIFFLZWDecompress(AsBytes(coded.chopped(9)), out), out.size());
+    EXPECT_THROW(TIFFLZWDecompress(AsBytes(QByteArray::fromHex("804b00")), out), EFormatError);
+}
+
+TEST(PackBitsCoding, SkipsTheControlByte128) {
+    std::vector<uint8_t> out(4);
+    EXPECT_EQ(UnpackBits(AsBytes(QByteArray::fromHex("80 0007 80 fd09")), out), 4u);
+    EXPECT_EQ(out, (std::vector<uint8_t>{7, 9, 9, 9}));
+}
+
+TEST(FaxCoding, RecoversAtTheNextLineAndReadsUncompressedRuns) {
+    const std::tuple<TCcittScheme, QByteArray, std::vector<uint8_t>> cases[] = {
+        // Four white and four black; a row that breaks off after two white; eight black.
+        {TCcittScheme::Group3, "000000000001 1011 011 000000000001 0111 000000001 000000000001 00110101 000101", {0x0F, 0, 0xFF}},
+        {TCcittScheme::Group3, "1011 011 10011", {0x0F, 0}},
+        {TCcittScheme::Group4, "0000001111 01 1 001 00000001 0 1", {0x64}},
+    };
+    for (auto [scheme, digits, expected] : cases) {
+        THighFirstWriter coded;
+        for (const char digit : digits.replace(" ", ""))
+            coded.Write(digit == '1', 1);
+        std::vector<uint8_t> rows(expected.size() + 1);
+        rows.resize(CCITTDecode(AsBytes(coded.Finish()), scheme, 8, rows));
+        EXPECT_EQ(rows, expected) << digits.constData();
+    }
+}
+
+TEST(TiffQuirks, ShowAsTheFormatSays) {
+    using namespace Tiff;
+    const std::tuple<TTags, const char*, TLevels> cases[] = {
+        {{{BitsPerSample, {8}}, {PhotometricInterpretation, {0}}}, "00 10 ff", {{255, 239, 0}}},
+        {{{BitsPerSample, {16}}, {PhotometricInterpretation, {1}}, {SampleFormat, {2}}}, "0080 0000 ff7f", {{0, 128, 255}}},
+        {{{BitsPerSample, {3}}, {PhotometricInterpretation, {1}}}, "1d00", {{0, 255, 72}}},
+        {{{Compression, {2}}, {PhotometricInterpretation, {1}}}, "1f", {{0, 255, 255}}},
+        {{{PhotometricInterpretation, {3}}, {ColorMap, {10, 200, 0, 0, 0, 0}}}, "40", {{10, 200, 10}}},
+        {{{BitsPerSample, {8}}, {SamplesPerPixel, {3}}, {PhotometricInterpretation, {6}}, {ImageLength, {2}}},
+         "01020304 8080 05000600 8080", {{1, 2, 5}, {3, 4, 6}}},
+    };
+    for (auto [tags, strip, expected] : cases) {
+        tags.insert({{ImageWidth, {3}}, {ImageLength, {1}}});
+        EXPECT_EQ(Levels(Load("a.tif", TiffFile(tags, QByteArray::fromHex(strip)))), expected) << strip;
+    }
+}
+
+TEST(TiffQuirks, AreRefusedWhereTheyCannotBeShown) {
+    using namespace Tiff;
+    const TTags cases[] = {
+        {{Compression, {34712}}},
+        {{PhotometricInterpretation, {32844}}},
+        {{PhotometricInterpretation, {3}}},
+        {{BitsPerSample, {8, 8, 16}}, {SamplesPerPixel, {3}}},
+        {{ImageLength, {30'000}}, {ImageWidth, {30'000}}, {BitsPerSample, {8}}, {Compression, {5}}},
+        {{TileWidth, {1u << 30}}, {TileLength, {1u << 30}}},
+    };
+    for (TTags tags : cases) {
+        tags.insert({{ImageWidth, {1}}, {ImageLength, {1}}});
+        EXPECT_THROW(Load("a.tif", TiffFile(tags, "data")), EFormatError) << testing::PrintToString(tags);
+    }
+}
+
+TEST(BmpQuirks, ShowAsTheFormatSays) {
+    const std::pair<QByteArray, TLevels> cases[] = {
+        {BmpFile(2, -1, 32, 3, "ff000000 00ff0000 0000ff00 11223300 44556600"), {{0x11, 0x44}}},
+        {BmpFile(2, 1, 16, 0, "007c 0040"), {{255, 131}}},
+        {BmpFile(3, 1, 1, 0, "00001000 00002000 40"), {{0x10, 0x20, 0x10}}},
+        {BmpFile(2, 1, 8, 0, "00001000 00002000 0109"), {{0x20, 0}}},
+        // A run that is too long, a jump, and a jump out of the image.
+        {BmpFile(3, 3, 4, 2, "00001000 00002000 0910 0000 00020101 0111 0002ffff"), {{0x10, 0x20, 0x10}, {0x10, 0x10, 0x10}, {0x20, 0x10, 0x20}}},
+    };
+    for (const auto& [file, expected] : cases)
+        EXPECT_EQ(Levels(Load("a.dib", file)), expected);
+    EXPECT_THROW(Load("a.dib", BmpFile(30'000, 30'000, 8, 1, "00000000 00000000 0001")), EFormatError);
+}
+
+TEST(TargaQuirks, ContinueAPacketInTheNextRowAndKeepTheExtensionArea) {
+    const QByteArray mirrored = QByteArray::fromHex("00000b 0000000000 00000000 0200 0200 08 10 8207 0009");
+    EXPECT_EQ(Levels(Load("a.tga", mirrored)), (TLevels{{9, 7}, {7, 7}}));
+    TIOParamsVals params;
+    params.TGA_Author = "Jo";
+    params.TGA_Gamma = 1.8;
+    params.TGA_Date = 45366.5;
+    TIOParamsVals again;
+    Load("a.tga", Save("a.tga", Photo(), params), again);
+    EXPECT_EQ(std::tie(again.TGA_Author, again.TGA_Gamma, again.TGA_Date), std::tie(params.TGA_Author, params.TGA_Gamma, params.TGA_Date));
+}
+
+TEST(PcxQuirks, KeepTheColoursOfOneBitAndContinueARunInTheNextPlane) {
+    EXPECT_TRUE(LooksLike(Load("a.pcx", Save("a.pcx", Poster(2), {.BitsPerSample = 1, .SamplesPerPixel = 1})), Poster(2)));
+    const QByteArray file = Save("a.pcx", Photo(2, 1)).left(128) + QByteArray::fromHex("01 c302 c203");
+    EXPECT_EQ(Load("a.pcx", file).GetPixels(1, 0), PackRGB(2, 2, 3));
+}
+
+TEST(RawBitmaps, FollowTheLayoutThatTheCallerGives) {
+    TIEBitmap bitmap(2, 1, ie24RGB);
+    bitmap.SetPixels(0, 0, PackRGB(1, 2, 3));
+    bitmap.SetPixels(1, 0, PackRGB(4, 5, 255));
+    const std::pair<TRawBitmapOptions, QByteArray> cases[] = {
+        {{coRGB, plInterleaved, 32}, QByteArray::fromHex("010203 0405ff 0000")},
+        {{coBGR, plPlanar}, QByteArray::fromHex("03ff 0205 0104")},
+        {{coRGB, plPlanar, 8, 0, dfTextHex}, "0001\n0004\n0002\n0005\n0003\n00FF\n"},
+        {{coRGB, plInterleaved, 8, 0, dfTextDecimal}, "1\n2\n3\n4\n5\n255\n"},
+    };
+    for (const auto& [options, bytes] : cases) {
+        TIOParamsVals params;
+        static_cast<TRawBitmapOptions&>(params) = options;
+        TProgressRec progress;
+        TByteWriter out;
+        BMPRAWSaveStream(out, bitmap, params, progress);
+        EXPECT_EQ(out.Data(), bytes);
+        params.BMPRAW_HeaderSize = 2;
+        TIEBitmap read(2, 1, ie24RGB);
+        BMPRAWLoadStream(AsBytes("99" + bytes), read, params, progress, false);
+        EXPECT_TRUE(LooksLike(read, bitmap));
+        EXPECT_THROW(BMPRAWLoadStream(AsBytes(bytes.left(5)), read, params, progress, false), EFormatError);
+    }
+}

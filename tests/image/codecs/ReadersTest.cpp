@@ -1,0 +1,184 @@
+#include "image/io/FileFormats.h"
+#include "image/io/FormatDetection.h"
+#include "tests/image/codecs/Pictures.h"
+
+namespace {
+
+/// A file that ImageMagick makes with `Options`, and that `Then` may rework in place.
+struct TForeignFile {
+    const char* Name;
+    TIEBitmap Source;
+    const char* Options = "";
+    int Tolerance = 0;
+    const char* Then = "";
+};
+
+class Readers : public TCodecTest {
+protected:
+    void Make(const TForeignFile& file) const {
+        WriteSource(file.Source);
+        const QString options = file.Options;
+        Shell("convert source.pam " + options + (options.endsWith(u':') ? "" : " ") + file.Name);
+        if (*file.Then)
+            Shell(QStringLiteral("%1 %2 reworked; mv reworked %2").arg(file.Then, file.Name));
+    }
+
+    /// Each file must show its source, be known by its content, and be refused once it has lost pixels.
+    void ExpectRead(std::initializer_list<TForeignFile> files) const {
+        for (const TForeignFile& file : files) {
+            SCOPED_TRACE(QStringList({file.Name, file.Options, file.Then}).join(u' '));
+            Make(file);
+            const QByteArray bytes = Read(file.Name);
+            EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(Load(file.Name, bytes), file.Source, file.Tolerance)));
+            const TIOFileType type = FileTypeOfName(file.Name);
+            if (type != ioWBMP && type < ioFirstPlugin) {
+                EXPECT_EQ(DetectImageFormat(AsBytes(bytes)), type);
+                EXPECT_THROW(Load(file.Name, bytes.left(bytes.size() / 3)), EFormatError);
+            }
+        }
+    }
+};
+
+TIEBitmap Gray() {
+    return Photo().Converted(ie8g);
+}
+
+} // namespace
+
+TEST_F(Readers, ReadTiffInEveryLayout) {
+    ExpectRead({
+        {"a.tif", Photo(), "-compress none"},
+        {"a.tif", Photo(), "-compress rle -interlace plane"},
+        {"a.tif", Photo(), "-compress zip -define tiff:tile-geometry=16x16"},
+        {"a.tif", Photo(), "", 0, "tiffcp -p separate -t -w 16 -l 16 -c lzw:2"},
+        {"a.tif", Photo(), "", 0, "tiffcp -8 -B -f lsb2msb -r 4 -c lzw"},
+        {"a.tif", Photo(900, 1300), "", 0, "tiffcp -r 7 -c lzw:2"},
+        {"a.tif", Photo(), "-depth 16", 0, "tiffcp -B -c lzw:2"},
+        {"a.tif", Photo(), "-depth 16 -interlace plane", 0, "tiffcp -B -c zip:2"},
+        {"a.tif", Photo(), "-depth 32 -compress lzw"},
+        {"a.tif", Photo(), "-depth 32 -define quantum:format=floating-point", 0, "tiffcp -c zip:3"},
+        {"a.tif", Photo(), "-depth 16 -define quantum:format=floating-point -compress none", 1},
+        {"a.tif", Photo(), "-colorspace cmyk", 2},
+        {"a.tif", Photo(), "-colorspace cmyk -depth 16 -interlace plane", 2},
+        {"a.tif", Photo(), "-colorspace lab", 25},
+        {"a.tif", Photo(), "-colorspace ycbcr -compress none", 3},
+        {"a.tif", Photo(), "-compress jpeg -quality 98", 6},
+        {"a.tif", Photo(), "", 16, "tiffcp -c jpeg:98 -r 16"},
+        {"a.tif", Photo(), "", 24, "tiffcp -c jpeg:98 -t -w 16 -l 16"},
+        {"a.tif", WithAlpha(Photo()), "-define tiff:alpha=unassociated -define tiff:tile-geometry=16x16"},
+        {"a.tif", WithAlpha(Photo()), "-define tiff:alpha=associated -depth 16", 2},
+        {"a.tif", WithAlpha(Gray()), "-type GrayscaleAlpha -compress lzw"},
+        {"a.tif", Gray(), "-type Grayscale -depth 16 -compress lzw"},
+        {"a.tif", Gray(), "-type Grayscale -depth 12", 1},
+        {"a.tif", Gray(), "-type Grayscale -depth 4", 17},
+        {"a.tif", Poster(200), "-type Palette -compress lzw"},
+        {"a.tif", Poster(4), "-type Palette"},
+    });
+}
+
+TEST_F(Readers, ReadFaxCodingsOfEitherPolarityAndBitOrder) {
+    const char* bilevel = "-type Bilevel -depth 1 -compress none";
+    const char* whiteIsZero = "-type Bilevel -depth 1 -compress group4";
+    for (const char* options : {bilevel, whiteIsZero}) {
+        for (const char* coder : {"tiffcp -c none", "tiffcp -c g3:1d", "tiffcp -c g3:2d:fill -f lsb2msb", "tiffcp -c g4 -r 5", "tiffcp -c g4 -t -w 64 -l 16", "tiffcp -c packbits"})
+            ExpectRead({{"a.tif", Fax(5403, 23), options, 0, coder}});
+    }
+}
+
+TEST_F(Readers, ReadPng) {
+    ExpectRead({
+        {"a.png", Photo(), "-interlace png PNG24:"},
+        {"a.png", Photo(), "PNG48:"},
+        {"a.png", WithAlpha(Photo()), "PNG32:"},
+        {"a.png", WithAlpha(Photo()), "-interlace png PNG64:"},
+        {"a.png", WithAlpha(Gray())},
+        {"a.png", Gray(), "-define png:bit-depth=16"},
+        {"a.png", Fax()},
+        {"a.png", Poster(2), "-interlace png"},
+        {"a.png", WithAlpha(Poster(9), true), "-interlace png"},
+    });
+    Shell("convert -size 9x2 xc:black -fill white -draw 'point 8,1' -transparent black -define png:bit-depth=1 -define png:color-type=0 a.png");
+    EXPECT_TRUE(LooksLike(Load("a.png", Read("a.png")), ReadIndependently("a.png")));
+    EXPECT_EQ(Load("a.png", Read("a.png")).GetAlpha(0, 0), 0);
+}
+
+TEST_F(Readers, ReadTheFormatsThatAreCodedHere) {
+    ExpectRead({
+        {"a.bmp", Photo(), "BMP2:"},
+        {"a.bmp", Photo(), "-define bmp:subtype=RGB565", 8},
+        {"a.bmp", WithAlpha(Photo())},
+        {"a.bmp", Poster(200), "-type Palette -compress rle"},
+        {"a.bmp", Poster(16), "-type Palette BMP3:"},
+        {"a.bmp", Poster(2), "-type Palette"},
+        {"a.ico", WithAlpha(Photo())},
+        {"a.ico", WithAlpha(Photo(256, 256))},
+        {"a.ico", WithAlpha(Poster(9), true), "-type PaletteAlpha"},
+        {"a.gif", Poster(200, 301, 203), "-interlace gif"},
+        {"a.gif", WithAlpha(Poster(9), true)},
+        {"a.gif", Fax()},
+        {"a.pcx", Photo()},
+        {"a.pcx", Poster(200), "-type Palette"},
+        {"a.dcx", Photo()},
+        {"a.tga", WithAlpha(Photo()), "-compress rle"},
+        {"a.tga", Poster(200), "-type Palette"},
+        {"a.tga", Gray(), "-type Grayscale -compress rle"},
+        {"a.ppm", Photo(), "-compress none"},
+        {"a.ppm", Photo(), "-depth 16"},
+        {"a.ppm", Photo(), "-depth 5", 9},
+        {"a.pgm", Gray(), "-depth 10", 1},
+        {"a.pbm", Fax()},
+        {"a.pbm", Fax(), "-compress none"},
+        {"a.wbmp", Fax(200, 3)},
+    });
+}
+
+TEST_F(Readers, ReadPhotoshopDocuments) {
+    ExpectRead({
+        {"a.psd", Photo(), "-compress rle"},
+        {"a.psd", Photo(), "-depth 16"},
+        {"a.psd", Photo(), "-colorspace cmyk", 2},
+        {"a.psd", Photo(), "-colorspace lab", 25},
+        {"a.psd", WithAlpha(Photo(), true)},
+        {"a.psd", Gray(), "-type Grayscale"},
+        {"a.psd", Poster(200), "-type Palette"},
+        {"a.psb", Photo(), "-compress rle"},
+    });
+}
+
+TEST_F(Readers, ReadJpegAndJpeg2000) {
+    ExpectRead({
+        {"a.jpg", Photo(), "-quality 98", 5},
+        {"a.jpg", Photo(), "-quality 98 -interlace jpeg", 5},
+        {"a.jpg", Photo(), "-quality 98 -colorspace cmyk", 8},
+        {"a.jpg", Gray(), "-quality 98", 3},
+        {"a.jp2", Photo()},
+        {"a.jp2", WithAlpha(Photo())},
+        {"a.j2k", Gray(), "-type Grayscale -depth 12", 1},
+    });
+}
+
+TEST_F(Readers, ReadTheFormatsThatImageMagickAdds) {
+    ExpectRead({
+        {"a.miff", WithAlpha(Photo())},
+        {"a.webp", WithAlpha(Photo()), "-define webp:lossless=true"},
+        {"a.rgb", Photo(), "SGI:"},
+        {"a.sun", Photo()},
+        {"a.pict", Photo()},
+        {"a.dpx", Photo(), "", 1},
+        {"a.jng", Photo(), "-quality 98", 8},
+        {"a.xpm", Poster(9)},
+        {"a.xbm", Fax()},
+        {"a.jbg", Fax()},
+    });
+}
+
+TEST(Formats, HaveAReaderForEveryExtensionThatTheViewerShowsAsAnImage) {
+    const QString extensions = "bmp bw cin cur dcm dds dfont dib dicom dpx emf gif ico jbg jbig jng jp2 jpc jpeg jpg jpx miff mvg "
+        "pbm pcd pcx pes pgm pict png ppm psb psd pwp rgb rgba sfw sgi sun svg svgz targa tga tif tiff ttf wbmp "
+        "webp wmf xbm xcf xpm 3fr arw bay cr2 crw dcr dng fff iiq kdc mos mrw nef nrw orf pef raf raw rw2 rwl "
+        "sr2 srf srw x3f";
+    for (const QString& extension : extensions.split(u' ')) {
+        ASSERT_TRUE(IsKnownImageFile("a." + extension)) << extension;
+        EXPECT_THROW(Load("a." + extension, "\x7Fno"), EFormatError) << extension;
+    }
+}

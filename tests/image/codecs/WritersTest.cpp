@@ -1,0 +1,222 @@
+#include "image/codecs/print/Pdf.h"
+#include "image/codecs/print/PostScript.h"
+#include "tests/image/codecs/Pictures.h"
+
+namespace {
+
+using TSetUp = std::function<void(TIOParamsVals&)>;
+
+struct TOwnFile {
+    const char* Name;
+    TIEBitmap Source;
+    TSetUp SetUp = {};
+    int Tolerance = 0;
+};
+
+TSetUp Depth(int bits, const TSetUp& more = {}) {
+    return [=](TIOParamsVals& params) {
+        params.BitsPerSample = bits;
+        params.SamplesPerPixel = 1;
+        if (more)
+            more(params);
+    };
+}
+
+template <class TOptions, class TValue> TSetUp With(TValue TOptions::*field, TValue value) {
+    return [=](TIOParamsVals& params) { params.*field = value; };
+}
+
+class Writers : public TCodecTest {
+protected:
+    /// Each file must show its source, to an independent program and to our own reader.
+    void ExpectWritten(std::initializer_list<TOwnFile> files) const {
+        for (const TOwnFile& file : files) {
+            SCOPED_TRACE(testing::Message() << file.Name << " in row " << &file - files.begin());
+            TIOParamsVals params;
+            if (file.SetUp)
+                file.SetUp(params);
+            Write(file.Name, Save(file.Name, file.Source, params));
+            EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(ReadIndependently(QStringLiteral("-regard-warnings %1[0]").arg(file.Name)), file.Source, file.Tolerance)));
+            EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(Load(file.Name, Read(file.Name), params), file.Source, file.Tolerance)));
+        }
+    }
+
+    /// The image on paper of its own size, so that a point is a pixel.
+    static TIOParamsVals PaperFor(const TIEBitmap& bitmap) {
+        TIOParamsVals params;
+        params.PDF_PaperWidth = params.PS_PaperWidth = bitmap.Width();
+        params.PDF_PaperHeight = params.PS_PaperHeight = bitmap.Height();
+        return params;
+    }
+
+    TIEBitmap Printed(const QString& name, const TIEBitmap& size, int page = 1) const {
+        Shell(QStringLiteral("gs -q -dSAFER -sDEVICE=ppmraw -r72 -g%1x%2 -o page%d.ppm %3").arg(size.Width()).arg(size.Height()).arg(name));
+        return ReadIndependently(QStringLiteral("page%1.ppm").arg(page));
+    }
+};
+
+} // namespace
+
+TEST_F(Writers, WriteTiffInEveryCompressionAndPixelFormat) {
+    for (const auto compression : {ioTIFF_UNCOMPRESSED, ioTIFF_LZW, ioTIFF_PACKBITS, ioTIFF_DEFLATE, ioTIFF_G4FAX}) {
+        const TSetUp packed = With(&TTiffOptions::TIFF_Compression, compression);
+        ExpectWritten({
+            {"a.tif", Photo(), packed},
+            {"a.tif", WithAlpha(Photo()), packed},
+            {"a.tif", Poster(16), Depth(4, packed)},
+            {"a.tif", Photo().Converted(ie16g), packed, 1},
+            {"a.tif", Fax(), packed},
+        });
+    }
+    const TSetUp jpeg = With(&TTiffOptions::TIFF_Compression, ioTIFF_JPEG);
+    ExpectWritten({
+        {"a.tif", Photo(1153, 1019), With(&TTiffOptions::TIFF_Compression, ioTIFF_LZW)},
+        {"a.tif", Photo(1, 100), With(&TTiffOptions::TIFF_StripCount, 7)},
+        {"a.tif", Poster(2), Depth(1)},
+        {"a.tif", Poster(200).Converted(ie8p)},
+        {"a.tif", WithAlpha(Photo().Converted(ie8g))},
+        {"a.tif", WithAlpha(Photo().Converted(ie48RGB))},
+        {"a.tif", Photo().Converted(ieCMYK), {}, 2},
+        {"a.tif", Photo(), jpeg, 20},
+        {"a.tif", Photo(), [&](TIOParamsVals& p) { jpeg(p), p.TIFF_JPEGColorSpace = ioJPEG_RGB; }, 8},
+        {"a.tif", Photo(), [&](TIOParamsVals& p) { jpeg(p), p.TIFF_JPEGColorSpace = ioJPEG_CMYK; }, 16},
+    });
+    TIOParamsVals old;
+    old.TIFF_Compression = ioTIFF_OLDJPEG;
+    Write("old.tif", Save("old.tif", Photo(), old));
+    EXPECT_TRUE(LooksLike(ReadIndependently("old.tif"), Photo(), 24));
+    EXPECT_TRUE(LooksLike(Load("old.tif", Read("old.tif")), Photo(), 24));
+}
+
+TEST_F(Writers, WriteFaxCodingsInEitherBitOrder) {
+    for (const auto compression : {ioTIFF_CCITT1D, ioTIFF_G3FAX1D, ioTIFF_G3FAX2D, ioTIFF_G4FAX}) {
+        ExpectWritten({
+            {"a.tif", Fax(5403, 23), With(&TTiffOptions::TIFF_Compression, compression)},
+            {"a.tif", Fax(), [=](TIOParamsVals& p) { p.TIFF_Compression = compression, p.TIFF_FillOrder = 2, p.TIFF_StripCount = 4; }},
+        });
+    }
+}
+
+TEST_F(Writers, WritePngAndJpeg2000AtTheDepthOfTheBitmapWhateverTheSourceFileHad) {
+    const TSetUp lossless = With(&TJpeg2000Options::J2000_Rate, 1.0);
+    ExpectWritten({
+        {"a.png", Photo(), Depth(1)},
+        {"a.png", Photo(), Depth(16)},
+        {"a.png", WithAlpha(Poster(9), true), Depth(4)},
+        {"a.png", WithAlpha(Photo()), With(&TPngOptions::PNG_Interlaced, true)},
+        {"a.png", WithAlpha(Photo().Converted(ie48RGB)), With(&TPngOptions::PNG_Filter, ioPNG_FILTER_ALL)},
+        {"a.png", WithAlpha(Fax())},
+        {"a.png", Photo().Converted(ie16g), {}, 1},
+        {"a.png", Photo().Converted(ieCMYK)},
+        {"a.png", Fax()},
+        {"a.jp2", Photo(), Depth(4, lossless)},
+        {"a.jp2", WithAlpha(Photo()), lossless},
+        {"a.jp2", Photo(1, 1)},
+        {"a.jp2", Photo(301, 203), {}, 8},
+        {"a.j2k", Photo().Converted(ie16g), lossless, 1},
+    });
+}
+
+TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {
+    const TSetUp rle = With(&TBmpOptions::BMP_Compression, ioBMP_RLE);
+    const auto icon = [](int bits) { return [=](TIOParamsVals& p) { p.ICO_Sizes = {QSize(37, 21)}, p.ICO_BitCount = {bits}; }; };
+    ExpectWritten({
+        {"a.bmp", Photo(1, 3)},
+        {"a.bmp", Photo().Converted(ie48RGB)},
+        {"a.bmp", WithAlpha(Photo()), With(&TBmpOptions::BMP_HandleTransparency, true)},
+        {"a.bmp", Poster(2), Depth(1)},
+        {"a.bmp", Poster(16), Depth(4, With(&TBmpOptions::BMP_Version, ioBMP_BMOS2V1))},
+        {"a.bmp", Poster(16, 601, 5), Depth(4, rle)},
+        {"a.bmp", Poster(200, 601, 5), Depth(8, rle)},
+        {"a.ico", WithAlpha(Photo()), icon(32)},
+        {"a.ico", WithAlpha(Photo(), true), icon(24)},
+        {"a.ico", WithAlpha(Poster(15), true), icon(4)},
+        {"a.ico", Fax(), icon(1)},
+        {"a.gif", Poster(256, 601, 403), With(&TGifOptions::GIF_Interlaced, true)},
+        {"a.gif", WithAlpha(Poster(200), true)},
+        {"a.gif", WithAlpha(Fax(), true), Depth(1)},
+        {"a.gif", Poster(2, 1, 1), Depth(1)},
+        {"a.pcx", Photo()},
+        {"a.pcx", Poster(200), Depth(8, With(&TPcxOptions::PCX_Compression, ioPCX_UNCOMPRESSED))},
+        {"a.pcx", Poster(16), Depth(4)},
+        {"a.dcx", Photo()},
+        {"a.tga", Poster(200, 601, 5)},
+        {"a.tga", WithAlpha(Photo())},
+        {"a.tga", Poster(16), Depth(4)},
+        {"a.tga", Photo().Converted(ie8g), Depth(8, With(&TTargaOptions::TGA_GrayLevel, true))},
+        {"a.ppm", Poster(200), Depth(8)},
+        {"a.ppm", Photo().Converted(ie48RGB), [](TIOParamsVals& p) { p.PXM_Comments = {"one", "two\n3 4"}; }},
+        {"a.pgm", Photo().Converted(ie8g)},
+        {"a.pbm", Fax()},
+        {"a.wbmp", Fax(300, 9)},
+        {"a.psd", Photo()},
+        {"a.psd", WithAlpha(Photo(), true)},
+        {"a.psd", Poster(256).Converted(ie8p)},
+        {"a.psd", Photo().Converted(ieCMYK), {}, 2},
+        {"a.psd", Fax()},
+        {"a.psb", Photo().Converted(ie48RGB), With(&TPsdOptions::PSD_LargeDocumentFormat, true)},
+    });
+}
+
+TEST_F(Writers, WriteThroughTheLibraries) {
+    ExpectWritten({
+        {"a.jpg", Photo(), {}, 16},
+        {"a.jpg", Photo(), With(&TJpegOptions::JPEG_Progressive, true), 16},
+        {"a.jpg", Photo(), With(&TJpegOptions::JPEG_ColorSpace, ioJPEG_RGB), 8},
+        {"a.jpg", Photo(), With(&TJpegOptions::JPEG_ColorSpace, ioJPEG_YCbCrK), 24},
+        {"a.jpg", Photo().Converted(ie8g), With(&TJpegOptions::JPEG_ColorSpace, ioJPEG_GRAYLEV), 6},
+        {"a.miff", WithAlpha(Photo())},
+        {"a.sgi", Fax()},
+        {"a.webp", Photo(), {}, 24},
+    });
+}
+
+TEST_F(Writers, WritePdfThatShowsTheImage) {
+    for (const TIEBitmap& bitmap : {Photo(), Fax()}) {
+        for (const auto compression : {ioPDF_UNCOMPRESSED, ioPDF_RLE, ioPDF_G4FAX, ioPDF_G3FAX2D, ioPDF_JPEG, ioPDF_LZW}) {
+            TIOParamsVals params = PaperFor(bitmap);
+            params.PDF_Compression = compression;
+            params.JPEG_ColorSpace = ioJPEG_CMYK;
+            Write("a.pdf", Save("a.pdf", bitmap, params));
+            const int tolerance = compression == ioPDF_JPEG ? 16 : 0;
+            EXPECT_TRUE(LooksLike(Printed("a.pdf", bitmap), bitmap, tolerance)) << int(compression);
+            Shell("pdfimages -png a.pdf image");
+            EXPECT_TRUE(LooksLike(ReadIndependently("image-000.png"), bitmap, tolerance)) << int(compression);
+        }
+    }
+}
+
+TEST_F(Writers, WritePostScriptThatShowsTheImage) {
+    for (const TIEBitmap& bitmap : {Photo(), Poster(200, 203, 5), Fax()}) {
+        for (const auto compression : {ioPS_RLE, ioPS_G4FAX, ioPS_G3FAX2D, ioPS_JPEG}) {
+            TIOParamsVals params = PaperFor(bitmap);
+            params.PS_Compression = compression;
+            params.PS_Title = "A title\nquit";
+            params.JPEG_ColorSpace = ioJPEG_RGB;
+            params.JPEG_Quality = 100;
+            Write("a.ps", Save("a.ps", bitmap, params));
+            EXPECT_TRUE(LooksLike(Printed("a.ps", bitmap), bitmap, compression == ioPS_JPEG ? 4 : 0)) << int(compression);
+        }
+    }
+}
+
+TEST_F(Writers, BuildDocumentsPageByPage) {
+    TIOParamsVals params = PaperFor(Photo());
+    params.PDF_Title = "a(b) \\ c";
+    TPdfImageDocument pdf;
+    TPostScriptDocument postScript;
+    for (const TIEBitmap& page : {Fax(), Poster(9), Photo()}) {
+        pdf.AddPage(page, params, FProgress);
+        postScript.AddPage(page, params, FProgress);
+    }
+    TByteWriter out;
+    pdf.Write(out, params);
+    EXPECT_EQ(PDFPageCount(AsBytes(out.Data())), 3);
+    Write("a.pdf", out.Take());
+    EXPECT_TRUE(Shell("pdfinfo a.pdf 2>&1").simplified().startsWith("Title: a(b) \\ c CreationDate"));
+    EXPECT_TRUE(LooksLike(Printed("a.pdf", Photo(), 2), Poster(9)));
+    postScript.Write(out, params);
+    Write("a.ps", out.Take());
+    EXPECT_TRUE(Read("a.ps").contains("\r\n%%Pages: 3     \r\n"));
+    EXPECT_TRUE(LooksLike(Printed("a.ps", Photo(), 3), Photo()));
+}
