@@ -19,6 +19,7 @@
 #include "image/codecs/print/PostScript.h"
 #include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/Tiff.h"
+#include "image/codecs/wmf/Wmf.h"
 
 std::vector<TIEFileFormatInfo> BuiltInFormats() {
     // Type, name, extensions, extension to save with, dialog page; then reader, writer, probe and page reader.

@@ -67,15 +67,14 @@ TRaster DrawSvg(const TSvgRequest& request, const TPercentHandler& onProgress) {
     return RunForRaster(SecondsFor(request.Data.size()), work, onProgress);
 }
 
-TRaster DrawEmf(const TSvgRequest& request, const TPercentHandler& onProgress) {
+QByteArray ConvertEmfToSvg(TBytes emf, const TPercentHandler& onProgress) {
     const auto convert = ModuleFunction<TEmfConvertFunction>("emf", "EmfToSvg");
     const auto work = [&](const TPercentHandler&) {
         QByteArray svg;
-        convert(request.Data, svg);
+        convert(emf, svg);
         return svg;
     };
-    const QByteArray svg = RunIsolated(SecondsFor(request.Data.size()), work, onProgress);
-    return DrawSvg({AsBytes(svg), request.Size, request.MaxSide, request.Preview}, onProgress);
+    return RunIsolated(SecondsFor(emf.size()), work, onProgress);
 }
 
 TRaster DevelopCameraRaw(const TCameraRawRequest& request, const TPercentHandler& onProgress) {

@@ -35,7 +35,6 @@ struct TMagickRequest {
     bool Preview = false;
     bool KeepsDepth = false;
     double Density = 0; ///< For formats that are drawn; 0 is their own.
-    QSize Size;         ///< For those too, to be stretched to.
 };
 
 /// The library reads no other file, and starts no program.
@@ -53,7 +52,8 @@ struct TSvgRequest {
 
 /// Nothing that the drawing refers to is fetched.
 TRaster DrawSvg(const TSvgRequest& request, const TPercentHandler& onProgress);
-TRaster DrawEmf(const TSvgRequest& request, const TPercentHandler& onProgress);
+
+QByteArray ConvertEmfToSvg(TBytes emf, const TPercentHandler& onProgress);
 
 struct TCameraRawRequest {
     TBytes Data;

@@ -6,31 +6,20 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/outside/Rasters.h"
 #include "image/codecs/png/Png.h"
-#include "image/core/bitmap/Resample.h"
+#include "image/codecs/wmf/Wmf.h"
+#include "image/core/Settings.h"
 
 namespace {
 
-constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
-constexpr int PlaceableHeaderSize = 22;
-constexpr double ScreenDpi = 96;
-
-TRaster Draw(TBytes data, QSize size, bool preview, TProgressRec& progress) {
-    if (EMFProbe(data))
-        return DrawEmf({data, size, GetGlobalImageSettings().MaxImageEMFSize, preview}, FollowPercent(progress));
-    if (!WMFProbe(data))
-        throw EFormatError("The file is not a Windows metafile.");
-    return ReadWithMagick({.Data = data, .Coder = "WMF", .Preview = preview, .Density = ScreenDpi, .Size = size},
-                          FollowPercent(progress));
+QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress) {
+    return EMFProbe(data) ? ConvertEmfToSvg(data, FollowPercent(progress)) : WmfToSvg(data);
 }
 
-QSize OwnSize(TBytes data, TProgressRec& progress) {
-    const TRaster described = Draw(data, {}, true, progress);
-    return {described.Width, described.Height};
+TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {
+    return DrawSvg({svg, size, GetGlobalImageSettings().MaxImageEMFSize, preview}, FollowPercent(progress));
 }
 
 QSize CompletedSize(QSize wanted, QSize own) {
-    if (wanted.width() < 0 && wanted.height() < 0)
-        return own;
     if (wanted.width() < 0)
         wanted.setWidth(std::max(Round(std::trunc(1.0 * wanted.height() * own.width() / own.height())), 1));
     if (wanted.height() < 0)
@@ -48,9 +37,7 @@ void DeliverMetafile(TBytes data, const TRaster& raster, TIEBitmap& bitmap, TIOP
 
 void SVGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     const QByteArray inflated = StartsWith(data, "\x1F\x8B") ? Inflate(data, TDeflateWrapper::Gzip) : QByteArray();
-    const TSvgRequest request{
-        inflated.isEmpty() ? data : AsBytes(inflated), {}, GetGlobalImageSettings().MaxImageEMFSize, preview};
-    DeliverRaster(DrawSvg(request, FollowPercent(progress)), bitmap, params);
+    DeliverRaster(Draw(inflated.isEmpty() ? data : AsBytes(inflated), {}, preview, progress), bitmap, params);
 }
 
 void SVGSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
@@ -71,21 +58,21 @@ bool SVGProbe(TBytes data) {
 
 void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     if (preview)
-        DeliverMetafile(data, Draw(data, {}, true, progress), bitmap, params);
+        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, progress)), {}, true, progress), bitmap, params);
     else
         DrawMetafile(data, {}, WhiteRGB, false, bitmap, params, progress);
 }
 
 void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEBitmap& bitmap, TIOParamsVals& params,
                   TProgressRec& progress) {
-    const int maxSide = GetGlobalImageSettings().MaxImageEMFSize;
-    size = CompletedSize(size, OwnSize(data, progress));
-    if (size.isEmpty())
+    if (size.width() == 0 || size.height() == 0)
         throw EFormatError("The image has no pixels.");
-    if (std::max(size.width(), size.height()) > maxSide)
-        size = FitSizeKeepAspect(size, {maxSide, maxSide});
-    DeliverMetafile(data, Draw(data, size, false, progress), bitmap, params);
-    bitmap.SetPixelFormat(ie24RGB);
+    const QByteArray svg = MetafileAsSvg(data, progress);
+    if ((size.width() < 0) != (size.height() < 0)) {
+        const TRaster own = Draw(AsBytes(svg), {}, true, progress);
+        size = CompletedSize(size, {own.Width, own.Height});
+    }
+    DeliverMetafile(data, Draw(AsBytes(svg), size, false, progress), bitmap, params);
     if (!withAlpha)
         bitmap.RemoveAlphaChannel(true, background);
 }
@@ -94,12 +81,4 @@ bool EMFProbe(TBytes data) {
     constexpr size_t SignaturePosition = 40;
     return data.size() > SignaturePosition && TByteReader(data).U32() == 1 &&
            StartsWith(data.subspan(SignaturePosition), " EMF");
-}
-
-bool WMFProbe(TBytes data) {
-    constexpr uint16_t HeaderWords = 9;
-    TByteReader in(data);
-    in.Seek(in.U32() == PlaceableKey ? PlaceableHeaderSize : 0);
-    const uint16_t type = in.U16();
-    return (type == 1 || type == 2) && in.U16() == HeaderWords;
 }

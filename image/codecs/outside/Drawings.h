@@ -19,4 +19,3 @@ void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEB
                   TProgressRec& progress);
 
 bool EMFProbe(TBytes data);
-bool WMFProbe(TBytes data);

@@ -65,8 +65,17 @@ constexpr std::pair<std::string_view, TIEReadImageStream> OwnReaders[] = {
 constexpr std::pair<std::string_view, TIEWriteImageStream> OwnWriters[] = {{"SVG", SVGSaveStream},
                                                                            {"XCF", XCFSaveStream}};
 
+/// The library draws its sample text in some other font when it is given no font at all.
+void CheckFont(const TRow& row, TBytes data) {
+    constexpr std::string_view Starts[] = {"\0\1\0\0"sv, "true", "OTTO", "ttcf", "\0\0\1\0"sv};
+    const bool isFontCoder = row.Coder == "TTF"sv || row.Coder == "DFONT"sv;
+    if (isFontCoder && std::ranges::none_of(Starts, [&](std::string_view start) { return StartsWith(data, start); }))
+        throw EFormatError("The file is not a font.");
+}
+
 void Read(const TRow& row, TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
           bool preview) {
+    CheckFont(row, data);
     const TMagickRequest request{data,
                                  row.Coder,
                                  params.ImageIndex,

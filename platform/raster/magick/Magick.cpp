@@ -19,7 +19,6 @@ void Start(const char* scratchFolder) {
         <policy domain="coder" rights="none" pattern="{MSL,SVG,SVGZ,MSVG,TEXT,TXT,LABEL,CAPTION,PANGO,URL,HTTP,HTTPS,FTP,FILE,EPHEMERAL,X,VID}"/>
         <policy domain="path" rights="none" pattern="*"/>
         <policy domain="path" rights="read|write" pattern="SCRATCH/*"/>
-        <policy domain="path" rights="read|write" pattern=""/>
         <policy domain="path" rights="none" pattern="*..*"/>
         </policymap>)")
                                   .replace("SCRATCH", scratchFolder);
@@ -99,8 +98,6 @@ LX_EXPORT void MagickRead(const TMagickRequest& request, const char* scratchFold
     Check(wand, (request.Preview ? MagickPingImageBlob : MagickReadImageBlob)(wand, request.Data.data(),
                                                                               request.Data.size()));
     wand = ChoosePicture(wand, request);
-    if (!request.Size.isEmpty() && !request.Preview)
-        Check(wand, MagickResizeImage(wand, request.Size.width(), request.Size.height(), TriangleFilter, 1));
     Describe(wand, request.KeepsDepth, raster);
     if (request.Preview)
         return;

@@ -38,7 +38,7 @@ TEST_F(DicomFiles, AreWrittenForOtherProgramsInEveryTransferSyntax) {
             params.DICOM_JPEGQuality = 98;
             params.DICOM_Tags.SetTagString(0x28, 0x1053, "7");
             Write("a.dcm", Save("a.dcm", bitmap, params));
-            EXPECT_EQ(Shell(QStringLiteral("%1 a.dcm a.pnm 2>&1").arg(viewer)), "");
+            EXPECT_EQ(Shell(QStringLiteral("%1 %2 a.dcm a.pnm 2>&1").arg(viewer, bitmap.BitCount() == 1 ? "+Wm" : "")), "");
             EXPECT_TRUE(LooksLike(ReadIndependently("a.pnm"), bitmap, tolerance + 1)) << int(compression) << ", " << bitmap.BitCount();
         }
     }

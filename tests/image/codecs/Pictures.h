@@ -29,6 +29,9 @@ testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& exp
 /// Runs independent programs on files in a scratch folder.
 class TCodecTest : public testing::Test {
 protected:
+    /// The other programs convert CMYK without a profile.
+    TCodecTest() { FSettings->UseCMYKProfile = false; }
+
     /// Runs a command line in the folder, and returns its output.
     QByteArray Shell(const QString& command) const;
 
@@ -41,6 +44,7 @@ protected:
     /// Writes the image as the portable file "source.pam", from which other programs can make theirs.
     void WriteSource(const TIEBitmap& bitmap) const;
 
+    TSettingsGuard FSettings;
     TScratchFolder FFolder;
     TProgressRec FProgress;
 };

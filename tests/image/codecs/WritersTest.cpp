@@ -84,7 +84,8 @@ TEST_F(Writers, WriteTiffInEveryCompressionAndPixelFormat) {
     TIOParamsVals old;
     old.TIFF_Compression = ioTIFF_OLDJPEG;
     Write("old.tif", Save("old.tif", Photo(), old));
-    EXPECT_TRUE(LooksLike(ReadIndependently("old.tif"), Photo(), 24));
+    Shell("tiff2rgba old.tif plain.tif");
+    EXPECT_TRUE(LooksLike(ReadIndependently("plain.tif"), Photo(), 24));
     EXPECT_TRUE(LooksLike(Load("old.tif", Read("old.tif")), Photo(), 24));
 }
 
@@ -135,7 +136,7 @@ TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {
         {"a.gif", Poster(256, 601, 403), With(&TGifOptions::GIF_Interlaced, true)},
         {"a.gif", WithAlpha(Poster(200), true)},
         {"a.gif", WithAlpha(Fax(), true), Depth(1)},
-        {"a.gif", Poster(2, 1, 1), Depth(1)},
+        {"a.gif", Poster(2, 1, 1)},
         {"a.pcx", Photo()},
         {"a.pcx", Poster(200), Depth(8, With(&TPcxOptions::PCX_Compression, ioPCX_UNCOMPRESSED))},
         {"a.pcx", Poster(16), Depth(4)},
@@ -151,11 +152,16 @@ TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {
         {"a.wbmp", Fax(300, 9)},
         {"a.psd", Photo()},
         {"a.psd", WithAlpha(Photo(), true)},
-        {"a.psd", Poster(256).Converted(ie8p)},
         {"a.psd", Photo().Converted(ieCMYK), {}, 2},
         {"a.psd", Fax()},
         {"a.psb", Photo().Converted(ie48RGB), With(&TPsdOptions::PSD_LargeDocumentFormat, true)},
     });
+}
+
+TEST_F(Writers, WriteEveryColourOfAnIndexedPhotoshopDocument) {
+    Write("a.psd", Save("a.psd", Poster(256, 301, 3).Converted(ie8p)));
+    Shell("ffmpeg -v error -i a.psd -pix_fmt rgba a.pam");
+    EXPECT_TRUE(LooksLike(ReadIndependently("a.pam"), Poster(256, 301, 3)));
 }
 
 TEST_F(Writers, WriteThroughTheLibraries) {

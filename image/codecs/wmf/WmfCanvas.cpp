@@ -1,0 +1,177 @@
+#include "image/codecs/wmf/WmfCanvas.h"
+
+#include "base/Limits.h"
+#include "base/XmlTokenizer.h"
+#include "image/codecs/png/Png.h"
+
+#include <numeric>
+
+namespace {
+
+// [MS-WMF] 2.1.1.23, 2.1.1.4 and 2.1.2.3.
+enum TPenStyle { NullPen = 5, LineMask = 0xF, SquareCap = 0x100, FlatCap = 0x200, BevelJoin = 0x1000, MiterJoin = 0x2000 };
+enum TBrushStyle { NullBrush = 1, HatchedBrush = 2 };
+enum TTextAlign { UpdatesPosition = 1, AlignRight = 2, AlignCenter = 6, AlignBottom = 8, AlignBaseline = 24 };
+
+// The proportions of the usual fonts, in ems.
+constexpr double Ascent = 0.9;
+constexpr double Descent = 0.22;
+constexpr double DefaultFontPixels = 14;
+
+QString Color(TRGB color) {
+    return QString::asprintf("#%02x%02x%02x", color.r, color.g, color.b);
+}
+
+QString Pair(QPointF point) {
+    return QStringLiteral("%1 %2").arg(point.x()).arg(point.y());
+}
+
+QString Box(const QRectF& rect) {
+    return QStringLiteral(R"(x="%1" y="%2" width="%3" height="%4")").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QString Escaped(const QString& text) {
+    return QString::fromUtf8(EscapeXml(text));
+}
+
+/// The direction, from the middle of an ellipse that is squeezed into a circle, in which a point lies.
+double AngleTo(const QRectF& ellipse, QPointF point) {
+    const QPointF offset = point - ellipse.center();
+    return std::atan2(offset.y() * ellipse.width(), offset.x() * ellipse.height());
+}
+
+} // namespace
+
+QPointF TWmfCanvas::Scale() const {
+    return {FSize.width() / State.WindowExtent.width(), FSize.height() / State.WindowExtent.height()};
+}
+
+QPointF TWmfCanvas::ToPixels(QPointF point) const {
+    const QPointF offset = point - State.WindowOrigin;
+    return {offset.x() * Scale().x(), offset.y() * Scale().y()};
+}
+
+QRectF TWmfCanvas::ToPixels(const QRectF& rect) const {
+    return QRectF(ToPixels(rect.topLeft()), ToPixels(rect.bottomRight())).normalized();
+}
+
+QString TWmfCanvas::Stroke() const {
+    constexpr const char* Dashes[] = {"none", "18 6", "3 3", "9 6 3 6", "9 3 3 3 3 3"};
+    const int style = State.Pen.Style;
+    const size_t line = style & LineMask;
+    if (line == NullPen)
+        return {};
+    return QStringLiteral(R"( stroke="%1" stroke-width="%2" stroke-dasharray="%3" stroke-linecap="%4" stroke-linejoin="%5")")
+        .arg(Color(State.Pen.Color))
+        .arg(std::max(std::abs(State.Pen.Width * Scale().x()), 1.0))
+        .arg(Dashes[line < std::size(Dashes) ? line : 0], style & FlatCap ? "butt" : style & SquareCap ? "square" : "round",
+             style & MiterJoin ? "miter" : style & BevelJoin ? "bevel" : "round");
+}
+
+/// A hatch shows as the tint that it has from a distance.
+QString TWmfCanvas::Fill(const TWmfBrush& brush) const {
+    return QStringLiteral(R"( fill="%1" fill-rule="%2"%3)")
+        .arg(brush.Style == NullBrush ? "none" : Color(brush.Color), State.FillsByWinding ? "nonzero" : "evenodd",
+             brush.Style == HatchedBrush ? R"( fill-opacity=".25")" : "");
+}
+
+void TWmfCanvas::Add(const QString& element) {
+    if (State.Clip != FOpenClip) {
+        FBody += FOpenClip ? "</g>" : "";
+        FOpenClip = State.Clip;
+        if (FOpenClip)
+            FBody += QStringLiteral(R"svg(<clipPath id="c%1"><rect %2/></clipPath><g clip-path="url(#c%1)">)svg").arg(++FClipCount).arg(Box(*FOpenClip)).toLatin1();
+    }
+    FBody += element.toUtf8() + '\n';
+    if (FBody.size() > Limits::MaxInflatedSize / 4)
+        throw EError("The metafile is too complex.");
+}
+
+void TWmfCanvas::DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClosed) {
+    QString path;
+    for (const QList<QPointF>& points : polygons) {
+        for (const QPointF& point : points)
+            path += (&point == points.data() ? u'M' : u'L') + Pair(ToPixels(point));
+        path += isClosed && !points.empty() ? "Z" : "";
+    }
+    Add("<path d=\"" + path + '"' + Fill(isClosed ? State.Brush : TWmfBrush{NullBrush}) + Stroke() + "/>");
+}
+
+void TWmfCanvas::DrawRectangle(const QRectF& rect, QSizeF corner) {
+    const QSizeF radius = ToPixels(QRectF({}, corner / 2)).size();
+    Add(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)").arg(Box(ToPixels(rect))).arg(radius.width()).arg(radius.height()).arg(Fill(State.Brush), Stroke()));
+}
+
+void TWmfCanvas::FillRectangle(const QRectF& rect, const TWmfBrush& brush) {
+    Add("<rect " + Box(ToPixels(rect)) + Fill(brush) + "/>");
+}
+
+/// An arc runs counter-clockwise on the screen; one that ends where it starts is the whole ellipse.
+void TWmfCanvas::DrawArc(const QRectF& bounds, QPointF start, QPointF end, TWmfArc kind) {
+    const QRectF ellipse = ToPixels(bounds);
+    const QPointF radius(ellipse.width() / 2, ellipse.height() / 2);
+    const double first = AngleTo(ellipse, ToPixels(start));
+    double last = AngleTo(ellipse, ToPixels(end));
+    if (last >= first)
+        last -= 2 * M_PI;
+    const auto pointAt = [&](double angle) { return Pair(ellipse.center() + QPointF(radius.x() * std::cos(angle), radius.y() * std::sin(angle))); };
+    QString path = u'M' + pointAt(first);
+    for (const double angle : {(first + last) / 2, last})
+        path += u'A' + Pair(radius) + " 0 0 0 " + pointAt(angle);
+    path += kind == TWmfArc::Pie ? u'L' + Pair(ellipse.center()) + u'Z' : kind == TWmfArc::Chord ? QStringLiteral("Z") : QString();
+    Add("<path d=\"" + path + '"' + Fill(kind == TWmfArc::Open ? TWmfBrush{NullBrush} : State.Brush) + Stroke() + "/>");
+}
+
+QString TWmfCanvas::FontStyle(double size) const {
+    constexpr int SemiBold = 600;
+    const TWmfFont& font = State.Font;
+    return QStringLiteral(R"( font-size="%1" fill="%2" font-weight="%3" font-style="%4" text-decoration="%5" font-family="'%6',sans-serif")")
+        .arg(size)
+        .arg(Color(State.TextColor), font.Weight >= SemiBold ? "bold" : "normal", font.Italic ? "italic" : "normal",
+             font.Underline ? "underline" : font.StrikeOut ? "line-through" : "none", Escaped(font.Face));
+}
+
+void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int>& advances) {
+    // A negative height is that of the characters, a positive one that of the line.
+    const double height = State.Font.Height * std::abs(Scale().y());
+    const double size = height == 0 ? DefaultFontPixels : height < 0 ? -height : height / (Ascent + Descent);
+    const int align = State.TextAlign;
+    const double drop = (align & AlignBaseline) == AlignBaseline ? 0 : align & AlignBottom ? -Descent : Ascent;
+    const double before = (align & AlignCenter) == AlignCenter ? 0.5 : align & AlignRight ? 1 : 0;
+    const double width = std::accumulate(advances.begin(), advances.end(), 0.0);
+    if (align & UpdatesPosition)
+        position = std::exchange(State.Position, State.Position + QPointF(width * (1 - 2 * before), 0));
+    const bool isSpaced = advances.size() == text.size();
+    QString content = isSpaced ? QString() : Escaped(text);
+    double x = -before * width;
+    for (qsizetype i = 0; isSpaced && i < text.size(); x += advances[i++])
+        content += QStringLiteral(R"(<tspan x="%1">%2</tspan>)").arg(x * std::abs(Scale().x())).arg(Escaped(text.mid(i, 1)));
+    const char* anchor = isSpaced || before == 0 ? "start" : before == 1 ? "end" : "middle";
+    Add(QStringLiteral(R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
+            .arg(Pair(ToPixels(position)))
+            .arg(-State.Font.Escapement / 10.0)
+            .arg(drop * size)
+            .arg(anchor) +
+        FontStyle(size) + u'>' + content + "</text>");
+}
+
+void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend) {
+    TByteWriter png;
+    TIOParamsVals params;
+    params.PNG_Compression = 1;
+    TProgressRec silent;
+    PNGSaveStream(png, image, params, silent);
+    const QPointF corner = ToPixels(rect.topLeft());
+    const QPointF size = ToPixels(rect.bottomRight()) - corner;
+    Add(QStringLiteral(R"svg(<image transform="translate(%1) scale(%2)" width="%3" height="%4" style="mix-blend-mode:%5" href="data:image/png;base64,)svg")
+            .arg(Pair(corner), Pair({size.x() / image.Width(), size.y() / image.Height()}))
+            .arg(image.Width())
+            .arg(image.Height())
+            .arg(blend) +
+        png.Data().toBase64() + "\"/>");
+}
+
+QByteArray TWmfCanvas::Finish() const {
+    const QString root = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2">)");
+    return root.arg(FSize.width()).arg(FSize.height()).toLatin1() + FBody + (FOpenClip ? "</g>" : "") + "</svg>";
+}

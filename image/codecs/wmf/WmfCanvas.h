@@ -1,0 +1,82 @@
+#pragma once
+
+#include "image/core/Bitmap.h"
+
+#include <QList>
+#include <QRectF>
+#include <optional>
+
+struct TWmfPen {
+    int Style = 0;
+    int Width = 0;
+    TRGB Color = BlackRGB;
+};
+
+struct TWmfBrush {
+    int Style = 0;
+    TRGB Color = WhiteRGB;
+};
+
+struct TWmfFont {
+    int Height = 0;
+    int Escapement = 0; ///< Tenths of a degree, counter-clockwise.
+    int Weight = 0;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    int CodePage = 0;
+    QString Face;
+};
+
+/// What a device context remembers between records.
+struct TWmfState {
+    QPointF WindowOrigin;
+    QSizeF WindowExtent;
+    QPointF Position;
+    TWmfPen Pen;
+    TWmfBrush Brush;
+    TWmfFont Font;
+    TRGB TextColor = BlackRGB;
+    TRGB BackColor = WhiteRGB;
+    int TextAlign = 0;
+    bool FillsByWinding = false;
+    std::optional<QRectF> Clip; ///< In pixels.
+};
+
+enum class TWmfArc { Open, Chord, Pie };
+
+/// Draws in logical units as a device context does, and keeps the result as SVG.
+class TWmfCanvas {
+public:
+    explicit TWmfCanvas(QSizeF size) : FSize(size) {}
+
+    QRectF ToPixels(const QRectF& rect) const;
+
+    void DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClosed);
+    void DrawRectangle(const QRectF& rect, QSizeF corner);
+    void DrawArc(const QRectF& bounds, QPointF start, QPointF end, TWmfArc kind);
+    void FillRectangle(const QRectF& rect, const TWmfBrush& brush);
+
+    /// `advances` has the width of each character, or is empty.
+    void DrawText(QPointF position, const QString& text, const QList<int>& advances);
+
+    /// `blend` is a blend mode of CSS.
+    void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend);
+
+    QByteArray Finish() const;
+
+    TWmfState State;
+
+private:
+    QPointF Scale() const;
+    QPointF ToPixels(QPointF point) const;
+    QString Stroke() const;
+    QString Fill(const TWmfBrush& brush) const;
+    QString FontStyle(double size) const;
+    void Add(const QString& element);
+
+    QSizeF FSize;
+    QByteArray FBody;
+    std::optional<QRectF> FOpenClip;
+    int FClipCount = 0;
+};
