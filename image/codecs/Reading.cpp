@@ -80,12 +80,12 @@ void DropUnusedAlpha(TIEBitmap& bitmap) {
         bitmap.RemoveAlphaChannel();
 }
 
-void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params) {
+void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
     if (HasBlackAndWhitePalette(bitmap))
         bitmap.SetPixelFormat(ie1g);
     if (!params.IsNativePixelFormat && bitmap.PixelFormat() != ie1g) {
         TIEICC& profile = params.InputICCProfile;
-        if (GetGlobalImageSettings().EnableCMS && !profile.IsApplied() &&
+        if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
         bitmap.SetPixelFormat(ie24RGB);

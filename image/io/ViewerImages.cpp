@@ -35,6 +35,7 @@ void ApplyViewerImageSettings() {
 }
 
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {
+    io.Params.RAW_UseCameraWB = true;
     if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(filePath)), ioJPEG)
                                    : io.LoadFromFile(filePath)))
         throw EFormatError(io.LastError());

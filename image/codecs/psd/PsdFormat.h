@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/core/PixelFormats.h"
+#include "image/core/Bitmap.h"
 
 #include <string_view>
 
@@ -37,5 +37,10 @@ struct TChannelPlace {
     size_t Offset;
     uint8_t Flip; ///< The file counts a and b of Lab from 128.
 };
+
+enum class TMatte { Add, Remove };
+
+/// The merged image of a transparent document is stored as it looks on white.
+void ChangeMatte(TIEBitmap& bitmap, TMatte change);
 
 } // namespace Psd

@@ -190,9 +190,11 @@ public:
             reader.ReadInto(bitmap, channel, progress);
         if (hasAlpha)
             reader.ReadInto(bitmap.AllocateAlphaChannel(), 0, progress);
+        if (hasAlpha && HasMergedTransparency())
+            ChangeMatte(bitmap, TMatte::Remove);
         if (FHeader.Mode == TMode::Indexed && FTransparentIndex < PaletteSize)
             ApplyTransparentIndex(bitmap, uint8_t(FTransparentIndex));
-        DeliverBitmap(bitmap, FParams);
+        DeliverBitmap(bitmap, FParams, true);
         return bitmap;
     }
 
@@ -211,6 +213,16 @@ public:
     }
 
 private:
+    /// A negative count of layers says so, or in deep documents, whose layers lie elsewhere, a block of its own.
+    bool HasMergedTransparency() const {
+        const size_t countPosition = FHeader.IsLarge ? 8 : 4;
+        if (FLayerSection.Size() < countPosition + 2)
+            return false;
+        if (TByteReader in = FLayerSection; FHeader.ReadLength(in) > 0)
+            return in.I16() < 0;
+        return AsText(FLayerSection.Data()).find("Mt16") != std::string_view::npos;
+    }
+
     TIEBitmap NewBitmap(QSize size) const {
         TIEBitmap bitmap(size.width(), size.height(), FHeader.PixelFormat());
         if (FHeader.Mode == TMode::Indexed && FParams.ColorMap.empty())
@@ -281,7 +293,7 @@ private:
             return;
         // Each layer needs the profile as the file has it, not as applied.
         const TIEICC profile = FParams.InputICCProfile;
-        DeliverBitmap(layer.Bitmap, FParams);
+        DeliverBitmap(layer.Bitmap, FParams, true);
         FParams.InputICCProfile = profile;
         layers.push_back(std::move(layer));
         if (!mask.Bitmap.IsEmpty())

@@ -43,8 +43,10 @@ public:
 
     void Write(TByteWriter& out, const TIEBitmap& bitmap, std::span<const TPsdLayer> layers,
                TProgressRec& progress) const {
-        const TBitmapInFormat merged(bitmap, {FMode.Format});
-        std::vector<TChannel> channels = ColorChannels(*merged);
+        TIEBitmap merged = bitmap.Converted(FMode.Format);
+        if (VisibleAlpha(bitmap))
+            ChangeMatte(merged, TMatte::Add);
+        std::vector<TChannel> channels = ColorChannels(merged);
         if (const TIEBitmap* alpha = VisibleAlpha(bitmap))
             channels.push_back({AlphaChannelId, alpha});
         out.SetOrder(TByteOrder::Big);
@@ -53,7 +55,7 @@ public:
         out.U32(FMode.Mode == TMode::Indexed ? 3 * PaletteSize : 0);
         for (const auto channel : {&TRGB::r, &TRGB::g, &TRGB::b}) {
             for (int i = 0; FMode.Mode == TMode::Indexed && i < PaletteSize; ++i)
-                out.U8(merged->Palette[i].*channel);
+                out.U8(merged.Palette[i].*channel);
         }
         const QByteArray resources = Resources();
         out.U32(uint32_t(resources.size())).Bytes(resources);

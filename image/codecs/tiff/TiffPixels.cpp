@@ -38,9 +38,7 @@ public:
     bool IsDeep() const { return FPage.Bits > 8; }
 
     /// Whether rows can be stored without going through ReadSamples.
-    bool HasPlainBytes() const {
-        return FPage.Bits == 8 && !FPage.IsPlanar && FPage.SampleFormat != TSampleFormat::Signed;
-    }
+    bool HasPlainBytes() const { return FPage.Bits == 8 && !FPage.IsPlanar; }
 
     void StoreBits(TBytes row, int left, int count, uint8_t* out) const {
         const bool inverts = FPhotometric == TPhotometric::WhiteIsZero;
@@ -60,7 +58,8 @@ public:
         constexpr int OutBits = 8 * sizeof(TSample);
         constexpr uint32_t Largest = std::numeric_limits<TSample>::max();
         const int bits = FPage.Bits;
-        const uint32_t sign = FPage.SampleFormat == TSampleFormat::Signed ? 1u << (bits - 1) % 32 : 0;
+        // Single bytes that are marked as signed are meant as levels all the same.
+        const uint32_t sign = FPage.SampleFormat == TSampleFormat::Signed && IsDeep() ? 1u << (bits - 1) % 32 : 0;
         const auto readEach = [&](auto read) {
             for (size_t i = 0; i < count; ++i)
                 out[i * stride] = TSample(read());

@@ -36,7 +36,15 @@ enum class TRecordType : uint16_t {
 using enum TRecordType;
 
 /// The third byte of a raster operation says what it does.
-enum TOperation : uint8_t { Blackness = 0, SourceInvert = 0x66, SourceAnd = 0x88, SourceCopy = 0xCC, SourcePaint = 0xEE, PatternCopy = 0xF0, Whiteness = 0xFF };
+enum TOperation : uint8_t {
+    Blackness = 0,
+    SourceInvert = 0x66,
+    SourceAnd = 0x88,
+    SourceCopy = 0xCC,
+    SourcePaint = 0xEE,
+    PatternCopy = 0xF0,
+    Whiteness = 0xFF
+};
 
 using TObject = std::variant<std::monostate, TWmfPen, TWmfBrush, TWmfFont>;
 
@@ -226,7 +234,10 @@ private:
         } else if (type == Arc || type == Pie || type == Chord) {
             const QPointF end = ReadReversedPoint(in);
             const QPointF start = ReadReversedPoint(in);
-            FCanvas.DrawArc(ReadCorners(in), start, end, type == Arc ? TWmfArc::Open : type == Pie ? TWmfArc::Pie : TWmfArc::Chord);
+            FCanvas.DrawArc(ReadCorners(in), start, end,
+                            type == Arc   ? TWmfArc::Open
+                            : type == Pie ? TWmfArc::Pie
+                                          : TWmfArc::Chord);
         } else if (type == SetPixel) {
             const TWmfBrush brush{0, ColorToTRGB(in.U32())};
             FCanvas.FillRectangle({ReadReversedPoint(in), QSizeF(1, 1)}, brush);
@@ -271,7 +282,8 @@ private:
         if (in.Size() <= MaxSizeWithoutImage) {
             in.Seek(in.Size() - 8);
             if (operation == PatternCopy || operation == Blackness || operation == Whiteness)
-                FCanvas.FillRectangle(ReadArea(in), operation == PatternCopy ? FState.Brush : TWmfBrush{0, GrayRGB(operation)});
+                FCanvas.FillRectangle(ReadArea(in),
+                                      operation == PatternCopy ? FState.Brush : TWmfBrush{0, GrayRGB(operation)});
             return;
         }
         in.Skip(type == StretchDib ? 2 : 0);
@@ -285,7 +297,11 @@ private:
         if (const QRect part = source.toRect() & QRect(0, 0, image.Width(), image.Height()); !part.isEmpty())
             image = TIEBitmap(image, {part.x(), part.y(), part.width(), part.height()});
         // Masks are black and white, for which these blends do what the operations do.
-        FCanvas.DrawImage(area, image, operation == SourceAnd ? "multiply" : operation == SourcePaint ? "screen" : operation == SourceInvert ? "difference" : "normal");
+        FCanvas.DrawImage(area, image,
+                          operation == SourceAnd      ? "multiply"
+                          : operation == SourcePaint  ? "screen"
+                          : operation == SourceInvert ? "difference"
+                                                      : "normal");
     }
 
     TIEBitmap ReadImage(TBytes dib) {
@@ -332,7 +348,8 @@ QByteArray WmfToSvg(TBytes data) {
     if (extent.isEmpty())
         throw EFormatError("The metafile has no size.");
     const int unitsPerInch = isPlaceable ? in.U16() : 0;
-    const double scale = unitsPerInch ? ScreenDpi / unitsPerInch : std::min(MaxUnplacedSide / std::max(extent.width(), extent.height()), 1.0);
+    const double scale = unitsPerInch ? ScreenDpi / unitsPerInch
+                                      : std::min(MaxUnplacedSide / std::max(extent.width(), extent.height()), 1.0);
     TWmfPlayer player(extent * scale, window);
     ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
     return player.Finish();

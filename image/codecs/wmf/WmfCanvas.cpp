@@ -9,7 +9,14 @@
 namespace {
 
 // [MS-WMF] 2.1.1.23, 2.1.1.4 and 2.1.2.3.
-enum TPenStyle { NullPen = 5, LineMask = 0xF, SquareCap = 0x100, FlatCap = 0x200, BevelJoin = 0x1000, MiterJoin = 0x2000 };
+enum TPenStyle {
+    NullPen = 5,
+    LineMask = 0xF,
+    SquareCap = 0x100,
+    FlatCap = 0x200,
+    BevelJoin = 0x1000,
+    MiterJoin = 0x2000
+};
 enum TBrushStyle { NullBrush = 1, HatchedBrush = 2 };
 enum TTextAlign { UpdatesPosition = 1, AlignRight = 2, AlignCenter = 6, AlignBottom = 8, AlignBaseline = 24 };
 
@@ -27,7 +34,11 @@ QString Pair(QPointF point) {
 }
 
 QString Box(const QRectF& rect) {
-    return QStringLiteral(R"(x="%1" y="%2" width="%3" height="%4")").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral(R"(x="%1" y="%2" width="%3" height="%4")")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 QString Escaped(const QString& text) {
@@ -61,11 +72,17 @@ QString TWmfCanvas::Stroke() const {
     const size_t line = style & LineMask;
     if (line == NullPen)
         return {};
-    return QStringLiteral(R"( stroke="%1" stroke-width="%2" stroke-dasharray="%3" stroke-linecap="%4" stroke-linejoin="%5")")
+    return QStringLiteral(
+               R"( stroke="%1" stroke-width="%2" stroke-dasharray="%3" stroke-linecap="%4" stroke-linejoin="%5")")
         .arg(Color(State.Pen.Color))
         .arg(std::max(std::abs(State.Pen.Width * Scale().x()), 1.0))
-        .arg(Dashes[line < std::size(Dashes) ? line : 0], style & FlatCap ? "butt" : style & SquareCap ? "square" : "round",
-             style & MiterJoin ? "miter" : style & BevelJoin ? "bevel" : "round");
+        .arg(Dashes[line < std::size(Dashes) ? line : 0],
+             style & FlatCap     ? "butt"
+             : style & SquareCap ? "square"
+                                 : "round",
+             style & MiterJoin   ? "miter"
+             : style & BevelJoin ? "bevel"
+                                 : "round");
 }
 
 /// A hatch shows as the tint that it has from a distance.
@@ -80,7 +97,10 @@ void TWmfCanvas::Add(const QString& element) {
         FBody += FOpenClip ? "</g>" : "";
         FOpenClip = State.Clip;
         if (FOpenClip)
-            FBody += QStringLiteral(R"svg(<clipPath id="c%1"><rect %2/></clipPath><g clip-path="url(#c%1)">)svg").arg(++FClipCount).arg(Box(*FOpenClip)).toLatin1();
+            FBody += QStringLiteral(R"svg(<clipPath id="c%1"><rect %2/></clipPath><g clip-path="url(#c%1)">)svg")
+                         .arg(++FClipCount)
+                         .arg(Box(*FOpenClip))
+                         .toLatin1();
     }
     FBody += element.toUtf8() + '\n';
     if (FBody.size() > Limits::MaxInflatedSize / 4)
@@ -99,7 +119,11 @@ void TWmfCanvas::DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClos
 
 void TWmfCanvas::DrawRectangle(const QRectF& rect, QSizeF corner) {
     const QSizeF radius = ToPixels(QRectF({}, corner / 2)).size();
-    Add(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)").arg(Box(ToPixels(rect))).arg(radius.width()).arg(radius.height()).arg(Fill(State.Brush), Stroke()));
+    Add(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)")
+            .arg(Box(ToPixels(rect)))
+            .arg(radius.width())
+            .arg(radius.height())
+            .arg(Fill(State.Brush), Stroke()));
 }
 
 void TWmfCanvas::FillRectangle(const QRectF& rect, const TWmfBrush& brush) {
@@ -114,21 +138,29 @@ void TWmfCanvas::DrawArc(const QRectF& bounds, QPointF start, QPointF end, TWmfA
     double last = AngleTo(ellipse, ToPixels(end));
     if (last >= first)
         last -= 2 * M_PI;
-    const auto pointAt = [&](double angle) { return Pair(ellipse.center() + QPointF(radius.x() * std::cos(angle), radius.y() * std::sin(angle))); };
+    const auto pointAt = [&](double angle) {
+        return Pair(ellipse.center() + QPointF(radius.x() * std::cos(angle), radius.y() * std::sin(angle)));
+    };
     QString path = u'M' + pointAt(first);
     for (const double angle : {(first + last) / 2, last})
         path += u'A' + Pair(radius) + " 0 0 0 " + pointAt(angle);
-    path += kind == TWmfArc::Pie ? u'L' + Pair(ellipse.center()) + u'Z' : kind == TWmfArc::Chord ? QStringLiteral("Z") : QString();
+    path += kind == TWmfArc::Pie     ? u'L' + Pair(ellipse.center()) + u'Z'
+            : kind == TWmfArc::Chord ? QStringLiteral("Z")
+                                     : QString();
     Add("<path d=\"" + path + '"' + Fill(kind == TWmfArc::Open ? TWmfBrush{NullBrush} : State.Brush) + Stroke() + "/>");
 }
 
 QString TWmfCanvas::FontStyle(double size) const {
     constexpr int SemiBold = 600;
     const TWmfFont& font = State.Font;
-    return QStringLiteral(R"( font-size="%1" fill="%2" font-weight="%3" font-style="%4" text-decoration="%5" font-family="'%6',sans-serif")")
+    return QStringLiteral(
+               R"( font-size="%1" fill="%2" font-weight="%3" font-style="%4" text-decoration="%5" font-family="'%6',sans-serif")")
         .arg(size)
         .arg(Color(State.TextColor), font.Weight >= SemiBold ? "bold" : "normal", font.Italic ? "italic" : "normal",
-             font.Underline ? "underline" : font.StrikeOut ? "line-through" : "none", Escaped(font.Face));
+             font.Underline   ? "underline"
+             : font.StrikeOut ? "line-through"
+                              : "none",
+             Escaped(font.Face));
 }
 
 void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int>& advances) {
@@ -145,9 +177,11 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
     QString content = isSpaced ? QString() : Escaped(text);
     double x = -before * width;
     for (qsizetype i = 0; isSpaced && i < text.size(); x += advances[i++])
-        content += QStringLiteral(R"(<tspan x="%1">%2</tspan>)").arg(x * std::abs(Scale().x())).arg(Escaped(text.mid(i, 1)));
+        content +=
+            QStringLiteral(R"(<tspan x="%1">%2</tspan>)").arg(x * std::abs(Scale().x())).arg(Escaped(text.mid(i, 1)));
     const char* anchor = isSpaced || before == 0 ? "start" : before == 1 ? "end" : "middle";
-    Add(QStringLiteral(R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
+    Add(QStringLiteral(
+            R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
             .arg(Pair(ToPixels(position)))
             .arg(-State.Font.Escapement / 10.0)
             .arg(drop * size)
@@ -163,7 +197,8 @@ void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& image, const cha
     PNGSaveStream(png, image, params, silent);
     const QPointF corner = ToPixels(rect.topLeft());
     const QPointF size = ToPixels(rect.bottomRight()) - corner;
-    Add(QStringLiteral(R"svg(<image transform="translate(%1) scale(%2)" width="%3" height="%4" style="mix-blend-mode:%5" href="data:image/png;base64,)svg")
+    Add(QStringLiteral(
+            R"svg(<image transform="translate(%1) scale(%2)" width="%3" height="%4" style="mix-blend-mode:%5" href="data:image/png;base64,)svg")
             .arg(Pair(corner), Pair({size.x() / image.Width(), size.y() / image.Height()}))
             .arg(image.Width())
             .arg(image.Height())

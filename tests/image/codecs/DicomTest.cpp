@@ -1,5 +1,5 @@
-#include "base/ByteReader.h"
 #include "image/codecs/dicom/Dicom.h"
+#include "base/ByteReader.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
@@ -9,9 +9,16 @@ protected:
     /// Has DCMTK make "a.dcm" from a row of pixels and further lines of a dump.
     void Make(const char* photometric, int samples, int bits, const QString& pixels, const QString& more = {}) const {
         const qsizetype columns = (pixels.count(u'\\') + 1) / samples;
-        const QString dump = QStringLiteral("(0008,0016) UI =SecondaryCaptureImageStorage\n(0028,0002) US %1\n(0028,0004) CS [%2]\n"
-                                            "(0028,0010) US 1\n(0028,0011) US %3\n(0028,0100) US %4\n(0028,0101) US %5\n%6\n(7fe0,0010) %7 %8\n");
-        Write("dump", dump.arg(samples).arg(photometric).arg(columns).arg(bits > 8 ? 16 : 8).arg(bits).arg(more, bits > 8 ? "OW" : "OB", pixels).toLatin1());
+        const QString dump = QStringLiteral(
+            "(0008,0016) UI =SecondaryCaptureImageStorage\n(0028,0002) US %1\n(0028,0004) CS [%2]\n"
+            "(0028,0010) US 1\n(0028,0011) US %3\n(0028,0100) US %4\n(0028,0101) US %5\n%6\n(7fe0,0010) %7 %8\n");
+        Write("dump", dump.arg(samples)
+                          .arg(photometric)
+                          .arg(columns)
+                          .arg(bits > 8 ? 16 : 8)
+                          .arg(bits)
+                          .arg(more, bits > 8 ? "OW" : "OB", pixels)
+                          .toLatin1());
         Shell("dump2dcm +te dump a.dcm");
     }
 
@@ -29,8 +36,10 @@ TIEBitmap FullRange(TIEPixelFormat format) {
 } // namespace
 
 TEST_F(DicomFiles, AreWrittenForOtherProgramsInEveryTransferSyntax) {
-    const std::tuple<TIEDicomCompression, const char*, int> syntaxes[] = {
-        {iedcUncompressed_Implicit, "dcm2pnm", 0}, {iedcUncompressed_BE, "dcm2pnm", 0}, {iedcRLE, "dcm2pnm", 0}, {iedcJPEG, "dcmj2pnm", 24}};
+    const std::tuple<TIEDicomCompression, const char*, int> syntaxes[] = {{iedcUncompressed_Implicit, "dcm2pnm", 0},
+                                                                          {iedcUncompressed_BE, "dcm2pnm", 0},
+                                                                          {iedcRLE, "dcm2pnm", 0},
+                                                                          {iedcJPEG, "dcmj2pnm", 24}};
     for (const auto& [compression, viewer, tolerance] : syntaxes) {
         for (const TIEBitmap& bitmap : {Photo(), Photo().Converted(ie8g), Photo().Converted(ie16g), Fax()}) {
             TIOParamsVals params;
@@ -38,8 +47,10 @@ TEST_F(DicomFiles, AreWrittenForOtherProgramsInEveryTransferSyntax) {
             params.DICOM_JPEGQuality = 98;
             params.DICOM_Tags.SetTagString(0x28, 0x1053, "7");
             Write("a.dcm", Save("a.dcm", bitmap, params));
-            EXPECT_EQ(Shell(QStringLiteral("%1 %2 a.dcm a.pnm 2>&1").arg(viewer, bitmap.BitCount() == 1 ? "+Wm" : "")), "");
-            EXPECT_TRUE(LooksLike(ReadIndependently("a.pnm"), bitmap, tolerance + 1)) << int(compression) << ", " << bitmap.BitCount();
+            EXPECT_EQ(Shell(QStringLiteral("%1 %2 a.dcm a.pnm 2>&1").arg(viewer, bitmap.BitCount() == 1 ? "+Wm" : "")),
+                      "");
+            EXPECT_TRUE(LooksLike(ReadIndependently("a.pnm"), bitmap, tolerance + 1))
+                << int(compression) << ", " << bitmap.BitCount();
         }
     }
 }
@@ -54,7 +65,8 @@ TEST_F(DicomFiles, AreReadInEveryTransferSyntax) {
         DICOMSaveFrames(out, std::array<const TIEBitmap*, 2>{&blank, &first}, params, FProgress);
         Write("a.dcm", out.Data());
         params.ImageIndex = 5;
-        for (const char* coder : {"dcmconv +ti -F", "dcmconv +tb", "dcmcrle", "dcmcjpeg +e1 +fs 1 -ot", "dcmcjpeg +el +sv 5 +fs 1", "dcmcjpeg +el +sv 7"}) {
+        for (const char* coder : {"dcmconv +ti -F", "dcmconv +tb", "dcmcrle", "dcmcjpeg +e1 +fs 1 -ot",
+                                  "dcmcjpeg +el +sv 5 +fs 1", "dcmcjpeg +el +sv 7"}) {
             Shell(coder + QStringLiteral(" a.dcm b.dcm"));
             EXPECT_TRUE(LooksLike(Load("b.dcm", Read("b.dcm"), params), first)) << coder << ", " << first.BitCount();
             EXPECT_EQ(params.ImageCount, 2);
@@ -72,7 +84,8 @@ TEST_F(DicomFiles, AreReadInEveryTransferSyntax) {
 TEST_F(DicomFiles, ShowTheirValuesRescaledWindowedAndStretched) {
     Make("MONOCHROME2", 1, 12, "0f9c\\0000\\f064\\012c", "(0028,0103) US 1");
     EXPECT_EQ(Levels(Shown()), (TLevels{{0, 64, 128, 255}}));
-    Make("MONOCHROME1", 1, 16, "0000\\0032\\0064\\0096\\00c8", "(0028,1050) DS [100.5\\7]\n(0028,1051) DS [201]\n(0028,1052) DS [-100]\n(0028,1053) DS [2]");
+    Make("MONOCHROME1", 1, 16, "0000\\0032\\0064\\0096\\00c8",
+         "(0028,1050) DS [100.5\\7]\n(0028,1051) DS [201]\n(0028,1052) DS [-100]\n(0028,1053) DS [2]");
     EXPECT_EQ(Levels(Shown()), (TLevels{{255, 255, 127, 0, 0}}));
     Make("MONOCHROME2", 1, 8, "4d\\4d");
     EXPECT_EQ(Levels(Shown()), (TLevels{{77, 77}}));
@@ -85,7 +98,8 @@ TEST_F(DicomFiles, ShowTheirValuesRescaledWindowedAndStretched) {
 
 TEST_F(DicomFiles, KeepTheirDataSetThroughLoadingAndSaving) {
     Make("MONOCHROME2", 1, 8, "00\\ff",
-         "(0010,0010) PN [Doe^Jo]\n(0018,9219) SS -3\n(0008,1140) SQ\n(fffe,e000) na\n(0008,1155) UI [1.2.3]\n(0028,0010) US 99\n(fffe,e00d)\n(fffe,e0dd)");
+         "(0010,0010) PN [Doe^Jo]\n(0018,9219) SS -3\n(0008,1140) SQ\n(fffe,e000) na\n(0008,1155) UI "
+         "[1.2.3]\n(0028,0010) US 99\n(fffe,e00d)\n(fffe,e0dd)");
     for (const char* form : {"+te", "+ti -e", "+tb -e"}) {
         Shell(QStringLiteral("dcmconv %1 a.dcm b.dcm").arg(form));
         TIOParamsVals params;

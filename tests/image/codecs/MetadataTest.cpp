@@ -23,8 +23,10 @@ protected:
     }
 };
 
-const QString CameraTags = "-Make=Maker -ExposureTime=0.004 -ExposureCompensation=-0.5 -ISO=400 -UserComment=Grüße -XPTitle=Žluť "
-    "-GPSLatitude=48.5 -GPSLatitudeRef=S -GPSAltitude=12.5 -GPSAltitudeRef=1 -InteropIndex=R98 -IPTC:City=Prague -XMP:Rating=4";
+const QString CameraTags =
+    "-Make=Maker -ExposureTime=0.004 -ExposureCompensation=-0.5 -ISO=400 -UserComment=Grüße -XPTitle=Žluť "
+    "-GPSLatitude=48.5 -GPSLatitudeRef=S -GPSAltitude=12.5 -GPSAltitudeRef=1 -InteropIndex=R98 -IPTC:City=Prague "
+    "-XMP:Rating=4";
 
 } // namespace
 
@@ -39,7 +41,8 @@ TEST_F(Metadata, IsReadInEitherByteOrderAndSurvivesSaving) {
         EXPECT_EQ(params.EXIF_GPSLongitude_Str(), "");
         EXPECT_FALSE(params.HasExif(&TExifFields::EXIF_Flash) || params.HasExif(&TExifFields::EXIF_Orientation));
 
-        const QString names = QString(CameraTags).remove(QRegularExpression("=\\S+")) + " -Flash -GPSLongitude -Warning";
+        const QString names =
+            QString(CameraTags).remove(QRegularExpression("=\\S+")) + " -Flash -GPSLongitude -Warning";
         for (const char* name : {"a.jpg", "a.tif"}) {
             Write(name, Save(name, Photo(), params));
             EXPECT_EQ(TagsOf(name, names), TagsOf("tagged.jpg", names)) << name;
@@ -121,7 +124,10 @@ TEST_F(Metadata, HasTheResolutionInDotsPerInch) {
     params.SetDpi(72, 150);
     for (const char* name : {"a.jpg", "a.tif", "a.png", "a.bmp", "a.pcx", "a.psd"}) {
         Write(name, Save(name, Photo(), params));
-        EXPECT_EQ(Shell(QStringLiteral("convert %1[0] -units PixelsPerInch -format '%[fx:round(resolution.y)]' info:").arg(name)), "150") << name;
+        EXPECT_EQ(Shell(QStringLiteral("convert %1[0] -units PixelsPerInch -format '%[fx:round(resolution.y)]' info:")
+                            .arg(name)),
+                  "150")
+            << name;
         TIOParamsVals again;
         Load(name, Read(name), again);
         EXPECT_EQ(QSize(again.DpiX, again.DpiY), QSize(72, 150)) << name;

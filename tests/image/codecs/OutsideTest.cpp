@@ -53,9 +53,16 @@ QByteArray DigitalNegative() {
     page.WriteSingleLong(StripOffsets, page.NextPosition());
     for (int cell = 0; cell < 64 * 48; ++cell)
         out.U16(cell % 2 == 0 && cell / 64 % 2 == 0 ? 60'000 : 500);
-    const std::pair<uint16_t, std::vector<uint32_t>> shorts[] = {
-        {ImageWidth, {64}}, {ImageLength, {48}}, {BitsPerSample, {16}}, {Compression, {1}}, {PhotometricInterpretation, {32803}},
-        {Orientation, {6}}, {SamplesPerPixel, {1}}, {RowsPerStrip, {48}}, {StripByteCounts, {64 * 48 * 2}}, {33421, {2, 2}}};
+    const std::pair<uint16_t, std::vector<uint32_t>> shorts[] = {{ImageWidth, {64}},
+                                                                 {ImageLength, {48}},
+                                                                 {BitsPerSample, {16}},
+                                                                 {Compression, {1}},
+                                                                 {PhotometricInterpretation, {32803}},
+                                                                 {Orientation, {6}},
+                                                                 {SamplesPerPixel, {1}},
+                                                                 {RowsPerStrip, {48}},
+                                                                 {StripByteCounts, {64 * 48 * 2}},
+                                                                 {33421, {2, 2}}};
     for (const auto& [tag, values] : shorts)
         page.WriteIntegers(tag, ttShort, values);
     page.WriteIntegers(33422, ttByte, {0, 1, 1, 2});
@@ -69,7 +76,8 @@ QByteArray DigitalNegative() {
 } // namespace
 
 TEST_F(OutsideLibraries, DrawSvgAtItsOwnSizeWithTransparency) {
-    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><path d="M0 0h2v2H0z" fill="red" opacity=".5"/></svg>)";
+    const QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><path d="M0 0h2v2H0z" fill="red" opacity=".5"/></svg>)";
     for (const QByteArray& file : {svg, Deflate(AsBytes(svg), TDeflateWrapper::Gzip)}) {
         const TIEBitmap drawn = Load("a.svgz", file);
         EXPECT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(4, 2));
@@ -100,7 +108,9 @@ TEST_F(OutsideLibraries, IncludeNoOtherFileAndKeepToTheNamedFormat) {
     const QByteArray drawing = "viewbox 0 0 4 4\nfill blue\nrectangle 0,0 4,4\n";
     EXPECT_EQ(Load("a.mvg", drawing).GetPixels(1, 1), PackRGB(0, 0, 255));
     const std::pair<const char*, QByteArray> files[] = {
-        {"a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><image width="4" height="4" href="file://)" + secret + "\"/></svg>"},
+        {"a.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><image width="4" height="4" href="file://)" +
+             secret + "\"/></svg>"},
         {"a.mvg", drawing + "image over 0,0 4,4 '" + secret + "'\n"},
         {"a.mvg", drawing + "image over 0,0 4,4 'png:" + secret + "'\n"},
         {"a.mvg", drawing + "fill 'url(" + secret + ")'\nrectangle 0,0 4,4\n"},

@@ -24,7 +24,9 @@ protected:
         Write(name, file);
         TIOParamsVals params;
         for (const int count : colors) {
-            EXPECT_TRUE(LooksLike(ReadIndependently(QStringLiteral("%1[%2]").arg(name).arg(params.ImageIndex)), Poster(count))) << name;
+            EXPECT_TRUE(
+                LooksLike(ReadIndependently(QStringLiteral("%1[%2]").arg(name).arg(params.ImageIndex)), Poster(count)))
+                << name;
             EXPECT_TRUE(LooksLike(Load(name, file, params), Poster(count))) << name;
             EXPECT_EQ(params.ImageCount, std::ssize(colors)) << name;
             ++params.ImageIndex;
@@ -71,7 +73,8 @@ TEST_F(Pages, OfATiffFileEndWhereTheirChainLoops) {
 TEST_F(Pages, OfAnAnimationAreDrawnOverEachOtherByTheirDisposal) {
     WriteSource(WithAlpha(Poster(9), true));
     Shell("convert -dispose none source.pam -size 9x7 -dispose previous -page +2+3 xc:red -page +8+6 xc:blue "
-          "-dispose background -page +20+9 xc:lime -dispose none -page +1+1 pattern:checkerboard[9x7] -page +33+18 xc:black a.gif;"
+          "-dispose background -page +20+9 xc:lime -dispose none -page +1+1 pattern:checkerboard[9x7] -page +33+18 "
+          "xc:black a.gif;"
           "convert a.gif -coalesce frame%d.miff");
     const QByteArray file = Read("a.gif");
     const auto frames = GIFOpenPages(AsBytes(file));
@@ -101,9 +104,10 @@ TEST_F(Pages, OfAnIconAreItsSizes) {
 }
 
 TEST_F(Pages, OfAPhotoshopDocumentAreItsLayers) {
-    const TPsdLayer layers[] = {{.Bitmap = Poster(9), .Name = "Ground"},
-                                {.Bitmap = WithAlpha(Photo(5, 4)), .PosX = 3, .PosY = -1, .Name = "Top", .Visible = false},
-                                {.Bitmap = Fax(3, 2), .PosX = 4, .IsMask = true}};
+    const TPsdLayer layers[] = {
+        {.Bitmap = Poster(9), .Name = "Ground"},
+        {.Bitmap = WithAlpha(Photo(5, 4)), .PosX = 3, .PosY = -1, .Name = "Top", .Visible = false},
+        {.Bitmap = Fax(3, 2), .PosX = 4, .IsMask = true}};
     TIOParamsVals params;
     TByteWriter out;
     PSDSaveLayers(out, Photo(), layers, params, FProgress);

@@ -34,7 +34,9 @@ TIEBitmap Poster(int colors, int width, int height) {
 }
 
 TIEBitmap Fax(int width, int height) {
-    const auto colorAt = [](int x, int y) { return (x + y / 2) / (1 + y * y * y / 3) % 2 == y % 5 / 3 ? WhiteRGB : BlackRGB; };
+    const auto colorAt = [](int x, int y) {
+        return (x + y / 2) / (1 + y * y * y / 3) % 2 == y % 5 / 3 ? WhiteRGB : BlackRGB;
+    };
     return Painted(width, height, colorAt).Converted(ie1g);
 }
 
@@ -73,9 +75,12 @@ testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& exp
             const TRGB a = actual.GetPixels(x, y);
             const TRGB b = expected.GetPixels(x, y);
             const int colors = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            if (std::abs(actual.GetAlpha(x, y) - expected.GetAlpha(x, y)) > tolerance || (expected.GetAlpha(x, y) > 0 && colors > tolerance))
-                return testing::AssertionFailure() << "at " << x << ", " << y << ": " << testing::PrintToString(a) << " alpha " << int(actual.GetAlpha(x, y))
-                       << " for " << testing::PrintToString(b) << " alpha " << int(expected.GetAlpha(x, y));
+            if (std::abs(actual.GetAlpha(x, y) - expected.GetAlpha(x, y)) > tolerance ||
+                (expected.GetAlpha(x, y) > 0 && colors > tolerance))
+                return testing::AssertionFailure()
+                       << "at " << x << ", " << y << ": " << testing::PrintToString(a) << " alpha "
+                       << int(actual.GetAlpha(x, y)) << " for " << testing::PrintToString(b) << " alpha "
+                       << int(expected.GetAlpha(x, y));
         }
     }
     return testing::AssertionSuccess();
@@ -91,7 +96,9 @@ QByteArray TCodecTest::Read(const QString& name) const {
 
 TIEBitmap TCodecTest::ReadIndependently(const QString& name) const {
     const QByteArray pam = Shell("convert " + name + " -colorspace sRGB -type TrueColorAlpha -depth 8 pam:-");
-    const auto field = [&](const QByteArray& key) { return pam.mid(pam.indexOf(key) + key.size(), 9).split('\n')[0].toInt(); };
+    const auto field = [&](const QByteArray& key) {
+        return pam.mid(pam.indexOf(key) + key.size(), 9).split('\n')[0].toInt();
+    };
     TIEBitmap bitmap(field("WIDTH "), field("HEIGHT "), ie24RGB);
     const uint8_t* pixel = AsBytes(pam).last(size_t(4) * bitmap.Width() * bitmap.Height()).data();
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -106,7 +113,9 @@ TIEBitmap TCodecTest::ReadIndependently(const QString& name) const {
 void TCodecTest::WriteSource(const TIEBitmap& bitmap) const {
     const bool hasAlpha = bitmap.HasAlphaChannel();
     TByteWriter pam;
-    pam.Bytes(QString::asprintf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", bitmap.Width(), bitmap.Height(), 3 + hasAlpha, hasAlpha ? "RGB_ALPHA" : "RGB").toLatin1());
+    pam.Bytes(QString::asprintf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", bitmap.Width(),
+                                bitmap.Height(), 3 + hasAlpha, hasAlpha ? "RGB_ALPHA" : "RGB")
+                  .toLatin1());
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             const TRGB color = bitmap.GetPixels(x, y);

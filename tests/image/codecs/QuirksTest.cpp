@@ -28,7 +28,15 @@ QByteArray TiffFile(const TTags& tags, const QByteArray& strip) {
 
 QByteArray BmpFile(int width, int height, int bits, int compression, const char* tableAndRows) {
     TByteWriter out;
-    out.U32(40).I32(width).I32(height).U16(1).U16(uint16_t(bits)).U32(compression).Fill(12).U32(bits <= 8 ? 2 : 0).U32(0);
+    out.U32(40)
+        .I32(width)
+        .I32(height)
+        .U16(1)
+        .U16(uint16_t(bits))
+        .U32(compression)
+        .Fill(12)
+        .U32(bits <= 8 ? 2 : 0)
+        .U32(0);
     return out.Bytes(QByteArray::fromHex(tableAndRows)).Take();
 }
 
@@ -63,7 +71,9 @@ TEST(PackBitsCoding, SkipsTheControlByte128) {
 TEST(FaxCoding, RecoversAtTheNextLineAndReadsUncompressedRuns) {
     const std::tuple<TCcittScheme, QByteArray, std::vector<uint8_t>> cases[] = {
         // Four white and four black; a row that breaks off after two white; eight black.
-        {TCcittScheme::Group3, "000000000001 1011 011 000000000001 0111 000000001 000000000001 00110101 000101", {0x0F, 0, 0xFF}},
+        {TCcittScheme::Group3,
+         "000000000001 1011 011 000000000001 0111 000000001 000000000001 00110101 000101",
+         {0x0F, 0, 0xFF}},
         {TCcittScheme::Group3, "1011 011 10011", {0x0F, 0}},
         {TCcittScheme::Group4, "0000001111 01 1 001 00000001 0 1", {0x64}},
     };
@@ -81,12 +91,15 @@ TEST(TiffQuirks, ShowAsTheFormatSays) {
     using namespace Tiff;
     const std::tuple<TTags, const char*, TLevels> cases[] = {
         {{{BitsPerSample, {8}}, {PhotometricInterpretation, {0}}}, "00 10 ff", {{255, 239, 0}}},
-        {{{BitsPerSample, {16}}, {PhotometricInterpretation, {1}}, {SampleFormat, {2}}}, "0080 0000 ff7f", {{0, 128, 255}}},
+        {{{BitsPerSample, {16}}, {PhotometricInterpretation, {1}}, {SampleFormat, {2}}},
+         "0080 0000 ff7f",
+         {{0, 128, 255}}},
         {{{BitsPerSample, {3}}, {PhotometricInterpretation, {1}}}, "1d00", {{0, 255, 72}}},
         {{{Compression, {2}}, {PhotometricInterpretation, {1}}}, "1f", {{0, 255, 255}}},
         {{{PhotometricInterpretation, {3}}, {ColorMap, {10, 200, 0, 0, 0, 0}}}, "40", {{10, 200, 10}}},
         {{{BitsPerSample, {8}}, {SamplesPerPixel, {3}}, {PhotometricInterpretation, {6}}, {ImageLength, {2}}},
-         "01020304 8080 05000600 8080", {{1, 2, 5}, {3, 4, 6}}},
+         "01020304 8080 05000600 8080",
+         {{1, 2, 5}, {3, 4, 6}}},
     };
     for (auto [tags, strip, expected] : cases) {
         tags.insert({{ImageWidth, {3}}, {ImageLength, {1}}});
@@ -117,7 +130,8 @@ TEST(BmpQuirks, ShowAsTheFormatSays) {
         {BmpFile(3, 1, 1, 0, "00001000 00002000 40"), {{0x10, 0x20, 0x10}}},
         {BmpFile(2, 1, 8, 0, "00001000 00002000 0109"), {{0x20, 0}}},
         // A run that is too long, a jump, and a jump out of the image.
-        {BmpFile(3, 3, 4, 2, "00001000 00002000 0910 0000 00020101 0111 0002ffff"), {{0x10, 0x20, 0x10}, {0x10, 0x10, 0x10}, {0x20, 0x10, 0x20}}},
+        {BmpFile(3, 3, 4, 2, "00001000 00002000 0910 0000 00020101 0111 0002ffff"),
+         {{0x10, 0x20, 0x10}, {0x10, 0x10, 0x10}, {0x20, 0x10, 0x20}}},
     };
     for (const auto& [file, expected] : cases)
         EXPECT_EQ(Levels(Load("a.dib", file)), expected);
@@ -133,11 +147,13 @@ TEST(TargaQuirks, ContinueAPacketInTheNextRowAndKeepTheExtensionArea) {
     params.TGA_Date = 45366.5;
     TIOParamsVals again;
     Load("a.tga", Save("a.tga", Photo(), params), again);
-    EXPECT_EQ(std::tie(again.TGA_Author, again.TGA_Gamma, again.TGA_Date), std::tie(params.TGA_Author, params.TGA_Gamma, params.TGA_Date));
+    EXPECT_EQ(std::tie(again.TGA_Author, again.TGA_Gamma, again.TGA_Date),
+              std::tie(params.TGA_Author, params.TGA_Gamma, params.TGA_Date));
 }
 
 TEST(PcxQuirks, KeepTheColoursOfOneBitAndContinueARunInTheNextPlane) {
-    EXPECT_TRUE(LooksLike(Load("a.pcx", Save("a.pcx", Poster(2), {.BitsPerSample = 1, .SamplesPerPixel = 1})), Poster(2)));
+    EXPECT_TRUE(
+        LooksLike(Load("a.pcx", Save("a.pcx", Poster(2), {.BitsPerSample = 1, .SamplesPerPixel = 1})), Poster(2)));
     const QByteArray file = Save("a.pcx", Photo(2, 1)).left(128) + QByteArray::fromHex("01 c302 c203");
     EXPECT_EQ(Load("a.pcx", file).GetPixels(1, 0), PackRGB(2, 2, 3));
 }

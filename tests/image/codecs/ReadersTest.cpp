@@ -80,7 +80,8 @@ TEST_F(Readers, ReadFaxCodingsOfEitherPolarityAndBitOrder) {
     const char* bilevel = "-type Bilevel -depth 1 -compress none";
     const char* whiteIsZero = "-type Bilevel -depth 1 -compress group4";
     for (const char* options : {bilevel, whiteIsZero}) {
-        for (const char* coder : {"tiffcp -c none", "tiffcp -c g3:1d", "tiffcp -c g3:2d:fill -f lsb2msb", "tiffcp -c g4 -r 5", "tiffcp -c g4 -t -w 64 -l 16", "tiffcp -c packbits"})
+        for (const char* coder : {"tiffcp -c none", "tiffcp -c g3:1d", "tiffcp -c g3:2d:fill -f lsb2msb",
+                                  "tiffcp -c g4 -r 5", "tiffcp -c g4 -t -w 64 -l 16", "tiffcp -c packbits"})
             ExpectRead({{"a.tif", Fax(5403, 23), options, 0, coder}});
     }
 }
@@ -97,7 +98,8 @@ TEST_F(Readers, ReadPng) {
         {"a.png", Poster(2), "-interlace png"},
         {"a.png", WithAlpha(Poster(9), true), "-interlace png"},
     });
-    Shell("convert -size 9x2 xc:black -fill white -draw 'point 8,1' -transparent black -define png:bit-depth=1 -define png:color-type=0 a.png");
+    Shell("convert -size 9x2 xc:black -fill white -draw 'point 8,1' -transparent black -define png:bit-depth=1 -define "
+          "png:color-type=0 a.png");
     EXPECT_TRUE(LooksLike(Load("a.png", Read("a.png")), ReadIndependently("a.png")));
     EXPECT_EQ(Load("a.png", Read("a.png")).GetAlpha(0, 0), 0);
 }
@@ -172,7 +174,8 @@ TEST_F(Readers, ReadTheFormatsThatImageMagickAdds) {
 }
 
 TEST(Formats, HaveAReaderForEveryExtensionThatTheViewerShowsAsAnImage) {
-    const QString extensions = "bmp bw cin cur dcm dds dfont dib dicom dpx emf gif ico jbg jbig jng jp2 jpc jpeg jpg jpx miff mvg "
+    const QString extensions =
+        "bmp bw cin cur dcm dds dfont dib dicom dpx emf gif ico jbg jbig jng jp2 jpc jpeg jpg jpx miff mvg "
         "pbm pcd pcx pes pgm pict png ppm psb psd pwp rgb rgba sfw sgi sun svg svgz targa tga tif tiff ttf wbmp "
         "webp wmf xbm xcf xpm 3fr arw bay cr2 crw dcr dng fff iiq kdc mos mrw nef nrw orf pef raf raw rw2 rwl "
         "sr2 srf srw x3f";

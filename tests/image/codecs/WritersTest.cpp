@@ -36,8 +36,11 @@ protected:
             if (file.SetUp)
                 file.SetUp(params);
             Write(file.Name, Save(file.Name, file.Source, params));
-            EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(ReadIndependently(QStringLiteral("-regard-warnings %1[0]").arg(file.Name)), file.Source, file.Tolerance)));
-            EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(Load(file.Name, Read(file.Name), params), file.Source, file.Tolerance)));
+            EXPECT_NO_THROW(
+                EXPECT_TRUE(LooksLike(ReadIndependently(QStringLiteral("-regard-warnings %1[0]").arg(file.Name)),
+                                      file.Source, file.Tolerance)));
+            EXPECT_NO_THROW(
+                EXPECT_TRUE(LooksLike(Load(file.Name, Read(file.Name), params), file.Source, file.Tolerance)));
         }
     }
 
@@ -50,7 +53,10 @@ protected:
     }
 
     TIEBitmap Printed(const QString& name, const TIEBitmap& size, int page = 1) const {
-        Shell(QStringLiteral("gs -q -dSAFER -sDEVICE=ppmraw -r72 -g%1x%2 -o page%d.ppm %3").arg(size.Width()).arg(size.Height()).arg(name));
+        Shell(QStringLiteral("gs -q -dSAFER -sDEVICE=ppmraw -r72 -g%1x%2 -o page%d.ppm %3")
+                  .arg(size.Width())
+                  .arg(size.Height())
+                  .arg(name));
         return ReadIndependently(QStringLiteral("page%1.ppm").arg(page));
     }
 };
@@ -93,7 +99,8 @@ TEST_F(Writers, WriteFaxCodingsInEitherBitOrder) {
     for (const auto compression : {ioTIFF_CCITT1D, ioTIFF_G3FAX1D, ioTIFF_G3FAX2D, ioTIFF_G4FAX}) {
         ExpectWritten({
             {"a.tif", Fax(5403, 23), With(&TTiffOptions::TIFF_Compression, compression)},
-            {"a.tif", Fax(), [=](TIOParamsVals& p) { p.TIFF_Compression = compression, p.TIFF_FillOrder = 2, p.TIFF_StripCount = 4; }},
+            {"a.tif", Fax(),
+             [=](TIOParamsVals& p) { p.TIFF_Compression = compression, p.TIFF_FillOrder = 2, p.TIFF_StripCount = 4; }},
         });
     }
 }
@@ -120,7 +127,9 @@ TEST_F(Writers, WritePngAndJpeg2000AtTheDepthOfTheBitmapWhateverTheSourceFileHad
 
 TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {
     const TSetUp rle = With(&TBmpOptions::BMP_Compression, ioBMP_RLE);
-    const auto icon = [](int bits) { return [=](TIOParamsVals& p) { p.ICO_Sizes = {QSize(37, 21)}, p.ICO_BitCount = {bits}; }; };
+    const auto icon = [](int bits) {
+        return [=](TIOParamsVals& p) { p.ICO_Sizes = {QSize(37, 21)}, p.ICO_BitCount = {bits}; };
+    };
     ExpectWritten({
         {"a.bmp", Photo(1, 3)},
         {"a.bmp", Photo().Converted(ie48RGB)},
@@ -146,12 +155,15 @@ TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {
         {"a.tga", Poster(16), Depth(4)},
         {"a.tga", Photo().Converted(ie8g), Depth(8, With(&TTargaOptions::TGA_GrayLevel, true))},
         {"a.ppm", Poster(200), Depth(8)},
-        {"a.ppm", Photo().Converted(ie48RGB), [](TIOParamsVals& p) { p.PXM_Comments = {"one", "two\n3 4"}; }},
+        {"a.ppm", Photo().Converted(ie48RGB),
+         [](TIOParamsVals& p) {
+             p.PXM_Comments = {"one", "two\n3 4"};
+         }},
         {"a.pgm", Photo().Converted(ie8g)},
         {"a.pbm", Fax()},
         {"a.wbmp", Fax(300, 9)},
         {"a.psd", Photo()},
-        {"a.psd", WithAlpha(Photo(), true)},
+        {"a.psd", WithAlpha(Photo(21, 21)), {}, 2},
         {"a.psd", Photo().Converted(ieCMYK), {}, 2},
         {"a.psd", Fax()},
         {"a.psb", Photo().Converted(ie48RGB), With(&TPsdOptions::PSD_LargeDocumentFormat, true)},
@@ -179,7 +191,8 @@ TEST_F(Writers, WriteThroughTheLibraries) {
 
 TEST_F(Writers, WritePdfThatShowsTheImage) {
     for (const TIEBitmap& bitmap : {Photo(), Fax()}) {
-        for (const auto compression : {ioPDF_UNCOMPRESSED, ioPDF_RLE, ioPDF_G4FAX, ioPDF_G3FAX2D, ioPDF_JPEG, ioPDF_LZW}) {
+        for (const auto compression :
+             {ioPDF_UNCOMPRESSED, ioPDF_RLE, ioPDF_G4FAX, ioPDF_G3FAX2D, ioPDF_JPEG, ioPDF_LZW}) {
             TIOParamsVals params = PaperFor(bitmap);
             params.PDF_Compression = compression;
             params.JPEG_ColorSpace = ioJPEG_CMYK;
@@ -201,7 +214,8 @@ TEST_F(Writers, WritePostScriptThatShowsTheImage) {
             params.JPEG_ColorSpace = ioJPEG_RGB;
             params.JPEG_Quality = 100;
             Write("a.ps", Save("a.ps", bitmap, params));
-            EXPECT_TRUE(LooksLike(Printed("a.ps", bitmap), bitmap, compression == ioPS_JPEG ? 4 : 0)) << int(compression);
+            EXPECT_TRUE(LooksLike(Printed("a.ps", bitmap), bitmap, compression == ioPS_JPEG ? 4 : 0))
+                << int(compression);
         }
     }
 }
