@@ -43,15 +43,11 @@ QByteArray TBIFF5::OpenStorageRead(TBytes file) {
     if (!TCompoundFile::HasSignature(file))
         return ToByteArray(file);
     const TCompoundFile storage(file);
-    const TCompoundEntry* stream = storage.Root().Find(u"Workbook");
-    Version = stream ? xvExcel97 : xvExcel50;
-    if (!stream)
-        stream = storage.Root().Find(u"Book");
-    if (!stream)
-        throw EFormatError("The file is not an Excel workbook");
+    const TCompoundEntry& stream = FindWorkbookStream(storage);
+    Version = storage.Root().Find(u"Workbook") ? xvExcel97 : xvExcel50;
     uint64_t budget = file.size();
-    CopyStorage(storage, storage.Root(), stream, ExtraObjects, budget);
-    return storage.Read(*stream);
+    CopyStorage(storage, storage.Root(), &stream, ExtraObjects, budget);
+    return storage.Read(stream);
 }
 
 QByteArray TBIFF5::EncodeFormula(QStringView formula, int sheet) const {
@@ -59,6 +55,31 @@ QByteArray TBIFF5::EncodeFormula(QStringView formula, int sheet) const {
     if (tokens.isEmpty())
         throw EError("Error in formula");
     return EncodeBiffFormula(AsBytes(tokens), FManager);
+}
+
+void TBIFF5::InsertSheet(int index, const QString& name) {
+    TSheet& sheet = **Sheets.insert(Sheets.begin() + index, std::make_unique<TSheet>());
+    sheet.Name = name;
+    sheet.SheetIndex = -1;
+}
+
+void TBIFF5::DeleteSheet(int index) {
+    if (const uint16_t drawing = GetSheet(index).EscherDrawing.DgId)
+        MSOPictures.DeleteDrawing(drawing);
+    Sheets.erase(Sheets.begin() + index);
+}
+
+void TBIFF5::ClearDrawing(int sheet) {
+    GetSheet(sheet).DrawingObjects.Clear(GetSheet(sheet).EscherDrawing, MSOPictures);
+}
+
+void TBIFF5::AddPicture(int sheet, TMSOPicture picture, const TMSOObjCLIENTANCHOR& anchor) {
+    TSheet& owner = GetSheet(sheet);
+    picture.RefCount = 1;
+    const QString name = MSOPictures.Add(std::move(picture)).Name;
+    TShape& shape = owner.EscherDrawing.AddShape(TShape::PictureFrame, anchor, MSOPictures);
+    shape.OPT.AddBlipId(int(MSOPictures.Pictures.size()));
+    owner.DrawingObjects.Pictures.push_back({name, &shape});
 }
 
 TSheet* TBIFF5::SheetByName(const QString& name) const {

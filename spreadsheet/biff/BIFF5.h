@@ -38,6 +38,15 @@ public:
     /// The BIFF8 tokens of a formula that stands on that sheet. Throws EError.
     QByteArray EncodeFormula(QStringView formula, int sheet) const;
 
+    // For keeping the sheets in step with the model's.
+    TSheet& GetSheet(int index) const { return *Sheets.at(index); }
+    void InsertSheet(int index, const QString& name);
+    void DeleteSheet(int index);
+    void ClearDrawing(int sheet);
+
+    /// Stores a picture and puts it on a sheet, under the name that the store gives it.
+    void AddPicture(int sheet, TMSOPicture picture, const TMSOObjCLIENTANCHOR& anchor);
+
     /// The sheet of that name in any case, or null.
     TSheet* SheetByName(const QString& name) const;
 

@@ -13,7 +13,7 @@ enum class TWorksheetType { Sheet, Excel4Macro };
 /// What an .xls file says of a worksheet beyond what the workbook model takes.
 struct TSheet {
     QString Name;
-    int SheetIndex = 0; ///< Among all the sheets of the file.
+    int SheetIndex = 0; ///< Among all the sheets of the file; -1 for one that was added later.
     TWorksheetType WorksheetType = TWorksheetType::Sheet;
     THiddenState Hidden = THiddenState::Visible;
     uint8_t TabColor = 64;

@@ -17,7 +17,6 @@ bool HasExtension(const QString& filename, QStringView extension) {
 } // namespace
 
 void TZEZAridErozoZE5::Clear(int sheetCount) {
-    FBIFF.reset();
     ClearCells();
     while (Count() < std::min(sheetCount, MaxNewSheets))
         Add();
@@ -61,14 +60,20 @@ void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
 }
 
 void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {
-    if (version == xvExcel97 && Version() != xvExcel97) {
-        if (Count() > 1 || (Count() == 1 && !(*this)[0].IsEmpty()))
-            Errors().Warning({}, TXLSMessage::WorkbookNotEmpty);
-        Clear(1);
-        Manager().StyleSheet.Fonts.Put(0, {.Name = "Arial", .Size = 10});
-        Manager().Worksheets[0].SheetFormatPr.DefaultRowHeight = Excel97RowHeight;
+    if (version == Version())
+        return;
+    if (version != xvExcel97) {
+        FBIFF.reset();
+        Manager().Version = xvExcel2007;
+        return;
     }
-    Manager().Version = version == xvExcel97 ? xvExcel97 : xvExcel2007;
+    if (Count() > 1 || (Count() == 1 && !(*this)[0].IsEmpty()))
+        Errors().Warning({}, TXLSMessage::WorkbookNotEmpty);
+    Clear(0);
+    Manager().Version = xvExcel97;
+    FBIFF = NewXLS(Manager());
+    Manager().StyleSheet.Fonts.Put(0, {.Name = "Arial", .Size = 10});
+    Add().Xc12Sheet().SheetFormatPr.DefaultRowHeight = Excel97RowHeight;
 }
 
 QByteArray TZEZAridErozoZE5::StreamByName(const QString& partName) const {

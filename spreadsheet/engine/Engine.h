@@ -29,10 +29,8 @@ public:
     void LoadFromStream(TBytes bytes, bool autoDetect = true);
     void LoadFromStream97(TBytes bytes);
 
-    /// What an .xls file held beyond the model, such as its drawings; null for any other workbook.
-    Biff::TBIFF5* BIFF() const { return FBIFF.get(); }
-
-    TExcelVersion Version() const { return Manager().Version; }
+    /// xvExcel97 for every kind of .xls workbook, else xvExcel2007.
+    TExcelVersion Version() const { return BIFF() ? xvExcel97 : xvExcel2007; }
 
     /// A change to xvExcel97 discards the content.
     void SetVersion(TExcelVersion version);
@@ -42,6 +40,4 @@ public:
 
 private:
     void Load(TExcelVersion version, const std::function<void()>& read);
-
-    std::shared_ptr<Biff::TBIFF5> FBIFF;
 };

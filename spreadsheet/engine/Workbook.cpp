@@ -1,5 +1,6 @@
 #include "spreadsheet/engine/Workbook.h"
 
+#include "spreadsheet/biff/BIFF5.h"
 #include "spreadsheet/engine/Fonts.h"
 #include "spreadsheet/formula/tokens/ReferenceAdjusting.h"
 
@@ -40,9 +41,8 @@ void TXLSWorkbook::Delete(int index, int count) {
         return;
     count = std::min(count, Count() - index);
     AdjustSheetIndexes(index, -count);
-    FItems.erase(FItems.begin() + index, FItems.begin() + index + count);
     for (int i = 0; i < count; ++i)
-        FManager.Worksheets.Delete(index);
+        DeleteSheet(index);
     FFormulas.CompileNames();
 }
 
@@ -110,6 +110,7 @@ void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> pt
 
 void TXLSWorkbook::ClearCells() {
     FItems.clear();
+    FBIFF.reset();
     FFormulas.ForgetDependencies();
     FTexts.Clear();
     FManager.Clear();
@@ -126,7 +127,16 @@ TXLSWorksheet& TXLSWorkbook::InsertSheet(int index) {
     const QString name = UniqueSheetName();
     TXc12DataWorksheet& sheet = FManager.Worksheets.Insert(index);
     sheet.Name = name;
+    if (FBIFF)
+        FBIFF->InsertSheet(index, name);
     return **FItems.insert(FItems.begin() + index, std::make_unique<TXLSWorksheet>(*this, sheet));
+}
+
+void TXLSWorkbook::DeleteSheet(int index) {
+    FItems.erase(FItems.begin() + index);
+    FManager.Worksheets.Delete(index);
+    if (FBIFF)
+        FBIFF->DeleteSheet(index);
 }
 
 QString TXLSWorkbook::UniqueSheetName() const {

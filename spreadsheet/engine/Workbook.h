@@ -5,6 +5,10 @@
 #include "spreadsheet/engine/sheet/Worksheet.h"
 #include "spreadsheet/formula/FormulaHandler.h"
 
+namespace Biff {
+class TBIFF5;
+}
+
 /// A workbook model with its formulas, and an access object for each of its sheets.
 class TXLSWorkbook {
 public:
@@ -17,6 +21,9 @@ public:
     TXLSCellTexts& Texts() { return FTexts; }
     TXLSNames Names() { return TXLSNames(*this); }
     const TXc12Font& Font() const { return FManager.StyleSheet.Fonts[0]; }
+
+    /// What an .xls workbook has beyond the model, such as its drawings; null for any other. Its sheets follow ours.
+    Biff::TBIFF5* BIFF() const { return FBIFF.get(); }
 
     /// What the pixels of rows, columns and drawings are measured with; 96 at first.
     int PixelsPerInch() const { return FPixelsPerInch; }
@@ -34,8 +41,8 @@ public:
     /// The text of a formula cell is its formula.
     bool ShowFormulas = false;
 
-    int MaxColCount() const { return 1 + (FManager.Version == xvExcel97 ? XLSMaxCol97 : XLSMaxCol); }
-    int MaxRowCount() const { return 1 + (FManager.Version == xvExcel97 ? XLSMaxRow97 : XLSMaxRow); }
+    int MaxColCount() const { return 1 + (FBIFF ? XLSMaxCol97 : XLSMaxCol); }
+    int MaxRowCount() const { return 1 + (FBIFF ? XLSMaxRow97 : XLSMaxRow); }
 
     int Count() const { return int(FItems.size()); }
 
@@ -73,8 +80,11 @@ protected:
     void ClearCells();
     void AfterRead();
 
+    std::shared_ptr<Biff::TBIFF5> FBIFF;
+
 private:
     TXLSWorksheet& InsertSheet(int index);
+    void DeleteSheet(int index);
     QString UniqueSheetName() const;
     void AdjustSheetIndexes(int index, int count);
 

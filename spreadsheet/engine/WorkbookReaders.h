@@ -15,6 +15,9 @@ struct TXLSReadOptions {
     bool SkipExcel97Drawing = false;
 };
 
+/// The .xls side of a new workbook that has no sheet yet.
+std::shared_ptr<Biff::TBIFF5> NewXLS(TXc12Manager& manager);
+
 // Each of these fills an empty model, which has no sheet yet, or throws. The bytes last only for the call.
 
 /// Returns what the file holds beyond the model.

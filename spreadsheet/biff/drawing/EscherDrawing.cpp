@@ -177,6 +177,15 @@ void TEscherDrawing::SetNoteData(int col, int row, const QString& author, uint16
     found->second->Visible = Bit(options, NoteShownBit);
 }
 
+TShape& TEscherDrawing::AddShape(int shapeType, const TMSOObjCLIENTANCHOR& anchor, TMSOPictures& group) {
+    if (DgId == 0)
+        DgId = uint16_t(group.AddDrawing());
+    group.TouchDrawing(DgId);
+    group.MaxSpId = std::max(group.MaxSpId, CurSpId) + 1;
+    CurSpId = group.MaxSpId;
+    return Group.List.emplace_back(TShape{.SpId = CurSpId, .ShapeType = shapeType, .Anchor = anchor});
+}
+
 void TEscherDrawing::DeleteShape(uint32_t shapeId, TMSOPictures& group) {
     const auto shape = std::ranges::find(Group.List, shapeId, &TShape::SpId);
     if (shape == Group.List.end())

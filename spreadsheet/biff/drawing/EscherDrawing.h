@@ -87,6 +87,9 @@ public:
     /// Ties a note's shape to its cell. Throws EFormatError when there is no such shape.
     void SetNoteData(int col, int row, const QString& author, uint16_t objectId, uint16_t options);
 
+    /// Appends a top-level shape with a new id.
+    TShape& AddShape(int shapeType, const TMSOObjCLIENTANCHOR& anchor, TMSOPictures& group);
+
     /// Removes a top-level shape.
     void DeleteShape(uint32_t shapeId, TMSOPictures& group);
 

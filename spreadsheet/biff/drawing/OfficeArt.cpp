@@ -9,6 +9,7 @@ namespace {
 constexpr int HeaderSize = 8;
 constexpr int EntrySize = 6;
 constexpr uint16_t TextIdProperty = 128;
+constexpr uint16_t PictureProperty = 260;
 
 bool IsBlipReference(const TOPT::TEntry& entry) {
     return entry.IsBlip && !entry.IsComplex;
@@ -49,6 +50,10 @@ void TOPT::SetBlipId(int id) {
     if (found == FEntries.end())
         throw EError("Shape has no Blip Id");
     found->Value = uint32_t(id);
+}
+
+void TOPT::AddBlipId(int id) {
+    FEntries.push_back({.Id = PictureProperty, .IsBlip = true, .Value = uint32_t(id)});
 }
 
 uint32_t TOPT::TxId() const {

@@ -77,6 +77,9 @@ public:
     int BlipId() const;
     void SetBlipId(int id);
 
+    /// For a shape that has no picture yet.
+    void AddBlipId(int id);
+
     /// 0 when the shape has no text.
     uint32_t TxId() const;
 

@@ -133,6 +133,12 @@ void TMSOPictures::RegisterDrawing(uint32_t drawingId) {
     SavedDrawings = std::max(SavedDrawings, uint32_t(Clusters.size()));
 }
 
+uint32_t TMSOPictures::AddDrawing() {
+    const uint32_t id = Clusters.empty() ? 1 : std::ranges::max(Clusters, {}, &TCluster::DgId).DgId + 1;
+    RegisterDrawing(id);
+    return id;
+}
+
 void TMSOPictures::TouchDrawing(uint32_t drawingId) {
     for (TCluster& cluster : Clusters)
         cluster.NewDrawing |= cluster.DgId == drawingId;

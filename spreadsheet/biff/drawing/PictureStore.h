@@ -53,6 +53,9 @@ public:
 
     uint32_t CurrSpIdBlock() const { return MaxSpId & ~1023u; }
     void RegisterDrawing(uint32_t drawingId);
+
+    /// Registers a new drawing and gives its id.
+    uint32_t AddDrawing();
     void TouchDrawing(uint32_t drawingId);
     void DeleteDrawing(uint32_t drawingId);
 

@@ -9,10 +9,6 @@ namespace {
 
 constexpr uint8_t PtgExp = 0x01;
 constexpr uint8_t PtgTbl = 0x02;
-constexpr uint16_t NotANumber = 0xFFFF;
-
-// [MS-XLS] 2.5.133
-enum class TResultType : uint8_t { Text, Boolean, Error, EmptyText };
 
 /// The row and column by which the tokens refer to a shared formula, an array or a table.
 std::optional<uint32_t> CommonKey(TBytes tokens) {
@@ -23,15 +19,6 @@ std::optional<uint32_t> CommonKey(TBytes tokens) {
 
 bool IsShared(TRecId id) {
     return id == TRecId::ShrFmla || id == TRecId::ShrFmla5;
-}
-
-TXLSCellValue Number(double value) {
-    return std::isfinite(value) ? TXLSCellValue(value) : TXLSCellValue(errNum);
-}
-
-TXLSCellValue ReadBoolErr(TByteReader& in) {
-    const uint8_t value = in.U8();
-    return in.U8() == 0 ? TXLSCellValue(value != 0) : TXLSCellValue(ErrorCodeToCellError(value));
 }
 
 // [MS-XLS] 2.4.313
@@ -59,10 +46,10 @@ bool TCellReader::Read(const TRecord& record) {
     };
     switch (record.Id) {
     case TRecId::Number:
-        return store(ReadPlace(in), [&] { return Number(in.F64()); });
+        return store(ReadPlace(in), [&] { return NumberValue(in.F64()); });
     case TRecId::Rk:
     case TRecId::Rk2:
-        return store(ReadPlace(in), [&] { return Number(DecodeRK(in.U32())); });
+        return store(ReadPlace(in), [&] { return NumberValue(DecodeRK(in.U32())); });
     case TRecId::BoolErr:
         return store(ReadPlace(in), [&] { return ReadBoolErr(in); });
     case TRecId::Blank:
@@ -70,7 +57,7 @@ bool TCellReader::Read(const TRecord& record) {
     case TRecId::Integer2:
         return store(ReadBiff2Place(in), [&] { return double(in.U16()); });
     case TRecId::Number2:
-        return store(ReadBiff2Place(in), [&] { return Number(in.F64()); });
+        return store(ReadBiff2Place(in), [&] { return NumberValue(in.F64()); });
     case TRecId::BoolErr2:
         return store(ReadBiff2Place(in), [&] { return ReadBoolErr(in); });
     case TRecId::Label2:
@@ -138,7 +125,7 @@ void TCellReader::ReadSeveral(TByteReader in, bool hasValues) {
     const int row = in.U16();
     for (int col = in.U16(); in.Remaining() >= (hasValues ? 8u : 4u); ++col) {
         const TPlace place{row, col, FContext.Style(in.U16())};
-        Store(place, hasValues ? Number(DecodeRK(in.U32())) : TXLSCellValue());
+        Store(place, hasValues ? NumberValue(DecodeRK(in.U32())) : TXLSCellValue());
     }
 }
 
@@ -206,14 +193,8 @@ void TCellReader::ReadCommonFormula(const TPlace& place, TBytes tokens) {
 }
 
 TXLSCellValue TCellReader::ReadResult(TByteReader result) {
-    if (result.At(6).U16() != NotANumber)
-        return Number(result.F64());
-    const uint8_t value = result.At(2).U8();
-    const auto type = result.Enum8<TResultType>();
-    if (type == TResultType::Boolean)
-        return value != 0;
-    if (type == TResultType::Error)
-        return ErrorCodeToCellError(value);
+    if (const auto value = ReadFormulaValue(result))
+        return *value;
     const bool isBiff2 = FContext.Book.Version == xvExcel21;
     const auto text = FContext.Stream.NextIf(isBiff2 ? TRecId::String2 : TRecId::String);
     if (!text)

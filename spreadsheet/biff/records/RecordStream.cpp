@@ -1,5 +1,6 @@
 #include "spreadsheet/biff/records/RecordStream.h"
 
+#include "base/CompoundFile.h"
 #include "spreadsheet/biff/records/Decryption.h"
 
 namespace Biff {
@@ -73,6 +74,13 @@ QString TContinuedRecord::Characters(int count, bool wide) {
         text += wide ? FIn.Utf16(units) : QString::fromLatin1(QByteArrayView(FIn.Bytes(units)));
     }
     return text;
+}
+
+const TCompoundEntry& FindWorkbookStream(const TCompoundFile& file) {
+    for (const QStringView name : {QStringView(u"Workbook"), QStringView(u"Book")})
+        if (const TCompoundEntry* stream = file.Root().Find(name))
+            return *stream;
+    throw EFormatError("The file is not an Excel workbook");
 }
 
 std::optional<TRecord> TXLSStream::Peek() const {

@@ -6,6 +6,9 @@
 #include <QVarLengthArray>
 #include <optional>
 
+class TCompoundFile;
+struct TCompoundEntry;
+
 namespace Biff {
 
 constexpr int RecordHeaderSize = 4;
@@ -45,6 +48,9 @@ private:
     qsizetype FNext = 0;
     TByteReader FIn;
 };
+
+/// The stream "Workbook", or else "Book". Throws EFormatError when the file has neither.
+const TCompoundEntry& FindWorkbookStream(const TCompoundFile& file);
 
 /// The records of a workbook stream, which is held in memory as a whole.
 class TXLSStream {

@@ -1,10 +1,44 @@
 #include "spreadsheet/biff/records/Values.h"
 
+#include "spreadsheet/formula/biff/BiffPtgs.h"
+
+#include <cmath>
+
 namespace Biff {
+
+namespace {
+
+// [MS-XLS] 2.5.133
+constexpr uint16_t NotANumber = 0xFFFF;
+enum class TResultType : uint8_t { Text, Boolean, Error, EmptyText };
+
+} // namespace
 
 double DecodeRK(uint32_t value) {
     const double number = Bit(value, 1) ? int32_t(value) >> 2 : std::bit_cast<double>(uint64_t(value & ~3u) << 32);
     return Bit(value, 0) ? number / 100 : number;
+}
+
+TXLSCellValue NumberValue(double value) {
+    return std::isfinite(value) ? TXLSCellValue(value) : TXLSCellValue(errNum);
+}
+
+TXLSCellValue ReadBoolErr(TByteReader in) {
+    const uint8_t value = in.U8();
+    return in.U8() == 0 ? TXLSCellValue(value != 0) : TXLSCellValue(ErrorCodeToCellError(value));
+}
+
+std::optional<TXLSCellValue> ReadFormulaValue(TByteReader in) {
+    TByteReader result = in.Sub(sizeof(double));
+    if (result.At(6).U16() != NotANumber)
+        return NumberValue(result.F64());
+    const uint8_t value = result.At(2).U8();
+    const auto type = result.Enum8<TResultType>();
+    if (type == TResultType::Boolean)
+        return value != 0;
+    if (type == TResultType::Error)
+        return ErrorCodeToCellError(value);
+    return std::nullopt;
 }
 
 QString BIFFStrToString(TByteReader& in, int count) {

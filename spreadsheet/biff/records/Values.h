@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "spreadsheet/model/CellRefs.h"
+#include "spreadsheet/model/CellValue.h"
 
 #include <vector>
 
@@ -9,6 +10,16 @@ namespace Biff {
 
 /// The number that an RkNumber stands for ([MS-XLS] 2.5.217).
 double DecodeRK(uint32_t value);
+
+/// A stored number as a cell's value: #NUM! unless it is finite.
+TXLSCellValue NumberValue(double value);
+
+/// A byte, and another that says whether it is an error's code or a Boolean.
+TXLSCellValue ReadBoolErr(TByteReader in);
+
+/// The eight bytes of a formula's stored result. Nothing for a text, which follows in a STRING record unless it is
+/// empty.
+std::optional<TXLSCellValue> ReadFormulaValue(TByteReader in);
 
 /// A flags byte and `count` characters of one or two bytes, as BIFF8 stores texts.
 QString BIFFStrToString(TByteReader& in, int count);

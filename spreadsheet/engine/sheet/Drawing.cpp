@@ -141,6 +141,7 @@ TXLSDrawingObject* TXLSDrawing::InsertImage(const QString& name, QByteArray byte
     object.Anchor = {from, from};
     object.Fill = {.FillType = xdftPicture, .Picture = {index}};
     SetPixelSize(object, size * scale);
+    AddPicture97(object);
     return &object;
 }
 

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+namespace Biff {
+struct TDrawingObjects;
+}
 class TXLSWorksheet;
 struct TXc12GraphicImage;
 
@@ -23,6 +26,13 @@ public:
     /// From back to front.
     TXc12Drawing& Objects() const;
     std::vector<TXLSDrawingObject*> Objects(TXLSDrawingKind kind) const;
+
+    /// The sheet's objects in an .xls workbook, which are not among those above; null in any other workbook.
+    Biff::TDrawingObjects* BIFFDrawing() const;
+
+    // The text of a text box: in an .xls workbook, of one that the file had. An index outside the list throws.
+    QString TextBoxPlainText(int index) const;
+    void SetTextBoxPlainText(int index, const QString& text) const;
 
     // The first that fits, or null.
     TXLSDrawingObject* Find(TXLSDrawingKind kind, int col, int row) const;
@@ -62,6 +72,9 @@ private:
         TXLSCellRef Cell;
         QPoint Offset;
     };
+
+    /// Gives an .xls workbook its own copy of a new picture.
+    void AddPicture97(const TXLSDrawingObject& object) const;
 
     TPoint Resolve(const TXLSDrwMarker& marker, bool staysInCell) const;
     TPoint Advance(TPoint point, QPoint distance) const;

@@ -1,6 +1,7 @@
 #include "spreadsheet/engine/sheet/Worksheet.h"
 
 #include "base/Rounding.h"
+#include "spreadsheet/biff/BIFF5.h"
 #include "spreadsheet/engine/Workbook.h"
 
 #include <QRandomGenerator>
@@ -28,12 +29,16 @@ void TXLSWorksheet::SetName(const QString& name) {
     // Formulas that are still text know the sheet by its old name.
     FOwner.CompileFormulas();
     FSheet.Name = cut;
+    if (Biff::TBIFF5* book = FOwner.BIFF())
+        book->GetSheet(Index()).Name = cut;
 }
 
 void TXLSWorksheet::Clear() {
     Edit().ClearData();
     PrintSettings().Clear();
     FSheet.Clear();
+    if (Biff::TBIFF5* book = FOwner.BIFF())
+        book->ClearDrawing(Index());
     FSelectedAreas = {};
 }
 

@@ -1,0 +1,76 @@
+#include "tests/spreadsheet/biff/DrawingBuilder.h"
+#include "tests/spreadsheet/engine/EngineTest.h"
+
+#include <QBuffer>
+
+namespace {
+
+class XlsWorkbook : public TEngineTest {
+protected:
+    /// Its sheet "Data" has a text box.
+    XlsWorkbook() {
+        constexpr int TextObject = 6;
+        const QByteArray box = Obj(TextObject, 1) + Txo("Old ", "text");
+        Book.LoadFromStream(AsBytes(OneSheet(Drawing({{Shape(Biff::TShape::TextBox, 9, {}), box}, {{}, {}}}))));
+    }
+
+    QString BiffSheetNames() {
+        QStringList names;
+        for (const auto& sheet : Book.BIFF()->Sheets)
+            names << sheet->Name;
+        return names.join(u',');
+    }
+};
+
+} // namespace
+
+TEST_F(XlsWorkbook, SheetsAndTheirTextBoxesFollowTheWorkbook) {
+    Book.Add();
+    Book.Insert(0, 2);
+    Sheet(2).SetName("Renamed");
+    EXPECT_EQ(BiffSheetNames(), "Sheet3,Sheet4,Renamed,Sheet2");
+    Book.Delete(0);
+    EXPECT_EQ(BiffSheetNames(), "Sheet4,Renamed,Sheet2");
+
+    EXPECT_EQ(Sheet(1).Drawing().TextBoxPlainText(0), "Old text");
+    Sheet(1).Drawing().SetTextBoxPlainText(0, QString(40000, u'x'));
+    EXPECT_EQ(Book.BIFF()->GetSheet(1).DrawingObjects.Texts.at(0).Text().size(), 32767);
+    EXPECT_ANY_THROW(Sheet(0).Drawing().TextBoxPlainText(0));
+    Sheet(1).Clear();
+    EXPECT_TRUE(Sheet(1).Drawing().BIFFDrawing()->Texts.empty());
+}
+
+TEST_F(XlsWorkbook, ANewPictureReachesThePictureStore) {
+    QBuffer png;
+    QImage picture(150, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(&png, "PNG");
+    for (int index = 0; index < 3; ++index) {
+        Sheet().Columns()[index].SetPixelWidth(100);
+        Sheet().Rows()[index].SetPixelHeight(20);
+    }
+    Sheet().Drawing().InsertImage("red.png", png.data(), {.Col = 1, .Row = 1, .ColFraction = 0.25});
+
+    const Biff::TMSOPicture& stored = Book.BIFF()->MSOPictures.Pictures.at(0);
+    EXPECT_EQ(stored.Picture(), png.data());
+    const Biff::TDrwAnchor& item = Sheet().Drawing().BIFFDrawing()->Pictures.at(0);
+    EXPECT_EQ(item.Name, stored.Name);
+    EXPECT_EQ(item.Shape->OPT.BlipId(), 1);
+    EXPECT_EQ(item.Shape->SpId, 10u);
+    const Biff::TMSOObjCLIENTANCHOR& at = *item.Shape->Anchor;
+    EXPECT_EQ((std::vector<int>{at.Col1, at.Col1Offset, at.Row1, at.Row1Offset, at.Col2, at.Col2Offset, at.Row2,
+                                at.Row2Offset}),
+              (std::vector{1, 256, 1, 0, 2, 768, 2, 128}));
+}
+
+TEST_F(XlsWorkbook, TheVersionGoesWithTheBiffObject) {
+    EXPECT_EQ(Book.MaxColCount(), 256);
+    Book.SetVersion(xvExcel2007);
+    EXPECT_EQ(Sheet().Drawing().BIFFDrawing(), nullptr);
+    EXPECT_EQ(Book.MaxColCount(), 16384);
+
+    Book.SetVersion(xvExcel97);
+    EXPECT_EQ(BiffSheetNames(), "Sheet1");
+    Book.Clear(1);
+    EXPECT_EQ(Book.Version(), xvExcel2007);
+}
