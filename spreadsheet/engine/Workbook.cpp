@@ -109,6 +109,10 @@ void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> pt
 }
 
 void TXLSWorkbook::ClearCells() {
+    for (const auto& sheet : FItems)
+        FCmdFormat.ForgetSheet(*sheet);
+    FCmdFormat.Clear();
+    FCmdFormat.Defaults.clear();
     FItems.clear();
     FBIFF.reset();
     FFormulas.ForgetDependencies();
@@ -133,6 +137,7 @@ TXLSWorksheet& TXLSWorkbook::InsertSheet(int index) {
 }
 
 void TXLSWorkbook::DeleteSheet(int index) {
+    FCmdFormat.ForgetSheet(*FItems[index]);
     FItems.erase(FItems.begin() + index);
     FManager.Worksheets.Delete(index);
     if (FBIFF)

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/engine/CellTexts.h"
 #include "spreadsheet/engine/Names.h"
+#include "spreadsheet/engine/formatting/FormatCommand.h"
 #include "spreadsheet/engine/sheet/Worksheet.h"
 #include "spreadsheet/formula/FormulaHandler.h"
 
@@ -20,6 +21,7 @@ public:
     TXLSFormulaHandler& Formulas() { return FFormulas; }
     TXLSCellTexts& Texts() { return FTexts; }
     TXLSNames Names() { return TXLSNames(*this); }
+    TXLSCmdFormat& CmdFormat() { return FCmdFormat; }
     const TXc12Font& Font() const { return FManager.StyleSheet.Fonts[0]; }
 
     /// What an .xls workbook has beyond the model, such as its drawings; null for any other. Its sheets follow ours.
@@ -91,6 +93,7 @@ private:
     TXc12Manager FManager;
     TXLSFormulaHandler FFormulas{FManager};
     TXLSCellTexts FTexts{FManager};
+    TXLSCmdFormat FCmdFormat{FManager};
     std::vector<std::unique_ptr<TXLSWorksheet>> FItems;
     int FPixelsPerInch = 96;
     TXc12Font FMeasuredFont;

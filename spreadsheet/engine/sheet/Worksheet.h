@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/engine/formatting/Range.h"
 #include "spreadsheet/engine/sheet/Columns.h"
 #include "spreadsheet/engine/sheet/ConditionalFormats.h"
 #include "spreadsheet/engine/sheet/Drawing.h"
@@ -32,6 +33,7 @@ public:
     void SetName(const QString& name);
 
     TXLSCell Cell(int col, int row) const { return {*this, col, row}; }
+    TXLSRange Range() const { return TXLSRange(*this); }
     TXLSRows Rows() const { return TXLSRows(*this); }
     TXLSColumns Columns() const { return TXLSColumns(*this); }
     TXLSDrawing Drawing() const { return TXLSDrawing(*this); }
