@@ -2,6 +2,7 @@
 
 #include "spreadsheet/engine/CellTexts.h"
 #include "spreadsheet/engine/Names.h"
+#include "spreadsheet/engine/clipboard/Clipboard.h"
 #include "spreadsheet/engine/formatting/FormatCommand.h"
 #include "spreadsheet/engine/sheet/Worksheet.h"
 #include "spreadsheet/formula/FormulaHandler.h"
@@ -22,6 +23,7 @@ public:
     TXLSCellTexts& Texts() { return FTexts; }
     TXLSNames Names() { return TXLSNames(*this); }
     TXLSCmdFormat& CmdFormat() { return FCmdFormat; }
+    TXLSClipboard Clipboard() { return TXLSClipboard(*this); }
     const TXc12Font& Font() const { return FManager.StyleSheet.Fonts[0]; }
 
     /// What an .xls workbook has beyond the model, such as its drawings; null for any other. Its sheets follow ours.

@@ -135,7 +135,11 @@ void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
 void TXLSWorksheet::SetAsFormula(int col, int row, const QString& formula) {
     const QByteArray ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
     if (!ptgs.isEmpty())
-        MMUCells().StoreFormula(col, row, BeginChange(col, row), {.Ptgs = ptgs});
+        SetAsPtgs(col, row, ptgs);
+}
+
+void TXLSWorksheet::SetAsPtgs(int col, int row, const QByteArray& ptgs) {
+    MMUCells().StoreFormula(col, row, BeginChange(col, row), {.Ptgs = ptgs});
 }
 
 void TXLSWorksheet::InsertColValues(int col, int row, std::span<const TXLSCellValue> values) {

@@ -90,6 +90,7 @@ public:
 
     /// As the user types it, without "=". A faulty formula throws and leaves the cell as it was.
     void SetAsFormula(int col, int row, const QString& formula);
+    void SetAsPtgs(int col, int row, const QByteArray& ptgs);
 
     /// Writes values downwards, or to the right.
     void InsertColValues(int col, int row, std::span<const TXLSCellValue> values);

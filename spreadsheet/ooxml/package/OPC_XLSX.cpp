@@ -13,3 +13,13 @@ TOPC_XLSX::TOPC_XLSX(TBytes archive) : TOPCContainer(archive) {
     Checkout(FindByType(*FWorkbook, u"calcChain"));
     Checkout(FindByType(Root(), u"extended-properties"));
 }
+
+const TOPCItem* TOPC_XLSX::FindSheetBin(int number) {
+    const std::vector<TOPCItem>& items = Items(*FWorkbook);
+    const auto item = std::ranges::find(items, QStringLiteral("worksheets/sheet%1.bin").arg(number), &TOPCItem::Target);
+    if (item == items.end())
+        return nullptr;
+    if (!item->Entry || !item->Is(u"worksheet"))
+        throw EFormatError("Can not find worksheet in OPC");
+    return &*item;
+}

@@ -9,6 +9,9 @@ public:
 
     const TOPCItem& Workbook() const { return *FWorkbook; }
 
+    /// The part "worksheets/sheet<number>.bin" of a binary workbook; null when the workbook names none.
+    const TOPCItem* FindSheetBin(int number);
+
     /// Reads a SpreadsheetML part into `root`, after `prepare` has asked the reader for the streamed elements.
     /// False when the part is missing or was read before.
     template <class T>
