@@ -53,12 +53,15 @@ void TFFEncoder::ReadProgress() {
 }
 
 void TFFEncoder::Finish() {
+    // When the disk fills up during the last write, ffmpeg says so and still ends with status 0.
+    const bool complete = FProcess.Succeeded() && !FLastMessages.contains("Error writing trailer") &&
+                          !FLastMessages.contains("Error closing file");
     QString error;
-    if (QFile output(FWorkPath); !FProcess.Succeeded())
-        error = QString::fromUtf8(FLastMessages).trimmed().section(u'\n', -2);
+    if (QFile output(FWorkPath); !complete)
+        error = QString::fromUtf8(FLastMessages).trimmed().section(u'\n', -2).replace("file:" + FWorkPath, FOutputPath);
     else if (!output.rename(FOutputPath))
         error = output.errorString();
-    if (!FProcess.Succeeded() && error.isEmpty())
+    if (!complete && error.isEmpty())
         error = QStringLiteral("The converter ended unexpectedly.");
     FWorkFolder.remove();
     emit Terminated(error);
