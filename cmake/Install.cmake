@@ -1,15 +1,26 @@
 # The programs stay beside their lib folder; the search path gets links to them.
 set(home ${CMAKE_INSTALL_LIBDIR}/lumiscope)
+get_property(modules GLOBAL PROPERTY LX_MODULES)
 install(TARGETS lx kindprobe DESTINATION ${home})
-install(DIRECTORY ${LX_LIB_DIR} DESTINATION ${home} USE_SOURCE_PERMISSIONS)
+install(TARGETS lxupdate ${modules} DESTINATION ${home}/lib)
+install(FILES ${LX_LIB_DIR}/ftd.dat DESTINATION ${home}/lib)
+install(DIRECTORY resources/icons resources/texts DESTINATION ${home}/lib)
 
 file(RELATIVE_PATH way_home ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/lumiscope)
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/links)
+set(staged ${PROJECT_BINARY_DIR}/to-install)
+file(MAKE_DIRECTORY ${staged})
 foreach(program lx kindprobe)
-    file(CREATE_LINK ${way_home}/${program} ${PROJECT_BINARY_DIR}/links/${program} SYMBOLIC)
+    file(CREATE_LINK ${way_home}/${program} ${staged}/${program} SYMBOLIC)
+    install(FILES ${staged}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+    configure_file(resources/manual/${program}.1 ${staged}/${program}.1 @ONLY)
+    execute_process(COMMAND gzip -9nkf ${staged}/${program}.1 COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${staged}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(DIRECTORY ${PROJECT_BINARY_DIR}/links/ DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(DIRECTORY resources/desktop/ DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/icons/lumiscope.svg resources/icons/typehound.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+file(CONFIGURE OUTPUT ${staged}/copyright
+    CONTENT "@LX_COPYRIGHT@\n\nThe terms are in the About box, and in lumiscope/lib/texts/licence.html.\n")
+install(FILES ${staged}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumiscope)

@@ -89,6 +89,7 @@ function(lx_add_module name)
     lx_fill_target(${name} ${ARGN})
     set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${LX_LIB_DIR})
     add_dependencies(runtime ${name})
+    set_property(GLOBAL APPEND PROPERTY LX_MODULES ${name})
 endfunction()
 
 # One test program for the folder. Tests run with an application object, no display and a home folder of their own.
