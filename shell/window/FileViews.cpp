@@ -83,6 +83,8 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
     if (!TryFrame(kind, settings) && !(kind == TViewerKind::IWork && TryFrame(TViewerKind::Image, settings)))
         TryFrame(TViewerKind::Default, settings);
 
+    qCDebug(Log) << "Shown by" << CurrentFrame()->metaObject()->className() << settings.FailureReason;
+
     FInfo.AddFig(details.GeneralGroup());
     AddFrameInfo();
     FInfo.AddFig(details.AttributesGroup());
