@@ -5,14 +5,28 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
 // A printer must not outlive the application object.
 std::unique_ptr<QPrinter> Printer;
+
+/// Counted from 0, in the order of printing.
+std::vector<int> WantedPages(const QPrinter& printer, int pageCount) {
+    const QPageRanges ranges = printer.pageRanges();
+    std::vector<int> pages;
+    for (int page = 0; page < pageCount; ++page)
+        if (ranges.isEmpty() || ranges.contains(page + 1))
+            pages.push_back(page);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::ranges::reverse(pages);
+    return pages;
+}
 
 } // namespace
 
@@ -48,4 +62,28 @@ bool AskToPrint(QWidget* owner, int pageCount) {
     if (pageCount > 0)
         dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage) {
+    const std::vector<int> pages = WantedPages(printer, pageCount);
+    const auto restore = qScopeGuard([&, wasFull = printer.fullPage()] { printer.setFullPage(wasFull); });
+    printer.setFullPage(true);
+    QPainter painter;
+    if (pages.empty() || !painter.begin(&printer))
+        return false;
+    const QSizeF trueSize = paperInches * printer.resolution();
+    const QRectF target({}, trueSize.boundedTo(printer.paperRect(QPrinter::DevicePixel).size()));
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    bool isFirst = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const int page : pages) {
+            if (!std::exchange(isFirst, false) && !printer.newPage())
+                return false;
+            if (!paintPage(painter, page, target)) {
+                printer.abort();
+                return true;
+            }
+        }
+    }
+    return painter.end() && printer.printerState() != QPrinter::Error;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QRectF>
+#include <functional>
+
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -13,3 +17,10 @@ void ShowPageSetup(QWidget* owner);
 /// Shows the print dialog on SharedPrinter; true when the user wants to print. With a page count it offers a range,
 /// which the printer's fromPage and toPage then hold (both 0 for all pages).
 bool AskToPrint(QWidget* owner, int pageCount = 0);
+
+/// Paints a page, counted from 0, into `target`. False cancels the rest.
+using TPagePainter = std::function<bool(QPainter& painter, int page, const QRectF& target)>;
+
+/// Prints the printer's range of pages that have margins of their own, copy after copy. A page keeps its true size
+/// unless the paper is smaller. False when the printer fails.
+bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage);
