@@ -1,0 +1,57 @@
+#pragma once
+
+#include "services/EditTarget.h"
+#include "spreadsheet/engine/Engine.h"
+
+#include <QWidget>
+
+class QGridLayout;
+class QScrollBar;
+class TSheetLayout;
+class TSheetTabs;
+class TSheetView;
+
+/// A workbook on screen: the view of one sheet, its scroll bars, and the tabs that lead to the others.
+class TSheetGrid : public QWidget, public IEditTarget {
+    Q_OBJECT
+
+public:
+    explicit TSheetGrid(QWidget* parent = nullptr);
+    ~TSheetGrid() override;
+
+    /// Loads a workbook or a CSV file, and hands the percentage done to `progress`, which cancels with false. When
+    /// it throws, the grid stays as it was.
+    void Read(const QString& filename, const std::function<bool(int)>& progress = {});
+    void SetWorkbook(std::unique_ptr<TZEZAridErozoZE5> workbook);
+
+    TZEZAridErozoZE5& XLS() const { return *FWorkbook; }
+    TSheetView& View() const { return *FView; }
+    TXLSWorksheet& CurrSheet() const;
+
+    /// Puts the first selected area on the clipboard, with tabs between its cells.
+    void PerformCopy();
+
+    bool HandlesEdit(TEditCommand command) const override;
+    bool CanEdit(TEditCommand) const override { return true; }
+    void ExecuteEdit(TEditCommand) override { PerformCopy(); }
+
+signals:
+    /// Another cell is the active one, or the active one has new content.
+    void CellChanged(int col, int row);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QScrollBar* CreateScrollBar(Qt::Orientation side);
+    void ChangeSheet();
+    void ShowSheet(int index);
+    void UpdateScrollBar(QScrollBar& bar) const;
+
+    std::unique_ptr<TZEZAridErozoZE5> FWorkbook;
+    TSheetView* FView = nullptr;
+    QGridLayout* FLayout;
+    TSheetTabs* FTabs;
+    QScrollBar* FHorizontalBar;
+    QScrollBar* FVerticalBar;
+};

@@ -1,0 +1,147 @@
+#include "controls/sheet/printing/Pagination.h"
+
+namespace {
+
+constexpr int SmallestPercent = 10;
+constexpr int LargestPercent = 400;
+
+/// One cell in the far corner of a sheet would ask for forty million.
+constexpr int MostPages = 1'000'000;
+
+/// The last column that a text reaches when it runs on to the right.
+int OverflowEnd(const TSheetLayout& layout, const TXLSCellItem& cell, int row) {
+    const TCellText text = layout.TextOf(cell, row);
+    int col = cell.Col();
+    if (!text.Overflows() || !layout.AreaAt({col, row}).IsCell())
+        return col;
+    const int width = layout.Cols().Size(col);
+    for (double rest = text.PlaceIn(QRectF(0, 0, width, 0)).right() - width; rest > 0 && col < XLSMaxCol;)
+        rest -= layout.Cols().Size(++col);
+    return col;
+}
+
+/// From A1 to the last thing that leaves a mark on paper.
+TXLSCellArea InkedArea(const TSheetLayout& layout) {
+    const TXLSCellMMU& cells = layout.Sheet().MMUCells();
+    TXLSCellArea area = TXLSCellArea::OfCell(0, 0);
+    std::map<int, std::pair<int, const TXLSCellItem*>> longest; // Of the texts that end their rows, by column.
+    for (int row = cells.NextRow(0); row >= 0; row = cells.NextRow(row + 1)) {
+        const TXLSCellItem* lastValue = nullptr;
+        for (const TXLSCellItem& cell : cells.RowCells(row)) {
+            if (cell.CellType() != xctBlank)
+                lastValue = &cell;
+            else if (const TCellLook& look = layout.Looks().Of(cell.Style()); !look.HasFill() && !look.HasBorder())
+                continue;
+            area = {0, 0, std::max(area.Col2, cell.Col()), row};
+        }
+        if (!lastValue || lastValue->ValueType() != xctString)
+            continue;
+        auto& known = longest[lastValue->Col()];
+        if (!known.second || cells.GetString(*lastValue).size() > cells.GetString(*known.second).size())
+            known = {row, lastValue};
+    }
+    for (const auto& [col, text] : longest)
+        area.Col2 = std::max(area.Col2, OverflowEnd(layout, *text.second, text.first));
+    for (const TXLSCellArea& merged : layout.Sheet().Xc12Sheet().MergedCells)
+        if (layout.HasValue(merged.Col1, merged.Row1) && !merged.IsRow() && !merged.IsColumn())
+            area = UnionCellAreas(area, merged);
+    for (const TPlacedObject& placed : layout.Objects())
+        area = UnionCellAreas(area, placed.Place.Cells);
+    return area;
+}
+
+/// A print area of whole columns or rows ends where the ink does.
+TBaseCellAreas PrintedAreas(const TSheetLayout& layout) {
+    const TXLSCellArea inked = InkedArea(layout);
+    TBaseCellAreas areas = layout.Sheet().PrintSettings().GetPrintAreas();
+    for (TXLSCellArea& area : areas) {
+        if (area.Row1 == 0 && area.Row2 >= XLSMaxRow97)
+            area.Row2 = std::min(area.Row2, inked.Row2);
+        if (area.Col1 == 0 && area.Col2 >= XLSMaxCol97)
+            area.Col2 = std::min(area.Col2, inked.Col2);
+    }
+    return areas.empty() ? TBaseCellAreas{inked} : areas;
+}
+
+/// `breaks` are the lines that begin a page, in order.
+std::vector<TPageBand> CutLines(const TSheetAxis& axis, TXLSLineRange lines, std::optional<TXLSLineRange> titles,
+                                const std::vector<int>& breaks, double room) {
+    const int titleSize = titles ? axis.Distance(titles->First, titles->Last + 1) : 0;
+    std::vector<TPageBand> bands;
+    double left = 0;
+    auto nextBreak = breaks.begin();
+    for (int line = lines.First; line <= lines.Last; ++line) {
+        const int size = axis.Size(line);
+        if (size == 0)
+            continue;
+        const auto passed = std::exchange(nextBreak, std::upper_bound(nextBreak, breaks.end(), line));
+        if (bands.empty() || size > left || passed != nextBreak) {
+            const bool repeats = titles && line > titles->Last && titleSize + size <= room;
+            bands.push_back({{line, line}, repeats ? titles : std::nullopt});
+            left = room - (repeats ? titleSize : 0);
+        }
+        bands.back().Lines.Last = line;
+        left -= size;
+    }
+    return bands.empty() ? std::vector{TPageBand{lines}} : bands;
+}
+
+} // namespace
+
+TSheetPagination::TSheetPagination(const TSheetLayout& layout, QSizeF room, QSize headings)
+    : FLayout(layout), FSheet(layout.Sheet().Xc12Sheet()), FRoom(room), FHeadings(headings) {
+    const TBaseCellAreas areas = PrintedAreas(layout);
+    if (FSheet.SheetPr.PageSetupPr.FitToPage)
+        FScale = FittingScale(areas);
+    else if (FSheet.PageSetup.Scale > 0)
+        FScale = std::clamp(FSheet.PageSetup.Scale, SmallestPercent, LargestPercent) / 100.0;
+    for (auto area = areas.begin(); area != areas.end() && FPageCount < MostPages; ++area) {
+        const TCutArea& cut = FAreas.emplace_back(Cut(*area, FScale));
+        FPageCount = int(std::min<size_t>(FPageCount + cut.Cols.size() * cut.Rows.size(), MostPages));
+    }
+}
+
+std::pair<TPageBand, TPageBand> TSheetPagination::Page(int index) const {
+    size_t rest = size_t(index);
+    for (const auto& [cols, rows] : FAreas) {
+        if (rest >= cols.size() * rows.size())
+            rest -= cols.size() * rows.size();
+        else if (FSheet.PageSetup.PageOrder == x12poOverThenDown)
+            return {cols[rest % cols.size()], rows[rest / cols.size()]};
+        else
+            return {cols[rest / rows.size()], rows[rest % rows.size()]};
+    }
+    return {};
+}
+
+// Manual breaks do not count in a direction that is fitted to a number of pages.
+TSheetPagination::TCutArea TSheetPagination::Cut(const TXLSCellArea& area, double scale) const {
+    const TXLSPrintSettings settings = FLayout.Sheet().PrintSettings();
+    const auto breaks = [&](int fittedPages, const std::vector<int>& manual) {
+        return FSheet.SheetPr.PageSetupPr.FitToPage && fittedPages > 0 ? std::vector<int>() : manual;
+    };
+    const QSizeF room = FRoom / scale - FHeadings;
+    return {CutLines(FLayout.Cols(), {area.Col1, area.Col2}, settings.GetPrintTitlesCols(),
+                     breaks(FSheet.PageSetup.FitToWidth, settings.VertPagebreaks()), room.width()),
+            CutLines(FLayout.Rows(), {area.Row1, area.Row2}, settings.GetPrintTitlesRows(),
+                     breaks(FSheet.PageSetup.FitToHeight, settings.HorizPagebreaks()), room.height())};
+}
+
+/// The largest whole percentage, up to 100, at which each area takes no more pages than the sheet allows.
+double TSheetPagination::FittingScale(const TBaseCellAreas& areas) const {
+    const auto within = [](size_t pages, int allowed) { return allowed <= 0 || pages <= size_t(allowed); };
+    int low = SmallestPercent;
+    for (int high = 100; low < high;) {
+        const int percent = (low + high + 1) / 2;
+        const bool fits = std::ranges::all_of(areas, [&](const TXLSCellArea& area) {
+            const TCutArea cut = Cut(area, percent / 100.0);
+            return within(cut.Cols.size(), FSheet.PageSetup.FitToWidth) &&
+                   within(cut.Rows.size(), FSheet.PageSetup.FitToHeight);
+        });
+        if (fits)
+            low = percent;
+        else
+            high = percent - 1;
+    }
+    return low / 100.0;
+}

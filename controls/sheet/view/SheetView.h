@@ -1,0 +1,116 @@
+#pragma once
+
+#include "controls/sheet/painting/ObjectPainter.h"
+#include "controls/sheet/view/ScrollAxis.h"
+#include "controls/sheet/view/SheetCursor.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class TCellEditor;
+
+/// Shows one sheet with its headings, and lets the user select and edit cells. Only what is visible is measured and
+/// painted. Unless a name says otherwise, positions are in the sheet's pixels, which the zoom scales.
+class TSheetView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSheetView(TXLSWorksheet& sheet, QWidget* parent = nullptr);
+
+    TXLSWorksheet& Sheet() const { return FLayout.Sheet(); }
+    TSheetLayout& Layout() { return FLayout; }
+    TXLSCellRef ActiveCell() const { return FCursor.Active(); }
+    const TScrollAxis& Axis(Qt::Orientation side) const { return side == Qt::Horizontal ? FCols : FRows; }
+
+    void ScrollTo(Qt::Orientation side, int line);
+
+    /// Where a cell, or its merged area, lies in the widget. Empty when it is out of sight.
+    QRect WidgetRectOf(TXLSCellRef cell) const;
+
+    /// Stores what is being typed. False, once the user has been told, when it is refused and the editor stays open.
+    bool EndEditing();
+    bool IsEditing() const;
+
+    /// Notes the scroll position in the sheet, for the next view of it.
+    void StorePosition() const;
+
+signals:
+    /// Another cell is the active one, or the active one has new content.
+    void CellChanged(int col, int row);
+
+    /// Other lines are shown, or may be.
+    void Scrolled();
+
+    /// The user asks for the next sheet (1) or the one before (-1).
+    void SheetStepRequested(int step);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    /// The edge of a heading, by which its column or row is resized.
+    struct TGrip {
+        Qt::Orientation Side;
+        TPlacedLine Line;
+    };
+
+    double Zoom() const { return Sheet().Zoom() / 100.0; }
+    QPoint ToSheet(QPointF widgetPoint) const { return {int(widgetPoint.x() / Zoom()), int(widgetPoint.y() / Zoom())}; }
+    QRect SheetRectOf(TXLSCellRef cell) const;
+
+    /// After anything that changes what is shown where.
+    void Refresh();
+    void MeasureHeadings();
+    void MoveTo(TXLSCellRef cell, bool extend = false);
+    void AnnounceCell();
+
+    // SheetViewPainting.cpp
+    void PaintPane(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows);
+    void PaintSelection(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows) const;
+    void PaintNotes(QPainter& painter) const;
+
+    // SheetViewKeys.cpp
+    bool HandleMoveKey(const QKeyEvent& event);
+    bool HandleCommandKey(const QKeyEvent& event);
+    void TurnPage(QPoint direction, bool extend);
+
+    // SheetViewMouse.cpp
+    TSelectionUnit UnitAt(QPoint point) const;
+    TXLSCellRef CellAt(QPoint point) const { return {FCols.LineAt(point.x()), FRows.LineAt(point.y())}; }
+    std::optional<TGrip> GripAt(QPoint point) const;
+    void DragSelection(bool scroll);
+    void Hover(QPoint point);
+    void PointAtNote(const TXc12Comment* note);
+
+    // SheetViewEditing.cpp
+    void CreateEditor();
+    void BeginEditing(const std::optional<QString>& replacement = {});
+    void CloseEditor();
+    void ClearSelection();
+    bool Change(const std::function<void()>& change);
+
+    TSheetLayout FLayout;
+    TObjectPainter FObjects{FLayout};
+    TSheetCursor FCursor{FLayout};
+    TScrollAxis FCols;
+    TScrollAxis FRows;
+    QSize FHeadingSize = {0, 0};
+    TCellEditor* FEditor = nullptr;
+    const TXc12Comment* FPointedNote = nullptr;
+
+    std::optional<TGrip> FResizing;
+    std::optional<TSelectionUnit> FSelecting;
+    QPoint FDragPoint;
+    QTimer FDragTimer; ///< Scrolls while a drag rests outside the cells.
+    QPoint FWheelRest; ///< What has not yet added up to a line.
+};

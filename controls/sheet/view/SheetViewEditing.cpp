@@ -1,0 +1,93 @@
+// How cells are edited in the sheet view.
+#include "base/Errors.h"
+#include "base/Rounding.h"
+#include "controls/sheet/view/CellEditor.h"
+#include "controls/sheet/view/SheetView.h"
+#include "services/DlgHelper.h"
+#include "services/LocalizedTexts.h"
+#include "spreadsheet/engine/Workbook.h"
+
+namespace {
+
+constexpr int SmallestEditorFont = 11;
+
+void RequireUnlocked(const TXLSWorksheet& sheet, int col, int row) {
+    if (sheet.IsCellLocked(col, row))
+        throw EError(GetLocalizedString(831));
+}
+
+} // namespace
+
+bool TSheetView::IsEditing() const {
+    return FEditor && !FEditor->isHidden();
+}
+
+void TSheetView::CreateEditor() {
+    FEditor = new TCellEditor(this);
+    connect(FEditor, &TCellEditor::Cancelled, this, &TSheetView::CloseEditor);
+    connect(FEditor, &TCellEditor::Accepted, this, [this](QPoint step) {
+        if (EndEditing())
+            MoveTo(FCursor.Step(ActiveCell(), step));
+    });
+}
+
+void TSheetView::BeginEditing(const std::optional<QString>& replacement) {
+    MoveTo(ActiveCell());
+    Change([&] {
+        const auto [col, row] = ActiveCell();
+        RequireUnlocked(Sheet(), col, row);
+        const QString text = replacement ? *replacement : Sheet().GetEditText(col, row);
+        QFont font = FLayout.Looks().Of(Sheet().StyleAt(col, row)).TextFont;
+        font.setPixelSize(std::max(Round(font.pixelSize() * Zoom()), SmallestEditorFont));
+        if (!FEditor)
+            CreateEditor();
+        FEditor->Open(WidgetRectOf({col, row}), font, text, replacement.has_value());
+        setFocusProxy(FEditor);
+    });
+}
+
+bool TSheetView::EndEditing() {
+    if (!IsEditing())
+        return true;
+    const auto [col, row] = ActiveCell();
+    if (FEditor->IsChanged() && !Change([&] { Sheet().EnterText(col, row, FEditor->toPlainText()); }))
+        return false;
+    CloseEditor();
+    return true;
+}
+
+void TSheetView::CloseEditor() {
+    setFocusProxy(nullptr);
+    if (window()->focusWidget() == FEditor)
+        setFocus();
+    FEditor->hide();
+}
+
+void TSheetView::ClearSelection() {
+    Change([&] {
+        for (const TXLSCellArea& area : Sheet().SelectedAreas())
+            Sheet().MMUCells().ForEachCell(
+                area, [&](int row, const TXLSCellItem& cell) { RequireUnlocked(Sheet(), cell.Col(), row); });
+        for (const TXLSCellArea& area : Sheet().SelectedAreas())
+            Sheet().Edit().ClearCells(area);
+        Sheet().Workbook().CalculateChanges();
+    });
+}
+
+/// False, once the user has been told why, when the change throws.
+bool TSheetView::Change(const std::function<void()>& change) {
+    const uint64_t revision = Sheet().MMUCells().Revision();
+    bool done = false;
+    try {
+        change();
+        done = true;
+    } catch (const std::exception& error) {
+        TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GetLocalizedString(9));
+    }
+    if (Sheet().MMUCells().Revision() != revision) {
+        FLayout.CellsChanged();
+        Refresh();
+        AnnounceCell();
+    }
+    return done;
+}
