@@ -13,6 +13,7 @@
 #include "frames/image/UImageFrame.h"
 
 // Spreadsheets
+#include "frames/spreadsheet/USpreadsheetFrame.h"
 
 // Web pages
 #include "frames/web/UWebFrame.h"
@@ -66,6 +67,7 @@ constexpr TViewerRow Viewers[] = {
     {TViewerKind::Image, Create<TImageFrame>},
 
     // Spreadsheets
+    {TViewerKind::Spreadsheet, Create<TSpreadsheetFrame>},
 
     // Web pages
     {TViewerKind::Web, Create<TWebFrame>},

@@ -11,12 +11,12 @@ constexpr int TileHeight = 4;
 
 /// A byte for each row of the tile.
 constexpr std::pair<TXc12FillPattern, uint32_t> Tiles[] = {
-    {efpMediumGray, 0xAA55AA55},     {efpDarkGray, 0xEEBBEEBB},     {efpLightGray, 0x88228822},
-    {efpDarkHorizontal, 0xFFFF0000}, {efpDarkVertical, 0xCCCCCCCC}, {efpDarkDown, 0xCC663399},
-    {efpDarkUp, 0x3366CC99},         {efpDarkGrid, 0xCCCC3333},     {efpDarkTrellis, 0xFF66FF99},
+    {efpMediumGray, 0xAA55AA55},      {efpDarkGray, 0xEEBBEEBB},      {efpLightGray, 0x88228822},
+    {efpDarkHorizontal, 0xFFFF0000},  {efpDarkVertical, 0xCCCCCCCC},  {efpDarkDown, 0xCC663399},
+    {efpDarkUp, 0x3366CC99},          {efpDarkGrid, 0xCCCC3333},      {efpDarkTrellis, 0xFF66FF99},
     {efpLightHorizontal, 0xFF000000}, {efpLightVertical, 0x88888888}, {efpLightDown, 0x88442211},
-    {efpLightUp, 0x11224488},        {efpLightGrid, 0xFF888888},    {efpLightTrellis, 0x88552255},
-    {efpGray125, 0x88002200},        {efpGray0625, 0x80000800},
+    {efpLightUp, 0x11224488},         {efpLightGrid, 0xFF888888},     {efpLightTrellis, 0x88552255},
+    {efpGray125, 0x88002200},         {efpGray0625, 0x80000800},
 };
 
 QBrush PatternBrush(uint32_t bits, const QColor& ink, const QColor& ground) {

@@ -36,8 +36,8 @@ void PaintPlaceholder(QPainter& painter, const QRectF& box, bool isChart) {
     painter.setBrush(QColor(0xF8F9FB));
     painter.drawRect(box.translated(-0.5, -0.5));
     const double unit = std::min({box.width(), box.height(), 96.0}) / 16;
-    const QPolygonF bars({{-4, 4}, {-4, 0}, {-2, 0}, {-2, 4}, {-1, 4}, {-1, -4}, {1, -4}, {1, 4}, {2, 4}, {2, -2},
-                          {4, -2}, {4, 4}});
+    const QPolygonF bars(
+        {{-4, 4}, {-4, 0}, {-2, 0}, {-2, 4}, {-1, 4}, {-1, -4}, {1, -4}, {1, 4}, {2, 4}, {2, -2}, {4, -2}, {4, 4}});
     const QPolygonF hills({{-5, 3}, {-1.5, -3}, {1, 1}, {2.5, -0.5}, {5, 3}});
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);

@@ -66,9 +66,8 @@ void PaintSign(QPainter& painter, int index) {
 
 /// A tick, an exclamation mark or a cross.
 void PaintSymbol(QPainter& painter, int index, const QColor& color) {
-    const QList<QLineF> strokes[] = {{{-5, 0.5, -1.5, 4}, {-1.5, 4, 5, -4}},
-                                     {{0, -5, 0, 1}, {0, 4.9, 0, 5}},
-                                     {{-4, -4, 4, 4}, {-4, 4, 4, -4}}};
+    const QList<QLineF> strokes[] = {
+        {{-5, 0.5, -1.5, 4}, {-1.5, 4, 5, -4}}, {{0, -5, 0, 1}, {0, 4.9, 0, 5}}, {{-4, -4, 4, 4}, {-4, 4, 4, -4}}};
     painter.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLines(strokes[index]);
 }
@@ -122,7 +121,8 @@ void PaintDataBar(QPainter& painter, const QRectF& cell, const TXLSCondFmtResult
     QRectF box = cell.adjusted(1, 1, -2, -2);
     box.setWidth(std::round(box.width() * bar.Percent));
     if (box.width() > 0)
-        painter.fillRect(box, LinearBlend(0, {{0, QColor(bar.Color)}, {1, QColor(BlendColor(bar.Color, Paper, 0.75))}}));
+        painter.fillRect(box,
+                         LinearBlend(0, {{0, QColor(bar.Color)}, {1, QColor(BlendColor(bar.Color, Paper, 0.75))}}));
 }
 
 } // namespace

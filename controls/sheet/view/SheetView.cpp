@@ -71,7 +71,9 @@ void TSheetView::Refresh() {
 // The rows come first, since their numbers decide where the columns start.
 void TSheetView::MeasureHeadings() {
     const QPoint end = ToSheet(QPointF(width(), height())) + QPoint(1, 1);
-    const auto sizeFor = [&](int row) { return Sheet().View().ShowRowColHeaders ? THeadings().Size(row) : QSize(0, 0); };
+    const auto sizeFor = [&](int row) {
+        return Sheet().View().ShowRowColHeaders ? THeadings().Size(row) : QSize(0, 0);
+    };
     FRows.SetRoom(sizeFor(0).height(), end.y());
     FHeadingSize = sizeFor(FRows.LineAt(end.y()));
     FCols.SetRoom(FHeadingSize.width(), end.x());

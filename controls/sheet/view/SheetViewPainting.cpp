@@ -27,8 +27,8 @@ QRect NearRect(const TXLSCellArea& area, const TLineStrip& cols, const TLineStri
     const std::optional<TXLSCellArea> inside = IntersectCellAreas(area, pane);
     if (!inside)
         return {};
-    return AreaRect(*inside, cols, rows) + QMargins(area.Col1 < pane.Col1, area.Row1 < pane.Row1,
-                                                    area.Col2 > pane.Col2, area.Row2 > pane.Row2) * Beyond;
+    return AreaRect(*inside, cols, rows) +
+           QMargins(area.Col1<pane.Col1, area.Row1<pane.Row1, area.Col2> pane.Col2, area.Row2> pane.Row2) * Beyond;
 }
 
 } // namespace
@@ -40,7 +40,8 @@ void TSheetView::paintEvent(QPaintEvent*) {
     const TLineStrips cols = FCols.Strips();
     const TLineStrips rows = FRows.Strips();
     painter.fillRect(0, 0, cols.back().End(), rows.back().End(), Qt::white);
-    ForEachPane(cols, rows, [&](const TLineStrip& across, const TLineStrip& down) { PaintPane(painter, across, down); });
+    ForEachPane(cols, rows,
+                [&](const TLineStrip& across, const TLineStrip& down) { PaintPane(painter, across, down); });
     if (!FHeadingSize.isEmpty())
         THeadings(palette()).Paint(painter, cols, rows, Sheet().SelectedAreas());
     PaintFrozenEdges(painter, cols, rows);
@@ -49,8 +50,8 @@ void TSheetView::paintEvent(QPaintEvent*) {
 
 void TSheetView::PaintPane(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows) {
     const TXc12SheetView& view = Sheet().View();
-    const QColor grid =
-        view.DefaultGridColor ? QColor(GridColor) : FLayout.Looks().Color(IndexColorToXc12Color(view.ColorId), GridColor);
+    const QColor grid = view.DefaultGridColor ? QColor(GridColor)
+                                              : FLayout.Looks().Color(IndexColorToXc12Color(view.ColorId), GridColor);
     TCellPainter(FLayout, cols, rows).Paint(painter, view.ShowGridLines ? std::optional(grid) : std::nullopt);
     painter.save();
     painter.setClipRect(PaneRect(cols, rows));

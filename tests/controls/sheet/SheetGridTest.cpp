@@ -144,7 +144,8 @@ TEST_F(SheetGrid, FrozenPanesStayWhileTheBarScrollsToTheLastRow) {
     Show();
     const auto bars = Grid.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly);
     const QRect frozen = RectOf(u"B2");
-    for (const auto& [action, first] : {std::pair(QScrollBar::SliderSingleStepAdd, 4), {QScrollBar::SliderSingleStepSub, 2}}) {
+    for (const auto& [action, first] :
+         {std::pair(QScrollBar::SliderSingleStepAdd, 4), {QScrollBar::SliderSingleStepSub, 2}}) {
         bars.front()->triggerAction(action);
         EXPECT_EQ(View().Axis(Qt::Vertical).First(), first);
     }
@@ -187,7 +188,9 @@ TEST_F(SheetGrid, TextRunsIntoEmptyCellsOnlyAndWrappedTextGrowsItsRow) {
 TEST_F(SheetGrid, PaintsFillsBordersRulesAndPictures) {
     Sheet.Edit().MergeCells({1, 1, 2, 2});
     Sheet.Cell(1, 1).ChangeFormat([](TXc12CellFormat& format) { format.Fill = {efpSolid, MakeXc12RGBColor(Red)}; });
-    Sheet.Cell(4, 1).ChangeFormat([](TXc12CellFormat& format) { format.Border.Bottom = {cbsThin, MakeXc12RGBColor(Blue)}; });
+    Sheet.Cell(4, 1).ChangeFormat([](TXc12CellFormat& format) {
+        format.Border.Bottom = {cbsThin, MakeXc12RGBColor(Blue)};
+    });
     Sheet.Styles().DXFs.push_back({.Fill = TXc12Fill{.BgColor = MakeXc12RGBColor(Blue)}});
     Sheet.Xc12Sheet().ConditionalFormatting.push_back(
         {{{0, 5, 0, 6}}, {{.Formulas = {"ROW()=7"}, .Type_ = x12ctExpression, .DXF = 0}}});

@@ -1,0 +1,142 @@
+#include "frames/spreadsheet/USpreadsheetFrame.h"
+
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "controls/progress/ModalProgress.h"
+#include "controls/sheet/SheetGrid.h"
+#include "controls/sheet/printing/SheetPages.h"
+#include "controls/sheet/view/SheetView.h"
+#include "frames/spreadsheet/USpreadsheetPrintPreviewForm.h"
+#include "services/DlgHelper.h"
+#include "services/FileDialogs.h"
+#include "services/LocalizedTexts.h"
+#include "services/ToolStrip.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+QLineEdit* CreateReadOnlyEdit(const char* name) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+QLabel* CreateFunctionSign() {
+    auto* sign = new QLabel(QStringLiteral("ƒx"));
+    QFont font = sign->font();
+    font.setBold(true);
+    font.setPointSize(13);
+    sign->setFont(font);
+    sign->setContentsMargins(6, 0, 6, 0);
+    return sign;
+}
+
+QString FormulaBarText(const TXLSWorksheet& sheet, int col, int row) {
+    if (sheet.GetCellType(col, row) < xctFloatFormula)
+        return sheet.GetAsString(col, row);
+    const QString formula = u'=' + sheet.GetAsFormula(col, row);
+    return sheet.GetFormulaType(col, row) == xcftNormal ? formula : u'{' + formula + u'}';
+}
+
+} // namespace
+
+void TSpreadsheetFrame::SetupFrame() {
+    FRespondsToPrint = FRespondsToSaveAs = true;
+    FSheetGrid = new TSheetGrid;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(CreateFormulaBar());
+    column->addWidget(FSheetGrid, 1);
+    connect(FSheetGrid, &TSheetGrid::CellChanged, this, &TSpreadsheetFrame::SheetGrid1CellChange);
+    setFocusProxy(FSheetGrid);
+}
+
+QWidget* TSpreadsheetFrame::CreateFormulaBar() {
+    FCellEdit = CreateReadOnlyEdit("CellEdit");
+    FCellEdit->setText("A1");
+    FCellEdit->setAlignment(Qt::AlignCenter);
+    FCellEdit->setFixedWidth(fontMetrics().horizontalAdvance(ColRowToRefStr(XLSMaxCol, XLSMaxRow) + "00"));
+    QPalette grey = FCellEdit->palette();
+    grey.setColor(QPalette::Text, grey.color(QPalette::PlaceholderText));
+    FCellEdit->setPalette(grey);
+    FFunctionEdit = CreateReadOnlyEdit("FunctionEdit");
+
+    auto* bar = new TToolStrip;
+    bar->Row()->addWidget(FCellEdit);
+    bar->Row()->addWidget(CreateFunctionSign());
+    bar->Row()->addWidget(FFunctionEdit, 1);
+    bar->Row()->addSpacing(4);
+    QToolButton* preview = bar->AddButton("print-preview", {});
+    preview->setObjectName("PrintPreviewButton");
+    preview->setText(GetLocalizedString(211));
+    preview->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(preview, &QToolButton::clicked, this, &TSpreadsheetFrame::PrintPreviewButtonClick);
+    return bar;
+}
+
+TOpenResult TSpreadsheetFrame::OpenFile(const QString& filePath) {
+    FSheetGrid->Read(filePath, TModalProgress(this, 830, 100).Handler());
+    FFilePath = filePath;
+    FocusFrame();
+    return TOpenResult::Shown;
+}
+
+void TSpreadsheetFrame::FocusFrame() {
+    FSheetGrid->setFocus();
+}
+
+void TSpreadsheetFrame::SheetGrid1CellChange(int col, int row) {
+    FCellEdit->setText(ColRowToRefStr(col, row));
+    FFunctionEdit->clear();
+    try {
+        FFunctionEdit->setText(FormulaBarText(FSheetGrid->CurrSheet(), col, row).remove(u'\r').replace(u'\n', u' '));
+        FFunctionEdit->setCursorPosition(0);
+    } catch (const std::exception& error) {
+        qCDebug(Log) << "TSpreadsheetFrame SheetGrid1CellChange Exception" << error.what();
+    }
+}
+
+void TSpreadsheetFrame::Print() {
+    if (!FSheetGrid->View().EndEditing())
+        return;
+    TSheetPages pages(FSheetGrid->View().Layout());
+    PrintSheet(this, pages);
+}
+
+void TSpreadsheetFrame::PrintPreviewButtonClick() {
+    if (!FSheetGrid->View().EndEditing())
+        return;
+    try {
+        TSheetPages pages(FSheetGrid->View().Layout());
+        TSpreadsheetPrintPreviewForm(this, pages).exec();
+    } catch (const std::exception& error) {
+        qCDebug(Log) << "The print preview failed:" << error.what();
+        TDlgHelper::CreateErrorDlg(this, "Error opening print preview", "Print Preview Error");
+    }
+}
+
+bool TSpreadsheetFrame::SaveAs() {
+    if (!FSheetGrid->View().EndEditing())
+        return false;
+    const QString suggestion = FFilePath.chopped(ExtractFileExt(FFilePath).size());
+    const QString path = AskSavePath(this, GetLocalizedString(19), suggestion,
+                                     {{"Comma Separated Values (CSV)", {"csv"}}, {"HTML", {"html"}}});
+    if (path.isEmpty())
+        return false;
+    try {
+        FSheetGrid->XLS().SaveSheetAs(FSheetGrid->CurrSheet().Index(), path);
+        return true;
+    } catch (const std::exception& error) {
+        const QString failure =
+            LowerFileExt(path).startsWith(u".htm") ? "Error saving HTML file" : "Error saving CSV file";
+        TDlgHelper::CreateErrorDlg(this, failure + "\n\n" + QString::fromUtf8(error.what()), "Save Error");
+        return false;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "frames/UContentFrame.h"
+
+class QLineEdit;
+class TSheetGrid;
+
+/// Shows workbooks and CSV files in a grid, below a formula bar.
+class TSpreadsheetFrame : public TContentFrame {
+    Q_OBJECT
+
+public:
+    using TContentFrame::TContentFrame;
+
+    void SetupFrame() override;
+    TOpenResult OpenFile(const QString& filePath) override;
+    void FocusFrame() override;
+    void Print() override;
+    bool SaveAs() override;
+
+private:
+    QWidget* CreateFormulaBar();
+    void SheetGrid1CellChange(int col, int row);
+    void PrintPreviewButtonClick();
+
+    TSheetGrid* FSheetGrid = nullptr;
+    QLineEdit* FCellEdit = nullptr;
+    QLineEdit* FFunctionEdit = nullptr;
+    QString FFilePath;
+};

@@ -1,0 +1,82 @@
+#include "base/Errors.h"
+#include "base/MappedFile.h"
+#include "controls/sheet/SheetGrid.h"
+#include "controls/sheet/view/SheetView.h"
+#include "frames/spreadsheet/USpreadsheetFrame.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/Fixtures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SpreadsheetFrame : testing::Test {
+    SpreadsheetFrame() { Frame.SetupFrame(); }
+
+    void Open(const QByteArray& csv) {
+        ASSERT_EQ(Frame.OpenFile(Folder.Write("table.csv", csv)), TOpenResult::Shown);
+        Frame.show();
+    }
+
+    TSheetGrid& Grid() const { return *Frame.findChild<TSheetGrid*>(); }
+    QByteArray Read(const QString& name) const { return ToByteArray(TMappedFile(Folder.Path(name)).Bytes()); }
+
+    QString Bar() const {
+        return Frame.findChild<QLineEdit*>("CellEdit")->text() + u'|' +
+               Frame.findChild<QLineEdit*>("FunctionEdit")->text();
+    }
+
+    TScratchFolder Folder;
+    TSpreadsheetFrame Frame;
+    TDialogDriver Dialogs;
+};
+
+} // namespace
+
+TEST_F(SpreadsheetFrame, TheBarShowsTheValueOrTheFormulaOfTheActiveCell) {
+    Open("12\n");
+    TXLSWorksheet& sheet = Grid().CurrSheet();
+    sheet.EnterText(1, 0, "=SUM(A1:A3)");
+    sheet.MMUCells().StoreFormula(2, 0, 0, {.FormulaType = xcftArray, .Formula = "A1*2", .TargetRef = {2, 0, 2, 0}});
+    for (const char* shown : {"A1|12", "B1|=SUM(A1:A3)", "C1|{=A1*2}", "D1|"}) {
+        EXPECT_EQ(Bar(), shown);
+        QTest::keyClick(&Grid().View(), Qt::Key_Right);
+    }
+}
+
+TEST_F(SpreadsheetFrame, RefusesWhatIsNoWorkbook) {
+    EXPECT_THROW(Frame.OpenFile(Folder.Write("broken.xlsx", "PK\3\4 and no more")), EError);
+}
+
+TEST_F(SpreadsheetFrame, SavesTheSheetWithWhatIsBeingTypedAndTellsOfFailures) {
+    Open("a,b\n1,2\n");
+    QTest::keyClick(&Grid().View(), 'x');
+    Dialogs.ExpectFileDialog(Folder.Path("out.csv"));
+    EXPECT_TRUE(Frame.SaveAs());
+    EXPECT_EQ(Read("out.csv"), "x,b\r\n1,2\r\n");
+
+    Dialogs.ExpectFileDialog(Folder.Path("out.html"));
+    EXPECT_TRUE(Frame.SaveAs());
+    EXPECT_TRUE(Read("out.html").contains("<table"));
+
+    Dialogs.ExpectFileDialog(Folder.Path("out.xlsx")).ExpectMessage();
+    EXPECT_FALSE(Frame.SaveAs());
+}
+
+TEST_F(SpreadsheetFrame, ThePreviewTurnsPagesWithinTheirCount) {
+    Open(QByteArray("1\n").repeated(70));
+    QStringList labels;
+    Dialogs.Expect([&](QDialog& preview) {
+        for (const char* button : {"PrevButton", "NextButton", "NextButton", "PrevButton"}) {
+            preview.findChild<QToolButton*>(button)->click();
+            labels << preview.findChild<QLabel*>("PagesLabel")->text();
+        }
+        preview.reject();
+    });
+    Frame.findChild<QToolButton*>("PrintPreviewButton")->click();
+    EXPECT_EQ(labels.join(u','), "1 / 2,2 / 2,2 / 2,1 / 2");
+}
