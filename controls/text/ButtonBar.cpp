@@ -1,5 +1,6 @@
 #include "controls/text/ButtonBar.h"
 
+#include "base/FontFamilies.h"
 #include "base/Rounding.h"
 #include "richtext/document/TextFormats.h"
 #include "services/LocalizedTexts.h"

@@ -1,5 +1,6 @@
 #include "richtext/document/RichDocument.h"
 
+#include "base/FontFamilies.h"
 #include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"

@@ -1,9 +1,9 @@
 #include "richtext/document/TextFormats.h"
 
+#include "base/FontFamilies.h"
 #include "base/Rounding.h"
 #include "richtext/model/Lists.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -83,27 +83,6 @@ double ToPixels(int twips) {
 
 int ToTwips(double pixels) {
     return std::clamp(Round(pixels * TwipsPerPixel), -MaxLength, MaxLength);
-}
-
-QStringList FontFamilies(const QString& font) {
-    const auto kind = [](const char* names) {
-        return QRegularExpression(QLatin1String(names), QRegularExpression::CaseInsensitiveOption);
-    };
-    static const std::pair<QRegularExpression, QString> substitutes[] = {
-        {kind("calibri|candara|corbel|gill"), "Carlito"},
-        {kind("courier|consol|mono\\b|typewriter"), "Liberation Mono"},
-        {kind("narrow"), "Liberation Sans Narrow"},
-        {kind("sans"), "Liberation Sans"},
-        {kind(
-             "times|roman|serif|cambria|georgia|garamond|book|palatino|century$|tms|minion|constantia|song|sun|mincho"),
-         "Liberation Serif"},
-        {kind(""), "Liberation Sans"}};
-    static QHash<QString, QStringList> known;
-    QStringList& families = known[font];
-    for (const auto& [names, substitute] : substitutes)
-        if (families.isEmpty() && names.match(font).hasMatch())
-            families = {font.isEmpty() ? substitute : font, substitute};
-    return families;
 }
 
 QTextCharFormat ToFormat(const TCharStyle& style) {

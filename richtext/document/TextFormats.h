@@ -41,5 +41,3 @@ TStoryCell ToCell(const QTextTableCellFormat& format);
 /// The format of the label of a list paragraph whose mark has the style `mark`.
 QTextCharFormat LabelFormat(TCharStyle mark);
 
-/// The font of that name, followed by an installed one of its kind.
-QStringList FontFamilies(const QString& font);

@@ -1,5 +1,6 @@
 #include "spreadsheet/engine/Fonts.h"
 
+#include "base/FontFamilies.h"
 #include "base/Rounding.h"
 
 #include <QFontMetricsF>
@@ -21,7 +22,7 @@ double PixelSize(const TXc12Font& font, double pixelsPerInch) {
 } // namespace
 
 QFont ToQFont(const TXc12Font& font, double pixelsPerInch) {
-    QFont result(font.Name);
+    QFont result(FontFamilies(font.Name));
     result.setPixelSize(std::max(Round(PixelSize(font, pixelsPerInch)), 1));
     result.setBold(font.Style.Has(xfsBold));
     result.setItalic(font.Style.Has(xfsItalic));
