@@ -19,12 +19,16 @@ constexpr std::pair<TXc12FillPattern, uint32_t> Tiles[] = {
     {efpGray125, 0x88002200},         {efpGray0625, 0x80000800},
 };
 
-QBrush PatternBrush(uint32_t bits, const QColor& ink, const QColor& ground) {
+/// Its dots are whole pixels of the device, or a zoomed pattern would shimmer.
+QBrush PatternBrush(uint32_t bits, const QColor& ink, const QColor& ground, double deviceScale) {
     QImage tile(TileWidth, TileHeight, QImage::Format_RGB32);
     for (int y = 0; y < TileHeight; ++y)
         for (int x = 0; x < TileWidth; ++x, bits <<= 1)
             tile.setPixelColor(x, y, bits >> 31 ? ink : ground);
-    return tile;
+    const double dot = std::max(std::round(deviceScale), 1.0) / deviceScale;
+    QBrush brush(tile);
+    brush.setTransform(QTransform::fromScale(dot, dot));
+    return brush;
 }
 
 /// A number from a file as a share; NaN gives 0.
@@ -57,7 +61,7 @@ void PaintCellFill(QPainter& painter, const QRectF& cell, const TXc12Fill& fill,
     if (tile == std::end(Tiles))
         painter.fillRect(cell, looks.Color(fill.FgColor, White));
     else
-        painter.fillRect(cell, PatternBrush(tile->second, looks.Color(fill.FgColor), looks.Color(fill.BgColor, White)));
+        painter.fillRect(cell, PatternBrush(tile->second, looks.Color(fill.FgColor), looks.Color(fill.BgColor, White), painter.deviceTransform().m11()));
 }
 
 QBrush LinearBlend(double degrees, const QGradientStops& stops) {
