@@ -64,15 +64,18 @@ void TSheetLayout::FitRow(int row) {
 }
 
 void TSheetLayout::WidenColumns() {
-    constexpr TXLSCellArea Sample = {0, 0, XLSMaxCol97, 99};
+    constexpr int SampledRows = 200;
     constexpr int Widest = 320;
     constexpr int Air = 12;
+    const int lastRow = FSheet.Dimension().Row2;
     std::map<int, QString> longest;
-    FSheet.MMUCells().ForEachCell(Sample, [&](int row, const TXLSCellItem& cell) {
-        const QString text = FSheet.GetFormatString(cell, row, TExcelMask::StandardWidth).Text.left(Widest);
-        if (text.size() > longest[cell.Col()].size())
-            longest[cell.Col()] = text;
-    });
+    for (int row = 0; row <= lastRow; row += lastRow / SampledRows + 1) {
+        for (const TXLSCellItem& cell : FSheet.MMUCells().RowCells(row, 0, XLSMaxCol97)) {
+            const QString text = FSheet.GetFormatString(cell, row, TExcelMask::StandardWidth).Text.left(Widest);
+            if (text.size() > longest[cell.Col()].size())
+                longest[cell.Col()] = text;
+        }
+    }
     const QFontMetrics metrics(FLooks.Of(0).TextFont);
     for (const auto& [col, text] : longest)
         if (const int width = std::min(metrics.horizontalAdvance(text) + Air, Widest); width > FCols.Size(col))

@@ -44,7 +44,7 @@ public:
     void FitCol(int col);
     void FitRow(int row);
 
-    /// Widens the columns to the text in their first rows, for a sheet that came without widths.
+    /// Widens the columns to the text in a sample of the rows, for a sheet that came without widths.
     void WidenColumns();
 
     void CellsChanged() { FRows.ForgetAll(); }
