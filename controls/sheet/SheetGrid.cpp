@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
@@ -23,6 +24,22 @@ constexpr qsizetype LargestCopy = 128 << 20;
 
 /// The empty lines that the end of a scroll bar shows after the used ones.
 constexpr int SpareLines = 2;
+
+/// False when `progress` cancels the work.
+bool RunWithProgress(TXLSWorkbook& workbook, const TSheetGrid::TProgress& progress, const std::function<void()>& work) {
+    struct TCancelled {};
+    workbook.Manager().OnProgress = [&](TXLSProgressType, TXLSProgressState state, double share) {
+        if (state != xpsEnd && !progress(Round(share * 100)))
+            throw TCancelled();
+    };
+    const auto forget = qScopeGuard([&] { workbook.Manager().OnProgress = nullptr; });
+    try {
+        work();
+        return true;
+    } catch (const TCancelled&) {
+        return false;
+    }
+}
 
 /// Selects the cell that was active when the file was saved.
 void RestoreActiveCell(TXLSWorksheet& sheet) {
@@ -85,17 +102,17 @@ QScrollBar* TSheetGrid::CreateScrollBar(Qt::Orientation side) {
     return bar;
 }
 
-void TSheetGrid::Read(const QString& filename, const std::function<bool(int)>& progress) {
+void TSheetGrid::Read(const QString& filename, const TProgress& progress) {
     auto workbook = std::make_unique<TZEZAridErozoZE5>();
-    workbook->Manager().OnProgress = [&](TXLSProgressType, TXLSProgressState, double share) {
-        if (progress && !progress(Round(share * 100)))
-            throw EError(GetLocalizedString(832));
-    };
-    workbook->Open(filename);
-    workbook->Manager().OnProgress = nullptr;
+    if (!RunWithProgress(*workbook, progress, [&] { workbook->Open(filename); }))
+        throw EError(GetLocalizedString(832));
     if (filename.endsWith(u".csv", Qt::CaseInsensitive))
         TSheetLayout((*workbook)[0]).WidenColumns();
     SetWorkbook(std::move(workbook));
+}
+
+bool TSheetGrid::SaveSheetAs(const QString& filename, const TProgress& progress) {
+    return RunWithProgress(XLS(), progress, [&] { XLS().SaveSheetAs(CurrSheet().Index(), filename); });
 }
 
 void TSheetGrid::SetWorkbook(std::unique_ptr<TZEZAridErozoZE5> workbook) {

@@ -19,10 +19,15 @@ public:
     explicit TSheetGrid(QWidget* parent = nullptr);
     ~TSheetGrid() override;
 
-    /// Loads a workbook or a CSV file, and hands the percentage done to `progress`, which cancels with false. When
-    /// it throws, the grid stays as it was.
-    void Read(const QString& filename, const std::function<bool(int)>& progress = {});
+    /// Hears the percentage done, and cancels with false.
+    using TProgress = std::function<bool(int)>;
+
+    /// Loads a workbook or a CSV file. When that fails or is cancelled it throws, and the grid stays as it was.
+    void Read(const QString& filename, const TProgress& progress);
     void SetWorkbook(std::unique_ptr<TZEZAridErozoZE5> workbook);
+
+    /// Saves the sheet on show as CSV or HTML, as the extension says. False when cancelled; a failure throws.
+    bool SaveSheetAs(const QString& filename, const TProgress& progress);
 
     TZEZAridErozoZE5& XLS() const { return *FWorkbook; }
     TSheetView& View() const { return *FView; }

@@ -103,15 +103,20 @@ void TSpreadsheetFrame::SheetGrid1CellChange(int col, int row) {
     }
 }
 
+bool TSpreadsheetFrame::PreparePages() {
+    TSheetView& view = FSheetGrid->View();
+    return view.EndEditing() && view.Layout().MeasureRows(TModalProgress(this, 516, 100).Handler());
+}
+
 void TSpreadsheetFrame::Print() {
-    if (!FSheetGrid->View().EndEditing())
+    if (!PreparePages())
         return;
     TSheetPages pages(FSheetGrid->View().Layout());
     PrintSheet(this, pages);
 }
 
 void TSpreadsheetFrame::PrintPreviewButtonClick() {
-    if (!FSheetGrid->View().EndEditing())
+    if (!PreparePages())
         return;
     try {
         TSheetPages pages(FSheetGrid->View().Layout());
@@ -125,14 +130,13 @@ void TSpreadsheetFrame::PrintPreviewButtonClick() {
 bool TSpreadsheetFrame::SaveAs() {
     if (!FSheetGrid->View().EndEditing())
         return false;
-    const QString suggestion = FFilePath.chopped(ExtractFileExt(FFilePath).size());
+    const QString suggestion = FFilePath.chopped(ExtractFileExt(FFilePath).size()) + ".csv";
     const QString path = AskSavePath(this, GetLocalizedString(19), suggestion,
                                      {{"Comma Separated Values (CSV)", {"csv"}}, {"HTML", {"html"}}});
     if (path.isEmpty())
         return false;
     try {
-        FSheetGrid->XLS().SaveSheetAs(FSheetGrid->CurrSheet().Index(), path);
-        return true;
+        return FSheetGrid->SaveSheetAs(path, TModalProgress(this, 509, 100).Handler());
     } catch (const std::exception& error) {
         const QString failure =
             LowerFileExt(path).startsWith(u".htm") ? "Error saving HTML file" : "Error saving CSV file";

@@ -23,6 +23,9 @@ private:
     void SheetGrid1CellChange(int col, int row);
     void PrintPreviewButtonClick();
 
+    /// False when the user cancels, or has typed something that the cell refuses.
+    bool PreparePages();
+
     TSheetGrid* FSheetGrid = nullptr;
     QLineEdit* FCellEdit = nullptr;
     QLineEdit* FFunctionEdit = nullptr;

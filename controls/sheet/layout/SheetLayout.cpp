@@ -82,6 +82,17 @@ void TSheetLayout::WidenColumns() {
             SetColWidth(col, width);
 }
 
+bool TSheetLayout::MeasureRows(const std::function<bool(int)>& progress) const {
+    const int count = UsedArea().Height();
+    for (int percent = 0, row = 0; percent < 100; ++percent) {
+        if (!progress(percent))
+            return false;
+        for (; row < count * (percent + 1) / 100; ++row)
+            FRows.Size(row);
+    }
+    return true;
+}
+
 int TSheetLayout::MeasureRow(int row) const {
     const TXLSRow stored = FSheet.Rows()[row];
     int height = stored.PixelHeight();

@@ -47,6 +47,9 @@ public:
     /// Widens the columns to the text in a sample of the rows, for a sheet that came without widths.
     void WidenColumns();
 
+    /// Measures all rows ahead of a task that needs them. False when `progress`, which hears a percentage, cancels.
+    bool MeasureRows(const std::function<bool(int)>& progress) const;
+
     void CellsChanged() { FRows.ForgetAll(); }
 
 private:

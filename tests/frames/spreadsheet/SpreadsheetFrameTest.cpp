@@ -67,6 +67,15 @@ TEST_F(SpreadsheetFrame, SavesTheSheetWithWhatIsBeingTypedAndTellsOfFailures) {
     EXPECT_FALSE(Frame.SaveAs());
 }
 
+TEST_F(SpreadsheetFrame, CancellingKeepsTheWorkbookAndWritesNoFile) {
+    Open("kept\n");
+    const auto cancel = [](int) { return false; };
+    EXPECT_THROW(Grid().Read(Folder.Write("other.csv", "other\n"), cancel), EError);
+    EXPECT_EQ(Bar(), "A1|kept");
+    EXPECT_FALSE(Grid().SaveSheetAs(Folder.Path("out.html"), cancel));
+    EXPECT_FALSE(QFile::exists(Folder.Path("out.html")));
+}
+
 TEST_F(SpreadsheetFrame, ThePreviewTurnsPagesWithinTheirCount) {
     Open(QByteArray("1\n").repeated(70));
     QStringList labels;
