@@ -94,10 +94,11 @@ QScrollBar* TSheetGrid::CreateScrollBar(Qt::Orientation side) {
     connect(bar, &QScrollBar::valueChanged, this, [this, side](int line) { FView->ScrollTo(side, line); });
     connect(bar, &QScrollBar::sliderReleased, this, [this, bar] { UpdateScrollBar(*bar); });
     // The bar counts hidden lines too, and would get stuck in front of them.
-    connect(bar, &QScrollBar::actionTriggered, this, [this, bar, side](int action) {
+    connect(bar, &QScrollBar::actionTriggered, this, [this, bar, side] {
         const TScrollAxis& axis = FView->Axis(side);
-        if (action != QScrollBar::SliderToMinimum && action != QScrollBar::SliderToMaximum && !bar->isSliderDown())
-            bar->setSliderPosition(axis.Lines().Step(axis.First(), bar->sliderPosition() - bar->value()));
+        const int count = bar->sliderPosition() - bar->value();
+        if (!bar->isSliderDown() && std::abs(count) <= bar->pageStep())
+            bar->setSliderPosition(axis.Lines().Step(axis.First(), count));
     });
     return bar;
 }
@@ -179,6 +180,11 @@ void TSheetGrid::PerformCopy() {
     } catch (const std::exception& error) {
         TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GetLocalizedString(9));
     }
+}
+
+void TSheetGrid::enterEvent(QEnterEvent*) {
+    if (isActiveWindow())
+        setFocus();
 }
 
 void TSheetGrid::contextMenuEvent(QContextMenuEvent* event) {

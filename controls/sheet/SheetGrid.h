@@ -45,6 +45,7 @@ signals:
     void CellChanged(int col, int row);
 
 protected:
+    void enterEvent(QEnterEvent*) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

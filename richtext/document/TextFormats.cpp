@@ -4,7 +4,6 @@
 #include "base/Rounding.h"
 #include "richtext/model/Lists.h"
 
-
 namespace {
 
 constexpr int MinHalfPoints = 2;

@@ -40,4 +40,3 @@ TStoryCell ToCell(const QTextTableCellFormat& format);
 
 /// The format of the label of a list paragraph whose mark has the style `mark`.
 QTextCharFormat LabelFormat(TCharStyle mark);
-

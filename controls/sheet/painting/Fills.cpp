@@ -61,7 +61,8 @@ void PaintCellFill(QPainter& painter, const QRectF& cell, const TXc12Fill& fill,
     if (tile == std::end(Tiles))
         painter.fillRect(cell, looks.Color(fill.FgColor, White));
     else
-        painter.fillRect(cell, PatternBrush(tile->second, looks.Color(fill.FgColor), looks.Color(fill.BgColor, White), painter.deviceTransform().m11()));
+        painter.fillRect(cell, PatternBrush(tile->second, looks.Color(fill.FgColor), looks.Color(fill.BgColor, White),
+                                            painter.deviceTransform().m11()));
 }
 
 QBrush LinearBlend(double degrees, const QGradientStops& stops) {
