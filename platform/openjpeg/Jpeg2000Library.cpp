@@ -17,8 +17,9 @@ using TStream = std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)>;
 /// The library holds four bytes for every sample, and as much again while it works.
 constexpr int64_t MaxSamples = Limits::MaxPixels / 2;
 
-/// Even a blank image spends something on its packets.
-constexpr int64_t MaxSamplesPerByte = 1 << 16;
+/// A few bytes can claim any size, so a large image must have some data behind it.
+constexpr int64_t SamplesAlwaysAllowed = 1 << 26;
+constexpr int64_t MaxSamplesPerByte = 1 << 11;
 
 void Check(bool succeeded) {
     if (!succeeded)
@@ -93,7 +94,8 @@ TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool he
     const std::shared_ptr<opj_image_t> image(created, opj_image_destroy);
     Check(hasHeader && image->numcomps > 0);
     const double samples = double(image->x1 - image->x0) * (image->y1 - image->y0) * image->numcomps;
-    if (samples > double(std::min<int64_t>(MaxSamples, int64_t(data.size()) * MaxSamplesPerByte)))
+    if (samples >
+        double(std::min<int64_t>(MaxSamples, SamplesAlwaysAllowed + int64_t(data.size()) * MaxSamplesPerByte)))
         throw EFormatError("The JPEG 2000 image is too large.");
     if (!headerOnly) {
         Check(opj_decode(codec.get(), stream.get(), image.get()));

@@ -35,7 +35,7 @@ constexpr TRow Rows[] = {
     {8201, "SMPTE 268M-2003 (DPX 2.0)", "DPX", "DPX", CanDoBoth, "SDPX"},
     {8202, "Joint Bi-level Image experts Group interchange format", "JBIG;JBG", "JBIG", CanDoBoth},
     {8203, "JPEG Network Graphics", "JNG", "JNG", CanDoBoth, "\x8BJNG"},
-    {8205, "MATLAB level 5 image format", "MAT", "MAT", CanDoBoth, "MATLAB 5.0"},
+    {8205, "MATLAB level 5 image format", "MAT", "MAT", CanRead, "MATLAB 5.0"},
     {8206, "Magick Image File Format", "MIFF", "MIFF", CanDoBoth, "id=ImageMagick"},
     {8207, "Multiple-image Network Graphics", "MNG", "MNG", CanDoBoth, "\x8AMNG"},
     {8209, "ImageMagick's own SVG internal renderer", "MSVG", "SVG", CanRead},

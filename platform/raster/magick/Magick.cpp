@@ -101,7 +101,10 @@ LX_EXPORT void MagickRead(const TMagickRequest& request, const char* scratchFold
     Describe(wand, request.KeepsDepth, raster);
     if (request.Preview)
         return;
-    if (raster.Pixels == TRasterPixels::BGR)
+    // The library takes all DPX files that are not logarithmic for linear light, even those that it wrote itself.
+    const bool isMislabelled =
+        request.Coder == std::string_view("DPX") && MagickGetImageColorspace(wand) == RGBColorspace;
+    if (raster.Pixels == TRasterPixels::BGR && !isMislabelled)
         Check(wand, MagickTransformImageColorspace(wand, sRGBColorspace));
     raster.Rows = Export(wand, raster, raster.Pixels == TRasterPixels::BGR ? "BGR" : "R",
                          raster.Pixels == TRasterPixels::Gray16 ? ShortPixel : CharPixel);

@@ -30,7 +30,7 @@ QByteArray EnhancedMetafile() {
     return out.Take();
 }
 
-QByteArray PlaceableMetafile() {
+QByteArray PlaceableMetafile(std::initializer_list<uint16_t> moreRecords = {}) {
     TByteWriter out;
     const auto words = [&](std::initializer_list<uint16_t> values) {
         for (const uint16_t value : values)
@@ -40,7 +40,9 @@ QByteArray PlaceableMetafile() {
     words({1, 9, 0x300, 40, 0, 1, 7, 0, 0});
     words({5, 0, 0x20B, 0, 0, 5, 0, 0x20C, 480, 960});
     words({7, 0, 0x2FC, 0, 0xFF, 0, 0, 4, 0, 0x12D, 0});
-    words({7, 0, 0x41B, 480, 480, 0, 0, 3, 0, 0});
+    words({7, 0, 0x41B, 480, 480, 0, 0});
+    words(moreRecords);
+    words({3, 0, 0});
     return out.Take();
 }
 
@@ -100,6 +102,39 @@ TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
         ASSERT_EQ(larger.Height(), 100);
         EXPECT_EQ(larger.GetPixels(80, 80), Red);
         EXPECT_EQ(larger.GetAlpha(150, 50), 0);
+    }
+}
+
+TEST_F(OutsideLibraries, DrawTheRecordsOfAWindowsMetafile) {
+    struct TCase {
+        const char* What;
+        QByteArray File;
+        QPoint Drawn;
+        QPoint Blank;
+    };
+    const TCase cases[] = {
+        {"a pie's upper right quarter",
+         PlaceableMetafile({11, 0, 0x81A, 0, 720, 240, 960, 480, 960, 0, 480}),
+         {80, 16},
+         {80, 32}},
+        {"a polygon in a moved window",
+         PlaceableMetafile({5, 0, 0x20B, 0, 0xFE20, 10, 0, 0x324, 3, 0, 0, 480, 0, 480, 480}),
+         {90, 10},
+         {55, 40}},
+        {"an ellipse under a clip",
+         PlaceableMetafile({7, 0, 0x416, 240, 960, 0, 0, 7, 0, 0x418, 480, 960, 0, 480}),
+         {72, 16},
+         {72, 32}},
+        {"a bitmap of a white and a red pixel",
+         PlaceableMetafile(
+             {23, 0, 0xB41, 0x20, 0xCC, 1, 2, 0, 0, 480, 480, 0, 480, 12, 0, 2, 1, 1, 24, 0xFFFF, 0xFF, 0xFF00, 0}),
+         {90, 24},
+         {54, 24}},
+    };
+    for (const TCase& c : cases) {
+        const TIEBitmap drawn = Load("a.wmf", c.File);
+        EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
+        EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
     }
 }
 

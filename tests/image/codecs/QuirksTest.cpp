@@ -1,5 +1,6 @@
 #include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/coding/Ccitt.h"
+#include "image/codecs/coding/JpegMarkers.h"
 #include "image/codecs/coding/Lzw.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/plain/RawBitmap.h"
@@ -105,6 +106,26 @@ TEST(TiffQuirks, ShowAsTheFormatSays) {
         tags.insert({{ImageWidth, {3}}, {ImageLength, {1}}});
         EXPECT_EQ(Levels(Load("a.tif", TiffFile(tags, QByteArray::fromHex(strip)))), expected) << strip;
     }
+}
+
+TEST(TiffQuirks, IncludeOldJpegWhoseTablesAreInTags) {
+    using namespace Tiff;
+    constexpr uint32_t StripPosition = 8;
+    const QByteArray jpeg = Save("a.jpg", Photo());
+    TTags tags = {{ImageWidth, {37}},     {ImageLength, {21}}, {BitsPerSample, {8}},
+                  {SamplesPerPixel, {3}}, {Compression, {6}},  {PhotometricInterpretation, {6}}};
+    TByteReader in(AsBytes(jpeg), TByteOrder::Big);
+    for (auto segment = Jpeg::NextSegment(in); segment->Code != Jpeg::StartOfScan; segment = Jpeg::NextSegment(in)) {
+        const uint8_t id = segment->Data[0];
+        const uint16_t tag = segment->Code == Jpeg::QuantizationTables ? JPEGQTables
+                             : id >> 4                                 ? JPEGACTables
+                                                                       : JPEGDCTables;
+        // Both chroma components use the second table.
+        if (segment->Code == Jpeg::QuantizationTables || segment->Code == Jpeg::HuffmanTables)
+            tags[tag].resize(id % 2 ? 3 : 1, uint32_t(StripPosition + in.Position() - segment->Data.size() + 1));
+    }
+    tags[StripOffsets] = {uint32_t(StripPosition + in.Position())};
+    EXPECT_TRUE(LooksLike(Load("a.tif", TiffFile(tags, jpeg)), Load("a.jpg", jpeg)));
 }
 
 TEST(TiffQuirks, AreRefusedWhereTheyCannotBeShown) {

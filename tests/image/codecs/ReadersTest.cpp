@@ -166,6 +166,7 @@ TEST_F(Readers, ReadTheFormatsThatImageMagickAdds) {
         {"a.rgb", Photo(), "SGI:"},
         {"a.sun", Photo()},
         {"a.pict", Photo()},
+        {"a.dpx", Photo(), "", 1},
         {"a.jng", Photo(), "-quality 98", 8},
         {"a.xpm", Poster(9)},
         {"a.xbm", Fax()},
