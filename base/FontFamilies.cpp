@@ -5,7 +5,7 @@
 
 QStringList FontFamilies(const QString& font) {
     const auto kind = [](const char* names) {
-        return QRegularExpression(QLatin1String(names), QRegularExpression::CaseInsensitiveOption);
+        return QRegularExpression(QString::fromUtf8(names), QRegularExpression::CaseInsensitiveOption);
     };
     static const std::pair<QRegularExpression, QString> substitutes[] = {
         {kind("aptos|calibri|candara|corbel|gill"), "Carlito"},
@@ -15,6 +15,7 @@ QStringList FontFamilies(const QString& font) {
         {kind(
              "times|roman|serif|cambria|georgia|garamond|book|palatino|century$|tms|minion|constantia|song|sun|mincho"),
          "Liberation Serif"},
+        {kind("宋|明"), "Liberation Serif"},
         {kind(""), "Liberation Sans"}};
     static QHash<QString, QStringList> known;
     QStringList& families = known[font];
