@@ -3,11 +3,13 @@
 #include "controls/sheet/SheetGrid.h"
 #include "controls/sheet/view/SheetView.h"
 #include "frames/spreadsheet/USpreadsheetFrame.h"
+#include "services/Printing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -88,4 +90,16 @@ TEST_F(SpreadsheetFrame, ThePreviewTurnsPagesWithinTheirCount) {
     });
     Frame.findChild<QToolButton*>("PrintPreviewButton")->click();
     EXPECT_EQ(labels.join(u','), "1 / 2,2 / 2,2 / 2,1 / 2");
+}
+
+TEST_F(SpreadsheetFrame, PrintsOnThePaperOfTheSheetAndLeavesThePrinterAsItWas) {
+    Open("printed\n");
+    Grid().CurrSheet().Xc12Sheet().PageSetup = {.PaperSize = int(psA5), .Orientation = x12oLandscape};
+    SharedPrinter().setOutputFileName(Folder.Path("out.pdf"));
+    const QPageLayout before = SharedPrinter().pageLayout();
+    Dialogs.Expect([](QDialog& dialog) { dialog.accept(); });
+    Frame.Print();
+    EXPECT_EQ(RunProgram("pdftotext", {Folder.Path("out.pdf"), "-"}).trimmed(), "printed");
+    EXPECT_TRUE(RunProgram("pdfinfo", {Folder.Path("out.pdf")}).contains("595 x 420"));
+    EXPECT_TRUE(SharedPrinter().pageLayout().isEquivalentTo(before));
 }
