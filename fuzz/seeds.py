@@ -11,7 +11,7 @@ WHOLE_FILES = {
     "tiff": "tif tiff", "gif": "gif", "jpeg": "jpg jpeg", "png": "png", "bmp": "bmp dib ico cur",
     "plain_images": "pcx dcx tga pbm pgm ppm wbmp", "psd": "psd psb", "dicom": "dcm", "eml": "eml", "tnef": "dat",
     "rtf": "rtf", "wordperfect": "wpd", "fictionbook": "fb2", "csv": "csv", "xml": "fb2 svg",
-    "zip": "zip zipx jar apk cbz docx", "compound": "doc msg wps",
+    "wmf": "wmf", "zip": "zip zipx jar apk cbz docx", "compound": "doc msg wps",
 }
 XLSX_PARTS = {"xlsx_sheet": r"xl/worksheets/\w+\.xml", "xlsx_styles": r"xl/styles\.xml",
               "xlsx_drawing": r"xl/drawings/\w+\.xml", "xml": r"xl/sharedStrings\.xml"}
@@ -51,6 +51,12 @@ def from_xlsx(data):
             yield "mask", struct.pack("<d", 1234.5) + mask.encode()
 
 
+def from_docx(data):
+    parts = zip_parts(data)
+    yield "docx", bundle(parts)
+    yield from (("wmf", content) for path, content in parts.items() if path.endswith(".wmf"))
+
+
 def from_xls(data):
     if data.startswith(olefile.MAGIC):
         parts = {path.lower(): content for path, content in compound_parts(data).items()}
@@ -73,9 +79,8 @@ def from_msg(data):
 
 
 TAKERS = {
-    "xlsx": from_xlsx, "xlsm": from_xlsx, "xls": from_xls, "msg": from_msg,
+    "xlsx": from_xlsx, "xlsm": from_xlsx, "xls": from_xls, "msg": from_msg, "docx": from_docx,
     "doc": lambda data: [("doc", bundle(compound_parts(data)))],
-    "docx": lambda data: [("docx", bundle(zip_parts(data)))],
     "jpg": lambda data: [("metadata", data[:data.rfind(JPEG_START_OF_SCAN)])],
     "tif": lambda data: [("metadata", data)],
 }

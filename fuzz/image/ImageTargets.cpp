@@ -2,6 +2,7 @@
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/codecs/outside/Ciff.h"
 #include "image/codecs/tiff/ExifBlock.h"
+#include "image/codecs/wmf/Wmf.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
 #include "image/io/ViewerImages.h"
@@ -57,6 +58,7 @@ std::vector<TFuzzTarget> FuzzTargets() {
         {"plain_images", ReadImage<ioPCX, ioDCX, ioTGA, ioPXM, ioWBMP>},
         {"psd", ReadImage<ioPSD>},
         {"dicom", ReadImage<ioDICOM>},
+        {"wmf", [](TBytes input) { WmfToSvg(input); }},
         {"metadata", ReadMetadata},
     };
 }
