@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/ShellHandlers.h"
+#include "services/DlgHelper.h"
 #include "shell/preferences/INIPreferencesHandler.h"
 #include "shell/window/FileViews.h"
 #include "shell/window/MainActions.h"
@@ -66,8 +67,8 @@ private:
     bool CheckReadable(const QString& filePath);
     void ShowBarsForFile();
     bool IsSavableFrameOpen() const;
-    bool AskToSave(const QString& message, const QString& title);
-    bool OfferSaveBeforeLeaving(int messageText, int titleText);
+    bool AskToSave(const QString& message, const QString& title, TMsgDlgType type);
+    bool OfferSaveBeforeLeaving(int messageText, int titleText, TMsgDlgType type);
 
     // Commands
     void On(TCommand command, std::function<void()> handler);
@@ -87,7 +88,6 @@ private:
     void EnableZoomActions();
     void EnterFullScreen();
     void LeaveFullScreen();
-    void HideBarsForFullScreen();
 
     // Updating
     void ConnectUpdateCommands();
@@ -103,7 +103,6 @@ private:
         bool StatusBar = false;
         bool InfoPanel = false;
         bool Toolbar = false;
-        Qt::WindowStates State;
     };
 
     QString FProgramPath;

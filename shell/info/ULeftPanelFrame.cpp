@@ -5,7 +5,6 @@
 #include "shell/info/InfoSheet.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -34,8 +33,7 @@ void TLeftPanelFrame::LayoutFileInfo(const TFileInfo& info) {
 }
 
 void TLeftPanelFrame::enterEvent(QEnterEvent*) {
-    const bool isTyping = qobject_cast<QLineEdit*>(window()->focusWidget());
-    if (ShouldFocusOnMouseOver && !isTyping)
+    if (ShouldFocusOnMouseOver)
         setFocus();
 }
 

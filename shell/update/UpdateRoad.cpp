@@ -90,7 +90,7 @@ void TForm1::ShowUpdateDialog(bool useLastAnswer) {
 
 void TForm1::InstallUpdate() {
     const auto version = TVersionHelper::ParseVersion(LatestVersion);
-    if (!version || !OfferSaveBeforeLeaving(268, 267))
+    if (!version || !OfferSaveBeforeLeaving(268, 267, TMsgDlgType::Information))
         return;
     TDownloadUpdateForm download(this, *version);
     if (download.exec() != QDialog::Accepted)

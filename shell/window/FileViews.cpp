@@ -27,7 +27,7 @@ public:
 
 private:
     void paintEvent(QPaintEvent*) override {
-        const QColor color(window()->isFullScreen() ? 0x000000 : IsDarkSkin() ? 0x222222 : 0xB8B8B8);
+        const QColor color(window()->isFullScreen() ? 0x000000 : IsDarkSkin() ? 0x222222 : 0x777777);
         QPainter(this).fillRect(contentsRect(), color);
     }
 };
@@ -51,7 +51,6 @@ TFileViews::TFileViews(QWidget* owner, const TMainActions& actions)
     addWidget(FInfoPanel);
     addWidget(FStack);
     setStretchFactor(1, 1);
-    setSizes({InfoPanelWidth, NarrowestInfoPanel});
 }
 
 TFileViews::~TFileViews() {
@@ -104,8 +103,11 @@ bool TFileViews::TryFrame(TViewerKind kind, TFrameSettings& settings) {
         frame->SearchPreviousAction = FActions[TCommand::FindPrevious];
         frame->SetupFrame();
         FStack->addWidget(frame.get());
-        frame->ParentWidth = FStack->width();
-        frame->ParentHeight = FStack->height();
+        // A frame that stands in for another is told no size, so an iWork thumbnail is always fitted to the view.
+        if (settings.FailureReason.isEmpty()) {
+            frame->ParentWidth = FStack->width();
+            frame->ParentHeight = FStack->height();
+        }
         frame->resize(FStack->size());
         if (frame->OpenFile(FInfo.FilePath) == TOpenResult::Shown) {
             FViews[size_t(TView::Native)] = frame.release();
@@ -169,4 +171,8 @@ void TFileViews::FreeView(TView view) {
 void TFileViews::ShowInfoPanel(bool shown) {
     FInfoPanel->setVisible(shown);
     refresh();
+}
+
+void TFileViews::ResetInfoPanelWidth() {
+    setSizes({InfoPanelWidth, std::max(width() - InfoPanelWidth - handleWidth(), NarrowestInfoPanel)});
 }

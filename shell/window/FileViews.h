@@ -35,6 +35,7 @@ public:
     void ShowView(TView view);
     void FreeView(TView view);
     void ShowInfoPanel(bool shown);
+    void ResetInfoPanelWidth();
 
 protected:
     QSplitterHandle* createHandle() override;

@@ -156,7 +156,7 @@ void TMainActions::AddItems(QMenu* menu, std::initializer_list<std::initializer_
 
 void TMainActions::FillMenuBar(QMenuBar* bar) {
     const auto addMenu = [bar](int text) { return bar->addMenu(u'&' + GetLocalizedString(text)); };
-    AddItems(addMenu(12), {{Open, Print, PrintSetup, PageSetup}, {SaveAs}, {Preferences}, {ExportFileInfo}, {Exit}});
+    AddItems(addMenu(12), {{Open, Print}, {SaveAs}, {Preferences}, {ExportFileInfo}, {Exit}});
     EditMenu = addMenu(13);
     AddItems(EditMenu, {{Undo, Redo, Cut, Copy, Paste, SelectAll}, {Find, FindNext, FindPrevious}});
     FillViewMenu(addMenu(14));

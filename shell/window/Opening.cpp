@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -53,8 +54,10 @@ void TForm1::OpenFile(const QString& filePath) {
         ShowBarsForFile();
         FViews->Open(path, PreferencesHandler.Pref_UseDirectDraw);
     }
-    if (FWindowed)
-        HideBarsForFullScreen();
+    if (FWindowed && FViews->ShownKind() != TViewerKind::AudioVideo) {
+        FActions[TCommand::Toolbar]->setChecked(true);
+        FMenuBar->show();
+    }
     EnableFileActions();
     ShowView(TView::Native);
     ForceForegroundWindow();
@@ -72,6 +75,7 @@ void TForm1::ShowBarsForFile() {
     FPages->setCurrentWidget(FViews);
     layout()->activate();
     FPages->layout()->activate();
+    FViews->ResetInfoPanelWidth();
 }
 
 void TForm1::FileMenuOpenActionExecute() {
@@ -85,15 +89,15 @@ void TForm1::FileMenuOpenActionExecute() {
         OpenFile(path);
 }
 
-bool TForm1::AskToSave(const QString& message, const QString& title) {
-    const TModalResult answer = TDlgHelper::CreateYesNoCancelDlg(this, message, title, TMsgDlgType::Confirmation);
+bool TForm1::AskToSave(const QString& message, const QString& title, TMsgDlgType type) {
+    const TModalResult answer = TDlgHelper::CreateYesNoCancelDlg(this, message, title, type);
     return answer == TModalResult::No || (answer == TModalResult::Yes && CurrentFrame()->SaveAs());
 }
 
 bool TForm1::PerformSaveAsIfNeeded() {
     if (!CurrentFrame() || !CurrentFrame()->GetShouldAskForSave())
         return true;
-    return AskToSave(GetLocalizedString(11), GetLocalizedString(7) + u'?');
+    return AskToSave(GetLocalizedString(11), GetLocalizedString(7) + u'?', TMsgDlgType::Confirmation);
 }
 
 bool TForm1::IsSavableFrameOpen() const {
@@ -103,8 +107,8 @@ bool TForm1::IsSavableFrameOpen() const {
            (kind == Text || kind == Image || kind == Spreadsheet || CurrentFrame()->GetShouldAskForSave());
 }
 
-bool TForm1::OfferSaveBeforeLeaving(int messageText, int titleText) {
-    return !IsSavableFrameOpen() || AskToSave(GetLocalizedString(messageText), GetLocalizedString(titleText));
+bool TForm1::OfferSaveBeforeLeaving(int messageText, int titleText, TMsgDlgType type) {
+    return !IsSavableFrameOpen() || AskToSave(GetLocalizedString(messageText), GetLocalizedString(titleText), type);
 }
 
 bool TForm1::CanAcceptDrop() const {

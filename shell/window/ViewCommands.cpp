@@ -83,7 +83,7 @@ void TForm1::ChangeSkin(const QString& skin) {
     CheckCurrentSkin();
     if (skin == GlobalSkinName ||
         !TDlgHelper::CreateYesNoDlg(this, GetLocalizedString(249), GetLocalizedString(248), TMsgDlgType::Information) ||
-        !OfferSaveBeforeLeaving(251, 250))
+        !OfferSaveBeforeLeaving(251, 250, TMsgDlgType::Confirmation))
         return;
     PreferencesHandler.Pref_Skin = skin;
     Restart();
@@ -104,30 +104,28 @@ bool TForm1::ToggleFullScreen() {
 }
 
 void TForm1::EnterFullScreen() {
-    FWindowed = {FActions[StatusBar]->isChecked(), FActions[Info]->isChecked(), FActions[Toolbar]->isChecked(),
-                 windowState()};
+    FWindowed = {FActions[StatusBar]->isChecked(), FActions[Info]->isChecked(), FActions[Toolbar]->isChecked()};
     FActions[FullScreen]->setText(GetLocalizedString(50));
     FActions[FullScreen]->setShortcuts({Qt::Key_F11, Qt::Key_Escape});
     FActions[Info]->setChecked(false);
-    HideBarsForFullScreen();
-    setWindowState(Qt::WindowFullScreen);
-}
-
-// A film gets the whole screen; any other file keeps the menus and the toolbar.
-void TForm1::HideBarsForFullScreen() {
-    const bool isFilm = FViews->ShownKind() == TViewerKind::AudioVideo;
     FActions[StatusBar]->setChecked(false);
-    FActions[Toolbar]->setChecked(!isFilm && FWindowed->Toolbar);
-    FMenuBar->setVisible(!isFilm);
+    // A film gets the whole screen; any other file keeps the menus and the toolbar.
+    if (FViews->ShownKind() == TViewerKind::AudioVideo) {
+        FActions[Toolbar]->setChecked(false);
+        FMenuBar->hide();
+    }
+    setWindowState(Qt::WindowFullScreen);
 }
 
 void TForm1::LeaveFullScreen() {
     const TWindowedState windowed = *std::exchange(FWindowed, std::nullopt);
     FActions[FullScreen]->setText(GetLocalizedString(49));
     FActions[FullScreen]->setShortcut(Qt::Key_F11);
-    FActions[StatusBar]->setChecked(windowed.StatusBar);
-    FActions[Info]->setChecked(windowed.InfoPanel);
-    FActions[Toolbar]->setChecked(windowed.Toolbar);
+    for (const auto& [bar, wasShown] :
+         {std::pair(StatusBar, windowed.StatusBar), {Info, windowed.InfoPanel}, {Toolbar, windowed.Toolbar}}) {
+        if (wasShown)
+            FActions[bar]->setChecked(true);
+    }
     FMenuBar->show();
-    setWindowState(windowed.State);
+    setWindowState(Qt::WindowNoState);
 }

@@ -79,8 +79,14 @@ TEST_F(Commands, FullScreenHidesTheBarsAndBringsBackWhatWasThere) {
     Press("F11");
     EXPECT_TRUE(Window->isFullScreen());
     EXPECT_EQ(shownBars(), std::tuple(true, true, false, false));
+    Trigger(Toolbar);
+    Open("b.pdf");
+    EXPECT_EQ(shownBars(), std::tuple(true, true, false, true));
+    Press("F11");
     Open("a.mp4");
-    EXPECT_EQ(shownBars(), std::tuple(false, false, false, true));
+    Trigger(StatusBar);
+    Press("F11");
+    EXPECT_EQ(shownBars(), std::tuple(false, false, false, false));
     Press("Esc");
     EXPECT_FALSE(Window->isFullScreen());
     EXPECT_EQ(shownBars(), std::tuple(true, true, false, true));

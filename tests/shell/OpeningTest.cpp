@@ -41,8 +41,12 @@ TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
     EXPECT_EQ(QSize(Frame()->ParentWidth, Frame()->ParentHeight), Frame()->size());
     EXPECT_EQ(GroupTitles().join('|'), "General|Own|Further|Attributes|File Type Database");
 
+    auto* splitter = Window->findChild<QSplitter*>();
+    EXPECT_EQ(splitter->sizes()[0], 236);
+    splitter->setSizes({400, 300});
     Dialogs.ExpectFileDialog(Folder.Write("second", ""));
     Press("Ctrl+O");
+    EXPECT_EQ(splitter->sizes()[0], 236);
     EXPECT_EQ(GroupTitles().join('|'), "General|Attributes");
     EXPECT_EQ(TFakeFrame::Calls, QStringList{"TearDown"});
 
@@ -68,6 +72,7 @@ TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {
     EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains("* PAGES files"));
     Open("a.key", "image only");
     EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Image);
+    EXPECT_EQ(Frame()->ParentWidth, 0);
     Window->OpenFile(Folder.Path());
     Trigger(TCommand::HexView);
     EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Default);
