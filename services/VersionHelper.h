@@ -15,6 +15,7 @@ public:
     static QString ToString(const TVersion& version);
 
     /// The running program's version.
+    static TVersion GetBuildInfo();
     static QString GetBuildInfoAsString();
     static QString GetShortPrintableVersion();
 

@@ -1,5 +1,6 @@
 #include "shell/update/LMXCheckForUpdatesForm.h"
 
+#include "base/Log.h"
 #include "services/GradientControl.h"
 #include "services/LocalizedTexts.h"
 #include "services/VersionHelper.h"
@@ -57,6 +58,7 @@ void TCheckForUpdatesForm::BuildLayout() {
 }
 
 void TCheckForUpdatesForm::VersionCheckComplete(const TVersionAnswer& answer) {
+    qCDebug(Log, "TCheckForUpdatesForm.VersionCheckComplete() - LatestVersion: %s", qUtf8Printable(answer.Version));
     FAnswer = answer;
     FProgress->hide();
     if (answer.ResultCode != TWebResult::Success)
@@ -73,6 +75,7 @@ void TCheckForUpdatesForm::ShowOutcome(const QString& message, int buttonText) {
 }
 
 void TCheckForUpdatesForm::ProcessUpdateIsAvailable() {
+    qCDebug(Log, "TCheckForUpdatesForm.ProcessUpdateIsAvailable");
     QString message = GetLocalizedString(305);
     message.replace("CURRENT_SOFTWARE_VERSION", TVersionHelper::GetShortPrintableVersion());
     message.replace("NEW_SOFTWARE_VERSION", TVersionHelper::GetPrintableVersion(FAnswer->Version));

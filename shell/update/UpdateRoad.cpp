@@ -2,6 +2,7 @@
 #include "base/AtomicFile.h"
 #include "base/Errors.h"
 #include "base/InputFile.h"
+#include "base/Log.h"
 #include "services/DlgHelper.h"
 #include "services/FolderHelper.h"
 #include "services/LocalizedTexts.h"
@@ -65,6 +66,7 @@ void TForm1::NoteLatestVersion(const TVersionAnswer& answer) {
 }
 
 void TForm1::VersionCheckComplete(const TVersionAnswer& answer) {
+    qCDebug(Log, "TForm1.VersionCheckComplete() - LatestVersion: %s", qUtf8Printable(answer.Version));
     NoteLatestVersion(answer);
     const QDate due = TINIPreferencesHandler::GetDateFromString(PreferencesHandler.Pref_UpdateCheckDate);
     // A user who is in the middle of something is asked at the next start.
