@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QSplitter>
 
 void TSourceCodeFrame::SetupFrame() {
@@ -67,6 +68,7 @@ TOpenResult TSourceCodeFrame::OpenFile(const QString& filePath) {
         EnableRedo(FEditor->CanRedo());
         FSyntaxTree->Invalidate();
     };
+    new QShortcut(Qt::SHIFT | Qt::Key_F3, this, [this] { SearchAgain(true); });
     FocusFrame();
     return TOpenResult::Shown;
 }
@@ -134,10 +136,6 @@ void TSourceCodeFrame::OpenFindDialog() {
     FFindDialog->Open(FEditor->SelectedPhrase());
 }
 
-void TSourceCodeFrame::SearchPrevious() {
-    SearchAgain(true);
-}
-
 void TSourceCodeFrame::SearchAgain(bool backward) {
     FLastSearch.Backward = backward;
     Search(FLastSearch);
@@ -145,7 +143,7 @@ void TSourceCodeFrame::SearchAgain(bool backward) {
 
 void TSourceCodeFrame::Search(TFindRequest request) {
     FLastSearch = std::move(request);
-    EnableSearchPrevious(CanFindNext());
+
     if (CanFindNext() && !FEditor->Find(FLastSearch))
         TDlgHelper::CreateInfoDlg(this, GetLocalizedString(515).arg(FLastSearch.Text), GlobalProgramName);
 }

@@ -96,7 +96,7 @@ void TForm1::UpdateEditActions() {
     TContentFrame* view = FOpening ? nullptr : FViews->VisibleFrame();
     for (const auto& [command, edit] : EditCommands)
         FActions[command]->setEnabled(CanExecuteEdit(edit, view));
-    // The source editor takes its direction from its Find dialog.
+    // The source frame searches backward by a key of its own.
     const bool searchesBackward = view != CurrentFrame() || FViews->ShownKind() != TViewerKind::SourceCode;
     FActions[FindPrevious]->setEnabled(searchesBackward && FActions[FindNext]->isEnabled());
 }

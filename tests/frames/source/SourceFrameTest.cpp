@@ -122,7 +122,11 @@ TEST_F(SourceFrame, FindsBothWaysAndSaysWhenNothingIsThere) {
     auto* dialog = Frame->findChild<TFindDialog*>();
     emit dialog->FindRequested({.Text = "été", .WholeWord = true});
     EXPECT_EQ(Frame->Editor().SelectedPhrase(), "Été");
-    Frame->SearchPrevious();
+    dialog->hide();
+    Frame->show();
+    Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*Frame));
+    QTest::keyClick(Frame->Editor().Widget(), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(Frame->Editor().SelectedPhrase(), "ÉTÉ");
     Frame->ExecuteEdit(TEditCommand::FindNext);
     EXPECT_EQ(Frame->Editor().SelectedPhrase(), "Été");
