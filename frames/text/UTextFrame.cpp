@@ -10,7 +10,6 @@
 #include "frames/text/TextFiles.h"
 #include "readers/documents/word/WordDocument.h"
 #include "readers/documents/word/WordXDocument.h"
-#include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
 #include "services/SearchBar.h"
 
@@ -27,9 +26,6 @@ constexpr std::pair<int, QString TSummary::*> TextProperties[] = {{88, &TSummary
                                                                   {91, &TSummary::Keywords},
                                                                   {92, &TSummary::Comments}};
 constexpr std::pair<int, int TSummary::*> CountProperties[] = {{93, &TSummary::PageCount}, {318, &TSummary::WordCount}};
-
-/// By language, in pixels.
-constexpr int InfoOffsets[] = {0, 0, 0, 0, 10, 20, 20, 20};
 
 std::unique_ptr<TMSCustomWordDocument> PropertyReader(const QString& extension) {
     if (extension == u".doc")
@@ -112,7 +108,7 @@ void TTextFrame::GetFileInfo(TFileInfoGroup& group) {
     for (const auto& [label, count] : CountProperties)
         if (summary.*count != 0)
             group.AddInfo(GetLocalizedLabel(label), QString::number(summary.*count));
-    group.Offset = InfoOffsets[GlobalLanguageIndex];
+
     group.Title = GetLocalizedString(87);
 }
 
