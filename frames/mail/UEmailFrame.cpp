@@ -31,15 +31,6 @@ void ShowText(QLineEdit& edit, const QString& text) {
     edit.setCursorPosition(0);
 }
 
-/// The name, or if another attachment has it, the name with a number.
-QString UnusedName(const QString& name, const QSet<QString>& used) {
-    const QString extension = ExtractFileExt(name);
-    QString candidate = name;
-    for (int number = 2; used.contains(candidate); ++number)
-        candidate = QStringLiteral("%1 (%2)%3").arg(name.chopped(extension.size()), QString::number(number), extension);
-    return candidate;
-}
-
 } // namespace
 
 void TEmailFrame::SetupFrame() {
@@ -161,9 +152,9 @@ void TEmailFrame::SaveSelectedAttachment() {
 
 void TEmailFrame::SaveAllAttachments() {
     const QString folder = AskFolder(this, GetLocalizedString(339), QFileInfo(FFilePath).absolutePath());
-    QSet<QString> used;
+
     for (int index = 0; index < FAttachmentList->count() && !folder.isEmpty(); ++index) {
-        const QString name = *used.insert(UnusedName(FAttachmentList->item(index)->text(), used));
+        const QString name = FAttachmentList->item(index)->text();
         const QString path = folder + u'/' + name;
         TModalResult answer = TModalResult::Yes;
         if (QFileInfo::exists(path)) {
