@@ -33,19 +33,21 @@ template <auto Member> QString Field(const TExifFields& exif) {
     return exif.HasExif(Member) ? Shown(exif.*Member) : QString();
 }
 
-/// As a photographer says it: one over a whole number where it is near one, else in lowest terms.
+/// The whole millionths of a second, as a fraction in lowest terms.
 QString ExposureTimeText(double seconds) {
-    constexpr int Millionths = 1'000'000;
-    const int perSecond = Round(1 / seconds);
-    if (perSecond > 1 && std::abs(perSecond * seconds - 1) < 0.005)
-        return QStringLiteral("1/%1").arg(perSecond);
-    const int numerator = Round(seconds * Millionths);
-    const int divisor = std::gcd(numerator, Millionths);
+    constexpr int64_t Millionths = 1'000'000;
+    constexpr double LongestFraction = 1e12;
+    if (!(std::abs(seconds) < LongestFraction))
+        return Shown(seconds);
+    // The next number up, because 0.29 and its like are stored just below their value.
+    const auto numerator = int64_t(std::nextafter(seconds * Millionths, HUGE_VAL));
+    const int64_t divisor = std::gcd(numerator, Millionths);
     return QStringLiteral("%1/%2").arg(numerator / divisor).arg(Millionths / divisor);
 }
 
 QString Exposure(const TExifFields& exif) {
-    return exif.EXIF_ExposureTime > 0 ? ExposureTimeText(exif.EXIF_ExposureTime) + " sec" : QString();
+    return exif.HasExif(&TExifFields::EXIF_ExposureTime) ? ExposureTimeText(exif.EXIF_ExposureTime) + " sec"
+                                                         : QString();
 }
 
 QString Position(double degrees, double minutes, double seconds, const QByteArray& reference) {

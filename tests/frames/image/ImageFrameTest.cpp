@@ -1,5 +1,6 @@
 #include "controls/image/PageStrip.h"
 #include "frames/image/ChoicePanel.h"
+#include "frames/image/ImageFacts.h"
 #include "frames/image/UImageFrame.h"
 #include "frames/image/dialogs/PrintPreviewDialog.h"
 #include "image/core/render/QtImages.h"
@@ -158,7 +159,7 @@ TEST_F(ImageFrame, EveryListedFormatIsWritten) {
 
 TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
     const QString path = Make("photo.jpg");
-    RunProgram("exiftool", {"-Make=Acme", "-ExposureTime=1/60", "-Orientation#=6", "-IPTC:Keywords=sky",
+    RunProgram("exiftool", {"-Make=Acme", "-ExposureTime=1/250", "-Orientation#=6", "-IPTC:Keywords=sky",
                             "-ThumbnailImage<=" + Make("small.jpg", "-size 32x16 xc:green"), path});
     Open(path);
     TFileInfoGroup group;
@@ -166,7 +167,7 @@ TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
     QStringList lines;
     for (const TFileInfoItem& item : group.FiiList)
         lines << item.TheLabel + item.Description;
-    EXPECT_TRUE(lines.contains("Make:Acme") && lines.contains("ExposureTime:1/60 sec")) << lines.join(u'|');
+    EXPECT_TRUE(lines.contains("Make:Acme") && lines.contains("ExposureTime:1/250 sec")) << lines.join(u'|');
     EXPECT_TRUE(lines.filter("Flash:").isEmpty());
     EXPECT_EQ(Frame.GetFurtherFileInfo().at(0).FiiList.at(0).Description, "sky");
 
@@ -175,6 +176,17 @@ TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
     EXPECT_EQ(RunProgram("exiftool", {"-s3", "-Make", "-Keywords", "-Orientation#", saved}), "Acme\nsky\n1\n");
     const QImage thumbnail = Read(Folder.Write("new.jpg", RunProgram("exiftool", {"-b", "-ThumbnailImage", saved})));
     EXPECT_LE(LargestDifference(thumbnail, Pixels().scaled(thumbnail.size())), 24);
+}
+
+TEST(ImageFacts, ShowAnExposureOfAnyLengthAsAFraction) {
+    const std::pair<double, const char*> cases[] = {
+        {0.29, "29/100 sec"}, {1.0 / 60, "8333/500000 sec"}, {4e9, "4000000000/1 sec"}, {1e300, "1e+300 sec"}};
+    for (const auto& [seconds, text] : cases) {
+        TIOParamsVals params;
+        params.EXIF_HasEXIFData = true;
+        params.EXIF_ExposureTime = seconds;
+        EXPECT_EQ(ImageFileInfo(params).FiiList.back().Description, text);
+    }
 }
 
 TEST_F(ImageFrame, LeavingAnEditedPageAsksFirst) {
