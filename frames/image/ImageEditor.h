@@ -36,8 +36,6 @@ public:
     void Redo();
 
     bool IsEdited() const { return FView.Image().Bitmap != FLoaded.lock(); }
-    bool HasUnsavedChanges() const { return IsEdited() && FView.Image().Bitmap != FSaved.lock(); }
-    void MarkSaved() { FSaved = FView.Image().Bitmap; }
 
 signals:
     void HistoryChanged();
@@ -48,6 +46,6 @@ private:
 
     TDavadOvView& FView;
     std::weak_ptr<TIEBitmap> FLoaded;
-    std::weak_ptr<TIEBitmap> FSaved;
+
     bool FIsPreviewing = false;
 };

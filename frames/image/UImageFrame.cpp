@@ -33,6 +33,7 @@ void TImageFrame::SetupFrame() {
     FView = new TDavadOvView;
     FView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView, &QWidget::customContextMenuRequested, this, &TImageFrame::ShowSelectionMenu);
+    FView->installEventFilter(this);
     FEditor = new TImageEditor(*FView);
     connect(FEditor, &TImageEditor::HistoryChanged, this, [this] { EnableRedo(FEditor->CanRedo()); });
 
@@ -70,9 +71,7 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
         // Queued, so that a question is not asked in the middle of a click.
         connect(FPageView, &TDavadOvMView::ImageSelected, this, &TImageFrame::SelectPage, Qt::QueuedConnection);
     }
-    const int barHeight = layout()->itemAt(0)->sizeHint().height();
-    const QSize room(ParentWidth - (FPageView ? FPageView->width() : 0), ParentHeight - barHeight);
-    if (FView->ImageSize().width() > room.width() || FView->ImageSize().height() > room.height())
+    if (FView->ImageSize().width() > ParentWidth || FView->ImageSize().height() > ParentHeight)
         ZoomFit();
     else
         ZoomActual();
@@ -111,6 +110,12 @@ std::vector<TFileInfoGroup> TImageFrame::GetFurtherFileInfo() {
         groups.push_back(GetDicomFileInfo(FParams));
     std::erase_if(groups, [](const TFileInfoGroup& group) { return group.Title.isEmpty(); });
     return groups;
+}
+
+bool TImageFrame::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Enter)
+        FocusFrame();
+    return false;
 }
 
 void TImageFrame::FocusFrame() {
@@ -152,14 +157,11 @@ bool TImageFrame::SaveAs() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString path = dialog.selectedFiles().value(0);
-    if (!SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); }))
-        return false;
-    FEditor->MarkSaved();
-    return true;
+    return SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); });
 }
 
 bool TImageFrame::GetShouldAskForSave() const {
-    return FEditor->HasUnsavedChanges();
+    return FEditor->IsEdited();
 }
 
 bool TImageFrame::HandlesEdit(TEditCommand command) const {

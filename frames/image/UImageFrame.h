@@ -43,6 +43,9 @@ public:
     bool CanEdit(TEditCommand command) const override;
     void ExecuteEdit(TEditCommand command) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     /// A strip of choices with the button that shows it.
     struct TPanel {

@@ -106,6 +106,7 @@ TEST_F(ImageFrame, EditsUndoToTheSamePixelsRedoAndSave) {
         Frame.Redo();
     EXPECT_TRUE(Frame.GetShouldAskForSave());
     EXPECT_EQ(Read(SaveAs("out.png")), edited);
+    EXPECT_TRUE(Frame.GetShouldAskForSave()) << "Only a copy was saved.";
 }
 
 TEST_F(ImageFrame, EditsBeyondTheHistoryStillCountAsChanges) {
