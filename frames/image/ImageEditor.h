@@ -46,6 +46,5 @@ private:
 
     TDavadOvView& FView;
     std::weak_ptr<TIEBitmap> FLoaded;
-
     bool FIsPreviewing = false;
 };

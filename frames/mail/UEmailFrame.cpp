@@ -152,7 +152,6 @@ void TEmailFrame::SaveSelectedAttachment() {
 
 void TEmailFrame::SaveAllAttachments() {
     const QString folder = AskFolder(this, GetLocalizedString(339), QFileInfo(FFilePath).absolutePath());
-
     for (int index = 0; index < FAttachmentList->count() && !folder.isEmpty(); ++index) {
         const QString name = FAttachmentList->item(index)->text();
         const QString path = folder + u'/' + name;

@@ -143,7 +143,6 @@ void TSourceCodeFrame::SearchAgain(bool backward) {
 
 void TSourceCodeFrame::Search(TFindRequest request) {
     FLastSearch = std::move(request);
-
     if (CanFindNext() && !FEditor->Find(FLastSearch))
         TDlgHelper::CreateInfoDlg(this, GetLocalizedString(515).arg(FLastSearch.Text), GlobalProgramName);
 }

@@ -19,7 +19,6 @@ public:
     TOpenResult OpenFile(const QString& filePath) override;
     void FocusFrame() override;
     void Redo() override;
-
     void Print() override;
     bool SaveAs() override;
     bool GetShouldAskForSave() const override;

@@ -108,7 +108,6 @@ void TTextFrame::GetFileInfo(TFileInfoGroup& group) {
     for (const auto& [label, count] : CountProperties)
         if (summary.*count != 0)
             group.AddInfo(GetLocalizedLabel(label), QString::number(summary.*count));
-
     group.Title = GetLocalizedString(87);
 }
 

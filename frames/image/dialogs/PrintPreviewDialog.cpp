@@ -11,11 +11,18 @@
 
 namespace {
 
-constexpr double MillimetersPerInch = 25.4;
+constexpr double UsualMarginInches = 0.5;
+constexpr double WidestMarginInches = 3;
 
 enum TField { SizeField, PositionField, ScaleField, MarginField, GammaField };
 enum TPrintSize { FitToPage, ActualSize, StretchToPage, FillPage };
 enum TPrintPosition { Center, TopLeft };
+
+/// The margin counts hundredths: of a centimetre in German, and else of an inch.
+double MarginUnitsPerInch() {
+    constexpr int German = 4;
+    return GlobalLanguageIndex == German ? 254 : 100;
+}
 
 std::vector<TSetting> Settings() {
     const auto texts = [](std::initializer_list<int> ids) {
@@ -26,7 +33,9 @@ std::vector<TSetting> Settings() {
     };
     return {TSetting::Choice(702, texts({370, 727, 729, 730}), FitToPage),
             TSetting::Choice(724, texts({725, 726}), Center), TSetting::Number(731, 1, 1000, 100),
-            TSetting::Number(732, 0, 80, 12), TSetting::Number(673, 10, 500, 100)};
+            TSetting::Hundredths(732, 0, int(WidestMarginInches * MarginUnitsPerInch()),
+                                 int(UsualMarginInches * MarginUnitsPerInch())),
+            TSetting::Number(673, 10, 500, 100)};
 }
 
 QSizeF SizeOnPage(QSizeF own, QSizeF room, int choice) {
@@ -110,7 +119,7 @@ bool TImagePrintDialog::PrintOn(QPrinter& printer) const {
 void TImagePrintDialog::PaintPicture(QPainter& painter, const TIEBitmap& bitmap, QSizeF paperInches,
                                      double resolution) const {
     const TSettingValues& values = FForm->Values();
-    const double margin = values[MarginField] / MillimetersPerInch * resolution;
+    const double margin = values[MarginField] / MarginUnitsPerInch() * resolution;
     const QRectF room = QRectF({}, paperInches * resolution).adjusted(margin, margin, -margin, -margin);
     if (room.isEmpty())
         return;

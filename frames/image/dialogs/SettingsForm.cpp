@@ -27,6 +27,15 @@ QWidget* WithSlider(QSpinBox* number) {
     return pair;
 }
 
+QDoubleSpinBox* CreateDecimalBox(const TSetting& setting) {
+    auto* box = new QDoubleSpinBox;
+    box->setRange(setting.Min / 100.0, setting.Max / 100.0);
+    box->setValue(setting.Default / 100.0);
+    box->setSingleStep(0.1);
+    box->setFixedWidth(std::max(NumberWidth, box->sizeHint().width()));
+    return box;
+}
+
 } // namespace
 
 TSettingsForm::TSettingsForm(const std::vector<TSetting>& settings, TSettingLink link) : FLink(std::move(link)) {
@@ -68,6 +77,12 @@ QWidget* TSettingsForm::CreateControl(const TSetting& setting) {
         box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(box, &QComboBox::currentIndexChanged, this, change);
         FShowValue.push_back([box](int value) { box->setCurrentIndex(value); });
+        return box;
+    }
+    if (setting.Kind == TSetting::TKind::Hundredths) {
+        QDoubleSpinBox* box = CreateDecimalBox(setting);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [change](double value) { change(qRound(value * 100)); });
+        FShowValue.push_back([box](int value) { box->setValue(value / 100.0); });
         return box;
     }
     auto* number = new QSpinBox;

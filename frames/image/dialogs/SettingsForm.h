@@ -5,7 +5,7 @@
 
 /// One value that the user can set.
 struct TSetting {
-    enum class TKind { Slider, Number, MatrixCell, Check, Choice };
+    enum class TKind { Slider, Number, Hundredths, MatrixCell, Check, Choice };
 
     TKind Kind;
     int Label; ///< A text's number.
@@ -16,6 +16,10 @@ struct TSetting {
 
     static TSetting Slider(int label, int min, int max, int value) { return {TKind::Slider, label, value, min, max}; }
     static TSetting Number(int label, int min, int max, int value) { return {TKind::Number, label, value, min, max}; }
+    /// Shown with two decimals.
+    static TSetting Hundredths(int label, int min, int max, int value) {
+        return {TKind::Hundredths, label, value, min, max};
+    }
     static TSetting Check(int label, bool value) { return {TKind::Check, label, value}; }
     static TSetting Choice(int label, const QStringList& choices, int value) {
         return {TKind::Choice, label, value, 0, 0, choices};

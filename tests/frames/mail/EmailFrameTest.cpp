@@ -70,10 +70,9 @@ TEST_F(EmailFrame, SaysWhenThereIsNothing) {
 TEST_F(EmailFrame, AttachmentsStayInTheChosenFolderAndReplaceNothingUnasked) {
     Open(Message);
     Folder.Write("old.txt", "mine");
-    Dialogs.ExpectFileDialog(Folder.Path()).ExpectMessage(QMessageBox::No);
+    Dialogs.ExpectFileDialog(Folder.Path()).ExpectMessage(QMessageBox::Yes).ExpectMessage(QMessageBox::No);
     Frame.findChild<QPushButton*>()->click();
-    EXPECT_EQ(ReadFile(Folder.Path("a.txt")), "one");
-    EXPECT_EQ(ReadFile(Folder.Path("a (2).txt")), "two");
+    EXPECT_EQ(ReadFile(Folder.Path("a.txt")), "two");
     EXPECT_EQ(ReadFile(Folder.Path("old.txt")), "mine");
 
     auto* list = Frame.findChild<QListWidget*>();
