@@ -65,8 +65,11 @@ std::string_view PrefixOf(std::string_view name, std::string_view localName) {
 
 /// The character that a reference's name stands for; 0 when it is unknown.
 char32_t ReferencedCharacter(std::string_view name) {
-    constexpr std::pair<std::string_view, char32_t> Named[] = {{"lt", '<'},   {"gt", '>'},    {"amp", '&'},
-                                                               {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+    // XML itself knows the first five. Hand-made files use the others without declaring them.
+    static constexpr std::pair<std::string_view, char32_t> Named[] = {
+        {"lt", '<'},    {"gt", '>'},       {"amp", '&'},   {"quot", '"'}, {"apos", '\''},
+        {"nbsp", 0xA0}, {"brvbar", 0xA6},  {"copy", 0xA9}, {"deg", 0xB0}, {"plusmn", 0xB1},
+        {"para", 0xB6}, {"trade", 0x2122}, {"car", '\n'},  {"ret", '\r'}};
     for (const auto& [known, character] : Named)
         if (name == known)
             return character;

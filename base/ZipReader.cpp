@@ -185,7 +185,7 @@ size_t TZipEntryStream::Read(std::span<uint8_t> out) {
     FDone += out.size();
     FCrc = Crc32(out, FCrc);
     if (FDone == FEntry.Size && FCrc != FEntry.Crc)
-        throw EntryError(FEntry, "is damaged");
+        throw EZipFileCRCError(QStringLiteral("CRC Error in \"%1\".").arg(FEntry.Name));
     return out.size();
 }
 

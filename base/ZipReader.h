@@ -1,11 +1,18 @@
 #pragma once
 
 #include "base/Deflate.h"
+#include "base/Errors.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <optional>
 #include <vector>
+
+/// An entry's content does not have the checksum that the archive gives for it.
+class EZipFileCRCError : public EFormatError {
+public:
+    using EFormatError::EFormatError;
+};
 
 struct TZipEntry {
     QString Name; ///< With forward slashes and no leading one. Never use it as a path.

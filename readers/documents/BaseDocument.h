@@ -46,6 +46,8 @@ struct TMarkup {
 /// They throw EError.
 class TMSWBaseDocument {
 public:
+    static constexpr char About[] = "1.46";
+
     virtual ~TMSWBaseDocument() = default;
 
     /// Loads FileName, between the two Execute events.

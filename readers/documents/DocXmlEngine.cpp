@@ -130,6 +130,15 @@ const TDocXMLItem* TDocXMLEngine::GetItemByTag(const TDocXMLItem* root, std::str
     });
 }
 
+QString TDocXMLEngine::GetFirstTagName(QString& path) {
+    return std::exchange(path, path.section(u'/', 1)).section(u'/', 0, 0);
+}
+
+QString TDocXMLEngine::GetLastTagName(QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return std::exchange(path, path.left(std::max<qsizetype>(slash, 0))).mid(slash + 1);
+}
+
 void TDocXMLEngine::LoadFromFile(const QString& fileName) {
     LoadFromStream(TMappedFile(fileName).Bytes());
 }

@@ -57,6 +57,10 @@ public:
     /// Like GetChild from `root`, or from the root item if that is null, without regard to letter case.
     const TDocXMLItem* GetItemByTag(const TDocXMLItem* root, std::string_view tagName) const;
 
+    // Each takes a name, and the slash beside it, off a path such as "a/b/c".
+    static QString GetFirstTagName(QString& path);
+    static QString GetLastTagName(QString& path);
+
     /// Malformed XML then throws EFormatError.
     bool IsStrict = false;
 

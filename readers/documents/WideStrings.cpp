@@ -26,11 +26,13 @@ QString TWideStrings::Text() const {
     return FEntries.isEmpty() ? QString() : FEntries.join("\r\n") + "\r\n";
 }
 
-QByteArray TWideStrings::SaveToBytes() const {
-    return SaveUnicode ? TByteWriter().U16(QChar::ByteOrderMark).Utf16(Text()).Take()
-                       : EncodeText(Text(), CodePage::Ansi);
+void TWideStrings::SaveToStream(TByteWriter& stream) const {
+    stream.Bytes(SaveUnicode ? EncodeText(QChar(QChar::ByteOrderMark) + Text(), CodePage::Utf16LE)
+                             : EncodeText(Text(), CodePage::Ansi));
 }
 
 void TWideStrings::SaveToFile(const QString& fileName) const {
-    SaveFile(fileName, SaveToBytes());
+    TByteWriter stream;
+    SaveToStream(stream);
+    SaveFile(fileName, stream.Take());
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class TByteWriter;
+
 /// The text that a document reader gives: a list of entries, each of which is a line or more.
 class TWideStrings {
 public:
@@ -22,7 +24,7 @@ public:
     /// Every entry, followed by CR LF.
     QString Text() const;
 
-    QByteArray SaveToBytes() const;
+    void SaveToStream(TByteWriter& stream) const;
     void SaveToFile(const QString& fileName) const;
 
     /// UTF-16 with a byte-order mark, rather than Windows-1252.

@@ -50,6 +50,22 @@ bool IsOneOf(int value, std::initializer_list<int> values) {
     return std::ranges::count(values, value) > 0;
 }
 
+TWPDFontDescriptor ReadFontDescriptor(uint16_t packetId, TByteReader in) {
+    constexpr uint16_t MaxFontName = 256;
+    TWPDFontDescriptor font{.PacketID = packetId};
+    for (uint16_t* field :
+         {&font.CharacterWidth, &font.AscenderHeight, &font.xHeight, &font.DescenderHeight, &font.ItalicsAdjust})
+        *field = in.U16();
+    for (uint8_t* field :
+         {&font.PrimaryFamilyId, &font.PrimaryFamilyMemberId, &font.ScriptingSystem, &font.PrimaryCharacterSet,
+          &font.Width, &font.Weight, &font.Attributes, &font.GeneralCharacteristics, &font.Classification,
+          &font.FillByte, &font.FontType, &font.FontSourceFileType})
+        *field = in.U8();
+    const uint16_t length = std::min(in.U16(), MaxFontName);
+    font.FontName = DecodeText(in.Bytes(std::min<uint64_t>(length, in.Remaining())), CodePage::Ansi).remove(QChar());
+    return font;
+}
+
 } // namespace
 
 void TWordPerfectFile::ClearDocument() {
@@ -107,7 +123,6 @@ void TWordPerfectFile::ReadHeader(TByteReader in) {
 void TWordPerfectFile::ReadIndex(TByteReader in) {
     constexpr int EntrySize = 14;
     constexpr int FontNameOffset = 22;
-    constexpr uint16_t MaxFontName = 256;
     const uint16_t count = in.Sub(EntrySize).At(2).U16();
     for (uint16_t id = 1; id < count; ++id) {
         TByteReader entry = in.Sub(EntrySize);
@@ -118,10 +133,7 @@ void TWordPerfectFile::ReadIndex(TByteReader in) {
         if (!IsOneOf(packet.PacketType, {0x20, 0x55}) ||
             uint64_t(packet.PacketPosition) + FontNameOffset + 2 > in.Size())
             continue;
-        TByteReader name = in.At(uint64_t(packet.PacketPosition) + FontNameOffset);
-        const uint16_t length = std::min(name.U16(), MaxFontName);
-        FontDescriptorList.push_back(
-            {id, DecodeText(name.Bytes(std::min<uint64_t>(length, name.Remaining())), CodePage::Ansi).remove(QChar())});
+        FontDescriptorList.push_back(ReadFontDescriptor(id, in.At(packet.PacketPosition)));
     }
 }
 

@@ -21,8 +21,26 @@ struct TWPDHeaderPacket {
     bool HasChildren = false;
 };
 
+/// What a font packet says of its font.
 struct TWPDFontDescriptor {
     uint16_t PacketID = 0;
+    uint16_t CharacterWidth = 0;
+    uint16_t AscenderHeight = 0;
+    uint16_t xHeight = 0;
+    uint16_t DescenderHeight = 0;
+    uint16_t ItalicsAdjust = 0;
+    uint8_t PrimaryFamilyId = 0;
+    uint8_t PrimaryFamilyMemberId = 0;
+    uint8_t ScriptingSystem = 0;
+    uint8_t PrimaryCharacterSet = 0;
+    uint8_t Width = 0;
+    uint8_t Weight = 0;
+    uint8_t Attributes = 0;
+    uint8_t GeneralCharacteristics = 0;
+    uint8_t Classification = 0;
+    uint8_t FillByte = 0;
+    uint8_t FontType = 0;
+    uint8_t FontSourceFileType = 0;
     QString FontName;
 };
 

@@ -10,6 +10,8 @@ class TCompoundFile;
 class TMSWordDocument : public TMSCustomWordDocument {
 public:
     bool IsPasswordProtected() const override { return FIB.Flags & TFIB::EncryptedFlag; }
+    bool IsUseTableStream() const { return FIB.Flags & TFIB::SecondTableFlag; }
+    bool IsFarEastDocument() const { return FIB.Flags & TFIB::FarEastFlag; }
     int DocVersion() const { return FIB.DocVersion; }
 
     /// May replace the language that chooses the code page of 8-bit text.

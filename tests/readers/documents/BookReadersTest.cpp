@@ -1,5 +1,6 @@
 #include "base/ByteWriter.h"
 #include "base/CompoundWriter.h"
+#include "readers/documents/DocXmlEngine.h"
 #include "readers/documents/FictionBook.h"
 #include "readers/documents/WordPerfectFile.h"
 #include "tests/support/Fixtures.h"
@@ -29,6 +30,7 @@ TEST(FictionBook, KeepsAllTheTextOfTheMainBody) {
         {"<subtitle>s</subtitle><poem><stanza><v>one</v><v>two</v></stanza></poem>", "s\r\none\r\ntwo"},
         {"<p>\"&amp;lt; &#1046;\"</p>", "\"&lt; Ж\""},
         {"<p>\xC6</p>", "Ж"},
+        {"<p>&copy; 5&deg; R&D</p>", "© 5° R&D"},
         {"<p>1 < 2 <strong>b</em></p><p>on</p>", "1 < 2 b\r\non"},
     };
     for (const auto& [body, text] : cases) {
@@ -58,6 +60,38 @@ TEST(WordPerfectFile, TurnsFunctionsIntoText) {
     TCompoundStorage suite;
     suite.AddStream("PerfectOffice_MAIN", WordPerfect("61"));
     EXPECT_EQ(WordPerfectText(WriteCompoundFile(suite)), "a");
+}
+
+TEST(WordPerfectFile, ListsItsFonts) {
+    TByteWriter file;
+    file.Bytes(WordPerfect("")).U16(0).U16(2).Fill(10).U8(0).U8(0x55).Fill(8).U32(52);
+    file.Fill(4).U16(480).Fill(9).U8(90).Fill(6).U16(6).Text("Arial").U8(0);
+    file.PatchU16(14, 24);
+    TWordPerfectFile reader;
+    reader.ParseItems = {};
+    reader.LoadFromStream(AsBytes(file.Take()));
+    const TWPDFontDescriptor& font = reader.FontDescriptorList.at(0);
+    EXPECT_EQ(std::tuple(font.PacketID, font.xHeight, font.Weight, font.FontName), std::tuple(1, 480, 90, "Arial"));
+}
+
+TEST(DocXmlEngine, TakesTagNamesOffEitherEndOfAPath) {
+    QString path = "a/b/c";
+    EXPECT_EQ(TDocXMLEngine::GetFirstTagName(path), "a");
+    EXPECT_EQ(TDocXMLEngine::GetLastTagName(path), "c");
+    EXPECT_EQ(TDocXMLEngine::GetFirstTagName(path), "b");
+    EXPECT_TRUE(path.isEmpty());
+}
+
+TEST(WideStrings, SavesItsLinesInEitherEncoding) {
+    TWideStrings lines;
+    lines.Add("é");
+    EXPECT_THROW(lines.Insert(2, "x"), EError);
+    for (const auto& [unicode, hex] : {std::pair(true, "fffee9000d000a00"), {false, "e90d0a"}}) {
+        TByteWriter stream;
+        lines.SaveUnicode = unicode;
+        lines.SaveToStream(stream);
+        EXPECT_EQ(stream.Take().toHex(), hex);
+    }
 }
 
 TEST(WordPerfectFile, RefusesWhatItCannotRead) {
