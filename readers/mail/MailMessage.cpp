@@ -1,6 +1,7 @@
 #include "readers/mail/MailMessage.h"
 
 #include "base/AtomicFile.h"
+#include "base/ByteWriter.h"
 #include "base/InputFile.h"
 #include "base/Paths.h"
 #include "readers/mail/EmlFile.h"
@@ -40,8 +41,14 @@ void TMailMessage::LoadFromStream(const QByteArray& content, const QString& file
     Properties.AssignCodePages();
 }
 
+void TMailMessage::SaveToEMLStream(TByteWriter& stream) const {
+    stream.Bytes(WriteEml(Properties));
+}
+
 void TMailMessage::SaveToEMLFile(const QString& fileName) const {
-    SaveFile(fileName, WriteEml(Properties));
+    TByteWriter stream;
+    SaveToEMLStream(stream);
+    SaveFile(fileName, stream.Take());
 }
 
 void TMailMessage::SaveToMsgFile(const QString& fileName, bool saveAllProperties) const {

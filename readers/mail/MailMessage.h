@@ -22,6 +22,7 @@ public:
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(const QByteArray& content, const QString& fileName = {});
 
+    void SaveToEMLStream(TByteWriter& stream) const;
     void SaveToEMLFile(const QString& fileName) const;
     void SaveToMsgFile(const QString& fileName, bool saveAllProperties) const;
     void SaveToTextFile(const QString& fileName, bool saveAllProperties) const;

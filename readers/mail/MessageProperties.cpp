@@ -1,6 +1,7 @@
 #include "readers/mail/MessageProperties.h"
 
 #include "base/AtomicFile.h"
+#include "base/ByteWriter.h"
 #include "base/CodePages.h"
 #include "readers/mail/MessageCodePages.h"
 #include "readers/mail/mime/Addresses.h"
@@ -208,9 +209,15 @@ const TMSGProperty* TMSGProperties::GetAttachment(int index) const {
     return size_t(index) < attachments.size() ? attachments[index] : nullptr;
 }
 
-void TMSGProperties::SaveAttachmentToFile(int index, const QString& fileName) const {
+void TMSGProperties::SaveAttachmentToStream(int index, TByteWriter& stream) const {
     const TMSGProperty* attachment = GetAttachment(index);
     if (!attachment)
         throw EFileError("The message has no such attachment.");
-    SaveFile(fileName, attachment->GetAttachmentData());
+    stream.Bytes(attachment->GetAttachmentData());
+}
+
+void TMSGProperties::SaveAttachmentToFile(int index, const QString& fileName) const {
+    TByteWriter stream;
+    SaveAttachmentToStream(index, stream);
+    SaveFile(fileName, stream.Take());
 }

@@ -44,6 +44,7 @@ struct TMessageBody {
     QString Text;
 };
 
+class TByteWriter;
 struct TMSGProperty;
 
 /// The properties of a message, or of one of its recipients or attachments, and the answers drawn from them.
@@ -107,7 +108,8 @@ public:
     int GetAttachmentCount() const;
     const TMSGProperty* GetAttachment(int index) const;
 
-    /// Throws EFileError.
+    // Both throw EFileError.
+    void SaveAttachmentToStream(int index, TByteWriter& stream) const;
     void SaveAttachmentToFile(int index, const QString& fileName) const;
 
 private:
