@@ -49,7 +49,7 @@ const QImage& TGradient::Pattern() const {
     if (FSettings.Reverse)
         std::swap(begin, end);
     const TGradientColors ramp = BuildGradientRamp(begin, end, FSettings.Shift, FSettings.Rotation);
-    if (FSettings.Style != TGradientStyle::Custom)
+    if (FSettings.Style != TGradientStyle::gsCustom)
         return FPattern = BuildGradientPattern(FSettings.Style, ramp);
     if (FSettings.OnCustom)
         return FPattern = FSettings.OnCustom(ramp);
@@ -64,12 +64,12 @@ QPainterPath TGradient::Outline() const {
     const int inset = border == 0 ? 0 : border - 1;
     QRect bounds(border / 2, border / 2, width() - inset, height() - inset);
     const int side = std::min(bounds.width(), bounds.height());
-    if (shape == Square || shape == RoundSquare || shape == Circle)
+    if (shape == stSquare || shape == stRoundSquare || shape == stCircle)
         bounds = {bounds.x() + (bounds.width() - side) / 2, bounds.y() + (bounds.height() - side) / 2, side, side};
     QPainterPath path;
-    if (shape == Ellipse || shape == Circle)
+    if (shape == stEllipse || shape == stCircle)
         path.addEllipse(bounds);
-    else if (shape == RoundRect || shape == RoundSquare)
+    else if (shape == stRoundRect || shape == stRoundSquare)
         path.addRoundedRect(bounds, side / 8.0, side / 8.0);
     else
         path.addRect(bounds);

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-enum class TShapeType { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 /// Everything that decides how a gradient looks.
 struct TGradientSettings {
@@ -15,8 +15,8 @@ struct TGradientSettings {
     bool Reverse = false;
     int Shift = 0; ///< See BuildGradientRamp.
     int Rotation = 0;
-    TGradientStyle Style = TGradientStyle::RadialC;
-    TShapeType Shape = TShapeType::Rectangle;
+    TGradientStyle Style = TGradientStyle::gsRadialC;
+    TShapeType Shape = TShapeType::stRectangle;
     QColor BorderColor = Qt::gray;
     int BorderWidth = 0;
 

@@ -36,7 +36,7 @@ struct TPattern {
     int (*RampIndex)(int x, int y);
 };
 
-// In the order of TGradientStyle, from RadialC on.
+// In the order of TGradientStyle, from gsRadialC on.
 constexpr TPattern Patterns[] = {
     {362, 362, [](int x, int y) { return Distance(Fold(x, 181), Fold(y, 181)); }},
     {362, 181, [](int x, int y) { return Distance(Fold(x, 181), y); }},
@@ -81,7 +81,7 @@ TGradientColors BuildGradientRamp(QRgb begin, QRgb end, int shift, int rotation)
 }
 
 QImage BuildGradientPattern(TGradientStyle style, const TGradientColors& ramp) {
-    const TPattern& pattern = Patterns[int(style) - int(TGradientStyle::RadialC)];
+    const TPattern& pattern = Patterns[int(style) - int(TGradientStyle::gsRadialC)];
     QImage image(pattern.Width, pattern.Height, QImage::Format_RGB32);
     for (int y = 0; y < pattern.Height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -32,8 +32,8 @@ void TArchiveExtractForm::showEvent(QShowEvent* event) {
 
 void TArchiveExtractForm::StartPass(int captionId, std::function<void(const TArchiveProgress&)> work) {
     FPanel->ShowWorking(GetLocalizedString(captionId));
-    FExtractThread = std::make_unique<TArchiveThread>(std::move(work));
-    connect(FExtractThread.get(), &TArchiveThread::Progress, FPanel, &TProgressPanel::SetPercent);
+    FExtractThread = std::make_unique<TExtractThread>(std::move(work));
+    connect(FExtractThread.get(), &TExtractThread::Progress, FPanel, &TProgressPanel::SetPercent);
     connect(FExtractThread.get(), &QThread::finished, this, &TArchiveExtractForm::PassComplete);
     FExtractThread->start();
 }

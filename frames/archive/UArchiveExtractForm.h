@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/archive/ArchiveThread.h"
+#include "frames/archive/ExtractThread.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -37,7 +37,7 @@ private:
     QString FOutputDir;
     TProgressPanel* FPanel;
     std::optional<QTemporaryDir> FTarFolder;
-    std::unique_ptr<TArchiveThread> FExtractThread;
+    std::unique_ptr<TExtractThread> FExtractThread;
     bool FIsUntarring = false;
     bool FIsExtractComplete = false;
     bool FIsAsking = false;

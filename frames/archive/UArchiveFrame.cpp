@@ -90,7 +90,7 @@ TOpenResult TArchiveFrame::OpenFile(const QString& filePath) {
 
 void TArchiveFrame::StartListing() {
     FListThread =
-        std::make_unique<TArchiveThread>([this](const TArchiveProgress& progress) { FArchive->ListFiles(progress); });
+        std::make_unique<TExtractThread>([this](const TArchiveProgress& progress) { FArchive->ListFiles(progress); });
     connect(FListThread.get(), &QThread::finished, this, &TArchiveFrame::ListComplete);
     FListThread->start();
 }

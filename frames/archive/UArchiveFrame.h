@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frames/UContentFrame.h"
-#include "frames/archive/ArchiveThread.h"
+#include "frames/archive/ExtractThread.h"
 
 #include <QTimer>
 
@@ -34,7 +34,7 @@ private:
     void ExtractButtonClick();
 
     std::optional<TDecompressArchive> FArchive;
-    std::unique_ptr<TArchiveThread> FListThread;
+    std::unique_ptr<TExtractThread> FListThread;
     bool FListingFailed = false;
     bool FPasswordAsked = false;
     bool FPasswordRefused = false;

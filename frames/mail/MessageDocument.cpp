@@ -34,9 +34,9 @@ void AppendRtf(TRichDocument& document, const QString& rtf) {
 
 void AppendBody(TRichDocument& document, const TMSGProperties& message) {
     const TMessageBody body = message.GetShownBody();
-    if (body.Format == TMailMessageFormat::HTML)
+    if (body.Format == TMailMessageFormat::mfHTML)
         AppendHtml(document, body.Text, message);
-    else if (body.Format == TMailMessageFormat::RTF)
+    else if (body.Format == TMailMessageFormat::mfRTF)
         AppendRtf(document, body.Text);
     else
         document.AppendText(body.Text.isEmpty() ? u'<' + GetLocalizedString(239) + u'>' : body.Text);

@@ -93,7 +93,7 @@ void TTextFrame::GetFileInfo(TFileInfoGroup& group) {
     if (!reader)
         return;
     reader->FileName = FFilePath;
-    reader->ParseItems = {TWordParseItem::SummaryInformation};
+    reader->ParseItems = {TWordParseItem::wpiSummaryInformation};
     try {
         reader->Execute();
     } catch (const EError& error) {

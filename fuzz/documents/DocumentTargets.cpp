@@ -30,8 +30,8 @@ void ReadRichText(TBytes input, TDocumentFormat format) {
 template <class TReader> void ExtractText(TBytes input) {
     using enum TWordParseItem;
     TReader reader;
-    reader.TextFormating = TMSTextFormating::HTML;
-    reader.ParseItems = {Text, VBA, Pictures, SummaryInformation, HiddenText};
+    reader.TextFormating = TMSTextFormating::tfHTML;
+    reader.ParseItems = {wpiText, wpiVBA, wpiPictures, wpiSummaryInformation, wpiHiddenText};
     reader.LoadFromStream(input);
 }
 

@@ -65,11 +65,11 @@ void TMSWBaseDocument::AddText(const QString& text, TWideStrings& list) {
 
 QString TMSWBaseDocument::BuildTextHeader() const {
     QString header;
-    if (TextFormating == TMSTextFormating::RTF)
+    if (TextFormating == TMSTextFormating::tfRTF)
         header = QStringLiteral("{\\rtf1\\ansi\\ansicpg%1\\uc1\r\n{\\*\\generator %2;}{\\info{\\operator %2}"
                                 "{\\*\\company %3}{\\creatim\\%4}{\\title %2}}\r\n")
                      .arg(QString::number(CodePage::Ansi), GeneratorName, MakerName, CreationStamp());
-    else if (TextFormating == TMSTextFormating::HTML)
+    else if (TextFormating == TMSTextFormating::tfHTML)
         header = QStringLiteral("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\"\r\n"
                                 "content=\"text/html; charset=windows-%1\">\r\n"
                                 "<meta name=\"GENERATOR\" content=\"%2\">\r\n<title>%2</title>\r\n</head>\r\n\r\n"
@@ -92,9 +92,9 @@ QString TMSWBaseDocument::Markup(const TMarkup& markup) const {
 }
 
 QString TMSWBaseDocument::Escaped(const QString& text) const {
-    if (TextFormating == TMSTextFormating::PlainText)
+    if (TextFormating == TMSTextFormating::tfPlainText)
         return text;
-    return TextFormating == TMSTextFormating::RTF ? EscapeRtf(text) : text.toHtmlEscaped();
+    return TextFormating == TMSTextFormating::tfRTF ? EscapeRtf(text) : text.toHtmlEscaped();
 }
 
 QString TMSWBaseDocument::Converted(TWordSysChar kind, const QString& value, QString result) const {

@@ -6,33 +6,33 @@
 #include <functional>
 #include <set>
 
-enum class TMSTextFormating { PlainText, RTF, HTML };
-enum class TWordParseItem { Text, VBA, Pictures, SummaryInformation, HiddenText };
+enum class TMSTextFormating { tfPlainText, tfRTF, tfHTML };
+enum class TWordParseItem { wpiText, wpiVBA, wpiPictures, wpiSummaryInformation, wpiHiddenText };
 
 /// The kind of special character or field that is being converted.
 enum class TWordSysChar {
-    Unknown,
-    RowEnd,
-    ColumnEnd,
-    ParagraphEnd,
-    FieldBegin,
-    FieldMiddle,
-    FieldEnd,
-    Time,
-    DateTimePicture,
-    Hyperlink,
-    TOC,
-    TOC_From_Range,
-    Page,
-    NumPages,
-    Embed,
-    EditTime,
-    Speicherdat,
-    DateIName,
-    TextField,
-    FieldAttributes,
-    IncludePicture,
-    EndOfPage
+    scUnknown,
+    scRowEnd,
+    scColumnEnd,
+    scParagraphEnd,
+    scFieldBegin,
+    scFieldMiddle,
+    scFieldEnd,
+    scTime,
+    scDateTimePicture,
+    scHyperlink,
+    scTOC,
+    scTOC_From_Range,
+    scPage,
+    scNumPages,
+    scEmbed,
+    scEditTime,
+    scSpeicherdat,
+    scDateIName,
+    scTextField,
+    scFieldAttributes,
+    scIncludePicture,
+    scEndOfPage
 };
 
 /// One thing, as each form of output spells it.
@@ -64,9 +64,9 @@ public:
     const TWideStrings& Text() const { return FText; }
 
     QString FileName;
-    TMSTextFormating TextFormating = TMSTextFormating::PlainText;
+    TMSTextFormating TextFormating = TMSTextFormating::tfPlainText;
     int MaxTextLength = 0; ///< 0 for no limit. With one, a reader stops after its first entry.
-    std::set<TWordParseItem> ParseItems = {TWordParseItem::Text, TWordParseItem::SummaryInformation};
+    std::set<TWordParseItem> ParseItems = {TWordParseItem::wpiText, TWordParseItem::wpiSummaryInformation};
     bool ConvertSysCharacters = true;
 
     std::function<void(TWordSysChar kind, const QString& value, QString& result)> OnConvertSysChar;

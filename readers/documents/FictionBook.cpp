@@ -33,10 +33,10 @@ void TFictionBook::ReadDocument(TBytes bytes) {
     if (const TDocXMLItem* book = engine.GetItemByTag(nullptr, "FictionBook")) {
         FHasBook = true;
         const TDocXMLItem* description = engine.GetItemByTag(book, "description");
-        if (description && Parses(TWordParseItem::SummaryInformation))
+        if (description && Parses(TWordParseItem::wpiSummaryInformation))
             ReadDescription(*description);
         const TDocXMLItem* body = engine.GetItemByTag(book, "body");
-        if (body && Parses(TWordParseItem::Text))
+        if (body && Parses(TWordParseItem::wpiText))
             WalkBody(*body);
     }
     AddText(BuildTextFooter(), FText);
@@ -57,7 +57,7 @@ void TFictionBook::ReadDescription(const TDocXMLItem& description) {
 void TFictionBook::WalkBody(const TDocXMLItem& item) {
     if (std::ranges::count(LineElements, item.TagName) > 0) {
         const QString text = item.GetTagValue();
-        Converted(TWordSysChar::Unknown, text, {});
+        Converted(TWordSysChar::scUnknown, text, {});
         AddText(Markup({"", "", "<p>"}) + Escaped(text) + Markup({"", "\\par ", "</p>"}), FText);
         return;
     }
@@ -66,5 +66,5 @@ void TFictionBook::WalkBody(const TDocXMLItem& item) {
     for (const auto& child : item.Items)
         WalkBody(*child);
     if (item.TagName == "section")
-        AddText(Converted(TWordSysChar::ParagraphEnd, {}, {}), FText);
+        AddText(Converted(TWordSysChar::scParagraphEnd, {}, {}), FText);
 }

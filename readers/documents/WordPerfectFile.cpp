@@ -88,7 +88,7 @@ void TWordPerfectFile::ReadStream(TByteReader in) {
     ReadHeader(in);
     if (Header.IndexHeaderPosition != 0)
         ReadIndex(in.At(Header.IndexHeaderPosition));
-    if (!Parses(TWordParseItem::Text))
+    if (!Parses(TWordParseItem::wpiText))
         return;
     QString text = BuildTextHeader();
     in.Seek(Header.DocumentPointerPosition);
@@ -221,7 +221,7 @@ QString TWordPerfectFile::EndOfLine(uint8_t subfunction) const {
 }
 
 QString TWordPerfectFile::Margin(uint8_t subfunction, TByteReader data) const {
-    if (subfunction > 1 || TextFormating != TMSTextFormating::RTF)
+    if (subfunction > 1 || TextFormating != TMSTextFormating::tfRTF)
         return {};
     data.Skip(2);
     return (subfunction == 0 ? "\\pard\\fi" : "\\pard\\ri") + QString::number(data.U16() / UnitsPerInch) + u' ';
@@ -239,19 +239,19 @@ QString TWordPerfectFile::Justification(uint8_t subfunction, TByteReader data) {
     const uint8_t kind = data.Bytes(3)[2];
     if (UndoOn || kind >= std::size(Kinds))
         return closing;
-    if (TextFormating != TMSTextFormating::HTML)
+    if (TextFormating != TMSTextFormating::tfHTML)
         return Markup(Kinds[kind]);
     LastJustify = Markup(Kinds[kind]);
     return closing + u'<' + LastJustify + u'>';
 }
 
 QString TWordPerfectFile::FontChange(uint8_t subfunction, TByteReader data) {
-    if (!IsOneOf(subfunction, {0x1A, 0x1B}) || TextFormating == TMSTextFormating::PlainText)
+    if (!IsOneOf(subfunction, {0x1A, 0x1B}) || TextFormating == TMSTextFormating::tfPlainText)
         return {};
     data.Skip(9);
     const int descriptor = data.U16();
     const int size = data.U16();
-    if (TextFormating == TMSTextFormating::RTF)
+    if (TextFormating == TMSTextFormating::tfRTF)
         return QStringLiteral("\\pard\\f%1\\fs%2 ").arg(descriptor).arg(size * 2 / UnitsPerPoint);
     return (std::exchange(FontChanged, true) ? "</font><font size=\"" : "<font size=\"") +
            GetHTMLFontSize(size / UnitsPerPoint) + "\">";
@@ -265,7 +265,7 @@ QString TWordPerfectFile::Tab(uint8_t subfunction) {
         return Markup({"\t", "\\pard\\tab ", "\t"});
     if (kind != Centered && kind != FlushRight)
         return {};
-    if (TextFormating == TMSTextFormating::HTML)
+    if (TextFormating == TMSTextFormating::tfHTML)
         LastJustify = kind == Centered ? "center" : "right";
     return Markup({"\t", kind == Centered ? "\\pard\\qc " : "\\pard\\qr ", ""});
 }

@@ -42,9 +42,9 @@ struct TBodyKind {
 };
 
 constexpr TBodyKind BodyKinds[] = {
-    {"text/plain", Tag::Body, TMailMessageFormat::Text},
-    {"text/html", Tag::HtmlBody, TMailMessageFormat::HTML},
-    {"text/rtf", Tag::RtfBody, TMailMessageFormat::RTF},
+    {"text/plain", Tag::Body, TMailMessageFormat::mfText},
+    {"text/html", Tag::HtmlBody, TMailMessageFormat::mfHTML},
+    {"text/rtf", Tag::RtfBody, TMailMessageFormat::mfRTF},
 };
 
 /// The parts of a multipart body (RFC 2046 5.1.1). The line break before a delimiter belongs to the delimiter.

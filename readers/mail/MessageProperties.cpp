@@ -24,12 +24,12 @@ TMSGProperty& TMSGProperties::Add(uint32_t tag, TMSGValue value) {
 }
 
 TMSGProperty& TMSGProperties::AddStored(uint32_t tag, const QByteArray& data) {
-    if (Tag::IdOf(tag) == Tag::IdOf(Tag::Body) && MessageFormat == TMailMessageFormat::Unknown)
-        MessageFormat = TMailMessageFormat::Text;
+    if (Tag::IdOf(tag) == Tag::IdOf(Tag::Body) && MessageFormat == TMailMessageFormat::mfUnknown)
+        MessageFormat = TMailMessageFormat::mfText;
     else if (tag == Tag::RtfBody)
-        MessageFormat = TMailMessageFormat::RTF;
+        MessageFormat = TMailMessageFormat::mfRTF;
     else if (Tag::IdOf(tag) == Tag::IdOf(Tag::HtmlBody))
-        MessageFormat = TMailMessageFormat::HTML;
+        MessageFormat = TMailMessageFormat::mfHTML;
     TMSGProperty& property = Add(tag);
     property.ApplyValue(data);
     return property;
@@ -37,7 +37,7 @@ TMSGProperty& TMSGProperties::AddStored(uint32_t tag, const QByteArray& data) {
 
 void TMSGProperties::Clear() {
     Items.clear();
-    MessageFormat = TMailMessageFormat::Unknown;
+    MessageFormat = TMailMessageFormat::mfUnknown;
 }
 
 void TMSGProperties::AssignCodePages(int inherited) {
@@ -124,7 +124,7 @@ QString TMSGProperties::GetRTFBody() const {
 
 TMessageBody TMSGProperties::GetShownBody() const {
     using enum TMailMessageFormat;
-    for (const TMessageBody& body : {TMessageBody{HTML, GetHTMLBody()}, {Text, GetBody()}, {RTF, GetRTFBody()}})
+    for (const TMessageBody& body : {TMessageBody{mfHTML, GetHTMLBody()}, {mfText, GetBody()}, {mfRTF, GetRTFBody()}})
         if (!body.Text.isEmpty())
             return body;
     return {};
@@ -194,7 +194,7 @@ std::vector<const TMSGProperty*> TMSGProperties::GetAttachments() const {
     for (const TMSGProperty& item : Items) {
         const bool hasData = item.PropertyID() == Tag::IdOf(Tag::AttachData) ||
                              item.SubProperties.GetPropertyByTag(Tag::AttachData, true, false);
-        if (item.Category() == TMSGPropertyCategory::Attachment && hasData)
+        if (item.GetCategory() == TMSGPropertyCategory::mpcAttachment && hasData)
             attachments.push_back(&item);
     }
     return attachments;

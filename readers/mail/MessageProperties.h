@@ -8,31 +8,31 @@
 #include <variant>
 #include <vector>
 
-enum class TMailMessageFormat { Unknown, Text, RTF, HTML };
-enum class TMailMessagePriority { Lowest, Low, Normal, High, Highest };
-enum class TMSGAttachmentKind { Unknown, Attachment, Message, OLEObject };
+enum class TMailMessageFormat { mfUnknown, mfText, mfRTF, mfHTML };
+enum class TMailMessagePriority { mpLowest, mpLow, mpNormal, mpHigh, mpHighest };
+enum class TMSGAttachmentKind { akUnknown, akAttachment, akMessage, akOLEObject };
 
 enum class TMSGPropertyCategory {
-    General,
-    Envelope,
-    Recipient,
-    NonTransmittable,
-    Message,
-    TransportEnvelope,
-    TransportRecipient,
-    UserNonTransmittable,
-    ProviderNonTransmittable,
-    MessageClassContent,
-    MessageClassNonTransmittable,
-    UserProperty,
-    MessageStore,
-    FolderABContainer,
-    Attachment,
-    AddressBook,
-    User,
-    DistributionList,
-    Profile,
-    Status,
+    mpcGeneral,
+    mpcEnvelope,
+    mpcRecipient,
+    mpcNonTransmittable,
+    mpcMessage,
+    mpcTransportEnvelope,
+    mpcTransportRecipient,
+    mpcUserNonTransmittable,
+    mpcProviderNonTransmittable,
+    mpcMessageClassContent,
+    mpcMessageClassNonTransmittable,
+    mpcUserProperty,
+    mpcMessageStore,
+    mpcFolderABContainer,
+    mpcAttachment,
+    mpcAddressBook,
+    mpcUser,
+    mpcDistributionList,
+    mpcProfile,
+    mpcStatus,
 };
 
 /// A QByteArray is raw bytes, or text in the property's code page.
@@ -40,7 +40,7 @@ using TMSGValue =
     std::variant<std::monostate, int16_t, int32_t, uint32_t, double, QDateTime, bool, QByteArray, QString>;
 
 struct TMessageBody {
-    TMailMessageFormat Format = TMailMessageFormat::Unknown;
+    TMailMessageFormat Format = TMailMessageFormat::mfUnknown;
     QString Text;
 };
 
@@ -53,7 +53,7 @@ public:
     std::list<TMSGProperty> Items;
 
     /// The kind of body that was met last.
-    TMailMessageFormat MessageFormat = TMailMessageFormat::Unknown;
+    TMailMessageFormat MessageFormat = TMailMessageFormat::mfUnknown;
 
     /// True for the list of a message, attached or not. Its getters then take nothing from what the message contains.
     bool IsMainProperties = false;
@@ -127,7 +127,7 @@ struct TMSGProperty {
 
     uint16_t PropertyType() const { return uint16_t(TagID); }
     uint16_t PropertyID() const { return Tag::IdOf(TagID); }
-    TMSGPropertyCategory Category() const;
+    TMSGPropertyCategory GetCategory() const;
     QString GetName(bool includeCaption, bool mapiAlways) const;
 
     /// Bytes of a stored value; characters of a text.
@@ -145,7 +145,7 @@ struct TMSGProperty {
     QString GetAttachmentName(int index) const;
     qint64 GetAttachmentFileSize() const;
     TMSGAttachmentKind AttachmentKind() const;
-    bool AttachmentIsEmbeddedMessage() const { return AttachmentKind() == TMSGAttachmentKind::Message; }
+    bool AttachmentIsEmbeddedMessage() const { return AttachmentKind() == TMSGAttachmentKind::akMessage; }
 
     /// The attached message, where the file holds it as properties rather than as bytes; else null.
     const TMSGProperties* EmbeddedMessage() const;

@@ -13,27 +13,27 @@ using enum TMSGPropertyCategory;
 
 // Each category by the first id of its range.
 constexpr std::pair<uint16_t, TMSGPropertyCategory> Categories[] = {
-    {0x0000, General},
-    {0x0001, Envelope},
-    {0x0C00, Recipient},
-    {0x0E00, NonTransmittable},
-    {0x1000, Message},
-    {0x3400, MessageStore},
-    {0x3600, FolderABContainer},
-    {0x3700, Attachment},
-    {0x3900, AddressBook},
-    {0x3A00, User},
-    {0x3C00, DistributionList},
-    {0x3D00, Profile},
-    {0x3E00, Status},
-    {0x4000, TransportEnvelope},
-    {0x5800, TransportRecipient},
-    {0x6000, UserNonTransmittable},
-    {0x6600, ProviderNonTransmittable},
-    {0x6800, MessageClassContent},
-    {0x7C00, MessageClassNonTransmittable},
-    {0x8000, UserProperty},
-    {0xFFFF, General},
+    {0x0000, mpcGeneral},
+    {0x0001, mpcEnvelope},
+    {0x0C00, mpcRecipient},
+    {0x0E00, mpcNonTransmittable},
+    {0x1000, mpcMessage},
+    {0x3400, mpcMessageStore},
+    {0x3600, mpcFolderABContainer},
+    {0x3700, mpcAttachment},
+    {0x3900, mpcAddressBook},
+    {0x3A00, mpcUser},
+    {0x3C00, mpcDistributionList},
+    {0x3D00, mpcProfile},
+    {0x3E00, mpcStatus},
+    {0x4000, mpcTransportEnvelope},
+    {0x5800, mpcTransportRecipient},
+    {0x6000, mpcUserNonTransmittable},
+    {0x6600, mpcProviderNonTransmittable},
+    {0x6800, mpcMessageClassContent},
+    {0x7C00, mpcMessageClassNonTransmittable},
+    {0x8000, mpcUserProperty},
+    {0xFFFF, mpcGeneral},
 };
 
 QString ReadGuid(TByteReader& in) {
@@ -99,7 +99,7 @@ const TMSGProperty* DataOf(const TMSGProperty& attachment) {
 
 } // namespace
 
-TMSGPropertyCategory TMSGProperty::Category() const {
+TMSGPropertyCategory TMSGProperty::GetCategory() const {
     const auto isReached = [this](const auto& range) { return range.first <= PropertyID(); };
     return std::prev(std::ranges::partition_point(Categories, isReached))->second;
 }
@@ -179,11 +179,11 @@ qint64 TMSGProperty::GetAttachmentFileSize() const {
 
 TMSGAttachmentKind TMSGProperty::AttachmentKind() const {
     if (EmbeddedMessage() || IsMimeMessage(*this))
-        return TMSGAttachmentKind::Message;
+        return TMSGAttachmentKind::akMessage;
     const TMSGProperty* data = DataOf(*this);
     if (data && data->TagID == Tag::AttachObject)
-        return TMSGAttachmentKind::OLEObject;
-    return data && data->TagID == Tag::AttachData ? TMSGAttachmentKind::Attachment : TMSGAttachmentKind::Unknown;
+        return TMSGAttachmentKind::akOLEObject;
+    return data && data->TagID == Tag::AttachData ? TMSGAttachmentKind::akAttachment : TMSGAttachmentKind::akUnknown;
 }
 
 const TMSGProperties* TMSGProperty::EmbeddedMessage() const {

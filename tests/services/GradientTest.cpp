@@ -25,7 +25,7 @@ TEST(Gradient, RampFollowsShiftAndRotation) {
 
 TEST(Gradient, EveryPatternUsesTheWholeRamp) {
     const TGradientColors ramp = BuildGradientRamp(Black, White, 0, 0);
-    for (int style = int(TGradientStyle::RadialC); style <= int(TGradientStyle::RadialRect); ++style) {
+    for (int style = int(TGradientStyle::gsRadialC); style <= int(TGradientStyle::gsRadialRect); ++style) {
         const QImage pattern = BuildGradientPattern(TGradientStyle(style), ramp);
         const auto [darkest, lightest] = std::ranges::minmax(
             std::span(reinterpret_cast<const QRgb*>(pattern.constBits()), size_t(pattern.width() * pattern.height())));
@@ -37,7 +37,7 @@ TEST(Gradient, EveryPatternUsesTheWholeRamp) {
 TEST(Gradient, PaintsOnlyInsideItsShape) {
     TGradient gradient({.ColorBegin = Qt::red,
                         .ColorEnd = Qt::red,
-                        .Shape = TShapeType::Circle,
+                        .Shape = TShapeType::stCircle,
                         .BorderColor = Qt::blue,
                         .BorderWidth = 4});
     gradient.resize(200, 100);

@@ -9,20 +9,20 @@ using namespace WordCharacter;
 namespace {
 
 /// A keyword matches the start of a field's code.
-constexpr std::pair<const char*, TWordSysChar> FieldKinds[] = {{"TIME", TWordSysChar::Time},
-                                                               {"\\\\@", TWordSysChar::DateTimePicture},
-                                                               {"HYPERLINK", TWordSysChar::Hyperlink},
-                                                               {"TOC", TWordSysChar::TOC},
-                                                               {"\\\\o", TWordSysChar::TOC_From_Range},
-                                                               {"PAGE", TWordSysChar::Page},
-                                                               {"NUMPAGES", TWordSysChar::NumPages},
-                                                               {"EMBED", TWordSysChar::Embed},
-                                                               {"EDITTIME", TWordSysChar::EditTime},
-                                                               {"SPEICHERDAT", TWordSysChar::Speicherdat},
-                                                               {"DATEINAME", TWordSysChar::DateIName},
-                                                               {"ADVANCE", TWordSysChar::FieldAttributes},
-                                                               {"SEQ TEXT_BOX", TWordSysChar::TextField},
-                                                               {"INCLUDEPICTURE", TWordSysChar::IncludePicture}};
+constexpr std::pair<const char*, TWordSysChar> FieldKinds[] = {{"TIME", TWordSysChar::scTime},
+                                                               {"\\\\@", TWordSysChar::scDateTimePicture},
+                                                               {"HYPERLINK", TWordSysChar::scHyperlink},
+                                                               {"TOC", TWordSysChar::scTOC},
+                                                               {"\\\\o", TWordSysChar::scTOC_From_Range},
+                                                               {"PAGE", TWordSysChar::scPage},
+                                                               {"NUMPAGES", TWordSysChar::scNumPages},
+                                                               {"EMBED", TWordSysChar::scEmbed},
+                                                               {"EDITTIME", TWordSysChar::scEditTime},
+                                                               {"SPEICHERDAT", TWordSysChar::scSpeicherdat},
+                                                               {"DATEINAME", TWordSysChar::scDateIName},
+                                                               {"ADVANCE", TWordSysChar::scFieldAttributes},
+                                                               {"SEQ TEXT_BOX", TWordSysChar::scTextField},
+                                                               {"INCLUDEPICTURE", TWordSysChar::scIncludePicture}};
 
 constexpr std::u16string_view DroppedCharacters = u"\1\2\3\5\6\b\f\x1F";
 
@@ -48,9 +48,9 @@ void TMSWordDocument::ReadDocument(TBytes bytes) {
     if (!TCompoundFile::HasSignature(bytes))
         return ReadWordDocument(bytes, nullptr);
     const TCompoundFile file(bytes);
-    if (Parses(TWordParseItem::SummaryInformation))
+    if (Parses(TWordParseItem::wpiSummaryInformation))
         ReadProperties(file);
-    if (Parses(TWordParseItem::VBA))
+    if (Parses(TWordParseItem::wpiVBA))
         ReadMacros(file);
     if (const TCompoundEntry* main = file.Root().Find(u"WordDocument"); main && main->Size > 0)
         ReadWordDocument(AsBytes(file.Read(*main)), &file);
@@ -80,7 +80,7 @@ void TMSWordDocument::ReadWordDocument(TBytes mainStream, const TCompoundFile* f
     FIB = TFIB::Read(mainStream);
     if (IsPasswordProtected())
         ThrowPasswordProtected();
-    if (!Parses(TWordParseItem::Text))
+    if (!Parses(TWordParseItem::wpiText))
         return;
     uint16_t language = FIB.Language;
     if (OnGetDefaultLanguage)
@@ -115,14 +115,14 @@ QString TMSWordDocument::ConvertSysChars(const QString& story) const {
         const QChar c = story[i];
         TOpenField& field = fields.back();
         if (c == FieldBegin) {
-            Converted(TWordSysChar::FieldBegin, c, c);
+            Converted(TWordSysChar::scFieldBegin, c, c);
             if (fields.size() <= Limits::MaxNesting)
                 fields.emplace_back();
         } else if (c == FieldMiddle) {
-            Converted(TWordSysChar::FieldMiddle, c, c);
+            Converted(TWordSysChar::scFieldMiddle, c, c);
             field.HasResult = true;
         } else if (c == FieldEnd) {
-            Converted(TWordSysChar::FieldEnd, c, {});
+            Converted(TWordSysChar::scFieldEnd, c, {});
             if (fields.size() == 1)
                 continue;
             const QString result = FieldResult(field.Code, field.Result);
@@ -150,18 +150,18 @@ QString TMSWordDocument::ConvertSysChar(QChar c, bool endsRow) const {
     case 0:
         return {};
     case CellEnd:
-        return endsRow ? Converted(TWordSysChar::RowEnd, c, Markup({"\r", "\r\n\\par ", "<br>\r\n"}))
-                       : Converted(TWordSysChar::ColumnEnd, c, " ");
+        return endsRow ? Converted(TWordSysChar::scRowEnd, c, Markup({"\r", "\r\n\\par ", "<br>\r\n"}))
+                       : Converted(TWordSysChar::scColumnEnd, c, " ");
     case u'\t':
-        return Converted(TWordSysChar::Unknown, c, c);
+        return Converted(TWordSysChar::scUnknown, c, c);
     case LineEnd:
-        return Converted(TWordSysChar::Unknown, c, Markup({"\r\n", "\r\n\\par ", "<br>\r\n"}));
+        return Converted(TWordSysChar::scUnknown, c, Markup({"\r\n", "\r\n\\par ", "<br>\r\n"}));
     case ParagraphEnd:
-        return Converted(TWordSysChar::ParagraphEnd, c, Markup({"\r\n", "\r\n\\par ", "<p></p>\r\n"}));
+        return Converted(TWordSysChar::scParagraphEnd, c, Markup({"\r\n", "\r\n\\par ", "<p></p>\r\n"}));
     default:
         return DroppedCharacters.find(c.unicode()) == std::u16string_view::npos
                    ? Escaped(c)
-                   : Converted(TWordSysChar::Unknown, c, {});
+                   : Converted(TWordSysChar::scUnknown, c, {});
     }
 }
 
@@ -169,8 +169,8 @@ QString TMSWordDocument::FieldResult(const QString& code, const QString& result)
     const QString name = code.trimmed();
     const auto known = std::ranges::find_if(
         FieldKinds, [&](const auto& kind) { return name.startsWith(QLatin1String(kind.first), Qt::CaseInsensitive); });
-    const TWordSysChar kind = known == std::end(FieldKinds) ? TWordSysChar::Unknown : known->second;
-    if (kind == TWordSysChar::Embed)
+    const TWordSysChar kind = known == std::end(FieldKinds) ? TWordSysChar::scUnknown : known->second;
+    if (kind == TWordSysChar::scEmbed)
         return Converted(kind, "EMBED", Escaped("<embdeded:" + name.mid(qstrlen(known->first)) + u'>'));
     return Converted(kind, name, result);
 }

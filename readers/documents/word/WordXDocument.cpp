@@ -53,10 +53,10 @@ void TMSWordXDocument::LoadEmbeddedStream(TBytes stream) {
 
 void TMSWordXDocument::ReadDocument(TBytes bytes) {
     const TZipArchive package(bytes);
-    if (Parses(TWordParseItem::SummaryInformation))
+    if (Parses(TWordParseItem::wpiSummaryInformation))
         for (const char* part : {"docProps/core.xml", "docProps/app.xml"})
             ReadPropertiesPart(package.DecompressFileName(part));
-    if (!Parses(TWordParseItem::Text))
+    if (!Parses(TWordParseItem::wpiText))
         return;
     const std::pair<const char*, TWideStrings&> parts[] = {{"word/document.xml", FText},
                                                            {"word/endnotes.xml", EndNoteText},
@@ -103,7 +103,7 @@ void TMSWordXDocument::ParseTextPart(const QByteArray& xml, TWideStrings& list) 
 
 QString TMSWordXDocument::ParagraphText(const TDocXMLItem& paragraph) const {
     QString text = ContentText(paragraph);
-    if (TextFormating != TMSTextFormating::HTML)
+    if (TextFormating != TMSTextFormating::tfHTML)
         return text;
     const std::string_view style = paragraph["pPr"]["pStyle"].Attribute("val").value_or("");
     const bool isBold = style.find("Bold") != std::string_view::npos;
@@ -121,7 +121,7 @@ QString TMSWordXDocument::ContentText(const TDocXMLItem& item) const {
         return Escaped(item.GetTagValue());
     if (name == "tab")
         return Markup({"\t", "\\tab ", "&#9;"});
-    if (name == "pPr" || (name == "r" && IsHidden(item) && !Parses(TWordParseItem::HiddenText)))
+    if (name == "pPr" || (name == "r" && IsHidden(item) && !Parses(TWordParseItem::wpiHiddenText)))
         return {};
     QString text;
     for (const auto& child : item.Items)

@@ -69,7 +69,7 @@ QString Xml(const QString& text) {
 }
 
 QString CategoryOf(const TMSGProperty& item) {
-    return CategoryNames[int(item.Category())];
+    return CategoryNames[int(item.GetCategory())];
 }
 
 QString TagOf(const TMSGProperty& item) {

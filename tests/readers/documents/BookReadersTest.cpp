@@ -15,7 +15,7 @@ QByteArray WordPerfect(const char* documentAreaInHex, uint16_t encryption = 0) {
     return out.Bytes(QByteArray::fromHex(documentAreaInHex)).Take();
 }
 
-QString WordPerfectText(const QByteArray& file, TMSTextFormating form = TMSTextFormating::PlainText) {
+QString WordPerfectText(const QByteArray& file, TMSTextFormating form = TMSTextFormating::tfPlainText) {
     TWordPerfectFile reader;
     reader.TextFormating = form;
     reader.LoadFromStream(AsBytes(file));
@@ -56,7 +56,7 @@ TEST(WordPerfectFile, TurnsFunctionsIntoText) {
     };
     for (const auto& [area, text] : cases)
         EXPECT_EQ(WordPerfectText(WordPerfect(area)), text) << area;
-    EXPECT_TRUE(WordPerfectText(WordPerfect("F2 0C F2 3C F3 0C F3"), TMSTextFormating::HTML).contains("<b>&lt;</b>"));
+    EXPECT_TRUE(WordPerfectText(WordPerfect("F2 0C F2 3C F3 0C F3"), TMSTextFormating::tfHTML).contains("<b>&lt;</b>"));
     TCompoundStorage suite;
     suite.AddStream("PerfectOffice_MAIN", WordPerfect("61"));
     EXPECT_EQ(WordPerfectText(WriteCompoundFile(suite)), "a");

@@ -50,7 +50,8 @@ QByteArray PropertySet(const std::vector<std::pair<int, QByteArray>>& properties
     return out.Bytes(values).Take();
 }
 
-QString TextOf(TMSWBaseDocument&& reader, const QByteArray& file, TMSTextFormating form = TMSTextFormating::PlainText) {
+QString TextOf(TMSWBaseDocument&& reader, const QByteArray& file,
+               TMSTextFormating form = TMSTextFormating::tfPlainText) {
     reader.TextFormating = form;
     reader.OnBeforeText = reader.OnAfterText = &QString::clear;
     reader.LoadFromStream(AsBytes(file));
@@ -66,13 +67,13 @@ TEST(WordDocument, FollowsThePiecesAndConvertsSpecialCharacters) {
         TMSTextFormating form;
         QString text;
     } cases[] = {
-        {many, TMSTextFormating::PlainText, many},
-        {"a\ab\a\ac\vd\1\re", TMSTextFormating::PlainText, "a b\r\nc\r\nd\r\ne"},
+        {many, TMSTextFormating::tfPlainText, many},
+        {"a\ab\a\ac\vd\1\re", TMSTextFormating::tfPlainText, "a b\r\nc\r\nd\r\ne"},
         {"see \x13 HYPERLINK \"x\" \x14page \x13PAGEREF y\x14"
          "4\x15\x15.",
-         TMSTextFormating::PlainText, "see page 4."},
-        {"{a\\é}\rb", TMSTextFormating::RTF, "\\{a\\\\\\u233?\\}\r\n\\par b"},
-        {"<a&>\rb", TMSTextFormating::HTML, "&lt;a&amp;&gt;<p></p>\r\nb"},
+         TMSTextFormating::tfPlainText, "see page 4."},
+        {"{a\\é}\rb", TMSTextFormating::tfRTF, "\\{a\\\\\\u233?\\}\r\n\\par b"},
+        {"<a&>\rb", TMSTextFormating::tfHTML, "&lt;a&amp;&gt;<p></p>\r\nb"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextOf(TMSWordDocument(), WriteCompoundFile(WordFile(c.stored)), c.form), c.text);
@@ -122,7 +123,7 @@ TEST(WordXDocument, KeepsAllVisibleTextAndReadsTheProperties) {
     zip.Add("docProps/app.xml", "<Properties><Words>12</Words></Properties>");
     const QByteArray file = zip.Finish();
     EXPECT_EQ(TextOf(TMSWordXDocument(), file), "a&lt;\tb\r\nc");
-    EXPECT_EQ(TextOf(TMSWordXDocument(), file, TMSTextFormating::HTML), "<p>a&amp;lt;&#9;b</p>\r\n<p>c</p>");
+    EXPECT_EQ(TextOf(TMSWordXDocument(), file, TMSTextFormating::tfHTML), "<p>a&amp;lt;&#9;b</p>\r\n<p>c</p>");
     TMSWordXDocument reader;
     reader.MaxTextLength = 3;
     reader.LoadFromOLEStream(AsBytes("BDOC12345678" + file));

@@ -38,8 +38,8 @@ TEST(EmlFile, ReadsDatesAndPriorities) {
               QDateTime({2024, 3, 15}, {12, 0}, Qt::UTC));
     EXPECT_EQ(Parse("Date: 1 jan 99 7:00 EST\n").GetMessageDate(), QDateTime({1999, 1, 1}, {12, 0}, Qt::UTC));
     EXPECT_FALSE(Parse("Date: Wed, 31 Feb 2024 25:00:00\n").GetMessageDate().isValid());
-    EXPECT_EQ(Parse("X-Priority: 1 (Highest)\n").GetPriority(), TMailMessagePriority::Highest);
-    EXPECT_EQ(Parse("Priority: non-urgent\n").GetPriority(), TMailMessagePriority::Low);
+    EXPECT_EQ(Parse("X-Priority: 1 (Highest)\n").GetPriority(), TMailMessagePriority::mpHighest);
+    EXPECT_EQ(Parse("Priority: non-urgent\n").GetPriority(), TMailMessagePriority::mpLow);
 }
 
 TEST(EmlFile, FindsBodiesAndAttachmentsAtAnyDepth) {

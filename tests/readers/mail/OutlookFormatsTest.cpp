@@ -55,7 +55,7 @@ void ExpectSampleMsg(const TMSGProperties& message) {
     EXPECT_EQ(attachments[1]->EmbeddedMessage()->GetBody(), "Нет");
     EXPECT_EQ(attachments[1]->EmbeddedMessage()->GetMessageDate().toUTC().date(), QDate(2024, 3, 15));
     EXPECT_TRUE(attachments[1]->GetAttachmentData().contains("Subject: Re: a/b\r\n"));
-    EXPECT_EQ(attachments[2]->AttachmentKind(), TMSGAttachmentKind::OLEObject);
+    EXPECT_EQ(attachments[2]->AttachmentKind(), TMSGAttachmentKind::akOLEObject);
     EXPECT_EQ(TCompoundFile(AsBytes(attachments[2]->GetAttachmentData())).Read(u"\001Ole10Native"), "native");
 }
 

@@ -6,13 +6,13 @@
 
 enum class TArchiveOutcome { Done, WrongPassword, Cancelled, Failed };
 
-/// Does one piece of work on an archive away from the main thread. Destroying it cancels the work.
-class TArchiveThread : public QThread {
+/// Extracts an archive, or only its list of items, away from the main thread. Destroying it cancels the work.
+class TExtractThread : public QThread {
     Q_OBJECT
 
 public:
-    explicit TArchiveThread(std::function<void(const TArchiveProgress&)> work) : FWork(std::move(work)) {}
-    ~TArchiveThread() override;
+    explicit TExtractThread(std::function<void(const TArchiveProgress&)> work) : FWork(std::move(work)) {}
+    ~TExtractThread() override;
 
     /// Both are known once the thread has finished.
     TArchiveOutcome Outcome() const { return FOutcome; }

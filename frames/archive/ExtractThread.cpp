@@ -1,11 +1,11 @@
-#include "frames/archive/ArchiveThread.h"
+#include "frames/archive/ExtractThread.h"
 
-TArchiveThread::~TArchiveThread() {
+TExtractThread::~TExtractThread() {
     requestInterruption();
     wait();
 }
 
-void TArchiveThread::run() {
+void TExtractThread::run() {
     int reported = 0;
     try {
         FWork([&](int percent) {
