@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/TextMatcher.h"
 #include "controls/hex/RowLayout.h"
 
-#include <array>
 #include <stop_token>
 
 /// Looks for a text in a file's bytes, in the file's encoding and without regard to letter case.
@@ -23,12 +23,7 @@ private:
     /// The matches that start in `starts`, at most `limit` of them.
     std::vector<TByteRange> Scan(TByteRange starts, size_t limit = SIZE_MAX) const;
 
-    /// The length of the match at the start of `bytes`, or 0.
-    size_t MatchLength(std::string_view bytes) const;
-
     const TInputFile& FFile;
     int FUnitSize;
-    std::vector<std::vector<std::string>> FSpellings; ///< For each character of the term, in each of its cases.
-    std::array<bool, 256> FCanStart{};
-    size_t FLongestMatch = 0;
+    TTextMatcher FMatcher;
 };

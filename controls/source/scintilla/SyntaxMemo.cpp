@@ -1,10 +1,11 @@
 #include "controls/source/scintilla/SyntaxMemo.h"
 
+#include "base/CodePages.h"
+#include "base/TextMatcher.h"
 #include "controls/source/scintilla/EditorLook.h"
 #include "controls/source/scintilla/Lexers.h"
 #include "controls/source/scintilla/Ruler.h"
 #include "controls/source/scintilla/ScintillaModule.h"
-#include "controls/source/scintilla/TextMatcher.h"
 #include "services/FindDialog.h"
 
 #include <QMimeData>
@@ -181,7 +182,8 @@ QString TSyntaxMemo::SelectedPhrase() const {
 }
 
 bool TSyntaxMemo::Find(const TFindRequest& request) {
-    const TTextMatcher matcher(request.Text, request.MatchCase);
+    // QScintilla's own search ignores letter case for ASCII only.
+    const TTextMatcher matcher(request.Text, CodePage::Utf8, request.MatchCase);
     const std::string_view text = AsText(Text());
     const long size = long(text.size());
     const long step = request.Backward ? -1 : 1;
