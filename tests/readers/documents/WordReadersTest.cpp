@@ -112,6 +112,24 @@ TEST(VbaProject, DecompressesRunsThatOverlapThemselves) {
     EXPECT_THROW(DecompressVba(AsBytes(QByteArray::fromHex("0103B0026145F0"))), EFormatError);
 }
 
+TEST(WordDocument, ListsItsMacrosWhenAsked) {
+    const auto stored = [](const QByteArray& content) {
+        return TByteWriter().U8(1).U16(0x3000 + content.size() - 1).Bytes(content).Take();
+    };
+    TByteWriter directory;
+    directory.U16(0x09).U32(4).Fill(6).U16(0x19).U32(4).Text("Main").U16(0x1A).U32(2).Text("m1").U16(0x31).U32(4).U32(
+        5);
+    TCompoundStorage file = WordFile("a");
+    TCompoundStorage& project = file.AddStorage("Macros").AddStorage("VBA");
+    project.AddStream("dir", stored(directory.Take()));
+    project.AddStream("M1", "cache" + stored("Sub A()"));
+    TMSWordDocument reader;
+    reader.ParseItems = {TWordParseItem::wpiVBA};
+    reader.LoadFromStream(AsBytes(WriteCompoundFile(file)));
+    EXPECT_EQ(reader.MacroText.Get(1), "'  Macro(s) from Main");
+    EXPECT_EQ(reader.MacroText.Get(3), "Sub A()\r\n");
+}
+
 TEST(WordXDocument, KeepsAllVisibleTextAndReadsTheProperties) {
     TZipWriter zip;
     zip.Add("word/document.xml", R"(<w:document xmlns:w="w"><w:body><w:p><w:pPr><w:tabs><w:tab/></w:tabs></w:pPr>
