@@ -51,7 +51,9 @@ double Fraction(double numerator, double denominator) {
     return denominator == 0 ? numerator : numerator / denominator;
 }
 
-double ReadNumber(TByteReader in, TIETagType type) {
+} // namespace
+
+double TIFFReadNumber(TByteReader in, TIETagType type) {
     switch (type) {
     case ttShort:
         return in.U16();
@@ -81,8 +83,6 @@ double ReadNumber(TByteReader in, TIETagType type) {
     }
 }
 
-} // namespace
-
 int TIFFTypeSize(TIETagType type) {
     constexpr uint8_t Sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 1, 1, 8, 8, 8};
     return size_t(type) < std::size(Sizes) ? Sizes[size_t(type)] : 0;
@@ -107,7 +107,7 @@ double TIETIFFIFDReader::ReadRational(uint16_t tag, uint64_t index, double fallb
     if (!entry || index >= entry->Count)
         return fallback;
     const TBytes bytes = entry->Data.subspan(index * TIFFTypeSize(entry->Type));
-    const double value = ReadNumber(TByteReader(bytes, FFile.Order()), entry->Type);
+    const double value = TIFFReadNumber(TByteReader(bytes, FFile.Order()), entry->Type);
     return std::isfinite(value) ? value : fallback;
 }
 

@@ -15,6 +15,9 @@ using enum TIETagType;
 /// 0 for a type that is not defined.
 int TIFFTypeSize(TIETagType type);
 
+/// One value of any type. A denominator of 0 counts as 1.
+double TIFFReadNumber(TByteReader in, TIETagType type);
+
 /// One entry of a directory.
 struct TTiffEntry {
     uint16_t Tag = 0;

@@ -62,6 +62,10 @@ enum TTag : uint16_t {
     UserComment = 37510,
     PhotoshopSourceData = 37724,
     InteropIFD = 40965,
+    HdImageOffset = 48320,
+    HdImageByteCount = 48321,
+    HdAlphaOffset = 48322,
+    HdAlphaByteCount = 48323,
     DNGVersion = 50706,
 };
 
