@@ -8,6 +8,7 @@
 #include "image/codecs/jpeg/Jpeg2000.h"
 #include "image/codecs/outside/CameraRaw.h"
 #include "image/codecs/outside/Drawings.h"
+#include "image/codecs/outside/HdPhoto.h"
 #include "image/codecs/outside/MagickFormats.h"
 #include "image/codecs/plain/Pcx.h"
 #include "image/codecs/plain/Pxm.h"
@@ -50,7 +51,7 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
          "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2;3FR;ARW;DNG;FFF;IIQ;KDC;MOS;NRW;RW2;RWL;SRW", "raw",
          ppNone, CameraRAWLoadStream, nullptr, CameraRAWProbe},
         {ioPSD, "Photoshop PSD", "PSD;PSB", "psd", ppNone, PSDLoadStream, PSDSaveStream, PSDProbe},
-        {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", ppNone, nullptr, nullptr, HDPProbe},
+        {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", ppNone, HDPLoadStream, HDPSaveStream, HDPProbe},
     };
     for (const TMagickFormat& format : MagickFormats())
         formats.push_back({format.FileType, format.FullName, format.Extensions,

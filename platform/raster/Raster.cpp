@@ -91,3 +91,27 @@ QByteArray ExtractCameraPreview(TBytes data) {
         return preview;
     });
 }
+
+TRaster DecodeHdPhoto(TBytes data, bool preview, const TPercentHandler& onProgress) {
+    const auto decode = ModuleFunction<THdPhotoDecodeFunction>("hdphoto", "HdPhotoDecode");
+    const auto work = [&](const TPercentHandler&, TRaster& raster) { decode(data, preview, raster); };
+    return RunForRaster(SecondsFor(data.size()), work, onProgress);
+}
+
+QByteArray EncodeHdPhoto(const TRaster& raster, const THdPhotoSettings& settings, const TPercentHandler& onProgress) {
+    const auto encode = ModuleFunction<THdPhotoEncodeFunction>("hdphoto", "HdPhotoEncode");
+    const auto work = [&](const TPercentHandler&) {
+        QByteArray file;
+        encode(raster, settings, file);
+        return file;
+    };
+    return RunIsolated(SecondsFor(raster.Rows.size()), work, onProgress);
+}
+
+bool HasHdPhotoModule() {
+    try {
+        return FindInModule("hdphoto", "HdPhotoDecode") != nullptr;
+    } catch (const EFileError&) {
+        return false;
+    }
+}

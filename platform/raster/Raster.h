@@ -5,11 +5,11 @@
 
 #include <QSize>
 
-// Pictures from the large libraries: ImageMagick, librsvg, libemf2svg and LibRaw. Each is a module that is loaded on
-// first use and then runs in a child process. Failures throw EFormatError, and a missing module EFileError.
+// Pictures from the large libraries: ImageMagick, librsvg, libemf2svg, LibRaw and jxrlib. Each is a module that is
+// loaded on first use and then runs in a child process. Failures throw EFormatError, and a missing module EFileError.
 
-/// The layouts of a row. Samples of 16 bits are in the machine's byte order.
-enum class TRasterPixels { Gray8, Gray16, BGR, RGB48 };
+/// The layouts of a row. Samples of 16 bits are in the machine's byte order, and in CMYK 255 is no ink.
+enum class TRasterPixels { Gray8, Gray16, BGR, RGB48, CMYK };
 
 struct TRasterInfo {
     int Width = 0;
@@ -73,7 +73,25 @@ TRaster DevelopCameraRaw(const TCameraRawRequest& request, const TPercentHandler
 /// The camera's own preview, as a JPEG file or a portable pixmap.
 QByteArray ExtractCameraPreview(TBytes data);
 
+/// The first frame of an HD Photo file.
+TRaster DecodeHdPhoto(TBytes data, bool preview, const TPercentHandler& onProgress);
+
+struct THdPhotoSettings {
+    int Quantization = 1; ///< Up to 255; 1 loses nothing.
+    int Overlap = 1;
+    int Subsampling = 3; ///< 0 for grey, then 4:2:0, 4:2:2 and 4:4:4.
+    int HorizontalSlices = 0;
+    int VerticalSlices = 0;
+    bool FrequencyOrder = true;
+};
+
+/// Without the alpha. The rows of a bilevel raster hold eight pixels a byte here.
+QByteArray EncodeHdPhoto(const TRaster& raster, const THdPhotoSettings& settings, const TPercentHandler& onProgress);
+bool HasHdPhotoModule();
+
 /// What the modules export.
+using THdPhotoDecodeFunction = void(TBytes data, bool preview, TRaster&);
+using THdPhotoEncodeFunction = void(const TRaster&, const THdPhotoSettings&, QByteArray&);
 using TMagickReadFunction = void(const TMagickRequest&, const char* scratchFolder, const TPercentHandler&, TRaster&);
 using TMagickWriteFunction = void(const TRaster&, const char* coder, const char* scratchFolder, QByteArray&);
 using TSvgDrawFunction = void(const TSvgRequest&, TRaster&);

@@ -5,6 +5,9 @@
 
 namespace {
 
+/// In the order of TRasterPixels.
+constexpr std::array RasterFormats = {ie8g, ie16g, ie24RGB, ie48RGB, ieCMYK};
+
 void CopyRows(const QByteArray& rows, TIEBitmap& bitmap) {
     TByteReader in(AsBytes(rows));
     for (int y = 0; y < bitmap.Height(); ++y)
@@ -14,7 +17,7 @@ void CopyRows(const QByteArray& rows, TIEBitmap& bitmap) {
 } // namespace
 
 void DeliverRaster(const TRaster& raster, TIEBitmap& bitmap, TIOParamsVals& params) {
-    const TIEPixelFormat format = std::array{ie8g, ie16g, ie24RGB, ie48RGB}.at(size_t(raster.Pixels));
+    const TIEPixelFormat format = RasterFormats.at(size_t(raster.Pixels));
     const int channels = ChannelCountOf(format);
     DescribeImage(params, raster.Width, raster.Height, raster.IsBilevel ? 1 : BitsPerPixelOf(format) / channels,
                   channels);
@@ -32,6 +35,10 @@ void DeliverRaster(const TRaster& raster, TIEBitmap& bitmap, TIOParamsVals& para
     if (raster.IsBilevel)
         bitmap.SetPixelFormat(ie1g);
     DeliverBitmap(bitmap, params);
+}
+
+TRasterPixels RasterPixelsOf(TIEPixelFormat format) {
+    return TRasterPixels(std::ranges::find(RasterFormats, format == ie1g ? ie8g : format) - RasterFormats.begin());
 }
 
 TPercentHandler FollowPercent(TProgressRec& progress) {
