@@ -10,6 +10,10 @@ public:
     bool IsEmpty() const { return FData.isEmpty(); }
     void Clear() { FData.clear(); }
 
+    /// Without the marker.
+    const QByteArray& Data() const { return FData; }
+    void SetData(const QByteArray& data) { FData = data; }
+
     /// A buffer without the marker leaves it empty.
     void LoadFromBuffer(TBytes buffer) {
         FData = BufferContainsDavadOvAnnot(buffer) ? ToByteArray(buffer.subspan(Marker.size())) : QByteArray();
