@@ -1,6 +1,7 @@
 #include "image/io/FileFormats.h"
 
 #include "image/io/BuiltInFormats.h"
+#include "image/io/video/VideoPages.h"
 
 #include <QFileInfo>
 
@@ -76,6 +77,11 @@ const TIEFileFormatInfo* FindFileFormatInfoByExt(const QString& extension) {
 TIOFileType FileTypeOfName(const QString& fileName) {
     const TIEFileFormatInfo* format = FindFileFormatInfoByExt(QFileInfo(fileName).suffix());
     return format ? format->FileType : ioUnknown;
+}
+
+TIOFileType FileTypeOfExtension(const QString& fileName) {
+    const TIOFileType type = FileTypeOfName(fileName);
+    return type != ioUnknown ? type : VideoTypeOfName(fileName);
 }
 
 QString FileFormatExtensionList(TIOFileType type) {

@@ -15,7 +15,7 @@ struct TIEFileFormatInfo {
     TPreviewParams DialogPage = ppNone;
     TIEReadImageStream ReadFunction = nullptr;
     TIEWriteImageStream WriteFunction = nullptr;
-    TIETryImageStream TryFunction = nullptr;
+    std::function<bool(TBytes data)> TryFunction; ///< As TIETryImageStream.
 
     /// For formats in which reaching a page means passing the ones before it.
     TIEOpenPages OpenPages = nullptr;
@@ -41,6 +41,9 @@ const TIEFileFormatInfo* FindFileFormatInfoByExt(const QString& extension);
 
 /// The type of the format that a file's extension names; ioUnknown when none does.
 TIOFileType FileTypeOfName(const QString& fileName);
+
+/// The same, or else the type of video that the extension names.
+TIOFileType FileTypeOfExtension(const QString& fileName);
 
 /// As in "*.bmp;*.dib;*.rle".
 QString FileFormatExtensionList(TIOFileType type);

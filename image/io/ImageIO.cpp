@@ -42,7 +42,8 @@ void TDavadOvIO::Load(TBytes data, TIOFileType type, const QString& fileName, TP
     TIOParamsVals params = Params;
     params.FileName = fileName;
     params.PNG_Background = Background;
-    TIEBitmap bitmap = TPageFile(data, type, *this).ReadPage(params, progress);
+    TIEBitmap bitmap =
+        TPageFile(data, type, *this).ReadPage(params, progress, type == ioBMPRAW ? IEBitmap() : TIEBitmap());
     Deliver(std::move(bitmap), std::move(params));
 }
 
@@ -54,10 +55,19 @@ void TDavadOvIO::Deliver(TIEBitmap bitmap, TIOParamsVals params) {
         OnImageChange();
 }
 
+bool TDavadOvIO::LoadFromURL(const QString& address) {
+    return Perform([&](TProgressRec& progress) {
+        const QByteArray data = Download(address, progress).Data;
+        Load(WithoutStreamHeader(AsBytes(data)), DetectImageFormat(AsBytes(data)), {}, progress);
+    });
+}
+
 bool TDavadOvIO::LoadFromFile(const QString& fileName, TIOFileType type) {
+    if (IsInternetAddress(fileName))
+        return LoadFromURL(fileName);
     return Perform([&](TProgressRec& progress) {
         const TMappedFile file(fileName);
-        const TIOFileType expected = type < 0 ? FileTypeOfName(fileName) : type;
+        const TIOFileType expected = type < 0 || HasExtension(fileName, u".avi") ? FileTypeOfExtension(fileName) : type;
         try {
             Load(WithoutStreamHeader(file.Bytes()), expected, fileName, progress);
         } catch (const EFormatError&) {

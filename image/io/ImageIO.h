@@ -20,6 +20,7 @@ public:
 
     TIEBitmap& IEBitmap() { return FAttached ? *FAttached : FOwnBitmap; }
     void SetAttachedIEBitmap(TIEBitmap* bitmap) { FAttached = bitmap; }
+    bool HasAttachedIEBitmap() const { return FAttached != nullptr; }
 
     TIOParamsVals Params;
 
@@ -32,7 +33,9 @@ public:
     /// Tells an attached view that a load has replaced the bitmap.
     std::function<void()> OnImageChange;
 
-    // These read page `Params.ImageIndex`. For bytes, the type ioUnknown means that the content decides.
+    // These read page `Params.ImageIndex`. For bytes, the type ioUnknown means that the content decides. A file may
+    // be a video, or an internet address. A raw bitmap must have the size and pixel format of the present image.
+    bool LoadFromURL(const QString& address);
     bool LoadFromFile(const QString& fileName, TIOFileType type = ioByExtension);
     bool LoadFromFileAuto(const QString& fileName);
     bool LoadFromBuffer(TBytes data, TIOFileType type = ioUnknown);
@@ -63,18 +66,40 @@ public:
     int InsertToFile(const QString& fileName);
     int InsertToStream(TByteWriter& file);
 
-    // The same in place of that page, for TIFF.
+    // The same in place of that page.
+    int ReplaceFileGIF(const QString& fileName) { return EditFile(fileName, true); }
     int ReplaceFileTIFF(const QString& fileName);
     int ReplaceStreamTIFF(TByteWriter& file);
+
+    /// Takes a frame out of a GIF file, and returns the number of those left, or -1.
+    int DeleteFrameGIF(const QString& fileName, int index);
+
+    // These replace one block of a file's metadata by that of Params, and leave the coded pixels as they are.
+    bool InjectJpegIPTC(const QString& fileName);
+    bool InjectJpegIPTCStream(TBytes input, TByteWriter& output);
+    bool InjectJpegEXIF(const QString& fileName);
+    bool InjectJpegEXIFStream(TBytes input, TByteWriter& output);
+    bool InjectTIFFEXIF(const QString& fileName, int pageIndex) {
+        return InjectTIFFEXIF(fileName, fileName, pageIndex);
+    }
+    bool InjectTIFFEXIF(const QString& inputFileName, const QString& outputFileName, int pageIndex);
+    bool InjectTIFFEXIF(TBytes input, TByteWriter& output, int pageIndex);
 
     /// Makes the EXIF thumbnail show the present image.
     void UpdateEXIFThumbnail(int width, int height, TResampleFilter filter);
 
+    /// For operations that are written elsewhere: makes this the object's image, as a load does.
+    void Deliver(TIEBitmap bitmap, TIOParamsVals params);
+
+    /// The same for an image without metadata. An invalid `dpi` is the default.
+    void DeliverNew(TIEBitmap bitmap, const QString& fileName, TIOFileType type, QSize dpi = {});
+
+    /// What a writer is to get. Throws EError when there is no image.
+    TIOParamsVals ParamsToSave(TIOFileType type);
+
 private:
     void Load(TBytes data, TIOFileType type, const QString& fileName, TProgressRec& progress);
     void Describe(TBytes data, TIOFileType type);
-    void Deliver(TIEBitmap bitmap, TIOParamsVals params);
-    TIOParamsVals ParamsToSave(TIOFileType type);
     int AddPage(TByteWriter& file, bool replacesPage, TProgressRec& progress);
     int EditFile(const QString& fileName, bool replacesPage);
     int EditStream(TByteWriter& file, bool replacesPage);

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/MappedFile.h"
+#include "image/codecs/Reading.h"
 #include "image/codecs/gif/Gif.h"
 #include "image/codecs/outside/Ciff.h"
 #include "image/codecs/outside/Drawings.h"
@@ -32,7 +33,31 @@ int InsertGifFrame(TByteWriter& file, const TIEBitmap& bitmap, TIOParamsVals& pa
     return count;
 }
 
+/// Saves the file only once `change` has succeeded, and returns its count of pages, or -1.
+int ChangePages(TImageWork& work, const QString& fileName,
+                const std::function<int(TByteWriter&, TProgressRec&)>& change) {
+    int count = 0;
+    const bool succeeded = work.Perform([&](TProgressRec& progress) {
+        TByteWriter file;
+        file.Bytes(TMappedFile(fileName).Bytes());
+        count = change(file, progress);
+        SaveFile(fileName, file.Data());
+    });
+    return succeeded ? count : -1;
+}
+
 } // namespace
+
+void TDavadOvIO::DeliverNew(TIEBitmap bitmap, const QString& fileName, TIOFileType type, QSize dpi) {
+    TIOParamsVals params = FreshParams(Params, fileName, type);
+    const int channels = bitmap.ChannelCount();
+    DescribeImage(params, bitmap.Width(), bitmap.Height(), bitmap.BitCount() / std::max(channels, 1), channels);
+    if (!dpi.isEmpty())
+        params.SetDpi(dpi.width(), dpi.height());
+    if (AutoAdjustDPI)
+        AdjustBitmapDPI(bitmap, params, FilteredAdjustDPI);
+    Deliver(std::move(bitmap), std::move(params));
+}
 
 bool TDavadOvIO::ImportMetafile(const QString& fileName, QSize size, bool withAlpha) {
     return Perform([&](TProgressRec& progress) {
@@ -60,10 +85,7 @@ bool TDavadOvIO::LoadJpegFromFileCRW(const QString& fileName) {
         TIEBitmap preview = CRWLoadEmbeddedJPEG(TMappedFile(fileName).Bytes());
         if (preview.IsEmpty())
             throw EFormatError("The file holds no preview.");
-        TIOParamsVals params = FreshParams(Params, fileName, ioRAW);
-        params.Width = preview.Width();
-        params.Height = preview.Height();
-        Deliver(std::move(preview), std::move(params));
+        DeliverNew(std::move(preview), fileName, ioRAW);
     });
 }
 
@@ -78,8 +100,11 @@ int TDavadOvIO::AddPage(TByteWriter& file, bool replacesPage, TProgressRec& prog
             file = std::move(TByteWriter().Bytes(TIFFDeletePages(AsBytes(file.Data()), oldPage)));
         return TIFFImageCount(AsBytes(file.Data()));
     }
-    if (params.FileType == ioGIF && !replacesPage)
+    if (params.FileType == ioGIF) {
+        if (replacesPage && params.ImageIndex >= 0 && params.ImageIndex < GIFImageCount(AsBytes(file.Data())))
+            GIFDeleteFrame(file, params.ImageIndex);
         return InsertGifFrame(file, IEBitmap(), params, progress);
+    }
     if (params.FileType != ioDCX || replacesPage)
         throw EFormatError("The pages of this file cannot be changed.");
     DCXSaveStream(file, IEBitmap(), params, progress);
@@ -87,14 +112,18 @@ int TDavadOvIO::AddPage(TByteWriter& file, bool replacesPage, TProgressRec& prog
 }
 
 int TDavadOvIO::EditFile(const QString& fileName, bool replacesPage) {
-    int count = 0;
-    const bool succeeded = Perform([&](TProgressRec& progress) {
-        TByteWriter file;
-        file.Bytes(TMappedFile(fileName).Bytes());
-        count = AddPage(file, replacesPage, progress);
-        SaveFile(fileName, file.Data());
+    return ChangePages(*this, fileName, [&](TByteWriter& file, TProgressRec& progress) {
+        return AddPage(file, replacesPage, progress);
     });
-    return succeeded ? count : -1;
+}
+
+int TDavadOvIO::DeleteFrameGIF(const QString& fileName, int index) {
+    return ChangePages(*this, fileName, [&](TByteWriter& file, TProgressRec&) {
+        const int count = GIFDeleteFrame(file, index);
+        if (count == 0)
+            throw EError("The only frame of a file cannot be deleted.");
+        return count;
+    });
 }
 
 int TDavadOvIO::EditStream(TByteWriter& file, bool replacesPage) {

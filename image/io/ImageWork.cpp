@@ -1,5 +1,7 @@
 #include "image/io/ImageWork.h"
 
+#include "image/codecs/outside/Rasters.h"
+
 bool TImageWork::Perform(const std::function<void(TProgressRec&)>& operation) {
     FAborting = false;
     FLastError.clear();
@@ -19,4 +21,8 @@ bool TImageWork::Perform(const std::function<void(TProgressRec&)>& operation) {
     if (OnFinishWork)
         OnFinishWork();
     return succeeded;
+}
+
+TDownload TImageWork::Download(const QString& address, TProgressRec& progress) const {
+    return DownloadURL({address, *this}, FollowPercent(progress));
 }

@@ -2,10 +2,11 @@
 
 #include "image/core/Progress.h"
 #include "image/io/PageFile.h"
+#include "platform/download/Download.h"
 
 /// What the I/O objects share: an operation reports its progress and its end, can be stopped, and answers whether it
 /// succeeded instead of throwing.
-class TImageWork : public TLoadOptions {
+class TImageWork : public TLoadOptions, public TProxySettings {
 public:
     TIEProgressEvent OnProgress;
 
@@ -21,8 +22,11 @@ public:
     /// Why the last operation failed, as a sentence for the user.
     const QString& LastError() const { return FLastError; }
 
-protected:
+    /// Runs an operation in that way.
     bool Perform(const std::function<void(TProgressRec&)>& operation);
+
+protected:
+    TDownload Download(const QString& address, TProgressRec& progress) const;
 
 private:
     std::atomic<bool> FAborting = false;

@@ -5,6 +5,7 @@
 #include "image/io/FormatDetection.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -37,8 +38,10 @@ void TDavadOvMIO::AddPages(const QByteArray& data, TIOFileType type, const QStri
 }
 
 bool TDavadOvMIO::LoadFromFile(const QString& fileName, bool checkUnknown) {
-    const TIOFileType named = FileTypeOfName(fileName);
-    if (LoadFromFileFormat(fileName, named))
+    if (IsInternetAddress(fileName))
+        return LoadFromURL(fileName);
+    const TIOFileType named = FileTypeOfExtension(fileName);
+    if (named != ioUnknown ? LoadFromFileFormat(fileName, named) : LoadFromMediaFile(fileName))
         return true;
     const TIOFileType found = checkUnknown ? DetectFileFormat(fileName, false) : ioUnknown;
     return found != ioUnknown && found != named && LoadFromFileFormat(fileName, found);
@@ -52,6 +55,16 @@ bool TDavadOvMIO::LoadFromFileFormat(const QString& fileName, TIOFileType type) 
 bool TDavadOvMIO::LoadFromFileAuto(const QString& fileName) {
     const TIOFileType found = DetectFileFormat(fileName, false);
     return found != ioUnknown ? LoadFromFileFormat(fileName, found) : LoadFromFile(fileName);
+}
+
+bool TDavadOvMIO::LoadFromURL(const QString& address) {
+    return Perform([&](TProgressRec& progress) {
+        const TDownload file = Download(address, progress);
+        TIOFileType type = DetectImageFormat(AsBytes(file.Data));
+        if (type == ioUnknown)
+            type = FileTypeOfExtension(u'.' + file.FormatHint);
+        AddPages(file.Data, type != ioUnknown ? type : ioMPEG, QUrl(address).toString(QUrl::RemovePassword));
+    });
 }
 
 bool TDavadOvMIO::LoadFromFiles(const QString& fileNames, bool autoDetect) {
@@ -81,21 +94,30 @@ TIOParamsVals TDavadOvMIO::BlankParams(const TPage& page) const {
 }
 
 bool TDavadOvMIO::CopyToIEBitmap(int index, TIEBitmap& bitmap) {
-    return Perform([&](TProgressRec& progress) {
-        if (!Contains(index))
-            throw EError("There is no such page.");
-        TPage& page = FPages[index];
-        if (page.Bitmap) {
-            bitmap = *page.Bitmap;
-            return;
-        }
-        auto params = std::make_shared<TIOParamsVals>(BlankParams(page));
-        bitmap = page.Source->File.ReadPage(*params, progress);
-        if (!page.Params)
-            page.Params = params;
-        else if (params->InputICCProfile.IsApplied())
-            page.Params->InputICCProfile.SetApplied();
-    });
+    return Perform([&](TProgressRec& progress) { bitmap = DecodePage(index, progress); });
+}
+
+TIEBitmap TDavadOvMIO::DecodePage(int index, TProgressRec& progress) {
+    if (!Contains(index))
+        throw EError("There is no such page.");
+    TPage& page = FPages[index];
+    if (page.Bitmap)
+        return *page.Bitmap;
+    auto params = std::make_shared<TIOParamsVals>(BlankParams(page));
+    TIEBitmap bitmap = page.Source->File.ReadPage(*params, progress);
+    if (!page.Params)
+        page.Params = params;
+    else if (params->InputICCProfile.IsApplied())
+        page.Params->InputICCProfile.SetApplied();
+    return bitmap;
+}
+
+QList<int> TDavadOvMIO::ChosenImages(bool selectedOnly) const {
+    QList<int> indices = selectedOnly ? MultiSelectedImages : QList<int>(ImageCount());
+    if (!selectedOnly)
+        std::iota(indices.begin(), indices.end(), 0);
+    indices.removeIf([this](int index) { return !Contains(index); });
+    return indices;
 }
 
 TIOParamsVals* TDavadOvMIO::GetParams(int index) {
@@ -114,7 +136,16 @@ TIOParamsVals* TDavadOvMIO::GetParams(int index) {
     return page.Params.get();
 }
 
+void TDavadOvMIO::SetImageDelayTime(int index, int milliseconds) {
+    if (TIOParamsVals* params = GetParams(index)) {
+        FPages[index].DelayTime = milliseconds;
+        params->GIF_DelayTime = milliseconds / 10;
+    }
+}
+
 int TDavadOvMIO::ImageDelayTime(int index) {
+    if (Contains(index) && FPages[index].DelayTime)
+        return *FPages[index].DelayTime;
     for (int i = index; Contains(i) && FPages[i].Source == FPages[index].Source; --i) {
         const TIOParamsVals& params = *GetParams(i);
         if (params.ImageDelayTime() > 0)

@@ -15,13 +15,24 @@ public:
     /// Loaded pages are inserted before this one; at the end when it is -1.
     int SelectedImage = -1;
 
+    /// The view's selection, in the order in which it was made.
+    QList<int> MultiSelectedImages;
+
+    /// The page on show while the view shows one at a time, and else -1.
+    int VisibleFrame = -1;
+
+    /// How pages are reduced to black and white when they are saved.
+    TIEDitherMethod DefaultDitherMethod = ieThreshold;
+
     /// Tells the view that pages were added, removed, replaced or moved.
     std::function<void()> OnChange;
 
-    /// By the extension; with `checkUnknown`, by the content if that fails.
+    /// By the extension; with `checkUnknown`, by the content if that fails. An unknown extension counts as a video's.
     bool LoadFromFile(const QString& fileName, bool checkUnknown = false);
     bool LoadFromFileFormat(const QString& fileName, TIOFileType type);
     bool LoadFromFileAuto(const QString& fileName);
+    bool LoadFromMediaFile(const QString& fileName) { return LoadFromFileFormat(fileName, ioMPEG); }
+    bool LoadFromURL(const QString& address);
 
     /// Several names joined by "|". The first page of each file gets the file's name as its caption.
     bool LoadFromFiles(const QString& fileNames, bool autoDetect);
@@ -29,17 +40,31 @@ public:
     /// The type ioUnknown means that the content decides.
     bool LoadFromBuffer(const QByteArray& data, TIOFileType type = ioUnknown);
 
+    // One TIFF, GIF, DCX, DICOM, icon, PostScript, PDF or AVI file. A failure leaves the file or stream as it was.
+    bool SaveToFile(const QString& fileName, bool selectedOnly = false);
+    bool SaveToStream(TByteWriter& stream, TIOFileType type, bool selectedOnly = false);
+
+    /// At the rate that the first page's delay gives. An empty `codec` is no compression.
+    bool SaveToFileAVI(const QString& fileName, const QByteArray& codec, bool selectedOnly = false);
+
+    /// The indices of the selected pages, or of all.
+    QList<int> ChosenImages(bool selectedOnly) const;
+
     const QString& LastFilename() const { return FLastFilename; }
     int ImageCount() const { return int(FPages.size()); }
 
     /// Decodes a page. False, with LastError, when it cannot be read.
     bool CopyToIEBitmap(int index, TIEBitmap& bitmap);
 
+    /// The same as a step of another operation. Throws EError.
+    TIEBitmap DecodePage(int index, TProgressRec& progress);
+
     /// Null outside the list. Valid until the list changes.
     TIOParamsVals* GetParams(int index);
 
     /// Milliseconds. A frame that names none shows as long as the one before it.
     int ImageDelayTime(int index);
+    void SetImageDelayTime(int index, int milliseconds);
 
     const QString& ImageCaption(int index) const { return FPages.at(index).Caption; }
 
@@ -67,6 +92,7 @@ private:
         std::shared_ptr<TIEBitmap> Bitmap;     ///< Set once the page has been replaced.
         std::shared_ptr<TIOParamsVals> Params; ///< Made when first needed.
         QString Caption;
+        std::optional<int> DelayTime; ///< Where it was set.
     };
 
     void AddPages(const QByteArray& data, TIOFileType type, const QString& fileName);

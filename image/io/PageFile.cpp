@@ -2,8 +2,10 @@
 
 #include "base/MappedFile.h"
 #include "base/Rounding.h"
+#include "image/codecs/print/Pdf.h"
 #include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
+#include "image/io/video/VideoPages.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ void DefaultDPIFallback(TIOParamsVals& params) {
 
 TPageFile::TPageFile(TBytes data, TIOFileType type, const TLoadOptions& options)
     : FData(data), FType(type), FOptions(options) {
+    if (IsVideoType(type)) {
+        FPages = VideoOpenPages(data);
+        return;
+    }
     const TIEFileFormatInfo* format = FindFileFormatInfo(type);
     if (!format || !format->ReadFunction)
         throw EFormatError("The image is not in a format that can be read.");
@@ -47,8 +53,8 @@ void TPageFile::Read(TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& pro
     }
 }
 
-TIEBitmap TPageFile::ReadPage(TIOParamsVals& params, TProgressRec& progress) {
-    TIEBitmap bitmap;
+TIEBitmap TPageFile::ReadPage(TIOParamsVals& params, TProgressRec& progress, TIEBitmap shape) {
+    TIEBitmap bitmap = std::move(shape);
     Read(bitmap, params, progress, false);
     if (bitmap.IsEmpty())
         throw EFormatError("The image has no pixels.");
@@ -80,8 +86,11 @@ void AdjustBitmapDPI(TIEBitmap& bitmap, TIOParamsVals& params, bool filtered) {
 int FileFrameCount(const QString& fileName) {
     try {
         const TMappedFile file(fileName);
+        const TIOFileType type = FileTypeOfName(fileName);
+        if (type == ioPDF)
+            return PDFPageCount(file.Bytes());
         TIOParamsVals params;
-        TPageFile(file.Bytes(), FileTypeOfName(fileName)).ReadParams(params);
+        TPageFile(file.Bytes(), type != ioUnknown ? type : ioMPEG).ReadParams(params);
         return params.ImageCount;
     } catch (const EError&) {
         return 0;

@@ -17,8 +17,8 @@ public:
     /// `data` must outlive the object.
     TPageFile(TBytes data, TIOFileType type, const TLoadOptions& options = {});
 
-    /// Page `params.ImageIndex`, with `params` describing it afterwards.
-    TIEBitmap ReadPage(TIOParamsVals& params, TProgressRec& progress);
+    /// Page `params.ImageIndex`, with `params` describing it afterwards. A raw bitmap is read into `shape`.
+    TIEBitmap ReadPage(TIOParamsVals& params, TProgressRec& progress, TIEBitmap shape = {});
 
     /// Describes that page without decoding it.
     void ReadParams(TIOParamsVals& params);
@@ -36,5 +36,5 @@ private:
 /// Stretches the shorter side so that both resolutions are equal.
 void AdjustBitmapDPI(TIEBitmap& bitmap, TIOParamsVals& params, bool filtered);
 
-/// The number of pages or frames in a file, by its extension; 0 when it cannot be read.
+/// The number of pages or frames in a file, by its extension, or else as a video; 0 when it cannot be read.
 int FileFrameCount(const QString& fileName);

@@ -18,5 +18,8 @@ std::unique_ptr<TPageReader> GIFOpenPages(TBytes data);
 /// of frames.
 int GIFAppendFrameStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress);
 
+/// Takes a frame out of the GIF file in `out`, and returns the number of those left.
+int GIFDeleteFrame(TByteWriter& out, int index);
+
 /// Gives the GIF file in `out` a loop block, where 0 is for ever, and a screen of at least `minScreen`.
 void GIFUpdateHeader(TByteWriter& out, int loopCount, QSize minScreen);

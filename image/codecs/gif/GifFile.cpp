@@ -73,6 +73,7 @@ void TGifFile::ReadExtension(TByteReader& in, TGifFrame& next) {
     } else if (label == GraphicControlLabel && body.U8() >= 4) {
         const uint8_t flags = body.U8();
         next.Position = position;
+        next.ControlEnd = in.Position();
         next.Disposal = flags >> 2 & 7;
         next.Delay = body.U16();
         next.TransparentIndex = flags & HasTransparentIndex ? std::optional(body.U8()) : std::nullopt;
@@ -80,8 +81,9 @@ void TGifFile::ReadExtension(TByteReader& in, TGifFrame& next) {
 }
 
 void TGifFile::ReadImage(TByteReader& in, TGifFrame frame) {
+    frame.ImagePosition = in.Position() - 1;
     if (frame.Position == 0)
-        frame.Position = in.Position() - 1;
+        frame.Position = frame.ImagePosition;
     frame.Bounds = {in.U16(), in.U16(), in.U16(), in.U16()};
     const uint8_t flags = in.U8();
     frame.Interlaced = flags & IsInterlaced;

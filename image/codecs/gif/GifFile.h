@@ -32,6 +32,8 @@ QByteArray JoinSubBlocks(TBytes data);
 /// An image and its graphic control extension.
 struct TGifFrame {
     uint64_t Position = 0; ///< Of the first of the two.
+    uint64_t ControlEnd = 0;
+    uint64_t ImagePosition = 0;
     QRect Bounds;
     bool Interlaced = false;
     int Disposal = 0;
