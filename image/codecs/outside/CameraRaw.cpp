@@ -12,14 +12,6 @@
 
 namespace {
 
-void ReadMetadata(TBytes data, TIOParamsVals& params) {
-    if (CRWReadParams(data, params))
-        return;
-    const auto position = FindEmbeddedTIFFHeader(data);
-    if (position && LoadEmbeddedEXIF(data.subspan(*position), params, true))
-        params.IPTC_Info.LoadFromStandardBuffer(TTiffFile(data.subspan(*position)).Page(0).ReadRawData(Tiff::IPTC));
-}
-
 /// The extra parameters are switches as raw converters have them on their command lines.
 TCameraRawRequest RequestFor(TBytes data, const TIOParamsVals& params, bool preview) {
     const QByteArrayList switches = params.RAW_ExtraParams.split(' ');
@@ -52,8 +44,16 @@ TIEBitmap ReadCameraPreview(TBytes data, TProgressRec& progress) {
 
 } // namespace
 
+void ReadCameraMetadata(TBytes data, TIOParamsVals& params) {
+    if (CRWReadParams(data, params))
+        return;
+    const auto position = FindEmbeddedTIFFHeader(data);
+    if (position && LoadEmbeddedEXIF(data.subspan(*position), params, true))
+        params.IPTC_Info.LoadFromStandardBuffer(TTiffFile(data.subspan(*position)).Page(0).ReadRawData(Tiff::IPTC));
+}
+
 void CameraRAWLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
-    ReadMetadata(data, params);
+    ReadCameraMetadata(data, params);
     if (!preview && (params.GetThumbnail || params.RAW_ExtraParams.split(' ').contains("-e"))) {
         bitmap = params.GetThumbnail && !params.EXIF_Bitmap.IsEmpty() ? params.EXIF_Bitmap
                                                                       : ReadCameraPreview(data, progress);
