@@ -1,13 +1,13 @@
 #include "frames/image/dialogs/SaveImageDialog.h"
 
-#include "base/Rounding.h"
 #include "controls/image/ImageView.h"
 #include "frames/image/dialogs/DialogButtons.h"
+#include "frames/image/dialogs/FormatOptionsForm.h"
 #include "frames/image/dialogs/PreviewSource.h"
-#include "frames/image/dialogs/SettingsForm.h"
 #include "image/io/FileFormats.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -18,67 +18,8 @@ constexpr int FirstFormatText = 389;
 constexpr int Os2BitmapEntry = 5;
 constexpr int PreviewWidth = 180;
 
-enum TText { None = 696, Quality = 719, Progressive, Optimize, Compression, Interlaced };
-
-/// A setting that is bound to a field of the parameters.
-struct TOption {
-    TSetting Setting;
-    std::function<void(int)> Store;
-};
-
-TOption Number(TText label, int min, int max, int& field) {
-    return {TSetting::Slider(label, min, max, field), [&field](int value) { field = value; }};
-}
-
-TOption Check(TText label, bool& field) {
-    return {TSetting::Check(label, field), [&field](int value) { field = value; }};
-}
-
-template <class TEnum> TOption Choice(TEnum& field, const std::vector<std::pair<TEnum, QString>>& choices) {
-    QStringList names;
-    int current = 0;
-    for (const auto& [value, name] : choices) {
-        if (value == field)
-            current = int(names.size());
-        names << name;
-    }
-    return {TSetting::Choice(Compression, names, current),
-            [&field, choices](int index) { field = choices[index].first; }};
-}
-
-std::vector<TOption> OptionsOf(TIOFileType type, TIOParamsVals& params) {
-    const QString none = GetLocalizedString(None);
-    switch (type) {
-    case ioJPEG:
-        return {Number(Quality, 1, 100, params.JPEG_Quality), Check(Progressive, params.JPEG_Progressive),
-                Check(Optimize, params.JPEG_OptimalHuffman)};
-    case ioPNG:
-        return {Number(Compression, 0, 9, params.PNG_Compression), Check(Interlaced, params.PNG_Interlaced)};
-    case ioGIF:
-        return {Check(Interlaced, params.GIF_Interlaced)};
-    case ioTIFF:
-        return {Choice(params.TIFF_Compression, {{ioTIFF_UNCOMPRESSED, none},
-                                                 {ioTIFF_LZW, "LZW"},
-                                                 {ioTIFF_ZIP, "ZIP"},
-                                                 {ioTIFF_PACKBITS, "PackBits"},
-                                                 {ioTIFF_JPEG, "JPEG"},
-                                                 {ioTIFF_G3FAX1D, "CCITT 3"},
-                                                 {ioTIFF_G4FAX, "CCITT 4"}}),
-                Number(Quality, 1, 100, params.TIFF_JPEGQuality)};
-    case ioBMP:
-        return {Choice(params.BMP_Compression, {{ioBMP_UNCOMPRESSED, none}, {ioBMP_RLE, "RLE"}})};
-    case ioTGA:
-        return {Check(Compression, params.TGA_Compressed)};
-    case ioJP2:
-    case ioJ2K:
-        return {{TSetting::Slider(Quality, 1, 100, Round(params.J2000_Rate * 100)),
-                 [&params](int value) { params.J2000_Rate = value / 100.0; }}};
-    case ioPDF:
-        return {Choice(params.PDF_Compression,
-                       {{ioPDF_LZW, "LZW"}, {ioPDF_JPEG, "JPEG"}, {ioPDF_RLE, "RLE"}, {ioPDF_UNCOMPRESSED, none}})};
-    default:
-        return {};
-    }
+QString FilterOf(int entry) {
+    return QStringLiteral("%1 (*.%2)").arg(GetLocalizedString(FirstFormatText + entry), Extensions[entry]);
 }
 
 } // namespace
@@ -89,9 +30,8 @@ TSaveDavadOvDialog::TSaveDavadOvDialog(QWidget* owner, const QString& folder, co
     setOption(DontUseNativeDialog); // The desktop's own dialog takes no further controls.
     setAcceptMode(AcceptSave);
     QStringList filters;
-    for (const char* extension : Extensions)
-        filters
-            << QStringLiteral("%1 (*.%2)").arg(GetLocalizedString(FirstFormatText + int(filters.size())), extension);
+    for (int entry = 0; entry < std::ssize(Extensions); ++entry)
+        filters << FilterOf(entry);
     setNameFilters(filters);
     setDefaultSuffix(Extensions[0]);
     selectFile(QStringLiteral("image"));
@@ -110,7 +50,7 @@ TSaveDavadOvDialog::TSaveDavadOvDialog(QWidget* owner, const QString& folder, co
     grid->addWidget(advanced, grid->rowCount() - 1, column);
     resize(size().expandedTo({820, 460}));
 
-    const auto updateAdvanced = [this, advanced] { advanced->setEnabled(!OptionsOf(ChosenType(), FParams).empty()); };
+    const auto updateAdvanced = [this, advanced] { advanced->setEnabled(TFormatOptionsForm::Exists(ChosenType())); };
     connect(this, &QFileDialog::filterSelected, this, &TSaveDavadOvDialog::FilterSelected);
     connect(this, &QFileDialog::filterSelected, this, updateAdvanced);
     if (const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -123,24 +63,19 @@ TIOFileType TSaveDavadOvDialog::ChosenType() const {
 }
 
 void TSaveDavadOvDialog::FilterSelected(const QString& filter) {
-    const qsizetype entry = std::max<qsizetype>(nameFilters().indexOf(filter), 0);
-    setDefaultSuffix(Extensions[entry]);
-    FParams.BMP_Version = entry == Os2BitmapEntry ? ioBMP_BMOS2V1 : ioBMP_BM3;
+    static const QRegularExpression firstExtension(QStringLiteral(R"(\(\*\.(\w+))"));
+    setDefaultSuffix(firstExtension.match(filter).captured(1));
+    FParams.BMP_Version = filter == FilterOf(Os2BitmapEntry) ? ioBMP_BMOS2V1 : ioBMP_BM3;
 }
 
 void TSaveDavadOvDialog::EditOptions() {
-    const std::vector<TOption> options = OptionsOf(ChosenType(), FParams);
-    std::vector<TSetting> settings;
-    for (const TOption& option : options)
-        settings.push_back(option.Setting);
     QDialog dialog(this);
     dialog.setWindowTitle(GetLocalizedString(718));
     dialog.setMinimumWidth(380);
-    auto* form = new TSettingsForm(settings);
+    auto* form = new TFormatOptionsForm(ChosenType(), FParams);
     auto* column = new QVBoxLayout(&dialog);
     column->addWidget(form);
     column->addWidget(CreateDialogButtons(dialog, GetLocalizedString(1)));
     if (dialog.exec() == Accepted)
-        for (size_t index = 0; index < options.size(); ++index)
-            options[index].Store(form->Values()[index]);
+        form->Store();
 }
