@@ -16,18 +16,6 @@ namespace {
 // A printer must not outlive the application object.
 std::unique_ptr<QPrinter> Printer;
 
-/// Counted from 0, in the order of printing.
-std::vector<int> WantedPages(const QPrinter& printer, int pageCount) {
-    const QPageRanges ranges = printer.pageRanges();
-    std::vector<int> pages;
-    for (int page = 0; page < pageCount; ++page)
-        if (ranges.isEmpty() || ranges.contains(page + 1))
-            pages.push_back(page);
-    if (printer.pageOrder() == QPrinter::LastPageFirst)
-        std::ranges::reverse(pages);
-    return pages;
-}
-
 } // namespace
 
 QPrinter& SharedPrinter() {
@@ -62,6 +50,17 @@ bool AskToPrint(QWidget* owner, int pageCount) {
     if (pageCount > 0)
         dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::vector<int> WantedPages(const QPrinter& printer, int pageCount) {
+    const QPageRanges ranges = printer.pageRanges();
+    std::vector<int> pages;
+    for (int page = 0; page < pageCount; ++page)
+        if (ranges.isEmpty() || ranges.contains(page + 1))
+            pages.push_back(page);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::ranges::reverse(pages);
+    return pages;
 }
 
 bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage) {

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -17,6 +18,9 @@ void ShowPageSetup(QWidget* owner);
 /// Shows the print dialog on SharedPrinter; true when the user wants to print. With a page count it offers a range,
 /// which the printer's fromPage and toPage then hold (both 0 for all pages).
 bool AskToPrint(QWidget* owner, int pageCount = 0);
+
+/// The pages that the user asked for, counted from 0, in the order of printing.
+std::vector<int> WantedPages(const QPrinter& printer, int pageCount);
 
 /// Paints a page, counted from 0, into `target`. False cancels the rest.
 using TPagePainter = std::function<bool(QPainter& painter, int page, const QRectF& target)>;

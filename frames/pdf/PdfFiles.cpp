@@ -4,6 +4,7 @@
 #include "base/MappedFile.h"
 #include "base/Paths.h"
 #include "base/ZipReader.h"
+#include "services/Printing.h"
 
 #include <QImageWriter>
 #include <QPainter>
@@ -81,20 +82,18 @@ void SavePageAsJpeg(const QImage& page, const QString& path) {
 }
 
 bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress) {
-    const int first = std::max(printer.fromPage(), 1) - 1;
-    const int count = (printer.toPage() > 0 ? printer.toPage() : document.PageCount()) - first;
+    const std::vector<int> pages = WantedPages(printer, document.PageCount());
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (pages.empty() || !painter.begin(&printer))
         return false;
-    for (int done = 0; done < count; ++done) {
+    for (int done = 0; done < std::ssize(pages); ++done) {
         if (!progress(done)) {
             printer.abort();
             return true;
         }
         if (done > 0 && !printer.newPage())
             return false;
-        const int index = printer.pageOrder() == QPrinter::LastPageFirst ? count - 1 - done : done;
-        PrintPage(painter, document, first + index, quarterTurns);
+        PrintPage(painter, document, pages[done], quarterTurns);
     }
     return painter.end();
 }

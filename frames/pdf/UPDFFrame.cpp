@@ -245,7 +245,7 @@ void TPDFFrame::Print() {
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
     if (!AskToPrint(this, FViewer->PageCount()))
         return;
-    const int count = printer.toPage() > 0 ? printer.toPage() - printer.fromPage() + 1 : FViewer->PageCount();
+    const int count = int(WantedPages(printer, FViewer->PageCount()).size());
     if (!PrintPdf(FViewer->Document(), FViewer->QuarterTurns(), printer, TModalProgress(this, 508, count).Handler()))
         TDlgHelper::CreateErrorDlg(this, GetLocalizedString(510), GetLocalizedString(9));
 }

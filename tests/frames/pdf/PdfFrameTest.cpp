@@ -173,7 +173,7 @@ TEST_F(PdfFrame, SavesTextAndPicturesAndPrints) {
 
     QPrinter printer;
     printer.setOutputFileName(Folder.Path("printed.pdf"));
-    printer.setFromTo(2, 3);
+    printer.setPageRanges(QPageRanges::fromString("1,3,9"));
     EXPECT_TRUE(PrintPdf(Viewer->Document(), 0, printer, [](int) { return true; }));
     EXPECT_TRUE(RunProgram("pdfinfo", {Folder.Path("printed.pdf")}).simplified().contains("Pages: 2 "));
 }
