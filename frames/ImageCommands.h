@@ -2,22 +2,22 @@
 
 /// The items of the main window's Image menu.
 enum class TImageCommand {
-    BrightnessContrast,
-    GammaCorrection,
-    ColorAdjust,
-    Sharpen,
-    ConvertToGrayscale,
-    RemoveRedEye,
-    Rotate180,
-    Rotate90CW,
-    Rotate90CCW,
-    RotateArbitrary,
-    FlipHorizontal,
-    FlipVertical,
-    ImageSize,
-    Shadow,
-    Effects,
-    Crop,
+    ImageMenuBrightnessContrastAction,
+    ImageMenuGammaCorrectionAction,
+    ImageMenuColorAdjustAction,
+    ImageMenuSharpenAction,
+    ImageMenuConvertToGrayscaleAction,
+    ImageMenuRemoveRedEyeAction,
+    ImageMenuN180Action,
+    ImageMenuN90CWAction,
+    ImageMenuN90CCWAction,
+    ImageMenuArbitraryAction,
+    ImageMenuFlipHorizontalAction,
+    ImageMenuFlipVerticalAction,
+    ImageMenuImageSizeAction,
+    ImageMenuShadowAction,
+    ImageMenuEffectsAction,
+    ImageMenuCropAction,
 };
 
 /// The Image menu is enabled while the frame on show implements this.

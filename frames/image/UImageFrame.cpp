@@ -40,7 +40,7 @@ void TImageFrame::SetupFrame() {
     auto* toolbar = new TImageToolbar(*FView);
     connect(toolbar->CropButton, &QToolButton::clicked, this, &TImageFrame::Crop);
     connect(toolbar->ResizeButton, &QToolButton::clicked, this,
-            [this] { RunAdjustmentDialog(TImageCommand::ImageSize); });
+            [this] { RunAdjustmentDialog(TImageCommand::ImageMenuImageSizeAction); });
     FPanels = {{{CreateQuickEffectsPanel(), toolbar->QuickEffectButton}, {CreateBorderPanel(), toolbar->BorderButton}}};
 
     auto* column = new QVBoxLayout(this);

@@ -38,13 +38,13 @@ struct TOneClickCommand {
 };
 
 constexpr TOneClickCommand OneClickCommands[] = {
-    {TImageCommand::ConvertToGrayscale, ConvertToGray, TEditKind::InPlace},
-    {TImageCommand::RemoveRedEye, RemoveRedEyes, TEditKind::InPlace},
-    {TImageCommand::Rotate180, [](TIEBitmap& bitmap) { RotateQuarterTurns(bitmap, 2); }},
-    {TImageCommand::Rotate90CW, [](TIEBitmap& bitmap) { RotateQuarterTurns(bitmap, -1); }},
-    {TImageCommand::Rotate90CCW, [](TIEBitmap& bitmap) { RotateQuarterTurns(bitmap, 1); }},
-    {TImageCommand::FlipHorizontal, [](TIEBitmap& bitmap) { Flip(bitmap, fdHorizontal); }},
-    {TImageCommand::FlipVertical, [](TIEBitmap& bitmap) { Flip(bitmap, fdVertical); }},
+    {TImageCommand::ImageMenuConvertToGrayscaleAction, ConvertToGray, TEditKind::InPlace},
+    {TImageCommand::ImageMenuRemoveRedEyeAction, RemoveRedEyes, TEditKind::InPlace},
+    {TImageCommand::ImageMenuN180Action, [](TIEBitmap& bitmap) { RotateQuarterTurns(bitmap, 2); }},
+    {TImageCommand::ImageMenuN90CWAction, [](TIEBitmap& bitmap) { RotateQuarterTurns(bitmap, -1); }},
+    {TImageCommand::ImageMenuN90CCWAction, [](TIEBitmap& bitmap) { RotateQuarterTurns(bitmap, 1); }},
+    {TImageCommand::ImageMenuFlipHorizontalAction, [](TIEBitmap& bitmap) { Flip(bitmap, fdHorizontal); }},
+    {TImageCommand::ImageMenuFlipVerticalAction, [](TIEBitmap& bitmap) { Flip(bitmap, fdVertical); }},
 };
 
 TImageOperation InSelection(const QPainterPath& selection, const TImageOperation& operation) {
@@ -62,7 +62,8 @@ TChoicePanel* TImageFrame::CreateQuickEffectsPanel() {
     auto* panel = new TChoicePanel(std::move(choices));
     connect(panel, &TChoicePanel::ChoiceChanged, this,
             [this, panel] { FEditor->Preview(InSelection(FView->Selection(), panel->Chosen())); });
-    for (const auto& [caption, command] : {std::pair(224, TImageCommand::Effects), {225, TImageCommand::ColorAdjust}}) {
+    for (const auto& [caption, command] :
+         {std::pair(224, TImageCommand::ImageMenuEffectsAction), {225, TImageCommand::ImageMenuColorAdjustAction}}) {
         auto* button = new QPushButton(GetLocalizedString(caption) + "...");
         connect(button, &QPushButton::clicked, this, [this, command = command] { RunAdjustmentDialog(command); });
         panel->AddControl(button);
@@ -121,16 +122,16 @@ void TImageFrame::ExecuteImageCommand(TImageCommand command) {
     if (simple != std::end(OneClickCommands))
         Edit(simple->Kind == TEditKind::Turn ? simple->Apply : InSelection(FView->Selection(), simple->Apply),
              simple->Kind);
-    else if (command == TImageCommand::Crop)
+    else if (command == TImageCommand::ImageMenuCropAction)
         Crop();
-    else if (command == TImageCommand::Shadow)
+    else if (command == TImageCommand::ImageMenuShadowAction)
         AddShadow();
     else
         RunAdjustmentDialog(command);
 }
 
 void TImageFrame::Rotate() {
-    ExecuteImageCommand(TImageCommand::Rotate90CW);
+    ExecuteImageCommand(TImageCommand::ImageMenuN90CWAction);
 }
 
 bool TImageFrame::CanCrop() const {
@@ -153,7 +154,7 @@ void TImageFrame::AddShadow() {
 }
 
 void TImageFrame::RunAdjustmentDialog(TImageCommand command) {
-    if (command == TImageCommand::ImageSize)
+    if (command == TImageCommand::ImageMenuImageSizeAction)
         FView->DeSelect();
     const TAdjustmentSet adjustments = AdjustmentsOf(command, FView->ImageSize());
     TAdjustmentDialog dialog(this, adjustments, *FView->Image().Bitmap, FView->Selection());

@@ -47,7 +47,7 @@ bool StartUpdater(const QString& programPath, const QString& installerPath) {
 } // namespace
 
 void TForm1::ConnectUpdateCommands() {
-    On(TCommand::CheckForUpdates, [this] { ShowUpdateDialog(false); });
+    On(TCommand::CheckForUpdatesAction, [this] { ShowUpdateDialog(false); });
     connect(FStatusBar->UpdateAvailableButton(), &QToolButton::clicked, this, [this] {
         if (!FOpening)
             ShowUpdateDialog(!LatestReleaseNotes.isEmpty());

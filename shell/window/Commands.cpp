@@ -18,10 +18,10 @@ using enum TCommand;
 namespace {
 
 constexpr std::pair<TCommand, TEditCommand> EditCommands[] = {
-    {Undo, TEditCommand::Undo},           {Cut, TEditCommand::Cut},
-    {Copy, TEditCommand::Copy},           {Paste, TEditCommand::Paste},
-    {SelectAll, TEditCommand::SelectAll}, {Find, TEditCommand::Find},
-    {FindNext, TEditCommand::FindNext},
+    {EditMenuUndo, TEditCommand::Undo},        {EditMenuCut, TEditCommand::Cut},
+    {EditMenuCopy, TEditCommand::Copy},        {EditMenuPaste, TEditCommand::Paste},
+    {EditSelectAll1, TEditCommand::SelectAll}, {SearchFind1, TEditCommand::Find},
+    {SearchFindNext1, TEditCommand::FindNext},
 };
 
 // No exception may travel through Qt's event loop; the user is told instead.
@@ -47,15 +47,15 @@ void TForm1::On(TCommand command, std::function<void()> handler) {
 }
 
 void TForm1::ConnectFileCommands() {
-    On(Open, [this] { FileMenuOpenActionExecute(); });
-    On(Print, [this] { CurrentFrame()->Print(); });
-    On(PrintSetup, [this] { ShowPrintSetup(this); });
-    On(PageSetup, [this] { ShowPageSetup(this); });
-    On(SaveAs, [this] { CurrentFrame()->SaveAs(); });
-    On(GotoFolder, [this] { TFolderHelper::GotoFileInExplorer(FViews->CurrentFileInfo().FilePath); });
-    On(Preferences, [this] { FileMenuPreferencesActionExecute(); });
-    On(ExportFileInfo, [this] { ExportFileInfoReport(this, FViews->CurrentFileInfo()); });
-    On(Exit, [this] { close(); });
+    On(FileMenuOpenAction, [this] { FileMenuOpenActionExecute(); });
+    On(FileMenuPrintAction, [this] { CurrentFrame()->Print(); });
+    On(FilePrintSetup1, [this] { ShowPrintSetup(this); });
+    On(FilePageSetup1, [this] { ShowPageSetup(this); });
+    On(FileMenuSaveAsAction, [this] { CurrentFrame()->SaveAs(); });
+    On(GotoFolderAction, [this] { TFolderHelper::GotoFileInExplorer(FViews->CurrentFileInfo().FilePath); });
+    On(FileMenuPreferencesAction, [this] { FileMenuPreferencesActionExecute(); });
+    On(FileMenuExportFileInfoAction, [this] { ExportFileInfoReport(this, FViews->CurrentFileInfo()); });
+    On(FileExit1, [this] { close(); });
 }
 
 void TForm1::FileMenuPreferencesActionExecute() {
@@ -71,15 +71,16 @@ void TForm1::FileMenuPreferencesActionExecute() {
 
 void TForm1::EnableFileActions() {
     const TContentFrame* frame = FOpening ? nullptr : CurrentFrame();
-    FActions.Enable({PrintSetup, PageSetup, ExportFileInfo, GotoFolder, Info, Toolbar, StatusBar, NativeView, TextView,
-                     HexView, IconView, FullScreen},
+    FActions.Enable({FilePrintSetup1, FilePageSetup1, FileMenuExportFileInfoAction, GotoFolderAction,
+                     ViewMenuInfoAction, ViewMenuToolbarAction, ViewMenuStatusBarAction, ViewMenuNativeViewAction,
+                     ViewMenuTextViewAction, ViewMenuHexViewAction, ViewMenuIconViewAction, ViewMenuFullScreenAction},
                     frame);
     const bool canSave = frame && frame->RespondsToSaveAs();
-    FActions.Enable({SaveAs}, canSave);
-    FActions.Tool(SaveAs)->setToolTip(canSave ? GetLocalizedCommand(126) : GetLocalizedString(127));
-    FActions.Enable({Print}, frame && frame->RespondsToPrint());
+    FActions.Enable({FileMenuSaveAsAction}, canSave);
+    FActions.Tool(FileMenuSaveAsAction)->setToolTip(canSave ? GetLocalizedCommand(126) : GetLocalizedString(127));
+    FActions.Enable({FileMenuPrintAction}, frame && frame->RespondsToPrint());
     if (!frame)
-        FActions.Enable({Redo}, false);
+        FActions.Enable({EditMenuRedoAction}, false);
     EnableZoomActions();
     UpdateEditActions();
 }
@@ -87,8 +88,8 @@ void TForm1::EnableFileActions() {
 void TForm1::ConnectEditCommands() {
     for (const auto& [command, edit] : EditCommands)
         On(command, [this, edit = edit] { ExecuteEdit(edit, FViews->VisibleFrame()); });
-    On(Redo, [this] { CurrentFrame()->Redo(); });
-    On(FindPrevious, [this] { FViews->VisibleFrame()->SearchPrevious(); });
+    On(EditMenuRedoAction, [this] { CurrentFrame()->Redo(); });
+    On(SearchFindPreviousAction, [this] { FViews->VisibleFrame()->SearchPrevious(); });
     connect(FActions.EditMenu, &QMenu::aboutToShow, this, &TForm1::UpdateEditActions);
 }
 
@@ -98,7 +99,7 @@ void TForm1::UpdateEditActions() {
         FActions[command]->setEnabled(CanExecuteEdit(edit, view));
     // The source frame searches backward by a key of its own.
     const bool searchesBackward = view != CurrentFrame() || FViews->ShownKind() != TViewerKind::SourceCode;
-    FActions[FindPrevious]->setEnabled(searchesBackward && FActions[FindNext]->isEnabled());
+    FActions[SearchFindPreviousAction]->setEnabled(searchesBackward && FActions[SearchFindNext1]->isEnabled());
 }
 
 void TForm1::ConnectImageCommands() {
@@ -111,13 +112,13 @@ void TForm1::ConnectImageCommands() {
     }
     connect(FActions.ImageMenu, &QMenu::aboutToShow, this, [this, image] {
         for (const auto& [command, action] : FActions.ImageActions())
-            action->setEnabled(image() && (command != TImageCommand::Crop || image()->CanCrop()));
+            action->setEnabled(image() && (command != TImageCommand::ImageMenuCropAction || image()->CanCrop()));
     });
 }
 
 void TForm1::ConnectHelpCommands() {
-    On(UserManual, [this] { OpenWebPage(this, ManualPageAddress); });
-    On(About, [this] { TAboutBox(this).exec(); });
-    On(ShareOnGoogle, [this] { OpenWebPage(this, GoogleShareAddress); });
-    On(ShareOnFacebook, [this] { OpenWebPage(this, FacebookShareAddress); });
+    On(UserManualAction, [this] { OpenWebPage(this, ManualPageAddress); });
+    On(HelpAction, [this] { TAboutBox(this).exec(); });
+    On(GooglePlusButton, [this] { OpenWebPage(this, GoogleShareAddress); });
+    On(FBLikeButton, [this] { OpenWebPage(this, FacebookShareAddress); });
 }

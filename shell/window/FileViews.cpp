@@ -41,7 +41,7 @@ bool KeepsFocus(TViewerKind kind) {
 } // namespace
 
 TFileViews::TFileViews(QWidget* owner, const TMainActions& actions)
-    : FOwner(owner), FActions(actions), FInfoPanel(new TLeftPanelFrame(actions[TCommand::Info])),
+    : FOwner(owner), FActions(actions), FInfoPanel(new TLeftPanelFrame(actions[TCommand::ViewMenuInfoAction])),
       FStack(new QStackedWidget) {
     setHandleWidth(1);
     setChildrenCollapsible(false);
@@ -94,13 +94,13 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
 }
 
 bool TFileViews::TryFrame(TViewerKind kind, TFrameSettings& settings) {
-    FActions.Enable({TCommand::Redo, TCommand::FindPrevious}, false);
+    FActions.Enable({TCommand::EditMenuRedoAction, TCommand::SearchFindPreviousAction}, false);
     try {
         std::unique_ptr<TContentFrame> frame(CreateViewerFrame(kind, settings));
         if (!frame)
             return false;
-        frame->RedoAction = FActions[TCommand::Redo];
-        frame->SearchPreviousAction = FActions[TCommand::FindPrevious];
+        frame->RedoAction = FActions[TCommand::EditMenuRedoAction];
+        frame->SearchPreviousAction = FActions[TCommand::SearchFindPreviousAction];
         frame->SetupFrame();
         FStack->addWidget(frame.get());
         // A frame that stands in for another is told no size, so an iWork thumbnail is always fitted to the view.

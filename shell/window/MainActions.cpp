@@ -24,50 +24,53 @@ struct TCommandRow {
 };
 
 constexpr TCommandRow Commands[] = {
-    {Open, 17, Dialog, "Ctrl+O", "open"},
-    {Print, 18, Dialog, "Ctrl+P", "print"},
-    {PrintSetup, 410, Dialog},
-    {PageSetup, 411, Dialog},
-    {SaveAs, 19, Dialog, "Ctrl+S", "save-as"},
-    {Preferences, 20, Dialog, "", "preferences"},
-    {ExportFileInfo, 21, Dialog, "Ctrl+Shift+X", "export"},
-    {Exit, 22, Plain, "", "exit"},
-    {Undo, 24, Plain, "Ctrl+Z", "undo"},
-    {Redo, 25, Plain, "Ctrl+Y", "redo"},
-    {Cut, 26, Plain, "Ctrl+X", "cut"},
-    {Copy, 27, Plain, "Ctrl+C", "copy"},
-    {Paste, 28, Plain, "Ctrl+V", "paste"},
-    {SelectAll, 29, Plain, "Ctrl+A"},
-    {Find, 30, Dialog, "Ctrl+F", "find"},
-    {FindNext, 31, Plain, "F3"},
-    {FindPrevious, 32, Plain, "Shift+F3"},
-    {Info, 33, Check, "Ctrl+I"},
-    {Toolbar, 34, Check},
-    {StatusBar, 35, Check},
-    {ZoomOut, 37, Plain, "Ctrl+-", "zoom-out"},
-    {ZoomIn, 38, Plain, "Ctrl++; Ctrl+=", "zoom-in"},
-    {ZoomActual, 39, Plain, "Ctrl+0", "zoom-actual"},
-    {ZoomFit, 40, Plain, "Ctrl+9", "zoom-fit"},
-    {Rotate, 41, Plain, "Ctrl+R", "rotate"},
-    {NativeView, 42, Check, "Ctrl+1"},
-    {TextView, 43, Check, "Ctrl+2"},
-    {HexView, 44, Check, "Ctrl+3"},
-    {IconView, 45, Check, "Ctrl+4"},
-    {LightSkin, 47, Check},
-    {DarkSkin, 48, Check},
-    {FullScreen, 49, Plain, "F11", "full-screen"},
-    {CheckForUpdates, 312, Dialog, "", "update"},
-    {UserManual, 313, Dialog, "", "manual"},
-    {About, 314, Dialog, "", "info"},
-    {GotoFolder, 120, Plain, "", "goto-folder"},
-    {ShareOnGoogle, 316, Plain, "", "share"},
-    {ShareOnFacebook, 317, Plain, "", "like"},
+    {FileMenuOpenAction, 17, Dialog, "Ctrl+O", "open"},
+    {FileMenuPrintAction, 18, Dialog, "Ctrl+P", "print"},
+    // No menu shows these two; the print dialogs offer the same settings.
+    {FilePrintSetup1, 410, Dialog},
+    {FilePageSetup1, 411, Dialog},
+    {FileMenuSaveAsAction, 19, Dialog, "Ctrl+S", "save-as"},
+    {FileMenuPreferencesAction, 20, Dialog, "", "preferences"},
+    {FileMenuExportFileInfoAction, 21, Dialog, "Ctrl+Shift+X", "export"},
+    {FileExit1, 22, Plain, "", "exit"},
+    {EditMenuUndo, 24, Plain, "Ctrl+Z", "undo"},
+    {EditMenuRedoAction, 25, Plain, "Ctrl+Y", "redo"},
+    {EditMenuCut, 26, Plain, "Ctrl+X", "cut"},
+    {EditMenuCopy, 27, Plain, "Ctrl+C", "copy"},
+    {EditMenuPaste, 28, Plain, "Ctrl+V", "paste"},
+    {EditSelectAll1, 29, Plain, "Ctrl+A"},
+    {SearchFind1, 30, Dialog, "Ctrl+F", "find"},
+    {SearchFindNext1, 31, Plain, "F3"},
+    {SearchFindPreviousAction, 32, Plain, "Shift+F3"},
+    {ViewMenuInfoAction, 33, Check, "Ctrl+I"},
+    {ViewMenuToolbarAction, 34, Check},
+    {ViewMenuStatusBarAction, 35, Check},
+    {ViewMenuZoomOut, 37, Plain, "Ctrl+-", "zoom-out"},
+    {ViewMenuZoomIn, 38, Plain, "Ctrl++; Ctrl+=", "zoom-in"},
+    {ViewMenuZoomActual, 39, Plain, "Ctrl+0", "zoom-actual"},
+    {ViewMenuZoomFit, 40, Plain, "Ctrl+9", "zoom-fit"},
+    {ViewMenuRotate, 41, Plain, "Ctrl+R", "rotate"},
+    {ViewMenuNativeViewAction, 42, Check, "Ctrl+1"},
+    {ViewMenuTextViewAction, 43, Check, "Ctrl+2"},
+    {ViewMenuHexViewAction, 44, Check, "Ctrl+3"},
+    {ViewMenuIconViewAction, 45, Check, "Ctrl+4"},
+    {LightSkinAction, 47, Check},
+    {DarkSkinAction, 48, Check},
+    {ViewMenuFullScreenAction, 49, Plain, "F11", "full-screen"},
+    {CheckForUpdatesAction, 312, Dialog, "", "update"},
+    {UserManualAction, 313, Dialog, "", "manual"},
+    {HelpAction, 314, Dialog, "", "info"},
+    {GotoFolderAction, 120, Plain, "", "goto-folder"},
+    {GooglePlusButton, 316, Plain, "", "share"},
+    {FBLikeButton, 317, Plain, "", "like"},
 };
 
 // What the toolbar calls them.
 constexpr std::pair<TCommand, int> Tools[] = {
-    {Info, 119},   {GotoFolder, 120}, {ZoomOut, 121},    {ZoomIn, 122},   {ZoomActual, 123}, {ZoomFit, 124},
-    {Rotate, 125}, {SaveAs, 19},      {NativeView, 128}, {TextView, 129}, {HexView, 130},    {IconView, 131},
+    {ViewMenuInfoAction, 119},     {GotoFolderAction, 120},      {ViewMenuZoomOut, 121},
+    {ViewMenuZoomIn, 122},         {ViewMenuZoomActual, 123},    {ViewMenuZoomFit, 124},
+    {ViewMenuRotate, 125},         {FileMenuSaveAsAction, 19},   {ViewMenuNativeViewAction, 128},
+    {ViewMenuTextViewAction, 129}, {ViewMenuHexViewAction, 130}, {ViewMenuIconViewAction, 131},
 };
 
 enum TImageSubmenu { Adjustments, Rotation, TopLevel };
@@ -78,22 +81,22 @@ constexpr struct {
     TItemKind Kind;
     TImageSubmenu Place;
 } ImageCommands[] = {
-    {TImageCommand::BrightnessContrast, 52, Dialog, Adjustments},
-    {TImageCommand::GammaCorrection, 53, Dialog, Adjustments},
-    {TImageCommand::ColorAdjust, 54, Dialog, Adjustments},
-    {TImageCommand::Sharpen, 55, Dialog, Adjustments},
-    {TImageCommand::ConvertToGrayscale, 56, Dialog, Adjustments},
-    {TImageCommand::RemoveRedEye, 57, Plain, Adjustments},
-    {TImageCommand::Rotate180, 59, Plain, Rotation},
-    {TImageCommand::Rotate90CW, 60, Plain, Rotation},
-    {TImageCommand::Rotate90CCW, 61, Plain, Rotation},
-    {TImageCommand::RotateArbitrary, 62, Dialog, Rotation},
-    {TImageCommand::FlipHorizontal, 63, Plain, Rotation},
-    {TImageCommand::FlipVertical, 64, Plain, Rotation},
-    {TImageCommand::ImageSize, 65, Dialog, TopLevel},
-    {TImageCommand::Shadow, 66, Dialog, TopLevel},
-    {TImageCommand::Effects, 67, Dialog, TopLevel},
-    {TImageCommand::Crop, 68, Plain, TopLevel},
+    {TImageCommand::ImageMenuBrightnessContrastAction, 52, Dialog, Adjustments},
+    {TImageCommand::ImageMenuGammaCorrectionAction, 53, Dialog, Adjustments},
+    {TImageCommand::ImageMenuColorAdjustAction, 54, Dialog, Adjustments},
+    {TImageCommand::ImageMenuSharpenAction, 55, Dialog, Adjustments},
+    {TImageCommand::ImageMenuConvertToGrayscaleAction, 56, Dialog, Adjustments},
+    {TImageCommand::ImageMenuRemoveRedEyeAction, 57, Plain, Adjustments},
+    {TImageCommand::ImageMenuN180Action, 59, Plain, Rotation},
+    {TImageCommand::ImageMenuN90CWAction, 60, Plain, Rotation},
+    {TImageCommand::ImageMenuN90CCWAction, 61, Plain, Rotation},
+    {TImageCommand::ImageMenuArbitraryAction, 62, Dialog, Rotation},
+    {TImageCommand::ImageMenuFlipHorizontalAction, 63, Plain, Rotation},
+    {TImageCommand::ImageMenuFlipVerticalAction, 64, Plain, Rotation},
+    {TImageCommand::ImageMenuImageSizeAction, 65, Dialog, TopLevel},
+    {TImageCommand::ImageMenuShadowAction, 66, Dialog, TopLevel},
+    {TImageCommand::ImageMenuEffectsAction, 67, Dialog, TopLevel},
+    {TImageCommand::ImageMenuCropAction, 68, Plain, TopLevel},
 };
 
 QString Caption(int text, TItemKind kind) {
@@ -126,11 +129,13 @@ TMainActions::TMainActions(QWidget* window) {
     }
     for (const auto& [command, text] : Tools)
         FTools[command] = CreateTool(FActions[command], text);
-    FTools[Info]->setIcon(SkinIcon("info"));
-    FTools[SaveAs]->setIconText(GetLocalizedCommand(19));
+    FTools[ViewMenuInfoAction]->setIcon(SkinIcon("info"));
+    FTools[FileMenuSaveAsAction]->setIconText(GetLocalizedCommand(19));
 
     using TGroup = std::initializer_list<TCommand>;
-    for (const TGroup& commands : {TGroup{NativeView, TextView, HexView, IconView}, TGroup{LightSkin, DarkSkin}}) {
+    for (const TGroup& commands :
+         {TGroup{ViewMenuNativeViewAction, ViewMenuTextViewAction, ViewMenuHexViewAction, ViewMenuIconViewAction},
+          TGroup{LightSkinAction, DarkSkinAction}}) {
         auto* group = new QActionGroup(window);
         for (const TCommand command : commands)
             group->addAction(FActions[command]);
@@ -156,19 +161,24 @@ void TMainActions::AddItems(QMenu* menu, std::initializer_list<std::initializer_
 
 void TMainActions::FillMenuBar(QMenuBar* bar) {
     const auto addMenu = [bar](int text) { return bar->addMenu(u'&' + GetLocalizedString(text)); };
-    AddItems(addMenu(12), {{Open, Print}, {SaveAs}, {Preferences}, {ExportFileInfo}, {Exit}});
+    AddItems(addMenu(12), {{FileMenuOpenAction, FileMenuPrintAction},
+                           {FileMenuSaveAsAction},
+                           {FileMenuPreferencesAction},
+                           {FileMenuExportFileInfoAction},
+                           {FileExit1}});
     EditMenu = addMenu(13);
-    AddItems(EditMenu, {{Undo, Redo, Cut, Copy, Paste, SelectAll}, {Find, FindNext, FindPrevious}});
+    AddItems(EditMenu, {{EditMenuUndo, EditMenuRedoAction, EditMenuCut, EditMenuCopy, EditMenuPaste, EditSelectAll1},
+                        {SearchFind1, SearchFindNext1, SearchFindPreviousAction}});
     FillViewMenu(addMenu(14));
     ImageMenu = addMenu(15);
     FillImageMenu();
-    AddItems(addMenu(16), {{CheckForUpdates}, {UserManual}, {About}});
+    AddItems(addMenu(16), {{CheckForUpdatesAction}, {UserManualAction}, {HelpAction}});
 
     auto* share = new QWidget(bar);
     auto* row = new QHBoxLayout(share);
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(0);
-    for (const TCommand command : {ShareOnGoogle, ShareOnFacebook}) {
+    for (const TCommand command : {GooglePlusButton, FBLikeButton}) {
         auto* button = new QToolButton;
         button->setDefaultAction(FActions[command]);
         button->setAutoRaise(true);
@@ -179,32 +189,37 @@ void TMainActions::FillMenuBar(QMenuBar* bar) {
 }
 
 void TMainActions::FillViewMenu(QMenu* menu) const {
-    AddItems(menu, {{Info, Toolbar, StatusBar}});
-    AddItems(menu->addMenu(GetLocalizedString(36)), {{ZoomOut, ZoomIn, ZoomActual, ZoomFit, Rotate}});
-    AddItems(menu, {{}, {NativeView, TextView, HexView, IconView}, {}});
-    AddItems(menu->addMenu(GetLocalizedString(46)), {{LightSkin, DarkSkin}});
-    AddItems(menu, {{}, {FullScreen}});
+    AddItems(menu, {{ViewMenuInfoAction, ViewMenuToolbarAction, ViewMenuStatusBarAction}});
+    AddItems(menu->addMenu(GetLocalizedString(36)),
+             {{ViewMenuZoomOut, ViewMenuZoomIn, ViewMenuZoomActual, ViewMenuZoomFit, ViewMenuRotate}});
+    AddItems(
+        menu,
+        {{}, {ViewMenuNativeViewAction, ViewMenuTextViewAction, ViewMenuHexViewAction, ViewMenuIconViewAction}, {}});
+    AddItems(menu->addMenu(GetLocalizedString(46)), {{LightSkinAction, DarkSkinAction}});
+    AddItems(menu, {{}, {ViewMenuFullScreenAction}});
 }
 
 void TMainActions::FillImageMenu() {
     QMenu* const places[] = {ImageMenu->addMenu(GetLocalizedString(51)), ImageMenu->addMenu(GetLocalizedString(58)),
                              ImageMenu};
     for (const auto& row : ImageCommands) {
-        if (row.Command == TImageCommand::FlipHorizontal)
+        if (row.Command == TImageCommand::ImageMenuFlipHorizontalAction)
             places[row.Place]->addSeparator();
         FImageActions[row.Command] = places[row.Place]->addAction(Caption(row.Text, row.Kind));
     }
 }
 
 void TMainActions::FillToolbar(TToolStrip* bar) {
-    for (const TCommand command : {Info, GotoFolder})
+    for (const TCommand command : {ViewMenuInfoAction, GotoFolderAction})
         bar->AddButton(Tool(command));
     bar->AddSeparator();
-    for (const TCommand command : {ZoomOut, ZoomIn, ZoomActual, ZoomFit, Rotate})
+    for (const TCommand command :
+         {ViewMenuZoomOut, ViewMenuZoomIn, ViewMenuZoomActual, ViewMenuZoomFit, ViewMenuRotate})
         bar->AddButton(Tool(command));
     bar->AddSeparator();
-    bar->AddButton(Tool(SaveAs), Qt::ToolButtonTextBesideIcon);
+    bar->AddButton(Tool(FileMenuSaveAsAction), Qt::ToolButtonTextBesideIcon);
     bar->Row()->addStretch();
-    for (const TCommand command : {NativeView, TextView, HexView, IconView})
+    for (const TCommand command :
+         {ViewMenuNativeViewAction, ViewMenuTextViewAction, ViewMenuHexViewAction, ViewMenuIconViewAction})
         bar->AddButton(Tool(command), Qt::ToolButtonTextOnly)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
 }

@@ -55,7 +55,7 @@ void TForm1::OpenFile(const QString& filePath) {
         FViews->Open(path, PreferencesHandler.Pref_UseDirectDraw);
     }
     if (FWindowed && FViews->ShownKind() != TViewerKind::AudioVideo) {
-        FActions[TCommand::Toolbar]->setChecked(true);
+        FActions[TCommand::ViewMenuToolbarAction]->setChecked(true);
         FMenuBar->show();
     }
     EnableFileActions();
@@ -68,10 +68,10 @@ void TForm1::OpenFile(const QString& filePath) {
 // Also settles the layout, so that the frame can be told its size.
 void TForm1::ShowBarsForFile() {
     if (FPages->currentWidget() != FViews)
-        FActions[TCommand::Toolbar]->setChecked(true);
-    FActions[TCommand::Info]->setChecked(!PreferencesHandler.Pref_HideInfo);
+        FActions[TCommand::ViewMenuToolbarAction]->setChecked(true);
+    FActions[TCommand::ViewMenuInfoAction]->setChecked(!PreferencesHandler.Pref_HideInfo);
     FViews->ShowInfoPanel(!PreferencesHandler.Pref_HideInfo);
-    FActions[TCommand::StatusBar]->setChecked(!PreferencesHandler.Pref_HideStatusBar && !FWindowed);
+    FActions[TCommand::ViewMenuStatusBarAction]->setChecked(!PreferencesHandler.Pref_HideStatusBar && !FWindowed);
     FPages->setCurrentWidget(FViews);
     layout()->activate();
     FPages->layout()->activate();

@@ -13,35 +13,36 @@ using enum TCommand;
 namespace {
 
 // In the order of TView.
-constexpr TCommand ViewCommands[] = {NativeView, TextView, HexView, IconView};
+constexpr TCommand ViewCommands[] = {ViewMenuNativeViewAction, ViewMenuTextViewAction, ViewMenuHexViewAction,
+                                     ViewMenuIconViewAction};
 
 constexpr struct {
     TCommand Command;
     bool (TContentFrame::*IsSupported)() const;
     void (TContentFrame::*Execute)();
 } ZoomCommands[] = {
-    {ZoomOut, &TContentFrame::RespondsToZoomOut, &TContentFrame::ZoomOut},
-    {ZoomIn, &TContentFrame::RespondsToZoomIn, &TContentFrame::ZoomIn},
-    {ZoomActual, &TContentFrame::RespondsToActualSize, &TContentFrame::ZoomActual},
-    {ZoomFit, &TContentFrame::RespondsToZoomFit, &TContentFrame::ZoomFit},
-    {Rotate, &TContentFrame::RespondsToRotate, &TContentFrame::Rotate},
+    {ViewMenuZoomOut, &TContentFrame::RespondsToZoomOut, &TContentFrame::ZoomOut},
+    {ViewMenuZoomIn, &TContentFrame::RespondsToZoomIn, &TContentFrame::ZoomIn},
+    {ViewMenuZoomActual, &TContentFrame::RespondsToActualSize, &TContentFrame::ZoomActual},
+    {ViewMenuZoomFit, &TContentFrame::RespondsToZoomFit, &TContentFrame::ZoomFit},
+    {ViewMenuRotate, &TContentFrame::RespondsToRotate, &TContentFrame::Rotate},
 };
 
 } // namespace
 
 void TForm1::ConnectViewCommands() {
-    connect(FActions[Info], &QAction::toggled, FViews, &TFileViews::ShowInfoPanel);
-    connect(FActions[Toolbar], &QAction::toggled, FToolbar, &QWidget::setVisible);
-    connect(FActions[StatusBar], &QAction::toggled, FStatusBar, &QWidget::setVisible);
-    FActions[Info]->setChecked(!PreferencesHandler.Pref_HideInfo);
-    FActions[NativeView]->setChecked(true);
+    connect(FActions[ViewMenuInfoAction], &QAction::toggled, FViews, &TFileViews::ShowInfoPanel);
+    connect(FActions[ViewMenuToolbarAction], &QAction::toggled, FToolbar, &QWidget::setVisible);
+    connect(FActions[ViewMenuStatusBarAction], &QAction::toggled, FStatusBar, &QWidget::setVisible);
+    FActions[ViewMenuInfoAction]->setChecked(!PreferencesHandler.Pref_HideInfo);
+    FActions[ViewMenuNativeViewAction]->setChecked(true);
     for (const TView view : {TView::Native, TView::Text, TView::Hex, TView::Icon})
         On(ViewCommands[size_t(view)], [this, view] { ShowView(view); });
     for (const auto& row : ZoomCommands)
         On(row.Command, [this, &row] { (CurrentFrame()->*row.Execute)(); });
-    On(LightSkin, [this] { ChangeSkin(LightSkinName); });
-    On(DarkSkin, [this] { ChangeSkin(DarkSkinName); });
-    On(FullScreen, [this] { ToggleFullScreen(); });
+    On(LightSkinAction, [this] { ChangeSkin(LightSkinName); });
+    On(DarkSkinAction, [this] { ChangeSkin(DarkSkinName); });
+    On(ViewMenuFullScreenAction, [this] { ToggleFullScreen(); });
     CheckCurrentSkin();
 }
 
@@ -90,7 +91,7 @@ void TForm1::ChangeSkin(const QString& skin) {
 }
 
 void TForm1::CheckCurrentSkin() {
-    FActions[IsDarkSkin() ? DarkSkin : LightSkin]->setChecked(true);
+    FActions[IsDarkSkin() ? DarkSkinAction : LightSkinAction]->setChecked(true);
 }
 
 bool TForm1::ToggleFullScreen() {
@@ -104,14 +105,15 @@ bool TForm1::ToggleFullScreen() {
 }
 
 void TForm1::EnterFullScreen() {
-    FWindowed = {FActions[StatusBar]->isChecked(), FActions[Info]->isChecked(), FActions[Toolbar]->isChecked()};
-    FActions[FullScreen]->setText(GetLocalizedString(50));
-    FActions[FullScreen]->setShortcuts({Qt::Key_F11, Qt::Key_Escape});
-    FActions[Info]->setChecked(false);
-    FActions[StatusBar]->setChecked(false);
+    FWindowed = {FActions[ViewMenuStatusBarAction]->isChecked(), FActions[ViewMenuInfoAction]->isChecked(),
+                 FActions[ViewMenuToolbarAction]->isChecked()};
+    FActions[ViewMenuFullScreenAction]->setText(GetLocalizedString(50));
+    FActions[ViewMenuFullScreenAction]->setShortcuts({Qt::Key_F11, Qt::Key_Escape});
+    FActions[ViewMenuInfoAction]->setChecked(false);
+    FActions[ViewMenuStatusBarAction]->setChecked(false);
     // A film gets the whole screen; any other file keeps the menus and the toolbar.
     if (FViews->ShownKind() == TViewerKind::AudioVideo) {
-        FActions[Toolbar]->setChecked(false);
+        FActions[ViewMenuToolbarAction]->setChecked(false);
         FMenuBar->hide();
     }
     setWindowState(Qt::WindowFullScreen);
@@ -119,10 +121,11 @@ void TForm1::EnterFullScreen() {
 
 void TForm1::LeaveFullScreen() {
     const TWindowedState windowed = *std::exchange(FWindowed, std::nullopt);
-    FActions[FullScreen]->setText(GetLocalizedString(49));
-    FActions[FullScreen]->setShortcut(Qt::Key_F11);
-    for (const auto& [bar, wasShown] :
-         {std::pair(StatusBar, windowed.StatusBar), {Info, windowed.InfoPanel}, {Toolbar, windowed.Toolbar}}) {
+    FActions[ViewMenuFullScreenAction]->setText(GetLocalizedString(49));
+    FActions[ViewMenuFullScreenAction]->setShortcut(Qt::Key_F11);
+    for (const auto& [bar, wasShown] : {std::pair(ViewMenuStatusBarAction, windowed.StatusBar),
+                                        {ViewMenuInfoAction, windowed.InfoPanel},
+                                        {ViewMenuToolbarAction, windowed.Toolbar}}) {
         if (wasShown)
             FActions[bar]->setChecked(true);
     }

@@ -78,7 +78,7 @@ void ExtractElsewhere(TForm1& window) {
 struct TSave {
     const char* Name;
     const char* Sample;
-    TStart Start = Command(TCommand::SaveAs);
+    TStart Start = Command(TCommand::FileMenuSaveAsAction);
     const char* Target = nullptr;  ///< Null for one in each format that the dialog offers.
     const char* Written = nullptr; ///< For an extraction, which keeps what it got so far in a new folder.
 };
@@ -93,11 +93,11 @@ const TSave Saves[] = {
     {"Message", "eml"},
     {"Attachment", "eml", SaveAttachment, "table.txt"},
     {"AllAttachments", "eml", Button(8), "table.txt"},
-    {"Report", "txt", Command(TCommand::ExportFileInfo)},
-    {"Preferences", "txt", Command(TCommand::Preferences), "Lumiscope/prefs.ini"},
-    {"Associations", "txt", Command(TCommand::Preferences), "mimeapps.list"},
-    {"VideoConversion", "mkv", Command(TCommand::SaveAs), "sample.mp4"},
-    {"AudioConversion", "mkv", Command(TCommand::SaveAs), "sample.m4a"},
+    {"Report", "txt", Command(TCommand::FileMenuExportFileInfoAction)},
+    {"Preferences", "txt", Command(TCommand::FileMenuPreferencesAction), "Lumiscope/prefs.ini"},
+    {"Associations", "txt", Command(TCommand::FileMenuPreferencesAction), "mimeapps.list"},
+    {"VideoConversion", "mkv", Command(TCommand::FileMenuSaveAsAction), "sample.mp4"},
+    {"AudioConversion", "mkv", Command(TCommand::FileMenuSaveAsAction), "sample.m4a"},
     {"Extraction", "zip", ExtractElsewhere, "sample", "sample/sample.txt"},
     {"TarballExtraction", "tar.gz", ExtractElsewhere, "sample", "sample/sample.txt"},
 };

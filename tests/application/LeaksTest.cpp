@@ -88,7 +88,8 @@ void Show(TForm1& window, const QFileInfo& file) {
     window.OpenFile(file.filePath());
     EXPECT_EQ(window.CurrentFrame()->inherits("TNativeDefaultFrame"), file.suffix() == u"unknown") << file.fileName();
     QTest::qWait(LookMilliseconds);
-    for (const TCommand view : {TCommand::TextView, TCommand::HexView, TCommand::IconView, TCommand::NativeView}) {
+    for (const TCommand view : {TCommand::ViewMenuTextViewAction, TCommand::ViewMenuHexViewAction,
+                                TCommand::ViewMenuIconViewAction, TCommand::ViewMenuNativeViewAction}) {
         window.Actions()[view]->trigger();
         QCoreApplication::processEvents();
     }

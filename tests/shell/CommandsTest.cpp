@@ -12,23 +12,25 @@ using enum TCommand;
 
 TEST_F(Commands, NeedAFileAndFollowWhatItsFrameCanDo) {
     Start();
-    for (const TCommand command : {Print, SaveAs, ExportFileInfo, Info, HexView, ZoomIn, FullScreen, Copy, Redo, Find})
+    for (const TCommand command : {FileMenuPrintAction, FileMenuSaveAsAction, FileMenuExportFileInfoAction,
+                                   ViewMenuInfoAction, ViewMenuHexViewAction, ViewMenuZoomIn, ViewMenuFullScreenAction,
+                                   EditMenuCopy, EditMenuRedoAction, SearchFind1})
         EXPECT_FALSE(IsEnabled(command)) << int(command);
     Open("a.png");
-    EXPECT_FALSE(IsEnabled(ZoomOut));
-    Window->Actions().Tool(ZoomIn)->trigger();
+    EXPECT_FALSE(IsEnabled(ViewMenuZoomOut));
+    Window->Actions().Tool(ViewMenuZoomIn)->trigger();
     Press("Ctrl+4");
-    EXPECT_TRUE(IsEnabled(ZoomIn) && !Window->Actions().Tool(ZoomIn)->isEnabled());
+    EXPECT_TRUE(IsEnabled(ViewMenuZoomIn) && !Window->Actions().Tool(ViewMenuZoomIn)->isEnabled());
 
     QMenu* imageMenu = Window->Actions().ImageMenu;
     imageMenu->popup({});
     imageMenu->close();
-    for (const TImageCommand command : {TImageCommand::Crop, TImageCommand::Sharpen})
+    for (const TImageCommand command : {TImageCommand::ImageMenuCropAction, TImageCommand::ImageMenuSharpenAction})
         Window->Actions().ImageActions().at(command)->trigger();
     EXPECT_EQ(TFakeFrame::Calls.join('|'), "ZoomIn|MenuClosed|Image");
 
     Dialogs.ExpectMessage();
-    Trigger(Print);
+    Trigger(FileMenuPrintAction);
     EXPECT_EQ(Dialogs.Messages(), QStringList{"No paper."});
 }
 
@@ -37,7 +39,7 @@ TEST_F(Commands, SwitchSearchAndCopyInTheSideViews) {
     EXPECT_FALSE(Window->findChild<THexView*>());
     ButtonOf(*Window, "View as Text")->click();
     EXPECT_TRUE(ButtonOf(*Window, "Text")->isChecked() && !ButtonOf(*Window, "Native")->isChecked());
-    EXPECT_FALSE(IsEnabled(FindNext));
+    EXPECT_FALSE(IsEnabled(SearchFindNext1));
 
     auto* view = Window->findChild<THexView*>();
     const auto startOfMatchAfter = [&](const char* keys) {
@@ -72,19 +74,19 @@ TEST_F(Commands, FullScreenHidesTheBarsAndBringsBackWhatWasThere) {
     Open("a.pdf");
     const auto shownBars = [&] {
         const auto isShown = [&](TCommand bar) { return Window->Actions()[bar]->isChecked(); };
-        return std::tuple(Window->findChild<QMenuBar*>()->isVisible(), isShown(Toolbar), isShown(StatusBar),
-                          isShown(Info));
+        return std::tuple(Window->findChild<QMenuBar*>()->isVisible(), isShown(ViewMenuToolbarAction),
+                          isShown(ViewMenuStatusBarAction), isShown(ViewMenuInfoAction));
     };
-    Trigger(StatusBar);
+    Trigger(ViewMenuStatusBarAction);
     Press("F11");
     EXPECT_TRUE(Window->isFullScreen());
     EXPECT_EQ(shownBars(), std::tuple(true, true, false, false));
-    Trigger(Toolbar);
+    Trigger(ViewMenuToolbarAction);
     Open("b.pdf");
     EXPECT_EQ(shownBars(), std::tuple(true, true, false, true));
     Press("F11");
     Open("a.mp4");
-    Trigger(StatusBar);
+    Trigger(ViewMenuStatusBarAction);
     Press("F11");
     EXPECT_EQ(shownBars(), std::tuple(false, false, false, false));
     Press("Esc");
@@ -108,7 +110,7 @@ TEST_F(Commands, NoCaptionIsEmptyOrClippedInAnyLanguage) {
         checkCaptions(*Window);
         for (const QAction* action : Window->actions())
             EXPECT_FALSE(action->text().remove('.').isEmpty()) << language;
-        for (const TCommand command : {Preferences, About}) {
+        for (const TCommand command : {FileMenuPreferencesAction, HelpAction}) {
             Dialogs.Expect([&](QDialog& dialog) {
                 checkCaptions(dialog);
                 dialog.reject();

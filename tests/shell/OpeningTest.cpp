@@ -61,20 +61,20 @@ TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
         EXPECT_FALSE(Drop({QUrl::fromLocalFile(Folder.Path("second"))}));
         about.accept();
     });
-    Trigger(TCommand::About);
+    Trigger(TCommand::HelpAction);
 }
 
 TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {
     Open("a.pdf", "throw");
     EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains("The header is damaged."));
-    EXPECT_FALSE(IsEnabled(TCommand::SaveAs));
+    EXPECT_FALSE(IsEnabled(TCommand::FileMenuSaveAsAction));
     Open("a.pages", "fail");
     EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains("* PAGES files"));
     Open("a.key", "image only");
     EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Image);
     EXPECT_EQ(Frame()->ParentWidth, 0);
     Window->OpenFile(Folder.Path());
-    Trigger(TCommand::HexView);
+    Trigger(TCommand::ViewMenuHexViewAction);
     EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Default);
 }
 
@@ -97,7 +97,7 @@ TEST_F(Opening, EditsAreLostOnlyWhenTheUserSaysSo) {
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
         Dialogs.ExpectMessage(answer).ExpectMessage(answer).ExpectMessage(answer);
         EXPECT_FALSE(Window->close());
-        Trigger(TCommand::Open);
+        Trigger(TCommand::FileMenuOpenAction);
         Drop({QUrl::fromLocalFile(Folder.Path("a.pdf"))});
         ASSERT_TRUE(WaitFor([&] { return Dialogs.IsDone(); }));
         EXPECT_TRUE(Frame()->Modified);
@@ -122,5 +122,5 @@ TEST_F(Opening, TheReportHoldsAllTheInformation) {
     EXPECT_TRUE(report.endsWith("Popularity: 1/5\r\nDeveloper: N/A\r\n \r\n\r\n"));
 
     Dialogs.ExpectFileDialog("/proc/report.txt").ExpectMessage();
-    Trigger(TCommand::ExportFileInfo);
+    Trigger(TCommand::FileMenuExportFileInfoAction);
 }

@@ -67,9 +67,9 @@ TEST_F(Preferences, TheDialogChangesNothingUntilAccepted) {
             EXPECT_EQ(list->findItems("jpeg", Qt::MatchExactly).first()->checkState(0), Qt::Checked);
             ButtonOf(dialog, accepted ? "OK" : "Cancel")->click();
         });
-        Trigger(TCommand::Preferences);
+        Trigger(TCommand::FileMenuPreferencesAction);
         Open("a.jpg");
-        EXPECT_EQ(Window->Actions()[TCommand::Info]->isChecked(), !accepted);
+        EXPECT_EQ(Window->Actions()[TCommand::ViewMenuInfoAction]->isChecked(), !accepted);
         EXPECT_EQ(StoredPreferences().contains("HideInfo=1"), accepted);
         EXPECT_EQ(Window->Views().CurrentFileInfo().FigList[0].FiiList[1].Description == "Lumiscope", accepted);
     }
@@ -80,13 +80,13 @@ TEST_F(Preferences, ANewSkinRestartsUnlessEditsWouldBeLost) {
     Open("a.cpp");
     Frame()->Modified = true;
     Dialogs.ExpectMessage(QMessageBox::No).ExpectMessage(QMessageBox::Yes).ExpectMessage(QMessageBox::Yes);
-    Trigger(TCommand::LightSkin);
-    Trigger(TCommand::LightSkin);
-    EXPECT_TRUE(Window->isVisible() && Window->Actions()[TCommand::DarkSkin]->isChecked());
+    Trigger(TCommand::LightSkinAction);
+    Trigger(TCommand::LightSkinAction);
+    EXPECT_TRUE(Window->isVisible() && Window->Actions()[TCommand::DarkSkinAction]->isChecked());
     EXPECT_TRUE(StoredPreferences().contains("Skin=LMXDark"));
 
     Dialogs.ExpectMessage(QMessageBox::Yes).ExpectMessage(QMessageBox::No);
-    Trigger(TCommand::LightSkin);
+    Trigger(TCommand::LightSkinAction);
     ASSERT_TRUE(AwaitRestart());
     EXPECT_EQ(ReadFile(Folder.Path("lx.started")), "0\n");
     Start();
@@ -103,8 +103,8 @@ TEST_F(Preferences, ANewLanguageRestartsAfterAskingAboutEdits) {
         ButtonOf(dialog, "OK")->click();
     });
     Dialogs.ExpectMessage(QMessageBox::Cancel).ExpectMessage(QMessageBox::Yes).ExpectMessage(QMessageBox::No);
-    Trigger(TCommand::Preferences);
+    Trigger(TCommand::FileMenuPreferencesAction);
     ASSERT_TRUE(AwaitRestart());
     Start();
-    EXPECT_EQ(Window->Actions()[TCommand::Open]->text(), "Ouvrir...");
+    EXPECT_EQ(Window->Actions()[TCommand::FileMenuOpenAction]->text(), "Ouvrir...");
 }

@@ -205,20 +205,20 @@ TAdjustmentSet AdjustmentsOf(TImageCommand command, QSize imageSize) {
     const auto sharpen = [](TIEBitmap& bitmap, TValues v, double scale) { Sharpen(bitmap, v[0], v[1] * scale); };
     const auto rotate = [](TIEBitmap& bitmap, TValues v, double) { Rotate(bitmap, -v[0], ierBicubic, WhiteRGB); };
     switch (command) {
-    case TImageCommand::BrightnessContrast:
+    case TImageCommand::ImageMenuBrightnessContrastAction:
         return {52, {{{}, {Signed(Brightness), Signed(ContrastText)}, tones}}};
-    case TImageCommand::GammaCorrection:
+    case TImageCommand::ImageMenuGammaCorrectionAction:
         return {53, {{{}, {TSetting::Slider(Gamma, 10, 500, 100)}, gamma}}};
-    case TImageCommand::ColorAdjust:
+    case TImageCommand::ImageMenuColorAdjustAction:
         return {54, ColorPages()};
-    case TImageCommand::Sharpen:
+    case TImageCommand::ImageMenuSharpenAction:
         return {55,
                 {{{}, {TSetting::Slider(Amount, 0, 500, 80), TSetting::Slider(Radius, 1, 30, 3)}, sharpen, {}, true}}};
-    case TImageCommand::ImageSize:
+    case TImageCommand::ImageMenuImageSizeAction:
         return {65, {ResizePage(imageSize)}, TEditKind::Canvas};
-    case TImageCommand::Effects:
+    case TImageCommand::ImageMenuEffectsAction:
         return {67, EffectPages(imageSize)};
-    case TImageCommand::RotateArbitrary:
+    case TImageCommand::ImageMenuArbitraryAction:
         return {337, {{{}, {Signed(Angle, 180)}, rotate}}, TEditKind::Turn};
     default:
         return {};

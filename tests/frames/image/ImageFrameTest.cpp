@@ -84,17 +84,17 @@ int LargestDifference(const QImage& a, const QImage& b) {
 TEST_F(ImageFrame, EditsUndoToTheSamePixelsRedoAndSave) {
     Open(Make("a.png"));
     const QImage original = Pixels();
-    Adjust(TImageCommand::GammaCorrection, std::nullopt);
+    Adjust(TImageCommand::ImageMenuGammaCorrectionAction, std::nullopt);
     EXPECT_FALSE(Frame.GetShouldAskForSave()) << "Nothing was changed.";
 
-    Adjust(TImageCommand::BrightnessContrast, 20);
+    Adjust(TImageCommand::ImageMenuBrightnessContrastAction, 20);
     Click("select-rectangle");
     Drag({10, 10}, {70, 50});
     Frame.ExecuteEdit(TEditCommand::Copy);
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(60, 40));
-    Frame.ExecuteImageCommand(TImageCommand::Crop);
+    Frame.ExecuteImageCommand(TImageCommand::ImageMenuCropAction);
     Frame.Rotate();
-    Adjust(TImageCommand::ImageSize, 20);
+    Adjust(TImageCommand::ImageMenuImageSizeAction, 20);
     const QImage edited = Pixels();
     EXPECT_EQ(edited.size(), QSize(20, 30));
 
@@ -222,7 +222,7 @@ TEST_F(ImageFrame, ZoomsAtThePointerAndBeyondItsBar) {
 TEST_F(ImageFrame, RefusesACropWithoutSelectionAndAnOddRadius) {
     Open(Make("a.png"));
     Dialogs.ExpectMessage();
-    Frame.ExecuteImageCommand(TImageCommand::Crop);
+    Frame.ExecuteImageCommand(TImageCommand::ImageMenuCropAction);
     Dialogs.Expect([](QDialog& dialog) {
         auto* radius = dialog.findChild<QLineEdit*>();
         radius->setText("101");
@@ -230,7 +230,7 @@ TEST_F(ImageFrame, RefusesACropWithoutSelectionAndAnOddRadius) {
         dialog.reject();
     });
     Dialogs.ExpectMessage();
-    Frame.ExecuteImageCommand(TImageCommand::Shadow);
+    Frame.ExecuteImageCommand(TImageCommand::ImageMenuShadowAction);
     EXPECT_FALSE(Frame.GetShouldAskForSave());
 }
 

@@ -48,7 +48,7 @@ TEST_F(UpdateRoad, ChecksDownloadsVerifiesInstallsAndGreets) {
     ExpectOffer("Download");
     Dialogs.ExpectMessage(QMessageBox::No);
     ExpectDialog("ready to install", "Install Update");
-    Trigger(TCommand::CheckForUpdates);
+    Trigger(TCommand::CheckForUpdatesAction);
     EXPECT_FALSE(Window->isVisible());
     ASSERT_TRUE(WaitFor([] { return UserFiles() == "lxupdate prefs.ini"; })) << UserFiles();
     EXPECT_EQ(Publisher.InstallerRun(), "/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /LXP\n");
@@ -65,7 +65,7 @@ TEST_F(UpdateRoad, AnAlteredInstallerIsDownloadedButNeverRun) {
     Start();
     ExpectOffer("Download");
     ExpectDialog("ready to install", "Install Update");
-    Trigger(TCommand::CheckForUpdates);
+    Trigger(TCommand::CheckForUpdatesAction);
     EXPECT_TRUE(WaitFor([&] { return Publisher.FailureShown().contains("There was an error"); }));
     EXPECT_EQ(Publisher.InstallerRun(), "");
 }
@@ -104,15 +104,15 @@ TEST_F(UpdateRoad, SaysHowTheCheckEnded) {
     for (const auto& c : cases) {
         Server.Responses[LatestVersionAddress] = c.response;
         ExpectDialog(GetLocalizedString(c.text), c.button);
-        Trigger(TCommand::CheckForUpdates);
+        Trigger(TCommand::CheckForUpdatesAction);
     }
     Server.close();
     ExpectDialog(GetLocalizedString(308), "OK");
-    Trigger(TCommand::CheckForUpdates);
+    Trigger(TCommand::CheckForUpdatesAction);
 
     GlobalWebHost.clear();
     Dialogs.ExpectMessage();
-    Trigger(TCommand::CheckForUpdates);
+    Trigger(TCommand::CheckForUpdatesAction);
 }
 
 TEST_F(UpdateRoad, AFailedOrCancelledDownloadLeavesNothingBehind) {
@@ -136,7 +136,7 @@ TEST_F(UpdateRoad, AFailedOrCancelledDownloadLeavesNothingBehind) {
         ExpectOffer("Download");
         ExpectDialog(c.text, c.button);
         Dialogs.ExpectMessage(QMessageBox::Yes);
-        Trigger(TCommand::CheckForUpdates);
+        Trigger(TCommand::CheckForUpdatesAction);
         EXPECT_EQ(UserFiles(), "prefs.ini") << c.text;
         EXPECT_TRUE(Window->isVisible());
     }
@@ -150,7 +150,7 @@ TEST_F(UpdateRoad, StaysOpenAndKeepsTheInstallerWhenTheUpdaterDoesNotStart) {
         ExpectOffer("Download");
         ExpectDialog(GetLocalizedString(text), "Install Update");
         Dialogs.ExpectMessage();
-        Trigger(TCommand::CheckForUpdates);
+        Trigger(TCommand::CheckForUpdatesAction);
         EXPECT_TRUE(Window->isVisible());
         EXPECT_EQ(UserFiles(), "lx_setup_99.1.0.0 prefs.ini");
         Folder.Write("lib/lxupdate", "#!/no/such/program\n");
