@@ -151,7 +151,8 @@ const TXpgField* TXPGReader::FindChild(const TXpgType& type, TXpgNamespace space
     for (const TXpgField& field : type.Fields) {
         if (field.Kind == TKind::Attribute)
             continue;
-        if (IsNamed(field.Name, space))
+        // A group has no name, and must not take an element that has none either.
+        if (field.Kind != TKind::Group && IsNamed(field.Name, space))
             return &field;
         if (field.Kind == TKind::AnyChild || (field.Kind == TKind::Group && FindChild(field.Type(), space)))
             return &field;
