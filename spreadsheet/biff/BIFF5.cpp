@@ -64,13 +64,12 @@ void TBIFF5::InsertSheet(int index, const QString& name) {
 }
 
 void TBIFF5::DeleteSheet(int index) {
-    if (const uint16_t drawing = GetSheet(index).EscherDrawing.DgId)
-        MSOPictures.DeleteDrawing(drawing);
+    ClearDrawing(index);
     Sheets.erase(Sheets.begin() + index);
 }
 
 void TBIFF5::ClearDrawing(int sheet) {
-    GetSheet(sheet).DrawingObjects.Clear(GetSheet(sheet).EscherDrawing, MSOPictures);
+    GetSheet(sheet).ClearDrawing(MSOPictures);
 }
 
 void TBIFF5::AddPicture(int sheet, TMSOPicture picture, const TMSOObjCLIENTANCHOR& anchor) {

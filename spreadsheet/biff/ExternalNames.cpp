@@ -81,7 +81,7 @@ void TExternalRecords::SetEXTERNNAME(TByteReader in) {
     in.Skip(4);
     name.Name = BIFFStrToString(in, in.U8());
     if (name.Options > 1)
-        name.Type = Bit(name.Options, OleLinkBit) ? TExtNameType::OLE : TExtNameType::DDE;
+        name.Type = Bit(name.Options, OleLinkBit) ? entOLE : entDDE;
     else if (!in.AtEnd())
         name.NameDef = ToByteArray(in.Bytes(in.U16()));
 }

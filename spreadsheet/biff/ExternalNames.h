@@ -7,11 +7,13 @@ class TXc12Manager;
 
 namespace Biff {
 
-enum class TExtNameType { Name, DDE, OLE };
+enum class TExtNameType { entName, entDDE, entOLE };
+using enum TExtNameType;
+
 
 /// A name in another workbook, an add-in's function, or an item of a DDE or OLE link.
 struct TExtName {
-    TExtNameType Type = TExtNameType::Name;
+    TExtNameType Type = entName;
     uint16_t Options = 0;
     QString Name;
     QByteArray NameDef; ///< BIFF8 tokens.

@@ -11,11 +11,11 @@ enum TAxisType { CategoryAxisType, ValueAxisType, SerieAxisType };
 enum TDefaultTextId { DefaultTextIdA = 2, DefaultTextIdB = 3 };
 
 constexpr std::pair<TRecId, TXLSChartType> ChartKinds[] = {
-    {TRecId::Bar, TXLSChartType::Column},      {TRecId::Line, TXLSChartType::Line},
-    {TRecId::Pie, TXLSChartType::Pie},         {TRecId::Area, TXLSChartType::Area},
-    {TRecId::Scatter, TXLSChartType::Scatter}, {TRecId::Radar, TXLSChartType::Radar},
-    {TRecId::Surf, TXLSChartType::Surface},    {TRecId::RadarArea, TXLSChartType::Radar},
-    {TRecId::BopPop, TXLSChartType::Pie},
+    {TRecId::Bar, TXLSChartType::xctColumn},      {TRecId::Line, TXLSChartType::xctLine},
+    {TRecId::Pie, TXLSChartType::xctPie},         {TRecId::Area, TXLSChartType::xctArea},
+    {TRecId::Scatter, TXLSChartType::xctScatter}, {TRecId::Radar, TXLSChartType::xctRadar},
+    {TRecId::Surf, TXLSChartType::xctSurface},    {TRecId::RadarArea, TXLSChartType::xctRadar},
+    {TRecId::BopPop, TXLSChartType::xctPie},
 };
 
 TRecordRef Child(TRecordRef parent, TRecId id) {

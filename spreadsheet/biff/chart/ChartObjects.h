@@ -68,7 +68,7 @@ struct TChartAxis {
     TRecordRef Scaling;
 };
 
-enum class TXLSChartType { None, Area, Bubble, Column, Line, Pie, Radar, Scatter, Surface };
+enum class TXLSChartType { xctNone, xctArea, xctBubble, xctColumn, xctLine, xctPie, xctRadar, xctScatter, xctSurface };
 
 /// The kind of chart, with what goes with it.
 struct TChartStyle {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "spreadsheet/biff/chart/ChartObjects.h"
 #include "spreadsheet/biff/drawing/EscherDrawing.h"
 
 namespace Biff {
@@ -17,22 +16,19 @@ struct TDrwAnchor {
     void SetText(const QString& text);
 };
 
-/// The top-level shapes of a sheet, by kind.
+/// The text boxes, notes and pictures among the top-level shapes of a sheet.
 struct TDrawingObjects {
     std::vector<TDrwAnchor> Texts;
     std::vector<TDrwAnchor> Notes;
     std::vector<TDrwAnchor> Pictures;
+};
+
+/// The form controls among them. Option buttons and scroll bars are not listed.
+struct TControlObjects {
     std::vector<TDrwAnchor> ListBoxes;
     std::vector<TDrwAnchor> ComboBoxes;
     std::vector<TDrwAnchor> Buttons;
     std::vector<TDrwAnchor> CheckBoxes;
-    std::vector<TDrwChart> Charts;
-
-    /// Files a shape in the list of its kind, if there is one. Throws EFormatError for a malformed chart.
-    void AddFromFile(TShape& shape);
-
-    /// Empties the lists, and deletes their shapes from the drawing.
-    void Clear(TEscherDrawing& drawing, TMSOPictures& group);
 };
 
 } // namespace Biff

@@ -179,10 +179,11 @@ void TEscherDrawing::SetNoteData(int col, int row, const QString& author, uint16
 
 TShape& TEscherDrawing::AddShape(int shapeType, const TMSOObjCLIENTANCHOR& anchor, TMSOPictures& group) {
     if (DgId == 0)
-        DgId = uint16_t(group.AddDrawing());
+        DgId = group.NewDrawingId();
+    group.RegisterDrawing(DgId);
     group.TouchDrawing(DgId);
-    group.MaxSpId = std::max(group.MaxSpId, CurSpId) + 1;
-    CurSpId = group.MaxSpId;
+    group.DGG.MaxSpId = std::max(group.DGG.MaxSpId, CurSpId) + 1;
+    CurSpId = group.DGG.MaxSpId;
     return Group.List.emplace_back(TShape{.SpId = CurSpId, .ShapeType = shapeType, .Anchor = anchor});
 }
 
@@ -193,9 +194,16 @@ void TEscherDrawing::DeleteShape(uint32_t shapeId, TMSOPictures& group) {
     Unindex(*shape);
     Group.List.erase(shape);
     if (Group.List.empty())
-        group.DeleteDrawing(std::exchange(DgId, 0));
-    else
+        Clear(group);
+    else if (group.HasDrawing(DgId))
         group.TouchDrawing(DgId);
+}
+
+// In a damaged file two drawings may share an id, which the first of them has given back.
+void TEscherDrawing::Clear(TMSOPictures& group) {
+    if (DgId != 0 && group.HasDrawing(DgId))
+        group.DeleteDrawing(DgId);
+    *this = {};
 }
 
 void TEscherDrawing::Unindex(const TShape& shape) {

@@ -57,20 +57,21 @@ struct TShape {
     template <class TObject> TObject* As() const { return dynamic_cast<TObject*>(Interface.get()); }
 };
 
+/// A group that was dissolved, and the one that it lay in ([MS-ODRAW] 2.2.42).
+struct TMSOFileReGroupItem {
+    uint16_t FridNew = 0;
+    uint16_t FridOld = 0;
+};
+
 /// The shapes of a sheet or a chart. Their records lie spread between others, so they are collected first and put
 /// together when the substream ends. A damaged shape costs only itself.
 class TEscherDrawing {
 public:
-    struct TRegroupItem {
-        uint16_t New = 0;
-        uint16_t Old = 0;
-    };
-
     TShape Group; ///< The root; its members are the top-level shapes.
     uint16_t DgId = 0;
     uint32_t CurSpId = 0;
     int MaxObjId = 0;
-    std::vector<TRegroupItem> FileReGroupItems;
+    std::vector<TMSOFileReGroupItem> FileReGroupItems;
     TMSORecords SolverContainer;
 
     /// Whether a record starts something that Collect takes.
@@ -90,8 +91,11 @@ public:
     /// Appends a top-level shape with a new id.
     TShape& AddShape(int shapeType, const TMSOObjCLIENTANCHOR& anchor, TMSOPictures& group);
 
-    /// Removes a top-level shape.
+    /// Removes a top-level shape, which no list may name any longer.
     void DeleteShape(uint32_t shapeId, TMSOPictures& group);
+
+    /// Removes all shapes, and gives the drawing's id back to the group.
+    void Clear(TMSOPictures& group);
 
 private:
     void AppendData(TXLSStream& stream);

@@ -60,7 +60,7 @@ struct TShapeControlScrollBar : TShapeOutsideMso {
 
 struct TShapeControlListBox : TShapeControlScrollBar {
     void ParseOBJ() override;
-    bool IsComboBox() const { return ShapeType == TMSOShapeType::CtrlComboBox; }
+    bool IsComboBox() const { return ShapeType == mstCtrlComboBox; }
 
     TObjLBS LBS;
 };

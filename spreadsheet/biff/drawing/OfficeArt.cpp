@@ -40,6 +40,12 @@ void TOPT::LoadFromBuffer(const TMSORecordView& record) {
     }
 }
 
+void TOPT::SetValue(size_t index, uint32_t value) {
+    if (FEntries.at(index).IsComplex)
+        throw EError("OPT value is complex");
+    FEntries[index].Value = value;
+}
+
 int TOPT::BlipId() const {
     const auto found = std::ranges::find_if(FEntries, IsBlipReference);
     return found == FEntries.end() ? -1 : int(found->Value);
@@ -49,7 +55,7 @@ void TOPT::SetBlipId(int id) {
     const auto found = std::ranges::find_if(FEntries, IsBlipReference);
     if (found == FEntries.end())
         throw EError("Shape has no Blip Id");
-    found->Value = uint32_t(id);
+    SetValue(size_t(found - FEntries.begin()), uint32_t(id));
 }
 
 void TOPT::AddBlipId(int id) {

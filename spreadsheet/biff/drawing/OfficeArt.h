@@ -73,6 +73,9 @@ public:
 
     const std::vector<TEntry>& Entries() const { return FEntries; }
 
+    /// Throws EError for a complex entry, whose value is the size of its data.
+    void SetValue(size_t index, uint32_t value);
+
     /// The shape's picture, counted from 1; -1 when it has none.
     int BlipId() const;
     void SetBlipId(int id);

@@ -22,7 +22,7 @@ void ReadBlip(const TMSORecordView& blip, TMSOPicture& picture) {
     const auto type = TMSOBlipType(uint16_t(blip.FBT) - uint16_t(TFbt::FirstBlip));
     TByteReader in = blip.Body;
     in.Skip(Bit(blip.Instance(), 0) ? 2 * UidSize : UidSize);
-    if (type < TMSOBlipType::EMF || type > TMSOBlipType::PICT) {
+    if (type < msoblipEMF || type > msoblipPICT) {
         in.Skip(1);
         picture.Stored = ToByteArray(in.Rest());
         return;
@@ -43,7 +43,7 @@ std::optional<TMSOPicture> ReadFromBSE(TByteReader in) {
     const uint8_t nameSize = in.At(33).U8();
     in.Seek(36);
     picture.BlipName = HlinkStrToString(in, nameSize);
-    if (picture.RefCount <= 0 || picture.PictType == TMSOBlipType::Error)
+    if (picture.RefCount <= 0 || picture.PictType == msoblipERROR)
         return std::nullopt;
     const auto records = ReadMSORecords(in);
     if (records.empty() || !IsBlip(records[0].FBT))
@@ -92,12 +92,12 @@ void TMSOPictures::LoadFromStream(TBytes group) {
 }
 
 void TMSOPictures::ReadClusters(TByteReader in) {
-    MaxSpId = in.U32();
+    DGG.MaxSpId = in.U32();
     const uint32_t countPlusOne = in.U32();
-    SavedShapes = in.U32();
-    SavedDrawings = in.U32();
-    for (uint32_t i = 1; i < countPlusOne && Clusters.size() < MaxClusters; ++i)
-        Clusters.push_back({in.U32(), in.U32()});
+    DGG.SavedShapes = in.U32();
+    DGG.SavedDrawings = in.U32();
+    for (uint32_t i = 1; i < countPlusOne && DGG.Clusters.size() < MaxClusters; ++i)
+        DGG.Clusters.push_back({in.U32(), in.U32()});
 }
 
 void TMSOPictures::ReadBlipStore(TByteReader in) {
@@ -125,29 +125,35 @@ int TMSOPictures::KeptBlipId(int fileId) const {
 }
 
 void TMSOPictures::RegisterDrawing(uint32_t drawingId) {
-    if (const auto found = std::ranges::find(Clusters, drawingId, &TCluster::DgId); found != Clusters.end()) {
+    if (const auto found = std::ranges::find(DGG.Clusters, drawingId, &TDGGData::DgId); found != DGG.Clusters.end()) {
         found->NewDrawing = false;
         return;
     }
-    Clusters.push_back({drawingId});
-    SavedDrawings = std::max(SavedDrawings, uint32_t(Clusters.size()));
+    DGG.Clusters.push_back({drawingId});
+    DGG.SavedDrawings = std::max(DGG.SavedDrawings, uint32_t(DGG.Clusters.size()));
 }
 
-uint32_t TMSOPictures::AddDrawing() {
-    const uint32_t id = Clusters.empty() ? 1 : std::ranges::max(Clusters, {}, &TCluster::DgId).DgId + 1;
-    RegisterDrawing(id);
-    return id;
+bool TMSOPictures::HasDrawing(uint32_t drawingId) const {
+    return std::ranges::count(DGG.Clusters, drawingId, &TDGGData::DgId) > 0;
+}
+
+uint16_t TMSOPictures::NewDrawingId() const {
+    return uint16_t(DGG.Clusters.empty() ? 1 : std::ranges::max(DGG.Clusters, {}, &TDGGData::DgId).DgId + 1);
 }
 
 void TMSOPictures::TouchDrawing(uint32_t drawingId) {
-    for (TCluster& cluster : Clusters)
+    if (!HasDrawing(drawingId))
+        throw EError(QStringLiteral("Can not update FIDCL for DgId #%1").arg(drawingId));
+    for (TDGGData& cluster : DGG.Clusters)
         cluster.NewDrawing |= cluster.DgId == drawingId;
 }
 
 void TMSOPictures::DeleteDrawing(uint32_t drawingId) {
-    const auto isOfDrawing = [&](const TCluster& cluster) { return cluster.DgId == drawingId; };
-    if (std::erase_if(Clusters, isOfDrawing) > 0 && SavedDrawings > 0)
-        --SavedDrawings;
+    if (DGG.Clusters.empty())
+        return;
+    if (std::erase_if(DGG.Clusters, [&](const TDGGData& cluster) { return cluster.DgId == drawingId; }) == 0)
+        throw EError(QStringLiteral("Can not delete FIDCL for DgId #%1").arg(drawingId));
+    DGG.SavedDrawings -= DGG.SavedDrawings > 0;
 }
 
 } // namespace Biff

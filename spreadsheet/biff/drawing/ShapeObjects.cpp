@@ -22,18 +22,18 @@ struct TObjectKind {
 
 // [MS-XLS] 2.5.143. Any other object is a drawn shape, which may have a text.
 constexpr TObjectKind ObjectKinds[] = {
-    {5, TMSOShapeType::Chart, Create<TShapeOutsideMsoChart>},
-    {6, TMSOShapeType::TextBox, Create<TShapeOutsideMsoBaseText>},
-    {7, TMSOShapeType::CtrlButton, Create<TShapeControlButton>},
-    {11, TMSOShapeType::CtrlCheckBox, Create<TShapeControlCheckBox>},
-    {12, TMSOShapeType::CtrlRadioButton, Create<TShapeControlRadioButton>},
-    {14, TMSOShapeType::CtrlLabel, Create<TShapeOutsideMsoBaseText>},
-    {17, TMSOShapeType::CtrlScrollBar, Create<TShapeControlScrollBar>},
-    {18, TMSOShapeType::CtrlListBox, Create<TShapeControlListBox>},
-    {19, TMSOShapeType::CtrlGroupBox, Create<TShapeOutsideMsoBaseText>},
-    {20, TMSOShapeType::CtrlComboBox, Create<TShapeControlComboBox>},
-    {25, TMSOShapeType::Note, Create<TShapeOutsideMsoNote>},
-    {30, TMSOShapeType::TextShape, Create<TShapeOutsideMsoBaseText>},
+    {5, mstChart, Create<TShapeOutsideMsoChart>},
+    {6, mstTextBox, Create<TShapeOutsideMsoBaseText>},
+    {7, mstCtrlButton, Create<TShapeControlButton>},
+    {11, mstCtrlCheckBox, Create<TShapeControlCheckBox>},
+    {12, mstCtrlRadioButton, Create<TShapeControlRadioButton>},
+    {14, mstCtrlLabel, Create<TShapeOutsideMsoBaseText>},
+    {17, mstCtrlScrollBar, Create<TShapeControlScrollBar>},
+    {18, mstCtrlListBox, Create<TShapeControlListBox>},
+    {19, mstCtrlGroupBox, Create<TShapeOutsideMsoBaseText>},
+    {20, mstCtrlComboBox, Create<TShapeControlComboBox>},
+    {25, mstNote, Create<TShapeOutsideMsoNote>},
+    {30, mstTextShape, Create<TShapeOutsideMsoBaseText>},
 };
 
 TObjSubrecords ReadSubrecords(TByteReader in) {
@@ -83,7 +83,7 @@ std::unique_ptr<TShapeOutsideMso> ReadOBJ(TByteReader in) {
     const auto* kind = std::ranges::find(ObjectKinds, common.U16(), &TObjectKind::Type);
     const bool isListed = kind != std::end(ObjectKinds);
     auto object = isListed ? kind->Create() : Create<TShapeOutsideMsoBaseText>();
-    object->ShapeType = isListed ? kind->ShapeType : TMSOShapeType::Unknown;
+    object->ShapeType = isListed ? kind->ShapeType : mstUnknown;
     object->ObjId = common.U16();
     object->Options = common.U16();
     object->OBJ = std::move(subrecords);

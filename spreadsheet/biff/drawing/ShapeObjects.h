@@ -9,20 +9,22 @@
 namespace Biff {
 
 enum class TMSOShapeType {
-    Unknown,
-    CtrlLabel,
-    CtrlButton,
-    CtrlListBox,
-    CtrlCheckBox,
-    CtrlComboBox,
-    CtrlRadioButton,
-    CtrlGroupBox,
-    CtrlScrollBar,
-    TextBox,
-    TextShape,
-    Note,
-    Chart,
+    mstUnknown,
+    mstCtrlLabel,
+    mstCtrlButton,
+    mstCtrlListBox,
+    mstCtrlCheckBox,
+    mstCtrlComboBox,
+    mstCtrlRadioButton,
+    mstCtrlGroupBox,
+    mstCtrlScrollBar,
+    mstTextBox,
+    mstTextShape,
+    mstNote,
+    mstChart,
 };
+using enum TMSOShapeType;
+
 
 /// The subrecords of an OBJ record ([MS-XLS] 2.5.149).
 enum class TFt : uint16_t {
@@ -50,7 +52,7 @@ struct TShapeOutsideMso {
 
     uint16_t ObjId = 0;
     uint16_t Options = 0;
-    TMSOShapeType ShapeType = TMSOShapeType::Unknown;
+    TMSOShapeType ShapeType = mstUnknown;
     TObjSubrecords OBJ;
 };
 

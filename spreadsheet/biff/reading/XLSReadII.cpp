@@ -201,7 +201,7 @@ void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
     TXc12DataWorksheet& model = FContext.Manager.Worksheets[position];
     TOpenSheet sheet{model, *FContext.Book.Sheets[position], TCellReader(FContext, model)};
     if (TypeOf(bof) == TSubstream::Macros)
-        sheet.Biff.WorksheetType = TWorksheetType::Excel4Macro;
+        sheet.Biff.WorksheetType = wtExcel4Macro;
     ReadSubstream(bof, &sheet);
     RemoveRepeatedAreas(model.MergedCells);
     FinishDrawing(sheet);
@@ -307,7 +307,7 @@ void TXLSReadII::ReadBoundSheet(TByteReader in) {
 }
 
 int TXLSReadII::AddSheet(const QString& name, int visibility) {
-    visibility = std::min(visibility, int(THiddenState::VeryHidden));
+    visibility = std::min(visibility, int(hsVeryHidden));
     TXc12DataWorksheet& model = FContext.Manager.Worksheets.Add();
     model.Name = name;
     model.State = TXc12Visibility(visibility);
@@ -352,7 +352,7 @@ void TXLSReadII::FinishDrawing(TOpenSheet& sheet) {
         });
     }
     for (TShape& shape : drawing.Group.List)
-        ReadIfSound([&] { sheet.Biff.DrawingObjects.AddFromFile(shape); });
+        ReadIfSound([&] { sheet.Biff.AddFromFile(shape); });
 }
 
 } // namespace Biff

@@ -14,23 +14,22 @@ constexpr int ColumnCount = 256;
 enum class TValueType : uint8_t { Rk = 2, Double = 4, String = 6, BoolErr = 8, Blanks = 12, NonBlanks = 14 };
 
 TAutoFilterCondition ReadCondition(TByteReader in, TByteReader& strings) {
-    using enum TAutoFilterDataType;
     const auto type = in.Enum8<TValueType>();
     const auto comparison = in.Enum8<TAutoFilterOperator>();
     switch (type) {
     case TValueType::Rk:
-        return {comparison, Float, DecodeRK(in.U32())};
+        return {comparison, afdtFloat, DecodeRK(in.U32())};
     case TValueType::Double:
-        return {comparison, Float, in.F64()};
+        return {comparison, afdtFloat, in.F64()};
     case TValueType::String:
         in.Skip(4);
-        return {.CompOperator = comparison, .DataType = String, .String = BIFFStrToString(strings, in.U8())};
+        return {.CompOperator = comparison, .DataType = afdtString, .String = BIFFStrToString(strings, in.U8())};
     case TValueType::BoolErr:
-        return {.CompOperator = comparison, .DataType = in.U8() != 0 ? Error : Boolean, .BooleanOrError = in.U8()};
+        return {.CompOperator = comparison, .DataType = in.U8() != 0 ? afdtError : afdtBoolean, .BooleanOrError = in.U8()};
     case TValueType::Blanks:
-        return {comparison, AllBlanks};
+        return {comparison, afdtAllBlanks};
     case TValueType::NonBlanks:
-        return {comparison, AllNonBlanks};
+        return {comparison, afdtAllNonBlanks};
     }
     return {comparison};
 }

@@ -6,12 +6,16 @@
 
 namespace Biff {
 
-enum class TAutoFilterOperator : uint8_t { Unassigned, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual };
-enum class TAutoFilterDataType { Unused, Float, String, Boolean, Error, AllBlanks, AllNonBlanks };
+enum class TAutoFilterOperator : uint8_t { afoUnassigned, afoLess, afoEqual, afoLessEqual, afoGreater, afoNotEqual, afoGreaterEqual };
+using enum TAutoFilterOperator;
+
+enum class TAutoFilterDataType { afdtUnused, afdtFloat, afdtString, afdtBoolean, afdtError, afdtAllBlanks, afdtAllNonBlanks };
+using enum TAutoFilterDataType;
+
 
 struct TAutoFilterCondition {
-    TAutoFilterOperator CompOperator = TAutoFilterOperator::Unassigned;
-    TAutoFilterDataType DataType = TAutoFilterDataType::Unused;
+    TAutoFilterOperator CompOperator = afoUnassigned;
+    TAutoFilterDataType DataType = afdtUnused;
     double Float = 0;
     uint8_t BooleanOrError = 0; ///< An error is its BIFF number.
     QString String;

@@ -10,16 +10,18 @@ namespace Biff {
 enum class TConditionType : uint8_t { CellValue = 1, Formula = 2 };
 
 enum class TConditionOperator : uint8_t {
-    NoComparison,
-    Between,
-    NotBetween,
-    Equal,
-    NotEqual,
-    Greater,
-    Less,
-    GreaterEqual,
-    LessEqual,
+    coNoComparision,
+    coBetween,
+    coNotBetween,
+    coEqual,
+    coNotEqual,
+    coGreater,
+    coLess,
+    coGreateEqual,
+    coLessEqual,
 };
+using enum TConditionOperator;
+
 
 /// [MS-XLS] 2.5.93. A height or colour of -1 leaves the cell's own.
 struct TCondFmtFont {
@@ -49,7 +51,7 @@ struct TCondFmtPattern {
 /// One condition with the format that it gives: a CF record.
 struct TCondFmtData {
     TConditionType CFType = TConditionType::CellValue;
-    TConditionOperator Operator = TConditionOperator::Equal;
+    TConditionOperator Operator = coEqual;
     uint32_t Flags = 0;
     std::optional<TCondFmtFont> FmtFont;
     std::optional<TCondFmtBorder> FmtBorder;

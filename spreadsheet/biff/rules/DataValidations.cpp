@@ -37,10 +37,7 @@ TDataValidation ReadValidation(TByteReader in) {
 
 void TDataValidations::LoadFromStream(TXLSStream& stream, const TRecord& dval) {
     TByteReader in = dval.Reader();
-    Options = in.U16();
-    X = in.I32();
-    Y = in.I32();
-    DropDownId = in.I32();
+    RecDVAL = {in.U16(), in.I32(), in.I32(), in.I32()};
     while (const auto dv = stream.NextIf(TRecId::Dv))
         ReadIfSound([&] { Items.push_back(ReadValidation(dv->Reader())); });
 }

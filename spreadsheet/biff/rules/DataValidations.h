@@ -5,9 +5,15 @@
 
 namespace Biff {
 
-enum class TValidationType { Any, Integer, Number, List, Date, Time, TextLength, Custom };
-enum class TValidationStyle { Stop, Warning, Info };
-enum class TValidationOperator { Between, NotBetween, Equal, NotEqual, Greater, Less, GreaterEqual, LessEqual };
+enum class TValidationType { vtAny, vtInteger, vtNumber, vtList, vtDate, vtTime, vtTextLength, vtCustom };
+using enum TValidationType;
+
+enum class TValidationStyle { vsStop, vsWarning, vsInfo };
+using enum TValidationStyle;
+
+enum class TValidationOperator { vopBetween, vopNotBetween, vopEqual, vopNotEqual, vopGreater, vopLess, vopGreateEqual, vopLessEqual };
+using enum TValidationOperator;
+
 
 /// What may be typed into some cells: a DV record.
 struct TDataValidation {
@@ -25,12 +31,17 @@ struct TDataValidation {
     TValidationOperator ValidationOperator() const { return TValidationOperator(Bits(Options, 20, 4)); }
 };
 
-/// The validations of one sheet.
-struct TDataValidations {
+/// What the validations of a sheet have in common.
+struct TRecDVAL {
     uint16_t Options = 0;
     int32_t X = 0; ///< Of the input message's window.
     int32_t Y = 0;
     int32_t DropDownId = -1;
+};
+
+/// The validations of one sheet.
+struct TDataValidations {
+    TRecDVAL RecDVAL;
     std::vector<TDataValidation> Items;
 
     /// Reads a DVAL record and takes the DV records that follow it.

@@ -56,7 +56,7 @@ void TXLSDrawing::AddPicture97(const TXLSDrawingObject& object) const {
     if (!book)
         return;
     const TXc12GraphicImage& image = *PictureOf(object);
-    const auto type = image.ImageType == x12itPNG ? Biff::TMSOBlipType::PNG : Biff::TMSOBlipType::JPEG;
+    const auto type = image.ImageType == x12itPNG ? Biff::msoblipPNG : Biff::msoblipJPEG;
     book->AddPicture(FSheet.Index(), {.BlipName = image.Descr, .PictType = type, .Stored = image.Image()},
                      ClientAnchor(FSheet, Place(object)));
 }

@@ -36,9 +36,9 @@ QByteArray Chart(TRecId kind) {
 
 TEST(XlsDrawing, PicturesAreRenumberedAndInflatedOnRequest) {
     const QByteArray packed = Deflate(AsBytes("metafile"), TDeflateWrapper::Zlib);
-    QByteArray store = Bse(TMSOBlipType::PNG, 1, 0x6E1, QByteArray(33, 0) + "png");
-    store += Bse(TMSOBlipType::PNG, 0, 0x6E0, QByteArray(20, 0));
-    store += Bse(TMSOBlipType::WMF, 1, 0x216, TByteWriter().Fill(44).U32(packed.size()).U16(0).Bytes(packed).Take());
+    QByteArray store = Bse(msoblipPNG, 1, 0x6E1, QByteArray(33, 0) + "png");
+    store += Bse(msoblipPNG, 0, 0x6E0, QByteArray(20, 0));
+    store += Bse(msoblipWMF, 1, 0x216, TByteWriter().Fill(44).U32(packed.size()).U16(0).Bytes(packed).Take());
     const QByteArray group = Art(TFbt::DggContainer, Art(TFbt::BStoreContainer, store));
     TLoadedBook book(
         OneSheet(Drawing({{Picture(2, 2), Obj(8, 1)}, {Picture(3, 3), Obj(8, 2)}}),
@@ -53,9 +53,11 @@ TEST(XlsDrawing, PicturesAreRenumberedAndInflatedOnRequest) {
     EXPECT_EQ(shape.OPT.BlipId(), 2);
     EXPECT_EQ(shape.Anchor->Row2, 4);
 
-    book.Sheet().DrawingObjects.Clear(book.Sheet().EscherDrawing, book.Book.MSOPictures);
+    EXPECT_THROW(book.Book.MSOPictures.DeleteDrawing(7), EError);
+    book.Sheet().DrawingObjects.Pictures.clear();
+    book.Sheet().EscherDrawing.DeleteShape(shape.SpId, book.Book.MSOPictures);
     EXPECT_EQ(book.Sheet().EscherDrawing.ShapeCount(), 0);
-    EXPECT_TRUE(book.Book.MSOPictures.Clusters.empty());
+    EXPECT_TRUE(book.Book.MSOPictures.DGG.Clusters.empty());
 }
 
 TEST(XlsDrawing, AnOddObjectCostsOnlyItself) {
@@ -78,11 +80,12 @@ TEST(XlsDrawing, AnOddObjectCostsOnlyItself) {
     const auto* note = objects.Notes[0].Shape->As<TShapeOutsideMsoNote>();
     EXPECT_EQ(std::tuple(note->CellRow, note->CellCol, note->Author), std::tuple(7, 8, "Jo"));
     EXPECT_EQ(note->TXORuns.at(0).FontIndex, 5);
-    const TObjLBS& entries = objects.ListBoxes.at(0).Shape->As<TShapeControlListBox>()->LBS;
+    const TControlObjects& controls = book.Sheet().ControlObjects;
+    const TObjLBS& entries = controls.ListBoxes.at(0).Shape->As<TShapeControlListBox>()->LBS;
     EXPECT_EQ(entries.Formula, Hex("2400000000"));
     EXPECT_EQ(entries.Multiselect, Hex("0001"));
-    EXPECT_EQ(objects.CheckBoxes.at(0).Text(), "On");
-    EXPECT_EQ(objects.CheckBoxes[0].Shape->As<TShapeControlCheckBox>()->CBLSDATA, Words({1}));
+    EXPECT_EQ(controls.CheckBoxes.at(0).Text(), "On");
+    EXPECT_EQ(controls.CheckBoxes[0].Shape->As<TShapeControlCheckBox>()->CBLSDATA, Words({1}));
 }
 
 TEST(XlsDrawing, NestingIsBounded) {
@@ -98,14 +101,14 @@ TEST(XlsDrawing, NestingIsBounded) {
 TEST(XlsCharts, PartsPointAtTheirRecords) {
     TLoadedBook book(OneSheet(Drawing({{Shape(TShape::HostControl, 2), Obj(5, 1) + Chart(TRecId::Pos)},
                                        {Shape(TShape::HostControl, 3), Obj(5, 2) + Chart(TRecId::Bar)}})));
-    ASSERT_EQ(book.Sheet().DrawingObjects.Charts.size(), 1u) << "The chart of an unknown kind is dropped.";
-    const TDrwChart& chart = book.Sheet().DrawingObjects.Charts[0];
+    ASSERT_EQ(book.Sheet().Charts.size(), 1u) << "The chart of an unknown kind is dropped.";
+    const TDrwChart& chart = book.Sheet().Charts[0];
     EXPECT_EQ(ToByteArray(chart.Series.at(0).Tokens(TXLSChartSerie::TLink::Values)), Hex("1E0700"));
     EXPECT_EQ(chart.Series[0].DataPoints.size(), 1u);
     EXPECT_EQ(chart.DefaultTextA.Font, 6);
     EXPECT_TRUE(chart.Labels.empty());
     EXPECT_EQ(chart.Frame.GelFrame.Entries().at(0).Value, 7u);
-    EXPECT_EQ(chart.PlotArea.ChartStyle->ChartType, TXLSChartType::Column);
+    EXPECT_EQ(chart.PlotArea.ChartStyle->ChartType, TXLSChartType::xctColumn);
     EXPECT_TRUE(chart.PlotArea.ValueAxis.Record && !chart.PlotArea.CategoryAxis.Record);
     EXPECT_EQ(chart.Shape->As<TShapeOutsideMsoChart>()->Substream.ScaledFonts(), std::vector{6});
 }
@@ -123,8 +126,8 @@ TEST(XlsRules, ValidationsConditionsAndFilters) {
     TLoadedBook book(OneSheet(sheet));
 
     const TDataValidation& validation = book.Sheet().Validations.Items.at(0);
-    EXPECT_EQ(validation.ValidationType(), TValidationType::List);
-    EXPECT_EQ(validation.ValidationOperator(), TValidationOperator::NotBetween);
+    EXPECT_EQ(validation.ValidationType(), vtList);
+    EXPECT_EQ(validation.ValidationOperator(), vopNotBetween);
     EXPECT_EQ(validation.InputTitle + validation.ErrorTitle + validation.ErrorMsg, "InNo");
     EXPECT_EQ(CellAreaToRefStr(validation.Areas.at(0)), "D2:E3");
 
