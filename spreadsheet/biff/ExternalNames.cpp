@@ -9,6 +9,7 @@ namespace Biff {
 namespace {
 
 constexpr int OleLinkBit = 4;
+constexpr uint16_t NoTab = 0xFFFF;
 
 // The control characters of a virtual path.
 enum TPathCode : char16_t { Volume = 1, SameVolume = 2, DownFolder = 3, UpFolder = 4, LongVolume = 5, LastCode = 8 };
@@ -16,10 +17,10 @@ enum TPathCode : char16_t { Volume = 1, SameVolume = 2, DownFolder = 3, UpFolder
 // [MS-XLS] 2.5.192
 enum class TCachedType : uint8_t { Empty = 0, Number = 1, Text = 2, Boolean = 4, Error = 16 };
 
-TXLSCellValue ReadCachedValue(TByteReader& in) {
+TXLSCellValue ReadCachedValue(TByteReader& in, const TTextReader& readText) {
     const auto type = in.Enum8<TCachedType>();
     if (type == TCachedType::Text)
-        return BIFFStrToString(in, in.U16());
+        return readText(in);
     TByteReader value = in.Sub(8);
     if (type == TCachedType::Number)
         return value.F64();
@@ -73,13 +74,13 @@ void TExternalRecords::SetSUPBOOK(TContinuedRecord in) {
         book.SheetNames << in.StringBody(in.U16());
 }
 
-void TExternalRecords::SetEXTERNNAME(TByteReader in) {
+void TExternalRecords::SetEXTERNNAME(TByteReader in, const TTextReader& readText) {
     if (SupBooks.empty())
         throw EFormatError("No SUPBOOK for EXTERNNAME");
     TExtName& name = SupBooks.back().ExtNames.emplace_back();
     name.Options = in.U16();
     in.Skip(4);
-    name.Name = BIFFStrToString(in, in.U8());
+    name.Name = readText(in);
     if (name.Options > 1)
         name.Type = Bit(name.Options, OleLinkBit) ? entOLE : entDDE;
     else if (!in.AtEnd())
@@ -91,7 +92,28 @@ void TExternalRecords::SetEXTERNSHEET(TContinuedRecord in) {
         ExtSheets.push_back({in.U16(), in.U16(), in.U16()});
 }
 
-void TExternalRecords::SetCRN(int sheetIndex, TByteReader in) {
+// "\1path[book]sheet" is a sheet of another workbook, ":" the add-ins, and "program\3topic" a DDE link.
+void TExternalRecords::SetEXTERNSHEET(QString encoded) {
+    ExtSheets.push_back({int(SupBooks.size())});
+    TSupBook& book = SupBooks.emplace_back();
+    if (encoded == u":") {
+        book.Encoded = TSupBook::TKind::AddIn;
+    } else if (encoded.isEmpty() || (encoded[0].unicode() != Volume && encoded[0].unicode() <= LastCode)) {
+        book.Encoded = TSupBook::TKind::Self;
+        ExtSheets.back().FirstTab = ExtSheets.back().LastTab = NoTab;
+    } else if (const qsizetype open = encoded.lastIndexOf(u'['), close = encoded.lastIndexOf(u']');
+               open >= 0 && open < close) {
+        book.SheetNames << encoded.mid(close + 1);
+        book.VirtualPath = encoded.left(close).remove(open, 1);
+    } else {
+        // A file of one sheet gives it its own name.
+        book.VirtualPath = encoded;
+        book.SheetNames << book.CleanFilename().section(u'\\', -1);
+    }
+    book.TabCount = int(book.SheetNames.size());
+}
+
+void TExternalRecords::SetCRN(int sheetIndex, TByteReader in, const TTextReader& readCountedText) {
     if (SupBooks.empty())
         throw EFormatError("No SUPBOOK for CRN");
     if (sheetIndex >= SupBooks.back().SheetNames.size())
@@ -102,19 +124,19 @@ void TExternalRecords::SetCRN(int sheetIndex, TByteReader in) {
     const int firstCol = in.U8();
     const int row = in.U16();
     for (int col = firstCol; col <= lastCol; ++col)
-        sheet.SetCell(col, row, ReadCachedValue(in));
+        sheet.SetCell(col, row, ReadCachedValue(in, readCountedText));
 }
 
 void TExternalRecords::Publish(TXc12Manager& manager, const std::vector<int>& ownSheets) const {
     using enum TExternalNames::TBookKind;
-    for (const TSupBook& book : SupBooks) {
+    for (const TSupBook& book : std::span(SupBooks).subspan(manager.ExtNames97.SupBooks.size())) {
         if (book.Encoded == TSupBook::TKind::Self)
             manager.ExtNames97.SupBooks.push_back({Self});
         else
             manager.ExtNames97.SupBooks.push_back(
                 {book.Encoded == TSupBook::TKind::AddIn ? AddIn : External, AddLink(book, manager.XLinks)});
     }
-    for (const TExtSheetData& entry : ExtSheets) {
+    for (const TExtSheetData& entry : std::span(ExtSheets).subspan(manager.ExtNames97.ExternSheets.size())) {
         const auto position = [&](int tab) {
             if (entry.SupBookIndex >= std::ssize(SupBooks))
                 return -1;

@@ -16,7 +16,7 @@ struct TExtName {
     TExtNameType Type = entName;
     uint16_t Options = 0;
     QString Name;
-    QByteArray NameDef; ///< BIFF8 tokens.
+    QByteArray NameDef; ///< Tokens, as in the file.
 };
 
 /// A workbook that formulas refer to, which may be the workbook itself.
@@ -41,18 +41,25 @@ struct TExtSheetData {
     uint16_t LastTab = 0;
 };
 
-/// The records through which BIFF8 tokens refer to sheets and to other workbooks.
+/// Reads a length and that many characters, as the file's version stores them.
+using TTextReader = std::function<QString(TByteReader&)>;
+
+/// The records through which tokens refer to sheets and to other workbooks.
 struct TExternalRecords {
     std::vector<TSupBook> SupBooks;
     std::vector<TExtSheetData> ExtSheets;
 
     // These read a record, or throw EFormatError. A damaged one still takes its number.
     void SetSUPBOOK(TContinuedRecord in);
-    void SetEXTERNNAME(TByteReader in);
+    void SetEXTERNNAME(TByteReader in, const TTextReader& readText);
     void SetEXTERNSHEET(TContinuedRecord in);
-    void SetCRN(int sheetIndex, TByteReader in);
+    void SetCRN(int sheetIndex, TByteReader in, const TTextReader& readCountedText);
 
-    /// Fills the model's tables and links. `ownSheets` has the model's position for each sheet of the file.
+    /// Before BIFF8 an EXTERNSHEET record is one entry, and its text names both the workbook and the sheet.
+    void SetEXTERNSHEET(QString encoded);
+
+    /// Adds to the model's tables and links what they still lack. `ownSheets` has the model's position for each sheet
+    /// of the file.
     void Publish(TXc12Manager& manager, const std::vector<int>& ownSheets) const;
 };
 

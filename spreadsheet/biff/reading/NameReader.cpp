@@ -50,20 +50,44 @@ void TNameReader::Read(const TRecord& record) {
         FNameRecords.push_back(FContext.Stream.Continued(record).Rest());
     else if (record.Id == TRecId::Xct)
         ReadCachedValues(record);
-    else if (!FContext.IsBiff8())
-        return;
-    else if (record.Id == TRecId::SupBook)
+    else if (record.Id == TRecId::SupBook && FContext.IsBiff8())
         external.SetSUPBOOK(FContext.Stream.Continued(record));
     else if (record.Id == TRecId::ExternName || record.Id == TRecId::ExternName3)
-        external.SetEXTERNNAME(record.Reader());
-    else if (record.Id == TRecId::ExternSheet)
+        external.SetEXTERNNAME(record.Reader(), [&](TByteReader& in) { return FContext.Text(in, in.U8()); });
+    else if (record.Id == TRecId::ExternSheet && FContext.IsBiff8())
         external.SetEXTERNSHEET(FContext.Stream.Continued(record));
+    else if (record.Id == TRecId::ExternSheet)
+        ReadEarlyExternSheet(record.Reader());
+}
+
+void TNameReader::ReadSheetLinks(const TRecord& first) {
+    TExternalRecords& external = FContext.Book.ExternalNames;
+    FContext.Formulas.FirstExternSheet = int(external.ExtSheets.size());
+    const auto next = [&]() -> std::optional<TRecord> {
+        for (const TRecId id : {TRecId::ExternSheet, TRecId::ExternName, TRecId::Xct})
+            if (const auto record = FContext.Stream.NextIf(id))
+                return record;
+        return std::nullopt;
+    };
+    for (std::optional record = first; record; record = next())
+        ReadIfSound([&] { Read(*record); });
+    external.Publish(FContext.Manager, FContext.Formulas.Sheets);
+}
+
+// The stated length is one too small for a sheet of the workbook itself, so the record's size is taken.
+void TNameReader::ReadEarlyExternSheet(TByteReader in) {
+    in.Skip(in.AtEnd() ? 0 : 1);
+    FContext.Book.ExternalNames.SetEXTERNSHEET(FContext.Text(in, int(in.Remaining())));
 }
 
 void TNameReader::ReadCachedValues(const TRecord& xct) {
-    while (const auto crn = FContext.Stream.NextIf(TRecId::Crn))
-        if (FContext.IsBiff8())
-            ReadIfSound([&] { FContext.Book.ExternalNames.SetCRN(xct.Reader(2).U16(), crn->Reader()); });
+    const auto readText = [&](TByteReader& in) { return FContext.CountedText(in); };
+    while (const auto crn = FContext.Stream.NextIf(TRecId::Crn)) {
+        ReadIfSound([&] {
+            const int sheet = FContext.IsBiff8() ? xct.Reader(2).U16() : 0;
+            FContext.Book.ExternalNames.SetCRN(sheet, crn->Reader(), readText);
+        });
+    }
 }
 
 void TNameReader::Finish() {

@@ -12,6 +12,10 @@ public:
     /// Passes over a record of another kind.
     void Read(const TRecord& record);
 
+    /// In BIFF5 each sheet has a table of its own. Reads it from its first EXTERNSHEET record on, for the formulas
+    /// that follow.
+    void ReadSheetLinks(const TRecord& first);
+
     /// Once the sheets are known: adds the names and links to the model, and completes the formula context.
     void Finish();
 
@@ -22,6 +26,7 @@ private:
         TBytes Rest;
     };
 
+    void ReadEarlyExternSheet(TByteReader in);
     void ReadCachedValues(const TRecord& xct);
     void AddName(TByteReader in);
 

@@ -202,6 +202,7 @@ void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
     TOpenSheet sheet{model, *FContext.Book.Sheets[position], TCellReader(FContext, model)};
     if (TypeOf(bof) == TSubstream::Macros)
         sheet.Biff.WorksheetType = wtExcel4Macro;
+    FContext.Formulas.FirstExternSheet = 0;
     ReadSubstream(bof, &sheet);
     RemoveRepeatedAreas(model.MergedCells);
     FinishDrawing(sheet);
@@ -272,6 +273,8 @@ bool TXLSReadII::ReadSheetObject(const TRecord& record, TOpenSheet& sheet) {
         for (auto next = stream.Peek(); next && next->Id != TRecId::Eof; next = stream.Peek())
             if (stream.Next()->Id == TRecId::UserSViewEnd)
                 break;
+    } else if (record.Id == TRecId::ExternSheet && FContext.Book.Version == xvExcel50) {
+        FNames.ReadSheetLinks(record);
     } else if (!FContext.IsBiff8()) {
         return false;
     } else if (TEscherDrawing::IsDrawingRecord(record.Id)) {

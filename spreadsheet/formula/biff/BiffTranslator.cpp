@@ -88,6 +88,7 @@ private:
     void ReadArray();
     void ReadArrayElement();
     void ReadName();
+    int ReadEntry();
     void ReadExternalName();
     const TExternalNames::TSupBook* SupBook(int entry) const;
     void ReadSheets(TPtgRef& ref);
@@ -279,9 +280,16 @@ void TBiffTranslator::ReadName() {
     FOut.Name(index);
 }
 
+// BIFF5 counts its entries from 1, and negates those of the workbook itself.
+int TBiffTranslator::ReadEntry() {
+    if (FContext.IsBiff8)
+        return FIn.U16();
+    const int number = FIn.I16();
+    return number > 0 ? FContext.FirstExternSheet + number - 1 : -1;
+}
+
 void TBiffTranslator::ReadExternalName() {
-    // BIFF5 counts its entries from 1, and negates those of the workbook itself.
-    const int entry = FContext.IsBiff8 ? FIn.U16() : FIn.I16() - 1;
+    const int entry = ReadEntry();
     FIn.Skip(FContext.IsBiff8 ? 0 : 8);
     const TExternalNames::TSupBook* book = SupBook(entry);
     if (entry < 0 || (book && book->Kind == TBookKind::Self))
@@ -304,7 +312,7 @@ const TExternalNames::TSupBook* TBiffTranslator::SupBook(int entry) const {
 
 void TBiffTranslator::ReadSheets(TPtgRef& ref) {
     ref.Sheet1 = ref.Sheet2 = DeletedSheet;
-    const int entry = FContext.IsBiff8 ? FIn.U16() : FIn.I16() - 1;
+    const int entry = ReadEntry();
     if (!FContext.IsBiff8) {
         FIn.Skip(8);
         for (int* position : {&ref.Sheet1, &ref.Sheet2}) {

@@ -17,6 +17,8 @@ struct TBiffFormulaContext {
     int CodePage = CodePage::Ansi;
     /// BIFF5 only, whose tokens hold sheet numbers themselves: our position, or -1, for each BOUNDSHEET record.
     std::vector<int> Sheets;
+    /// BIFF5 only, where each sheet has EXTERNSHEET records of its own: the entry that its first one became.
+    int FirstExternSheet = 0;
 };
 
 /// What a formula belongs to, which decides how its relative references are stored.

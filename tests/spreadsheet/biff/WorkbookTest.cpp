@@ -198,6 +198,22 @@ TEST(XlsVersions, EarlyFilesAreReadInTheirCodePage) {
     }
 }
 
+TEST(XlsVersions, EachBiff5SheetHasItsOwnLinks) {
+    const auto link = [](const QByteArray& text) { return Record(TRecId::ExternSheet, char(text.size()) + text); };
+    QByteArray sheet = link(":") + Record(TRecId::ExternName, QByteArray(6, 0) + "\005DELTA");
+    sheet += link("\001\001Cdir\003[b.xls]Far") + Record(TRecId::Xct, Words({1}));
+    sheet += Record(TRecId::Crn, Hex("01 01 0200 02 02") + "hi");
+    const QByteArray call = Hex("39 0100") + QByteArray(8, 0) + Words({1}) + QByteArray(12, 0);
+    sheet += FormulaCell(0, 0, Double(0), call + Hex("1E0500 1E0500 4203FF00"));
+    sheet += FormulaCell(1, 0, Double(0), Hex("5A 0200") + QByteArray(12, 0) + Hex("02C0 01"));
+    TLoadedBook book(Substream(0x05, link("\003Sheet1") + link("\004"), 0x0500) + Substream(0x10, sheet, 0x0500));
+
+    EXPECT_EQ(book.Formula("A1"), "DELTA(5,5)");
+    EXPECT_EQ(book.Formula("A2"), "'[C:\\dir\\b.xls]Far'!B3");
+    TXLSFormulaHandler(book.Model).Calculate();
+    EXPECT_EQ(book.Value("A2"), TXLSCellValue(QString("hi")));
+}
+
 TEST(XlsFiles, WhatIsNoWholeWorkbookIsRefused) {
     const QByteArray whole = OneSheet(NumberCell(0, 0, 1));
     for (const QByteArray& file : {QByteArray(), QByteArray("<html><table>"), whole.chopped(4), whole.chopped(34),
