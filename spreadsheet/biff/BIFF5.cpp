@@ -1,15 +1,25 @@
 #include "spreadsheet/biff/BIFF5.h"
 
+#include "base/ByteWriter.h"
+#include "base/MappedFile.h"
 #include "spreadsheet/biff/reading/XLSReadII.h"
 #include "spreadsheet/biff/records/Tolerance.h"
 #include "spreadsheet/formula/FormulaHandler.h"
 #include "spreadsheet/formula/biff/BiffEncoder.h"
+
+#include <QScopedValueRollback>
 
 namespace Biff {
 
 namespace {
 
 constexpr int FileSharingSize = 6;
+constexpr int LastPaletteIndex = 65;
+
+void CheckPaletteIndex(int index, int first) {
+    if (index < first || index > LastPaletteIndex)
+        throw EError("Palette index out of range");
+}
 
 // Streams that share their sectors could make a small file fill the memory, hence the budget.
 void CopyStorage(const TCompoundFile& file, const TCompoundEntry& source, const TCompoundEntry* except,
@@ -27,9 +37,15 @@ void CopyStorage(const TCompoundFile& file, const TCompoundEntry& source, const 
 
 } // namespace
 
+void TBIFF5::Read() {
+    LoadFromStream(TMappedFile(Filename).Bytes());
+    OrigVersion = Version;
+}
+
 void TBIFF5::LoadFromStream(TBytes file) {
     Clear();
     try {
+        const QScopedValueRollback reading(FIsReading, true);
         TXLSStream stream(OpenStorageRead(file));
         TBiffFormulaContext formulas{FManager};
         TXLSReadII({FManager, *this, stream, formulas}).Read();
@@ -37,6 +53,22 @@ void TBIFF5::LoadFromStream(TBytes file) {
         Clear();
         throw;
     }
+    if (FAborted)
+        Abort();
+    else if (AfterLoad)
+        AfterLoad();
+}
+
+void TBIFF5::Clear() {
+    static_cast<TWorkbookData&>(*this) = {};
+    FAborted = false;
+}
+
+// The reader still uses the sheets, so they go once it has stopped.
+void TBIFF5::Abort() {
+    if (!FIsReading)
+        Clear();
+    FAborted = true;
 }
 
 QByteArray TBIFF5::OpenStorageRead(TBytes file) {
@@ -68,6 +100,15 @@ void TBIFF5::DeleteSheet(int index) {
     Sheets.erase(Sheets.begin() + index);
 }
 
+void TBIFF5::RenameSheet(int index, const QString& name) {
+    TSheet& sheet = GetSheet(index);
+    if (sheet.Name.compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    if (SheetByName(name))
+        throw EError(QStringLiteral("Sheet name \"%1\" allready exists").arg(name));
+    sheet.Name = name;
+}
+
 void TBIFF5::ClearDrawing(int sheet) {
     GetSheet(sheet).ClearDrawing(MSOPictures);
 }
@@ -88,12 +129,31 @@ TSheet* TBIFF5::SheetByName(const QString& name) const {
     return nullptr;
 }
 
+void TBIFF5::SetCodepage(uint16_t codePage) {
+    SetGlobalWord(TRecId::CodePage, codePage == 0 ? uint16_t(CodePage::Ansi) : codePage);
+}
+
 void TBIFF5::SetRecomendReadOnly(bool recommended) {
     if (FILESHARING.size() < 2)
         FILESHARING = QByteArray(FileSharingSize, 0);
     FILESHARING[0] = recommended;
     if (FILESHARING.count('\0') == FILESHARING.size())
         FILESHARING.clear();
+}
+
+uint32_t TBIFF5::Palette(int index) const {
+    CheckPaletteIndex(index, 0);
+    return index < xcAutomatic ? FManager.StyleSheet.Palette.Indexed[index] : SystemColor;
+}
+
+void TBIFF5::SetPalette(int index, uint32_t rgb) {
+    CheckPaletteIndex(index, FirstCustomColor);
+    if (index < xcAutomatic)
+        FManager.StyleSheet.Palette.Indexed[index] = rgb;
+}
+
+void TBIFF5::SetGlobalWord(TRecId id, uint16_t value) {
+    Records.AddRec({id, AsBytes(TByteWriter().U16(value).Take())});
 }
 
 int TBIFF5::GlobalWord(TRecId id) const {

@@ -1,5 +1,7 @@
 #include "spreadsheet/biff/chart/ChartObjects.h"
 
+#include "spreadsheet/biff/records/Tolerance.h"
+
 namespace Biff {
 
 namespace {
@@ -10,29 +12,31 @@ constexpr uint16_t FirstSpecialSeries = 0xF001;
 enum TAxisType { CategoryAxisType, ValueAxisType, SerieAxisType };
 enum TDefaultTextId { DefaultTextIdA = 2, DefaultTextIdB = 3 };
 
-constexpr std::pair<TRecId, TXLSChartType> ChartKinds[] = {
-    {TRecId::Bar, TXLSChartType::xctColumn},      {TRecId::Line, TXLSChartType::xctLine},
-    {TRecId::Pie, TXLSChartType::xctPie},         {TRecId::Area, TXLSChartType::xctArea},
-    {TRecId::Scatter, TXLSChartType::xctScatter}, {TRecId::Radar, TXLSChartType::xctRadar},
-    {TRecId::Surf, TXLSChartType::xctSurface},    {TRecId::RadarArea, TXLSChartType::xctRadar},
-    {TRecId::BopPop, TXLSChartType::xctPie},
-};
+constexpr TRecId ChartKinds[] = {TRecId::Bar,   TRecId::Line, TRecId::Pie,       TRecId::Area,  TRecId::Scatter,
+                                 TRecId::Radar, TRecId::Surf, TRecId::RadarArea, TRecId::BopPop};
 
 TRecordRef Child(TRecordRef parent, TRecId id) {
     return parent ? parent->Find(id) : nullptr;
 }
 
-TXLSChartType ChartTypeOf(TRecId kind) {
-    for (const auto& [id, type] : ChartKinds)
-        if (id == kind)
-            return type;
-    throw EFormatError(QString::asprintf("Unknown chart style %.4X", unsigned(kind)));
-}
-
 TRecordRef KindOf(const TChartRecord& chartFormat) {
     if (chartFormat.Children.empty())
         throw EFormatError("Chart style record is missing");
-    return &chartFormat.Children.front();
+    const TChartRecord& kind = chartFormat.Children.front();
+    if (std::ranges::count(ChartKinds, kind.Id) == 0)
+        throw EFormatError(QString::asprintf("Unknown chart style %.4X", unsigned(kind.Id)));
+    return &kind;
+}
+
+TOPT ReadGelFrame(const TChartRecord& fill) {
+    const auto records = ReadMSORecords(fill.Reader());
+    if (records.empty() || records[0].FBT != TFbt::Opt)
+        throw EFormatError("First MSO record in Gelframe is not OPT");
+    TOPT properties;
+    for (const TMSORecordView& record : records)
+        if (record.FBT == TFbt::Opt)
+            properties.LoadFromBuffer(record);
+    return properties;
 }
 
 } // namespace
@@ -45,25 +49,26 @@ TChartText::TChartText(TRecordRef text) : Record(text) {
 TPaintFrame::TPaintFrame(TRecordRef frame)
     : Record(frame), LineFormat(Child(frame, TRecId::LineFormat)), AreaFormat(Child(frame, TRecId::AreaFormat)) {
     if (const TRecordRef fill = Child(frame, TRecId::GelFrame))
-        for (const TMSORecordView& record : ReadMSORecords(fill->Reader()))
-            if (record.FBT == TFbt::Opt)
-                GelFrame.LoadFromBuffer(record);
+        ReadIfSound([&] { GelFrame = ReadGelFrame(*fill); });
 }
 
 TDataPoint::TDataPoint(TRecordRef dataFormat)
     : Record(dataFormat), LineFormat(Child(dataFormat, TRecId::LineFormat)),
       AreaFormat(Child(dataFormat, TRecId::AreaFormat)), MarkerFormat(Child(dataFormat, TRecId::MarkerFormat)),
-      PieFormat(Child(dataFormat, TRecId::PieFormat)), AttachedLabel(Child(dataFormat, TRecId::AttachedLabel)) {}
+      PieFormat(Child(dataFormat, TRecId::PieFormat)), AttachedLabel(Child(dataFormat, TRecId::AttachedLabel)) {
+    if (dataFormat && dataFormat->Children.empty())
+        throw EFormatError("DATAFORMAT has no child records");
+}
 
 TXLSChartSerie::TXLSChartSerie(const TChartRecord& series) : Record(&series) {
     for (const TChartRecord& child : series.Children) {
         if (child.Id == TRecId::Ai && child.Reader().U8() < Links.size()) {
             Links[child.Reader().U8()] = &child;
         } else if (child.Id == TRecId::DataFormat && child.Word(0) == WholeSeries) {
-            DefDatapoint = TDataPoint(&child);
+            ReadIfSound([&] { DefDatapoint = TDataPoint(&child); });
             Geometry = child.Find(TRecId::BarShape);
         } else if (child.Id == TRecId::DataFormat) {
-            DataPoints.emplace_back(&child);
+            ReadIfSound([&] { DataPoints.emplace_back(&child); });
         }
     }
 }
@@ -83,13 +88,20 @@ TChartLabel::TChartLabel(const TChartRecord& text)
 TChartAxis::TChartAxis(TRecordRef axis, TRecId scalingId)
     : Record(axis), Tick(Child(axis, TRecId::Tick)), Scaling(Child(axis, scalingId)) {}
 
+TChartLegend::TChartLegend(TRecordRef legend) : Record(legend), Frame(Child(legend, TRecId::Frame)) {}
+
 TChartStyle::TChartStyle(const TChartRecord& chartFormat)
-    : Record(&chartFormat), Kind(KindOf(chartFormat)), ChartType(ChartTypeOf(Kind->Id)),
-      Legend(chartFormat.Find(TRecId::Legend)), LegendFrame(Child(Legend, TRecId::Frame)),
+    : Record(&chartFormat), Kind(KindOf(chartFormat)), Legend(chartFormat.Find(TRecId::Legend)),
       Chart3D(chartFormat.Find(TRecId::Chart3D)) {
     for (const TChartRecord& child : chartFormat.Children)
         if (child.Id == TRecId::DataFormat && child.Word(2) >= FirstSpecialSeries)
-            DefDatapoint = TDataPoint(&child);
+            ReadIfSound([&] { DefDatapoint = TDataPoint(&child); });
+}
+
+TXLSChartType TChartStyle::ChartType() const {
+    if (Kind->Id == TRecId::Area)
+        return TXLSChartType::xctArea;
+    return Kind->Id == TRecId::Bar ? TXLSChartType::xctColumn : TXLSChartType::xctNone;
 }
 
 void TChartPlotArea::Attach(const TChartRecord& axisParent) {
@@ -130,6 +142,9 @@ TDrwChart::TDrwChart(const QString& name, TShape& shape, const TChartRecord& roo
         }
         case TRecId::Text:
             Labels.emplace_back(*record);
+            break;
+        case TRecId::FontX:
+            record += record + 1 != records.end();
             break;
         case TRecId::Frame:
             Frame = TPaintFrame(&*record);

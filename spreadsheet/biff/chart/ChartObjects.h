@@ -68,17 +68,25 @@ struct TChartAxis {
     TRecordRef Scaling;
 };
 
+struct TChartLegend {
+    explicit TChartLegend(TRecordRef legend);
+
+    TRecordRef Record;
+    TPaintFrame Frame;
+};
+
 enum class TXLSChartType { xctNone, xctArea, xctBubble, xctColumn, xctLine, xctPie, xctRadar, xctScatter, xctSurface };
 
 /// The kind of chart, with what goes with it.
 struct TChartStyle {
     explicit TChartStyle(const TChartRecord& chartFormat);
 
+    /// Only area and bar charts have one; Kind tells the others apart.
+    TXLSChartType ChartType() const;
+
     TRecordRef Record;
     TRecordRef Kind; ///< The BAR, LINE, PIE or like record.
-    TXLSChartType ChartType;
-    TRecordRef Legend;
-    TPaintFrame LegendFrame;
+    TChartLegend Legend;
     TRecordRef Chart3D;
     TDataPoint DefDatapoint;
 };

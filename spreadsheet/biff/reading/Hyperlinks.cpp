@@ -34,12 +34,14 @@ QString ReadFileMoniker(TByteReader& in) {
     return QStringLiteral("..\\").repeated(upLevels) + path;
 }
 
-void ReadMoniker(TByteReader& in, TXc12Hyperlink& link) {
+/// False for a kind that we do not know, whose size is unknown too.
+bool ReadMoniker(TByteReader& in, TXc12Hyperlink& link) {
     const uint32_t kind = in.Sub(ClassIdSize).U32();
     if (kind != UrlMoniker && kind != FileMoniker)
-        throw EFormatError("The link is of an unknown kind.");
+        return false;
     link.HyperlinkType = kind == UrlMoniker ? xhltURL : xhltFile;
     link.Address = kind == UrlMoniker ? HlinkStrToString(in, in.U32()) : ReadFileMoniker(in);
+    return true;
 }
 
 } // namespace
@@ -59,8 +61,8 @@ TXc12Hyperlink ReadHyperlink(TByteReader in, const std::optional<TRecord>& toolt
     if (Bit(flags, HasMoniker) && Bit(flags, MonikerIsText)) {
         link.HyperlinkType = xhltUNC;
         link.Address = ReadText(in);
-    } else if (Bit(flags, HasMoniker)) {
-        ReadMoniker(in, link);
+    } else if (Bit(flags, HasMoniker) && !ReadMoniker(in, link)) {
+        return link;
     }
     if (Bit(flags, HasLocation))
         link.Location = link.ScreenTip = ReadText(in);

@@ -28,6 +28,7 @@ void ReadEntry(const TReadContext& context, TContinuedRecord& in) {
 } // namespace
 
 void ReadSharedStrings(const TReadContext& context, TContinuedRecord in) {
+    in.SetEndMessage("CONTINUE record is missing in SST");
     in.Skip(4); // How often the entries are used.
     // Some writers announce more entries than they have.
     for (uint32_t count = in.U32(); count > 0 && !in.AtEnd(); --count)

@@ -9,7 +9,6 @@ namespace {
 constexpr int BoldWeight = 700;
 constexpr int UnusedFontIndex = 4;
 constexpr int DefaultCellXf = 15;
-constexpr int FirstCustomColor = 8;
 constexpr int EarlyColorCount = 24;
 constexpr int FirstEarlyFormat = TXc12NumberFormats::BuiltInCount;
 

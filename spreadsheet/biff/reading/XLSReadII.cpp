@@ -12,7 +12,7 @@ namespace Biff {
 namespace {
 
 constexpr size_t MaxSheets = 16384;
-constexpr int RecordsPerProgressStep = 4096;
+constexpr size_t MaxBofSize = 256;
 
 enum class TSubstream : uint16_t {
     Globals = 0x0005,
@@ -118,17 +118,15 @@ void TXLSReadII::Read() {
         throw EFormatError("The file is not an Excel workbook");
     DetectVersion(*bof);
     FContext.Manager.BeginProgress(xptReadFile, int64_t(stream.Size()));
-    if (TypeOf(*bof) == TSubstream::Workspace)
-        throw EFormatError("BIFF4 Workbook unhandled");
     if (TypeOf(*bof) == TSubstream::Globals) {
-        ReadSubstream(*bof, nullptr);
+        ReadGlobals(*bof);
         ReadSheets();
-    } else if (TypeOf(*bof) == TSubstream::Worksheet || TypeOf(*bof) == TSubstream::Macros) {
-        ReadWorksheet(*bof, AddSheet(QStringLiteral("Sheet1"), 0));
+    } else if (TypeOf(*bof) == TSubstream::Workspace) {
+        throw EFormatError("BIFF4 Workbook unhandled");
     } else {
-        throw EFormatError("Invalid sheet type in file");
+        ReadWorksheet(*bof, AddSheet(QStringLiteral("Sheet1"), 0));
     }
-    if (!FContext.Manager.Aborted)
+    if (!FContext.Book.Aborted())
         FContext.Manager.EndProgress();
 }
 
@@ -148,6 +146,12 @@ void TXLSReadII::DetectVersion(const TRecord& bof) {
         FStyles.AddEarlyFormats();
 }
 
+void TXLSReadII::ReadGlobals(const TRecord& bof) {
+    if (bof.Body.size() > MaxBofSize)
+        throw EFormatError("Invalid BOF size");
+    ReadSubstream(bof, nullptr);
+}
+
 void TXLSReadII::ReadSheets() {
     TXLSStream& stream = FContext.Stream;
     const auto isAtBof = [&] {
@@ -165,7 +169,7 @@ void TXLSReadII::ReadSheets() {
 
     const uint64_t firstOffset = stream.Pos();
     uint64_t budget = stream.Size(); // Sheets that overlap could make us read the file over and over.
-    for (size_t index = 0; index < FBoundsheets.size() && !FContext.Manager.Aborted; ++index) {
+    for (size_t index = 0; index < FBoundsheets.size() && !FContext.Book.Aborted(); ++index) {
         const TBoundSheet sheet = FBoundsheets[index];
         // Where a writer got the offset wrong, the sheet is the next in the file.
         const uint64_t next = stream.Pos();
@@ -187,7 +191,7 @@ void TXLSReadII::ReadSheets() {
             throw EFormatError("Bad record in file");
         budget -= stream.Pos() - start;
     }
-    if (FContext.Book.Sheets.empty() && !FContext.Manager.Aborted)
+    if (FContext.Book.Sheets.empty() && !FContext.Book.Aborted())
         throw EFormatError("The workbook has no worksheet.");
 }
 
@@ -200,8 +204,11 @@ void TXLSReadII::ReadChartSheet(const TRecord& bof, int index) {
 void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
     TXc12DataWorksheet& model = FContext.Manager.Worksheets[position];
     TOpenSheet sheet{model, *FContext.Book.Sheets[position], TCellReader(FContext, model)};
-    if (TypeOf(bof) == TSubstream::Macros)
+    // Only a BIFF4 file can be a macro sheet that is shown.
+    if (TypeOf(bof) == TSubstream::Macros && bof.Id == TRecId::Bof4)
         sheet.Biff.WorksheetType = wtExcel4Macro;
+    else if (TypeOf(bof) != TSubstream::Worksheet)
+        throw EFormatError("Invalid sheet type in file");
     FContext.Formulas.FirstExternSheet = 0;
     ReadSubstream(bof, &sheet);
     RemoveRepeatedAreas(model.MergedCells);
@@ -212,12 +219,13 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
     TXLSStream& stream = FContext.Stream;
     TRecordStorage& raw = sheet ? sheet->Biff.Records : FContext.Book.Records;
     raw.AddRec(bof);
-    while (!FContext.Manager.Aborted) {
+    while (!FContext.Book.Aborted()) {
         const auto record = stream.Next();
         if (!record)
             ThrowCutShort();
-        if (++FRecordCount % RecordsPerProgressStep == 0)
-            FContext.Manager.WorkProgress(int64_t(stream.Pos()));
+        ++FRecordCount;
+        if (stream.Pos() >= FNextProgress)
+            ReportProgress();
         try {
             if (sheet && sheet->Cells.Read(*record))
                 continue;
@@ -236,6 +244,12 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
         if (record->Id == TRecId::Eof)
             return;
     }
+}
+
+void TXLSReadII::ReportProgress() {
+    const TXLSStream& stream = FContext.Stream;
+    FNextProgress = stream.Pos() + stream.Size() / 100;
+    FContext.Manager.WorkProgress(int64_t(stream.Pos()));
 }
 
 void TXLSReadII::Dispatch(const TRecord& record, TOpenSheet* sheet) {
@@ -332,9 +346,11 @@ void TXLSReadII::Decrypt(const TRecord& filePass) {
         fail(TXLSMessage::UnknownEncryption);
     if (manager.OnPassword)
         manager.OnPassword(manager.Password);
-    if (manager.Aborted)
+    if (FContext.Book.Aborted())
         return;
     const bool hasPassword = !manager.Password.isEmpty();
+    if (!hasPassword && manager.OnPassword)
+        fail(TXLSMessage::PasswordMissing);
     const QString password = hasPassword ? manager.Password : BuildSettings::XlsDefaultPassword;
     FIsEncrypted = FContext.Stream.SetReadDecrypt(filePass, password);
     if (!FIsEncrypted)

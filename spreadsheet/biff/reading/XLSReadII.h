@@ -25,10 +25,12 @@ private:
     struct TOpenSheet;
 
     void DetectVersion(const TRecord& bof);
+    void ReadGlobals(const TRecord& bof);
     void ReadSheets();
     void ReadChartSheet(const TRecord& bof, int index);
     void ReadWorksheet(const TRecord& bof, int position);
     void ReadSubstream(const TRecord& bof, TOpenSheet* sheet);
+    void ReportProgress();
     void Dispatch(const TRecord& record, TOpenSheet* sheet);
     bool ReadStructure(const TRecord& record);
     bool ReadSheetObject(const TRecord& record, TOpenSheet& sheet);
@@ -43,6 +45,7 @@ private:
     std::vector<TBoundSheet> FBoundsheets;
     QByteArray FDrawingGroup;
     int64_t FRecordCount = 0;
+    uint64_t FNextProgress = 0; ///< The position at which another percent is done.
     bool FIsEncrypted = false;
 };
 

@@ -8,6 +8,7 @@ namespace Biff {
 
 namespace {
 
+constexpr uint16_t Rc4Type = 1;
 constexpr uint64_t BlockSize = 1024;
 constexpr int KeySize = 5;
 constexpr int FieldSize = 16;
@@ -20,8 +21,7 @@ QByteArray Md5(const QByteArray& bytes) {
 } // namespace
 
 bool TWorkbookCipher::Supports(TByteReader filePass) {
-    // The type, then the major and the minor version.
-    return filePass.Remaining() >= 6 + 3 * FieldSize && filePass.U16() == 1 && filePass.U16() == 1;
+    return filePass.Remaining() >= 6 + 3 * FieldSize && filePass.U16() == Rc4Type;
 }
 
 std::optional<TWorkbookCipher> TWorkbookCipher::Open(TByteReader filePass, const QString& password) {

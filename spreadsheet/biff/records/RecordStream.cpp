@@ -26,7 +26,7 @@ bool TContinuedRecord::AtEnd() {
 
 TByteReader& TContinuedRecord::Current() {
     if (AtEnd())
-        throw EFormatError("CONTINUE record is missing");
+        throw EFormatError(FEndMessage);
     return FIn;
 }
 

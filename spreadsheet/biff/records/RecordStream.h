@@ -27,6 +27,9 @@ class TContinuedRecord {
 public:
     void Append(TBytes body) { FBodies.append(body); }
 
+    /// What the error says when the end is passed.
+    void SetEndMessage(const char* message) { FEndMessage = message; }
+
     bool AtEnd();
     uint8_t U8() { return Current().U8(); }
     uint16_t U16();
@@ -47,6 +50,7 @@ private:
     QVarLengthArray<TBytes, 2> FBodies;
     qsizetype FNext = 0;
     TByteReader FIn;
+    const char* FEndMessage = "CONTINUE record is missing";
 };
 
 /// The stream "Workbook", or else "Book". Throws EFormatError when the file has neither.

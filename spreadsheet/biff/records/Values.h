@@ -8,6 +8,9 @@
 
 namespace Biff {
 
+/// The colours of the palette before this one are fixed.
+constexpr int FirstCustomColor = 8;
+
 /// The number that an RkNumber stands for ([MS-XLS] 2.5.217).
 double DecodeRK(uint32_t value);
 

@@ -8,9 +8,18 @@ namespace {
 
 constexpr size_t MaxAreas = 4095;
 
-// An empty text is stored as one NUL.
+// Control characters are trimmed like blanks: an empty text is stored as one NUL.
 QString ReadText(TByteReader& in) {
-    return BIFFStrToString(in, in.U16()).remove(QChar(0)).trimmed();
+    const int length = in.U16();
+    if (in.PeekU8() > 1)
+        throw EFormatError("Unhandled string in DV");
+    const QString text = BIFFStrToString(in, length);
+    QStringView trimmed = text;
+    while (!trimmed.isEmpty() && trimmed.front() <= u' ')
+        trimmed = trimmed.sliced(1);
+    while (!trimmed.isEmpty() && trimmed.back() <= u' ')
+        trimmed.chop(1);
+    return trimmed.toString();
 }
 
 QByteArray ReadCondition(TByteReader& in) {

@@ -30,7 +30,7 @@ void TXLSWorksheet::SetName(const QString& name) {
     FOwner.CompileFormulas();
     FSheet.Name = cut;
     if (Biff::TBIFF5* book = FOwner.BIFF())
-        book->GetSheet(Index()).Name = cut;
+        book->RenameSheet(Index(), cut);
 }
 
 void TXLSWorksheet::Clear() {

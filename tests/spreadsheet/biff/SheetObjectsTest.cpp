@@ -22,7 +22,7 @@ QByteArray Nested(TRecId id, const QByteArray& body, const QByteArray& children)
 QByteArray Chart(TRecId kind) {
     QByteArray parts =
         Nested(TRecId::Series, {},
-               Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) + Record(TRecId::DataFormat, Words({3, 0, 0})));
+               Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) + Record(TRecId::DataFormat, Words({2, 0, 0})) + Nested(TRecId::DataFormat, Words({3, 0, 0}), Record(TRecId::LineFormat)));
     parts += Record(TRecId::DefaultText, Words({2})) + Nested(TRecId::Text, {}, Record(TRecId::FontX, Words({6})));
     parts += Nested(TRecId::Frame, {},
                     Record(TRecId::GelFrame, Art(TFbt::Opt, Words({0x0180}), 1, 4)) +
@@ -104,11 +104,11 @@ TEST(XlsCharts, PartsPointAtTheirRecords) {
     ASSERT_EQ(book.Sheet().Charts.size(), 1u) << "The chart of an unknown kind is dropped.";
     const TDrwChart& chart = book.Sheet().Charts[0];
     EXPECT_EQ(ToByteArray(chart.Series.at(0).Tokens(TXLSChartSerie::TLink::Values)), Hex("1E0700"));
-    EXPECT_EQ(chart.Series[0].DataPoints.size(), 1u);
+    EXPECT_EQ(chart.Series[0].DataPoints.size(), 1u) << "The point without a format is dropped.";
     EXPECT_EQ(chart.DefaultTextA.Font, 6);
     EXPECT_TRUE(chart.Labels.empty());
     EXPECT_EQ(chart.Frame.GelFrame.Entries().at(0).Value, 7u);
-    EXPECT_EQ(chart.PlotArea.ChartStyle->ChartType, TXLSChartType::xctColumn);
+    EXPECT_EQ(chart.PlotArea.ChartStyle->ChartType(), TXLSChartType::xctColumn);
     EXPECT_TRUE(chart.PlotArea.ValueAxis.Record && !chart.PlotArea.CategoryAxis.Record);
     EXPECT_EQ(chart.Shape->As<TShapeOutsideMsoChart>()->Substream.ScaledFonts(), std::vector{6});
 }

@@ -216,7 +216,8 @@ TEST(XlsVersions, EachBiff5SheetHasItsOwnLinks) {
 
 TEST(XlsFiles, WhatIsNoWholeWorkbookIsRefused) {
     const QByteArray whole = OneSheet(NumberCell(0, 0, 1));
-    for (const QByteArray& file : {QByteArray(), QByteArray("<html><table>"), whole.chopped(4), whole.chopped(34),
+    const QByteArray macros = Substream(0x05, BoundSheet("Macro1", 1)) + Substream(0x40, {});
+    for (const QByteArray& file : {QByteArray(), QByteArray("<html><table>"), macros, whole.chopped(4), whole.chopped(34),
                                    InCompoundFile("WordDocument", whole), OneSheet(Record(TRecId::Number, "short")),
                                    OneSheet(Record(TRecId::LabelSst, Words({0, 0, 0, 7, 0})))})
         EXPECT_THROW(TLoadedBook{file}, EFormatError) << file.toHex().constData();
@@ -243,6 +244,53 @@ TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
         }
         EXPECT_EQ(model.Errors.LastError, message);
     }
+
+    TXc12Manager watched;
+    watched.OnPassword = [](const QString&) {};
+    EXPECT_THROW(Biff::TBIFF5(watched).LoadFromStream(AsBytes(Encrypted(plain, BuildSettings::XlsDefaultPassword))), EFormatError)
+        << "Whoever watches the password has to give one.";
+}
+
+TEST(XlsFiles, ReadsByNameAndStopsWhenAborted) {
+    const TScratchFolder folder;
+    TXc12Manager model;
+    Biff::TBIFF5 book(model);
+    int loads = 0;
+    book.AfterLoad = [&] { ++loads; };
+    book.Filename = folder.Write("a.xls", OneSheet(NumberCell(0, 0, 1) + NumberCell(1, 0, 2)));
+    book.Read();
+    EXPECT_EQ(book.OrigVersion, xvExcel97);
+
+    model.Clear();
+    model.DirectRead = true;
+    int cells = 0;
+    model.OnReadCell = [&](const TXLSEventCell&) {
+        ++cells;
+        book.Abort();
+    };
+    book.Read();
+    EXPECT_EQ(std::pair(loads, cells), std::pair(1, 1));
+    EXPECT_TRUE(book.Aborted() && book.Sheets.empty());
+}
+
+TEST(XlsSettings, TheWorkbooksOwnSettingsFollowTheirRules) {
+    TLoadedBook loaded(OneSheet({}, Record(TRecId::Backup, Words({1}))));
+    Biff::TBIFF5& book = loaded.Book;
+    EXPECT_TRUE(book.Backup() && !book.BookProtected());
+    book.SetCodepage(0);
+    EXPECT_EQ(book.Codepage(), 1252);
+    book.SetRecomendReadOnly(true);
+    EXPECT_EQ(book.FILESHARING, Hex("010000000000"));
+
+    book.SetPalette(8, 0x123456);
+    EXPECT_EQ(loaded.Model.StyleSheet.Palette.ToRGB(IndexColorToXc12Color(8)), 0x123456u);
+    EXPECT_THROW(book.SetPalette(7, 0), EError);
+    EXPECT_THROW(book.Palette(66), EError);
+
+    book.InsertSheet(1, "Other");
+    book.RenameSheet(0, "DATA");
+    EXPECT_EQ(loaded.Sheet().Name, "Data");
+    EXPECT_THROW(book.RenameSheet(0, "other"), EError);
 }
 
 TEST(XlsFiles, DirectReadStoresNothing) {
