@@ -158,7 +158,11 @@ void TCellReader::ReadRow(TByteReader in) {
 
 // A formula that cannot be translated keeps its result, as do all those from before BIFF5.
 void TCellReader::ReadFormula(const TRecord& record) {
-    TByteReader in = record.Reader();
+    // Long array constants go on in further records.
+    QByteArray joined;
+    if (const auto next = FContext.Stream.Peek(); next && next->Id == TRecId::Continue)
+        joined = FContext.Stream.Continued(record).Rest();
+    TByteReader in(joined.isEmpty() ? record.Body : AsBytes(joined));
     const TExcelVersion version = FContext.Book.Version;
     const TPlace place = version == xvExcel21 ? ReadBiff2Place(in) : ReadPlace(in);
     const TByteReader resultBytes = in.Sub(8);
@@ -184,11 +188,11 @@ void TCellReader::ReadCommonFormula(const TPlace& place, TBytes tokens) {
     const auto next = FContext.Stream.Peek();
     if (!next || (!IsShared(next->Id) && next->Id != TRecId::Array && next->Id != TRecId::Table))
         return;
-    FContext.Stream.Continued(*FContext.Stream.Next());
+    const TRawRecord whole{next->Id, FContext.Stream.Continued(*FContext.Stream.Next()).Rest()};
+    const uint32_t key = CommonKey(tokens).value_or(uint32_t(place.Col) << 16 | place.Row);
     ReadIfSound([&] {
-        TByteReader in = next->Reader();
-        FCommonFormulas[CommonKey(tokens).value_or(uint32_t(place.Col) << 16 | place.Row)] = {*next,
-                                                                                              ReadNarrowArea(in)};
+        TByteReader in = whole.Reader();
+        FCommonFormulas[key] = {whole, ReadNarrowArea(in)};
     });
 }
 

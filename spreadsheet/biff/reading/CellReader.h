@@ -21,7 +21,7 @@ private:
 
     /// A SHRFMLA, ARRAY or TABLE record, which the cells in its area refer to.
     struct TCommonFormula {
-        TRecord Record;
+        TRawRecord Record;
         TXLSCellArea Area;
     };
 

@@ -93,6 +93,8 @@ TEST(XlsFormulas, SharedArrayAndTableFormulasKeepTheirResults) {
     cells += FormulaCell(4, 1, TextResult, Hex("02 0400 0100"));
     cells += Record(TRecId::Table, Words({4, 4, 0x0101, 0, 8, 0, 0, 0})) + Record(TRecId::String, Text("t"));
     cells += FormulaCell(5, 0, Double(7), Hex("FF"));
+    cells += FormulaCell(6, 0, TextResult, Hex("60 00000000000000"));
+    cells += Record(TRecId::Continue, Hex("00 0000 02") + Text("c")) + Record(TRecId::String, Text("c"));
     TLoadedBook book(OneSheet(cells));
 
     EXPECT_EQ(book.Formula("B2"), "A2");
@@ -102,6 +104,8 @@ TEST(XlsFormulas, SharedArrayAndTableFormulasKeepTheirResults) {
     EXPECT_EQ(book.Value("B5"), TXLSCellValue(QString("t")));
     EXPECT_TRUE(book.Formula("B5").contains("TABLE(,A9)")) << book.Formula("B5");
     EXPECT_EQ(book.Value("A6"), TXLSCellValue(7.0)) << "A damaged formula keeps its result.";
+    EXPECT_EQ(book.Formula("A7"), "{\"c\"}");
+    EXPECT_EQ(book.Value("A7"), TXLSCellValue(QString("c")));
 }
 
 TEST(XlsFormulas, ChartsDoNotShiftSheetsOrReferences) {
