@@ -6,6 +6,14 @@
 
 #include <QFontMetricsF>
 
+namespace {
+
+bool IsDoubleUnderlined(const TXc12Font& font) {
+    return font.Underline == xulDouble || font.Underline == xulDoubleAccount;
+}
+
+} // namespace
+
 bool TCellLook::HasBorder() const {
     return Border.Left.Style != cbsNone || Border.Top.Style != cbsNone || Border.Right.Style != cbsNone ||
            Border.Bottom.Style != cbsNone || Border.Diagonal.Style != cbsNone;
@@ -32,6 +40,10 @@ QTextCharFormat TCellLooks::CharFormat(const TXc12Font& font) const {
     if (font.SubSuperscript != xssNone)
         format.setVerticalAlignment(font.SubSuperscript == xssSuperscript ? QTextCharFormat::AlignSuperScript
                                                                           : QTextCharFormat::AlignSubScript);
+    if (IsDoubleUnderlined(font)) {
+        format.setFontUnderline(false);
+        format.setProperty(DoubleUnderlineProperty, true);
+    }
     return format;
 }
 
@@ -39,6 +51,16 @@ TStyledText TCellLooks::Styled(const TXLSFormattedText& text) const {
     TStyledText styled;
     for (const TXLSFormattedTextItem& item : text)
         styled.Append(item.Text, CharFormat(FStyles.Fonts[item.Font]));
+    return styled;
+}
+
+TStyledText TCellLooks::Styled(const QString& text, const TXc12Font& font) const {
+    if (font.SubSuperscript == xssNone && !IsDoubleUnderlined(font))
+        return {text};
+    QTextCharFormat format = CharFormat(font);
+    format.clearForeground();
+    TStyledText styled;
+    styled.Append(text, format);
     return styled;
 }
 

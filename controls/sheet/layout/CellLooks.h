@@ -37,6 +37,9 @@ public:
     QTextCharFormat CharFormat(const TXc12Font& font) const;
     TStyledText Styled(const TXLSFormattedText& text) const;
 
+    /// A text in one font, with what SheetFont cannot say of it. It takes the painter's colour.
+    TStyledText Styled(const QString& text, const TXc12Font& font) const;
+
 private:
     TCellLook Derive(TXc12CellFormat format) const;
 

@@ -87,14 +87,8 @@ TCellText::TCellText(const TXLSWorksheet& sheet, const TCellLooks& looks, const 
     const TMaskedText shown = FittedText(sheet, look, cell, row, room.width());
     FColor = shown.Color.IsAutomatic() ? look.TextColor : looks.Color(shown.Color);
 
-    TStyledText text;
-    if (!sheet.MMUCells().GetFontRuns(cell).empty())
-        text = looks.Styled(sheet.MakeFormattedText(cell.Col(), row));
-    else if (look.Font.SubSuperscript != xssNone)
-        text.Append(shown.Text, looks.CharFormat(look.Font));
-    else
-        text.Text = FilledText(shown, look, room.width());
-
+    TStyledText text = sheet.MMUCells().GetFontRuns(cell).empty()
+        ? looks.Styled(FilledText(shown, look, room.width()), look.Font) : looks.Styled(sheet.MakeFormattedText(cell.Col(), row));
     const bool isText = cell.ValueType() == xctString;
     if (alignment.Rotation != 0) {
         LayOutTurned(std::move(text), look, room);
@@ -107,6 +101,9 @@ TCellText::TCellText(const TXLSWorksheet& sheet, const TCellLooks& looks, const 
         else
             FOverflows = alignment.HorizAlignment != chaFill;
     }
+    FNeededSize = Size().grownBy(FMargins);
+    if (alignment.Rotation == 0 && alignment.VertAlignment >= cvaJustify)
+        FBlock.SpreadLines(room.height());
 }
 
 QRectF TCellText::PlaceIn(const QRectF& box) const {

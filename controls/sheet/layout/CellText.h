@@ -17,7 +17,7 @@ public:
               int row, QSizeF box);
 
     /// Of the box that would hold all of it.
-    QSizeF NeededSize() const { return Size().grownBy(FMargins); }
+    QSizeF NeededSize() const { return FNeededSize; }
 
     /// Whether it may run on into empty neighbours.
     bool Overflows() const { return FOverflows; }
@@ -38,5 +38,6 @@ private:
     QColor FColor;
     Qt::Alignment FAlignment;
     QMarginsF FMargins = Padding;
+    QSizeF FNeededSize;
     bool FOverflows = false;
 };

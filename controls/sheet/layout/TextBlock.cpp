@@ -1,10 +1,12 @@
 #include "controls/sheet/layout/TextBlock.h"
 
+#include <QPainter>
 #include <cmath>
 
 namespace {
 
 constexpr double UnboundedWidth = 1e6;
+constexpr int PixelsPerUnderlineWidth = 20;
 
 /// More than this fits in no cell or box that a screen can show.
 constexpr qsizetype LongestText = 8192;
@@ -60,9 +62,42 @@ TTextBlock::TTextBlock(const TStyledText& text, const QFont& font, std::optional
     }
 }
 
+void TTextBlock::SpreadLines(double height) {
+    const int gaps = FLayout ? FLayout->lineCount() - 1 : 0;
+    const double spare = height - FSize.height();
+    if (gaps < 1 || spare <= 0)
+        return;
+    for (int index = 1; index <= gaps; ++index) {
+        QTextLine line = FLayout->lineAt(index);
+        line.setPosition(line.position() + QPointF(0, std::round(spare * index / gaps)));
+    }
+    FSize.setHeight(height);
+}
+
 void TTextBlock::Paint(QPainter& painter, QPointF topLeft) const {
-    if (FLayout)
-        FLayout->draw(&painter, topLeft);
+    if (!FLayout)
+        return;
+    FLayout->draw(&painter, topLeft);
+    for (const QTextLayout::FormatRange& run : FLayout->formats())
+        if (run.format.boolProperty(DoubleUnderlineProperty))
+            PaintDoubleUnderline(painter, topLeft, run);
+}
+
+void TTextBlock::PaintDoubleUnderline(QPainter& painter, QPointF topLeft, const QTextLayout::FormatRange& run) const {
+    const QBrush ink =
+        run.format.hasProperty(QTextFormat::ForegroundBrush) ? run.format.foreground() : painter.pen().brush();
+    const double thickness = std::max(run.format.font().pixelSize() / PixelsPerUnderlineWidth, 1);
+    for (int index = 0; index < FLayout->lineCount(); ++index) {
+        const QTextLine line = FLayout->lineAt(index);
+        const int start = std::max(run.start, line.textStart());
+        const int end = std::min(run.start + run.length, line.textStart() + line.textLength());
+        if (start >= end)
+            continue;
+        const auto [left, right] = std::minmax({line.cursorToX(start), line.cursorToX(end)});
+        const QRectF upper(left, line.y() + std::round(line.ascent()) + thickness, right - left, thickness);
+        painter.fillRect(upper.translated(topLeft), ink);
+        painter.fillRect(upper.translated(topLeft).translated(0, 2 * thickness), ink);
+    }
 }
 
 QRectF AlignedRect(QSizeF size, const QRectF& box, Qt::Alignment alignment) {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 
+/// The property of a format whose text has two lines below it, which fonts do not offer.
+constexpr int DoubleUnderlineProperty = QTextFormat::UserProperty;
+
 /// A text, and the formats of those parts of it that have one.
 struct TStyledText {
     QString Text;
@@ -24,10 +27,15 @@ public:
     /// As wide as the longest line.
     QSizeF Size() const { return FSize; }
 
+    /// Moves several lines apart until they fill a height.
+    void SpreadLines(double height);
+
     /// Parts without a colour of their own take that of the painter's pen.
     void Paint(QPainter& painter, QPointF topLeft) const;
 
 private:
+    void PaintDoubleUnderline(QPainter& painter, QPointF topLeft, const QTextLayout::FormatRange& run) const;
+
     std::unique_ptr<QTextLayout> FLayout;
     QSizeF FSize = {0, 0};
 };

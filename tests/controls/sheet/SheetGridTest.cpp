@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
+#include <ranges>
 
 namespace {
 
@@ -29,8 +30,9 @@ struct SheetGrid : testing::Test {
     QImage Picture(QStringView cell) const { return View().grab(RectOf(cell)).toImage(); }
 
     /// Whether the inside of a cell has dark pixels.
-    bool HasInk(QStringView cell) const {
-        const QImage picture = Picture(cell);
+    bool HasInk(QStringView cell) const { return HasInk(Picture(cell)); }
+
+    static bool HasInk(const QImage& picture) {
         for (int y = 3; y < picture.height() - 3; ++y)
             for (int x = 3; x < picture.width() - 3; ++x)
                 if (qGray(picture.pixel(x, y)) < 128)
@@ -183,6 +185,25 @@ TEST_F(SheetGrid, TextRunsIntoEmptyCellsOnlyAndWrappedTextGrowsItsRow) {
     EXPECT_GT(RectOf(u"B4").height(), 4 * RectOf(u"B3").height());
     View().ScrollTo(Qt::Horizontal, 3);
     EXPECT_TRUE(HasInk(u"D2"));
+}
+
+TEST_F(SheetGrid, UnderlinesTwiceInTheMasksColourAndSpreadsJustifiedLines) {
+    Sheet.SetAsFloat(1, 1, 8888);
+    Sheet.Cell(1, 1).ChangeFormat([](TXc12CellFormat& format) {
+        format.Font.Underline = xulDouble;
+        format.NumberFormat = "[Red]0";
+    });
+    Sheet.SetAsString(1, 3, "W\nW");
+    Sheet.Cell(1, 3).ChangeFormat([](TXc12CellFormat& format) { format.Alignment.VertAlignment = cvaJustify; });
+    Sheet.Edit().MergeCells({1, 3, 1, 6});
+    Show();
+    const QImage number = Picture(u"B2");
+    const auto isRuled = [&](int y) {
+        return std::ranges::all_of(std::views::iota(6, 26), [&](int x) { return number.pixel(number.width() - x, y) == Red; });
+    };
+    EXPECT_EQ(std::ranges::count_if(std::views::iota(0, number.height()), isRuled), 2);
+    const QImage lines = Picture(u"B4");
+    EXPECT_TRUE(HasInk(lines.copy(0, lines.height() * 3 / 4, lines.width(), lines.height() / 4)));
 }
 
 TEST_F(SheetGrid, PaintsFillsBordersRulesAndPictures) {
