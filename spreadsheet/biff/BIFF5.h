@@ -11,7 +11,7 @@ namespace Biff {
 /// All that a read leaves outside the workbook model.
 struct TWorkbookData {
     TExcelVersion Version = xvNone;
-    TExcelVersion OrigVersion = xvNone; ///< What the last Read found.
+    TExcelVersion OrigVersion = xvNone;          ///< What the last Read found.
     std::vector<std::unique_ptr<TSheet>> Sheets; ///< One for each worksheet of the model.
     std::list<TSheetChart> SheetCharts;
     TRecordStorage Records{TRecordStorage::TKind::Globals};

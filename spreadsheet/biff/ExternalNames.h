@@ -10,7 +10,6 @@ namespace Biff {
 enum class TExtNameType { entName, entDDE, entOLE };
 using enum TExtNameType;
 
-
 /// A name in another workbook, an add-in's function, or an item of a DDE or OLE link.
 struct TExtName {
     TExtNameType Type = entName;

@@ -14,7 +14,6 @@ using enum THiddenState;
 enum class TWorksheetType { wtSheet, wtExcel4Macro };
 using enum TWorksheetType;
 
-
 /// What an .xls file says of a worksheet beyond what the workbook model takes.
 struct TSheet {
     QString Name;

@@ -88,7 +88,8 @@ TCellText::TCellText(const TXLSWorksheet& sheet, const TCellLooks& looks, const 
     FColor = shown.Color.IsAutomatic() ? look.TextColor : looks.Color(shown.Color);
 
     TStyledText text = sheet.MMUCells().GetFontRuns(cell).empty()
-        ? looks.Styled(FilledText(shown, look, room.width()), look.Font) : looks.Styled(sheet.MakeFormattedText(cell.Col(), row));
+                           ? looks.Styled(FilledText(shown, look, room.width()), look.Font)
+                           : looks.Styled(sheet.MakeFormattedText(cell.Col(), row));
     const bool isText = cell.ValueType() == xctString;
     if (alignment.Rotation != 0) {
         LayOutTurned(std::move(text), look, room);

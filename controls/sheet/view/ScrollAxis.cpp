@@ -9,7 +9,11 @@ constexpr int EdgeReach = 4;
 
 TScrollAxis::TScrollAxis(const TSheetAxis& lines, int frozenFirst, int frozenCount, int first)
     : FLines(lines), FFrozenFirst(frozenFirst), FFrozenEnd(std::min(frozenFirst + frozenCount, lines.Last())),
-      FFirst(std::clamp(first, 0, lines.Last())) {}
+      FFirst(std::clamp(first, 0, lines.Last())) {
+    // A sheet that is not scrolled starts with its frozen lines, even in a view too small to freeze them.
+    if (FFirst == FFrozenEnd)
+        FFirst = FFrozenFirst;
+}
 
 void TScrollAxis::SetRoom(int start, int end) {
     FStart = start;

@@ -4,9 +4,17 @@
 
 namespace Biff {
 
-enum class TMSOBlipType : uint8_t { msoblipERROR, msoblipUNKNOWN, msoblipEMF, msoblipWMF, msoblipPICT, msoblipJPEG, msoblipPNG, msoblipDIB };
+enum class TMSOBlipType : uint8_t {
+    msoblipERROR,
+    msoblipUNKNOWN,
+    msoblipEMF,
+    msoblipWMF,
+    msoblipPICT,
+    msoblipJPEG,
+    msoblipPNG,
+    msoblipDIB
+};
 using enum TMSOBlipType;
-
 
 /// One picture of a workbook.
 struct TMSOPicture {

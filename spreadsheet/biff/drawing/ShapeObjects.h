@@ -25,7 +25,6 @@ enum class TMSOShapeType {
 };
 using enum TMSOShapeType;
 
-
 /// The subrecords of an OBJ record ([MS-XLS] 2.5.149).
 enum class TFt : uint16_t {
     End = 0x00,

@@ -25,7 +25,8 @@ TAutoFilterCondition ReadCondition(TByteReader in, TByteReader& strings) {
         in.Skip(4);
         return {.CompOperator = comparison, .DataType = afdtString, .String = BIFFStrToString(strings, in.U8())};
     case TValueType::BoolErr:
-        return {.CompOperator = comparison, .DataType = in.U8() != 0 ? afdtError : afdtBoolean, .BooleanOrError = in.U8()};
+        return {
+            .CompOperator = comparison, .DataType = in.U8() != 0 ? afdtError : afdtBoolean, .BooleanOrError = in.U8()};
     case TValueType::Blanks:
         return {comparison, afdtAllBlanks};
     case TValueType::NonBlanks:

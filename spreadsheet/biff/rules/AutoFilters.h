@@ -6,12 +6,27 @@
 
 namespace Biff {
 
-enum class TAutoFilterOperator : uint8_t { afoUnassigned, afoLess, afoEqual, afoLessEqual, afoGreater, afoNotEqual, afoGreaterEqual };
+enum class TAutoFilterOperator : uint8_t {
+    afoUnassigned,
+    afoLess,
+    afoEqual,
+    afoLessEqual,
+    afoGreater,
+    afoNotEqual,
+    afoGreaterEqual
+};
 using enum TAutoFilterOperator;
 
-enum class TAutoFilterDataType { afdtUnused, afdtFloat, afdtString, afdtBoolean, afdtError, afdtAllBlanks, afdtAllNonBlanks };
+enum class TAutoFilterDataType {
+    afdtUnused,
+    afdtFloat,
+    afdtString,
+    afdtBoolean,
+    afdtError,
+    afdtAllBlanks,
+    afdtAllNonBlanks
+};
 using enum TAutoFilterDataType;
-
 
 struct TAutoFilterCondition {
     TAutoFilterOperator CompOperator = afoUnassigned;

@@ -22,7 +22,6 @@ enum class TConditionOperator : uint8_t {
 };
 using enum TConditionOperator;
 
-
 /// [MS-XLS] 2.5.93. A height or colour of -1 leaves the cell's own.
 struct TCondFmtFont {
     int32_t Height = -1;

@@ -11,9 +11,17 @@ using enum TValidationType;
 enum class TValidationStyle { vsStop, vsWarning, vsInfo };
 using enum TValidationStyle;
 
-enum class TValidationOperator { vopBetween, vopNotBetween, vopEqual, vopNotEqual, vopGreater, vopLess, vopGreateEqual, vopLessEqual };
+enum class TValidationOperator {
+    vopBetween,
+    vopNotBetween,
+    vopEqual,
+    vopNotEqual,
+    vopGreater,
+    vopLess,
+    vopGreateEqual,
+    vopLessEqual
+};
 using enum TValidationOperator;
-
 
 /// What may be typed into some cells: a DV record.
 struct TDataValidation {

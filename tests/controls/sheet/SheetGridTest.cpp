@@ -157,6 +157,12 @@ TEST_F(SheetGrid, FrozenPanesStayWhileTheBarScrollsToTheLastRow) {
     EXPECT_TRUE(RectOf(u"B3").isEmpty());
 }
 
+TEST_F(SheetGrid, FrozenPanesLargerThanTheViewShowFromTheirStart) {
+    Sheet.FreezePanes(17, 40);
+    Show();
+    EXPECT_FALSE(RectOf(u"A1").isEmpty());
+}
+
 TEST_F(SheetGrid, TabsSkipHiddenSheetsAndEachSheetKeepsItsPlace) {
     Loaded->Add().Xc12Sheet().State = x12vHidden;
     Loaded->Add();
@@ -199,7 +205,8 @@ TEST_F(SheetGrid, UnderlinesTwiceInTheMasksColourAndSpreadsJustifiedLines) {
     Show();
     const QImage number = Picture(u"B2");
     const auto isRuled = [&](int y) {
-        return std::ranges::all_of(std::views::iota(6, 26), [&](int x) { return number.pixel(number.width() - x, y) == Red; });
+        return std::ranges::all_of(std::views::iota(6, 26),
+                                   [&](int x) { return number.pixel(number.width() - x, y) == Red; });
     };
     EXPECT_EQ(std::ranges::count_if(std::views::iota(0, number.height()), isRuled), 2);
     const QImage lines = Picture(u"B4");

@@ -22,7 +22,8 @@ QByteArray Nested(TRecId id, const QByteArray& body, const QByteArray& children)
 QByteArray Chart(TRecId kind) {
     QByteArray parts =
         Nested(TRecId::Series, {},
-               Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) + Record(TRecId::DataFormat, Words({2, 0, 0})) + Nested(TRecId::DataFormat, Words({3, 0, 0}), Record(TRecId::LineFormat)));
+               Record(TRecId::Ai, Hex("01 02 0000 0000 0300 1E0700")) + Record(TRecId::DataFormat, Words({2, 0, 0})) +
+                   Nested(TRecId::DataFormat, Words({3, 0, 0}), Record(TRecId::LineFormat)));
     parts += Record(TRecId::DefaultText, Words({2})) + Nested(TRecId::Text, {}, Record(TRecId::FontX, Words({6})));
     parts += Nested(TRecId::Frame, {},
                     Record(TRecId::GelFrame, Art(TFbt::Opt, Words({0x0180}), 1, 4)) +

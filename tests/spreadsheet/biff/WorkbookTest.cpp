@@ -221,9 +221,10 @@ TEST(XlsVersions, EachBiff5SheetHasItsOwnLinks) {
 TEST(XlsFiles, WhatIsNoWholeWorkbookIsRefused) {
     const QByteArray whole = OneSheet(NumberCell(0, 0, 1));
     const QByteArray macros = Substream(0x05, BoundSheet("Macro1", 1)) + Substream(0x40, {});
-    for (const QByteArray& file : {QByteArray(), QByteArray("<html><table>"), macros, whole.chopped(4), whole.chopped(34),
-                                   InCompoundFile("WordDocument", whole), OneSheet(Record(TRecId::Number, "short")),
-                                   OneSheet(Record(TRecId::LabelSst, Words({0, 0, 0, 7, 0})))})
+    for (const QByteArray& file :
+         {QByteArray(), QByteArray("<html><table>"), macros, whole.chopped(4), whole.chopped(34),
+          InCompoundFile("WordDocument", whole), OneSheet(Record(TRecId::Number, "short")),
+          OneSheet(Record(TRecId::LabelSst, Words({0, 0, 0, 7, 0})))})
         EXPECT_THROW(TLoadedBook{file}, EFormatError) << file.toHex().constData();
 }
 
@@ -251,7 +252,8 @@ TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
 
     TXc12Manager watched;
     watched.OnPassword = [](const QString&) {};
-    EXPECT_THROW(Biff::TBIFF5(watched).LoadFromStream(AsBytes(Encrypted(plain, BuildSettings::XlsDefaultPassword))), EFormatError)
+    EXPECT_THROW(Biff::TBIFF5(watched).LoadFromStream(AsBytes(Encrypted(plain, BuildSettings::XlsDefaultPassword))),
+                 EFormatError)
         << "Whoever watches the password has to give one.";
 }
 
