@@ -171,11 +171,16 @@ bool TXmlTokenizer::Refill() {
     std::memmove(FBuffer.data(), FBuffer.data() + FPosition, kept);
     if (kept > FBuffer.size() / 2)
         FBuffer.resize(FBuffer.size() * 2);
-    const size_t count = FSource({reinterpret_cast<uint8_t*>(FBuffer.data()) + kept, FBuffer.size() - 1 - kept});
     FPosition = 0;
-    FEnd = kept + count;
+    FEnd = kept;
+    // An unfinished item is scanned again from its start, so a long one must grow by a share of its length.
+    size_t count = 0;
+    do {
+        count = FSource({reinterpret_cast<uint8_t*>(FBuffer.data()) + FEnd, FBuffer.size() - 1 - FEnd});
+        FEnd += count;
+    } while (count > 0 && kept > ChunkSize && FEnd < kept + kept / 2);
     FBuffer[FEnd] = '\0';
-    return count > 0;
+    return FEnd > kept;
 }
 
 bool TXmlTokenizer::Ensure(size_t count) {
