@@ -15,7 +15,7 @@ void LoadExternalLink(TLoad& load, const QString& id) {
     load.Try([&] {
         const TOPCItem* part = package.FindPart(package.Workbook(), id, u"externalLink");
         Sml::TCT_ExternalLink read;
-        if (!package.ReadPart(part, read, "externalLink"))
+        if (!package.ReadPart(part, read, "externalLink", [](TXPGReader& xml) { xml.ReportsUnknownNames = false; }))
             return;
         for (QString* filename : {&read.ExternalBook.Filename, &read.OleLink.Filename})
             *filename = package.FindTarget(*part, *filename);

@@ -4,11 +4,17 @@
 
 namespace DmlChart {
 
-using TCT_Boolean = TXpgVal<std::optional<bool>>;
 using TCT_UnsignedInt = TXpgVal<int64_t>;
 using TCT_Double = TXpgVal<std::optional<double>>;
 using TCT_GapAmount = TXpgVal<int, 150>;
 using TCT_RelId = TXpgRelId;
+
+/// A setting that is on or off.
+struct TCT_Boolean {
+    std::optional<bool> Val;
+
+    static constexpr TXpgField Fields[] = {Attr<&TCT_Boolean::Val, TXpgSwitch>("val")};
+};
 
 /// A number format, and whether the source cells' format takes its place.
 struct TCT_NumFmt {

@@ -78,7 +78,7 @@ struct TCT_SphereCoords {
 /// Where a scene is seen from.
 struct TCT_Camera {
     std::optional<TST_PresetCameraType> Prst;
-    int Fov = 0;
+    std::optional<int> Fov;
     int Zoom = 100000;
     TXpgChild<TCT_SphereCoords> Rot;
 

@@ -54,7 +54,8 @@ enum class TXc12CalendarType : uint8_t {
     x12ctHebrew,
     x12ctGregorianMeFrench,
     x12ctGregorianArabic,
-    x12ctGregorianXlitEnglish
+    x12ctGregorianXlitEnglish,
+    x12ctGregorianXlitFrench
 };
 using enum TXc12CalendarType;
 

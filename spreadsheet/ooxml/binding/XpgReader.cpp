@@ -78,8 +78,13 @@ void TXPGReader::ReadChildren(void* element, const TXpgType& type) {
         else if (const TXpgField* field = FindChild(type, space))
             ReadField(element, *field, space);
         else if (HasChildren(type) && FXml.LocalName() != "extLst")
-            Report("Element", FXml.Name());
+            ReadUnknown(element, type);
     }
+}
+
+void TXPGReader::ReadUnknown(void* element, const TXpgType& type) {
+    Report("Element", FXml.Name());
+    ReadChildren(element, type);
 }
 
 void TXPGReader::ReadFallback(void* element, const TXpgType& type) {
@@ -180,7 +185,8 @@ TXpgNamespace TXPGReader::ElementNamespace() {
 }
 
 void TXPGReader::Report(const char* kind, std::string_view name) {
-    if (!FContext.OnError || FContext.Reported.size() >= MaxReports || FContext.Reported.contains(name))
+    if (!ReportsUnknownNames || !FContext.OnError || FContext.Reported.size() >= MaxReports ||
+        FContext.Reported.contains(name))
         return;
     FContext.Reported.emplace(name);
     FContext.OnError(QStringLiteral("Row 0: Unknown %1 \"%2\"").arg(QLatin1String(kind), FromUtf8(name)));

@@ -16,12 +16,16 @@ struct TXpgContext {
 
 /// Reads one XML part into schema classes: the one loop that walks all their tables.
 ///
-/// Names are matched by namespace. Unknown and too deeply nested elements are skipped whole, and of alternate content
-/// only the fallback is read. Malformed XML and a root other than the expected one throw EFormatError.
+/// Names are matched by namespace. The children of an unknown element count as its parent's, elements that are nested
+/// too deeply are skipped whole, and of alternate content only the fallback is read. Malformed XML and a root other
+/// than the expected one throw EFormatError.
 class TXPGReader {
 public:
     TXPGReader(TXmlTokenizer::TSource source, TXpgContext& context) : FXml(std::move(source)), FContext(context) {}
     TXPGReader(TBytes document, TXpgContext& context) : FXml(document), FContext(context) {}
+
+    /// Whether the context hears of names that no table knows.
+    bool ReportsUnknownNames = false;
 
     /// Reads each Streamed element of this type into `item`, then calls `onRead`. Without this they are skipped.
     template <class T> void Stream(T& item, std::function<void()> onRead) {
@@ -56,6 +60,7 @@ private:
     void ReadElement(void* element, const TXpgType& type, TXpgNamespace space);
     void ReadAttributes(void* element, const TXpgType& type, TXpgNamespace space);
     void ReadChildren(void* element, const TXpgType& type);
+    void ReadUnknown(void* element, const TXpgType& type);
     void ReadFallback(void* element, const TXpgType& type);
     void ReadField(void* owner, const TXpgField& field, TXpgNamespace space);
     void ReadChild(void* child, const TXpgField& field);

@@ -109,9 +109,13 @@ bool XpgAssign(double& member, TXpgText text) {
 }
 
 bool XpgAssign(bool& member, TXpgText text) {
-    const std::optional<bool> value = XpgTryStrToBool(text.Bytes);
-    member = value.value_or(member);
-    return value.has_value();
+    member = XpgTryStrToBool(text.Bytes).value_or(text.IsDrawingML() && member);
+    return true;
+}
+
+bool XpgAssign(TXpgSwitch& member, TXpgText text) {
+    member.IsOn = XpgTryStrToBool(text.Bytes).value_or(true);
+    return true;
 }
 
 bool XpgAssign(TXpgHex& member, TXpgText text) {

@@ -9,12 +9,18 @@
 #include <vector>
 
 // The conversions from XML text to the members of schema classes. None depends on the locale, and none fails: text
-// that is no number gives 0, and text that is no Boolean or no literal leaves the member as it was.
+// that is no number gives 0. Text that is no Boolean gives false and an unlisted literal gives the first one, except
+// in DrawingML, where both leave the member at its default.
 
 /// The text of an attribute or element, and the namespace of the element, which decides how it is spelt.
 struct TXpgText {
     std::string_view Bytes;
     TXpgNamespace Schema = TXpgNamespace::Spreadsheet;
+
+    bool IsDrawingML() const {
+        return Schema == TXpgNamespace::Drawing || Schema == TXpgNamespace::Chart ||
+               Schema == TXpgNamespace::SheetDrawing;
+    }
 };
 
 /// A number that is written in hexadecimal: a colour or a password hash.
@@ -22,6 +28,13 @@ struct TXpgHex {
     uint32_t Value = 0;
 
     uint32_t Result() const { return Value; }
+};
+
+/// A Boolean that is true unless its text says otherwise.
+struct TXpgSwitch {
+    bool IsOn = true;
+
+    bool Result() const { return IsOn; }
 };
 
 std::optional<int64_t> XpgTryStrToInt(std::string_view text, int base = 10);
@@ -39,6 +52,7 @@ bool XpgAssign(int& member, TXpgText text);
 bool XpgAssign(int64_t& member, TXpgText text);
 bool XpgAssign(double& member, TXpgText text);
 bool XpgAssign(bool& member, TXpgText text);
+bool XpgAssign(TXpgSwitch& member, TXpgText text);
 bool XpgAssign(TXpgHex& member, TXpgText text);
 bool XpgAssign(QString& member, TXpgText text);
 
@@ -86,9 +100,10 @@ template <class T>
 requires std::is_enum_v<T>
 bool XpgAssign(T& member, TXpgText text) {
     const int ordinal = XpgLiterals<T>().Find(text.Bytes);
-    if (ordinal >= 0)
-        member = T(ordinal);
-    return ordinal >= 0;
+    if (ordinal < 0 && text.IsDrawingML())
+        return false;
+    member = T(std::max(ordinal, 0));
+    return true;
 }
 
 /// A member without a default stays empty until the file gives it a value.

@@ -20,6 +20,7 @@ public:
         if (!Checkout(item))
             return false;
         TXPGReader reader(ItemOpenStream(*item), Context());
+        reader.ReportsUnknownNames = true;
         if (prepare)
             prepare(reader);
         reader.Read(root, TXpgNamespace::Spreadsheet, rootName);

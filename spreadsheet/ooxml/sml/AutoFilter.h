@@ -143,6 +143,8 @@ struct TCT_ColorFilter : TXc12ColorFilter {
 
 /// A filter by a conditional format's icon.
 struct TCT_IconFilter : TXc12IconFilter {
+    TCT_IconFilter() { IconId = 0; }
+
     static constexpr TXpgField Fields[] = {Attr<&TCT_IconFilter::IconSet>("iconSet"),
                                            Attr<&TCT_IconFilter::IconId>("iconId")};
 };

@@ -3,10 +3,6 @@
 #include "spreadsheet/model/styles/StyleRecords.h"
 #include "spreadsheet/ooxml/sml/Colors.h"
 
-inline TXpgLiterals XpgLiteralsOf(TXc12Underline) {
-    return {"none", "single", "double", "singleAccounting", "doubleAccounting"};
-}
-
 inline TXpgLiterals XpgLiteralsOf(TXc12SubSuperscript) {
     return {"baseline", "superscript", "subscript"};
 }
@@ -17,9 +13,30 @@ inline TXpgLiterals XpgLiteralsOf(TXc12FontScheme) {
 
 namespace Sml {
 
-/// A bare element switches its property on.
-using TCT_BooleanProperty = TXpgVal<bool, true>;
-using TCT_UnderlineProperty = TXpgVal<TXc12Underline, xulSingle>;
+XPG_ENUM(TST_UnderlineValues, stuvSingle, stuvDouble, stuvSingleAccounting, stuvDoubleAccounting, stuvNone)
+
+using TCT_FontName = TXpgVal<QString>;
+using TCT_IntProperty = TXpgVal<int>;
+using TCT_FontSize = TXpgVal<double>;
+using TCT_VerticalAlignFontProperty = TXpgVal<TXc12SubSuperscript>;
+using TCT_FontScheme = TXpgVal<TXc12FontScheme>;
+
+/// A style of a font, which a bare element switches on.
+struct TCT_BooleanProperty {
+    bool Val = true;
+
+    bool Result() const { return Val; }
+
+    static constexpr TXpgField Fields[] = {Attr<&TCT_BooleanProperty::Val, TXpgSwitch>("val")};
+};
+
+/// A font's underline, which is a single one when the element is bare.
+struct TCT_UnderlineProperty : TXpgVal<TST_UnderlineValues> {
+    TXc12Underline Result() const {
+        constexpr TXc12Underline Underlines[] = {xulSingle, xulDouble, xulSingleAccount, xulDoubleAccount, xulNone};
+        return Underlines[size_t(Val)];
+    }
+};
 
 /// The font of a format, or of a run of rich text, where its name is called "rFont".
 struct TCT_Font : TXc12Font {
@@ -36,10 +53,10 @@ struct TCT_Font : TXc12Font {
     TXc12Font Result() const;
 
     static constexpr TXpgField Fields[] = {
-        Child<&TCT_Font::Name, TXpgVal<QString>>("name"),
-        Child<&TCT_Font::Name, TXpgVal<QString>>("rFont"),
-        Child<&TCT_Font::Charset, TXpgVal<int>>("charset"),
-        Child<&TCT_Font::Family, TXpgVal<int>>("family"),
+        Child<&TCT_Font::Name, TCT_FontName>("name"),
+        Child<&TCT_Font::Name, TCT_FontName>("rFont"),
+        Child<&TCT_Font::Charset, TCT_IntProperty>("charset"),
+        Child<&TCT_Font::Family, TCT_IntProperty>("family"),
         Child<&TCT_Font::B, TCT_BooleanProperty>("b"),
         Child<&TCT_Font::I, TCT_BooleanProperty>("i"),
         Child<&TCT_Font::Strike, TCT_BooleanProperty>("strike"),
@@ -48,10 +65,10 @@ struct TCT_Font : TXc12Font {
         Child<&TCT_Font::Condense, TCT_BooleanProperty>("condense"),
         Child<&TCT_Font::Extend, TCT_BooleanProperty>("extend"),
         Child<&TCT_Font::Color, TCT_Color>("color"),
-        Child<&TCT_Font::Size, TXpgVal<double>>("sz"),
+        Child<&TCT_Font::Size, TCT_FontSize>("sz"),
         Child<&TCT_Font::Underline, TCT_UnderlineProperty>("u"),
-        Child<&TCT_Font::SubSuperscript, TXpgVal<TXc12SubSuperscript>>("vertAlign"),
-        Child<&TCT_Font::Scheme, TXpgVal<TXc12FontScheme>>("scheme"),
+        Child<&TCT_Font::SubSuperscript, TCT_VerticalAlignFontProperty>("vertAlign"),
+        Child<&TCT_Font::Scheme, TCT_FontScheme>("scheme"),
     };
 };
 

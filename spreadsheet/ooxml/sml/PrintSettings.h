@@ -23,6 +23,8 @@ namespace Sml {
 
 /// Margins in inches.
 struct TCT_PageMargins : TXc12PageMargins {
+    TCT_PageMargins() { Left = Right = Top = Bottom = Header = Footer = 0; }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_PageMargins::Left>("left"),     Attr<&TCT_PageMargins::Right>("right"),
         Attr<&TCT_PageMargins::Top>("top"),       Attr<&TCT_PageMargins::Bottom>("bottom"),
@@ -43,6 +45,8 @@ struct TCT_PrintOptions : TXc12PrintOptions {
 
 /// Paper and scale. `PrinterSettings` gets the relationship's id, for the reader to resolve.
 struct TCT_PageSetup : TXc12PageSetup {
+    TCT_PageSetup() { PaperSize = int(psLetter); }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_PageSetup::PaperSize>("paperSize"),
         Attr<&TCT_PageSetup::Scale>("scale"),

@@ -33,6 +33,8 @@ struct TCT_PhoneticRun : TXc12PhoneticRun {
 
 /// How pronunciations are shown.
 struct TCT_PhoneticPr : TXc12PhoneticPr {
+    TCT_PhoneticPr() { FontId = -1; }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_PhoneticPr::FontId>("fontId"),
         Attr<&TCT_PhoneticPr::Type_>("type"),
@@ -59,7 +61,14 @@ struct TCT_Rst {
 
 /// The root of the shared-strings part.
 struct TCT_Sst {
-    static constexpr TXpgField Fields[] = {Streamed<TCT_Rst>("si")};
+    int Count = 0;
+    int UniqueCount = 0;
+
+    static constexpr TXpgField Fields[] = {
+        Attr<&TCT_Sst::Count>("count"),
+        Attr<&TCT_Sst::UniqueCount>("uniqueCount"),
+        Streamed<TCT_Rst>("si"),
+    };
 };
 
 /// A note on a cell.

@@ -18,6 +18,12 @@ template <class T> TXLSCellValue ValueOrText(const std::optional<T>& value, std:
 
 } // namespace
 
+bool XpgAssign(TST_CellType& member, TXpgText text) {
+    const int ordinal = XpgLiterals<TST_CellType>().Find(text.Bytes);
+    member = ordinal < 0 ? TST_CellType::stctN : TST_CellType(ordinal);
+    return true;
+}
+
 TXLSCellValue CellValueOf(TST_CellType type, std::string_view text) {
     using enum TST_CellType;
     if (type == stctStr || type == stctInlineStr)

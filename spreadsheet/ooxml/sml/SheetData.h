@@ -9,6 +9,9 @@ namespace Sml {
 XPG_ENUM(TST_CellType, stctB, stctN, stctD, stctE, stctS, stctStr, stctInlineStr)
 XPG_ENUM(TST_CellFormulaType, stcftNormal, stcftArray, stcftDataTable, stcftShared)
 
+/// An unlisted type counts as a number, which falls back to text: as a Boolean the cell would lose its value.
+bool XpgAssign(TST_CellType& member, TXpgText text);
+
 /// The value that a text stands for in a cell of that type; nothing for a shared string. What does not fit its type
 /// is kept as text. A date is counted from 1899-12-30.
 TXLSCellValue CellValueOf(TST_CellType type, std::string_view text);

@@ -160,6 +160,8 @@ struct TCT_SheetView : TXc12SheetView {
 
 /// A sheet's share of a saved view.
 struct TCT_CustomSheetView : TXc12CustomSheetView {
+    bool ZoomToFit = false;
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CustomSheetView::GUID>("guid"),
         Attr<&TCT_CustomSheetView::Scale>("scale"),
@@ -181,6 +183,7 @@ struct TCT_CustomSheetView : TXc12CustomSheetView {
         Attr<&TCT_CustomSheetView::View>("view"),
         Attr<&TCT_CustomSheetView::ShowRuler>("showRuler"),
         Attr<&TCT_CustomSheetView::TopLeftCell>("topLeftCell"),
+        Attr<&TCT_CustomSheetView::ZoomToFit>("zoomToFit"),
         Child<&TCT_CustomSheetView::Pane, TCT_Pane>("pane"),
         Child<&TCT_CustomSheetView::Selection, TCT_Selection>("selection"),
         Within("rowBreaks", Child<&TCT_CustomSheetView::RowBreaks, TCT_Break>("brk")),

@@ -91,6 +91,8 @@ struct TCT_CellProtection {
 
 /// The format of cells, or of a named style.
 struct TCT_Xf : TXc12XF {
+    TCT_Xf() { XF = 0; }
+
     bool ApplyNumberFormat = false;
     bool ApplyFont = false;
     bool ApplyFill = false;
@@ -121,6 +123,8 @@ struct TCT_Xf : TXc12XF {
 
 /// A named style.
 struct TCT_CellStyle : TXc12CellStyle {
+    TCT_CellStyle() { XF = 0; }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CellStyle::Name>("name"),           Attr<&TCT_CellStyle::XF>("xfId"),
         Attr<&TCT_CellStyle::BuiltInId>("builtinId"), Attr<&TCT_CellStyle::Level>("iLevel"),
@@ -144,6 +148,8 @@ struct TCT_Dxf : TXc12DXF {
 
 /// The format of one region of a table.
 struct TCT_TableStyleElement : TXc12TableStyleElement {
+    TCT_TableStyleElement() { DXF = 0; }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_TableStyleElement::Type>("type"),
         Attr<&TCT_TableStyleElement::Size>("size"),

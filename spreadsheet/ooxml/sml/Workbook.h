@@ -54,6 +54,8 @@ struct TCT_FileSharing : TXc12FileSharing {
 
 /// The workbook's options, its date system among them.
 struct TCT_WorkbookPr : TXc12WorkbookPr {
+    TCT_WorkbookPr() { DefaultThemeVersion = 0; }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_WorkbookPr::Date1904>("date1904"),
         Attr<&TCT_WorkbookPr::ShowObjects>("showObjects"),
@@ -263,7 +265,10 @@ struct TCT_WebPublishObject : TXc12WebPublishObject {
 
 /// The root of the workbook part.
 struct TCT_Workbook : TXc12DataWorkbook {
-    TCT_Workbook() { BookViews.clear(); }
+    TCT_Workbook() {
+        WorkbookPr = TCT_WorkbookPr();
+        BookViews.clear();
+    }
 
     QStringList ExternalReferenceIds;
     TXpgList<TCT_DefinedName> Names;

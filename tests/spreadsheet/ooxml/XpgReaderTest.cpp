@@ -32,9 +32,12 @@ struct TRoot {
                                            Streamed<TItem>("row")};
 };
 
-TRoot Read(const QByteArray& xml, TXpgContext context = {}) {
+TRoot Read(const QByteArray& xml, TXpgContext context = {}, TXpgNamespace schema = TXpgNamespace::Spreadsheet) {
     TRoot root;
-    TXPGReader(AsBytes(WithNamespaces(xml)), context).Read(root, TXpgNamespace::Spreadsheet, "root");
+    const QByteArray document = WithNamespaces(xml);
+    TXPGReader reader(AsBytes(document), context);
+    reader.ReportsUnknownNames = true;
+    reader.Read(root, schema, "root");
     return root;
 }
 
@@ -48,8 +51,11 @@ TEST(XpgReader, ConvertsByMemberTypeAndKeepsDefaults) {
     };
     EXPECT_EQ(values(0), std::tuple(7, true, TST_Kind::stkOther, std::nullopt));
     EXPECT_EQ(values(1), std::tuple(12, false, TST_Kind::stk3dFancy, 0.01));
-    EXPECT_EQ(values(2), std::tuple(0, true, TST_Kind::stkOther, 0.0));
+    EXPECT_EQ(values(2), std::tuple(0, false, TST_Kind::stkPlain, 0.0));
     EXPECT_TRUE(root.Inner->Inner->Items.IsEmpty());
+
+    const TRoot drawing = Read("<root><item shown='perhaps' kind='unlisted'/></root>", {}, TXpgNamespace::Drawing);
+    EXPECT_EQ(std::tuple(drawing.Items[0].Shown, drawing.Items[0].Kind), std::tuple(true, TST_Kind::stkOther));
 }
 
 TEST(XpgReader, GoesByNamespaceNotByPrefix) {
@@ -68,7 +74,7 @@ TEST(XpgReader, ReadsTheFallbackAndReportsUnknownNamesOnce) {
         Read("<root XMLNS><mc:AlternateContent><mc:Choice><item count='1'/></mc:Choice><mc:Fallback>"
              "<item count='2' tnuoc='3'/></mc:Fallback></mc:AlternateContent><meti><item/></meti><meti/></root>",
              {.OnError = [&](const QString& text) { reports << text; }});
-    ASSERT_EQ(root.Items.Count(), 1);
+    ASSERT_EQ(root.Items.Count(), 2);
     EXPECT_EQ(root.Items[0].Count, 2);
     EXPECT_EQ(reports.join('|'), "Row 0: Unknown Attribute \"tnuoc\"|Row 0: Unknown Element \"meti\"");
 }

@@ -9,7 +9,7 @@ TEST(XlsxSheet, HasItsViewsColumnsAndPrintSettings) {
         "<sheetFormatPr defaultRowHeight='15'/><cols><col min='2' max='99999' width='12.5' hidden='1'/></cols>"
         "<sheetProtection password='CC1A' sheet='1'/><scenarios show='1'><scenario name='S'><inputCells r='B3' "
         "val='4'/></scenario></scenarios>"
-        "<mergeCells><mergeCell ref='D4:B2'/><mergeCell/></mergeCells><pageSetup paperSize='9' orientation='landscape' "
+        "<mergeCells><mergeCell ref='D4:B2'/><mergeCell/></mergeCells><pageSetup orientation='landscape' "
         "r:id='printerSettings'/>"
         "<headerFooter><oddHeader>&amp;CTop</oddHeader></headerFooter><rowBreaks count='9'><brk id='20' "
         "man='1'/></rowBreaks>");
@@ -27,6 +27,7 @@ TEST(XlsxSheet, HasItsViewsColumnsAndPrintSettings) {
     EXPECT_EQ(sheet.MergedCells.DelimitedText(), "B2:D4");
     EXPECT_EQ(std::tuple(sheet.PageSetup.Orientation, sheet.PageSetup.PrinterSettings),
               std::tuple(x12oLandscape, "printerSettings.xml"));
+    EXPECT_EQ(sheet.PageSetup.PaperSize, int(psLetter));
     EXPECT_EQ(sheet.HeaderFooter.OddHeader, "&CTop");
     EXPECT_EQ(sheet.RowBreaks.at(0).Id, 20);
     EXPECT_EQ(book.Worksheets[1].SheetViews.size(), 1u);

@@ -6,7 +6,7 @@ TEST(XlsxStyles, KeepTheFilesIndexes) {
         "book.xml", "styles",
         "<styleSheet XMLNS><numFmts><numFmt numFmtId='2000000000' formatCode='0.0'/></numFmts>"
         "<fonts><font><name val='Arial'/><sz val='10'/></font><mc:AlternateContent><mc:Choice><font/></mc:Choice>"
-        "<mc:Fallback><font><b val='0'/><i/><u/><color "
+        "<mc:Fallback><font><b val='0'/><i val='yes'/><u val='wavy'/><color "
         "rgb='FFFFFFFF'/></font></mc:Fallback></mc:AlternateContent></fonts>"
         "<fills><fill><gradientFill degree='90'><stop position='1'><color "
         "indexed='1'/></stop></gradientFill></fill></fills>"
