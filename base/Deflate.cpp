@@ -43,7 +43,7 @@ size_t TInflater::Read(std::span<uint8_t> out) {
         FStream->avail_out = uInt(std::min(out.size() - done, MaxPiece));
         const int status = inflate(FStream.get(), Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END)
-            throw EFormatError("The compressed data is damaged.");
+            throw EFormatError("ZLib decompress error");
         done = size_t(FStream->next_out - out.data());
         FEnded = status == Z_STREAM_END;
     }

@@ -15,6 +15,7 @@ constexpr uint64_t EndRecordSize = 22;
 constexpr uint16_t Stored = 0;
 constexpr uint16_t Deflated = 8;
 constexpr uint64_t MaxDeflateRatio = 1032;
+constexpr const char* InvalidArchive = "File is not a valid ZIP file";
 
 struct TDirectoryPlace {
     uint64_t Offset = 0;
@@ -55,7 +56,7 @@ TDirectoryPlace FindDirectory(const TByteReader& archive) {
         if (const auto place = ReadEndRecord(archive, limit))
             return *place;
     }
-    throw EFormatError("The file is not a ZIP archive, or its end is missing.");
+    throw EFormatError(InvalidArchive);
 }
 
 void ReadZip64Sizes(TByteReader extra, TZipEntry& entry) {
@@ -78,7 +79,7 @@ QString NormalName(QString name) {
 
 TZipEntry ReadCentralHeader(TByteReader& in) {
     if (in.U32() != CentralSignature)
-        throw EFormatError("The directory of the ZIP archive is damaged.");
+        throw EFormatError(InvalidArchive);
     TZipEntry entry;
     in.Skip(4);
     entry.Encrypted = in.U16() & 1;
@@ -145,14 +146,14 @@ QByteArray TZipReader::Read(const TZipEntry& entry) const {
 QByteArray TZipReader::Read(const QString& name) const {
     const TZipEntry* entry = Find(name);
     if (!entry)
-        throw EFormatError(QStringLiteral("The ZIP archive has no entry \"%1\".").arg(name));
+        throw EFormatError(QStringLiteral("Can not find file %1 in ZIP").arg(name));
     return Read(*entry);
 }
 
 TBytes TZipReader::CompressedBytes(const TZipEntry& entry) const {
     TByteReader in = TByteReader(FArchive).At(entry.HeaderOffset);
     if (in.U32() != LocalSignature)
-        throw EntryError(entry, "is damaged");
+        throw EFormatError("Unknown zip file");
     in.Skip(22);
     const uint16_t nameSize = in.U16();
     const uint16_t extraSize = in.U16();

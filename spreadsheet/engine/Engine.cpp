@@ -76,11 +76,6 @@ void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {
     Add().Xc12Sheet().SheetFormatPr.DefaultRowHeight = Excel97RowHeight;
 }
 
-QByteArray TZEZAridErozoZE5::StreamByName(const QString& partName) const {
-    const TMappedFile file(Manager().Filename);
-    return TZipReader(file.Bytes()).Read(partName);
-}
-
 void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& read) {
     Clear(0);
     Manager().Version = version;

@@ -35,9 +35,6 @@ public:
     /// A change to xvExcel97 discards the content.
     void SetVersion(TExcelVersion version);
 
-    /// A part of the loaded package that the model only knows by name. It is read from the file now.
-    QByteArray StreamByName(const QString& partName) const;
-
 private:
     void Load(TExcelVersion version, const std::function<void()>& read);
 };

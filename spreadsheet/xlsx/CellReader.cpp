@@ -101,6 +101,8 @@ int TCellReader::ValidStyle(int style) const {
 /// -1 unless the cell holds a shared string that exists.
 int TCellReader::StringIndex() const {
     const int64_t index = FCell.T == TST_CellType::stctS ? XpgTryStrToInt(FCell.V).value_or(-1) : -1;
+    if (index >= 0 && !FLoad.LostStringsPart.isEmpty())
+        throw EFormatError(QStringLiteral("Can not find file %1 in ZIP").arg(FLoad.LostStringsPart));
     return index >= 0 && index < FLoad.SharedStringCount ? int(index) : -1;
 }
 

@@ -66,7 +66,8 @@ void ApplyShapes(const TXpgDOMNode& drawing, TXc12Comments& comments) {
 
 void LoadComments(TLoad& load, const TOPCItem& sheetPart, const TOPCItem* vmlDrawing, TXc12Comments& comments) {
     Sml::TCT_Comments read;
-    load.Package.ReadPart(load.Package.FindByType(sheetPart, u"comments"), read, "comments");
+    load.Package.ReadPart(load.Package.ItemOpenRead(sheetPart, u"comments"), read, "comments");
+    comments.Authors = read.Authors;
     for (const Sml::TCT_Comment& comment : read.CommentList)
         if (comment.Ref)
             comments.push_back(ConvertComment(comment, read.Authors, load.Manager.StyleSheet));

@@ -24,6 +24,9 @@ struct TLoad {
     /// Those of the shared-strings part; inline strings follow them in the table.
     int SharedStringCount = 0;
 
+    /// Names that part when the archive lacks it, which matters only once a cell needs it.
+    QString LostStringsPart;
+
     /// Runs a step that the cells can do without. Damage ends only that step, and leaves a warning.
     void Try(const std::function<void()>& step);
 };
@@ -41,7 +44,7 @@ void LoadSheet(TLoad& load, TXc12DataWorksheet& sheet);
 /// `vmlDrawing` places and colours the notes; it may be null.
 void LoadComments(TLoad& load, const TOPCItem& sheetPart, const TOPCItem* vmlDrawing, TXc12Comments& comments);
 
-void LoadDrawing(TLoad& load, const TOPCItem* part, TXc12DataWorksheet& sheet);
+void LoadDrawing(TLoad& load, const TOPCItem& sheetPart, const QString& id, TXc12DataWorksheet& sheet);
 
 /// Fills in the name and the size where the file leaves them open.
 TXc12Font CompleteFont(TXc12Font font, const TXc12Font& standard);

@@ -30,9 +30,10 @@ TXLSSavedFileDataList& SavedListOf(TXc12FileData& data, const TOPCItem& owner, c
 }
 
 void ReadUnusedData(TOPC_XLSX& package, TXc12FileData& data) {
-    data.DocPropsCore = package.Note(package.FindByType(package.Root(), u"core-properties"));
+    data.DocPropsCore = package.Keep(package.FindByType(package.Root(), u"core-properties"));
     package.CollectUnchecked([&](const TOPCItem& owner, const TOPCItem& item) {
-        SavedListOf(data, owner, item).push_back({item.Type, item.Name(), package.ContentType(item)});
+        SavedListOf(data, owner, item)
+            .push_back({item.Type, item.Name(), package.ContentType(item), package.SaveItemData(item)});
     });
 }
 

@@ -32,22 +32,30 @@ void AddHyperlink(TOPC_XLSX& package, const TOPCItem& part, const Sml::TCT_Hyper
         link.SetWorkbookAddress(read.Location);
 }
 
-void LoadTable(TOPC_XLSX& package, const TOPCItem* part, TXc12Tables& tables) {
+void LoadTable(TOPC_XLSX& package, const TOPCItem& sheetPart, const QString& id, TXc12Tables& tables) {
+    const TOPCItem& part = package.ItemOpenRead(sheetPart, id, u"table", "Can not find Table in OPC");
     Sml::TCT_Table table;
-    if (!package.ReadPart(part, table, "table") || !table.Ref.Assigned())
+    if (!package.ReadPart(&part, table, "table") || !table.Ref.Assigned())
         return;
     table.HeaderRowCount = std::clamp(table.HeaderRowCount, 0, table.Ref.Height());
     table.TotalsRowCount = std::clamp(table.TotalsRowCount, 0, table.Ref.Height() - table.HeaderRowCount);
-    table.QueryTable = package.Note(package.FindByType(*part, u"queryTable"));
+    table.QueryTable = package.Keep(package.FindByType(part, u"queryTable"));
     tables.push_back(std::move(table));
 }
 
 /// Only the root's start tag is read.
-TXLSPivotTable LoadPivotTable(TOPC_XLSX& package, const TOPCItem& part) {
-    TXLSPivotTable table{part.Name()};
-    TXmlTokenizer xml(package.ItemOpenStream(part));
-    if (const auto cacheId = xml.NextChild(0) ? xml.Attribute("cacheId") : std::nullopt)
-        XpgAssign(table.CacheId, {*cacheId});
+TXLSPivotTable LoadPivotTable(TLoad& load, const TOPCItem& part) {
+    TXLSPivotTable table{load.Package.Keep(&part)};
+    TXmlTokenizer xml(load.Package.ItemOpenStream(part));
+    int cacheId = -1;
+    if (const auto written = xml.NextChild(0) ? xml.Attribute("cacheId") : std::nullopt)
+        XpgAssign(cacheId, {*written});
+    std::vector<TXLSPivotCacheDefinition>& caches = load.Manager.Workbook.PivotCaches;
+    if (const auto cache = std::ranges::find(caches, cacheId, &TXLSPivotCacheDefinition::CacheId);
+        cache != caches.end()) {
+        table.Cache = int(cache - caches.begin());
+        ++cache->UsageCount;
+    }
     return table;
 }
 
@@ -68,21 +76,29 @@ void LoadRelatedParts(TLoad& load, const TOPCItem& part, const Sml::TCT_Workshee
     for (const Sml::TCT_Hyperlink& link : read.Links)
         AddHyperlink(package, part, link, sheet.Hyperlinks);
 
-    const auto resolve = [&](QString& id) { id = package.Note(package.FindPart(part, id, u"printerSettings")); };
+    const auto resolve = [&](TXc12PackagePart& settings) {
+        settings = package.Keep(package.FindPart(part, settings.Name, u"printerSettings"));
+    };
     resolve(sheet.PageSetup.PrinterSettings);
     for (TXc12CustomSheetView& view : sheet.CustomSheetViews)
         resolve(view.PageSetup.PrinterSettings);
 
     for (const QString& id : read.TablePartIds)
-        load.Try([&] { LoadTable(package, package.FindPart(part, id, u"table"), sheet.Tables); });
+        load.Try([&] { LoadTable(package, part, id, sheet.Tables); });
     for (const TOPCItem& item : package.Items(part))
         if (item.Is(u"pivotTable") && package.Checkout(&item))
-            load.Try([&] { sheet.PivotTables.push_back(LoadPivotTable(package, item)); });
-    load.Try([&] { LoadDrawing(load, package.FindPart(part, read.DrawingId, u"drawing"), sheet); });
+            load.Try([&] { sheet.PivotTables.push_back(LoadPivotTable(load, item)); });
+    if (!read.DrawingId.isEmpty())
+        load.Try([&] { LoadDrawing(load, part, read.DrawingId, sheet); });
 
-    const TOPCItem* vmlDrawing = package.FindPart(part, read.LegacyDrawingId, u"vmlDrawing");
+    const TOPCItem* vmlDrawing = nullptr;
+    if (const QString& id = read.LegacyDrawingId; !id.isEmpty())
+        load.Try([&] {
+            vmlDrawing = &package.ItemOpenRead(part, id, u"vmlDrawing",
+                                               QStringLiteral("Can not find VmlDrawing %1 in OPC").arg(id));
+        });
     load.Try([&] { LoadComments(load, part, vmlDrawing, sheet.Comments); });
-    sheet.VmlDrawing = package.Note(vmlDrawing);
+    sheet.VmlDrawing = package.Keep(vmlDrawing);
 }
 
 } // namespace

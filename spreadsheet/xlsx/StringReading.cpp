@@ -27,9 +27,12 @@ void LoadSST(TLoad& load) {
     Sml::TCT_Sst root;
     Sml::TCT_Rst item;
     load.Package.ReadPart(
-        load.Package.FindByType(load.Package.Workbook(), u"sharedStrings"), root, "sst",
+        load.Package.ItemOpenRead(load.Package.Workbook(), u"sharedStrings"), root, "sst",
         [&](TXPGReader& reader) { reader.Stream(item, [&] { AddSharedString(item, load.Manager); }); });
     load.SharedStringCount = load.Manager.SST.TotalCount();
+    for (const TOPCItem& item : load.Package.Items(load.Package.Workbook()))
+        if (item.Is(u"sharedStrings") && !item.Entry && load.SharedStringCount == 0)
+            load.LostStringsPart = item.Target;
 }
 
 } // namespace Xlsx

@@ -44,7 +44,7 @@ void LoadTheme(TLoad& load) {
 
 void LoadStyles(TLoad& load) {
     Sml::TCT_Stylesheet read;
-    if (!load.Package.ReadPart(load.Package.FindByType(load.Package.Workbook(), u"styles"), read, "styleSheet"))
+    if (!load.Package.ReadPart(load.Package.ItemOpenRead(load.Package.Workbook(), u"styles"), read, "styleSheet"))
         return;
     TXc12DataStyleSheet& styles = load.Manager.StyleSheet;
     for (const Sml::TCT_NumFmt& format : read.NumFmts)

@@ -7,28 +7,34 @@ namespace Xlsx {
 namespace {
 
 constexpr int MaxExternalLinks = 0xFFFF;
+constexpr int MaxPivotCaches = 0xFFFF;
 
 /// A link that cannot be read still takes its place, since formulas refer to links by number.
 void LoadExternalLink(TLoad& load, const QString& id) {
     TOPC_XLSX& package = load.Package;
     TXc12ExternalLink& link = load.Manager.XLinks.Add();
     load.Try([&] {
-        const TOPCItem* part = package.FindPart(package.Workbook(), id, u"externalLink");
+        const TOPCItem& part =
+            package.ItemOpenRead(package.Workbook(), id, u"externalLink", "Can not find ExternalLink in OPC");
         Sml::TCT_ExternalLink read;
-        if (!package.ReadPart(part, read, "externalLink", [](TXPGReader& xml) { xml.ReportsUnknownNames = false; }))
+        if (!package.ReadPart(&part, read, "externalLink", [](TXPGReader& xml) { xml.ReportsUnknownNames = false; }))
             return;
         for (QString* filename : {&read.ExternalBook.Filename, &read.OleLink.Filename})
-            *filename = package.FindTarget(*part, *filename);
+            *filename = package.FindTarget(part, *filename);
         link = std::move(read);
     });
 }
 
 TXLSPivotCacheDefinition LoadPivotCache(TLoad& load, const Sml::TCT_PivotCache& cache) {
     TOPC_XLSX& package = load.Package;
-    const TOPCItem* part = package.FindPart(package.Workbook(), cache.R_Id, u"pivotCacheDefinition");
-    TXLSPivotCacheDefinition definition{cache.CacheId, package.Note(part)};
-    if (part)
-        load.Try([&] { definition.RecordsPart = package.Note(package.FindByType(*part, u"pivotCacheRecords")); });
+    TXLSPivotCacheDefinition definition{cache.CacheId};
+    load.Try([&] {
+        const TOPCItem& part =
+            package.ItemOpenRead(package.Workbook(), cache.R_Id, u"pivotCacheDefinition",
+                                 QStringLiteral("Can not find pivotCacheDefintion %1 in OPC").arg(cache.R_Id));
+        definition.Part = package.Keep(&part);
+        definition.Records = package.Keep(package.FindByType(part, u"pivotCacheRecords"));
+    });
     return definition;
 }
 
@@ -62,8 +68,9 @@ void LoadWorkbook(TLoad& load) {
     for (const QString& id : read.ExternalReferenceIds.mid(0, MaxExternalLinks))
         LoadExternalLink(load, id);
     for (const Sml::TCT_PivotCache& cache : read.Caches)
-        read.PivotCaches.push_back(LoadPivotCache(load, cache));
-    read.Connections = package.Note(package.FindByType(package.Workbook(), u"connections"));
+        if (read.PivotCaches.size() < MaxPivotCaches)
+            read.PivotCaches.push_back(LoadPivotCache(load, cache));
+    read.Connections = package.Keep(package.FindByType(package.Workbook(), u"connections"));
     if (read.BookViews.empty())
         read.BookViews.emplace_back();
     load.Manager.Workbook = std::move(read);

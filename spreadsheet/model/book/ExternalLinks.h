@@ -12,6 +12,7 @@ struct TXc12XSheetData {
     int SheetId = 0; ///< Its position among the book's sheet names.
     bool RefreshError = false;
     std::map<std::pair<int, int>, TXLSCellValue> Cells; ///< By row, then column.
+    std::map<std::pair<int, int>, int> ValueMetadata;   ///< Of the few cells that have any.
 
     void SetCell(int col, int row, TXLSCellValue value) { Cells[{row, col}] = std::move(value); }
 

@@ -154,11 +154,12 @@ struct TXc12CustomWorkbookView {
     TXc12Objects ShowObjects = x12oAll;
 };
 
-/// The data behind pivot tables, by the names of its parts in the package.
+/// The data behind pivot tables.
 struct TXLSPivotCacheDefinition {
     int CacheId = -1;
-    QString Part;
-    QString RecordsPart;
+    TXc12PackagePart Part;
+    TXc12PackagePart Records;
+    int UsageCount = 0; ///< The pivot tables that draw on it.
 };
 
 struct TXc12SmartTagPr {
@@ -219,7 +220,7 @@ struct TXc12DataWorkbook {
     std::vector<TXc12FileRecoveryPr> FileRecoveryPrs;
     std::vector<TXc12WebPublishObject> WebPublishObjects;
     QString UserName;
-    QString Connections; ///< The name of their part in the package.
+    TXc12PackagePart Connections;
 
     /// The first of BookViews, which is added when there is none.
     TXc12BookView& View() { return BookViews.empty() ? BookViews.emplace_back() : BookViews.front(); }

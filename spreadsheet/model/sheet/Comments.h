@@ -44,6 +44,8 @@ struct TXc12Comment {
 /// A sheet's notes.
 class TXc12Comments : public std::vector<TXc12Comment> {
 public:
+    QStringList Authors; ///< As the file lists them.
+
     TXc12Comment& Add() { return emplace_back(); }
 
     /// Replaces the cell's note. An author's name goes before the text, in bold.

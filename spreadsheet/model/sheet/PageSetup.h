@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "spreadsheet/model/book/PackagePart.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -108,7 +109,7 @@ struct TXc12PageSetup {
     int HorizontalDpi = 600;
     int VerticalDpi = 600;
     int Copies = 1;
-    QString PrinterSettings; ///< The name of their part in the package.
+    TXc12PackagePart PrinterSettings;
 };
 
 struct TXc12PrintOptions {

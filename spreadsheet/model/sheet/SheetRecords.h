@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/model/CellAreas.h"
+#include "spreadsheet/model/book/PackagePart.h"
 #include "spreadsheet/model/styles/Colors.h"
 
 // The smaller records of a worksheet, named as in ECMA-376 part 1, 18.3.
@@ -229,6 +230,6 @@ struct TXc12CustomProperty {
 
 /// A pivot table, which is carried and never interpreted.
 struct TXLSPivotTable {
-    QString Part; ///< Its name in the package.
-    int CacheId = -1;
+    TXc12PackagePart Part;
+    int Cache = -1; ///< Its position among the workbook's pivot caches, or -1.
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/model/book/PackagePart.h"
 #include "spreadsheet/model/sheet/AutoFilter.h"
 
 enum class TXc12TableType : uint8_t { x12ttWorksheet, x12ttXml, x12ttQueryTable };
@@ -86,7 +87,7 @@ struct TXc12Table {
     TXc12SortState SortState;
     std::vector<TXc12TableColumn> TableColumns;
     TXc12TableStyleInfo TableStyleInfo;
-    QString QueryTable; ///< The name of its part in the package.
+    TXc12PackagePart QueryTable;
 
     /// The position of a column whose name is given in any case and with a formula's apostrophe escapes, or -1.
     int FindCol(QStringView name) const;

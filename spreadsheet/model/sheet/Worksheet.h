@@ -52,7 +52,7 @@ struct TXc12SheetContent {
     TXc12Tables Tables;
     TXc12Drawing Drawing;
     std::shared_ptr<const TXPGDocXLSXDrawing> DrawingPart; ///< As an .xlsx file gave it, with groups and effects.
-    QString VmlDrawing;                                    ///< The name of its part in the package.
+    TXc12PackagePart VmlDrawing;
 };
 
 /// One worksheet or chart sheet.

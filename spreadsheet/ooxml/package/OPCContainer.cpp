@@ -74,6 +74,24 @@ const TOPCItem* TOPCContainer::FindByType(const TOPCItem& owner, QStringView kin
     return nullptr;
 }
 
+const TOPCItem& TOPCContainer::ItemOpenRead(const TOPCItem& owner, const QString& id, QStringView kind,
+                                            const QString& missing) {
+    const TOPCItem* item = Find(owner, id);
+    if (item && !item->Is(kind))
+        throw EFormatError(QStringLiteral("OPC Item is not of excpected type \"%1\"").arg(kind));
+    if (!item || !item->Entry)
+        throw EFormatError(missing);
+    return *item;
+}
+
+const TOPCItem* TOPCContainer::ItemOpenRead(const TOPCItem& owner, QStringView kind) {
+    const TOPCItem* first = FindByType(owner, kind);
+    for (const TOPCItem& item : Items(owner))
+        if (item.Entry && item.Is(kind) && item.Entry != first->Entry)
+            throw EFormatError(QStringLiteral("OPC: only one item of type %1 excpected").arg(item.Type));
+    return first;
+}
+
 QString TOPCContainer::FindTarget(const TOPCItem& owner, const QString& id) {
     const TOPCItem* item = Find(owner, id);
     return item ? item->Target : QString();
@@ -81,11 +99,6 @@ QString TOPCContainer::FindTarget(const TOPCItem& owner, const QString& id) {
 
 bool TOPCContainer::Checkout(const TOPCItem* item) {
     return item && item->Entry && FCheckedOut.insert(item->Entry).second;
-}
-
-QString TOPCContainer::Note(const TOPCItem* item) {
-    Checkout(item);
-    return item ? item->Name() : QString();
 }
 
 TXmlTokenizer::TSource TOPCContainer::OpenStream(const TZipEntry& entry) {
@@ -113,6 +126,13 @@ TPackedZipEntry TOPCContainer::SaveItemData(const TOPCItem& item) {
         throw EFormatError("The parts of the package overlap.");
     FSavingRoom -= int64_t(item.Entry->CompressedSize);
     return FSaved[item.Entry] = TPackedZipEntry(FZip, *item.Entry);
+}
+
+TXc12PackagePart TOPCContainer::Keep(const TOPCItem* item) {
+    TXc12PackagePart kept;
+    if (item && item->Entry)
+        IgnoreDamage([&] { kept = {item->Name(), SaveItemData(*item)}; });
+    return kept;
 }
 
 void TOPCContainer::ReadContentTypes() {

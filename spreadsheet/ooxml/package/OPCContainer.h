@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ZipReader.h"
+#include "spreadsheet/model/book/PackagePart.h"
 #include "spreadsheet/ooxml/binding/XpgReader.h"
 
 #include <map>
@@ -44,8 +44,14 @@ public:
     /// The same, but null also when the relationship is of another kind or its part is missing.
     const TOPCItem* FindPart(const TOPCItem& owner, const QString& id, QStringView kind);
 
+    /// The same, but it throws instead: with the text `missing` unless the relationship is of another kind.
+    const TOPCItem& ItemOpenRead(const TOPCItem& owner, const QString& id, QStringView kind, const QString& missing);
+
     /// The first part of that kind that exists; null when there is none.
     const TOPCItem* FindByType(const TOPCItem& owner, QStringView kind);
+
+    /// The same for a kind that an owner has only one of. A second part throws.
+    const TOPCItem* ItemOpenRead(const TOPCItem& owner, QStringView kind);
 
     /// The target of a relationship as it is written; empty when there is none.
     QString FindTarget(const TOPCItem& owner, const QString& id);
@@ -53,14 +59,14 @@ public:
     /// Marks a part as used. False when it is missing or was used before.
     bool Checkout(const TOPCItem* item);
 
-    /// Checks out a part that is only noted, not read, and gives its name; empty when it is missing.
-    QString Note(const TOPCItem* item);
-
     /// The content of a part that exists, piece by piece.
     TXmlTokenizer::TSource ItemOpenStream(const TOPCItem& item) { return OpenStream(*item.Entry); }
 
     /// Checks a part out and keeps it, still compressed, for after the package is gone.
     TPackedZipEntry SaveItemData(const TOPCItem& item);
+
+    /// The same with its name. A part that is missing or damaged gives an empty one.
+    TXc12PackagePart Keep(const TOPCItem* item);
 
     /// Empty when the package does not say.
     QString ContentType(const TOPCItem& item);

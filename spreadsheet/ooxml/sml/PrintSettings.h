@@ -43,9 +43,16 @@ struct TCT_PrintOptions : TXc12PrintOptions {
     };
 };
 
-/// Paper and scale. `PrinterSettings` gets the relationship's id, for the reader to resolve.
+/// Paper and scale. The name of `PrinterSettings` gets the relationship's id, for the reader to resolve.
 struct TCT_PageSetup : TXc12PageSetup {
     TCT_PageSetup() { PaperSize = int(psLetter); }
+
+    QString R_Id;
+
+    TXc12PageSetup Result() {
+        PrinterSettings.Name = R_Id;
+        return *this;
+    }
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_PageSetup::PaperSize>("paperSize"),
@@ -64,7 +71,7 @@ struct TCT_PageSetup : TXc12PageSetup {
         Attr<&TCT_PageSetup::HorizontalDpi>("horizontalDpi"),
         Attr<&TCT_PageSetup::VerticalDpi>("verticalDpi"),
         Attr<&TCT_PageSetup::Copies>("copies"),
-        Attr<&TCT_PageSetup::PrinterSettings>("r:id"),
+        Attr<&TCT_PageSetup::R_Id>("r:id"),
     };
 };
 

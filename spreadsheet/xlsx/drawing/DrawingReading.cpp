@@ -81,11 +81,12 @@ std::optional<TXLSDrawingObject> ConvertObject(const Xdr::TEG_ObjectChoices& cho
 
 } // namespace
 
-void LoadDrawing(TLoad& load, const TOPCItem* part, TXc12DataWorksheet& sheet) {
-    if (!load.Package.Checkout(part))
+void LoadDrawing(TLoad& load, const TOPCItem& sheetPart, const QString& id, TXc12DataWorksheet& sheet) {
+    const TOPCItem& part = load.Package.ItemOpenRead(sheetPart, id, u"drawing", "Can not find Drawing in OPC");
+    if (!load.Package.Checkout(&part))
         return;
     const auto drawing = std::make_shared<TXPGDocXLSXDrawing>();
-    drawing->Load(load.Package, *part, load.Manager.Images);
+    drawing->Load(load.Package, part, load.Manager.Images);
     for (const Xdr::TEG_Anchor& anchor : drawing->WsDr.Anchors) {
         if (std::optional<TXLSDrawingObject> object = ConvertObject(anchor.Objects, load.Manager.StyleSheet.Palette)) {
             object->Anchor = ConvertAnchor(anchor);

@@ -13,7 +13,7 @@ TEST(XlsxSheet, HasItsViewsColumnsAndPrintSettings) {
         "r:id='printerSettings'/>"
         "<headerFooter><oddHeader>&amp;CTop</oddHeader></headerFooter><rowBreaks count='9'><brk id='20' "
         "man='1'/></rowBreaks>");
-    book.Attach("one.xml", "printerSettings", "");
+    book.Attach("one.xml", "printerSettings", "tray 2");
     const TXc12DataWorksheet& sheet = book.Load();
     EXPECT_EQ(sheet.SheetPr.TabColor, IndexColorToXc12Color(10));
     EXPECT_TRUE(sheet.SheetPr.PageSetupPr.FitToPage);
@@ -25,8 +25,8 @@ TEST(XlsxSheet, HasItsViewsColumnsAndPrintSettings) {
     EXPECT_EQ(sheet.SheetProtection.Password, 0xCC1A);
     EXPECT_EQ(std::tuple(sheet.Scenarios.Show, sheet.Scenarios.at(0).InputCells.at(0).Row), std::tuple(1, 2));
     EXPECT_EQ(sheet.MergedCells.DelimitedText(), "B2:D4");
-    EXPECT_EQ(std::tuple(sheet.PageSetup.Orientation, sheet.PageSetup.PrinterSettings),
-              std::tuple(x12oLandscape, "printerSettings.xml"));
+    EXPECT_EQ(std::tuple(sheet.PageSetup.Orientation, sheet.PageSetup.PrinterSettings.Data.Read()),
+              std::tuple(x12oLandscape, "tray 2"));
     EXPECT_EQ(sheet.PageSetup.PaperSize, int(psLetter));
     EXPECT_EQ(sheet.HeaderFooter.OddHeader, "&CTop");
     EXPECT_EQ(sheet.RowBreaks.at(0).Id, 20);

@@ -16,7 +16,7 @@ TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
                 "<m:macrosheet XMLNS "
                 "xmlns:m='http://schemas.microsoft.com/office/excel/2006/main'><sheetData><row><c/></row></sheetData></"
                 "m:macrosheet>");
-    book.Attach("book.xml", "vbaProject", "");
+    book.Attach("book.xml", "vbaProject", "macros");
     EXPECT_EQ(book.Load().SheetId, 6);
     ASSERT_EQ(book.Worksheets.Count(), 6);
     EXPECT_EQ(book.Worksheets[1].State, x12vVeryHidden);
@@ -26,7 +26,7 @@ TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
     EXPECT_EQ(book.Workbook.CalcPr.CalcMode, cmAutoExTables);
     const TXc12DefinedName& name = book.Workbook.DefinedNames[book.Workbook.DefinedNames.FindBuiltIn(bnPrintArea, 0)];
     EXPECT_EQ(std::tuple(name.Content, name.Hidden, name.BuiltIn), std::tuple("One!$A$1", true, bnPrintArea));
-    EXPECT_EQ(book.FileData.SavedWorkbook.at(0).Target, "vbaProject.xml");
+    EXPECT_EQ(book.FileData.StreamByName("vbaProject.xml"), "macros");
     EXPECT_FALSE(book.Worksheets[4].Cells.IsEmpty());
 }
 
@@ -46,6 +46,18 @@ TEST(XlsxWorkbook, FailsWhereItWouldOtherwiseLookEmpty) {
     }
 }
 
+TEST(XlsxWorkbook, FailsWhenItsCellsNeedStringsThatAreLostOrAmbiguous) {
+    TTestWorkbook book;
+    book.Link("book.xml", "lost", "sharedStrings", "lost.xml");
+    EXPECT_NO_THROW(book.Load());
+    book.Rows("<row><c t='s'><v>0</v></c></row>");
+    EXPECT_THROW(book.Load(), EFormatError);
+    book.Attach("book.xml", "sharedStrings", "<sst XMLNS><si/></sst>");
+    EXPECT_NO_THROW(book.Load());
+    book.Part("lost.xml", "<sst XMLNS><si/></sst>");
+    EXPECT_THROW(book.Load(), EFormatError);
+}
+
 TEST(XlsxWorkbook, OpensDespiteDamageBesideTheCells) {
     TTestWorkbook book;
     book.Sheet(
@@ -57,7 +69,8 @@ TEST(XlsxWorkbook, OpensDespiteDamageBesideTheCells) {
     book.Errors.IgnoreXMLWarnings = false;
     book.Load();
     EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
-    EXPECT_EQ(book.Errors.ErrorList.filter("2002").size(), 4);
+    EXPECT_EQ(book.Errors.ErrorList.filter("2002").size(), 5);
+    EXPECT_EQ(book.Errors.ErrorList.filter("Can not find Table in OPC").size(), 1);
     EXPECT_EQ(book.Errors.ErrorList.filter("Unknown Element \"novel\"").size(), 1);
 }
 
@@ -83,12 +96,13 @@ TEST(XlsxWorkbook, NumbersExternalLinksAsFormulasDo) {
     EXPECT_TRUE(link.OleLink.at(0).Advice);
 }
 
-TEST(XlsxWorkbook, NotesItsPivotParts) {
+TEST(XlsxWorkbook, KeepsItsPivotPartsAndTiesTablesToTheirCache) {
     TTestWorkbook book;
     book.Book("<pivotCaches><pivotCache cacheId='5' r:id='pivotCacheDefinition'/></pivotCaches>");
     book.Attach("book.xml", "pivotCacheDefinition", "");
-    book.Attach("pivotCacheDefinition.xml", "pivotCacheRecords", "");
+    book.Attach("pivotCacheDefinition.xml", "pivotCacheRecords", "records");
     book.Attach("one.xml", "pivotTable", "<pivotTableDefinition cacheId='5'/>");
-    EXPECT_EQ(book.Load().PivotTables.at(0).CacheId, 5);
-    EXPECT_EQ(book.Workbook.PivotCaches.at(0).RecordsPart, "pivotCacheRecords.xml");
+    EXPECT_EQ(book.Load().PivotTables.at(0).Cache, 0);
+    const TXLSPivotCacheDefinition& cache = book.Workbook.PivotCaches.at(0);
+    EXPECT_EQ(std::tuple(cache.UsageCount, cache.Records.Data.Read()), std::tuple(1, "records"));
 }
