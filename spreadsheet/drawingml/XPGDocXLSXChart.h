@@ -3,28 +3,38 @@
 #include "base/ZipReader.h"
 
 struct TXLSDrwChartSeries;
+struct TXpgSimpleDOM;
 
 namespace DmlChart {
 struct TCT_ChartSpace;
 }
 
-/// One chart of a workbook. Its part stays compressed until the chart is first asked for.
+/// One chart of a workbook. Each of its parts stays compressed until it is first asked for.
 class TXPGDocXLSXChart {
 public:
     explicit TXPGDocXLSXChart(TPackedZipEntry part);
     ~TXPGDocXLSXChart();
 
-    /// Null when the part is damaged.
+    void AddStyle(TPackedZipEntry part);
+    void AddColors(TPackedZipEntry part);
+
+    // Null when the part is missing or damaged.
     DmlChart::TCT_ChartSpace* ChartSpace();
+    TXpgSimpleDOM* Style();
+    TXpgSimpleDOM* Colors();
 
     /// The references of the first series of the first bar chart; empty when there is none.
     TXLSDrwChartSeries FirstBarSeries();
 
-    /// The XML of the chart-style and colour-style parts; empty when the chart has none.
-    TPackedZipEntry Style;
-    TPackedZipEntry Colors;
-
 private:
-    std::optional<TPackedZipEntry> FUnread;
-    std::unique_ptr<DmlChart::TCT_ChartSpace> FChartSpace;
+    template <class TTree> struct TLazyPart {
+        std::optional<TPackedZipEntry> Unread;
+        std::unique_ptr<TTree> Tree;
+
+        TTree* Get();
+    };
+
+    TLazyPart<DmlChart::TCT_ChartSpace> FChartSpace;
+    TLazyPart<TXpgSimpleDOM> FStyle;
+    TLazyPart<TXpgSimpleDOM> FColors;
 };

@@ -10,9 +10,9 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCIt
     auto chart = std::make_shared<TXPGDocXLSXChart>(package.SaveItemData(part));
     IgnoreDamage([&] {
         if (const TOPCItem* style = package.FindByType(part, u"chartStyle"))
-            chart->Style = package.SaveItemData(*style);
+            chart->AddStyle(package.SaveItemData(*style));
         if (const TOPCItem* colors = package.FindByType(part, u"chartColorStyle"))
-            chart->Colors = package.SaveItemData(*colors);
+            chart->AddColors(package.SaveItemData(*colors));
     });
     return chart;
 }

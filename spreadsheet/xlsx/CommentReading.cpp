@@ -47,18 +47,26 @@ std::optional<uint32_t> ParseFillColor(const QString& text) {
     return text.startsWith(u'#') && digits.size() == 6 && isNumber ? std::optional(rgb) : std::nullopt;
 }
 
-void ApplyShapes(const TXpgDOMNode& drawing, TXc12Comments& comments) {
-    std::map<std::pair<QString, QString>, TXc12Comment*> byCell;
+/// -1 when the shape names no such column or row.
+int Position(const TXpgDOMNode& shape, QStringView path) {
+    bool isNumber = false;
+    const int position = shape.GetContent(path).toInt(&isNumber);
+    return isNumber ? position : -1;
+}
+
+void ApplyShapes(const TXpgSimpleDOM& vml, TXc12Comments& comments) {
+    std::map<std::pair<int, int>, TXc12Comment*> byCell;
     for (TXc12Comment& comment : comments)
-        byCell.try_emplace({QString::number(comment.Col), QString::number(comment.Row)}, &comment);
-    for (const TXpgDOMNode& shape : drawing.Items) {
-        const auto found = byCell.find({shape.GetContent(u"ClientData/Column"), shape.GetContent(u"ClientData/Row")});
-        if (shape.LocalName() != u"shape" || found == byCell.end())
+        byCell.try_emplace({comment.Col, comment.Row}, &comment);
+    for (const TXpgDOMNode* shape : vml.Root.Items().front()->FindAll(u"v:shape")) {
+        const auto found =
+            byCell.find({Position(*shape, u"x:ClientData/x:Column"), Position(*shape, u"x:ClientData/x:Row")});
+        if (found == byCell.end())
             continue;
         TXc12Comment& comment = *found->second;
-        comment.Color = ParseFillColor(shape.FindValue(u"fillcolor")).value_or(comment.Color);
-        comment.AutoVisible = shape.Find(u"ClientData/Visible") != nullptr;
-        PlaceBox(shape.GetContent(u"ClientData/Anchor"), comment);
+        comment.Color = ParseFillColor(shape->Attributes.FindValue(u"fillcolor")).value_or(comment.Color);
+        comment.AutoVisible = shape->Find(u"x:ClientData/x:Visible") != nullptr;
+        PlaceBox(shape->GetContent(u"x:ClientData/x:Anchor"), comment);
     }
 }
 
@@ -75,9 +83,9 @@ void LoadComments(TLoad& load, const TOPCItem& sheetPart, const TOPCItem* vmlDra
         return;
     // The captions of buttons hold an unclosed <br>, so VML is often malformed. The shapes before it still count.
     TXpgSimpleDOM vml;
-    IgnoreDamage([&] { vml.LoadFromStream(load.Package.ItemOpenStream(*vmlDrawing)); });
-    for (const TXpgDOMNode& drawing : vml.Root.Items)
-        ApplyShapes(drawing, comments);
+    IgnoreDamage([&] { vml.LoadFromStream(TXmlTokenizer(load.Package.ItemOpenStream(*vmlDrawing))); });
+    if (!vml.Empty())
+        ApplyShapes(vml, comments);
 }
 
 } // namespace Xlsx

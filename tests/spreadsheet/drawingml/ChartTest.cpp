@@ -3,6 +3,7 @@
 #include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 #include "spreadsheet/drawingml/chart/ChartSpace.h"
 #include "spreadsheet/model/drawing/Images.h"
+#include "spreadsheet/ooxml/XpgSimpleDOM.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/Fixtures.h"
@@ -96,7 +97,7 @@ TEST(Chart, ReadsWhatSurroundsThePlot) {
     EXPECT_EQ(space.Chart->Legend->LegendPos->Val, TST_LegendPos::stlpT);
     EXPECT_EQ(space.PrintSettings->PageMargins->L, 0.7);
     EXPECT_EQ(space.ExtLst->ExtXpgList[0].AnyElements.Count(), 1);
-    EXPECT_EQ(chart->Style.Read(), "<style/>");
+    EXPECT_TRUE(chart->Style()->Root.Find(u"style") && !chart->Colors());
 }
 
 TEST(Chart, AMissingOrDamagedPartCostsOnlyThatChart) {
