@@ -55,8 +55,8 @@ TXLSDrwChartSeries TXPGDocXLSXChart::FirstBarSeries() {
     if (!ChartSpace())
         return {};
     const auto& groups = ChartSpace()->Chart->PlotArea->BarChartXpgList;
-    if (groups.IsEmpty() || groups[0].BarChartShared.Series.IsEmpty())
+    if (groups.IsEmpty() || groups[0].EG_BarChartShared.Series.IsEmpty())
         return {};
-    const DmlChart::TCT_BarSer& series = groups[0].BarChartShared.Series[0];
+    const DmlChart::TCT_BarSer& series = groups[0].EG_BarChartShared.Series[0];
     return {series.Cat->NumRef ? series.Cat->NumRef->F : series.Cat->StrRef->F, series.Val->NumRef->F};
 }

@@ -115,7 +115,7 @@ struct TCT_DispUnits {
 
 /// An axis of values.
 struct TCT_ValAx {
-    TEG_AxShared AxShared;
+    TEG_AxShared EG_AxShared;
     TXpgChild<TCT_CrossBetween> CrossBetween;
     TXpgChild<TCT_AxisUnit> MajorUnit;
     TXpgChild<TCT_AxisUnit> MinorUnit;
@@ -123,7 +123,7 @@ struct TCT_ValAx {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_ValAx::AxShared>(),
+        Group<&TCT_ValAx::EG_AxShared>(),
         Child<&TCT_ValAx::CrossBetween>("c:crossBetween"),
         Child<&TCT_ValAx::MajorUnit>("c:majorUnit"),
         Child<&TCT_ValAx::MinorUnit>("c:minorUnit"),
@@ -134,7 +134,7 @@ struct TCT_ValAx {
 
 /// An axis of categories.
 struct TCT_CatAx {
-    TEG_AxShared AxShared;
+    TEG_AxShared EG_AxShared;
     TXpgChild<TCT_Boolean> Auto;
     TXpgChild<TCT_LblAlgn> LblAlgn;
     TXpgChild<TCT_LblOffset> LblOffset;
@@ -144,7 +144,7 @@ struct TCT_CatAx {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_CatAx::AxShared>(),
+        Group<&TCT_CatAx::EG_AxShared>(),
         Child<&TCT_CatAx::Auto>("c:auto"),
         Child<&TCT_CatAx::LblAlgn>("c:lblAlgn"),
         Child<&TCT_CatAx::LblOffset>("c:lblOffset"),
@@ -157,7 +157,7 @@ struct TCT_CatAx {
 
 /// An axis of dates.
 struct TCT_DateAx {
-    TEG_AxShared AxShared;
+    TEG_AxShared EG_AxShared;
     TXpgChild<TCT_Boolean> Auto;
     TXpgChild<TCT_LblOffset> LblOffset;
     TXpgChild<TCT_TimeUnit> BaseTimeUnit;
@@ -168,7 +168,7 @@ struct TCT_DateAx {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_DateAx::AxShared>(),
+        Group<&TCT_DateAx::EG_AxShared>(),
         Child<&TCT_DateAx::Auto>("c:auto"),
         Child<&TCT_DateAx::LblOffset>("c:lblOffset"),
         Child<&TCT_DateAx::BaseTimeUnit>("c:baseTimeUnit"),
@@ -182,13 +182,13 @@ struct TCT_DateAx {
 
 /// The depth axis, along which the series stand.
 struct TCT_SerAx {
-    TEG_AxShared AxShared;
+    TEG_AxShared EG_AxShared;
     TXpgChild<TCT_Skip> TickLblSkip;
     TXpgChild<TCT_Skip> TickMarkSkip;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_SerAx::AxShared>(),
+        Group<&TCT_SerAx::EG_AxShared>(),
         Child<&TCT_SerAx::TickLblSkip>("c:tickLblSkip"),
         Child<&TCT_SerAx::TickMarkSkip>("c:tickMarkSkip"),
         Child<&TCT_SerAx::ExtLst>("c:extLst"),

@@ -28,7 +28,7 @@ struct TEG_BarChartShared {
 
 /// Series drawn as bars or columns.
 struct TCT_BarChart {
-    TEG_BarChartShared BarChartShared;
+    TEG_BarChartShared EG_BarChartShared;
     TXpgChild<TCT_GapAmount> GapWidth;
     TXpgChild<TCT_Overlap> Overlap;
     TXpgList<TCT_ChartLines> SerLinesXpgList;
@@ -36,7 +36,7 @@ struct TCT_BarChart {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_BarChart::BarChartShared>(),      Child<&TCT_BarChart::GapWidth>("c:gapWidth"),
+        Group<&TCT_BarChart::EG_BarChartShared>(),   Child<&TCT_BarChart::GapWidth>("c:gapWidth"),
         Child<&TCT_BarChart::Overlap>("c:overlap"),  Child<&TCT_BarChart::SerLinesXpgList>("c:serLines"),
         Child<&TCT_BarChart::AxIdXpgList>("c:axId"), Child<&TCT_BarChart::ExtLst>("c:extLst"),
     };
@@ -44,7 +44,7 @@ struct TCT_BarChart {
 
 /// Series drawn as solids.
 struct TCT_Bar3DChart {
-    TEG_BarChartShared BarChartShared;
+    TEG_BarChartShared EG_BarChartShared;
     TXpgChild<TCT_GapAmount> GapWidth;
     TXpgChild<TCT_GapAmount> GapDepth;
     TXpgChild<TCT_Shape_Chart> Shape;
@@ -52,7 +52,7 @@ struct TCT_Bar3DChart {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_Bar3DChart::BarChartShared>(),       Child<&TCT_Bar3DChart::GapWidth>("c:gapWidth"),
+        Group<&TCT_Bar3DChart::EG_BarChartShared>(),    Child<&TCT_Bar3DChart::GapWidth>("c:gapWidth"),
         Child<&TCT_Bar3DChart::GapDepth>("c:gapDepth"), Child<&TCT_Bar3DChart::Shape>("c:shape"),
         Child<&TCT_Bar3DChart::AxIdXpgList>("c:axId"),  Child<&TCT_Bar3DChart::ExtLst>("c:extLst"),
     };

@@ -29,13 +29,13 @@ struct TEG_LegendEntryData {
 struct TCT_LegendEntry {
     TXpgChild<TCT_UnsignedInt> Idx;
     TXpgChild<TCT_Boolean> Delete;
-    TEG_LegendEntryData LegendEntryData;
+    TEG_LegendEntryData EG_LegendEntryData;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_LegendEntry::Idx>("c:idx"),
         Child<&TCT_LegendEntry::Delete>("c:delete"),
-        Group<&TCT_LegendEntry::LegendEntryData>(),
+        Group<&TCT_LegendEntry::EG_LegendEntryData>(),
         Child<&TCT_LegendEntry::ExtLst>("c:extLst"),
     };
 };

@@ -105,12 +105,12 @@ struct TEG_DLblShared {
 struct TGroup_DLbl {
     TXpgChild<TCT_Layout> Layout;
     TXpgChild<TCT_Tx> Tx;
-    TEG_DLblShared DLblShared;
+    TEG_DLblShared EG_DLblShared;
 
     static constexpr TXpgField Fields[] = {
         Child<&TGroup_DLbl::Layout>("c:layout"),
         Child<&TGroup_DLbl::Tx>("c:tx"),
-        Group<&TGroup_DLbl::DLblShared>(),
+        Group<&TGroup_DLbl::EG_DLblShared>(),
     };
 };
 
@@ -118,25 +118,25 @@ struct TGroup_DLbl {
 struct TCT_DLbl {
     TXpgChild<TCT_UnsignedInt> Idx;
     TXpgChild<TCT_Boolean> Delete;
-    TGroup_DLbl Label;
+    TGroup_DLbl Group_DLbl;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_DLbl::Idx>("c:idx"),
         Child<&TCT_DLbl::Delete>("c:delete"),
-        Group<&TCT_DLbl::Label>(),
+        Group<&TCT_DLbl::Group_DLbl>(),
         Child<&TCT_DLbl::ExtLst>("c:extLst"),
     };
 };
 
 /// The settings for all labels of a series or group.
 struct TGroup_DLbls {
-    TEG_DLblShared DLblShared;
+    TEG_DLblShared EG_DLblShared;
     TXpgChild<TCT_Boolean> ShowLeaderLines;
     TXpgChild<TCT_ChartLines> LeaderLines;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TGroup_DLbls::DLblShared>(),
+        Group<&TGroup_DLbls::EG_DLblShared>(),
         Child<&TGroup_DLbls::ShowLeaderLines>("c:showLeaderLines"),
         Child<&TGroup_DLbls::LeaderLines>("c:leaderLines"),
     };
@@ -146,13 +146,13 @@ struct TGroup_DLbls {
 struct TCT_DLbls {
     TXpgList<TCT_DLbl> DLblXpgList;
     TXpgChild<TCT_Boolean> Delete;
-    TGroup_DLbls Labels;
+    TGroup_DLbls Group_DLbls;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_DLbls::DLblXpgList>("c:dLbl"),
         Child<&TCT_DLbls::Delete>("c:delete"),
-        Group<&TCT_DLbls::Labels>(),
+        Group<&TCT_DLbls::Group_DLbls>(),
         Child<&TCT_DLbls::ExtLst>("c:extLst"),
     };
 };

@@ -35,12 +35,12 @@ struct TEG_AreaChartShared {
 
 /// Series drawn as areas.
 struct TCT_AreaChart {
-    TEG_AreaChartShared AreaChartShared;
+    TEG_AreaChartShared EG_AreaChartShared;
     TXpgList<TCT_UnsignedInt> AxIdXpgList;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_AreaChart::AreaChartShared>(),
+        Group<&TCT_AreaChart::EG_AreaChartShared>(),
         Child<&TCT_AreaChart::AxIdXpgList>("c:axId"),
         Child<&TCT_AreaChart::ExtLst>("c:extLst"),
     };
@@ -48,13 +48,13 @@ struct TCT_AreaChart {
 
 /// Series drawn as areas in depth.
 struct TCT_Area3DChart {
-    TEG_AreaChartShared AreaChartShared;
+    TEG_AreaChartShared EG_AreaChartShared;
     TXpgChild<TCT_GapAmount> GapDepth;
     TXpgList<TCT_UnsignedInt> AxIdXpgList;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_Area3DChart::AreaChartShared>(),
+        Group<&TCT_Area3DChart::EG_AreaChartShared>(),
         Child<&TCT_Area3DChart::GapDepth>("c:gapDepth"),
         Child<&TCT_Area3DChart::AxIdXpgList>("c:axId"),
         Child<&TCT_Area3DChart::ExtLst>("c:extLst"),
@@ -95,7 +95,7 @@ struct TEG_LineChartShared {
 
 /// Series drawn as lines.
 struct TCT_LineChart {
-    TEG_LineChartShared LineChartShared;
+    TEG_LineChartShared EG_LineChartShared;
     TXpgChild<TCT_ChartLines> HiLowLines;
     TXpgChild<TCT_UpDownBars> UpDownBars;
     TXpgChild<TCT_Boolean> Marker;
@@ -104,7 +104,7 @@ struct TCT_LineChart {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_LineChart::LineChartShared>(),          Child<&TCT_LineChart::HiLowLines>("c:hiLowLines"),
+        Group<&TCT_LineChart::EG_LineChartShared>(),       Child<&TCT_LineChart::HiLowLines>("c:hiLowLines"),
         Child<&TCT_LineChart::UpDownBars>("c:upDownBars"), Child<&TCT_LineChart::Marker>("c:marker"),
         Child<&TCT_LineChart::Smooth>("c:smooth"),         Child<&TCT_LineChart::AxIdXpgList>("c:axId"),
         Child<&TCT_LineChart::ExtLst>("c:extLst"),
@@ -113,13 +113,13 @@ struct TCT_LineChart {
 
 /// Series drawn as ribbons in depth.
 struct TCT_Line3DChart {
-    TEG_LineChartShared LineChartShared;
+    TEG_LineChartShared EG_LineChartShared;
     TXpgChild<TCT_GapAmount> GapDepth;
     TXpgList<TCT_UnsignedInt> AxIdXpgList;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_Line3DChart::LineChartShared>(),
+        Group<&TCT_Line3DChart::EG_LineChartShared>(),
         Child<&TCT_Line3DChart::GapDepth>("c:gapDepth"),
         Child<&TCT_Line3DChart::AxIdXpgList>("c:axId"),
         Child<&TCT_Line3DChart::ExtLst>("c:extLst"),

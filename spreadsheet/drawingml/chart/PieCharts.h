@@ -28,12 +28,12 @@ struct TEG_PieChartShared {
 
 /// A series drawn as slices.
 struct TCT_PieChart {
-    TEG_PieChartShared PieChartShared;
+    TEG_PieChartShared EG_PieChartShared;
     TXpgChild<TCT_FirstSliceAng> FirstSliceAng;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_PieChart::PieChartShared>(),
+        Group<&TCT_PieChart::EG_PieChartShared>(),
         Child<&TCT_PieChart::FirstSliceAng>("c:firstSliceAng"),
         Child<&TCT_PieChart::ExtLst>("c:extLst"),
     };
@@ -41,22 +41,22 @@ struct TCT_PieChart {
 
 /// A series drawn as slices with depth.
 struct TCT_Pie3DChart {
-    TEG_PieChartShared PieChartShared;
+    TEG_PieChartShared EG_PieChartShared;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
-    static constexpr TXpgField Fields[] = {Group<&TCT_Pie3DChart::PieChartShared>(),
+    static constexpr TXpgField Fields[] = {Group<&TCT_Pie3DChart::EG_PieChartShared>(),
                                            Child<&TCT_Pie3DChart::ExtLst>("c:extLst")};
 };
 
 /// Series drawn as rings.
 struct TCT_DoughnutChart {
-    TEG_PieChartShared PieChartShared;
+    TEG_PieChartShared EG_PieChartShared;
     TXpgChild<TCT_FirstSliceAng> FirstSliceAng;
     TXpgChild<TCT_HoleSize> HoleSize;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_DoughnutChart::PieChartShared>(),
+        Group<&TCT_DoughnutChart::EG_PieChartShared>(),
         Child<&TCT_DoughnutChart::FirstSliceAng>("c:firstSliceAng"),
         Child<&TCT_DoughnutChart::HoleSize>("c:holeSize"),
         Child<&TCT_DoughnutChart::ExtLst>("c:extLst"),
@@ -73,7 +73,7 @@ struct TCT_CustSplit {
 /// A pie with some slices shown in a second pie or a bar.
 struct TCT_OfPieChart {
     TXpgChild<TCT_OfPieType> OfPieType;
-    TEG_PieChartShared PieChartShared;
+    TEG_PieChartShared EG_PieChartShared;
     TXpgChild<TCT_GapAmount> GapWidth;
     TXpgChild<TCT_SplitType> SplitType;
     TXpgChild<TCT_Double> SplitPos;
@@ -84,7 +84,7 @@ struct TCT_OfPieChart {
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_OfPieChart::OfPieType>("c:ofPieType"),
-        Group<&TCT_OfPieChart::PieChartShared>(),
+        Group<&TCT_OfPieChart::EG_PieChartShared>(),
         Child<&TCT_OfPieChart::GapWidth>("c:gapWidth"),
         Child<&TCT_OfPieChart::SplitType>("c:splitType"),
         Child<&TCT_OfPieChart::SplitPos>("c:splitPos"),

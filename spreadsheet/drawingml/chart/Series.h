@@ -87,7 +87,7 @@ struct TCT_DPt {
 
 /// A series of an area chart.
 struct TCT_AreaSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_PictureOptions> PictureOptions;
     TXpgList<TCT_DPt> DPtXpgList;
     TXpgChild<TCT_DLbls> DLbls;
@@ -98,7 +98,7 @@ struct TCT_AreaSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_AreaSer::SerShared>(),
+        Group<&TCT_AreaSer::EG_SerShared>(),
         Child<&TCT_AreaSer::PictureOptions>("c:pictureOptions"),
         Child<&TCT_AreaSer::DPtXpgList>("c:dPt"),
         Child<&TCT_AreaSer::DLbls>("c:dLbls"),
@@ -112,7 +112,7 @@ struct TCT_AreaSer {
 
 /// A series of a line or stock chart.
 struct TCT_LineSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_Marker> Marker;
     TXpgList<TCT_DPt> DPtXpgList;
     TXpgChild<TCT_DLbls> DLbls;
@@ -124,7 +124,7 @@ struct TCT_LineSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_LineSer::SerShared>(),
+        Group<&TCT_LineSer::EG_SerShared>(),
         Child<&TCT_LineSer::Marker>("c:marker"),
         Child<&TCT_LineSer::DPtXpgList>("c:dPt"),
         Child<&TCT_LineSer::DLbls>("c:dLbls"),
@@ -139,7 +139,7 @@ struct TCT_LineSer {
 
 /// A series of a pie or doughnut chart.
 struct TCT_PieSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_UnsignedInt> Explosion;
     TXpgList<TCT_DPt> DPtXpgList;
     TXpgChild<TCT_DLbls> DLbls;
@@ -148,7 +148,7 @@ struct TCT_PieSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_PieSer::SerShared>(),         Child<&TCT_PieSer::Explosion>("c:explosion"),
+        Group<&TCT_PieSer::EG_SerShared>(),      Child<&TCT_PieSer::Explosion>("c:explosion"),
         Child<&TCT_PieSer::DPtXpgList>("c:dPt"), Child<&TCT_PieSer::DLbls>("c:dLbls"),
         Child<&TCT_PieSer::Cat>("c:cat"),        Child<&TCT_PieSer::Val>("c:val"),
         Child<&TCT_PieSer::ExtLst>("c:extLst"),
@@ -157,7 +157,7 @@ struct TCT_PieSer {
 
 /// A series of a bar chart.
 struct TCT_BarSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_Boolean> InvertIfNegative;
     TXpgChild<TCT_PictureOptions> PictureOptions;
     TXpgList<TCT_DPt> DPtXpgList;
@@ -170,7 +170,7 @@ struct TCT_BarSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_BarSer::SerShared>(),
+        Group<&TCT_BarSer::EG_SerShared>(),
         Child<&TCT_BarSer::InvertIfNegative>("c:invertIfNegative"),
         Child<&TCT_BarSer::PictureOptions>("c:pictureOptions"),
         Child<&TCT_BarSer::DPtXpgList>("c:dPt"),
@@ -186,13 +186,13 @@ struct TCT_BarSer {
 
 /// A series of a surface chart.
 struct TCT_SurfaceSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_AxDataSource> Cat;
     TXpgChild<TCT_NumDataSource> Val;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_SurfaceSer::SerShared>(),
+        Group<&TCT_SurfaceSer::EG_SerShared>(),
         Child<&TCT_SurfaceSer::Cat>("c:cat"),
         Child<&TCT_SurfaceSer::Val>("c:val"),
         Child<&TCT_SurfaceSer::ExtLst>("c:extLst"),
@@ -201,7 +201,7 @@ struct TCT_SurfaceSer {
 
 /// A series of a radar chart.
 struct TCT_RadarSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_Marker> Marker;
     TXpgList<TCT_DPt> DPtXpgList;
     TXpgChild<TCT_DLbls> DLbls;
@@ -210,7 +210,7 @@ struct TCT_RadarSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_RadarSer::SerShared>(),         Child<&TCT_RadarSer::Marker>("c:marker"),
+        Group<&TCT_RadarSer::EG_SerShared>(),      Child<&TCT_RadarSer::Marker>("c:marker"),
         Child<&TCT_RadarSer::DPtXpgList>("c:dPt"), Child<&TCT_RadarSer::DLbls>("c:dLbls"),
         Child<&TCT_RadarSer::Cat>("c:cat"),        Child<&TCT_RadarSer::Val>("c:val"),
         Child<&TCT_RadarSer::ExtLst>("c:extLst"),
@@ -219,7 +219,7 @@ struct TCT_RadarSer {
 
 /// A series of a scatter chart.
 struct TCT_ScatterSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_Marker> Marker;
     TXpgList<TCT_DPt> DPtXpgList;
     TXpgChild<TCT_DLbls> DLbls;
@@ -231,7 +231,7 @@ struct TCT_ScatterSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_ScatterSer::SerShared>(),
+        Group<&TCT_ScatterSer::EG_SerShared>(),
         Child<&TCT_ScatterSer::Marker>("c:marker"),
         Child<&TCT_ScatterSer::DPtXpgList>("c:dPt"),
         Child<&TCT_ScatterSer::DLbls>("c:dLbls"),
@@ -246,7 +246,7 @@ struct TCT_ScatterSer {
 
 /// A series of a bubble chart.
 struct TCT_BubbleSer {
-    TEG_SerShared SerShared;
+    TEG_SerShared EG_SerShared;
     TXpgChild<TCT_Boolean> InvertIfNegative;
     TXpgList<TCT_DPt> DPtXpgList;
     TXpgChild<TCT_DLbls> DLbls;
@@ -259,7 +259,7 @@ struct TCT_BubbleSer {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_BubbleSer::SerShared>(),
+        Group<&TCT_BubbleSer::EG_SerShared>(),
         Child<&TCT_BubbleSer::InvertIfNegative>("c:invertIfNegative"),
         Child<&TCT_BubbleSer::DPtXpgList>("c:dPt"),
         Child<&TCT_BubbleSer::DLbls>("c:dLbls"),

@@ -34,12 +34,12 @@ struct TEG_SurfaceChartShared {
 
 /// Series drawn as one surface.
 struct TCT_SurfaceChart {
-    TEG_SurfaceChartShared SurfaceChartShared;
+    TEG_SurfaceChartShared EG_SurfaceChartShared;
     TXpgList<TCT_UnsignedInt> AxIdXpgList;
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Group<&TCT_SurfaceChart::SurfaceChartShared>(),
+        Group<&TCT_SurfaceChart::EG_SurfaceChartShared>(),
         Child<&TCT_SurfaceChart::AxIdXpgList>("c:axId"),
         Child<&TCT_SurfaceChart::ExtLst>("c:extLst"),
     };

@@ -1,5 +1,7 @@
 #include "spreadsheet/drawingml/main/Colors.h"
 
+#include "base/Rounding.h"
+
 namespace Dml {
 
 namespace {
@@ -24,7 +26,7 @@ int IndexOf(const TXpgList<TXPGAnyElement>& transforms, QStringView name) {
 
 } // namespace
 
-std::optional<int> TEG_ColorTransform::Find(QStringView name) const {
+std::optional<double> TEG_ColorTransform::GetAsDouble(QStringView name) const {
     const int index = IndexOf(Items, name);
     if (index < 0)
         return std::nullopt;
@@ -39,6 +41,10 @@ void TEG_ColorTransform::SetAsInteger(QStringView name, int value) {
     TXPGAnyElement& transform = index < 0 ? Items.Add() : Items[index];
     transform.ElementName = name.toString();
     transform.Attributes = {std::pair(QStringLiteral("val"), QString::number(value))};
+}
+
+void TEG_ColorTransform::SetAsDouble(QStringView name, double value) {
+    SetAsInteger(name, Round(value));
 }
 
 uint32_t TCT_ScRgbColor::RGB() const {

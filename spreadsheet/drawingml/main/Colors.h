@@ -42,10 +42,12 @@ struct TEG_ColorTransform {
     TXpgList<TXPGAnyElement> Items;
 
     /// The value of the first transform of that name.
-    std::optional<int> Find(QStringView name) const;
+    std::optional<double> GetAsDouble(QStringView name) const;
+    int GetAsInteger(QStringView name) const { return int(GetAsDouble(name).value_or(0)); }
 
     /// Replaces the first transform of that name, or appends one.
     void SetAsInteger(QStringView name, int value);
+    void SetAsDouble(QStringView name, double value);
 
     static constexpr TXpgField Fields[] = {AnyChild<&TEG_ColorTransform::Items>()};
 };

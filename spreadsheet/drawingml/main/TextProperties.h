@@ -135,7 +135,7 @@ struct TCT_TextBodyProperties {
     bool Upright = false;
     std::optional<bool> CompatLnSpc;
     TXpgChild<TCT_PresetTextShape> PrstTxWarp;
-    TEG_TextAutofit TextAutofit;
+    TEG_TextAutofit EG_TextAutofit;
     TXpgChild<TCT_Scene3D> Scene3d;
     TEG_Text3D Text3D;
     TXpgChild<TCT_OfficeArtExtensionList> ExtLst;
@@ -161,7 +161,7 @@ struct TCT_TextBodyProperties {
         Attr<&TCT_TextBodyProperties::Upright>("upright"),
         Attr<&TCT_TextBodyProperties::CompatLnSpc>("compatLnSpc"),
         Child<&TCT_TextBodyProperties::PrstTxWarp>("a:prstTxWarp"),
-        Group<&TCT_TextBodyProperties::TextAutofit>(),
+        Group<&TCT_TextBodyProperties::EG_TextAutofit>(),
         Child<&TCT_TextBodyProperties::Scene3d>("a:scene3d"),
         Group<&TCT_TextBodyProperties::Text3D>(),
         Child<&TCT_TextBodyProperties::ExtLst>("a:extLst"),

@@ -30,36 +30,79 @@ struct TCT_AnchorClientData {
                                            Attr<&TCT_AnchorClientData::FPrintsWithSheet>("fPrintsWithSheet")};
 };
 
-/// An object and its place: between `From` and `To`, or with the size `Ext` at `From` or at `Pos`.
-struct TEG_Anchor {
+/// An object between two cells.
+struct TCT_TwoCellAnchor {
     TST_EditAs EditAs = TST_EditAs::steaTwoCell;
-    TXpgChild<TCT_Marker_Pos> From;
-    TXpgChild<TCT_Marker_Pos> To;
-    TXpgChild<Dml::TCT_Point2D> Pos;
-    TXpgChild<Dml::TCT_PositiveSize2D> Ext;
+    TCT_Marker_Pos From;
+    TCT_Marker_Pos To_;
     TEG_ObjectChoices Objects;
     TCT_AnchorClientData ClientData;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TEG_Anchor::EditAs>("editAs"),
-        Child<&TEG_Anchor::From>("xdr:from"),
-        Child<&TEG_Anchor::To>("xdr:to"),
-        Child<&TEG_Anchor::Pos>("xdr:pos"),
-        Child<&TEG_Anchor::Ext>("xdr:ext"),
-        Group<&TEG_Anchor::Objects>(),
-        Child<&TEG_Anchor::ClientData>("xdr:clientData"),
+        Attr<&TCT_TwoCellAnchor::EditAs>("editAs"),
+        Child<&TCT_TwoCellAnchor::From>("xdr:from"),
+        Child<&TCT_TwoCellAnchor::To_>("xdr:to"),
+        Group<&TCT_TwoCellAnchor::Objects>(),
+        Child<&TCT_TwoCellAnchor::ClientData>("xdr:clientData"),
     };
 };
 
-/// Everything that floats over one sheet. The three kinds of anchor share one list, which runs from back to front.
+/// An object of a fixed size at a cell.
+struct TCT_OneCellAnchor {
+    TXpgChild<TCT_Marker_Pos> From;
+    TXpgChild<Dml::TCT_PositiveSize2D> Ext;
+    TEG_ObjectChoices Objects;
+    TXpgChild<TCT_AnchorClientData> ClientData;
+
+    static constexpr TXpgField Fields[] = {
+        Child<&TCT_OneCellAnchor::From>("xdr:from"),
+        Child<&TCT_OneCellAnchor::Ext>("xdr:ext"),
+        Group<&TCT_OneCellAnchor::Objects>(),
+        Child<&TCT_OneCellAnchor::ClientData>("xdr:clientData"),
+    };
+};
+
+/// An object of a fixed size at a fixed distance from the sheet's corner.
+struct TCT_AbsoluteAnchor {
+    TXpgChild<Dml::TCT_Point2D> Pos;
+    TXpgChild<Dml::TCT_PositiveSize2D> Ext;
+    TEG_ObjectChoices Objects;
+    TXpgChild<TCT_AnchorClientData> ClientData;
+
+    static constexpr TXpgField Fields[] = {
+        Child<&TCT_AbsoluteAnchor::Pos>("xdr:pos"),
+        Child<&TCT_AbsoluteAnchor::Ext>("xdr:ext"),
+        Group<&TCT_AbsoluteAnchor::Objects>(),
+        Child<&TCT_AbsoluteAnchor::ClientData>("xdr:clientData"),
+    };
+};
+
+/// One anchor of any kind.
+struct TEG_Anchor {
+    TXpgChild<TCT_TwoCellAnchor> TwoCellAnchor;
+    TXpgChild<TCT_OneCellAnchor> OneCellAnchor;
+    TXpgChild<TCT_AbsoluteAnchor> AbsoluteAnchor;
+
+    const TEG_ObjectChoices& Objects() const {
+        return TwoCellAnchor   ? TwoCellAnchor->Objects
+               : OneCellAnchor ? OneCellAnchor->Objects
+                               : AbsoluteAnchor->Objects;
+    }
+
+    static constexpr TXpgField Fields[] = {
+        Child<&TEG_Anchor::TwoCellAnchor>("xdr:twoCellAnchor"),
+        Child<&TEG_Anchor::OneCellAnchor>("xdr:oneCellAnchor"),
+        Child<&TEG_Anchor::AbsoluteAnchor>("xdr:absoluteAnchor"),
+    };
+};
+
+/// Everything that floats over one sheet, from back to front.
 struct TCT_Drawing {
     TXpgList<TEG_Anchor> Anchors;
 
-    static constexpr TXpgField Fields[] = {
-        Child<&TCT_Drawing::Anchors>("xdr:twoCellAnchor"),
-        Child<&TCT_Drawing::Anchors>("xdr:oneCellAnchor"),
-        Child<&TCT_Drawing::Anchors>("xdr:absoluteAnchor"),
-    };
+    bool HasData() const { return !Anchors.IsEmpty(); }
+
+    static constexpr TXpgField Fields[] = {Group<&TCT_Drawing::Anchors>()};
 };
 
 } // namespace Xdr

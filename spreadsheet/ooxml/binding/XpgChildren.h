@@ -37,6 +37,8 @@ public:
         return *static_cast<T*>(FElement.get());
     }
 
+    void Free() { FElement.reset(); }
+
 private:
     TXpgOwned FElement;
 };
@@ -66,6 +68,12 @@ public:
     const T& operator[](int index) const { return *static_cast<const T*>(FItems.at(size_t(index)).get()); }
 
     T& Add() { return *static_cast<T*>(FItems.emplace_back(XpgNew<T>()).get()); }
+
+    void Delete(int index) {
+        if (index >= 0 && index < Count())
+            FItems.erase(FItems.begin() + index);
+    }
+    void Clear() { FItems.clear(); }
 
     TIterator<T> begin() { return {FItems.data()}; }
     TIterator<T> end() { return {FItems.data() + FItems.size()}; }

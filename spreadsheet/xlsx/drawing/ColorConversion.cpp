@@ -58,7 +58,7 @@ std::pair<TXc12Color, const TEG_ColorTransform&> BaseColor(const TEG_ColorChoice
 }
 
 double ShareOf(const TEG_ColorTransform& transforms, QStringView name, double absent) {
-    const std::optional<int> value = transforms.Find(name);
+    const std::optional<double> value = transforms.GetAsDouble(name);
     return value ? *value / WholeShare : absent;
 }
 

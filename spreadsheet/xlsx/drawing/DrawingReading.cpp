@@ -17,17 +17,24 @@ TXLSDrwMarker ConvertMarker(const Xdr::TCT_Marker_Pos& marker) {
             Bounded(marker.RowOff)};
 }
 
+TXLSDrwAnchor FixedSize(const Xdr::TCT_Marker_Pos& from, const Dml::TCT_PositiveSize2D& size,
+                        TDrwOptImagePositioning positioning) {
+    return {.From = ConvertMarker(from),
+            .Width = std::max<int64_t>(Bounded(size.Cx), 0),
+            .Height = std::max<int64_t>(Bounded(size.Cy), 0),
+            .Positioning = positioning};
+}
+
 TXLSDrwAnchor ConvertAnchor(const Xdr::TEG_Anchor& read) {
     // In the order of TST_EditAs.
     constexpr TDrwOptImagePositioning Positionings[] = {doipMoveAndSize, doipMoveButDoNotSize, doipDoNotMoveOrSize};
-    if (read.To)
-        return {.From = ConvertMarker(*read.From),
-                .To = ConvertMarker(*read.To),
-                .Positioning = Positionings[size_t(read.EditAs)]};
-    return {.From = ConvertMarker(read.From ? *read.From : Xdr::TCT_Marker_Pos{0, read.Pos->X, 0, read.Pos->Y}),
-            .Width = std::max<int64_t>(Bounded(read.Ext->Cx), 0),
-            .Height = std::max<int64_t>(Bounded(read.Ext->Cy), 0),
-            .Positioning = read.From ? doipMoveButDoNotSize : doipDoNotMoveOrSize};
+    if (const auto& anchor = read.OneCellAnchor)
+        return FixedSize(*anchor->From, *anchor->Ext, doipMoveButDoNotSize);
+    if (const auto& anchor = read.AbsoluteAnchor)
+        return FixedSize({.ColOff = anchor->Pos->X, .RowOff = anchor->Pos->Y}, *anchor->Ext, doipDoNotMoveOrSize);
+    return {.From = ConvertMarker(read.TwoCellAnchor->From),
+            .To = ConvertMarker(read.TwoCellAnchor->To_),
+            .Positioning = Positionings[size_t(read.TwoCellAnchor->EditAs)]};
 }
 
 TXLSDrawingObject NewObject(TXLSDrawingKind kind, const Dml::TCT_NonVisualDrawingProps& identity,
@@ -88,7 +95,8 @@ void LoadDrawing(TLoad& load, const TOPCItem& sheetPart, const QString& id, TXc1
     const auto drawing = std::make_shared<TXPGDocXLSXDrawing>();
     drawing->Load(load.Package, part, load.Manager.Images);
     for (const Xdr::TEG_Anchor& anchor : drawing->WsDr.Anchors) {
-        if (std::optional<TXLSDrawingObject> object = ConvertObject(anchor.Objects, load.Manager.StyleSheet.Palette)) {
+        if (std::optional<TXLSDrawingObject> object =
+                ConvertObject(anchor.Objects(), load.Manager.StyleSheet.Palette)) {
             object->Anchor = ConvertAnchor(anchor);
             sheet.Drawing.push_back(std::move(*object));
         }

@@ -31,7 +31,7 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(const QByteArray& content, const QSt
     TXPGDocXLSXDrawing drawing;
     TXc12GraphicImages images;
     drawing.Load(package, package.Items(package.Root()).front(), images);
-    return drawing.WsDr.Anchors[0].Objects.GraphicFrame->Graphic->GraphicData->Chart;
+    return drawing.WsDr.Anchors[0].Objects().GraphicFrame->Graphic->GraphicData->Chart;
 }
 
 TCT_PlotArea ReadPlot(const QByteArray& content) {
@@ -51,13 +51,13 @@ TEST(Chart, ReadsSeriesWithTheirReferencesAndCaches) {
         "<c:val><c:numRef><c:f>'A&amp;B'!$B$1:$B$3</c:f><c:numCache><c:pt idx='2'><c:v>1.5E+3</c:v></c:pt></c:numCache>"
         "</c:numRef></c:val></c:ser><c:gapWidth val='80%'/><c:axId val='4000000000'/></c:barChart>");
     const TCT_BarChart& bars = plot.BarChartXpgList[0];
-    EXPECT_EQ(bars.BarChartShared.BarDir->Val, TST_BarDir::stbdCol);
-    EXPECT_EQ(bars.BarChartShared.Grouping->Val, TST_BarGrouping::stbgStacked);
+    EXPECT_EQ(bars.EG_BarChartShared.BarDir->Val, TST_BarDir::stbdCol);
+    EXPECT_EQ(bars.EG_BarChartShared.Grouping->Val, TST_BarGrouping::stbgStacked);
     EXPECT_EQ(std::tuple(bars.GapWidth->Val, bars.AxIdXpgList[0].Val), std::tuple(80, 4000000000));
-    const TCT_BarSer& series = bars.BarChartShared.Series[0];
-    EXPECT_EQ(series.SerShared.Tx->V, "Sales");
-    EXPECT_EQ(series.DLbls->DLblXpgList[0].Label.DLblShared.ShowVal->Val, false);
-    EXPECT_EQ(series.DLbls->Labels.DLblShared.Separator, ", ");
+    const TCT_BarSer& series = bars.EG_BarChartShared.Series[0];
+    EXPECT_EQ(series.EG_SerShared.Tx->V, "Sales");
+    EXPECT_EQ(series.DLbls->DLblXpgList[0].Group_DLbl.EG_DLblShared.ShowVal->Val, false);
+    EXPECT_EQ(series.DLbls->Group_DLbls.EG_DLblShared.Separator, ", ");
     EXPECT_EQ(series.TrendlineXpgList[0].TrendlineType->Val, TST_TrendlineType::stttPoly);
     EXPECT_EQ(series.ErrBars->Val->Val, 0.5);
     EXPECT_EQ(series.Cat->MultiLvlStrRef->MultiLvlStrCache->LvlXpgList.Count(), 2);
@@ -74,12 +74,12 @@ TEST(Chart, CombinesGroupsAndAxesInOnePlot) {
         "<c:bubbleChart><c:ser><c:bubble3D val='1'/></c:ser></c:bubbleChart>"
         "<c:valAx><c:scaling><c:max val='9'/></c:scaling><c:majorGridlines/><c:crossBetween val='midCat'/></c:valAx>");
     EXPECT_EQ(plot.Layout->Prepare({0, 0.5, 1, 1}), QRectF(0.25, 0.5, 1, 1));
-    EXPECT_EQ(plot.LineChartXpgList[0].LineChartShared.Ser[0].Marker->Symbol->Val, TST_MarkerStyle::stmsStar);
+    EXPECT_EQ(plot.LineChartXpgList[0].EG_LineChartShared.Ser[0].Marker->Symbol->Val, TST_MarkerStyle::stmsStar);
     EXPECT_EQ(plot.LineChartXpgList[0].Marker->Val, true);
-    EXPECT_EQ(plot.DoughnutChartXpgList[0].PieChartShared.Ser.Count(), 2);
+    EXPECT_EQ(plot.DoughnutChartXpgList[0].EG_PieChartShared.Ser.Count(), 2);
     EXPECT_EQ(plot.BubbleChartXpgList[0].SerXpgList[0].Bubble3D->Val, true);
-    EXPECT_EQ(plot.ValAxXpgList[0].AxShared.Scaling.Max->Val, 9);
-    EXPECT_TRUE(plot.ValAxXpgList[0].AxShared.MajorGridlines);
+    EXPECT_EQ(plot.ValAxXpgList[0].EG_AxShared.Scaling.Max->Val, 9);
+    EXPECT_TRUE(plot.ValAxXpgList[0].EG_AxShared.MajorGridlines);
     EXPECT_EQ(plot.ValAxXpgList[0].CrossBetween->Val, TST_CrossBetween::stcbMidCat);
 }
 

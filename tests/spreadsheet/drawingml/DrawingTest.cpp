@@ -25,7 +25,7 @@ Xdr::TCT_Drawing ReadDrawing(const QByteArray& anchors) {
 
 Xdr::TCT_Shape ReadShape(const QByteArray& content) {
     Xdr::TCT_Drawing drawing = ReadDrawing("<xdr:twoCellAnchor><xdr:sp>" + content + "</xdr:sp></xdr:twoCellAnchor>");
-    return std::move(drawing.Anchors[0].Objects.Sp.Create());
+    return std::move(drawing.Anchors[0].TwoCellAnchor.Create().Objects.Sp.Create());
 }
 
 TCT_ShapeProperties ReadLook(const QByteArray& content) {
@@ -40,11 +40,12 @@ TEST(Drawing, KeepsNegativeAndLargeCoordinates) {
         "<xdr:to><xdr:row>9</xdr:row><xdr:rowOff>3000000000</xdr:rowOff></xdr:to></xdr:twoCellAnchor>"
         "<xdr:absoluteAnchor><xdr:pos x='-1' y='5000000000'/><xdr:grpSp><xdr:pic/><xdr:cxnSp/><xdr:pic/></xdr:grpSp>"
         "</xdr:absoluteAnchor>");
-    const Xdr::TEG_Anchor& cells = drawing.Anchors[0];
-    EXPECT_EQ(std::tuple(cells.From->Col, cells.From->ColOff, cells.To->Row, cells.To->RowOff),
+    ASSERT_TRUE(drawing.HasData());
+    const Xdr::TCT_TwoCellAnchor& cells = *drawing.Anchors[0].TwoCellAnchor;
+    EXPECT_EQ(std::tuple(cells.From.Col, cells.From.ColOff, cells.To_.Row, cells.To_.RowOff),
               std::tuple(2, -5, 9, 3000000000));
     EXPECT_EQ(cells.EditAs, Xdr::TST_EditAs::steaTwoCell);
-    const Xdr::TEG_Anchor& fixed = drawing.Anchors[1];
+    const Xdr::TCT_AbsoluteAnchor& fixed = *drawing.Anchors[1].AbsoluteAnchor;
     EXPECT_EQ(std::tuple(fixed.Pos->X, fixed.Pos->Y), std::tuple(-1, 5000000000));
     EXPECT_EQ(fixed.Objects.GrpSp->PicXpgList.Count(), 2);
 }
@@ -59,7 +60,7 @@ TEST(Drawing, ReadsColoursFillsAndLines) {
     EXPECT_EQ(stops[0].ColorChoice.HslClr->HSL(), 0xAAFF80u);
     EXPECT_EQ(stops[1].Pos, 50000);
     EXPECT_EQ(stops[1].ColorChoice.ScrgbClr->RGB(), 0xFF8000u);
-    EXPECT_EQ(stops[1].ColorChoice.ScrgbClr->ColorTransform.Find(u"alpha"), 25000);
+    EXPECT_EQ(stops[1].ColorChoice.ScrgbClr->ColorTransform.GetAsInteger(u"alpha"), 25000);
     EXPECT_FALSE(stops[2].ColorChoice.PrstClr->Val);
     EXPECT_EQ(look.Ln->LineFillProperties.SolidFill->ColorChoice.SysClr->Val, TST_SystemColorVal::stscv3dLight);
     EXPECT_TRUE(look.Ln->LineJoinProperties.Round);
@@ -75,8 +76,8 @@ TEST(Drawing, ChangesColoursInTheUnitsOfTheFile) {
     rgb.SetRGB(0xFF8000);
     EXPECT_EQ(std::tuple(rgb.R, rgb.G, rgb.B), std::tuple(100000, 50196, 0));
     rgb.ColorTransform.SetAsInteger(u"alpha", 1);
-    rgb.ColorTransform.SetAsInteger(u"alpha", 2);
-    EXPECT_EQ(rgb.ColorTransform.Find(u"alpha"), 2);
+    rgb.ColorTransform.SetAsDouble(u"alpha", 2.5);
+    EXPECT_EQ(rgb.ColorTransform.GetAsInteger(u"alpha"), 2);
 }
 
 TEST(Drawing, ReadsTextWithBulletsAndKeepsFormatsWhenRunsChange) {
@@ -98,6 +99,9 @@ TEST(Drawing, ReadsTextWithBulletsAndKeepsFormatsWhenRunsChange) {
     TCT_TextCharacterProperties copy;
     copy.AssignFont(*paragraph.TextRuns[0].Run->RPr);
     EXPECT_EQ(std::tuple(copy.Sz, copy.B, copy.I), std::tuple(2400, true, std::nullopt));
+    paragraph.TextRuns[0].Run.Create().RPr.Free();
+    paragraph.TextRuns.Delete(2);
+    EXPECT_EQ(std::tuple(shape.TxBody->MaxFontHeight(), shape.TxBody->AsPlainText()), std::tuple(0, ""));
 }
 
 TEST(Drawing, ReadsPathsEffectsAndDepth) {
