@@ -127,7 +127,7 @@ std::vector<TFormulaReferenceSpan> TXLSFormulaHandler::FindReferences(QStringVie
         std::optional<TXLS3dCellArea> cells;
         if (TPtg{item.Id}.IsReference())
             cells = CellsOf(item.Ref, sheet);
-        else if (item.Id == TXLSPtgId::Name)
+        else if (item.Id == xptgName)
             cells = PtgsToCellRef(book.Name(item.Index).value_or(TNameDefinition()).Ptgs);
         if (cells)
             spans.push_back({item.Begin, item.End, *cells});
@@ -172,7 +172,7 @@ void TXLSFormulaHandler::CompileNames() {
             name.Ptgs = EncodeFormula(name.Content, name.LocalSheetId);
         const std::optional<TPtg> ptg = name.Ptgs.isEmpty() ? std::nullopt : OnlyToken(AsBytes(name.Ptgs));
         const auto cells = ptg && ptg->IsReference() ? CellsOf(ptg->Ref, OwnSheet) : std::nullopt;
-        const bool isLost = ptg && (ptg->Ref.IsLost || (ptg->Id == TXLSPtgId::Err && ptg->Index == int(errRef)));
+        const bool isLost = ptg && (ptg->Ref.IsLost || (ptg->Id == xptgErr && ptg->Index == int(errRef)));
         name.SimpleArea = cells.value_or(TXLS3dCellArea());
         name.SimpleName = isLost ? xsntError : !cells ? xsntNone : ptg->Ref.IsArea ? xsntArea : xsntRef;
     }

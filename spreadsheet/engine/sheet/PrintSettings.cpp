@@ -151,7 +151,7 @@ TBaseCellAreas TXLSPrintSettings::AreasOf(TXc12BuiltInName name) const {
         for (TXLSIteratePtgs walk(AsBytes(names[index].Ptgs)); walk.Next();) {
             const TPtg& token = walk.CurrPtgs();
             const TXLSCellArea area{token.Ref.First.Col, token.Ref.First.Row, token.Ref.Last.Col, token.Ref.Last.Row};
-            if (token.IsFunction() || token.Id == TXLSPtgId::Range)
+            if (token.IsFunction() || token.Id == xptgRange)
                 return {};
             if (token.IsReference() && !token.Ref.IsLost && ValidCellArea(area))
                 areas.Add(NormalizeArea(area));

@@ -5,8 +5,6 @@
 #include "spreadsheet/model/Lookup.h"
 #include "spreadsheet/model/Manager.h"
 
-using enum TXLSPtgId;
-
 namespace {
 
 /// Writes one formula.
@@ -43,7 +41,7 @@ TBiffClass ClassOf(const TProgram& program, const TProgramStep& step) {
     const TPtg& user = program.Steps[step.Parent].Ptg;
     const TXLSExcelFuncArgType type = user.IsFunction() ? TXLSExcelFuncNames::Get(user.Index).ArgType(step.OperandIndex)
                                                         : TXLSExcelFuncArgType::Value;
-    const bool isWhole = type == TXLSExcelFuncArgType::Whole || (user.Id >= Isect && user.Id <= Range);
+    const bool isWhole = type == TXLSExcelFuncArgType::Whole || (user.Id >= xptgIsect && user.Id <= xptgRange);
     if (isWhole && !step.Ptg.IsFunction())
         return TBiffClass::Reference;
     return step.InArray ? TBiffClass::Array : TBiffClass::Value;
@@ -65,28 +63,28 @@ QByteArray TEncodeFormula::Encode(TBytes ptgs, TBiffClass returnClass) {
 }
 
 void TEncodeFormula::Write(const TPtg& ptg) {
-    if (ptg.Id <= Paren) {
+    if (ptg.Id <= xptgParen) {
         FOut.U8(uint8_t(ptg.Id));
-    } else if (ptg.Id == Space) {
+    } else if (ptg.Id == xptgSpace) {
         FOut.U8(uint8_t(TBiffPtg::Attr)).U8(Biff::AttrSpace).U8(0).U8(uint8_t(ptg.Index));
-    } else if (ptg.Id == MissArg) {
+    } else if (ptg.Id == xptgMissArg) {
         WriteId(TBiffPtg::MissArg);
-    } else if (ptg.Id == Bool) {
+    } else if (ptg.Id == xptgBool) {
         FOut.U8(uint8_t(TBiffPtg::Bool)).U8(uint8_t(ptg.Index));
-    } else if (ptg.Id == Err) {
+    } else if (ptg.Id == xptgErr) {
         FOut.U8(uint8_t(TBiffPtg::Err)).U8(Biff::ErrorCodes[size_t(ptg.Index - 1) % std::size(Biff::ErrorCodes)]);
-    } else if (ptg.Id == Num || ptg.Id == Int) {
+    } else if (ptg.Id == xptgNum || ptg.Id == xptgInt) {
         WriteNumber(ptg.Number);
-    } else if (ptg.Id == Str) {
+    } else if (ptg.Id == xptgStr) {
         WriteString(ptg.Text());
-    } else if (ptg.IsFunction() || ptg.Id == UserFunc) {
+    } else if (ptg.IsFunction() || ptg.Id == xptgUserFunc) {
         WriteFunction(ptg);
-    } else if (ptg.Id == Name || ptg.Id == NameText) {
+    } else if (ptg.Id == xptgName || ptg.Id == xptgNameText) {
         WriteName(ptg);
     } else if (ptg.IsReference()) {
         WriteReference(ptg.Ref);
     } else {
-        throw EError(ptg.Id == Array ? "Vector constants not supported." : "Error in formula");
+        throw EError(ptg.Id == xptgArray ? "Vector constants not supported." : "Error in formula");
     }
 }
 
@@ -108,18 +106,18 @@ void TEncodeFormula::WriteString(const QString& text) {
 }
 
 void TEncodeFormula::WriteFunction(const TPtg& ptg) {
-    if (ptg.Id == UserFunc || ptg.Index >= FuncId::FirstWithoutBiffNumber) {
-        const QString name = ptg.Id == UserFunc ? ptg.Text() : TXLSExcelFuncNames::Get(ptg.Index).NameText();
+    if (ptg.Id == xptgUserFunc || ptg.Index >= FuncId::FirstWithoutBiffNumber) {
+        const QString name = ptg.Id == xptgUserFunc ? ptg.Text() : TXLSExcelFuncNames::Get(ptg.Index).NameText();
         throw EError(QStringLiteral("Invalid function name %1").arg(name));
     }
-    WriteId(ptg.Id == Func ? TBiffPtg::Func : TBiffPtg::FuncVar);
-    if (ptg.Id == FuncVar)
+    WriteId(ptg.Id == xptgFunc ? TBiffPtg::Func : TBiffPtg::FuncVar);
+    if (ptg.Id == xptgFuncVar)
         FOut.U8(uint8_t(ptg.Operands));
     FOut.U16(uint16_t(ptg.Index));
 }
 
 void TEncodeFormula::WriteName(const TPtg& ptg) {
-    if (ptg.Id == Name) {
+    if (ptg.Id == xptgName) {
         WriteId(TBiffPtg::Name);
         FOut.U32(uint32_t(ptg.Index + 1));
         return;
@@ -136,7 +134,7 @@ void TEncodeFormula::WriteName(const TPtg& ptg) {
 
 void TEncodeFormula::WriteReference(const TPtgRef& ref) {
     if (ref.IsLost)
-        return Write({.Id = Err, .Index = int(errRef)});
+        return Write({.Id = xptgErr, .Index = int(errRef)});
     TPtgCell last = ref.Last;
     last.Row = ref.IsWholeColumns() ? XLSMaxRow97 : last.Row;
     last.Col = ref.IsWholeRows() ? XLSMaxCol97 : last.Col;

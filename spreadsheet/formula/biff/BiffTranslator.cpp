@@ -123,7 +123,7 @@ void TBiffTranslator::ReadToken() {
     constexpr int ArgumentCountMask = 0x7F;
     const uint8_t byte = FIn.U8();
     const TBiffPtg id = PtgToRefClass(byte);
-    if (byte >= uint8_t(TXLSPtgId::Add) && byte <= uint8_t(TXLSPtgId::Paren)) {
+    if (byte >= uint8_t(xptgAdd) && byte <= uint8_t(xptgParen)) {
         ReadOperator(TXLSPtgId(byte));
     } else if (id == TBiffPtg::Attr) {
         ReadAttribute();
@@ -152,8 +152,8 @@ bool TBiffTranslator::SkipMemoryToken(TBiffPtg id) {
 }
 
 void TBiffTranslator::ReadOperator(TXLSPtgId id) {
-    Combine(id <= TXLSPtgId::Range ? 2 : 1);
-    if (id == TXLSPtgId::Isect)
+    Combine(id <= xptgRange ? 2 : 1);
+    if (id == xptgIsect)
         return FOut.Intersection(1 + std::exchange(FBlanks, 0));
     WriteBlanks();
     FOut.Simple(id);
@@ -208,7 +208,7 @@ void TBiffTranslator::ReadOperand(TBiffPtg id) {
                 .IsLost = id == RefErr || id == AreaErr || id == RefErr3d || id == AreaErr3d};
     switch (id) {
     case MissArg:
-        return FOut.Simple(TXLSPtgId::MissArg);
+        return FOut.Simple(xptgMissArg);
     case Str:
         return FOut.String(ReadText(FIn, FIn.U8()));
     case Err:
@@ -267,7 +267,7 @@ void TBiffTranslator::ReadArrayElement() {
     else if (kind == TKind::Error)
         WriteError(value.U8());
     else
-        FOut.Simple(TXLSPtgId::MissArg);
+        FOut.Simple(xptgMissArg);
 }
 
 void TBiffTranslator::ReadName() {

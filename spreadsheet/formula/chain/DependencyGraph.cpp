@@ -45,7 +45,7 @@ bool HaveOneShape(const TPtg& a, const TPtg& b) {
     const auto shape = [](const TPtgRef& ref) {
         return std::pair(ref.Last.Col - ref.First.Col, ref.Last.Row - ref.First.Row);
     };
-    if (a.Id == TXLSPtgId::TableRef && b.Id == TXLSPtgId::TableRef)
+    if (a.Id == xptgTableRef && b.Id == xptgTableRef)
         return true;
     return a.IsReference() && b.IsReference() && shape(a.Ref) == shape(b.Ref);
 }
@@ -108,9 +108,9 @@ void TDependencyGraph::Scan(TBytes ptgs, const TFormulaPlace& place, QSet<int>& 
         const TPtg& ptg = program.Steps[step].Ptg;
         if (ptg.IsReference()) {
             AddReads(ResolveReference(FBook, ptg.Ref, place));
-        } else if (ptg.Id == TXLSPtgId::TableRef) {
+        } else if (ptg.Id == xptgTableRef) {
             AddReads(ResolveTableRef(FBook, ptg.TableRef(), place));
-        } else if (ptg.Id == TXLSPtgId::Name || ptg.Id == TXLSPtgId::NameText) {
+        } else if (ptg.Id == xptgName || ptg.Id == xptgNameText) {
             const int index = ResolveName(FBook, ptg, place);
             const std::optional<TNameDefinition> name = FBook.Name(index);
             if (!name) {
@@ -129,8 +129,8 @@ void TDependencyGraph::NoteCall(const TProgram& program, int step) {
     const TPtg& ptg = program.Steps[step].Ptg;
     TFormula& formula = FFormulas.back();
     // The range operator takes in cells between its operands, and a data table those around it.
-    formula.IsVolatile |= ptg.Id == TXLSPtgId::Range || ptg.Id == TXLSPtgId::Table;
-    formula.IsUnsupported |= ptg.Id == TXLSPtgId::UserFunc || (ptg.IsFunction() && !FindRoutine(ptg.Index));
+    formula.IsVolatile |= ptg.Id == xptgRange || ptg.Id == xptgTable;
+    formula.IsUnsupported |= ptg.Id == xptgUserFunc || (ptg.IsFunction() && !FindRoutine(ptg.Index));
     if (!ptg.IsFunction())
         return;
     formula.IsVolatile |= IsVolatileFunction(ptg.Index);

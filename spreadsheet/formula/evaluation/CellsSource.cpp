@@ -1,7 +1,7 @@
 #include "spreadsheet/formula/evaluation/CellsSource.h"
 
 TXLSCellsSource::TXLSCellsSource(TValue value, TCellReader& reader) : FValue(std::move(value)), FReader(&reader) {
-    if (FValue.Type() == TXLSFormulaValueType::AreaList)
+    if (FValue.Type() == xfvtAreaList)
         FValue = errValue;
 }
 

@@ -106,7 +106,7 @@ TValue TXLSFormulaEvaluator::EvaluateIndirect(const QString& text, bool isA1) {
         return errRef;
     }
     for (TXLSIteratePtgs walk(AsBytes(ptgs)); walk.Next();) {
-        if (walk.CurrPtgs().IsFunction() || walk.CurrPtgs().Id == TXLSPtgId::UserFunc)
+        if (walk.CurrPtgs().IsFunction() || walk.CurrPtgs().Id == xptgUserFunc)
             return errRef;
     }
     const TValue value =
@@ -151,38 +151,37 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
 }
 
 TValue TXLSFormulaEvaluator::RunStep(const TProgramStep& step, std::span<TValue> operands, const TFormulaPlace& place) {
-    using enum TXLSPtgId;
     const TPtg& ptg = step.Ptg;
     switch (ptg.Id) {
-    case Num:
-    case Int:
+    case xptgNum:
+    case xptgInt:
         return ptg.Number;
-    case Str:
+    case xptgStr:
         return ptg.Text();
-    case Bool:
+    case xptgBool:
         return ptg.Index != 0;
-    case Err:
+    case xptgErr:
         return ptg.Index >= int(errNull) && ptg.Index <= int(errGettingData) ? TXc12CellError(ptg.Index) : errNA;
-    case MissArg:
+    case xptgMissArg:
         return TValue::TMissing();
-    case Array:
+    case xptgArray:
         return ArrayConstant(ptg.Index, operands);
-    case Name:
-    case NameText:
+    case xptgName:
+    case xptgNameText:
         return EvaluateName(ptg);
-    case TableRef:
+    case xptgTableRef:
         return ResolveTableRef(Book(), ptg.TableRef(), place);
-    case Table:
+    case xptgTable:
         Require(FTarget.has_value(), errRef);
         return EvaluateDataTable(ptg, *FTarget, FReader, FOnUserFunction);
-    case Func:
-    case FuncVar:
+    case xptgFunc:
+    case xptgFuncVar:
         return CallFunction(TXLSExcelFuncNames::Get(ptg.Index), operands, step.InArray);
-    case UserFunc:
+    case xptgUserFunc:
         return CallUserFunction(ptg.Text(), operands);
-    case Isect:
-    case Union:
-    case Range:
+    case xptgIsect:
+    case xptgUnion:
+    case xptgRange:
         return OpArea(ptg.Id, operands[0], operands[1]);
     default:
         return operands.empty() ? ResolveReference(Book(), ptg.Ref, place) : RunOperator(step, operands);
@@ -319,7 +318,7 @@ TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::sp
             for (const int i : spread)
                 values[i] = operands[i].Array().Stretched(col, row);
             TValue result = operation(values);
-            if (result.IsArray() || result.Type() == TXLSFormulaValueType::AreaList)
+            if (result.IsArray() || result.Type() == xfvtAreaList)
                 result = TXLSCellsSource(result, FReader).At(0, 0);
             if (result.IsText())
                 Spend(result.Text().size() / CharactersPerElement);
@@ -339,7 +338,7 @@ bool TXLSFormulaEvaluator::TakeDebugStep(const TPtg& ptg, const TValue& result) 
     if (FNameDepth > 0)
         return true;
     FDebug->CurrPtgsOffs = ptg.Offset;
-    if (ptg.IsFunction() || ptg.Id == TXLSPtgId::UserFunc)
+    if (ptg.IsFunction() || ptg.Id == xptgUserFunc)
         FDebug->FmlaItems.push_back({FDebug->Steps, ptg.Offset, result});
     return --FDebug->Steps > 0;
 }

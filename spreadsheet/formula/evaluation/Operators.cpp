@@ -2,28 +2,26 @@
 
 #include "spreadsheet/formula/maths/Decimals.h"
 
-using enum TXLSPtgId;
-
 namespace {
 
 constexpr size_t MaxAreas = 1 << 16;
 
-TValue Arithmetic(TXLSPtgId op, double left, double right) {
+TValue OpFloat(TXLSPtgId op, double left, double right) {
     switch (op) {
-    case Add:
+    case xptgAdd:
         return AddCancelling(left, right);
-    case Sub:
+    case xptgSub:
         return AddCancelling(left, -right);
-    case Mul:
+    case xptgMul:
         return left * right;
-    case Div:
+    case xptgDiv:
         return right == 0 ? TValue(errDiv0) : left / right;
     default:
         return OpPower(left, right);
     }
 }
 
-TValue Concatenation(const QString& left, const QString& right) {
+TValue OpConcat(const QString& left, const QString& right) {
     return left.size() + right.size() > MaxTextLength ? TValue(errValue) : left + right;
 }
 
@@ -67,25 +65,25 @@ TSheetArea Bounds(const TSheetAreas& areas) {
 
 TValue OpBinary(TXLSPtgId op, const TValue& left, const TValue& right, const TTextConventions& conventions) {
     const bool areNumbers = left.IsNumber() && right.IsNumber();
-    if (areNumbers && op <= Power)
-        return Arithmetic(op, left.Number(), right.Number());
-    if (op > Concat) {
+    if (areNumbers && op <= xptgPower)
+        return OpFloat(op, left.Number(), right.Number());
+    if (op > xptgConcat) {
         if (left.IsError() || right.IsError())
             return left.IsError() ? left : right;
         const bool lookEqual = areNumbers && SameDigits(left.Number(), right.Number());
         return ComparisonHolds(op, lookEqual ? 0 : CompareValues(left, right));
     }
-    const auto convert = op == Concat ? ValueAsString : ValueAsFloat;
+    const auto convert = op == xptgConcat ? ValueAsString : ValueAsFloat;
     const TValue a = convert(left, conventions);
     const TValue b = convert(right, conventions);
     if (a.IsError() || b.IsError())
         return a.IsError() ? a : b;
-    return op == Concat ? Concatenation(a.Text(), b.Text()) : Arithmetic(op, a.Number(), b.Number());
+    return op == xptgConcat ? OpConcat(a.Text(), b.Text()) : OpFloat(op, a.Number(), b.Number());
 }
 
 TValue OpUnary(TXLSPtgId op, const TValue& operand, const TTextConventions& conventions) {
     const TValue number = ValueAsFloat(operand, conventions);
-    return number.IsError() ? number : op == Percent ? number.Number() / 100 : -number.Number();
+    return number.IsError() ? number : op == xptgPercent ? number.Number() / 100 : -number.Number();
 }
 
 TValue OpArea(TXLSPtgId op, const TValue& left, const TValue& right) {
@@ -97,11 +95,11 @@ TValue OpArea(TXLSPtgId op, const TValue& left, const TValue& right) {
     all.insert(all.end(), right.Areas().begin(), right.Areas().end());
     if (all.size() > MaxAreas)
         return errNum;
-    if (op == Union)
+    if (op == xptgUnion)
         return Reference(std::move(all));
     if (!std::ranges::all_of(all, [&](const TSheetArea& area) { return area.IsOnSheetOf(all[0]); }))
         return errValue;
-    return op == Range ? Bounds(all) : Intersection(left.Areas(), right.Areas());
+    return op == xptgRange ? Bounds(all) : Intersection(left.Areas(), right.Areas());
 }
 
 TValue OpPower(double base, double exponent) {
@@ -115,8 +113,8 @@ TValue OpPower(double base, double exponent) {
 
 bool ComparisonHolds(TXLSPtgId op, int order) {
     if (order < 0)
-        return op == Lt || op == Le || op == Ne;
+        return op == xptgLt || op == xptgLe || op == xptgNe;
     if (order > 0)
-        return op == Gt || op == Ge || op == Ne;
-    return op == Eq || op == Le || op == Ge;
+        return op == xptgGt || op == xptgGe || op == xptgNe;
+    return op == xptgEq || op == xptgLe || op == xptgGe;
 }

@@ -5,7 +5,7 @@
 TProgram::TProgram(TBytes ptgs, bool isArrayFormula) {
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
         const TPtg& ptg = walk.CurrPtgs();
-        if (ptg.Id == TXLSPtgId::Space || ptg.Id == TXLSPtgId::Paren || ptg.Id == TXLSPtgId::Uplus)
+        if (ptg.Id == xptgSpace || ptg.Id == xptgParen || ptg.Id == xptgUplus)
             continue;
         const int index = int(Steps.size());
         int start = index;

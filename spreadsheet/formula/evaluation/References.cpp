@@ -73,7 +73,7 @@ TValue ResolveTableRef(const TFormulaBook& book, const TPtgTableRef& ref, const 
 }
 
 int ResolveName(const TFormulaBook& book, const TPtg& ptg, const TFormulaPlace& place) {
-    if (ptg.Id == TXLSPtgId::Name)
+    if (ptg.Id == xptgName)
         return ptg.Index;
     if (ptg.Ref.Link != OwnBook)
         return -1;
@@ -81,7 +81,7 @@ int ResolveName(const TFormulaBook& book, const TPtg& ptg, const TFormulaPlace& 
 }
 
 TValue ResolveOtherName(const TFormulaBook& book, const TPtg& ptg, const TFormulaPlace& place) {
-    if (ptg.Id != TXLSPtgId::NameText || ptg.Text().isEmpty())
+    if (ptg.Id != xptgNameText || ptg.Text().isEmpty())
         return errName;
     if (ptg.Ref.Link != OwnBook)
         return ResolveLinkedName(book, ptg.Ref.Link, ptg.Text(), place);

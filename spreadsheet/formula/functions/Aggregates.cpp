@@ -41,7 +41,7 @@ double DoCountBlank(const TXLSCellsSource& range) {
 
 double DoSumSq(const TCall& call) {
     double sum = 0;
-    for (const double number : CollectAllValues(call))
+    for (const double number : DoCollectAllValues(call))
         sum += number * number;
     return sum;
 }

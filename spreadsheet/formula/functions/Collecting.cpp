@@ -13,7 +13,7 @@ void VisitValues(const TValue& range, TCellReader& reader, const std::function<v
         visit(area);
 }
 
-TNumbers CollectValues(const TCall& call, std::span<const TValue> arguments, TOtherValues others) {
+TNumbers DoCollectValues(const TCall& call, std::span<const TValue> arguments, TOtherValues others) {
     TNumbers numbers;
     for (const TValue& argument : arguments) {
         if (argument.IsPlain()) {
@@ -31,12 +31,12 @@ TNumbers CollectValues(const TCall& call, std::span<const TValue> arguments, TOt
     return numbers;
 }
 
-TNumbers CollectValues(const TCall& call, int argument) {
-    return CollectValues(call, call.Arguments(argument).first(1));
+TNumbers DoCollectValues(const TCall& call, int argument) {
+    return DoCollectValues(call, call.Arguments(argument).first(1));
 }
 
-TNumbers CollectAllValues(const TCall& call, TOtherValues others) {
-    return CollectValues(call, call.Arguments(), others);
+TNumbers DoCollectAllValues(const TCall& call, TOtherValues others) {
+    return DoCollectValues(call, call.Arguments(), others);
 }
 
 TNumberPairs CollectPairs(const TXLSCellsSource& first, const TXLSCellsSource& second) {

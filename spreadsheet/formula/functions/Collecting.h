@@ -11,11 +11,12 @@ void VisitValues(const TValue& range, TCellReader& reader, const std::function<v
 
 /// The numbers of some arguments. One that is written out, rather than read from a range, is converted to a number.
 /// The first error ends the call.
-TNumbers CollectValues(const TCall& call, std::span<const TValue> arguments, TOtherValues others = TOtherValues::Skip);
+TNumbers DoCollectValues(const TCall& call, std::span<const TValue> arguments,
+                         TOtherValues others = TOtherValues::Skip);
 
 /// The numbers of one argument, or of all.
-TNumbers CollectValues(const TCall& call, int argument);
-TNumbers CollectAllValues(const TCall& call, TOtherValues others = TOtherValues::Skip);
+TNumbers DoCollectValues(const TCall& call, int argument);
+TNumbers DoCollectAllValues(const TCall& call, TOtherValues others = TOtherValues::Skip);
 
 struct TNumberPairs {
     TNumbers First;

@@ -25,15 +25,14 @@ TCriterion::TCriterion(const TValue& criterion, const TTextConventions& conventi
 
 void TCriterion::Parse(QStringView text, TBareText bareText) {
     const auto symbol = std::ranges::find_if(OperatorSymbols, [&](const auto& candidate) {
-        return candidate.first >= TXLSPtgId::Lt && candidate.first <= TXLSPtgId::Ne &&
-               text.startsWith(candidate.second);
+        return candidate.first >= xptgLt && candidate.first <= xptgNe && text.startsWith(candidate.second);
     });
     const bool hasOperator = symbol != std::end(OperatorSymbols);
     if (hasOperator) {
         FOperator = symbol->first;
         text = text.sliced(symbol->second.size());
     }
-    const bool testsEquality = FOperator == TXLSPtgId::Eq || FOperator == TXLSPtgId::Ne;
+    const bool testsEquality = FOperator == xptgEq || FOperator == xptgNe;
     // "=" and "<>" alone ask whether the cell is empty; "" is content with an empty text as well.
     FOperand = hasOperator && testsEquality && text.isEmpty() ? TValue() : TypedValue(text.toString(), *FConventions);
     if (FOperand.IsText() && !hasOperator && bareText == TBareText::Begins)
@@ -43,9 +42,9 @@ void TCriterion::Parse(QStringView text, TBareText bareText) {
 }
 
 bool TCriterion::Matches(const TValue& value) const {
-    if (FOperator == TXLSPtgId::Ne)
+    if (FOperator == xptgNe)
         return !Equals(value);
-    if (FOperator != TXLSPtgId::Eq)
+    if (FOperator != xptgEq)
         return value.Type() == FOperand.Type() && ComparisonHolds(FOperator, CompareValues(value, FOperand));
     if (FOperand.IsNumber() && value.IsText())
         return TextToNumber(value.Text(), *FConventions) == FOperand.Number();

@@ -14,14 +14,14 @@ public:
     bool Matches(const TValue& value) const;
 
     /// The value that every match equals, when there is one; else an empty value.
-    TValue Key() const { return FOperator == TXLSPtgId::Eq && !FMask && !Matches({}) ? FOperand : TValue(); }
+    TValue Key() const { return FOperator == xptgEq && !FMask && !Matches({}) ? FOperand : TValue(); }
 
 private:
     void Parse(QStringView text, TBareText bareText);
     bool Equals(const TValue& value) const;
 
     const TTextConventions* FConventions;
-    TXLSPtgId FOperator = TXLSPtgId::Eq;
+    TXLSPtgId FOperator = xptgEq;
     TValue FOperand;
     std::optional<TWildcardMask> FMask;
 };

@@ -17,7 +17,7 @@ public:
     int Find(const TValue& field) const;
 
     /// Walks the values that the picked records have in a column, or, for -1, a 1 for each of those records.
-    void Search(int column, const std::function<void(const TValue&)>& visitor) const;
+    void SearchDb(int column, const std::function<void(const TValue&)>& visitor) const;
 
 private:
     struct TXLSDbCondition {
@@ -28,7 +28,7 @@ private:
     };
 
     int FindName(const TValue& name) const;
-    bool Accepts(int row) const;
+    bool ApplyCondition(int row) const;
     bool Holds(const TXLSDbCondition& condition, int row) const;
 
     const TXLSCellsSource& FTable;
@@ -73,18 +73,18 @@ int TXLSFmlaDatabase::FindName(const TValue& name) const {
     return column;
 }
 
-void TXLSFmlaDatabase::Search(int column, const std::function<void(const TValue&)>& visitor) const {
+void TXLSFmlaDatabase::SearchDb(int column, const std::function<void(const TValue&)>& visitor) const {
     const TXLSCellsSource cells = column < 0 ? FTable : FTable.Part(column, 0, 1, FTable.Height());
     int lastRow = 0;
     cells.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / cells.Width());
-        if (std::exchange(lastRow, row) != row && Accepts(row))
+        if (std::exchange(lastRow, row) != row && ApplyCondition(row))
             visitor(column < 0 ? 1 : value);
         return true;
     });
 }
 
-bool TXLSFmlaDatabase::Accepts(int row) const {
+bool TXLSFmlaDatabase::ApplyCondition(int row) const {
     const auto holds = [&](const TXLSDbCondition& c) { return Holds(c, row); };
     return FAcceptsAll || std::ranges::any_of(FConditionsByRow, [&](const auto& group) {
                return std::ranges::all_of(group.second, holds);
@@ -105,7 +105,7 @@ void Search(const TCall& call, bool needsField, const std::function<void(const T
     const TXLSFmlaDatabase database(table, call.Cells(2), call);
     const int column = database.Find(call[1]);
     Require(column >= 0 || (!needsField && !call.Has(1)), errValue);
-    database.Search(column, visitor);
+    database.SearchDb(column, visitor);
 }
 
 template <TStatistic Statistic> double DoDatabase(const TCall& call) {

@@ -133,13 +133,13 @@ bool HasBothSigns(const TNumbers& payments) {
 }
 
 double DoNPV(double rate, const TCall& call) {
-    const TNumbers payments = CollectValues(call, call.Arguments(1));
+    const TNumbers payments = DoCollectValues(call, call.Arguments(1));
     Require(rate != -1, errDiv0);
     return PresentValue(rate, payments) / (1 + rate);
 }
 
 double DoIRR(const TCall& call) {
-    const TNumbers payments = CollectValues(call, 0);
+    const TNumbers payments = DoCollectValues(call, 0);
     const double guess = call.Number(1, DefaultGuess);
     Require(guess > -1, errValue);
     Require(HasBothSigns(payments));
@@ -147,7 +147,7 @@ double DoIRR(const TCall& call) {
 }
 
 double DoMIRR(const TCall& call) {
-    TNumbers gains = CollectValues(call, 0);
+    TNumbers gains = DoCollectValues(call, 0);
     TNumbers costs = gains;
     const double financeRate = call.Number(1);
     const double reinvestRate = call.Number(2);

@@ -55,11 +55,11 @@ double OrderStatistic(TStatistic statistic, TNumbers numbers, double k) {
 }
 
 template <TStatistic Statistic, TOtherValues Others = TOtherValues::Skip> double OfAll(const TCall& call) {
-    return StatisticOf(Statistic, CollectAllValues(call, Others));
+    return StatisticOf(Statistic, DoCollectAllValues(call, Others));
 }
 
 template <TStatistic Statistic> double OfRange(const TCall& call) {
-    return StatisticOf(Statistic, CollectValues(call, 0), call.Number(1));
+    return StatisticOf(Statistic, DoCollectValues(call, 0), call.Number(1));
 }
 
 template <class TTerm> double SumOf(const TNumbers& numbers, TTerm term) {
@@ -67,7 +67,7 @@ template <class TTerm> double SumOf(const TNumbers& numbers, TTerm term) {
 }
 
 TNumbers PositiveValues(const TCall& call, TXc12CellError whenNone) {
-    const TNumbers numbers = CollectAllValues(call);
+    const TNumbers numbers = DoCollectAllValues(call);
     Require(!numbers.empty(), whenNone);
     Require(std::ranges::min(numbers) > 0);
     return numbers;
@@ -83,13 +83,13 @@ double StandardMoment(const TNumbers& numbers, int power) {
 }
 
 double DoAveDev(const TCall& call) {
-    const TNumbers numbers = CollectAllValues(call);
+    const TNumbers numbers = DoCollectAllValues(call);
     const double mean = Mean(numbers);
     return SumOf(numbers, [&](double x) { return std::abs(x - mean); }) / double(numbers.size());
 }
 
 double DoDevSq(const TCall& call) {
-    const TNumbers numbers = CollectAllValues(call);
+    const TNumbers numbers = DoCollectAllValues(call);
     Require(!numbers.empty());
     return SquaredDeviation(numbers);
 }
@@ -105,13 +105,13 @@ double DoHarmean(const TCall& call) {
 }
 
 double DoKurt(const TCall& call) {
-    const TNumbers numbers = CollectAllValues(call);
+    const TNumbers numbers = DoCollectAllValues(call);
     const auto n = double(numbers.size());
     return (StandardMoment(numbers, 4) * n * (n + 1) / (n - 1) - 3 * (n - 1) * (n - 1)) / ((n - 2) * (n - 3));
 }
 
 double DoSkew(const TCall& call) {
-    const TNumbers numbers = CollectAllValues(call);
+    const TNumbers numbers = DoCollectAllValues(call);
     const auto n = double(numbers.size());
     return StandardMoment(numbers, 3) * n / ((n - 1) * (n - 2));
 }
@@ -120,7 +120,7 @@ double DoSkew(const TCall& call) {
 TNumbers ModeValues(const TCall& call) {
     std::vector<TValue> arguments;
     std::ranges::remove_copy_if(call.Arguments(), std::back_inserter(arguments), &TValue::IsText);
-    return CollectValues(call, arguments);
+    return DoCollectValues(call, arguments);
 }
 
 TXLSArrayItem Column(const TNumbers& numbers) {
@@ -131,7 +131,7 @@ TXLSArrayItem Column(const TNumbers& numbers) {
 
 template <bool Exclusive> double DoPercentRank(const TCall& call) {
     constexpr int DefaultDigits = 3;
-    TNumbers numbers = CollectValues(call, 0);
+    TNumbers numbers = DoCollectValues(call, 0);
     const double x = call.Number(1);
     const int digits = call.Integer(2, DefaultDigits);
     Require(digits >= 1);
@@ -145,7 +145,7 @@ template <bool Exclusive> double DoPercentRank(const TCall& call) {
     return RoundDecimal(Exclusive ? (position + 1) / (n + 1) : position / (n - 1), digits, TRounding::TowardZero);
 }
 
-int DoRank(double number, const TValue& range, bool ascending, const TCall& call) {
+int DoRank_Eq(double number, const TValue& range, bool ascending, const TCall& call) {
     Require(!Checked(range).IsPlain(), errValue);
     int rank = 1;
     bool isPresent = false;
@@ -160,7 +160,7 @@ int DoRank(double number, const TValue& range, bool ascending, const TCall& call
 }
 
 double DoTrimMean(const TCall& call) {
-    TNumbers numbers = CollectValues(call, 0);
+    TNumbers numbers = DoCollectValues(call, 0);
     const double share = call.Number(1);
     Require(!numbers.empty() && share >= 0 && share < 1);
     std::ranges::sort(numbers);
@@ -169,8 +169,8 @@ double DoTrimMean(const TCall& call) {
 }
 
 TXLSArrayItem DoFrequency(const TCall& call) {
-    const TNumbers data = CollectValues(call, 0);
-    TNumbers bins = CollectValues(call, 1);
+    const TNumbers data = DoCollectValues(call, 0);
+    TNumbers bins = DoCollectValues(call, 1);
     if (bins.empty())
         bins.push_back(0);
     // The bins may come in any order; of equal ones the first takes the count.
@@ -272,7 +272,7 @@ TRoutines StatisticsRoutines() {
         {"PERCENTRANK.EXC", DoPercentRank<true>},
         {"MODE MODE.SNGL", [](const TCall& call) { return Modes(ModeValues(call)).front(); }},
         {"MODE.MULT", [](const TCall& call) { return Column(Modes(ModeValues(call))); }},
-        {"RANK RANK.EQ", DoRank},
+        {"RANK RANK.EQ", DoRank_Eq},
         {"AVEDEV", DoAveDev},
         {"DEVSQ", DoDevSq},
         {"GEOMEAN", DoGeomean},

@@ -11,7 +11,7 @@ struct TFmlaDebugItem {
     /// The token's place in the encoded sequence.
     int PtgsOffs = 0;
     /// An operand's token; calls and array constants are known by their place alone.
-    TXLSPtgId Id = TXLSPtgId::MissArg;
+    TXLSPtgId Id = xptgMissArg;
     int Index = 0;
     TPtgRef Ref;
 };

@@ -4,8 +4,6 @@
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/formula/values/NumberText.h"
 
-using enum TXLSPtgId;
-
 namespace {
 
 QString Quoted(QString text, QChar quote) {
@@ -56,7 +54,7 @@ QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
     QString blanks;
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
         const TPtg& ptg = walk.CurrPtgs();
-        if (ptg.Id == Space) {
+        if (ptg.Id == xptgSpace) {
             blanks += QString(ptg.Index, u' ');
             continue;
         }
@@ -71,14 +69,14 @@ QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
 
 QString TXLSFormulaDecoder::TokenText(const TPtg& ptg, const QStringList& operands, const QString& blanks) const {
     switch (ptg.Id) {
-    case Isect:
+    case xptgIsect:
         return operands.join(QString(std::max(ptg.Index, 1), u' '));
-    case Union:
+    case xptgUnion:
         return operands.join(blanks + FSyntax.ListSep);
-    case Uplus:
-    case Uminus:
+    case xptgUplus:
+    case xptgUminus:
         return blanks + SymbolOf(ptg.Id) + operands[0];
-    case Percent:
+    case xptgPercent:
         return operands[0] + blanks + SymbolOf(ptg.Id);
     default:
         return ptg.IsBinaryOperator() ? operands.join(blanks + SymbolOf(ptg.Id)) : blanks + OperandText(ptg, operands);
@@ -88,33 +86,33 @@ QString TXLSFormulaDecoder::TokenText(const TPtg& ptg, const QStringList& operan
 QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& operands) const {
     const auto inParentheses = [&] { return u'(' + operands.join(FSyntax.ListSep) + u')'; };
     switch (ptg.Id) {
-    case Paren:
+    case xptgParen:
         return inParentheses();
-    case Func:
-    case FuncVar:
+    case xptgFunc:
+    case xptgFuncVar:
         return TXLSExcelFuncNames::Get(ptg.Index).NameText() + inParentheses();
-    case UserFunc:
+    case xptgUserFunc:
         return ptg.Text() + inParentheses();
-    case MissArg:
+    case xptgMissArg:
         return {};
-    case Err:
+    case xptgErr:
         return CellErrorToText(TXc12CellError(ptg.Index));
-    case Bool:
+    case xptgBool:
         return BooleanToText(ptg.Index != 0);
-    case Num:
-    case Int:
+    case xptgNum:
+    case xptgInt:
         return NumberToText(ptg.Number, FSyntax.DecimalSep);
-    case Str:
+    case xptgStr:
         return Quoted(ptg.Text(), u'"');
-    case Array:
+    case xptgArray:
         return ArrayText(ptg.Index, operands);
-    case Name:
+    case xptgName:
         return NameText(ptg.Index);
-    case TXLSPtgId::NameText:
+    case xptgNameText:
         return PrefixText(ptg.Ref) + ptg.Text();
-    case TableRef:
+    case xptgTableRef:
         return TableRefText(ptg.TableRef());
-    case Table:
+    case xptgTable:
         return DataTableText(ptg);
     default:
         return ReferenceText(ptg.Ref);

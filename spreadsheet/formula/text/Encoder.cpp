@@ -16,19 +16,19 @@ enum TPrecedence { NoOperator, Comparison, Joining, Sum, Product, Power, Percent
 
 TPrecedence PrecedenceOf(TXLSPtgId id) {
     switch (id) {
-    case TXLSPtgId::Range:
+    case xptgRange:
         return Range;
-    case TXLSPtgId::Percent:
+    case xptgPercent:
         return Percent;
-    case TXLSPtgId::Power:
+    case xptgPower:
         return Power;
-    case TXLSPtgId::Mul:
-    case TXLSPtgId::Div:
+    case xptgMul:
+    case xptgDiv:
         return Product;
-    case TXLSPtgId::Add:
-    case TXLSPtgId::Sub:
+    case xptgAdd:
+    case xptgSub:
         return Sum;
-    case TXLSPtgId::Concat:
+    case xptgConcat:
         return Joining;
     default:
         return Comparison;
@@ -36,7 +36,7 @@ TPrecedence PrecedenceOf(TXLSPtgId id) {
 }
 
 bool IsSign(const TXLSToken& token) {
-    return token.Type == TType::Operator && (token.Operator == TXLSPtgId::Add || token.Operator == TXLSPtgId::Sub);
+    return token.Type == TType::Operator && (token.Operator == xptgAdd || token.Operator == xptgSub);
 }
 
 void CheckArgumentCount(const TXc12FuncData& function, int count) {
@@ -95,7 +95,7 @@ bool TXLSFormulaEncoder::ParseExpression(int minPrecedence, bool allowUnion) {
 }
 
 bool TXLSFormulaEncoder::ParseInfix(int precedence, bool leftIsReference, bool allowUnion) {
-    const TXLSPtgId id = precedence == Union ? TXLSPtgId::Union : FToken.Operator;
+    const TXLSPtgId id = precedence == Union ? xptgUnion : FToken.Operator;
     const int blanks = std::exchange(FToken.Blanks, 0);
     if (precedence != Intersection)
         Advance();
@@ -114,7 +114,7 @@ bool TXLSFormulaEncoder::ParseInfix(int precedence, bool leftIsReference, bool a
 bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
     const int blanks = FToken.Blanks;
     if (IsSign(FToken)) {
-        const TXLSPtgId id = FToken.Operator == TXLSPtgId::Add ? TXLSPtgId::Uplus : TXLSPtgId::Uminus;
+        const TXLSPtgId id = FToken.Operator == xptgAdd ? xptgUplus : xptgUminus;
         Advance();
         ParseExpression(Sign, allowUnion);
         FOut.Space(blanks);
@@ -154,7 +154,7 @@ bool TXLSFormulaEncoder::ParseParentheses() {
     if (FToken.Type != TType::RPar)
         throw EFormulaSyntax(MissingParenthesis);
     FOut.Space(blanks);
-    FOut.Simple(TXLSPtgId::Paren);
+    FOut.Simple(xptgParen);
     Advance();
     return isReference;
 }
@@ -169,7 +169,7 @@ void TXLSFormulaEncoder::ParseCall() {
         if (count == 0 && FToken.Type == TType::RPar)
             break;
         if (FToken.Type == TType::Comma || FToken.Type == TType::RPar)
-            FOut.Simple(TXLSPtgId::MissArg);
+            FOut.Simple(xptgMissArg);
         else
             ParseExpression(Comparison, false);
         if (++count > MaxArguments)
@@ -215,7 +215,7 @@ void TXLSFormulaEncoder::ParseArrayElement() {
     Advance();
     double sign = 1;
     if (IsSign(FToken)) {
-        sign = FToken.Operator == TXLSPtgId::Sub ? -1 : 1;
+        sign = FToken.Operator == xptgSub ? -1 : 1;
         Advance();
         if (FToken.Type != TType::Number)
             throw EFormulaSyntax(InvalidArrayConstant);
@@ -223,7 +223,7 @@ void TXLSFormulaEncoder::ParseArrayElement() {
     if (WriteConstant(sign))
         Advance();
     else
-        FOut.Simple(TXLSPtgId::MissArg);
+        FOut.Simple(xptgMissArg);
 }
 
 bool TXLSFormulaEncoder::WriteConstant(double sign) {

@@ -35,7 +35,7 @@ struct TXLSToken {
     int End = 0;
     int Blanks = 0;
 
-    TXLSPtgId Operator = TXLSPtgId::Add;
+    TXLSPtgId Operator = xptgAdd;
     TXc12CellError Error = errUnknown;
     /// Also a logical value, as 0 or 1.
     double Number = 0;
@@ -51,10 +51,10 @@ struct TXLSToken {
 
 /// The operators that have a symbol of their own. A longer symbol comes before the one that it begins with.
 constexpr std::pair<TXLSPtgId, QStringView> OperatorSymbols[] = {
-    {TXLSPtgId::Add, u"+"},   {TXLSPtgId::Sub, u"-"},     {TXLSPtgId::Mul, u"*"},   {TXLSPtgId::Div, u"/"},
-    {TXLSPtgId::Power, u"^"}, {TXLSPtgId::Concat, u"&"},  {TXLSPtgId::Eq, u"="},    {TXLSPtgId::Ne, u"<>"},
-    {TXLSPtgId::Le, u"<="},   {TXLSPtgId::Ge, u">="},     {TXLSPtgId::Lt, u"<"},    {TXLSPtgId::Gt, u">"},
-    {TXLSPtgId::Range, u":"}, {TXLSPtgId::Percent, u"%"}, {TXLSPtgId::Uplus, u"+"}, {TXLSPtgId::Uminus, u"-"},
+    {xptgAdd, u"+"},   {xptgSub, u"-"},     {xptgMul, u"*"},   {xptgDiv, u"/"},
+    {xptgPower, u"^"}, {xptgConcat, u"&"},  {xptgEq, u"="},    {xptgNe, u"<>"},
+    {xptgLe, u"<="},   {xptgGe, u">="},     {xptgLt, u"<"},    {xptgGt, u">"},
+    {xptgRange, u":"}, {xptgPercent, u"%"}, {xptgUplus, u"+"}, {xptgUminus, u"-"},
 };
 
 /// Splits formula text, without its "=", into tokens. It knows nothing of the workbook. Throws EFormulaSyntax.

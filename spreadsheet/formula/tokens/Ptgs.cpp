@@ -4,8 +4,6 @@
 
 #include <climits>
 
-using enum TXLSPtgId;
-
 namespace {
 
 constexpr uint16_t AbsColBit = 0x8000;
@@ -26,9 +24,9 @@ struct TReferenceForm {
 };
 
 constexpr TReferenceForm ReferenceForms[] = {
-    {Ref, RefErr, TScope::Sheet, false},    {Area, AreaErr, TScope::Sheet, true},
-    {Ref3d, Ref3dErr, TScope::Book, false}, {Area3d, Area3dErr, TScope::Book, true},
-    {RefX, RefXErr, TScope::Linked, false}, {AreaX, AreaXErr, TScope::Linked, true},
+    {xptgRef, xptgRefErr, TScope::Sheet, false},    {xptgArea, xptgAreaErr, TScope::Sheet, true},
+    {xptgRef3d, xptgRef3dErr, TScope::Book, false}, {xptgArea3d, xptgArea3dErr, TScope::Book, true},
+    {xptgRefX, xptgRefXErr, TScope::Linked, false}, {xptgAreaX, xptgAreaXErr, TScope::Linked, true},
 };
 
 const TReferenceForm* FindForm(TXLSPtgId id) {
@@ -88,63 +86,63 @@ bool TXLSIteratePtgs::Next() {
     FPtg = {};
     FPtg.Offset = int(FIn.Position());
     FPtg.Id = FIn.Enum8<TXLSPtgId>();
-    if (FPtg.Id < Add || FPtg.Id > Paren) {
+    if (FPtg.Id < xptgAdd || FPtg.Id > xptgParen) {
         ReadPayload();
         return true;
     }
     FPtg.Operands = FPtg.IsBinaryOperator() ? 2 : 1;
-    if (FPtg.Id == Isect)
+    if (FPtg.Id == xptgIsect)
         FPtg.Index = FIn.U8();
     return true;
 }
 
 void TXLSIteratePtgs::ReadPayload() {
     switch (FPtg.Id) {
-    case MissArg:
+    case xptgMissArg:
         break;
-    case Err:
-    case Bool:
-    case Space:
+    case xptgErr:
+    case xptgBool:
+    case xptgSpace:
         FPtg.Index = FIn.U8();
         break;
-    case Num:
+    case xptgNum:
         FPtg.Number = FIn.F64();
         break;
-    case Int:
+    case xptgInt:
         FPtg.Number = FIn.I32();
         break;
-    case Str:
+    case xptgStr:
         ReadTexts(1);
         break;
-    case Array:
+    case xptgArray:
         FPtg.Index = FIn.U16();
         FPtg.Operands = int(std::min<int64_t>(int64_t(FPtg.Index) * FIn.U32(), MaxPtgsSize));
         break;
-    case Func:
+    case xptgFunc:
         FPtg.Index = FIn.U16();
         FPtg.Operands = TXLSExcelFuncNames::Get(FPtg.Index).Min;
         break;
-    case FuncVar:
+    case xptgFuncVar:
         FPtg.Operands = FIn.U8();
         FPtg.Index = TXLSExcelFuncNames::Get(FIn.U16()).Id;
         break;
-    case UserFunc:
+    case xptgUserFunc:
         FPtg.Operands = FIn.U8();
         ReadTexts(1);
         break;
-    case Name:
+    case xptgName:
         FPtg.Index = FIn.I32();
         break;
-    case NameText:
+    case xptgNameText:
         FPtg.Ref.Link = FIn.U16() - IndexBias;
         FPtg.Ref.Sheet1 = FPtg.Ref.Sheet2 = FIn.U16() - IndexBias;
         ReadTexts(1);
         break;
-    case TableRef:
+    case xptgTableRef:
         FPtg.Index = FIn.U8();
         ReadTexts(3);
         break;
-    case Table:
+    case xptgTable:
         FPtg.Index = FIn.U8();
         FPtg.Ref.First = ReadCell(FIn);
         FPtg.Ref.Last = ReadCell(FIn);
@@ -192,53 +190,53 @@ void TPtgWriter::Simple(TXLSPtgId id) {
 }
 
 void TPtgWriter::Intersection(int blanks) {
-    Simple(Isect);
+    Simple(xptgIsect);
     FOut.U8(uint8_t(std::clamp(blanks, 1, MaxBlanks)));
 }
 
 void TPtgWriter::Space(int blanks) {
     if (blanks <= 0)
         return;
-    Simple(TXLSPtgId::Space);
+    Simple(xptgSpace);
     FOut.U8(uint8_t(std::min(blanks, MaxBlanks)));
 }
 
 void TPtgWriter::Error(TXc12CellError error) {
-    Simple(Err);
+    Simple(xptgErr);
     FOut.U8(uint8_t(error));
 }
 
 void TPtgWriter::Boolean(bool value) {
-    Simple(Bool);
+    Simple(xptgBool);
     FOut.U8(value);
 }
 
 void TPtgWriter::Number(double value) {
     if (std::abs(value) <= INT_MAX && value == std::trunc(value)) {
-        Simple(Int);
+        Simple(xptgInt);
         FOut.I32(int(value));
     } else {
-        Simple(Num);
+        Simple(xptgNum);
         FOut.F64(value);
     }
 }
 
 void TPtgWriter::String(QStringView text) {
-    Simple(Str);
+    Simple(xptgStr);
     Text(text);
 }
 
 void TPtgWriter::Array(int columns, int rows) {
-    Simple(TXLSPtgId::Array);
+    Simple(xptgArray);
     FOut.U16(uint16_t(columns)).U32(uint32_t(rows));
 }
 
 void TPtgWriter::Function(int id, int argumentCount) {
     const TXc12FuncData& function = TXLSExcelFuncNames::Get(id);
     if (function.FixedArgs() && argumentCount == function.Min) {
-        Simple(Func);
+        Simple(xptgFunc);
     } else {
-        Simple(FuncVar);
+        Simple(xptgFuncVar);
         FOut.U8(uint8_t(argumentCount));
     }
     FOut.U16(uint16_t(id));
@@ -248,18 +246,18 @@ void TPtgWriter::Function(QStringView name, int argumentCount) {
     name = TXLSExcelFuncNames::PlainName(name);
     if (const TXc12FuncData* function = TXLSExcelFuncNames::Find(name))
         return Function(function->Id, argumentCount);
-    Simple(UserFunc);
+    Simple(xptgUserFunc);
     FOut.U8(uint8_t(argumentCount));
     Text(name);
 }
 
 void TPtgWriter::Name(int index) {
-    Simple(TXLSPtgId::Name);
+    Simple(xptgName);
     FOut.I32(index);
 }
 
 void TPtgWriter::NameText(QStringView text, int link, int sheet) {
-    Simple(TXLSPtgId::NameText);
+    Simple(xptgNameText);
     FOut.U16(uint16_t(link + IndexBias)).U16(uint16_t(sheet + IndexBias));
     Text(text);
 }
@@ -277,7 +275,7 @@ void TPtgWriter::Reference(const TPtgRef& ref) {
 }
 
 void TPtgWriter::TableRef(const TPtgTableRef& ref) {
-    Simple(TXLSPtgId::TableRef);
+    Simple(xptgTableRef);
     FOut.U8(uint8_t(ref.Specials));
     Text(ref.Table);
     Text(ref.FirstColumn);
@@ -285,7 +283,7 @@ void TPtgWriter::TableRef(const TPtgTableRef& ref) {
 }
 
 void TPtgWriter::DataTable(int flags, const TPtgCell& first, const TPtgCell& second) {
-    Simple(Table);
+    Simple(xptgTable);
     FOut.U8(uint8_t(flags));
     Cell(first);
     Cell(second);

@@ -12,61 +12,62 @@ constexpr int MaxPtgsSize = 65535;
 
 enum class TXLSPtgId : uint8_t {
     // Operators have the ids of [MS-XLS] and no payload, but for the intersection's count of blanks.
-    Add = 0x03,
-    Sub,
-    Mul,
-    Div,
-    Power,
-    Concat,
-    Lt,
-    Le,
-    Eq,
-    Ge,
-    Gt,
-    Ne,
-    Isect,
-    Union,
-    Range,
-    Uplus,
-    Uminus,
-    Percent,
-    Paren,
+    xptgAdd = 0x03,
+    xptgSub,
+    xptgMul,
+    xptgDiv,
+    xptgPower,
+    xptgConcat,
+    xptgLt,
+    xptgLe,
+    xptgEq,
+    xptgGe,
+    xptgGt,
+    xptgNe,
+    xptgIsect,
+    xptgUnion,
+    xptgRange,
+    xptgUplus,
+    xptgUminus,
+    xptgPercent,
+    xptgParen,
 
-    Err = 0x1C,
-    Bool = 0x1D,
-    Num = 0x1F,
+    xptgErr = 0x1C,
+    xptgBool = 0x1D,
+    xptgNum = 0x1F,
     /// Columns and rows of an array constant, whose elements stand before it, row by row.
-    Array = 0x80,
-    Func = 0x81,
-    FuncVar = 0x82,
+    xptgArray = 0x80,
+    xptgFunc = 0x81,
+    xptgFuncVar = 0x82,
     /// A defined name by its position.
-    Name = 0x83,
-    Ref = 0x84,
+    xptgName = 0x83,
+    xptgRef = 0x84,
     /// A name by its text: a table, a name of another workbook, or one that was not defined when it was encoded.
-    NameText = 0x85,
-    Area = 0x86,
-    RefErr = 0x87,
-    AreaErr = 0x88,
-    Int = 0x89,
-    Str = 0x8A,
+    xptgNameText = 0x85,
+    xptgArea = 0x86,
+    xptgRefErr = 0x87,
+    xptgAreaErr = 0x88,
+    xptgInt = 0x89,
+    xptgStr = 0x8A,
     /// Blanks that stand before the text of the next token.
-    Space = 0xA0,
-    Ref3d = 0xA2,
-    RefX = 0xA4,
-    Area3d = 0xA6,
-    AreaX = 0xA8,
-    Ref3dErr = 0xB0,
-    RefXErr = 0xB1,
-    Area3dErr = 0xB2,
-    AreaXErr = 0xB3,
+    xptgSpace = 0xA0,
+    xptgRef3d = 0xA2,
+    xptgRefX = 0xA4,
+    xptgArea3d = 0xA6,
+    xptgAreaX = 0xA8,
+    xptgRef3dErr = 0xB0,
+    xptgRefXErr = 0xB1,
+    xptgArea3dErr = 0xB2,
+    xptgAreaXErr = 0xB3,
     /// A data table, TABLE(row input, column input).
-    Table = 0xBA,
+    xptgTable = 0xBA,
     /// A structured reference, Table[...].
-    TableRef = 0xBC,
-    MissArg = 0xF1,
+    xptgTableRef = 0xBC,
+    xptgMissArg = 0xF1,
     /// A call of a function that the function table lacks.
-    UserFunc = 0xF2,
+    xptgUserFunc = 0xF2,
 };
+using enum TXLSPtgId;
 
 /// The sheet or link of a reference that names none: the formula's own.
 constexpr int OwnSheet = -1;
@@ -137,7 +138,7 @@ constexpr int RowInput = 0x08;
 
 /// One token, unpacked.
 struct TPtg {
-    TXLSPtgId Id = TXLSPtgId::MissArg;
+    TXLSPtgId Id = xptgMissArg;
     /// Where it begins in the sequence.
     int Offset = 0;
     /// How many values it takes from the stack.
@@ -151,8 +152,8 @@ struct TPtg {
     TBytes Tail;
 
     bool IsReference() const;
-    bool IsBinaryOperator() const { return Id >= TXLSPtgId::Add && Id <= TXLSPtgId::Range; }
-    bool IsFunction() const { return Id == TXLSPtgId::Func || Id == TXLSPtgId::FuncVar; }
+    bool IsBinaryOperator() const { return Id >= xptgAdd && Id <= xptgRange; }
+    bool IsFunction() const { return Id == xptgFunc || Id == xptgFuncVar; }
 
     /// The text of Str, NameText and UserFunc.
     QString Text() const;

@@ -2,8 +2,6 @@
 
 #include "spreadsheet/formula/values/NumberText.h"
 
-using TType = TXLSFormulaValueType;
-
 namespace {
 
 int SortWeight(QChar c) {
@@ -13,8 +11,8 @@ int SortWeight(QChar c) {
     return (c.isLetter() ? 2 : c.isDigit() ? 1 : 0) * ClassSize + c.toCaseFolded().unicode();
 }
 
-TValue EmptyValueOf(TType type) {
-    return type == TType::Text ? TValue(QString()) : type == TType::Boolean ? TValue(false) : TValue(0);
+TValue EmptyValueOf(TXLSFormulaValueType type) {
+    return type == xfvtString ? TValue(QString()) : type == xfvtBoolean ? TValue(false) : TValue(0);
 }
 
 template <class T> int Compare(T first, T second) {

@@ -11,13 +11,22 @@ class TXLSArrayItem;
 using TSheetAreas = std::vector<TSheetArea>;
 
 /// In the order of TXLSFormulaValue's alternatives.
-enum class TXLSFormulaValueType { Empty, Missing, Number, Text, Boolean, Error, Area, AreaList, Array };
+enum class TXLSFormulaValueType {
+    xfvtUnknown,
+    xfvtMissing,
+    xfvtFloat,
+    xfvtString,
+    xfvtBoolean,
+    xfvtError,
+    xfvtArea,
+    xfvtAreaList,
+    xfvtArray
+};
+using enum TXLSFormulaValueType;
 
 /// What a formula, or a part of one, yields: a plain value, a reference or an array. Copies are cheap.
 class TXLSFormulaValue {
 public:
-    using TType = TXLSFormulaValueType;
-
     /// An argument left out between two separators.
     struct TMissing {};
 
@@ -40,18 +49,18 @@ public:
     /// Nothing unless it is a plain value. A text is copied.
     TXLSCellValue ToCellValue() const;
 
-    TType Type() const { return TType(FData.index()); }
+    TXLSFormulaValueType Type() const { return TXLSFormulaValueType(FData.index()); }
     /// An empty cell or a missing argument.
-    bool IsEmpty() const { return Type() <= TType::Missing; }
-    bool IsMissing() const { return Type() == TType::Missing; }
-    bool IsNumber() const { return Type() == TType::Number; }
-    bool IsText() const { return Type() == TType::Text; }
-    bool IsBoolean() const { return Type() == TType::Boolean; }
-    bool IsError() const { return Type() == TType::Error; }
-    bool IsPlain() const { return Type() <= TType::Error; }
-    bool IsArea() const { return Type() == TType::Area; }
-    bool IsReference() const { return IsArea() || Type() == TType::AreaList; }
-    bool IsArray() const { return Type() == TType::Array; }
+    bool IsEmpty() const { return Type() <= xfvtMissing; }
+    bool IsMissing() const { return Type() == xfvtMissing; }
+    bool IsNumber() const { return Type() == xfvtFloat; }
+    bool IsText() const { return Type() == xfvtString; }
+    bool IsBoolean() const { return Type() == xfvtBoolean; }
+    bool IsError() const { return Type() == xfvtError; }
+    bool IsPlain() const { return Type() <= xfvtError; }
+    bool IsArea() const { return Type() == xfvtArea; }
+    bool IsReference() const { return IsArea() || Type() == xfvtAreaList; }
+    bool IsArray() const { return Type() == xfvtArray; }
 
     double Number() const { return std::get<double>(FData); }
     const QString& Text() const { return std::get<QString>(FData); }
