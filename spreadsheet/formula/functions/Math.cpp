@@ -152,7 +152,7 @@ TXLSArrayItem DoMMult(const TXLSCellsSource& left, const TXLSCellsSource& right)
     const TXLSMatrix second = PopulateMatrix(right);
     Require(int64_t(right.Width()) * left.Height() <= MaxArraySize);
     RequireAffordable(left.Size() * right.Width());
-    return ToArray(first.Mult(second));
+    return ToArray(*second.Mult(first));
 }
 
 TXLSArrayItem DoTranspose(const TXLSCellsSource& source) {
@@ -208,7 +208,7 @@ TRoutines MathRoutines() {
         {"PERMUT", [](double n, double k) { return FallingProduct(n, k, false); }},
         {"COMBIN", [](double n, double k) { return FallingProduct(n, k, true); }},
         {"ROMAN", DoRoman},
-        {"MDETERM", [](const TXLSCellsSource& source) { return SquareMatrix(source).Determ(); }},
+        {"MDETERM", [](const TXLSCellsSource& source) { return *SquareMatrix(source).Determ(); }},
         {"MINVERSE", DoMInverse},
         {"MMULT", DoMMult},
         {"TRANSPOSE", DoTranspose},

@@ -2,18 +2,47 @@
 
 #include "spreadsheet/formula/maths/Decimals.h"
 
+#include <algorithm>
 #include <cmath>
 
-double TXLSMatrix::Determ() const {
+void TXLSMatrix::Zero() {
+    std::ranges::fill(FItems, 0);
+}
+
+void TXLSMatrix::Diag() {
+    Zero();
+    for (int i = 0; i < std::min(FCols, FRows); ++i)
+        (*this)(i, i) = 1;
+}
+
+void TXLSMatrix::SwapItems(int col1, int row1, int col2, int row2) {
+    std::swap((*this)(col1, row1), (*this)(col2, row2));
+}
+
+std::optional<TXLSMatrix> TXLSMatrix::Minor(int col, int row) const {
+    if (col < 0 || col >= FCols || row < 0 || row >= FRows)
+        return std::nullopt;
+    TXLSMatrix rest(FCols - 1, FRows - 1);
+    for (int y = 0; y < rest.FRows; ++y) {
+        for (int x = 0; x < rest.FCols; ++x)
+            rest(x, y) = (*this)(x + (x >= col), y + (y >= row));
+    }
+    return rest;
+}
+
+std::optional<double> TXLSMatrix::Determ() const {
+    if (FCols != FRows)
+        return std::nullopt;
     TXLSMatrix nothing(0, FRows);
     return TXLSMatrix(*this).Eliminate(nothing);
 }
 
 std::optional<TXLSMatrix> TXLSMatrix::Inverse() const {
+    if (FCols != FRows)
+        return std::nullopt;
     TXLSMatrix diagonal = *this;
     TXLSMatrix inverse(FCols, FRows);
-    for (int i = 0; i < FRows; ++i)
-        inverse(i, i) = 1;
+    inverse.Diag();
     diagonal.Eliminate(inverse);
     for (int row = 0; row < FRows; ++row) {
         if (diagonal(row, row) == 0)
@@ -24,15 +53,22 @@ std::optional<TXLSMatrix> TXLSMatrix::Inverse() const {
     return inverse;
 }
 
-TXLSMatrix TXLSMatrix::Mult(const TXLSMatrix& right) const {
-    TXLSMatrix product(right.FCols, FRows);
-    for (int row = 0; row < FRows; ++row) {
-        for (int k = 0; k < FCols; ++k) {
-            for (int col = 0; col < right.FCols; ++col)
-                product(col, row) += (*this)(k, row) * right(col, k);
+std::optional<TXLSMatrix> TXLSMatrix::Mult(const TXLSMatrix& left) const {
+    if (left.FCols != FRows)
+        return std::nullopt;
+    TXLSMatrix product(FCols, left.FRows);
+    for (int row = 0; row < left.FRows; ++row) {
+        for (int k = 0; k < FRows; ++k) {
+            for (int col = 0; col < FCols; ++col)
+                product(col, row) += left(k, row) * (*this)(col, k);
         }
     }
     return product;
+}
+
+void TXLSMatrix::Mult(double factor) {
+    for (double& item : FItems)
+        item *= factor;
 }
 
 // Gauss-Jordan elimination with row pivoting, which leaves a diagonal matrix and gives the determinant. The companion
@@ -64,7 +100,7 @@ double TXLSMatrix::Eliminate(TXLSMatrix& companion) {
 
 void TXLSMatrix::SwapRows(int first, int second) {
     for (int col = 0; col < FCols; ++col)
-        std::swap((*this)(col, first), (*this)(col, second));
+        SwapItems(col, first, col, second);
 }
 
 void TXLSMatrix::SubtractRow(int target, int source, double factor) {

@@ -13,12 +13,22 @@ public:
     double& operator()(int col, int row) { return FItems[size_t(row) * FCols + col]; }
     double operator()(int col, int row) const { return FItems[size_t(row) * FCols + col]; }
 
-    /// These two want a square matrix. A singular one has no inverse.
-    double Determ() const;
+    void Zero();
+
+    /// Ones on the main diagonal, zeros elsewhere.
+    void Diag();
+    void SwapItems(int col1, int row1, int col2, int row2);
+
+    /// Without that column and that row; nothing when the matrix has no such.
+    std::optional<TXLSMatrix> Minor(int col, int row) const;
+
+    /// Only a square matrix has these, and a singular one has no inverse.
+    std::optional<double> Determ() const;
     std::optional<TXLSMatrix> Inverse() const;
 
-    /// This matrix times one with as many rows as this has columns.
-    TXLSMatrix Mult(const TXLSMatrix& right) const;
+    /// `left` times this matrix; nothing unless it has as many columns as this has rows.
+    std::optional<TXLSMatrix> Mult(const TXLSMatrix& left) const;
+    void Mult(double factor);
 
 private:
     double Eliminate(TXLSMatrix& companion);

@@ -1,4 +1,5 @@
 #include "spreadsheet/formula/evaluation/Evaluator.h"
+#include "spreadsheet/formula/maths/Matrix.h"
 #include "tests/spreadsheet/formula/TestBook.h"
 
 namespace {
@@ -154,10 +155,15 @@ TEST_F(Calculation, TheApplicationAnswersUnknownFunctions) {
     Fill("A1", "1,2|3,4");
     Expect({{"MYFUNC(1)+1", "#N/A"}, {"BAHTTEXT(1)", "#N/A"}});
     Formulas.OnUserFunction = [](const QString& name, TXLSUserFuncData& data) {
-        if (name == "LAST")
-            data.Result = data.Argument(1).At(data.Argument(1).Size() - 1);
+        if (name == "CORNER")
+            data.Result = data.GetAreaAsFloat(0, data.Dimensions(0).Col2, data.Dimensions(0).Row2) * data.GetAsFloat(1);
+        else if (name == "SHAPE")
+            data.Result = data.GetAsString(1) + QString::number(data.GetCols(0) * 10 + data.GetRows(0));
     };
-    Expect({{"LAST(0,A1:B2)+1", "5"}, {"MYFUNC(1)", "#NAME?"}});
+    Expect({{"CORNER(A2,B1:B2)+1", "13"},
+            {"SHAPE(\"x\",{1,2,3;4,5,6})", "x32"},
+            {"CORNER(A1:A2,B1:B2)", "#VALUE!"},
+            {"MYFUNC(1)", "#NAME?"}});
 }
 
 TEST_F(Calculation, CanBeVerifiedAndSteppedThrough) {
@@ -171,6 +177,14 @@ TEST_F(Calculation, CanBeVerifiedAndSteppedThrough) {
     TXLSFormulaEvaluator(reader, {}, Formulas.OnUserFunction).DebugEvaluate(book.Formula({})->Ptgs, steps);
     ASSERT_EQ(steps.FmlaItems.size(), 1u);
     EXPECT_EQ(steps.FmlaItems[0].Result.Number(), 2);
+}
+
+TEST(Matrix, MinorsAndShapes) {
+    TXLSMatrix matrix(4, 3);
+    matrix.Diag();
+    matrix.Mult(3);
+    EXPECT_EQ((*matrix.Minor(0, 0))(1, 1), 3);
+    EXPECT_FALSE(matrix.Minor(4, 0) || matrix.Determ() || matrix.Inverse() || matrix.Mult(matrix));
 }
 
 } // namespace
