@@ -6,7 +6,6 @@
 #include "spreadsheet/formula/text/DebugItems.h"
 #include "spreadsheet/formula/text/Decoder.h"
 #include "spreadsheet/formula/text/Encoder.h"
-#include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/formula/values/Conversions.h"
 #include "spreadsheet/model/Manager.h"
 
@@ -72,12 +71,16 @@ void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEv
     }
 }
 
-bool ReadsClockOrChance(TBytes ptgs) {
-    for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
-        if (walk.CurrPtgs().IsFunction() && FuncId::ReadsClockOrChance(walk.CurrPtgs().Index))
-            return true;
+bool IsVolatile(const TFormulaBook& book, const TSheetArea& cell) {
+    TCellReader reader(book);
+    const TUserFunctionEvent none;
+    TXLSFormulaEvaluator evaluator(reader, {cell.Sheet, cell.Col1, cell.Row1}, none);
+    try {
+        evaluator.Evaluate(book.Formula(cell)->Ptgs);
+    } catch (const EFormatError&) {
+        return false;
     }
-    return false;
+    return evaluator.Volatile();
 }
 
 bool SameResult(const TValue& a, const TValue& b) {
@@ -238,7 +241,7 @@ void TXLSFormulaHandler::CalculateAndVerify() {
     Calculate();
     for (size_t i = 0; i < stored.size(); ++i) {
         const auto& [cell, value] = stored[i];
-        if (SameResult(value, book.CellValue(cell)) || ReadsClockOrChance(book.Formula(cell)->Ptgs))
+        if (SameResult(value, book.CellValue(cell)) || IsVolatile(book, cell))
             continue;
         const QString text = QStringLiteral("%1!%2, #%3 %4")
                                  .arg(book.SheetName(cell.Sheet), ColRowToRefStr(cell.Col1, cell.Row1),

@@ -29,7 +29,7 @@ TValue Convert(const TValue& value, TArgType type, const TTextConventions& conve
     case TArgType::Text:
         return ValueAsString(value, conventions);
     default:
-        return ValueAsBoolean(value);
+        return ValueAsBoolean(value, conventions);
     }
 }
 
@@ -218,6 +218,7 @@ TValue TXLSFormulaEvaluator::EvaluateName(const TPtg& ptg) {
 }
 
 TValue TXLSFormulaEvaluator::CallFunction(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray) {
+    FVolatile |= FuncId::MarksVolatile(function.Id);
     const int count = int(arguments.size());
     if (count < function.Min || count > function.Max)
         return errValue;
@@ -282,7 +283,7 @@ void TXLSFormulaEvaluator::SkipUnchosenArguments(TProgram& program, int step, TV
         return;
     double chosen = first.IsError() && call.Index == FuncId::IfError;
     if (call.Index != FuncId::IfError) {
-        const TValue key = call.Index == FuncId::If ? ValueAsBoolean(first) : ValueAsFloat(first, Book().Conventions());
+        const TValue key = (call.Index == FuncId::If ? ValueAsBoolean : ValueAsFloat)(first, Book().Conventions());
         chosen = key.IsBoolean() ? 2 - key.Boolean() : key.IsNumber() ? std::trunc(key.Number()) : 0;
     }
     for (int last = step - 1; program.Steps[last].OperandIndex > 0; last = program.Steps[last].Start - 1) {
@@ -338,7 +339,8 @@ bool TXLSFormulaEvaluator::TakeDebugStep(const TPtg& ptg, const TValue& result) 
     if (FNameDepth > 0)
         return true;
     FDebug->CurrPtgsOffs = ptg.Offset;
-    if (ptg.IsFunction() || ptg.Id == xptgUserFunc)
+    FDebug->CurrPtgs = ptg.Offset + ptg.Size;
+    if (FDebug->CollectFormulas && (ptg.IsFunction() || ptg.Id == xptgUserFunc))
         FDebug->FmlaItems.push_back({FDebug->Steps, ptg.Offset, result});
     return --FDebug->Steps > 0;
 }

@@ -18,8 +18,12 @@ struct TFmlaDebugFmlaItem {
 /// Asks for the first steps of an evaluation only, and takes what they gave.
 struct TFmlaDebugSteps {
     int Steps = 0;
-    /// The offset of the last token that was run.
+    /// Whether FmlaItems is filled.
+    bool CollectFormulas = false;
+
+    /// The offsets of the last token that was run and of the one after it.
     int CurrPtgsOffs = -1;
+    int CurrPtgs = -1;
     std::vector<TFmlaDebugFmlaItem> FmlaItems;
 };
 
@@ -36,6 +40,9 @@ public:
     /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
     TValue EvaluateWhole(TBytes ptgs);
     void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
+
+    /// A function has been called whose result need not be the stored one.
+    bool Volatile() const { return FVolatile; }
 
     // For the functions.
     TCellReader& Reader() const { return FReader; }
@@ -73,6 +80,7 @@ private:
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
     bool FIsCopy = false;
+    bool FVolatile = false;
     int64_t FSpent = 0;
     TFmlaDebugSteps* FDebug = nullptr;
 };

@@ -9,7 +9,7 @@ namespace {
 TValue TypedValue(const QString& text, const TTextConventions& conventions) {
     if (const std::optional<double> number = TextToNumber(text, conventions))
         return *number;
-    if (const TValue boolean = ValueAsBoolean(text); boolean.IsBoolean())
+    if (const TValue boolean = ValueAsBoolean(text, conventions); boolean.IsBoolean())
         return boolean;
     const TXc12CellError error = text.startsWith(u'#') ? ErrorTextToCellError(text.toUpper()) : TXc12CellError{};
     return error != TXc12CellError{} ? TValue(error) : text;

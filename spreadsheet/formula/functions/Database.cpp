@@ -96,7 +96,7 @@ bool TXLSFmlaDatabase::Holds(const TXLSDbCondition& condition, int row) const {
         return condition.Criterion.Matches(FTable.At(condition.Column, row));
     if (!condition.Cell.IsArea())
         return false;
-    const TValue verdict = ValueAsBoolean(FEvaluator.EvaluateCopy(condition.Cell.Area(), row - 1));
+    const TValue verdict = ValueAsBoolean(FEvaluator.EvaluateCopy(condition.Cell.Area(), row - 1), FConventions);
     return verdict.IsBoolean() && verdict.Boolean();
 }
 

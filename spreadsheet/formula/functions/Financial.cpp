@@ -260,7 +260,7 @@ private:
 double DoAccrInt(double issued, double firstInterest, double settled, double rate, const TCall& call) {
     constexpr double DefaultPar = 1000;
     const double par = call.Number(4, DefaultPar);
-    const int frequency = call.Integer(5);
+    const int frequency = call.Integer(5, 1);
     const int issue = call.Day(issued);
     const int settlement = call.Day(settled);
     Require(rate > 0 && par > 0 && issue < settlement && (frequency == 1 || frequency == 2 || frequency == 4));

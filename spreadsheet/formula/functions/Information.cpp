@@ -21,7 +21,7 @@ TValue DoChoose(int index, const TCall& call) {
 template <bool Decisive> bool DoBoolean(const TCall& call) {
     std::optional<bool> isDecided;
     const auto take = [&](const TValue& value) {
-        if (const TValue logical = ValueAsBoolean(Checked(value)); logical.IsBoolean())
+        if (const TValue logical = ValueAsBoolean(Checked(value), call.Conventions()); logical.IsBoolean())
             isDecided = isDecided.value_or(false) || logical.Boolean() == Decisive;
     };
     for (const TValue& argument : call.Arguments()) {

@@ -41,6 +41,8 @@ namespace FuncId {
 constexpr int If = 1;
 constexpr int Sum = 4;
 constexpr int Rand = 63;
+constexpr int Date = 65;
+constexpr int Weekday = 70;
 constexpr int Now = 74;
 constexpr int Offset = 78;
 constexpr int Choose = 100;
@@ -56,6 +58,11 @@ constexpr int Count = 873;
 
 constexpr bool ReadsClockOrChance(int id) {
     return id == Rand || id == Now || id == Today;
+}
+
+/// Those, and the ones that build or take apart a date or a time: their stored results are not held against ours.
+constexpr bool MarksVolatile(int id) {
+    return ReadsClockOrChance(id) || (id >= Date && id < Now && id != Weekday);
 }
 
 } // namespace FuncId

@@ -88,11 +88,11 @@ bool TXLSIteratePtgs::Next() {
     FPtg.Id = FIn.Enum8<TXLSPtgId>();
     if (FPtg.Id < xptgAdd || FPtg.Id > xptgParen) {
         ReadPayload();
-        return true;
+    } else {
+        FPtg.Operands = FPtg.IsBinaryOperator() ? 2 : 1;
+        FPtg.Index = FPtg.Id == xptgIsect ? FIn.U8() : 0;
     }
-    FPtg.Operands = FPtg.IsBinaryOperator() ? 2 : 1;
-    if (FPtg.Id == xptgIsect)
-        FPtg.Index = FIn.U8();
+    FPtg.Size = int(FIn.Position()) - FPtg.Offset;
     return true;
 }
 

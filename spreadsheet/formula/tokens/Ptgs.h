@@ -139,8 +139,9 @@ constexpr int RowInput = 0x08;
 /// One token, unpacked.
 struct TPtg {
     TXLSPtgId Id = xptgMissArg;
-    /// Where it begins in the sequence.
+    /// Where it begins in the sequence, and its bytes.
     int Offset = 0;
+    int Size = 0;
     /// How many values it takes from the stack.
     int Operands = 0;
     /// By token: the function, name, error, Boolean, count of blanks, array width or data-table flags.

@@ -40,7 +40,7 @@ TValue ValueAsString(const TValue& value, const TTextConventions& conventions) {
     return value.IsNumber() ? NumberToText(value.Number(), conventions.Locale.DecimalSeparator) : value;
 }
 
-TValue ValueAsBoolean(const TValue& value) {
+TValue ValueAsBoolean(const TValue& value, const TTextConventions& conventions) {
     if (value.IsEmpty())
         return false;
     if (value.IsNumber())
@@ -48,7 +48,7 @@ TValue ValueAsBoolean(const TValue& value) {
     if (!value.IsText())
         return value;
     for (const bool candidate : {false, true}) {
-        if (value.Text().compare(BooleanToText(candidate), Qt::CaseInsensitive) == 0)
+        if (value.Text().compare(conventions.Locale.BooleanText(candidate), Qt::CaseInsensitive) == 0)
             return candidate;
     }
     return errValue;

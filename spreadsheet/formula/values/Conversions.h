@@ -7,7 +7,7 @@
 
 TValue ValueAsFloat(const TValue& value, const TTextConventions& conventions);
 TValue ValueAsString(const TValue& value, const TTextConventions& conventions);
-TValue ValueAsBoolean(const TValue& value);
+TValue ValueAsBoolean(const TValue& value, const TTextConventions& conventions);
 
 /// Orders texts as a dictionary does, without regard to case: signs, then digits, then letters, each with its
 /// accented forms. Negative when the first comes first.

@@ -38,6 +38,11 @@ TEST_F(Calculation, Operators) {
             {"SUM({1,2,3}+1)", "9"}});
 }
 
+TEST_F(Calculation, TheBooleanWordsOfTheWorkbookAreReadAsTheyAreWritten) {
+    Manager.Locale.StrTRUE = "WAHR";
+    Expect({{"IF(TRUE&\"\",1,2)", "1"}});
+}
+
 TEST_F(Calculation, NamesTablesAndOtherWorkbooks) {
     Fill("A1", "Item,Price|a,2|b,3|Total,=SUM(Goods[Price])");
     Set("A1", "10", 2);
@@ -167,16 +172,18 @@ TEST_F(Calculation, TheApplicationAnswersUnknownFunctions) {
 }
 
 TEST_F(Calculation, CanBeVerifiedAndSteppedThrough) {
-    Fill("A1", "=ABS(-2)+SQRT(9),=RAND()");
+    Fill("A1", "=ABS(-2)+SQRT(9),=Chance,=YEAR(1)");
+    AddName("Chance", "RAND()");
     Formulas.CalculateAndVerify();
     EXPECT_EQ(Manager.Errors.HintCount(), 1);
 
     const TFormulaBook book(Manager);
     TCellReader reader(book);
-    TFmlaDebugSteps steps{4};
+    TFmlaDebugSteps steps{4, true};
     TXLSFormulaEvaluator(reader, {}, Formulas.OnUserFunction).DebugEvaluate(book.Formula({})->Ptgs, steps);
     ASSERT_EQ(steps.FmlaItems.size(), 1u);
     EXPECT_EQ(steps.FmlaItems[0].Result.Number(), 2);
+    EXPECT_EQ(Formulas.DecodeFormula(book.Formula({})->Ptgs.first(steps.CurrPtgs), 0), "9");
 }
 
 TEST(Matrix, MinorsAndShapes) {
