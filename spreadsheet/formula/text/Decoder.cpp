@@ -14,6 +14,10 @@ bool NeedsQuotes(const QString& sheetName) {
     return QuoteSheetName(sheetName) != sheetName;
 }
 
+QString QualifiedName(const QString& prefix, const QString& name) {
+    return prefix + (prefix.isEmpty() || TXLSTokenizer::IsPlainName(name) ? name : Quoted(name, u'\''));
+}
+
 QString LostText() {
     return CellErrorToText(errRef);
 }
@@ -109,7 +113,7 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
     case xptgName:
         return NameText(ptg.Index);
     case xptgNameText:
-        return PrefixText(ptg.Ref) + ptg.Text();
+        return QualifiedName(PrefixText(ptg.Ref), ptg.Text());
     case xptgTableRef:
         return TableRefText(ptg.TableRef());
     case xptgTable:

@@ -116,6 +116,8 @@ bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
     if (IsSign(FToken)) {
         const TXLSPtgId id = FToken.Operator == xptgAdd ? xptgUplus : xptgUminus;
         Advance();
+        if (FToken.Type == TType::End || FToken.Type == TType::RPar)
+            throw EFormulaSyntax(InvalidUse, id == xptgUplus ? u"+" : u"-");
         ParseExpression(Sign, allowUnion);
         FOut.Space(blanks);
         FOut.Simple(id);
@@ -258,7 +260,7 @@ void TXLSFormulaEncoder::WriteName() {
     if (index >= 0)
         FOut.Name(index);
     else
-        FOut.NameText(FToken.Text, scope.Link, scope.Sheet1);
+        FOut.NameText(FToken.Text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
 }
 
 void TXLSFormulaEncoder::WriteTableRef() {

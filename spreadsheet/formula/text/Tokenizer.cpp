@@ -39,6 +39,12 @@ void TXLSTokenizer::Next(TXLSToken& token) {
     token.End = FIndex;
 }
 
+bool TXLSTokenizer::IsPlainName(QStringView name) {
+    TPtgRef cells;
+    return !name.isEmpty() && !IsDigit(name[0]) && std::ranges::all_of(name, IsWordCharacter) &&
+           !TXLSTokenizer(name, {}).ReadReference(cells);
+}
+
 bool TXLSTokenizer::Accept(QChar character) {
     if (Peek() != character)
         return false;
@@ -97,8 +103,11 @@ bool TXLSTokenizer::ReadOperator(TXLSToken& token) {
 }
 
 void TXLSTokenizer::ReadOperand(TXLSToken& token) {
-    if (Peek() == u'"')
-        return ReadString(token);
+    if (Peek() == u'"') {
+        token.Type = TType::String;
+        token.Text = ReadQuoted();
+        return;
+    }
     const bool qualified = ReadPrefix(token);
     if (Peek() == u'#')
         ReadError(token, qualified);
@@ -110,15 +119,16 @@ void TXLSTokenizer::ReadOperand(TXLSToken& token) {
         ReadName(token, qualified);
 }
 
-void TXLSTokenizer::ReadString(TXLSToken& token) {
+// Gives what stands between the quotes, with those inside still doubled.
+QStringView TXLSTokenizer::ReadQuoted() {
+    const QChar quote = Peek();
     const int start = FIndex + 1;
-    while (Accept(u'"')) {
-        FIndex = int(FFormula.indexOf(u'"', FIndex)) + 1;
+    while (Accept(quote)) {
+        FIndex = int(FFormula.indexOf(quote, FIndex)) + 1;
         if (FIndex == 0)
-            throw EFormulaSyntax(MissingEndQuote);
+            throw quote == u'"' ? EFormulaSyntax(MissingEndQuote) : EFormulaSyntax(Missing, u"'");
     }
-    token.Type = TType::String;
-    token.Text = FFormula.sliced(start, FIndex - 1 - start);
+    return FFormula.sliced(start, FIndex - 1 - start);
 }
 
 void TXLSTokenizer::ReadNumber(TXLSToken& token) {
@@ -168,6 +178,11 @@ void TXLSTokenizer::ReadError(TXLSToken& token, bool qualified) {
 }
 
 void TXLSTokenizer::ReadName(TXLSToken& token, bool qualified) {
+    if (qualified && Peek() == u'\'') {
+        token.Type = TType::Name;
+        token.Text = ReadQuoted();
+        return;
+    }
     token.Text = ReadWord();
     if (Accept(u'[')) {
         token.Type = TType::Table;
@@ -203,13 +218,7 @@ bool TXLSTokenizer::ReadPrefix(TXLSToken& token) {
 
 // 'Sheet name'!, 'First:Last'! or 'folder\[Book]Sheet'!, with apostrophes doubled.
 void TXLSTokenizer::ReadQuotedPrefix(TXLSToken& token) {
-    const int start = FIndex + 1;
-    while (Accept(u'\'')) {
-        FIndex = int(FFormula.indexOf(u'\'', FIndex)) + 1;
-        if (FIndex == 0)
-            throw EFormulaSyntax(Missing, u"'");
-    }
-    QString text = FFormula.sliced(start, FIndex - 1 - start).toString().replace(u"''"_qs, u"'"_qs);
+    QString text = ReadQuoted().toString().replace(u"''"_qs, u"'"_qs);
     if (!Accept(u'!'))
         throw EFormulaSyntax(Missing, u"!");
     if (const qsizetype open = text.indexOf(u'['); open >= 0) {

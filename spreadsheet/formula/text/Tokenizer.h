@@ -39,7 +39,7 @@ struct TXLSToken {
     TXc12CellError Error = errUnknown;
     /// Also a logical value, as 0 or 1.
     double Number = 0;
-    /// A name, or a string with its quotes still doubled.
+    /// A name or a string, with any quotes inside still doubled.
     QStringView Text;
     /// The cells alone: sheets and workbook are still the names below.
     TPtgRef Ref;
@@ -67,6 +67,9 @@ public:
 
     void Next(TXLSToken& token);
 
+    /// Whether a name reads as itself without apostrophes. The items of a DDE link often do not.
+    static bool IsPlainName(QStringView name);
+
 private:
     QChar Peek(int ahead = 0) const { return FIndex + ahead < FFormula.size() ? FFormula[FIndex + ahead] : QChar(); }
     bool Accept(QChar character);
@@ -77,7 +80,7 @@ private:
     bool ReadPunctuation(TXLSToken& token);
     bool ReadOperator(TXLSToken& token);
     void ReadOperand(TXLSToken& token);
-    void ReadString(TXLSToken& token);
+    QStringView ReadQuoted();
     void ReadNumber(TXLSToken& token);
     void ReadError(TXLSToken& token, bool qualified);
     void ReadName(TXLSToken& token, bool qualified);

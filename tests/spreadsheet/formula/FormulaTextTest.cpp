@@ -22,12 +22,26 @@ protected:
 };
 
 TEST_F(FormulaText, ComesBackAsItWasWritten) {
-    for (const char* text :
-         {"1+2*(3-A1)^-2%", "A1 + SUM( B$1, $C2)", "LOG10(100)&TRUE()&\"a\"\"b\"", "IF(,,)", "{1,-2.5;\"x\",#N/A}",
-          "SUM((A1:B2 B1:C3,XFD1048576))", "A:$C", "$2:3", "A1:INDEX(B:B,2)",
-          "'My Sheet'!A1+SUM('Data:My Sheet'!A1:B2)", "Data!A1:Data!B2", "Data!#REF!", "Größe+Last!Local+Unknown",
-          "[1]Prices!$A$1+'[1]Old prices'!A1:B2+[1]!Rate", "Sales[Net amount]*Sales[[#This Row],[No. '#]]",
-          "Sales[[#Headers],[#Data],[Net amount]:[No. '#]]", "Sales[]", "MYFUNC(1,XFE1)", "1E+100+0.000001"})
+    for (const char* text : {"1+2*(3-A1)^-2%",
+                             "A1 + SUM( B$1, $C2)",
+                             "LOG10(100)&TRUE()&\"a\"\"b\"",
+                             "IF(,,)",
+                             "{1,-2.5;\"x\",#N/A}",
+                             "SUM((A1:B2 B1:C3,XFD1048576))",
+                             "A:$C",
+                             "$2:3",
+                             "A1:INDEX(B:B,2)",
+                             "'My Sheet'!A1+SUM('Data:My Sheet'!A1:B2)",
+                             "Data!A1:Data!B2",
+                             "Data!#REF!",
+                             "Größe+Last!Local+Unknown",
+                             "[1]Prices!$A$1+'[1]Old prices'!A1:B2+[1]!Rate",
+                             "Sales[Net amount]*Sales[[#This Row],[No. '#]]",
+                             "Sales[[#Headers],[#Data],[Net amount]:[No. '#]]",
+                             "Sales[]",
+                             "[1]!'bid, it''s 1'+[1]!'A1'",
+                             "MYFUNC(1,XFE1)",
+                             "1E+100+0.000001"})
         EXPECT_EQ(Rewritten(text), text);
 }
 
@@ -60,6 +74,7 @@ TEST_F(FormulaText, FaultsAreReportedByNumber) {
         {"{1,A1}", 4005},
         {"1+", 4006},
         {"SUM(1", 4007},
+        {"2*-", 4008},
         {"[9]X!A1", 4012},
         {"'Data!A1", 4013},
         {"Nowhere!A1", 4016},
