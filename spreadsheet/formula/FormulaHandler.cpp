@@ -63,12 +63,8 @@ void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEv
     TXLSCalcChain chain(book, std::move(formulas), onUserFunction);
     chain.Run([&](int done) { manager.WorkProgress(done); });
     manager.EndProgress();
-    for (const TSheetAreas& circle : chain.Circles()) {
-        QStringList cells;
-        for (const TSheetArea& cell : circle)
-            cells << QString::number(cell.Sheet) + u'!' + ColRowToRefStr(cell.Col1, cell.Row1);
-        manager.Errors.Warning(cells.join(u"->"), TXLSMessage::CircularFormula);
-    }
+    for (const TSheetAreas& circle : chain.Circles())
+        manager.Errors.Warning(CellsAsText(circle), TXLSMessage::CircularFormula);
 }
 
 bool IsVolatile(const TFormulaBook& book, const TSheetArea& cell) {

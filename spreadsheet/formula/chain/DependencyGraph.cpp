@@ -6,6 +6,8 @@
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 
 #include <bit>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -52,6 +54,13 @@ bool HaveOneShape(const TPtg& a, const TPtg& b) {
 
 } // namespace
 
+QString CellsAsText(const TSheetAreas& cells) {
+    QStringList texts;
+    for (const TSheetArea& cell : cells)
+        texts << QString::number(cell.Sheet) + u'!' + ColRowToRefStr(cell.Col1, cell.Row1);
+    return texts.join(u"->");
+}
+
 TDependencyGraph::TDependencyGraph(const TFormulaBook& book) : FBook(book) {
     book.VisitFormulas([this](const TFormulaCell& formula) { Add(formula); });
 }
@@ -84,6 +93,25 @@ TSheetAreas TDependencyGraph::Affected(const TSheetAreas& changedCells) {
     for (const int formula : reached)
         affected.push_back(FFormulas[formula].Cells);
     return affected;
+}
+
+QString TDependencyGraph::DepListAsText() const {
+    std::map<int, std::set<int>> reads;
+    for (const auto& [area, range] : FRangeOfArea.asKeyValueRange()) {
+        for (const auto& [cell, formula] : FFormulaOfCell.asKeyValueRange()) {
+            for (int link = FRanges[range].FirstLink; link >= 0 && area.Contains(cell); link = FLinks[link].Next)
+                reads[FLinks[link].Target].insert(formula);
+        }
+    }
+    QString text;
+    for (const auto& [formula, others] : reads) {
+        TSheetAreas cells{FFormulas[formula].Cells};
+        for (const int other : others)
+            cells.push_back(FFormulas[other].Cells);
+        if (!FFormulas[formula].IsReplaced)
+            text += CellsAsText(cells) + "\r\n";
+    }
+    return text;
 }
 
 void TDependencyGraph::Add(const TFormulaCell& cell) {

@@ -7,6 +7,9 @@
 
 class TProgram;
 
+/// The first cell of each area, with its sheet's position: "0!B1->0!A1".
+QString CellsAsText(const TSheetAreas& cells);
+
 /// Knows which formulas mention which cells, so that an edit recalculates only what depends on it. It is built at
 /// the first edit and kept up to date from then on.
 ///
@@ -22,6 +25,9 @@ public:
 
     /// The formulas to calculate after those cells have changed, each as the cells that it fills.
     TSheetAreas Affected(const TSheetAreas& changedCells);
+
+    /// For finding faults: a line for each formula that mentions others, with its cell and then theirs.
+    QString DepListAsText() const;
 
 private:
     struct TFormula {

@@ -47,10 +47,6 @@ QString ColumnText(const QString& name) {
     return text + u']';
 }
 
-QString SymbolOf(TXLSPtgId id) {
-    return std::ranges::find(OperatorSymbols, id, &std::pair<TXLSPtgId, QStringView>::first)->second.toString();
-}
-
 } // namespace
 
 QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
@@ -79,11 +75,12 @@ QString TXLSFormulaDecoder::TokenText(const TPtg& ptg, const QStringList& operan
         return operands.join(blanks + FSyntax.ListSep);
     case xptgUplus:
     case xptgUminus:
-        return blanks + SymbolOf(ptg.Id) + operands[0];
+        return blanks + OperatorSymbol(ptg.Id) + operands[0];
     case xptgPercent:
-        return operands[0] + blanks + SymbolOf(ptg.Id);
+        return operands[0] + blanks + OperatorSymbol(ptg.Id);
     default:
-        return ptg.IsBinaryOperator() ? operands.join(blanks + SymbolOf(ptg.Id)) : blanks + OperandText(ptg, operands);
+        return ptg.IsBinaryOperator() ? operands.join(blanks + OperatorSymbol(ptg.Id))
+                                      : blanks + OperandText(ptg, operands);
     }
 }
 

@@ -29,6 +29,10 @@ bool IsWordCharacter(QChar c) {
 
 } // namespace
 
+QString OperatorSymbol(TXLSPtgId id) {
+    return std::ranges::find(OperatorSymbols, id, &std::pair<TXLSPtgId, QStringView>::first)->second.toString();
+}
+
 void TXLSTokenizer::Next(TXLSToken& token) {
     token.Blanks = SkipBlanks();
     token.Begin = FIndex;

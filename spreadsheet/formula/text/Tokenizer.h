@@ -57,6 +57,9 @@ constexpr std::pair<TXLSPtgId, QStringView> OperatorSymbols[] = {
     {xptgRange, u":"}, {xptgPercent, u"%"}, {xptgUplus, u"+"}, {xptgUminus, u"-"},
 };
 
+/// For one of those.
+QString OperatorSymbol(TXLSPtgId id);
+
 /// Splits formula text, without its "=", into tokens. It knows nothing of the workbook. Throws EFormulaSyntax.
 class TXLSTokenizer {
 public:

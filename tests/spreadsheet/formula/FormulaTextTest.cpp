@@ -1,3 +1,5 @@
+#include "spreadsheet/formula/chain/DependencyGraph.h"
+#include "spreadsheet/formula/text/Dumps.h"
 #include "spreadsheet/formula/tokens/ReferenceAdjusting.h"
 #include "tests/spreadsheet/formula/TestBook.h"
 
@@ -122,6 +124,17 @@ TEST_F(FormulaText, ReferencesFollowCellsAndSheets) {
               "A1+#REF!+B1+SUM(A1:A1,B1:C1)");
     EXPECT_EQ(Rewritten("'My Sheet'!A1+SUM(Data:Last!A1)", [](auto ptgs) { AdjustSheetIndex(ptgs, -1, 1); }),
               "#REF!+SUM('Data:My Sheet'!A1)");
+}
+
+TEST_F(FormulaText, CanBeTakenApartForFindingFaults) {
+    EXPECT_EQ(DumpTokens(u"F(1+A1 B1,)").join('|').toStdString(),
+              "[func] F(|[const num] 1|[op] +|[ref] A1|[op] {Intersect}|[ref] B1|[arg sep]|[right par]");
+    const TFormulaBook book(Manager);
+    EXPECT_EQ(DumpPtgs(book, AsBytes(Formulas.EncodeFormula(u"IF(-A1 B1,, {1,2})*2", 0))).join(' ').toStdString(),
+              "A1 B1 {I} u- {,} 1 2 {ws} {a[2:1]} IF 2 *");
+    Fill("A1", "1,=A1*2,=SUM(A1:B1)");
+    Formulas.CompileFormulas();
+    EXPECT_EQ(TDependencyGraph(book).DepListAsText(), "0!C1->0!B1\r\n");
 }
 
 TEST_F(FormulaText, DamagedTokensCostOnlyTheirCell) {
