@@ -4,7 +4,6 @@
 #include "base/MappedFile.h"
 #include "spreadsheet/biff/reading/XLSReadII.h"
 #include "spreadsheet/biff/records/Tolerance.h"
-#include "spreadsheet/formula/FormulaHandler.h"
 #include "spreadsheet/formula/biff/BiffEncoder.h"
 
 #include <QScopedValueRollback>
@@ -83,10 +82,7 @@ QByteArray TBIFF5::OpenStorageRead(TBytes file) {
 }
 
 QByteArray TBIFF5::EncodeFormula(QStringView formula, int sheet) const {
-    const QByteArray tokens = TXLSFormulaHandler(FManager).EncodeUserFormula(formula, sheet);
-    if (tokens.isEmpty())
-        throw EError("Error in formula");
-    return EncodeBiffFormula(AsBytes(tokens), FManager);
+    return TEncodeFormula(FManager).Encode(formula, sheet);
 }
 
 void TBIFF5::InsertSheet(int index, const QString& name) {

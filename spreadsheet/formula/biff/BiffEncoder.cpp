@@ -1,16 +1,56 @@
 #include "spreadsheet/formula/biff/BiffEncoder.h"
 
+#include "base/CodePages.h"
 #include "spreadsheet/formula/evaluation/Program.h"
+#include "spreadsheet/formula/text/Encoder.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/model/Lookup.h"
 #include "spreadsheet/model/Manager.h"
 
 namespace {
 
-/// Writes one formula.
-class TEncodeFormula {
+/// Why a formula is refused, and the number of that reason.
+struct ERefusal {
+    int Code = 0;
+    QString Message = "Error in formula";
+};
+
+ERefusal RefusalOf(const EFormulaSyntax& fault) {
+    switch (fault.Fault) {
+    case TXLSMessage::UnknownErrorConstant:
+        return {1, "Invalid constant " + fault.Detail};
+    case TXLSMessage::InvalidUse:
+        return {2, "Invalid symbol " + fault.Detail};
+    case TXLSMessage::MissingEndQuote:
+        return {5, "Missing quote characther in string " + fault.Detail};
+    case TXLSMessage::Missing:
+        return {8, QStringLiteral("Enclosing characther %1 missing").arg(fault.Detail)};
+    case TXLSMessage::MissingParenthesis:
+        return fault.Detail.isEmpty() ? ERefusal{11, "Missmatching parantheses"}
+                                      : ERefusal{3, "Closing paranthese missing in function"};
+    case TXLSMessage::InvalidExponent:
+    case TXLSMessage::InvalidFraction:
+        return {12, "Illegal number"};
+    case TXLSMessage::InvalidWorkbookName:
+        return {14, "Bad filename " + fault.Detail};
+    case TXLSMessage::InvalidSheetName:
+    case TXLSMessage::UnknownSheet:
+        return {15, "Invalid 3D name " + fault.Detail};
+    case TXLSMessage::InvalidFormulaRef:
+        return {16, "Invalid name " + fault.Detail};
+    case TXLSMessage::MissingArgument:
+    case TXLSMessage::TooManyArguments:
+        return {17, "Wrong number of arguments for function " + fault.Detail.section(u'(', 0, 0)};
+    default:
+        return {};
+    }
+}
+
+/// Lowers the tokens of one formula. Throws ERefusal.
+class TBiffTokenWriter {
 public:
-    explicit TEncodeFormula(TXc12Manager& manager) : FManager(manager) {}
+    TBiffTokenWriter(TXc12Manager& manager, TFormulaVersion version)
+        : FManager(manager), FIsBiff8(version == fvExcel97) {}
 
     QByteArray Encode(TBytes ptgs, TBiffClass returnClass);
 
@@ -22,9 +62,13 @@ private:
     void WriteFunction(const TPtg& ptg);
     void WriteName(const TPtg& ptg);
     void WriteReference(const TPtgRef& ref);
+    void WriteCells(const TPtgRef& ref);
+    void WriteExternSheet(const TPtgRef& ref);
+    void WriteNameIndex(int index);
     int ExternSheet(const TPtgRef& ref);
 
     TXc12Manager& FManager;
+    bool FIsBiff8;
     TByteWriter FOut;
     TBiffClass FClass = TBiffClass::Value;
 };
@@ -47,9 +91,9 @@ TBiffClass ClassOf(const TProgram& program, const TProgramStep& step) {
     return step.InArray ? TBiffClass::Array : TBiffClass::Value;
 }
 
-QByteArray TEncodeFormula::Encode(TBytes ptgs, TBiffClass returnClass) {
+QByteArray TBiffTokenWriter::Encode(TBytes ptgs, TBiffClass returnClass) {
     if (ptgs.empty())
-        throw EError("Empty formula");
+        throw ERefusal{18, "Empty formula"};
     const TProgram program(ptgs, returnClass == TBiffClass::Array);
     auto step = program.Steps.begin();
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
@@ -62,7 +106,7 @@ QByteArray TEncodeFormula::Encode(TBytes ptgs, TBiffClass returnClass) {
     return FOut.Take();
 }
 
-void TEncodeFormula::Write(const TPtg& ptg) {
+void TBiffTokenWriter::Write(const TPtg& ptg) {
     if (ptg.Id <= xptgParen) {
         FOut.U8(uint8_t(ptg.Id));
     } else if (ptg.Id == xptgSpace) {
@@ -84,31 +128,37 @@ void TEncodeFormula::Write(const TPtg& ptg) {
     } else if (ptg.IsReference()) {
         WriteReference(ptg.Ref);
     } else {
-        throw EError(ptg.Id == xptgArray ? "Vector constants not supported." : "Error in formula");
+        throw ptg.Id == xptgArray ? ERefusal{0, "Vector constants not supported."} : ERefusal();
     }
 }
 
-void TEncodeFormula::WriteId(TBiffPtg id) {
+void TBiffTokenWriter::WriteId(TBiffPtg id) {
     FOut.U8(id < TBiffPtg::Array ? uint8_t(id) : (uint8_t(id) & Biff::BaseIdMask) | uint8_t(FClass));
 }
 
-void TEncodeFormula::WriteNumber(double number) {
+void TBiffTokenWriter::WriteNumber(double number) {
     if (number >= 0 && number <= UINT16_MAX && number == std::trunc(number))
         FOut.U8(uint8_t(TBiffPtg::Int)).U16(uint16_t(number));
     else
         FOut.U8(uint8_t(TBiffPtg::Num)).F64(number);
 }
 
-void TEncodeFormula::WriteString(const QString& text) {
+void TBiffTokenWriter::WriteString(const QString& text) {
     if (text.size() > UINT8_MAX)
-        throw EError("Strings can have max 255 characthers");
-    FOut.U8(uint8_t(TBiffPtg::Str)).U8(uint8_t(text.size())).U8(!text.isEmpty()).Utf16(text);
+        throw ERefusal{6, "Strings can have max 255 characthers"};
+    WriteId(TBiffPtg::Str);
+    if (FIsBiff8) {
+        FOut.U8(uint8_t(text.size())).U8(!text.isEmpty()).Utf16(text);
+    } else {
+        const QByteArray bytes = EncodeText(text, CodePage::Ansi).left(UINT8_MAX);
+        FOut.U8(uint8_t(bytes.size())).Bytes(bytes);
+    }
 }
 
-void TEncodeFormula::WriteFunction(const TPtg& ptg) {
+void TBiffTokenWriter::WriteFunction(const TPtg& ptg) {
     if (ptg.Id == xptgUserFunc || ptg.Index >= FuncId::FirstWithoutBiffNumber) {
         const QString name = ptg.Id == xptgUserFunc ? ptg.Text() : TXLSExcelFuncNames::Get(ptg.Index).NameText();
-        throw EError(QStringLiteral("Invalid function name %1").arg(name));
+        throw ERefusal{4, "Invalid function name " + name};
     }
     WriteId(ptg.Id == xptgFunc ? TBiffPtg::Func : TBiffPtg::FuncVar);
     if (ptg.Id == xptgFuncVar)
@@ -116,46 +166,73 @@ void TEncodeFormula::WriteFunction(const TPtg& ptg) {
     FOut.U16(uint16_t(ptg.Index));
 }
 
-void TEncodeFormula::WriteName(const TPtg& ptg) {
+void TBiffTokenWriter::WriteName(const TPtg& ptg) {
     if (ptg.Id == xptgName) {
         WriteId(TBiffPtg::Name);
-        FOut.U32(uint32_t(ptg.Index + 1));
-        return;
+        return WriteNameIndex(ptg.Index);
     }
     const auto isMeant = [&](const TXc12XDefinedName& name) { return SameText(name.Name, ptg.Text()); };
     const int link = ptg.Ref.Link;
     const bool isLinked = size_t(link) < FManager.XLinks.size();
     const int index = isLinked ? IndexWhere(FManager.XLinks[link].ExternalBook.DefinedNames, isMeant) : -1;
     if (index < 0)
-        throw EError(QStringLiteral("Unknown name %1").arg(ptg.Text()));
+        throw ERefusal{7, "Unknown name " + ptg.Text()};
     WriteId(TBiffPtg::NameX);
-    FOut.U16(uint16_t(ExternSheet(ptg.Ref))).U32(uint32_t(index + 1));
+    WriteExternSheet(ptg.Ref);
+    WriteNameIndex(index);
 }
 
-void TEncodeFormula::WriteReference(const TPtgRef& ref) {
+void TBiffTokenWriter::WriteNameIndex(int index) {
+    FOut.U16(uint16_t(index + 1)).Bytes(QByteArray(FIsBiff8 ? 2 : 12, 0));
+}
+
+void TBiffTokenWriter::WriteReference(const TPtgRef& ref) {
     if (ref.IsLost)
         return Write({.Id = xptgErr, .Index = int(errRef)});
-    TPtgCell last = ref.Last;
-    last.Row = ref.IsWholeColumns() ? XLSMaxRow97 : last.Row;
-    last.Col = ref.IsWholeRows() ? XLSMaxCol97 : last.Col;
-    if (std::max(ref.First.Row, last.Row) > XLSMaxRow97 || std::max(ref.First.Col, last.Col) > XLSMaxCol97)
-        throw EError("Invalid cell reference");
     if (ref.Sheet1 == OwnSheet) {
         WriteId(ref.IsArea ? TBiffPtg::Area : TBiffPtg::Ref);
     } else {
         WriteId(ref.IsArea ? TBiffPtg::Area3d : TBiffPtg::Ref3d);
-        FOut.U16(uint16_t(ExternSheet(ref)));
+        WriteExternSheet(ref);
+        if (!FIsBiff8)
+            FOut.U16(uint16_t(ref.Sheet1)).U16(uint16_t(ref.Sheet2));
     }
-    const auto column = [](const TPtgCell& cell) {
-        return uint16_t(cell.Col | (cell.AbsCol ? 0 : Biff::RelativeColBit) | (cell.AbsRow ? 0 : Biff::RelativeRowBit));
-    };
-    FOut.U16(uint16_t(ref.First.Row));
-    if (ref.IsArea)
-        FOut.U16(uint16_t(last.Row)).U16(column(ref.First));
-    FOut.U16(column(last));
+    WriteCells(ref);
 }
 
-int TEncodeFormula::ExternSheet(const TPtgRef& ref) {
+// The marks of what is relative go with the column in BIFF8, and with the row in BIFF5.
+void TBiffTokenWriter::WriteCells(const TPtgRef& ref) {
+    const int maxRow = FIsBiff8 ? XLSMaxRow97 : Biff::MaxRow5;
+    const std::array corners = {ref.First, TPtgCell{ref.IsWholeRows() ? XLSMaxCol97 : ref.Last.Col,
+                                                    ref.IsWholeColumns() ? maxRow : ref.Last.Row, ref.Last.AbsCol,
+                                                    ref.Last.AbsRow}};
+    const auto cells = std::span(corners).first(ref.IsArea ? 2 : 1);
+    const auto marks = [](const TPtgCell& cell) {
+        return (cell.AbsCol ? 0 : Biff::RelativeColBit) | (cell.AbsRow ? 0 : Biff::RelativeRowBit);
+    };
+    for (const TPtgCell& cell : cells) {
+        if (cell.Row > maxRow || cell.Col > XLSMaxCol97)
+            throw ERefusal{7, "Unknown name " + ColRowToRefStr(cell.Col, cell.Row)};
+        FOut.U16(uint16_t(cell.Row | (FIsBiff8 ? 0 : marks(cell))));
+    }
+    for (const TPtgCell& cell : cells) {
+        if (FIsBiff8)
+            FOut.U16(uint16_t(cell.Col | marks(cell)));
+        else
+            FOut.U8(uint8_t(cell.Col));
+    }
+}
+
+// BIFF5 counts its entries from 1, and negates those of the workbook itself.
+void TBiffTokenWriter::WriteExternSheet(const TPtgRef& ref) {
+    const int entry = ExternSheet(ref);
+    if (FIsBiff8)
+        FOut.U16(uint16_t(entry));
+    else
+        FOut.U16(uint16_t(ref.Link == OwnBook ? -entry - 1 : entry + 1)).Bytes(QByteArray(8, 0));
+}
+
+int TBiffTokenWriter::ExternSheet(const TPtgRef& ref) {
     using TKind = TExternalNames::TBookKind;
     TExternalNames& tables = FManager.ExtNames97;
     const TKind kind = ref.Link == OwnBook ? TKind::Self : TKind::External;
@@ -170,6 +247,22 @@ int TEncodeFormula::ExternSheet(const TPtgRef& ref) {
 
 } // namespace
 
-QByteArray EncodeBiffFormula(TBytes ptgs, TXc12Manager& manager, TBiffClass returnClass) {
-    return TEncodeFormula(manager).Encode(ptgs, returnClass);
+QByteArray TEncodeFormula::Encode(QStringView formula, int sheet, TBiffClass returnClass,
+                                  TFormulaVersion version) const {
+    const TFormulaBook book(FManager);
+    ERefusal refusal;
+    try {
+        const QByteArray ptgs =
+            TXLSFormulaEncoder(book, formula, TFormulaSyntax::ForUsers(FManager.Locale), sheet).Encode();
+        return TBiffTokenWriter(FManager, version).Encode(AsBytes(ptgs), returnClass);
+    } catch (const EFormulaSyntax& fault) {
+        refusal = RefusalOf(fault);
+    } catch (const ERefusal& reason) {
+        refusal = reason;
+    }
+    const QString message = QStringLiteral("Error in formula %1\r%2").arg(formula, refusal.Message);
+    if (!OnFormulaError)
+        throw EError(message);
+    OnFormulaError(refusal.Code, message);
+    return {};
 }

@@ -1,11 +1,30 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "spreadsheet/formula/biff/BiffPtgs.h"
+
+#include <QByteArray>
+#include <functional>
 
 class TXc12Manager;
 
-/// The BIFF8 tokens of a formula that TXLSFormulaHandler has encoded. `returnClass` is how its owner takes the result.
-/// Sheets that the workbook's EXTERNSHEET table lacks are added to it. Throws EError for what BIFF8 tokens cannot
-/// say: cells beyond IV65536, long strings, array constants, tables, unknown names and newer functions.
-QByteArray EncodeBiffFormula(TBytes ptgs, TXc12Manager& manager, TBiffClass returnClass = TBiffClass::Value);
+/// The tokens of BIFF5, whose texts are in the ANSI code page, and of BIFF8.
+enum class TFormulaVersion { fvExcel95, fvExcel97 };
+using enum TFormulaVersion;
+
+/// Turns what a user types into the tokens of an .xls file. Sheets that the workbook's EXTERNSHEET table lacks are
+/// added to it.
+class TEncodeFormula {
+public:
+    explicit TEncodeFormula(TXc12Manager& manager) : FManager(manager) {}
+
+    /// `returnClass` is how the formula's owner takes the result. Besides faulty text it refuses what these tokens
+    /// cannot say: cells beyond their sheet, long strings, array constants, tables, unknown names and newer functions.
+    QByteArray Encode(QStringView formula, int sheet, TBiffClass returnClass = TBiffClass::Value,
+                      TFormulaVersion version = fvExcel97) const;
+
+    /// Is told of a refusal, which then gives no tokens. Without it EError is thrown.
+    std::function<void(int code, const QString& message)> OnFormulaError;
+
+private:
+    TXc12Manager& FManager;
+};

@@ -45,6 +45,7 @@ namespace Biff {
 
 constexpr uint16_t RelativeColBit = 0x4000;
 constexpr uint16_t RelativeRowBit = 0x8000;
+constexpr int MaxRow5 = 16383;
 constexpr uint8_t BaseIdMask = 0x1F;
 
 constexpr uint8_t AttrChoose = 0x04;

@@ -9,7 +9,6 @@ using TBookKind = TExternalNames::TBookKind;
 namespace {
 
 constexpr int AddInCall = 255;
-constexpr int Biff5MaxRow = 16383;
 
 /// A function of [MS-XLS] 2.5.198.17 that we show but do not calculate. Count is -1 when the token holds it.
 struct TShownFunction {
@@ -342,7 +341,7 @@ void TBiffTranslator::ReadCells(TPtgRef ref, bool asOffsets) {
     ref.First = MakeCell(row1, col1, asOffsets);
     ref.Last = MakeCell(row2, col2, asOffsets);
     // Whole columns and rows stay whole on our larger sheets.
-    if (ref.First.Row == 0 && ref.Last.Row == (FContext.IsBiff8 ? XLSMaxRow97 : Biff5MaxRow))
+    if (ref.First.Row == 0 && ref.Last.Row == (FContext.IsBiff8 ? XLSMaxRow97 : Biff::MaxRow5))
         ref.SpanAllRows();
     if (ref.First.Col == 0 && ref.Last.Col == XLSMaxCol97)
         ref.SpanAllColumns();
@@ -351,7 +350,7 @@ void TBiffTranslator::ReadCells(TPtgRef ref, bool asOffsets) {
 
 TPtgCell TBiffTranslator::MakeCell(uint16_t row, uint16_t col, bool asOffsets) const {
     const uint16_t flags = FContext.IsBiff8 ? col : row;
-    const int maxRow = FContext.IsBiff8 ? XLSMaxRow97 : Biff5MaxRow;
+    const int maxRow = FContext.IsBiff8 ? XLSMaxRow97 : Biff::MaxRow5;
     const auto place = [&](int stored, bool absolute, int origin, int limit, int ourLimit) {
         stored &= limit;
         if (absolute || !asOffsets)

@@ -178,7 +178,7 @@ void TXLSFormulaEncoder::ParseCall() {
             throw EFormulaSyntax(TooManyArguments, name);
     } while (FToken.Type == TType::Comma);
     if (FToken.Type != TType::RPar)
-        throw EFormulaSyntax(MissingParenthesis);
+        throw EFormulaSyntax(MissingParenthesis, name);
     FOut.Space(blanks);
     Record(begin, FOut.Size());
     if (const TXc12FuncData* function = TXLSExcelFuncNames::Find(name)) {

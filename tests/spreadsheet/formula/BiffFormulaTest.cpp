@@ -64,15 +64,28 @@ TEST_F(BiffFormula, DamagedTokensAreRefused) {
 }
 
 TEST_F(BiffFormula, FormulasAreEncodedAsBiff8) {
-    const auto encoded = [&](const char* text) {
-        return EncodeBiffFormula(AsBytes(Formulas.EncodeFormula(QString(text), 0)), Manager);
-    };
-    EXPECT_EQ(encoded("SUM(A1,B$2:C3)+ABS(Last!A1)*70000"),
+    EXPECT_EQ(TEncodeFormula(Manager).Encode(u"SUM(A1,B$2:C3)+ABS(Last!A1)*70000", 0),
               QByteArray::fromHex("24 0000 00c0  25 0100 0200 0140 02c0  42 02 0400  5a 0400 0000 00c0  41 1800"
                                   "1f 000000000017f140  05  03"));
     EXPECT_EQ(Manager.ExtNames97.ExternSheets.back().FirstSheet, 2);
-    for (const char* text : {"IW1", "{1}", "IFERROR(1,2)", "Nobody"})
-        EXPECT_THROW(encoded(text), EError) << text;
+}
+
+TEST_F(BiffFormula, FormulasAreEncodedAsBiff5) {
+    const char* text = "SUM(A1,B$2:C3,D:D,Last!A1,[prices.xls]List!$A$5)&\"é\"&Rate";
+    Context.IsBiff8 = false;
+    Context.Sheets = {0, 1, 2};
+    EXPECT_EQ(Shown(TEncodeFormula(Manager).Encode(QString(text), 0, TBiffClass::Value, fvExcel95).toHex().constData()),
+              text);
+}
+
+TEST_F(BiffFormula, WhatCannotBeEncodedIsRefusedByNumber) {
+    TEncodeFormula encoder(Manager);
+    EXPECT_THROW(encoder.Encode(u"{1}", 0), EError);
+    std::vector<int> codes;
+    encoder.OnFormulaError = [&](int code, const QString&) { codes.push_back(code); };
+    for (const char* text : {"SUM(1", "IFERROR(1,2)", "IW1", "Nobody", "(1", "ABS()", " "})
+        EXPECT_TRUE(encoder.Encode(QString(text), 0).isEmpty());
+    EXPECT_EQ(codes, (std::vector{3, 4, 7, 7, 11, 17, 18}));
 }
 
 } // namespace
