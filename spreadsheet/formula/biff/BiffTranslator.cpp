@@ -1,6 +1,7 @@
 #include "spreadsheet/formula/biff/BiffTranslator.h"
 
 #include "spreadsheet/formula/biff/BiffPtgs.h"
+#include "spreadsheet/formula/biff/ShownFunctions.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/model/Manager.h"
 
@@ -9,55 +10,6 @@ using TBookKind = TExternalNames::TBookKind;
 namespace {
 
 constexpr int AddInCall = 255;
-
-/// A function of [MS-XLS] 2.5.198.17 that we show but do not calculate. Count is -1 when the token holds it.
-struct TShownFunction {
-    int Id;
-    QStringView Name;
-    int Count = -1;
-};
-
-constexpr TShownFunction ShownFunctions[] = {
-    {53, u"GOTO", 1},
-    {54, u"HALT"},
-    {55, u"RETURN"},
-    {79, u"ABSREF", 2},
-    {80, u"RELREF", 2},
-    {81, u"ARGUMENT"},
-    {84, u"ERROR"},
-    {85, u"STEP", 0},
-    {87, u"ECHO"},
-    {88, u"SET.NAME"},
-    {89, u"CALLER", 0},
-    {90, u"DEREF", 1},
-    {91, u"WINDOWS"},
-    {92, u"SERIES"},
-    {93, u"DOCUMENTS"},
-    {94, u"ACTIVE.CELL", 0},
-    {95, u"SELECTION", 0},
-    {96, u"RESULT"},
-    {106, u"GET.FORMULA", 1},
-    {107, u"GET.NAME"},
-    {108, u"SET.VALUE", 2},
-    {110, u"EXEC"},
-    {146, u"REFTEXT"},
-    {147, u"TEXTREF"},
-    {149, u"REGISTER"},
-    {150, u"CALL"},
-    {185, u"GET.CELL"},
-    {186, u"GET.WORKSPACE", 1},
-    {188, u"GET.DOCUMENT"},
-    {204, u"USDOLLAR"},
-    {214, u"ASC", 1},
-    {215, u"DBCS", 1},
-    {257, u"EVALUATE", 1},
-    {267, u"REGISTER.ID"},
-    {268, u"GET.WORKBOOK"},
-    {351, u"DATEDIF", 3},
-    {352, u"DATESTRING", 1},
-    {353, u"NUMBERSTRING", 2},
-    {358, u"GETPIVOTDATA"},
-};
 
 template <class T> const T* ItemAt(const std::vector<T>& items, int index) {
     return index >= 0 && size_t(index) < items.size() ? &items[index] : nullptr;
@@ -82,6 +34,7 @@ private:
     bool SkipMemoryToken(TBiffPtg id);
     void ReadOperator(TXLSPtgId id);
     void ReadAttribute();
+    void ReadExtended();
     void ReadFunction(int id, int count);
     void ReadOperand(TBiffPtg id);
     void ReadArray();
@@ -126,6 +79,8 @@ void TBiffTranslator::ReadToken() {
         ReadOperator(TXLSPtgId(byte));
     } else if (id == TBiffPtg::Attr) {
         ReadAttribute();
+    } else if (id == TBiffPtg::Extended) {
+        ReadExtended();
     } else if (id == TBiffPtg::Func) {
         ReadFunction(FIn.U16(), -1);
     } else if (id == TBiffPtg::FuncVar) {
@@ -170,14 +125,35 @@ void TBiffTranslator::ReadAttribute() {
         FBlanks += data >> 8;
 }
 
+// The labels of natural-language formulas, and the names of a pivot table's. One that is followed by the range which
+// it means gives way to that range; any other reads as an unknown name.
+void TBiffTranslator::ReadExtended() {
+    enum TKind : uint8_t {
+        Radical = 0x0A,
+        RadicalStack = 0x0B,
+        ColStack = 0x0D,
+        ColStackValue = 0x0F,
+        RadicalLost = 0x10
+    };
+    constexpr uint32_t LabelCountMask = 0x3FFFFFFF;
+    const uint8_t kind = FIn.U8();
+    FIn.Skip(4);
+    if (kind == RadicalStack || kind == ColStack || kind == ColStackValue)
+        FExtra.Skip(uint64_t(FExtra.U32() & LabelCountMask) * 4);
+    if (kind == Radical || kind == RadicalStack || kind == RadicalLost)
+        return;
+    FOperands.push_back({FOut.Size()});
+    FOut.Error(errName);
+}
+
 void TBiffTranslator::ReadFunction(int id, int count) {
     QString name;
     const TXc12FuncData* function = id < FuncId::FirstWithoutBiffNumber ? TXLSExcelFuncNames::Find(id) : nullptr;
-    const auto shown = std::ranges::find(ShownFunctions, id, &TShownFunction::Id);
+    const TShownFunction* shown = FindShownFunction(id);
     if (function) {
         count = count < 0 ? function->Min : count;
-    } else if (shown != std::end(ShownFunctions)) {
-        name = shown->Name.toString();
+    } else if (shown) {
+        name = QString::fromLatin1(shown->Name.data(), qsizetype(shown->Name.size()));
         count = count < 0 ? shown->Count : count;
     } else if (id == AddInCall && count > 0 && size_t(count) <= FOperands.size()) {
         // The first operand is the function's name.

@@ -36,6 +36,8 @@ TEST_F(BiffFormula, Biff8TokensAreTranslated) {
          "SUM('My Sheet:Last'!A1:B2,[prices.xls]List!$A$5,#REF!)"},
         {"39 0100 0100 0000  43 0100 0000  1e 0100  42 03 ff00", "EOMONTH(Rate,1)"},
         {"23 0200 0000  1c 2a  1e 0000  42 03 ff00", "IFERROR(#N/A,0)"},
+        {"18 0a 0000 0000  25 0100 0200 00c0 00c0  19 10 0000  18 06 0000 0100  05", "SUM(A2:A3)*#NAME?"},
+        {"1d 01  41 ac00", "WHILE(TRUE)"},
         {"1e 0100  1e 0200  17 01 01 6400  41 5f01", "DATEDIF(1,2,\"d\")"},
     };
     for (const TFormulaCase& c : cases)
