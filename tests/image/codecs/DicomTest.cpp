@@ -40,18 +40,22 @@ TEST_F(DicomFiles, AreWrittenForOtherProgramsInEveryTransferSyntax) {
                                                                           {iedcUncompressed_BE, "dcm2pnm", 0},
                                                                           {iedcRLE, "dcm2pnm", 0},
                                                                           {iedcJPEG, "dcmj2pnm", 24}};
+    const std::array bitmaps = {Photo(), Photo().Converted(ie8g), Photo().Converted(ie16g), Fax()};
     for (const auto& [compression, viewer, tolerance] : syntaxes) {
-        for (const TIEBitmap& bitmap : {Photo(), Photo().Converted(ie8g), Photo().Converted(ie16g), Fax()}) {
+        QStringList names;
+        for (const TIEBitmap& bitmap : bitmaps) {
             TIOParamsVals params;
             params.SetDICOM_Compression(compression);
             params.DICOM_JPEGQuality = 98;
             params.DICOM_Tags.SetTagString(0x28, 0x1053, "7");
             Write("a.dcm", Save("a.dcm", bitmap, params));
-            EXPECT_EQ(Shell(QStringLiteral("%1 %2 a.dcm a.pnm 2>&1").arg(viewer, bitmap.BitCount() == 1 ? "+Wm" : "")),
-                      "");
-            EXPECT_TRUE(LooksLike(ReadIndependently("a.pnm"), bitmap, tolerance + 1))
-                << int(compression) << ", " << bitmap.BitCount();
+            names << Numbered(names.size(), ".pnm");
+            const char* window = bitmap.BitCount() == 1 ? "+Wm" : "";
+            EXPECT_EQ(Shell(QStringLiteral("%1 %2 a.dcm %3 2>&1").arg(viewer, window, names.back())), "");
         }
+        const std::vector<TIEBitmap> seen = ReadEachIndependently(names);
+        for (size_t i = 0; i < bitmaps.size(); ++i)
+            EXPECT_TRUE(LooksLike(seen[i], bitmaps[i], tolerance + 1)) << int(compression) << ", " << i;
     }
 }
 

@@ -18,9 +18,14 @@ protected:
         return params;
     }
 
-    QByteArray TagsOf(const QString& name, const QString& tags) const {
-        return Shell("exiftool -n -s3 " + tags + " " + name).trimmed().replace('\n', '|');
+    /// The values of each file, set apart by bars. One ExifTool reads them all, as it is slow to start.
+    QByteArrayList TagsOfEach(const QStringList& names, const QString& tags) const {
+        const QString next = " -echo3 @ -execute ";
+        const QByteArray all = Shell("exiftool " + names.join(next) + " -common_args -n -s3 " + tags);
+        return all.trimmed().replace("\n@\n", "@").replace('\n', '|').split('@');
     }
+
+    QByteArray TagsOf(const QString& name, const QString& tags) const { return TagsOfEach({name}, tags).front(); }
 };
 
 const QString CameraTags =
@@ -43,12 +48,10 @@ TEST_F(Metadata, IsReadInEitherByteOrderAndSurvivesSaving) {
 
         const QString names =
             QString(CameraTags).remove(QRegularExpression("=\\S+")) + " -Flash -GPSLongitude -Warning";
-        for (const char* name : {"a.jpg", "a.tif"}) {
+        for (const char* name : {"a.jpg", "a.tif", "a.psd"})
             Write(name, Save(name, Photo(), params));
-            EXPECT_EQ(TagsOf(name, names), TagsOf("tagged.jpg", names)) << name;
-        }
-        Write("a.psd", Save("a.psd", Photo(), params));
-        EXPECT_EQ(TagsOf("a.psd", "-City -Rating"), "Prague|4");
+        const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg", "a.tif", "a.psd"}, names);
+        EXPECT_EQ(seen, (QByteArrayList{seen[0], seen[0], seen[0], "Prague|4"}));
     }
 }
 
@@ -76,11 +79,11 @@ TEST_F(Metadata, MovesAMakerNoteWithoutBreakingItsOffsets) {
         params.EXIF_MakerNote = {note.Data(), order, 5000};
         for (const char* name : {"a.jpg", "a.tif"}) {
             Write(name, Save(name, Photo(), params));
-            EXPECT_EQ(TagsOf(name, "-CanonFirmwareVersion"), "Version") << name;
             TIOParamsVals again;
             Load(name, Read(name), again);
             EXPECT_EQ(TIETagsHandler(again.EXIF_MakerNote).Tags().ReadString(CanonFirmwareVersion), "Version") << name;
         }
+        EXPECT_EQ(TagsOfEach({"a.jpg", "a.tif"}, "-CanonFirmwareVersion").join('|'), "Version|Version");
     }
 }
 
@@ -99,11 +102,11 @@ TEST_F(Metadata, CarriesAProfileOnlyWithPixelsThatItDescribes) {
     params.InputICCProfile.LoadFromBuffer(AsBytes(profile));
     for (const char* name : {"a.jpg", "a.tif", "a.psd"}) {
         Write(name, Save(name, Photo(), params));
-        EXPECT_EQ(Shell(QStringLiteral("exiftool -b -ICC_Profile ") + name), profile) << name;
         TIOParamsVals again;
         Load(name, Read(name), again);
         EXPECT_EQ(again.InputICCProfile.Raw(), profile) << name;
     }
+    EXPECT_EQ(Shell("exiftool -q -b -ICC_Profile a.jpg a.tif a.psd"), profile.repeated(3));
     params.JPEG_ColorSpace = ioJPEG_GRAYLEV;
     EXPECT_FALSE(Save("a.jpg", Photo(), params).contains("ICC_PROFILE"));
 }
@@ -124,14 +127,12 @@ TEST_F(Metadata, HasTheResolutionInDotsPerInch) {
     params.SetDpi(72, 150);
     for (const char* name : {"a.jpg", "a.tif", "a.png", "a.bmp", "a.pcx", "a.psd"}) {
         Write(name, Save(name, Photo(), params));
-        EXPECT_EQ(Shell(QStringLiteral("convert %1[0] -units PixelsPerInch -format '%[fx:round(resolution.y)]' info:")
-                            .arg(name)),
-                  "150")
-            << name;
         TIOParamsVals again;
         Load(name, Read(name), again);
         EXPECT_EQ(QSize(again.DpiX, again.DpiY), QSize(72, 150)) << name;
     }
+    EXPECT_EQ(Shell("convert a.* -units PixelsPerInch -format '%[fx:round(resolution.y)] ' info:"),
+              QByteArray("150 ").repeated(6));
     EXPECT_EQ(Tagged("-JFIF:XResolution=1 -JFIF:YResolution=1 -EXIF:XResolution=100 -EXIF:ResolutionUnit=3").DpiX, 254);
 }
 

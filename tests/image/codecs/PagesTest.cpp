@@ -6,6 +6,14 @@
 
 namespace {
 
+/// The names under which ImageMagick knows the pages of a file.
+QStringList PagesOf(const QString& name, qsizetype count) {
+    QStringList pages;
+    while (pages.size() < count)
+        pages << QStringLiteral("%1[%2]").arg(name).arg(pages.size());
+    return pages;
+}
+
 class Pages : public TCodecTest {
 protected:
     /// Inserts a second page behind the first, and a third between them.
@@ -22,11 +30,10 @@ protected:
 
     void ExpectPosters(const QString& name, const QByteArray& file, const std::vector<int>& colors) const {
         Write(name, file);
+        const std::vector<TIEBitmap> seen = ReadEachIndependently(PagesOf(name, std::ssize(colors)));
         TIOParamsVals params;
         for (const int count : colors) {
-            EXPECT_TRUE(
-                LooksLike(ReadIndependently(QStringLiteral("%1[%2]").arg(name).arg(params.ImageIndex)), Poster(count)))
-                << name;
+            EXPECT_TRUE(LooksLike(seen[params.ImageIndex], Poster(count))) << name;
             EXPECT_TRUE(LooksLike(Load(name, file, params), Poster(count))) << name;
             EXPECT_EQ(params.ImageCount, std::ssize(colors)) << name;
             ++params.ImageIndex;
@@ -72,10 +79,11 @@ TEST_F(Pages, OfATiffFileEndWhereTheirChainLoops) {
 
 TEST_F(Pages, OfAnAnimationAreDrawnOverEachOtherByTheirDisposal) {
     WriteSource(WithAlpha(Poster(9), true));
-    Shell("convert -dispose none source.pam -size 9x7 -dispose previous -page +2+3 xc:red -page +8+6 xc:blue "
+    Shell("convert +dither -dispose none source.pam -size 9x7 -dispose previous -page +2+3 xc:red -page +8+6 xc:blue "
           "-dispose background -page +20+9 xc:lime -dispose none -page +1+1 pattern:checkerboard[9x7] -page +33+18 "
           "xc:black a.gif;"
-          "convert a.gif -coalesce frame%d.miff");
+          "convert a.gif -coalesce frames.miff");
+    const std::vector<TIEBitmap> seen = ReadEachIndependently(PagesOf("frames.miff", 6));
     const QByteArray file = Read("a.gif");
     const auto frames = GIFOpenPages(AsBytes(file));
     ASSERT_EQ(frames->PageCount(), 6);
@@ -84,7 +92,7 @@ TEST_F(Pages, OfAnAnimationAreDrawnOverEachOtherByTheirDisposal) {
         params.ImageIndex = index;
         TIEBitmap frame;
         frames->ReadPage(frame, params, FProgress, false);
-        EXPECT_TRUE(LooksLike(frame, ReadIndependently(QStringLiteral("frame%1.miff").arg(index)))) << index;
+        EXPECT_TRUE(LooksLike(frame, seen[index])) << index;
     }
     TIOParamsVals params;
     params.ImageIndex = 2;

@@ -18,6 +18,21 @@ const TIEFileFormatInfo& FormatOf(const QString& name) {
     return *FindFileFormatInfo(FileTypeOfName(name));
 }
 
+TIEBitmap FromPam(const QByteArray& pam) {
+    const auto field = [&](const QByteArray& key) {
+        return pam.mid(pam.indexOf(key) + key.size(), 9).split('\n')[0].toInt();
+    };
+    TIEBitmap bitmap(field("WIDTH "), field("HEIGHT "), ie24RGB);
+    const uint8_t* pixel = AsBytes(pam).last(size_t(4) * bitmap.Width() * bitmap.Height()).data();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x, pixel += 4) {
+            bitmap.SetPixels(x, y, PackRGB(pixel[0], pixel[1], pixel[2]));
+            bitmap.SetAlpha(x, y, pixel[3]);
+        }
+    }
+    return bitmap;
+}
+
 } // namespace
 
 TIEBitmap Photo(int width, int height) {
@@ -86,31 +101,37 @@ testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& exp
     return testing::AssertionSuccess();
 }
 
+QString Numbered(qsizetype row, const QString& name) {
+    return QString::number(row) + name;
+}
+
 QByteArray TCodecTest::Shell(const QString& command) const {
-    return RunProgram("sh", {"-ec", "cd \"$0\"; " + command, FFolder.Path()});
+    // ImageMagick's threads spin while they wait for each other, which on a busy machine takes seconds.
+    return RunProgram("sh", {"-ec", "cd \"$0\"; export OMP_NUM_THREADS=1; " + command, FFolder.Path()});
 }
 
 QByteArray TCodecTest::Read(const QString& name) const {
     return ReadFile(FFolder.Path(name));
 }
 
-TIEBitmap TCodecTest::ReadIndependently(const QString& name) const {
-    const QByteArray pam = Shell("convert " + name + " -colorspace sRGB -type TrueColorAlpha -depth 8 pam:-");
-    const auto field = [&](const QByteArray& key) {
-        return pam.mid(pam.indexOf(key) + key.size(), 9).split('\n')[0].toInt();
-    };
-    TIEBitmap bitmap(field("WIDTH "), field("HEIGHT "), ie24RGB);
-    const uint8_t* pixel = AsBytes(pam).last(size_t(4) * bitmap.Width() * bitmap.Height()).data();
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        for (int x = 0; x < bitmap.Width(); ++x, pixel += 4) {
-            bitmap.SetPixels(x, y, PackRGB(pixel[0], pixel[1], pixel[2]));
-            bitmap.SetAlpha(x, y, pixel[3]);
-        }
-    }
-    return bitmap;
+void TCodecTest::Convert(const QStringList& jobs) const {
+    // For every picture that it dithers, the program clears a table of 128 MB.
+    Shell("convert +dither -respect-parentheses \\( " + jobs.join(" \\) \\( ") + " \\) null:");
 }
 
-void TCodecTest::WriteSource(const TIEBitmap& bitmap) const {
+std::vector<TIEBitmap> TCodecTest::ReadEachIndependently(const QStringList& names) const {
+    QStringList jobs;
+    for (const QString& name : names)
+        jobs << name + " -colorspace sRGB -type TrueColorAlpha -depth 8 -write " + Numbered(jobs.size(), "seen.pam");
+    Shell("rm -f *seen.pam");
+    Convert(jobs);
+    std::vector<TIEBitmap> bitmaps;
+    for (qsizetype row = 0; row < names.size(); ++row)
+        bitmaps.push_back(FromPam(Read(Numbered(row, "seen.pam"))));
+    return bitmaps;
+}
+
+void TCodecTest::WriteSource(const TIEBitmap& bitmap, const QString& name) const {
     const bool hasAlpha = bitmap.HasAlphaChannel();
     TByteWriter pam;
     pam.Bytes(QString::asprintf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", bitmap.Width(),
@@ -122,5 +143,5 @@ void TCodecTest::WriteSource(const TIEBitmap& bitmap) const {
             pam.U8(color.r).U8(color.g).U8(color.b).Fill(hasAlpha, bitmap.GetAlpha(x, y));
         }
     }
-    Write("source.pam", pam.Data());
+    Write(name, pam.Data());
 }

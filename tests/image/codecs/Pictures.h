@@ -26,6 +26,9 @@ QByteArray Save(const QString& name, const TIEBitmap& bitmap, TIOParamsVals para
 /// Whether no sample differs by more than `tolerance`. The colour of transparent pixels does not count.
 testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& expected, int tolerance = 0);
 
+/// A name of its own for the file of each row of a table.
+QString Numbered(qsizetype row, const QString& name);
+
 /// Runs independent programs on files in a scratch folder.
 class TCodecTest : public testing::Test {
 protected:
@@ -38,11 +41,16 @@ protected:
     QByteArray Read(const QString& name) const;
     void Write(const QString& name, const QByteArray& file) const { FFolder.Write(name, file); }
 
-    /// What ImageMagick makes of a file; `name` may have its prefixes and options.
-    TIEBitmap ReadIndependently(const QString& name) const;
+    /// What ImageMagick makes of each file; a name may have its prefixes and options. Starting the program costs far
+    /// more than any of these pictures, so a test hands over all its files at once.
+    std::vector<TIEBitmap> ReadEachIndependently(const QStringList& names) const;
+    TIEBitmap ReadIndependently(const QString& name) const { return ReadEachIndependently({name}).front(); }
 
-    /// Writes the image as the portable file "source.pam", from which other programs can make theirs.
-    void WriteSource(const TIEBitmap& bitmap) const;
+    /// Writes the image as a portable file, from which other programs can make theirs.
+    void WriteSource(const TIEBitmap& bitmap, const QString& name = "source.pam") const;
+
+    /// Has one ImageMagick do all jobs, each with settings of its own. A job names its input and ends in "-write".
+    void Convert(const QStringList& jobs) const;
 
     TSettingsGuard FSettings;
     TScratchFolder FFolder;

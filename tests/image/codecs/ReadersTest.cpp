@@ -4,7 +4,7 @@
 
 namespace {
 
-/// A file that ImageMagick makes with `Options`, and that `Then` may rework in place.
+/// A file that ImageMagick makes with `Options`, and that `Then` may rework. The options may end in a coder's prefix.
 struct TForeignFile {
     const char* Name;
     TIEBitmap Source;
@@ -15,20 +15,29 @@ struct TForeignFile {
 
 class Readers : public TCodecTest {
 protected:
-    void Make(const TForeignFile& file) const {
-        WriteSource(file.Source);
-        const QString options = file.Options;
-        Shell("convert source.pam " + options + (options.endsWith(u':') ? "" : " ") + file.Name);
-        if (*file.Then)
-            Shell(QStringLiteral("%1 %2 reworked; mv reworked %2").arg(file.Then, file.Name));
+    void Make(const std::vector<TForeignFile>& files) const {
+        QStringList jobs;
+        QString reworking;
+        for (const TForeignFile& file : files) {
+            const QString source = Numbered(jobs.size(), "source.pam");
+            const QString name = Numbered(jobs.size(), file.Name);
+            WriteSource(file.Source, source);
+            QStringList options = QString(file.Options).split(u' ');
+            const QString coder = options.back().endsWith(u':') ? options.takeLast() : QString();
+            jobs << QStringList{source, options.join(u' '), "-write", coder + name}.join(u' ');
+            if (*file.Then)
+                reworking += QStringLiteral("%1 %2 reworked; mv reworked %2\n").arg(file.Then, name);
+        }
+        Convert(jobs);
+        Shell(reworking);
     }
 
     /// Each file must show its source, be known by its content, and be refused once it has lost pixels.
-    void ExpectRead(std::initializer_list<TForeignFile> files) const {
+    void ExpectRead(const std::vector<TForeignFile>& files) const {
+        Make(files);
         for (const TForeignFile& file : files) {
             SCOPED_TRACE(QStringList({file.Name, file.Options, file.Then}).join(u' '));
-            Make(file);
-            const QByteArray bytes = Read(file.Name);
+            const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
             EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(Load(file.Name, bytes), file.Source, file.Tolerance)));
             const TIOFileType type = FileTypeOfName(file.Name);
             if (type != ioWBMP && type < ioFirstPlugin) {
@@ -79,11 +88,13 @@ TEST_F(Readers, ReadTiffInEveryLayout) {
 TEST_F(Readers, ReadFaxCodingsOfEitherPolarityAndBitOrder) {
     const char* bilevel = "-type Bilevel -depth 1 -compress none";
     const char* whiteIsZero = "-type Bilevel -depth 1 -compress group4";
+    std::vector<TForeignFile> files;
     for (const char* options : {bilevel, whiteIsZero}) {
         for (const char* coder : {"tiffcp -c none", "tiffcp -c g3:1d", "tiffcp -c g3:2d:fill -f lsb2msb",
                                   "tiffcp -c g4 -r 5", "tiffcp -c g4 -t -w 64 -l 16", "tiffcp -c packbits"})
-            ExpectRead({{"a.tif", Fax(5403, 23), options, 0, coder}});
+            files.push_back({"a.tif", Fax(5403, 23), options, 0, coder});
     }
+    ExpectRead(files);
 }
 
 TEST_F(Readers, ReadPng) {

@@ -2,6 +2,8 @@
 #include "image/codecs/print/PostScript.h"
 #include "tests/image/codecs/Pictures.h"
 
+#include <QDir>
+
 namespace {
 
 using TSetUp = std::function<void(TIOParamsVals&)>;
@@ -29,19 +31,21 @@ template <class TOptions, class TValue> TSetUp With(TValue TOptions::*field, TVa
 class Writers : public TCodecTest {
 protected:
     /// Each file must show its source, to an independent program and to our own reader.
-    void ExpectWritten(std::initializer_list<TOwnFile> files) const {
+    void ExpectWritten(const std::vector<TOwnFile>& files) const {
+        QStringList names;
         for (const TOwnFile& file : files) {
-            SCOPED_TRACE(testing::Message() << file.Name << " in row " << &file - files.begin());
+            const QString name = Numbered(names.size(), file.Name);
             TIOParamsVals params;
             if (file.SetUp)
                 file.SetUp(params);
-            Write(file.Name, Save(file.Name, file.Source, params));
-            EXPECT_NO_THROW(
-                EXPECT_TRUE(LooksLike(ReadIndependently(QStringLiteral("-regard-warnings %1[0]").arg(file.Name)),
-                                      file.Source, file.Tolerance)));
-            EXPECT_NO_THROW(
-                EXPECT_TRUE(LooksLike(Load(file.Name, Read(file.Name), params), file.Source, file.Tolerance)));
+            Write(name, Save(name, file.Source, params));
+            EXPECT_NO_THROW(EXPECT_TRUE(LooksLike(Load(name, Read(name), params), file.Source, file.Tolerance))
+                            << name);
+            names << "-regard-warnings " + name + "[0]";
         }
+        const std::vector<TIEBitmap> seen = ReadEachIndependently(names);
+        for (size_t row = 0; row < files.size(); ++row)
+            EXPECT_TRUE(LooksLike(seen[row], files[row].Source, files[row].Tolerance)) << names[qsizetype(row)];
     }
 
     /// The image on paper of its own size, so that a point is a pixel.
@@ -52,12 +56,13 @@ protected:
         return params;
     }
 
-    TIEBitmap Printed(const QString& name, const TIEBitmap& size, int page = 1) const {
-        Shell(QStringLiteral("gs -q -dSAFER -sDEVICE=ppmraw -r72 -g%1x%2 -o page%d.ppm %3")
+    /// The pages of all these files, as Ghostscript prints them.
+    std::vector<TIEBitmap> Printed(const QStringList& names, const TIEBitmap& size) const {
+        Shell(QStringLiteral("rm -f page*; gs -q -dSAFER -sDEVICE=ppmraw -r72 -g%1x%2 -o page%d.ppm %3")
                   .arg(size.Width())
                   .arg(size.Height())
-                  .arg(name));
-        return ReadIndependently(QStringLiteral("page%1.ppm").arg(page));
+                  .arg(names.join(u' ')));
+        return ReadEachIndependently(QDir(FFolder.Path()).entryList({"page*"}));
     }
 };
 
@@ -190,33 +195,42 @@ TEST_F(Writers, WriteThroughTheLibraries) {
 }
 
 TEST_F(Writers, WritePdfThatShowsTheImage) {
+    const std::array compressions = {ioPDF_UNCOMPRESSED, ioPDF_RLE, ioPDF_G4FAX, ioPDF_G3FAX2D, ioPDF_JPEG, ioPDF_LZW};
     for (const TIEBitmap& bitmap : {Photo(), Fax()}) {
-        for (const auto compression :
-             {ioPDF_UNCOMPRESSED, ioPDF_RLE, ioPDF_G4FAX, ioPDF_G3FAX2D, ioPDF_JPEG, ioPDF_LZW}) {
+        QStringList names;
+        QStringList images;
+        for (const auto compression : compressions) {
             TIOParamsVals params = PaperFor(bitmap);
             params.PDF_Compression = compression;
             params.JPEG_ColorSpace = ioJPEG_CMYK;
-            Write("a.pdf", Save("a.pdf", bitmap, params));
-            const int tolerance = compression == ioPDF_JPEG ? 16 : 0;
-            EXPECT_TRUE(LooksLike(Printed("a.pdf", bitmap), bitmap, tolerance)) << int(compression);
-            Shell("pdfimages -png a.pdf image");
-            EXPECT_TRUE(LooksLike(ReadIndependently("image-000.png"), bitmap, tolerance)) << int(compression);
+            names << Numbered(names.size(), ".pdf");
+            images << names.back() + "-000.png";
+            Write(names.back(), Save(names.back(), bitmap, params));
+        }
+        Shell("for file in *.pdf; do pdfimages -png $file $file; done");
+        for (const std::vector<TIEBitmap>& seen : {Printed(names, bitmap), ReadEachIndependently(images)}) {
+            for (size_t i = 0; i < compressions.size(); ++i)
+                EXPECT_TRUE(LooksLike(seen.at(i), bitmap, compressions[i] == ioPDF_JPEG ? 16 : 0)) << i;
         }
     }
 }
 
 TEST_F(Writers, WritePostScriptThatShowsTheImage) {
+    const std::array compressions = {ioPS_RLE, ioPS_G4FAX, ioPS_G3FAX2D, ioPS_JPEG};
     for (const TIEBitmap& bitmap : {Photo(), Poster(200, 203, 5), Fax()}) {
-        for (const auto compression : {ioPS_RLE, ioPS_G4FAX, ioPS_G3FAX2D, ioPS_JPEG}) {
+        QStringList names;
+        for (const auto compression : compressions) {
             TIOParamsVals params = PaperFor(bitmap);
             params.PS_Compression = compression;
             params.PS_Title = "A title\nquit";
             params.JPEG_ColorSpace = ioJPEG_RGB;
             params.JPEG_Quality = 100;
-            Write("a.ps", Save("a.ps", bitmap, params));
-            EXPECT_TRUE(LooksLike(Printed("a.ps", bitmap), bitmap, compression == ioPS_JPEG ? 4 : 0))
-                << int(compression);
+            names << Numbered(names.size(), ".ps");
+            Write(names.back(), Save(names.back(), bitmap, params));
         }
+        const std::vector<TIEBitmap> seen = Printed(names, bitmap);
+        for (size_t i = 0; i < compressions.size(); ++i)
+            EXPECT_TRUE(LooksLike(seen.at(i), bitmap, compressions[i] == ioPS_JPEG ? 4 : 0)) << i;
     }
 }
 
@@ -234,9 +248,9 @@ TEST_F(Writers, BuildDocumentsPageByPage) {
     EXPECT_EQ(PDFPageCount(AsBytes(out.Data())), 3);
     Write("a.pdf", out.Take());
     EXPECT_TRUE(Shell("pdfinfo a.pdf 2>&1").simplified().startsWith("Title: a(b) \\ c CreationDate"));
-    EXPECT_TRUE(LooksLike(Printed("a.pdf", Photo(), 2), Poster(9)));
+    EXPECT_TRUE(LooksLike(Printed({"a.pdf"}, Photo()).at(1), Poster(9)));
     postScript.Write(out, params);
     Write("a.ps", out.Take());
     EXPECT_TRUE(Read("a.ps").contains("\r\n%%Pages: 3     \r\n"));
-    EXPECT_TRUE(LooksLike(Printed("a.ps", Photo(), 3), Photo()));
+    EXPECT_TRUE(LooksLike(Printed({"a.ps"}, Photo()).at(2), Photo()));
 }
