@@ -73,13 +73,6 @@ private:
     TBiffClass FClass = TBiffClass::Value;
 };
 
-template <class T> int FindOrAdd(std::vector<T>& items, const T& item, const auto& isSame) {
-    if (const int known = IndexWhere(items, isSame); known >= 0)
-        return known;
-    items.push_back(item);
-    return int(items.size()) - 1;
-}
-
 /// How a step's value is taken by what uses it.
 TBiffClass ClassOf(const TProgram& program, const TProgramStep& step) {
     const TPtg& user = program.Steps[step.Parent].Ptg;
@@ -233,16 +226,9 @@ void TBiffTokenWriter::WriteExternSheet(const TPtgRef& ref) {
 }
 
 int TBiffTokenWriter::ExternSheet(const TPtgRef& ref) {
-    using TKind = TExternalNames::TBookKind;
     TExternalNames& tables = FManager.ExtNames97;
-    const TKind kind = ref.Link == OwnBook ? TKind::Self : TKind::External;
-    const int book = FindOrAdd(tables.SupBooks, {kind, ref.Link}, [&](const TExternalNames::TSupBook& known) {
-        return known.Kind == kind && (kind == TKind::Self || known.Link == ref.Link);
-    });
-    return FindOrAdd(
-        tables.ExternSheets, {book, ref.Sheet1, ref.Sheet2}, [&](const TExternalNames::TExternSheet& known) {
-            return known.SupBook == book && known.FirstSheet == ref.Sheet1 && known.LastSheet == ref.Sheet2;
-        });
+    return ref.Link == OwnBook ? tables.AddSelf(ref.Sheet1, ref.Sheet2)
+                               : tables.AddRef(ref.Link, ref.Sheet1, ref.Sheet2);
 }
 
 } // namespace

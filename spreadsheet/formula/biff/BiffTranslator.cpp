@@ -297,10 +297,8 @@ void TBiffTranslator::ReadSheets(TPtgRef& ref) {
     }
     const TExternalNames::TSupBook* book = SupBook(entry);
     if (book && (book->Kind == TBookKind::Self || book->Link >= 0)) {
-        const TExternalNames::TExternSheet& sheets = FContext.Manager.ExtNames97.ExternSheets[entry];
         ref.Link = book->Kind == TBookKind::Self ? OwnBook : book->Link;
-        ref.Sheet1 = sheets.FirstSheet;
-        ref.Sheet2 = sheets.LastSheet;
+        std::tie(ref.Sheet1, ref.Sheet2) = FContext.Manager.ExtNames97.Get3dSheets(entry);
     }
     if (std::min(ref.Sheet1, ref.Sheet2) < 0 || std::max(ref.Sheet1, ref.Sheet2) > INT16_MAX) {
         ref.Sheet1 = ref.Sheet2 = DeletedSheet;

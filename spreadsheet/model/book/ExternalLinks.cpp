@@ -2,6 +2,17 @@
 
 #include "spreadsheet/model/Lookup.h"
 
+namespace {
+
+template <class T> int FindOrAdd(std::vector<T>& items, const T& item) {
+    const int index = int(std::ranges::find(items, item) - items.begin());
+    if (index == std::ssize(items))
+        items.push_back(item);
+    return index;
+}
+
+} // namespace
+
 const TXLSCellValue* TXc12XSheetData::FindCell(int col, int row) const {
     const auto found = Cells.find({row, col});
     return found == Cells.end() ? nullptr : &found->second;
@@ -28,4 +39,16 @@ int TXc12DataXLinks::FindBook(QStringView filename) const {
 const TXLSCellValue* TXc12DataXLinks::GetValue(int book, int sheetId, int col, int row) const {
     const TXc12XSheetData* sheet = size_t(book) < size() ? (*this)[book].ExternalBook.FindSheet(sheetId) : nullptr;
     return sheet ? sheet->FindCell(col, row) : nullptr;
+}
+
+std::pair<int, int> TExternalNames::Get3dSheets(int entry) const {
+    return {ExternSheets.at(entry).FirstSheet, ExternSheets.at(entry).LastSheet};
+}
+
+int TExternalNames::AddSelf(int firstSheet, int lastSheet) {
+    return FindOrAdd(ExternSheets, {FindOrAdd(SupBooks, {TBookKind::Self}), firstSheet, lastSheet});
+}
+
+int TExternalNames::AddRef(int link, int firstSheet, int lastSheet) {
+    return FindOrAdd(ExternSheets, {FindOrAdd(SupBooks, {TBookKind::External, link}), firstSheet, lastSheet});
 }

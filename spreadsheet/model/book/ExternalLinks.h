@@ -96,6 +96,8 @@ struct TExternalNames {
     struct TSupBook {
         TBookKind Kind = TBookKind::Self;
         int Link = -1; ///< The entry of XLinks that holds its names, sheet names and values.
+
+        bool operator==(const TSupBook&) const = default;
     };
 
     /// The sheets are positions in Worksheets or among the link's sheet names; negative when there is none.
@@ -103,8 +105,17 @@ struct TExternalNames {
         int SupBook = 0;
         int FirstSheet = -1;
         int LastSheet = -1;
+
+        bool operator==(const TExternSheet&) const = default;
     };
 
     std::vector<TSupBook> SupBooks;
     std::vector<TExternSheet> ExternSheets;
+
+    /// The first and the last sheet of an entry.
+    std::pair<int, int> Get3dSheets(int entry) const;
+
+    // The entry for a range of sheets in the workbook itself, or in a link. It is added when there is none.
+    int AddSelf(int firstSheet, int lastSheet);
+    int AddRef(int link, int firstSheet, int lastSheet);
 };
