@@ -147,8 +147,7 @@ void TIEBitmap::RemoveAlphaChannel(bool merge, TRGB background) {
             TRGB* row = ScanLine<TRGB>(y);
             const uint8_t* alpha = FAlphaChannel->ScanLine(y);
             for (int x = 0; x < FWidth; ++x)
-                if (alpha[x] != 255)
-                    row[x] = BlendRGB(background, row[x], alpha[x]);
+                row[x] = BlendRGB(background, row[x], alpha[x]);
         }
     }
     FAlphaChannel.reset();

@@ -193,6 +193,9 @@ void RowFromRGB(const TRGB* colors, int count, TIEPixelFormat format, void* out)
 TIEBitmap ConvertPixels(const TIEBitmap& source, TIEPixelFormat format) {
     TIEBitmap dest(source.Width(), source.Height(), format);
     static_cast<TBitmapAttributes&>(dest) = source;
+    // The size of the old palette must not limit a later one.
+    if (source.PixelFormat() == ie8p)
+        dest.PaletteUsed = PaletteSize;
     const bool hasWindow = format == ie24RGB && source.WhiteValue != source.BlackValue;
     if (format == ie1g)
         ReduceToOneBit(source, dest, source.DefaultDitherMethod);

@@ -249,6 +249,8 @@ TIEBitmap ResamplePixels(const TIEBitmap& source, const TScaling& scaling, TResa
     TIEBitmap dest(window.width, window.height,
                    samples || projects ? source.PixelFormat() : FilteredFormat(source.PixelFormat()));
     static_cast<TBitmapAttributes&>(dest) = source;
+    if (source.PixelFormat() == ie8p && dest.PixelFormat() != ie8p)
+        dest.PaletteUsed = PaletteSize;
     if (samples) {
         Sample(source, columns, rows, filter == rfNone ? &TAxis::Start : &TAxis::Centre, dest);
     } else if (projects) {

@@ -63,8 +63,7 @@ void ReduceToOneBit(const TIEBitmap& source, TIEBitmap& dest, TIEDitherMethod me
     if (method == ieDithering) {
         Diffuse(source, dest);
     } else if (method == ieOrdered) {
-        Decide(source, dest,
-               [](int x, int y, int level) { return level == 255 || OrderedMatrix[x % 8][y % 8] < level / 4; });
+        Decide(source, dest, [](int x, int y, int level) { return OrderedMatrix[x % 8][y % 8] < level / 4; });
     } else {
         const int threshold = std::max(MeanLevel(source), 1);
         Decide(source, dest, [=](int, int, int level) { return level >= threshold; });

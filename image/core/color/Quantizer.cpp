@@ -42,18 +42,18 @@ private:
     std::array<uint16_t, 1 << SlotBits> FSlots{}; ///< A position in Colors, counted from 1.
 };
 
-/// Evenly spaced levels from black to white.
+/// Divides the grey levels into equal ranges, each shown by its darkest.
 class TGrayRamp : public TColorMapper {
 public:
-    TGrayRamp(int count, std::vector<TRGB>& palette) : FSteps(count - 1) {
+    TGrayRamp(int count, std::vector<TRGB>& palette) : FCount(count) {
         for (int i = 0; i < count; ++i)
-            palette.push_back(GrayRGB(uint8_t(i * 255 / std::max(FSteps, 1))));
+            palette.push_back(GrayRGB(uint8_t(i * 256 / count)));
     }
 
-    uint8_t IndexOf(TRGB color) const override { return uint8_t((color.r * FSteps + 127) / 255); }
+    uint8_t IndexOf(TRGB color) const override { return uint8_t(color.r * FCount / 256); }
 
 private:
-    int FSteps;
+    int FCount;
 };
 
 /// Null when there are more than `limit`.
@@ -105,9 +105,8 @@ uint8_t NearestColorIndex(std::span<const TRGB> colors, TRGB color) {
 TIEQuantizer::TIEQuantizer(const TIEBitmap& source, TIERGBPalette& colorMap, int colorCount) {
     colorCount = std::clamp(colorCount, 1, PaletteSize);
     std::unique_ptr<TExactColors> exact = OwnPalette(source, colorCount);
-    const bool isGray = !exact && source.IsGrayScale();
-    // The full ramp loses nothing, and lets writers store grey levels.
-    if (!exact && !source.IsEmpty() && !(isGray && colorCount == PaletteSize))
+    const bool isGray = !exact && source.PixelFormat() != ie1g && source.IsGrayScale();
+    if (!exact && !isGray)
         exact = CollectColors(source, colorCount);
 
     std::vector<TRGB> palette;

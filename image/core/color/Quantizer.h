@@ -14,8 +14,8 @@ public:
 
 /// Chooses a palette for an image of any format, and maps colours to it.
 ///
-/// An image with few enough colours keeps them, a grey one gets an even ramp, and any other goes through the method
-/// of the global settings.
+/// A palette that fits is kept. Otherwise a grey image gets an even ramp, one with few enough colours keeps them,
+/// and any other goes through the method of the global settings.
 class TIEQuantizer {
 public:
     /// Writes up to `colorCount` entries of `colorMap`, and leaves the others.

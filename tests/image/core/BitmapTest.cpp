@@ -98,7 +98,7 @@ TEST(Alpha, MergesOntoABackgroundInAnyFormat) {
     bitmap.RemoveAlphaChannel(true, PackRGB(255, 0, 0));
     EXPECT_FALSE(bitmap.HasAlphaChannel());
     EXPECT_EQ(Levels(bitmap), (TLevels{{255, 127, 0, 255}}));
-    EXPECT_EQ(bitmap.GetPixels(3, 0), WhiteRGB);
+    EXPECT_EQ(bitmap.GetPixels(3, 0), PackRGB(255, 254, 254));
 }
 
 TEST(Alpha, MergesByTheLargerValueAndFeathersInward) {

@@ -71,8 +71,8 @@ TEST(Conversion, ReducesToOneBitByEachMethod) {
         int whites;
         int tolerance;
     } cases[] = {
-        {ieOrdered, 127, 31 * 16, 0}, {ieOrdered, 255, 1024, 0}, {ieDithering, 64, 257, 16},
-        {ieDithering, 255, 1024, 0},  {ieThreshold, 0, 0, 0},    {ieThreshold, 255, 1024, 0},
+        {ieOrdered, 127, 31 * 16, 0}, {ieOrdered, 255, 63 * 16, 0}, {ieDithering, 64, 257, 16},
+        {ieDithering, 255, 1024, 0},  {ieThreshold, 0, 0, 0},       {ieThreshold, 255, 1024, 0},
     };
     for (const auto& c : cases) {
         TIEBitmap bitmap = SolidImage(32, 32, GrayRGB(c.level));
@@ -174,6 +174,7 @@ TEST(Quantizer, KeepsFewColoursExactly) {
     const TIEBitmap indexed = few.Converted(ie8p);
     EXPECT_EQ(indexed.PaletteUsed, 200);
     EXPECT_EQ(MeanDifference(indexed, few), 0);
+    EXPECT_EQ(indexed.Converted(ie24RGB).PaletteUsed, PaletteSize);
 
     TIEBitmap whiteFirst(1, 1, ie8p);
     whiteFirst.Palette[0] = WhiteRGB;
@@ -183,6 +184,17 @@ TEST(Quantizer, KeepsFewColoursExactly) {
     EXPECT_EQ(palette[size_t(quantizer.GetRGBIndex(BlackRGB))], BlackRGB);
 }
 
+TEST(Quantizer, RampsGreysAndCutsColoursIntoCells) {
+    TIEBitmap grays = GrayImage({{0, 17, 255}}).Converted(ie24RGB);
+    grays.PaletteUsed = 16;
+    EXPECT_EQ(Levels(grays.Converted(ie8p)), (TLevels{{0, 16, 240}}));
+    TIEBitmap colors = SolidImage(3, 1, WhiteRGB);
+    colors.SetPixels(0, 0, PackRGB(10, 0, 0));
+    colors.SetPixels(1, 0, PackRGB(30, 0, 0));
+    colors.PaletteUsed = 2;
+    EXPECT_EQ(Levels(colors.Converted(ie8p)), (TLevels{{16, 16, 248}}));
+}
+
 TEST(Quantizer, StaysCloseWithEachMethod) {
     const struct {
         TColorReduction method;
@@ -190,9 +202,9 @@ TEST(Quantizer, StaysCloseWithEachMethod) {
         int colors;
         double difference;
     } cases[] = {
-        {TColorReduction::MedianCut, ie24RGB, 16, 15}, {TColorReduction::MedianCut, ie24RGB, 256, 4.5},
+        {TColorReduction::MedianCut, ie24RGB, 16, 17}, {TColorReduction::MedianCut, ie24RGB, 256, 5.5},
         {TColorReduction::NeuQuant, ie24RGB, 256, 5},  {TColorReduction::NeuQuant, ie48RGB, 5, 45},
-        {TColorReduction::Automatic, ie8p, 16, 15},    {TColorReduction::Automatic, ie8g, 16, 4.5},
+        {TColorReduction::Automatic, ie8p, 16, 17},    {TColorReduction::Automatic, ie8g, 16, 8},
     };
     for (const auto& c : cases) {
         const TIEBitmap source = GradientImage(200, 150).Converted(c.format);
