@@ -84,7 +84,9 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
     if (HasBlackAndWhitePalette(bitmap))
         bitmap.SetPixelFormat(ie1g);
     if (!params.IsNativePixelFormat && bitmap.PixelFormat() != ie1g) {
-        TIEICC& profile = params.InputICCProfile;
+        // The default profile serves the next image too, so only a copy is marked as applied.
+        TIEICC standIn = params.DefaultICCProfile;
+        TIEICC& profile = params.InputICCProfile.IsValid() ? params.InputICCProfile : standIn;
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/core/PixelFormats.h"
+#include "image/core/color/ColorSpaces.h"
 
 #include <QString>
 
@@ -19,6 +19,10 @@ enum class TResampleFilter {
     rfBicubic,
     rfProjectBW,
     rfProjectWB,
+    rfWICNearestNeighbor,
+    rfWICLinear,
+    rfWICCubic,
+    rfWICFant,
 };
 using enum TResampleFilter;
 
@@ -32,9 +36,13 @@ enum class TColorReduction { Automatic = -1, NeuQuant, MedianCut };
 
 /// The process-wide defaults of the image engine. Changed on the main thread only, and never during a load.
 struct TIEDavadOvGlobalSettings {
+    TIEDavadOvGlobalSettings();
+
     /// For images whose file names no resolution.
     int DefaultDPIX = 300;
     int DefaultDPIY = 300;
+
+    /// Of the screen, where the program has one.
     int SystemDPIX = 96;
     int SystemDPIY = 96;
 
@@ -49,6 +57,9 @@ struct TIEDavadOvGlobalSettings {
     /// The longest side at which a metafile is drawn.
     int MaxImageEMFSize = 8000;
 
+    /// Turns the rows of CMYK, Lab and 48-bit images into colours, and colours into the first two and into grey.
+    TIEConvertColorFunction ConvertColorFunction = DefaultConvertColor;
+
     bool EnableCMS = false;
     bool UseCMYKProfile = true;
     bool ApplyColorProfileOnRendering = true;
@@ -60,6 +71,16 @@ struct TIEDavadOvGlobalSettings {
 
     /// The TIFF tag that carries TIEDavadOvAnnot.
     int ObjectsTIFFTag = 40101;
+
+    /// For the parameters and print dialogs, as QFont::toString writes it. Empty for the program's font.
+    QString DefaultDialogFont;
+
+    /// In the unit that the print dialog shows.
+    double PrintDialogMarginsIncrement = 0.01;
+    double PrintDialogMarginsMinValue = 0;
+
+    /// The videos whose frames the open dialog shows.
+    QString PreviewAdditionalMultipageExts = QStringLiteral("mpg,mpeg,wmv,avi");
 
     /// In hundredths.
     int RedToGrayCoef = 21;

@@ -39,6 +39,10 @@ void LookUpColors(const uint8_t* indices, int count, const TIERGBPalette& palett
     ExpandToRGB(indices, count, out, [&](uint8_t index) { return words[index]; });
 }
 
+void ConvertColor(const void* in, TIEColorSpace inputSpace, void* out, TIEColorSpace outputSpace, int count) {
+    GetGlobalImageSettings().ConvertColorFunction(in, inputSpace, out, outputSpace, count, nullptr);
+}
+
 TRGB48 Widen(TRGB color) {
     return {uint16_t(color.r * 257), uint16_t(color.g * 257), uint16_t(color.b * 257)};
 }
@@ -155,11 +159,11 @@ void RowToRGB(const TIEBitmap& source, int y, int x, int count, TRGB* out) {
     case ie32f:
         return Map<float, TRGB>(in, count, out, [](float v) { return GrayRGB(uint8_t(ScaleFloatSample(v, 255))); });
     case ieCMYK:
-        return DefaultConvertColor(in, iecmsCMYK, out, iecmsBGR, count);
+        return ConvertColor(in, iecmsCMYK, out, iecmsBGR, count);
     case ie48RGB:
-        return DefaultConvertColor(in, iecmsRGB48, out, iecmsBGR, count);
+        return ConvertColor(in, iecmsRGB48, out, iecmsBGR, count);
     case ieCIELab:
-        return DefaultConvertColor(in, iecmsCIELab, out, iecmsBGR, count);
+        return ConvertColor(in, iecmsCIELab, out, iecmsBGR, count);
     case ie32RGB:
         return Map<TRGBA, TRGB>(in, count, out, [](TRGBA v) { return TRGB{v.b, v.g, v.r}; });
     }
@@ -172,19 +176,19 @@ void RowFromRGB(const TRGB* colors, int count, TIEPixelFormat format, void* out)
     case ie8p:
         return;
     case ie8g:
-        return DefaultConvertColor(colors, iecmsBGR, out, iecmsGray8, count);
+        return ConvertColor(colors, iecmsBGR, out, iecmsGray8, count);
     case ie16g:
         return Map<TRGB, uint16_t>(colors, count, out, [](TRGB v) { return Gray16(Widen(v)); });
     case ie24RGB:
-        return DefaultConvertColor(colors, iecmsBGR, out, iecmsBGR, count);
+        return ConvertColor(colors, iecmsBGR, out, iecmsBGR, count);
     case ie32f:
         return Map<TRGB, float>(colors, count, out, [](TRGB v) { return Luminance(v, 255); });
     case ieCMYK:
-        return DefaultConvertColor(colors, iecmsBGR, out, iecmsCMYK, count);
+        return ConvertColor(colors, iecmsBGR, out, iecmsCMYK, count);
     case ie48RGB:
         return Map<TRGB, TRGB48>(colors, count, out, Widen);
     case ieCIELab:
-        return DefaultConvertColor(colors, iecmsBGR, out, iecmsCIELab, count);
+        return ConvertColor(colors, iecmsBGR, out, iecmsCIELab, count);
     case ie32RGB:
         return Map<TRGB, TRGBA>(colors, count, out, [](TRGB v) { return TRGBA{v.b, v.g, v.r, 255}; });
     }

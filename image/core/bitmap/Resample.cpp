@@ -38,6 +38,7 @@ TKernel KernelOf(TResampleFilter filter) {
     case rfMitchell:
         return {2, [](double x) { return Cubic(x, 1.0 / 3, 1.0 / 3); }};
     case rfBicubic:
+    case rfWICCubic:
         return {2, [](double x) { return Cubic(x, 0, 0.5); }};
     case rfLanczos3:
         return {3, [](double x) { return Sinc(x) * Sinc(x / 3); }};
@@ -244,7 +245,7 @@ TIEBitmap ResamplePixels(const TIEBitmap& source, const TScaling& scaling, TResa
     const auto& [from, size, window] = scaling;
     const TAxis columns{from.x, from.width, source.Width(), size.width(), window.x, window.width};
     const TAxis rows{from.y, from.height, source.Height(), size.height(), window.y, window.height};
-    const bool samples = filter == rfNone || filter == rfNearest;
+    const bool samples = filter == rfNone || filter == rfNearest || filter == rfWICNearestNeighbor;
     const bool projects = source.PixelFormat() == ie1g && (filter == rfProjectBW || filter == rfProjectWB);
     TIEBitmap dest(window.width, window.height,
                    samples || projects ? source.PixelFormat() : FilteredFormat(source.PixelFormat()));

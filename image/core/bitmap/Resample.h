@@ -12,8 +12,8 @@ struct TScaling {
     TIERectangle Window;
 };
 
-/// The pixels of the window, without alpha. rfNone and rfNearest keep any format, and the projections keep ie1g;
-/// other filters turn ie1g, ie8p and ieCIELab into ie24RGB.
+/// The pixels of the window, without alpha. rfNone and the nearest neighbour keep any format, and the projections
+/// keep ie1g; other filters turn ie1g, ie8p and ieCIELab into ie24RGB.
 TIEBitmap ResamplePixels(const TIEBitmap& source, const TScaling& scaling, TResampleFilter filter);
 
 /// A scaled copy of the whole image, with its alpha channel.

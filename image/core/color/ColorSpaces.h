@@ -24,6 +24,8 @@ using enum TIEColorSpace;
 void DefaultConvertColor(const void* input, TIEColorSpace inputSpace, void* output, TIEColorSpace outputSpace,
                          int width, const TIOParamsVals* params = nullptr);
 
+using TIEConvertColorFunction = decltype(&DefaultConvertColor);
+
 // By the press profile if the global UseCMYKProfile is set and the profile is installed, and else by formula.
 TRGB CMYKToBGR(TCMYK color);
 TCMYK BGRToCMYK(TRGB color);

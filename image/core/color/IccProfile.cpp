@@ -19,15 +19,16 @@ constexpr int PixelsPerTask = 1 << 18;
 struct TLayoutInfo {
     const char* Signature;
     TColorLayout Layout;
+    TIEPixelFormat Format; ///< Of a bitmap whose pixels have that size.
 };
 
 /// In the order of TIEColorSpace.
 constexpr TLayoutInfo Layouts[] = {
-    {"RGB ", TColorLayout::Rgb},          {"RGB ", TColorLayout::Bgr},
-    {"CMYK", TColorLayout::InvertedCmyk}, {"CMYK", TColorLayout::CmykAndTwoExtra},
-    {"Lab ", TColorLayout::Lab},          {"GRAY", TColorLayout::Gray},
-    {"RGB ", TColorLayout::Rgb16},        {"RGB ", TColorLayout::Rgb16Swapped},
-    {"YCbr", TColorLayout::YCbCr},
+    {"RGB ", TColorLayout::Rgb, ie24RGB},         {"RGB ", TColorLayout::Bgr, ie24RGB},
+    {"CMYK", TColorLayout::InvertedCmyk, ieCMYK}, {"CMYK", TColorLayout::CmykAndTwoExtra, ie48RGB},
+    {"Lab ", TColorLayout::Lab, ieCIELab},        {"GRAY", TColorLayout::Gray, ie8g},
+    {"RGB ", TColorLayout::Rgb16, ie48RGB},       {"RGB ", TColorLayout::Rgb16Swapped, ie48RGB},
+    {"YCbr", TColorLayout::YCbCr, ie24RGB},
 };
 
 std::optional<TIEColorSpace> ColorSpaceOf(TIEPixelFormat format) {
@@ -160,25 +161,33 @@ bool TIEICC::Transform(const TIEICC& destination, TIEColorSpace inputSpace, TIEC
     return true;
 }
 
+bool TIEICC::Apply(const TIEBitmap& source, TIEColorSpace inputSpace, TIEBitmap& dest, TIEColorSpace outputSpace,
+                   const TIEICC& destination) const {
+    TRGB48 trial{};
+    if (source.BitCount() != BitsPerPixelOf(Layouts[size_t(inputSpace)].Format) ||
+        !Transform(destination, inputSpace, outputSpace, source.ScanLine(0), &trial, 1))
+        return false;
+    const TIEPixelFormat format = Layouts[size_t(outputSpace)].Format;
+    const bool isInPlace = &source == &dest && format == source.PixelFormat();
+    TIEBitmap converted = isInPlace ? TIEBitmap() : TIEBitmap(source.Width(), source.Height(), format);
+    TIEBitmap& target = isInPlace ? dest : converted;
+    ParallelFor(source.Height(), PixelsPerTask / source.Width(), [&](int64_t begin, int64_t end) {
+        for (int y = int(begin); y < end; ++y)
+            Transform(destination, inputSpace, outputSpace, source.ScanLine(y), target.ScanLine(y), source.Width());
+    });
+    if (!isInPlace) {
+        if (source.HasAlphaChannel())
+            converted.SetAlphaChannel(*source.AlphaChannelOpt());
+        dest = std::move(converted);
+    }
+    return true;
+}
+
 bool TIEICC::ConvertBitmap(TIEBitmap& bitmap, TIEPixelFormat format, const TIEICC& destination) {
     const std::optional<TIEColorSpace> from = ColorSpaceOf(bitmap.PixelFormat());
     const std::optional<TIEColorSpace> to = ColorSpaceOf(format);
-    TRGB48 trial{};
-    if (!from || !to || !Transform(destination, *from, *to, bitmap.ScanLine(0), &trial, 1))
+    if (!from || !to || !Apply2(bitmap, *from, *to, destination))
         return false;
-    TIEBitmap converted;
-    if (format != bitmap.PixelFormat())
-        converted.Allocate(bitmap.Width(), bitmap.Height(), format);
-    TIEBitmap& target = converted.IsEmpty() ? bitmap : converted;
-    ParallelFor(bitmap.Height(), PixelsPerTask / bitmap.Width(), [&](int64_t begin, int64_t end) {
-        for (int y = int(begin); y < end; ++y)
-            Transform(destination, *from, *to, bitmap.ScanLine(y), target.ScanLine(y), bitmap.Width());
-    });
     FApplied = true;
-    if (!converted.IsEmpty()) {
-        if (bitmap.HasAlphaChannel())
-            converted.SetAlphaChannel(std::move(bitmap.AlphaChannel()));
-        bitmap = std::move(converted);
-    }
     return true;
 }

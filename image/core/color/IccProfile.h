@@ -48,6 +48,17 @@ public:
     bool Transform(const TIEICC& destination, TIEColorSpace inputSpace, TIEColorSpace outputSpace, const void* input,
                    void* output, int width) const;
 
+    /// Converts every row into `dest`, which gets the size of `source` and the pixel format that `outputSpace` needs.
+    /// The two may be one image. False, and nothing changes, when the profiles and layouts do not fit.
+    bool Apply(const TIEBitmap& source, TIEColorSpace inputSpace, TIEBitmap& dest, TIEColorSpace outputSpace,
+               const TIEICC& destination) const;
+
+    /// The same in place.
+    bool Apply2(TIEBitmap& bitmap, TIEColorSpace inputSpace, TIEColorSpace outputSpace,
+                const TIEICC& destination) const {
+        return Apply(bitmap, inputSpace, bitmap, outputSpace, destination);
+    }
+
     /// Converts a whole bitmap and marks the profile as applied, or returns false and changes nothing.
     bool ConvertBitmap(TIEBitmap& bitmap, TIEPixelFormat format, const TIEICC& destination);
 

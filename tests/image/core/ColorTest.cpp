@@ -219,3 +219,12 @@ TEST(Quantizer, StaysCloseWithEachMethod) {
         EXPECT_LT(MeanDifference(indexed, source), c.difference) << int(c.method) << " with " << c.colors;
     }
 }
+
+TEST(Conversion, GoesThroughTheColorFunctionOfTheSettings) {
+    TSettingsGuard settings;
+    settings->ConvertColorFunction = [](const void*, TIEColorSpace, void* out, TIEColorSpace, int width,
+                                        const TIOParamsVals*) {
+        std::fill_n(static_cast<TRGB*>(out), width, GrayRGB(7));
+    };
+    EXPECT_EQ(Levels(TIEBitmap(2, 1, ieCMYK).Converted(ie24RGB)), (TLevels{{7, 7}}));
+}
