@@ -37,7 +37,7 @@ TIEBitmap ReadRows(TByteReader& in, int width, int height, TIEPixelFormat format
 
 } // namespace
 
-void SaveRAWToStream(const TIEBitmap& bitmap, TByteWriter& out) {
+void SaveRAWToBufferOrStream(const TIEBitmap& bitmap, TByteWriter& out) {
     out.Reserve(out.Size() + CalcRAWSize(bitmap));
     out.Text(Signature)
         .I32(Version)
@@ -59,7 +59,7 @@ uint64_t CalcRAWSize(const TIEBitmap& bitmap) {
            (alpha ? PixelBytes(*alpha).size() + 1 : 0);
 }
 
-TIEBitmap LoadRAWFromStream(TByteReader& in) {
+TIEBitmap LoadRAWFromBufferOrStream(TByteReader& in) {
     if (AsText(in.Bytes(Signature.size())) != Signature || in.I32() < Version)
         throw EFormatError("The data is not a stored bitmap.");
     TBitmapAttributes attributes;

@@ -8,11 +8,11 @@
 
 // A bitmap as plain bytes, with its palette, pending adjustments and alpha channel: for undo data and the clipboard.
 
-void SaveRAWToStream(const TIEBitmap& bitmap, TByteWriter& out);
+void SaveRAWToBufferOrStream(const TIEBitmap& bitmap, TByteWriter& out);
 uint64_t CalcRAWSize(const TIEBitmap& bitmap);
 
 /// Throws EFormatError unless a whole dump follows.
-TIEBitmap LoadRAWFromStream(TByteReader& in);
+TIEBitmap LoadRAWFromBufferOrStream(TByteReader& in);
 
 /// A bitmap from rows that lie `rowLen` bytes apart, the top one first.
 TIEBitmap CopyFromMemory(TBytes rows, int width, int height, TIEPixelFormat format, int64_t rowLen);

@@ -16,8 +16,9 @@ constexpr int RowsPerTask = 32;
 /// Where each pixel of the turned image comes from.
 class TRotation {
 public:
-    TRotation(const TIEBitmap& source, double degrees)
-        : FSine(std::sin(degrees * std::numbers::pi / 180)), FCosine(std::cos(degrees * std::numbers::pi / 180)),
+    TRotation(const TIEBitmap& source, double degrees, TProgressRec& progress)
+        : FProgress(progress), FSine(std::sin(degrees * std::numbers::pi / 180)),
+          FCosine(std::cos(degrees * std::numbers::pi / 180)),
           FSourceCentre((source.Width() - 1) / 2.0, (source.Height() - 1) / 2.0),
           FSize(Extent(source.Width(), source.Height()), Extent(source.Height(), source.Width())) {}
 
@@ -32,6 +33,7 @@ public:
                     const double dy = y - (FSize.height() - 1) / 2.0;
                     work(x, y, FSourceCentre + QPointF(dx * FCosine - dy * FSine, dx * FSine + dy * FCosine));
                 }
+                FProgress.Advance();
             }
         });
     }
@@ -41,6 +43,7 @@ private:
         return Round(std::ceil(std::abs(along * FCosine) + std::abs(across * FSine)));
     }
 
+    TProgressRec& FProgress;
     double FSine;
     double FCosine;
     QPointF FSourceCentre;
@@ -134,10 +137,16 @@ TIEBitmap Turned(const TIEBitmap& source, const TRotation& rotation, TIEAntialia
 } // namespace
 
 void Rotate(TIEBitmap& bitmap, double degrees, TIEAntialiasMode mode, TRGB background) {
+    TProgressRec silent;
+    RotateEx(bitmap, degrees, mode, background, silent);
+}
+
+void RotateEx(TIEBitmap& bitmap, double degrees, TIEAntialiasMode mode, TRGB background, TProgressRec& progress) {
     degrees = std::fmod(degrees, 360);
     if (bitmap.IsEmpty() || std::fmod(degrees, 90) == 0)
         return RotateQuarterTurns(bitmap, int(degrees) / 90);
-    const TRotation rotation(bitmap, degrees);
+    const TRotation rotation(bitmap, degrees, progress);
+    progress.Start(int64_t(rotation.Size().height()) * (bitmap.HasAlphaChannel() ? 2 : 1));
     TIEBitmap turned = Turned(bitmap, rotation, mode, background);
     if (const TIEBitmap* alpha = bitmap.AlphaChannelOpt())
         turned.SetAlphaChannel(Turned(*alpha, rotation, mode, BlackRGB));

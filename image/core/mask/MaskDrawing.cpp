@@ -56,13 +56,17 @@ bool IsOnOutline(const TStretchedMask& stretched, int x, int y) {
 
 } // namespace
 
-void DrawOutline(const TIEMask& mask, TIEBitmap& canvas, const QRect& target, const QRect& shown, int aniCounter,
-                 TRGB color1, TRGB color2) {
+QRect DrawOutline(const TIEMask& mask, TIEBitmap& canvas, const QRect& target, const QRect& shown, int aniCounter,
+                  TRGB color1, TRGB color2) {
     const TStretchedMask stretched(mask, canvas, target, shown);
+    QRect enclosed;
     stretched.Visit(true, [&](int x, int y, TRGB& pixel) {
         if (IsOnOutline(stretched, x, y))
             pixel = (x + y + aniCounter) & StripeWidth ? color1 : color2;
+        else
+            enclosed |= QRect(x, y, 1, 1);
     });
+    return enclosed;
 }
 
 void DrawOuter(const TIEMask& mask, TIEBitmap& canvas, const QRect& target, const QRect& shown,

@@ -122,12 +122,21 @@ QVariant TIEDictionary::Scalar(const QString& key, bool recursive) const {
     return IsDictionary(value) ? TIEDictionary(value.toMap()).Scalar(TextKey, true) : value;
 }
 
+QVariant TIEDictionary::TextOrNumber(const QString& key, bool recursive) const {
+    const QVariant value = Scalar(key, recursive);
+    if (value.typeId() == QMetaType::Bool)
+        ThrowWrongKind(key);
+    return value;
+}
+
 QString TIEDictionary::GetString(const QString& key, bool recursive) const {
-    return Scalar(key, recursive).toString();
+    const QVariant value = TextOrNumber(key, recursive);
+    return value.typeId() == QMetaType::Double ? QString::fromLatin1(FloatToStrDot(value.toDouble()))
+                                               : value.toString();
 }
 
 int TIEDictionary::GetInteger(const QString& key, bool recursive) const {
-    const QVariant value = Scalar(key, recursive);
+    const QVariant value = TextOrNumber(key, recursive);
     bool isNumber = false;
     const int number = (IsText(value) ? value : QVariant(std::trunc(value.toDouble()))).toInt(&isNumber);
     if (!isNumber)
@@ -136,7 +145,7 @@ int TIEDictionary::GetInteger(const QString& key, bool recursive) const {
 }
 
 double TIEDictionary::GetDouble(const QString& key, bool recursive) const {
-    const QVariant value = Scalar(key, recursive);
+    const QVariant value = TextOrNumber(key, recursive);
     return IsText(value) ? StrToFloatAnySeparator(value.toByteArray(), 0) : value.toDouble();
 }
 

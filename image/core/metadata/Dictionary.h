@@ -36,6 +36,7 @@ public:
 private:
     QVariant Require(const QString& key, bool recursive) const;
     QVariant Scalar(const QString& key, bool recursive) const;
+    QVariant TextOrNumber(const QString& key, bool recursive) const;
 
     QVariantMap FEntries;
 };

@@ -3,8 +3,10 @@
 #include "base/Rounding.h"
 #include "image/core/bitmap/Alpha.h"
 #include "image/core/bitmap/RawDump.h"
+#include "image/core/render/PrintLog.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace {
 
@@ -53,9 +55,25 @@ QImage ToImage(TIEBitmap shown) {
             owner};
 }
 
+void LogStep(const QString& step) {
+    WritePrintLog(QStringLiteral("TIEBitmap.RenderToCanvas: ") + step);
+}
+
+/// For the operations that need the colours underneath, which only an image gives back.
+void RenderOverImage(const TIEBitmap& bitmap, QPainter& painter, const QImage& device, const QRect& area,
+                     TRenderOptions options) {
+    TIEBitmap under = CopyFromTBitmap(device.copy(painter.deviceTransform().mapRect(area)).scaled(area.size()));
+    options.Target.translate(-area.topLeft());
+    options.UpdRect = {};
+    RenderToTIEBitmap(bitmap, under, options);
+    under.RemoveAlphaChannel();
+    painter.drawImage(area, ToImage(std::move(under)));
+}
+
 void ApplyGamma(TIEBitmap& shown, double gamma) {
     if (gamma <= 0 || gamma == 1)
         return;
+    LogStep("gamma");
     std::array<uint8_t, 256> levels{};
     for (size_t i = 0; i < levels.size(); ++i)
         levels[i] = LimitByte(Round(255 * std::pow(double(i) / 255, 1 / gamma)));
@@ -99,6 +117,8 @@ void RenderToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, const T
     const QRect area = options.Target & (options.UpdRect.isValid() ? options.UpdRect : device);
     if (area.isEmpty() || options.Target.isEmpty() || bitmap.IsEmpty())
         return;
+    if (const auto* image = dynamic_cast<const QImage*>(painter.device()); image && options.Operation != ielNormal)
+        return RenderOverImage(bitmap, painter, *image, area, options);
     const QRect from = options.Source.isNull() ? QRect(0, 0, bitmap.Width(), bitmap.Height()) : options.Source;
     const TScaling scaling{ToRectangle(from), options.Target.size(),
                            ToRectangle(area.translated(-options.Target.topLeft()))};
@@ -106,6 +126,21 @@ void RenderToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, const T
     painter.setOpacity(opacity * options.Opacity * options.Transparency / 255);
     painter.drawImage(area.topLeft(), ToImage(RenderWindow(bitmap, scaling, options.Filter, options.EnableAlpha)));
     painter.setOpacity(opacity);
+}
+
+void RenderToTBitmap(const TIEBitmap& bitmap, QImage& dest, const TRenderOptions& options) {
+    QPainter painter(&dest);
+    RenderToCanvasWithAlpha(bitmap, painter, options);
+}
+
+void DrawToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, QPoint position, int transparency,
+                           double opacity) {
+    const QRect target(position, Unscaled(bitmap).Size);
+    RenderToCanvasWithAlpha(bitmap, painter, {.Target = target, .Transparency = transparency, .Opacity = opacity});
+}
+
+void DrawToCanvas(const TIEBitmap& bitmap, QPainter& painter, QPoint position) {
+    RenderToCanvas(bitmap, painter, QRect(position, Unscaled(bitmap).Size), rfNone, 0);
 }
 
 void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& target, TResampleFilter filter,
@@ -117,10 +152,16 @@ void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& tar
         ApplyGamma(shown, gamma);
         return ToImage(std::move(shown));
     };
-    if (filter == rfNone)
+    LogStep("begin");
+    const auto logEnd = qScopeGuard([] { LogStep("end"); });
+    if (filter == rfNone) {
+        LogStep("filter=none, gamma=1, gamma=0");
         return painter.drawImage(target, rendered(Unscaled(bitmap)));
+    }
     const int stripHeight = std::max(MaxStripBytes / int(sizeof(TRGB)) / target.width(), 1);
+    LogStep(QStringLiteral("stripHeight=%1").arg(std::min(stripHeight, target.height())));
     for (int top = 0; top < target.height(); top += stripHeight) {
+        LogStep(QStringLiteral("PrintPict y=%1").arg(top));
         const TIERectangle strip{0, top, target.width(), std::min(stripHeight, target.height() - top)};
         painter.drawImage(target.x(), target.y() + top, rendered({Unscaled(bitmap).Source, target.size(), strip}));
     }

@@ -19,10 +19,17 @@ QImage CopyToTBitmap(const TIEBitmap& bitmap);
 QImage AsTBitmap(TIEBitmap& bitmap);
 
 /// Blends onto what the painter has drawn, by the alpha channel and the options' transparency and opacity. Only what
-/// falls inside the options' UpdRect, or else the painter's device, is computed.
+/// falls inside the options' UpdRect, or else the painter's device, is computed. The options' operation counts where
+/// that device is an image.
 void RenderToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, const TRenderOptions& options);
+void RenderToTBitmap(const TIEBitmap& bitmap, QImage& dest, const TRenderOptions& options);
 
 /// For printers: draws the whole image without its alpha. With a filter it is scaled here, in strips; without one
 /// the device scales it. A `gamma` of 0 or 1 changes nothing.
 void RenderToCanvas(const TIEBitmap& bitmap, QPainter& painter, const QRect& target, TResampleFilter filter,
                     double gamma);
+
+// The whole image at its own size.
+void DrawToCanvas(const TIEBitmap& bitmap, QPainter& painter, QPoint position);
+void DrawToCanvasWithAlpha(const TIEBitmap& bitmap, QPainter& painter, QPoint position, int transparency = 255,
+                           double opacity = 1);

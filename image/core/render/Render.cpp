@@ -110,7 +110,8 @@ TIEBitmap RenderWindow(const TIEBitmap& source, const TScaling& scaling, TResamp
 void RenderToTIEBitmap(const TIEBitmap& source, TIEBitmap& dest, const TRenderOptions& options) {
     const std::array<uint8_t, 256> alphas = EffectiveAlphas(options);
     const uint8_t uniformAlpha = alphas[alphas.back()];
-    const TIERenderOperation operation = options.Operation;
+    const bool isRgb = std::ranges::count(std::array{ie24RGB, ie32RGB, ie48RGB}, source.PixelFormat());
+    const TIERenderOperation operation = isRgb ? options.Operation : ielNormal;
     ForEachSpan(source, dest, options, [&](const TSpan& span) {
         const bool isSolid = !span.Alphas && uniformAlpha == 255;
         if (isSolid && operation == ielNormal) {

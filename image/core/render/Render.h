@@ -29,7 +29,7 @@ TIEBitmap RenderWindow(const TIEBitmap& source, const TScaling& scaling, TResamp
 
 // In all of these the source has any format, and `dest` is made ie24RGB.
 
-/// Blends onto `dest`, which counts as opaque.
+/// Blends onto `dest`, which counts as opaque. The options' operation counts for the RGB formats only.
 void RenderToTIEBitmap(const TIEBitmap& source, TIEBitmap& dest, const TRenderOptions& options);
 
 /// The same for the whole image at its own size.

@@ -1,15 +1,10 @@
 #include "image/io/print/ImagePrinting.h"
 
-#include "base/AtomicFile.h"
 #include "image/core/render/QtImages.h"
 
-#include <QFile>
-#include <QLocale>
 #include <QPagedPaintDevice>
 
 namespace {
-
-QString PrintLogFile;
 
 QSizeF PrintedSize(QSizeF natural, QSizeF room, const TPrintLayout& layout) {
     // In the order of TIESize.
@@ -52,8 +47,6 @@ void NewPage(QPainter& canvas) {
 void PrintImagePosEx(const TIEBitmap& bitmap, QPainter& canvas, QSizeF dpi, const QRectF& place, double gamma,
                      TResampleFilter filter) {
     const QRect target = QTransform::fromScale(dpi.width(), dpi.height()).mapRect(place).toRect();
-    WritePrintLog(QString::asprintf("%d x %d pixels at %d, %d as %d x %d", bitmap.Width(), bitmap.Height(), target.x(),
-                                    target.y(), target.width(), target.height()));
     TIEBitmap onWhite = bitmap.HasAlphaChannel() ? bitmap : TIEBitmap();
     onWhite.RemoveAlphaChannel(true, WhiteRGB);
     RenderToCanvas(onWhite.IsEmpty() ? bitmap : onWhite, canvas, target,
@@ -77,17 +70,4 @@ void PrintImage(TDavadOvMIO& pages, int imageIndex, QPainter& canvas, const TPri
             NewPage(canvas);
         PrintOneImage(pages, index, canvas, layout);
     }
-}
-
-void SetPrintLogFile(const QString& fileName) {
-    if (!fileName.isEmpty())
-        SaveFile(fileName, QByteArray());
-    PrintLogFile = fileName;
-}
-
-void WritePrintLog(const QString& text) {
-    if (QFile log(PrintLogFile); !PrintLogFile.isEmpty() && log.open(QIODevice::Append))
-        log.write(QStringLiteral("%1 : %2\n")
-                      .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), text)
-                      .toUtf8());
 }

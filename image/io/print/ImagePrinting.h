@@ -38,7 +38,3 @@ void PrintImagePos(TDavadOvMIO& pages, int imageIndex, QPainter& canvas, const Q
 
 /// Each image but the first starts a new page.
 void PrintImage(TDavadOvMIO& pages, int imageIndex, QPainter& canvas, const TPrintLayout& layout = {});
-
-/// Starts a text file that gets a line for every image that is printed. An empty name ends the log.
-void SetPrintLogFile(const QString& fileName);
-void WritePrintLog(const QString& text);

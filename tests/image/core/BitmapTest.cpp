@@ -149,11 +149,11 @@ TEST(RawDump, RestoresEverythingAndRefusesDamage) {
     bitmap.SetAlpha(4, 2, 9);
     bitmap.Contrast = -3;
     TByteWriter out;
-    SaveRAWToStream(bitmap, out);
+    SaveRAWToBufferOrStream(bitmap, out);
     EXPECT_EQ(out.Size(), CalcRAWSize(bitmap));
 
     TByteReader in(AsBytes(out.Data()));
-    const TIEBitmap loaded = LoadRAWFromStream(in);
+    const TIEBitmap loaded = LoadRAWFromBufferOrStream(in);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(GetHash(loaded, QCryptographicHash::Md5), GetHash(bitmap, QCryptographicHash::Md5));
     EXPECT_EQ(loaded.GetAlpha(4, 2), 9);
@@ -161,6 +161,6 @@ TEST(RawDump, RestoresEverythingAndRefusesDamage) {
 
     for (size_t size = 0; size < out.Size(); ++size) {
         TByteReader cut(AsBytes(out.Data()).first(size));
-        ASSERT_THROW(LoadRAWFromStream(cut), EFormatError) << size;
+        ASSERT_THROW(LoadRAWFromBufferOrStream(cut), EFormatError) << size;
     }
 }

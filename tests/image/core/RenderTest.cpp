@@ -137,3 +137,16 @@ TEST(QtImages, DrawThroughAPainter) {
     }
     EXPECT_EQ(Levels(canvas), (TLevels{{7, 64, 64, 7, 7}, {7, 128, 128, 226, 226}}));
 }
+
+TEST(QtImages, CombineWithWhatIsUnderneath) {
+    QImage under(3, 1, QImage::Format_RGB32);
+    under.fill(qRgb(100, 100, 100));
+    const TIEBitmap layer = SolidImage(1, 1, GrayRGB(20));
+    RenderToTBitmap(layer, under, {.Target = QRect(1, 0, 1, 1), .Operation = ielAdd});
+    {
+        QPainter painter(&under);
+        DrawToCanvas(layer, painter, {2, 0});
+        DrawToCanvasWithAlpha(layer, painter, {0, 0}, 0);
+    }
+    EXPECT_EQ(Levels(CopyFromTBitmap(under)), (TLevels{{100, 120, 20}}));
+}

@@ -1,4 +1,5 @@
 #include "image/core/render/Canvas.h"
+#include "image/core/render/PrintLog.h"
 #include "image/io/print/ThumbnailSheet.h"
 #include "tests/image/io/library/LibraryTest.h"
 
@@ -53,7 +54,7 @@ TEST_F(Printing, PutsEachChosenImageOnAPage) {
     SetPrintLogFile(Folder.Path("log"));
     EXPECT_EQ(Printed({40, 55}, [&](QPainter& canvas) { PrintImage(Pages, IEM_SELECTED_IMAGES, canvas); }), "10 30");
     SetPrintLogFile({});
-    EXPECT_EQ(ReadFile(Folder.Path("log")).count(" : 40 x 30 pixels at 100, 306 as 650 x 488\n"), 2);
+    EXPECT_EQ(ReadFile(Folder.Path("log")).count(" : TIEBitmap.RenderToCanvas: end\n"), 2);
     const TPrintLayout corner{
         .VerticalPos = ievBottom, .HorizontalPos = iehRight, .Size = iesSpecifiedSize, .SpecSize = {1, 1}};
     EXPECT_EQ(Printed({70, 95}, [&](QPainter& canvas) { PrintImage(Pages, 1, canvas, corner); }), "0");
