@@ -86,12 +86,13 @@ void TIOParamsVals::AssignCompressionInfo(const TIOParamsVals& source) {
     using P = TIOParamsVals;
     CopyFields(source, *this, &P::BitsPerSample, &P::SamplesPerPixel, &P::TIFF_Compression, &P::TIFF_PhotometInterpret,
                &P::TIFF_PlanarConf, &P::TIFF_JPEGQuality, &P::TIFF_JPEGColorSpace, &P::TIFF_FillOrder,
-               &P::TIFF_ZIPCompression, &P::TIFF_StripCount, &P::GIF_Interlaced, &P::JPEG_ColorSpace, &P::JPEG_Quality,
-               &P::JPEG_DCTMethod, &P::JPEG_CromaSubsampling, &P::JPEG_OptimalHuffman, &P::JPEG_Smooth,
-               &P::JPEG_Progressive, &P::J2000_ColorSpace, &P::J2000_Rate, &P::J2000_ScalableBy, &P::PCX_Version,
-               &P::PCX_Compression, &P::BMP_Version, &P::BMP_Compression, &P::BMP_HandleTransparency,
-               &P::PNG_Interlaced, &P::PNG_Filter, &P::PNG_Compression, &P::TGA_Compressed, &P::TGA_GrayLevel,
-               &P::PS_Compression, &P::PDF_Compression, &P::DICOM_Range, &P::DICOM_JPEGQuality, &P::DICOM_J2000Rate);
+               &P::TIFF_ZIPCompression, &P::TIFF_StripCount, &P::TIFF_EnableAdjustOrientation, &P::GIF_Interlaced,
+               &P::JPEG_ColorSpace, &P::JPEG_Quality, &P::JPEG_DCTMethod, &P::JPEG_CromaSubsampling,
+               &P::JPEG_OptimalHuffman, &P::JPEG_Smooth, &P::JPEG_Progressive, &P::J2000_ColorSpace, &P::J2000_Rate,
+               &P::J2000_ScalableBy, &P::PCX_Version, &P::PCX_Compression, &P::BMP_Version, &P::BMP_Compression,
+               &P::BMP_HandleTransparency, &P::PNG_Interlaced, &P::PNG_Filter, &P::PNG_Compression, &P::TGA_Compressed,
+               &P::TGA_GrayLevel, &P::PS_Compression, &P::PDF_Compression, &P::DICOM_Range, &P::DICOM_JPEGQuality,
+               &P::DICOM_J2000Rate);
     SetOrientation(source.TIFF_Orientation);
     SetDICOM_Compression(source.DICOM_Compression());
 }

@@ -7,6 +7,8 @@
 #include "image/io/FileFormats.h"
 #include "image/io/video/VideoPages.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 /// Files that only state the shape of their pixels give 1 or less.
@@ -16,6 +18,17 @@ void DefaultDPIFallback(TIOParamsVals& params) {
         params.DpiX = GetGlobalImageSettings().DefaultDPIX;
     if (params.DpiY < LeastDpi)
         params.DpiY = GetGlobalImageSettings().DefaultDPIY;
+}
+
+bool AdjustsOrientation(const TIOParamsVals& params) {
+    const bool general = params.EnableAdjustOrientation;
+    if (params.FileType == ioTIFF)
+        return params.TIFF_EnableAdjustOrientation.value_or(general);
+    return params.FileType == ioJPEG ? params.JPEG_EnableAdjustOrientation.value_or(general) : general;
+}
+
+bool WantsThumbnail(const TIOParamsVals& params) {
+    return params.FileType == ioRAW ? params.RAW_GetExifThumbnail.value_or(params.GetThumbnail) : params.GetThumbnail;
 }
 
 } // namespace
@@ -42,6 +55,8 @@ void TPageFile::Read(TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& pro
     params.FileType = FType;
     params.ImageCount = FPages ? FPages->PageCount() : 1;
     params.DpiX = params.DpiY = params.OriginalWidth = params.OriginalHeight = 0;
+    const QScopedValueRollback adjusts(params.EnableAdjustOrientation, AdjustsOrientation(params));
+    const QScopedValueRollback thumbnail(params.GetThumbnail, WantsThumbnail(params));
     if (FPages)
         FPages->ReadPage(bitmap, params, progress, preview);
     else

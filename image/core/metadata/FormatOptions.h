@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSize>
 #include <QStringList>
+#include <optional>
 
 // One group of fields for each file format: what its reader found, and what its writer is to produce.
 
@@ -29,6 +30,7 @@ struct TJpegOptions {
     int JPEG_Scale_Used = 1;
     int JPEG_WarningTot = 0;
     int JPEG_WarningCode = 0;
+    std::optional<bool> JPEG_EnableAdjustOrientation; ///< Unset, it follows EnableAdjustOrientation.
 };
 
 enum class TIOTIFFCompression {
@@ -81,6 +83,7 @@ struct TTiffOptions {
     TIOByteOrder TIFF_ByteOrder = ioLittleEndian;
     QByteArray TIFF_PhotoshopImageResources, TIFF_PhotoshopImageSourceData;
     bool TIFF_BigTIFF = false;
+    std::optional<bool> TIFF_EnableAdjustOrientation; ///< Unset, it follows EnableAdjustOrientation.
 };
 
 enum class TIEGIFAction { ioGIF_None, ioGIF_DontRemove, ioGIF_DrawBackground, ioGIF_RestorePrev };
@@ -250,6 +253,7 @@ struct TCameraRawOptions {
     bool RAW_FourColorRGB = false;
     bool RAW_AutoAdjustColors = false;
     QByteArray RAW_Camera, RAW_ExtraParams;
+    std::optional<bool> RAW_GetExifThumbnail; ///< Unset, it follows GetThumbnail.
 };
 
 enum class TIOBMPRAWChannelOrder { coRGB, coBGR };

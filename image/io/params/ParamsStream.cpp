@@ -34,6 +34,12 @@ private:
         FArchive.Through(version, shared, [&](TField stored) { shared = P.FileType == type ? stored : shared; });
     }
 
+    /// A format's own switch, which follows the `general` one where the two agree.
+    void Switch(int version, std::optional<bool>& own, bool general) {
+        FArchive.Through(version, own.value_or(general),
+                         [&](bool stored) { own = stored != general ? std::optional(stored) : std::nullopt; });
+    }
+
     /// Whole milliseconds until version 45.
     void Delay(int version, double& delay) {
         if (FArchive.Version() >= 45)
@@ -103,7 +109,7 @@ private:
         Since(1, P.JPEG_Scale);
         Since(4, P.JPEG_MarkerList);
         Since(7, P.OriginalWidth, P.OriginalHeight);
-        ForFormat(20, ioJPEG, P.EnableAdjustOrientation);
+        Switch(20, P.JPEG_EnableAdjustOrientation, P.EnableAdjustOrientation);
         ForFormat(20, ioJPEG, P.GetThumbnail);
         Since(39, P.JPEG_CromaSubsampling);
         Since(8, P.J2000_ColorSpace, P.J2000_Rate, P.J2000_ScalableBy);
@@ -167,7 +173,7 @@ private:
     void Raw() {
         Since(18, P.RAW_HalfSize, P.RAW_Gamma, P.RAW_Bright, P.RAW_RedScale, P.RAW_BlueScale, P.RAW_QuickInterpolate,
               P.RAW_UseAutoWB, P.RAW_UseCameraWB, P.RAW_FourColorRGB, P.RAW_Camera);
-        ForFormat(18, ioRAW, P.GetThumbnail);
+        Switch(18, P.RAW_GetExifThumbnail, P.GetThumbnail);
         Since(22, P.RAW_AutoAdjustColors);
         Since(35, P.RAW_ExtraParams);
         ForFormat(21, P.FileType == ioWMV ? ioWMV : ioMPEG, P.ImageCount);

@@ -7,11 +7,6 @@ namespace {
 
 constexpr QStringView AbortingName = u"ABORTING";
 
-QString StripControlChars(QString text) {
-    constexpr char16_t Delete = 127;
-    return text.removeIf([](QChar unit) { return unit < u' ' || unit == Delete; });
-}
-
 /// The palette entry that a name such as COLORMAPITEM12 stands for.
 std::optional<size_t> ColorMapIndex(const TIOParamsVals& params, const QString& name) {
     constexpr QStringView Prefix = u"COLORMAPITEM";

@@ -1,6 +1,7 @@
 #include "image/io/params/PropertyTable.h"
 
 #include "base/Dates.h"
+#include "base/Rounding.h"
 #include "image/io/FileFormats.h"
 #include "image/io/params/PropertyText.h"
 
@@ -44,6 +45,31 @@ template <class TGet, class TSet> TRow Coupled(const char* name, TGet get, TSet 
     return row;
 }
 
+/// One axis of the resolution, which is held both as a whole and as an exact number.
+template <class TGet> TRow Resolution(const char* name, TGet get, int P::*whole, double P::*exact, double fallback) {
+    const auto set = [=](P& params, double dpi) {
+        params.*whole = Round(std::trunc(dpi));
+        params.*exact = dpi;
+    };
+    return Coupled(name, get, set, fallback);
+}
+
+/// A format's own switch, which follows the general one until it is set.
+TRow Switch(const char* name, std::optional<bool> P::*own, bool P::*general) {
+    const auto get = [=](const P& params) { return (params.*own).value_or(params.*general); };
+    return Coupled(name, get, [=](P& params, bool value) { params.*own = value; });
+}
+
+void SetEnableAdjustOrientation(P& params, bool value) {
+    params.EnableAdjustOrientation = value;
+    params.TIFF_EnableAdjustOrientation = params.JPEG_EnableAdjustOrientation = std::nullopt;
+}
+
+void SetGetThumbnail(P& params, bool value) {
+    params.GetThumbnail = value;
+    params.RAW_GetExifThumbnail.reset();
+}
+
 QString CompressionName(const P& params) {
     const QStringList names = {"UNCOMPRESSED", "CCITT1D", "G3FAX1D",  "G3FAX2D", "G4FAX",  "LZW",
                                "OLDJPEG",      "JPEG",    "PACKBITS", "ZIP",     "DEFLATE"};
@@ -81,12 +107,15 @@ std::vector<TRow> SpecialRows() {
         ReadOnly("TIFF_IMAGECOUNT", &P::ImageCount),
         ReadOnly("GIF_IMAGECOUNT", &P::ImageCount),
         ReadOnly("PSD_HASPREMULTIPLIEDALPHA", &P::PSD_HasPremultipliedAlpha),
-        Coupled(
-            "DPIX", &P::DpiX, [](P& p, int dpi) { p.SetDpi(dpi, p.DpiY); }, 1),
-        Coupled(
-            "DPIY", &P::DpiY, [](P& p, int dpi) { p.SetDpi(p.DpiX, dpi); }, 1),
-        Coupled("EXIF_XRESOLUTION", &P::EXIF_XResolution, [](P& p, double dpi) { p.SetEXIFResolution(dpi, p.DpiY); }),
-        Coupled("EXIF_YRESOLUTION", &P::EXIF_YResolution, [](P& p, double dpi) { p.SetEXIFResolution(p.DpiX, dpi); }),
+        Resolution("DPIX", &P::DpiX, &P::DpiX, &P::EXIF_XResolution, 1),
+        Resolution("DPIY", &P::DpiY, &P::DpiY, &P::EXIF_YResolution, 1),
+        Resolution("EXIF_XRESOLUTION", &P::EXIF_XResolution, &P::DpiX, &P::EXIF_XResolution, 0),
+        Resolution("EXIF_YRESOLUTION", &P::EXIF_YResolution, &P::DpiY, &P::EXIF_YResolution, 0),
+        Coupled("ENABLEADJUSTORIENTATION", &P::EnableAdjustOrientation, SetEnableAdjustOrientation),
+        Switch("TIFF_ENABLEADJUSTORIENTATION", &P::TIFF_EnableAdjustOrientation, &P::EnableAdjustOrientation),
+        Switch("JPEG_ENABLEADJUSTORIENTATION", &P::JPEG_EnableAdjustOrientation, &P::EnableAdjustOrientation),
+        Coupled("GETTHUMBNAIL", &P::GetThumbnail, SetGetThumbnail),
+        Switch("RAW_GETEXIFTHUMBNAIL", &P::RAW_GetExifThumbnail, &P::GetThumbnail),
         Coupled("TIFF_ORIENTATION", &P::TIFF_Orientation, &P::SetOrientation, 1),
         Coupled("EXIF_ORIENTATION", &P::EXIF_Orientation, &P::SetOrientation),
         Coupled("EXIF_GPSLATITUDE", &P::EXIF_GPSLatitude, &P::SetEXIF_GPSLatitude),
@@ -106,21 +135,12 @@ std::vector<TRow> SpecialRows() {
 /// Names that differ from their field's.
 std::vector<TRow> RenamedRows() {
     return {
-        Field("TIFF_IMAGEINDEX", &P::ImageIndex),
-        Field("TIFF_PHOTOMETINTEPRET", &P::TIFF_PhotometInterpret),
-        Field("TIFF_ENABLEADJUSTORIENTATION", &P::EnableAdjustOrientation),
-        Field("DCX_IMAGEINDEX", &P::ImageIndex),
-        Field("AVI_FRAMECOUNT", &P::ImageCount),
-        Field("GIF_IMAGEINDEX", &P::ImageIndex),
-        Field("GIF_TRANSPARENT", &P::GIF_FlagTranspColor),
-        Field("JPEG_ENABLEADJUSTORIENTATION", &P::EnableAdjustOrientation),
-        Field("JPEG_GETEXIFTHUMBNAIL", &P::GetThumbnail),
-        Field("JPEG_ORIGINALWIDTH", &P::OriginalWidth),
-        Field("JPEG_ORIGINALHEIGHT", &P::OriginalHeight),
-        Field("ICO_IMAGEINDEX", &P::ImageIndex),
-        Field("CUR_IMAGEINDEX", &P::ImageIndex),
-        Field("EXIF_HASEXIF", &P::EXIF_HasEXIFData),
-        Field("RAW_GETEXIFTHUMBNAIL", &P::GetThumbnail),
+        Field("TIFF_IMAGEINDEX", &P::ImageIndex),         Field("TIFF_PHOTOMETINTEPRET", &P::TIFF_PhotometInterpret),
+        Field("DCX_IMAGEINDEX", &P::ImageIndex),          Field("AVI_FRAMECOUNT", &P::ImageCount),
+        Field("GIF_IMAGEINDEX", &P::ImageIndex),          Field("GIF_TRANSPARENT", &P::GIF_FlagTranspColor),
+        Field("JPEG_GETEXIFTHUMBNAIL", &P::GetThumbnail), Field("JPEG_ORIGINALWIDTH", &P::OriginalWidth),
+        Field("JPEG_ORIGINALHEIGHT", &P::OriginalHeight), Field("ICO_IMAGEINDEX", &P::ImageIndex),
+        Field("CUR_IMAGEINDEX", &P::ImageIndex),          Field("EXIF_HASEXIF", &P::EXIF_HasEXIFData),
         Field("MEDIAFILE_FRAMECOUNT", &P::ImageCount),
     };
 }
@@ -134,7 +154,6 @@ std::vector<TRow> OptionRows() {
         FIELD(Width, 1),
         FIELD(Height, 1),
         FIELD(IsNativePixelFormat),
-        FIELD(EnableAdjustOrientation),
         FIELD(TIFF_Compression),
         FIELD(TIFF_SubIndex),
         FIELD(TIFF_JPEGQuality),
@@ -240,7 +259,6 @@ std::vector<TRow> OptionRows() {
         FIELD(MEDIAFILE_FrameDelayTime),
         FIELD(ImageIndex),
         FIELD(ImageCount),
-        FIELD(GetThumbnail),
         FIELD(IsResource),
     };
 }

@@ -4,6 +4,17 @@
 #include "image/core/metadata/Numbers.h"
 #include "image/io/params/EnumRanges.h"
 
+QString StripControlChars(QString text);
+
+/// As in "255, 128, 0".
+QString ColorToRGBText(TRGB color);
+
+/// The channels that the text does not reach are those of `color`.
+TRGB RGBTextToColor(const QString& text, TRGB color = BlackRGB);
+
+/// True for "1", "TRUE" and "T" in any letter case.
+bool TextToBool(const QString& text);
+
 /// A field's value as the text of a property.
 template <class T> QString PropertyText(const T& value) {
     if constexpr (std::is_same_v<T, QString>)
@@ -11,7 +22,7 @@ template <class T> QString PropertyText(const T& value) {
     else if constexpr (std::is_same_v<T, QByteArray>)
         return DecodeText(AsBytes(value), IsValidUtf8(AsBytes(value)) ? CodePage::Utf8 : CodePage::Ansi);
     else if constexpr (std::is_same_v<T, TRGB>)
-        return QStringLiteral("%1, %2, %3").arg(value.r).arg(value.g).arg(value.b);
+        return ColorToRGBText(value);
     else if constexpr (std::is_same_v<T, double>)
         return QString::fromLatin1(FloatToStrDot(value));
     else
@@ -28,12 +39,11 @@ template <class T> void ReadPropertyText(const QString& text, T& field, double f
     } else if constexpr (std::is_same_v<T, QByteArray>) {
         field = text.toUtf8();
     } else if constexpr (std::is_same_v<T, TRGB>) {
-        if (const QStringList parts = text.split(u','); parts.size() >= 3)
-            field = PackRGB(LimitByte(parts[0].toInt()), LimitByte(parts[1].toInt()), LimitByte(parts[2].toInt()));
+        field = RGBTextToColor(text, field);
     } else if constexpr (std::is_same_v<T, double>) {
         field = StrToFloatAnySeparator(text.toLatin1(), fallback);
     } else if constexpr (std::is_same_v<T, bool>) {
-        field = QStringList{"1", "TRUE", "T"}.contains(text, Qt::CaseInsensitive);
+        field = TextToBool(text);
     } else if constexpr (std::is_enum_v<T>) {
         field = IsOrdinalOf<T>(number) ? T(number) : field;
     } else {

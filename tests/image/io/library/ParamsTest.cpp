@@ -73,6 +73,10 @@ TEST(Properties, AreSetAndReadAsText) {
         {"tiff_compression", "5", "tiff_compre\nssionstr", "LZW"},
         {"TIFF_COMPRESSION", "99", "TIFF_COMPRESSION", "0"},
         {"GIF_TRANSPCOLOR", "255,128, 0", "GIF_TRANSPCOLOR", "255, 128, 0"},
+        {"ICO_BACKGROUND", "7", "ICO_BACKGROUND", "7, 255, 255"},
+        {"ENABLEADJUSTORIENTATION", "1", "TIFF_ENABLEADJUSTORIENTATION", "1"},
+        {"JPEG_ENABLEADJUSTORIENTATION", "1", "TIFF_ENABLEADJUSTORIENTATION", "0"},
+        {"EXIF_YRESOLUTION", "72.5", "EXIF_XRESOLUTION", "300.7"},
         {"GIF_TRANSPARENT", "t", "GIF_TRANSPARENT", "1"},
         {"J2000_RATE", "0,5", "J2000_RATE", "0.5"},
         {"EXIF_FLASH", "", "EXIF_FLASH", "-1"},
@@ -88,6 +92,7 @@ TEST(Properties, AreSetAndReadAsText) {
     for (const auto& c : cases) {
         TIOParamsVals params;
         params.ColorMap.resize(2);
+        params.SetEXIFResolution(300.7, 300.7);
         SetProperty(params, c.name, c.value);
         EXPECT_EQ(GetProperty(params, c.readName), c.expected) << c.name;
     }
