@@ -12,6 +12,11 @@ std::vector<TIEFileFormatInfo>& Registry() {
     return formats;
 }
 
+QStringList ExtensionsOf(TIOFileType type) {
+    const TIEFileFormatInfo* format = FindFileFormatInfo(type);
+    return format ? format->ExtensionList() : QStringList();
+}
+
 template <class TChoice> QString Choose(TChoice choice, std::initializer_list<const char*> texts) {
     return size_t(choice) < texts.size() ? QString::fromLatin1(texts.begin()[size_t(choice)]) : QString();
 }
@@ -79,29 +84,40 @@ TIOFileType FileTypeOfName(const QString& fileName) {
     return format ? format->FileType : ioUnknown;
 }
 
-TIOFileType FileTypeOfExtension(const QString& fileName) {
-    const TIOFileType type = FileTypeOfName(fileName);
-    return type != ioUnknown ? type : VideoTypeOfName(fileName);
+TIOFileType FileTypeOfExtension(const QString& extension) {
+    const TIEFileFormatInfo* format = FindFileFormatInfoByExt(extension);
+    return format ? format->FileType : VideoTypeOfName(u'.' + extension);
+}
+
+int FileFormatExtCount(TIOFileType type) {
+    return int(ExtensionsOf(type).size());
+}
+
+QString FileFormatExtension(TIOFileType type, int index) {
+    return ExtensionsOf(type).value(index);
 }
 
 QString FileFormatExtensionList(TIOFileType type) {
     QStringList patterns;
-    if (const TIEFileFormatInfo* format = FindFileFormatInfo(type))
-        for (const QString& extension : format->ExtensionList())
-            patterns << QStringLiteral("*.") + extension.toLower();
+    for (const QString& extension : ExtensionsOf(type))
+        patterns << QStringLiteral("*.") + extension.toLower();
     return patterns.join(u';');
 }
 
-QString SupportedExtensionsFilter(bool forReading, bool forWriting) {
+QString SupportedExtensionsFilter(bool forReading, bool forWriting, bool includeVideo) {
     QStringList lists;
     for (const TIEFileFormatInfo& format : Registry())
         if (!format.Extensions.isEmpty() &&
             ((forReading && format.ReadFunction) || (forWriting && format.WriteFunction)))
             lists << FileFormatExtensionList(format.FileType);
+    if (includeVideo)
+        lists << (forReading ? "*.avi;*.mpe;*.mpg;*.mpeg;*.wmv" : "*.avi");
     return lists.join(u';');
 }
 
-bool IsKnownImageFile(const QString& fileName) {
+bool IsKnownImageFile(const QString& fileName, bool includeVideo) {
+    if (VideoTypeOfName(fileName) != ioUnknown)
+        return includeVideo;
     const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(fileName));
     return format && format->ReadFunction;
 }

@@ -2,9 +2,10 @@
 
 #include "image/core/Codec.h"
 
-/// The page of the parameters dialog that holds a format's options.
-enum class TPreviewParams { ppNone, ppJPEG, ppTIFF, ppGIF, ppBMP, ppPCX, ppPNG, ppTGA, ppJ2000 };
-using enum TPreviewParams;
+/// The pages of the parameters dialog. ppALL stands for all, and ppAUTO for that of the image's own format.
+enum class TPreviewPage { ppALL, ppAUTO, ppJPEG, ppTIFF, ppGIF, ppBMP, ppPCX, ppPNG, ppTGA, ppJ2000 };
+using enum TPreviewPage;
+using TPreviewParams = QList<TPreviewPage>;
 
 /// One row of the format registry. An entry point that is null says that the format cannot do that.
 struct TIEFileFormatInfo {
@@ -12,7 +13,7 @@ struct TIEFileFormatInfo {
     QString FullName;
     QString Extensions; ///< As in "TIF;TIFF".
     QString SuitableExtension;
-    TPreviewParams DialogPage = ppNone;
+    std::optional<TPreviewPage> DialogPage;
     TIEReadImageStream ReadFunction = nullptr;
     TIEWriteImageStream WriteFunction = nullptr;
     std::function<bool(TBytes data)> TryFunction; ///< As TIETryImageStream.
@@ -42,17 +43,22 @@ const TIEFileFormatInfo* FindFileFormatInfoByExt(const QString& extension);
 /// The type of the format that a file's extension names; ioUnknown when none does.
 TIOFileType FileTypeOfName(const QString& fileName);
 
-/// The same, or else the type of video that the extension names.
-TIOFileType FileTypeOfExtension(const QString& fileName);
+/// The type of the format, or else of the video, that an extension names, with or without its dot.
+TIOFileType FileTypeOfExtension(const QString& extension);
+
+int FileFormatExtCount(TIOFileType type);
+
+/// As it was registered; empty past the last one.
+QString FileFormatExtension(TIOFileType type, int index);
 
 /// As in "*.bmp;*.dib;*.rle".
 QString FileFormatExtensionList(TIOFileType type);
 
 /// The same for all formats that can be read, or written, or either.
-QString SupportedExtensionsFilter(bool forReading, bool forWriting);
+QString SupportedExtensionsFilter(bool forReading, bool forWriting, bool includeVideo = false);
 
 /// Whether the name's extension belongs to a format that can be read. The file is not opened.
-bool IsKnownImageFile(const QString& fileName);
+bool IsKnownImageFile(const QString& fileName, bool includeVideo = false);
 
 /// As in "TIFF Bitmap (TIFF) LZW".
 QString FileTypeStr(const TIOParamsVals& params);

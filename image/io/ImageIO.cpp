@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/MappedFile.h"
+#include "base/Paths.h"
 #include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
@@ -24,9 +25,33 @@ std::optional<TRGB> BackgroundOf(const TIOParamsVals& params) {
     return params.FileType == ioPNG ? std::optional(params.PNG_Background) : std::nullopt;
 }
 
+TIOFileType TypeOf(TBytes data, TIOFileType given) {
+    return given != ioUnknown ? given : DetectImageFormat(data);
+}
+
 TBytes WithoutStreamHeader(TBytes data) {
     TByteReader stream(data);
     return TakeImageBytes(stream);
+}
+
+/// The other writers convert whatever they are given.
+void RequireWritableFormat(const TIEBitmap& bitmap, TIOFileType type) {
+    const auto isAmong = [&](TIEPixelFormatSet formats) { return std::ranges::count(formats, bitmap.PixelFormat()); };
+    if (type == ioDICOM && !isAmong({ie1g, ie8g, ie16g, ie24RGB}))
+        throw EError("DICOM saving: unsupported pixel format");
+    if (type == ioHDP && isAmong({ie8p, ie32f, ieCIELab, ie32RGB}))
+        throw EError("Unsupported pixel format");
+}
+
+bool ReadWith(TIEBitmap& bitmap, TIOParamsVals* params, const std::function<bool(TDavadOvIO&)>& load) {
+    TDavadOvIO io(&bitmap);
+    if (params)
+        io.Params = *params;
+    if (!load(io))
+        return false;
+    if (params)
+        *params = std::move(io.Params);
+    return true;
 }
 
 } // namespace
@@ -67,7 +92,8 @@ bool TDavadOvIO::LoadFromFile(const QString& fileName, TIOFileType type) {
         return LoadFromURL(fileName);
     return Perform([&](TProgressRec& progress) {
         const TMappedFile file(fileName);
-        const TIOFileType expected = type < 0 || HasExtension(fileName, u".avi") ? FileTypeOfExtension(fileName) : type;
+        const TIOFileType expected =
+            type < 0 || HasExtension(fileName, u".avi") ? FileTypeOfExtension(ExtractFileExt(fileName)) : type;
         try {
             Load(WithoutStreamHeader(file.Bytes()), expected, fileName, progress);
         } catch (const EFormatError&) {
@@ -79,41 +105,60 @@ bool TDavadOvIO::LoadFromFile(const QString& fileName, TIOFileType type) {
     });
 }
 
+bool TDavadOvIO::LoadFromFileFormat(const QString& fileName, TIOFileType type) {
+    return Perform([&](TProgressRec& progress) {
+        const TMappedFile file(fileName);
+        Load(WithoutStreamHeader(file.Bytes()), TypeOf(file.Bytes(), type), fileName, progress);
+    });
+}
+
 bool TDavadOvIO::LoadFromFileAuto(const QString& fileName) {
     const TIOFileType found = DetectFileFormat(fileName, false);
-    return LoadFromFile(fileName, found != ioUnknown ? found : ioByExtension);
+    return found != ioUnknown ? LoadFromFileFormat(fileName, found) : LoadFromFile(fileName);
 }
 
 bool TDavadOvIO::LoadFromBuffer(TBytes data, TIOFileType type) {
     TByteReader stream(data);
-    return LoadFromStream(stream, type);
+    return LoadFromStreamFormat(stream, type);
 }
 
-bool TDavadOvIO::LoadFromStream(TByteReader& stream, TIOFileType type) {
+bool TDavadOvIO::LoadFromStreamFormat(TByteReader& stream, TIOFileType type) {
     return Perform([&](TProgressRec& progress) {
-        if (type == ioUnknown)
-            type = DetectImageFormat(TByteReader(stream).Rest());
+        const TBytes rest = TByteReader(stream).Rest();
+        type = TypeOf(rest, type);
+        if (StreamHeaders && (type == ioTIFF || type == ioPCX) && StreamHeaderType(rest) != type)
+            throw EFormatError("The image lacks its stream header.");
         Load(TakeImageBytes(stream), type, {}, progress);
     });
 }
 
 void TDavadOvIO::Describe(TBytes data, TIOFileType type) {
     TIOParamsVals params = Params;
-    TPageFile(WithoutStreamHeader(data), type).ReadParams(params);
+    TPageFile(data, type).ReadParams(params);
     Params = std::move(params);
 }
 
-bool TDavadOvIO::ParamsFromFile(const QString& fileName, TIOFileType type) {
+bool TDavadOvIO::ParamsFromFile(const QString& fileName) {
+    return ParamsFromFileFormat(fileName, DetectFileFormat(fileName, true));
+}
+
+bool TDavadOvIO::ParamsFromFileFormat(const QString& fileName, TIOFileType type) {
     Params.FileName = fileName;
     Params.FileType = ioUnknown;
+    return Perform([&](TProgressRec&) { Describe(WithoutStreamHeader(TMappedFile(fileName).Bytes()), type); });
+}
+
+bool TDavadOvIO::ParamsFromStreamFormat(TByteReader& stream, TIOFileType type) {
+    Params.FileType = ioUnknown;
     return Perform([&](TProgressRec&) {
-        Describe(TMappedFile(fileName).Bytes(), type != ioUnknown ? type : DetectFileFormat(fileName, true));
+        type = TypeOf(TByteReader(stream).Rest(), type);
+        Describe(TakeImageBytes(stream), type);
     });
 }
 
 bool TDavadOvIO::ParamsFromBuffer(TBytes data, TIOFileType type) {
-    Params.FileType = ioUnknown;
-    return Perform([&](TProgressRec&) { Describe(data, type != ioUnknown ? type : DetectImageFormat(data)); });
+    TByteReader stream(data);
+    return ParamsFromStreamFormat(stream, type);
 }
 
 int TDavadOvIO::Seek(TIEIOSeekDestination destination, const QString& fileName) {
@@ -139,13 +184,14 @@ TIOParamsVals TDavadOvIO::ParamsToSave(TIOFileType type) {
     return params;
 }
 
-QByteArray TDavadOvIO::Encode(TIOFileType type, TProgressRec& progress) {
+QByteArray TDavadOvIO::Encode(const TIEBitmap& bitmap, TIOFileType type, TProgressRec& progress) {
     const TIEFileFormatInfo* format = FindFileFormatInfo(type);
     if (!format || !format->WriteFunction)
         throw EError("Images cannot be saved in this format.");
     TIOParamsVals params = ParamsToSave(type);
+    RequireWritableFormat(bitmap, type);
     TByteWriter out;
-    format->WriteFunction(out, IEBitmap(), params, progress);
+    format->WriteFunction(out, bitmap, params, progress);
     return out.Take();
 }
 
@@ -155,7 +201,7 @@ bool TDavadOvIO::SaveToFile(const QString& fileName, TIOFileType type) {
             type = TypeToSave(fileName);
         if (type == ioPSD)
             Params.PSD_LargeDocumentFormat = HasExtension(fileName, u".psb");
-        SaveFile(fileName, Encode(type, progress));
+        SaveFile(fileName, Encode(IEBitmap(), type, progress));
         Params.FileName = fileName;
         Params.FileType = type;
     });
@@ -163,7 +209,10 @@ bool TDavadOvIO::SaveToFile(const QString& fileName, TIOFileType type) {
 
 bool TDavadOvIO::SaveToStream(TByteWriter& stream, TIOFileType type) {
     return Perform([&](TProgressRec& progress) {
-        const QByteArray image = Encode(type, progress);
+        // Only a portable pixmap that is a file of its own keeps 16 bits a sample.
+        const bool narrows = type == ioPXM && IEBitmap().PixelFormat() == ie48RGB;
+        const QByteArray image =
+            narrows ? Encode(IEBitmap().Converted(ie24RGB), type, progress) : Encode(IEBitmap(), type, progress);
         if (StreamHeaders)
             WriteStreamHeader(stream, type, uint64_t(image.size()));
         stream.Bytes(image);
@@ -176,14 +225,18 @@ void TDavadOvIO::UpdateEXIFThumbnail(int width, int height, TResampleFilter filt
 }
 
 bool ReadBitmap(TIEBitmap& bitmap, const QString& fileName, TIOParamsVals* params) {
+    return ReadWith(bitmap, params, [&](TDavadOvIO& io) { return io.LoadFromFile(fileName); });
+}
+
+bool ReadBitmap(TIEBitmap& bitmap, TBytes data, TIOFileType type, TIOParamsVals* params) {
+    return ReadWith(bitmap, params, [&](TDavadOvIO& io) { return io.LoadFromBuffer(data, type); });
+}
+
+bool WriteBitmap(TIEBitmap& bitmap, TByteWriter& stream, TIOFileType type, const TIOParamsVals* params) {
     TDavadOvIO io(&bitmap);
     if (params)
         io.Params = *params;
-    if (!io.LoadFromFile(fileName))
-        return false;
-    if (params)
-        *params = std::move(io.Params);
-    return true;
+    return io.SaveToStream(stream, type);
 }
 
 bool WriteBitmap(TIEBitmap& bitmap, const QString& fileName, const TIOParamsVals* params) {

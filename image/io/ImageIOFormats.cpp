@@ -59,14 +59,20 @@ void TDavadOvIO::DeliverNew(TIEBitmap bitmap, const QString& fileName, TIOFileTy
     Deliver(std::move(bitmap), std::move(params));
 }
 
+void TDavadOvIO::Import(TBytes metafile, const QString& fileName, QSize size, bool withAlpha, TProgressRec& progress) {
+    TIOParamsVals params = FreshParams(Params, fileName, EMFProbe(metafile) ? ioEMF : ioWMF);
+    TIEBitmap drawn;
+    DrawMetafile(metafile, size, Background, withAlpha, drawn, params, progress);
+    Deliver(std::move(drawn), std::move(params));
+}
+
 bool TDavadOvIO::ImportMetafile(const QString& fileName, QSize size, bool withAlpha) {
-    return Perform([&](TProgressRec& progress) {
-        const TMappedFile file(fileName);
-        TIOParamsVals params = FreshParams(Params, fileName, EMFProbe(file.Bytes()) ? ioEMF : ioWMF);
-        TIEBitmap drawn;
-        DrawMetafile(file.Bytes(), size, Background, withAlpha, drawn, params, progress);
-        Deliver(std::move(drawn), std::move(params));
-    });
+    return Perform(
+        [&](TProgressRec& progress) { Import(TMappedFile(fileName).Bytes(), fileName, size, withAlpha, progress); });
+}
+
+bool TDavadOvIO::ImportMetafile(TBytes data, QSize size, bool withAlpha) {
+    return Perform([&](TProgressRec& progress) { Import(data, {}, size, withAlpha, progress); });
 }
 
 bool TDavadOvIO::MergeMetafile(const QString& fileName, QPoint position, QSize size) {
@@ -89,9 +95,11 @@ bool TDavadOvIO::LoadJpegFromFileCRW(const QString& fileName) {
     });
 }
 
-int TDavadOvIO::AddPage(TByteWriter& file, bool replacesPage, TProgressRec& progress) {
-    TIOParamsVals params = ParamsToSave(DetectImageFormat(AsBytes(file.Data())));
-    if (params.FileType == ioTIFF) {
+int TDavadOvIO::AddPage(TByteWriter& file, TIOFileType type, bool replacesPage, TProgressRec& progress) {
+    if (DetectImageFormat(AsBytes(file.Data())) != type)
+        throw EFormatError("The pages of this file cannot be changed.");
+    TIOParamsVals params = ParamsToSave(type);
+    if (type == ioTIFF) {
         // The old page goes last, since a file cannot be without pages in between.
         const bool hasOldPage = params.ImageIndex >= 0 && params.ImageIndex < TIFFImageCount(AsBytes(file.Data()));
         const int oldPage[] = {params.ImageIndex + 1};
@@ -100,20 +108,18 @@ int TDavadOvIO::AddPage(TByteWriter& file, bool replacesPage, TProgressRec& prog
             file = std::move(TByteWriter().Bytes(TIFFDeletePages(AsBytes(file.Data()), oldPage)));
         return TIFFImageCount(AsBytes(file.Data()));
     }
-    if (params.FileType == ioGIF) {
+    if (type == ioGIF) {
         if (replacesPage && params.ImageIndex >= 0 && params.ImageIndex < GIFImageCount(AsBytes(file.Data())))
             GIFDeleteFrame(file, params.ImageIndex);
         return InsertGifFrame(file, IEBitmap(), params, progress);
     }
-    if (params.FileType != ioDCX || replacesPage)
-        throw EFormatError("The pages of this file cannot be changed.");
     DCXSaveStream(file, IEBitmap(), params, progress);
     return DCXImageCount(AsBytes(file.Data()));
 }
 
-int TDavadOvIO::EditFile(const QString& fileName, bool replacesPage) {
+int TDavadOvIO::EditFile(const QString& fileName, TIOFileType type, bool replacesPage) {
     return ChangePages(*this, fileName, [&](TByteWriter& file, TProgressRec& progress) {
-        return AddPage(file, replacesPage, progress);
+        return AddPage(file, type, replacesPage, progress);
     });
 }
 
@@ -126,28 +132,12 @@ int TDavadOvIO::DeleteFrameGIF(const QString& fileName, int index) {
     });
 }
 
-int TDavadOvIO::EditStream(TByteWriter& file, bool replacesPage) {
+int TDavadOvIO::EditTiffStream(TByteWriter& file, bool replacesPage) {
     int count = -1;
     Perform([&](TProgressRec& progress) {
         TByteWriter edited = file;
-        count = AddPage(edited, replacesPage, progress);
+        count = AddPage(edited, ioTIFF, replacesPage, progress);
         file = std::move(edited);
     });
     return count;
-}
-
-int TDavadOvIO::InsertToFile(const QString& fileName) {
-    return EditFile(fileName, false);
-}
-
-int TDavadOvIO::InsertToStream(TByteWriter& file) {
-    return EditStream(file, false);
-}
-
-int TDavadOvIO::ReplaceFileTIFF(const QString& fileName) {
-    return EditFile(fileName, true);
-}
-
-int TDavadOvIO::ReplaceStreamTIFF(TByteWriter& file) {
-    return EditStream(file, true);
 }

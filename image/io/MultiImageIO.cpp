@@ -1,6 +1,7 @@
 #include "image/io/MultiImageIO.h"
 
 #include "base/InputFile.h"
+#include "base/Paths.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
 
@@ -16,19 +17,34 @@ constexpr int MaxPages = 1 << 16;
 
 } // namespace
 
-struct TDavadOvMIO::TSource {
-    TSource(const QByteArray& data, TIOFileType type, const QString& fileName, const TLoadOptions& options)
-        : Data(data), FileName(fileName), File(AsBytes(Data), type, options) {}
+/// The bytes that some pages come from.
+class TDavadOvMIO::TSource {
+public:
+    /// Without `data`, the file is read when it is first needed.
+    TSource(std::optional<QByteArray> data, TIOFileType type, const QString& fileName, const TLoadOptions& options)
+        : FileName(fileName), FData(std::move(data)), FType(type), FOptions(options) {}
 
-    const QByteArray Data;
     const QString FileName;
-    TPageFile File;
+
+    TPageFile& File() {
+        if (!FData)
+            FData = ReadFile(FileName);
+        if (!FFile)
+            FFile.emplace(AsBytes(*FData), FType, FOptions);
+        return *FFile;
+    }
+
+private:
+    std::optional<QByteArray> FData;
+    TIOFileType FType;
+    TLoadOptions FOptions;
+    std::optional<TPageFile> FFile;
 };
 
 void TDavadOvMIO::AddPages(const QByteArray& data, TIOFileType type, const QString& fileName) {
     const auto source = std::make_shared<TSource>(data, type, fileName, *this);
     TIOParamsVals first;
-    source->File.ReadParams(first);
+    source->File().ReadParams(first);
     const int count = std::clamp(first.ImageCount, 1, MaxPages);
     const int start = InsertionIndex();
     FPages.insert(start, count, {source});
@@ -40,7 +56,7 @@ void TDavadOvMIO::AddPages(const QByteArray& data, TIOFileType type, const QStri
 bool TDavadOvMIO::LoadFromFile(const QString& fileName, bool checkUnknown) {
     if (IsInternetAddress(fileName))
         return LoadFromURL(fileName);
-    const TIOFileType named = FileTypeOfExtension(fileName);
+    const TIOFileType named = FileTypeOfExtension(ExtractFileExt(fileName));
     if (named != ioUnknown ? LoadFromFileFormat(fileName, named) : LoadFromMediaFile(fileName))
         return true;
     const TIOFileType found = checkUnknown ? DetectFileFormat(fileName, false) : ioUnknown;
@@ -62,22 +78,38 @@ bool TDavadOvMIO::LoadFromURL(const QString& address) {
         const TDownload file = Download(address, progress);
         TIOFileType type = DetectImageFormat(AsBytes(file.Data));
         if (type == ioUnknown)
-            type = FileTypeOfExtension(u'.' + file.FormatHint);
+            type = FileTypeOfExtension(file.FormatHint);
         AddPages(file.Data, type != ioUnknown ? type : ioMPEG, QUrl(address).toString(QUrl::RemovePassword));
     });
 }
 
-bool TDavadOvMIO::LoadFromFiles(const QString& fileNames, bool autoDetect) {
+void TDavadOvMIO::AppendUnread(const QString& fileName) {
+    const TIOFileType type = FileTypeOfExtension(ExtractFileExt(fileName));
+    FPages.append({.Source = std::make_shared<TSource>(std::nullopt, type, fileName, *this),
+                   .Caption = QFileInfo(fileName).fileName()});
+    Changed();
+}
+
+bool TDavadOvMIO::LoadFromFiles(const QString& fileNames, bool autoDetect, bool loadWhenViewed) {
+    const QStringList parts = fileNames.split(u'|', Qt::SkipEmptyParts);
     bool loadedAll = true;
-    for (const QString& part : fileNames.split(u'|', Qt::SkipEmptyParts)) {
-        const QString fileName = part.trimmed();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString fileName = parts[i].trimmed();
         const int first = InsertionIndex();
-        if (autoDetect ? LoadFromFileAuto(fileName) : LoadFromFile(fileName))
+        if (loadWhenViewed && !autoDetect)
+            AppendUnread(fileName);
+        else if (autoDetect ? LoadFromFileAuto(fileName) : LoadFromFile(fileName))
             FPages[first].Caption = QFileInfo(fileName).fileName();
         else
             loadedAll = false;
+        if (OnProgress)
+            OnProgress(int(i * 100 / parts.size()));
     }
     return loadedAll;
+}
+
+bool TDavadOvMIO::LoadFromStreamFormat(TByteReader& stream, TIOFileType type) {
+    return LoadFromBuffer(ToByteArray(stream.Rest()), type);
 }
 
 bool TDavadOvMIO::LoadFromBuffer(const QByteArray& data, TIOFileType type) {
@@ -104,7 +136,7 @@ TIEBitmap TDavadOvMIO::DecodePage(int index, TProgressRec& progress) {
     if (page.Bitmap)
         return *page.Bitmap;
     auto params = std::make_shared<TIOParamsVals>(BlankParams(page));
-    TIEBitmap bitmap = page.Source->File.ReadPage(*params, progress);
+    TIEBitmap bitmap = page.Source->File().ReadPage(*params, progress);
     if (!page.Params)
         page.Params = params;
     else if (params->InputICCProfile.IsApplied())
@@ -127,7 +159,7 @@ TIOParamsVals* TDavadOvMIO::GetParams(int index) {
     if (!page.Params) {
         page.Params = std::make_shared<TIOParamsVals>(BlankParams(page));
         try {
-            page.Source->File.ReadParams(*page.Params);
+            page.Source->File().ReadParams(*page.Params);
         } catch (const EError&) {
             // The damage is reported when the page's pixels are asked for.
         }

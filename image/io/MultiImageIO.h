@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/io/ImageWork.h"
+#include "image/io/pages/MultiFormatOperations.h"
 
 #include <QList>
 
@@ -8,7 +9,7 @@
 ///
 /// Loading only counts the pages; each is decoded when it is asked for, from a copy of the file's bytes. So a damaged
 /// page costs only that page. Reading them in ascending order is fastest.
-class TDavadOvMIO : public TImageWork {
+class TDavadOvMIO : public TImageWork, public TMultiFormatOperations {
 public:
     bool NativePixelFormat = false;
 
@@ -29,20 +30,23 @@ public:
 
     /// By the extension; with `checkUnknown`, by the content if that fails. An unknown extension counts as a video's.
     bool LoadFromFile(const QString& fileName, bool checkUnknown = false);
-    bool LoadFromFileFormat(const QString& fileName, TIOFileType type);
+    bool LoadFromFileFormat(const QString& fileName, TIOFileType type) override;
     bool LoadFromFileAuto(const QString& fileName);
-    bool LoadFromMediaFile(const QString& fileName) { return LoadFromFileFormat(fileName, ioMPEG); }
     bool LoadFromURL(const QString& address);
 
-    /// Several names joined by "|". The first page of each file gets the file's name as its caption.
-    bool LoadFromFiles(const QString& fileNames, bool autoDetect);
+    /// Several names joined by "|". The first page of each file gets the file's name as its caption. With
+    /// `loadWhenViewed`, and without `autoDetect`, a file gives that page only, and is not read until it is asked for.
+    bool LoadFromFiles(const QString& fileNames, bool autoDetect, bool loadWhenViewed = false);
 
     /// The type ioUnknown means that the content decides.
     bool LoadFromBuffer(const QByteArray& data, TIOFileType type = ioUnknown);
+    bool LoadFromStream(TByteReader& stream) { return LoadFromStreamFormat(stream, ioUnknown); }
+    bool LoadFromStreamFormat(TByteReader& stream, TIOFileType type) override;
 
     // One TIFF, GIF, DCX, DICOM, icon, PostScript, PDF or AVI file. A failure leaves the file or stream as it was.
     bool SaveToFile(const QString& fileName, bool selectedOnly = false);
-    bool SaveToStream(TByteWriter& stream, TIOFileType type, bool selectedOnly = false);
+    bool SaveToFileFormat(const QString& fileName, TIOFileType type, bool selectedOnly = false) override;
+    bool SaveToStream(TByteWriter& stream, TIOFileType type, bool selectedOnly = false) override;
 
     /// At the rate that the first page's delay gives. An empty `codec` is no compression.
     bool SaveToFileAVI(const QString& fileName, const QByteArray& codec, bool selectedOnly = false);
@@ -84,7 +88,7 @@ public:
     void DuplicateCompressionInfo();
 
 private:
-    struct TSource;
+    class TSource;
 
     struct TPage {
         std::shared_ptr<TSource> Source; ///< Null for a page that was not loaded.
@@ -96,6 +100,7 @@ private:
     };
 
     void AddPages(const QByteArray& data, TIOFileType type, const QString& fileName);
+    void AppendUnread(const QString& fileName);
     TIOParamsVals BlankParams(const TPage& page) const;
     bool Contains(int index) const { return index >= 0 && index < ImageCount(); }
     int InsertionIndex() const { return Contains(SelectedImage) ? SelectedImage : ImageCount(); }

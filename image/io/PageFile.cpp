@@ -98,10 +98,11 @@ void AdjustBitmapDPI(TIEBitmap& bitmap, TIOParamsVals& params, bool filtered) {
     params.SetDpi(dpi, dpi);
 }
 
-int FileFrameCount(const QString& fileName) {
+int FileFrameCount(const QString& fileName, TIOFileType type) {
     try {
         const TMappedFile file(fileName);
-        const TIOFileType type = FileTypeOfName(fileName);
+        if (type == ioUnknown)
+            type = FileTypeOfName(fileName);
         if (type == ioPDF)
             return PDFPageCount(file.Bytes());
         TIOParamsVals params;

@@ -36,5 +36,6 @@ private:
 /// Stretches the shorter side so that both resolutions are equal.
 void AdjustBitmapDPI(TIEBitmap& bitmap, TIOParamsVals& params, bool filtered);
 
-/// The number of pages or frames in a file, by its extension, or else as a video; 0 when it cannot be read.
-int FileFrameCount(const QString& fileName);
+/// The number of pages or frames in a file of a type; 0 when it cannot be read. Without a type it goes by its
+/// extension, or else counts as a video.
+int FileFrameCount(const QString& fileName, TIOFileType type = ioUnknown);

@@ -17,13 +17,13 @@ enum TText { OkText = 1, TitleText = 780 };
 class TParamsPreviewDialog : public QDialog {
 public:
     TParamsPreviewDialog(QWidget* owner, const TIEBitmap& picture, const TIOParamsVals& params,
-                         const QList<TPreviewParams>& formats)
+                         const TPreviewParams& formats)
         : QDialog(owner), Params(params), FSource(picture) {
         setWindowTitle(GetLocalizedString(TitleText));
         resize(760, 420);
-        for (const TPreviewParams page : formats) {
+        for (const TPreviewPage page : formats) {
             const auto format = std::ranges::find(FileFormats(), page, &TIEFileFormatInfo::DialogPage);
-            if (page != ppNone && format != FileFormats().end() && TFormatOptionsForm::Exists(format->FileType))
+            if (format != FileFormats().end() && TFormatOptionsForm::Exists(format->FileType))
                 AddTab(*format);
         }
         FPreview->Fit();
@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-bool DoPreviews(QWidget* owner, TDavadOvMIO& pages, int index, const QList<TPreviewParams>& formats) {
+bool DoPreviews(QWidget* owner, TDavadOvMIO& pages, int index, const TPreviewParams& formats) {
     const bool isForAll = index < 0 && index != IEM_SELECTED_IMAGES;
     if (index == IEM_SELECTED_IMAGES)
         index = pages.VisibleFrame >= 0 ? pages.VisibleFrame : pages.SelectedImage;

@@ -1,6 +1,7 @@
 // The members of TDavadOvMIO that write its pages as one file.
 
 #include "base/AtomicFile.h"
+#include "base/Paths.h"
 #include "image/codecs/bmp/Icon.h"
 #include "image/codecs/dicom/Dicom.h"
 #include "image/codecs/gif/Gif.h"
@@ -133,7 +134,10 @@ QByteArray Encode(TIOFileType type, const TPagesToSave& pages) {
 } // namespace
 
 bool TDavadOvMIO::SaveToFile(const QString& fileName, bool selectedOnly) {
-    const TIOFileType type = FileTypeOfExtension(fileName);
+    return SaveToFileFormat(fileName, FileTypeOfExtension(ExtractFileExt(fileName)), selectedOnly);
+}
+
+bool TDavadOvMIO::SaveToFileFormat(const QString& fileName, TIOFileType type, bool selectedOnly) {
     if (type == ioAVI)
         return SaveToFileAVI(fileName, {}, selectedOnly);
     return Perform([&](TProgressRec& progress) { SaveFile(fileName, Encode(type, {*this, selectedOnly, progress})); });

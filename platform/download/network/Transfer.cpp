@@ -53,7 +53,8 @@ void DownloadByHttp(TTransfer& transfer) {
 TTransfer::TTransfer(const TDownloadRequest& request, const TPercentHandler& onProgress, TDownload& result)
     : Address(request.Address), Proxy(ProxyFor(request.Proxy)), Result(result), FOnProgress(onProgress),
       FMaxSize(request.MaxSize) {
-    if (!Address.isValid() || Address.host().isEmpty() ||
+    const bool lacksPassword = !Address.userInfo().isEmpty() && !Address.userInfo().contains(u':');
+    if (!Address.isValid() || Address.host().isEmpty() || Address.path().isEmpty() || lacksPassword ||
         !QStringList{"http", "https", "ftp"}.contains(Address.scheme()))
         Fail("The address is not valid.");
 }

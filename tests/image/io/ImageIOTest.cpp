@@ -52,6 +52,9 @@ TEST(FileFormats, AreFoundByExtensionInTheOrderRegistered) {
     EXPECT_EQ(FindFileFormatInfoByExt(""), nullptr);
     EXPECT_EQ(FileFormatExtensionList(ioBMP), "*.bmp;*.dib;*.rle");
     EXPECT_TRUE(IsKnownImageFile("hand.cur"));
+    EXPECT_TRUE(IsKnownImageFile("a.MPG", true) && !IsKnownImageFile("a.MPG"));
+    EXPECT_EQ(FileTypeOfExtension("wmv"), ioWMV);
+    EXPECT_EQ(FileFormatExtension(ioTIFF, FileFormatExtCount(ioTIFF) - 1), "XIF");
     EXPECT_FALSE(SupportedExtensionsFilter(false, true).contains("*.cur"));
 
     constexpr TIOFileType Added = ioFirstPlugin + 77;
@@ -160,16 +163,18 @@ TEST_F(ImageIO, MakesPixelsSquareWhenAsked) {
 TEST_F(ImageIO, InsertsAndReplacesPages) {
     IO.IEBitmap() = SolidImage(40, 30, GrayRGB(99));
     IO.Params.ImageIndex = 1;
-    for (const char* name : {"a.tif", "a.gif", "a.dcx"}) {
+    for (const auto& [name, insert] : {std::pair("a.tif", &TDavadOvIO::InsertToFileTIFF),
+                                       {"a.gif", &TDavadOvIO::InsertToFileGIF},
+                                       {"a.dcx", &TDavadOvIO::InsertToFileDCX}}) {
         const QString path = Pages(name, {10, 20});
-        EXPECT_EQ(IO.InsertToFile(path), 3) << name << ": " << IO.LastError();
+        EXPECT_EQ((IO.*insert)(path), 3) << name << ": " << IO.LastError();
         EXPECT_EQ(PageLevels(path), "10 99 20") << name;
     }
     IO.Params.ImageIndex = 0;
     EXPECT_EQ(IO.ReplaceFileTIFF(Folder.Path("a.tif")), 3);
     EXPECT_EQ(PageLevels(Folder.Path("a.tif")), "99 99 20");
     EXPECT_EQ(IO.ReplaceFileTIFF(Pages("one.tif", {10})), 1);
-    EXPECT_EQ(IO.InsertToFile(Pages("a.png", {10})), -1);
+    EXPECT_EQ(IO.InsertToFileTIFF(Pages("a.png", {10})), -1);
     EXPECT_EQ(PageLevels(Folder.Path("a.png")), "10");
 }
 

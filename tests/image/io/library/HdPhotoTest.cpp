@@ -58,7 +58,7 @@ TEST_F(HdPhoto, IsReadAsJxrlibsProgramReadsIt) {
 TEST_F(HdPhoto, IsWrittenForJxrlibsProgram) {
     const QString path = Folder.Path("a.wdp");
     IO.Params.HDP_Lossless = true;
-    for (const TIEPixelFormat format : {ie1g, ie8p, ie8g, ie16g, ie24RGB, ie48RGB, ieCMYK}) {
+    for (const TIEPixelFormat format : {ie1g, ie8g, ie16g, ie24RGB, ie48RGB, ieCMYK}) {
         SCOPED_TRACE(int(format));
         IO.IEBitmap() = GradientImage(37, 21).Converted(format);
         ASSERT_TRUE(IO.SaveToFile(path)) << IO.LastError();

@@ -1,5 +1,5 @@
 #include "image/codecs/tiff/TiffTags.h"
-#include "image/io/pages/DocumentFile.h"
+#include "image/io/pages/DocumentFiles.h"
 #include "image/io/pages/TiffPages.h"
 #include "tests/image/io/library/LibraryTest.h"
 
@@ -44,15 +44,17 @@ TEST_F(PageFiles, StayAsTheyWereWhenASaveFails) {
 }
 
 TEST_F(PageFiles, OfDocumentsGrowImageByImage) {
-    TPDFFile pdf(IO, Folder.Write("a.pdf", "old"));
-    TPSFile postScript(IO, Folder.Path("a.ps"));
-    EXPECT_FALSE(pdf.AddPage());
+    TDocumentFiles files(IO);
+    files.CreatePDFFile(Folder.Write("a.pdf", "old"));
+    files.CreatePSFile(Folder.Path("a.ps"));
+    EXPECT_FALSE(files.SaveToPDF());
     for (const int width : {20, 30, 40}) {
         IO.IEBitmap() = GradientImage(width, 10);
-        EXPECT_TRUE(pdf.AddPage() && postScript.AddPage());
+        EXPECT_TRUE(files.SaveToPDF() && files.SaveToPS());
     }
     EXPECT_EQ(ReadFile(Folder.Path("a.pdf")), "old");
-    ASSERT_TRUE(pdf.Close() && postScript.Close());
+    ASSERT_TRUE(files.ClosePDFFile() && files.ClosePSFile());
+    EXPECT_FALSE(files.SaveToPS());
     EXPECT_EQ(Exif(Folder.Path("a.pdf"), "PageCount"), "3");
     EXPECT_EQ(FileFrameCount(Folder.Path("a.pdf")), 3);
 }
