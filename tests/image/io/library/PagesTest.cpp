@@ -1,5 +1,6 @@
 #include "image/codecs/tiff/TiffTags.h"
 #include "image/io/pages/DocumentFiles.h"
+#include "image/io/pages/PsdLayers.h"
 #include "image/io/pages/TiffPages.h"
 #include "tests/image/io/library/LibraryTest.h"
 
@@ -74,6 +75,25 @@ TEST_F(PageFiles, OfGifHaveFramesReplacedAndDeleted) {
     EXPECT_EQ(IO.DeleteFrameGIF(path, 2), -1);
     EXPECT_EQ(IO.ReplaceFileGIF(Folder.Write("a.gif", cut)), -1);
     EXPECT_EQ(ReadFile(path), cut);
+}
+
+TEST_F(PageFiles, OfPhotoshopCarryTheLayersOfAView) {
+    const QString path = Folder.Path("a.psd");
+    TIELayers layers = {{SolidImage(3, 2, GrayRGB(200)), 1, 0},
+                        {SolidImage(2, 2, BlackRGB), 2, 0, "Shade", 0.5},
+                        {.Bitmap = GrayImage({{0}, {0}}), .PosX = 3, .IsMask = true},
+                        {.Bitmap = SolidImage(4, 2, WhiteRGB), .Visible = false}};
+    ASSERT_TRUE(SaveToFilePSD(IO, path, layers)) << IO.LastError();
+    EXPECT_EQ(RunProgram("convert", {path + "[0]", "-crop", "3x1+1+0", "-depth", "8", "r:-"}).toHex(), "c864c8");
+
+    IO.Params.PSD_LoadLayers = true;
+    ASSERT_TRUE(LoadFromFilePSD(IO, path, layers));
+    ASSERT_EQ(layers.size(), 5u);
+    EXPECT_EQ(Levels(layers[0].Bitmap.AlphaChannel()), TLevels(2, {0, 0, 0, 0}));
+    EXPECT_EQ(layers[2].Name, "Shade");
+    IO.Params.PSD_ReplaceLayers = false;
+    ASSERT_TRUE(LoadFromFilePSD(IO, path, layers));
+    EXPECT_EQ(layers.size(), 10u);
 }
 
 TEST_F(PageFiles, TakeMetadataWithoutRecoding) {
