@@ -3,7 +3,7 @@
 #include "base/Rounding.h"
 #include "image/core/render/QtImages.h"
 #include "image/core/render/Render.h"
-#include "image/io/AnnotationDrawing.h"
+#include "image/io/vector/Annotations.h"
 #include "image/processing/Selection.h"
 #include "services/Skin.h"
 

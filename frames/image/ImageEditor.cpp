@@ -1,7 +1,7 @@
 #include "frames/image/ImageEditor.h"
 
 #include "image/core/bitmap/Adjustments.h"
-#include "image/io/AnnotationDrawing.h"
+#include "image/io/vector/Annotations.h"
 #include "services/BackgroundWork.h"
 #include "services/DlgHelper.h"
 #include "services/GlobalUndoRedo.h"

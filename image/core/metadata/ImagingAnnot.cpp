@@ -35,19 +35,12 @@ TRGB ReadQuad(TByteReader& in) {
     return {quad[0], quad[1], quad[2]};
 }
 
-QPoint ReadPoint(TByteReader& in) {
-    // Far beyond any page, and small enough to be added up without overflow.
-    constexpr int Farthest = 1 << 28;
-    const int x = std::clamp(in.I32(), -Farthest, Farthest);
-    return {x, std::clamp(in.I32(), -Farthest, Farthest)};
-}
-
 TMarkAttributes ReadAttributes(TByteReader in) {
     TMarkAttributes mark;
     mark.Stored = ToByteArray(in.Data());
     mark.uType = TImagingMark(in.U32());
-    mark.lrBounds.setTopLeft(ReadPoint(in));
-    mark.lrBounds.setBottomRight(ReadPoint(in));
+    mark.lrBounds.setTopLeft(ReadMarkPoint(in));
+    mark.lrBounds.setBottomRight(ReadMarkPoint(in));
     mark.rgbColor1 = ReadQuad(in);
     mark.rgbColor2 = ReadQuad(in);
     mark.bHighlighting = in.U32() != 0;
@@ -108,7 +101,7 @@ void ReadMarkBlock(const QByteArray& name, TByteReader in, TIEImagingObject& mar
     } else if (name == "OiAnoDat" && IsLine(type)) {
         in.Skip(4); // the most points that fit
         for (uint32_t count = in.U32(); count > 0; --count)
-            mark.points << ReadPoint(in);
+            mark.points << ReadMarkPoint(in);
     }
 }
 
@@ -162,6 +155,13 @@ void ReadRecords(TByteReader in, std::vector<TIEImagingObject>& marks) {
 }
 
 } // namespace
+
+QPoint ReadMarkPoint(TByteReader& in) {
+    // Far beyond any page.
+    constexpr int Farthest = 1 << 28;
+    const int x = std::clamp(in.I32(), -Farthest, Farthest);
+    return {x, std::clamp(in.I32(), -Farthest, Farthest)};
+}
 
 void TIEImagingAnnot::LoadFromStandardBuffer(TBytes buffer) {
     Objects.clear();

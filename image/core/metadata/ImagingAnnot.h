@@ -7,6 +7,8 @@
 #include <QRect>
 #include <vector>
 
+class TByteReader;
+
 enum class TImagingMark : uint32_t {
     None = 0,
     Image = 1,
@@ -62,3 +64,6 @@ public:
     /// Empty when there are no marks.
     QByteArray SaveToStandardBuffer() const;
 };
+
+/// Two 32-bit coordinates, limited so that they can be added up.
+QPoint ReadMarkPoint(TByteReader& in);

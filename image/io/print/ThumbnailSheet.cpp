@@ -3,8 +3,8 @@
 #include "base/Paths.h"
 #include "base/Rounding.h"
 #include "image/core/render/Canvas.h"
-#include "image/io/AnnotationDrawing.h"
 #include "image/io/ImageIO.h"
+#include "image/io/vector/Annotations.h"
 #include "image/processing/Shadows.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "base/InputFile.h"
 #include "base/ZipWriter.h"
-#include "image/io/AnnotationDrawing.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
 #include "image/io/ImageText.h"
 #include "image/io/MultiImageIO.h"
 #include "image/io/PackedDib.h"
 #include "image/io/ViewerImages.h"
+#include "image/io/vector/Annotations.h"
 #include "tests/image/core/Bitmaps.h"
 #include "tests/support/Fixtures.h"
 

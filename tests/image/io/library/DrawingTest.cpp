@@ -1,6 +1,7 @@
 #include "image/core/render/Canvas.h"
 #include "image/core/render/PrintLog.h"
 #include "image/io/print/ThumbnailSheet.h"
+#include "image/io/vector/Annotations.h"
 #include "tests/image/io/library/LibraryTest.h"
 
 #include <QPdfWriter>
@@ -22,6 +23,8 @@ protected:
         return PageLevels(Folder.Write("a.pgm", RunProgram("pdftoppm", crop.split(u' ') << Folder.Path("a.pdf"))));
     }
 };
+
+using VectorLayer = TLibraryTest;
 
 } // namespace
 
@@ -46,6 +49,34 @@ TEST(Canvas, DrawsAlphaValues) {
         canvas.drawRect(0, 0, 1, 1);
     }
     EXPECT_EQ(Levels(bitmap.AlphaChannel()), (TLevels{{128, 128, 7}, {128, 128, 255}}));
+}
+
+TEST_F(VectorLayer, TravelsInATiffFileAsEitherKindOfAnnotation) {
+    const TRGB red = PackRGB(255, 0, 0);
+    const TDavadOvVect drawn{{
+        {.Kind = iekLINE, .Points = QPolygon({{30, 8}, {22, 1}}), .PenColor = red, .PenWidth = 3, .Transparency = 127},
+        {.Kind = iekBOX, .Rect = {1, 1, 8, 8}, .PenWidth = 2},
+        {.Kind = iekBOX, .Rect = {4, 4, 8, 8}, .PenColor = {}, .BrushColor = red, .BoxHighlight = true},
+        {.Kind = iekBITMAP, .Rect = {14, 0, 4, 4}, .Bitmap = SolidImage(1, 1, GrayRGB(77))},
+        {.Kind = iekMEMO, .Rect = {0, 14, 40, 26}, .BrushColor = red, .Text = "é\nH", .Font = {"Arial", 10, true}},
+    }};
+    TIEBitmap expected = IO.IEBitmap() = SolidImage(40, 40, GrayRGB(200));
+    drawn.DrawObjectsToBitmap(expected, false);
+    CopyFromTDavadOvVect(IO.Params.ImagingAnnot, drawn);
+    CopyFromTDavadOvVect(IO.Params.DavadOvAnnot, drawn);
+    const QString path = Folder.Path("a.tif");
+    ASSERT_TRUE(IO.SaveToFile(path) && IO.LoadFromFile(path));
+    EXPECT_TRUE(TIFFContainsDavadOvAnnot(path, 0));
+
+    const std::vector<TIEImagingObject>& marks = IO.Params.ImagingAnnot.Objects;
+    ASSERT_EQ(marks.size(), 5u);
+    EXPECT_TRUE(marks[0].points == QPolygon({{8, 7}, {0, 0}}));
+    EXPECT_EQ(std::tuple(marks[4].attrib.FontHeight, marks[4].text), std::tuple(-75, QByteArray("é\r\nH")));
+    TIEBitmap byMarks = IO.IEBitmap();
+    DrawToBitmap(IO.Params.ImagingAnnot, byMarks, false);
+    DrawToBitmap(IO.Params.DavadOvAnnot, IO.IEBitmap(), false);
+    EXPECT_EQ(MeanDifference(byMarks, expected), 0);
+    EXPECT_EQ(MeanDifference(IO.IEBitmap(), expected), 0);
 }
 
 TEST_F(Printing, PutsEachChosenImageOnAPage) {
