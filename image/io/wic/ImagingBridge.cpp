@@ -8,7 +8,6 @@
 #include "image/codecs/tiff/ExifBlock.h"
 #include "image/codecs/tiff/TiffHandler.h"
 #include "image/codecs/tiff/TiffTags.h"
-#include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
 #include "image/io/ImageIO.h"
 
@@ -25,10 +24,6 @@ constexpr TIOTIFFCompression TiffCompressions[] = {ioTIFF_LZW, ioTIFF_UNCOMPRESS
 
 bool IsKnown(TIOFileType type) {
     return std::ranges::count(KnownTypes, type) && FindFileFormatInfo(type) && (type != ioHDP || IsWICAvailable());
-}
-
-bool IsKnown(TIEPixelFormat format) {
-    return std::ranges::count(KnownPixelFormats, format);
 }
 
 /// The tags that the steps of a metadata path name.
@@ -48,6 +43,10 @@ std::vector<uint16_t> TagsOnPath(const QString& query) {
 bool IsWICAvailable() {
     static const bool available = HasHdPhotoModule();
     return available;
+}
+
+bool IsWICPixelFormat(TIEPixelFormat format) {
+    return std::ranges::count(KnownPixelFormats, format);
 }
 
 bool TIEWICReader::Open(const QByteArray& data, TIOFileType fileType) {
@@ -74,7 +73,7 @@ bool TIEWICReader::GetFrame(int frameIndex, TIEBitmap& destBitmap, TIOParamsVals
     if (frameIndex < 0 || frameIndex >= FFrameCount || !io.LoadFromBuffer(AsBytes(FData), FFileType))
         return false;
     const bool hasManyColors = destBitmap.PixelFormat() == ie8p && destBitmap.PaletteUsed > 2;
-    if (hasManyColors || !IsKnown(destBitmap.PixelFormat()))
+    if (hasManyColors || !IsWICPixelFormat(destBitmap.PixelFormat()))
         destBitmap.SetPixelFormat(ie24RGB);
     FFrame = std::move(io.Params);
     if (params)
@@ -150,7 +149,7 @@ void TIEWICWriter::PutHdPhoto(const TIEBitmap& bitmap, const TIOParamsVals& para
 void TIEWICWriter::PutFrame(const TIEBitmap& srcBitmap, const TIOParamsVals* params) {
     if (FFileType == ioUnknown)
         throw EError("No file is open for writing.");
-    if (!IsKnown(srcBitmap.PixelFormat()) || srcBitmap.PixelFormat() == ie8p)
+    if (!IsWICPixelFormat(srcBitmap.PixelFormat()) || srcBitmap.PixelFormat() == ie8p)
         throw EError("Unsupported pixel format");
     if (params) {
         DPIX = params->DpiX;
@@ -174,29 +173,4 @@ void TIEWICWriter::Close() {
     FFileType = ioUnknown;
     if (FFile.Size() > 0)
         FCommit(FFile.Take());
-}
-
-bool TIEWICFormatConverter::Convert(const TIEBitmap& source, TIEBitmap& dest, TIEPixelFormat format,
-                                    bool checkParametersOnly) const {
-    if (!IsKnown(format))
-        throw EError("Unsupported pixel format");
-    if (!IsKnown(source.PixelFormat()) || checkParametersOnly)
-        return IsKnown(source.PixelFormat());
-    dest = source;
-    dest.DefaultDitherMethod = DitherType == 0 ? ieThreshold : ieDithering;
-    dest.SetPixelFormat(format);
-    return true;
-}
-
-bool TIEWICBitmapScaler::Resample(const TIEBitmap& source, TIEWICInterpolation mode, int width, int height,
-                                  TIEBitmap& dest) {
-    if (!IsKnown(source.PixelFormat()) || width <= 0 || height <= 0)
-        return false;
-    dest = Resampled(source, width, height, std::array{rfNearest, rfBilinear, rfBicubic, rfFastLinear}[size_t(mode)]);
-    return true;
-}
-
-void WICResample(const TIEBitmap& source, TIEBitmap& dest, TIEWICInterpolation mode) {
-    if (TIEWICBitmapScaler::Resample(source, mode, dest.Width(), dest.Height(), dest))
-        dest.RemoveAlphaChannel();
 }

@@ -5,11 +5,13 @@
 
 #include <QVariant>
 
-// Frame-by-frame reading and writing of HD Photo, TIFF, GIF, JPEG, BMP, PNG and icons behind one interface, with a
-// converter and a scaler.
+// Frame-by-frame reading and writing of HD Photo, TIFF, GIF, JPEG, BMP, PNG and icons behind one interface.
 
 /// Whether the module that codes HD Photo is installed.
 bool IsWICAvailable();
+
+/// Whether the bridge knows a pixel format.
+bool IsWICPixelFormat(TIEPixelFormat format);
 
 /// Reads the frames of one file.
 class TIEWICReader {
@@ -92,23 +94,3 @@ private:
     TByteWriter FFile;
     std::function<void(const QByteArray&)> FCommit;
 };
-
-/// Changes the pixel format of a bitmap.
-struct TIEWICFormatConverter {
-    /// 0 for none. It counts when reducing to black and white.
-    int DitherType = 0;
-
-    /// False for a source in a format that the bridge does not know; throws EError for such a target.
-    bool Convert(const TIEBitmap& source, TIEBitmap& dest, TIEPixelFormat format,
-                 bool checkParametersOnly = false) const;
-};
-
-enum class TIEWICInterpolation { NearestNeighbor, Linear, Cubic, Fant };
-
-/// Scales a bitmap, with its alpha channel.
-struct TIEWICBitmapScaler {
-    static bool Resample(const TIEBitmap& source, TIEWICInterpolation mode, int width, int height, TIEBitmap& dest);
-};
-
-/// Scales to the size that `dest` has, without the alpha channel.
-void WICResample(const TIEBitmap& source, TIEBitmap& dest, TIEWICInterpolation mode);

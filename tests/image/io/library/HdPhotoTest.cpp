@@ -1,3 +1,5 @@
+#include "image/core/bitmap/Resample.h"
+#include "image/io/wic/BridgeProcessing.h"
 #include "image/io/wic/ImagingBridge.h"
 #include "tests/image/io/library/LibraryTest.h"
 
@@ -104,9 +106,24 @@ TEST_F(HdPhoto, BridgeWritesAndReadsFrames) {
 
 TEST_F(HdPhoto, BridgeConvertsAndScales) {
     TIEBitmap result(2, 2, ie24RGB);
-    WICResample(SolidImage(9, 9, GrayRGB(77)), result, TIEWICInterpolation::Fant);
+    WICResample(SolidImage(9, 9, GrayRGB(77)), result, rfWICFant);
     EXPECT_TRUE(TIEWICFormatConverter().Convert(TIEBitmap(result), result, ie8g));
     EXPECT_EQ(result.PixelFormat(), ie8g);
     EXPECT_EQ(Levels(result), (TLevels{{77, 77}, {77, 77}}));
     EXPECT_THROW(TIEWICFormatConverter().Convert(result, result, ieCIELab), EError);
+
+    std::vector<int> reported;
+    const TIEBitmap gradient = GradientImage(9, 9);
+    ASSERT_TRUE(TIEWICBitmapScaler{[&](int percent) { reported.push_back(percent); }}.Resample(
+        gradient, TIEWICInterpolation::Cubic, 9, 512, result));
+    EXPECT_EQ(reported, (std::vector{50, 100}));
+    EXPECT_EQ(MeanDifference(result, Resampled(gradient, 9, 512, rfBicubic)), 0);
+
+    const TIEBitmap color = SolidImage(1, 1, PackRGB(60, 200, 250));
+    for (const auto& [type, shown] : {std::pair(TIEWICPaletteType::MedianCut, PackRGB(56, 200, 248)),
+                                      {TIEWICPaletteType::FixedHalftone216, PackRGB(51, 204, 255)},
+                                      {TIEWICPaletteType::FixedGray4, GrayRGB(170)}}) {
+        ASSERT_TRUE(TIEWICFormatConverter{type}.Convert(color, result, ie8p));
+        EXPECT_EQ(result.GetPixels(0, 0), shown);
+    }
 }
