@@ -60,7 +60,7 @@ void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, T
     if (preview)
         DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, progress)), {}, true, progress), bitmap, params);
     else
-        DrawMetafile(data, {}, WhiteRGB, false, bitmap, params, progress);
+        DrawMetafile(data, {}, WhiteRGB, true, bitmap, params, progress);
 }
 
 void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEBitmap& bitmap, TIOParamsVals& params,
@@ -75,6 +75,11 @@ void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEB
     DeliverMetafile(data, Draw(AsBytes(svg), size, false, progress), bitmap, params);
     if (!withAlpha)
         bitmap.RemoveAlphaChannel(true, background);
+    // For the formats that are saved without alpha.
+    for (int y = 0; bitmap.HasAlphaChannel() && y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (bitmap.GetAlpha(x, y) == 0)
+                bitmap.SetPixels(x, y, background);
 }
 
 bool EMFProbe(TBytes data) {

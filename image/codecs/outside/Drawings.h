@@ -10,7 +10,7 @@ bool SVGProbe(TBytes data);
 /// Writes a drawing that holds the image as a PNG.
 void SVGSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress);
 
-/// Draws a Windows metafile of either kind at its own size, on white.
+/// Draws a Windows metafile of either kind at its own size. What it leaves undrawn is a transparent white.
 void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
 
 /// A side of `size` that is negative follows from the other, or from the metafile. With `withAlpha`, what the

@@ -95,7 +95,7 @@ TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
         ASSERT_EQ(QSize(own.Width(), own.Height()), QSize(96, 48));
         EXPECT_EQ(own.GetPixels(24, 24), Red);
         EXPECT_EQ(own.GetPixels(72, 24), WhiteRGB);
-        EXPECT_FALSE(own.HasAlphaChannel());
+        EXPECT_EQ(own.GetAlpha(72, 24), 0);
         TIEBitmap larger;
         TIOParamsVals params;
         DrawMetafile(AsBytes(file), {200, -1}, WhiteRGB, true, larger, params, FProgress);
