@@ -54,6 +54,8 @@ std::vector<TOption> OptionsOf(TIOFileType type, TIOParamsVals& params) {
                 Number(Quality, 1, 100, params.TIFF_JPEGQuality)};
     case ioBMP:
         return {Choice(params.BMP_Compression, {{ioBMP_UNCOMPRESSED, none}, {ioBMP_RLE, "RLE"}})};
+    case ioPCX:
+        return {Choice(params.PCX_Compression, {{ioPCX_UNCOMPRESSED, none}, {ioPCX_RLE, "RLE"}})};
     case ioTGA:
         return {Check(Compression, params.TGA_Compressed)};
     case ioJP2:

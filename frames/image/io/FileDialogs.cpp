@@ -33,7 +33,7 @@ QStringList RegistryFilters(bool forSaving, TIOFileType only) {
             filters << NameFilter(format);
     }
     if (!forSaving && only <= ioUnknown)
-        filters.prepend(NameFilter(GetLocalizedString(ImagesText), SupportedExtensionsFilter(true, false)));
+        filters.prepend(NameFilter(GetLocalizedString(ImagesText), SupportedExtensionsFilter(true, false, true)));
     return filters;
 }
 

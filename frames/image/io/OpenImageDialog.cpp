@@ -1,6 +1,7 @@
 #include "frames/image/io/OpenImageDialog.h"
 
 #include "controls/image/ImageView.h"
+#include "image/core/Settings.h"
 #include "image/io/FileFormats.h"
 #include "services/LocalizedTexts.h"
 
@@ -45,7 +46,8 @@ void TOpenDavadOvDialog::ShowFile(const QString& path) {
     FAnimation.stop();
     FPages = std::make_unique<TDavadOvMIO>();
     static_cast<TLoadOptions&>(*FPages) = FLoading;
-    if (IsKnownImageFile(path))
+    const QStringList videos = GetGlobalImageSettings().PreviewAdditionalMultipageExts.split(u',', Qt::SkipEmptyParts);
+    if (IsKnownImageFile(path) || videos.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
         FPages->LoadFromFile(path, true);
     const int count = FPages->ImageCount();
     const QSignalBlocker silence(FFrame);

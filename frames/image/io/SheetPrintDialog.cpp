@@ -2,64 +2,37 @@
 
 #include "controls/image/ImageView.h"
 #include "frames/image/dialogs/DialogButtons.h"
-#include "frames/image/dialogs/SettingsForm.h"
 #include "services/DlgHelper.h"
 #include "services/LMXConstants.h"
 #include "services/Printing.h"
 
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace {
 
-constexpr double MillimetersPerInch = 25.4;
 constexpr QSize PreviewSize(900, 900);
 
-enum TText {
-    PrintText = 18,
-    ShadowText = 66,
-    PageText = 368,
-    PageSetupText = 411,
-    MarginsText = 732,
-    FailedText = 734,
-    ColumnsText = 781,
-    RowsText,
-    SpacingText,
-    BoxesText,
-    CaptionsText,
-    SelectedText,
-};
+enum TText { PrintText = 18, PageText = 368, PageSetupText = 411, FailedText = 734 };
 
-enum TField {
-    ColumnsField,
-    RowsField,
-    SpacingField,
-    MarginsField,
-    BoxesField,
-    CaptionsField,
-    ShadowField,
-    SelectedField
-};
-
-std::vector<TSetting> Settings(bool asGrid) {
-    return {TSetting::Number(ColumnsText, 1, 20, asGrid ? 3 : 1),
-            TSetting::Number(RowsText, 1, 20, asGrid ? 4 : 1),
-            TSetting::Number(SpacingText, 0, 40, 5),
-            TSetting::Number(MarginsText, 0, 80, 0),
-            TSetting::Check(BoxesText, asGrid),
-            TSetting::Check(CaptionsText, asGrid),
-            TSetting::Check(ShadowText, false),
-            TSetting::Check(SelectedText, false)};
+/// The dialog's margins count from the edge of the paper, for as long as the result lives.
+auto UseWholePaper(QPrinter& printer) {
+    const bool wasFullPage = printer.fullPage();
+    printer.setFullPage(true);
+    return qScopeGuard([&printer, wasFullPage] { printer.setFullPage(wasFullPage); });
 }
 
 } // namespace
 
-TSheetPrintDialog::TSheetPrintDialog(QWidget* owner, TDavadOvMIO& pages, const QString& taskName, bool printAnnotations,
-                                     bool thumbnailPrinting)
-    : QDialog(owner), FPages(pages), FTaskName(taskName), FPrintAnnotations(printAnnotations),
-      FForm(new TSettingsForm(Settings(thumbnailPrinting))), FPreview(new TDavadOvView), FSheetNumber(new QSpinBox) {
+TSheetPrintDialog::TSheetPrintDialog(QWidget* owner, TDavadOvMIO& pages, const QString& taskName,
+                                     const TPrintDialogOptions& options)
+    : QDialog(owner), FPages(pages), FTaskName(taskName),
+      FForm(new TPrintSettingsForm(options.PrintPreviewParams, options.DialogsMeasureUnit)), FPreview(new TDavadOvView),
+      FSheetNumber(new QSpinBox) {
     setWindowTitle(GetLocalizedString(PrintText));
-    resize(720, 540);
+    setFont(options.Font());
+    resize(options.PrintPreviewParams.DialogSize);
     FPreview->Fit();
     FSheetNumber->setPrefix(GetLocalizedString(PageText) + u' ');
     QDialogButtonBox* buttons = CreateDialogButtons(*this, GetLocalizedCommand(PrintText));
@@ -80,26 +53,25 @@ TSheetPrintDialog::TSheetPrintDialog(QWidget* owner, TDavadOvMIO& pages, const Q
     });
 }
 
-TThumbnailSheet TSheetPrintDialog::Sheet() const {
-    const TSettingValues& values = FForm->Values();
-    return {.Columns = values[ColumnsField],
-            .Rows = values[RowsField],
-            .Space = QSizeF(1, 1) * values[SpacingField] / MillimetersPerInch,
-            .Margins = QMarginsF() + values[MarginsField] / MillimetersPerInch,
-            .PrintSelected = values[SelectedField] != 0,
-            .PrintAnnotations = FPrintAnnotations,
-            .DrawBox = values[BoxesField] != 0,
-            .DrawText = values[CaptionsField] != 0,
-            .DrawShadow = values[ShadowField] != 0};
+TIOPrintPreviewParams TSheetPrintDialog::Params() const {
+    TIOPrintPreviewParams params = FForm->Params();
+    params.DialogSize = size();
+    return params;
 }
 
 void TSheetPrintDialog::ShowSheet() {
-    const TThumbnailSheet sheet = Sheet();
+    const TIOPrintPreviewParams params = Params();
+    const TThumbnailSheet& grid = params.Thumbnails;
+    const QList<int> images = FPages.ChosenImages(grid.PrintSelected);
     const QSignalBlocker silence(FSheetNumber);
-    FSheetNumber->setRange(1, std::max(sheet.SheetCount(FPages), 1));
+    FSheetNumber->setRange(1, std::max(params.PrintThumbnails ? grid.SheetCount(FPages) : int(images.size()), 1));
     FSheetNumber->setSuffix(QStringLiteral(" / %1").arg(FSheetNumber->maximum()));
+    const int sheet = FSheetNumber->value() - 1;
+    const auto wholePaper = UseWholePaper(SharedPrinter());
     FPreview->SetImage({std::make_shared<TIEBitmap>(
-        sheet.PreviewPrintImages(FPages, PreviewSize, SharedPrinter(), FSheetNumber->value() - 1))});
+        params.PrintThumbnails
+            ? grid.PreviewPrintImages(FPages, PreviewSize, SharedPrinter(), sheet)
+            : PreviewPrintImage(FPages, images.value(sheet, -1), PreviewSize, SharedPrinter(), params.Layout))});
 }
 
 void TSheetPrintDialog::accept() {
@@ -110,20 +82,41 @@ void TSheetPrintDialog::accept() {
     TDlgHelper::CreateErrorDlg(this, GetLocalizedString(FailedText) + u'\n' + FPages.LastError(), GlobalProgramName);
 }
 
+bool TSheetPrintDialog::Print(QPainter& canvas) const {
+    const TIOPrintPreviewParams params = Params();
+    if (params.PrintThumbnails)
+        return params.Thumbnails.PrintImages(FPages, canvas);
+    return FPages.Perform([&](TProgressRec&) {
+        const QList<int> images = FPages.ChosenImages(params.Thumbnails.PrintSelected);
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            if (i > 0)
+                NewPage(canvas);
+            PrintImage(FPages, images[i], canvas, params.Layout);
+        }
+    });
+}
+
 bool TSheetPrintDialog::PrintOn(QPrinter& printer) const {
     printer.setDocName(FTaskName);
+    const auto wholePaper = UseWholePaper(printer);
     QPainter canvas;
     if (!canvas.begin(&printer))
         return false;
-    if (!Sheet().PrintImages(FPages, canvas))
+    if (!Print(canvas))
         printer.abort();
     return canvas.end() && !FPages.Aborting() && printer.printerState() != QPrinter::Error;
 }
 
-bool DoPrintPreviewDialog(QWidget* owner, TDavadOvMIO& pages, const QString& taskName, bool printAnnotations,
-                          const QString& caption, bool thumbnailPrinting) {
-    TSheetPrintDialog dialog(owner, pages, taskName, printAnnotations, thumbnailPrinting);
+bool DoPrintPreviewDialog(QWidget* owner, TDavadOvMIO& pages, TPrintDialogOptions& options, const QString& taskName,
+                          bool printAnnotations, const QString& caption, bool thumbnailPrinting) {
+    TIOPrintPreviewParams& params = options.PrintPreviewParams;
+    params.PrintThumbnails |= thumbnailPrinting;
+    params.Layout.PrintAnnotations = params.Thumbnails.PrintAnnotations = printAnnotations;
+    TSheetPrintDialog dialog(owner, pages, taskName, options);
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    params = dialog.Params();
+    return true;
 }

@@ -1,6 +1,8 @@
 #include "image/io/print/ImagePrinting.h"
 
+#include "image/core/render/Canvas.h"
 #include "image/core/render/QtImages.h"
+#include "image/io/vector/Annotations.h"
 
 #include <QPagedPaintDevice>
 
@@ -13,16 +15,16 @@ QSizeF PrintedSize(QSizeF natural, QSizeF room, const TPrintLayout& layout) {
     return sizes[size_t(layout.Size)];
 }
 
-void PrintOneImage(TDavadOvMIO& pages, int index, QPainter& canvas, const TPrintLayout& layout) {
-    TProgressRec silent;
-    const TIEBitmap bitmap = pages.DecodePage(index, silent);
+void PrintOneImage(TDavadOvMIO& pages, int index, QPainter& canvas, QSizeF dpi, const TPrintLayout& layout) {
+    const TIEBitmap bitmap = ImageToPrint(pages, index, layout.PrintAnnotations);
     const TIOParamsVals& params = *pages.GetParams(index);
     const TIEDavadOvGlobalSettings& settings = GetGlobalImageSettings();
     const QSizeF natural(double(bitmap.Width()) / (params.DpiX > 0 ? params.DpiX : settings.DefaultDPIX),
                          double(bitmap.Height()) / (params.DpiY > 0 ? params.DpiY : settings.DefaultDPIY));
-    const QSizeF dpi = CanvasDpi(canvas);
     const QTransform toCanvas = QTransform::fromScale(dpi.width(), dpi.height());
     const QRectF room = toCanvas.inverted().mapRect(QRectF(canvas.viewport())) - layout.Margins;
+    if (room.isEmpty())
+        throw EError("The margins leave no room for the images.");
     const QSizeF size = PrintedSize(natural, room.size(), layout);
     // The alignments count halves of the spare room.
     const QPointF offset((room.width() - size.width()) * int(layout.HorizontalPos) / 2,
@@ -30,7 +32,8 @@ void PrintOneImage(TDavadOvMIO& pages, int index, QPainter& canvas, const TPrint
     canvas.save();
     const auto restore = qScopeGuard([&] { canvas.restore(); });
     canvas.setClipRect(toCanvas.mapRect(room));
-    PrintImagePosEx(bitmap, canvas, dpi, {room.topLeft() + offset, size}, layout.GammaCorrection);
+    PrintImagePosEx(bitmap, canvas, dpi, {room.topLeft() + offset, size}, layout.GammaCorrection,
+                    layout.PrintingFilterOnSubsampling);
 }
 
 } // namespace
@@ -68,6 +71,48 @@ void PrintImage(TDavadOvMIO& pages, int imageIndex, QPainter& canvas, const TPri
     for (const int index : indices) {
         if (index != indices.first())
             NewPage(canvas);
-        PrintOneImage(pages, index, canvas, layout);
+        PrintOneImage(pages, index, canvas, CanvasDpi(canvas), layout);
     }
+}
+
+TIEBitmap ImageToPrint(TDavadOvMIO& pages, int imageIndex, bool withAnnotations) {
+    TProgressRec silent;
+    TIEBitmap bitmap = pages.DecodePage(imageIndex, silent);
+    if (withAnnotations)
+        DrawToBitmap(pages.GetParams(imageIndex)->ImagingAnnot, bitmap, true);
+    return bitmap;
+}
+
+QRect CanvasOutline(const QRectF& rect, QSizeF dpi) {
+    const auto corner = [=](QPointF point) {
+        return QPoint(int(point.x() * dpi.width()), int(point.y() * dpi.height()));
+    };
+    return {corner(rect.topLeft()), corner(rect.bottomRight()) - QPoint(2, 2)};
+}
+
+TIEBitmap PreviewPaper(TDavadOvMIO& pages, QSize maxSize, const QPaintDevice& printer, const QMarginsF& margins,
+                       const TPaperPainter& paint) {
+    constexpr QSize Border(5, 5);
+    const QColor silver(192, 192, 192);
+    TIEBitmap preview;
+    const bool succeeded = pages.Perform([&](TProgressRec& progress) {
+        const QSize size = QSize(printer.width(), printer.height()).scaled(maxSize - Border, Qt::KeepAspectRatio);
+        preview.Allocate(size.width(), size.height(), ie24RGB);
+        preview.Fill(TRGBToColor(WhiteRGB));
+        const QSizeF dpi = QSizeF(printer.logicalDpiX(), printer.logicalDpiY()) * size.width() / printer.width();
+        TIECanvas canvas(preview, false);
+        canvas.setRenderHint(QPainter::TextAntialiasing);
+        paint(canvas, dpi, progress);
+        canvas.setPen(QPen(silver, 1, Qt::DotLine));
+        const QRectF paper(0, 0, size.width() / dpi.width(), size.height() / dpi.height());
+        canvas.drawRect(CanvasOutline(paper - margins, dpi));
+    });
+    return succeeded ? std::move(preview) : TIEBitmap();
+}
+
+TIEBitmap PreviewPrintImage(TDavadOvMIO& pages, int imageIndex, QSize maxSize, const QPaintDevice& printer,
+                            const TPrintLayout& layout) {
+    return PreviewPaper(pages, maxSize, printer, layout.Margins, [&](QPainter& canvas, QSizeF dpi, TProgressRec&) {
+        PrintOneImage(pages, imageIndex, canvas, dpi, layout);
+    });
 }

@@ -22,6 +22,8 @@ struct TPrintLayout {
     TIESize Size = iesFitToPage;
     QSizeF SpecSize;
     double GammaCorrection = 1;
+    bool PrintAnnotations = false;
+    TResampleFilter PrintingFilterOnSubsampling = rfFastLinear;
 };
 
 /// Units in an inch.
@@ -38,3 +40,18 @@ void PrintImagePos(TDavadOvMIO& pages, int imageIndex, QPainter& canvas, const Q
 
 /// Each image but the first starts a new page.
 void PrintImage(TDavadOvMIO& pages, int imageIndex, QPainter& canvas, const TPrintLayout& layout = {});
+
+/// A page's image, with its imaging annotations drawn in if they are wanted.
+TIEBitmap ImageToPrint(TDavadOvMIO& pages, int imageIndex, bool withAnnotations);
+
+/// A rectangle in the units of a canvas, for a pen that stays inside it.
+QRect CanvasOutline(const QRectF& rect, QSizeF dpi);
+
+using TPaperPainter = std::function<void(QPainter& canvas, QSizeF dpi, TProgressRec& progress)>;
+
+// A sheet with its margins, as it would come from `printer`, but no larger than `maxSize`. These report through
+// `pages`, and a failure gives an empty bitmap.
+TIEBitmap PreviewPaper(TDavadOvMIO& pages, QSize maxSize, const QPaintDevice& printer, const QMarginsF& margins,
+                       const TPaperPainter& paint);
+TIEBitmap PreviewPrintImage(TDavadOvMIO& pages, int imageIndex, QSize maxSize, const QPaintDevice& printer,
+                            const TPrintLayout& layout);

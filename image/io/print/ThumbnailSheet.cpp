@@ -4,26 +4,14 @@
 #include "base/Rounding.h"
 #include "image/core/render/Canvas.h"
 #include "image/io/ImageIO.h"
-#include "image/io/vector/Annotations.h"
 #include "image/processing/Shadows.h"
 
 namespace {
 
 constexpr double PointsPerInch = 72;
-constexpr double ShadowRadius = 3;
-constexpr QPoint ShadowOffset(3, 3);
-constexpr int ShadowIntensity = 100;
 
 int CellsPerSheet(const TThumbnailSheet& sheet) {
     return std::max(sheet.Columns, 1) * std::max(sheet.Rows, 1);
-}
-
-/// A rectangle in the units of a canvas, for a pen that stays inside it.
-QRect Outline(const QRectF& rect, QSizeF dpi) {
-    const auto corner = [=](QPointF point) {
-        return QPoint(int(point.x() * dpi.width()), int(point.y() * dpi.height()));
-    };
-    return {corner(rect.topLeft()), corner(rect.bottomRight()) - QPoint(2, 2)};
 }
 
 /// Draws sheets on one canvas.
@@ -64,18 +52,14 @@ private:
         if (FSheet.DrawBox) {
             const TRGB color = ColorToTRGB(FSheet.BoxColor);
             FCanvas.setPen(QColor(color.r, color.g, color.b));
-            FCanvas.drawRect(Outline(cell, FDpi));
+            FCanvas.drawRect(CanvasOutline(cell, FDpi));
         }
     }
 
     TIEBitmap Picture(int index) {
-        TProgressRec silent;
-        TIEBitmap bitmap = FPages.DecodePage(index, silent);
-        if (const TIEImagingAnnot& marks = FPages.GetParams(index)->ImagingAnnot;
-            FSheet.PrintAnnotations && !marks.Objects.empty())
-            DrawToBitmap(marks, bitmap, true);
-        if (FSheet.DrawShadow)
-            AddSoftShadow(bitmap, ShadowRadius, ShadowOffset, BlackRGB, ShadowIntensity);
+        TIEBitmap bitmap = ImageToPrint(FPages, index, FSheet.PrintAnnotations);
+        if (const TSoftShadow& shadow = FSheet.SoftShadow; FSheet.DrawShadow)
+            AddSoftShadow(bitmap, shadow.Radius, shadow.Offset, BlackRGB, shadow.Intensity);
         return bitmap;
     }
 
@@ -85,7 +69,7 @@ private:
             FSheet.Texts ? FSheet.Texts(index) : TThumbnailTexts{.Bottom = FPages.ImageCaption(index)};
         const double height = FCanvas.fontMetrics().height() / FDpi.height();
         const auto draw = [&](const QString& text, double top) {
-            const QRect line = Outline({cell.left(), top, cell.width(), height}, FDpi);
+            const QRect line = CanvasOutline({cell.left(), top, cell.width(), height}, FDpi);
             FCanvas.drawText(line, Qt::AlignHCenter | Qt::TextDontClip | Qt::TextSingleLine,
                              FCanvas.fontMetrics().elidedText(text, Qt::ElideMiddle, line.width()));
         };
@@ -138,22 +122,10 @@ bool TThumbnailSheet::PrintImages(TDavadOvMIO& pages, QPainter& canvas) const {
 
 TIEBitmap TThumbnailSheet::PreviewPrintImages(TDavadOvMIO& pages, QSize maxSize, const QPaintDevice& printer,
                                               int pageNo) const {
-    constexpr QSize Border(5, 5);
-    const QColor silver(192, 192, 192);
-    TIEBitmap preview;
-    const bool succeeded = pages.Perform([&](TProgressRec& progress) {
-        const QSize size = QSize(printer.width(), printer.height()).scaled(maxSize - Border, Qt::KeepAspectRatio);
-        preview.Allocate(size.width(), size.height(), ie24RGB);
-        preview.Fill(TRGBToColor(WhiteRGB));
-        const QSizeF dpi = QSizeF(printer.logicalDpiX(), printer.logicalDpiY()) * size.width() / printer.width();
-        TIECanvas canvas(preview, false);
-        canvas.setRenderHint(QPainter::TextAntialiasing);
+    return PreviewPaper(pages, maxSize, printer, Margins, [&](QPainter& canvas, QSizeF dpi, TProgressRec& progress) {
         progress.Start(CellsPerSheet(*this));
         TSheetPainter(*this, pages, canvas, dpi, dpi.height()).DrawThumbnailSheet(pageNo, progress);
-        canvas.setPen(QPen(silver, 1, Qt::DotLine));
-        canvas.drawRect(Outline(QRectF(0, 0, size.width() / dpi.width(), size.height() / dpi.height()) - Margins, dpi));
     });
-    return succeeded ? std::move(preview) : TIEBitmap();
 }
 
 bool TThumbnailSheet::PrintImagesToFile(TDavadOvMIO& pages, const QString& fileName, QSize imageSize, int pageNo,

@@ -9,6 +9,12 @@ struct TThumbnailTexts {
     QString Bottom;
 };
 
+struct TSoftShadow {
+    double Radius = 3;
+    QPoint Offset{3, 3};
+    int Intensity = 100; ///< In per cent.
+};
+
 /// Pages as thumbnails in a grid of cells. Lengths are inches on paper, and pixels in an image file.
 /// The operations report through the multi-image object.
 struct TThumbnailSheet {
@@ -21,6 +27,7 @@ struct TThumbnailSheet {
     bool DrawBox = true;
     bool DrawText = true;
     bool DrawShadow = false;
+    TSoftShadow SoftShadow;
     TColor BoxColor = 0;
     QFont Font;
     TResampleFilter PrintingFilterOnSubsampling = rfFastLinear;

@@ -5,6 +5,9 @@
 #include "tests/image/io/library/LibraryTest.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,12 +78,37 @@ TEST_F(ImageDialogs, ParametersGoToEveryPageOnceAccepted) {
     EXPECT_FALSE(DoPreviews(nullptr, Pages, 0, {}));
 }
 
+TEST_F(ImageDialogs, ParametersThatWereAppliedOutlastCancel) {
+    IO.IEBitmap() = GradientImage(20, 20);
+    IO.Params.FileType = ioJPEG;
+    Driver.Expect([](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>()->setValue(33);
+        dialog.findChild<QDialogButtonBox*>()->buttons().last()->click();
+        dialog.findChild<QSpinBox*>()->setValue(44);
+        dialog.reject();
+    });
+    EXPECT_FALSE(DoPreviews(nullptr, IO, {ppAUTO}, {.PreviewsParams = {ioppApplyButton, ioppDefaultLockPreview}}));
+    EXPECT_EQ(IO.Params.JPEG_Quality, 33);
+    EXPECT_TRUE(DoPreviews(nullptr, IO, {ppALL}, {.OnDoPreviews = [] { return true; }}));
+}
+
+TEST_F(ImageDialogs, PrintSettingsKeepTheirLengthsWhenTheUnitChanges) {
+    AddPages({1});
+    TSheetPrintDialog dialog(nullptr, Pages, {}, {.DialogsMeasureUnit = ieduSelectableDefCm});
+    QDoubleSpinBox* leftMargin = dialog.findChild<QDoubleSpinBox*>();
+    EXPECT_EQ(leftMargin->value(), 2.54);
+    leftMargin->setValue(5.08);
+    dialog.findChild<QComboBox*>()->setCurrentIndex(0);
+    EXPECT_EQ(leftMargin->value(), 2);
+    EXPECT_EQ(dialog.Params().Thumbnails.Margins, QMarginsF(2, 1, 1, 1));
+}
+
 TEST_F(ImageDialogs, PrintOneImageOrAGridOnEachSheet) {
     AddPages({1, 2, 3});
     for (const bool asGrid : {false, true}) {
         QPrinter printer;
         printer.setOutputFileName(Folder.Path("a.pdf"));
-        ASSERT_TRUE(TSheetPrintDialog(nullptr, Pages, "Task", false, asGrid).PrintOn(printer));
+        ASSERT_TRUE(TSheetPrintDialog(nullptr, Pages, "Task", {.PrintPreviewParams = {asGrid}}).PrintOn(printer));
         EXPECT_EQ(Exif(Folder.Path("a.pdf"), "PageCount"), asGrid ? "1" : "3");
     }
 }
