@@ -36,7 +36,8 @@ TSheetPrintDialog::TSheetPrintDialog(QWidget* owner, TDavadOvMIO& pages, const Q
     FPreview->Fit();
     FSheetNumber->setPrefix(GetLocalizedString(PageText) + u' ');
     QDialogButtonBox* buttons = CreateDialogButtons(*this, GetLocalizedCommand(PrintText));
-    const QPushButton* pageSetup = buttons->addButton(GetLocalizedCommand(PageSetupText), QDialogButtonBox::ResetRole);
+    QPushButton* pageSetup = buttons->addButton(GetLocalizedCommand(PageSetupText), QDialogButtonBox::ResetRole);
+    pageSetup->setAutoDefault(false);
     auto* grid = new QGridLayout(this);
     grid->addWidget(FPreview, 0, 0, 2, 1);
     grid->addWidget(FForm, 0, 1);
