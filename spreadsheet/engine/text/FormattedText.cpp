@@ -17,7 +17,7 @@ TXLSFormattedText::TXLSFormattedText(QStringView text, int firstFont, std::span<
         // A run never begins between the halves of a line end.
         const bool inLineEnd = run.Index > 0 && text.mid(run.Index - 1).startsWith(u"\r\n");
         addUpTo(qsizetype(run.Index) + inLineEnd);
-        font = run.Font;
+        font = run.Font == TXc12FontRun::OwnFont ? firstFont : run.Font;
     }
     addUpTo(text.size());
 }

@@ -4,8 +4,8 @@
 using RichText = TEngineTest;
 
 TEST_F(RichText, IsCutAtRunsAndLineEnds) {
-    const TXc12FontRun runs[] = {{1, 7}, {3, 8}, {0, 9}, {99, 5}};
-    const std::vector<TXLSFormattedTextItem> expected = {{"a", 2}, {"b", 7, true}, {"cd", 9}};
+    const TXc12FontRun runs[] = {{1, 7}, {3, 8}, {0, 9}, {5, TXc12FontRun::OwnFont}, {99, 5}};
+    const std::vector<TXLSFormattedTextItem> expected = {{"a", 2}, {"b", 7, true}, {"c", 9}, {"d", 2}};
     EXPECT_TRUE(TXLSFormattedText(u"ab\r\ncd", 2, runs, true) == expected);
 }
 
