@@ -71,13 +71,12 @@ std::optional<double> ScanDate(TMomentScanner& scanner, const TXLSLocale& locale
     std::array<int, 3> parts{};
     std::array<int, 3> digits{};
     parts[0] = scanner.Number(&digits[0]);
-    const QChar separator = digits[0] == 4 && TMomentScanner(scanner).Take(u'-') ? u'-' : locale.DateSeparator;
     for (size_t i = 1; i < parts.size(); ++i)
-        parts[i] = scanner.Take(separator) ? scanner.Number(&digits[i]) : -1;
+        parts[i] = scanner.Take(locale.DateSeparator) ? scanner.Number(&digits[i]) : -1;
     if (std::ranges::min(parts) < 0)
         return {};
     const QString& order = locale.ShortDateFormat;
-    const bool yearFirst = digits[0] == 4 || order.indexOf(u'y') < order.indexOf(u'd');
+    const bool yearFirst = order.indexOf(u'y') < order.indexOf(u'd');
     const size_t yearAt = yearFirst ? 0 : 2;
     const size_t dayAt = yearFirst ? 2 : order.indexOf(u'd') < order.indexOf(u'm') ? 0 : 1;
     int year = parts[yearAt];

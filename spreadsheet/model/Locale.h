@@ -54,7 +54,7 @@ struct TXLSLocale {
     /// A number with the currency symbol on its usual side.
     std::optional<double> TryStrToCurrencyValue(QStringView text) const;
 
-    /// A date in the order of ShortDateFormat or as year-month-day, a time of day, or both; in days since 1899-12-30.
+    /// A date in the order of ShortDateFormat, a time of day, or both; in days since 1899-12-30.
     std::optional<double> TryStrToDateTime(QStringView text) const;
 };
 

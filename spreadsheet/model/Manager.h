@@ -90,6 +90,10 @@ public:
     void EndProgress() const;
 
     bool Date1904() const { return Workbook.WorkbookPr.Date1904; }
+
+    /// Days since 1899-12-30 as the workbook counts them. A time alone is the same in both systems.
+    double ToDateSystem(double days) const { return Date1904() && days >= 1 ? days - DaysFrom1900To1904 : days; }
+
     TXc12PaperSize DefaultPaperSz() const { return Locale.UsesLetterPaper ? psLetter : psA4; }
 
     /// "/folder/[Book.xlsx]", as references to the workbook itself spell it.

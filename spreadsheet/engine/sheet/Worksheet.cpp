@@ -122,14 +122,14 @@ void TXLSWorksheet::SetAsDateTime(int col, int row, double value) {
 void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
     const bool hasDate = value >= 1;
     const bool hasTime = value != std::floor(value);
-    if (!FOwner.DefaultFormat && !FOwner.Texts().MaskOfStyle(style).IsDateTime()) {
+    if (!FOwner.DefaultFormat) {
         TXc12XF format = Styles().XFs[style];
         format.NumFmt = !hasDate  ? TXc12NumberFormats::Time
                         : hasTime ? TXc12NumberFormats::DateAndTime
                                   : TXc12NumberFormats::ShortDate;
         style = Styles().XFs.FindOrAdd(format);
     }
-    MMUCells().StoreFloat(col, row, style, hasDate && FOwner.Manager().Date1904() ? value - DaysFrom1900To1904 : value);
+    MMUCells().StoreFloat(col, row, style, FOwner.Manager().ToDateSystem(value));
 }
 
 void TXLSWorksheet::SetAsFormula(int col, int row, const QString& formula) {

@@ -85,7 +85,7 @@ public:
     void SetAsFloat(int col, int row, double value) { SetAsVariant(col, row, value); }
     void SetAsString(int col, int row, const QString& value) { SetAsVariant(col, row, value); }
 
-    /// Takes days since 1899-12-30, and gives the cell a date or time format unless it has one.
+    /// Takes days since 1899-12-30, and gives the cell the built-in format of a date, a time or both.
     void SetAsDateTime(int col, int row, double value);
 
     /// As the user types it, without "=". A faulty formula throws and leaves the cell as it was.

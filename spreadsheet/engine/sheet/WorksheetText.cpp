@@ -25,6 +25,13 @@ TXLSCellValue TypedValue(const QString& text, const TXLSLocale& locale) {
     return text;
 }
 
+/// In the region's own order, or as in ISO 8601.
+std::optional<double> TypedMoment(const QString& text, const TXLSLocale& locale) {
+    constexpr int YearDigits = 4;
+    static const TXLSLocale iso{.DateSeparator = u'-', .ShortDateFormat = "yyyy-mm-dd"};
+    return (text.indexOf(u'-') == YearDigits ? iso : locale).TryStrToDateTime(text);
+}
+
 bool IsFormulaText(const QString& text) {
     return text.size() > 1 && text.startsWith(u'=');
 }
@@ -48,7 +55,7 @@ QString TXLSWorksheet::GetEditText(int col, int row) const {
         return !moment.Unshowable && locale.TryStrToDateTime(moment.Text) ? moment.Text : text;
     }
     const bool misread = cell->CellType() == xctString && !text.isEmpty() && !HasTextFormat(col, row) &&
-                         (text.startsWith(u'\'') || IsFormulaText(text) || locale.TryStrToDateTime(text) ||
+                         (text.startsWith(u'\'') || IsFormulaText(text) || TypedMoment(text, locale) ||
                           TypedValue(text, locale) != TXLSCellValue(text));
     return misread ? u'\'' + text : text;
 }
@@ -61,15 +68,17 @@ void TXLSWorksheet::EnterText(int col, int row, const QString& text) {
         SetAsString(col, row, text.mid(1));
     else if (IsFormulaText(text))
         SetAsFormula(col, row, text.mid(1));
-    else if (const auto moment = locale.TryStrToDateTime(text))
-        SetAsDateTime(col, row, *moment);
-    else
+    else if (const auto moment = TypedMoment(text, locale); !moment)
         SetAsVariant(col, row, TypedValue(text, locale));
+    else if (FOwner.Texts().MaskOfStyle(NewCellStyle(col, row)).IsDateTime())
+        SetAsFloat(col, row, FOwner.Manager().ToDateSystem(*moment));
+    else
+        SetAsDateTime(col, row, *moment);
     FOwner.CalculateChanges();
 }
 
 bool TXLSWorksheet::HasTextFormat(int col, int row) const {
-    return Styles().NumberFormatOf(StyleAt(col, row)) == u"@";
+    return Styles().NumberFormatOf(NewCellStyle(col, row)) == u"@";
 }
 
 TXLSFormattedText TXLSWorksheet::MakeFormattedText(int col, int row, bool splitAtCR) const {

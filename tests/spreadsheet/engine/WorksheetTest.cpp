@@ -48,12 +48,14 @@ TEST_F(Worksheet, TurnsAnArrayIntoValuesWhenAPartIsReplaced) {
 TEST_F(Worksheet, ShowsValuesThroughTheirFormats) {
     Book.Manager().Workbook.WorkbookPr.Date1904 = true;
     Sheet().Columns()[0].ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = "yyyy-mm-dd"; });
-    Sheet().SetAsDateTime(0, 0, 45366);
+    Sheet().EnterText(0, 0, "2024-03-15");
     EXPECT_EQ(Sheet().GetAsString(0, 0), "43904");
     EXPECT_EQ(Sheet().GetAsFmtString(0, 0), "2024-03-15");
     Sheet().Cell(0, 0).ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = QString(300, u'0'); });
     EXPECT_EQ(Sheet().GetAsFmtString(0, 0), "43904");
     EXPECT_EQ(Sheet().Cell(0, 1).Format().NumberFormat, "yyyy-mm-dd");
+    Sheet().SetAsDateTime(0, 1, 45366.5);
+    EXPECT_EQ(Sheet().GetAsFmtString(0, 1), "3/15/2024 12:00:00 PM");
 }
 
 TEST_F(Worksheet, MeasuresRowsAndColumns) {
