@@ -9,8 +9,9 @@ public:
     TXLSClipboardReader(TXLSWorksheet& sheet, int col, int row) : FSheet(sheet), FCol(col), FRow(row) {}
 
 protected:
-    /// The cell that one of the copied block lands on; nothing outside the sheet.
-    std::optional<TXLSCellRef> Target(int64_t col, int64_t row) const;
+    /// The cell that one of the copied block lands on, which is made in the default format when it is missing.
+    /// Nothing outside the sheet.
+    std::optional<TXLSCellRef> NeedTarget(int64_t col, int64_t row) const;
     void Store(int64_t col, int64_t row, const TXLSCellValue& value) const;
 
     /// Names the block's top left cell, which is A1 at first.

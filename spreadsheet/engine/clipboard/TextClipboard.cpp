@@ -22,8 +22,9 @@ void TXLSTextClipboard::Read(QString text) const {
         int64_t col = 0;
         for (const QStringView piece : line.tokenize(u'\t')) {
             const QStringView field = Trimmed(piece);
-            if (const auto cell = Target(col++, row); cell && !field.isEmpty())
+            if (const auto cell = field.isEmpty() ? std::nullopt : NeedTarget(col, row))
                 StoreField(*cell, field.toString());
+            ++col;
         }
         ++row;
     }

@@ -45,8 +45,8 @@ public:
 
     void FormatCell(int col, int row) {
         TXLSCellMMU& cells = Sheet.MMUCells();
-        const int xf = MakeXF(Sheet.StyleAt(col, row), SidesAt(Area, col, row));
         const TXLSCellItem* cell = cells.FindCell(col, row);
+        const int xf = MakeXF(cell ? cell->Style() : 0, SidesAt(Area, col, row));
         if (!cell)
             cells.StoreBlank(col, row, xf);
         else if (FChangesFont && FCommand.Mode == xcfmMerge && !cells.GetFontRuns(*cell).empty())

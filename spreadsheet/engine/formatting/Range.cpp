@@ -43,7 +43,7 @@ void TXLSRange::MakeCellsExist() const {
     for (int row = FArea.Row1; row <= FArea.Row2; ++row)
         for (int col = FArea.Col1; col <= FArea.Col2; ++col)
             if (!cells.FindCell(col, row))
-                cells.StoreBlank(col, row, FSheet.StyleAt(col, row));
+                cells.StoreBlank(col, row, 0);
 }
 
 void TXLSRange::ChangeCells(const TXLSCellArea& cells, const std::function<void(TXc12CellFormat&)>& change) const {

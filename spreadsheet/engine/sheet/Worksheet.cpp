@@ -199,7 +199,12 @@ int TXLSWorksheet::BeginChange(int col, int row) {
 
 int TXLSWorksheet::NewCellStyle(int col, int row) const {
     const TXLSCellItem* cell = MMUCells().FindCell(col, row);
-    return FOwner.DefaultFormat && (!cell || cell->Style() == 0) ? *FOwner.DefaultFormat : StyleAt(col, row);
+    return FOwner.DefaultFormat && (!cell || cell->Style() == 0) ? *FOwner.DefaultFormat : InheritedStyle(col, row);
+}
+
+int TXLSWorksheet::InheritedStyle(int col, int row) const {
+    const TXc12Column* column = MMUCells().FindCell(col, row) ? nullptr : FSheet.Columns.Find(col);
+    return column && column->Style != 0 ? column->Style : StyleAt(col, row);
 }
 
 const TXLSCellItem& TXLSWorksheet::NeedCell(int col, int row, TXLSCellType valueType) const {

@@ -161,6 +161,9 @@ private:
     const TXLSCellItem& NeedCell(int col, int row, TXLSCellType valueType) const;
     bool HasTextFormat(int col, int row) const;
 
+    /// The cell's XF, else its column's, else its row's.
+    int InheritedStyle(int col, int row) const;
+
     /// Prepares for a cell to be replaced, and gives the XF of the new one.
     int BeginChange(int col, int row);
 

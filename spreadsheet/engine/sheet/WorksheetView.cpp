@@ -54,5 +54,5 @@ void TXLSWorksheet::SetPassword(const QString& password) {
 
 bool TXLSWorksheet::IsCellLocked(int col, int row) const {
     return FSheet.SheetProtection.Sheet && FSheet.SheetProtection.Password != 0 &&
-           Styles().XFs[StyleAt(col, row)].Protection.Has(cpLocked);
+           Styles().XFs[InheritedStyle(col, row)].Protection.Has(cpLocked);
 }

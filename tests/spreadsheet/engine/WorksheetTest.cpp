@@ -58,6 +58,14 @@ TEST_F(Worksheet, ShowsValuesThroughTheirFormats) {
     EXPECT_EQ(Sheet().GetAsFmtString(0, 1), "3/15/2024 12:00:00 PM");
 }
 
+TEST_F(Worksheet, GivesANewValueItsColumnsFormatElseItsRows) {
+    Sheet().Columns()[0].ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = "0.0"; });
+    Sheet().Rows()[0].ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = "0.00"; });
+    Fill("1,2");
+    EXPECT_EQ(Sheet().GetAsFmtString(0, 0), "1.0");
+    EXPECT_EQ(Sheet().GetAsFmtString(1, 0), "2.00");
+}
+
 TEST_F(Worksheet, MeasuresRowsAndColumns) {
     EXPECT_EQ(Sheet().Columns()[0].PixelWidth(), 64);
     EXPECT_EQ(Sheet().Rows()[0].PixelHeight(), 20);
