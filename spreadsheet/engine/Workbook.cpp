@@ -4,6 +4,12 @@
 #include "spreadsheet/engine/Fonts.h"
 #include "spreadsheet/formula/tokens/ReferenceAdjusting.h"
 
+namespace {
+
+constexpr int MostTakenSheetNames = 1000;
+
+} // namespace
+
 void TXLSWorkbook::SetPixelsPerInch(int pixels) {
     FPixelsPerInch = std::max(pixels, 1);
     FStdFontWidth = 0;
@@ -62,6 +68,9 @@ void TXLSWorkbook::CompileRule(TXc12CfRule& rule, int sheet) {
     for (int slot = 0; slot < TXc12CfRule::FormulaMaxCount; ++slot)
         if (rule.Ptgs[slot].isEmpty() && !rule.Formulas[slot].isEmpty())
             rule.Ptgs[slot] = FFormulas.EncodeFormula(rule.Formulas[slot], sheet);
+    for (TXc12Cfvo* cfvo : rule.Thresholds())
+        if (cfvo->Ptgs.isEmpty() && !cfvo->Val.isEmpty())
+            cfvo->Ptgs = FFormulas.EncodeFormula(cfvo->Val, sheet);
 }
 
 void TXLSWorkbook::Calculate() {
@@ -100,6 +109,8 @@ void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> pt
                 CompileRule(rule, sheet->Index());
                 for (QByteArray& ptgs : rule.Ptgs)
                     rewrite(ptgs, sheet->Index());
+                for (TXc12Cfvo* cfvo : rule.Thresholds())
+                    rewrite(cfvo->Ptgs, sheet->Index());
             }
         }
     }
@@ -146,10 +157,10 @@ void TXLSWorkbook::DeleteSheet(int index) {
 
 QString TXLSWorkbook::UniqueSheetName() const {
     const QString stem = DefaultName.isEmpty() ? QStringLiteral("Sheet") : DefaultName;
-    int number = Count() + 1;
-    while (FManager.Worksheets.Find(stem + QString::number(number)) >= 0)
-        ++number;
-    return stem + QString::number(number);
+    for (int skipped = 0; skipped <= MostTakenSheetNames; ++skipped)
+        if (const QString name = stem + QString::number(Count() + 1 + skipped); FManager.Worksheets.Find(name) < 0)
+            return name;
+    throw EError("Can not create unique worksheet name");
 }
 
 void TXLSWorkbook::AdjustSheetIndexes(int index, int count) {

@@ -166,19 +166,14 @@ TXLSCondFmtResult TXLSConditionalFormats::Execute(int col, int row) {
 void TXLSConditionalFormats::Prepare(TActiveRule& active) const {
     TXc12CfRule& rule = *active.Rule;
     FSheet.Workbook().CompileRule(rule, FSheet.Index());
-    if (rule.Type_ == x12ctDataBar)
-        active.Thresholds = {Threshold(rule.DataBar.Cfvo1, active), Threshold(rule.DataBar.Cfvo2, active)};
-    else if (rule.Type_ == x12ctColorScale || rule.Type_ == x12ctIconSet)
-        for (TXc12Cfvo& cfvo : rule.Type_ == x12ctIconSet ? rule.IconSet.Cfvos : rule.ColorScale.Cfvos)
-            active.Thresholds.push_back(Threshold(cfvo, active));
+    for (const TXc12Cfvo* cfvo : rule.Thresholds())
+        active.Thresholds.push_back(Threshold(*cfvo, active));
 }
 
-double TXLSConditionalFormats::Threshold(TXc12Cfvo& cfvo, const TActiveRule& active) const {
+double TXLSConditionalFormats::Threshold(const TXc12Cfvo& cfvo, const TActiveRule& active) const {
     TXLSRuleStatistics& statistics = *active.Statistics;
     if (cfvo.Type_ == x12ctMin || cfvo.Type_ == x12ctMax)
         return cfvo.Type_ == x12ctMin ? statistics.Min() : statistics.Max();
-    if (cfvo.Ptgs.isEmpty())
-        cfvo.Ptgs = FSheet.Workbook().Formulas().EncodeFormula(cfvo.Val, FSheet.Index());
     const TXLSCellValue result = Evaluate(cfvo.Ptgs, active.Origin, active);
     const double value = std::holds_alternative<double>(result) ? std::get<double>(result) : 0;
     if (cfvo.Type_ == x12ctPercent)
@@ -226,6 +221,7 @@ bool TXLSConditionalFormats::HoldsCellIs(const TActiveRule& active, TXLSCellRef 
         return second != std::partial_ordering::unordered && outside == (rule.Operator_ == x12cfoNotBetween);
     }
     // In the order of the operators.
-    const bool outcomes[] = {first<0, first <= 0, first == 0, first != 0, first >= 0, first> 0};
+    const bool outcomes[] = {std::is_lt(first),  std::is_lteq(first), std::is_eq(first),
+                             std::is_neq(first), std::is_gteq(first), std::is_gt(first)};
     return size_t(*rule.Operator_) < std::size(outcomes) && outcomes[size_t(*rule.Operator_)];
 }

@@ -58,7 +58,7 @@ private:
     };
 
     void Prepare(TActiveRule& active) const;
-    double Threshold(TXc12Cfvo& cfvo, const TActiveRule& active) const;
+    double Threshold(const TXc12Cfvo& cfvo, const TActiveRule& active) const;
     TXLSCellValue Evaluate(const QByteArray& ptgs, TXLSCellRef cell, const TActiveRule& active) const;
     bool Holds(const TActiveRule& active, TXLSCellRef position, const TXLSCellItem* cell) const;
     bool HoldsCellIs(const TActiveRule& active, TXLSCellRef position) const;

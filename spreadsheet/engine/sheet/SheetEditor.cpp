@@ -7,6 +7,9 @@
 
 namespace {
 
+/// A merged area beyond this, such as whole columns, is not filled up with blank cells.
+constexpr int64_t MostMergedBlanks = 65536;
+
 std::vector<TXLSCellRef> StoredPositions(const TXLSCellMMU& cells, const TXLSCellArea& area) {
     std::vector<TXLSCellRef> positions;
     cells.ForEachCell(area, [&](int row, const TXLSCellItem& cell) { positions.push_back({cell.Col(), row}); });
@@ -28,6 +31,8 @@ void TXLSSheetEditor::DeleteCells(const TXLSCellArea& area, TXLSDeleteOptions op
     }
     if (options.Has(xdoCellValues) && options.Has(xdoFormats)) {
         RemoveCells(area);
+        if (area.IsRow())
+            sheet.Cells.ClearRowHeaders(area.Row1, area.Row2);
     } else {
         for (const auto& [col, row] : StoredPositions(sheet.Cells, area) | std::views::reverse) {
             if (options.Has(xdoFormats))
@@ -46,6 +51,11 @@ void TXLSSheetEditor::DeleteCells(const TXLSCellArea& area, TXLSDeleteOptions op
         sheet.ConditionalFormatting.DeleteLocal(area);
 }
 
+void TXLSSheetEditor::DeleteCells(const TBaseCellAreas& areas) const {
+    for (const TXLSCellArea& area : areas)
+        DeleteCells(area);
+}
+
 void TXLSSheetEditor::ClearColumns(int col1, int col2) const {
     if (col2 < col1)
         return;
@@ -54,15 +64,12 @@ void TXLSSheetEditor::ClearColumns(int col1, int col2) const {
 }
 
 void TXLSSheetEditor::ClearRows(int row1, int row2) const {
-    if (row2 < row1)
-        return;
-    DeleteCells(TXLSCellArea::OfRows(row1, row2));
-    FSheet.MMUCells().ClearRowHeaders(row1, row2);
+    if (row1 <= row2)
+        DeleteCells(TXLSCellArea::OfRows(row1, row2));
 }
 
 void TXLSSheetEditor::ClearData() const {
     ClearColumns(0, XLSMaxCol);
-    ClearRows(0, XLSMaxRow);
     FSheet.Xc12Sheet().Autofilter = {};
     FSheet.Xc12Sheet().DataValidations.clear();
     FSheet.Xc12Sheet().ConditionalFormatting.clear();
@@ -71,11 +78,24 @@ void TXLSSheetEditor::ClearData() const {
 void TXLSSheetEditor::CopyCells(TXLSWorksheet& source, const TXLSCellArea& corners, TXLSCellRef dest,
                                 TCopyCellsOptions options) const {
     const TXLSCellArea area = NormalizeArea(corners);
-    if (&source == &FSheet && MovedTo(area, dest) == area)
+    const bool sameSheet = &source == &FSheet;
+    if (sameSheet && MovedTo(area, dest) == area)
         return;
-    if (options.Has(ccoCopyValues))
-        DropAll(Lift(source, area), area, dest, true);
-    CopyDependents(source, area, dest, options);
+    if (options.Has(ccoCopyValues)) {
+        if (!sameSheet)
+            RemoveCells(MovedTo(area, dest));
+        DropAll(Lift(source, area), area, dest, sameSheet);
+    }
+    if (sameSheet)
+        CopyDependents(source, area, dest, options);
+}
+
+bool TXLSSheetEditor::CopyCells(TXLSWorksheet& source, const TBaseCellAreas& areas, TXLSCellRef dest) const {
+    if (areas.size() == 1)
+        CopyCells(source, areas.front(), dest);
+    else
+        FSheet.Workbook().Errors().Warning("Copy", TXLSMessage::MultipleAreas);
+    return areas.size() == 1;
 }
 
 void TXLSSheetEditor::CopyColumns(TXLSWorksheet& source, int col1, int col2, int destCol) const {
@@ -96,20 +116,35 @@ void TXLSSheetEditor::CopySheet(TXLSWorksheet& source) const {
 void TXLSSheetEditor::MoveCells(TXLSWorksheet& source, const TXLSCellArea& corners, TXLSCellRef dest,
                                 TCopyCellsOptions options) const {
     const TXLSCellArea area = NormalizeArea(corners);
-    if (&source == &FSheet && MovedTo(area, dest) == area)
+    if (&source != &FSheet) {
+        if (options.Has(ccoCopyValues))
+            MoveFromSheet(source, area, dest);
         return;
-    auto cells = Lift(source, area);
-    if (&source == &FSheet) {
-        MoveDependents(area, dest.Col - area.Col1, dest.Row - area.Row1, options);
-    } else {
-        TXc12MergedCells(source.Xc12Sheet().MergedCells).Delete(area); // Throws while nothing has changed.
-        CopyDependents(source, area, dest, options);
-        source.Edit().DeleteCells(area);
     }
+    if (MovedTo(area, dest) == area)
+        return;
+    MoveDependents(area, dest.Col - area.Col1, dest.Row - area.Row1, options);
     if (options.Has(ccoCopyValues)) {
-        source.Edit().RemoveCells(area);
+        auto cells = Lift(FSheet, area);
+        RemoveCells(area);
+        RemoveCells(MovedTo(area, dest));
         DropAll(std::move(cells), area, dest, false);
     }
+}
+
+// All that lies on the cells comes along, since the source loses it.
+void TXLSSheetEditor::MoveFromSheet(TXLSWorksheet& source, const TXLSCellArea& area, TXLSCellRef dest) const {
+    TXc12MergedCells(source.Xc12Sheet().MergedCells).Delete(area); // Throws while nothing has changed.
+    CopyCells(source, area, dest);
+    CopyDependents(source, area, dest, XLSCopyAll);
+    TXc12Comments moved;
+    std::ranges::copy_if(source.Xc12Sheet().Comments, std::back_inserter(moved),
+                         [&](const TXc12Comment& comment) { return area.Contains(comment.Col, comment.Row); });
+    moved.Move(area, dest.Col - area.Col1, dest.Row - area.Row1);
+    TXc12Comments& comments = FSheet.Xc12Sheet().Comments;
+    comments.Delete(MovedTo(area, dest));
+    comments.insert(comments.end(), moved.begin(), moved.end());
+    source.Edit().DeleteCells(area);
 }
 
 void TXLSSheetEditor::MoveColumns(TXLSWorksheet& source, int col1, int col2, int destCol) const {
@@ -120,9 +155,9 @@ void TXLSSheetEditor::MoveColumns(TXLSWorksheet& source, int col1, int col2, int
 }
 
 void TXLSSheetEditor::MoveRows(TXLSWorksheet& source, int row1, int row2, int destRow) const {
-    MoveCells(source, TXLSCellArea::OfRows(row1, row2), {0, destRow});
     TXLSCellMMU before(FSheet.Workbook().Manager().SST);
     before.CopyRowHeaders(source.MMUCells(), row1, row2, row1);
+    MoveCells(source, TXLSCellArea::OfRows(row1, row2), {0, destRow});
     source.MMUCells().ClearRowHeaders(row1, row2);
     FSheet.MMUCells().CopyRowHeaders(before, row1, row2, destRow);
 }
@@ -139,6 +174,10 @@ bool TXLSSheetEditor::MergeCells(const TXLSCellArea& corners) const {
             kept = cells.CopyCell(col, row);
         FSheet.SetAsBlank(col, row);
     }
+    if (area.CellCount() <= MostMergedBlanks)
+        for (int row = area.Row1; row <= area.Row2; ++row)
+            for (int col = area.Col1; col <= area.Col2; ++col)
+                cells.StoreBlank(col, row, FSheet.NewCellStyle(col, row));
     if (kept) {
         cells.InsertCell(area.Col1, area.Row1, kept);
         FSheet.NoteChange(area.Col1, area.Row1);
@@ -187,9 +226,13 @@ void TXLSSheetEditor::Drop(TLiftedCell cell, TXLSCellRef to, bool adjust) const 
 
 void TXLSSheetEditor::DropAll(std::vector<TLiftedCell> cells, const TXLSCellArea& area, TXLSCellRef dest,
                               bool adjust) const {
-    RemoveCells(MovedTo(area, dest));
+    const auto target = [&](const TLiftedCell& cell) {
+        return TXLSCellRef{cell.From.Col - area.Col1 + dest.Col, cell.From.Row - area.Row1 + dest.Row};
+    };
+    for (const TLiftedCell& cell : cells)
+        FSheet.DissolveArrays(TXLSCellArea::OfCell(target(cell).Col, target(cell).Row));
     for (TLiftedCell& cell : cells) {
-        const TXLSCellRef to{cell.From.Col - area.Col1 + dest.Col, cell.From.Row - area.Row1 + dest.Row};
+        const TXLSCellRef to = target(cell);
         Drop(std::move(cell), to, adjust);
     }
 }

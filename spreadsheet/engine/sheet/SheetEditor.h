@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheet/model/CellRefs.h"
+#include "spreadsheet/model/CellAreas.h"
 #include "spreadsheet/model/EnumSet.h"
 #include "spreadsheet/model/cells/Cell.h"
 
@@ -33,8 +33,9 @@ class TXLSSheetEditor {
 public:
     explicit TXLSSheetEditor(TXLSWorksheet& sheet) : FSheet(sheet) {}
 
-    /// Empties cells; nothing moves.
+    /// Empties cells; nothing moves. Whole rows that lose values and formats lose their heights too.
     void DeleteCells(const TXLSCellArea& area, TXLSDeleteOptions options = XLSDeleteAll) const;
+    void DeleteCells(const TBaseCellAreas& areas) const;
     void ClearCells(const TXLSCellArea& area) const { DeleteCells(area, {xdoCellValues}); }
     void ClearColumns(int col1, int col2) const;
     void ClearRows(int row1, int row2) const;
@@ -46,9 +47,14 @@ public:
     void InsertColumns(int col, int count) const;
     void InsertRows(int row, int count) const;
 
-    /// The relative references of the copies shift.
+    /// Within a sheet the relative references of the copies shift, and a missing cell leaves its destination alone.
+    /// From another sheet only the cells come, as they are, and they replace all at the destination.
     void CopyCells(TXLSWorksheet& source, const TXLSCellArea& area, TXLSCellRef dest,
                    TCopyCellsOptions options = XLSCopyAll) const;
+
+    /// False, with a warning, unless there is exactly one area.
+    bool CopyCells(TXLSWorksheet& source, const TBaseCellAreas& areas, TXLSCellRef dest) const;
+
     void CopyColumns(TXLSWorksheet& source, int col1, int col2, int destCol) const;
     void CopyRows(TXLSWorksheet& source, int row1, int row2, int destRow) const;
     void CopySheet(TXLSWorksheet& source) const;
@@ -59,7 +65,8 @@ public:
     void MoveColumns(TXLSWorksheet& source, int col1, int col2, int destCol) const;
     void MoveRows(TXLSWorksheet& source, int row1, int row2, int destRow) const;
 
-    /// Joins the merged areas that it overlaps, and keeps only the first value. False for an area off the sheet.
+    /// Joins the merged areas that it overlaps, keeps the first value and blanks the rest. False for an area off
+    /// the sheet.
     bool MergeCells(const TXLSCellArea& area) const;
     void MergeSelectedCells() const;
 
@@ -78,6 +85,7 @@ private:
     void Drop(TLiftedCell cell, TXLSCellRef to, bool adjust) const;
     void DropAll(std::vector<TLiftedCell> cells, const TXLSCellArea& area, TXLSCellRef dest, bool adjust) const;
     void RemoveCells(const TXLSCellArea& area) const;
+    void MoveFromSheet(TXLSWorksheet& source, const TXLSCellArea& area, TXLSCellRef dest) const;
     void CopyDependents(const TXLSWorksheet& source, const TXLSCellArea& area, TXLSCellRef dest,
                         TCopyCellsOptions options) const;
     void MoveDependents(const TXLSCellArea& area, int deltaCol, int deltaRow, TCopyCellsOptions options) const;

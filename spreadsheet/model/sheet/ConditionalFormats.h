@@ -116,6 +116,9 @@ struct TXc12CfRule {
     TXc12ColorScale ColorScale;
     TXc12DataBar DataBar;
     TXc12IconSet IconSet;
+
+    /// Those of the colour scale, the data bar or the icon set, as the type says; none for any other rule.
+    std::vector<TXc12Cfvo*> Thresholds();
 };
 
 /// Rules, and the cells that they apply to.

@@ -66,6 +66,14 @@ TEST_F(ConditionalFormats, DrawScalesBarsAndIcons) {
               "0 2 - - 1 1 -");
 }
 
+TEST_F(ConditionalFormats, KeepTheirThresholdsWhenRowsAreInserted) {
+    const TXc12DataBar bar{.Cfvo1 = {x12ctMin}, .Cfvo2 = {x12ctFormula, "$A$1*2"}};
+    Sheet().Xc12Sheet().ConditionalFormatting[0].CfRules = {{.Type_ = x12ctDataBar, .DataBar = bar}};
+    Sheet().Edit().InsertRows(0, 1);
+    Sheet().ConditionalFormats().BeginExecute(Area("A2"));
+    EXPECT_EQ(Sheet().ConditionalFormats().Execute(0, 1).DataBar.value().Percent, 0.5);
+}
+
 TEST_F(ConditionalFormats, LayFormatsOverEachOtherByPriority) {
     TXc12DataStyleSheet& styles = Book.Manager().StyleSheet;
     styles.DXFs = {{.Font = TXc12Font{.Style = {xfsBold}}, .Fill = TXc12Fill{.BgColor = MakeXc12RGBColor(1)}},

@@ -36,10 +36,10 @@ TEST_F(SheetEditor, LetsAllThatLiesOnCellsFollow) {
 TEST_F(SheetEditor, CopiesAndMovesOverlappingAreas) {
     Fill("1,=A1+$A$1\n,4\n,9,9");
     Sheet().Edit().CopyCells(Sheet(), Area("A1:B2"), {1, 1});
-    EXPECT_EQ(Dump("A1:C3", true), "1,A1+$A$1|,1,B2+$A$1|,,4");
+    EXPECT_EQ(Dump("A1:C3", true), "1,A1+$A$1|,1,B2+$A$1|,9,4");
     Sheet().Rows()[1].SetHeight(500);
     Sheet().Edit().MoveRows(Sheet(), 1, 2, 0);
-    EXPECT_EQ(Dump("A1:C3", true), ",1,B2+$A$1|,,4|");
+    EXPECT_EQ(Dump("A1:C3", true), ",1,B2+$A$1|,9,4|");
     EXPECT_EQ(Sheet().Rows()[0].Height(), 500);
     EXPECT_EQ(Sheet().Rows()[1].Height(), 300);
     Sheet().Edit().CopyCells(Sheet(), Area("B1:C2"), {XLSMaxCol, XLSMaxRow});
@@ -49,11 +49,24 @@ TEST_F(SheetEditor, CopiesAndMovesOverlappingAreas) {
 TEST_F(SheetEditor, MovesBetweenSheets) {
     Fill("a,,b");
     Sheet().Edit().MergeCells(Area("A1:B2"));
+    Sheet().SetCommentAsSimpleTags(0, 4, "note");
     Book.Add().Edit().MoveColumns(Sheet(), 0, 1, 3);
     EXPECT_EQ(Dump("A1:E1"), ",,b");
     EXPECT_EQ(Dump("A1:E1", false, 1), ",,,a");
     EXPECT_TRUE(Sheet().Xc12Sheet().MergedCells.empty());
     EXPECT_EQ(Sheet(1).Xc12Sheet().MergedCells.DelimitedText(), "D1:E2");
+    EXPECT_EQ(Sheet(1).GetCellType(4, 1), xctBlank);
+    EXPECT_TRUE(Sheet(1).Xc12Sheet().Comments.Find(3, 4));
+}
+
+TEST_F(SheetEditor, CopiesCellsAsTheyAreBetweenSheets) {
+    Book.Add();
+    Fill("=C1,,3");
+    Fill("\nx,x,x,x", 1);
+    EXPECT_FALSE(Sheet(1).Edit().CopyCells(Sheet(), TBaseCellAreas{Area("A1"), Area("C1")}, {0, 1}));
+    EXPECT_EQ(Book.Errors().WarningCount(), 1);
+    EXPECT_TRUE(Sheet(1).Edit().CopyCells(Sheet(), TBaseCellAreas{Area("A1:C1")}, {0, 1}));
+    EXPECT_EQ(Dump("A2:D2", true, 1), "C1,,3,x");
 }
 
 TEST_F(SheetEditor, MergesIntoTheFirstValueAndRefusesToCut) {
