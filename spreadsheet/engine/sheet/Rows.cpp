@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int TwipsPerPoint = 20;
-constexpr int UsualHeight = 300;
 constexpr int LargestHeight = 8190;
 
 double TwipsPerPixel(const TXLSWorksheet& sheet) {
@@ -82,7 +81,7 @@ void TXLSRow::Change(const std::function<void(TXLSMMURowHeader&)>& change) {
 
 int TXLSRows::DefaultHeight() const {
     const int height = Round(FSheet.Xc12Sheet().SheetFormatPr.DefaultRowHeight * TwipsPerPoint);
-    return height > 0 ? std::min(height, LargestHeight) : UsualHeight;
+    return height > 0 ? std::min(height, LargestHeight) : TXLSRow::UsualHeight;
 }
 
 int TXLSRows::DefaultPixelHeight() const {

@@ -6,6 +6,9 @@
 /// A handle on one row. Heights are twentieths of a point unless said otherwise.
 class TXLSRow : public TXLSFormattedObj {
 public:
+    /// Of the rows of a sheet that names no default.
+    static constexpr int UsualHeight = 300;
+
     TXLSRow(const TXLSWorksheet& sheet, int row) : TXLSFormattedObj(sheet), FIndex(row) {}
 
     int Style() const override { return Header().Style; }

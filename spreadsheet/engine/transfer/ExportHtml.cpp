@@ -124,7 +124,7 @@ void TXLSExportHTML5::BeginRow(int row) {
     FMerged.MoveTo(row);
     FLinks.MoveTo(row);
     const TXLSRow line = FSheet->Rows()[row];
-    if (line.Height() == FSheet->Rows().DefaultHeight())
+    if (!line.HasOwnHeight() || line.Height() == TXLSRow::UsualHeight)
         WriteLine("<TR>");
     else
         WriteLine(QString::asprintf(R"(<TR style="height:%dpt">)", Round(line.HeightPt() * PointsPerPixel)));
