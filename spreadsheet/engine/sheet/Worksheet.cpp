@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "spreadsheet/biff/BIFF5.h"
 #include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/sheet/RefAccess.h"
 
 #include <QRandomGenerator>
 
@@ -31,6 +32,10 @@ void TXLSWorksheet::SetName(const QString& name) {
     FSheet.Name = cut;
     if (Biff::TBIFF5* book = FOwner.BIFF())
         book->RenameSheet(Index(), cut);
+}
+
+TXLSRefAccess TXLSWorksheet::ByRef() {
+    return TXLSRefAccess(*this);
 }
 
 void TXLSWorksheet::Clear() {
@@ -150,6 +155,11 @@ void TXLSWorksheet::InsertColValues(int col, int row, std::span<const TXLSCellVa
 void TXLSWorksheet::InsertRowValues(int col, int row, std::span<const TXLSCellValue> values) {
     for (const TXLSCellValue& value : values)
         SetAsVariant(col++, row, value);
+}
+
+void TXLSWorksheet::InsertAreaValues(int col, int row, std::span<const std::vector<TXLSCellValue>> columns) {
+    for (const auto& values : columns)
+        InsertColValues(col++, row, values);
 }
 
 void TXLSWorksheet::FillRandom(const TXLSCellArea& area, int limit) {

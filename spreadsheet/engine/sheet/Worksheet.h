@@ -2,6 +2,7 @@
 
 #include "spreadsheet/engine/formatting/Range.h"
 #include "spreadsheet/engine/sheet/Columns.h"
+#include "spreadsheet/engine/sheet/Comments.h"
 #include "spreadsheet/engine/sheet/ConditionalFormats.h"
 #include "spreadsheet/engine/sheet/Drawing.h"
 #include "spreadsheet/engine/sheet/PrintSettings.h"
@@ -12,10 +13,12 @@
 #include "spreadsheet/model/Manager.h"
 #include "spreadsheet/model/masks/ExcelMask.h"
 
+class QTextDocument;
+class TXLSRefAccess;
 class TXLSWorkbook;
 
 /// The access object of one sheet. Reading never calculates: a formula cell gives its stored result. Merged cells,
-/// comments, links and validations are plain lists in Xc12Sheet().
+/// links and validations are plain lists in Xc12Sheet().
 class TXLSWorksheet {
 public:
     TXLSWorksheet(TXLSWorkbook& owner, TXc12DataWorksheet& sheet);
@@ -39,6 +42,8 @@ public:
     TXLSDrawing Drawing() const { return TXLSDrawing(*this); }
     TXLSPrintSettings PrintSettings() const { return TXLSPrintSettings(*this); }
     TXLSSheetEditor Edit() { return TXLSSheetEditor(*this); }
+    TXLSRefAccess ByRef();
+    TXLSComments& Comments() { return FComments; }
     TXLSConditionalFormats& ConditionalFormats() { return FCondFormats; }
     TXLSSelectedAreas& SelectedAreas() { return FSelectedAreas; }
 
@@ -96,6 +101,9 @@ public:
     void InsertColValues(int col, int row, std::span<const TXLSCellValue> values);
     void InsertRowValues(int col, int row, std::span<const TXLSCellValue> values);
 
+    /// Writes columns of values side by side.
+    void InsertAreaValues(int col, int row, std::span<const std::vector<TXLSCellValue>> columns);
+
     /// Fills an area with whole numbers below `limit`.
     void FillRandom(const TXLSCellArea& area, int limit);
 
@@ -116,7 +124,13 @@ public:
     void RichTextCell(int col, int row, const TXLSRichText& text);
     void SetAsRichText(int col, int row, const QByteArray& rtf);
     void SetAsSimpleTags(int col, int row, const QString& text);
-    TXc12Comment& SetCommentAsSimpleTags(int col, int row, const QString& text, const QString& author = {});
+
+    // For `allText` see TRTFReader::IncludeAllText.
+    void RichTextLoadFromStream(int col, int row, std::string_view rtf, bool allText);
+    void RichTextLoadFromFile(int col, int row, const QString& filename, bool allText);
+
+    /// Replaces the document's content by the shown text in its fonts and colours.
+    void CopyToRichEdit(int col, int row, QTextDocument& document) const;
 
     QString GetAsHyperlink(int col, int row) const;
     TXc12Hyperlink& SetAsHyperlink(int col, int row, const QString& address);
@@ -134,6 +148,7 @@ public:
     void FreezePanes(int columns, int rows);
     void SplitPanes(double widthPoints, double heightPoints);
     void UnfreezePanes() { View().Pane = {}; }
+    void UnsplitPanes() { UnfreezePanes(); }
 
     /// A password also switches the protection on.
     void SetPassword(const QString& password);
@@ -169,6 +184,7 @@ private:
 
     TXLSWorkbook& FOwner;
     TXc12DataWorksheet& FSheet;
+    TXLSComments FComments{*this};
     TXLSConditionalFormats FCondFormats{*this};
     TXLSSelectedAreas FSelectedAreas;
     std::vector<TXLSCellRef> FChangedCells;

@@ -1,12 +1,10 @@
-// The worksheet's typed text, rich text, links and comments.
+// The worksheet's typed text, formatted text and links.
 
 #include "spreadsheet/engine/Workbook.h"
-#include "spreadsheet/engine/text/CellRtf.h"
 #include "spreadsheet/model/Lookup.h"
 
 namespace {
 
-constexpr qsizetype MaxRichTextLength = 32766;
 constexpr uint32_t LinkColor = 0xFF0000;
 
 TXLSCellValue TypedValue(const QString& text, const TXLSLocale& locale) {
@@ -90,33 +88,20 @@ TXLSFormattedText TXLSWorksheet::MakeFormattedText(int col, int row, bool splitA
     return {text, Styles().XFs[cell->Style()].Font, runs, splitAtCR};
 }
 
-void TXLSWorksheet::RichTextCell(int col, int row, const TXLSRichText& text) {
-    if (text.Text.size() > MaxRichTextLength)
-        throw EError("Rich text string to long.");
-    const int style = BeginChange(col, row);
-    MMUCells().StoreString(col, row, style, FOwner.Manager().SST.AddFormattedString(text.Text, text.FontRuns));
-}
-
-QByteArray TXLSWorksheet::GetAsRichText(int col, int row) const {
-    return MMUCells().FindCell(col, row) ? WriteCellRTF(MakeFormattedText(col, row), Styles()) : QByteArray();
-}
-
-void TXLSWorksheet::SetAsRichText(int col, int row, const QByteArray& rtf) {
-    RichTextCell(col, row, ReadCellRTF(AsText(AsBytes(rtf)), Styles()));
-}
-
-void TXLSWorksheet::SetAsSimpleTags(int col, int row, const QString& text) {
-    RichTextCell(col, row, FromSimpleTags(text, FOwner.Manager()));
-}
-
 QString TXLSWorksheet::GetAsHyperlink(int col, int row) const {
     const TXc12Hyperlink* link = FSheet.Hyperlinks.Find(col, row);
     return link ? link->Address : QString();
 }
 
 TXc12Hyperlink& TXLSWorksheet::SetAsHyperlink(int col, int row, const QString& address) {
+    const TXc12Hyperlink* old = FSheet.Hyperlinks.Find(col, row);
+    TXc12Hyperlink kept = old ? *old : TXc12Hyperlink();
+    // What was made from the old address goes with it.
+    kept.Location.clear();
+    if (kept.Tooltip == u'#' + kept.Address)
+        kept.Tooltip.clear();
     FSheet.Hyperlinks.Delete(TXLSCellArea::OfCell(col, row));
-    TXc12Hyperlink& link = FSheet.Hyperlinks.Add();
+    TXc12Hyperlink& link = FSheet.Hyperlinks.emplace_back(std::move(kept));
     link.Ref = TXLSCellArea::OfCell(col, row);
     if (FOwner.Names().Find(address) >= 0)
         link.SetWorkbookAddress(address);
@@ -134,13 +119,4 @@ void TXLSWorksheet::MakeHyperlink(int col, int row, const QString& address, cons
         format.Font.Color = MakeXc12RGBColor(LinkColor);
         format.Font.Underline = xulSingle;
     });
-}
-
-TXc12Comment& TXLSWorksheet::SetCommentAsSimpleTags(int col, int row, const QString& text, const QString& author) {
-    const QString heading = author.isEmpty() ? QString() : "<b>" + QString(author).replace(u'<', "<>") + ":\r</b>";
-    const TXLSRichText rich = FromSimpleTags(heading + text, FOwner.Manager());
-    TXc12Comment& comment = FSheet.Comments.Add(col, row, {}, author, Styles());
-    comment.Text = rich.Text;
-    comment.FontRuns = rich.FontRuns;
-    return comment;
 }

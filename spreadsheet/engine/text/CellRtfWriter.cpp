@@ -1,3 +1,4 @@
+#include "base/AtomicFile.h"
 #include "base/Rounding.h"
 #include "spreadsheet/engine/text/CellRtf.h"
 #include "spreadsheet/model/styles/StyleSheet.h"
@@ -25,19 +26,23 @@ QString Escaped(QString text) {
 
 } // namespace
 
-QByteArray WriteCellRTF(const TXLSFormattedText& text, const TXc12DataStyleSheet& styles) {
+QByteArray TXLSRTFWriter::RTF() const {
     QString fonts, colors, body;
-    for (int i = 0; i < int(text.size()); ++i) {
-        const TXc12Font& font = styles.Fonts[text[i].Font];
-        const uint32_t rgb = styles.Palette.ToRGB(font.Color);
+    for (int i = 0; i < int(FText.size()); ++i) {
+        const TXc12Font& font = FStyles.Fonts[FText[i].Font];
+        const uint32_t rgb = FStyles.Palette.ToRGB(font.Color);
         fonts += QString::asprintf("{\\f%d\\fnil ", i) + Escaped(font.Name) + ";}";
         colors += QString::asprintf("\\red%u\\green%u\\blue%u;", rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF);
         body +=
             QString::asprintf("\\f%d\\fs%d\\b%d\\i%d\\ul%d\\cf%d ", i, Round(font.Size * 2), font.Style.Has(xfsBold),
                               font.Style.Has(xfsItalic), font.Underline != xulNone, rgb == 0 ? 0 : i + 1) +
-            Escaped(text[i].NewLine ? text[i].Text + u'\n' : text[i].Text);
+            Escaped(FText[i].NewLine ? FText[i].Text + u'\n' : FText[i].Text);
     }
     return (R"({\rtf1\ansi\ansicpg1252{\fonttbl)" + fonts + R"(}{\colortbl\red0\green0\blue0;)" + colors +
             R"(}{\info}\plain )" + body + u'}')
         .toLatin1();
+}
+
+void TXLSRTFWriter::SaveToFile(const QString& filename) const {
+    SaveFile(filename, RTF());
 }

@@ -1,23 +1,15 @@
 #include "spreadsheet/model/sheet/Comments.h"
 
-#include "spreadsheet/model/styles/StyleSheet.h"
-
 #include <algorithm>
 
 QString TXc12Comment::PlainTextNoAuthor() const {
     return !Author.isEmpty() && Text.startsWith(Author + u':') ? Text.mid(Author.size() + 1) : Text;
 }
 
-TXc12Comment& TXc12Comments::Add(int col, int row, const QString& text, const QString& author,
-                                 TXc12DataStyleSheet& styles) {
-    Delete(TXLSCellArea::OfCell(col, row));
-    TXc12Comment comment{.Col = col, .Row = row, .Text = text, .Author = author};
-    if (!author.isEmpty()) {
-        comment.Text = author + ":\r" + text;
-        comment.FontRuns.push_back({0, styles.MakeCommentFont(true)});
-    }
-    comment.FontRuns.push_back({author.isEmpty() ? 0 : int(author.size()) + 1, styles.MakeCommentFont(false)});
-    return emplace_back(std::move(comment));
+void TXc12Comment::SetPlainText(const QString& text) {
+    Text = text;
+    FontRuns.clear();
+    PhoneticRuns.clear();
 }
 
 const TXc12Comment* TXc12Comments::Find(int col, int row) const {

@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-class TXc12DataStyleSheet;
-
 /// The reading of the characters from Sb up to Eb.
 struct TXc12PhoneticRun {
     int Sb = 0;
@@ -39,6 +37,9 @@ struct TXc12Comment {
 
     /// The text without a leading "Author:".
     QString PlainTextNoAuthor() const;
+
+    /// The runs of the old text go.
+    void SetPlainText(const QString& text);
 };
 
 /// A sheet's notes.
@@ -47,9 +48,6 @@ public:
     QStringList Authors; ///< As the file lists them.
 
     TXc12Comment& Add() { return emplace_back(); }
-
-    /// Replaces the cell's note. An author's name goes before the text, in bold.
-    TXc12Comment& Add(int col, int row, const QString& text, const QString& author, TXc12DataStyleSheet& styles);
 
     /// Null when the cell has none.
     const TXc12Comment* Find(int col, int row) const;

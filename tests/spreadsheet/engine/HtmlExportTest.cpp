@@ -52,7 +52,7 @@ TEST_F(HtmlExport, LetsNothingFromTheFileBecomeMarkup) {
     Sheet().MakeHyperlink(2, 0, R"(\\host\share)", "x");
     Sheet().MakeHyperlink(3, 0, "B1", "x");
     Sheet().Cell(0, 0).ChangeFormat([&](TXc12CellFormat& format) { format.Font.Name = attack; });
-    Sheet().Xc12Sheet().Comments.Add(5, 5, attack, attack, Sheet().Styles());
+    Sheet().Comments().Add(5, 5, attack, attack);
     const QStringList tags = Parsed().split(u'\n');
     EXPECT_FALSE(tags.contains("script"));
     const QStringList links = {"a href=https://example.org/" + attack,

@@ -23,7 +23,7 @@ TEST_F(SheetEditor, LetsAllThatLiesOnCellsFollow) {
     model.MergedCells.SetDelimitedText(u"A1:F1 C3:D3");
     model.ConditionalFormatting.Add().SQRef.SetDelimitedText(u"B2:E2");
     Sheet().SetAsHyperlink(5, 4, "www.example.org");
-    Sheet().SetCommentAsSimpleTags(5, 4, "<i>Hi</i>", "Ann");
+    Sheet().Comments().Add(5, 4, "Hi", "Ann");
     Sheet().Columns()[5].SetCharWidth(20);
     Sheet().Edit().DeleteColumns(2, 3);
     EXPECT_EQ(model.MergedCells.DelimitedText(), "A1:D1");
@@ -49,7 +49,7 @@ TEST_F(SheetEditor, CopiesAndMovesOverlappingAreas) {
 TEST_F(SheetEditor, MovesBetweenSheets) {
     Fill("a,,b");
     Sheet().Edit().MergeCells(Area("A1:B2"));
-    Sheet().SetCommentAsSimpleTags(0, 4, "note");
+    Sheet().Comments().Add(0, 4, "note");
     Book.Add().Edit().MoveColumns(Sheet(), 0, 1, 3);
     EXPECT_EQ(Dump("A1:E1"), ",,b");
     EXPECT_EQ(Dump("A1:E1", false, 1), ",,,a");

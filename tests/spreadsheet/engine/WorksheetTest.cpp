@@ -1,5 +1,6 @@
 #include "spreadsheet/engine/TextSearch.h"
 #include "spreadsheet/engine/sheet/AutoFit.h"
+#include "spreadsheet/engine/sheet/RefAccess.h"
 #include "tests/spreadsheet/engine/EngineTest.h"
 
 using Worksheet = TEngineTest;
@@ -19,6 +20,27 @@ TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
     EXPECT_THROW(Sheet().EnterText(0, 1, "=1+"), EError);
     EXPECT_EQ(Sheet().GetAsFloat(0, 1), 1.5);
     EXPECT_THROW(Sheet().GetAsBoolean(0, 1), EError);
+}
+
+TEST_F(Worksheet, TakesCellsByReferenceText) {
+    Book.Errors().SaveToList = true;
+    const TXLSRefAccess cells = Sheet().ByRef();
+    Sheet().InsertAreaValues(0, 0, std::vector<std::vector<TXLSCellValue>>{{2.5, true}, {3.5}});
+    cells.SetAsFormulaRef(u"B2", "A1+B1");
+    cells.SetAsVariantRef(u"B0", 1.0);
+    EXPECT_EQ(Book.Errors().ErrorList, QStringList(R"(W3004: Invalid cell reference "B0")"));
+    EXPECT_EQ(Dump("A1:B2", true), "2.5,3.5|TRUE,A1+B1");
+    EXPECT_EQ(cells.GetAsIntegerRef(u"A1"), 2);
+    EXPECT_EQ(Sheet().CalculateAsString(1, 1), "6");
+    EXPECT_THROW(cells.GetAsStringRef(u"nowhere"), EError);
+}
+
+TEST_F(Worksheet, KeepsATooltipWhenALinkChanges) {
+    Sheet().MakeHyperlink(0, 0, "www.example.org", "text", "tip");
+    EXPECT_EQ(Sheet().SetAsHyperlink(0, 0, "B2").Tooltip, "tip");
+    EXPECT_EQ(Sheet().SetAsHyperlink(1, 0, "B2").Tooltip, "#B2");
+    EXPECT_EQ(Sheet().SetAsHyperlink(1, 0, "B3").Tooltip, "#B3");
+    EXPECT_EQ(Sheet().Xc12Sheet().Hyperlinks.size(), 2u);
 }
 
 TEST_F(Worksheet, CalculatesOnlyWhatAnEditReaches) {
