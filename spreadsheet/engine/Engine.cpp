@@ -2,13 +2,13 @@
 
 #include "base/MappedFile.h"
 #include "base/ZipReader.h"
+#include "spreadsheet/engine/EmptyWorkbook97.h"
 #include "spreadsheet/engine/transfer/Csv.h"
 #include "spreadsheet/engine/transfer/ExportHtml.h"
 
 namespace {
 
 constexpr int MaxNewSheets = 255;
-constexpr double Excel97RowHeight = 12.75;
 
 bool HasExtension(const QString& filename, QStringView extension) {
     return filename.endsWith(extension, Qt::CaseInsensitive);
@@ -72,8 +72,7 @@ void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {
     Clear(0);
     Manager().Version = xvExcel97;
     FBIFF = NewXLS(Manager());
-    Manager().StyleSheet.Fonts.Put(0, {.Name = "Arial", .Size = 10});
-    Add().Xc12Sheet().SheetFormatPr.DefaultRowHeight = Excel97RowHeight;
+    FillEmptyWorkbook97(*this);
 }
 
 void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& read) {

@@ -25,6 +25,9 @@ public:
     /// ".xls" and ".xlm" files are read as XLS; any other file as what it holds.
     void LoadFromFile(const QString& filename);
 
+    /// LoadFromFile with the manager's Filename.
+    void Read() { LoadFromFile(QString(Manager().Filename)); }
+
     /// Without `autoDetect` the bytes are read as XLSX.
     void LoadFromStream(TBytes bytes, bool autoDetect = true);
     void LoadFromStream97(TBytes bytes);

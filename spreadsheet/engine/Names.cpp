@@ -17,7 +17,7 @@ int TXLSNames::Add(const QString& name, const QString& definition, const QString
         FWorkbook.Errors().Error(sheetName, TXLSMessage::UnknownSheet);
         return -1;
     }
-    if (!IsAvailable(name, sheet))
+    if (!IsAvailable(name, sheet) || !Compiles(definition, sheet))
         return -1;
     Model().Add(name, sheet);
     SetDefinition(Model().Count() - 1, definition);
@@ -44,9 +44,16 @@ void TXLSNames::Rename(int index, const QString& name) const {
 }
 
 void TXLSNames::SetDefinition(int index, const QString& definition) const {
+    if (!Compiles(definition, Model()[index].LocalSheetId))
+        return;
     Model()[index].Content = definition;
     Model()[index].Ptgs.clear();
     FWorkbook.Formulas().CompileNames();
+    FWorkbook.Formulas().ForgetDependencies();
+}
+
+void TXLSNames::Delete(int index) const {
+    Model().Delete(index);
     FWorkbook.Formulas().ForgetDependencies();
 }
 
@@ -71,19 +78,38 @@ QStringList TXLSNames::DumpNames() const {
     return lines;
 }
 
-TXLSCellValue TXLSNames::GetNameAsVariant(QStringView name) const {
+template <typename TValue>
+TValue TXLSNames::Get(TValue (TXLSWorksheet::*getter)(int, int) const, QStringView name) const {
     const auto [sheet, col, row] = FirstCell(name);
-    return sheet ? sheet->GetAsVariant(col, row) : TXLSCellValue();
+    return sheet ? (sheet->*getter)(col, row) : TValue();
+}
+
+TXLSCellValue TXLSNames::GetNameAsVariant(QStringView name) const {
+    return Get(&TXLSWorksheet::GetAsVariant, name);
+}
+
+bool TXLSNames::GetNameAsBoolean(QStringView name) const {
+    return Get(&TXLSWorksheet::GetAsBoolean, name);
+}
+
+TXc12CellError TXLSNames::GetNameAsError(QStringView name) const {
+    return Get(&TXLSWorksheet::GetAsError, name);
+}
+
+double TXLSNames::GetNameAsFloat(QStringView name) const {
+    return Get(&TXLSWorksheet::GetAsFloat, name);
+}
+
+QString TXLSNames::GetNameAsString(QStringView name) const {
+    return Get(&TXLSWorksheet::GetAsString, name);
 }
 
 QString TXLSNames::GetNameAsFmtString(QStringView name) const {
-    const auto [sheet, col, row] = FirstCell(name);
-    return sheet ? sheet->GetAsFmtString(col, row) : QString();
+    return Get(&TXLSWorksheet::GetAsFmtString, name);
 }
 
 QString TXLSNames::GetNameAsFormula(QStringView name) const {
-    const auto [sheet, col, row] = FirstCell(name);
-    return sheet ? sheet->GetAsFormula(col, row) : QString();
+    return Get(&TXLSWorksheet::GetAsFormula, name);
 }
 
 void TXLSNames::SetNameAsVariant(QStringView name, const TXLSCellValue& value) const {
@@ -108,6 +134,13 @@ bool TXLSNames::IsAvailable(const QString& name, int sheetIndex) const {
     else
         return true;
     return false;
+}
+
+bool TXLSNames::Compiles(const QString& definition, int sheetIndex) const {
+    const bool compiles = definition.isEmpty() || !FWorkbook.Formulas().EncodeFormula(definition, sheetIndex).isEmpty();
+    if (!compiles)
+        FWorkbook.Errors().Error(definition, TXLSMessage::FormulaError);
+    return compiles;
 }
 
 QString TXLSNames::Decode(int index, bool saveToFile) const {

@@ -25,6 +25,9 @@ public:
     void Rename(int index, const QString& name) const;
     void SetDefinition(int index, const QString& definition) const;
 
+    /// Formulas that use it give an error from now on.
+    void Delete(int index) const;
+
     /// As the user reads it, and as files store it.
     QString Definition(int index) const { return Decode(index, false); }
     QString Content(int index) const { return Decode(index, true); }
@@ -35,9 +38,14 @@ public:
     /// A line per name: "name","definition","scope".
     QStringList DumpNames() const;
 
-    // The first cell of a name that is a reference. Any other name reads as empty and takes no value.
+    // The first cell of a name that is a reference, as the sheet's accessors give it. Any other name reads as empty,
+    // false or 0, and takes no value.
     bool GetNameIsSimpeName(QStringView name) const { return FirstCell(name).Sheet; }
     TXLSCellValue GetNameAsVariant(QStringView name) const;
+    bool GetNameAsBoolean(QStringView name) const;
+    TXc12CellError GetNameAsError(QStringView name) const;
+    double GetNameAsFloat(QStringView name) const;
+    QString GetNameAsString(QStringView name) const;
     QString GetNameAsFmtString(QStringView name) const;
     QString GetNameAsFormula(QStringView name) const;
     void SetNameAsVariant(QStringView name, const TXLSCellValue& value) const;
@@ -52,8 +60,10 @@ private:
 
     TXc12DefinedNames& Model() const;
     bool IsAvailable(const QString& name, int sheetIndex) const;
+    bool Compiles(const QString& definition, int sheetIndex) const;
     QString Decode(int index, bool saveToFile) const;
     TNamedCell FirstCell(QStringView name) const;
+    template <typename TValue> TValue Get(TValue (TXLSWorksheet::*getter)(int, int) const, QStringView name) const;
 
     TXLSWorkbook& FWorkbook;
 };

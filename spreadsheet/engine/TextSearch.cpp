@@ -2,7 +2,7 @@
 
 #include "spreadsheet/engine/Workbook.h"
 
-std::optional<TXLSFindData> TXLSTextSearch::FindText(const QString& text, bool caseInsensitive) {
+bool TXLSTextSearch::FindText(const QString& text, bool caseInsensitive) {
     for (; !text.isEmpty() && FLast.Sheet < FWorkbook.Count(); FLast = {FLast.Sheet + 1}) {
         const TXLSWorksheet& sheet = FWorkbook[FLast.Sheet];
         const auto misses = [&](int row, const TXLSCellItem& cell) {
@@ -16,7 +16,13 @@ std::optional<TXLSFindData> TXLSTextSearch::FindText(const QString& text, bool c
             return at < 0;
         };
         if (!sheet.MMUCells().ForEachCell(TXLSCellArea::OfRows(FLast.Row, XLSMaxRow), misses))
-            return FLast;
+            return true;
     }
-    return {};
+    return false;
+}
+
+const TXLSFindData& TXLSTextSearch::GetFindData() const {
+    if (FLast.TextPos == 0)
+        throw EError("There is no text found");
+    return FLast;
 }

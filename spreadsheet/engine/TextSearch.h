@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 class TXLSWorkbook;
 
@@ -18,7 +17,14 @@ class TXLSTextSearch {
 public:
     explicit TXLSTextSearch(TXLSWorkbook& workbook) : FWorkbook(workbook) {}
 
-    std::optional<TXLSFindData> FindText(const QString& text, bool caseInsensitive);
+    /// Starts over.
+    void BeginFindText() { FLast = {}; }
+
+    /// False after the last match.
+    bool FindText(const QString& text, bool caseInsensitive);
+
+    /// The last match. Throws when there is none.
+    const TXLSFindData& GetFindData() const;
 
 private:
     TXLSWorkbook& FWorkbook;

@@ -11,7 +11,6 @@ class TXc12Manager;
 class TXLSFormulaHandler;
 
 struct TXLSReadOptions {
-    bool ReadVBA = false;
     bool SkipExcel97Drawing = false;
 };
 

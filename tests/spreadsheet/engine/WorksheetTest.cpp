@@ -169,14 +169,36 @@ TEST_F(Worksheet, LocksCellsUnderAPassword) {
     EXPECT_FALSE(Sheet().IsCellLocked(1, 0));
 }
 
+TEST_F(Worksheet, GivesTheValuesOfNames) {
+    Fill("1.5,=Price*2");
+    const TXLSNames names = Book.Names();
+    const int price = names.Add("Price", "Sheet1!$A$1:$B$1");
+    names.Add("Sum", "1+2");
+    names.SetNameAsVariant(u"price", 4.0);
+    EXPECT_EQ(names.GetNameAsFloat(u"Price"), 4);
+    EXPECT_EQ(names.GetNameAsString(u"Sum"), "");
+    EXPECT_THROW(names.Add("Bad", "1+"), EError);
+    EXPECT_THROW(names.SetDefinition(price, "1+"), EError);
+    EXPECT_EQ(names.ToStrings(0).join(u' '), "Price Sum");
+    EXPECT_TRUE(names.GetNameIsSimpeName(u"Price"));
+    names.Delete(price);
+    Book.Calculate();
+    EXPECT_EQ(Sheet().GetAsError(1, 0), errName);
+}
+
 TEST_F(Worksheet, FindsEveryOccurrenceOnEverySheet) {
     Book.Add();
     Fill("x,aXa x\nx");
     Fill("\n,x", 1);
     TXLSTextSearch search(Book);
     QStringList places;
-    while (const auto found = search.FindText("x", true))
-        places << QString::asprintf("%d,%d,%d@%d", found->Sheet, found->Col, found->Row, found->TextPos);
+    while (search.FindText("x", true)) {
+        const TXLSFindData& found = search.GetFindData();
+        places << QString::asprintf("%d,%d,%d@%d", found.Sheet, found.Col, found.Row, found.TextPos);
+    }
+    EXPECT_THROW(search.GetFindData(), EError);
+    search.BeginFindText();
+    EXPECT_TRUE(search.FindText("X", false));
     EXPECT_EQ(places.join(u' '), "0,0,0@1 0,1,0@2 0,1,0@5 0,0,1@1 1,1,1@1");
 }
 

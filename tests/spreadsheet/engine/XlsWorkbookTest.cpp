@@ -71,6 +71,10 @@ TEST_F(XlsWorkbook, TheVersionGoesWithTheBiffObject) {
 
     Book.SetVersion(xvExcel97);
     EXPECT_EQ(BiffSheetNames(), "Sheet1");
+    EXPECT_EQ(Sheet().Rows()[0].Height(), 255);
+    const TXc12DataStyleSheet& styles = Sheet().Styles();
+    const int currency = styles.StyleXFs[Sheet().Styles().AddOrGetStyle("currency").XF].NumFmt;
+    EXPECT_EQ(Book.Texts().Mask(styles.NumFmts.Value(currency)).FormatNumber(-1234).Text, "-1,234.00 kr ");
     Book.Clear(1);
     EXPECT_EQ(Book.Version(), xvExcel2007);
 }
