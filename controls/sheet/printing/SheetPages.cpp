@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double CmPerInch = 2.54;
 constexpr QRgb GridColor = 0xA8A8A8;
 
 QSizeF PaperOf(const TXLSWorksheet& sheet) {

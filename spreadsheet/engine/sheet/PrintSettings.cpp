@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double CmPerInch = 2.54;
-
 const struct TPaper {
     std::vector<TXc12PaperSize> Sizes;
     QSizeF Centimetres;

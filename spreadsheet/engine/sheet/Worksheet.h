@@ -1,10 +1,10 @@
 #pragma once
 
+#include "spreadsheet/engine/drawing/Drawing.h"
 #include "spreadsheet/engine/formatting/Range.h"
 #include "spreadsheet/engine/sheet/Columns.h"
 #include "spreadsheet/engine/sheet/Comments.h"
 #include "spreadsheet/engine/sheet/ConditionalFormats.h"
-#include "spreadsheet/engine/sheet/Drawing.h"
 #include "spreadsheet/engine/sheet/PrintSettings.h"
 #include "spreadsheet/engine/sheet/Rows.h"
 #include "spreadsheet/engine/sheet/Selection.h"

@@ -9,7 +9,7 @@ class TXPGDocXLSXChart;
 
 constexpr int64_t EmuPerInch = 914400;
 constexpr int64_t EmuPerPoint = 12700;
-constexpr int64_t EmuPerCm = 360000;
+constexpr double CmPerInch = 2.54;
 
 /// A point on a sheet: a cell's top left corner plus an offset, in EMU (.xlsx) or as a share of the cell (.xls).
 struct TXLSDrwMarker {

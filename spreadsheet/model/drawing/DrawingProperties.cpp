@@ -2,6 +2,15 @@
 
 #include <QStringList>
 
+void TXLSDrwFillGradient::SetDirection(TXLSDrwGradientFillDirection direction) {
+    // In the order of the directions.
+    constexpr double Angles[] = {0, 0, 45, 135, 315, 225};
+    if (GradientType == xdgftRadial || GradientType == xdgftRectangular)
+        Direction = direction;
+    else if (GradientType == xdgftLinear && direction != xdgfdNone)
+        Angle = Angles[size_t(direction)];
+}
+
 QString TXLSDrwTextPara::PlainText() const {
     QString text;
     for (const TXLSDrwTextRun& run : Runs)

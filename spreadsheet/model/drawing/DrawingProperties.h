@@ -8,10 +8,17 @@
 
 // How a drawn object looks, whichever format it came from. Lengths are points, angles degrees, shares fractions.
 
+enum class TXLSDrwColorType : uint8_t { xdctRGB, xdctHSL, xdctSystem, xdctScheme, xdctPreset };
+using enum TXLSDrwColorType;
+
 /// A colour of a drawing. The default is the first accent.
 struct TXLSDrwColor {
     TXc12Color Color = {exctTheme, uint32_t(cscAccent1)};
     double Transparency = 0;
+
+    /// How it was given, and as what: 0xHHSSLL, or the position of its name in DrawingML's list for that type.
+    TXLSDrwColorType ColorType = xdctScheme;
+    uint32_t Given = uint32_t(cscAccent1);
 };
 
 enum class TXLSDrwFillType : uint8_t { xdftNone, xdftSolid, xdftGradient, xdftPicture };
@@ -45,6 +52,9 @@ struct TXLSDrwFillGradient {
     TXLSDrwGradientFillDirection Direction = xdgfdNone;
     double Angle = 0;
     bool RotateWithShape = false;
+
+    /// A linear blend takes it as an angle, and one along a path ignores it.
+    void SetDirection(TXLSDrwGradientFillDirection direction);
 };
 
 /// Shares of each side: cut off a picture, or left free around it.
@@ -61,6 +71,7 @@ struct TXLSDrwFillPictTileOpts {
     double ScaleX = 1;
     double ScaleY = 1;
     TXLSDrwMirrorType MirrorType = xdmtNone;
+    QString Alignment = "tl"; ///< Named as in DrawingML.
 };
 
 /// A picture, stretched unless it is tiled.
@@ -72,7 +83,7 @@ struct TXLSDrwFillPicture {
     double Brightness = 0;
     double Contrast = 0;
     double Transparency = 0;
-    bool RotateWithShape = false;
+    bool RorateWithShape = false;
 };
 
 /// The inside of a shape. FillType says which member counts.

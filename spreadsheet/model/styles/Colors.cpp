@@ -105,6 +105,11 @@ uint32_t HLSToRGB(const THLSColor& color) {
     return channel(1.0 / 3) << 16 | channel(0) << 8 | channel(-1.0 / 3);
 }
 
+uint32_t PackedHSLToRGB(uint32_t hsl) {
+    return HLSToRGB(
+        {.Hue = Channel(hsl, 16) / 255.0, .Lightness = Channel(hsl, 0) / 255.0, .Saturation = Channel(hsl, 8) / 255.0});
+}
+
 uint32_t BlendColor(uint32_t from, uint32_t to, double factor) {
     uint32_t blend = 0;
     for (int shift : {0, 8, 16})

@@ -76,6 +76,9 @@ struct THLSColor {
 THLSColor RGBToHLS(uint32_t rgb);
 uint32_t HLSToRGB(const THLSColor& color);
 
+/// Takes 0xHHSSLL.
+uint32_t PackedHSLToRGB(uint32_t hsl);
+
 /// The colour that lies `factor` of the way from one to the other.
 uint32_t BlendColor(uint32_t from, uint32_t to, double factor);
 

@@ -36,25 +36,24 @@ uint32_t SystemColor(const TCT_SystemColor& color) {
     return color.Val && XpgLiteral(*color.Val).endsWith(u"Text") ? Black : White;
 }
 
-uint32_t HslColor(const TCT_HslColor& color) {
-    const uint32_t hsl = color.HSL();
-    return HLSToRGB(
-        {.Hue = (hsl >> 16) / 255.0, .Lightness = (hsl & 0xFF) / 255.0, .Saturation = (hsl >> 8 & 0xFF) / 255.0});
-}
-
-std::pair<TXc12Color, const TEG_ColorTransform&> BaseColor(const TEG_ColorChoice& choice) {
+std::pair<TXLSDrwColor, const TEG_ColorTransform&> BaseColor(const TEG_ColorChoice& choice) {
+    const auto plain = [](uint32_t rgb, TXLSDrwColorType type = xdctRGB, uint32_t given = 0) {
+        return TXLSDrwColor{.Color = MakeXc12RGBColor(rgb), .ColorType = type, .Given = given};
+    };
     if (choice.SrgbClr)
-        return {MakeXc12RGBColor(choice.SrgbClr->Val.Value), choice.SrgbClr->ColorTransform};
+        return {plain(choice.SrgbClr->Val.Value), choice.SrgbClr->ColorTransform};
     if (choice.ScrgbClr)
-        return {MakeXc12RGBColor(choice.ScrgbClr->RGB()), choice.ScrgbClr->ColorTransform};
-    if (choice.HslClr)
-        return {MakeXc12RGBColor(HslColor(*choice.HslClr)), choice.HslClr->ColorTransform};
-    if (choice.SysClr)
-        return {MakeXc12RGBColor(SystemColor(*choice.SysClr)), choice.SysClr->ColorTransform};
-    if (choice.PrstClr->Val)
-        return {MakeXc12RGBColor(PresetColor(*choice.PrstClr->Val)), choice.PrstClr->ColorTransform};
-    return {SchemeColor(choice.SchemeClr->Val.value_or(TST_SchemeColorVal::stscvAccent1)),
-            choice.SchemeClr->ColorTransform};
+        return {plain(choice.ScrgbClr->RGB()), choice.ScrgbClr->ColorTransform};
+    if (const auto& hsl = choice.HslClr)
+        return {plain(PackedHSLToRGB(hsl->HSL()), xdctHSL, hsl->HSL()), hsl->ColorTransform};
+    if (const auto& system = choice.SysClr)
+        return {
+            plain(SystemColor(*system), xdctSystem, uint32_t(system->Val.value_or(TST_SystemColorVal::stscvWindow))),
+            system->ColorTransform};
+    if (const auto& preset = choice.PrstClr; preset->Val)
+        return {plain(PresetColor(*preset->Val), xdctPreset, uint32_t(*preset->Val)), preset->ColorTransform};
+    const TST_SchemeColorVal name = choice.SchemeClr->Val.value_or(TST_SchemeColorVal::stscvAccent1);
+    return {{.Color = SchemeColor(name), .Given = uint32_t(name)}, choice.SchemeClr->ColorTransform};
 }
 
 double ShareOf(const TEG_ColorTransform& transforms, QStringView name, double absent) {
@@ -76,11 +75,12 @@ uint32_t Transformed(uint32_t rgb, const TEG_ColorTransform& transforms) {
 } // namespace
 
 TXLSDrwColor ConvertColor(const TEG_ColorChoice& choice, const TXc12Palette& palette) {
-    const auto [color, transforms] = BaseColor(choice);
-    if (transforms.Items.IsEmpty())
-        return {color};
-    return {MakeXc12RGBColor(Transformed(palette.ToRGB(color), transforms)),
-            1 - std::clamp(ShareOf(transforms, u"alpha", 1), 0.0, 1.0)};
+    auto [color, transforms] = BaseColor(choice);
+    if (!transforms.Items.IsEmpty()) {
+        color.Color = MakeXc12RGBColor(Transformed(palette.ToRGB(color.Color), transforms));
+        color.Transparency = 1 - std::clamp(ShareOf(transforms, u"alpha", 1), 0.0, 1.0);
+    }
+    return color;
 }
 
 } // namespace Xlsx

@@ -109,13 +109,16 @@ TXLSDrwFill ConvertPictureFill(const TCT_BlipFillProperties& fill) {
     picture.Crop = ConvertInsets(*fill.SrcRect);
     picture.Stretch = ConvertInsets(fill.FillModeProperties.Stretch->FillRect);
     if (const auto& tile = fill.FillModeProperties.Tile)
-        picture.Tile = {double(tile->Tx.value_or(0)) / EmuPerPoint, double(tile->Ty.value_or(0)) / EmuPerPoint,
-                        tile->Sx.value_or(WholeShare) / WholeShare, tile->Sy.value_or(WholeShare) / WholeShare,
-                        TXLSDrwMirrorType(tile->Flip.value_or(TST_TileFlipMode::sttfmNone))};
+        picture.Tile = {double(tile->Tx.value_or(0)) / EmuPerPoint,
+                        double(tile->Ty.value_or(0)) / EmuPerPoint,
+                        tile->Sx.value_or(WholeShare) / WholeShare,
+                        tile->Sy.value_or(WholeShare) / WholeShare,
+                        TXLSDrwMirrorType(tile->Flip.value_or(TST_TileFlipMode::sttfmNone)),
+                        XpgLiteral(tile->Algn.value_or(TST_RectAlignment::straTl))};
     picture.Brightness = fill.Blip->Lum->Bright / WholeShare;
     picture.Contrast = fill.Blip->Lum->Contrast / WholeShare;
     picture.Transparency = 1 - std::clamp(fill.Blip->AlphaModFix->Amt / WholeShare, 0.0, 1.0);
-    picture.RotateWithShape = fill.RotWithShape.value_or(false);
+    picture.RorateWithShape = fill.RotWithShape.value_or(false);
     return {.FillType = xdftPicture, .Picture = picture};
 }
 

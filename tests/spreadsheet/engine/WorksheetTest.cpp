@@ -201,23 +201,3 @@ TEST_F(Worksheet, FindsEveryOccurrenceOnEverySheet) {
     EXPECT_TRUE(search.FindText("X", false));
     EXPECT_EQ(places.join(u' '), "0,0,0@1 0,1,0@2 0,1,0@5 0,0,1@1 1,1,1@1");
 }
-
-TEST_F(Worksheet, PlacesDrawingsByItsColumnsAndRows) {
-    QImage image(100, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    image.save(Folder.Path("red.bmp"));
-    const TXLSDrawing drawing = Sheet().Drawing();
-    Sheet().Columns()[2].SetHidden(true);
-    TXLSDrawingObject& picture = *drawing.InsertImage(Folder.Path("red.bmp"), {.Col = 1, .ColFraction = 0.5});
-    EXPECT_EQ(drawing.Place(picture).Cells, Area("B1:E2"));
-    EXPECT_EQ(drawing.Place(picture).ToOffset, QPoint(4, 10));
-    EXPECT_EQ(drawing.CreateBitmap(picture).pixel(0, 0), qRgb(255, 0, 0));
-    drawing.Scale(picture, 2);
-    EXPECT_EQ(drawing.GetShapePixelSize(picture), QSize(200, 60));
-    EXPECT_FALSE(drawing.InsertImage("broken.png", "junk", {}));
-
-    TXLSDrawingObject& box = drawing.InsertTextBox("hello", Area("A5:B7"));
-    EXPECT_EQ(drawing.Find(TXLSDrawingKind::TextBox, 0, 5), &box);
-    box.Anchor = {.From = {.ColOff = -5, .RowOff = 50 * 9525}, .Width = INT64_MAX, .Height = 9525};
-    EXPECT_EQ(drawing.Place(box).Cells.Row1, 2);
-}

@@ -56,7 +56,10 @@ void TXLSDrawing::AddPicture97(const TXLSDrawingObject& object) const {
     if (!book)
         return;
     const TXc12GraphicImage& image = *PictureOf(object);
-    const auto type = image.ImageType == x12itPNG ? Biff::msoblipPNG : Biff::msoblipJPEG;
+    // In the order of TXc12ImageType.
+    using enum Biff::TMSOBlipType;
+    constexpr Biff::TMSOBlipType Types[] = {msoblipJPEG, msoblipPNG, msoblipEMF, msoblipWMF, msoblipUNKNOWN};
+    const auto type = Types[size_t(image.ImageType)];
     book->AddPicture(FSheet.Index(), {.BlipName = image.Descr, .PictType = type, .Stored = image.Image()},
                      ClientAnchor(FSheet, Place(object)));
 }

@@ -1,13 +1,13 @@
-#include "spreadsheet/engine/sheet/Drawing.h"
+#include "spreadsheet/engine/drawing/Drawing.h"
 
-#include "base/MappedFile.h"
+#include "base/AtomicFile.h"
 #include "base/Rounding.h"
-#include "spreadsheet/drawingml/XPGDocXLSXChart.h"
 #include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/drawing/ColorEditor.h"
+#include "spreadsheet/engine/drawing/Pictures.h"
 #include "spreadsheet/model/Lookup.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,7 +15,7 @@ using enum TXLSDrawingKind;
 
 constexpr int FirstShapeId = 1001;
 constexpr int LargestPixels = 1 << 20;
-constexpr uint32_t TextBoxLineColor = 0xBCBCBC;
+constexpr int TextBoxLineShade = 50000;
 
 /// Moves on over rows or columns until the offset lies within one.
 void Walk(int& line, int& offset, int lastLine, const std::function<int(int)>& pixelsOf) {
@@ -51,6 +51,13 @@ TXLSDrawingObject* TXLSDrawing::Find(TXLSDrawingKind kind, QStringView name) con
     return nullptr;
 }
 
+TXLSDrawingObject* TXLSDrawing::FindTopLeft(TXLSDrawingKind kind, int col, int row) const {
+    for (TXLSDrawingObject* object : Objects(kind))
+        if (const TXLSCellArea cells = Place(*object).Cells; cells.Col1 == col && cells.Row1 == row)
+            return object;
+    return nullptr;
+}
+
 TXLSDrawingPlace TXLSDrawing::Place(const TXLSDrawingObject& object) const {
     const TXLSDrwAnchor& anchor = object.Anchor;
     const TPoint from = Resolve(anchor.From, anchor.To.has_value());
@@ -69,11 +76,6 @@ QSize TXLSDrawing::GetShapePixelSize(const TXLSDrawingObject& object) const {
             FSheet.Rows().PixelsBetween(cells.Row1, cells.Row2) - from.y() + to.y()};
 }
 
-QSizeF TXLSDrawing::CmSize(const TXLSDrawingObject& object) const {
-    const QSize pixels = GetShapePixelSize(object);
-    return QSizeF(double(PixelsToEMU(pixels.width())), double(PixelsToEMU(pixels.height()))) / EmuPerCm;
-}
-
 void TXLSDrawing::SetPixelSize(TXLSDrawingObject& object, QSize size) const {
     TXLSDrwAnchor& anchor = object.Anchor;
     anchor.Width = PixelsToEMU(size.width());
@@ -84,12 +86,11 @@ void TXLSDrawing::SetPixelSize(TXLSDrawingObject& object, QSize size) const {
     }
 }
 
-void TXLSDrawing::SetCmSize(TXLSDrawingObject& object, QSizeF size) const {
-    SetPixelSize(object, (size * EmuPerCm / double(PixelsToEMU(1))).toSize());
-}
-
-void TXLSDrawing::Scale(TXLSDrawingObject& object, double factor) const {
-    SetPixelSize(object, GetShapePixelSize(object) * factor);
+QPointF TXLSDrawing::Offsets(const TXLSDrwMarker& marker) const {
+    const auto [cell, offset] = Resolve(marker, true);
+    const auto share = [](int pixels, int whole) { return whole > 0 ? double(pixels) / whole : 0; };
+    return {share(offset.x(), FSheet.Columns()[cell.Col].PixelWidth()),
+            share(offset.y(), FSheet.Rows()[cell.Row].PixelHeight())};
 }
 
 const TXc12GraphicImage* TXLSDrawing::PictureOf(const TXLSDrawingObject& object) const {
@@ -108,39 +109,32 @@ QImage TXLSDrawing::CreateBitmap(const TXLSDrawingObject& object) const {
     return bitmap;
 }
 
-TXLSDrwChartSeries TXLSDrawing::SeriesOf(const TXLSDrawingObject& chart) {
-    const bool given = !chart.Series.Categories.isEmpty() || !chart.Series.Values.isEmpty();
-    return chart.Chart && !given ? chart.Chart->FirstBarSeries() : chart.Series;
+void TXLSDrawing::SaveToFile(const TXLSDrawingObject& image, const QString& filename) const {
+    const TXc12GraphicImage* picture = PictureOf(image);
+    const QByteArray bytes = picture ? picture->Image() : QByteArray();
+    if (bytes.isEmpty())
+        throw EFormatError(XLSMessageText(TXLSMessage::ImageError));
+    SaveFile(QFileInfo(filename).fileName().contains(u'.') ? filename : filename + u'.' + picture->TypeExt(), bytes);
 }
 
 TXLSDrawingObject* TXLSDrawing::InsertImage(const QString& filename, const TXLSDrwMarker& from, double scale) const {
-    const QByteArray bytes = ToByteArray(TMappedFile(filename).Bytes());
-    if (!filename.endsWith(u".bmp", Qt::CaseInsensitive))
-        return InsertImage(filename, bytes, from, scale);
-    QBuffer png;
-    QImage::fromData(bytes, "BMP").save(&png, "PNG");
-    return InsertImage(filename.chopped(3) + "png", png.data(), from, scale);
+    return AddImageAnchor(LoadPictureFromFile(FSheet.Workbook().Manager(), filename), from, scale);
 }
 
-TXLSDrawingObject* TXLSDrawing::InsertImage(const QString& name, QByteArray bytes, const TXLSDrwMarker& from,
+TXLSDrawingObject* TXLSDrawing::InsertImage(const QString& name, const QByteArray& bytes, const TXLSDrwMarker& from,
                                             double scale) const {
-    TXc12Manager& manager = FSheet.Workbook().Manager();
-    const TXc12ImageType type = TXc12GraphicImages::TypeFromExt(name);
-    QBuffer buffer(&bytes);
-    const QSize size = type <= x12itPNG ? QImageReader(&buffer, type == x12itPNG ? "PNG" : "JPEG").size() : QSize();
-    if (size.isEmpty()) {
-        manager.Errors.Warning(name, type == x12itUnknown ? TXLSMessage::UnknownImageType
-                                     : type > x12itPNG    ? TXLSMessage::UnsupportedImageType
-                                                          : TXLSMessage::ImageError);
+    return AddImageAnchor(LoadPictureFromStream(FSheet.Workbook().Manager(), bytes, name), from, scale);
+}
+
+TXLSDrawingObject* TXLSDrawing::AddImageAnchor(int picture, const TXLSDrwMarker& from, double scale) const {
+    const TXc12GraphicImage* image = FSheet.Workbook().Manager().Images.Find(picture);
+    if (!image)
         return nullptr;
-    }
-    const int known = manager.Images.FindByDescr(name);
-    const int index = known >= 0 ? known : manager.Images.Add(bytes, type, name);
-    TXLSDrawingObject& object = Append(Image, QStringLiteral("Picture %1").arg(index + 1));
-    object.Descr = name;
+    TXLSDrawingObject& object = Append(Image, QStringLiteral("Picture %1").arg(picture + 1));
+    object.Descr = image->Descr;
     object.Anchor = {from, from};
-    object.Fill = {.FillType = xdftPicture, .Picture = {index}};
-    SetPixelSize(object, size * scale);
+    object.Fill = {.FillType = xdftPicture, .Picture = {picture}};
+    SetPixelSize(object, GetImageSize(image->Image(), image->ImageType) * scale);
     AddPicture97(object);
     return &object;
 }
@@ -157,8 +151,10 @@ TXLSDrawingObject& TXLSDrawing::InsertShape(const QString& shapeType, const TXLS
 TXLSDrawingObject& TXLSDrawing::InsertTextBox(const QString& text, const TXLSCellArea& area) const {
     TXLSDrawingObject& object = Append(TextBox, QStringLiteral("TextBox %1").arg(Objects(TextBox).size() + 1));
     object.Anchor = {{area.Col1, area.Row1}, TXLSDrwMarker{area.Col2, area.Row2}};
-    object.Fill = {xdftSolid, {MakeXc12ThemeColor(cscLt1)}};
-    object.Line = {{MakeXc12RGBColor(TextBoxLineColor)}};
+    const TXc12Palette& palette = FSheet.Styles().Palette;
+    constexpr auto Light = Dml::TST_SchemeColorVal::stscvLt1;
+    object.Fill = {xdftSolid, MakeSchemeColor(Light, {}, palette)};
+    object.Line = {MakeSchemeColor(Light, {{u"shade", TextBoxLineShade}}, palette)};
     object.Body.SetPlainText(text);
     return object;
 }

@@ -8,6 +8,9 @@
 namespace Biff {
 struct TDrawingObjects;
 }
+class TXLSDrawingEditorChart;
+class TXLSDrawingEditorImage;
+class TXLSDrwShapeProperies;
 class TXLSWorksheet;
 struct TXc12GraphicImage;
 
@@ -37,15 +40,16 @@ public:
     // The first that fits, or null.
     TXLSDrawingObject* Find(TXLSDrawingKind kind, int col, int row) const;
     TXLSDrawingObject* Find(TXLSDrawingKind kind, QStringView name) const;
+    TXLSDrawingObject* FindTopLeft(TXLSDrawingKind kind, int col, int row) const;
 
     TXLSDrawingPlace Place(const TXLSDrawingObject& object) const;
     QSize GetShapePixelSize(const TXLSDrawingObject& object) const;
-    QSizeF CmSize(const TXLSDrawingObject& object) const;
 
-    // These keep the top left corner.
+    /// Keeps the top left corner.
     void SetPixelSize(TXLSDrawingObject& object, QSize size) const;
-    void SetCmSize(TXLSDrawingObject& object, QSizeF size) const;
-    void Scale(TXLSDrawingObject& object, double factor) const;
+
+    /// How far into its cell a point lies, as shares of the cell's width and height; 0 in a hidden one.
+    QPointF Offsets(const TXLSDrwMarker& marker) const;
 
     /// The picture that fills the object, or null.
     const TXc12GraphicImage* PictureOf(const TXLSDrawingObject& object) const;
@@ -53,12 +57,19 @@ public:
     /// A null image when there is no picture, or it is a metafile or damaged.
     QImage CreateBitmap(const TXLSDrawingObject& object) const;
 
-    /// Reads the chart part of an .xlsx file when it has to.
-    static TXLSDrwChartSeries SeriesOf(const TXLSDrawingObject& chart);
+    /// Writes the picture's file. A name without an extension gets the picture's.
+    void SaveToFile(const TXLSDrawingObject& image, const QString& filename) const;
+
+    // A picture or a chart is no shape: these two report an error for it, and give nothing.
+    std::optional<TXLSDrwShapeProperies> EditShape(TXLSDrawingObject& shape) const;
+    TXLSDrwTextBody* EditTextBox(TXLSDrawingObject& textBox) const;
+
+    TXLSDrawingEditorImage EditImage(TXLSDrawingObject& image) const;
+    static TXLSDrawingEditorChart EditChart(TXLSDrawingObject& chart);
 
     // A picture that cannot be read gives a warning and null.
     TXLSDrawingObject* InsertImage(const QString& filename, const TXLSDrwMarker& from, double scale = 1) const;
-    TXLSDrawingObject* InsertImage(const QString& name, QByteArray bytes, const TXLSDrwMarker& from,
+    TXLSDrawingObject* InsertImage(const QString& name, const QByteArray& bytes, const TXLSDrwMarker& from,
                                    double scale = 1) const;
 
     TXLSDrawingObject& InsertShape(const QString& shapeType, const TXLSDrwMarker& from, const TXLSDrwMarker& to) const;
@@ -72,6 +83,8 @@ private:
         TXLSCellRef Cell;
         QPoint Offset;
     };
+
+    TXLSDrawingObject* AddImageAnchor(int picture, const TXLSDrwMarker& from, double scale) const;
 
     /// Gives an .xls workbook its own copy of a new picture.
     void AddPicture97(const TXLSDrawingObject& object) const;
