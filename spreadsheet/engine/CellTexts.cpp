@@ -30,16 +30,7 @@ void TXLSCellTexts::Clear() {
 }
 
 QString TXLSCellTexts::Plain(const TXLSCellMMU& cells, const TXLSCellItem& cell) const {
-    switch (cell.ValueType()) {
-    case xctFloat:
-        return FManager.Locale.FloatToStr(cell.Float());
-    case xctBoolean:
-        return FManager.Locale.BooleanText(cell.Boolean());
-    case xctError:
-        return CellErrorToText(cell.Error());
-    default:
-        return cells.GetString(cell).toString();
-    }
+    return AsString(cells.GetValue(cell), FManager.Locale);
 }
 
 TMaskedText TXLSCellTexts::Formatted(const TXLSCellMMU& cells, const TXLSCellItem& cell, const TExcelMask& mask,

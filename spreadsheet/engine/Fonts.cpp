@@ -2,6 +2,7 @@
 
 #include "base/FontFamilies.h"
 #include "base/Rounding.h"
+#include "spreadsheet/model/Lookup.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -29,6 +30,27 @@ QFont ToQFont(const TXc12Font& font, double pixelsPerInch) {
     result.setStrikeOut(font.Style.Has(xfsStrikeOut));
     result.setUnderline(font.Underline != xulNone);
     return result;
+}
+
+TXc12Font FromQFont(const QFont& font, uint32_t rgb) {
+    TXc12Font result{.Name = font.family(),
+                     .Underline = font.underline() ? xulSingle : xulNone,
+                     .Color = MakeXc12RGBColor(rgb),
+                     .Size = font.pointSizeF()};
+    result.Style.Set(xfsBold, font.bold());
+    result.Style.Set(xfsItalic, font.italic());
+    result.Style.Set(xfsStrikeOut, font.strikeOut());
+    return result;
+}
+
+int FindFont(const TXc12DataStyleSheet& styles, const QFont& font, uint32_t rgb) {
+    TXc12Font wanted = FromQFont(font, rgb);
+    return IndexWhere(styles.Fonts, [&](const TXc12Font& candidate) {
+        wanted.Charset = candidate.Charset;
+        wanted.Family = candidate.Family;
+        wanted.Scheme = candidate.Scheme;
+        return candidate == wanted;
+    });
 }
 
 int DigitWidth(const TXc12Font& font, double pixelsPerInch) {

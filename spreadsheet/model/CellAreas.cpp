@@ -63,6 +63,14 @@ int64_t TBaseCellAreas::CellCount() const {
     return count;
 }
 
+int TBaseCellAreas::MaxWidth() const {
+    return empty() ? 0 : std::ranges::max(*this, {}, &TXLSCellArea::Width).Width();
+}
+
+int TBaseCellAreas::MaxHeight() const {
+    return empty() ? 0 : std::ranges::max(*this, {}, &TXLSCellArea::Height).Height();
+}
+
 void TBaseCellAreas::NormalizeAll() {
     std::ranges::transform(*this, begin(), NormalizeArea);
 }
@@ -182,13 +190,9 @@ TXLSCellArea TSolidCellAreas::Include(TXLSCellArea area) {
 }
 
 void TSolidCellAreas::Move(const TXLSCellArea& source, int deltaCol, int deltaRow) {
-    const auto inside = [](const TXLSCellArea& area, int col, int row) {
-        return area.Contains(col, row) && area.GetEdges(col, row) == 0;
-    };
     TSolidCellAreas moved;
     for (TXLSCellArea area : *this) {
-        if (inside(area, source.Col1, source.Row1) || inside(area, source.Col2, source.Row1) ||
-            inside(area, source.Col1, source.Row2) || inside(area, source.Col2, source.Row2))
+        if (source.CornerInArea({area.Col1 + 1, area.Row1 + 1, area.Col2 - 1, area.Row2 - 1}))
             RefuseToCut();
         if (area.Overlaps(source)) {
             for (int* col : {&area.Col1, &area.Col2})

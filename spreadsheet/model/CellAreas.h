@@ -35,6 +35,10 @@ public:
     /// Overlaps count twice.
     int64_t CellCount() const;
 
+    // 0 for an empty list.
+    int MaxWidth() const;
+    int MaxHeight() const;
+
     void NormalizeAll();
 
     /// "A1 B2:C3". What is no reference is left out.

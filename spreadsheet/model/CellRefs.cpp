@@ -208,6 +208,16 @@ std::optional<TXLSAbsArea> ParseAbsAreaRef(QStringView text) {
     return ParseArea(Units(text), XLSMaxCol, XLSMaxRow);
 }
 
+std::optional<int> ParseColRef97(QStringView text) {
+    const auto col = ParseColRef(text);
+    return col <= XLSMaxCol97 ? col : std::nullopt;
+}
+
+std::optional<int> ParseRowRef97(QStringView text) {
+    const auto row = ParseRowRef(text);
+    return row <= XLSMaxRow97 ? row : std::nullopt;
+}
+
 std::optional<TXLSCellRef> ParseCellRef97(QStringView text) {
     const auto cell = ParseCellRef(text);
     return cell && cell->Col <= XLSMaxCol97 && cell->Row <= XLSMaxRow97 ? cell : std::nullopt;

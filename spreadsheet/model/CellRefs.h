@@ -44,6 +44,10 @@ struct TXLSCellArea {
     bool Contains(const TXLSCellArea& other) const {
         return Contains(other.Col1, other.Row1) && Contains(other.Col2, other.Row2);
     }
+    bool CornerInArea(const TXLSCellArea& other) const {
+        return other.Contains(Col1, Row1) || other.Contains(Col2, Row1) || other.Contains(Col1, Row2) ||
+               other.Contains(Col2, Row2);
+    }
     bool Overlaps(const TXLSCellArea& other) const {
         return Col1 <= other.Col2 && other.Col1 <= Col2 && Row1 <= other.Row2 && other.Row1 <= Row2;
     }
@@ -127,6 +131,8 @@ std::optional<TXLSCellArea> ParseAreaRef(std::string_view text);
 std::optional<TXLSAbsArea> ParseAbsAreaRef(QStringView text);
 
 /// The same within the limits of an .xls sheet.
+std::optional<int> ParseColRef97(QStringView text);
+std::optional<int> ParseRowRef97(QStringView text);
 std::optional<TXLSCellRef> ParseCellRef97(QStringView text);
 std::optional<TXLSCellArea> ParseAreaRef97(QStringView text);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <variant>
 
+struct TXLSLocale;
+
 // The model's literals carry a prefix of their type, so they are also known without the type's name.
 
 enum class TXLSCellType : uint8_t {
@@ -45,6 +47,12 @@ using enum TXc12CellError;
 
 /// What a cell holds or a formula gave: nothing, a Boolean, an error, a number or a text.
 using TXLSCellValue = std::variant<std::monostate, bool, TXc12CellError, double, QString>;
+
+// A value as another type. What has no meaning there gives false, errUnknown, 0 or no text.
+bool AsBoolean(const TXLSCellValue& value);
+TXc12CellError AsError(const TXLSCellValue& value);
+double AsFloat(const TXLSCellValue& value, const TXLSLocale& locale);
+QString AsString(const TXLSCellValue& value, const TXLSLocale& locale);
 
 /// The literal, such as "#N/A".
 QString CellErrorToText(TXc12CellError error);

@@ -245,7 +245,7 @@ TXc12XF TStyleReader::ReadEarlyXf(const TRecord& record) {
 }
 
 void TStyleReader::ReadPalette(TByteReader in) {
-    const int end = std::min(FirstCustomColor + in.U16(), xcAutomatic);
+    const int end = std::min<int>(FirstCustomColor + in.U16(), xcAutomatic);
     for (int index = FirstCustomColor; index < end; ++index)
         FSheet.Palette.Indexed[index] = SwapRedBlue(in.U32());
 }

@@ -70,7 +70,7 @@ void TXLSPrintSettings::Clear() const {
     sheet.ColBreaks.clear();
     sheet.RowBreaks.clear();
     ClearPrintArea();
-    SetPrintTitles({}, {});
+    ClearPrintTitles();
 }
 
 TXc12PaperSize TXLSPrintSettings::PaperSize() const {

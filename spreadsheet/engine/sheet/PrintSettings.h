@@ -42,6 +42,7 @@ public:
     std::optional<TXLSLineRange> GetPrintTitlesCols() const;
     std::optional<TXLSLineRange> GetPrintTitlesRows() const;
     void SetPrintTitles(std::optional<TXLSLineRange> cols, std::optional<TXLSLineRange> rows) const;
+    void ClearPrintTitles() const { Define(bnPrintTitles, {}); }
 
     /// The rows and the columns that begin a page, in order.
     std::vector<int> HorizPagebreaks() const;

@@ -92,6 +92,12 @@ TMaskedText TExcelMask::FormatText(QStringView text) const {
     return FTextSection ? Surround(*FTextSection, text) : TMaskedText{text.toString()};
 }
 
+TXc12Color TExcelMask::ValueColor(double value) const {
+    bool showsSign = false;
+    const TMaskSection* section = SectionFor(value, showsSign);
+    return section ? section->Color : TXc12Color();
+}
+
 const TMaskSection* TExcelMask::SectionFor(double value, bool& showsSign) const {
     const size_t count = FSections.size();
     const TMaskCondition first = FSections[0].Condition.value_or(count > 2 ? Positive : NotNegative);

@@ -25,6 +25,9 @@ public:
     TMaskedText FormatNumber(double value, int width = StandardWidth) const;
     TMaskedText FormatText(QStringView text) const;
 
+    /// The colour that FormatNumber would give.
+    TXc12Color ValueColor(double value) const;
+
 private:
     /// Null when no section takes the value. `showsSign` is cleared when the section stands for the minus itself.
     const TMaskSection* SectionFor(double value, bool& showsSign) const;

@@ -143,7 +143,7 @@ private:
         else if (named >= 0)
             FSection.Color = MakeXc12RGBColor(TXc12Palette().Indexed[named]);
         else if (code.startsWith(u"Color", Qt::CaseInsensitive))
-            FSection.Color = IndexColorToXc12Color(code.sliced(5).trimmed().toUShort() + int(ColorNames.size()) - 1);
+            FSection.Color = IndexColorToXc12Color(code.sliced(5).trimmed().toUShort() + xcBlack - 1);
         else if (QStringView(u"hms").contains(first) && code.count(first, Qt::CaseInsensitive) == code.size())
             Add(first == u'h' ? ElapsedHours : first == u'm' ? ElapsedMinutes : ElapsedSeconds, code);
     }

@@ -153,4 +153,12 @@ struct TXc12Break {
     bool Pt = false;
 };
 
-using TXc12PageBreaks = std::vector<TXc12Break>;
+/// The breaks between a sheet's rows, or between its columns.
+class TXc12PageBreaks : public std::vector<TXc12Break> {
+public:
+    /// The position of the first break before that row or column, or -1.
+    int Find(int id) const;
+
+    /// How many of the breaks run across that column or row.
+    int Hits(int line) const;
+};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spreadsheet/model/styles/IndexColors.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +27,6 @@ enum class TXc12ClrSchemeColor : uint8_t {
     cscExtList
 };
 using enum TXc12ClrSchemeColor;
-
-/// The first index after the palette: the system's own colour.
-constexpr int xcAutomatic = 64;
 
 /// A colour as a workbook names it. TXc12Palette tells what it looks like.
 struct TXc12Color {

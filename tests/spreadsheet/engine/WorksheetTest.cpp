@@ -1,3 +1,4 @@
+#include "spreadsheet/engine/Fonts.h"
 #include "spreadsheet/engine/TextSearch.h"
 #include "spreadsheet/engine/sheet/AutoFit.h"
 #include "spreadsheet/engine/sheet/RefAccess.h"
@@ -115,6 +116,18 @@ TEST_F(Worksheet, FitsToText) {
     EXPECT_FALSE(fit.AutoHeightRow(0));
 }
 
+TEST_F(Worksheet, KnowsTheApplicationsFonts) {
+    QFont given("arial", 12, QFont::Bold);
+    TXc12Font font = FromQFont(given, 0x123456);
+    EXPECT_EQ(ToQFont(font, 96).pixelSize(), 16);
+    font.Name = "Arial";
+    font.Family = 2;
+    const int index = Sheet().Styles().Fonts.Add(font);
+    EXPECT_EQ(FindFont(Sheet().Styles(), given, 0x123456), index);
+    given.setItalic(true);
+    EXPECT_EQ(FindFont(Sheet().Styles(), given, 0x123456), -1);
+}
+
 TEST_F(Worksheet, CollapsesNestedGroups) {
     const TXLSRows rows = Sheet().Rows();
     const auto hidden = [&] {
@@ -156,6 +169,11 @@ TEST_F(Worksheet, KnowsWhatToPrint) {
     EXPECT_EQ(print.GetPrintAreas().DelimitedText(), "B3:C10");
     EXPECT_EQ(print.GetPrintTitlesCols(), (TXLSLineRange{0, 1}));
     EXPECT_EQ(print.GetPrintTitlesRows(), (TXLSLineRange{3, 3}));
+    print.AddHorizPagebreak(20);
+    print.AddHorizPagebreak(10);
+    const TXc12PageBreaks& breaks = Sheet().Xc12Sheet().RowBreaks;
+    EXPECT_EQ(print.HorizPagebreaks(), (std::vector{10, 20}));
+    EXPECT_EQ((std::vector{breaks.Find(10), breaks.Find(15), breaks.Hits(5)}), (std::vector{1, -1, 2}));
     print.Clear();
     EXPECT_TRUE(print.GetPrintAreas().empty() && !print.GetPrintTitlesRows());
 }

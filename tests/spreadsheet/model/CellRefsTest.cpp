@@ -22,6 +22,7 @@ TEST(CellRefs, ReadsAndWritesA1Text) {
     EXPECT_EQ(ParseAreaRef(u"B:$D"), TXLSCellArea::OfColumns(1, 3));
     EXPECT_EQ(ParseAreaRef(u"3:5"), TXLSCellArea::OfRows(2, 4));
     EXPECT_EQ(ParseAreaRef97(u"B:B")->Row2, XLSMaxRow97);
+    EXPECT_TRUE(ParseColRef97(u"$IV") && ParseRowRef97(u"65536") && !ParseColRef97(u"IW") && !ParseRowRef97(u"65537"));
     const TXLSAbsArea marked = ParseAbsAreaRef(u"$A1:B$1048576").value();
     EXPECT_EQ(AreaToRefStr(marked.Area, marked.Absolute), "$A1:B$1048576");
     for (const char* text : {"", "$", "A", "7", "a1", "A0", "A$", "XFE1", "A1048577", "D:B", "A1:B", "A1:", "A1 ",
@@ -49,6 +50,7 @@ TEST(CellAreas, AreCutAndJoinedByEdits) {
     auto areas = Areas<TCellAreas>(u"A1:D4 junk");
     areas.Delete({1, 1, 2, 2});
     EXPECT_EQ(areas.DelimitedText(), "A1:D1 A4:D4 A2:A3 D2:D3");
+    EXPECT_EQ(std::pair(areas.MaxWidth(), areas.MaxHeight()), std::pair(4, 2));
     areas = Areas<TCellAreas>(u"A1:A3");
     areas.Copy({0, 0, 0, 2}, 0, 1);
     EXPECT_EQ(areas.DelimitedText(), "A1:A4");

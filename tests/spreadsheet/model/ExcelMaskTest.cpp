@@ -98,6 +98,13 @@ TEST(ExcelMask, ChoosesTheSection) {
     EXPECT_EQ(accounts.FormatText(u"x").Text, "<x>");
 }
 
+TEST(ExcelMask, TellsAColourWithoutFormatting) {
+    const TXLSLocale locale;
+    const TExcelMask mask(u"0;[Color3]0", locale);
+    EXPECT_EQ(mask.ValueColor(-1), IndexColorToXc12Color(xcRed));
+    EXPECT_TRUE(mask.ValueColor(1).IsAutomatic());
+}
+
 TEST(ExcelMask, ShowsDatesAndTimes) {
     ExpectShown({
         {"dd.mm.yyyy", 45366, "15.03.2024"},

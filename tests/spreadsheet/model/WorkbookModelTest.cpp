@@ -9,6 +9,7 @@ TEST(StyleSheet, ResolvesColoursThroughTheWorkbooksPalette) {
     const std::pair<TXc12Color, uint32_t> cases[] = {
         {IndexColorToXc12Color(1), 0xFFFFFF},
         {IndexColorToXc12Color(2), 0xFF0000},
+        {IndexColorToXc12Color(xcOrange), 0xFF6600},
         {IndexColorToXc12Color(20), 0x123456},
         {IndexColorToXc12Color(70), 0xABCDEF},
         {MakeXc12ThemeColor(cscAccent1, 0.3999756), 0x95B3D7},
@@ -89,6 +90,28 @@ TEST(Hyperlinks, TellTheirTypeFromTheAddress) {
     }
     EXPECT_EQ(link.TargetSheetName(), "Tom's");
     EXPECT_EQ(link.GetWorkbookTarget(), (TXLSCellRef{1, 2}));
+}
+
+TEST(ExternalLinks, GiveTheirValuesAsAnyType) {
+    TXc12DataXLinks links;
+    TXc12XSheetData& sheet =
+        links.AddXBook("Far.xlsx", {"A", "B"}).ExternalBook.SheetDataSet.emplace_back(TXc12XSheetData{1});
+    const std::tuple<TXLSCellValue, bool, double, const char*> cases[] = {
+        {{}, false, 0, ""},
+        {true, true, 1, "TRUE"},
+        {errNA, false, 0, "#N/A"},
+        {0.5, true, 0.5, "0.5"},
+        {QString("true"), true, 0, "true"},
+        {QString("12.5"), false, 12.5, "12.5"},
+    };
+    for (const auto& [stored, boolean, number, text] : cases) {
+        sheet.SetCell(2, 3, stored);
+        const TXLSCellValue& value = *links.GetValue(links.FindBook(u"FAR.xlsx"), 1, 2, 3);
+        EXPECT_EQ(AsString(value, {}), text);
+        EXPECT_EQ(AsBoolean(value), boolean) << text;
+        EXPECT_EQ(AsFloat(value, {}), number) << text;
+    }
+    EXPECT_FALSE(links.GetValue(5, 1, 2, 3) || links.GetValue(0, 0, 2, 3));
 }
 
 TEST(ErrorManager, ThrowsOnlyWhenNobodyListens) {
