@@ -1,5 +1,6 @@
 #include "spreadsheet/model/cells/CellStore.h"
 #include "base/Errors.h"
+#include "spreadsheet/model/cells/CellStoreDebug.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST_F(CellStore, AgreesWithAMapUnderRandomEdits) {
             expected[{row, col}] = value;
         }
         if (step % 100 == 0) {
-            ASSERT_TRUE(Contents(Store) == expected) << step;
+            ASSERT_TRUE(CheckIntegrity(Store) && Contents(Store) == expected) << step;
             TXLSCellArea extent;
             for (const auto& [position, _] : expected)
                 extent = UnionCellAreas(extent, TXLSCellArea::OfCell(position.second, position.first));
@@ -123,4 +124,24 @@ TEST_F(CellStore, SharesPlainStringsOnly) {
     EXPECT_NE(Strings.AddString(u"É"), loaded);
     EXPECT_EQ(Strings.GetFontRuns(rich).size(), 1u);
     EXPECT_EQ(Strings.TotalCount(), 1003);
+}
+
+TEST_F(CellStore, ReplaysRecordedCalls) {
+    const TScratchFolder folder;
+    Strings.AddString(u"text");
+    TXLSCellMMUDebugData calls;
+    calls.Load(folder.Write("in.txt", "; made by hand\n mulBlank:1:3:0:5\r\nDelete:2:0\nFloat:3:0:9:0.1\nRow:1:7\n"
+                                      "Formula:0:1:0:SUM(A1:B1)\nFormulaFloat:1:1:0:2:8\nString:2:1:0:0\n"
+                                      "Error:3:1:0:7\nBoolean:4:1:0:true"),
+               Store);
+    calls.List.clear();
+    calls.AddContent(Store);
+    EXPECT_EQ(calls.List.join(u' '), "Row:0:0 Blank:1:0:5 Float:3:0:5:0.1 Row:1:7 Formula:0:1:0:SUM(A1:B1) "
+                                     "FormulaFloat:1:1:0:2:8 String:2:1:0:0 Error:3:1:0:7 Boolean:4:1:0:True");
+    calls.Save(folder.Path("out.txt"));
+    TXLSCellMMU again(Strings);
+    calls.Load(folder.Path("out.txt"), again);
+    EXPECT_TRUE(Contents(again) == Contents(Store));
+    for (const char* line : {"Jump:1:2:3", "Float:1:2", "MulBlank:0:99999:0:0"})
+        EXPECT_THROW(calls.Load(folder.Write("bad.txt", line), again), EFormatError) << line;
 }

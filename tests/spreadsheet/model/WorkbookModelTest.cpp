@@ -1,4 +1,5 @@
 #include "spreadsheet/model/Manager.h"
+#include "spreadsheet/model/styles/StyleDumps.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ TEST(StyleSheet, SharesEqualFormats) {
     EXPECT_EQ(styles.NumberFormatOf(xf), "0.0");
     EXPECT_EQ(styles.EndEdit(xf, styles.BeginEdit(0)), 0);
     EXPECT_EQ(styles.Fonts.Count(), 2);
+    const QString dump = AsString(styles.BeginEdit(xf));
+    EXPECT_TRUE(dump.startsWith("NumberFormat: 0.0\nFont:\n  Name: Calibri\n  Size: 11\n  Color: theme 1\n")) << dump;
     EXPECT_EQ(styles.FontOf(9999).Name, "Calibri");
 }
 
