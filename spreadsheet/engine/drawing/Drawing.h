@@ -42,6 +42,9 @@ public:
     TXLSDrawingObject* Find(TXLSDrawingKind kind, QStringView name) const;
     TXLSDrawingObject* FindTopLeft(TXLSDrawingKind kind, int col, int row) const;
 
+    int EMUToPixels(int64_t emu) const;
+    int64_t PixelsToEMU(int pixels) const;
+
     TXLSDrawingPlace Place(const TXLSDrawingObject& object) const;
     QSize GetShapePixelSize(const TXLSDrawingObject& object) const;
 
@@ -91,8 +94,6 @@ private:
 
     TPoint Resolve(const TXLSDrwMarker& marker, bool staysInCell) const;
     TPoint Advance(TPoint point, QPoint distance) const;
-    int EMUToPixels(int64_t emu) const;
-    int64_t PixelsToEMU(int pixels) const;
     TXLSDrawingObject& Append(TXLSDrawingKind kind, const QString& name) const;
 
     const TXLSWorksheet& FSheet;

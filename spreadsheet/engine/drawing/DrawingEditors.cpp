@@ -1,6 +1,5 @@
 #include "spreadsheet/engine/drawing/DrawingEditors.h"
 
-#include "base/Rounding.h"
 #include "spreadsheet/drawingml/XPGDocXLSXChart.h"
 #include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/drawing/Pictures.h"
@@ -32,7 +31,7 @@ TXLSDrwTextBody* TXLSDrawing::EditTextBox(TXLSDrawingObject& textBox) const {
 }
 
 TXLSDrawingEditorImage TXLSDrawing::EditImage(TXLSDrawingObject& image) const {
-    return {FSheet, image};
+    return {*this, image};
 }
 
 TXLSDrawingEditorChart TXLSDrawing::EditChart(TXLSDrawingObject& chart) {
@@ -40,19 +39,19 @@ TXLSDrawingEditorChart TXLSDrawing::EditChart(TXLSDrawingObject& chart) {
 }
 
 int TXLSDrawingEditorImage::OriginalWidth() const {
-    return OriginalSize(FSheet.Drawing().PictureOf(FImage)).width();
+    return OriginalSize(FDrawing.PictureOf(FImage)).width();
 }
 
 int TXLSDrawingEditorImage::OriginalHeight() const {
-    return OriginalSize(FSheet.Drawing().PictureOf(FImage)).height();
+    return OriginalSize(FDrawing.PictureOf(FImage)).height();
 }
 
 double TXLSDrawingEditorImage::CmWidth() const {
-    return FSheet.Drawing().GetShapePixelSize(FImage).width() / PixelsPerCm();
+    return EmuToCm(FDrawing.PixelsToEMU(FDrawing.GetShapePixelSize(FImage).width()));
 }
 
 double TXLSDrawingEditorImage::CmHeight() const {
-    return FSheet.Drawing().GetShapePixelSize(FImage).height() / PixelsPerCm();
+    return EmuToCm(FDrawing.PixelsToEMU(FDrawing.GetShapePixelSize(FImage).height()));
 }
 
 void TXLSDrawingEditorImage::SetCmWidth(double cm) const {
@@ -63,12 +62,8 @@ void TXLSDrawingEditorImage::SetCmHeight(double cm) const {
     Resize(KeepAspect && CmHeight() > 0 ? CmWidth() * cm / CmHeight() : CmWidth(), cm);
 }
 
-double TXLSDrawingEditorImage::PixelsPerCm() const {
-    return FSheet.Workbook().PixelsPerInch() / CmPerInch;
-}
-
 void TXLSDrawingEditorImage::Resize(double cmWidth, double cmHeight) const {
-    FSheet.Drawing().SetPixelSize(FImage, {Round(cmWidth * PixelsPerCm()), Round(cmHeight * PixelsPerCm())});
+    FDrawing.SetPixelSize(FImage, {FDrawing.EMUToPixels(CmToEmu(cmWidth)), FDrawing.EMUToPixels(CmToEmu(cmHeight))});
 }
 
 TXLSDrawingEditorChart::TXLSDrawingEditorChart(TXLSDrawingObject& chart)

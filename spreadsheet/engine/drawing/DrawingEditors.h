@@ -1,13 +1,12 @@
 #pragma once
 
+#include "spreadsheet/engine/drawing/Drawing.h"
 #include "spreadsheet/engine/drawing/ShapeEditors.h"
-
-class TXLSWorksheet;
 
 /// Measures and resizes a picture on its sheet. The top left corner stays.
 class TXLSDrawingEditorImage {
 public:
-    TXLSDrawingEditorImage(const TXLSWorksheet& sheet, TXLSDrawingObject& image) : FSheet(sheet), FImage(image) {}
+    TXLSDrawingEditorImage(const TXLSDrawing& drawing, TXLSDrawingObject& image) : FDrawing(drawing), FImage(image) {}
 
     /// Whether a new width changes the height to match, and the other way round.
     bool KeepAspect = true;
@@ -30,10 +29,9 @@ public:
     void Scale(double factor) const { Resize(CmWidth() * factor, CmHeight() * factor); }
 
 private:
-    double PixelsPerCm() const;
     void Resize(double cmWidth, double cmHeight) const;
 
-    const TXLSWorksheet& FSheet;
+    TXLSDrawing FDrawing;
     TXLSDrawingObject& FImage;
 };
 

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/drawing/DrawingProperties.h"
 
+#include <cmath>
 #include <deque>
 #include <memory>
 
@@ -9,7 +10,16 @@ class TXPGDocXLSXChart;
 
 constexpr int64_t EmuPerInch = 914400;
 constexpr int64_t EmuPerPoint = 12700;
+constexpr int64_t EmuPerCm = 360000;
 constexpr double CmPerInch = 2.54;
+
+constexpr double EmuToCm(int64_t emu) {
+    return double(emu) / EmuPerCm;
+}
+
+inline int64_t CmToEmu(double cm) {
+    return std::llrint(cm * EmuPerCm);
+}
 
 /// A point on a sheet: a cell's top left corner plus an offset, in EMU (.xlsx) or as a share of the cell (.xls).
 struct TXLSDrwMarker {
