@@ -20,17 +20,67 @@ enum class TXc12TotalsRowFunction : uint8_t {
 };
 using enum TXc12TotalsRowFunction;
 
+/// The types of XML Schema.
+enum class TXc12XmlDataType : uint8_t {
+    x12xdtString,
+    x12xdtNormalizedString,
+    x12xdtToken,
+    x12xdtByte,
+    x12xdtUnsignedByte,
+    x12xdtBase64Binary,
+    x12xdtHexBinary,
+    x12xdtInteger,
+    x12xdtPositiveInteger,
+    x12xdtNegativeInteger,
+    x12xdtNonPositiveInteger,
+    x12xdtNonNegativeInteger,
+    x12xdtInt,
+    x12xdtUnsignedInt,
+    x12xdtLong,
+    x12xdtUnsignedLong,
+    x12xdtShort,
+    x12xdtUnsignedShort,
+    x12xdtDecimal,
+    x12xdtFloat,
+    x12xdtDouble,
+    x12xdtBoolean,
+    x12xdtTime,
+    x12xdtDateTime,
+    x12xdtDuration,
+    x12xdtDate,
+    x12xdtGMonth,
+    x12xdtGYear,
+    x12xdtGYearMonth,
+    x12xdtGDay,
+    x12xdtGMonthDay,
+    x12xdtName,
+    x12xdtQName,
+    x12xdtNCName,
+    x12xdtAnyURI,
+    x12xdtLanguage,
+    x12xdtID,
+    x12xdtIDREF,
+    x12xdtIDREFS,
+    x12xdtENTITY,
+    x12xdtENTITIES,
+    x12xdtNOTATION,
+    x12xdtNMTOKEN,
+    x12xdtNMTOKENS,
+    x12xdtAnyType
+};
+using enum TXc12XmlDataType;
+
 struct TXc12TableFormula {
     bool Array_ = false;
     QString Content;
 };
 
-/// Binds a column to XML data; the type is named as in XML Schema.
+/// Binds a column to XML data.
 struct TXc12XmlColumnPr {
     int MapId = 0;
     QString Xpath;
     bool Denormalized = false;
-    QString XmlDataType = "string";
+    TXc12XmlDataType XmlDataType = x12xdtString;
 };
 
 struct TXc12TableColumn {

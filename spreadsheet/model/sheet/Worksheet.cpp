@@ -9,6 +9,12 @@ constexpr int MaxSheets = 32767;
 
 } // namespace
 
+QString TXc12DataWorksheet::QuotedName() const {
+    const QString quoted = QuoteSheetName(Name);
+    const bool plain = std::ranges::all_of(Name, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+    return plain || quoted != Name ? quoted : u'\'' + Name + u'\'';
+}
+
 void TXc12DataWorksheet::Clear() {
     Cells.Clear();
     static_cast<TXc12SheetContent&>(*this) = TXc12SheetContent();

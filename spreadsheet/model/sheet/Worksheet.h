@@ -70,7 +70,8 @@ public:
     /// Its position in the workbook.
     int Index() const { return FIndex; }
 
-    QString QuotedName() const { return QuoteSheetName(Name); }
+    /// In apostrophes, unless it is a word of ASCII letters and digits that could be nothing else.
+    QString QuotedName() const;
 
     /// The first of SheetViews, which is added when there is none.
     TXc12SheetView& View() { return SheetViews.empty() ? SheetViews.emplace_back() : SheetViews.front(); }

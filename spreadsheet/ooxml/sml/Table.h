@@ -11,6 +11,54 @@ inline TXpgLiterals XpgLiteralsOf(TXc12TotalsRowFunction) {
     return {"none", "sum", "min", "max", "average", "count", "countNums", "stdDev", "var", "custom"};
 }
 
+inline TXpgLiterals XpgLiteralsOf(TXc12XmlDataType) {
+    return {"string",
+            "normalizedString",
+            "token",
+            "byte",
+            "unsignedByte",
+            "base64Binary",
+            "hexBinary",
+            "integer",
+            "positiveInteger",
+            "negativeInteger",
+            "nonPositiveInteger",
+            "nonNegativeInteger",
+            "int",
+            "unsignedInt",
+            "long",
+            "unsignedLong",
+            "short",
+            "unsignedShort",
+            "decimal",
+            "float",
+            "double",
+            "boolean",
+            "time",
+            "dateTime",
+            "duration",
+            "date",
+            "gMonth",
+            "gYear",
+            "gYearMonth",
+            "gDay",
+            "gMonthDay",
+            "Name",
+            "QName",
+            "NCName",
+            "anyURI",
+            "language",
+            "ID",
+            "IDREF",
+            "IDREFS",
+            "ENTITY",
+            "ENTITIES",
+            "NOTATION",
+            "NMTOKEN",
+            "NMTOKENS",
+            "anyType"};
+}
+
 namespace Sml {
 
 /// The formula of a column's cells, or of its total.

@@ -70,6 +70,16 @@ TEST(DefinedNames, AreFoundByScope) {
     EXPECT_EQ(names.FindId(u"Total", 2), 1);
 }
 
+TEST(Worksheets, KeepTheirIdsAndFollowTheirPositions) {
+    TXc12Manager manager;
+    TXc12DataWorksheet& sheet = manager.Worksheets.Add(7);
+    sheet.Name = "Sheet_1";
+    EXPECT_EQ(manager.Worksheets.Insert(0).SheetId, 2);
+    EXPECT_EQ(std::pair(sheet.Index(), sheet.SheetId), std::pair(1, 7));
+    EXPECT_EQ(manager.Worksheets.Find(u"SHEET_1"), 1);
+    EXPECT_EQ(sheet.QuotedName(), "'Sheet_1'");
+}
+
 TEST(Tables, FindAColumnInTheirOwnList) {
     TXc12Tables tables;
     tables.Add().TableColumns = {{.Name = "Q1's"}};
