@@ -42,7 +42,8 @@ void TSheetTabs::Fill(TXLSWorkbook& workbook, int shownSheet) {
         if (sheet.State != x12vVisible && index != shownSheet)
             continue;
         const TXc12Color& color = sheet.SheetPr.TabColor;
-        FTabs.push_back({index, color.IsAutomatic() ? QColor() : workbook.Manager().StyleSheet.Palette.ToRGB(color)});
+        FTabs.push_back(
+            {index, color.IsAutomatic() ? QColor() : workbook.Manager().StyleSheet.Palette.Xc12ColorToRRGGBB(color)});
         addTab(sheet.Name.left(LongestName).replace(u'&', "&&"));
     }
     SetCurrentSheet(shownSheet);

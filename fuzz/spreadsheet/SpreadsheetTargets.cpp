@@ -34,14 +34,14 @@ void ReadPart(const std::string& path, TBytes content) {
 
 void ReadCsv(TBytes input) {
     TZEZAridErozoZE5 workbook;
-    ImportCSVText(workbook[0], AsText(input));
+    ImportCSVLines(workbook[0], AsText(input));
     ShowCells(workbook[0]);
 }
 
 /// Gives the tokens some cells of each type to work on.
 void RunTokens(TXLSWorkbook& workbook, const QByteArray& tokens) {
     constexpr TXLSCellRef Place = {5, 5};
-    ImportCSVText(workbook[0], "1,2.5,-3\n4,text,TRUE\n1e300,,0\n");
+    ImportCSVLines(workbook[0], "1,2.5,-3\n4,text,TRUE\n1e300,,0\n");
     Attempt([&] { workbook.Formulas().DecodeFormula(AsBytes(tokens), 0); });
     workbook.Formulas().EvaluateFormula(AsBytes(tokens), 0, Place, Place);
 }

@@ -39,7 +39,7 @@ void LoadTheme(TLoad& load) {
     TXc12Palette& palette = load.Manager.StyleSheet.Palette;
     for (size_t index = 0; index < colors.size(); ++index)
         if (const Dml::TEG_ColorChoice& color = colors[index]->ColorChoice; !color.IsEmpty())
-            palette.Theme[index] = palette.ToRGB(ConvertColor(color, palette).Color);
+            palette.Theme[index] = palette.Xc12ColorToRRGGBB(ConvertColor(color, palette).Color);
 }
 
 void LoadStyles(TLoad& load) {

@@ -33,7 +33,9 @@ public:
     const TCellLook& Of(int xf) const;
     TCellLook Of(int xf, const TXLSCondFmtResult& rules) const;
 
-    QColor Color(const TXc12Color& color, QRgb automatic = 0) const { return FStyles.Palette.ToRGB(color, automatic); }
+    QColor Color(const TXc12Color& color, QRgb automatic = 0) const {
+        return FStyles.Palette.Xc12ColorToRRGGBB(color, automatic);
+    }
     QTextCharFormat CharFormat(const TXc12Font& font) const;
     TStyledText Styled(const TXLSFormattedText& text) const;
 

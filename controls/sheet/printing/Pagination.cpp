@@ -53,7 +53,7 @@ TXLSCellArea InkedArea(const TSheetLayout& layout) {
 /// A print area of whole columns or rows ends where the ink does.
 TBaseCellAreas PrintedAreas(const TSheetLayout& layout) {
     const TXLSCellArea inked = InkedArea(layout);
-    TBaseCellAreas areas = layout.Sheet().PrintSettings().GetPrintAreas();
+    TBaseCellAreas areas = layout.Sheet().PrintSettings().GetPrintArea();
     for (TXLSCellArea& area : areas) {
         if (area.Row1 == 0 && area.Row2 >= XLSMaxRow97)
             area.Row2 = std::min(area.Row2, inked.Row2);

@@ -69,7 +69,7 @@ void TSheetView::ClearSelection() {
             Sheet().MMUCells().ForEachCell(
                 area, [&](int row, const TXLSCellItem& cell) { RequireUnlocked(Sheet(), cell.Col(), row); });
         for (const TXLSCellArea& area : Sheet().SelectedAreas())
-            Sheet().Edit().ClearCells(area);
+            Sheet().Edit().CelarCells(area);
         Sheet().Workbook().CalculateChanges();
     });
 }

@@ -58,7 +58,7 @@ bool TSheetView::HandleMoveKey(const QKeyEvent& event) {
     } else if (event.key() == Qt::Key_Home) {
         MoveTo(FCursor.NearestShown({FCols.Minimum(), control ? FRows.Minimum() : from.Row}), extend);
     } else if (event.key() == Qt::Key_End) {
-        const TXLSCellArea used = Sheet().MMUCells().ValueDimension();
+        const TXLSCellArea used = Sheet().MMUCells().CalcDimensionsEx();
         MoveTo(FCursor.NearestShown({used.Col2, control ? used.Row2 : from.Row}), extend);
     } else if (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) {
         const int way = event.key() == Qt::Key_PageUp ? -1 : 1;

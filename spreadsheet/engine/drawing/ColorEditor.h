@@ -15,7 +15,7 @@ public:
     TXLSDrwColorEditor(TXLSDrwColor& color, const TXc12Palette& palette) : FColor(color), FPalette(palette) {}
 
     /// What a colour of any type looks like, as 0xRRGGBB.
-    uint32_t AsRGB() const { return FPalette.ToRGB(FColor.Color); }
+    uint32_t AsRGB() const { return FPalette.Xc12ColorToRRGGBB(FColor.Color); }
     void SetAsRGB(uint32_t rgb) const { FColor = {.Color = MakeXc12RGBColor(rgb), .ColorType = xdctRGB}; }
 
     /// The top byte is the transparency, which is all that a colour of another type than xdctRGB takes.

@@ -13,7 +13,7 @@ public:
     int IndexColor() const { return Color && Color->ColorType == exctIndexed ? int(Color->Value) : xcAutomatic; }
     void SetIndexColor(int index) { Color = IndexColorToXc12Color(index); }
 
-    uint32_t RGB(const TXc12Palette& palette) const { return palette.ToRGB(Color.value_or(TXc12Color())); }
+    uint32_t RGB(const TXc12Palette& palette) const { return palette.Xc12ColorToRRGGBB(Color.value_or(TXc12Color())); }
     void SetRGB(uint32_t rgb) { Color = MakeXc12RGBColor(rgb); }
 
     void SetTheme(TXc12ClrSchemeColor scheme, double tint);

@@ -97,6 +97,6 @@ void TXLSColumns::ToggleGroupedAll(int level) const {
         ShowOutlineLine(*this, col, XLSMaxCol, level);
 }
 
-void TXLSColumns::Group(int col1, int col2, bool collapsed) const {
+void TXLSColumns::GroupColumns(int col1, int col2, bool collapsed) const {
     GroupOutlineLines(*this, col1, col2, collapsed, "Column grouping level more than 7.");
 }

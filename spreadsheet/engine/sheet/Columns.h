@@ -58,7 +58,7 @@ public:
     /// Hides the grouped columns of that level and deeper, and shows the others.
     void ToggleGroupedAll(int level) const;
 
-    void Group(int col1, int col2, bool collapsed) const;
+    void GroupColumns(int col1, int col2, bool collapsed) const;
 
 private:
     const TXLSWorksheet& FSheet;

@@ -25,7 +25,7 @@ std::partial_ordering Compare(const TXLSCellValue& a, const TXLSCellValue& b) {
     return rank(a) == 0 ? std::get<double>(a) <=> std::get<double>(b) : std::get<bool>(a) <=> std::get<bool>(b);
 }
 
-bool HoldsTop10(const TXc12CfRule& rule, const std::vector<double>& values, double value) {
+bool ExecuteTop10(const TXc12CfRule& rule, const std::vector<double>& values, double value) {
     if (rule.Rank <= 0 || values.empty())
         return false;
     const size_t count =
@@ -33,7 +33,7 @@ bool HoldsTop10(const TXc12CfRule& rule, const std::vector<double>& values, doub
     return rule.Bottom ? value <= values[count - 1] : value >= values[values.size() - count];
 }
 
-bool HoldsAboveAverage(const TXc12CfRule& rule, TXLSRuleStatistics& statistics, double value) {
+bool ExecuteAboveAverage(const TXc12CfRule& rule, TXLSRuleStatistics& statistics, double value) {
     const double distance = (value - statistics.Average()) * (rule.AboveAverage ? 1 : -1);
     const double needed = rule.StdDev > 0 ? rule.StdDev * statistics.StandardDeviation() : 0;
     return distance > needed || (rule.EqualAverage && distance == needed);
@@ -44,19 +44,19 @@ double Share(double value, double low, double high) {
     return value >= high ? 1 : value > low ? (value - low) / (high - low) : 0;
 }
 
-std::optional<uint32_t> ScaleColor(const TXc12ColorScale& scale, const std::vector<double>& thresholds, double value,
-                                   const TXc12Palette& palette) {
+std::optional<uint32_t> ExecuteColorScale(const TXc12ColorScale& scale, const std::vector<double>& thresholds,
+                                          double value, const TXc12Palette& palette) {
     const size_t count = std::min(scale.Colors.size(), thresholds.size());
     if (count < 2)
         return {};
     size_t high = 1;
     while (high + 1 < count && value > thresholds[high])
         ++high;
-    return BlendColor(palette.ToRGB(scale.Colors[high - 1]), palette.ToRGB(scale.Colors[high]),
+    return BlendColor(palette.Xc12ColorToRRGGBB(scale.Colors[high - 1]), palette.Xc12ColorToRRGGBB(scale.Colors[high]),
                       Share(value, thresholds[high - 1], thresholds[high]));
 }
 
-int IconIndex(const TXc12IconSet& set, const std::vector<double>& thresholds, double value) {
+int ExecuteIconSet(const TXc12IconSet& set, const std::vector<double>& thresholds, double value) {
     int step = int(thresholds.size()) - 1;
     while (step > 0 && (value < thresholds[step] || (value == thresholds[step] && !set.Cfvos[step].Gte)))
         --step;
@@ -67,14 +67,15 @@ int IconIndex(const TXc12IconSet& set, const std::vector<double>& thresholds, do
 void AddGraphic(const TXc12CfRule& rule, const std::vector<double>& thresholds, double value,
                 const TXc12Palette& palette, TXLSCondFmtResult& result) {
     if (rule.Type_ == x12ctColorScale && !result.Color) {
-        result.Color = ScaleColor(rule.ColorScale, thresholds, value, palette);
+        result.Color = ExecuteColorScale(rule.ColorScale, thresholds, value, palette);
     } else if (rule.Type_ == x12ctDataBar && !result.DataBar) {
         // Bars of positive values start from zero, so that their lengths compare.
         const double low = rule.DataBar.Cfvo1.Type_ == x12ctMin ? std::min(thresholds[0], 0.0) : thresholds[0];
-        result.DataBar = {Share(value, low, thresholds[1]), palette.ToRGB(rule.DataBar.Color, UsualBarColor)};
+        result.DataBar = {Share(value, low, thresholds[1]),
+                          palette.Xc12ColorToRRGGBB(rule.DataBar.Color, UsualBarColor)};
         result.ShowValue &= rule.DataBar.ShowValue;
     } else if (rule.Type_ == x12ctIconSet && !result.Icon && thresholds.size() >= 3 && thresholds.size() <= 5) {
-        result.Icon = {rule.IconSet.IconSet, IconIndex(rule.IconSet, thresholds, value)};
+        result.Icon = {rule.IconSet.IconSet, ExecuteIconSet(rule.IconSet, thresholds, value)};
         result.ShowValue &= rule.IconSet.ShowValue;
     }
 }
@@ -167,10 +168,10 @@ void TXLSConditionalFormats::Prepare(TActiveRule& active) const {
     TXc12CfRule& rule = *active.Rule;
     FSheet.Workbook().CompileRule(rule, FSheet.Index());
     for (const TXc12Cfvo* cfvo : rule.Thresholds())
-        active.Thresholds.push_back(Threshold(*cfvo, active));
+        active.Thresholds.push_back(ThresholdValue(*cfvo, active));
 }
 
-double TXLSConditionalFormats::Threshold(const TXc12Cfvo& cfvo, const TActiveRule& active) const {
+double TXLSConditionalFormats::ThresholdValue(const TXc12Cfvo& cfvo, const TActiveRule& active) const {
     TXLSRuleStatistics& statistics = *active.Statistics;
     if (cfvo.Type_ == x12ctMin || cfvo.Type_ == x12ctMax)
         return cfvo.Type_ == x12ctMin ? statistics.Min() : statistics.Max();
@@ -193,11 +194,11 @@ bool TXLSConditionalFormats::Holds(const TActiveRule& active, TXLSCellRef positi
     const bool isNumber = cell && cell->IsNumber();
     switch (*rule.Type_) {
     case x12ctCellIs:
-        return HoldsCellIs(active, position);
+        return ExecuteCellIs(active, position);
     case x12ctTop10:
-        return isNumber && HoldsTop10(rule, active.Statistics->Values(), cell->Float());
+        return isNumber && ExecuteTop10(rule, active.Statistics->Values(), cell->Float());
     case x12ctAboveAverage:
-        return isNumber && HoldsAboveAverage(rule, *active.Statistics, cell->Float());
+        return isNumber && ExecuteAboveAverage(rule, *active.Statistics, cell->Float());
     case x12ctUniqueValues:
     case x12ctDuplicateValues:
         return cell && cell->CellType() != xctBlank &&
@@ -209,7 +210,7 @@ bool TXLSConditionalFormats::Holds(const TActiveRule& active, TXLSCellRef positi
     }
 }
 
-bool TXLSConditionalFormats::HoldsCellIs(const TActiveRule& active, TXLSCellRef position) const {
+bool TXLSConditionalFormats::ExecuteCellIs(const TActiveRule& active, TXLSCellRef position) const {
     const TXc12CfRule& rule = *active.Rule;
     const TXLSCellValue value = FSheet.GetAsVariant(position.Col, position.Row);
     const std::partial_ordering first = Compare(value, Evaluate(rule.Ptgs[0], position, active));

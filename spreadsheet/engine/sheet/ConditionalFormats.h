@@ -58,10 +58,10 @@ private:
     };
 
     void Prepare(TActiveRule& active) const;
-    double Threshold(const TXc12Cfvo& cfvo, const TActiveRule& active) const;
+    double ThresholdValue(const TXc12Cfvo& cfvo, const TActiveRule& active) const;
     TXLSCellValue Evaluate(const QByteArray& ptgs, TXLSCellRef cell, const TActiveRule& active) const;
     bool Holds(const TActiveRule& active, TXLSCellRef position, const TXLSCellItem* cell) const;
-    bool HoldsCellIs(const TActiveRule& active, TXLSCellRef position) const;
+    bool ExecuteCellIs(const TActiveRule& active, TXLSCellRef position) const;
 
     const TXLSWorksheet& FSheet;
     std::map<size_t, TXLSRuleStatistics> FStatistics; ///< By the format's position.

@@ -95,7 +95,7 @@ void TXLSPrintSettings::SetMarginsCm(const QMarginsF& margins) const {
     stored = {inches.left(), inches.right(), inches.top(), inches.bottom(), stored.Header, stored.Footer};
 }
 
-void TXLSPrintSettings::SetPrintArea(const TXLSCellArea& area) const {
+void TXLSPrintSettings::PrintArea(const TXLSCellArea& area) const {
     Define(bnPrintArea, {AreaToRefStr(area, XLSAllAbsolute)});
 }
 
@@ -113,7 +113,7 @@ std::optional<TXLSLineRange> TXLSPrintSettings::GetPrintTitlesRows() const {
     return {};
 }
 
-void TXLSPrintSettings::SetPrintTitles(std::optional<TXLSLineRange> cols, std::optional<TXLSLineRange> rows) const {
+void TXLSPrintSettings::PrintTitles(std::optional<TXLSLineRange> cols, std::optional<TXLSLineRange> rows) const {
     QStringList references;
     if (cols)
         references << ColsToRefStr(cols->First, cols->Last, true);

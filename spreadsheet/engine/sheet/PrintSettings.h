@@ -34,14 +34,14 @@ public:
     void SetMarginsCm(const QMarginsF& margins) const;
 
     /// Empty when the whole sheet is printed.
-    TBaseCellAreas GetPrintAreas() const { return AreasOf(bnPrintArea); }
-    void SetPrintArea(const TXLSCellArea& area) const;
+    TBaseCellAreas GetPrintArea() const { return AreasOf(bnPrintArea); }
+    void PrintArea(const TXLSCellArea& area) const;
     void ClearPrintArea() const { Define(bnPrintArea, {}); }
 
     /// What is repeated on every page.
     std::optional<TXLSLineRange> GetPrintTitlesCols() const;
     std::optional<TXLSLineRange> GetPrintTitlesRows() const;
-    void SetPrintTitles(std::optional<TXLSLineRange> cols, std::optional<TXLSLineRange> rows) const;
+    void PrintTitles(std::optional<TXLSLineRange> cols, std::optional<TXLSLineRange> rows) const;
     void ClearPrintTitles() const { Define(bnPrintTitles, {}); }
 
     /// The rows and the columns that begin a page, in order.

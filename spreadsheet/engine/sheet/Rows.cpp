@@ -108,6 +108,6 @@ void TXLSRows::ToggleGroupedAll(int level) const {
         ShowOutlineLine(*this, row, XLSMaxRow, level);
 }
 
-void TXLSRows::Group(int row1, int row2, bool collapsed) const {
+void TXLSRows::GroupRows(int row1, int row2, bool collapsed) const {
     GroupOutlineLines(*this, row1, row2, collapsed, "Row grouping level more than 7.");
 }

@@ -62,7 +62,7 @@ public:
     /// Hides the grouped rows of that level and deeper, and shows the others.
     void ToggleGroupedAll(int level) const;
 
-    void Group(int row1, int row2, bool collapsed) const;
+    void GroupRows(int row1, int row2, bool collapsed) const;
 
 private:
     const TXLSWorksheet& FSheet;

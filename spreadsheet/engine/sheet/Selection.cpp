@@ -14,7 +14,7 @@ void TXLSSelectedAreas::Add(const TXLSCellArea& area) {
     push_back(NormalizeArea(area));
 }
 
-TXLSSelectionHit TXLSSelectedAreas::Hit(int col, int row) const {
+TXLSSelectionHit TXLSSelectedAreas::CellInAreas(int col, int row) const {
     TXLSSelectionHit hit;
     unsigned edges = ~0u;
     for (int index = 0; index < int(size()); ++index) {

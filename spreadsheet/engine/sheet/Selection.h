@@ -35,5 +35,5 @@ public:
     void Add(const TXLSCellArea& area);
 
     bool CursorVisible() const { return size() == 1; }
-    TXLSSelectionHit Hit(int col, int row) const;
+    TXLSSelectionHit CellInAreas(int col, int row) const;
 };

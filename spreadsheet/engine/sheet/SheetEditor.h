@@ -36,7 +36,7 @@ public:
     /// Empties cells; nothing moves. Whole rows that lose values and formats lose their heights too.
     void DeleteCells(const TXLSCellArea& area, TXLSDeleteOptions options = XLSDeleteAll) const;
     void DeleteCells(const TBaseCellAreas& areas) const;
-    void ClearCells(const TXLSCellArea& area) const { DeleteCells(area, {xdoCellValues}); }
+    void CelarCells(const TXLSCellArea& area) const { DeleteCells(area, {xdoCellValues}); }
     void ClearColumns(int col1, int col2) const;
     void ClearRows(int row1, int row2) const;
     void ClearData() const;

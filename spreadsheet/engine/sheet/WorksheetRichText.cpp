@@ -51,7 +51,7 @@ void TXLSWorksheet::CopyToRichEdit(int col, int row, QTextDocument& document) co
         const TXc12Font& font = Styles().Fonts[item.Font];
         QTextCharFormat format;
         format.setFont(ToQFont(font, FOwner.PixelsPerInch()));
-        format.setForeground(QColor(Styles().Palette.ToRGB(font.Color)));
+        format.setForeground(QColor(Styles().Palette.Xc12ColorToRRGGBB(font.Color)));
         cursor.insertText(item.Text, format);
     }
 }

@@ -30,7 +30,7 @@ QByteArray TXLSRTFWriter::RTF() const {
     QString fonts, colors, body;
     for (int i = 0; i < int(FText.size()); ++i) {
         const TXc12Font& font = FStyles.Fonts[FText[i].Font];
-        const uint32_t rgb = FStyles.Palette.ToRGB(font.Color);
+        const uint32_t rgb = FStyles.Palette.Xc12ColorToRRGGBB(font.Color);
         fonts += QString::asprintf("{\\f%d\\fnil ", i) + Escaped(font.Name) + ";}";
         colors += QString::asprintf("\\red%u\\green%u\\blue%u;", rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF);
         body +=

@@ -14,7 +14,7 @@ struct TCSVImportOptions {
 
 /// Stores each field of UTF-8 text as a Boolean, a number, a date or a string; a quoted field is always a string.
 /// Returns the number of cells stored. Text that does not fit the sheet throws EFormatError. Nothing is calculated.
-int64_t ImportCSVText(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
+int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
 
 /// The same for a text file in any encoding. False when it held no field.
 bool ImportCSVFile(TXLSWorksheet& sheet, const QString& filename, const TCSVImportOptions& options = {});

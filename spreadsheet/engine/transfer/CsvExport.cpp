@@ -15,7 +15,7 @@ public:
         : FSheet(sheet), FOptions(options), FFile(filename),
           FDecimalSeparator(sheet.Workbook().Manager().Locale.DecimalSeparator.toLatin1()) {}
 
-    void WriteArea(const TXLSCellArea& area) {
+    void ExportCSVArea(const TXLSCellArea& area) {
         for (int row = area.Row1; row <= area.Row2; ++row) {
             // Separators are written only once a field follows them.
             int col = area.Col1;
@@ -97,8 +97,8 @@ private:
 void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options) {
     TCSVExporter exporter(sheet, filename, options);
     if (options.Areas.empty() && !sheet.IsEmpty())
-        exporter.WriteArea(sheet.Dimension());
+        exporter.ExportCSVArea(sheet.Dimension());
     for (const TXLSCellArea& area : options.Areas)
-        exporter.WriteArea(area);
+        exporter.ExportCSVArea(area);
     exporter.Commit();
 }

@@ -135,7 +135,7 @@ private:
 
 } // namespace
 
-int64_t ImportCSVText(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options) {
+int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options) {
     sheet.Workbook().Formulas().ForgetDependencies();
     return TCSVImporter(sheet, text, options).Run();
 }
@@ -145,7 +145,7 @@ bool ImportCSVFile(TXLSWorksheet& sheet, const QString& filename, const TCSVImpo
     const TTextEncoding encoding = DetectTextEncoding(file.Bytes());
     const TBytes bytes = file.Bytes().subspan(encoding.BomSize);
     if (encoding.CodePage == CodePage::Utf8)
-        return ImportCSVText(sheet, AsText(bytes), options) > 0;
+        return ImportCSVLines(sheet, AsText(bytes), options) > 0;
     const QByteArray converted = DecodeText(bytes, encoding.CodePage).toUtf8();
-    return ImportCSVText(sheet, AsText(AsBytes(converted)), options) > 0;
+    return ImportCSVLines(sheet, AsText(AsBytes(converted)), options) > 0;
 }

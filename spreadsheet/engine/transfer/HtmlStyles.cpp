@@ -25,7 +25,7 @@ QString FontAsCSS(const TXc12Font& font, const TXc12Palette& palette) {
     QString name = font.Name;
     name.removeIf([](QChar c) { return !c.isLetterOrNumber() && !QStringView(u" -_.").contains(c); });
     QString css = "font-family:'" + name + "';" +
-                  QString::asprintf("font-size:%.1fpt;color:#%.6x;", font.Size, palette.ToRGB(font.Color));
+                  QString::asprintf("font-size:%.1fpt;color:#%.6x;", font.Size, palette.Xc12ColorToRRGGBB(font.Color));
     css += font.Style.Has(xfsBold) ? "font-weight:bold;" : "";
     css += font.Style.Has(xfsItalic) ? "font-style:italic;" : "";
     return css;
@@ -37,7 +37,7 @@ QString XFAsCSS(const TXc12XF& xf, const TXc12DataStyleSheet& styles) {
     QString css = xf.Font != 0 ? FontAsCSS(font, styles.Palette) : QString();
     css += BordersAsCSS(styles.Borders[xf.Border], styles.Palette);
     if (fill.PatternType != efpNone && !fill.FgColor.IsAutomatic())
-        css += QString::asprintf("background: #%.6X;", styles.Palette.ToRGB(fill.FgColor));
+        css += QString::asprintf("background: #%.6X;", styles.Palette.Xc12ColorToRRGGBB(fill.FgColor));
     const QString vertical = font.SubSuperscript != xssNone
                                  ? Declaration("vertical-align", Scripts, font.SubSuperscript)
                                  : Declaration("vertical-align", VerticalAligns, xf.Alignment.VertAlignment);
@@ -60,8 +60,9 @@ QString BordersAsCSS(const TXc12Border& border, const TXc12Palette& palette) {
                                          {"border-bottom", border.Bottom},
                                          {"border-left", border.Left}}) {
         if (const QString line = Declaration(property, BorderLines, side.Style); !line.isEmpty())
-            css += line + (side.Color.IsAutomatic() ? QStringLiteral(" windowtext;")
-                                                    : QString::asprintf(" #%.6X;", palette.ToRGB(side.Color)));
+            css +=
+                line + (side.Color.IsAutomatic() ? QStringLiteral(" windowtext;")
+                                                 : QString::asprintf(" #%.6X;", palette.Xc12ColorToRRGGBB(side.Color)));
     }
     return css;
 }

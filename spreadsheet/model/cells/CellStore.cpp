@@ -135,7 +135,7 @@ TXLSCellArea TXLSCellMMU::Dimension() const {
     return *FDimension;
 }
 
-TXLSCellArea TXLSCellMMU::ValueDimension() const {
+TXLSCellArea TXLSCellMMU::CalcDimensionsEx() const {
     TXLSCellArea area;
     ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
         if (cell.CellType() != xctBlank && !area.Contains(cell.Col(), row))

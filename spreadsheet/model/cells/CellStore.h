@@ -119,7 +119,7 @@ public:
     TXLSCellArea Dimension() const;
 
     /// The bounding box of the cells that are not blank.
-    TXLSCellArea ValueDimension() const;
+    TXLSCellArea CalcDimensionsEx() const;
 
     bool IsEmpty() const { return !Dimension().Assigned(); }
 

@@ -74,7 +74,7 @@ size_t Xc12ColorHash(const TXc12Color& color) {
 
 TXc12Palette::TXc12Palette() : Indexed(DefaultPalette), Theme(DefaultTheme) {}
 
-uint32_t TXc12Palette::ToRGB(const TXc12Color& color, uint32_t automatic) const {
+uint32_t TXc12Palette::Xc12ColorToRRGGBB(const TXc12Color& color, uint32_t automatic) const {
     if (color.IsAutomatic() || (color.ColorType == exctTheme && color.Value >= Theme.size()))
         return automatic;
     const uint32_t rgb = color.ColorType == exctIndexed ? Indexed[color.Value]

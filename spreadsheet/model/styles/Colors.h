@@ -62,7 +62,7 @@ struct TXc12Palette {
     std::array<uint32_t, size_t(cscExtList)> Theme;
 
     /// `automatic` stands in for a colour that names none.
-    uint32_t ToRGB(const TXc12Color& color, uint32_t automatic = 0) const;
+    uint32_t Xc12ColorToRRGGBB(const TXc12Color& color, uint32_t automatic = 0) const;
 };
 
 /// Hue, saturation and lightness, each from 0 to 1.

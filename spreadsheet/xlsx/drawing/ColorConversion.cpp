@@ -77,7 +77,7 @@ uint32_t Transformed(uint32_t rgb, const TEG_ColorTransform& transforms) {
 TXLSDrwColor ConvertColor(const TEG_ColorChoice& choice, const TXc12Palette& palette) {
     auto [color, transforms] = BaseColor(choice);
     if (!transforms.Items.IsEmpty()) {
-        color.Color = MakeXc12RGBColor(Transformed(palette.ToRGB(color.Color), transforms));
+        color.Color = MakeXc12RGBColor(Transformed(palette.Xc12ColorToRRGGBB(color.Color), transforms));
         color.Transparency = 1 - std::clamp(ShareOf(transforms, u"alpha", 1), 0.0, 1.0);
     }
     return color;

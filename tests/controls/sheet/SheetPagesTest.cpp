@@ -41,10 +41,10 @@ TEST_F(SheetPages, FollowOrderAreaBreaksTitlesAndScale) {
     EXPECT_EQ(Pages(), "A1:D10 A11:D20 A21:D25 E1:F10 E11:F20 E21:F25");
     Model.PageSetup.PageOrder = x12poOverThenDown;
     EXPECT_EQ(Pages(), "A1:D10 E1:F10 A11:D20 E11:F20 A21:D25 E21:F25");
-    Sheet.PrintSettings().SetPrintArea(TXLSCellArea::OfColumns(1, 2));
+    Sheet.PrintSettings().PrintArea(TXLSCellArea::OfColumns(1, 2));
     Sheet.PrintSettings().AddHorizPagebreak(5);
     EXPECT_EQ(Pages(), "B1:C5 B6:C15 B16:C25");
-    Sheet.PrintSettings().SetPrintTitles({}, TXLSLineRange{0, 1});
+    Sheet.PrintSettings().PrintTitles({}, TXLSLineRange{0, 1});
     EXPECT_EQ(Pages(), "B1:C5 B6:C13 B14:C21 B22:C25");
     Model.SheetPr.PageSetupPr.FitToPage = true;
     EXPECT_EQ(Pages(), "B1:C25");
@@ -61,8 +61,8 @@ TEST_F(SheetPages, PrintTheChosenRangeWithTitlesHeaderAndFooter) {
     Sheet.PrintSettings().AddHorizPagebreak(5);
     Sheet.PrintSettings().AddHorizPagebreak(7);
     Sheet.PrintSettings().AddHorizPagebreak(8);
-    Sheet.PrintSettings().SetPrintArea({0, 0, 0, 24});
-    Sheet.PrintSettings().SetPrintTitles({}, TXLSLineRange{0, 0});
+    Sheet.PrintSettings().PrintArea({0, 0, 0, 24});
+    Sheet.PrintSettings().PrintTitles({}, TXLSLineRange{0, 0});
     Model.HeaderFooter.OddHeader = "&L&\"Arial,Bold\"&14R&&D &K00FF00&A&";
     Model.HeaderFooter.OddFooter = "&P of &N";
     const TScratchFolder folder;

@@ -154,7 +154,7 @@ TEST(XlsStyles, FontsFormatsAndThePalette) {
     EXPECT_EQ(styles.XFs[xf].Alignment, TXc12CellAlignment(chaCenter, cvaCenter, 45, {foWrapText}, 3));
     EXPECT_EQ(styles.BorderOf(xf).Left.Style, cbsMedium);
     EXPECT_EQ(styles.FillOf(xf).PatternType, efpSolid);
-    EXPECT_EQ(styles.Palette.ToRGB(styles.FillOf(xf).FgColor), 0x112233u);
+    EXPECT_EQ(styles.Palette.Xc12ColorToRRGGBB(styles.FillOf(xf).FgColor), 0x112233u);
 }
 
 TEST(XlsSettings, ViewsPrintingAndLinks) {

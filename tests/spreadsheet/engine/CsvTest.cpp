@@ -25,7 +25,7 @@ TEST_F(Csv, TypesEachField) {
     };
     for (const auto& c : cases) {
         Book.Clear(1);
-        EXPECT_EQ(ImportCSVText(Sheet(), std::string(c.field) + ",5"), 2) << c.field;
+        EXPECT_EQ(ImportCSVLines(Sheet(), std::string(c.field) + ",5"), 2) << c.field;
         EXPECT_TRUE(Sheet().GetAsVariant(0, 0) == c.value) << c.field;
         EXPECT_EQ(Sheet().GetAsFmtString(0, 0), c.shown);
     }
@@ -51,7 +51,7 @@ TEST_F(Csv, TakesAnyEncodingAndLineEnd) {
 
 TEST_F(Csv, FollowsTheRegionAndStillTakesPoints) {
     Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German));
-    ImportCSVText(Sheet(), "1.5;2,5;15.03.2024", {.Separator = ';'});
+    ImportCSVLines(Sheet(), "1.5;2,5;15.03.2024", {.Separator = ';'});
     EXPECT_EQ(Dump("A1:C1"), "\"1,5\",\"2,5\",45366");
 }
 

@@ -19,7 +19,7 @@ protected:
     /// Fills a sheet from CSV text, in which "=" starts a formula.
     void Fill(std::string_view csv, int index = 0) {
         TXLSWorksheet& sheet = Sheet(index);
-        ImportCSVText(sheet, csv);
+        ImportCSVLines(sheet, csv);
         sheet.MMUCells().ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
             if (const QString text = sheet.GetAsString(cell.Col(), row); text.startsWith(u'='))
                 sheet.SetAsFormula(cell.Col(), row, text.mid(1));

@@ -52,7 +52,7 @@ TEST_F(Worksheet, CalculatesOnlyWhatAnEditReaches) {
     Sheet().EnterText(1, 0, "100");
     Sheet().EnterText(0, 0, "6");
     EXPECT_EQ(Dump("A1:D1"), "6,100,101,42");
-    Sheet().Edit().ClearCells(Area("B1"));
+    Sheet().Edit().CelarCells(Area("B1"));
     Book.CalculateChanges();
     EXPECT_EQ(Dump("A1:D1"), "6,,1,42");
 }
@@ -136,8 +136,8 @@ TEST_F(Worksheet, CollapsesNestedGroups) {
             marks += rows[row].Hidden() ? u'x' : u'.';
         return marks;
     };
-    rows.Group(0, 4, false);
-    rows.Group(1, 2, false);
+    rows.GroupRows(0, 4, false);
+    rows.GroupRows(1, 2, false);
     rows.ToggleGrouped(3);
     rows.ToggleGrouped(5);
     EXPECT_EQ(hidden(), "xxxxx.");
@@ -151,10 +151,10 @@ TEST_F(Worksheet, CollapsesNestedGroups) {
 TEST_F(Worksheet, TellsWhereACellLiesInTheSelection) {
     TXLSSelectedAreas& selection = Sheet().SelectedAreas();
     selection.Init(Area("B2:D4"), {3, 3});
-    EXPECT_EQ(selection.Hit(3, 3).AreaHit, sahActiveCell);
-    EXPECT_EQ(selection.Hit(2, 2).AreaHit, sahInside);
-    EXPECT_EQ(selection.Hit(1, 1).EdgeHit, (TSelectedEdgeHits{sehLeft, sehTop}));
-    EXPECT_EQ(selection.Hit(0, 0).AreaHit, sahNo);
+    EXPECT_EQ(selection.CellInAreas(3, 3).AreaHit, sahActiveCell);
+    EXPECT_EQ(selection.CellInAreas(2, 2).AreaHit, sahInside);
+    EXPECT_EQ(selection.CellInAreas(1, 1).EdgeHit, (TSelectedEdgeHits{sehLeft, sehTop}));
+    EXPECT_EQ(selection.CellInAreas(0, 0).AreaHit, sahNo);
 }
 
 TEST_F(Worksheet, KnowsWhatToPrint) {
@@ -163,10 +163,10 @@ TEST_F(Worksheet, KnowsWhatToPrint) {
     EXPECT_EQ(print.PaperSize(), psLetter);
     Sheet().Xc12Sheet().PageSetup.PaperSize = int(psA3);
     EXPECT_EQ(print.PaperSizeDim(), QSizeF(29.7, 42));
-    print.SetPrintArea(Area("B2:C9"));
-    print.SetPrintTitles({{0, 1}}, {{2, 2}});
+    print.PrintArea(Area("B2:C9"));
+    print.PrintTitles({{0, 1}}, {{2, 2}});
     Sheet().Edit().InsertRows(0, 1);
-    EXPECT_EQ(print.GetPrintAreas().DelimitedText(), "B3:C10");
+    EXPECT_EQ(print.GetPrintArea().DelimitedText(), "B3:C10");
     EXPECT_EQ(print.GetPrintTitlesCols(), (TXLSLineRange{0, 1}));
     EXPECT_EQ(print.GetPrintTitlesRows(), (TXLSLineRange{3, 3}));
     print.AddHorizPagebreak(20);
@@ -175,7 +175,7 @@ TEST_F(Worksheet, KnowsWhatToPrint) {
     EXPECT_EQ(print.HorizPagebreaks(), (std::vector{10, 20}));
     EXPECT_EQ((std::vector{breaks.Find(10), breaks.Find(15), breaks.Hits(5)}), (std::vector{1, -1, 2}));
     print.Clear();
-    EXPECT_TRUE(print.GetPrintAreas().empty() && !print.GetPrintTitlesRows());
+    EXPECT_TRUE(print.GetPrintArea().empty() && !print.GetPrintTitlesRows());
 }
 
 TEST_F(Worksheet, LocksCellsUnderAPassword) {

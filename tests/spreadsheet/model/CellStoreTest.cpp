@@ -104,7 +104,7 @@ TEST_F(CellStore, KeepsFormatsWhenValuesGo) {
     EXPECT_EQ(Store.FindRow(2)->Height, 400);
     EXPECT_FALSE(Store.FindCell(0, 2));
     EXPECT_EQ(Store.FindCell(0, 3)->CellType(), xctBlank);
-    EXPECT_FALSE(Store.ValueDimension().Assigned());
+    EXPECT_FALSE(Store.CalcDimensionsEx().Assigned());
 }
 
 TEST_F(CellStore, GuardsItsLimits) {

@@ -92,8 +92,8 @@ TEST(ExcelMask, ChoosesTheSection) {
     const TMaskedText positive = accounts.FormatNumber(1200);
     EXPECT_EQ(positive.Text, " $1,200 ");
     EXPECT_EQ(positive.FillAt, 2);
-    EXPECT_EQ(TXc12Palette().ToRGB(positive.Color), 0x00FFFFu);
-    EXPECT_EQ(TXc12Palette().ToRGB(accounts.FormatNumber(-1).Color), 0xFF0000u);
+    EXPECT_EQ(TXc12Palette().Xc12ColorToRRGGBB(positive.Color), 0x00FFFFu);
+    EXPECT_EQ(TXc12Palette().Xc12ColorToRRGGBB(accounts.FormatNumber(-1).Color), 0xFF0000u);
     EXPECT_EQ(accounts.FormatNumber(0).Text, " $-   ");
     EXPECT_EQ(accounts.FormatText(u"x").Text, "<x>");
 }

@@ -18,7 +18,7 @@ TEST(StyleSheet, ResolvesColoursThroughTheWorkbooksPalette) {
         {MakeXc12ThemeColor(TXc12ClrSchemeColor(99)), 0xABCDEF},
     };
     for (const auto& [color, rgb] : cases)
-        EXPECT_EQ(palette.ToRGB(color, 0xABCDEF), rgb) << color.Value;
+        EXPECT_EQ(palette.Xc12ColorToRRGGBB(color, 0xABCDEF), rgb) << color.Value;
 }
 
 TEST(StyleSheet, SharesEqualFormats) {

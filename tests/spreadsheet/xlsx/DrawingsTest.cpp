@@ -80,7 +80,8 @@ TEST(XlsxDrawings, ResolveEveryModelOfColour) {
     for (const auto& [color, rgb, transparency] : cases) {
         const TXLSDrwColor read =
             LoadShape("<xdr:spPr><a:prstGeom/><a:solidFill>" + color + "</a:solidFill></xdr:spPr>").Fill.Color;
-        EXPECT_EQ(std::tuple(TXc12Palette().ToRGB(read.Color), read.Transparency), std::tuple(rgb, transparency))
+        EXPECT_EQ(std::tuple(TXc12Palette().Xc12ColorToRRGGBB(read.Color), read.Transparency),
+                  std::tuple(rgb, transparency))
             << color.data();
     }
 }

@@ -26,7 +26,7 @@ TEST(XlsxStyles, KeepTheFilesIndexes) {
                                            .Underline = xulSingle,
                                            .Color = MakeXc12RGBColor(0xFFFFFF),
                                            .Size = 10}));
-    EXPECT_EQ(styles.Palette.ToRGB(styles.FillOf(1).GradientFill->Stops.at(0).Color), 0x123456u);
+    EXPECT_EQ(styles.Palette.Xc12ColorToRRGGBB(styles.FillOf(1).GradientFill->Stops.at(0).Color), 0x123456u);
     EXPECT_EQ(styles.BorderOf(1).Left, (TXc12BorderPr{cbsSlantedDashDot, MakeXc12ThemeColor(cscAccent1, -0.5)}));
     EXPECT_TRUE(styles.BorderOf(1).Options.Has(ecboDiagonalUp));
     EXPECT_EQ(
