@@ -46,7 +46,7 @@ QSize GetImageSize(const QByteArray& bytes, TXc12ImageType type) {
         buffer.setData(bytes);
         QImageReader reader(&buffer, type == x12itPNG ? "PNG" : "JPEG");
         reader.setAutoDetectImageFormat(false);
-        return reader.size();
+        return reader.canRead() ? reader.size() : QSize();
     }
     try {
         const TByteReader in(AsBytes(bytes));
