@@ -289,7 +289,7 @@ TEST(XlsSettings, TheWorkbooksOwnSettingsFollowTheirRules) {
     EXPECT_EQ(book.FILESHARING, Hex("010000000000"));
 
     book.SetPalette(8, 0x123456);
-    EXPECT_EQ(loaded.Model.StyleSheet.Palette.ToRGB(IndexColorToXc12Color(8)), 0x123456u);
+    EXPECT_EQ(loaded.Model.StyleSheet.Palette.Xc12ColorToRRGGBB(IndexColorToXc12Color(8)), 0x123456u);
     EXPECT_THROW(book.SetPalette(7, 0), EError);
     EXPECT_THROW(book.Palette(66), EError);
 
