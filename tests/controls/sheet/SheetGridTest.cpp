@@ -238,7 +238,7 @@ TEST_F(SheetGrid, PaintsFillsBordersRulesAndPictures) {
 }
 
 TEST_F(SheetGrid, ACommentShowsWhileItsCellIsPointedAt) {
-    Sheet.SetCommentAsSimpleTags(1, 1, "Look at this, and at some more");
+    Sheet.Comments().SetAsSimpleTags(1, 1, "Look at this, and at some more");
     Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Grid));
     EXPECT_FALSE(HasInk(u"D2"));
