@@ -8,6 +8,12 @@ namespace {
 
 constexpr int MostTakenSheetNames = 1000;
 
+/// A cache that nothing uses any more is emptied. It keeps its place, since pivot tables know the others by position.
+void ReleasePivotCache(TXc12DataWorkbook& workbook, int index) {
+    if (size_t(index) < workbook.PivotCaches.size() && --workbook.PivotCaches[index].UsageCount == 0)
+        workbook.PivotCaches[index] = {};
+}
+
 } // namespace
 
 void TXLSWorkbook::SetPixelsPerInch(int pixels) {
@@ -148,6 +154,8 @@ TXLSWorksheet& TXLSWorkbook::InsertSheet(int index) {
 }
 
 void TXLSWorkbook::DeleteSheet(int index) {
+    for (const TXLSPivotTable& table : FManager.Worksheets[index].PivotTables)
+        ReleasePivotCache(FManager.Workbook, table.Cache);
     FCmdFormat.ForgetSheet(*FItems[index]);
     FItems.erase(FItems.begin() + index);
     FManager.Worksheets.Delete(index);
