@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 TToolStrip::TToolStrip(QWidget* parent, Qt::Edge lineEdge)
-    : QWidget(parent), FRow(new QHBoxLayout(this)), FLineEdge(lineEdge) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    : QWidget(parent), FRow(new TWrappingRow(this)), FLineEdge(lineEdge) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     FRow->setContentsMargins(4, 3, 4, 3);
     FRow->setSpacing(2);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "services/WrappingRow.h"
+
 #include <QWidget>
 
-class QHBoxLayout;
 class QToolButton;
 
 /// A row of controls in the skin's colours, with a line on the side that faces the content.
@@ -10,7 +11,7 @@ class TToolStrip : public QWidget {
 public:
     explicit TToolStrip(QWidget* parent = nullptr, Qt::Edge lineEdge = Qt::BottomEdge);
 
-    QHBoxLayout* Row() const { return FRow; }
+    TWrappingRow* Row() const { return FRow; }
 
     /// Append a flat button that leaves the focus where it is.
     QToolButton* AddButton(const QString& iconName, const QString& hint);
@@ -23,6 +24,6 @@ protected:
 private:
     QToolButton* AddFlatButton();
 
-    QHBoxLayout* FRow;
+    TWrappingRow* FRow;
     Qt::Edge FLineEdge;
 };

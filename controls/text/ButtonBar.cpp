@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr int IconSide = 18;
+constexpr int NarrowestFontBox = 80;
+
 constexpr struct {
     const char* Icon;
     int Hint;
@@ -34,16 +37,20 @@ void ShowText(QComboBox& box, const QString& text) {
 
 TButtonBar::TButtonBar(TTextControl& control, QWidget* parent)
     : TToolStrip(parent), FControl(control), FEditor(control.Editor()) {
-    // In a narrow window the last buttons are cut off, rather than holding the window open.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     AddFontBoxes();
     AddSeparator();
+    Row()->AllowBreak();
     AddCharacterButtons();
     AddSeparator();
+    Row()->AllowBreak();
     AddParagraphButtons();
     AddSeparator();
+    Row()->AllowBreak();
     AddZoomBox();
     Row()->addStretch();
+    // Smaller than elsewhere, so that the bar fits into one line of a window of the usual size.
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->setIconSize({IconSide, IconSide});
     connect(&FEditor, &TTextEditor::CursorChanged, this, &TButtonBar::ShowState);
     connect(&FControl, &TPageView::ViewChanged, this,
             [this] { ShowText(*FZoomBox, QString::number(FControl.ZoomFactor()) + u'%'); });
@@ -92,8 +99,9 @@ void TButtonBar::AddFontBoxes() {
         format.setFontFamilies(FontFamilies(font));
         FEditor.MergeCharFormat(format);
     });
+    FFontBox->setMinimumWidth(NarrowestFontBox);
     FSizeBox =
-        AddBox(591, 3, QStringLiteral("8 9 10 11 12 14 16 18 20 24 28 36 48 72").split(u' '), [this](QString size) {
+        AddBox(591, 2, QStringLiteral("8 9 10 11 12 14 16 18 20 24 28 36 48 72").split(u' '), [this](QString size) {
             const int halfPoints = Round(2 * size.replace(u',', u'.').toDouble());
             QTextCharFormat format;
             format.setFontPointSize(ToFormat(TCharStyle{.HalfPoints = halfPoints}).fontPointSize());
@@ -127,7 +135,6 @@ void TButtonBar::AddParagraphButtons() {
             button.Icon, button.Hint, [this, alignment] { return FEditor.ParaStyle().Alignment == alignment; },
             [this, alignment] { FEditor.ChangeParagraphs([&](TParaStyle& style) { style.Alignment = alignment; }); });
     }
-    AddSeparator();
     for (const TNumberFormat format : {TNumberFormat::Bullet, TNumberFormat::Decimal}) {
         const bool isBullet = format == TNumberFormat::Bullet;
         AddToggle(
@@ -137,7 +144,7 @@ void TButtonBar::AddParagraphButtons() {
 }
 
 void TButtonBar::AddZoomBox() {
-    FZoomBox = AddBox(602, 5, QStringLiteral("25% 50% 75% 100% 125% 150% 200% 400%").split(u' '), [this](QString zoom) {
+    FZoomBox = AddBox(602, 4, QStringLiteral("25% 50% 75% 100% 125% 150% 200% 400%").split(u' '), [this](QString zoom) {
         const int percent = zoom.remove(u'%').toInt();
         FControl.SetZoomFactor(percent > 0 ? percent : FControl.ZoomFactor());
     });

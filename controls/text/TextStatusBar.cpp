@@ -2,14 +2,15 @@
 
 #include "richtext/document/TextFormats.h"
 #include "services/LocalizedTexts.h"
+#include "services/ElidedLabel.h"
 
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
 
-void Show(QLabel& label, int caption, const QString& value) {
-    label.setText(GetLocalizedString(caption) + u' ' + value);
+QString Field(int caption, const QString& value) {
+    return GetLocalizedString(caption) + u' ' + value;
 }
 
 int SectionOf(QTextBlock block) {
@@ -39,15 +40,11 @@ int LinesAbove(QTextBlock block, double caretTop, double pageTop) {
 } // namespace
 
 TTextStatusBar::TTextStatusBar(TTextControl& control, QWidget* parent)
-    : TToolStrip(parent, Qt::TopEdge), FControl(control), FPage(new QLabel), FSection(new QLabel), FLine(new QLabel),
-      FColumn(new QLabel) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    : TToolStrip(parent, Qt::TopEdge), FControl(control), FLabel(new TElidedLabel) {
+    FLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Row()->addSpacing(4);
-    for (QLabel* label : {FPage, FSection, FLine, FColumn}) {
-        Row()->addWidget(label);
-        AddSeparator();
-    }
-    Row()->addStretch();
+    Row()->addWidget(FLabel, 1);
+    Row()->addSpacing(8);
     connect(&control.Editor(), &TTextEditor::CursorChanged, this, &TTextStatusBar::ShowPlace);
     connect(&control, &TPageView::ViewChanged, this, &TTextStatusBar::ShowPage);
     connect(&control, &TPageView::ViewModeChanged, this, &TTextStatusBar::ShowPlace);
@@ -62,13 +59,14 @@ void TTextStatusBar::ShowPlace() {
     const int linesAbove = FControl.ViewMode() == TViewMode::Page
                                ? LinesAbove(block, top, FCaretPage * FControl.Document().PaperSize().height())
                                : block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+    const int column = cursor.positionInBlock() - (line.isValid() ? line.textStart() : 0);
+    FPlace = {Field(369, QString::number(SectionOf(block))), Field(367, QString::number(linesAbove + 1)),
+              Field(366, QString::number(column + 1))};
     ShowPage();
-    Show(*FSection, 369, QString::number(SectionOf(block)));
-    Show(*FLine, 367, QString::number(linesAbove + 1));
-    Show(*FColumn, 366, QString::number(cursor.positionInBlock() - (line.isValid() ? line.textStart() : 0) + 1));
 }
 
 void TTextStatusBar::ShowPage() {
-    Show(*FPage, 368,
-         QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1)));
+    const QString page =
+        QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1));
+    FLabel->setText((QStringList(Field(368, page)) + FPlace).join(u"  ·  "));
 }

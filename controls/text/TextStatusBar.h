@@ -15,9 +15,7 @@ private:
     void ShowPage();
 
     TTextControl& FControl;
-    QLabel* FPage;
-    QLabel* FSection;
-    QLabel* FLine;
-    QLabel* FColumn;
+    QLabel* FLabel;
+    QStringList FPlace; ///< The fields that follow the page.
     int FCaretPage = 0;
 };

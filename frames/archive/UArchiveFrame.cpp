@@ -8,6 +8,8 @@
 #include "services/FolderHelper.h"
 #include "services/LocalizedTexts.h"
 #include "services/ProgressIndicator.h"
+#include "services/WrappingRow.h"
+#include "services/ElidedLabel.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -42,8 +44,7 @@ QString InnerTarName(const QString& filePath) {
 
 void TArchiveFrame::SetupFrame() {
     setBackgroundRole(QPalette::Base);
-    FTitleLabel = new QLabel;
-    FTitleLabel->setTextFormat(Qt::PlainText);
+    FTitleLabel = new TElidedLabel;
     FTitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = font();
     bold.setBold(true);
@@ -65,8 +66,9 @@ void TArchiveFrame::SetupFrame() {
     auto* heading = new QHBoxLayout;
     heading->addWidget(FTitleLabel, 1);
     heading->addWidget(FIndicator);
-    auto* commands = new QHBoxLayout;
+    auto* commands = new TWrappingRow;
     commands->addWidget(FExtractButton);
+    commands->AllowBreak();
     commands->addWidget(FExtractSameFolderCheckBox, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(heading);

@@ -10,6 +10,7 @@
 #include "services/IconView.h"
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
+#include "services/WrappingRow.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -93,12 +94,13 @@ QLayout* TAVFrame::CreateButtonRow() {
             handler->ToggleFullScreen();
     });
 
-    auto* row = new QHBoxLayout;
+    auto* row = new TWrappingRow;
     row->setSpacing(Border);
     row->addWidget(FPlayPauseButton);
     row->addWidget(FCurrentTimeLabel);
     row->addWidget(FDurationLabel);
     row->addSpacing(Border);
+    row->AllowBreak();
     row->addWidget(new TIconView(SkinIcon("volume"), IconSide));
     row->addWidget(volumeBar);
     row->addWidget(muteCheckBox);

@@ -8,6 +8,7 @@
 #include "services/LinkLabel.h"
 #include "services/LocalizedTexts.h"
 #include "services/WebAddresses.h"
+#include "services/ScrollingPage.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -55,14 +56,13 @@ void TNativeDefaultFrame::SetupFrame() {
     FCard->setSpacing(12);
 
     auto* column = new QWidget;
-    column->setMaximumWidth(CardWidth);
     FPage = new QVBoxLayout(column);
     FPage->setContentsMargins({});
     FPage->setSpacing(16);
     FPage->addStretch();
     FPage->addWidget(card);
     FPage->addStretch();
-    (new QHBoxLayout(this))->addWidget(column);
+    (new QHBoxLayout(CreateScrollingPage(this)))->addWidget(column);
 }
 
 TOpenResult TNativeDefaultFrame::OpenFile(const QString& filePath) {
@@ -72,6 +72,7 @@ TOpenResult TNativeDefaultFrame::OpenFile(const QString& filePath) {
         AddExtensionLink(extension);
         ShowExtensionHint(extension);
     }
+    FPage->parentWidget()->setMaximumWidth(std::max(CardWidth, FCard->minimumSize().width()));
     return TOpenResult::Shown;
 }
 

@@ -24,7 +24,7 @@ void THexFrame::SetupFrame() {
     column->setContentsMargins({});
     column->setSpacing(0);
     column->addWidget(FSearchBar);
-    column->addWidget(FView);
+    column->addWidget(FView, 1);
 
     connect(FSearchBar, &TSearchBar::BackRequested, this, [this] { FindAgain(true); });
     connect(FSearchBar, &TSearchBar::ForwardRequested, this, [this] { FindAgain(false); });

@@ -3,6 +3,7 @@
 #include "image/core/render/QtImages.h"
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
+#include "services/WrappingRow.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -36,8 +37,10 @@ TChoicePanel::TChoicePanel(std::vector<TChoice> choices)
     ChooseNone();
     connect(FList, &QListWidget::currentRowChanged, this, &TChoicePanel::ChoiceChanged);
 
-    auto* row = new QHBoxLayout;
+    auto* row = new TWrappingRow;
+    row->setSpacing(Padding);
     row->addLayout(FControls);
+    row->AllowBreak();
     row->addStretch();
     for (const auto& [caption, signal] : {std::pair(222, &TChoicePanel::Applied), {2, &TChoicePanel::Cancelled}}) {
         auto* button = new QPushButton(GetLocalizedString(caption));

@@ -38,9 +38,9 @@ TImageToolbar::TImageToolbar(TDavadOvView& view) : FView(view) {
     BorderButton->setCheckable(true);
     QuickEffectButton->setCheckable(true);
     Row()->addStretch();
+    Row()->AllowBreak();
     AddZoomControls();
-    FWidthWithCaptions = sizeHint().width();
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FWidthWithCaptions = sizeHint().width() - (FZoomBar->sizeHint().width() - FZoomBar->minimumWidth());
 }
 
 void TImageToolbar::AddMouseTools() {

@@ -31,6 +31,7 @@ void TImageFrame::SetupFrame() {
     ApplyViewerImageSettings();
 
     FView = new TDavadOvView;
+    FView->setMinimumHeight(1); // In a low window, an open panel comes first.
     FView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView, &QWidget::customContextMenuRequested, this, &TImageFrame::ShowSelectionMenu);
     FView->installEventFilter(this);

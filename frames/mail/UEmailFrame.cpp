@@ -8,6 +8,8 @@
 #include "services/FileDialogs.h"
 #include "services/FileIcons.h"
 #include "services/LocalizedTexts.h"
+#include "services/ScrollingPage.h"
+#include "services/ElidedLabel.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int Margin = 14;
 constexpr int ListHeight = 64;
+constexpr int LeastBodyHeight = 160;
 
 QLabel* Caption(int text) {
     return new QLabel(GetLocalizedString(text) + u':');
@@ -38,7 +41,7 @@ void TEmailFrame::SetupFrame() {
     FRespondsToPrint = true;
     setBackgroundRole(QPalette::Base);
 
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(CreateScrollingPage(this));
     grid->setContentsMargins(Margin, Margin, Margin, Margin);
     grid->setColumnStretch(2, 1);
     FFromEdit = AddField(*grid, 231, "FromEdit");
@@ -49,6 +52,7 @@ void TEmailFrame::SetupFrame() {
 
     FBody = new TTextControl;
     FBody->setFrameShape(QFrame::StyledPanel);
+    FBody->setMinimumHeight(LeastBodyHeight);
     FBody->SetReadOnly(true);
     FBody->SetViewMode(TViewMode::Normal);
     const int row = grid->rowCount();
@@ -69,7 +73,7 @@ QLineEdit* TEmailFrame::AddField(QGridLayout& grid, int label, const char* name)
 void TEmailFrame::AddAttachmentControls(QGridLayout& grid) {
     FSaveAllButton = new QPushButton(GetLocalizedString(8) + "...");
     connect(FSaveAllButton, &QPushButton::clicked, this, &TEmailFrame::SaveAllAttachments);
-    FNumAttachmentsLabel = new QLabel;
+    FNumAttachmentsLabel = new TElidedLabel;
     FNumAttachmentsLabel->setObjectName("NumAttachmentsLabel");
 
     FAttachmentList = new QListWidget;

@@ -35,8 +35,10 @@ void TPDFFrame::SetupFrame() {
     auto* bar = new TToolStrip(this, Qt::TopEdge);
     AddToolButtons(*bar);
     bar->AddSeparator();
+    bar->Row()->AllowBreak();
     AddNavigation(*bar);
     bar->AddSeparator();
+    bar->Row()->AllowBreak();
     AddSearch(*bar);
     auto* saveJpg = new QAction(SkinIcon("page-to-picture"), GetLocalizedString(178) + "...", this);
     connect(saveJpg, &QAction::triggered, this, &TPDFFrame::SaveJPGButtonClick);
@@ -91,9 +93,11 @@ void TPDFFrame::AddNavigation(TToolStrip& bar) {
 }
 
 void TPDFFrame::AddSearch(TToolStrip& bar) {
+    constexpr int NarrowestEdit = 70;
     constexpr int WidestEdit = 220;
     FSearchEdit = new QLineEdit;
     FSearchEdit->setObjectName("PDFFrameSearchEdit");
+    FSearchEdit->setMinimumWidth(NarrowestEdit);
     FSearchEdit->setMaximumWidth(WidestEdit);
     connect(FSearchEdit, &QLineEdit::returnPressed, this, [this] { ExecuteEdit(TEditCommand::FindNext); });
     connect(FSearchEdit, &QLineEdit::textChanged, this,

@@ -22,12 +22,10 @@
 #include <QSplitter>
 
 void TSourceCodeFrame::SetupFrame() {
-    constexpr int ToggleSpacing = 12;
     FRespondsToPrint = FRespondsToRedo = FRespondsToSaveAs = true;
     EnableRedo(false);
 
     FToolPanel = new TToolStrip;
-    FToolPanel->Row()->setSpacing(ToggleSpacing);
     AddToggle(242, false, [this](bool checked) { FSyntaxTree->setVisible(checked); });
     AddToggle(243, true, [this](bool checked) { FEditor->ShowLineNumbers(checked); });
     AddToggle(244, true, [this](bool checked) { FEditor->ShowRuler(checked); });
@@ -44,11 +42,15 @@ void TSourceCodeFrame::SetupFrame() {
 }
 
 void TSourceCodeFrame::AddToggle(int captionId, bool checked, std::function<void(bool)> apply) {
+    constexpr int Padding = 4;
     auto* box = new QCheckBox(GetLocalizedString(captionId));
     box->setChecked(checked);
     box->setFocusPolicy(Qt::TabFocus);
     connect(box, &QCheckBox::toggled, this, std::move(apply));
+    FToolPanel->Row()->addSpacing(Padding);
     FToolPanel->Row()->addWidget(box);
+    FToolPanel->Row()->addSpacing(Padding);
+    FToolPanel->Row()->AllowBreak();
 }
 
 TOpenResult TSourceCodeFrame::OpenFile(const QString& filePath) {

@@ -58,6 +58,7 @@ void TTextFrame::SetupFrame() {
 QWidget* TTextFrame::CreateSearchPanel() {
     FSearchPanel = new TSearchBar;
     auto* done = new QPushButton(GetLocalizedString(340));
+    FSearchPanel->Row()->AllowBreak();
     FSearchPanel->Row()->addWidget(done);
     connect(done, &QPushButton::clicked, this, &TTextFrame::CloseFindView);
     connect(FSearchPanel, &TSearchBar::ForwardRequested, this, &TTextFrame::ForwardButtonClick);
