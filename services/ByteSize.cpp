@@ -1,12 +1,14 @@
 #include "services/ByteSize.h"
 
+#include "services/LocalizedTexts.h"
+
 #include <QLocale>
 #include <cmath>
 
 QString FormatByteSize(int64_t size) {
     constexpr const char* units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
     if (size < 1024)
-        return QStringLiteral("%1 bytes").arg(size);
+        return GetLocalizedString(461).arg(size);
     double value = double(size) / 1024;
     size_t unit = 0;
     for (; value >= 1000; ++unit)

@@ -42,6 +42,15 @@ const TTextTable& Table(size_t language) {
     return *tables[language];
 }
 
+/// The user's own locale, as far as it goes with the language.
+QLocale LocaleOf(int index) {
+    const QLocale named(QLatin1String(LanguageCodes[size_t(index) < LanguageCodes.size() ? index : 0]));
+    const QLocale own = QLocale::system();
+    const bool suits = own.language() == QLocale::C ? named.language() == QLocale::English
+                                                    : own.language() == named.language() && own.script() == named.script();
+    return suits ? own : QLocale(named.language(), named.script(), own.territory());
+}
+
 } // namespace
 
 QString GetLocalizedString(int id) {
@@ -82,6 +91,7 @@ int GetLanguageIndex(const QString& languageTag) {
 void ApplyLanguage(int index) {
     static QPointer<QTranslator> translator;
     GlobalLanguageIndex = index;
+    QLocale::setDefault(LocaleOf(index));
     delete translator;
     if (index <= 0 || index >= int(LanguageCodes.size()))
         return;

@@ -19,5 +19,5 @@ QString GetLocalizedCommand(int id);
 int GetLanguageIndexFromUILanguage();
 int GetLanguageIndex(const QString& languageTag);
 
-/// Sets GlobalLanguageIndex, and makes Qt's own dialogs follow it.
+/// Sets GlobalLanguageIndex, and makes Qt's own dialogs and the default locale follow it.
 void ApplyLanguage(int index);

@@ -14,7 +14,7 @@ namespace {
 constexpr uint FirstUserId = 1000;
 
 QString FormatFileTime(const QDateTime& time) {
-    return QLocale().toString(time.toLocalTime(), QStringLiteral("MMMM d, yyyy h:mm AP"));
+    return QLocale().toString(time.toLocalTime(), GetLocalizedString(460));
 }
 
 // There is no such attribute here. The nearest is a file of the system's that the user may not change.
@@ -57,7 +57,7 @@ QString TFileDetails::GetFileTypePrettyPrint() const {
 QString TFileDetails::GetFileSizePrettyPrint() const {
     QLocale grouping;
     grouping.setNumberOptions(QLocale::DefaultNumberOptions);
-    return QStringLiteral("%1 (%2 bytes)").arg(FormatByteSize(Size), grouping.toString(qlonglong(Size)));
+    return FormatByteSize(Size) + " (" + GetLocalizedString(461).arg(grouping.toString(qlonglong(Size))) + u')';
 }
 
 TFileInfoGroup TFileDetails::GeneralGroup() const {

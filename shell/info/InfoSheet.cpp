@@ -29,9 +29,9 @@ bool IsSubheading(const TFileInfoItem& item) {
     return item.TheLabel == u"EXIF Metadata:" || item.TheLabel == GetLocalizedLabel(103);
 }
 
-// Lets a label such as "DateTimeOriginal:" break between its words.
+// Lets a label such as "DateTimeOriginal:" or "Major_brand:" break between its words.
 QString WithBreaks(QString label) {
-    static const QRegularExpression newWord(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    static const QRegularExpression newWord(QStringLiteral("(?<=[a-z])(?=[A-Z])|(?<=_)"));
     constexpr QChar ZeroWidthSpace(0x200B);
     return label.replace(newWord, ZeroWidthSpace);
 }
@@ -88,9 +88,9 @@ QFont TInfoSheet::FontOf(TStyle style) const {
 }
 
 int TInfoSheet::AddBlock(const QString& text, TStyle style, int left, int right, int top) {
-    // A time of day is not parted from its AM or PM.
-    static const QRegularExpression afterTime(QStringLiteral(R"((?<=\d:\d\d) (?=\D+$))"));
-    const QString plain = text.left(LongestText).remove(QChar(0)).simplified().replace(afterTime, QChar(QChar::Nbsp));
+    // A time of day is not parted from its AM or PM, nor a size in brackets from its unit.
+    static const QRegularExpression beforeUnit(QStringLiteral(R"((\d:\d\d|\([\d.,]+) (?=\D+$))"));
+    const QString plain = text.left(LongestText).remove(QChar(0)).simplified().replace(beforeUnit, "\\1\u00A0");
     const QStringList lines = Wrap(style == TStyle::Label ? WithBreaks(plain) : plain, FontOf(style), right - left);
     const int height = int(lines.size()) * fontMetrics().height();
     FBlocks.push_back({QRect(left, top, right - left, height), style, lines, plain});

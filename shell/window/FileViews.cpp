@@ -10,6 +10,8 @@
 #include "shell/info/FileDetails.h"
 #include "shell/info/ULeftPanelFrame.h"
 #include "shell/window/MainActions.h"
+#include "base/Errors.h"
+#include "services/LMXConstants.h"
 
 #include <QPainter>
 #include <QStackedWidget>
@@ -117,6 +119,10 @@ bool TFileViews::TryFrame(TViewerKind kind, TFrameSettings& settings) {
         settings.FailureReason = GetLocalizedString(421);
     } catch (const std::bad_alloc&) {
         settings.FailureReason = GetLocalizedString(422);
+    } catch (const EFormatError& error) {
+        // The readers speak only English.
+        settings.FailureReason =
+            GlobalLanguageIndex == 0 ? error.Message() : GetLocalizedString(421) + "\n(" + error.Message() + u')';
     } catch (const std::exception& error) {
         settings.FailureReason = QString::fromUtf8(error.what());
     }

@@ -36,7 +36,7 @@ bool TForm1::CheckReadable(const QString& filePath) {
             TInputFile{filePath};
         return true;
     } catch (const EError& error) {
-        TDlgHelper::CreateErrorDlg(this, error.Message(), GetLocalizedString(9));
+        TDlgHelper::CreateErrorDlg(this, GetLocalizedString(462) + "\n\n" + error.Message(), GetLocalizedString(9));
         return false;
     }
 }

@@ -2,6 +2,7 @@
 #include "shell/filetypes/DBHelper.h"
 #include "shell/info/FileDetails.h"
 #include "tests/support/Fixtures.h"
+#include "services/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,12 @@ TEST(FileDetails, DescribeTheFile) {
     EXPECT_EQ(details.Modified, "March 5, 2026 4:07 PM");
     EXPECT_EQ(details.Location, folder.Path() + '/');
     EXPECT_TRUE(details.Hidden && details.IsReadOnly);
+
+    ApplyLanguage(4);
+    const TFileDetails german(file.fileName());
+    EXPECT_EQ(german.GetFileSizePrettyPrint(), "4,65 GB (5.000.000.000 Bytes)");
+    EXPECT_EQ(german.Modified, QStringLiteral("5. März 2026 16:07"));
+    ApplyLanguage(0);
 
     const TFileDetails missing(folder.Path("missing"));
     EXPECT_EQ(missing.GetFileTypePrettyPrint(), "File");

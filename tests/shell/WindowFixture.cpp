@@ -4,6 +4,7 @@
 #include "base/InputFile.h"
 #include "services/FolderHelper.h"
 #include "services/WebAddresses.h"
+#include "services/LocalizedTexts.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -19,7 +20,7 @@ TWindowFixture::TWindowFixture() {
 
 TWindowFixture::~TWindowFixture() {
     Window.reset();
-    GlobalLanguageIndex = 0;
+    ApplyLanguage(0);
 }
 
 QString TWindowFixture::UserPath(const QString& name) {
