@@ -4,8 +4,32 @@
 
 #include <QPainter>
 #include <QStyleOption>
+#include <QFileDialog>
+#include <QTreeView>
+#include <QEvent>
+#include <QScreen>
+#include <QSplitter>
 
 namespace {
+
+// What Qt's message boxes and file dialogs show.
+constexpr std::pair<QStyle::StandardPixmap, const char*> StandardIcons[] = {
+    {QStyle::SP_MessageBoxInformation, "message-information"},
+    {QStyle::SP_MessageBoxQuestion, "message-question"},
+    {QStyle::SP_MessageBoxWarning, "message-warning"},
+    {QStyle::SP_MessageBoxCritical, "message-error"},
+    {QStyle::SP_ArrowBack, "go-previous"},
+    {QStyle::SP_ArrowForward, "go-next"},
+    {QStyle::SP_FileDialogToParent, "go-up"},
+    {QStyle::SP_FileDialogNewFolder, "folder-new"},
+    {QStyle::SP_FileDialogListView, "view-columns"},
+    {QStyle::SP_FileDialogDetailedView, "list-bullets"},
+    {QStyle::SP_ComputerIcon, "computer"},
+    {QStyle::SP_DriveHDIcon, "computer"},
+    {QStyle::SP_DirHomeIcon, "folder"},
+    {QStyle::SP_DirIcon, "folder"},
+    {QStyle::SP_FileIcon, "file-unknown"},
+};
 
 void FillRounded(QPainter& painter, const QRect& bounds, QColor color, float opacity) {
     color.setAlphaF(opacity);
@@ -33,6 +57,18 @@ void DrawOutline(const QStyleOption& option, QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
     painter.restore();
+}
+
+// Where the desktop lends no file dialog, Qt's own starts with columns too narrow for a size, a type or a date.
+void WidenColumns(QFileDialog& dialog) {
+    constexpr int ColumnCharacters[] = {30, 11, 18, 22};
+    constexpr QSize MoreRoom(180, 60);
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list)
+        return;
+    for (int column = 0; const int characters : ColumnCharacters)
+        list->setColumnWidth(column++, characters * list->fontMetrics().horizontalAdvance(u'x'));
+    dialog.resize(dialog.size().expandedTo(dialog.sizeHint() + MoreRoom));
 }
 
 } // namespace
@@ -86,9 +122,33 @@ QSize TSkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     return fusion;
 }
 
+int TSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    constexpr int MessageIconSide = 36;
+    return metric == PM_MessageBoxIconSize ? MessageIconSide : QProxyStyle::pixelMetric(metric, option, widget);
+}
+
 int TSkinStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                           QStyleHintReturn* result) const {
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_EtchDisabledText)
         return false;
     return QProxyStyle::styleHint(hint, option, widget, result);
+}
+
+QIcon TSkinStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    const auto* own = std::ranges::find(StandardIcons, icon, &std::pair<StandardPixmap, const char*>::first);
+    return own != std::end(StandardIcons) ? SkinIcon(own->second) : QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void TSkinStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QFileDialog*>(widget))
+        widget->installEventFilter(this);
+}
+
+bool TSkinStyle::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && event->type() == QEvent::Show) {
+        dialog->removeEventFilter(this);
+        WidenColumns(*dialog);
+    }
+    return false;
 }

@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-/// Fusion, with flat tool buttons, roomier menus, and boxes and scroll bars that stand out on the dark skin too.
+/// Fusion, with our icons, flat tool buttons, roomier menus, and boxes and scroll bars that stand out on the dark skin too.
 class TSkinStyle : public QProxyStyle {
 public:
     TSkinStyle();
@@ -15,4 +15,11 @@ public:
                            const QWidget* widget) const override;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* result) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
