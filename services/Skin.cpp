@@ -98,6 +98,10 @@ bool IsDarkSkin() {
     return GlobalSkinName == DarkSkinName;
 }
 
+QColor DeskColor() {
+    return QColor(IsDarkSkin() ? 0x2B2B2B : 0xD4D6DA);
+}
+
 QIcon SkinIcon(const QString& name) {
     return QIcon(new TSvgIconEngine(LibraryPath(QStringLiteral("icons/%1.svg").arg(name))));
 }

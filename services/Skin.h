@@ -7,6 +7,9 @@ void ApplySkin(const QString& name);
 
 bool IsDarkSkin();
 
+/// What lies behind a sheet of paper, in every view that shows one.
+QColor DeskColor();
+
 /// The picture lib/icons/<name>.svg, sharp at any size. Its "currentColor" is the skin's text colour.
 QIcon SkinIcon(const QString& name);
 

@@ -1,6 +1,7 @@
 #include "controls/pdf/PdfPageView.h"
 
 #include "base/Rounding.h"
+#include "services/Skin.h"
 
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -212,7 +213,7 @@ void TPdfPageView::paintEvent(QPaintEvent*) {
         FRenderer.WaitFor(visible.front(), FirstPaintPatience);
 
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().mid());
+    painter.fillRect(viewport()->rect(), DeskColor());
     for (int page = FLayout.PageAt(view.top()); page <= FLayout.PageAt(view.bottom()); ++page) {
         painter.save();
         PaintPage(painter, page, visible);
@@ -224,7 +225,7 @@ void TPdfPageView::paintEvent(QPaintEvent*) {
 
 void TPdfPageView::PaintPage(QPainter& painter, int page, const std::vector<TPdfTile>& visible) {
     const QRect place = FLayout.PageRect(page).translated(-Origin()).toRect();
-    painter.fillRect(place.adjusted(-1, -1, 1, 2), palette().dark());
+    painter.fillRect(place.adjusted(-1, -1, 1, 2), QColor(0, 0, 0, 50));
     painter.fillRect(place, Qt::white);
     painter.setClipRect(place);
 

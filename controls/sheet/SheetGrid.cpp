@@ -7,7 +7,6 @@
 #include "services/ByteSize.h"
 #include "services/DlgHelper.h"
 #include "services/LocalizedTexts.h"
-#include "services/Skin.h"
 #include "services/ToolStrip.h"
 
 #include <QApplication>
@@ -193,7 +192,7 @@ void TSheetGrid::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setObjectName("PopupMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(SkinIcon("copy"), u'&' + GetLocalizedString(27), this, &TSheetGrid::PerformCopy)
+    menu->addAction(u'&' + GetLocalizedString(27), this, &TSheetGrid::PerformCopy)
         ->setObjectName("PopupItem");
     menu->popup(event->globalPos());
 }

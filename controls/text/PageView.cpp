@@ -14,8 +14,6 @@ constexpr int PageGap = 14;
 constexpr int FlowMargin = 10;
 constexpr int ScrollStep = 20;
 constexpr double MinFlowWidth = 100;
-constexpr QRgb LightDesk = 0xD4D6DA;
-constexpr QRgb DarkDesk = 0x333333;
 
 void SetRange(QScrollBar& bar, double content, int visible) {
     bar.setRange(0, std::max(Round(content) - visible, 0));
@@ -175,7 +173,7 @@ void TPageView::Reveal(const QRectF& documentRect) {
 void TPageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    painter.fillRect(dirty, IsPaged() ? QColor(IsDarkSkin() ? DarkDesk : LightDesk) : QColor(Qt::white));
+    painter.fillRect(dirty, IsPaged() ? DeskColor() : QColor(Qt::white));
     QAbstractTextDocumentLayout::PaintContext context = PaintContext();
     for (int page = PageAtViewport(dirty.top()); page <= PageAtViewport(dirty.bottom()); ++page) {
         const QPointF origin = PageOrigin(page);

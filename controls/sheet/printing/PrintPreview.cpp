@@ -1,6 +1,7 @@
 #include "controls/sheet/printing/PrintPreview.h"
 
 #include "controls/sheet/printing/SheetPages.h"
+#include "services/Skin.h"
 
 #include <QPainter>
 
@@ -13,10 +14,7 @@ constexpr int Oversampling = 2;
 
 } // namespace
 
-TXLSBookPrintPreview::TXLSBookPrintPreview(TSheetPages& pages, QWidget* parent) : QWidget(parent), FPages(pages) {
-    setBackgroundRole(QPalette::Dark);
-    setAutoFillBackground(true);
-}
+TXLSBookPrintPreview::TXLSBookPrintPreview(TSheetPages& pages, QWidget* parent) : QWidget(parent), FPages(pages) {}
 
 int TXLSBookPrintPreview::PageCount() const {
     return FPages.PageCount();
@@ -28,6 +26,7 @@ void TXLSBookPrintPreview::SetCurrPage(int page) {
 }
 
 void TXLSBookPrintPreview::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), DeskColor());
     const QSize room = size().shrunkBy({Margin, Margin, Margin, Margin});
     QRect paper({}, FPages.PaperSize().scaled(room, Qt::KeepAspectRatio).toSize());
     if (paper.isEmpty())

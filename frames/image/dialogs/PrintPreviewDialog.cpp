@@ -6,6 +6,7 @@
 #include "services/DlgHelper.h"
 #include "services/LMXConstants.h"
 #include "services/Printing.h"
+#include "services/Skin.h"
 
 #include <QPrinter>
 
@@ -61,7 +62,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         constexpr int Gap = 12;
         QPainter painter(this);
-        painter.fillRect(rect(), palette().mid());
+        painter.fillRect(rect(), DeskColor());
         const QSizeF inches = PaperInches(SharedPrinter());
         QRectF paper({}, inches.scaled(size() - QSize(2 * Gap, 2 * Gap), Qt::KeepAspectRatio));
         paper.moveCenter(QRectF(rect()).center());
@@ -94,6 +95,8 @@ TImagePrintDialog::TImagePrintDialog(QWidget* owner, const TIEBitmap& picture, Q
     grid->addWidget(FForm, 0, 1);
     grid->addWidget(buttons, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
+    // Enter would otherwise go to the first button, which is Page Setup.
+    buttons->buttons().first()->setFocus();
 }
 
 void TImagePrintDialog::accept() {
