@@ -66,7 +66,8 @@ public:
     virtual void ForEachRun(const std::function<void(TBytes text, const TSourceStyle& style)>& visit) = 0;
 
     /// Prints the printer's range of pages. `progress` gets the percentage done and returns false to cancel.
-    virtual void Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) = 0;
+    /// False when the printer fails.
+    virtual bool Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) = 0;
 
     std::function<void()> OnTextChanged;
 

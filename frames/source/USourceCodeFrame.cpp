@@ -1,23 +1,20 @@
 #include "frames/source/USourceCodeFrame.h"
 
 #include "base/Paths.h"
-#include "controls/progress/ModalProgress.h"
 #include "controls/source/SyntaxTreeView.h"
 #include "frames/ShellHandlers.h"
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
-#include "services/Printing.h"
 #include "services/ToolStrip.h"
+#include "frames/source/SyntPreviewForm.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QShortcut>
 #include <QSplitter>
 
@@ -150,14 +147,7 @@ void TSourceCodeFrame::Search(TFindRequest request) {
 }
 
 void TSourceCodeFrame::Print() {
-    SharedPrinter().setFromTo(0, 0);
-    QPrintPreviewDialog preview(&SharedPrinter(), this);
-    preview.resize(window()->size());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
-        TModalProgress progress(preview.isVisible() ? static_cast<QWidget*>(&preview) : this, 516, 100);
-        FEditor->Print(*printer, QFileInfo(FFile->Path()).fileName(), progress.Handler());
-    });
-    preview.exec();
+    TSyntPreviewForm(this, *FEditor, QFileInfo(FFile->Path()).fileName()).exec();
 }
 
 QString TSourceCodeFrame::SuggestedName() const {

@@ -2,9 +2,8 @@
 
 #include <QDialog>
 
-class QLabel;
+class TPreviewBar;
 class TSheetPages;
-class TToolStrip;
 class TXLSBookPrintPreview;
 
 /// Lets the user leaf through the printed pages of a sheet, and print them.
@@ -18,13 +17,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QAction* AddTurnButton(TToolStrip& bar, int step);
     void TurnPage(int step);
 
     TXLSBookPrintPreview* FPreview;
-    QLabel* FPagesLabel;
-    QAction* FPrevAction = nullptr;
-    QAction* FNextAction = nullptr;
+    TPreviewBar* FBar;
     int FWheelRest = 0;
 };
 

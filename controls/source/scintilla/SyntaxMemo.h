@@ -27,7 +27,7 @@ public:
     std::vector<TOutlineEntry> Outline(int firstLine, int endLine) override;
     void GotoLine(int line) override;
     void ForEachRun(const std::function<void(TBytes, const TSourceStyle&)>& visit) override;
-    void Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) override;
+    bool Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

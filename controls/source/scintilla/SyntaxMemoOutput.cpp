@@ -31,10 +31,10 @@ void TSyntaxMemo::ForEachRun(const std::function<void(TBytes, const TSourceStyle
     }
 }
 
-void TSyntaxMemo::Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) {
+bool TSyntaxMemo::Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) {
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     const auto restore = qScopeGuard([this, shown = FShowsLineNumbers] { ShowLineNumbers(shown); });
     ShowLineNumbers(false);
 
@@ -58,4 +58,5 @@ void TSyntaxMemo::Print(QPrinter& printer, const QString& title, const std::func
         if (std::exchange(position, next) >= next || !progress(int(position * 100 / length())))
             break;
     }
+    return painter.end();
 }
