@@ -38,6 +38,11 @@ QString AskSavePath(QWidget* owner, const QString& title, const QString& suggest
     return FirstPath(dialog);
 }
 
+QString WithoutExtension(const QString& path, const QString& fallback) {
+    const QString bare = path.chopped(ExtractFileExt(path).size());
+    return ExtractFileExt(bare).isEmpty() ? bare : bare + fallback;
+}
+
 QString AskFolder(QWidget* owner, const QString& title, const QString& startFolder) {
     QFileDialog dialog(owner, title, startFolder);
     dialog.setFileMode(QFileDialog::Directory);

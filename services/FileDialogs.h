@@ -16,6 +16,10 @@ struct TFileFilter {
 QString AskSavePath(QWidget* owner, const QString& title, const QString& suggestedPath,
                     const std::vector<TFileFilter>& filters, int filterIndex = 0);
 
+/// The path as a suggestion to which the dialog adds the filter's extension. Where the rest of the name has a dot of
+/// its own, which would pass for one, the extension `fallback` is added here.
+QString WithoutExtension(const QString& path, const QString& fallback);
+
 /// Empty when the user cancels.
 QString AskFolder(QWidget* owner, const QString& title, const QString& startFolder);
 

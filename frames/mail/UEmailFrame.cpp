@@ -134,7 +134,7 @@ void TEmailFrame::FocusFrame() {
 }
 
 bool TEmailFrame::SaveAs() {
-    const QString suggestion = FFilePath.chopped(ExtractFileExt(FFilePath).size());
+    const QString suggestion = WithoutExtension(FFilePath, ".eml");
     const QString path =
         AskSavePath(this, GetLocalizedString(19), suggestion, {{"E-Mail File", {"eml"}}, {"Text File", {"txt"}}});
     return !path.isEmpty() && SaveOrReport(this, path, [&] { SaveMessageAs(*FMessage, path); });

@@ -151,12 +151,7 @@ void TSourceCodeFrame::Print() {
 }
 
 QString TSourceCodeFrame::SuggestedName() const {
-    if (!FSaveDialogFilename.isEmpty())
-        return FSaveDialogFilename;
-    // What follows a further dot in the name would pass for its extension.
-    const QFileInfo source(FFile->Path());
-    return source.absoluteDir().filePath(source.completeBaseName().contains(u'.') ? source.fileName()
-                                                                                  : source.completeBaseName());
+    return FSaveDialogFilename.isEmpty() ? WithoutExtension(FFile->Path(), LowerFileExt(FFile->Path())) : FSaveDialogFilename;
 }
 
 bool TSourceCodeFrame::SaveAs() {
