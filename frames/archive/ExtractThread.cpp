@@ -19,6 +19,9 @@ void TExtractThread::run() {
         FOutcome = TArchiveOutcome::WrongPassword;
     } catch (const EArchiveCancelled&) {
         FOutcome = TArchiveOutcome::Cancelled;
+    } catch (const EFormatError& error) {
+        FError = error.Message();
+        FOutcome = TArchiveOutcome::Damaged;
     } catch (const std::exception& error) {
         FError = QString::fromUtf8(error.what());
     }

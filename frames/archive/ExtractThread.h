@@ -4,7 +4,8 @@
 
 #include <QThread>
 
-enum class TArchiveOutcome { Done, WrongPassword, Cancelled, Failed };
+/// Damaged is the archive's fault; Failed is the system's, such as a full disk.
+enum class TArchiveOutcome { Done, WrongPassword, Cancelled, Damaged, Failed };
 
 /// Extracts an archive, or only its list of items, away from the main thread. Destroying it cancels the work.
 class TExtractThread : public QThread {

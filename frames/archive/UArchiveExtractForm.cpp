@@ -67,22 +67,22 @@ void TArchiveExtractForm::PassComplete() {
 
     FIsExtractComplete = true;
     FTarFolder.reset();
-    if (outcome == TArchiveOutcome::Done) {
-        FPanel->ShowEnded(GetLocalizedString(189), true);
-    } else if (outcome == TArchiveOutcome::WrongPassword) {
+    if (outcome == TArchiveOutcome::Done)
+        return FPanel->ShowEnded(GetLocalizedString(189), true);
+    // Of a damaged archive, what could be read is all that the user will ever get.
+    if (outcome != TArchiveOutcome::Damaged || QDir(FOutputDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         QDir(FOutputDir).removeRecursively();
-        done(WrongPassword);
-    } else {
-        if (outcome == TArchiveOutcome::Failed)
-            ReportFailure();
-        done(Rejected);
-    }
+    if (outcome == TArchiveOutcome::Damaged || outcome == TArchiveOutcome::Failed)
+        ReportFailure();
+    done(outcome == TArchiveOutcome::WrongPassword ? WrongPassword : int(Rejected));
 }
 
 void TArchiveExtractForm::ReportFailure() {
     FPanel->ShowEnded(GetLocalizedString(329), false);
-    const QString message = GetLocalizedString(192) + (FIsUntarring ? ".  " + GetLocalizedString(327) : ".");
-    TDlgHelper::CreateErrorDlg(this, message + "\n\n" + FExtractThread->Error(), GetLocalizedString(191));
+    QStringList paragraphs = {GetLocalizedString(192) + (FIsUntarring ? ".  " + GetLocalizedString(327) : "."), FExtractThread->Error()};
+    if (QFileInfo::exists(FOutputDir))
+        paragraphs << GetLocalizedString(463).arg(QFileInfo(FOutputDir).fileName());
+    TDlgHelper::CreateErrorDlg(this, paragraphs.join(u"\n\n"), GetLocalizedString(191));
 }
 
 void TArchiveExtractForm::reject() {
@@ -97,6 +97,8 @@ void TArchiveExtractForm::reject() {
     if (cancel && !FIsExtractComplete) {
         FIsExtractComplete = true;
         FExtractThread.reset();
+        FTarFolder.reset();
+        QDir(FOutputDir).removeRecursively();
         done(Rejected);
     }
 }

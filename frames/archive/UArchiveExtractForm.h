@@ -8,11 +8,12 @@
 class TProgressPanel;
 
 /// Extracts an archive into a new folder, showing progress. A compressed tarball takes two passes.
+/// Unless the archive is damaged, an extraction that does not finish takes the folder away again.
 class TArchiveExtractForm : public QDialog {
     Q_OBJECT
 
 public:
-    /// The result of exec when the password was wrong. The output folder is gone again then.
+    /// The result of exec when the password was wrong.
     static constexpr int WrongPassword = Accepted + 1;
 
     TArchiveExtractForm(QWidget* owner, const TDecompressArchive& archive, const QString& outputDir);

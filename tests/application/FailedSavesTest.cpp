@@ -80,7 +80,7 @@ struct TSave {
     const char* Sample;
     TStart Start = Command(TCommand::FileMenuSaveAsAction);
     const char* Target = nullptr;  ///< Null for one in each format that the dialog offers.
-    const char* Written = nullptr; ///< For an extraction, which keeps what it got so far in a new folder.
+    const char* Written = nullptr; ///< For an extraction: a file in the new folder.
 };
 
 const TSave Saves[] = {
@@ -173,11 +173,7 @@ protected:
         }();
         EXPECT_EQ(errors.size(), 1) << errors.join(u'\n');
         EXPECT_EQ(ReadFile(oldPath), old);
-        const QStringList after = Listing();
-        if (GetParam().Written)
-            EXPECT_EQ(after.filter("/.").size(), before.filter("/.").size());
-        else
-            EXPECT_EQ(after.join(u'\n'), before.join(u'\n'));
+        EXPECT_EQ(Listing().join(u'\n'), before.join(u'\n'));
     }
 
     static constexpr const char* UserFolders[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};

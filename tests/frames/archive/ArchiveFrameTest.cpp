@@ -147,7 +147,7 @@ TEST_F(ArchiveFrame, AsksBeforeCancelling) {
             const auto complete = [&] { return form.findChild<QLabel*>()->text() == GetLocalizedString(189); };
             EXPECT_TRUE(answer == QMessageBox::Yes || QTest::qWaitFor(complete, Patience));
         }
-        EXPECT_EQ(Files("out").filter("untar"), QStringList());
+        EXPECT_EQ(QFileInfo::exists(Folder.Path("out")), answer == QMessageBox::No);
     }
     EXPECT_EQ(Files("out"), QStringList{"x"});
 }
