@@ -5,6 +5,7 @@
 #include <QFile>
 #include <clocale>
 #include <mpv/client.h>
+#include <dlfcn.h>
 
 namespace {
 
@@ -35,6 +36,18 @@ constexpr std::pair<const char*, const char*> Options[] = {
     {"osc", "no"},
     {"ytdl", "no"},
 };
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Where there is no sound device the player goes on in silence, but the libraries that it tried write a page of
+// complaints to standard error. They come with mpv, if at all.
+void QuietenSoundLibraries() {
+    using TAlsaHandler = decltype(&IgnoreAlsaError);
+    if (const auto setHandler = reinterpret_cast<int (*)(TAlsaHandler)>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+        setHandler(IgnoreAlsaError);
+    if (const auto setLevel = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "pw_log_set_level")))
+        setLevel(0);
+}
 
 class TMpvPlayer final : public QObject, public IMediaPlayer {
 public:
@@ -132,5 +145,6 @@ private:
 IMediaPlayer* CreateMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) {
     // mpv refuses to start under any other. Qt formats numbers without the C library.
     std::setlocale(LC_NUMERIC, "C");
+    QuietenSoundLibraries();
     return new TMpvPlayer(media, hardwareDecoding, listener);
 }
