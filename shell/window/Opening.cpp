@@ -17,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -48,6 +49,8 @@ void TForm1::OpenFile(const QString& filePath) {
     {
         // A frame may keep the window alive while it loads, or ask for a password.
         const QScopedValueRollback opening(FOpening, true);
+        setCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([this] { unsetCursor(); });
         EnableFileActions();
         setWindowTitle(QFileInfo(path).fileName() + " - " + GlobalProgramName);
         FStatusBar->ShowFile(path);
