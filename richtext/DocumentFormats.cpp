@@ -11,32 +11,12 @@
 #include "richtext/html/HtmlWriter.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
+#include "richtext/document/StoryExtractor.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
 
 namespace {
-
-QByteArray WritePdf(TRichDocument& document) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(TRichDocument::LayoutDpi);
-    pdf.setPageSize(
-        QPageSize(QSizeF(document.Page().Size) / TwipsPerPoint, QPageSize::Point, {}, QPageSize::ExactMatch));
-    pdf.setPageMargins({});
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        throw EError("The PDF document could not be created.");
-    const TPagination pages(document);
-    for (int page = 0; page < pages.PageCount(); ++page) {
-        if (page > 0)
-            pdf.newPage();
-        pages.PaintPage(painter, page, {{}, document.PaperSize()});
-    }
-    painter.end();
-    return buffer.data();
-}
 
 bool IsHtml(TBytes bytes) {
     constexpr size_t HeadSize = 2048;
@@ -77,19 +57,48 @@ void AppendDocument(TRichDocument& document, TBytes bytes, TDocumentFormat forma
     }
 }
 
-QByteArray WriteDocument(TRichDocument& document, TDocumentFormat format) {
+std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgress& progress) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(TRichDocument::LayoutDpi);
+    pdf.setPageSize(
+        QPageSize(QSizeF(document.Page().Size) / TwipsPerPoint, QPageSize::Point, {}, QPageSize::ExactMatch));
+    pdf.setPageMargins({});
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw EError("The PDF document could not be created.");
+    const TPagination pages(document);
+    // Laying the pages out and painting them take about half of the time each.
+    const auto goesOn = [&](int percent) { return !progress || progress(percent); };
+    if (!pages.Complete([&](int percent) { return goesOn(percent / 2); }))
+        return std::nullopt;
+    for (int page = 0; page < pages.PageCount(); ++page) {
+        if (!goesOn(50 + page * 50 / pages.PageCount()))
+            return std::nullopt;
+        if (page > 0)
+            pdf.newPage();
+        pages.PaintPage(painter, page, {{}, document.PaperSize()});
+    }
+    painter.end();
+    return buffer.data();
+}
+
+QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format) {
     switch (format) {
     case TDocumentFormat::Html:
-        return WriteHtml(document.Model());
+        return WriteHtml(model);
     case TDocumentFormat::Rtf:
-        return WriteRtf(document.Model());
+        return WriteRtf(model);
     case TDocumentFormat::Doc:
-        return WriteDoc(document.Model());
+        return WriteDoc(model);
     case TDocumentFormat::Docx:
-        return WriteDocx(document.Model());
-    case TDocumentFormat::Pdf:
-        return WritePdf(document);
+        return WriteDocx(model);
     default:
-        return document.PlainText().toUtf8();
+        return StoryText(model.Body).toUtf8();
     }
+}
+
+QByteArray WriteDocument(TRichDocument& document, TDocumentFormat format) {
+    return format == TDocumentFormat::Pdf ? *WritePdf(document, {}) : WriteModel(document.Model(), format);
 }

@@ -13,3 +13,11 @@ void AppendDocument(TRichDocument& document, TBytes bytes, TDocumentFormat forma
 
 /// The document as the content of a file.
 QByteArray WriteDocument(TRichDocument& document, TDocumentFormat format);
+
+// The two ways of WriteDocument, for a window that must stay alive meanwhile.
+
+/// Gives nothing when it was cancelled.
+std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgress& progress);
+
+/// Any format but PDF, on any thread.
+QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format);

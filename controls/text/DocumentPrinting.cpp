@@ -4,26 +4,44 @@
 #include "services/DlgHelper.h"
 #include "services/LocalizedTexts.h"
 #include "services/Printing.h"
+#include "controls/progress/ModalProgress.h"
 
 #include <QPrinter>
 #include <QScopeGuard>
 
-bool PrintPages(TRichDocument& document, QPrinter& printer) {
+namespace {
+
+/// Nothing when the user cancelled.
+std::optional<int> CountPages(QWidget* owner, TRichDocument& document) {
     const TPagination pagination(document);
+    if (!pagination.Complete(TModalProgress(owner, 516, 100).Handler()))
+        return std::nullopt;
+    return pagination.PageCount();
+}
+
+} // namespace
+
+bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
+    const TPagination pagination(document);
+    if (!pagination.Complete(TModalProgress(owner, 516, 100).Handler()))
+        return true;
+    TModalProgress progress(owner, 508, pagination.PageCount());
     const auto paint = [&](QPainter& painter, int page, const QRectF& target) {
         pagination.PaintPage(painter, page, target);
-        return true;
+        return progress.Handler()(page);
     };
     return PrintWholePages(printer, pagination.PageCount(), document.PaperSize() / TRichDocument::LayoutDpi, paint);
 }
 
 void PrintDocument(QWidget* owner, TRichDocument& document, const QString& errorMessage) {
-    const int pageCount = TPagination(document).PageCount();
+    const std::optional<int> pageCount = CountPages(owner, document);
+    if (!pageCount)
+        return;
     const QSizeF paper = document.PaperSize();
     QPrinter& printer = SharedPrinter();
     const auto restore =
         qScopeGuard([&, before = printer.pageLayout().orientation()] { printer.setPageOrientation(before); });
     printer.setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (AskToPrint(owner, pageCount) && !PrintPages(document, printer))
+    if (AskToPrint(owner, *pageCount) && !PrintPages(document, printer, owner))
         TDlgHelper::CreateErrorDlg(owner, errorMessage, GetLocalizedString(9));
 }

@@ -1,6 +1,7 @@
 #include "controls/text/TextControl.h"
 
 #include "services/LocalizedTexts.h"
+#include "controls/progress/ModalProgress.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -58,6 +60,7 @@ TTextControl::TTextControl(QWidget* parent) : TPageView(parent) {
     FEditor.SetDocument(Document());
     SetReadOnly(false);
     connect(&FEditor, &TTextEditor::CursorChanged, this, [this] {
+        LayOutUpToCaret();
         const QTextCursor& cursor = FEditor.Cursor();
         // Selecting everything does not move the view.
         if (cursor.anchor() > 0 || !cursor.atEnd() || !cursor.hasSelection() || FDragTimer.isActive())
@@ -92,6 +95,25 @@ void TTextControl::SetReadOnly(bool readOnly) {
     Document().setUndoRedoEnabled(!readOnly);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     RestartBlinking();
+}
+
+// The end of a long text that has just been opened is seconds of work away.
+void TTextControl::LayOutUpToCaret() {
+    constexpr int NoticeableMilliseconds = 200;
+    // Painting the caret would do all that work at once.
+    FIsCaretShown = false;
+    FBlinkTimer.stop();
+    const QDeadlineTimer noticeable(NoticeableMilliseconds);
+    std::optional<TModalProgress> progress;
+    Document().LayOutUpTo(FEditor.Cursor().position(), [&](int percent) {
+        if (!progress && noticeable.hasExpired()) {
+            FDragTimer.stop();
+            progress.emplace(this, 516, 100).setCancelButton(nullptr);
+        }
+        if (progress)
+            progress->setValue(percent);
+        return true;
+    });
 }
 
 QRectF TTextControl::CaretRect() const {

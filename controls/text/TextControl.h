@@ -52,6 +52,7 @@ private:
     void SelectUnit(QTextCursor::SelectionType unit);
     QUrl LinkAt(const QMouseEvent& event) const;
     QRect CaretInViewport() const;
+    void LayOutUpToCaret();
     void RestartBlinking();
 
     TTextEditor FEditor;

@@ -9,6 +9,8 @@
 #include "readers/documents/FictionBook.h"
 #include "readers/documents/WordPerfectFile.h"
 #include "richtext/DocumentFormats.h"
+#include "controls/progress/ModalProgress.h"
+#include "services/BackgroundWork.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -68,6 +70,13 @@ void LoadOwnFormat(TRichDocument& document, const QString& filePath) {
     AppendDocument(document, bytes, format);
 }
 
+TDocumentFormat SaveFormatOf(const QString& filePath) {
+    for (const auto& format : SaveFormats)
+        if (LowerFileExt(filePath).mid(1) == QLatin1String(format.Extension))
+            return format.Format;
+    ThrowNoWriter(filePath);
+}
+
 } // namespace
 
 std::unique_ptr<TRichDocument> LoadTextDocument(const QString& filePath) {
@@ -97,9 +106,18 @@ std::vector<TFileFilter> TextDocumentFilters() {
     return filters;
 }
 
-void SaveTextDocument(TRichDocument& document, const QString& filePath) {
-    for (const auto& format : SaveFormats)
-        if (LowerFileExt(filePath).mid(1) == QLatin1String(format.Extension))
-            return SaveFile(filePath, WriteDocument(document, format.Format));
-    ThrowNoWriter(filePath);
+bool SaveTextDocument(TRichDocument& document, const QString& filePath, QWidget* owner) {
+    const TDocumentFormat format = SaveFormatOf(filePath);
+    if (!owner) {
+        SaveFile(filePath, WriteDocument(document, format));
+    } else if (format == TDocumentFormat::Pdf) {
+        const auto pdf = WritePdf(document, TModalProgress(owner, 509, 100).Handler());
+        if (!pdf)
+            return false;
+        SaveFile(filePath, *pdf);
+    } else {
+        const TDocumentModel model = document.Model();
+        RunInBackground(owner, [&] { SaveFile(filePath, WriteModel(model, format)); });
+    }
+    return true;
 }

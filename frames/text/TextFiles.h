@@ -11,5 +11,6 @@ std::unique_ptr<TRichDocument> LoadTextDocument(const QString& filePath);
 /// The entries of the Save As dialog.
 std::vector<TFileFilter> TextDocumentFilters();
 
-/// Saves in the format that the extension names. Throws EError.
-void SaveTextDocument(TRichDocument& document, const QString& filePath);
+/// Saves in the format that the extension names, showing progress over `owner` if there is one. False when the user
+/// cancelled. Throws EError.
+bool SaveTextDocument(TRichDocument& document, const QString& filePath, QWidget* owner = nullptr);

@@ -142,7 +142,9 @@ bool TTextFrame::SaveAs() {
         suggestion = suggestion.chopped(extension.size()) + u'.' + filter->Extensions.first();
     }
     const QString path = AskSavePath(this, GetLocalizedString(19), suggestion, filters, int(filter - filters.begin()));
-    if (path.isEmpty() || !SaveOrReport(this, path, [&] { SaveTextDocument(FControl->Document(), path); }))
+    bool complete = false;
+    const auto save = [&] { complete = SaveTextDocument(FControl->Document(), path, this); };
+    if (path.isEmpty() || !SaveOrReport(this, path, save) || !complete)
         return false;
     FSaveDialogFilename = path;
     return true;

@@ -203,9 +203,19 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     if (!FIsPrepared)
         PrepareLayout(PageMargins());
     FFlowWidth = flowWidth;
-    const QSizeF size = flowWidth ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
+    const QSizeF size = flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
     if (size != pageSize())
         setPageSize(size);
+}
+
+bool TRichDocument::LayOutUpTo(int position, const TDocumentProgress& progress) const {
+    constexpr int CharactersAtOnce = 100'000;
+    for (int done = CharactersAtOnce; done < position; done += CharactersAtOnce) {
+        documentLayout()->blockBoundingRect(findBlock(done));
+        if (progress && !progress(int(int64_t(done) * 100 / position)))
+            return false;
+    }
+    return true;
 }
 
 void TRichDocument::RenewLayout() {
@@ -259,12 +269,14 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     painter.restore();
 }
 
-TPagination::TPagination(TRichDocument& document) : FDocument(document), FFlowWidth(document.FlowWidth()) {
-    document.LayOut(std::nullopt);
+TPagination::TPagination(TRichDocument& document) : FDocument(document) {
+    FDocument.FIsPaginated = true;
+    FDocument.LayOut(FDocument.FFlowWidth);
 }
 
 TPagination::~TPagination() {
-    FDocument.LayOut(FFlowWidth);
+    FDocument.FIsPaginated = false;
+    FDocument.LayOut(FDocument.FFlowWidth);
 }
 
 void TPagination::PaintPage(QPainter& painter, int page, const QRectF& target) const {

@@ -5,6 +5,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <optional>
+#include <functional>
+
+/// Takes the percentage of the work that is done, and returns false to cancel the rest. May be empty.
+using TDocumentProgress = std::function<bool(int percent)>;
 
 /// A document that can be shown, edited and printed. It never loads anything from a file or the network.
 class TRichDocument : public QTextDocument, public QTextObjectInterface {
@@ -41,7 +45,9 @@ public:
 
     /// Starts the layout, which goes on in the background: on pages, or as one endless page with text of that width.
     void LayOut(std::optional<double> flowWidth);
-    std::optional<double> FlowWidth() const { return FFlowWidth; }
+
+    /// Does not leave the layout up to that position to the background. False when it was cancelled.
+    bool LayOutUpTo(int position, const TDocumentProgress& progress) const;
 
     // In layout units. The endless page has the margins too.
     QMarginsF BodyMargins() const { return FBodyMargins; }
@@ -61,6 +67,8 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    friend class TPagination;
+
     QTextCursor AppendingCursor();
     void PrepareLayout(QMarginsF margins);
     void RenewLayout();
@@ -70,6 +78,7 @@ private:
     TPageSetup FPage;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;
+    bool FIsPaginated = false;
     QMarginsF FBodyMargins;
     std::optional<double> FFlowWidth;
 };
@@ -80,6 +89,11 @@ public:
     explicit TPagination(TRichDocument& document);
     ~TPagination();
 
+    /// Lays out all pages, which PageCount otherwise does without a sign of life. False when it was cancelled.
+    bool Complete(const TDocumentProgress& progress) const {
+        return FDocument.LayOutUpTo(FDocument.characterCount(), progress);
+    }
+
     int PageCount() const { return FDocument.pageCount(); }
 
     /// Paints a page, counted from 0, as large as it fits into `target`.
@@ -87,5 +101,4 @@ public:
 
 private:
     TRichDocument& FDocument;
-    std::optional<double> FFlowWidth;
 };

@@ -89,6 +89,19 @@ TEST(SavedFiles, AreReadByOtherPrograms) {
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "'<rich>{\\u0416&}itemlinktallbcinnerwidelast'");
 }
 
+TEST(SavedPdf, KeepsItsPagesWhileTheViewIsResizedAndCanBeCancelled) {
+    const auto document = Open(Sample());
+    const auto resizeView = [&](int) {
+        document->LayOut(300);
+        return true;
+    };
+    const TScratchFolder folder;
+    const QString pdf = folder.Write("a.pdf", WritePdf(*document, resizeView).value());
+    EXPECT_TRUE(RunProgram("pdftotext", {"-f", "2", pdf, "-"}).simplified() == "last foot");
+    EXPECT_EQ(document->pageCount(), 1);
+    EXPECT_FALSE(WritePdf(*document, [](int) { return false; }));
+}
+
 TEST(SavedHtml, HoldsNoScriptLinks) {
     const auto document = Open(R"({\rtf1{\field{\*\fldinst HYPERLINK "javascript:run"}{\fldrslt x}}})");
     EXPECT_FALSE(WriteDocument(*document, TDocumentFormat::Html).contains("javascript"));

@@ -118,5 +118,5 @@ TEST_F(TextControl, PrintsARangeCopyAfterCopyFromTheNormalView) {
     printer.setCopyCount(2);
     ASSERT_TRUE(PrintPages(Control.Document(), printer));
     EXPECT_EQ(RunProgram("pdftotext", {folder.Path("out.pdf"), "-"}).simplified(), "B p2 C p3 B p2 C p3");
-    EXPECT_TRUE(Control.Document().FlowWidth());
+    EXPECT_EQ(Control.Document().pageCount(), 1);
 }
