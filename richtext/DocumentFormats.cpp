@@ -5,13 +5,13 @@
 #include "base/ZipReader.h"
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
+#include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxReader.h"
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/html/HtmlWriter.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
-#include "richtext/document/StoryExtractor.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -46,8 +46,9 @@ const TTextTable& Table(size_t language) {
 QLocale LocaleOf(int index) {
     const QLocale named(QLatin1String(LanguageCodes[size_t(index) < LanguageCodes.size() ? index : 0]));
     const QLocale own = QLocale::system();
-    const bool suits = own.language() == QLocale::C ? named.language() == QLocale::English
-                                                    : own.language() == named.language() && own.script() == named.script();
+    const bool suits = own.language() == QLocale::C
+                           ? named.language() == QLocale::English
+                           : own.language() == named.language() && own.script() == named.script();
     return suits ? own : QLocale(named.language(), named.script(), own.territory());
 }
 

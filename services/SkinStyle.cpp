@@ -2,9 +2,9 @@
 
 #include "services/Skin.h"
 
+#include <QFileDialog>
 #include <QPainter>
 #include <QStyleOption>
-#include <QFileDialog>
 #include <QTreeView>
 #include <QEvent>
 #include <QScreen>

@@ -2,7 +2,8 @@
 
 #include <QProxyStyle>
 
-/// Fusion, with our icons, flat tool buttons, roomier menus, and boxes and scroll bars that stand out on the dark skin too.
+/// Fusion, with our icons, flat tool buttons, roomier menus, and boxes and scroll bars that stand out on the dark skin
+/// too.
 class TSkinStyle : public QProxyStyle {
 public:
     TSkinStyle();

@@ -192,7 +192,6 @@ void TSheetGrid::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setObjectName("PopupMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(u'&' + GetLocalizedString(27), this, &TSheetGrid::PerformCopy)
-        ->setObjectName("PopupItem");
+    menu->addAction(u'&' + GetLocalizedString(27), this, &TSheetGrid::PerformCopy)->setObjectName("PopupItem");
     menu->popup(event->globalPos());
 }

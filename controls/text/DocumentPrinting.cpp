@@ -1,10 +1,10 @@
 #include "controls/text/DocumentPrinting.h"
 
+#include "controls/progress/ModalProgress.h"
 #include "richtext/document/RichDocument.h"
 #include "services/DlgHelper.h"
 #include "services/LocalizedTexts.h"
 #include "services/Printing.h"
-#include "controls/progress/ModalProgress.h"
 
 #include <QPrinter>
 #include <QScopeGuard>

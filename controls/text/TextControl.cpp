@@ -1,16 +1,16 @@
 #include "controls/text/TextControl.h"
 
-#include "services/LocalizedTexts.h"
 #include "controls/progress/ModalProgress.h"
+#include "services/LocalizedTexts.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QDeadlineTimer>
 
 namespace {
 

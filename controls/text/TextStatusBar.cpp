@@ -1,8 +1,8 @@
 #include "controls/text/TextStatusBar.h"
 
 #include "richtext/document/TextFormats.h"
-#include "services/LocalizedTexts.h"
 #include "services/ElidedLabel.h"
+#include "services/LocalizedTexts.h"
 
 #include <QTextBlock>
 #include <QTextLayout>

@@ -70,7 +70,8 @@ void TArchiveExtractForm::PassComplete() {
     if (outcome == TArchiveOutcome::Done)
         return FPanel->ShowEnded(GetLocalizedString(189), true);
     // Of a damaged archive, what could be read is all that the user will ever get.
-    if (outcome != TArchiveOutcome::Damaged || QDir(FOutputDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    if (outcome != TArchiveOutcome::Damaged ||
+        QDir(FOutputDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         QDir(FOutputDir).removeRecursively();
     if (outcome == TArchiveOutcome::Damaged || outcome == TArchiveOutcome::Failed)
         ReportFailure();
@@ -79,7 +80,8 @@ void TArchiveExtractForm::PassComplete() {
 
 void TArchiveExtractForm::ReportFailure() {
     FPanel->ShowEnded(GetLocalizedString(329), false);
-    QStringList paragraphs = {GetLocalizedString(192) + (FIsUntarring ? ".  " + GetLocalizedString(327) : "."), FExtractThread->Error()};
+    QStringList paragraphs = {GetLocalizedString(192) + (FIsUntarring ? ".  " + GetLocalizedString(327) : "."),
+                              FExtractThread->Error()};
     if (QFileInfo::exists(FOutputDir))
         paragraphs << GetLocalizedString(463).arg(QFileInfo(FOutputDir).fileName());
     TDlgHelper::CreateErrorDlg(this, paragraphs.join(u"\n\n"), GetLocalizedString(191));

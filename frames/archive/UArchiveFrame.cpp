@@ -4,12 +4,12 @@
 #include "frames/archive/UArchiveExtractForm.h"
 #include "frames/password/UPasswordForm.h"
 #include "services/DlgHelper.h"
+#include "services/ElidedLabel.h"
 #include "services/FileDialogs.h"
 #include "services/FolderHelper.h"
 #include "services/LocalizedTexts.h"
 #include "services/ProgressIndicator.h"
 #include "services/WrappingRow.h"
-#include "services/ElidedLabel.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

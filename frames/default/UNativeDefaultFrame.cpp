@@ -7,8 +7,8 @@
 #include "services/IconView.h"
 #include "services/LinkLabel.h"
 #include "services/LocalizedTexts.h"
-#include "services/WebAddresses.h"
 #include "services/ScrollingPage.h"
+#include "services/WebAddresses.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>

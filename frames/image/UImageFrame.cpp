@@ -61,7 +61,7 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     FFilePath = filePath;
     TViewImage image;
     TDavadOvIO io(image.Bitmap.get());
-    OpenViewerImage(io, filePath);
+    RunInBackground(this, [&] { OpenViewerImage(io, filePath); });
     FParams = std::move(io.Params);
     image.Annotations = FParams.ImagingAnnot;
     FEditor->Load(image);

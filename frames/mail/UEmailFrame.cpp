@@ -5,11 +5,11 @@
 #include "controls/text/TextControl.h"
 #include "frames/mail/MessageDocument.h"
 #include "services/DlgHelper.h"
+#include "services/ElidedLabel.h"
 #include "services/FileDialogs.h"
 #include "services/FileIcons.h"
 #include "services/LocalizedTexts.h"
 #include "services/ScrollingPage.h"
-#include "services/ElidedLabel.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,12 +3,12 @@
 #include "base/Paths.h"
 #include "controls/source/SyntaxTreeView.h"
 #include "frames/ShellHandlers.h"
+#include "frames/source/SyntPreviewForm.h"
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
 #include "services/ToolStrip.h"
-#include "frames/source/SyntPreviewForm.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -151,7 +151,8 @@ void TSourceCodeFrame::Print() {
 }
 
 QString TSourceCodeFrame::SuggestedName() const {
-    return FSaveDialogFilename.isEmpty() ? WithoutExtension(FFile->Path(), LowerFileExt(FFile->Path())) : FSaveDialogFilename;
+    return FSaveDialogFilename.isEmpty() ? WithoutExtension(FFile->Path(), LowerFileExt(FFile->Path()))
+                                         : FSaveDialogFilename;
 }
 
 bool TSourceCodeFrame::SaveAs() {

@@ -5,8 +5,8 @@
 #include "controls/sheet/printing/PrintPreview.h"
 #include "controls/sheet/printing/SheetPages.h"
 #include "services/DlgHelper.h"
-#include "services/Printing.h"
 #include "services/PreviewBar.h"
+#include "services/Printing.h"
 
 #include <QPrinter>
 #include <QScopeGuard>

@@ -4,12 +4,12 @@
 #include "base/Errors.h"
 #include "base/MappedFile.h"
 #include "base/Paths.h"
+#include "controls/progress/ModalProgress.h"
 #include "controls/text/DocumentPictures.h"
 #include "platform/process/HelperProcess.h"
 #include "readers/documents/FictionBook.h"
 #include "readers/documents/WordPerfectFile.h"
 #include "richtext/DocumentFormats.h"
-#include "controls/progress/ModalProgress.h"
 #include "services/BackgroundWork.h"
 
 #include <QDeadlineTimer>

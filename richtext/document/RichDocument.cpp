@@ -203,7 +203,8 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     if (!FIsPrepared)
         PrepareLayout(PageMargins());
     FFlowWidth = flowWidth;
-    const QSizeF size = flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
+    const QSizeF size =
+        flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
     if (size != pageSize())
         setPageSize(size);
 }

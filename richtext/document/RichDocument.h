@@ -4,8 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
-#include <optional>
 #include <functional>
+#include <optional>
 
 /// Takes the percentage of the work that is done, and returns false to cancel the rest. May be empty.
 using TDocumentProgress = std::function<bool(int percent)>;

@@ -1,17 +1,17 @@
 #include "shell/window/FileViews.h"
 
+#include "base/Errors.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "frames/hex/UHexFrame.h"
 #include "frames/icon/UIconFrame.h"
+#include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
 #include "shell/filetypes/DBHelper.h"
 #include "shell/info/FileDetails.h"
 #include "shell/info/ULeftPanelFrame.h"
 #include "shell/window/MainActions.h"
-#include "base/Errors.h"
-#include "services/LMXConstants.h"
 
 #include <QPainter>
 #include <QStackedWidget>

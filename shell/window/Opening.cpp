@@ -14,10 +14,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QScopeGuard>
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include "services/LocalizedTexts.h"
 #include "shell/ViewerChoice.h"
 #include "shell/filetypes/DBHelper.h"
 #include "shell/info/FileDetails.h"
 #include "tests/support/Fixtures.h"
-#include "services/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 

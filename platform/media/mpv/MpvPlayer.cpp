@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <clocale>
-#include <mpv/client.h>
 #include <dlfcn.h>
+#include <mpv/client.h>
 
 namespace {
 
@@ -43,7 +43,8 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // complaints to standard error. They come with mpv, if at all.
 void QuietenSoundLibraries() {
     using TAlsaHandler = decltype(&IgnoreAlsaError);
-    if (const auto setHandler = reinterpret_cast<int (*)(TAlsaHandler)>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+    if (const auto setHandler =
+            reinterpret_cast<int (*)(TAlsaHandler)>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
         setHandler(IgnoreAlsaError);
     if (const auto setLevel = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "pw_log_set_level")))
         setLevel(0);
