@@ -2,6 +2,7 @@
 
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
+#include "services/ProgressIndicator.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -24,11 +25,10 @@ public:
     explicit TWaitWindow(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
         setWindowTitle(GlobalProgramName);
         setWindowModality(Qt::ApplicationModal);
-        auto* bar = new QProgressBar;
+        auto* bar = CreateProgressBar();
         bar->setRange(0, 0);
-        bar->setMinimumWidth(260);
         auto* column = new QVBoxLayout(this);
-        column->addWidget(new QLabel(GetLocalizedString(406) + "..."));
+        column->addWidget(new QLabel(GetLocalizedString(406) + "..."), 0, Qt::AlignHCenter);
         column->addWidget(bar);
     }
 

@@ -1,6 +1,7 @@
 #include "services/ProgressIndicator.h"
 
 #include <QPainter>
+#include <QProgressBar>
 
 namespace {
 
@@ -38,4 +39,12 @@ void TProgressIndicator::hideEvent(QHideEvent*) {
 void TProgressIndicator::timerEvent(QTimerEvent*) {
     FStep = (FStep + 1) % Spokes;
     update();
+}
+
+QProgressBar* CreateProgressBar() {
+    constexpr int Width = 340;
+    auto* bar = new QProgressBar;
+    bar->setMinimumWidth(Width);
+    bar->setTextVisible(false);
+    return bar;
 }

@@ -3,6 +3,8 @@
 #include <QBasicTimer>
 #include <QWidget>
 
+class QProgressBar;
+
 /// A small wheel that turns for as long as it is shown.
 class TProgressIndicator : public QWidget {
 public:
@@ -18,3 +20,6 @@ private:
     QBasicTimer FTimer;
     int FStep = 0;
 };
+
+/// The bar that every window with work under way shows.
+QProgressBar* CreateProgressBar();

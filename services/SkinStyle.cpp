@@ -2,13 +2,13 @@
 
 #include "services/Skin.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QPainter>
-#include <QStyleOption>
-#include <QTreeView>
-#include <QEvent>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyleOption>
+#include <QTreeView>
 
 namespace {
 

@@ -22,12 +22,9 @@ QLayout* Centred(QWidget* first, QWidget* second) {
 } // namespace
 
 TProgressPanel::TProgressPanel(const QString& gotoFolderCaption, QWidget* parent)
-    : QWidget(parent), FIndicator(new TProgressIndicator), FLabel(new QLabel), FBar(new QProgressBar),
+    : QWidget(parent), FIndicator(new TProgressIndicator), FLabel(new QLabel), FBar(CreateProgressBar()),
       FCancelButton(new QPushButton) {
-    constexpr int BarWidth = 340;
     constexpr int Spacing = 10;
-    FBar->setMinimumWidth(BarWidth);
-    FBar->setTextVisible(false);
     auto* gotoFolderButton = new QPushButton(gotoFolderCaption);
     connect(FCancelButton, &QPushButton::clicked, this, &TProgressPanel::CancelClicked);
     connect(gotoFolderButton, &QPushButton::clicked, this, &TProgressPanel::GotoFolderClicked);

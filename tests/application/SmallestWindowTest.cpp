@@ -1,7 +1,7 @@
+#include "frames/UContentFrame.h"
 #include "services/LocalizedTexts.h"
 #include "shell/LMXMain.h"
 #include "tests/application/Samples.h"
-#include "frames/UContentFrame.h"
 
 #include <QAbstractButton>
 #include <QLabel>
