@@ -62,13 +62,17 @@ void DrawOutline(const QStyleOption& option, QPainter& painter) {
 // Where the desktop lends no file dialog, Qt's own starts with columns too narrow for a size, a type or a date.
 void WidenColumns(QFileDialog& dialog) {
     constexpr int ColumnCharacters[] = {30, 11, 18, 22};
-    constexpr QSize MoreRoom(180, 60);
+    constexpr int SidebarCharacters = 17;
+    constexpr QMargins MoreRoom(100, 30, 100, 30);
     auto* list = dialog.findChild<QTreeView*>();
-    if (!list)
+    auto* splitter = dialog.findChild<QSplitter*>();
+    if (!list || !splitter)
         return;
+    const int character = list->fontMetrics().horizontalAdvance(u'x');
     for (int column = 0; const int characters : ColumnCharacters)
-        list->setColumnWidth(column++, characters * list->fontMetrics().horizontalAdvance(u'x'));
-    dialog.resize(dialog.size().expandedTo(dialog.sizeHint() + MoreRoom));
+        list->setColumnWidth(column++, characters * character);
+    dialog.setGeometry((dialog.geometry() + MoreRoom) & dialog.screen()->availableGeometry());
+    splitter->setSizes({SidebarCharacters * character, splitter->width() - SidebarCharacters * character});
 }
 
 } // namespace
