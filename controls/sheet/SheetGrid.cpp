@@ -112,12 +112,20 @@ void TSheetGrid::Read(const QString& filename, const TProgress& progress) {
 }
 
 bool TSheetGrid::SaveSheetAs(const QString& filename, const TProgress& progress) {
-    return RunWithProgress(XLS(), progress, [&] { XLS().SaveSheetAs(CurrSheet().Index(), filename); });
+    const bool saved = RunWithProgress(XLS(), progress, [&] { XLS().SaveSheetAs(CurrSheet().Index(), filename); });
+    if (saved)
+        FUnsavedSheets.remove(CurrSheet().Index());
+    return saved;
+}
+
+bool TSheetGrid::HasUnsavedEdits() const {
+    return !FUnsavedSheets.isEmpty() || (FView && FView->HasTypedText());
 }
 
 void TSheetGrid::SetWorkbook(std::unique_ptr<TZEZAridErozoZE5> workbook) {
     delete std::exchange(FView, nullptr);
     FWorkbook = std::move(workbook);
+    FUnsavedSheets.clear();
     for (int index = 0; index < FWorkbook->Count(); ++index)
         RestoreActiveCell(XLS()[index]);
     FTabs->Fill(XLS(), FWorkbook->SelectedTab());
@@ -141,6 +149,7 @@ void TSheetGrid::ChangeSheet() {
 void TSheetGrid::ShowSheet(int index) {
     FView = new TSheetView(XLS()[index]);
     connect(FView, &TSheetView::CellChanged, this, &TSheetGrid::CellChanged);
+    connect(FView, &TSheetView::Edited, this, [this, index] { FUnsavedSheets.insert(index); });
     connect(FView, &TSheetView::Scrolled, this, [this] {
         UpdateScrollBar(*FHorizontalBar);
         UpdateScrollBar(*FVerticalBar);

@@ -3,6 +3,7 @@
 #include "services/EditTarget.h"
 #include "spreadsheet/engine/Engine.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QGridLayout;
@@ -28,6 +29,9 @@ public:
 
     /// Saves the sheet on show as CSV or HTML, as the extension says. False when cancelled; a failure throws.
     bool SaveSheetAs(const QString& filename, const TProgress& progress);
+
+    /// Whether the user has changed a sheet that has not been saved since.
+    bool HasUnsavedEdits() const;
 
     TZEZAridErozoZE5& XLS() const { return *FWorkbook; }
     TSheetView& View() const { return *FView; }
@@ -56,6 +60,7 @@ private:
 
     std::unique_ptr<TZEZAridErozoZE5> FWorkbook;
     TSheetView* FView = nullptr;
+    QSet<int> FUnsavedSheets;
     QGridLayout* FLayout;
     TSheetTabs* FTabs;
     QScrollBar* FHorizontalBar;

@@ -127,6 +127,10 @@ void TSpreadsheetFrame::PrintPreviewButtonClick() {
     }
 }
 
+bool TSpreadsheetFrame::GetShouldAskForSave() const {
+    return FSheetGrid->HasUnsavedEdits();
+}
+
 bool TSpreadsheetFrame::SaveAs() {
     if (!FSheetGrid->View().EndEditing())
         return false;

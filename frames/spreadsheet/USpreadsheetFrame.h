@@ -17,6 +17,7 @@ public:
     void FocusFrame() override;
     void Print() override;
     bool SaveAs() override;
+    bool GetShouldAskForSave() const override;
 
 private:
     QWidget* CreateFormulaBar();

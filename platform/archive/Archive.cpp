@@ -74,7 +74,8 @@ private:
         throw EArchivePassword();
     constexpr int LinesShown = 4;
     const QString reason = messages.split(u'\n', Qt::SkipEmptyParts).mid(0, LinesShown).join(u'\n');
-    static const QRegularExpression cannotWrite(QString::asprintf("errno=(%d|%d|%d|%d) ", ENOSPC, EDQUOT, EFBIG, EROFS));
+    static const QRegularExpression cannotWrite(
+        QString::asprintf("errno=(%d|%d|%d|%d) ", ENOSPC, EDQUOT, EFBIG, EROFS));
     if (messages.contains(cannotWrite))
         throw EFileError(reason);
     throw EFormatError(reason.isEmpty() ? QStringLiteral("The archive is damaged.") : reason);

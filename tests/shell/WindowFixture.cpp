@@ -3,8 +3,8 @@
 #include "base/AtomicFile.h"
 #include "base/InputFile.h"
 #include "services/FolderHelper.h"
-#include "services/WebAddresses.h"
 #include "services/LocalizedTexts.h"
+#include "services/WebAddresses.h"
 
 #include <QAbstractButton>
 #include <QDir>

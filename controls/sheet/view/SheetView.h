@@ -31,12 +31,18 @@ public:
     bool EndEditing();
     bool IsEditing() const;
 
+    /// Whether something has been typed that EndEditing would store.
+    bool HasTypedText() const;
+
     /// Notes the scroll position in the sheet, for the next view of it.
     void StorePosition() const;
 
 signals:
     /// Another cell is the active one, or the active one has new content.
     void CellChanged(int col, int row);
+
+    /// The user has changed cells.
+    void Edited();
 
     /// Other lines are shown, or may be.
     void Scrolled();

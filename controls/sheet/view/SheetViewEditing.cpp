@@ -22,6 +22,10 @@ bool TSheetView::IsEditing() const {
     return FEditor && !FEditor->isHidden();
 }
 
+bool TSheetView::HasTypedText() const {
+    return IsEditing() && FEditor->IsChanged();
+}
+
 void TSheetView::CreateEditor() {
     FEditor = new TCellEditor(this);
     connect(FEditor, &TCellEditor::Cancelled, this, &TSheetView::CloseEditor);
@@ -88,6 +92,7 @@ bool TSheetView::Change(const std::function<void()>& change) {
         FLayout.CellsChanged();
         Refresh();
         AnnounceCell();
+        emit Edited();
     }
     return done;
 }

@@ -56,10 +56,15 @@ TEST_F(SpreadsheetFrame, RefusesWhatIsNoWorkbook) {
 
 TEST_F(SpreadsheetFrame, SavesTheSheetWithWhatIsBeingTypedAndTellsOfFailures) {
     Open("a,b\n1,2\n");
+    EXPECT_FALSE(Frame.GetShouldAskForSave());
     QTest::keyClick(&Grid().View(), 'x');
+    EXPECT_TRUE(Frame.GetShouldAskForSave());
     Dialogs.ExpectFileDialog(Folder.Path("out.csv"));
     EXPECT_TRUE(Frame.SaveAs());
     EXPECT_EQ(Read("out.csv"), "x,b\r\n1,2\r\n");
+    EXPECT_FALSE(Frame.GetShouldAskForSave());
+    QTest::keyClick(&Grid().View(), Qt::Key_Delete);
+    EXPECT_TRUE(Frame.GetShouldAskForSave());
 
     Dialogs.ExpectFileDialog(Folder.Path("out.html"));
     EXPECT_TRUE(Frame.SaveAs());
