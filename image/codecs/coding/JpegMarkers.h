@@ -10,6 +10,7 @@ namespace Jpeg {
 
 constexpr uint8_t MarkerPrefix = 0xFF;
 constexpr uint8_t BaselineFrame = 0xC0;
+constexpr uint8_t ExtendedFrame = 0xC1;
 constexpr uint8_t LosslessFrame = 0xC3;
 constexpr uint8_t HuffmanTables = 0xC4;
 constexpr uint8_t FirstRestart = 0xD0;

@@ -1,59 +1,14 @@
 #include "image/codecs/coding/LosslessJpeg.h"
 
-#include "base/ByteReader.h"
-#include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/coding/JpegMarkers.h"
 
 #include <algorithm>
-#include <array>
+
+using namespace Jpeg;
 
 namespace {
 
-constexpr int MaxCodeLength = 16;
-constexpr int MaxCategory = 16;
 constexpr int MaxComponents = 4;
-
-[[noreturn]] void ThrowDamaged() {
-    throw EFormatError("The lossless JPEG data is damaged.");
-}
-
-/// The categories of differences, looked up by the next 16 bits.
-class THuffmanTable {
-public:
-    bool IsDefined() const { return !FEntries.empty(); }
-
-    void Read(TByteReader& in) {
-        const TBytes counts = in.Bytes(MaxCodeLength);
-        FEntries.clear();
-        for (int length = 1; length <= MaxCodeLength; ++length) {
-            for (const uint8_t category : in.Bytes(counts[length - 1])) {
-                FEntries.insert(FEntries.end(), 1 << (MaxCodeLength - length), {category, uint8_t(length)});
-                if (category > MaxCategory || FEntries.size() > 1 << MaxCodeLength)
-                    ThrowDamaged();
-            }
-        }
-        FEntries.resize(1 << MaxCodeLength);
-    }
-
-    int ReadDifference(THighFirstReader& in) const {
-        const auto [category, length] = FEntries[in.Peek(MaxCodeLength)];
-        if (length == 0)
-            ThrowDamaged();
-        in.Skip(length);
-        if (category == 0 || category == MaxCategory)
-            return category == 0 ? 0 : 32768;
-        const int value = int(in.Read(category));
-        return value >> (category - 1) ? value : value - (1 << category) + 1;
-    }
-
-private:
-    struct TEntry {
-        uint8_t Category = 0;
-        uint8_t Length = 0;
-    };
-
-    std::vector<TEntry> FEntries;
-};
 
 /// T.81 table H.1.
 int Predict(int selection, int left, int above, int aboveLeft) {
@@ -67,43 +22,24 @@ int Predict(int selection, int left, int above, int aboveLeft) {
     return predictions[selection - 1];
 }
 
-/// The coded data up to the next marker, without its stuffed zeros. A restart marker is consumed too.
-std::vector<uint8_t> ReadInterval(TByteReader& in) {
-    std::vector<uint8_t> bytes;
-    while (!in.AtEnd()) {
-        if (in.PeekU8() != Jpeg::MarkerPrefix) {
-            bytes.push_back(in.U8());
-            continue;
-        }
-        const uint8_t code = in.At(in.Position() + 1).U8();
-        if (code != 0) {
-            in.Skip(Jpeg::IsRestart(code) ? 2 : 0);
-            break;
-        }
-        bytes.push_back(Jpeg::MarkerPrefix);
-        in.Skip(2);
-    }
-    return bytes;
-}
-
 /// Reads the segments of one image in order.
 class TDecoder {
 public:
     explicit TDecoder(TBytes coded) : FIn(coded, TByteOrder::Big) {}
 
-    TLosslessJpegImage Decode() {
+    TJpegSamples Decode() {
         while (FImage.Components == 0 || FDoneComponents < FImage.Components) {
-            const auto segment = Jpeg::NextSegment(FIn);
+            const auto segment = NextSegment(FIn);
             if (!segment)
                 ThrowDamaged();
             TByteReader data(segment->Data, TByteOrder::Big);
-            if (segment->Code == Jpeg::LosslessFrame)
+            if (segment->Code == LosslessFrame)
                 ReadFrame(data);
-            else if (segment->Code == Jpeg::HuffmanTables)
+            else if (segment->Code == HuffmanTables)
                 ReadTables(data);
-            else if (segment->Code == Jpeg::RestartInterval)
+            else if (segment->Code == RestartInterval)
                 FRestartInterval = data.U16();
-            else if (segment->Code == Jpeg::StartOfScan)
+            else if (segment->Code == StartOfScan)
                 DecodeScan(ReadScanHeader(data));
         }
         return std::move(FImage);
@@ -200,7 +136,7 @@ private:
     }
 
     TByteReader FIn;
-    TLosslessJpegImage FImage;
+    TJpegSamples FImage;
     std::vector<uint8_t> FIds;
     std::array<THuffmanTable, MaxComponents> FTables;
     int FRestartInterval = 0;
@@ -209,6 +145,6 @@ private:
 
 } // namespace
 
-TLosslessJpegImage DecodeLosslessJPEG(TBytes coded) {
+TJpegSamples DecodeLosslessJPEG(TBytes coded) {
     return TDecoder(coded).Decode();
 }

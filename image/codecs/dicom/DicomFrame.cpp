@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "image/codecs/Reading.h"
 #include "image/codecs/coding/BitStreams.h"
+#include "image/codecs/coding/ExtendedJpeg.h"
 #include "image/codecs/coding/LosslessJpeg.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/jpeg/Jpeg.h"
@@ -112,8 +113,7 @@ TDicomFrame ReadJpeg(TBytes coded, const TDicomLayout& layout) {
     return frame;
 }
 
-TDicomFrame ReadLosslessJpeg(TBytes coded) {
-    const TLosslessJpegImage image = DecodeLosslessJPEG(coded);
+TDicomFrame FrameOf(const TJpegSamples& image) {
     return {image.Width, image.Height, image.Components, image.Precision, {image.Samples.begin(), image.Samples.end()}};
 }
 
@@ -144,9 +144,9 @@ TDicomFrame ReadStored(const TDicomFile& file, const TDicomLayout& layout, int i
     case TCoding::Rle:
         return {layout.Width, layout.Height, layout.Samples, layout.BitsStored, ReadRle(coded, layout)};
     case TCoding::Jpeg:
-        return ReadJpeg(coded, layout);
+        return IsExtendedJPEG(coded) ? FrameOf(DecodeExtendedJPEG(coded)) : ReadJpeg(coded, layout);
     case TCoding::LosslessJpeg:
-        return ReadLosslessJpeg(coded);
+        return FrameOf(DecodeLosslessJPEG(coded));
     default:
         return ReadJpeg2000(coded);
     }

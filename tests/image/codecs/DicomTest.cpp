@@ -85,6 +85,16 @@ TEST_F(DicomFiles, AreReadInEveryTransferSyntax) {
     EXPECT_THROW(Shown("b.dcm"), EFormatError);
 }
 
+TEST_F(DicomFiles, AreReadFromJpegOf12Bits) {
+    Write("a.dcm", Save("a.dcm", Poster(200).Converted(ie16g)));
+    Shell("dcmcjpeg +ee +bt +q 90 a.dcm b.dcm; dcmdjpeg b.dcm c.dcm");
+    TIOParamsVals params;
+    EXPECT_TRUE(LooksLike(Load("b.dcm", Read("b.dcm"), params), Shown("c.dcm"), 1));
+    EXPECT_EQ(params.BitsPerSample, 12);
+    const QByteArray file = Read("b.dcm");
+    EXPECT_THROW(Load("b.dcm", QByteArray(file).replace(file.size() - 99, 2, "\xFF\xD9")), EFormatError);
+}
+
 TEST_F(DicomFiles, ShowTheirValuesRescaledWindowedAndStretched) {
     Make("MONOCHROME2", 1, 12, "0f9c\\0000\\f064\\012c", "(0028,0103) US 1");
     EXPECT_EQ(Levels(Shown()), (TLevels{{0, 64, 128, 255}}));
