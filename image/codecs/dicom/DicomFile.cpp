@@ -131,6 +131,10 @@ TCoding Dicom::CodingOf(const QByteArray& transferSyntax) {
     return TCoding::Unsupported;
 }
 
+void Dicom::ThrowUnsupportedCoding() {
+    throw EFormatError("The compression of this DICOM image is not supported.");
+}
+
 bool Dicom::HasLongLength(TIEDicomTagType type) {
     return type == dvOB || type == dvOF || type == dvOW || type == dvSQ || type == dvUN || type == dvUR || type == dvUT;
 }
@@ -161,6 +165,8 @@ TDicomFile::TDicomFile(TBytes data) {
     for (const bool isExplicit = LooksExplicit(in); in.Remaining() >= 4 && PeekTag(in).Group == MetaGroup;)
         ReadValue(in, ReadElementHeader(in, isExplicit, Tags), isExplicit, Tags, 0);
     const QByteArray syntax = TextOf(Tags, TransferSyntax);
+    if (syntax == DeflatedSyntax)
+        ThrowUnsupportedCoding();
     const bool isExplicit = LooksExplicit(in);
     // Without a named syntax, a first group number that only its high byte sets betrays the byte order.
     if (syntax == BigEndianSyntax || (syntax.isEmpty() && isExplicit && in.PeekU8() == 0 && PeekTag(in).Group != 0))

@@ -46,12 +46,14 @@ enum class TCoding { Plain, Rle, Jpeg, LosslessJpeg, Jpeg2000, Unsupported };
 
 constexpr char ImplicitSyntax[] = "1.2.840.10008.1.2";
 constexpr char ExplicitSyntax[] = "1.2.840.10008.1.2.1";
+constexpr char DeflatedSyntax[] = "1.2.840.10008.1.2.1.99";
 constexpr char BigEndianSyntax[] = "1.2.840.10008.1.2.2";
 constexpr char BaselineJpegSyntax[] = "1.2.840.10008.1.2.4.50";
 constexpr char Jpeg2000Syntax[] = "1.2.840.10008.1.2.4.91";
 constexpr char RleSyntax[] = "1.2.840.10008.1.2.5";
 
 TCoding CodingOf(const QByteArray& transferSyntax);
+[[noreturn]] void ThrowUnsupportedCoding();
 
 /// Whether an explicit element of this type has a 32-bit length.
 bool HasLongLength(TIEDicomTagType type);

@@ -133,7 +133,7 @@ TDicomFrame ReadJpeg2000(TBytes coded) {
 
 TDicomFrame ReadStored(const TDicomFile& file, const TDicomLayout& layout, int index) {
     if (layout.Coding == TCoding::Unsupported || (layout.Coding == TCoding::Plain && file.IsEncapsulated))
-        throw EFormatError("The compression of this DICOM image is not supported.");
+        ThrowUnsupportedCoding();
     if (layout.Coding == TCoding::Plain)
         return {layout.Width, layout.Height, layout.Samples, layout.BitsStored, ReadPlain(file, layout, index)};
     // Some writers store their only frame without the items around it.
