@@ -12,7 +12,8 @@ enum class TCcittScheme {
 };
 
 /// Fills `rows` and returns the number of rows that the data held. A damaged row is kept as far as it was read, as
-/// a fax machine would print it; where the scheme cannot recover from damage, the data ends there.
+/// a fax machine would print it; where the scheme cannot recover from damage, the data ends there. A page that
+/// is properly ended holds all rows that are asked for: the rest is white.
 int CCITTDecode(TBytes coded, TCcittScheme scheme, int width, std::span<uint8_t> rows);
 
 QByteArray CCITTEncode(TBytes rows, TCcittScheme scheme, int width);

@@ -80,6 +80,7 @@ public:
         std::swap(FReference, FChanges);
         FReference.insert(FReference.end(), ReferencePadding, FWidth);
         FChanges.clear();
+        FHasEnded = FHasEnded || AtEndOfPage(scheme);
         switch (scheme) {
         case TCcittScheme::ModifiedHuffman:
             FIn.AlignToByte();
@@ -90,6 +91,9 @@ public:
             return ReadGroup3Row(scheme == TCcittScheme::Group3TwoD);
         }
     }
+
+    /// Whether the code that ends a page was met, with no sound row after it.
+    bool HasEnded() const { return FHasEnded; }
 
     void Paint(uint8_t* row) const {
         for (size_t i = 0; i < FChanges.size(); i += 2)
@@ -112,9 +116,24 @@ private:
 
     bool AtEndOfLine() const { return FIn.Peek(EndOfLineZeros) == 0; }
 
-    void SkipEndOfLine() {
-        while (!FIn.AtEnd() && !FIn.Read(1)) {
+    /// False when the data ends before the code does.
+    static bool SkipEndOfLine(THighFirstReader& in) {
+        while (!in.AtEnd()) {
+            if (in.Read(1))
+                return true;
         }
+        return false;
+    }
+
+    /// T.4 ends a page with six end-of-line codes, and T.6 with two.
+    bool AtEndOfPage(TCcittScheme scheme) const {
+        THighFirstReader in = FIn;
+        for (int count = scheme == TCcittScheme::Group4 ? 2 : 6; count > 0; --count) {
+            if (in.Peek(EndOfLineZeros) != 0 || !SkipEndOfLine(in))
+                return false;
+            in.Skip(scheme == TCcittScheme::Group3TwoD);
+        }
+        return true;
     }
 
     bool ReadGroup3Row(bool tagged) {
@@ -124,13 +143,14 @@ private:
         if (FHasEndOfLines) {
             while (!AtEndOfLine())
                 FIn.Skip(1);
-            SkipEndOfLine();
+            SkipEndOfLine(FIn);
         }
         if (tagged)
             twoDimensional = FIn.Read(1) == 0;
         if (FIn.AtEnd())
             return false;
         const bool intact = twoDimensional ? ReadModes() : ReadRuns();
+        FHasEnded = FHasEnded && !intact;
         if (!intact && IsBlack())
             ChangeAt(std::max(FColumn, FChanges.back()));
         return (intact || FHasEndOfLines) && !FIn.Overran();
@@ -221,6 +241,7 @@ private:
     int FWidth;
     int FColumn = 0;
     bool FHasEndOfLines = false;
+    bool FHasEnded = false;
     std::vector<int> FChanges;
     std::vector<int> FReference;
 };
@@ -236,5 +257,8 @@ int CCITTDecode(TBytes coded, TCcittScheme scheme, int width, std::span<uint8_t>
         decoder.Paint(rows.data());
         rows = rows.subspan(rowSize);
     }
-    return count;
+    if (!decoder.HasEnded())
+        return count;
+    std::ranges::fill(rows, 0);
+    return count + int(rows.size() / rowSize);
 }

@@ -88,6 +88,14 @@ TEST(FaxCoding, RecoversAtTheNextLineAndReadsUncompressedRuns) {
     }
 }
 
+TEST(FaxCoding, LeavesWhiteWhatAnEndedPageLacksButNotWhatIsCutOff) {
+    const QByteArray page = CCITTEncode(std::array<uint8_t, 2>{0x0F, 0x3C}, TCcittScheme::Group4, 8);
+    std::vector<uint8_t> rows(4, 0xFF);
+    EXPECT_EQ(CCITTDecode(AsBytes(page), TCcittScheme::Group4, 8, rows), 4);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{0x0F, 0x3C, 0, 0}));
+    EXPECT_EQ(CCITTDecode(AsBytes(page.chopped(2)), TCcittScheme::Group4, 8, rows), 2);
+}
+
 TEST(TiffQuirks, ShowAsTheFormatSays) {
     using namespace Tiff;
     const std::tuple<TTags, const char*, TLevels> cases[] = {
