@@ -190,7 +190,8 @@ TBytes TTiffBlock::Row(int y) {
     const TBytes stored = FDecoded.subspan(y * FRowSize, FRowSize);
     const bool canPredict = FPage.Compression == TCompression::Lzw || FPage.Compression == TCompression::Deflate ||
                             FPage.Compression == TCompression::Zip;
-    const TPredictor predictor = canPredict ? FPage.Predictor : TPredictor::None;
+    // Some writers name the predictor on every page, even one whose samples are too small for it.
+    const TPredictor predictor = canPredict && FPage.Bits >= 8 ? FPage.Predictor : TPredictor::None;
     const bool isReversed =
         FPage.Bits > 8 && FPage.Bits % 8 == 0 && FPage.Directory.File().Order() == TByteOrder::Little;
     if (!isReversed && predictor == TPredictor::None)

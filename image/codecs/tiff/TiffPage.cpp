@@ -10,8 +10,19 @@ namespace {
 constexpr int MaxSamples = 64;
 constexpr int MaxPaletteBits = 16;
 
+/// Early writers of JPEG pages left it to the stream to say that it has three samples of 8 bits.
+bool IsOldJpeg(const TIETIFFIFDReader& directory) {
+    return TCompression(directory.ReadInt(Compression, 0)) == TCompression::OldJpeg;
+}
+
+int ReadSamplesPerPixel(const TIETIFFIFDReader& directory) {
+    const auto photometric = TPhotometric(directory.ReadInt(PhotometricInterpretation, int(TPhotometric::RGB)));
+    const bool isColor = photometric == TPhotometric::RGB || photometric == TPhotometric::YCbCr;
+    return directory.ReadInt(SamplesPerPixel, IsOldJpeg(directory) && isColor ? 3 : 1);
+}
+
 int ReadBitsPerSample(const TIETIFFIFDReader& directory, int samples) {
-    const int bits = directory.ReadInt(BitsPerSample, 1);
+    const int bits = directory.ReadInt(BitsPerSample, IsOldJpeg(directory) ? 8 : 1);
     for (int sample = 1; sample < samples; ++sample) {
         if (directory.ReadInteger(BitsPerSample, sample, bits) != bits)
             ThrowUnsupported("TIFF");
@@ -35,7 +46,7 @@ TPhotometric ReadPhotometric(const TTiffPage& page) {
 
 TTiffPage::TTiffPage(const TIETIFFIFDReader& directory)
     : Directory(directory), Width(directory.ReadInt(ImageWidth, 0)), Height(directory.ReadInt(ImageLength, 0)),
-      Samples(directory.ReadInt(SamplesPerPixel, 1)) {
+      Samples(ReadSamplesPerPixel(directory)) {
     if (Width <= 0 || Height <= 0)
         throw EFormatError("The TIFF page has no pixels.");
     if (Samples < 1 || Samples > MaxSamples)

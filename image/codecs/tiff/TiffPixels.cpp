@@ -130,12 +130,12 @@ private:
         }
     }
 
-    /// The first extra sample that is declared as alpha, or the only one, whatever it is declared as.
+    /// The first extra sample that is declared as alpha, or else the only one, unless that can be a further ink.
     void FindAlpha() {
         const int extras = FPage.Samples - ColorSamples();
         for (int extra = 0; extra < extras && !FAlphaSample; ++extra) {
             const auto kind = TExtraSample(FPage.Directory.ReadInteger(ExtraSamples, extra, 0));
-            if (kind != TExtraSample::Unspecified || extras == 1)
+            if (kind != TExtraSample::Unspecified || (extras == 1 && FPhotometric != TPhotometric::CMYK))
                 FAlphaSample = ColorSamples() + extra;
             FIsPremultiplied =
                 kind == TExtraSample::AssociatedAlpha &&

@@ -104,6 +104,7 @@ TEST(TiffQuirks, ShowAsTheFormatSays) {
          "0080 0000 ff7f",
          {{0, 128, 255}}},
         {{{BitsPerSample, {3}}, {PhotometricInterpretation, {1}}}, "1d00", {{0, 255, 72}}},
+        {{{Compression, {5}}, {Predictor, {2}}, {PhotometricInterpretation, {1}}}, "80 10 20 20", {{0, 255, 0}}},
         {{{Compression, {2}}, {PhotometricInterpretation, {1}}}, "1f", {{0, 255, 255}}},
         {{{PhotometricInterpretation, {3}}, {ColorMap, {10, 200, 0, 0, 0, 0}}}, "40", {{10, 200, 10}}},
         {{{BitsPerSample, {8}}, {SamplesPerPixel, {3}}, {PhotometricInterpretation, {6}}, {ImageLength, {2}}},
@@ -134,6 +135,18 @@ TEST(TiffQuirks, IncludeOldJpegWhoseTablesAreInTags) {
     }
     tags[StripOffsets] = {uint32_t(StripPosition + in.Position())};
     EXPECT_TRUE(LooksLike(Load("a.tif", TiffFile(tags, jpeg)), Load("a.jpg", jpeg)));
+    tags.erase(SamplesPerPixel);
+    tags.erase(BitsPerSample);
+    EXPECT_TRUE(LooksLike(Load("a.tif", TiffFile(tags, jpeg)), Load("a.jpg", jpeg)));
+}
+
+TEST(TiffQuirks, DoNotMakeASpotInkTransparency) {
+    using namespace Tiff;
+    TTags tags = {{ImageWidth, {1}},      {ImageLength, {1}},  {BitsPerSample, {8}},
+                  {SamplesPerPixel, {5}}, {ExtraSamples, {0}}, {PhotometricInterpretation, {5}}};
+    EXPECT_EQ(Load("a.tif", TiffFile(tags, "CMYK\x07")).GetAlpha(0, 0), 255);
+    tags[ExtraSamples] = {2};
+    EXPECT_EQ(Load("a.tif", TiffFile(tags, "CMYK\x07")).GetAlpha(0, 0), 7);
 }
 
 TEST(TiffQuirks, AreRefusedWhereTheyCannotBeShown) {
