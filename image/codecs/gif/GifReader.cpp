@@ -91,23 +91,18 @@ TIEBitmap ReadStoredFrame(const TGifFrame& frame, TIOParamsVals& params) {
 /// The screen on which the frames of an animation are drawn in turn.
 class TGifCanvas {
 public:
-    explicit TGifCanvas(const TGifFile& file) : FFile(file), FSize(file.Screen) {
+    explicit TGifCanvas(const TGifFile& file) : FFile(file) {
         for (const TGifFrame& frame : file.Frames)
-            FSize = FSize.expandedTo(frame.Bounds.size());
-        if (int64_t(FSize.width()) * FSize.height() > MaxScreenPixels)
-            throw EFormatError("The image is too large.");
+            FSizes.push_back(frame.Bounds.size().expandedTo(FSizes.empty() ? file.Screen : FSizes.back()));
     }
 
-    void Draw(const TGifFrame& frame, TIOParamsVals& params) {
+    void Draw(int index, TIOParamsVals& params) {
+        const TGifFrame& frame = FFile.Frames[index];
         DescribeFrame(FFile, frame, params);
         const TIEBitmap indexed = DecodeFrame(frame, params);
-        if (FCanvas.IsEmpty()) {
-            FCanvas.Allocate(FSize.width(), FSize.height(), ie24RGB);
-            FCanvas.AllocateAlphaChannel();
-            FCanvas.Fill(TRGBToColor(params.GIF_Background));
-        }
+        GrowTo(SizeAt(index), TRGBToColor(params.GIF_Background));
         DisposeOfLast(params.GIF_Background);
-        FLastArea = frame.Bounds & QRect({}, FSize);
+        FLastArea = frame.Bounds & QRect({}, SizeAt(index));
         FLastAction = FLastArea.isEmpty() ? ioGIF_None : params.GIF_Action;
         if (FLastAction == ioGIF_RestorePrev)
             FCovered = TIEBitmap(FCanvas, {FLastArea.x(), FLastArea.y(), FLastArea.width(), FLastArea.height()});
@@ -115,9 +110,9 @@ public:
     }
 
     /// Describes the screen in place of the frame, as an image that is complete in itself.
-    void Describe(TIOParamsVals& params) const {
-        params.Width = params.OriginalWidth = FSize.width();
-        params.Height = params.OriginalHeight = FSize.height();
+    void Describe(int index, TIOParamsVals& params) const {
+        params.Width = params.OriginalWidth = SizeAt(index).width();
+        params.Height = params.OriginalHeight = SizeAt(index).height();
         params.BitsPerSample = 8; // The frames together may have more colours than the table of any.
         params.GIF_XPos = params.GIF_YPos = 0;
         params.GIF_Action = ioGIF_DrawBackground;
@@ -132,6 +127,23 @@ public:
     }
 
 private:
+    /// The screen grows where a frame is larger than it, from that frame on.
+    QSize SizeAt(int index) const {
+        if (int64_t(FSizes[index].width()) * FSizes[index].height() > MaxScreenPixels)
+            throw EFormatError("The image is too large.");
+        return FSizes[index];
+    }
+
+    void GrowTo(QSize size, double background) {
+        if (FCanvas.IsEmpty()) {
+            FCanvas.Allocate(size.width(), size.height(), ie24RGB);
+            FCanvas.AllocateAlphaChannel();
+            FCanvas.Fill(background);
+        } else if (size != QSize(FCanvas.Width(), FCanvas.Height())) {
+            FCanvas.Resize(size.width(), size.height(), background);
+        }
+    }
+
     void DisposeOfLast(TRGB background) {
         const QRect& area = FLastArea;
         if (FLastAction == ioGIF_DrawBackground) {
@@ -160,7 +172,7 @@ private:
     }
 
     const TGifFile& FFile;
-    QSize FSize;
+    std::vector<QSize> FSizes;
     TIEBitmap FCanvas;
     QRect FLastArea;
     TIEGIFAction FLastAction = ioGIF_None;
@@ -194,11 +206,11 @@ private:
         }
         progress.Start(index + 1 - FDrawn);
         while (FDrawn <= index && !preview) {
-            FCanvas->Draw(FFile.Frames[FDrawn], params);
+            FCanvas->Draw(FDrawn, params);
             ++FDrawn;
             progress.Advance();
         }
-        FCanvas->Describe(params);
+        FCanvas->Describe(index, params);
         if (!preview)
             bitmap = FCanvas->Picture();
     }

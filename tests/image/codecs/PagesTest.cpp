@@ -101,6 +101,16 @@ TEST_F(Pages, OfAnAnimationAreDrawnOverEachOtherByTheirDisposal) {
     EXPECT_EQ(params.GIF_XPos, 8);
 }
 
+TEST_F(Pages, OfAnAnimationGrowOnlyFromTheFrameThatIsLargerThanTheScreen) {
+    TByteWriter gif;
+    gif.Bytes(Save("a.gif", Poster(3, 5, 4)));
+    TIOParamsVals params;
+    params.ImageIndex = 1;
+    GIFAppendFrameStream(gif, Poster(4), params, FProgress);
+    EXPECT_TRUE(LooksLike(Load("a.gif", gif.Data()), Poster(3, 5, 4)));
+    EXPECT_TRUE(LooksLike(Load("a.gif", gif.Data(), params), Poster(4)));
+}
+
 TEST_F(Pages, OfAnIconAreItsSizes) {
     TIOParamsVals params;
     params.ICO_Sizes = {QSize(16, 16), QSize(256, 256)};
