@@ -5,7 +5,15 @@
 
 // Device-independent bitmaps: what BMP files, icons and cursors have in common.
 
-enum class TDibCompression : uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6 };
+enum class TDibCompression : uint32_t {
+    None = 0,
+    Rle8 = 1,
+    Rle4 = 2,
+    BitFields = 3,
+    Jpeg = 4,
+    Png = 5,
+    AlphaBitFields = 6
+};
 
 constexpr uint32_t DibCoreHeaderSize = 12;
 constexpr uint32_t DibInfoHeaderSize = 40;
@@ -29,8 +37,8 @@ struct TDibHeader {
     void SetResolution(const TIOParamsVals& params);
 };
 
-/// Reads a header with its masks and as much of its palette as `in` holds.
-TDibHeader ReadDibHeader(TByteReader& in);
+/// Reads a header with its masks and as much of its palette as `in` holds. `bitCount` stands in for a 0 there.
+TDibHeader ReadDibHeader(TByteReader& in, int bitCount = 0);
 
 void DescribeDib(const TDibHeader& header, TIOParamsVals& params);
 

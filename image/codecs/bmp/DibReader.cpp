@@ -118,7 +118,7 @@ void ReadPlainRows(TByteReader& in, const TDibHeader& header, TIEBitmap& bitmap,
 
 } // namespace
 
-TDibHeader ReadDibHeader(TByteReader& in) {
+TDibHeader ReadDibHeader(TByteReader& in, int bitCount) {
     TDibHeader header;
     header.Size = in.U32();
     uint32_t colorsUsed = 0;
@@ -132,6 +132,8 @@ TDibHeader ReadDibHeader(TByteReader& in) {
     } else {
         colorsUsed = ReadInfoHeader(in, header);
     }
+    if (header.BitCount == 0)
+        header.BitCount = bitCount;
     if (header.BitCount <= 8 && (colorsUsed == 0 || colorsUsed > PaletteSize))
         colorsUsed = 1 << header.BitCount;
     const size_t entrySize = header.Size == DibCoreHeaderSize ? 3 : 4;
@@ -166,7 +168,9 @@ void ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlp
         AllocatePaletted(bitmap, params);
         return ReadRunLengths(in, header, bitmap, progress);
     }
-    if (header.Compression != None && !(hasMasks && bits >= 16))
+    // True colours have no run-length coding, so writers leave all sorts of things in the field.
+    const bool isTrueColor = bits >= 24 && header.Compression != Jpeg && header.Compression != Png;
+    if (header.Compression != None && !(hasMasks && bits == 16) && !isTrueColor)
         ThrowUnsupported("BMP");
     in.Require(header.Height - 1, header.RowSize());
     const bool isDeepGray = bits == 16 && std::ranges::count(header.Masks, UINT32_MAX);

@@ -24,7 +24,8 @@ struct TIconEntry {
     uint32_t DataSize = 0;
     uint32_t Offset = 0;
 
-    int Depth() const { return BitCount ? BitCount : ColorCount ? std::bit_width(ColorCount - 1u) : 24; }
+    /// 0 when the entry does not say.
+    int Depth() const { return BitCount ? BitCount : ColorCount ? std::bit_width(ColorCount - 1u) : 0; }
 };
 
 std::vector<TIconEntry> ReadDirectory(TBytes data) {
@@ -68,13 +69,24 @@ void ApplyMask(TByteReader in, TRGB background, TIEBitmap& bitmap) {
         bitmap.RemoveAlphaChannel();
 }
 
-void ReadImage(TBytes data, TRGB background, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
-               bool preview) {
+/// The header's height counts the mask too. Where a writer has forgotten that, or the size, the entry knows better.
+TDibHeader ReadImageHeader(TByteReader& in, const TIconEntry& entry) {
+    TDibHeader header = ReadDibHeader(in, entry.Depth());
+    const bool isDoubled = header.Width != entry.Size.width() || header.Height != entry.Size.height();
+    header.Height /= isDoubled ? 2 : 1;
+    if (header.Width == 0) {
+        header.Width = entry.Size.width();
+        header.Height = entry.Size.height();
+    }
+    return header;
+}
+
+void ReadImage(TBytes data, const TIconEntry& entry, TRGB background, TIEBitmap& bitmap, TIOParamsVals& params,
+               TProgressRec& progress, bool preview) {
     if (PNGProbe(data))
         return PNGLoadStream(data, bitmap, params, progress, preview);
     TByteReader in(data);
-    TDibHeader header = ReadDibHeader(in);
-    header.Height /= 2; // The height counts the mask too.
+    const TDibHeader header = ReadImageHeader(in, entry);
     DescribeDib(header, params);
     if (preview)
         return;
@@ -144,17 +156,18 @@ QByteArray EncodeImage(const TIconImage& image, int bits) {
 
 void ICOLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     if (params.IsResource)
-        return ReadImage(data, params.ICO_Background, bitmap, params, progress, preview);
+        return ReadImage(data, {}, params.ICO_Background, bitmap, params, progress, preview);
     if (StartsWith(data, "BM"))
         return BMPLoadStream(data, bitmap, params, progress, preview);
     const std::vector<TIconEntry> entries = ReadDirectory(data);
     const TIconEntry& entry = ChooseEntry(entries, params.ImageIndex);
-    ReadImage(TByteReader(data).At(entry.Offset).Rest(), params.ICO_Background, bitmap, params, progress, preview);
+    ReadImage(TByteReader(data).At(entry.Offset).Rest(), entry, params.ICO_Background, bitmap, params, progress,
+              preview);
     params.ImageCount = int(entries.size());
     params.ICO_Sizes = {};
     for (size_t i = 0; i < std::min(entries.size(), params.ICO_Sizes.size()); ++i) {
         params.ICO_Sizes[i] = entries[i].Size;
-        params.ICO_BitCount[i] = entries[i].Depth();
+        params.ICO_BitCount[i] = entries[i].Depth() ? entries[i].Depth() : 24;
     }
 }
 
@@ -164,10 +177,15 @@ void CURLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
         params.IsResource ? std::vector<TIconEntry>{{.Planes = in.U16(), .BitCount = in.U16(), .Offset = 4}}
                           : ReadDirectory(data);
     const TIconEntry& entry = ChooseEntry(entries, params.ImageIndex);
-    ReadImage(in.At(entry.Offset).Rest(), params.CUR_Background, bitmap, params, progress, preview);
+    ReadImage(in.At(entry.Offset).Rest(), {entry.Size, entry.ColorCount}, params.CUR_Background, bitmap, params,
+              progress, preview);
     params.ImageCount = int(entries.size());
     params.CUR_XHotSpot = entry.Planes;
     params.CUR_YHotSpot = entry.BitCount;
+}
+
+int ICOImageCount(TBytes data) {
+    return int(ReadDirectory(data).size());
 }
 
 bool ICOProbe(TBytes data) {

@@ -6,6 +6,7 @@
 
 void ICOLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
 void CURLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
+int ICOImageCount(TBytes data);
 bool ICOProbe(TBytes data);
 bool CURProbe(TBytes data);
 

@@ -61,21 +61,6 @@ std::vector<TRGB> StandardColors(size_t count) {
     return colors;
 }
 
-std::vector<TRGB> ReadPalette(TBytes data, const TPcxHeader& header) {
-    const size_t count = size_t(1) << header.Depth();
-    const size_t size = 3 * count;
-    const bool isAtEnd = header.Depth() == 8;
-    if (isAtEnd && (data.size() <= HeaderSize + size || data[data.size() - size - 1] != PaletteMarker))
-        return GrayRamp(PaletteSize);
-    const TBytes table = isAtEnd ? data.last(size) : header.Colors;
-    std::vector<TRGB> colors;
-    for (size_t i = 0; i < size; i += 3)
-        colors.push_back(PackRGB(table[i], table[i + 1], table[i + 2]));
-    const bool isUnset =
-        size_t(std::ranges::count(colors, colors[0])) == count || header.Version == VersionWithoutPalette;
-    return isAtEnd || !isUnset ? colors : count == 2 ? GrayRamp(2) : StandardColors(count);
-}
-
 /// Reads lines, across which a run may continue.
 struct TLineReader {
     TByteReader In;
@@ -96,6 +81,39 @@ struct TLineReader {
         }
     }
 };
+
+/// Grey images may have none, and some writers mark theirs wrongly; then it shows by the room that the rows leave.
+bool HasPaletteAtEnd(TBytes data, const TPcxHeader& header) {
+    constexpr size_t Size = 3 * PaletteSize;
+    if (data.size() <= HeaderSize + Size)
+        return false;
+    TByteReader rows(data.first(data.size() - Size).subspan(HeaderSize));
+    if (rows.Data().back() == PaletteMarker)
+        return true;
+    uint64_t count = 0;
+    while (!rows.AtEnd()) {
+        const uint8_t value = rows.U8();
+        const bool isRun = header.IsCoded && value >= RunFlag && !rows.AtEnd();
+        count += isRun ? value - RunFlag : 1;
+        rows.Skip(isRun);
+    }
+    return count >= header.LineSize * header.Planes * header.Height;
+}
+
+std::vector<TRGB> ReadPalette(TBytes data, const TPcxHeader& header) {
+    const size_t count = size_t(1) << header.Depth();
+    const size_t size = 3 * count;
+    const bool isAtEnd = header.Depth() == 8;
+    if (isAtEnd && !HasPaletteAtEnd(data, header))
+        return GrayRamp(PaletteSize);
+    const TBytes table = isAtEnd ? data.last(size) : header.Colors;
+    std::vector<TRGB> colors;
+    for (size_t i = 0; i < size; i += 3)
+        colors.push_back(PackRGB(table[i], table[i + 1], table[i + 2]));
+    const bool isUnset =
+        size_t(std::ranges::count(colors, colors[0])) == count || header.Version == VersionWithoutPalette;
+    return isAtEnd || !isUnset ? colors : count == 2 ? GrayRamp(2) : StandardColors(count);
+}
 
 void StorePlane(TBytes samples, int plane, int y, TIEBitmap& bitmap) {
     uint8_t* row = bitmap.ScanLine(y);

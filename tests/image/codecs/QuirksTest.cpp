@@ -168,6 +168,7 @@ TEST(TiffQuirks, AreRefusedWhereTheyCannotBeShown) {
 TEST(BmpQuirks, ShowAsTheFormatSays) {
     const std::pair<QByteArray, TLevels> cases[] = {
         {BmpFile(2, -1, 32, 3, "ff000000 00ff0000 0000ff00 11223300 44556600"), {{0x11, 0x44}}},
+        {BmpFile(1, 1, 24, 1, "112233"), {{0x33}}},
         {BmpFile(2, 1, 16, 0, "007c 0040"), {{255, 131}}},
         {BmpFile(3, 1, 1, 0, "00001000 00002000 40"), {{0x10, 0x20, 0x10}}},
         {BmpFile(2, 1, 8, 0, "00001000 00002000 0109"), {{0x20, 0}}},
@@ -178,6 +179,16 @@ TEST(BmpQuirks, ShowAsTheFormatSays) {
     for (const auto& [file, expected] : cases)
         EXPECT_EQ(Levels(Load("a.dib", file)), expected);
     EXPECT_THROW(Load("a.dib", BmpFile(30'000, 30'000, 8, 1, "00000000 00000000 0001")), EFormatError);
+}
+
+TEST(IconQuirks, AreMadeUpForByTheDirectory) {
+    const QByteArray directory = QByteArray::fromHex("0000 0100 0100 02 01 00 00 0100 1800 34000000 16000000");
+    for (const auto [width, height, bits] : {std::array{2, 2, 24}, {2, 1, 24}, {0, 0, 24}, {2, 2, 0}}) {
+        const TIEBitmap icon =
+            Load("a.ico", directory + BmpFile(width, height, bits, 0, "000011 000022 0000 40000000"));
+        EXPECT_EQ(Levels(icon), (TLevels{{0x11, 0xFF}}));
+        EXPECT_EQ(icon.GetAlpha(1, 0), 0);
+    }
 }
 
 TEST(TargaQuirks, ContinueAPacketInTheNextRowAndKeepTheExtensionArea) {
@@ -198,6 +209,13 @@ TEST(PcxQuirks, KeepTheColoursOfOneBitAndContinueARunInTheNextPlane) {
         LooksLike(Load("a.pcx", Save("a.pcx", Poster(2), {.BitsPerSample = 1, .SamplesPerPixel = 1})), Poster(2)));
     const QByteArray file = Save("a.pcx", Photo(2, 1)).left(128) + QByteArray::fromHex("01 c302 c203");
     EXPECT_EQ(Load("a.pcx", file).GetPixels(1, 0), PackRGB(2, 2, 3));
+}
+
+TEST(PcxQuirks, HaveTheirPaletteWithoutItsMarkerAndAreGreyWithoutIt) {
+    QByteArray file = Save("a.pcx", Poster(200, 99, 99), {.BitsPerSample = 8, .SamplesPerPixel = 1});
+    file[file.size() - 769] = 10;
+    EXPECT_TRUE(LooksLike(Load("a.pcx", file), Poster(200, 99, 99)));
+    EXPECT_TRUE(Load("a.pcx", file.chopped(769)).IsGrayScale());
 }
 
 TEST(RawBitmaps, FollowTheLayoutThatTheCallerGives) {
