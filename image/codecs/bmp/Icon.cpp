@@ -218,11 +218,10 @@ void ICOSaveStreamMulti(TByteWriter& out, std::span<const TIconImage> images, TP
         RequireSides(image.Bitmap, MaxSide, "icon");
         const int bits = ChooseBitCount(image);
         const QByteArray body = EncodeImage(image, bits);
-        out.U8(uint8_t(image.Bitmap.Width()))
-            .U8(uint8_t(image.Bitmap.Height()))
-            .U8(bits < 8 ? uint8_t(1 << bits) : 0)
-            .U8(0);
-        out.U16(1).U16(uint16_t(bits)).U32(uint32_t(body.size()));
+        const bool isPaletted = bits <= 8;
+        out.U8(uint8_t(image.Bitmap.Width())).U8(uint8_t(image.Bitmap.Height()));
+        out.U8(isPaletted ? uint8_t(std::min(1 << bits, UINT8_MAX)) : 0).U8(0);
+        out.U16(!isPaletted).U16(isPaletted ? 0 : uint16_t(bits)).U32(uint32_t(body.size()));
         out.U32(uint32_t(DirectoryHeaderSize + images.size() * DirectoryEntrySize + bodies.size()));
         bodies.append(body);
         progress.Advance();

@@ -103,20 +103,18 @@ void GIFSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& par
     const TFrameWriter frame(bitmap, params);
     progress.Advance();
     out.SetOrder(TByteOrder::Little);
-    out.Text(Version).U16(LimitWord(bitmap.Width() + LimitWord(params.GIF_XPos)));
+    out.Text(params.GIF_Version == "GIF87a" ? "GIF87a" : Version);
+    out.U16(LimitWord(bitmap.Width() + LimitWord(params.GIF_XPos)));
     out.U16(LimitWord(bitmap.Height() + LimitWord(params.GIF_YPos)));
     out.U8(uint8_t(frame.TableFlags() | (frame.TableFlags() & 7) << 4))
         .U8(frame.NearestIndex(params.GIF_Background))
         .U8(0);
     frame.WriteColorTable(out);
     frame.WriteFrame(out, false);
-    if (!params.GIF_Comments.isEmpty()) {
-        out.U8(ExtensionIntroducer).U8(CommentLabel);
-        for (const QString& line : params.GIF_Comments)
-            WriteSubBlocks(out, AsBytes(EncodeText(line, CodePage::Ansi)));
-        out.U8(0);
-    }
-    out.U8(Trailer);
+    out.U8(ExtensionIntroducer).U8(CommentLabel);
+    for (const QString& line : params.GIF_Comments)
+        WriteSubBlocks(out, AsBytes(EncodeText(line, CodePage::Ansi)));
+    out.U8(0).U8(Trailer);
     progress.Advance();
 }
 

@@ -207,7 +207,8 @@ void PCXSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& par
     out.U16(0).U16(0).U16(uint16_t(bitmap.Width() - 1)).U16(uint16_t(bitmap.Height() - 1));
     out.U16(uint16_t(ResolutionOf(params).width())).U16(uint16_t(ResolutionOf(params).height()));
     WriteColors(out, pixels, HeaderColors);
-    out.U8(0).U8(uint8_t(header.Planes)).U16(uint16_t(RowSizeAligned(bitmap.Width(), header.Bits, 16))).U16(1);
+    out.U8(0).U8(uint8_t(header.Planes)).U16(uint16_t(RowSizeAligned(bitmap.Width(), header.Bits, 16)));
+    out.U16(isPaletted);
     out.Fill(start + HeaderSize - out.Size());
     progress.Start(bitmap.Height());
     for (int y = 0; y < bitmap.Height(); ++y) {

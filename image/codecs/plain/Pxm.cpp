@@ -139,9 +139,9 @@ void PXMSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& par
         InvertBytes({reinterpret_cast<uint8_t*>(rows.data()), size_t(rows.size())});
     if (isDeep)
         qToBigEndian<uint16_t>(rows.constData(), rows.size() / 2, rows.data());
-    out.Text(format == ie1g ? "P4\n" : ChannelCountOf(format) == 1 ? "P5\n" : "P6\n");
+    out.Text(format == ie1g ? "P4 " : ChannelCountOf(format) == 1 ? "P5 " : "P6 ");
     for (const QString& comment : params.PXM_Comments)
-        out.Text("# ").Bytes(comment.simplified().toUtf8()).Text("\n");
+        out.Text("\n# ").Bytes(comment.simplified().toUtf8()).Text("\n");
     out.Bytes(QByteArray::number(bitmap.Width())).Text(" ").Bytes(QByteArray::number(bitmap.Height()));
     out.Text(format == ie1g ? "\n" : isDeep ? " 65535\n" : " 255\n").Bytes(rows);
     progress.Advance();

@@ -260,8 +260,8 @@ void TGASaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& par
     const TTargaKind kind = isMapped                     ? TTargaKind::ColorMapped
                             : pixels.ChannelCount() == 1 ? TTargaKind::Gray
                                                          : TTargaKind::TrueColor;
-    params.TGA_Compressed &= pixels.BitCount() >= 8;
-    const QByteArray id = params.TGA_Descriptor.left(UINT8_MAX);
+    params.TGA_Compressed &= pixels.BitCount() >= 8 && !hasAlpha;
+    const QByteArray id = params.TGA_Descriptor.left(UINT8_MAX - 1) + '\0';
     out.SetOrder(TByteOrder::Little);
     out.U8(uint8_t(id.size())).U8(isMapped).U8(uint8_t(kind) | (params.TGA_Compressed ? CodedFlag : 0));
     out.U16(0)

@@ -147,6 +147,8 @@ void TPdfImageDocument::Write(TByteWriter& out, const TIOParamsVals& params) con
 }
 
 void PDFSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
+    if (bitmap.PixelFormat() == ie1g && params.PDF_Compression == ioPDF_JPEG)
+        params.PDF_Compression = ioPDF_G3FAX2D;
     TPdfImageDocument document;
     document.AddPage(bitmap, params, progress);
     document.Write(out, params);

@@ -13,6 +13,11 @@ TTiffSamples::TTiffSamples(const TIEBitmap& bitmap, const TIOParamsVals& params)
         if (name == params.TIFF_Compression)
             Compression = compression;
     }
+    if (Compression == TCompression::Deflate)
+        Compression = TCompression::Zip;
+    // Greys or a palette with transparency become true colours, which are stored as they are.
+    if (HasAlpha() && bitmap.PixelFormat() == ie24RGB && params.SamplesPerPixel <= 2 && params.BitsPerSample == 8)
+        Compression = TCompression::None;
     if (IsJpeg()) {
         FAlpha = nullptr;
         ChooseForJpeg(Compression == TCompression::Jpeg ? params.TIFF_JPEGColorSpace : ioJPEG_YCbCr);
@@ -23,7 +28,7 @@ TTiffSamples::TTiffSamples(const TIEBitmap& bitmap, const TIOParamsVals& params)
         Compression = TCompression::None;
     if (IsFax(Compression))
         Photometric = TPhotometric::WhiteIsZero;
-    UsesPredictor = Compression == TCompression::Lzw && Bits == 8 && Photometric != TPhotometric::Palette;
+    UsesPredictor = Compression == TCompression::Lzw && Bits == 8 && SamplesPerPixel() == 3;
 }
 
 void TTiffSamples::Use(TIEPixelFormat format, TPhotometric photometric) {

@@ -51,7 +51,7 @@ QByteArray EncodeStrip(const TTiffSamples& image, const QByteArray& rows, const 
         return EncodeJpegStrip(image, rows, params.TIFF_JPEGQuality);
     if (image.Compression == TCompression::Lzw)
         return TIFFLZWCompress(AsBytes(rows));
-    if (image.Compression == TCompression::Deflate || image.Compression == TCompression::Zip)
+    if (image.Compression == TCompression::Zip)
         return Deflate(AsBytes(rows), TDeflateWrapper::Zlib, ZipLevels[std::clamp(params.TIFF_ZIPCompression, 0, 2)]);
     if (image.Compression == TCompression::None)
         return rows;
