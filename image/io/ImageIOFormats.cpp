@@ -29,7 +29,7 @@ int InsertGifFrame(TByteWriter& file, const TIEBitmap& bitmap, TIOParamsVals& pa
     const QSize screen(std::max(params.GIF_WinWidth, params.GIF_XPos + bitmap.Width()),
                        std::max(params.GIF_WinHeight, params.GIF_YPos + bitmap.Height()));
     const int count = GIFAppendFrameStream(file, bitmap, params, progress);
-    GIFUpdateHeader(file, LoopForEver, screen);
+    GIFUpdateFileHeader(file, LoopForEver, screen);
     return count;
 }
 

@@ -57,7 +57,7 @@ TIEPixelFormat ChooseFormat(std::span<const TIEBitmap* const> frames, const TIOP
     return mayBeGray && std::ranges::all_of(frames, &TIEBitmap::IsGrayScale) ? ie8g : ie24RGB;
 }
 
-void PrepareTags(TIOParamsVals& params, const QByteArray& syntax, int frameCount) {
+void PrepareDicomTags(TIOParamsVals& params, const QByteArray& syntax, int frameCount) {
     TIEDicomTags& tags = params.DICOM_Tags;
     const auto setText = [&](TTag tag, const QByteArray& text) { tags.SetTagString(tag.Group, tag.Element, text); };
     const auto setNumber = [&](TTag tag, int number) { tags.SetTagNumeric(tag.Group, tag.Element, number); };
@@ -213,7 +213,7 @@ void DICOMSaveFrames(TByteWriter& out, std::span<const TIEBitmap* const> frames,
     params.Height = frames[0]->Height();
     params.SamplesPerPixel = ChannelCountOf(format);
     params.BitsPerSample = BitsPerPixelOf(format) / ChannelCountOf(format);
-    PrepareTags(params, syntax, int(frames.size()));
+    PrepareDicomTags(params, syntax, int(frames.size()));
     WriteDataSet(out, params.DICOM_Tags, syntax == BigEndianSyntax ? TByteOrder::Big : TByteOrder::Little);
     progress.Start(std::ssize(frames));
     if (coding == TCoding::Plain)

@@ -22,4 +22,4 @@ int GIFAppendFrameStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVal
 int GIFDeleteFrame(TByteWriter& out, int index);
 
 /// Gives the GIF file in `out` a loop block, where 0 is for ever, and a screen of at least `minScreen`.
-void GIFUpdateHeader(TByteWriter& out, int loopCount, QSize minScreen);
+void GIFUpdateFileHeader(TByteWriter& out, int loopCount, QSize minScreen);

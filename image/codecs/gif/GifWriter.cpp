@@ -134,7 +134,7 @@ int GIFAppendFrameStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVal
     return int(file.Frames.size()) + 1;
 }
 
-void GIFUpdateHeader(TByteWriter& out, int loopCount, QSize minScreen) {
+void GIFUpdateFileHeader(TByteWriter& out, int loopCount, QSize minScreen) {
     const TBytes old = AsBytes(out.Data());
     const TGifFile file(old);
     const QSize screen = file.Screen.expandedTo(minScreen);

@@ -74,8 +74,8 @@ void TakeComponent(const TIEBitmap& bitmap, int first, int factor, TJpeg2000Comp
     }
 }
 
-void Save(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
-          TJpeg2000Container container) {
+void J2000SaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
+                     TJpeg2000Container container) {
     const TIEPixelFormat own = bitmap.PixelFormat();
     if (own == ie1g || own == ie8g || own == ie16g)
         params.J2000_ColorSpace = ioJ2000_GRAYLEV;
@@ -119,11 +119,11 @@ void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
 }
 
 void JP2SaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
-    Save(out, bitmap, params, progress, TJpeg2000Container::JP2);
+    J2000SaveStream(out, bitmap, params, progress, TJpeg2000Container::JP2);
 }
 
 void J2KSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {
-    Save(out, bitmap, params, progress, TJpeg2000Container::CodeStream);
+    J2000SaveStream(out, bitmap, params, progress, TJpeg2000Container::CodeStream);
 }
 
 bool JP2Probe(TBytes data) {

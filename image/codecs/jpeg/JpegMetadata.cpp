@@ -36,7 +36,7 @@ void CollectMarkers(TBytes stream, TIEMarkerList& markers) {
 }
 
 /// Empty unless every chunk is there.
-QByteArray JoinIccChunks(const TIEMarkerList& markers) {
+QByteArray JPEGReadICCMarkers(const TIEMarkerList& markers) {
     std::map<uint8_t, QByteArray> chunks;
     size_t count = 0;
     for (const TJpegMarker& marker : markers) {
@@ -51,7 +51,7 @@ QByteArray JoinIccChunks(const TIEMarkerList& markers) {
     return chunks.size() == count ? profile : QByteArray();
 }
 
-void AddIccChunks(TIEMarkerList& markers, const QByteArray& profile) {
+void JPEGAddICCMarkers(TIEMarkerList& markers, const QByteArray& profile) {
     const qsizetype count = (profile.size() + IccChunkSize - 1) / IccChunkSize;
     for (qsizetype i = 0; i < count && count <= UINT8_MAX; ++i) {
         TByteWriter chunk;
@@ -130,7 +130,7 @@ void JPEGReadMarkers(TBytes stream, TIOParamsVals& params) {
         return !params.DavadOvAnnot.IsEmpty();
     });
     // DCF: a camera names Adobe RGB by its interoperability index, without a profile.
-    if (const QByteArray profile = JoinIccChunks(params.JPEG_MarkerList); !profile.isEmpty())
+    if (const QByteArray profile = JPEGReadICCMarkers(params.JPEG_MarkerList); !profile.isEmpty())
         params.InputICCProfile.LoadFromBuffer(AsBytes(profile));
     else if (params.EXIF_InteropIndex == "R03" && GetGlobalImageSettings().EXIFInteroperabilityIndexUsage != ieiiNone)
         params.InputICCProfile.Assign_AdobeRGB1998();
@@ -149,7 +149,7 @@ void JPEGUpdateMarkers(TIOParamsVals& params, const char* colorSpace) {
                   params.XMP_Info.isEmpty() ? QByteArray() : BuildXMPMarker(params.XMP_Info));
     ReplaceMarker(markers, Jpeg::App1, IsAnnotation, params.DavadOvAnnot.SaveToBuffer());
     std::erase_if(markers, std::mem_fn(&TJpegMarker::IsIccChunk));
-    AddIccChunks(markers, ProfileToEmbed(params, colorSpace));
+    JPEGAddICCMarkers(markers, ProfileToEmbed(params, colorSpace));
     markers.Sort();
 }
 

@@ -228,7 +228,7 @@ TByteOrder GuessUtf16Order(TBytes text, TByteOrder fallback) {
     return bigEndianLead == 0 ? fallback : bigEndianLead > 0 ? TByteOrder::Big : TByteOrder::Little;
 }
 
-void ReadUserComment(const TIETIFFIFDReader& camera, TExifFields& exif) {
+void TIFFReadUserComment(const TIETIFFIFDReader& camera, TExifFields& exif) {
     const TBytes bytes = camera.ReadRawData(Tiff::UserComment);
     if (bytes.size() <= UnicodeComment.size())
         return;
@@ -241,7 +241,7 @@ void ReadUserComment(const TIETIFFIFDReader& camera, TExifFields& exif) {
     exif.EXIF_UserComment = exif.EXIF_UserComment.section(QChar(), 0, 0).trimmed();
 }
 
-void WriteUserComment(TIETIFFIFDWriter& camera, const TExifFields& exif) {
+void TIFFWriteUserComment(TIETIFFIFDWriter& camera, const TExifFields& exif) {
     const QString& text = exif.EXIF_UserComment;
     if (text.isEmpty())
         return;
@@ -278,7 +278,7 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
     }
 }
 
-uint32_t WriteGps(TByteWriter& out, const TExifFields& exif) {
+uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
     TIETIFFIFDWriter gps(out);
     std::vector<uint32_t> version;
     for (const QByteArray& part : exif.EXIF_GPSVersionID.split('.'))
@@ -301,7 +301,7 @@ uint32_t WriteGps(TByteWriter& out, const TExifFields& exif) {
 void WriteCameraDirectory(TIETIFFIFDWriter& page, const TExifFields& exif) {
     TIETIFFIFDWriter camera(page.Out());
     WriteTags(CameraTags, camera, exif);
-    WriteUserComment(camera, exif);
+    TIFFWriteUserComment(camera, exif);
     const QByteArray note = TIETagsHandler(exif.EXIF_MakerNote).RelocatedTo(camera.NextPosition());
     camera.WriteArrayOfByte(Tiff::MakerNote, ttUndefined, AsBytes(note));
     if (exif.HasExif(&F::EXIF_InteropIndex)) {
@@ -331,7 +331,7 @@ void TIFFReadEXIF(const TIETIFFIFDReader& page, TIOParamsVals& params) {
     const TIETIFFIFDReader& camera = own.Entries().empty() ? page : own;
     ReadTags(CameraTags, camera, exif);
     ReadTags(InteropTags, camera.SubDirectory(Tiff::InteropIFD), exif);
-    ReadUserComment(camera, exif);
+    TIFFReadUserComment(camera, exif);
     if (const TBytes note = camera.ReadRawData(Tiff::MakerNote); !note.empty())
         exif.EXIF_MakerNote = {ToByteArray(note), page.File().Order(),
                                uint64_t(note.data() - page.File().Data().data())};
@@ -345,5 +345,5 @@ void TIFFWriteEXIF(TIETIFFIFDWriter& page, const TIOParamsVals& params) {
     page.WriteSingleShort(Tiff::ResolutionUnit, Tiff::UnitInch);
     WriteCameraDirectory(page, params);
     if (params.HasExif(&F::EXIF_GPSVersionID))
-        page.WriteSingleLong(Tiff::GpsIFD, WriteGps(page.Out(), params));
+        page.WriteSingleLong(Tiff::GpsIFD, TIFFWriteGPSIFD(page.Out(), params));
 }

@@ -81,8 +81,8 @@ qsizetype WriteInterchangeTags(TIETIFFIFDWriter& page, const QByteArray& stream)
     return qsizetype(in.Position());
 }
 
-void WriteStrips(TIETIFFIFDWriter& page, const TTiffSamples& image, const TIOParamsVals& params,
-                 TProgressRec& progress) {
+void TIFFWriteStrips(TIETIFFIFDWriter& page, const TTiffSamples& image, const TIOParamsVals& params,
+                     TProgressRec& progress) {
     const int rowsPerStrip = ChooseRowsPerStrip(image, params);
     std::vector<QByteArray> strips((image.Height() - 1) / rowsPerStrip + 1);
     progress.Start(image.Height());
@@ -202,7 +202,7 @@ void TIFFSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& pa
     out.SetOrder(TByteOrder::Little);
     const auto [link, next] = FindInsertionPoint(out, params.ImageIndex);
     TIETIFFIFDWriter page(out);
-    WriteStrips(page, image, params, progress);
+    TIFFWriteStrips(page, image, params, progress);
     WriteDescription(page, params);
     WriteLayout(page, image, params);
     WriteMetadataBlocks(page, image, params);

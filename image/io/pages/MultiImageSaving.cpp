@@ -70,7 +70,7 @@ void WriteGif(TByteWriter& out, const TPagesToSave& pages) {
         else
             GIFAppendFrameStream(out, bitmap, params, silent);
     });
-    GIFUpdateHeader(out, LoopForEver, screen);
+    GIFUpdateFileHeader(out, LoopForEver, screen);
 }
 
 template <class TDocument> void WriteDocument(TByteWriter& out, const TPagesToSave& pages) {

@@ -48,8 +48,8 @@ TEST_F(Pages, AreInsertedWhereTheyAreWanted) {
     ExpectPosters("a.dcx", ThreePages("a.dcx", DCXSaveStream), {3, 4, 5});
     TByteWriter gif;
     gif.Bytes(ThreePages("a.gif", GIFAppendFrameStream));
-    GIFUpdateHeader(gif, 7, {});
-    GIFUpdateHeader(gif, 0, {});
+    GIFUpdateFileHeader(gif, 7, {});
+    GIFUpdateFileHeader(gif, 0, {});
     EXPECT_EQ(gif.Data().count("NETSCAPE2.0"), 1);
     ExpectPosters("a.gif", gif.Data(), {3, 4, 5});
 }
