@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/core/LzwHooks.h"
 #include "image/core/color/ColorSpaces.h"
 
 #include <QString>
@@ -81,6 +82,12 @@ struct TIEDavadOvGlobalSettings {
 
     /// The videos whose frames the open dialog shows.
     QString PreviewAdditionalMultipageExts = QStringLiteral("mpg,mpeg,wmv,avi");
+
+    /// Null stands for the built-in coder.
+    TTIFFLZWDecompFunc DefTIFF_LZWDECOMPFUNC = nullptr;
+    TTIFFLZWCompFunc DefTIFF_LZWCOMPFUNC = nullptr;
+    TGIFLZWDecompFunc DefGIF_LZWDECOMPFUNC = nullptr;
+    TGIFLZWCompFunc DefGIF_LZWCOMPFUNC = nullptr;
 
     /// In hundredths.
     int RedToGrayCoef = 21;

@@ -1,6 +1,6 @@
 #include "base/CodePages.h"
 #include "image/codecs/Reading.h"
-#include "image/codecs/coding/Lzw.h"
+#include "image/codecs/coding/LzwCoders.h"
 #include "image/codecs/gif/Gif.h"
 #include "image/codecs/gif/GifFile.h"
 
@@ -62,7 +62,8 @@ TIEBitmap DecodeFrame(const TGifFrame& frame, const TIOParamsVals& params) {
     TIEBitmap indexed;
     AllocatePaletted(indexed, params);
     const std::span<uint8_t> packed(indexed.ScanLine(0), width * params.Height);
-    const size_t count = GIFLZWDecompress(AsBytes(Gif::JoinSubBlocks(frame.SubBlocks)), frame.RootBits, packed);
+    const size_t count =
+        TLzwCoders(params).DecodeGif(AsBytes(Gif::JoinSubBlocks(frame.SubBlocks)), frame.RootBits, packed);
     // Some writers lose the last few pixels.
     if (count + width <= packed.size())
         ThrowCutOff();

@@ -1,7 +1,7 @@
 #include "base/CodePages.h"
 #include "image/codecs/Reading.h"
 #include "image/codecs/Writing.h"
-#include "image/codecs/coding/Lzw.h"
+#include "image/codecs/coding/LzwCoders.h"
 #include "image/codecs/gif/Gif.h"
 #include "image/codecs/gif/GifFile.h"
 
@@ -67,7 +67,7 @@ public:
         for (const int y : RowOrder(FIndexed.Height(), p.GIF_Interlaced))
             indices.Bytes(RowBytes(FIndexed, y));
         const int rootBits = std::max(FBits, 2);
-        WriteSubBlocks(out.U8(uint8_t(rootBits)), AsBytes(GIFLZWCompress(AsBytes(indices.Data()), rootBits)));
+        WriteSubBlocks(out.U8(uint8_t(rootBits)), AsBytes(TLzwCoders(p).EncodeGif(AsBytes(indices.Data()), rootBits)));
         out.U8(0);
     }
 

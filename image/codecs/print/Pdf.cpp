@@ -2,7 +2,7 @@
 
 #include "image/codecs/Writing.h"
 #include "image/codecs/coding/Ccitt.h"
-#include "image/codecs/coding/Lzw.h"
+#include "image/codecs/coding/LzwCoders.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/jpeg/Jpeg.h"
 #include "image/core/bitmap/Resample.h"
@@ -39,7 +39,8 @@ QByteArray StringObject(const QByteArray& text) {
     return escaped.append(')');
 }
 
-TImageStream CodeBilevel(const TIEBitmap& bitmap, TIOPDFCompression compression) {
+TImageStream CodeBilevel(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    const TIOPDFCompression compression = params.PDF_Compression;
     const QString colors = "/ColorSpace /DeviceGray /BitsPerComponent 1";
     const QByteArray rows = PackedRows(bitmap);
     if (compression == ioPDF_UNCOMPRESSED)
@@ -47,7 +48,7 @@ TImageStream CodeBilevel(const TIEBitmap& bitmap, TIOPDFCompression compression)
     if (compression == ioPDF_RLE)
         return {"/Filter [ /RunLengthDecode ] " + colors, RunLengthEncoded(AsBytes(rows))};
     if (compression == ioPDF_LZW)
-        return {"/Filter /LZWDecode " + colors, TIFFLZWCompress(AsBytes(rows))};
+        return {"/Filter /LZWDecode " + colors, TLzwCoders(params).EncodeTiff(AsBytes(rows))};
     const bool isGroup4 = compression == ioPDF_G4FAX;
     return {QStringLiteral("/Filter /CCITTFaxDecode /DecodeParms << /K %1 /BlackIs1 true /Columns %2 /Rows %3 "
                            "/EndOfLine false /Uncompressed true /EncodedByteAlign false /EndOfBlock false >> %4")
@@ -68,7 +69,7 @@ TImageStream CodeColors(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     }
     const QByteArray rows = PackedRows(*TBitmapInFormat(bitmap, {ie24RGB}));
     if (params.PDF_Compression == ioPDF_LZW)
-        return {"/Filter /LZWDecode " + colors, TIFFLZWCompress(AsBytes(rows))};
+        return {"/Filter /LZWDecode " + colors, TLzwCoders(params).EncodeTiff(AsBytes(rows))};
     return {colors, rows};
 }
 
@@ -109,8 +110,7 @@ void WriteObjects(TByteWriter& out, const QByteArrayList& objects) {
 
 void TPdfImageDocument::AddPage(const TIEBitmap& bitmap, const TIOParamsVals& params, TProgressRec& progress) {
     progress.Start(1);
-    const TImageStream image =
-        bitmap.PixelFormat() == ie1g ? CodeBilevel(bitmap, params.PDF_Compression) : CodeColors(bitmap, params);
+    const TImageStream image = bitmap.PixelFormat() == ie1g ? CodeBilevel(bitmap, params) : CodeColors(bitmap, params);
     const QString entries = QStringLiteral("/Type /XObject /Subtype /Image %1 /Width %2 /Height %3 ")
                                 .arg(image.Entries)
                                 .arg(bitmap.Width())

@@ -1,5 +1,6 @@
 #include "image/codecs/tiff/ExifBlock.h"
 
+#include "image/codecs/coding/LzwCoders.h"
 #include "image/codecs/jpeg/Jpeg.h"
 #include "image/codecs/tiff/ExifTags.h"
 #include "image/codecs/tiff/TiffPage.h"
@@ -18,7 +19,8 @@ TIEBitmap ReadThumbnail(const TIETIFFIFDReader& page) {
             const TBytes jpeg = page.File().At(position).Rest();
             if (const QSize size = JPEGImageSize(jpeg); std::max(size.width(), size.height()) <= MaxThumbnailSide)
                 thumbnail = DecodeJPEG(jpeg);
-        } else if (const TTiffPage layout(page); std::max(layout.Width, layout.Height) <= MaxThumbnailSide) {
+        } else if (const TTiffPage layout(page, TLzwCoders(TIOParamsVals()).DecodeTiff);
+                   std::max(layout.Width, layout.Height) <= MaxThumbnailSide) {
             TIFFDecodePage(layout, thumbnail, silent);
         }
         thumbnail.RemoveAlphaChannel();

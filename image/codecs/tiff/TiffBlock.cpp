@@ -4,7 +4,6 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/coding/Ccitt.h"
-#include "image/codecs/coding/Lzw.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/tiff/OldJpeg.h"
 #include "platform/jpeg/JpegLibrary.h"
@@ -138,7 +137,7 @@ void TTiffBlock::Decompress(TBytes coded, uint64_t size, int rows) {
     if (isFax)
         FDecoded = out.first(FRowSize * CCITTDecode(coded, FaxScheme(FPage), FPage.BlockWidth, out));
     else if (FPage.Compression == TCompression::Lzw)
-        FDecoded = out.first(TIFFLZWDecompress(coded, out));
+        FDecoded = out.first(FPage.LZWDecompFunc(coded, out));
     else if (FPage.Compression == TCompression::PackBits)
         FDecoded = out.first(UnpackBits(coded, out));
     else if (FPage.Compression == TCompression::Deflate || FPage.Compression == TCompression::Zip)

@@ -44,9 +44,9 @@ TPhotometric ReadPhotometric(const TTiffPage& page) {
 
 } // namespace
 
-TTiffPage::TTiffPage(const TIETIFFIFDReader& directory)
-    : Directory(directory), Width(directory.ReadInt(ImageWidth, 0)), Height(directory.ReadInt(ImageLength, 0)),
-      Samples(ReadSamplesPerPixel(directory)) {
+TTiffPage::TTiffPage(const TIETIFFIFDReader& directory, TTIFFLZWDecompFunc lzwDecoder)
+    : Directory(directory), LZWDecompFunc(lzwDecoder), Width(directory.ReadInt(ImageWidth, 0)),
+      Height(directory.ReadInt(ImageLength, 0)), Samples(ReadSamplesPerPixel(directory)) {
     if (Width <= 0 || Height <= 0)
         throw EFormatError("The TIFF page has no pixels.");
     if (Samples < 1 || Samples > MaxSamples)

@@ -7,7 +7,7 @@
 /// How the pixels of one page are stored. Strips and tiles are both called blocks.
 struct TTiffPage {
     /// Takes what the directory says, which must outlive this object. Throws EFormatError for an empty image.
-    explicit TTiffPage(const TIETIFFIFDReader& directory);
+    TTiffPage(const TIETIFFIFDReader& directory, TTIFFLZWDecompFunc lzwDecoder);
 
     /// Makes the page show one of its tiles alone.
     void SelectTile(int index);
@@ -24,6 +24,7 @@ struct TTiffPage {
     std::vector<TRGB> ColorMap() const;
 
     const TIETIFFIFDReader& Directory;
+    TTIFFLZWDecompFunc LZWDecompFunc;
     int Width;
     int Height;
     int Samples;

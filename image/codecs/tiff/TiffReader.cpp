@@ -1,5 +1,6 @@
 #include "base/Rounding.h"
 #include "image/codecs/Reading.h"
+#include "image/codecs/coding/LzwCoders.h"
 #include "image/codecs/jpeg/Jpeg.h"
 #include "image/codecs/tiff/ExifTags.h"
 #include "image/codecs/tiff/Tiff.h"
@@ -61,7 +62,7 @@ void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, T
         ThrowNoSuchPage();
     if (params.TIFF_SubIndex >= 0 && directory.ReadInteger(SubIFDs, params.TIFF_SubIndex, 0) > 0)
         directory = directory.SubDirectory(SubIFDs, params.TIFF_SubIndex);
-    TTiffPage page(directory);
+    TTiffPage page(directory, TLzwCoders(params).DecodeTiff);
     if (params.TIFF_GetTile >= 0)
         page.SelectTile(params.TIFF_GetTile);
     DescribeLayout(page, params);

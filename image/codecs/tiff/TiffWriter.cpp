@@ -4,7 +4,7 @@
 #include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/coding/Ccitt.h"
 #include "image/codecs/coding/JpegMarkers.h"
-#include "image/codecs/coding/Lzw.h"
+#include "image/codecs/coding/LzwCoders.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/tiff/ExifTags.h"
 #include "image/codecs/tiff/Tiff.h"
@@ -50,7 +50,7 @@ QByteArray EncodeStrip(const TTiffSamples& image, const QByteArray& rows, const 
     if (image.IsJpeg())
         return EncodeJpegStrip(image, rows, params.TIFF_JPEGQuality);
     if (image.Compression == TCompression::Lzw)
-        return TIFFLZWCompress(AsBytes(rows));
+        return TLzwCoders(params).EncodeTiff(AsBytes(rows));
     if (image.Compression == TCompression::Zip)
         return Deflate(AsBytes(rows), TDeflateWrapper::Zlib, ZipLevels[std::clamp(params.TIFF_ZIPCompression, 0, 2)]);
     if (image.Compression == TCompression::None)

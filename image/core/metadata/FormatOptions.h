@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/core/LzwHooks.h"
 #include "image/core/PixelFormats.h"
 
 #include <QDate>
@@ -84,6 +85,8 @@ struct TTiffOptions {
     QByteArray TIFF_PhotoshopImageResources, TIFF_PhotoshopImageSourceData;
     bool TIFF_BigTIFF = false;
     std::optional<bool> TIFF_EnableAdjustOrientation; ///< Unset, it follows EnableAdjustOrientation.
+    TTIFFLZWDecompFunc TIFF_LZWDecompFunc = nullptr;  ///< Null stands for the global coder.
+    TTIFFLZWCompFunc TIFF_LZWCompFunc = nullptr;
 };
 
 enum class TIEGIFAction { ioGIF_None, ioGIF_DontRemove, ioGIF_DrawBackground, ioGIF_RestorePrev };
@@ -103,7 +106,9 @@ struct TGifOptions {
     int GIF_Ratio = 0;
     QStringList GIF_Comments;
     TIEGIFAction GIF_Action = ioGIF_DrawBackground;
-    bool GIF_RAWLoad = false; ///< The frame as it is stored, not drawn over the frames before it.
+    bool GIF_RAWLoad = false;                      ///< The frame as it is stored, not drawn over the frames before it.
+    TGIFLZWDecompFunc GIF_LZWDecompFunc = nullptr; ///< Null stands for the global coder.
+    TGIFLZWCompFunc GIF_LZWCompFunc = nullptr;
 };
 
 enum class TIOJ2000ColorSpace { ioJ2000_GRAYLEV, ioJ2000_RGB, ioJ2000_YCbCr };

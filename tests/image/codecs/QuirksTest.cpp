@@ -63,6 +63,23 @@ TEST(Lzw, StopsAtTheEndOfItsDataAndOfItsRoomAndRefusesUnknownCodes) {
     EXPECT_THROW(TIFFLZWDecompress(AsBytes(QByteArray::fromHex("804b00")), out), EFormatError);
 }
 
+TEST(Lzw, CanBeReplacedForOneImageOrForAll) {
+    const auto store = [](TBytes bytes, auto...) { return ToByteArray(bytes); };
+    TSettingsGuard settings;
+    settings->DefTIFF_LZWDECOMPFUNC = [](TBytes coded, std::span<uint8_t> out) {
+        return size_t(std::ranges::copy(coded.first(out.size()), out.begin()).out - out.begin());
+    };
+    settings->DefGIF_LZWDECOMPFUNC = [](TBytes coded, int, std::span<uint8_t> out) {
+        return GetGlobalImageSettings().DefTIFF_LZWDECOMPFUNC(coded, out);
+    };
+    TIOParamsVals params;
+    params.TIFF_Compression = ioTIFF_LZW;
+    params.TIFF_LZWCompFunc = store;
+    params.GIF_LZWCompFunc = store;
+    for (const char* name : {"a.tif", "a.gif"})
+        EXPECT_TRUE(LooksLike(Load(name, Save(name, Poster(9), params)), Poster(9))) << name;
+}
+
 TEST(PackBitsCoding, SkipsTheControlByte128) {
     std::vector<uint8_t> out(4);
     EXPECT_EQ(UnpackBits(AsBytes(QByteArray::fromHex("80 0007 80 fd09")), out), 4u);
