@@ -12,51 +12,68 @@ constexpr uint16_t MaxEntries = 256;
 constexpr qsizetype MaxNoteSize = 65000;
 
 /// What a note's offsets count from.
-enum class TBase { ExifBlock, Note, OwnHeader };
+enum TBase {
+    iemnAbsolute,   ///< The EXIF block.
+    iemnTIFFHeader, ///< The note's own TIFF header, or its start if it has none.
+};
+
+/// What follows the signature, before the directory.
+enum THeaderType { iemnNONE, iemnTIFF, iemnIFDOFFSET };
 
 /// How one maker starts its notes.
-struct TDevice {
+struct TIEEXIFMakerNoteDeviceInfo {
     std::string_view Signature;
-    size_t DirectoryPosition;
+    size_t SignatureSize; ///< With the bytes that vary from model to model.
     TBase Base;
+    THeaderType HeaderType = iemnNONE;
 };
 
-constexpr size_t TiffHeaderSize = 8;
-constexpr TDevice Devices[] = {
-    {"SONY CAM \0\0\0"sv, 12, TBase::ExifBlock},
-    {"SONY DSC \0\0\0"sv, 12, TBase::ExifBlock},
-    {"Nikon\0\x01"sv, 8, TBase::ExifBlock},
-    {"Nikon\0\x02"sv, 18, TBase::OwnHeader},
-    {"QVC\0\0\0"sv, 6, TBase::ExifBlock},
-    {"EPSON\0\x01\0"sv, 8, TBase::ExifBlock},
-    {"Panasonic\0\0\0"sv, 12, TBase::ExifBlock},
-    {"FUJIFILM"sv, 12, TBase::Note},
-    {"LEICA\0\0\0"sv, 8, TBase::ExifBlock},
-    {"OLYMP\0"sv, 8, TBase::ExifBlock},
-    {"OLYMPUS\0"sv, 12, TBase::Note},
-    {"Apple iOS\0"sv, 14, TBase::Note},
-    {""sv, 0, TBase::ExifBlock},
+constexpr TIEEXIFMakerNoteDeviceInfo Devices[] = {
+    {"SONY CAM \0\0\0"sv, 12, iemnAbsolute}, {"SONY DSC \0\0\0"sv, 12, iemnAbsolute},
+    {"Nikon\0\x01"sv, 8, iemnAbsolute},      {"Nikon\0\x02"sv, 10, iemnTIFFHeader, iemnTIFF},
+    {"QVC\0\0\0"sv, 6, iemnAbsolute},        {"EPSON\0\x01\0"sv, 8, iemnAbsolute},
+    {"Panasonic\0\0\0"sv, 12, iemnAbsolute}, {"FUJIFILM"sv, 8, iemnTIFFHeader, iemnIFDOFFSET},
+    {"LEICA\0\0\0"sv, 8, iemnTIFFHeader},    {"LEICA\0\0\0"sv, 8, iemnAbsolute},
+    {"OLYMP\0"sv, 8, iemnAbsolute},          {"OLYMPUS\0"sv, 12, iemnTIFFHeader},
+    {"Apple iOS\0"sv, 14, iemnTIFFHeader},   {""sv, 0, iemnAbsolute},
 };
+
+TIETIFFIFDReader ReadDirectory(const TMakerNote& note, const TIEEXIFMakerNoteDeviceInfo& device) {
+    constexpr size_t TiffHeaderSize = 8;
+    const TBytes data = AsBytes(note.Data);
+    uint64_t position = device.SignatureSize + (device.HeaderType == iemnTIFF ? TiffHeaderSize : 0);
+    if (device.HeaderType == iemnIFDOFFSET && data.size() >= position + 4)
+        position = TByteReader(data).At(position).U32();
+    if (data.size() < position + 2)
+        return {};
+    const int64_t base = device.Base == iemnAbsolute     ? -int64_t(note.Position)
+                         : device.HeaderType == iemnTIFF ? int64_t(device.SignatureSize)
+                                                         : 0;
+    // Some makers have a byte order of their own, and editors change the block's without touching the note.
+    for (const TByteOrder order : {note.Order, TByteOrder::Little, TByteOrder::Big}) {
+        const TByteReader in(data, order);
+        const uint16_t count = in.At(position).U16();
+        if (count <= MaxEntries && count * 12u <= data.size() - position)
+            return {in, false, position, base};
+    }
+    return {};
+}
+
+int64_t CountLostValues(const TIETIFFIFDReader& tags) {
+    return std::ranges::count(tags.Entries(), 0u, &TTiffEntry::Count);
+}
 
 } // namespace
 
 TIETagsHandler::TIETagsHandler(const TMakerNote& note) : FNote(note) {
-    const TBytes data = AsBytes(note.Data);
-    const TDevice& device =
-        *std::ranges::find_if(Devices, [&](const TDevice& row) { return StartsWith(data, row.Signature); });
-    if (data.size() < device.DirectoryPosition + 2)
-        return;
-    FCountsFromBlock = device.Base == TBase::ExifBlock;
-    int64_t base = FCountsFromBlock ? -int64_t(note.Position) : 0;
-    if (device.Base == TBase::OwnHeader)
-        base = int64_t(device.DirectoryPosition - TiffHeaderSize);
-    // Some makers have a byte order of their own, and editors change the block's without touching the note.
-    for (const TByteOrder order : {note.Order, TByteOrder::Little, TByteOrder::Big}) {
-        const TByteReader in(data, order);
-        const uint16_t count = in.At(device.DirectoryPosition).U16();
-        if (count <= MaxEntries && count * 12u <= data.size() - device.DirectoryPosition) {
-            FTags = TIETIFFIFDReader(in, false, device.DirectoryPosition, base);
-            return;
+    const auto first = std::ranges::find_if(
+        Devices, [&](const TIEEXIFMakerNoteDeviceInfo& row) { return StartsWith(AsBytes(note.Data), row.Signature); });
+    // Where the models of one maker differ, the row that finds more of the values is the right one.
+    for (auto device = first; device != std::end(Devices) && device->Signature == first->Signature; ++device) {
+        TIETIFFIFDReader tags = ReadDirectory(note, *device);
+        if (device == first || CountLostValues(tags) < CountLostValues(FTags)) {
+            FTags = std::move(tags);
+            FCountsFromBlock = device->Base == iemnAbsolute;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "image/codecs/jpeg/Jpeg.h"
 #include "image/codecs/tiff/IfdWriter.h"
 #include "image/codecs/tiff/TagsHandler.h"
+#include "image/codecs/tiff/TagsReader.h"
+#include "image/codecs/tiff/TiffTags.h"
 #include "tests/image/codecs/Pictures.h"
 
 #include <QRegularExpression>
@@ -85,6 +87,35 @@ TEST_F(Metadata, MovesAMakerNoteWithoutBreakingItsOffsets) {
         }
         EXPECT_EQ(TagsOfEach({"a.jpg", "a.tif"}, "-CanonFirmwareVersion").join('|'), "Version|Version");
     }
+}
+
+TEST(MakerNote, IsReadFromWhereItsMakerCountsOffsets) {
+    constexpr uint32_t Position = 5000;
+    const std::pair<const char*, uint32_t> startsAndOffsets[] = {
+        {"4e696b6f6e00 02100000 49492a00 08000000", 26},
+        {"46554a4946494c4d 10000000 00000000", 34},
+        {"4c45494341000000", 26},
+        {"4c45494341000000", Position + 26},
+    };
+    for (const auto& [start, offset] : startsAndOffsets) {
+        TByteWriter out;
+        out.Bytes(QByteArray::fromHex(start)).U16(1).U16(7).U16(uint16_t(ttAscii)).U32(6).U32(offset).U32(0);
+        const TMakerNote note{out.Text("Value").U8(0).Take(), TByteOrder::Little, Position};
+        const TMakerNote moved{TIETagsHandler(note).RelocatedTo(100), TByteOrder::Little, 100};
+        EXPECT_EQ(TIETagsHandler(moved).Tags().ReadString(7), "Value") << start;
+    }
+}
+
+TEST_F(Metadata, OfATiffFileIsReadTagByTag) {
+    constexpr uint16_t FNumber = 33437;
+    TIOParamsVals params;
+    params.EXIF_HasEXIFData = true;
+    params.EXIF_FNumber = 2.5;
+    const QString path = FFolder.Write("a.tif", Save("a.tif", Photo(), params));
+    const auto camera = TIETIFTagsReader::CreateFromIFD(TIETIFTagsReader::CreateFromFile(path, 0), Tiff::ExifIFD);
+    EXPECT_EQ(camera.ReadRational(FNumber, 0, 0), 2.5);
+    const auto missing = TIETIFTagsReader::CreateFromFile(path, 1);
+    EXPECT_EQ(std::pair(missing.ImageCount(), missing.ReadInt(Tiff::ImageWidth, -1)), std::pair(1, -1));
 }
 
 TEST_F(Metadata, ThatIsTooLargeForASegmentLeavesTheFileSound) {
