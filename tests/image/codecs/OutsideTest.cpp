@@ -1,10 +1,13 @@
 #include "base/Deflate.h"
+#include "image/codecs/bmp/DesktopIcons.h"
 #include "image/codecs/outside/Ciff.h"
 #include "image/codecs/outside/Drawings.h"
 #include "image/codecs/tiff/IfdWriter.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/codecs/tiff/TiffTags.h"
 #include "tests/image/codecs/Pictures.h"
+
+#include <QIcon>
 
 namespace {
 
@@ -173,6 +176,20 @@ TEST_F(OutsideLibraries, DevelopACameraFileUpright) {
     params.RAW_HalfSize = params.IsNativePixelFormat = true;
     const TIEBitmap half = Load("a.dng", file, params);
     EXPECT_EQ(std::pair(half.Width(), half.PixelFormat()), std::pair(24, ie48RGB));
+}
+
+TEST_F(OutsideLibraries, GiveTheDesktopsIconOfAFile) {
+    const TIEBitmap picture = WithAlpha(Photo(32, 32), true);
+    Shell("mkdir -p theme/32");
+    Write("theme/index.theme", "[Icon Theme]\nDirectories=32\n[32]\nSize=32\n");
+    Write("theme/32/text-plain.png", Save("a.png", picture));
+    QIcon::setThemeSearchPaths({FFolder.Path()});
+    QIcon::setThemeName("theme");
+    EXPECT_TRUE(LooksLike(LoadFileShellIcon("notes.txt"), picture));
+    EXPECT_TRUE(LoadFileShellIcon("song.mp3").IsEmpty());
+    TByteWriter out;
+    ASSERT_TRUE(WriteIconToStream(out, QIcon::fromTheme("text-plain")));
+    EXPECT_TRUE(LooksLike(Load("a.ico", out.Data()), picture));
 }
 
 TEST(Ciff, GivesItsNamesAndPreviews) {
