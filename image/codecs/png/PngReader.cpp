@@ -3,6 +3,9 @@
 #include "image/codecs/png/Png.h"
 #include "platform/png/PngLibrary.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 void Describe(const TPngHeader& header, TIOParamsVals& params) {
@@ -20,6 +23,22 @@ void Describe(const TPngHeader& header, TIOParamsVals& params) {
         params.PNG_TextKeys.append(key);
         params.PNG_TextValues.append(value);
     }
+}
+
+/// Inflating keeps to one core, and would spend a third of its time waiting for the system to clear new pages. Another
+/// thread asks for them first. It goes no further than the file is likely to fill, as the size may only be claimed.
+std::jthread FetchPagesAhead(TIEBitmap& bitmap, uint64_t fileSize) {
+    constexpr uint64_t Step = 4 << 20;
+    constexpr uint64_t UsualExpansion = 16;
+    const uint64_t size = std::min<uint64_t>(bitmap.RowLen() * bitmap.Height(), fileSize * UsualExpansion);
+    if (size < 2 * Step)
+        return {};
+    uint8_t* const start = bitmap.ScanLine(0);
+    return std::jthread([=](const std::stop_token& stop) {
+        const uint64_t firstPage = -reinterpret_cast<uintptr_t>(start) % sysconf(_SC_PAGESIZE);
+        for (uint64_t done = firstPage; done + Step <= size && !stop.stop_requested(); done += Step)
+            madvise(start + done, Step, MADV_POPULATE_WRITE);
+    });
 }
 
 void ReadRows(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
@@ -67,7 +86,8 @@ void ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgres
     }
 }
 
-void ReadPixels(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& params, TProgressRec& progress) {
+void ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap, const TIOParamsVals& params,
+                TProgressRec& progress) {
     const TPngHeader& header = decoder.Header();
     if (header.ColorType == TPngColorType::Palette)
         return ReadPaletted(decoder, bitmap, params, progress);
@@ -77,6 +97,7 @@ void ReadPixels(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& pa
         return ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
     }
     bitmap.Allocate(header.Width, header.Height, ie24RGB);
+    const std::jthread fetching = FetchPagesAhead(bitmap, fileSize);
     const int passes = decoder.Start(TPngPixels::BGR);
     if (decoder.Channels() == 4)
         ReadWithAlpha(decoder, passes, bitmap, progress);
@@ -91,7 +112,7 @@ void PNGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     Describe(decoder.Header(), params);
     if (preview)
         return;
-    ReadPixels(decoder, bitmap, params, progress);
+    ReadPixels(decoder, data.size(), bitmap, params, progress);
     decoder.Finish();
     Describe(decoder.Header(), params);
     DeliverBitmap(bitmap, params);
