@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <mutex>
 
 QStringList FontFamilies(const QString& font) {
     const auto kind = [](const char* names) {
@@ -17,6 +18,8 @@ QStringList FontFamilies(const QString& font) {
          "Liberation Serif"},
         {kind("宋|明"), "Liberation Serif"},
         {kind(""), "Liberation Sans"}};
+    static std::mutex guard;
+    const std::scoped_lock lock(guard);
     static QHash<QString, QStringList> known;
     QStringList& families = known[font];
     for (const auto& [names, substitute] : substitutes)

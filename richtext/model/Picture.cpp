@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QImageReader>
+#include <mutex>
 
 using namespace std::string_view_literals;
 
@@ -14,6 +15,9 @@ namespace {
 constexpr qsizetype CacheBytes = qsizetype(256) << 20;
 constexpr auto PlaceableSignature = "\xD7\xCD\xC6\x9A"sv;
 constexpr int PlaceableHeaderSize = 22;
+
+// A document is saved on one thread while it is painted on another.
+std::mutex DecodedGuard;
 
 QCache<const TStoryPicture*, QImage>& Decoded() {
     static QCache<const TStoryPicture*, QImage> cache(CacheBytes);
@@ -52,6 +56,7 @@ TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
 }
 
 TStoryPicture::~TStoryPicture() {
+    const std::scoped_lock lock(DecodedGuard);
     Decoded().remove(this);
 }
 
@@ -77,6 +82,7 @@ QImage TStoryPicture::Decode(QSize drawingSize) const {
 }
 
 QImage TStoryPicture::Image(QSize drawingSize) const {
+    const std::scoped_lock lock(DecodedGuard);
     if (const QImage* known = Decoded().object(this))
         return *known;
     const QImage image = Decode(drawingSize);
