@@ -2,6 +2,7 @@
 
 #include <QProgressDialog>
 #include <functional>
+#include <QDeadlineTimer>
 
 /// A modal progress bar for work on the main thread. It appears only when the work takes a while.
 class TModalProgress : public QProgressDialog {
@@ -10,4 +11,7 @@ public:
 
     /// Takes how much is done, and returns false once the user has cancelled.
     std::function<bool(int)> Handler();
+
+private:
+    QDeadlineTimer FNextRefresh;
 };
