@@ -4,8 +4,8 @@
 #include "services/LocalizedTexts.h"
 #include "services/ProgressIndicator.h"
 
-#include <QProgressBar>
 #include <QCoreApplication>
+#include <QProgressBar>
 
 namespace {
 
@@ -16,7 +16,8 @@ constexpr int Margin = 11;
 } // namespace
 
 TModalProgress::TModalProgress(QWidget* owner, int captionId, int maximum)
-    : QProgressDialog(GetLocalizedString(captionId) + "...", GetLocalizedString(2), 0, maximum, owner), FNextRefresh(DelayMilliseconds) {
+    : QProgressDialog(GetLocalizedString(captionId) + "...", GetLocalizedString(2), 0, maximum, owner),
+      FNextRefresh(DelayMilliseconds) {
     auto* bar = CreateProgressBar();
     bar->setMaximum(maximum);
     setBar(bar);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProgressDialog>
 #include <functional>
-#include <QDeadlineTimer>
 
 /// A modal progress bar for work on the main thread. It appears only when the work takes a while.
 class TModalProgress : public QProgressDialog {

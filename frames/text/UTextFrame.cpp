@@ -10,6 +10,7 @@
 #include "frames/text/TextFiles.h"
 #include "readers/documents/word/WordDocument.h"
 #include "readers/documents/word/WordXDocument.h"
+#include "services/BackgroundWork.h"
 #include "services/LocalizedTexts.h"
 #include "services/SearchBar.h"
 
@@ -82,7 +83,12 @@ QWidget* TTextFrame::CreateStatusBar() {
 TOpenResult TTextFrame::OpenFile(const QString& filePath) {
     qCDebug(Log) << "TTextFrame.OpenFile()";
     FFilePath = FSaveDialogFilename = filePath;
-    FControl->SetDocument(LoadTextDocument(filePath));
+    std::unique_ptr<TRichDocument> document;
+    RunInBackground(this, [&, home = thread()] {
+        document = LoadTextDocument(filePath);
+        document->moveToThread(home);
+    });
+    FControl->SetDocument(std::move(document));
     if (ParentWidth > 0)
         FControl->FitTextInto(ParentWidth);
     FocusFrame();
