@@ -13,6 +13,7 @@ constexpr double ScreenDpi = 96;
 constexpr int PageGap = 14;
 constexpr int FlowMargin = 10;
 constexpr int ScrollStep = 20;
+constexpr int LongText = 1'000'000;
 constexpr double MinFlowWidth = 100;
 
 void SetRange(QScrollBar& bar, double content, int visible) {
@@ -52,8 +53,9 @@ void TPageView::SetDocument(std::unique_ptr<TRichDocument> document) {
 void TPageView::LayOut() {
     const double width = std::max((viewport()->width() - 2 * FlowMargin) / Scale(), MinFlowWidth);
     FDocument->LayOut(IsPaged() ? std::nullopt : std::optional(std::floor(width)));
+    // Of a very long text the layout reports nothing until it is through, and asking for the size would wait for that.
     if (!FExtent.isValid())
-        FExtent = FDocument->size();
+        FExtent = FDocument->characterCount() < LongText ? FDocument->size() : QSizeF(FDocument->pageSize().width(), FDocument->PaperSize().height());
     UpdateScrollBars();
 }
 
