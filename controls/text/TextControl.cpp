@@ -60,7 +60,6 @@ TTextControl::TTextControl(QWidget* parent) : TPageView(parent) {
     FEditor.SetDocument(Document());
     SetReadOnly(false);
     connect(&FEditor, &TTextEditor::CursorChanged, this, [this] {
-        LayOutUpToCaret();
         const QTextCursor& cursor = FEditor.Cursor();
         // Selecting everything does not move the view.
         if (cursor.anchor() > 0 || !cursor.atEnd() || !cursor.hasSelection() || FDragTimer.isActive())
@@ -97,18 +96,15 @@ void TTextControl::SetReadOnly(bool readOnly) {
     RestartBlinking();
 }
 
-// The end of a long text that has just been opened is seconds of work away.
-void TTextControl::LayOutUpToCaret() {
+// The end of a long text that has just been opened is seconds of work away, which a cursor sent there would wait for.
+void TTextControl::LayOutToEnd() {
     constexpr int NoticeableMilliseconds = 200;
-    // Painting the caret would do all that work at once.
-    FIsCaretShown = false;
-    FBlinkTimer.stop();
     const QDeadlineTimer noticeable(NoticeableMilliseconds);
     std::optional<TModalProgress> progress;
-    Document().LayOutUpTo(FEditor.Cursor().position(), [&](int percent) {
+    Document().LayOutUpTo(Document().characterCount(), [&](int percent) {
         if (!progress && noticeable.hasExpired()) {
-            FDragTimer.stop();
             progress.emplace(this, 516, 100).setCancelButton(nullptr);
+            progress->show();
         }
         if (progress)
             progress->setValue(percent);
@@ -186,6 +182,8 @@ bool TTextControl::CanEdit(TEditCommand command) const {
 void TTextControl::ExecuteEdit(TEditCommand command) {
     if (!CanEdit(command))
         return QApplication::beep();
+    if (command == TEditCommand::SelectAll)
+        LayOutToEnd();
     if (command == TEditCommand::Cut || command == TEditCommand::Copy)
         QApplication::clipboard()->setMimeData(FEditor.SelectionData().release());
     if (command == TEditCommand::Cut)
@@ -208,6 +206,8 @@ bool TTextControl::HandleMoveKey(const QKeyEvent& event) {
     }
     for (const auto& key : MoveKeys) {
         if (event.matches(key.Move) || event.matches(key.Select)) {
+            if (key.Operation == QTextCursor::End)
+                LayOutToEnd();
             FEditor.Move(key.Operation, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
             return true;
         }

@@ -52,7 +52,7 @@ private:
     void SelectUnit(QTextCursor::SelectionType unit);
     QUrl LinkAt(const QMouseEvent& event) const;
     QRect CaretInViewport() const;
-    void LayOutUpToCaret();
+    void LayOutToEnd();
     void RestartBlinking();
 
     TTextEditor FEditor;
