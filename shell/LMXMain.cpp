@@ -21,6 +21,7 @@ namespace {
 
 constexpr QSize DesignedSize(784, 562);
 constexpr QSize SmallestSize(480, 320);
+constexpr int FocusDelayMilliseconds = 150;
 constexpr int StartupDelayMilliseconds = 500;
 const QString NotifyUpgradeSwitch = QStringLiteral("/notifyupgrade");
 
@@ -142,6 +143,12 @@ void TForm1::ForceForegroundWindow() {
     activateWindow();
 }
 
+// When a dialog and its own question close together, some window managers give the keyboard to no window at all.
+void TForm1::RegainKeyboard() {
+    if (!QApplication::activeWindow() && !QApplication::activeModalWidget())
+        activateWindow();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     FCloseAfterOpening = FOpening;
     event->setAccepted(!FOpening && (SuppressPerformSaveAsIfNeeded || PerformSaveAsIfNeeded()));
@@ -180,10 +187,12 @@ bool TForm1::event(QEvent* event) {
     return handled;
 }
 
-// Watches the whole application, for menus that close and for files dragged over any part of the window.
+// Watches the whole application, for menus and questions that close and for files dragged over any part of the window.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && qobject_cast<QMenu*>(watched) && CurrentFrame())
         CurrentFrame()->ProcessClosePopupMenu();
+    if (event->type() == QEvent::Hide && !event->spontaneous() && qobject_cast<QMessageBox*>(watched))
+        QTimer::singleShot(FocusDelayMilliseconds, this, &TForm1::RegainKeyboard);
     const auto* widget = qobject_cast<QWidget*>(watched);
     return widget && widget->window() == this && HandleFileDrag(*event);
 }

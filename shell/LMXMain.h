@@ -59,6 +59,7 @@ private:
     bool SavePreferencesOrReport();
     void Restart();
     void ForceForegroundWindow();
+    void RegainKeyboard();
 
     // Opening files
     void FileMenuOpenActionExecute();

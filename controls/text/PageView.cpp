@@ -55,7 +55,9 @@ void TPageView::LayOut() {
     FDocument->LayOut(IsPaged() ? std::nullopt : std::optional(std::floor(width)));
     // Of a very long text the layout reports nothing until it is through, and asking for the size would wait for that.
     if (!FExtent.isValid())
-        FExtent = FDocument->characterCount() < LongText ? FDocument->size() : QSizeF(FDocument->pageSize().width(), FDocument->PaperSize().height());
+        FExtent = FDocument->characterCount() < LongText
+                      ? FDocument->size()
+                      : QSizeF(FDocument->pageSize().width(), FDocument->PaperSize().height());
     UpdateScrollBars();
 }
 
