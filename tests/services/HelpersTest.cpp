@@ -1,5 +1,6 @@
 #include "base/InputFile.h"
 #include "services/ByteSize.h"
+#include "services/FileDialogs.h"
 #include "services/FindDialog.h"
 #include "services/FolderHelper.h"
 #include "services/GlobalUndoRedo.h"
@@ -101,4 +102,9 @@ TEST(Printing, KeepsThePageButNotTheLastRange) {
     EXPECT_FALSE(AskToPrint(nullptr));
     EXPECT_EQ(SharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(SharedPrinter().fromPage(), 0);
+}
+
+TEST(SuggestedName, KeepsAnExtensionWhereAFurtherDotWouldPassForOne) {
+    EXPECT_EQ(WithoutExtension("/v1.2/offer.msg", ".eml"), "/v1.2/offer");
+    EXPECT_EQ(WithoutExtension("/offer v1.2.msg", ".eml"), "/offer v1.2.eml");
 }

@@ -1,12 +1,14 @@
 #include "base/InputFile.h"
 #include "controls/source/SyntaxTreeView.h"
 #include "frames/source/USourceCodeFrame.h"
+#include "services/Printing.h"
 #include "shell/ViewerChoice.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QPrinter>
 
 namespace {
@@ -154,15 +156,20 @@ TEST_F(SourceFrame, ShowsBlocksAsATree) {
     }
 }
 
-TEST_F(SourceFrame, PrintsEveryLineWrapped) {
+TEST_F(SourceFrame, PreviewsAndPrintsEveryLineWrapped) {
     Open("a.py", QByteArray("word ").repeated(40) + QByteArray("\nline").repeated(150));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFileName(Folder.Path("a.pdf"));
-    Frame->Editor().Print(printer, "Title", [](int) { return true; });
+    SharedPrinter().setOutputFileName(Folder.Path("a.pdf"));
+    Dialogs.Expect([](QDialog& preview) {
+        preview.findChild<QAbstractButton*>("NextButton")->click();
+        EXPECT_EQ(preview.findChild<QLabel*>("PagesLabel")->text(), "2 / 3");
+        preview.findChild<QAbstractButton*>("PrintButton")->animateClick();
+    });
+    Dialogs.Expect([](QDialog& print) { print.accept(); });
+    Frame->Print();
     const QByteArray printed = RunProgram("pdftotext", {Folder.Path("a.pdf"), "-"});
     EXPECT_EQ(printed.count("word"), 40);
     EXPECT_EQ(printed.count("line"), 150);
-    EXPECT_EQ(printed.count("Title"), 3);
+    EXPECT_EQ(printed.count("a.py"), 3);
 }
 
 } // namespace
