@@ -33,12 +33,14 @@ template <auto Member> QString Field(const TExifFields& exif) {
     return exif.HasExif(Member) ? Shown(exif.*Member) : QString();
 }
 
-/// The whole millionths of a second, as a fraction in lowest terms.
+/// A shutter speed as 1/N; any other time by its whole millionths of a second, as a fraction in lowest terms.
 QString ExposureTimeText(double seconds) {
     constexpr int64_t Millionths = 1'000'000;
     constexpr double LongestFraction = 1e12;
     if (!(std::abs(seconds) < LongestFraction))
         return Shown(seconds);
+    if (seconds > 1.0 / Millionths && seconds < 1 && qFuzzyCompare(1 / seconds, std::round(1 / seconds)))
+        return QStringLiteral("1/%1").arg(std::lround(1 / seconds));
     // The next number up, because 0.29 and its like are stored just below their value.
     const auto numerator = int64_t(std::nextafter(seconds * Millionths, HUGE_VAL));
     const int64_t divisor = std::gcd(numerator, Millionths);

@@ -181,7 +181,7 @@ TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
 
 TEST(ImageFacts, ShowAnExposureOfAnyLengthAsAFraction) {
     const std::pair<double, const char*> cases[] = {
-        {0.29, "29/100 sec"}, {1.0 / 60, "8333/500000 sec"}, {4e9, "4000000000/1 sec"}, {1e300, "1e+300 sec"}};
+        {0.29, "29/100 sec"}, {1.0 / 60, "1/60 sec"}, {4e9, "4000000000/1 sec"}, {1e300, "1e+300 sec"}};
     for (const auto& [seconds, text] : cases) {
         TIOParamsVals params;
         params.EXIF_HasEXIFData = true;
