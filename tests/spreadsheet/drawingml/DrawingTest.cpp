@@ -50,6 +50,11 @@ TEST(Drawing, KeepsNegativeAndLargeCoordinates) {
     EXPECT_EQ(fixed.Objects.GrpSp->PicXpgList.Count(), 2);
 }
 
+TEST(Drawing, SkipsANamelessElement) {
+    const Xdr::TCT_Drawing drawing = ReadDrawing("<xdr:twoCellAnchor><xdr:/><xdr:sp/></xdr:twoCellAnchor>");
+    EXPECT_TRUE(drawing.Anchors[0].Objects().Sp);
+}
+
 TEST(Drawing, ReadsColoursFillsAndLines) {
     const TCT_ShapeProperties look = ReadLook(
         "<a:gradFill><a:gsLst><a:gs pos='0'><a:hslClr hue='14400000' sat='100000' lum='50000'/></a:gs>"
