@@ -14,7 +14,9 @@ include_directories(${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
 set(LX_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 if(LX_SANITIZE)
-    add_compile_options(-O1 -g1 -fsanitize=${LX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # The web engine's objects pass through our event filters, and lack the type information that `vptr` checks.
+    add_compile_options(-O1 -g1 -fsanitize=${LX_SANITIZE} -fno-sanitize=vptr -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${LX_SANITIZE})
 else()
     # Under the sanitizers the optimizer warns of things that cannot happen.
