@@ -4,8 +4,8 @@
 
 #include <QString>
 
-/// A regular file mapped for the duration of one load. Never keep one while the file is merely shown: touching a
-/// page of a file that has shrunk kills the process. Long-lived views use TInputFile.
+/// A regular file mapped for the duration of one load. What another program cuts off the file meanwhile reads as zeros,
+/// so never keep one while the file is merely shown. Long-lived views use TInputFile.
 class TMappedFile {
 public:
     /// Throws EFileError.

@@ -47,3 +47,13 @@ TEST(Files, ANameFromAFileChoosesNoFolder) {
     EXPECT_LE(shortened.toUtf8().size(), 255);
     EXPECT_TRUE(shortened.endsWith(".pdf"));
 }
+
+TEST(Files, AMappedFileThatShrinksReadsAsZeros) {
+    const TScratchFolder folder;
+    const QString path = folder.Write("growing.log", QByteArray(1 << 20, 'x'));
+    const TMappedFile file(path);
+    ASSERT_TRUE(QFile::resize(path, 1));
+    EXPECT_EQ(file.Bytes().back(), 0);
+    EXPECT_EQ(file.Bytes()[1 << 19], 0);
+    EXPECT_EQ(file.Bytes().front(), 'x');
+}
