@@ -3,11 +3,21 @@
 #include "base/AtomicFile.h"
 
 #include <QProcess>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 QString TScratchFolder::Write(const QString& name, const QByteArray& content) const {
     SaveFile(Path(name), content);
     return Path(name);
+}
+
+void UseSimulatedScanner(const TScratchFolder& settings, const QByteArray& backendSettings) {
+    settings.Write("dll.conf", "test\n");
+    if (!backendSettings.isEmpty())
+        settings.Write("test.conf", backendSettings);
+    qputenv("SANE_CONFIG_DIR", settings.Path().toUtf8());
+    static void* const backend = dlopen(LX_SANE_BACKENDS "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
+    EXPECT_TRUE(backend) << dlerror();
 }
 
 QByteArray RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input) {

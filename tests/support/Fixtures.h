@@ -16,6 +16,10 @@ private:
     QTemporaryDir FFolder;
 };
 
+/// Points SANE at its simulated scanner alone, with the given settings of that backend. The backend stays loaded
+/// after SANE lets it go, so that what it leaves behind is still its own when leaks are counted.
+void UseSimulatedScanner(const TScratchFolder& settings, const QByteArray& backendSettings = {});
+
 /// The standard output of an independent program. The test fails unless it ends with status 0.
 QByteArray RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 

@@ -114,9 +114,7 @@ TEST_F(ImageDialogs, PrintOneImageOrAGridOnEachSheet) {
 }
 
 TEST_F(ImageDialogs, OfferTheScannersAndTheVideoCodecs) {
-    Folder.Write("dll.conf", "test\n");
-    Folder.Write("test.conf", "number_of_devices 2\n");
-    qputenv("SANE_CONFIG_DIR", Folder.Path().toUtf8());
+    UseSimulatedScanner(Folder, "number_of_devices 2\n");
     TIEAcquireParams source;
     Driver.Expect(ChooseRow(1)).Expect(ChooseRow(1));
     EXPECT_TRUE(SelectAcquireSource(nullptr, source, {ieaTwain, ieaWIA}));

@@ -15,8 +15,7 @@ protected:
     /// Leaves SANE with its simulated scanner alone. It keeps to the first folder that it is told.
     Sources() {
         static const TScratchFolder settings;
-        settings.Write("dll.conf", "test\n");
-        qputenv("SANE_CONFIG_DIR", settings.Path().toUtf8());
+        UseSimulatedScanner(settings);
     }
 
     TMultiAcquire Acquirer{Pages};
