@@ -2,8 +2,8 @@
 #include "readers/mail/mime/TransferEncodings.h"
 #include "readers/mail/writers/MessageWriters.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace {
 
@@ -160,8 +160,28 @@ TEntity TextEntity(const QByteArray& type, QByteArray text) {
     return IsSevenBit(text) ? Leaf(type, "7bit", text) : Leaf(type, "quoted-printable", EncodeQuotedPrintable(text));
 }
 
+// Made from the parts' digest, so that the same message is always written the same way. It must not occur in them.
+QByteArray BoundaryOf(const std::vector<TEntity>& parts) {
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const TEntity& part : parts) {
+        digest.addData(part.Header);
+        digest.addData(part.Body);
+    }
+    const QByteArray seed = digest.result();
+    const auto occurs = [&](const QByteArray& boundary) {
+        return std::ranges::any_of(
+            parts, [&](const TEntity& part) { return part.Header.contains(boundary) || part.Body.contains(boundary); });
+    };
+    QByteArray boundary;
+    for (int attempt = 0; boundary.isEmpty() || occurs(boundary); ++attempt)
+        boundary =
+            "=_" +
+            QCryptographicHash::hash(seed + QByteArray::number(attempt), QCryptographicHash::Sha1).toHex().left(32);
+    return boundary;
+}
+
 TEntity Multipart(const QByteArray& type, const std::vector<TEntity>& parts) {
-    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray boundary = BoundaryOf(parts);
     TEntity entity{Field("Content-Type", type + "; boundary=\"" + boundary + '"')};
     for (const TEntity& part : parts)
         entity.Body += "--" + boundary + "\r\n" + part.Text() + "\r\n";
