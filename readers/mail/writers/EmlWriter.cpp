@@ -14,8 +14,6 @@ constexpr qsizetype MaxWordLength = 900; // A line may have 998 characters (RFC 
 struct TEntity {
     QByteArray Header;
     QByteArray Body;
-
-    QByteArray Text() const { return Header + "\r\n" + Body; }
 };
 
 bool IsPlain(const QString& text) {
@@ -180,12 +178,20 @@ QByteArray BoundaryOf(const std::vector<TEntity>& parts) {
     return boundary;
 }
 
-TEntity Multipart(const QByteArray& type, const std::vector<TEntity>& parts) {
+// Each part's text is copied once, and let go of at once: an attachment may be large.
+TEntity Multipart(const QByteArray& type, std::vector<TEntity> parts) {
     const QByteArray boundary = BoundaryOf(parts);
     TEntity entity{Field("Content-Type", type + "; boundary=\"" + boundary + '"')};
+    qsizetype size = 0;
     for (const TEntity& part : parts)
-        entity.Body += "--" + boundary + "\r\n" + part.Text() + "\r\n";
-    entity.Body += "--" + boundary + "--\r\n";
+        size += part.Header.size() + part.Body.size() + boundary.size() + 8;
+    entity.Body.reserve(size + boundary.size() + 6);
+    for (TEntity& part : parts) {
+        entity.Body.append("--").append(boundary).append("\r\n");
+        entity.Body.append(part.Header).append("\r\n").append(part.Body).append("\r\n");
+        part = {};
+    }
+    entity.Body.append("--").append(boundary).append("--\r\n");
     return entity;
 }
 
@@ -199,7 +205,7 @@ TEntity BodyEntity(const TMSGProperties& message) {
         bodies.push_back(TextEntity("text/html; charset=\"UTF-8\"", html.toUtf8()));
     if (!rtf.isEmpty())
         bodies.push_back(Leaf("text/rtf", "base64", EncodeBase64Lines(rtf.toLatin1())));
-    return bodies.size() == 1 ? bodies[0] : Multipart("multipart/alternative", bodies);
+    return bodies.size() == 1 ? bodies[0] : Multipart("multipart/alternative", std::move(bodies));
 }
 
 TEntity AttachmentEntity(const TMSGProperty& attachment, int index) {
@@ -237,5 +243,8 @@ QByteArray WriteEml(const TMSGProperties& message) {
     std::vector<TEntity> parts = {BodyEntity(message)};
     for (const TMSGProperty* attachment : message.GetAttachments())
         parts.push_back(AttachmentEntity(*attachment, int(parts.size()) - 1));
-    return header + (parts.size() == 1 ? parts[0] : Multipart("multipart/mixed", parts)).Text();
+    TEntity entity = parts.size() == 1 ? std::move(parts[0]) : Multipart("multipart/mixed", std::move(parts));
+    header.reserve(header.size() + entity.Header.size() + entity.Body.size() + 2);
+    header.append(entity.Header).append("\r\n").append(entity.Body);
+    return header;
 }
