@@ -141,12 +141,24 @@ QByteArray Parameter(const QByteArray& name, const QString& value) {
     return sections;
 }
 
-bool IsSevenBit(const QByteArray& text) {
+/// Text in lines of a length that mail may carry, without NUL (RFC 2045 2.7, 2.8).
+bool IsLineText(const QByteArray& text, bool mayHaveEightBits) {
     qsizetype lineLength = 0;
     return std::ranges::all_of(text, [&](char c) {
         lineLength = c == '\n' ? 0 : lineLength + 1;
-        return uint8_t(c) > 0 && uint8_t(c) < 0x80 && lineLength < MaxWordLength;
+        return uint8_t(c) > 0 && (mayHaveEightBits || uint8_t(c) < 0x80) && lineLength < MaxWordLength;
     });
+}
+
+bool IsSevenBit(const QByteArray& text) {
+    return IsLineText(text, false);
+}
+
+// A message may not be encoded (RFC 2046 5.2.1), so the label has to say what it holds.
+const char* EncodingOfMessage(const QByteArray& message) {
+    if (IsSevenBit(message))
+        return "7bit";
+    return IsLineText(message, true) ? "8bit" : "binary";
 }
 
 TEntity Leaf(const QByteArray& type, const char* encoding, const QByteArray& body) {
@@ -216,7 +228,7 @@ TEntity AttachmentEntity(const TMSGProperty& attachment, int index) {
     if (!Matches(type, R"((?!multipart/|message/)[\w.+-]+/[\w.+-]+)"))
         type = QStringLiteral("application/octet-stream");
     TEntity entity = attachment.AttachmentIsEmbeddedMessage()
-                         ? Leaf("message/rfc822" + name, IsSevenBit(data) ? "7bit" : "8bit", data)
+                         ? Leaf("message/rfc822" + name, EncodingOfMessage(data), data)
                          : Leaf(type.toLatin1() + name, "base64", EncodeBase64Lines(data));
     entity.Header += IdField("Content-ID", attachment.SubProperties.GetText(Tag::AttachContentId));
     entity.Header +=
