@@ -46,9 +46,7 @@ void TMailMessage::SaveToEMLStream(TByteWriter& stream) const {
 }
 
 void TMailMessage::SaveToEMLFile(const QString& fileName) const {
-    TByteWriter stream;
-    SaveToEMLStream(stream);
-    SaveFile(fileName, stream.Take());
+    SaveFile(fileName, WriteEml(Properties));
 }
 
 void TMailMessage::SaveToMsgFile(const QString& fileName, bool saveAllProperties) const {

@@ -71,11 +71,26 @@ QByteArray DecodeContent(std::string_view content, const QByteArray& encoding) {
 }
 
 QByteArray EncodeBase64Lines(const QByteArray& data) {
-    const QByteArray digits = data.toBase64();
-    QByteArray text;
-    text.reserve(digits.size() + (digits.size() / MaxLineLength + 1) * 2);
-    for (qsizetype i = 0; i < digits.size(); i += MaxLineLength)
-        text.append(digits.constData() + i, std::min(MaxLineLength, digits.size() - i)).append("\r\n");
+    constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr qsizetype BytesPerLine = MaxLineLength / 4 * 3;
+    const qsizetype digits = (data.size() + 2) / 3 * 4;
+    // Written in place: the text of a large attachment is made once, not once more per line.
+    QByteArray text(digits + (digits + MaxLineLength - 1) / MaxLineLength * 2, Qt::Uninitialized);
+    char* out = text.data();
+    const auto* in = reinterpret_cast<const uint8_t*>(data.constData());
+    for (qsizetype lineStart = 0; lineStart < data.size(); lineStart += BytesPerLine) {
+        const qsizetype lineEnd = std::min(lineStart + BytesPerLine, data.size());
+        for (qsizetype i = lineStart; i < lineEnd; i += 3) {
+            const qsizetype count = std::min<qsizetype>(3, lineEnd - i);
+            const uint32_t bits = in[i] << 16 | (count > 1 ? in[i + 1] << 8 : 0) | (count > 2 ? in[i + 2] : 0);
+            *out++ = Alphabet[bits >> 18];
+            *out++ = Alphabet[bits >> 12 & 63];
+            *out++ = count > 1 ? Alphabet[bits >> 6 & 63] : '=';
+            *out++ = count > 2 ? Alphabet[bits & 63] : '=';
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
     return text;
 }
 

@@ -2,8 +2,8 @@
 #include "readers/mail/mime/TransferEncodings.h"
 #include "readers/mail/writers/MessageWriters.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace {
 
@@ -14,8 +14,6 @@ constexpr qsizetype MaxWordLength = 900; // A line may have 998 characters (RFC 
 struct TEntity {
     QByteArray Header;
     QByteArray Body;
-
-    QByteArray Text() const { return Header + "\r\n" + Body; }
 };
 
 bool IsPlain(const QString& text) {
@@ -143,12 +141,24 @@ QByteArray Parameter(const QByteArray& name, const QString& value) {
     return sections;
 }
 
-bool IsSevenBit(const QByteArray& text) {
+/// Text in lines of a length that mail may carry, without NUL (RFC 2045 2.7, 2.8).
+bool IsLineText(const QByteArray& text, bool mayHaveEightBits) {
     qsizetype lineLength = 0;
     return std::ranges::all_of(text, [&](char c) {
         lineLength = c == '\n' ? 0 : lineLength + 1;
-        return uint8_t(c) > 0 && uint8_t(c) < 0x80 && lineLength < MaxWordLength;
+        return uint8_t(c) > 0 && (mayHaveEightBits || uint8_t(c) < 0x80) && lineLength < MaxWordLength;
     });
+}
+
+bool IsSevenBit(const QByteArray& text) {
+    return IsLineText(text, false);
+}
+
+// A message may not be encoded (RFC 2046 5.2.1), so the label has to say what it holds.
+const char* EncodingOfMessage(const QByteArray& message) {
+    if (IsSevenBit(message))
+        return "7bit";
+    return IsLineText(message, true) ? "8bit" : "binary";
 }
 
 TEntity Leaf(const QByteArray& type, const char* encoding, const QByteArray& body) {
@@ -160,12 +170,40 @@ TEntity TextEntity(const QByteArray& type, QByteArray text) {
     return IsSevenBit(text) ? Leaf(type, "7bit", text) : Leaf(type, "quoted-printable", EncodeQuotedPrintable(text));
 }
 
-TEntity Multipart(const QByteArray& type, const std::vector<TEntity>& parts) {
-    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+// Made from the parts' digest, so that the same message is always written the same way. It must not occur in them.
+QByteArray BoundaryOf(const std::vector<TEntity>& parts) {
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const TEntity& part : parts) {
+        digest.addData(part.Header);
+        digest.addData(part.Body);
+    }
+    const QByteArray seed = digest.result();
+    const auto occurs = [&](const QByteArray& boundary) {
+        return std::ranges::any_of(
+            parts, [&](const TEntity& part) { return part.Header.contains(boundary) || part.Body.contains(boundary); });
+    };
+    QByteArray boundary;
+    for (int attempt = 0; boundary.isEmpty() || occurs(boundary); ++attempt)
+        boundary =
+            "=_" +
+            QCryptographicHash::hash(seed + QByteArray::number(attempt), QCryptographicHash::Sha1).toHex().left(32);
+    return boundary;
+}
+
+// Each part's text is copied once, and let go of at once: an attachment may be large.
+TEntity Multipart(const QByteArray& type, std::vector<TEntity> parts) {
+    const QByteArray boundary = BoundaryOf(parts);
     TEntity entity{Field("Content-Type", type + "; boundary=\"" + boundary + '"')};
+    qsizetype size = 0;
     for (const TEntity& part : parts)
-        entity.Body += "--" + boundary + "\r\n" + part.Text() + "\r\n";
-    entity.Body += "--" + boundary + "--\r\n";
+        size += part.Header.size() + part.Body.size() + boundary.size() + 8;
+    entity.Body.reserve(size + boundary.size() + 6);
+    for (TEntity& part : parts) {
+        entity.Body.append("--").append(boundary).append("\r\n");
+        entity.Body.append(part.Header).append("\r\n").append(part.Body).append("\r\n");
+        part = {};
+    }
+    entity.Body.append("--").append(boundary).append("--\r\n");
     return entity;
 }
 
@@ -179,7 +217,7 @@ TEntity BodyEntity(const TMSGProperties& message) {
         bodies.push_back(TextEntity("text/html; charset=\"UTF-8\"", html.toUtf8()));
     if (!rtf.isEmpty())
         bodies.push_back(Leaf("text/rtf", "base64", EncodeBase64Lines(rtf.toLatin1())));
-    return bodies.size() == 1 ? bodies[0] : Multipart("multipart/alternative", bodies);
+    return bodies.size() == 1 ? bodies[0] : Multipart("multipart/alternative", std::move(bodies));
 }
 
 TEntity AttachmentEntity(const TMSGProperty& attachment, int index) {
@@ -190,7 +228,7 @@ TEntity AttachmentEntity(const TMSGProperty& attachment, int index) {
     if (!Matches(type, R"((?!multipart/|message/)[\w.+-]+/[\w.+-]+)"))
         type = QStringLiteral("application/octet-stream");
     TEntity entity = attachment.AttachmentIsEmbeddedMessage()
-                         ? Leaf("message/rfc822" + name, IsSevenBit(data) ? "7bit" : "8bit", data)
+                         ? Leaf("message/rfc822" + name, EncodingOfMessage(data), data)
                          : Leaf(type.toLatin1() + name, "base64", EncodeBase64Lines(data));
     entity.Header += IdField("Content-ID", attachment.SubProperties.GetText(Tag::AttachContentId));
     entity.Header +=
@@ -217,5 +255,8 @@ QByteArray WriteEml(const TMSGProperties& message) {
     std::vector<TEntity> parts = {BodyEntity(message)};
     for (const TMSGProperty* attachment : message.GetAttachments())
         parts.push_back(AttachmentEntity(*attachment, int(parts.size()) - 1));
-    return header + (parts.size() == 1 ? parts[0] : Multipart("multipart/mixed", parts)).Text();
+    TEntity entity = parts.size() == 1 ? std::move(parts[0]) : Multipart("multipart/mixed", std::move(parts));
+    header.reserve(header.size() + entity.Header.size() + entity.Body.size() + 2);
+    header.append(entity.Header).append("\r\n").append(entity.Body);
+    return header;
 }

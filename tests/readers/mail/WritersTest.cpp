@@ -64,3 +64,31 @@ assert root.findtext('.//SUBPROPERTIES/PROPERTY/CATEGORY') == 'mpcMessage')"},
     EXPECT_FALSE(WriteHtmlDump(message, true).contains("<Boss>"));
     EXPECT_TRUE(WriteTextDump(message, true).contains("\r\n  mpcAddressBook\t0x39FE001E\t\"jo@x.org\"\r\n"));
 }
+
+TEST(MessageWriters, WritesTheSameMessageTheSameWay) {
+    TMSGProperties message = AwkwardMessage();
+    QByteArray data;
+    for (int i = 0; i < 1000; ++i)
+        data += char(i * 7);
+    TMSGProperties& file = message.Add(Tag::Attachment).SubProperties;
+    file.Add(Tag::AttachLongFileName, QString("bytes.bin"));
+    file.Add(Tag::AttachData, data);
+    const struct {
+        QByteArray Message;
+        const char* Encoding;
+    } attached[] = {{"Subject: a\r\n\r\nb", "7bit"}, {"Subject: \xC3\xA4\r\n", "8bit"}, {"\r\n" + data, "binary"}};
+    for (const auto& [content, encoding] : attached) {
+        TMSGProperties& inner = message.Add(Tag::Attachment).SubProperties;
+        inner.Add(Tag::AttachMimeTag, QString("message/rfc822"));
+        inner.Add(Tag::AttachData, content);
+    }
+    const QByteArray eml = WriteEml(message);
+    EXPECT_EQ(eml, WriteEml(message));
+    const QByteArray found = RunProgram("python3", {"-c", R"(
+import email, email.policy, sys
+m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)
+sys.stdout.buffer.write([a for a in m.iter_attachments() if a.get_filename() == 'bytes.bin'][0].get_content())
+print(*[a['Content-Transfer-Encoding'] for a in m.iter_attachments() if a.get_content_type() == 'message/rfc822'][-3:]))"},
+                                        eml);
+    EXPECT_EQ(found, data + "7bit 8bit binary\n");
+}
