@@ -36,6 +36,28 @@ class TCard : public QWidget {
     }
 };
 
+/// A row of buttons that becomes a column where the row does not fit, as beside the information panel in a small
+/// window and in a language with long captions.
+class TButtonRow : public QWidget {
+public:
+    TButtonRow() : FLayout(new QBoxLayout(QBoxLayout::LeftToRight, this)) { FLayout->setContentsMargins({}); }
+
+    void Add(QPushButton* button) {
+        FLayout->addWidget(button);
+        setMinimumWidth(std::max(minimumWidth(), button->sizeHint().width()));
+    }
+
+private:
+    void resizeEvent(QResizeEvent*) override {
+        int row = FLayout->spacing() * (FLayout->count() - 1);
+        for (int i = 0; i < FLayout->count(); ++i)
+            row += FLayout->itemAt(i)->widget()->sizeHint().width();
+        FLayout->setDirection(width() >= row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    }
+
+    QBoxLayout* FLayout;
+};
+
 QLabel* CreateCentredText(const QString& text, QPalette::ColorRole role = QPalette::Text) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
@@ -52,7 +74,7 @@ void TNativeDefaultFrame::SetupFrame() {
     setBackgroundRole(QPalette::Base);
     auto* card = new TCard;
     FCard = new QVBoxLayout(card);
-    FCard->setContentsMargins(22, 20, 22, 20);
+    FCard->setContentsMargins(14, 20, 14, 20);
     FCard->setSpacing(12);
 
     auto* column = new QWidget;
@@ -62,7 +84,9 @@ void TNativeDefaultFrame::SetupFrame() {
     FPage->addStretch();
     FPage->addWidget(card);
     FPage->addStretch();
-    (new QHBoxLayout(CreateScrollingPage(this)))->addWidget(column);
+    auto* page = new QHBoxLayout(CreateScrollingPage(this));
+    page->setContentsMargins(4, 6, 4, 6);
+    page->addWidget(column);
 }
 
 TOpenResult TNativeDefaultFrame::OpenFile(const QString& filePath) {
@@ -104,18 +128,18 @@ void TNativeDefaultFrame::AddHeader(const QString& filePath) {
 
 void TNativeDefaultFrame::AddViewButtons() {
     FCard->addWidget(CreateCentredText(GetLocalizedString(146)));
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new TButtonRow;
     const auto addButton = [&](int text, void (SwitchViewHandler::*switchView)()) {
         auto* button = new QPushButton(GetLocalizedString(text));
         connect(button, &QPushButton::clicked, this, [this, switchView] {
             if (auto* shell = OwnerAs<SwitchViewHandler>())
                 (shell->*switchView)();
         });
-        buttons->addWidget(button);
+        buttons->Add(button);
     };
     addButton(147, &SwitchViewHandler::SwitchToTextView);
     addButton(148, &SwitchViewHandler::SwitchToHexView);
-    FCard->addLayout(buttons);
+    FCard->addWidget(buttons);
 }
 
 void TNativeDefaultFrame::AddExtensionLink(const QString& extension) {

@@ -32,16 +32,16 @@ TDownloadUpdateForm::TDownloadUpdateForm(QWidget* owner, const TVersionHelper::T
 void TDownloadUpdateForm::BuildLayout() {
     DownloadingLabel->setWordWrap(true);
     FProgress->setTextVisible(false);
-    auto* footer = new QHBoxLayout;
-    footer->addWidget(DownloadProgressLabel, 1);
-    footer->addWidget(FButton);
+    FFooter = new QHBoxLayout;
+    FFooter->addWidget(DownloadProgressLabel, 1);
+    FFooter->addWidget(FButton);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 16, 12);
     grid->setSpacing(12);
     grid->addWidget(FIcon, 0, 0, 2, 1);
     grid->addWidget(DownloadingLabel, 0, 1);
     grid->addWidget(FProgress, 1, 1);
-    grid->addLayout(footer, 2, 1);
+    grid->addLayout(FFooter, 2, 1);
     setMinimumSize(440, 140);
 }
 
@@ -71,10 +71,13 @@ void TDownloadUpdateForm::ShowProgress(int64_t soFar, int64_t total) {
 void TDownloadUpdateForm::DownloadComplete(TWebResult result) {
     if (result == TWebResult::Success)
         return ShowReady(277);
+    // The message alone, in the middle, with its button below it.
     FIcon->hide();
     FProgress->hide();
-    DownloadProgressLabel->clear();
+    DownloadProgressLabel->hide();
     DownloadingLabel->setAlignment(Qt::AlignCenter);
+    static_cast<QGridLayout*>(layout())->setRowStretch(0, 1);
+    FFooter->setAlignment(FButton, Qt::AlignHCenter);
     DownloadingLabel->setText(GetLocalizedString(result == TWebResult::SocketError ? 279 : 280));
     FButton->setText(GetLocalizedString(1));
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -35,4 +36,5 @@ private:
     QProgressBar* FProgress;
     QLabel* DownloadProgressLabel;
     QPushButton* FButton;
+    QHBoxLayout* FFooter = nullptr;
 };

@@ -6,10 +6,23 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+/// Whether the caption reaches sideways out of the page that it scrolls in, so that the page must be scrolled to read
+/// it.
+bool IsCutBySideways(const QWidget& widget) {
+    for (const QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget()) {
+        if (const auto* area = qobject_cast<const QScrollArea*>(parent)) {
+            const QRect shown(widget.mapTo(area->viewport(), QPoint()), widget.size());
+            return shown.left() < 0 || shown.right() >= area->viewport()->width();
+        }
+    }
+    return false;
+}
 
 /// The captions that have less room than they need, or reach beyond their parent.
 QStringList ClippedCaptions(const QWidget& frame) {
@@ -19,7 +32,7 @@ QStringList ClippedCaptions(const QWidget& frame) {
         const bool isCaptioned = qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget);
         if (isCaptioned && widget->isVisible() && !caption.isEmpty() &&
             (widget->width() < widget->minimumSizeHint().width() ||
-             !widget->parentWidget()->rect().contains(widget->geometry())))
+             !widget->parentWidget()->rect().contains(widget->geometry()) || IsCutBySideways(*widget)))
             clipped << caption;
     }
     return clipped;
@@ -35,7 +48,7 @@ void ChooseLanguage(int index) {
 TEST(SmallestWindow, ClipsNoCaptionOfAnyFrame) {
     const TSamples samples;
     const auto restore = qScopeGuard([] { ChooseLanguage(0); });
-    for (const int language : {0, 4}) {
+    for (const int language : {0, 4, 7}) {
         ChooseLanguage(language);
         TForm1 window(QCoreApplication::applicationFilePath());
         window.resize(window.minimumSize());

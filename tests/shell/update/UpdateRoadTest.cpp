@@ -38,7 +38,8 @@ protected:
     static QString UserFiles() { return QDir(UserPath("")).entryList(QDir::Files | QDir::Hidden).join(' '); }
 
     TWebServer Server;
-    TPublisher Publisher;
+    TPublisher Stranger;
+    TPublisher Publisher; // made last, so that the updater trusts it
 };
 
 } // namespace
@@ -60,14 +61,20 @@ TEST_F(UpdateRoad, ChecksDownloadsVerifiesInstallsAndGreets) {
     EXPECT_EQ(UserFiles(), "prefs.ini");
 }
 
-TEST_F(UpdateRoad, AnAlteredInstallerIsDownloadedButNeverRun) {
-    Server.Responses["/setup"].replace("exit 0", "exit  ");
-    Start();
-    ExpectOffer("Download");
-    ExpectDialog("ready to install", "Install Update");
-    Trigger(TCommand::CheckForUpdatesAction);
-    EXPECT_TRUE(WaitFor([&] { return Publisher.FailureShown().contains("There was an error"); }));
-    EXPECT_EQ(Publisher.InstallerRun(), "");
+TEST_F(UpdateRoad, AnInstallerWithoutThePublishersSignatureIsDownloadedButNeverRun) {
+    const QByteArray installer = Publisher.Installer();
+    const QByteArray altered = Publisher.Sign(installer).replace("exit 0", "exit  ");
+    for (const QByteArray& unsafe : {installer, Stranger.Sign(installer), altered}) {
+        Server.Responses["/setup"] = TWebServer::Ok(unsafe);
+        QFile::remove(UserPath("lx_setup_99.1.0.0"));
+        QFile::remove(qEnvironmentVariable("TEST_FAILURE_FILE"));
+        Start();
+        ExpectOffer("Download");
+        ExpectDialog("ready to install", "Install Update");
+        Trigger(TCommand::CheckForUpdatesAction);
+        EXPECT_TRUE(WaitFor([&] { return Publisher.FailureShown().contains("There was an error"); }));
+        EXPECT_EQ(Publisher.InstallerRun(), "");
+    }
 }
 
 TEST_F(UpdateRoad, OffersItselfOnceAWeekAndOtherwiseShowsTheButton) {
