@@ -6,6 +6,7 @@
 #include "image/io/MultiImageIO.h"
 
 #include <QCache>
+#include <QIcon>
 #include <QPainter>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -34,6 +35,14 @@ QImage Thumbnail(const TIEBitmap& page, double pixelRatio) {
     return square;
 }
 
+/// The chosen page is shown as it is; the style would tint it with the highlight until it is hard to make out.
+QIcon Icon(const QImage& thumbnail) {
+    const QPixmap pixmap = QPixmap::fromImage(thumbnail);
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
+}
+
 } // namespace
 
 /// The pages as a list model. It alone touches the file, from one thread at a time.
@@ -41,7 +50,7 @@ class TPageList : public QAbstractListModel {
 public:
     TPageList(const QString& filePath, int count, QWidget* view)
         : QAbstractListModel(view), FFilePath(filePath), FCount(count), FPixelRatio(view->devicePixelRatioF()),
-          FBlank(QPixmap::fromImage(Thumbnail({}, FPixelRatio))) {
+          FBlank(Icon(Thumbnail({}, FPixelRatio))) {
         FWorker.setMaxThreadCount(1);
     }
 
@@ -57,7 +66,7 @@ public:
             return index.row() + 1;
         if (role != Qt::DecorationRole)
             return {};
-        if (const QPixmap* thumbnail = FThumbnails.object(index.row()))
+        if (const QIcon* thumbnail = FThumbnails.object(index.row()))
             return *thumbnail;
         const_cast<TPageList*>(this)->Request(index.row());
         return FBlank;
@@ -95,7 +104,7 @@ private:
     }
 
     void Deliver(int page, const QImage& thumbnail) {
-        FThumbnails.insert(page, new QPixmap(QPixmap::fromImage(thumbnail)));
+        FThumbnails.insert(page, new QIcon(Icon(thumbnail)));
         FRequested.remove(page);
         emit dataChanged(index(page), index(page), {Qt::DecorationRole});
     }
@@ -103,8 +112,8 @@ private:
     QString FFilePath;
     int FCount;
     double FPixelRatio;
-    QPixmap FBlank;
-    QCache<int, QPixmap> FThumbnails{KeptThumbnails};
+    QIcon FBlank;
+    QCache<int, QIcon> FThumbnails{KeptThumbnails};
     QSet<int> FRequested;
     std::mutex FMutex;
     TDavadOvMIO FFile;

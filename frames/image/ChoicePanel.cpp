@@ -6,13 +6,37 @@
 #include "services/WrappingRow.h"
 
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr QSize ThumbnailSize(88, 66);
 constexpr int Padding = 6;
+
+/// Lays the skin's colour for the chosen look, or a shade off it for the one under the pointer, behind the whole item:
+/// thumbnail and caption alike.
+class TChoiceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool isChosen = option.state & QStyle::State_Selected;
+        const bool isPointed = option.state & QStyle::State_MouseOver;
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+        if (isChosen || isPointed) {
+            const bool isDark = IsDarkSkin();
+            const QColor chosen = isDark ? QColor(0xA1, 0xA1, 0xA1) : QColor(0xA1, 0xC6, 0xE4);
+            const QColor pointed = isDark ? QColor(0xA2, 0xA1, 0xA1) : QColor(0xA2, 0xC6, 0xE4);
+            painter->fillRect(option.rect.adjusted(1, 1, -1, -1), isChosen ? chosen : pointed);
+            plain.palette.setColor(QPalette::Text, Qt::black);
+        }
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
 
 } // namespace
 
@@ -27,6 +51,8 @@ TChoicePanel::TChoicePanel(std::vector<TChoice> choices)
     FList->setHorizontalScrollMode(QListView::ScrollPerPixel);
     FList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FList->viewport()->setBackgroundRole(QPalette::Window);
+    FList->viewport()->setAttribute(Qt::WA_Hover);
+    FList->setItemDelegate(new TChoiceDelegate(FList));
     const int height = ThumbnailSize.height() + fontMetrics().height() + 2 * Padding;
     for (const TChoice& choice : FChoices) {
         auto* item = new QListWidgetItem(GetLocalizedString(choice.Caption), FList);

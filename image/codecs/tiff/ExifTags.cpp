@@ -256,9 +256,11 @@ void TIFFWriteUserComment(TIETIFFIFDWriter& camera, const TExifFields& exif) {
 void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
     if (gps.Entries().empty())
         return;
+    // Four bytes, each a number, so a zero among them ends nothing. A directory without them is taken as version 2.2.
     QByteArrayList version;
-    for (const char part : gps.ReadString(GpsVersionTag).left(GpsVersionSize))
-        version.append(QByteArray::number(uint8_t(part)));
+    if (const TTiffEntry* entry = gps.FindTAG(GpsVersionTag))
+        for (uint64_t i = 0; i < std::min<uint64_t>(entry->Count, GpsVersionSize); ++i)
+            version.append(QByteArray::number(gps.ReadInteger(GpsVersionTag, i, 0)));
     exif.EXIF_GPSVersionID = version.isEmpty() ? "2.2.0.0" : version.join('.');
     ReadTags(GpsTags, gps, exif);
     for (const TGpsMeasure& measure : GpsMeasures)

@@ -154,8 +154,12 @@ TEST_F(ImageFrame, EveryListedFormatIsWritten) {
     RunProgram("vips", {"copy", SaveAs("out.svg"), Folder.Path("svg.png")});
     EXPECT_EQ(Read(Folder.Path("svg.png")), Pixels());
 
-    Dialogs.ExpectFileDialog(Folder.Path("out.xyz")).ExpectMessage();
-    EXPECT_FALSE(Frame.SaveAs());
+    for (const char* refused : {"out.xyz", "missing/out.png"}) {
+        Dialogs.ExpectFileDialog(Folder.Path(refused)).ExpectMessage();
+        EXPECT_FALSE(Frame.SaveAs()) << refused;
+    }
+    for (const QString& message : Dialogs.Messages())
+        EXPECT_TRUE(message.contains("could not be saved")) << message;
 }
 
 TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {

@@ -39,8 +39,10 @@ const QString CameraTags =
 
 TEST_F(Metadata, IsReadInEitherByteOrderAndSurvivesSaving) {
     for (const char* order : {"II", "MM"}) {
-        const TIOParamsVals params = Tagged(CameraTags + " -FocalPlaneXResolution=3000000000 -ExifByteOrder=" + order);
+        const TIOParamsVals params =
+            Tagged(CameraTags + " -GPSVersionID='2 0 1 0' -FocalPlaneXResolution=3000000000 -ExifByteOrder=" + order);
         EXPECT_EQ(params.EXIF_Make, "Maker");
+        EXPECT_EQ(params.EXIF_GPSVersionID, "2.0.1.0");
         EXPECT_EQ(params.EXIF_ExposureBiasValue, -0.5);
         EXPECT_EQ(params.EXIF_FocalPlaneXResolution, 3e9);
         EXPECT_EQ(params.EXIF_UserComment, "Grüße");
