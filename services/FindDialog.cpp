@@ -28,6 +28,9 @@ TFindDialog::TFindDialog(QWidget* owner)
     auto* cancel = new QPushButton(GetLocalizedString(2));
 
     auto* term = new QHBoxLayout;
+    // A nested layout would take the grid's spacing, which is none when its two directions differ.
+    constexpr int LabelSpacing = 6;
+    term->setSpacing(LabelSpacing);
     term->addWidget(new QLabel(GetLocalizedLabel(412)));
     term->addWidget(FText);
     auto* grid = new QGridLayout(this);

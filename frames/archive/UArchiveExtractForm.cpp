@@ -7,6 +7,17 @@
 
 #include <QBoxLayout>
 #include <QDir>
+#include <filesystem>
+
+namespace {
+
+/// Unlike QDir, this also takes away names that are not UTF-8, as some archives hold.
+void RemoveFolder(const QString& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(path).toStdString(), ignored);
+}
+
+} // namespace
 
 TArchiveExtractForm::TArchiveExtractForm(QWidget* owner, const TDecompressArchive& archive, const QString& outputDir)
     : QDialog(owner), FArchive(archive), FOutputDir(outputDir), FPanel(new TProgressPanel(GetLocalizedString(190))) {
@@ -72,7 +83,7 @@ void TArchiveExtractForm::PassComplete() {
     // Of a damaged archive, what could be read is all that the user will ever get.
     if (outcome != TArchiveOutcome::Damaged ||
         QDir(FOutputDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(FOutputDir).removeRecursively();
+        RemoveFolder(FOutputDir);
     if (outcome == TArchiveOutcome::Damaged || outcome == TArchiveOutcome::Failed)
         ReportFailure();
     done(outcome == TArchiveOutcome::WrongPassword ? WrongPassword : int(Rejected));
@@ -100,7 +111,7 @@ void TArchiveExtractForm::reject() {
         FIsExtractComplete = true;
         FExtractThread.reset();
         FTarFolder.reset();
-        QDir(FOutputDir).removeRecursively();
+        RemoveFolder(FOutputDir);
         done(Rejected);
     }
 }

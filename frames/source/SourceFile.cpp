@@ -11,6 +11,38 @@
 
 #include <QFileInfo>
 
+namespace {
+
+/// The editor measures every character of a line before it shows any of it, at about half a second a megabyte.
+constexpr size_t LongestEditedLine = size_t(1) << 20;
+
+/// The lines of `text` as ended by `end`, in turn.
+template <typename TVisit> void ForEachLine(std::string_view text, char end, const TVisit& visit) {
+    for (size_t start = 0; start <= text.size();) {
+        const size_t stop = std::min(text.find(end, start), text.size());
+        visit(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+}
+
+bool HasLineLongerThan(TBytes bytes, size_t limit) {
+    bool found = false;
+    ForEachLine(AsText(bytes), '\n', [&](std::string_view line) {
+        // Lines that end in CR alone are rare enough to be looked for only where they would matter.
+        if (line.size() > limit)
+            ForEachLine(line, '\r', [&](std::string_view part) { found |= part.size() > limit; });
+    });
+    return found;
+}
+
+void Load(ISourceEditor& editor, TBytes text, const QString& extension) {
+    if (HasLineLongerThan(text, LongestEditedLine))
+        throw EFileError("A line of the file is too long for the editor. The text view can show it.");
+    editor.Load(text, extension);
+}
+
+} // namespace
+
 TSourceFile::TSourceFile(const QString& path, ISourceEditor& editor) : FPath(path), FEditor(editor) {
     const TMappedFile file(path);
     if (int64_t(file.Bytes().size()) > Limits::MaxInflatedSize)
@@ -21,9 +53,9 @@ TSourceFile::TSourceFile(const QString& path, ISourceEditor& editor) : FPath(pat
     const TBytes text = file.Bytes().subspan(encoding.BomSize);
     const QString extension = LowerFileExt(path).mid(1);
     if (FCodePage == CodePage::Utf8)
-        editor.Load(text, extension);
+        Load(editor, text, extension);
     else
-        editor.Load(AsBytes(DecodeText(text, FCodePage).toUtf8()), extension);
+        Load(editor, AsBytes(DecodeText(text, FCodePage).toUtf8()), extension);
 }
 
 void TSourceFile::SaveAs(const QString& path) const {

@@ -171,6 +171,20 @@ TEST_F(ArchiveFrame, AsksAgainAfterAWrongPasswordForEntries) {
     }
 }
 
+TEST_F(ArchiveFrame, TakesAwayWhatAWrongPasswordLeftEvenUnderANameThatIsNotUtf8) {
+    // Told that names are UTF-8, 7z writes them as they are, and creates each entry before it finds the password wrong.
+    const QByteArray packed = ReadFile(Pack("a.zip", {"-psecret", "-mcu=on"}));
+    TDecompressArchive archive(Folder.Write("b.zip", QByteArray(packed).replace("a.txt", "\xFF.txt")));
+    archive.ListFiles([](int) { return true; });
+    archive.Password = "wrong";
+    TArchiveExtractForm form(nullptr, archive, Folder.Path("b"));
+    QSignalSpy finished(&form, &QDialog::finished);
+    form.show();
+    ASSERT_TRUE(finished.wait(Patience));
+    EXPECT_EQ(finished[0][0].toInt(), TArchiveExtractForm::WrongPassword);
+    EXPECT_FALSE(QFileInfo::exists(Folder.Path("b")));
+}
+
 TEST_F(ArchiveFrame, AsksOnceForEncryptedHeaders) {
     const QString path = Pack("a.7z", {"-psécret", "-mhe"});
     Dialogs.Expect([](QDialog& form) { form.reject(); });

@@ -1,3 +1,4 @@
+#include "base/Errors.h"
 #include "base/InputFile.h"
 #include "controls/source/SyntaxTreeView.h"
 #include "frames/source/USourceCodeFrame.h"
@@ -103,6 +104,16 @@ TEST_F(SourceFrame, ExportsWithEscapesAndRefusesOtherExtensions) {
     EXPECT_FALSE(Frame->SaveAs());
     EXPECT_FALSE(QFile::exists(Folder.Path("a.doc")));
     EXPECT_TRUE(Frame->GetShouldAskForSave());
+}
+
+TEST_F(SourceFrame, LeavesALineTooLongToLayOutToTheTextView) {
+    const QByteArray line(1 << 20, 'x');
+    for (const QByteArray separator : {"\n", "\r", "\r\n"}) {
+        Open("a.json", line + separator + line);
+        EXPECT_EQ(Frame->Editor().Text().size(), 2 * line.size() + separator.size());
+    }
+    EXPECT_THROW(Open("b.json", line + 'x'), EError);
+    EXPECT_THROW(Open("c.json", "\xFF\xFE" + QByteArray("x", 2).repeated(line.size() + 1)), EError);
 }
 
 TEST_F(SourceFrame, UndoesAndRedoesEditsButNotTheLoading) {
