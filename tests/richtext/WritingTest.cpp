@@ -1,3 +1,4 @@
+#include "richtext/doc/DocFile.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/model/Picture.h"
 #include "tests/richtext/Documents.h"
@@ -87,6 +88,23 @@ TEST(SavedFiles, AreReadByOtherPrograms) {
         "print(ascii(''.join(t.text for t in parts['word/document.xml'].iterfind('.//{*}t'))))";
     const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "'<rich>{\\u0416&}itemlinktallbcinnerwidelast'");
+}
+
+TEST(SavedDoc, GivesEachParagraphMarkARunOfItsOwn) {
+    // Other readers lose the formatting of a paragraph before a table when its mark continues the run of its text.
+    const QByteArray file =
+        WriteDocument(*Open(R"({\rtf1\fs24 ab\par cd\par\trowd\cellx900\intbl e\cell\row})"), TDocumentFormat::Doc);
+    const TDocFile doc(AsBytes(file));
+    const TFormattingPages runs(doc, TWordTable::CharacterPages);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(doc.MainStream.constData()) + doc.Fib.TextStart / 2,
+                           (doc.Fib.TextEnd - doc.Fib.TextStart) / 2);
+    ASSERT_TRUE(text.startsWith("ab\rcd\re\a"));
+    for (const qsizetype mark : {2, 5, 7}) {
+        const uint32_t offset = doc.Fib.TextStart + 2 * mark;
+        EXPECT_EQ(std::pair(runs.At(offset).Start, runs.At(offset).End), std::pair(offset, offset + 2)) << mark;
+        EXPECT_EQ(runs.At(offset + 2).Start, offset + 2) << mark;
+    }
 }
 
 TEST(SavedPdf, KeepsItsPagesWhileTheViewIsResizedAndCanBeCancelled) {
