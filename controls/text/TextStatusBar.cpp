@@ -69,6 +69,11 @@ void TTextStatusBar::ShowPlace() {
 }
 
 void TTextStatusBar::ShowPage() {
+    // The normal view lays the text out without pages, so it cannot say on which one the caret is.
+    if (FControl.ViewMode() != TViewMode::Page) {
+        FLabel->setText(FPlace.join(u"  ·  "));
+        return;
+    }
     const QString page =
         QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1));
     FLabel->setText((QStringList(Field(368, page)) + FPlace).join(u"  ·  "));

@@ -61,7 +61,7 @@ TEST_F(TextControl, RenumbersListsAsTheyAreEdited) {
     EXPECT_EQ(Control.Document().toPlainText(), "1.\ta\nnewb");
 }
 
-TEST_F(TextControl, CountsColumnsFromWhereTheTextOfAListItemBegins) {
+TEST_F(TextControl, SaysWhereTheCaretIsAndCountsColumnsFromWhereTheTextOfAListItemBegins) {
     Load("ab\ncd");
     const TTextStatusBar bar(Control);
     const auto* place = bar.findChild<QLabel*>();
@@ -71,7 +71,10 @@ TEST_F(TextControl, CountsColumnsFromWhereTheTextOfAListItemBegins) {
     Press(Qt::Key_Home);
     EXPECT_TRUE(place->text().endsWith("Column 1")) << place->text().toStdString();
     Press(Qt::Key_Right);
-    EXPECT_TRUE(place->text().endsWith("Column 2")) << place->text().toStdString();
+    EXPECT_EQ(place->text(), "Page 1/1  ·  Section 1  ·  Line 2  ·  Column 2");
+    // Without pages there is no page to name.
+    Control.SetViewMode(TViewMode::Normal);
+    EXPECT_EQ(place->text(), "Section 1  ·  Line 2  ·  Column 2");
 }
 
 TEST_F(TextControl, PastesWhatItCutWithFormattingAndTables) {
