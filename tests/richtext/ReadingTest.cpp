@@ -38,6 +38,8 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         {R"({\pntext 1.\tab}old list\par{\shp{\*\shpinst{\sp{\sn a}{\sv 1}}{\shptxt box\par}}{\shprslt box}}x)",
          "1.\told list\nx\nbox"},
         {R"(\trowd\cellx900\cellx1800\intbl a\cell b\cell\row\intbl c\cell never closed)", "a\tb\nc\nnever closed"},
+        {R"({\fonttbl{\f1 Wingdings;}{\f2 Monotype Sorts;}{\f3 ITC Zapf Dingbats;}}{\f1\'fc\'a7}{\f2 3\'6c\'ac\'d8}{\f3\'d5})",
+         "✓▪✓●①➘→"},
     };
     for (const auto& [rtf, text] : cases)
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
