@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextTable>
+#include <optional>
 
 namespace {
 
@@ -97,13 +98,23 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
     const QRectF clip = context.clip;
     QTextBlock block =
         clip.isValid() ? document.findBlock(layout.hitTest(clip.topLeft(), Qt::FuzzyHit)) : document.begin();
-    if (block.previous().isValid())
+    if (!block.isValid())
+        block = document.begin();
+    else if (block.previous().isValid())
         block = block.previous();
+    // The cells of a row lie beside each other: below the clip, the rest of the row may still be in it.
+    std::optional<std::pair<const QTextTable*, int>> lastRow;
     for (; block.isValid(); block = block.next()) {
         const QRectF bounds = layout.blockBoundingRect(block);
-        // The cells of a row lie beside each other, so only a paragraph outside tables ends the search.
-        if (clip.isValid() && bounds.top() > clip.bottom() && !QTextCursor(block).currentTable())
-            break;
+        if (clip.isValid() && bounds.top() > clip.bottom()) {
+            const QTextCursor cursor(block);
+            const QTextTable* table = cursor.currentTable();
+            const std::pair row(table, table ? table->cellAt(cursor).row() : -1);
+            if (!table || (lastRow && *lastRow != row))
+                break;
+            lastRow = row;
+            continue;
+        }
         if (!clip.isValid() || bounds.intersects(clip))
             DrawLeaders(document, block, painter, context);
     }
