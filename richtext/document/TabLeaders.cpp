@@ -14,7 +14,7 @@ namespace {
 /// The room left free beside the text on either side of a leader.
 constexpr double Gap = 2;
 
-/// The stop that a tab reaches when it starts at x, or null when it goes to a stop that has no leader.
+/// What leads up to the stop that a tab reaches when it starts at x, in the units of formats.
 TTabLeader LeaderAfter(const QTextBlockFormat& format, double x) {
     const auto stops = format.property(TextProperty::Tabs).value<std::vector<TTabStop>>();
     const auto stop = std::ranges::find_if(stops, [&](const TTabStop& tab) { return ToPixels(tab.Position) > x + 1; });
