@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "controls/text/DocumentPictures.h"
+#include "richtext/document/TabLeaders.h"
 #include "services/Skin.h"
 
 #include <QScrollBar>
@@ -193,7 +194,7 @@ void TPageView::paintEvent(QPaintEvent* event) {
         if (IsPaged())
             FDocument->PaintPage(painter, page, KnownPageCount(), context);
         else
-            FDocument->documentLayout()->draw(&painter, context);
+            DrawDocument(*FDocument, painter, context);
         painter.restore();
     }
 }

@@ -80,10 +80,10 @@ void TRuler::Apply(const TDrag& drag, int textWidth, TParaStyle& style) const {
         break;
     case TMarkerKind::Tab:
         const auto old = std::ranges::find(style.Tabs, drag.From.Position, &TTabStop::Position);
-        const TTabKind kind = old == style.Tabs.end() ? TTabKind::Left : old->Kind;
+        const TTabStop moved = old == style.Tabs.end() ? TTabStop() : *old;
         style.ClearTab(drag.From.Position);
         if (!drag.IsOff)
-            style.SetTab({drag.Position, kind});
+            style.SetTab({drag.Position, moved.Kind, moved.Leader});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "controls/text/TextStatusBar.h"
 
+#include "richtext/document/ListLabels.h"
 #include "richtext/document/TextFormats.h"
 #include "services/ElidedLabel.h"
 #include "services/LocalizedTexts.h"
@@ -59,13 +60,20 @@ void TTextStatusBar::ShowPlace() {
     const int linesAbove = FControl.ViewMode() == TViewMode::Page
                                ? LinesAbove(block, top, FCaretPage * FControl.Document().PaperSize().height())
                                : block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
-    const int column = cursor.positionInBlock() - (line.isValid() ? line.textStart() : 0);
+    // A list's number is not part of the text, so its line is counted from where the text begins.
+    const int lineStart = std::max(line.isValid() ? line.textStart() : 0, LabelLength(block));
+    const int column = std::max(cursor.positionInBlock() - lineStart, 0);
     FPlace = {Field(369, QString::number(SectionOf(block))), Field(367, QString::number(linesAbove + 1)),
               Field(366, QString::number(column + 1))};
     ShowPage();
 }
 
 void TTextStatusBar::ShowPage() {
+    // The normal view lays the text out without pages, so it cannot say on which one the caret is.
+    if (FControl.ViewMode() != TViewMode::Page) {
+        FLabel->setText(FPlace.join(u"  ·  "));
+        return;
+    }
     const QString page =
         QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1));
     FLabel->setText((QStringList(Field(368, page)) + FPlace).join(u"  ·  "));

@@ -155,7 +155,9 @@ private:
     }
 
     void EndParagraph(char16_t mark, const TCharStyle& markStyle, QByteArray sprms) {
+        FCharacterRunEnded = true;
         AddText(QString(mark), SprmsOf(markStyle));
+        FCharacterRunEnded = true;
         if (sprms.size() > MaxSprmsOnPage) {
             const QByteArray reference = Sprm(TSprm::InDataStream, FData.Align(2).Size());
             FData.U16(sprms.size()).Bytes(sprms);
@@ -168,8 +170,9 @@ private:
 
     void AddText(const QString& text, const QByteArray& sprms) {
         FText += text;
-        if (FCharacterRuns.empty() || FCharacterRuns.back().Sprms != sprms)
+        if (FCharacterRuns.empty() || FCharacterRunEnded || FCharacterRuns.back().Sprms != sprms)
             FCharacterRuns.push_back({0, sprms});
+        FCharacterRunEnded = false;
         FCharacterRuns.back().End = Offset();
     }
 
@@ -205,6 +208,9 @@ private:
     QString FText;
     qsizetype FStoryStart = 0;
     std::vector<TSprmRun> FCharacterRuns;
+    /// A paragraph mark is a run of its own: other readers drop the formatting of a paragraph before a table
+    /// when its mark shares a run with its text.
+    bool FCharacterRunEnded = false;
     std::vector<TSprmRun> FParagraphRuns;
     TByteWriter FTables;
     TByteWriter FData;

@@ -31,13 +31,17 @@ TStoryBorder ReadBorder(TByteReader& in, bool isOld) {
 
 void ChangeTabs(TByteReader in, bool hasTolerances, TParaStyle& style) {
     constexpr int KindMask = 7;
+    constexpr int LeaderShift = 3;
     const int removed = in.U8();
     for (int i = 0; i < removed; ++i)
         style.ClearTab(in.I16());
     in.Skip(hasTolerances ? 2 * removed : 0);
     for (TByteReader positions = in.Sub(2 * in.U8()); !positions.AtEnd();) {
-        const int kind = in.U8() & KindMask;
-        style.SetTab({positions.I16(), kind <= int(TTabKind::Decimal) ? TTabKind(kind) : TTabKind::Left});
+        const int descriptor = in.U8();
+        const int kind = descriptor & KindMask;
+        const int leader = descriptor >> LeaderShift & KindMask;
+        style.SetTab({positions.I16(), kind <= int(TTabKind::Decimal) ? TTabKind(kind) : TTabKind::Left,
+                      leader <= int(TTabLeader::MiddleDots) ? TTabLeader(leader) : TTabLeader::None});
     }
 }
 

@@ -48,7 +48,7 @@ QByteArray Tabs(const std::vector<TTabStop>& tabs) {
     for (const TTabStop& tab : tabs)
         out.I16(tab.Position);
     for (const TTabStop& tab : tabs)
-        out.U8(uint8_t(tab.Kind));
+        out.U8(uint8_t(tab.Kind) | uint8_t(tab.Leader) << 3);
     return out.Take();
 }
 

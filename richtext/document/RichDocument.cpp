@@ -4,6 +4,7 @@
 #include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/document/TabLeaders.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/model/Picture.h"
@@ -257,7 +258,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         painter.translate(0, isHeader
                                  ? FPage.HeaderDistance / TwipsPerLayoutUnit
                                  : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height());
-        text->documentLayout()->draw(&painter, PaperContext());
+        DrawDocument(*text, painter, PaperContext());
         painter.restore();
     }
     const double top = page * paper.height();
@@ -266,7 +267,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     painter.translate(0, -top);
     painter.setClipRect(context.clip, Qt::IntersectClip);
     if (context.clip.isValid())
-        documentLayout()->draw(&painter, context);
+        DrawDocument(*this, painter, context);
     painter.restore();
 }
 

@@ -218,7 +218,9 @@ private:
         xml += Shading(style.Background);
         QByteArray tabs;
         for (const TTabStop& tab : style.Tabs)
-            tabs += Element("tab", {{"val", NameOf(TabKinds, tab.Kind)}, {"pos", tab.Position}});
+            tabs += Element("tab", {{"val", NameOf(TabKinds, tab.Kind)},
+                                    {"leader", NameOf(TabLeaders, tab.Leader)},
+                                    {"pos", tab.Position}});
         if (!tabs.isEmpty())
             xml += Element("tabs", {}, tabs);
         if (style.RightToLeft)

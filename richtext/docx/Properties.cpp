@@ -77,7 +77,8 @@ void ApplyTabs(const TDocXMLItem& tabs, TParaStyle& style) {
         if (TextOf(*tab) == "clear")
             style.ClearTab(NumberOf(*tab, "pos"));
         else if (TextOf(*tab) != "bar")
-            style.SetTab({NumberOf(*tab, "pos"), ValueOf(TabKinds, TextOf(*tab))});
+            style.SetTab(
+                {NumberOf(*tab, "pos"), ValueOf(TabKinds, TextOf(*tab)), ValueOf(TabLeaders, TextOf(*tab, "leader"))});
     }
 }
 

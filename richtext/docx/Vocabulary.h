@@ -21,6 +21,9 @@ constexpr TName<TTabKind> TabKinds[] = {{"left", TTabKind::Left},
                                         {"right", TTabKind::Right},
                                         {"decimal", TTabKind::Decimal},
                                         {"end", TTabKind::Right}};
+constexpr TName<TTabLeader> TabLeaders[] = {{"none", TTabLeader::None},       {"dot", TTabLeader::Dots},
+                                            {"hyphen", TTabLeader::Hyphens},  {"underscore", TTabLeader::Line},
+                                            {"heavy", TTabLeader::HeavyLine}, {"middleDot", TTabLeader::MiddleDots}};
 constexpr TName<TCellAlignment> CellAlignments[] = {
     {"top", TCellAlignment::Top}, {"center", TCellAlignment::Middle}, {"bottom", TCellAlignment::Bottom}};
 constexpr TName<TNumberFormat> NumberFormats[] = {{"decimal", TNumberFormat::Decimal},

@@ -62,10 +62,13 @@ struct TCharStyle {
 enum class TAlignment { Left, Center, Right, Justify };
 enum class TLineRule { Multiple, AtLeast, Exact };
 enum class TTabKind { Left, Center, Right, Decimal };
+/// What fills the space before a tab stop, in the order of [MS-DOC] 2.9.325.
+enum class TTabLeader { None, Dots, Hyphens, Line, HeavyLine, MiddleDots };
 
 struct TTabStop {
     int Position = 0;
     TTabKind Kind = TTabKind::Left;
+    TTabLeader Leader = TTabLeader::None;
 
     bool operator==(const TTabStop&) const = default;
 };

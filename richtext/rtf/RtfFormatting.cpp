@@ -28,6 +28,9 @@ const TWords<TAlignment> Alignments = {{"ql", TAlignment::Left},
                                        {"qj", TAlignment::Justify},
                                        {"qd", TAlignment::Justify}};
 const TWords<TTabKind> TabKinds = {{"tqc", TTabKind::Center}, {"tqr", TTabKind::Right}, {"tqdec", TTabKind::Decimal}};
+const TWords<TTabLeader> TabLeaders = {{"tldot", TTabLeader::Dots},        {"tlhyph", TTabLeader::Hyphens},
+                                       {"tlul", TTabLeader::Line},         {"tlth", TTabLeader::HeavyLine},
+                                       {"tlmdot", TTabLeader::MiddleDots}, {"tleq", TTabLeader::Line}};
 const TWords<TSide> Sides = {{"clbrdrt", TopSide},   {"clbrdrl", LeftSide},  {"clbrdrb", BottomSide},
                              {"clbrdrr", RightSide}, {"trbrdrt", SideCount}, {"trbrdrl", SideCount},
                              {"trbrdrb", SideCount}, {"trbrdrr", SideCount}, {"cldglu", SideCount},
@@ -114,8 +117,11 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
         SubstituteCount = std::max(word.Value, 0);
     } else if (const TTabKind* kind = Find(TabKinds, word)) {
         NextTabKind = *kind;
+    } else if (const TTabLeader* leader = Find(TabLeaders, word)) {
+        NextTabLeader = *leader;
     } else if (word.Text == "tx") {
-        Para.SetTab({word.Value, std::exchange(NextTabKind, TTabKind::Left)});
+        Para.SetTab(
+            {word.Value, std::exchange(NextTabKind, TTabKind::Left), std::exchange(NextTabLeader, TTabLeader::None)});
     } else {
         return ApplyCharWord(word, tables, Char) || ApplyParaWord(word, tables, Para);
     }

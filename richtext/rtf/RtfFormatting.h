@@ -11,6 +11,7 @@ struct TRtfState {
     int FontCodePage = 0;
     int TableDepth = 0;
     TTabKind NextTabKind = TTabKind::Left;
+    TTabLeader NextTabLeader = TTabLeader::None;
     int SubstituteCount = 1; ///< The characters after \u that stand in for it.
 
     void SetFont(int number, const TRtfTables& tables);

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* Alignments[] = {"ql", "qc", "qr", "qj"};
 constexpr const char* RowAlignments[] = {"trql", "trqc", "trqr", "trql"};
 constexpr const char* TabKinds[] = {nullptr, "tqc", "tqr", "tqdec"};
+constexpr const char* TabLeaders[] = {nullptr, "tldot", "tlhyph", "tlul", "tlth", "tlmdot"};
 constexpr const char* Scripts[] = {nullptr, "super", "sub"};
 constexpr const char* CellAlignments[] = {"clvertalt", "clvertalc", "clvertalb"};
 constexpr const char* Sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
@@ -183,6 +184,7 @@ private:
             Word("outlinelevel", style.HeadingLevel - 1);
         for (const TTabStop& tab : style.Tabs) {
             Word(TabKinds[int(tab.Kind)]);
+            Word(TabLeaders[int(tab.Leader)]);
             Word("tx", tab.Position);
         }
         if (style.List) {

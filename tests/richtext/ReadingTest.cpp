@@ -3,6 +3,8 @@
 #include "richtext/doc/ParagraphSprms.h"
 #include "tests/richtext/Documents.h"
 
+#include <QPainter>
+
 namespace {
 
 QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts = {}) {
@@ -38,6 +40,8 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         {R"({\pntext 1.\tab}old list\par{\shp{\*\shpinst{\sp{\sn a}{\sv 1}}{\shptxt box\par}}{\shprslt box}}x)",
          "1.\told list\nx\nbox"},
         {R"(\trowd\cellx900\cellx1800\intbl a\cell b\cell\row\intbl c\cell never closed)", "a\tb\nc\nnever closed"},
+        {R"({\fonttbl{\f1 Wingdings;}{\f2 Monotype Sorts;}{\f3 ITC Zapf Dingbats;}}{\f1\'fc\'a7}{\f2 3\'6c\'ac\'d8}{\f3\'d5})",
+         "✓▪✓●①➘→"},
     };
     for (const auto& [rtf, text] : cases)
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
@@ -126,6 +130,31 @@ TEST(Documents, KeepLongTextsAndTablesWholeThoughTheyAreHeldInPieces) {
     const TStory story = Open("{\\rtf1" + row.repeated(250) + '}')->Model().Body;
     ASSERT_TRUE(story.at(0).Table());
     EXPECT_EQ(story[0].Table()->Rows.size(), 250u);
+}
+
+TEST(Documents, DrawWhatLeadsUpToATabStop) {
+    const auto inkOf = [](const QByteArray& paragraph) {
+        const auto document = Open("{\\rtf1\\pard" + paragraph + "\\par}");
+        const TPagination pages(*document);
+        QImage page(600, 800, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        return ink;
+    };
+    const int plain = inkOf(R"(\tqr\tx7000 1.\tab Chapter\tab 12)");
+    for (const char* leader : {R"(\tldot)", R"(\tlhyph)", R"(\tlul)", R"(\tlmdot)"})
+        EXPECT_GT(inkOf(R"(\tqr)" + QByteArray(leader) + R"(\tx7000 1.\tab Chapter\tab 12)"), plain + 20) << leader;
+    // Only the tab that reaches the stop leads up to it: not one that stops before, nor a number at a hanging indent.
+    for (const char* paragraph :
+         {R"(\tx1500\tqr%1\tx7000 Chapter\tab 12)", R"(\li720\fi-720\tqr%1\tx7000 1.\tab Chapter)"})
+        EXPECT_EQ(inkOf(QString(paragraph).arg(R"(\tldot)").toLatin1()), inkOf(QString(paragraph).arg("").toLatin1()))
+            << paragraph;
 }
 
 TEST(Html, WithTablesNestedVeryDeeplyIsLaidOut) {

@@ -1,3 +1,4 @@
+#include "richtext/doc/DocFile.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/model/Picture.h"
 #include "tests/richtext/Documents.h"
@@ -14,7 +15,7 @@ QByteArray Sample() {
     QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red200\green10\blue20;}
         {\*\listtable{\list{\listlevel\levelnfc3\levelstartat2{\leveltext\'02\'00);}}\listid7}}{\*\listoverridetable{\listoverride\listid7\ls1}}
         \paperw16000\paperh9000\margl700{\footer foot}
-        \pard\qr\li500\fi-200\sb60\sl300\tqc\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\{\u1046?&\}}\par
+        \pard\qr\li500\fi-200\sb60\sl300\tqc\tldot\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\{\u1046?&\}}\par
         \pard\ls1 item\par\pard{\field{\*\fldinst HYPERLINK "http://a.example/?a&b"}{\fldrslt link}}
         {\pict\pngblip\picwgoal600\pichgoal300 )" +
                      png.data().toHex() + R"(}\par
@@ -59,7 +60,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
         return;
     EXPECT_EQ(std::tuple(first.LeftIndent, first.FirstIndent, first.SpaceBefore, first.LineSpacing),
               std::tuple(500, -200, 60, 300));
-    EXPECT_EQ(first.Tabs, std::vector<TTabStop>({{4000, TTabKind::Center}}));
+    EXPECT_EQ(first.Tabs, std::vector<TTabStop>({{4000, TTabKind::Center, TTabLeader::Dots}}));
     EXPECT_TRUE(ParagraphWith(body, "item").Style.List);
     EXPECT_EQ(rows[0].Cells[0].Borders[TopSide].Width, 20);
     EXPECT_EQ(rows[1].Cells[1].Width, 2000);
@@ -87,6 +88,23 @@ TEST(SavedFiles, AreReadByOtherPrograms) {
         "print(ascii(''.join(t.text for t in parts['word/document.xml'].iterfind('.//{*}t'))))";
     const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "'<rich>{\\u0416&}itemlinktallbcinnerwidelast'");
+}
+
+TEST(SavedDoc, GivesEachParagraphMarkARunOfItsOwn) {
+    // Other readers lose the formatting of a paragraph before a table when its mark continues the run of its text.
+    const QByteArray file =
+        WriteDocument(*Open(R"({\rtf1\fs24 ab\par cd\par\trowd\cellx900\intbl e\cell\row})"), TDocumentFormat::Doc);
+    const TDocFile doc(AsBytes(file));
+    const TFormattingPages runs(doc, TWordTable::CharacterPages);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(doc.MainStream.constData()) + doc.Fib.TextStart / 2,
+                           (doc.Fib.TextEnd - doc.Fib.TextStart) / 2);
+    ASSERT_TRUE(text.startsWith("ab\rcd\re\a"));
+    for (const qsizetype mark : {2, 5, 7}) {
+        const uint32_t offset = doc.Fib.TextStart + 2 * mark;
+        EXPECT_EQ(std::pair(runs.At(offset).Start, runs.At(offset).End), std::pair(offset, offset + 2)) << mark;
+        EXPECT_EQ(runs.At(offset + 2).Start, offset + 2) << mark;
+    }
 }
 
 TEST(SavedPdf, KeepsItsPagesWhileTheViewIsResizedAndCanBeCancelled) {

@@ -1,6 +1,7 @@
 #include "controls/text/TextControl.h"
 
 #include "controls/text/DocumentPrinting.h"
+#include "controls/text/TextStatusBar.h"
 #include "richtext/DocumentFormats.h"
 #include "tests/support/Fixtures.h"
 
@@ -58,6 +59,22 @@ TEST_F(TextControl, RenumbersListsAsTheyAreEdited) {
     Press(Qt::Key_Home);
     Press(Qt::Key_Backspace);
     EXPECT_EQ(Control.Document().toPlainText(), "1.\ta\nnewb");
+}
+
+TEST_F(TextControl, SaysWhereTheCaretIsAndCountsColumnsFromWhereTheTextOfAListItemBegins) {
+    Load("ab\ncd");
+    const TTextStatusBar bar(Control);
+    const auto* place = bar.findChild<QLabel*>();
+    Control.Editor().SelectAll();
+    Control.Editor().ToggleList(TNumberFormat::Decimal);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Home);
+    EXPECT_TRUE(place->text().endsWith("Column 1")) << place->text().toStdString();
+    Press(Qt::Key_Right);
+    EXPECT_EQ(place->text(), "Page 1/1  ·  Section 1  ·  Line 2  ·  Column 2");
+    // Without pages there is no page to name.
+    Control.SetViewMode(TViewMode::Normal);
+    EXPECT_EQ(place->text(), "Section 1  ·  Line 2  ·  Column 2");
 }
 
 TEST_F(TextControl, PastesWhatItCutWithFormattingAndTables) {

@@ -1,0 +1,121 @@
+#include "richtext/document/TabLeaders.h"
+
+#include "richtext/document/TextFormats.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextTable>
+#include <optional>
+
+namespace {
+
+/// The room left free beside the text on either side of a leader.
+constexpr double Gap = 2;
+
+/// What leads up to the stop that a tab reaches when it starts at x, in the units of formats.
+TTabLeader LeaderAfter(const QTextBlockFormat& format, double x) {
+    const auto stops = format.property(TextProperty::Tabs).value<std::vector<TTabStop>>();
+    const auto stop = std::ranges::find_if(stops, [&](const TTabStop& tab) { return ToPixels(tab.Position) > x + 1; });
+    if (stop == stops.end())
+        return TTabLeader::None;
+    // A hanging indent is a stop of its own, which numbers of lists reach.
+    const double hanging = format.leftMargin();
+    if (format.textIndent() < 0 && hanging > x + 1 && hanging < ToPixels(stop->Position))
+        return TTabLeader::None;
+    return stop->Leader;
+}
+
+/// Laid out for the device of the document's layout, as its text is.
+void DrawLeader(QPainter& painter, TTabLeader leader, const QFont& font, QPaintDevice* device, const QColor& color,
+                double left, double right, double baseline) {
+    const QFontMetricsF metrics(font, device);
+    if (leader == TTabLeader::Line || leader == TTabLeader::HeavyLine) {
+        const double width = metrics.lineWidth() * (leader == TTabLeader::HeavyLine ? 2 : 1);
+        const double y = baseline + metrics.underlinePos();
+        painter.fillRect(QRectF(left, y - width / 2, right - left, width), color);
+        return;
+    }
+    const QString sign = leader == TTabLeader::Hyphens ? "-" : leader == TTabLeader::MiddleDots ? "·" : ".";
+    const double step = metrics.horizontalAdvance(sign);
+    if (step <= 0)
+        return;
+    // On a grid, so that the leaders of lines one below the other line up.
+    const double first = std::ceil((left + Gap) / step) * step;
+    const int count = int((right - Gap - first) / step);
+    if (count <= 0)
+        return;
+    QTextLayout signs(sign.repeated(count), font, device);
+    signs.beginLayout();
+    const QTextLine line = signs.createLine();
+    signs.endLayout();
+    painter.save();
+    painter.setPen(color);
+    signs.draw(&painter, QPointF(first, baseline - line.ascent()));
+    painter.restore();
+}
+
+void DrawLeaders(const QTextDocument& document, const QTextBlock& block, QPainter& painter,
+                 const QAbstractTextDocumentLayout::PaintContext& context) {
+    const QTextBlockFormat format = block.blockFormat();
+    const QString text = block.text();
+    if (!format.hasProperty(TextProperty::Tabs) || !text.contains(u'\t') || block.textDirection() == Qt::RightToLeft)
+        return;
+    const QTextLayout* layout = block.layout();
+    const QPointF origin =
+        document.documentLayout()->blockBoundingRect(block).topLeft() - layout->boundingRect().topLeft();
+    // Formats hold lengths at 96 dots an inch, and the layout scales them to its device.
+    QPaintDevice* device = document.documentLayout()->paintDevice();
+    const double scale = device ? device->logicalDpiX() / 96.0 : 1;
+    const double lineStart = format.leftMargin() + format.textIndent();
+    for (qsizetype position = text.indexOf(u'\t'); position >= 0; position = text.indexOf(u'\t', position + 1)) {
+        const QTextLine line = layout->lineForTextPosition(int(position));
+        if (!line.isValid())
+            continue;
+        const double left = line.cursorToX(int(position));
+        const double right = line.cursorToX(int(position) + 1);
+        const TTabLeader leader = LeaderAfter(format, (left - line.x()) / scale + lineStart);
+        if (leader == TTabLeader::None || right - left <= 2 * Gap)
+            continue;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + int(position) + 1);
+        const QTextCharFormat character = cursor.charFormat();
+        const QBrush brush = character.foreground();
+        const QColor color = brush.style() == Qt::SolidPattern ? brush.color() : context.palette.color(QPalette::Text);
+        const QFont font = character.font().resolve(document.defaultFont());
+        DrawLeader(painter, leader, device ? QFont(font, device) : font, device, color, origin.x() + left,
+                   origin.x() + right, origin.y() + line.y() + line.ascent());
+    }
+}
+
+} // namespace
+
+void DrawDocument(const QTextDocument& document, QPainter& painter,
+                  const QAbstractTextDocumentLayout::PaintContext& context) {
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    layout.draw(&painter, context);
+    const QRectF clip = context.clip;
+    QTextBlock block =
+        clip.isValid() ? document.findBlock(layout.hitTest(clip.topLeft(), Qt::FuzzyHit)) : document.begin();
+    if (!block.isValid())
+        block = document.begin();
+    else if (block.previous().isValid())
+        block = block.previous();
+    // The cells of a row lie beside each other: below the clip, the rest of the row may still be in it.
+    std::optional<std::pair<const QTextTable*, int>> lastRow;
+    for (; block.isValid(); block = block.next()) {
+        const QRectF bounds = layout.blockBoundingRect(block);
+        if (clip.isValid() && bounds.top() > clip.bottom()) {
+            const QTextCursor cursor(block);
+            const QTextTable* table = cursor.currentTable();
+            const std::pair row(table, table ? table->cellAt(cursor).row() : -1);
+            if (!table || (lastRow && *lastRow != row))
+                break;
+            lastRow = row;
+            continue;
+        }
+        if (!clip.isValid() || bounds.intersects(clip))
+            DrawLeaders(document, block, painter, context);
+    }
+}
