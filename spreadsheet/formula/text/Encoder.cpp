@@ -282,6 +282,7 @@ void TXLSFormulaEncoder::ResolvePrefix(TPtgRef& ref) const {
         // Files number the linked workbooks from 1, and the workbook itself 0.
         bool isNumber = false;
         const int number = FToken.Workbook.toInt(&isNumber);
+        isNumber = isNumber && number >= 0;
         ref.Link = isNumber ? number - 1 : FBook.FindLink(FToken.Workbook);
         if (ref.Link >= FBook.LinkCount() || (ref.Link < 0 && !(isNumber && number == 0)))
             throw EFormulaSyntax(InvalidWorkbookName, FToken.Workbook);

@@ -78,6 +78,7 @@ TEST_F(FormulaText, FaultsAreReportedByNumber) {
         {"SUM(1", 4007},
         {"2*-", 4008},
         {"[9]X!A1", 4012},
+        {"[-2147483648]X!A1", 4012},
         {"'Data!A1", 4013},
         {"Nowhere!A1", 4016},
         {"(1,2)", 4018},
