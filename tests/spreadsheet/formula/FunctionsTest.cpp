@@ -102,6 +102,17 @@ TEST_F(Functions, Databases) {
             {"DMAX(A1:B5,3,D1:D2)", "#VALUE!"}});
 }
 
+TEST_F(Functions, DatabaseCriteriaKeepWordsAndEmptyTextsAsText) {
+    Fill("A1", "Name,Glasses,Note,#N/A|a,TRUE,x,y|b,FALSE,,|c,TRUE,0,|d,FALSE,',");
+    Fill("F1", "Glasses,Glasses,Glasses,Note,#N/A|'=TRUE,'FALSE,TRUE,',y");
+    Expect({{"DCOUNTA(A1:D5,1,F1:F2)", "0"},
+            {"DCOUNTA(A1:D5,1,G1:G2)", "0"},
+            {"DCOUNTA(A1:D5,1,H1:H2)", "2"},
+            {"DCOUNTA(A1:D5,1,I1:I2)", "2"},
+            {"DGET(A1:D5,1,J1:J2)", "#VALUE!"},
+            {"COUNTIF(B2:B5,\"=TRUE\")&COUNTIF(C2:C5,\"\")", "22"}});
+}
+
 TEST_F(Functions, Mathematics) {
     Expect({{"ROUND(1.005,2)", "1.01"},
             {"ROUND(-2.5,0)", "-3"},
