@@ -34,9 +34,9 @@ void TCriterion::Parse(QStringView text, TBareText bareText) {
         text = text.sliced(symbol->second.size());
     }
     const bool testsEquality = FOperator == xptgEq || FOperator == xptgNe;
-    // "=" and "<>" alone ask whether the cell is empty; "" is content with an empty text as well.
-    FOperand = hasOperator && testsEquality && text.isEmpty() ? TValue()
-                                                              : TypedValue(text.toString(), *FConventions, bareText);
+    // "=" and "<>" alone ask whether the cell is empty, and "<" and the like alone match nothing; "" is content with
+    // an empty text as well.
+    FOperand = hasOperator && text.isEmpty() ? TValue() : TypedValue(text.toString(), *FConventions, bareText);
     if (FOperand.IsText() && !hasOperator && bareText == TBareText::Begins)
         FMask.emplace(FOperand.Text() + u'*');
     else if (FOperand.IsText() && testsEquality && TWildcardMask::IsPattern(text))
@@ -47,7 +47,8 @@ bool TCriterion::Matches(const TValue& value) const {
     if (FOperator == xptgNe)
         return !Equals(value);
     if (FOperator != xptgEq)
-        return value.Type() == FOperand.Type() && ComparisonHolds(FOperator, CompareValues(value, FOperand));
+        return !FOperand.IsEmpty() && value.Type() == FOperand.Type() &&
+               ComparisonHolds(FOperator, CompareValues(value, FOperand));
     if (FOperand.IsNumber() && value.IsText())
         return TextToNumber(value.Text(), *FConventions) == FOperand.Number();
     // An empty text finds empty cells too, but not where it means "begins with nothing".

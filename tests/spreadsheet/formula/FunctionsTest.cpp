@@ -80,6 +80,7 @@ TEST_F(Functions, Criteria) {
             {"SUMIF(A1:A8,\"\",B1:B8)", "48"},
             {"SUMIF(A1:A8,\"=\",B1:B8)", "16"},
             {"COUNTIF(A1:A8,\"<>\")", "7"},
+            {"COUNTIF(A1:A8,\"<=\")+COUNTIF(A1:A8,\">=\")+COUNTIF(A1:A8,\"<\")", "0"},
             {"SUMIF(A1:A8,\"[x]\",B1:B8)", "64"},
             {"COUNTIF(A:A,\"true\")", "1"},
             {"COUNTIFS(A:A,\"<>a*\",B:B,\"<>4\")", "1048574"},
