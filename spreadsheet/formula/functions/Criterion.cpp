@@ -5,11 +5,12 @@
 
 namespace {
 
-/// What the text would be if it were typed into a cell.
-TValue TypedValue(const QString& text, const TTextConventions& conventions) {
+/// What the text would be if it were typed into a cell. A database's criteria keep TRUE and FALSE as words.
+TValue TypedValue(const QString& text, const TTextConventions& conventions, TCriterion::TBareText bareText) {
     if (const std::optional<double> number = TextToNumber(text, conventions))
         return *number;
-    if (const TValue boolean = ValueAsBoolean(text, conventions); boolean.IsBoolean())
+    if (const TValue boolean = ValueAsBoolean(text, conventions);
+        boolean.IsBoolean() && bareText == TCriterion::TBareText::Equals)
         return boolean;
     const TXc12CellError error = text.startsWith(u'#') ? ErrorTextToCellError(text.toUpper()) : TXc12CellError{};
     return error != TXc12CellError{} ? TValue(error) : text;
@@ -33,8 +34,9 @@ void TCriterion::Parse(QStringView text, TBareText bareText) {
         text = text.sliced(symbol->second.size());
     }
     const bool testsEquality = FOperator == xptgEq || FOperator == xptgNe;
-    // "=" and "<>" alone ask whether the cell is empty; "" is content with an empty text as well.
-    FOperand = hasOperator && testsEquality && text.isEmpty() ? TValue() : TypedValue(text.toString(), *FConventions);
+    // "=" and "<>" alone ask whether the cell is empty, and "<" and the like alone match nothing; "" is content with
+    // an empty text as well.
+    FOperand = hasOperator && text.isEmpty() ? TValue() : TypedValue(text.toString(), *FConventions, bareText);
     if (FOperand.IsText() && !hasOperator && bareText == TBareText::Begins)
         FMask.emplace(FOperand.Text() + u'*');
     else if (FOperand.IsText() && testsEquality && TWildcardMask::IsPattern(text))
@@ -45,10 +47,12 @@ bool TCriterion::Matches(const TValue& value) const {
     if (FOperator == xptgNe)
         return !Equals(value);
     if (FOperator != xptgEq)
-        return value.Type() == FOperand.Type() && ComparisonHolds(FOperator, CompareValues(value, FOperand));
+        return !FOperand.IsEmpty() && value.Type() == FOperand.Type() &&
+               ComparisonHolds(FOperator, CompareValues(value, FOperand));
     if (FOperand.IsNumber() && value.IsText())
         return TextToNumber(value.Text(), *FConventions) == FOperand.Number();
-    return Equals(value) || (value.IsEmpty() && FOperand.IsText() && FOperand.Text().isEmpty());
+    // An empty text finds empty cells too, but not where it means "begins with nothing".
+    return Equals(value) || (value.IsEmpty() && !FMask && FOperand.IsText() && FOperand.Text().isEmpty());
 }
 
 bool TCriterion::Equals(const TValue& value) const {

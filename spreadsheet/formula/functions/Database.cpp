@@ -45,7 +45,7 @@ TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCells
     criteria.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / criteria.Width());
         const int col = int(position % criteria.Width());
-        if (row > 0 && !(value.IsText() && value.Text().isEmpty())) {
+        if (row > 0 && !value.IsEmpty()) {
             FConditionsByRow[row].push_back({FindName(criteria.At(col, 0)),
                                              {value, FConventions, TCriterion::TBareText::Begins},
                                              criteria.Part(col, row, 1, 1).Value()});
@@ -65,7 +65,7 @@ int TXLSFmlaDatabase::Find(const TValue& field) const {
 int TXLSFmlaDatabase::FindName(const TValue& name) const {
     int column = -1;
     FTable.Part(0, 0, FTable.Width(), 1).Visit([&](int64_t position, const TValue& header) {
-        if (!name.IsEmpty() &&
+        if (!name.IsEmpty() && !name.IsError() &&
             CompareValues(ValueAsString(header, FConventions), ValueAsString(name, FConventions)) == 0)
             column = int(position);
         return column < 0;

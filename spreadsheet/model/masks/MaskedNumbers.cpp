@@ -85,14 +85,22 @@ int CountDigits(TItems items) {
     return int(std::ranges::count(items, Digit, &TMaskData::Entity));
 }
 
-/// The nearest fraction among the convergents whose denominator is at most `limit`.
+/// The nearest fraction whose denominator is at most `limit`: a convergent of the continued fraction, or the
+/// largest step from the last convergent towards the next one that stays within the limit.
 std::pair<double, double> Approximate(double value, double limit) {
     double numerator = std::floor(value), denominator = 1;
     double lastNumerator = 1, lastDenominator = 0;
     for (double rest = value - numerator; rest > 1e-9;) {
         const double term = std::floor(1 / rest + 1e-9);
-        if (term * denominator + lastDenominator > limit)
+        if (term * denominator + lastDenominator > limit) {
+            const double steps = std::floor((limit - lastDenominator) / denominator);
+            const double stepNumerator = steps * numerator + lastNumerator;
+            const double stepDenominator = steps * denominator + lastDenominator;
+            if (steps >= 1 &&
+                std::abs(stepNumerator / stepDenominator - value) < std::abs(numerator / denominator - value))
+                return {stepNumerator, stepDenominator};
             break;
+        }
         lastNumerator = std::exchange(numerator, term * numerator + lastNumerator);
         lastDenominator = std::exchange(denominator, term * denominator + lastDenominator);
         rest = 1 / rest - term;
@@ -111,10 +119,10 @@ public:
         if (slash > 0 && slash + 1 < FItems.size() && FItems[slash - 1].Entity == Digit &&
             (FItems[slash + 1].Entity == Digit || FItems[slash + 1].Entity == Denominator))
             return WriteFraction(std::min(value * std::pow(10.0, FSection.Scale), 1e300), slash);
-        const TDecimal number(value, FSection.Scale);
+        // Percent signs and trailing commas do not scale a number in exponent form.
         if (const size_t exponent = FSection.Find(Exponent); exponent < FItems.size())
-            return WriteScientific(number, exponent);
-        return WriteFixed(number, FItems) || (CountDigits(FItems) == 0 && value != 0);
+            return WriteScientific(TDecimal(value, 0), exponent);
+        return WriteFixed(TDecimal(value, FSection.Scale), FItems) || (CountDigits(FItems) == 0 && value != 0);
     }
 
 private:
@@ -133,20 +141,35 @@ private:
         return !number.IsZero();
     }
 
-    // With several places before the point, the exponent is a multiple of their count.
+    // With several places before the point, the exponent is a multiple of their count. Zero fills every place
+    // before the point, and the exponent's sign stands just before its digits, after any text between them.
     bool WriteScientific(const TDecimal& number, size_t at) {
         const TItems mantissa = FItems.first(at);
-        const int places = CountDigits(mantissa.first(PointIn(mantissa)));
+        const size_t point = PointIn(mantissa);
+        const int places = CountDigits(mantissa.first(point));
         const auto exponentOf = [&](const TDecimal& n) {
             return places == 0 ? n.Magnitude() + !n.IsZero() : int(std::floor(double(n.Magnitude()) / places)) * places;
         };
-        int exponent = exponentOf(number);
-        exponent += exponentOf(number.Scaled(-exponent).Rounded(CountDigits(mantissa) - places));
-        WriteFixed(number.Scaled(-exponent), mantissa);
+        int exponent = 0;
+        if (number.IsZero()) {
+            WriteRightAligned(std::string(std::max(places, 1), '0'), mantissa.first(point), FSection.Thousands);
+            if (point < mantissa.size()) {
+                FOut.Text += FLocale.DecimalSeparator;
+                WriteLeftAligned({}, mantissa.subspan(point + 1));
+            }
+        } else {
+            exponent = exponentOf(number);
+            exponent += exponentOf(number.Scaled(-exponent).Rounded(CountDigits(mantissa) - places));
+            WriteFixed(number.Scaled(-exponent), mantissa);
+        }
         FOut.Text += FItems[at].Text.front();
+        const TItems power = FItems.subspan(at + 1);
+        const size_t digit = std::ranges::find(power, Digit, &TMaskData::Entity) - power.begin();
+        for (const TMaskData& item : power.first(digit))
+            FOut.AddDecoration(item);
         if (exponent < 0 || FItems[at].Text.back() == u'+')
             FOut.Text += exponent < 0 ? u'-' : u'+';
-        WriteRightAligned(std::to_string(std::abs(exponent)), FItems.subspan(at + 1), false);
+        WriteRightAligned(std::to_string(std::abs(exponent)), power.subspan(digit), false);
         return !number.IsZero();
     }
 

@@ -80,6 +80,7 @@ TEST_F(Functions, Criteria) {
             {"SUMIF(A1:A8,\"\",B1:B8)", "48"},
             {"SUMIF(A1:A8,\"=\",B1:B8)", "16"},
             {"COUNTIF(A1:A8,\"<>\")", "7"},
+            {"COUNTIF(A1:A8,\"<=\")+COUNTIF(A1:A8,\">=\")+COUNTIF(A1:A8,\"<\")", "0"},
             {"SUMIF(A1:A8,\"[x]\",B1:B8)", "64"},
             {"COUNTIF(A:A,\"true\")", "1"},
             {"COUNTIFS(A:A,\"<>a*\",B:B,\"<>4\")", "1048574"},
@@ -100,6 +101,17 @@ TEST_F(Functions, Databases) {
             {"DSTDEVP(A1:B5,2,D1:D2)", "2"},
             {"DSUM(A1:B5,2,D5:D6)", "32"},
             {"DMAX(A1:B5,3,D1:D2)", "#VALUE!"}});
+}
+
+TEST_F(Functions, DatabaseCriteriaKeepWordsAndEmptyTextsAsText) {
+    Fill("A1", "Name,Glasses,Note,#N/A|a,TRUE,x,y|b,FALSE,,|c,TRUE,0,|d,FALSE,',");
+    Fill("F1", "Glasses,Glasses,Glasses,Note,#N/A|'=TRUE,'FALSE,TRUE,',y");
+    Expect({{"DCOUNTA(A1:D5,1,F1:F2)", "0"},
+            {"DCOUNTA(A1:D5,1,G1:G2)", "0"},
+            {"DCOUNTA(A1:D5,1,H1:H2)", "2"},
+            {"DCOUNTA(A1:D5,1,I1:I2)", "2"},
+            {"DGET(A1:D5,1,J1:J2)", "#VALUE!"},
+            {"COUNTIF(B2:B5,\"=TRUE\")&COUNTIF(C2:C5,\"\")", "22"}});
 }
 
 TEST_F(Functions, Mathematics) {
