@@ -124,6 +124,18 @@ TEST_F(ImageIO, LeavesTheFileAloneWhenASaveFails) {
     EXPECT_EQ(DetectFileFormat(Folder.Path("a.WIN"), false), ioTGA);
 }
 
+TEST_F(ImageIO, RefusesFilesOfLayersAndVectorObjectsWithAReason) {
+    // Their layout belongs to another program's view and is not published.
+    IO.IEBitmap() = GradientImage(5, 4);
+    for (const char* name : {"a.iev", "a.lyr", "a.all"}) {
+        EXPECT_FALSE(IO.SaveToFile(Folder.Write(name, "old"))) << name;
+        EXPECT_EQ(IO.LastError(), "Images cannot be saved in this format.") << name;
+        EXPECT_FALSE(IO.LoadFromFile(Folder.Path(name))) << name;
+        EXPECT_EQ(IO.LastError(), "The image is not in a format that can be read.") << name;
+        EXPECT_EQ(ReadFile(Folder.Path(name)), "old");
+    }
+}
+
 TEST_F(ImageIO, ReadsImagesThatFollowEachOtherInAStream) {
     const TIOFileType types[] = {ioTIFF, ioJPEG, ioPCX, ioPNG};
     TByteWriter stream;
