@@ -28,7 +28,7 @@ protected:
 
     /// The level of each page's first pixel, as ImageMagick reads it.
     static QByteArray PageLevels(const QString& path) {
-        return RunProgram("identify", {"-format", "%[fx:round(255*p{0,0}.r)] ", path}).trimmed();
+        return RunProgram("identify", {"-regard-warnings", "-format", "%[fx:round(255*p{0,0}.r)] ", path}).trimmed();
     }
 
     static std::vector<int> PageLevels(TDavadOvMIO& pages) {
