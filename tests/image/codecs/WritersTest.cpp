@@ -75,6 +75,7 @@ TEST_F(Writers, WriteTiffInEveryCompressionAndPixelFormat) {
             {"a.tif", Photo(), packed},
             {"a.tif", WithAlpha(Photo()), packed},
             {"a.tif", Poster(16), Depth(4, packed)},
+            {"a.tif", Greys(), Depth(4, packed)},
             {"a.tif", Photo().Converted(ie16g), packed, 1},
             {"a.tif", Fax(), packed},
         });
@@ -143,6 +144,7 @@ TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {
         {"a.bmp", Poster(2, 3, 1), Depth(1)},
         {"a.bmp", Poster(16), Depth(4, With(&TBmpOptions::BMP_Version, ioBMP_BMOS2V1))},
         {"a.bmp", Poster(16, 601, 5), Depth(4, rle)},
+        {"a.bmp", Greys(), Depth(4)},
         {"a.bmp", Poster(200, 601, 5), Depth(8, rle)},
         {"a.ico", WithAlpha(Photo()), icon(32)},
         {"a.ico", WithAlpha(Photo(), true), icon(24)},
