@@ -9,7 +9,7 @@ namespace {
 
 using TColorPair = std::array<TRGB, 2>;
 
-/// The darker first; nothing unless there are exactly two.
+/// The darker first; nothing when there are more than two. An image of one colour keeps it in both entries.
 std::optional<TColorPair> FindTwoColors(const TIEBitmap& bitmap) {
     TRgbRows rows(bitmap);
     TColorPair colors = {rows[0][0], rows[0][0]};
@@ -22,8 +22,6 @@ std::optional<TColorPair> FindTwoColors(const TIEBitmap& bitmap) {
             colors[1] = color;
         }
     }
-    if (colors[0] == colors[1])
-        return {};
     std::ranges::sort(colors, {}, TGrayWeights());
     return colors;
 }

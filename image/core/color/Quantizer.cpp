@@ -42,18 +42,18 @@ private:
     std::array<uint16_t, 1 << SlotBits> FSlots{}; ///< A position in Colors, counted from 1.
 };
 
-/// Divides the grey levels into equal ranges, each shown by its darkest.
+/// Even steps from black to white, so that white stays white; each level goes to the nearest step.
 class TGrayRamp : public TColorMapper {
 public:
-    TGrayRamp(int count, std::vector<TRGB>& palette) : FCount(count) {
+    TGrayRamp(int count, std::vector<TRGB>& palette) : FSteps(count - 1) {
         for (int i = 0; i < count; ++i)
-            palette.push_back(GrayRGB(uint8_t(i * 256 / count)));
+            palette.push_back(GrayRGB(uint8_t(i * 255 / std::max(FSteps, 1))));
     }
 
-    uint8_t IndexOf(TRGB color) const override { return uint8_t(color.r * FCount / 256); }
+    uint8_t IndexOf(TRGB color) const override { return uint8_t((color.r * FSteps + 127) / 255); }
 
 private:
-    int FCount;
+    int FSteps; ///< One entry fewer than the ramp has; with one entry, everything goes to it.
 };
 
 /// Null when there are more than `limit`.

@@ -5,6 +5,7 @@
 #include "image/codecs/tiff/IfdWriter.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/codecs/tiff/TiffTags.h"
+#include "image/codecs/wmf/Wmf.h"
 #include "tests/image/codecs/Pictures.h"
 
 #include <QIcon>
@@ -106,6 +107,16 @@ TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
         EXPECT_EQ(larger.GetPixels(80, 80), Red);
         EXPECT_EQ(larger.GetAlpha(150, 50), 0);
     }
+}
+
+TEST(MetafileProbes, KnowEachKindOfMetafile) {
+    const QByteArray placeable = PlaceableMetafile();
+    const QByteArray plain = placeable.mid(22);
+    const QByteArray enhanced = EnhancedMetafile();
+    EXPECT_TRUE(WMFProbe(AsBytes(placeable)) && WMFProbe(AsBytes(plain)));
+    EXPECT_TRUE(EMFProbe(AsBytes(enhanced)));
+    EXPECT_FALSE(WMFProbe(AsBytes(enhanced)) || EMFProbe(AsBytes(placeable)) || EMFProbe(AsBytes(plain)));
+    EXPECT_FALSE(EMFProbe(AsBytes(enhanced.left(41))));
 }
 
 TEST_F(OutsideLibraries, DrawTheRecordsOfAWindowsMetafile) {

@@ -55,6 +55,13 @@ TIEBitmap Fax(int width, int height) {
     return Painted(width, height, colorAt).Converted(ie1g);
 }
 
+TIEBitmap Greys(int width, int height) {
+    return Painted(width, height, [](int x, int y) {
+        const auto level = uint8_t((x + y * 3) % 16 * 17);
+        return PackRGB(level, level, level);
+    });
+}
+
 TIEBitmap WithAlpha(TIEBitmap bitmap, bool onlyHoles) {
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x)

@@ -15,6 +15,9 @@ TIEBitmap Poster(int colors, int width = 37, int height = 21);
 /// Black and white runs of all lengths.
 TIEBitmap Fax(int width = 37, int height = 21);
 
+/// Every grey level that four bits can hold, black and white among them.
+TIEBitmap Greys(int width = 37, int height = 21);
+
 /// With every level of alpha, or with only holes.
 TIEBitmap WithAlpha(TIEBitmap bitmap, bool onlyHoles = false);
 

@@ -185,9 +185,9 @@ TEST(Quantizer, KeepsFewColoursExactly) {
 }
 
 TEST(Quantizer, RampsGreysAndCutsColoursIntoCells) {
-    TIEBitmap grays = GrayImage({{0, 17, 255}}).Converted(ie24RGB);
+    TIEBitmap grays = GrayImage({{0, 17, 100, 255}}).Converted(ie24RGB);
     grays.PaletteUsed = 16;
-    EXPECT_EQ(Levels(grays.Converted(ie8p)), (TLevels{{0, 16, 240}}));
+    EXPECT_EQ(Levels(grays.Converted(ie8p)), (TLevels{{0, 17, 102, 255}}));
     TIEBitmap colors = SolidImage(3, 1, WhiteRGB);
     colors.SetPixels(0, 0, PackRGB(10, 0, 0));
     colors.SetPixels(1, 0, PackRGB(30, 0, 0));

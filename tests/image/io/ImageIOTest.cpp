@@ -28,7 +28,7 @@ protected:
 
     /// The level of each page's first pixel, as ImageMagick reads it.
     static QByteArray PageLevels(const QString& path) {
-        return RunProgram("identify", {"-format", "%[fx:round(255*p{0,0}.r)] ", path}).trimmed();
+        return RunProgram("identify", {"-regard-warnings", "-format", "%[fx:round(255*p{0,0}.r)] ", path}).trimmed();
     }
 
     static std::vector<int> PageLevels(TDavadOvMIO& pages) {
@@ -122,6 +122,18 @@ TEST_F(ImageIO, LeavesTheFileAloneWhenASaveFails) {
 
     ASSERT_TRUE(IO.SaveToFile(Folder.Path("a.WIN")));
     EXPECT_EQ(DetectFileFormat(Folder.Path("a.WIN"), false), ioTGA);
+}
+
+TEST_F(ImageIO, RefusesFilesOfLayersAndVectorObjectsWithAReason) {
+    // Their layout belongs to another program's view and is not published.
+    IO.IEBitmap() = GradientImage(5, 4);
+    for (const char* name : {"a.iev", "a.lyr", "a.all"}) {
+        EXPECT_FALSE(IO.SaveToFile(Folder.Write(name, "old"))) << name;
+        EXPECT_EQ(IO.LastError(), "Images cannot be saved in this format.") << name;
+        EXPECT_FALSE(IO.LoadFromFile(Folder.Path(name))) << name;
+        EXPECT_EQ(IO.LastError(), "The image is not in a format that can be read.") << name;
+        EXPECT_EQ(ReadFile(Folder.Path(name)), "old");
+    }
 }
 
 TEST_F(ImageIO, ReadsImagesThatFollowEachOtherInAStream) {

@@ -19,7 +19,7 @@ protected:
 
     /// The red of a pixel near each page's corner, as ImageMagick reads it.
     static QByteArray PageLevels(const QString& path) {
-        return RunProgram("identify", {"-format", "%[fx:round(255*p{1,1}.r)] ", path}).trimmed();
+        return RunProgram("identify", {"-regard-warnings", "-format", "%[fx:round(255*p{1,1}.r)] ", path}).trimmed();
     }
 
     static QByteArray Exif(const QString& path, const QString& tag) {

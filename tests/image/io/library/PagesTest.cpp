@@ -25,6 +25,50 @@ TEST_F(PageFiles, HoldAllPagesOrTheSelectedOnes) {
     EXPECT_TRUE(RunProgram("dcmdump", {"+P", "NumberOfFrames", Folder.Path("a.dcm")}).contains("[2]"));
 }
 
+TEST_F(PageFiles, OfAwkwardSizesAndDepthsAreWholeToOthers) {
+    // Sixteen colours, in rows that are no whole number of bytes at one or four bits.
+    const auto poster = [](int width, int height) {
+        TIEBitmap bitmap(width, height, ie24RGB);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int index = (x * 7 + y * 3) % 16;
+                bitmap.SetPixels(x, y, PackRGB(uint8_t(index * 17), uint8_t(255 - index * 13), uint8_t(index * 5)));
+            }
+        }
+        return bitmap;
+    };
+    const std::pair<TIEBitmap, int> pages[] = {
+        {poster(1, 1), 8}, {poster(3, 7).Converted(ie1g), 1}, {poster(1001, 13), 4}, {poster(9, 3), 4}};
+    for (const auto& [bitmap, bits] : pages) {
+        Pages.InsertImage(Pages.ImageCount(), bitmap);
+        Pages.GetParams(Pages.ImageCount() - 1)->BitsPerSample = bits;
+        Pages.GetParams(Pages.ImageCount() - 1)->SamplesPerPixel = 1;
+    }
+    for (const QString name : {"a.tif", "a.gif", "a.dcx"}) {
+        const QString path = Folder.Path(name);
+        ASSERT_TRUE(Pages.SaveToFile(path)) << name << ": " << Pages.LastError();
+        EXPECT_EQ(RunProgram("identify", {"-regard-warnings", "-format", "%wx%h ", path}), "1x1 3x7 1001x13 9x3 ")
+            << name;
+        for (int page = 0; page < std::ssize(pages); ++page) {
+            // ImageMagick turns the bits of a one-bit PCX page round, whatever its palette says.
+            if (name == u"a.dcx" && pages[page].second == 1)
+                continue;
+            const TIEBitmap& bitmap = pages[page].first;
+            QByteArray expected;
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                for (int x = 0; x < bitmap.Width(); ++x) {
+                    const TRGB color = bitmap.GetPixels(x, y);
+                    expected += char(color.r);
+                    expected += char(color.g);
+                    expected += char(color.b);
+                }
+            }
+            const QString one = QStringLiteral("%1[%2]").arg(path).arg(page);
+            EXPECT_TRUE(RunProgram("convert", {one, "-depth", "8", "rgb:-"}) == expected) << name << " page " << page;
+        }
+    }
+}
+
 TEST_F(PageFiles, StayAsTheyWereWhenASaveFails) {
     AddPages({0, 51});
     const QString path = Folder.Write("a.dcm", "old");
