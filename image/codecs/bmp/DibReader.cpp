@@ -172,7 +172,9 @@ void ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlp
     const bool isTrueColor = bits >= 24 && header.Compression != Jpeg && header.Compression != Png;
     if (header.Compression != None && !(hasMasks && bits == 16) && !isTrueColor)
         ThrowUnsupported("BMP");
+    // The last row may lack its padding, but not its pixels.
     in.Require(header.Height - 1, header.RowSize());
+    in.Require(uint64_t(header.Height - 1) * header.RowSize() + PackedSize(header.Width, header.BitCount));
     const bool isDeepGray = bits == 16 && std::ranges::count(header.Masks, UINT32_MAX);
     if (bits == 1 || bits == 2 || bits == 4 || bits == 8)
         AllocatePaletted(bitmap, params);
