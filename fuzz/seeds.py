@@ -14,7 +14,8 @@ WHOLE_FILES = {
     "wmf": "wmf", "zip": "zip zipx jar apk cbz docx", "compound": "doc msg wps",
 }
 XLSX_PARTS = {"xlsx_sheet": r"xl/worksheets/\w+\.xml", "xlsx_styles": r"xl/styles\.xml",
-              "xlsx_drawing": r"xl/drawings/\w+\.xml", "xml": r"xl/sharedStrings\.xml"}
+              "xlsx_drawing": r"xl/drawings/\w+\.xml", "xlsx_chart": r"xl/charts/chart\d+\.xml",
+              "xml": r"xl/sharedStrings\.xml"}
 PARTS_NEVER_PARSED = re.compile(r"media/|embeddings/|thumbnail|printerSettings|customXml|ObjectPool|CompObj")
 BIFF_FORMULA = 6
 JPEG_START_OF_SCAN = b"\xff\xda"

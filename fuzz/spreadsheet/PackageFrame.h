@@ -32,7 +32,12 @@ constexpr std::string_view PackageFrame = R"(
 <Relationship Id="rId1" Target="drawing.xml"
  Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing"/></Relationships>
 @@part drawing.xml
-<wsDr xmlns="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"/>
+<wsDr xmlns="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
+ xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"
+ xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<absoluteAnchor><pos x="0" y="0"/><ext cx="1" cy="1"/><graphicFrame><a:graphic><a:graphicData>
+<c:chart r:id="rId1"/></a:graphicData></a:graphic></graphicFrame></absoluteAnchor></wsDr>
 @@part _rels/drawing.xml.rels
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Target="chart.xml"

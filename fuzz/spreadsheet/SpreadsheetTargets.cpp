@@ -2,6 +2,8 @@
 #include "fuzz/spreadsheet/PackageFrame.h"
 #include "fuzz/support/Bundles.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "spreadsheet/biff/BIFF5.h"
+#include "spreadsheet/drawingml/XPGDocXLSXChart.h"
 #include "spreadsheet/engine/Engine.h"
 #include "spreadsheet/engine/transfer/Csv.h"
 #include "spreadsheet/formula/biff/BiffTranslator.h"
@@ -16,11 +18,31 @@ void ShowCells(const TXLSWorksheet& sheet) {
     });
 }
 
+/// Charts and pictures are read only when they are asked for, so a target that never asks would never reach them.
+void OpenObjects(const TXLSWorkbook& workbook, const TXLSWorksheet& sheet) {
+    const TXLSDrawing drawing = sheet.Drawing();
+    for (const TXLSDrawingObject& object : drawing.Objects()) {
+        if (object.Chart) {
+            object.Chart->ChartSpace();
+            object.Chart->Style();
+            object.Chart->Colors();
+            object.Chart->FirstBarSeries();
+        }
+        if (const TXc12GraphicImage* picture = drawing.PictureOf(object))
+            picture->Image();
+    }
+    if (const Biff::TBIFF5* book = workbook.BIFF())
+        for (const Biff::TMSOPicture& picture : book->MSOPictures.Pictures)
+            Attempt([&] { picture.Picture(); });
+}
+
 void ReadWorkbook(TBytes input) {
     TZEZAridErozoZE5 workbook;
     workbook.LoadFromStream(input);
-    for (int index = 0; index < workbook.Count(); ++index)
+    for (int index = 0; index < workbook.Count(); ++index) {
         ShowCells(workbook[index]);
+        OpenObjects(workbook, workbook[index]);
+    }
     workbook.CompileFormulas();
 }
 
@@ -82,6 +104,7 @@ std::vector<TFuzzTarget> FuzzTargets() {
         {"xlsx_sheet", [](TBytes input) { ReadPart("sheet.xml", input); }},
         {"xlsx_styles", [](TBytes input) { ReadPart("styles.xml", input); }},
         {"xlsx_drawing", [](TBytes input) { ReadPart("drawing.xml", input); }},
+        {"xlsx_chart", [](TBytes input) { ReadPart("chart.xml", input); }},
         {"csv", ReadCsv},
         {"formula_text", ReadFormulaText},
         {"formula_tokens", ReadFormulaTokens},
