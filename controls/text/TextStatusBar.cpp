@@ -2,13 +2,15 @@
 
 #include "richtext/document/ListLabels.h"
 #include "richtext/document/TextFormats.h"
-#include "services/ElidedLabel.h"
 #include "services/LocalizedTexts.h"
 
+#include <QLabel>
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
+
+constexpr int FieldGap = 9;
 
 QString Field(int caption, const QString& value) {
     return GetLocalizedString(caption) + u' ' + value;
@@ -41,11 +43,17 @@ int LinesAbove(QTextBlock block, double caretTop, double pageTop) {
 } // namespace
 
 TTextStatusBar::TTextStatusBar(TTextControl& control, QWidget* parent)
-    : TToolStrip(parent, Qt::TopEdge), FControl(control), FLabel(new TElidedLabel) {
-    FLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Row()->addSpacing(4);
-    Row()->addWidget(FLabel, 1);
-    Row()->addSpacing(8);
+    : TToolStrip(parent, Qt::TopEdge), FControl(control) {
+    for (QLabel** field : {&FPage, &FSection, &FLine, &FColumn}) {
+        // As wide as its text, so that the row goes on in a further line before a field is cut.
+        *field = new QLabel;
+        (*field)->setTextFormat(Qt::PlainText);
+        (*field)->setContentsMargins(0, 0, FieldGap, 0);
+        Row()->addWidget(*field);
+        Row()->AllowBreak();
+    }
+    // What a frame adds lies at the right end.
+    Row()->addStretch(1);
     connect(&control.Editor(), &TTextEditor::CursorChanged, this, &TTextStatusBar::ShowPlace);
     connect(&control, &TPageView::ViewChanged, this, &TTextStatusBar::ShowPage);
     connect(&control, &TPageView::ViewModeChanged, this, &TTextStatusBar::ShowPlace);
@@ -63,18 +71,19 @@ void TTextStatusBar::ShowPlace() {
     // A list's number is not part of the text, so its line is counted from where the text begins.
     const int lineStart = std::max(line.isValid() ? line.textStart() : 0, LabelLength(block));
     const int column = std::max(cursor.positionInBlock() - lineStart, 0);
-    FPlace = {Field(369, QString::number(SectionOf(block))), Field(367, QString::number(linesAbove + 1)),
-              Field(366, QString::number(column + 1))};
+    FSection->setText(Field(369, QString::number(SectionOf(block))));
+    FLine->setText(Field(367, QString::number(linesAbove + 1)));
+    FColumn->setText(Field(366, QString::number(column + 1)));
     ShowPage();
 }
 
 void TTextStatusBar::ShowPage() {
     // The normal view lays the text out without pages, so it cannot say on which one the caret is.
-    if (FControl.ViewMode() != TViewMode::Page) {
-        FLabel->setText(FPlace.join(u"  ·  "));
+    const bool hasPages = FControl.ViewMode() == TViewMode::Page;
+    FPage->setVisible(hasPages);
+    if (!hasPages)
         return;
-    }
     const QString page =
         QStringLiteral("%1/%2").arg(FCaretPage + 1).arg(std::max(FControl.KnownPageCount(), FCaretPage + 1));
-    FLabel->setText((QStringList(Field(368, page)) + FPlace).join(u"  ·  "));
+    FPage->setText(Field(368, page));
 }

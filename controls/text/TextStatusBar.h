@@ -5,7 +5,8 @@
 
 class QLabel;
 
-/// Says where the caret of a text control is. A frame may add controls of its own to the end of Row().
+/// Says where the caret of a text control is. A frame may add controls of its own to the end of Row(), and should allow
+/// a break after each, so that the bar goes on in a further line before a caption is cut.
 class TTextStatusBar : public TToolStrip {
 public:
     explicit TTextStatusBar(TTextControl& control, QWidget* parent = nullptr);
@@ -15,7 +16,9 @@ private:
     void ShowPage();
 
     TTextControl& FControl;
-    QLabel* FLabel;
-    QStringList FPlace; ///< The fields that follow the page.
+    QLabel* FPage = nullptr;
+    QLabel* FSection = nullptr;
+    QLabel* FLine = nullptr;
+    QLabel* FColumn = nullptr;
     int FCaretPage = 0;
 };

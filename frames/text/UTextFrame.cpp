@@ -74,8 +74,11 @@ QWidget* TTextFrame::CreateStatusBar() {
         button->setFocusPolicy(Qt::TabFocus);
         button->setChecked(mode == FControl->ViewMode());
         connect(button, &QRadioButton::clicked, this, [this, mode] { FControl->SetViewMode(mode); });
+        // Where the second button goes on in a further line, it keeps to the right as well.
+        if (mode == TViewMode::Normal)
+            bar->Row()->addSpacerItem(new QSpacerItem(6, 0, QSizePolicy::Expanding));
         bar->Row()->addWidget(button);
-        bar->Row()->addSpacing(8);
+        bar->Row()->AllowBreak();
     }
     return bar;
 }

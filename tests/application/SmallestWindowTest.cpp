@@ -61,4 +61,19 @@ TEST(SmallestWindow, ClipsNoCaptionOfAnyFrame) {
     }
 }
 
+// The status bar of a document is the row that runs out of room first.
+TEST(DesignedWindow, ClipsNoCaptionOfADocumentBesideTheInformationPanelInAnyLanguage) {
+    const TSamples samples;
+    const auto restore = qScopeGuard([] { ChooseLanguage(0); });
+    for (int language = 0; language < 8; ++language) {
+        ChooseLanguage(language);
+        TForm1 window(QCoreApplication::applicationFilePath());
+        window.resize(800, 600);
+        window.show();
+        window.OpenFile(samples.Path("rtf"));
+        QTest::qWait(1);
+        EXPECT_EQ(ClippedCaptions(*window.CurrentFrame()), QStringList()) << language;
+    }
+}
+
 } // namespace

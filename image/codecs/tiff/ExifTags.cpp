@@ -256,12 +256,12 @@ void TIFFWriteUserComment(TIETIFFIFDWriter& camera, const TExifFields& exif) {
 void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
     if (gps.Entries().empty())
         return;
-    // Four bytes, each a number, so a zero among them ends nothing. A directory without them is taken as version 2.2.
+    // Four bytes, each a number, so a zero among them ends nothing.
     QByteArrayList version;
     if (const TTiffEntry* entry = gps.FindTAG(GpsVersionTag))
         for (uint64_t i = 0; i < std::min<uint64_t>(entry->Count, GpsVersionSize); ++i)
             version.append(QByteArray::number(gps.ReadInteger(GpsVersionTag, i, 0)));
-    exif.EXIF_GPSVersionID = version.isEmpty() ? "2.2.0.0" : version.join('.');
+    exif.EXIF_GPSVersionID = version.join('.');
     ReadTags(GpsTags, gps, exif);
     for (const TGpsMeasure& measure : GpsMeasures)
         std::visit(TFieldReader{gps, exif, uint16_t(measure.ReferenceTag + 1)}, measure.Value);
@@ -280,10 +280,20 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
     }
 }
 
+/// Whether any GPS tag has a value, which is what the GPS directory is written for.
+bool HasGps(const TExifFields& exif) {
+    const auto hasTag = [&](const TExifTag& tag) { return std::visit(TFieldPresence{exif}, tag.Field); };
+    const auto hasMeasure = [&](const TGpsMeasure& measure) { return exif.HasExif(measure.Reference); };
+    return exif.HasExif(&F::EXIF_GPSVersionID) || exif.HasExif(&F::EXIF_GPSAltitudeRef) ||
+           std::ranges::any_of(GpsTags, hasTag) || std::ranges::any_of(GpsMeasures, hasMeasure);
+}
+
 uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
     TIETIFFIFDWriter gps(out);
+    // The version is mandatory, so a directory read without one is written as version 2.2.
+    const QByteArray written = exif.HasExif(&F::EXIF_GPSVersionID) ? exif.EXIF_GPSVersionID : "2.2.0.0";
     std::vector<uint32_t> version;
-    for (const QByteArray& part : exif.EXIF_GPSVersionID.split('.'))
+    for (const QByteArray& part : written.split('.'))
         version.push_back(part.toUInt());
     version.resize(GpsVersionSize);
     gps.WriteIntegers(GpsVersionTag, ttByte, version);
@@ -338,7 +348,7 @@ void TIFFReadEXIF(const TIETIFFIFDReader& page, TIOParamsVals& params) {
         exif.EXIF_MakerNote = {ToByteArray(note), page.File().Order(),
                                uint64_t(note.data() - page.File().Data().data())};
     ReadGps(page.SubDirectory(Tiff::GpsIFD), exif);
-    exif.EXIF_HasEXIFData = !own.Entries().empty() || exif.HasExif(&F::EXIF_GPSVersionID);
+    exif.EXIF_HasEXIFData = !own.Entries().empty() || HasGps(exif);
 }
 
 void TIFFWriteEXIF(TIETIFFIFDWriter& page, const TIOParamsVals& params) {
@@ -346,6 +356,6 @@ void TIFFWriteEXIF(TIETIFFIFDWriter& page, const TIOParamsVals& params) {
     page.WriteSingleShort(Tiff::Orientation, params.TIFF_Orientation);
     page.WriteSingleShort(Tiff::ResolutionUnit, Tiff::UnitInch);
     WriteCameraDirectory(page, params);
-    if (params.HasExif(&F::EXIF_GPSVersionID))
+    if (HasGps(params))
         page.WriteSingleLong(Tiff::GpsIFD, TIFFWriteGPSIFD(page.Out(), params));
 }

@@ -5,6 +5,7 @@
 #include "richtext/DocumentFormats.h"
 #include "tests/support/Fixtures.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,17 +65,23 @@ TEST_F(TextControl, RenumbersListsAsTheyAreEdited) {
 TEST_F(TextControl, SaysWhereTheCaretIsAndCountsColumnsFromWhereTheTextOfAListItemBegins) {
     Load("ab\ncd");
     const TTextStatusBar bar(Control);
-    const auto* place = bar.findChild<QLabel*>();
+    const auto place = [&bar] {
+        QStringList fields;
+        for (const QLabel* field : bar.findChildren<QLabel*>())
+            if (!field->isHidden())
+                fields << field->text();
+        return fields.join(" | ");
+    };
     Control.Editor().SelectAll();
     Control.Editor().ToggleList(TNumberFormat::Decimal);
     Press(Qt::Key_Down);
     Press(Qt::Key_Home);
-    EXPECT_TRUE(place->text().endsWith("Column 1")) << place->text().toStdString();
+    EXPECT_TRUE(place().endsWith("Column 1")) << place().toStdString();
     Press(Qt::Key_Right);
-    EXPECT_EQ(place->text(), "Page 1/1  ·  Section 1  ·  Line 2  ·  Column 2");
+    EXPECT_EQ(place(), "Page 1/1 | Section 1 | Line 2 | Column 2");
     // Without pages there is no page to name.
     Control.SetViewMode(TViewMode::Normal);
-    EXPECT_EQ(place->text(), "Section 1  ·  Line 2  ·  Column 2");
+    EXPECT_EQ(place(), "Section 1 | Line 2 | Column 2");
 }
 
 TEST_F(TextControl, PastesWhatItCutWithFormattingAndTables) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QToolButton>
@@ -181,6 +182,33 @@ TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
     EXPECT_EQ(RunProgram("exiftool", {"-s3", "-Make", "-Keywords", "-Orientation#", saved}), "Acme\nsky\n1\n");
     const QImage thumbnail = Read(Folder.Write("new.jpg", RunProgram("exiftool", {"-b", "-ThumbnailImage", saved})));
     EXPECT_LE(LargestDifference(thumbnail, Pixels().scaled(thumbnail.size())), 24);
+}
+
+TEST_F(ImageFrame, ShowsAGpsVersionOnlyIfTheFileHasOneButAlwaysSavesOne) {
+    // ExifTool adds the mandatory version to a new GPS directory unless it is told to leave it out.
+    const struct {
+        const char* version;
+        const char* shown;
+        const char* saved;
+    } cases[] = {{"", "", "2 2 0 0"}, {"2 0 1 0", "2.0.1.0", "2 0 1 0"}};
+    Frame.SetupFrame();
+    for (const auto& c : cases) {
+        const QString path = Make("gps.jpg");
+        RunProgram("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=48.5", "-GPSLatitudeRef=S",
+                                QStringLiteral("-GPSVersionID=") + c.version, path});
+        ASSERT_EQ(Frame.OpenFile(path), TOpenResult::Shown);
+        TFileInfoGroup group;
+        Frame.GetFileInfo(group);
+        QMap<QString, QString> shown;
+        for (const TFileInfoItem& item : group.FiiList)
+            shown[item.TheLabel] = item.Description;
+        EXPECT_EQ(shown.value("GPS Version ID:"), c.shown) << c.version;
+        EXPECT_FALSE(shown.value("GPS Latitude:").isEmpty()) << c.version;
+
+        const QString saved = SaveAs("saved.jpg");
+        EXPECT_EQ(RunProgram("exiftool", {"-s3", "-n", "-GPS:GPSVersionID", "-GPS:GPSLatitude", saved}),
+                  QStringLiteral("%1\n48.5\n").arg(c.saved));
+    }
 }
 
 TEST(ImageFacts, ShowAnExposureOfAnyLengthAsAFraction) {
