@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeType>
 
 namespace {
 
@@ -20,6 +21,17 @@ QString FormatFileTime(const QDateTime& time) {
 // There is no such attribute here. The nearest is a file of the system's that the user may not change.
 bool IsSystemFile(const QFileInfo& file) {
     return file.ownerId() < FirstUserId && !file.isWritable();
+}
+
+// The desktop's English names of types start in lower case ("plain text document"); beside the others in the panel
+// they read as a sentence begun. A first word that is a name ("iPod firmware", "txt2tags document") stays as it is.
+QString TypeName(const QMimeType& type) {
+    QString name = type.comment();
+    const QString firstWord = name.section(u' ', 0, 0);
+    if (!firstWord.isEmpty() && firstWord == firstWord.toLower() &&
+        std::ranges::all_of(firstWord, [](QChar c) { return c.isLetter() || c == u'-'; }))
+        name[0] = name[0].toUpper();
+    return name;
 }
 
 } // namespace
@@ -45,7 +57,7 @@ void TFileDetails::GetFileIconsAndDescriptions() {
     if (Extension.isEmpty())
         return;
     const QMimeType type = MimeTypeOfExtension(Extension.mid(1));
-    Description = type.isValid() ? type.comment() : GetLocalizedString(420).arg(Extension.mid(1).toUpper());
+    Description = type.isValid() ? TypeName(type) : GetLocalizedString(420).arg(Extension.mid(1).toUpper());
     if (const auto application = TMimeApps().DefaultApplication(type))
         FriendlyAppName = application->Name;
 }

@@ -113,6 +113,10 @@ void TForm1::ConnectImageCommands() {
     connect(FActions.ImageMenu, &QMenu::aboutToShow, this, [this, image] {
         for (const auto& [command, action] : FActions.ImageActions())
             action->setEnabled(image() && (command != TImageCommand::ImageMenuCropAction || image()->CanCrop()));
+        // A submenu whose items are all disabled does not open either.
+        for (QAction* item : FActions.ImageMenu->actions())
+            if (item->menu())
+                item->setEnabled(image() != nullptr);
     });
 }
 

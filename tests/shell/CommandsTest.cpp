@@ -16,15 +16,21 @@ TEST_F(Commands, NeedAFileAndFollowWhatItsFrameCanDo) {
                                    ViewMenuInfoAction, ViewMenuHexViewAction, ViewMenuZoomIn, ViewMenuFullScreenAction,
                                    EditMenuCopy, EditMenuRedoAction, SearchFind1})
         EXPECT_FALSE(IsEnabled(command)) << int(command);
+    QMenu* imageMenu = Window->Actions().ImageMenu;
+    const auto submenusEnabled = [imageMenu] {
+        imageMenu->popup({});
+        imageMenu->close();
+        return std::ranges::count_if(imageMenu->actions(),
+                                     [](QAction* item) { return item->menu() && item->isEnabled(); });
+    };
+    EXPECT_EQ(submenusEnabled(), 0);
     Open("a.png");
     EXPECT_FALSE(IsEnabled(ViewMenuZoomOut));
     Window->Actions().Tool(ViewMenuZoomIn)->trigger();
     Press("Ctrl+4");
     EXPECT_TRUE(IsEnabled(ViewMenuZoomIn) && !Window->Actions().Tool(ViewMenuZoomIn)->isEnabled());
 
-    QMenu* imageMenu = Window->Actions().ImageMenu;
-    imageMenu->popup({});
-    imageMenu->close();
+    EXPECT_EQ(submenusEnabled(), 2);
     for (const TImageCommand command : {TImageCommand::ImageMenuCropAction, TImageCommand::ImageMenuSharpenAction})
         Window->Actions().ImageActions().at(command)->trigger();
     EXPECT_EQ(TFakeFrame::Calls.join('|'), "ZoomIn|MenuClosed|Image");

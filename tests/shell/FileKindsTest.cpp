@@ -73,6 +73,12 @@ TEST(FileDetails, DescribeTheFile) {
     file.setPermissions(QFile::ReadOwner);
     const TFileDetails details(file.fileName());
     EXPECT_EQ(details.GetFileTypePrettyPrint(), "JPEG image (.JPG)");
+    // The names are the desktop's; a sentence begins with a capital, a product's name is left alone.
+    for (const auto& [name, type] : {std::pair{"a.eml", "Email message (.eml)"},
+                                     {"a.txt", "Plain text document (.txt)"},
+                                     {"a.imy", "iMelody ringtone (.imy)"},
+                                     {"a.t2t", "txt2tags document (.t2t)"}})
+        EXPECT_EQ(TFileDetails(folder.Write(name, "")).GetFileTypePrettyPrint(), type);
     EXPECT_EQ(details.GetFileSizePrettyPrint(), "4.65 GB (5,000,000,000 bytes)");
     EXPECT_EQ(details.Modified, "March 5, 2026 4:07 PM");
     EXPECT_EQ(details.Location, folder.Path() + '/');
