@@ -14,7 +14,9 @@
 namespace {
 
 constexpr QSize ThumbnailSize(88, 66);
+constexpr int SmallestThumbnailHeight = 24; // Below this one border or effect can hardly be told from the next.
 constexpr int Padding = 6;
+constexpr int CompactPadding = 2;
 
 /// Lays the skin's colour for the chosen look, or a shade off it for the one under the pointer, behind the whole item:
 /// thumbnail and caption alike.
@@ -41,25 +43,20 @@ public:
 } // namespace
 
 TChoicePanel::TChoicePanel(std::vector<TChoice> choices)
-    : FChoices(std::move(choices)), FList(new QListWidget), FControls(new QHBoxLayout) {
+    : FChoices(std::move(choices)), FList(new QListWidget), FControls(new QHBoxLayout), FColumn(new QVBoxLayout(this)) {
     setAutoFillBackground(true);
     FList->setViewMode(QListView::IconMode);
     FList->setMovement(QListView::Static);
     FList->setWrapping(false);
-    FList->setIconSize(ThumbnailSize);
     FList->setFrameShape(QFrame::NoFrame);
     FList->setHorizontalScrollMode(QListView::ScrollPerPixel);
     FList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FList->viewport()->setBackgroundRole(QPalette::Window);
     FList->viewport()->setAttribute(Qt::WA_Hover);
     FList->setItemDelegate(new TChoiceDelegate(FList));
-    const int height = ThumbnailSize.height() + fontMetrics().height() + 2 * Padding;
-    for (const TChoice& choice : FChoices) {
-        auto* item = new QListWidgetItem(GetLocalizedString(choice.Caption), FList);
-        const int width = std::max(ThumbnailSize.width(), fontMetrics().horizontalAdvance(item->text()));
-        item->setSizeHint({width + 2 * Padding, height});
-    }
-    FList->setFixedHeight(height + FList->horizontalScrollBar()->sizeHint().height());
+    for (size_t row = 0; row < FChoices.size(); ++row)
+        FList->addItem(QString());
+    Arrange(Padding, ThumbnailSize.height(), true);
     ChooseNone();
     connect(FList, &QListWidget::currentRowChanged, this, &TChoicePanel::ChoiceChanged);
 
@@ -73,11 +70,8 @@ TChoicePanel::TChoicePanel(std::vector<TChoice> choices)
         connect(button, &QPushButton::clicked, this, signal);
         row->addWidget(button);
     }
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(Padding, Padding, Padding, Padding);
-    column->setSpacing(Padding / 2);
-    column->addWidget(FList);
-    column->addLayout(row);
+    FColumn->addWidget(FList);
+    FColumn->addLayout(row);
     hide();
 }
 
@@ -107,6 +101,40 @@ void TChoicePanel::DrawThumbnails() {
         icon.addPixmap(thumbnail, QIcon::Selected); // Else the highlight would tint it.
         FList->item(row)->setIcon(icon);
     }
+}
+
+void TChoicePanel::FitInto(int width, int height) {
+    // What a low panel gives up, least needed first: the thumbnails' size, the room around them, their captions.
+    constexpr struct {
+        int Padding;
+        bool IsCaptioned;
+    } arrangements[] = {{Padding, true}, {CompactPadding, true}, {CompactPadding, false}};
+    for (const auto& [padding, isCaptioned] : arrangements) {
+        Arrange(padding, SmallestThumbnailHeight, isCaptioned);
+        FColumn->invalidate();
+        const int spare = height - FColumn->totalHeightForWidth(width);
+        if (spare >= 0 || !isCaptioned)
+            return Arrange(padding,
+                           std::clamp(SmallestThumbnailHeight + spare, SmallestThumbnailHeight, ThumbnailSize.height()),
+                           isCaptioned);
+    }
+}
+
+void TChoicePanel::Arrange(int padding, int thumbnailHeight, bool isCaptioned) {
+    const QSize thumbnail = ThumbnailSize.scaled(ThumbnailSize.width(), thumbnailHeight, Qt::KeepAspectRatio);
+    const int height = thumbnail.height() + (isCaptioned ? fontMetrics().height() : 0) + 2 * padding;
+    for (int row = 0; row < FList->count(); ++row) {
+        QListWidgetItem* item = FList->item(row);
+        const QString caption = GetLocalizedString(FChoices[row].Caption);
+        item->setText(isCaptioned ? caption : QString());
+        item->setToolTip(isCaptioned ? QString() : caption);
+        const int width = std::max(thumbnail.width(), isCaptioned ? fontMetrics().horizontalAdvance(caption) : 0);
+        item->setSizeHint({width + 2 * Padding, height}); // The style keeps a margin beside a caption.
+    }
+    FList->setIconSize(thumbnail);
+    FList->setFixedHeight(height + FList->horizontalScrollBar()->sizeHint().height());
+    FColumn->setContentsMargins(padding, padding, padding, padding);
+    FColumn->setSpacing(padding / 2);
 }
 
 void TChoicePanel::showEvent(QShowEvent*) {

@@ -6,6 +6,7 @@
 
 class QHBoxLayout;
 class QListWidget;
+class QVBoxLayout;
 
 /// A strip of looks to choose from, each shown on a sample picture, with Apply and Cancel below it.
 class TChoicePanel : public QWidget {
@@ -30,6 +31,10 @@ public:
     /// After something changed that the choices depend on.
     void DrawThumbnails();
 
+    /// Shrinks the thumbnails and the room around them, and then leaves the captions to tooltips, until the panel at
+    /// this width is no higher than the height given, or the thumbnails are as small as they may be.
+    void FitInto(int width, int height);
+
 signals:
     void ChoiceChanged();
     void Applied();
@@ -39,7 +44,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Arrange(int padding, int thumbnailHeight, bool isCaptioned);
+
     std::vector<TChoice> FChoices;
     QListWidget* FList;
     QHBoxLayout* FControls;
+    QVBoxLayout* FColumn;
 };

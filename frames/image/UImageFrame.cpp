@@ -38,16 +38,18 @@ void TImageFrame::SetupFrame() {
     FEditor = new TImageEditor(*FView);
     connect(FEditor, &TImageEditor::HistoryChanged, this, [this] { EnableRedo(FEditor->CanRedo()); });
 
-    auto* toolbar = new TImageToolbar(*FView);
-    connect(toolbar->CropButton, &QToolButton::clicked, this, &TImageFrame::Crop);
-    connect(toolbar->ResizeButton, &QToolButton::clicked, this,
+    FToolbar = new TImageToolbar(*FView);
+    FToolbar->installEventFilter(this); // Its height follows the width, and the panels' room follows its height.
+    connect(FToolbar->CropButton, &QToolButton::clicked, this, &TImageFrame::Crop);
+    connect(FToolbar->ResizeButton, &QToolButton::clicked, this,
             [this] { RunAdjustmentDialog(TImageCommand::ImageMenuImageSizeAction); });
-    FPanels = {{{CreateQuickEffectsPanel(), toolbar->QuickEffectButton}, {CreateBorderPanel(), toolbar->BorderButton}}};
+    FPanels = {
+        {{CreateQuickEffectsPanel(), FToolbar->QuickEffectButton}, {CreateBorderPanel(), FToolbar->BorderButton}}};
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(0);
-    column->addWidget(toolbar);
+    column->addWidget(FToolbar);
     for (const TPanel& panel : FPanels) {
         ConnectPanel(panel);
         column->addWidget(panel.Choices);
@@ -113,10 +115,16 @@ std::vector<TFileInfoGroup> TImageFrame::GetFurtherFileInfo() {
     return groups;
 }
 
-bool TImageFrame::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Enter)
+bool TImageFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FToolbar && event->type() == QEvent::Resize)
+        FitPanels();
+    else if (event->type() == QEvent::Enter)
         FocusFrame();
     return false;
+}
+
+void TImageFrame::resizeEvent(QResizeEvent*) {
+    FitPanels();
 }
 
 void TImageFrame::FocusFrame() {

@@ -11,6 +11,7 @@ class TChoicePanel;
 class TDavadOvMView;
 class TDavadOvView;
 class TImageEditor;
+class TImageToolbar;
 enum class TEditKind;
 
 /// Shows and edits a picture, or one page at a time of a file that has several.
@@ -45,6 +46,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     /// A strip of choices with the button that shows it.
@@ -57,6 +59,7 @@ private:
     TChoicePanel* CreateBorderPanel();
     void ConnectPanel(const TPanel& panel);
     void ClosePanels(const QToolButton* except = nullptr);
+    void FitPanels();
     void ShowSelectionMenu(QPoint point);
     void SelectPage(int index);
     bool MayLeavePage();
@@ -70,6 +73,7 @@ private:
     int FPage = 0;
     TDavadOvView* FView = nullptr;
     TImageEditor* FEditor = nullptr;
+    TImageToolbar* FToolbar = nullptr;
     TDavadOvMView* FPageView = nullptr;
     QHBoxLayout* FViewRow = nullptr;
     std::array<TPanel, 2> FPanels;

@@ -2,6 +2,7 @@
 
 #include "frames/image/ChoicePanel.h"
 #include "frames/image/ImageEditor.h"
+#include "frames/image/ImageToolbar.h"
 #include "frames/image/UImageFrame.h"
 #include "frames/image/dialogs/AdjustmentDialog.h"
 #include "frames/image/dialogs/UImageShadowForm.h"
@@ -110,6 +111,13 @@ void TImageFrame::ClosePanels(const QToolButton* except) {
     for (const TPanel& panel : FPanels)
         if (panel.Button != except)
             panel.Button->setChecked(false);
+}
+
+// A panel shows its choices on the picture itself, so in a low frame it leaves at least a third of it to the picture.
+void TImageFrame::FitPanels() {
+    const int room = height() - FToolbar->height() - (height() + 2) / 3;
+    for (const TPanel& panel : FPanels)
+        panel.Choices->FitInto(width(), room);
 }
 
 bool TImageFrame::Edit(const TImageOperation& operation, TEditKind kind) {
