@@ -61,7 +61,8 @@ TEST_F(AVFrame, RewindsAndPausesAtTheEndEachTime) {
             EXPECT_TRUE(Player->IsPlaying());
             ASSERT_TRUE(QSignalSpy(Player, &TFFPlayer::Ended).wait(Patience)) << name;
             EXPECT_FALSE(Player->IsPlaying());
-            EXPECT_EQ(SeekBar->value(), 0);
+            // A report of the last position may still be on its way; the bar settles once the rewind is done.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return SeekBar->value() == 0; }, Patience)) << SeekBar->value();
             Frame->findChild<QToolButton*>("PlayPauseButton")->click();
         }
     }
