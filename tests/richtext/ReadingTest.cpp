@@ -88,11 +88,22 @@ TEST(Docx, ShowsResultsLinksAndNotesButNoInstructionsOrDeletions) {
         "<w:p>" + mark("begin") + "<w:r><w:instrText>HYPERLINK \"http://b.example/\"</w:instrText></w:r>" +
         mark("separate") + TextRun("b") + mark("end") + "<w:hyperlink r:id='link'>" + TextRun("a") +
         "</w:hyperlink><w:del>" + TextRun("gone") + "</w:del><w:r><w:footnoteReference w:id='5'/></w:r></w:p>";
-    const auto document = Open(Docx(body, {{"footnotes", "<w:footnote w:id='5'><w:p><w:r><w:footnoteRef/></w:r>" +
-                                                             TextRun(" note") + "</w:p></w:footnote>"}}));
+    const auto document = Open(
+        Docx(body, {{"footnotes", QByteArray("<w:footnote w:id='5'><w:p><w:r><w:footnoteRef/></w:r>") +
+                                      "<w:r><w:t xml:space='preserve'> note</w:t></w:r>" + "</w:p></w:footnote>"}}));
     EXPECT_EQ(document->PlainText(), "ba1\n\n1 note");
     EXPECT_EQ(StyleOf(document->Model().Body, "b").Link, "http://b.example/");
     EXPECT_EQ(StyleOf(document->Model().Body, "a").Link, "http://a.example/");
+}
+
+TEST(Docx, KeepsSpacesAtTheEndsOfARunOnlyWhereTheyArePreserved) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<w:r><w:t> a  b\t</w:t></w:r><w:r><w:t>c </w:t></w:r>", "a  bc"},
+        {"<w:r><w:t xml:space='preserve'> a </w:t></w:r><w:r><w:t> \n </w:t><w:t>b</w:t></w:r>", " a b"},
+        {"<w:r><w:t>\u00A0x\u00A0</w:t></w:r>", "\u00A0x\u00A0"},
+    };
+    for (const auto& [runs, text] : cases)
+        EXPECT_EQ(Open(Docx("<w:p>" + QByteArray(runs) + "</w:p>"))->PlainText(), QString::fromUtf8(text)) << runs;
 }
 
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
