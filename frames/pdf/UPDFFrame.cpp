@@ -260,10 +260,13 @@ void TPDFFrame::Print() {
     const auto restore =
         qScopeGuard([&, before = printer.pageLayout()] { printer.setPageMargins(before.margins(), before.units()); });
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+    // Each page goes on paper of its own size, unless the user chose a paper.
+    const TJobPaper paper(printer, PdfPaper(FViewer->Document(), FViewer->CurrentPage(), FViewer->QuarterTurns()));
     if (!AskToPrint(this, FViewer->PageCount()))
         return;
-    const int count = int(WantedPages(printer, FViewer->PageCount()).size());
-    if (!PrintPdf(FViewer->Document(), FViewer->QuarterTurns(), printer, TModalProgress(this, 508, count).Handler()))
+    const int count = int(WantedPages(printer, FViewer->PageCount()).size()) * CopiesToSend(printer);
+    if (!PrintPdf(FViewer->Document(), FViewer->QuarterTurns(), printer, TModalProgress(this, 508, count).Handler(),
+                  paper.IsFilePaper()))
         TDlgHelper::CreateErrorDlg(this, GetLocalizedString(510), GetLocalizedString(9));
 }
 
