@@ -106,6 +106,24 @@ TEST(Docx, KeepsSpacesAtTheEndsOfARunOnlyWhereTheyArePreserved) {
         EXPECT_EQ(Open(Docx("<w:p>" + QByteArray(runs) + "</w:p>"))->PlainText(), QString::fromUtf8(text)) << runs;
 }
 
+// Before Word 2013 the indent reached the first cell's text, which lies a cell padding inside the border.
+TEST(Docx, PlacesATableWhereTheWordVersionThatWroteItDid) {
+    const auto settings = [](int mode) {
+        return "<w:compat><w:compatSetting w:name='compatibilityMode' w:val='" + QByteArray::number(mode) +
+               "'/></w:compat>";
+    };
+    const std::pair<std::map<QByteArray, QByteArray>, int> cases[] = {
+        {{}, 720 - 108}, {{{"settings", settings(14)}}, 720 - 108}, {{{"settings", settings(15)}}, 720}};
+    const QByteArray table = "<w:tbl><w:tblPr><w:tblInd w:w='720' w:type='dxa'/></w:tblPr><w:tblGrid><w:gridCol "
+                             "w:w='2000'/></w:tblGrid><w:tr><w:tc><w:p>" +
+                             TextRun("cell") + "</w:p></w:tc></w:tr></w:tbl>";
+    for (const auto& [parts, border] : cases) {
+        const TStory story = Open(Docx(table, parts))->Model().Body;
+        ASSERT_TRUE(story[0].Table());
+        EXPECT_EQ(story[0].Table()->Rows[0].Left, border);
+    }
+}
+
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
     TDocParagraph paragraph;
     // Centred; exactly 12 points; a right tab at 2 inches; a row of two cells, the second continuing the one above.
