@@ -1,3 +1,4 @@
+#include "controls/pdf/PdfViewer.h"
 #include "controls/source/SourceEditor.h"
 #include "controls/text/TextControl.h"
 #include "frames/source/USourceCodeFrame.h"
@@ -6,7 +7,10 @@
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,6 +18,17 @@ namespace {
 
 // Each match is spelt differently, so that the selection tells which one it is.
 const QByteArray Matches[] = {"Tide", "TIDE", "tide", "tIDE"};
+
+QByteArray Pdf(const QByteArray& lines) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    QPainter painter(&pdf);
+    painter.drawText(QRect(0, 0, pdf.width(), pdf.height()), Qt::AlignTop, QString::fromLatin1(lines));
+    painter.end();
+    return bytes;
+}
 
 /// Waits until the window that holds the focus is active, and presses the keys where the focus is.
 void Press(const QKeySequence& keys) {
@@ -37,6 +52,8 @@ struct TShown {
 };
 
 TShown ShownBy(TContentFrame& frame) {
+    if (auto* pdf = frame.findChild<TVSPDFViewer*>())
+        return {{}, false, pdf->SelectedText()};
     if (auto* source = dynamic_cast<TSourceCodeFrame*>(&frame)) {
         const TBytes text = source->Editor().Text();
         return {QString::fromUtf8(AsText(text)), source->Editor().Modified(), source->Editor().SelectedPhrase()};
@@ -56,6 +73,7 @@ TEST(Search, FindsTheNextMatchOnEachEnterAndLeavesTheTextAsItWas) {
         {"tides.rtf", "{\\rtf1 " + QByteArray(lines).replace("\n", "\\par\n") + "}"},
         {"tides.txt", lines},
         {"tides.cpp", lines},
+        {"tides.pdf", Pdf(lines)},
     };
     for (const auto& [name, content] : files) {
         TForm1 window(QCoreApplication::applicationFilePath());
@@ -63,6 +81,8 @@ TEST(Search, FindsTheNextMatchOnEachEnterAndLeavesTheTextAsItWas) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         window.OpenFile(folder.Write(name, content));
         TContentFrame& frame = *window.CurrentFrame();
+        // A PDF's pages are laid out once the window has shown the frame, which then takes the focus.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget(); })) << name;
         const QString before = ShownBy(frame).Text;
 
         Press(QKeySequence::Find);
