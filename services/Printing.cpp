@@ -54,9 +54,9 @@ QPageLayout PaperLayout(QSizeF points, const QMarginsF& margins) {
     return QPageLayout(size, isWide ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Point);
 }
 
-TJobPaper::TJobPaper(QPrinter& printer, std::optional<QSizeF> points)
+TJobPaper::TJobPaper(QPrinter& printer, std::optional<QSizeF> points, TPriority priority)
     : FPrinter(printer), FBefore(printer.pageLayout()) {
-    if (!points || points->isEmpty() || PaperIsChosen)
+    if (!points || points->isEmpty() || (PaperIsChosen && priority == TPriority::BelowChosenPaper))
         return;
     QPageLayout paper = PaperLayout(*points);
     paper.setUnits(FBefore.units());

@@ -24,10 +24,13 @@ bool IsPaperChosen();
 /// The paper of that size in points, upright or turned as its sides say.
 QPageLayout PaperLayout(QSizeF points, const QMarginsF& margins = {});
 
-/// Gives the printer, for one job, the paper that a file asks for, unless the user chose one, and takes it back after.
+/// Gives the printer, for one job, the paper that a file asks for, and takes it back after. A document's section holds
+/// over the paper chosen in Page Setup; the page of a picture, a sheet or a PDF yields to it.
 class TJobPaper {
 public:
-    TJobPaper(QPrinter& printer, std::optional<QSizeF> points);
+    enum class TPriority { OverChosenPaper, BelowChosenPaper };
+
+    TJobPaper(QPrinter& printer, std::optional<QSizeF> points, TPriority priority);
     ~TJobPaper();
 
     /// Whether the printer still has the file's paper: the user may have picked another in the print dialog.

@@ -43,7 +43,7 @@ void PrintDocument(QWidget* owner, TRichDocument& document, const QString& error
     if (!pageCount)
         return;
     QPrinter& printer = SharedPrinter();
-    const TJobPaper paper(printer, DocumentPaper(document));
+    const TJobPaper paper(printer, DocumentPaper(document), TJobPaper::TPriority::OverChosenPaper);
     if (AskToPrint(owner, *pageCount) && !PrintPages(document, printer, owner))
         TDlgHelper::CreateErrorDlg(owner, errorMessage, GetLocalizedString(9));
 }

@@ -261,7 +261,8 @@ void TPDFFrame::Print() {
         qScopeGuard([&, before = printer.pageLayout()] { printer.setPageMargins(before.margins(), before.units()); });
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
     // Each page goes on paper of its own size, unless the user chose a paper.
-    const TJobPaper paper(printer, PdfPaper(FViewer->Document(), FViewer->CurrentPage(), FViewer->QuarterTurns()));
+    const TJobPaper paper(printer, PdfPaper(FViewer->Document(), FViewer->CurrentPage(), FViewer->QuarterTurns()),
+                          TJobPaper::TPriority::BelowChosenPaper);
     if (!AskToPrint(this, FViewer->PageCount()))
         return;
     const int count = int(WantedPages(printer, FViewer->PageCount()).size()) * CopiesToSend(printer);

@@ -33,7 +33,8 @@ void TSpreadsheetPrintPreviewForm::wheelEvent(QWheelEvent* event) {
 void PrintSheet(QWidget* owner, TSheetPages& pages) {
     constexpr double PointsPerInch = 72;
     QPrinter& printer = SharedPrinter();
-    const TJobPaper paper(printer, pages.PaperSize() / SheetPixelsPerInch * PointsPerInch);
+    const TJobPaper paper(printer, pages.PaperSize() / SheetPixelsPerInch * PointsPerInch,
+                          TJobPaper::TPriority::BelowChosenPaper);
     if (!AskToPrint(owner, pages.PageCount()))
         return;
     try {
