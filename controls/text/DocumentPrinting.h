@@ -13,6 +13,6 @@ QSizeF DocumentPaper(const TRichDocument& document);
 /// Prints the printer's page range, copy after copy, with progress over `owner`. False when the printer fails.
 bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner = nullptr);
 
-/// Shows the print dialog, with the document's paper unless the user chose one, and prints. If the printer fails, the
-/// user is shown `errorMessage`.
+/// Shows the print dialog with the document's paper, which the user may change there, and prints. If the printer
+/// fails, the user is shown `errorMessage`.
 void PrintDocument(QWidget* owner, TRichDocument& document, const QString& errorMessage);

@@ -46,6 +46,7 @@ QByteArray TakeParameterValue(std::string_view& text) {
 
 constexpr char16_t FirstByteCharacter = 0xF700;
 
+/// The bytes that ByteText stands for.
 QByteArray BytesOf(QStringView byteText) {
     QByteArray bytes(byteText.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < byteText.size(); ++i) {
