@@ -2,6 +2,7 @@
 
 #include "services/Skin.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
 
 namespace {
@@ -24,6 +25,9 @@ constexpr std::pair<const char*, const char*> OwnIcons[] = {
 } // namespace
 
 QIcon FileIcon(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return QIcon::hasThemeIcon(QStringLiteral("folder")) ? QIcon::fromTheme(QStringLiteral("folder"))
+                                                             : SkinIcon("folder");
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     const QString generic = type.genericIconName();
     for (const QString& name : {type.iconName(), generic}) {

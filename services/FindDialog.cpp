@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 TFindDialog::TFindDialog(QWidget* owner)
     : QDialog(owner), FText(new QLineEdit), FWholeWord(new QCheckBox(GetLocalizedString(413))),
@@ -46,6 +47,17 @@ TFindDialog::TFindDialog(QWidget* owner)
     connect(FText, &QLineEdit::textChanged, find, [find](const QString& text) { find->setDisabled(text.isEmpty()); });
     connect(find, &QPushButton::clicked, this, [this] { emit FindRequested(Request()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The keys of the main window's Find Next and Find Previous work here too.
+    for (const bool backward : {false, true}) {
+        connect(new QShortcut(backward ? Qt::SHIFT | Qt::Key_F3 : QKeyCombination(Qt::Key_F3), this),
+                &QShortcut::activated, this, [this, find, backward] {
+                    if (!find->isEnabled())
+                        return;
+                    TFindRequest request = Request();
+                    request.Backward = backward;
+                    emit FindRequested(request);
+                });
+    }
 }
 
 void TFindDialog::Open(const QString& suggestion) {

@@ -15,13 +15,13 @@ namespace {
 
 // A printer must not outlive the application object.
 std::unique_ptr<QPrinter> Printer;
+bool PaperIsChosen = false;
 
 } // namespace
 
 QPrinter& SharedPrinter() {
     if (!Printer) {
         Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        Printer->setPageSize(QPageSize(QPageSize::Letter));
         Printer->setPageMargins({1, 1, 1, 1}, QPageLayout::Inch);
         qAddPostRoutine([] { Printer.reset(); });
     }
@@ -34,11 +34,49 @@ void ShowPrintSetup(QWidget* owner) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (const auto* buttons = dialog.findChild<QDialogButtonBox*>({}, Qt::FindDirectChildrenOnly))
         buttons->button(QDialogButtonBox::Ok)->setText(GetLocalizedString(1));
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        PaperIsChosen = true;
 }
 
 void ShowPageSetup(QWidget* owner) {
-    QPageSetupDialog(&SharedPrinter(), owner).exec();
+    if (QPageSetupDialog(&SharedPrinter(), owner).exec() == QDialog::Accepted)
+        PaperIsChosen = true;
+}
+
+bool IsPaperChosen() {
+    return PaperIsChosen;
+}
+
+QPageLayout PaperLayout(QSizeF points, const QMarginsF& margins) {
+    const bool isWide = points.width() > points.height();
+    // A size within a few points of a named one, such as A4 in twips, takes that name.
+    const QPageSize size(isWide ? points.transposed() : points, QPageSize::Point, {}, QPageSize::FuzzyMatch);
+    return QPageLayout(size, isWide ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Point);
+}
+
+TJobPaper::TJobPaper(QPrinter& printer, std::optional<QSizeF> points, TPriority priority)
+    : FPrinter(printer), FBefore(printer.pageLayout()) {
+    if (!points || points->isEmpty() || (PaperIsChosen && priority == TPriority::BelowChosenPaper))
+        return;
+    QPageLayout paper = PaperLayout(*points);
+    paper.setUnits(FBefore.units());
+    paper.setMargins(FBefore.margins());
+    if (FPrinter.setPageLayout(paper))
+        FFilePaper = FPrinter.pageLayout();
+}
+
+TJobPaper::~TJobPaper() {
+    FPrinter.setPageLayout(FBefore);
+}
+
+bool TJobPaper::IsFilePaper() const {
+    const QPageLayout now = FPrinter.pageLayout();
+    return FFilePaper && now.pageSize().isEquivalentTo(FFilePaper->pageSize()) &&
+           now.orientation() == FFilePaper->orientation();
+}
+
+int CopiesToSend(const QPrinter& printer) {
+    return printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
 }
 
 bool AskToPrint(QWidget* owner, int pageCount) {
@@ -72,7 +110,7 @@ bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const
         return false;
     const QSizeF trueSize = paperInches * printer.resolution();
     const QRectF target({}, trueSize.boundedTo(printer.paperRect(QPrinter::DevicePixel).size()));
-    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    const int copies = CopiesToSend(printer);
     bool isFirst = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (const int page : pages) {

@@ -1,19 +1,49 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QRectF>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
 class QPrinter;
 class QWidget;
 
-/// The printer and page that the user chose last, for every frame. It starts as US Letter with margins of an inch.
+/// The printer and page that the user chose last, for every frame. It starts with the printer's own paper and margins
+/// of an inch.
 QPrinter& SharedPrinter();
 
 /// Lets the user choose the printer and its properties, without printing.
 void ShowPrintSetup(QWidget* owner);
 void ShowPageSetup(QWidget* owner);
+
+/// Whether the user chose a paper in Page Setup or Print Setup; it then holds over the one that a file asks for.
+bool IsPaperChosen();
+
+/// The paper of that size in points, upright or turned as its sides say.
+QPageLayout PaperLayout(QSizeF points, const QMarginsF& margins = {});
+
+/// Gives the printer, for one job, the paper that a file asks for, and takes it back after. A document's section holds
+/// over the paper chosen in Page Setup; the page of a picture, a sheet or a PDF yields to it.
+class TJobPaper {
+public:
+    enum class TPriority { OverChosenPaper, BelowChosenPaper };
+
+    TJobPaper(QPrinter& printer, std::optional<QSizeF> points, TPriority priority);
+    ~TJobPaper();
+
+    /// Whether the printer still has the file's paper: the user may have picked another in the print dialog.
+    bool IsFilePaper() const;
+
+private:
+    QPrinter& FPrinter;
+    QPageLayout FBefore;
+    std::optional<QPageLayout> FFilePaper;
+};
+
+/// How often the pages must be sent: once where the printer makes the copies itself.
+int CopiesToSend(const QPrinter& printer);
 
 /// Shows the print dialog on SharedPrinter; true when the user wants to print. With a page count it offers a range,
 /// which the printer's fromPage and toPage then hold (both 0 for all pages).

@@ -7,9 +7,10 @@
 #include "services/Printing.h"
 
 #include <QPrinter>
-#include <QScopeGuard>
 
 namespace {
+
+constexpr double PointsPerInch = 72;
 
 /// Nothing when the user cancelled.
 std::optional<int> CountPages(QWidget* owner, TRichDocument& document) {
@@ -33,15 +34,16 @@ bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
     return PrintWholePages(printer, pagination.PageCount(), document.PaperSize() / TRichDocument::LayoutDpi, paint);
 }
 
+QSizeF DocumentPaper(const TRichDocument& document) {
+    return document.PaperSize() * PointsPerInch / TRichDocument::LayoutDpi;
+}
+
 void PrintDocument(QWidget* owner, TRichDocument& document, const QString& errorMessage) {
     const std::optional<int> pageCount = CountPages(owner, document);
     if (!pageCount)
         return;
-    const QSizeF paper = document.PaperSize();
     QPrinter& printer = SharedPrinter();
-    const auto restore =
-        qScopeGuard([&, before = printer.pageLayout().orientation()] { printer.setPageOrientation(before); });
-    printer.setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const TJobPaper paper(printer, DocumentPaper(document), TJobPaper::TPriority::OverChosenPaper);
     if (AskToPrint(owner, *pageCount) && !PrintPages(document, printer, owner))
         TDlgHelper::CreateErrorDlg(owner, errorMessage, GetLocalizedString(9));
 }

@@ -91,7 +91,9 @@ void TNativeDefaultFrame::SetupFrame() {
 
 TOpenResult TNativeDefaultFrame::OpenFile(const QString& filePath) {
     AddHeader(filePath);
-    AddViewButtons();
+    // A folder has no contents of its own to show as text or bytes.
+    if (!QFileInfo(filePath).isDir())
+        AddViewButtons();
     if (const QString extension = LowerFileExt(filePath).mid(1); HasFileInfo && !extension.isEmpty()) {
         AddExtensionLink(extension);
         ShowExtensionHint(extension);
@@ -118,6 +120,8 @@ void TNativeDefaultFrame::AddHeader(const QString& filePath) {
     FCard->addLayout(header);
     if (!FailureReason.isEmpty())
         FCard->addWidget(CreateCentredText(FailureReason));
+    if (QFileInfo(filePath).isDir())
+        return;
 
     auto* line = new QWidget;
     line->setFixedHeight(1);

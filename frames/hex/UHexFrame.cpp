@@ -75,6 +75,8 @@ void THexFrame::keyPressEvent(QKeyEvent* event) {
         return TContentFrame::keyPressEvent(event);
     FView->StopSearch();
     FBusy->hide();
+    if (FSearchBar->Edit()->hasFocus())
+        FocusFrame();
 }
 
 bool THexFrame::HandlesEdit(TEditCommand command) const {

@@ -16,8 +16,7 @@ namespace {
 constexpr int JpegQuality = 95;
 constexpr double PrintDpi = 300;
 
-void PrintPage(QPainter& painter, const IPdfDocument& document, int page, int quarterTurns) {
-    const QRectF paper = painter.viewport();
+void PrintPage(QPainter& painter, const QRectF& paper, const IPdfDocument& document, int page, int quarterTurns) {
     QSizeF size = document.PageSize(page);
     if (quarterTurns % 2)
         size.transpose();
@@ -81,19 +80,38 @@ void SavePageAsJpeg(const QImage& page, const QString& path) {
     file.Commit();
 }
 
-bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress) {
+QSizeF PdfPaper(const IPdfDocument& document, int page, int quarterTurns) {
+    const QSizeF size = document.PageSize(page);
+    return quarterTurns % 2 ? size.transposed() : size;
+}
+
+bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress,
+              bool onOwnPaper) {
     const std::vector<int> pages = WantedPages(printer, document.PageCount());
-    QPainter painter;
-    if (pages.empty() || !painter.begin(&printer))
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Point);
+    const auto takePaperOf = [&](int page) {
+        if (onOwnPaper)
+            printer.setPageLayout(PaperLayout(PdfPaper(document, page, quarterTurns), margins));
+    };
+    if (pages.empty())
         return false;
-    for (int done = 0; done < std::ssize(pages); ++done) {
+    takePaperOf(pages.front());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const int copies = CopiesToSend(printer);
+    for (int done = 0; done < copies * std::ssize(pages); ++done) {
         if (!progress(done)) {
             printer.abort();
             return true;
         }
-        if (done > 0 && !printer.newPage())
-            return false;
-        PrintPage(painter, document, pages[done], quarterTurns);
+        const int page = pages[done % pages.size()];
+        if (done > 0) {
+            takePaperOf(page);
+            if (!printer.newPage())
+                return false;
+        }
+        PrintPage(painter, QRectF({}, printer.pageRect(QPrinter::DevicePixel).size()), document, page, quarterTurns);
     }
     return painter.end();
 }

@@ -20,5 +20,10 @@ bool SavePdfText(const IPdfDocument& document, const QString& path, const TPageP
 /// Throws EError.
 void SavePageAsJpeg(const QImage& page, const QString& path);
 
-/// Prints the printer's range of pages, each fitted to the printable area. False when the printer fails.
-bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress);
+/// In points, the way the page is turned.
+QSizeF PdfPaper(const IPdfDocument& document, int page, int quarterTurns);
+
+/// Prints the printer's range of pages, copy after copy, each fitted to the printable area: of the printer's paper, or
+/// with `onOwnPaper` of paper the size of the page. False when the printer fails.
+bool PrintPdf(const IPdfDocument& document, int quarterTurns, QPrinter& printer, const TPageProgress& progress,
+              bool onOwnPaper = false);

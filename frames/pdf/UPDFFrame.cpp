@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,7 +100,13 @@ void TPDFFrame::AddSearch(TToolStrip& bar) {
     FSearchEdit->setObjectName("PDFFrameSearchEdit");
     FSearchEdit->setMinimumWidth(NarrowestEdit);
     FSearchEdit->setMaximumWidth(WidestEdit);
-    connect(FSearchEdit, &QLineEdit::returnPressed, this, [this] { ExecuteEdit(TEditCommand::FindNext); });
+    FSearchEdit->installEventFilter(this);
+    connect(FSearchEdit, &QLineEdit::returnPressed, this, [this] {
+        if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
+            SearchPrevious();
+        else
+            ExecuteEdit(TEditCommand::FindNext);
+    });
     connect(FSearchEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { EnableSearchPrevious(!text.isEmpty()); });
     bar.Row()->addWidget(new QLabel(GetLocalizedString(3) + u':'));
@@ -153,6 +160,12 @@ bool TPDFFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FPageEdit) {
         if (event->type() == QEvent::MouseButtonRelease)
             FPageEdit->selectAll();
+    } else if (watched == FSearchEdit) {
+        // Escape leaves the box for the page, where the match stays selected.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            FocusFrame();
+            return true;
+        }
     } else if (event->type() == QEvent::MouseMove && !FSearchEdit->hasFocus() && !FPageEdit->hasFocus()) {
         FocusFrame();
     }
@@ -247,10 +260,14 @@ void TPDFFrame::Print() {
     const auto restore =
         qScopeGuard([&, before = printer.pageLayout()] { printer.setPageMargins(before.margins(), before.units()); });
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+    // Each page goes on paper of its own size, unless the user chose a paper.
+    const TJobPaper paper(printer, PdfPaper(FViewer->Document(), FViewer->CurrentPage(), FViewer->QuarterTurns()),
+                          TJobPaper::TPriority::BelowChosenPaper);
     if (!AskToPrint(this, FViewer->PageCount()))
         return;
-    const int count = int(WantedPages(printer, FViewer->PageCount()).size());
-    if (!PrintPdf(FViewer->Document(), FViewer->QuarterTurns(), printer, TModalProgress(this, 508, count).Handler()))
+    const int count = int(WantedPages(printer, FViewer->PageCount()).size()) * CopiesToSend(printer);
+    if (!PrintPdf(FViewer->Document(), FViewer->QuarterTurns(), printer, TModalProgress(this, 508, count).Handler(),
+                  paper.IsFilePaper()))
         TDlgHelper::CreateErrorDlg(this, GetLocalizedString(510), GetLocalizedString(9));
 }
 

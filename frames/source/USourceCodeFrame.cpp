@@ -131,6 +131,11 @@ void TSourceCodeFrame::OpenFindDialog() {
     if (!FFindDialog) {
         FFindDialog = new TFindDialog(this);
         connect(FFindDialog, &TFindDialog::FindRequested, this, &TSourceCodeFrame::Search);
+        // Closing the dialog returns to the text, where the match stays selected.
+        connect(FFindDialog, &QDialog::finished, this, [this] {
+            window()->activateWindow();
+            FocusFrame();
+        });
     }
     FFindDialog->Open(FEditor->SelectedPhrase());
 }

@@ -9,7 +9,6 @@
 #include "services/Printing.h"
 
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QWheelEvent>
 
 TSpreadsheetPrintPreviewForm::TSpreadsheetPrintPreviewForm(QWidget* owner, TSheetPages& pages)
@@ -32,12 +31,10 @@ void TSpreadsheetPrintPreviewForm::wheelEvent(QWheelEvent* event) {
 }
 
 void PrintSheet(QWidget* owner, TSheetPages& pages) {
+    constexpr double PointsPerInch = 72;
     QPrinter& printer = SharedPrinter();
-    const auto restore = qScopeGuard([&, before = printer.pageLayout()] { printer.setPageLayout(before); });
-    const QSizeF inches = pages.PaperSize() / SheetPixelsPerInch;
-    const bool landscape = inches.width() > inches.height();
-    printer.setPageSize(QPageSize(landscape ? inches.transposed() : inches, QPageSize::Inch));
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const TJobPaper paper(printer, pages.PaperSize() / SheetPixelsPerInch * PointsPerInch,
+                          TJobPaper::TPriority::BelowChosenPaper);
     if (!AskToPrint(owner, pages.PageCount()))
         return;
     try {

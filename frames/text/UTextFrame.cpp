@@ -203,10 +203,10 @@ void TTextFrame::SearchPrevious() {
     Find(true);
 }
 
+// The focus stays where it was: were it given to the text, the next Enter would replace the match with a line break.
 void TTextFrame::Find(bool backward) {
     if (!FControl->Editor().Find(FSearchPanel->Term(), backward))
         QApplication::beep();
-    FocusFrame();
     CanDoFindNext = true;
     EnableSearchPrevious(true);
 }

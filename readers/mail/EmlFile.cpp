@@ -113,9 +113,12 @@ public:
 
 private:
     // A header is UTF-8 (RFC 6532), or else in whatever the body is.
+    static QString HeaderCharset(const THeaderBlock& header, const QByteArray& value) {
+        return QString::fromLatin1(IsValidUtf8(AsBytes(value)) ? "utf-8" : ContentTypeOf(header).Raw("charset"));
+    }
+
     QString HeaderText(const THeaderBlock& header, const QByteArray& value) const {
-        const QByteArray charset = IsValidUtf8(AsBytes(value)) ? "utf-8" : ContentTypeOf(header).Raw("charset");
-        return FDecode(AsBytes(value), QString::fromLatin1(charset));
+        return FDecode(AsBytes(value), HeaderCharset(header, value));
     }
 
     static TParameterizedValue ContentTypeOf(const THeaderBlock& header) {
@@ -132,10 +135,14 @@ private:
         for (const THeaderBlock::TField& field : header.Fields())
             whole += field.Name + ": " + field.Value + "\r\n";
         AddText(list, Tag::TransportHeaders, HeaderText(header, whole));
-        for (const auto& [name, tag] : TextFields)
-            AddText(list, tag, DecodeEncodedWords(HeaderText(header, header.Value(name)), FDecode));
-        for (const TAddressField& field : AddressFields)
-            AddAddresses(HeaderText(header, header.Value(field.Name)), field, list);
+        for (const auto& [name, tag] : TextFields) {
+            const QByteArray value = header.Value(name);
+            AddText(list, tag, DecodeEncodedWords(ByteText(value), HeaderCharset(header, value), FDecode));
+        }
+        for (const TAddressField& field : AddressFields) {
+            const QByteArray value = header.Value(field.Name);
+            AddAddresses(ByteText(value), HeaderCharset(header, value), field, list);
+        }
         if (const QDateTime date = ParseMessageDate(QString::fromLatin1(header.Value("Date"))); date.isValid())
             list.Add(Tag::ClientSubmitTime, date);
         for (const char* name : {"X-Priority", "Priority"})
@@ -145,11 +152,14 @@ private:
             list.Add(Tag::MessageCodePage, int32_t(GetCodePageFromString(QString::fromLatin1(charset))));
     }
 
-    void AddAddresses(const QString& text, const TAddressField& field, TMSGProperties& list) const {
-        std::vector<TMailbox> mailboxes = ParseMailboxes(text);
+    /// The list is taken apart before it is decoded, so that an encoded comma or bracket stays in its name.
+    void AddAddresses(const QString& byteText, const QString& charset, const TAddressField& field,
+                      TMSGProperties& list) const {
+        std::vector<TMailbox> mailboxes = ParseMailboxes(byteText);
         QStringList texts;
         for (TMailbox& mailbox : mailboxes) {
-            mailbox = {DecodeEncodedWords(mailbox.Name, FDecode), DecodeEncodedWords(mailbox.Address, FDecode)};
+            mailbox = {DecodeEncodedWords(mailbox.Name, charset, FDecode),
+                       DecodeEncodedWords(mailbox.Address, charset, FDecode)};
             texts << mailbox.ToText();
         }
         const bool isSplit = mailboxes.size() == 1 && field.NameTag != 0;

@@ -26,6 +26,17 @@ bool IsUnshown(const TDocXMLItem& item) {
     return std::ranges::count(Unshown, item.LocalName()) > 0;
 }
 
+/// The text of a w:t. Without xml:space="preserve", white space at either end is not part of it, as Word shows it.
+QString RunText(const TDocXMLItem& item) {
+    std::string_view text = item.Value;
+    if (item.Attribute("space") != "preserve") {
+        constexpr std::string_view XmlSpace = " \t\r\n";
+        text.remove_prefix(std::min(text.find_first_not_of(XmlSpace), text.size()));
+        text.remove_suffix(text.size() - std::min(text.find_last_not_of(XmlSpace) + 1, text.size()));
+    }
+    return FromUtf8(text).replace(u'\n', u' ');
+}
+
 /// A length in the style attribute of a VML shape.
 int VmlLength(const TDocXMLItem& shape, const QString& name) {
     const QRegularExpression rule("(?:^|;)\\s*" + name + ":([\\d.]+[a-z]+)");
@@ -160,7 +171,7 @@ private:
         FFields.ApplyTo(style);
         TParagraph& paragraph = open.Paragraph;
         if (name == "t") {
-            paragraph.AddText(FromUtf8(item.Value).replace(u'\n', u' '), style);
+            paragraph.AddText(RunText(item), style);
         } else if (const char16_t character = Docx::ValueOf(Characters, name)) {
             paragraph.AddText(QString(character), style);
         } else if (name == "br") {

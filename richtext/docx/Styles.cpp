@@ -41,6 +41,13 @@ TDocxStyles::TDocxStyles(const TPackagePart& document) {
             FDefaultStyles[TextOf(*style, "type")] = style.get();
     }
 
+    // Word 2013 and later (compatibility mode 15) measure w:tblInd to the table's border, older ones to its text.
+    TDocXMLEngine settings;
+    LoadRelatedPart(document, "settings", settings);
+    for (const auto& setting : settings.RootItem()["compat"].Items)
+        if (TextOf(*setting, "name") == "compatibilityMode")
+            FIndentsToTableBorder = NumberOf(*setting, "val") >= 15;
+
     LoadRelatedPart(document, "numbering", FNumberingPart);
     for (const auto& item : FNumberingPart.RootItem().Items) {
         if (item->LocalName() == "num")

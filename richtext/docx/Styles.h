@@ -19,6 +19,9 @@ public:
     TCharStyle Format(TParagraph& paragraph, const TDocXMLItem& properties, const TStyleLayers& table);
     TCharStyle RunStyle(TCharStyle style, const TDocXMLItem& properties);
 
+    /// Whether a table's indent reaches its border, as from Word 2013 on, rather than the text of its first cell.
+    bool IndentsToTableBorder() const { return FIndentsToTableBorder; }
+
 private:
     struct TNumbering {
         std::shared_ptr<const TStoryList> List;
@@ -33,6 +36,7 @@ private:
     TDocXMLEngine FStylesPart;
     TDocXMLEngine FNumberingPart;
     TThemeFonts FTheme;
+    bool FIndentsToTableBorder = false;
     std::map<std::string_view, const TDocXMLItem*> FStyles;
     std::map<std::string_view, const TDocXMLItem*> FDefaultStyles; ///< By type.
     std::map<const TDocXMLItem*, TStyleLayers> FChains;

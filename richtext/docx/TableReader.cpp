@@ -35,7 +35,7 @@ public:
     TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth,
                      const TDocxCellReader& readCell)
         : FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")), FRows(Collect(element, "tr")),
-          FReadCell(readCell) {
+          FReadCell(readCell), FIndentsToBorder(styles.IndentsToTableBorder()) {
         for (const TDocXMLItem* layer : FStyle)
             ApplyTableProperties((*layer)["tblPr"]);
         ApplyTableProperties(element["tblPr"]);
@@ -77,8 +77,8 @@ private:
     TStoryRow ReadRow(size_t index) {
         const TDocXMLItem& properties = (*FRows[index])["trPr"];
         size_t column = std::max(NumberOf(properties["gridBefore"]), 0);
-        TStoryRow row = {FIndent - FTable.CellPadding + (column > 0 ? GridWidth(0, column) : 0),
-                         NumberOf(properties["trHeight"])};
+        const int border = FIndentsToBorder ? FIndent : FIndent - FTable.CellPadding;
+        TStoryRow row = {border + (column > 0 ? GridWidth(0, column) : 0), NumberOf(properties["trHeight"])};
         const TItems cells = Collect(*FRows[index], "tc");
         for (size_t i = 0; i < cells.size(); ++i) {
             const TDocXMLItem& own = (*cells[i])["tcPr"];
@@ -135,6 +135,7 @@ private:
     const TStyleLayers& FStyle;
     TItems FRows;
     const TDocxCellReader& FReadCell;
+    bool FIndentsToBorder;
     TStoryTable FTable;
     TTableBorders FBorders;
     std::vector<int> FGrid;

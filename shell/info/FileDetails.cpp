@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QMimeType>
 
 namespace {
@@ -36,13 +37,15 @@ QString TypeName(const QMimeType& type) {
 
 } // namespace
 
-TFileDetails::TFileDetails(const QString& filePath) : Extension(ExtractFileExt(filePath)) {
+TFileDetails::TFileDetails(const QString& filePath)
+    : Extension(QFileInfo(filePath).isDir() ? QString() : ExtractFileExt(filePath)),
+      IsFolder(QFileInfo(filePath).isDir()) {
     GetFileIconsAndDescriptions();
     Location = filePath.left(filePath.lastIndexOf(u'/') + 1);
     const QFileInfo file(filePath);
     if (!file.exists())
         return;
-    Size = file.size();
+    Size = IsFolder ? -1 : file.size();
     Created = FormatFileTime(file.birthTime());
     Modified = FormatFileTime(file.lastModified());
     Accessed = FormatFileTime(file.lastRead());
@@ -54,9 +57,10 @@ TFileDetails::TFileDetails(const QString& filePath) : Extension(ExtractFileExt(f
 void TFileDetails::GetFileIconsAndDescriptions() {
     Description = QStringLiteral("File");
     FriendlyAppName = GetLocalizedString(77);
-    if (Extension.isEmpty())
+    if (Extension.isEmpty() && !IsFolder)
         return;
-    const QMimeType type = MimeTypeOfExtension(Extension.mid(1));
+    const QMimeType type = IsFolder ? QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"))
+                                    : MimeTypeOfExtension(Extension.mid(1));
     Description = type.isValid() ? TypeName(type) : GetLocalizedString(420).arg(Extension.mid(1).toUpper());
     if (const auto application = TMimeApps().DefaultApplication(type))
         FriendlyAppName = application->Name;
@@ -76,7 +80,8 @@ TFileInfoGroup TFileDetails::GeneralGroup() const {
     TFileInfoGroup group{GetLocalizedString(69)};
     group.AddInfo(GetLocalizedLabel(70), GetFileTypePrettyPrint());
     group.AddInfo(GetLocalizedLabel(71), FriendlyAppName);
-    group.AddInfo(GetLocalizedLabel(72), GetFileSizePrettyPrint());
+    if (!IsFolder)
+        group.AddInfo(GetLocalizedLabel(72), GetFileSizePrettyPrint());
     group.AddInfo(GetLocalizedLabel(73), Location);
     group.AddInfo(GetLocalizedLabel(74), Created);
     group.AddInfo(GetLocalizedLabel(75), Modified);

@@ -17,13 +17,14 @@ public:
     QString Description;
     QString FriendlyAppName;
     QString Location;
-    int64_t Size = -1;
-    QString Created; ///< The times are empty when unknown.
+    int64_t Size = -1; ///< -1 for a folder, whose size is not that of what it holds.
+    QString Created;   ///< The times are empty when unknown.
     QString Modified;
     QString Accessed;
     bool IsReadOnly = false;
     bool Hidden = false;
     bool System = false;
+    bool IsFolder = false;
 
 private:
     void GetFileIconsAndDescriptions();

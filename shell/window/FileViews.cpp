@@ -76,11 +76,15 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
     FInfo = {filePath};
     FInfoPanel->LayoutFileInfo(FInfo);
     const TFileDetails details(filePath);
-    const auto records = TDBHelper().GetMatchingFileInfo(LowerFileExt(filePath).mid(1));
+    // A folder's name says nothing of what it is, though it may end as a file's would.
+    const auto records =
+        details.IsFolder ? std::nullopt : TDBHelper().GetMatchingFileInfo(LowerFileExt(filePath).mid(1));
     TFrameSettings settings{
         .Owner = FOwner, .HasFileInfo = records && !records->empty(), .UseDirectDraw = useDirectDraw};
+    if (details.IsFolder)
+        settings.FailureReason = GetLocalizedString(464);
 
-    const TViewerKind kind = ChooseViewerKind(filePath);
+    const TViewerKind kind = details.IsFolder ? TViewerKind::Default : ChooseViewerKind(filePath);
     if (!TryFrame(kind, settings) && !(kind == TViewerKind::IWork && TryFrame(TViewerKind::Image, settings)))
         TryFrame(TViewerKind::Default, settings);
 

@@ -88,11 +88,40 @@ TEST(Docx, ShowsResultsLinksAndNotesButNoInstructionsOrDeletions) {
         "<w:p>" + mark("begin") + "<w:r><w:instrText>HYPERLINK \"http://b.example/\"</w:instrText></w:r>" +
         mark("separate") + TextRun("b") + mark("end") + "<w:hyperlink r:id='link'>" + TextRun("a") +
         "</w:hyperlink><w:del>" + TextRun("gone") + "</w:del><w:r><w:footnoteReference w:id='5'/></w:r></w:p>";
-    const auto document = Open(Docx(body, {{"footnotes", "<w:footnote w:id='5'><w:p><w:r><w:footnoteRef/></w:r>" +
-                                                             TextRun(" note") + "</w:p></w:footnote>"}}));
+    const auto document = Open(
+        Docx(body, {{"footnotes", QByteArray("<w:footnote w:id='5'><w:p><w:r><w:footnoteRef/></w:r>") +
+                                      "<w:r><w:t xml:space='preserve'> note</w:t></w:r>" + "</w:p></w:footnote>"}}));
     EXPECT_EQ(document->PlainText(), "ba1\n\n1 note");
     EXPECT_EQ(StyleOf(document->Model().Body, "b").Link, "http://b.example/");
     EXPECT_EQ(StyleOf(document->Model().Body, "a").Link, "http://a.example/");
+}
+
+TEST(Docx, KeepsSpacesAtTheEndsOfARunOnlyWhereTheyArePreserved) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<w:r><w:t> a  b\t</w:t></w:r><w:r><w:t>c </w:t></w:r>", "a  bc"},
+        {"<w:r><w:t xml:space='preserve'> a </w:t></w:r><w:r><w:t> \n </w:t><w:t>b</w:t></w:r>", " a b"},
+        {"<w:r><w:t>\u00A0x\u00A0</w:t></w:r>", "\u00A0x\u00A0"},
+    };
+    for (const auto& [runs, text] : cases)
+        EXPECT_EQ(Open(Docx("<w:p>" + QByteArray(runs) + "</w:p>"))->PlainText(), QString::fromUtf8(text)) << runs;
+}
+
+// Before Word 2013 the indent reached the first cell's text, which lies a cell padding inside the border.
+TEST(Docx, PlacesATableWhereTheWordVersionThatWroteItDid) {
+    const auto settings = [](int mode) {
+        return "<w:compat><w:compatSetting w:name='compatibilityMode' w:val='" + QByteArray::number(mode) +
+               "'/></w:compat>";
+    };
+    const std::pair<std::map<QByteArray, QByteArray>, int> cases[] = {
+        {{}, 720 - 108}, {{{"settings", settings(14)}}, 720 - 108}, {{{"settings", settings(15)}}, 720}};
+    const QByteArray table = "<w:tbl><w:tblPr><w:tblInd w:w='720' w:type='dxa'/></w:tblPr><w:tblGrid><w:gridCol "
+                             "w:w='2000'/></w:tblGrid><w:tr><w:tc><w:p>" +
+                             TextRun("cell") + "</w:p></w:tc></w:tr></w:tbl>";
+    for (const auto& [parts, border] : cases) {
+        const TStory story = Open(Docx(table, parts))->Model().Body;
+        ASSERT_TRUE(story[0].Table());
+        EXPECT_EQ(story[0].Table()->Rows[0].Left, border);
+    }
 }
 
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {

@@ -104,6 +104,36 @@ TEST(Printing, KeepsThePageButNotTheLastRange) {
     EXPECT_EQ(SharedPrinter().fromPage(), 0);
 }
 
+TEST(Printing, GivesOneJobTheFilesPaperAndYieldsToAChosenOneWhereItShould) {
+    QPrinter printer;
+    printer.setPageLayout({QPageSize(QPageSize::Letter), QPageLayout::Portrait, {1, 1, 1, 1}, QPageLayout::Inch});
+    const QPageLayout before = printer.pageLayout();
+    const auto paperOf = [&] {
+        return std::pair(printer.pageLayout().pageSize().id(), printer.pageLayout().orientation());
+    };
+    {
+        // An A4 page in points, as a document's section in twips gives it, turned sideways.
+        const TJobPaper job(printer, QSizeF(841.9, 595.3), TJobPaper::TPriority::BelowChosenPaper);
+        EXPECT_EQ(paperOf(), std::pair(QPageSize::A4, QPageLayout::Landscape));
+        EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Inch), QMarginsF(1, 1, 1, 1));
+        EXPECT_TRUE(job.IsFilePaper());
+        printer.setPageSize(QPageSize(QPageSize::A5)); // as the user may in the print dialog
+        EXPECT_FALSE(job.IsFilePaper());
+    }
+    EXPECT_TRUE(printer.pageLayout().isEquivalentTo(before));
+
+    TDialogDriver dialogs;
+    dialogs.Expect(&QDialog::accept);
+    ShowPageSetup(nullptr);
+    ASSERT_TRUE(IsPaperChosen());
+    for (const auto priority : {TJobPaper::TPriority::BelowChosenPaper, TJobPaper::TPriority::OverChosenPaper}) {
+        const TJobPaper job(printer, QSizeF(595.3, 841.9), priority);
+        const bool isOver = priority == TJobPaper::TPriority::OverChosenPaper;
+        EXPECT_EQ(paperOf().first, isOver ? QPageSize::A4 : QPageSize::Letter);
+        EXPECT_EQ(job.IsFilePaper(), isOver);
+    }
+}
+
 TEST(SuggestedName, KeepsAnExtensionWhereAFurtherDotWouldPassForOne) {
     EXPECT_EQ(WithoutExtension("/v1.2/offer.msg", ".eml"), "/v1.2/offer");
     EXPECT_EQ(WithoutExtension("/offer v1.2.msg", ".eml"), "/offer v1.2.eml");

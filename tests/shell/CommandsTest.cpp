@@ -60,7 +60,10 @@ TEST_F(Commands, SwitchSearchAndCopyInTheSideViews) {
     EXPECT_EQ(startOfMatchAfter("F3"), 4u);
     EXPECT_EQ(startOfMatchAfter("F3"), 14u);
     EXPECT_EQ(startOfMatchAfter("Shift+F3"), 4u);
-    view->setFocus();
+    // Escape leaves the search box for the view, where the match stays selected.
+    Press("Escape");
+    EXPECT_EQ(Window->focusWidget(), view);
+    EXPECT_EQ(view->Selection().Start, 4u);
     Press("Ctrl+C");
     EXPECT_EQ(QApplication::clipboard()->text(), "Two");
 

@@ -1,5 +1,6 @@
 #include "base/CodePages.h"
 #include "base/InputFile.h"
+#include "services/LocalizedTexts.h"
 #include "tests/shell/WindowFixture.h"
 
 #include <QApplication>
@@ -76,6 +77,31 @@ TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {
     Window->OpenFile(Folder.Path());
     Trigger(TCommand::ViewMenuHexViewAction);
     EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Default);
+}
+
+// Its name may end as a picture's does, yet a folder is not read as one.
+TEST_F(Opening, AFolderGetsTheDefaultViewThatSaysItIsAFolder) {
+    QDir(Folder.Path()).mkdir("photos.png");
+    const QString folder = Folder.Path("photos.png");
+    const auto expectFolder = [&](const char* road) {
+        EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Default) << road;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains(GetLocalizedString(464))) << road;
+        EXPECT_EQ(GroupTitles().join('|'), "General|Attributes") << road;
+        const TFileInfoGroup& general = Window->Views().CurrentFileInfo().FigList.front();
+        QStringList labels;
+        for (const TFileInfoItem& item : general.FiiList)
+            labels << item.TheLabel + ' ' + item.Description;
+        EXPECT_TRUE(labels.contains("Type: Folder")) << labels.join(", ") << road;
+        EXPECT_FALSE(labels.join(' ').contains("Size:")) << road;
+    };
+    Start(folder);
+    ASSERT_TRUE(WaitFor([&] { return Window->CurrentFrame(); }));
+    expectFolder("command line");
+    Open("a.pdf");
+    EXPECT_TRUE(Drop({QUrl::fromLocalFile(folder)}));
+    EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == "photos.png - Lumiscope"; }));
+    expectFolder("drop");
 }
 
 TEST_F(Opening, WhatCannotBeReadGetsAMessageAndLeavesTheOpenFile) {

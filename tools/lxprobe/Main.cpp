@@ -16,6 +16,7 @@ struct TVerb {
 const std::vector<TVerb> Verbs = {
     {"image", 1, "FILE [PAGE]", RunImage},
     {"mail", 1, "FILE", RunMail},
+    {"print", 2, "FILE OUT.pdf [--copies N]", RunPrint},
     {"save", 2, "FILE OUT", RunSave},
     {"sheet", 1, "FILE [--recalc]", RunSheet},
     {"text", 1, "FILE", RunText},
@@ -35,6 +36,14 @@ void Run(const QStringList& arguments) {
 }
 
 } // namespace
+
+QString TakeOption(QStringList& arguments, const char* name, const QString& fallback) {
+    const qsizetype index = arguments.indexOf(QLatin1String(name));
+    if (index < 0 || index + 1 == arguments.size())
+        return fallback;
+    arguments.removeAt(index);
+    return arguments.takeAt(index);
+}
 
 void Print(TBytes bytes) {
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())

@@ -17,14 +17,6 @@ namespace {
 // Time for frames that draw in the background, before a picture is taken.
 constexpr int SettleMilliseconds = 1500;
 
-QString TakeOption(QStringList& arguments, const char* name, const QString& fallback) {
-    const qsizetype index = arguments.indexOf(QLatin1String(name));
-    if (index < 0 || index + 1 == arguments.size())
-        return fallback;
-    arguments.removeAt(index);
-    return arguments.takeAt(index);
-}
-
 void WritePreferences(QStringList& arguments) {
     TINIPreferencesHandler preferences;
     preferences.Pref_Skin = TakeOption(arguments, "--skin", "light") == u"dark" ? DarkSkinName : LightSkinName;

@@ -43,20 +43,27 @@ bool TSyntaxMemo::Print(QPrinter& printer, const QString& title, const std::func
     const QRect body = paper.adjusted(0, band, 0, -band);
     const int firstPage = std::max(printer.fromPage(), 1);
     const int lastPage = printer.toPage() > 0 ? printer.toPage() : INT_MAX;
-    long position = 0;
-    for (int page = 1; page <= lastPage && (page == 1 || position < length()); ++page) {
-        const bool wanted = page >= firstPage;
-        if (page > firstPage)
-            printer.newPage();
-        if (wanted) {
-            painter.setFont(EditorLook::Font());
-            painter.setPen(Qt::black);
-            painter.drawText(paper, Qt::AlignTop | Qt::AlignLeft, title);
-            painter.drawText(paper, Qt::AlignBottom | Qt::AlignHCenter, QString::number(page));
+    // A printer that cannot make copies itself, such as a PDF file, is sent the pages again for each.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+    bool isFirstSheet = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        long position = 0;
+        for (int page = 1; page <= lastPage && (page == 1 || position < length()); ++page) {
+            const bool wanted = page >= firstPage;
+            if (wanted && !std::exchange(isFirstSheet, false))
+                printer.newPage();
+            if (wanted) {
+                painter.setFont(EditorLook::Font());
+                painter.setPen(Qt::black);
+                painter.drawText(paper, Qt::AlignTop | Qt::AlignLeft, title);
+                painter.drawText(paper, Qt::AlignBottom | Qt::AlignHCenter, QString::number(page));
+            }
+            const long next = SendScintilla(SCI_FORMATRANGE, ulong(wanted), &painter, body, position, long(length()));
+            if (std::exchange(position, next) >= next)
+                break;
+            if (!progress(int(position * 100 / length())))
+                return painter.end();
         }
-        const long next = SendScintilla(SCI_FORMATRANGE, ulong(wanted), &painter, body, position, long(length()));
-        if (std::exchange(position, next) >= next || !progress(int(position * 100 / length())))
-            break;
     }
     return painter.end();
 }

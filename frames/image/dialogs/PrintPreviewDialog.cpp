@@ -115,7 +115,11 @@ bool TImagePrintDialog::PrintOn(QPrinter& printer) const {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    PaintPicture(painter, FPicture, PaperInches(printer), printer.resolution());
+    for (int copy = 0; copy < CopiesToSend(printer); ++copy) {
+        if (copy > 0 && !printer.newPage())
+            return false;
+        PaintPicture(painter, FPicture, PaperInches(printer), printer.resolution());
+    }
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 

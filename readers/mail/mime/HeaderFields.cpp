@@ -44,6 +44,18 @@ QByteArray TakeParameterValue(std::string_view& text) {
     return isQuoted ? value : value.trimmed();
 }
 
+constexpr char16_t FirstByteCharacter = 0xF700;
+
+/// The bytes that ByteText stands for.
+QByteArray BytesOf(QStringView byteText) {
+    QByteArray bytes(byteText.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < byteText.size(); ++i) {
+        const char16_t c = byteText[i].unicode();
+        bytes[i] = char(c >= FirstByteCharacter + 0x80 && c <= FirstByteCharacter + 0xFF ? c - FirstByteCharacter : c);
+    }
+    return bytes;
+}
+
 int ZoneOffsetMinutes(const QString& zone) {
     constexpr std::pair<const char*, int> NamedZones[] = {{"EST", -5}, {"EDT", -4}, {"CST", -6}, {"CDT", -5},
                                                           {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
@@ -135,10 +147,19 @@ QString TParameterizedValue::Text(const QByteArray& name, const TCharsetDecoder&
     if (bytes.isEmpty())
         bytes = Raw(name);
     // Encoded words are not allowed here, yet they are how most mailers write a name.
-    return DecodeEncodedWords(decode(AsBytes(bytes), charset), decode);
+    return DecodeEncodedWords(ByteText(bytes), charset, decode);
 }
 
-QString DecodeEncodedWords(const QString& text, const TCharsetDecoder& decode) {
+QString ByteText(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = uint8_t(bytes[i]);
+        text[i] = QChar(byte < 0x80 ? char16_t(byte) : char16_t(FirstByteCharacter + byte));
+    }
+    return text;
+}
+
+QString DecodeEncodedWords(const QString& text, const QString& outsideCharset, const TCharsetDecoder& decode) {
     static const QRegularExpression word(QStringLiteral(R"(=\?([^?*\s]*+)(?:\*[^?\s]*+)?\?([BbQq])\?([^?]*+)\?=)"));
     QString result;
     QString charset;
@@ -150,16 +171,17 @@ QString DecodeEncodedWords(const QString& text, const TCharsetDecoder& decode) {
         if (!isAdjacent || match.capturedView(1).compare(charset, Qt::CaseInsensitive) != 0)
             result += decode(AsBytes(std::exchange(pending, {})), charset);
         if (!isAdjacent)
-            result += between;
+            result += decode(AsBytes(BytesOf(between)), outsideCharset);
         charset = match.captured(1);
-        QByteArray content = match.capturedView(3).toUtf8();
+        QByteArray content = BytesOf(match.capturedView(3));
         if (match.capturedView(2).front().toUpper() == u'B')
             pending += DecodeBase64(AsText(AsBytes(content)));
         else
             pending += DecodeQuotedPrintable(AsText(AsBytes(content.replace('_', "=20"))));
         done = match.capturedEnd();
     }
-    return result + decode(AsBytes(pending), charset) + text.mid(done);
+    return result + decode(AsBytes(pending), charset) +
+           decode(AsBytes(BytesOf(QStringView(text).sliced(done))), outsideCharset);
 }
 
 QDateTime ParseMessageDate(const QString& text) {

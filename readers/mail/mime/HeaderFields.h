@@ -52,8 +52,13 @@ private:
     QMap<QByteArray, QByteArray> FParameters;
 };
 
-/// Decodes the encoded words (RFC 2047) in a text.
-QString DecodeEncodedWords(const QString& text, const TCharsetDecoder& decode);
+/// Header bytes as text in which every byte keeps its place: ASCII stands as itself, any other byte as a character of
+/// the private use area (U+F780 to U+F7FF). A field can be taken apart on this before any of it is decoded.
+QString ByteText(QByteArrayView bytes);
+
+/// Decodes a field held as ByteText: each encoded word (RFC 2047) in the charset that it names, the raw 8-bit bytes
+/// that some mailers put inside one included, and the rest in `charset`.
+QString DecodeEncodedWords(const QString& byteText, const QString& charset, const TCharsetDecoder& decode);
 
 /// Invalid when the text holds no date.
 QDateTime ParseMessageDate(const QString& text);

@@ -24,6 +24,10 @@ TEST(EmlFile, ReadsHeaderFields) {
         {"Subject: =?UTF-8?B?5pc=?=\n =?utf-8?Q?=A5_x?= y", &TMSGProperties::GetSubject, "日 x y"},
         {"Subject: =?koi8-r?Q?=E4=C1?= =?bad", &TMSGProperties::GetSubject, "Да =?bad"},
         {"Subject: \xC4\xE0\nContent-Type: text/plain; charset=windows-1251", &TMSGProperties::GetSubject, "Да"},
+        // Raw 8-bit bytes inside an encoded word are in the charset that the word names, whatever stands around it.
+        {"Subject: =?iso-8859-1?Q?Gr\xF6=DFe?= \xC3\xA9t\xC3\xA9", &TMSGProperties::GetSubject, "Größe été"},
+        {"Subject: =?koi8-r?Q?\xE4=C1?=\nContent-Type: text/plain; charset=utf-8", &TMSGProperties::GetSubject, "Да"},
+        {"From: =?iso-8859-1?Q?J\xF6rg?= <j@x.org>", &TMSGProperties::GetSenderName, "Jörg <j@x.org>"},
         {"From: \"Doe, Jo\" <jo@x.org>", &TMSGProperties::GetSenderName, "\"Doe, Jo\" <jo@x.org>"},
         {"From: jo@x.org (Jo)", &TMSGProperties::GetSenderName, "Jo <jo@x.org>"},
         {"To: a@x.org, B <b@x.org>", &TMSGProperties::GetRecipientName, "a@x.org, B <b@x.org>"},
