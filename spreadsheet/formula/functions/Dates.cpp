@@ -57,10 +57,12 @@ double DoNow(const TCall& call) {
            now.time().msecsSinceStartOfDay() / 1000.0 / SecondsPerDay;
 }
 
-double MomentOfText(const TValue& text, const TCall& call) {
-    const auto moment = Checked(text).IsText() ? TextToDateTime(text.Text(), call.Conventions()) : std::nullopt;
-    Require(moment.has_value(), errValue);
-    return *moment;
+/// A date and time that a text spells, or the error that ends the call.
+TValue MomentOfText(const TValue& text, const TCall& call, double (*part)(double)) {
+    if (text.IsError())
+        return text;
+    const auto moment = text.IsText() ? TextToDateTime(text.Text(), call.Conventions()) : std::nullopt;
+    return moment ? TValue(part(*moment)) : TValue(errValue);
 }
 
 int DoDays360(double start, double end, bool european, const TCall& call) {
@@ -175,8 +177,14 @@ TRoutines DateRoutines() {
         {"WEEKDAY", DoWeekday},
         {"NOW", DoNow},
         {"TODAY", [](const TCall& call) { return std::floor(DoNow(call)); }},
-        {"DATEVALUE", [](const TValue& text, const TCall& call) { return std::floor(MomentOfText(text, call)); }},
-        {"TIMEVALUE", [](const TValue& text, const TCall& call) { return std::fmod(MomentOfText(text, call), 1); }},
+        {"DATEVALUE",
+         [](const TValue& text, const TCall& call) {
+             return MomentOfText(text, call, [](double moment) { return std::floor(moment); });
+         }},
+        {"TIMEVALUE",
+         [](const TValue& text, const TCall& call) {
+             return MomentOfText(text, call, [](double moment) { return std::fmod(moment, 1); });
+         }},
         {"DAYS360", DoDays360},
         {"EOMONTH", DoEOMonth},
         {"YEARFRAC", DoYearfrac},

@@ -89,7 +89,8 @@ template <bool SearchesRow> TValue DoTableLookup(const TValue& key, const TCall&
 }
 
 TValue DoLookup(const TValue& key, const TCall& call) {
-    Checked(key);
+    if (key.IsError())
+        return key;
     const TXLSCellsSource table = call.Cells(1);
     const bool searchesRow = table.Width() > table.Height();
     const int found = Find(Line(table, 0, searchesRow), key, TSearch::Ascending);

@@ -110,6 +110,17 @@ TEST_F(Calculation, WholeColumnsCanBeCalculatedWith) {
             {"SUMPRODUCT(--ISNA(B:B+{1;2;3;4;5;6}))", "1048570"}});
 }
 
+TEST_F(Calculation, AnArrayCarriesTheErrorsOfItsElements) {
+    for (int row = 0; row < 6500; ++row) {
+        for (int col = 0; col < 25; ++col)
+            Cells().StoreValue(col, row, 0, double(row % 10));
+    }
+    Expect({{"SUMPRODUCT(LEN(TEXT(A1:Y6500,\"0\")))", "162500"},
+            {"SUMPRODUCT(--ISNA(TEXT($AX$4:AY15878,IV$12100:$DX$1)))", "2023675"},
+            {"SUMPRODUCT(--ISNA(DATEVALUE(AA1:AB3+{1;2})))", "2"},
+            {"SUMPRODUCT(--ISNA(LOOKUP(A1:A3+{1;2},A1:A3)))", "1"}});
+}
+
 TEST_F(Calculation, ACircleCostsOnlyItsOwnCells) {
     Fill("A1", "=LEN(B1),=C1,=B1,=1+1");
     Formulas.Calculate();
