@@ -63,11 +63,11 @@ int FindDescending(const TXLSCellsSource& line, const TValue& key) {
 
 /// The position of a key in one row or column.
 int Find(const TXLSCellsSource& line, const TValue& key, TSearch search) {
-    if (key.IsEmpty())
-        return NotFound;
+    // An empty cell, or an argument left empty, is sought as 0.
+    const TValue sought = key.IsEmpty() ? TValue(0) : key;
     if (search == TSearch::Exact)
-        return FindExact(line, key);
-    return search == TSearch::Ascending ? FindSorted(line, key) : FindDescending(line, key);
+        return FindExact(line, sought);
+    return search == TSearch::Ascending ? FindSorted(line, sought) : FindDescending(line, sought);
 }
 
 TXLSCellsSource Line(const TXLSCellsSource& table, int index, bool isRow) {
