@@ -73,8 +73,23 @@ int DoEOMonth(double start, int months, const TCall& call) {
     return call.Day(call.Calendar().AddMonths(call.Day(start), months, true));
 }
 
-double DoYearfrac(double start, double end, int basis, const TCall& call) {
-    return call.Calendar().YearFraction(call.Day(start), call.Day(end), call.Basis(basis));
+// A basis outside the five is #NUM! before anything is asked of the dates.
+TValue DoYearfrac(const TCall& call) {
+    const auto number = [&](int index) {
+        const TValue& value = call[index];
+        if (value.IsMissing())
+            return index < 2 ? TValue(errNA) : TValue(0);
+        return value.IsBoolean() ? TValue(errValue) : ValueAsFloat(value, call.Conventions());
+    };
+    const TValue basis = call.Count() > 2 ? number(2) : TValue(0);
+    if (basis.IsError())
+        return basis;
+    const TDayCount dayCount = call.Basis(int(std::clamp(basis.Number(), -1.0, 5.0)));
+    const TValue start = number(0);
+    const TValue end = start.IsError() ? start : number(1);
+    if (end.IsError())
+        return end;
+    return call.Calendar().YearFraction(call.Day(start.Number()), call.Day(end.Number()), dayCount);
 }
 
 /// Which days are worked: those that are neither weekend nor holiday.

@@ -331,7 +331,7 @@ constexpr TXc12FuncData Functions[] = {
     {867, "NETWORKDAYS", 2, 3, "ssa"},
     {868, "ACCRINT", 4, 8, "sssssssb"},
     {869, "EOMONTH", 2, 2, "ss"},
-    {870, "YEARFRAC", 2, 3, "sss"},
+    {870, "YEARFRAC", 2, 3, "vvv"},
     {871, "XIRR", 2, 3, "aas"},
     {872, "XNPV", 3, 3, "saa"},
 };
