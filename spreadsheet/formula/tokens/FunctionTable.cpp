@@ -83,7 +83,7 @@ constexpr TXc12FuncData Functions[] = {
     {75, "AREAS", 1, 1, "r"},
     {76, "ROWS", 1, 1, "r"},
     {77, "COLUMNS", 1, 1, "r"},
-    {78, "OFFSET", 3, 5, "rnnnn"},
+    {78, "OFFSET", 2, 5, "rnnnn"},
     {82, "SEARCH", 2, 3, "ttn"},
     {83, "TRANSPOSE", 1, 1, "a"},
     {86, "TYPE", 1, 1, "r"},

@@ -186,6 +186,7 @@ TEST_F(Functions, LookupsAndReferences) {
             {"INDEX(A1:B4,5,1)", "#REF!"},
             {"SUM(OFFSET(A1:A2,1,0,3))", "10"},
             {"OFFSET(A1,-1,0)", "#REF!"},
+            {"OFFSET(B1,1)", "three"},
             {"CHOOSE(2,1/0,B1)", "one"},
             {"ADDRESS(2,3,2,,\"My Sheet\")", "'My Sheet'!C$2"},
             {"ADDRESS(2,3,3,FALSE)", "R[2]C3"},
