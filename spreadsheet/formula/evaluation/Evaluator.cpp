@@ -161,7 +161,7 @@ TValue TXLSFormulaEvaluator::RunStep(const TProgramStep& step, std::span<TValue>
     case xptgBool:
         return ptg.Index != 0;
     case xptgErr:
-        return ptg.Index >= int(errNull) && ptg.Index <= int(errGettingData) ? TXc12CellError(ptg.Index) : errNA;
+        return ptg.Index >= int(errNull) && ptg.Index <= int(LastCellError) ? TXc12CellError(ptg.Index) : errNA;
     case xptgMissArg:
         return TValue::TMissing();
     case xptgArray:

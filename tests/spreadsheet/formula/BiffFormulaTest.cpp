@@ -85,6 +85,7 @@ TEST_F(BiffFormula, FormulasAreEncodedAsBiff8) {
               QByteArray::fromHex("24 0000 00c0  25 0100 0200 0140 02c0  42 02 0400  5a 0400 0000 00c0  41 1800"
                                   "1f 000000000017f140  05  03"));
     EXPECT_EQ(Manager.ExtNames97.ExternSheets.back().FirstSheet, 2);
+    EXPECT_EQ(TEncodeFormula(Manager).Encode(u"#SPILL!", 0), QByteArray::fromHex("1c 2a"));
 }
 
 TEST_F(BiffFormula, FormulasAreEncodedAsBiff5) {

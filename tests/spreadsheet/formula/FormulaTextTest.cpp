@@ -43,7 +43,8 @@ TEST_F(FormulaText, ComesBackAsItWasWritten) {
                              "Sales[]",
                              "[1]!'bid, it''s 1'+[1]!'A1'",
                              "MYFUNC(1,XFE1)",
-                             "1E+100+0.000001"})
+                             "1E+100+0.000001",
+                             "IF(#SPILL!,#CALC!)"})
         EXPECT_EQ(Rewritten(text), text);
 }
 

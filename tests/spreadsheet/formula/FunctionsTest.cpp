@@ -162,7 +162,8 @@ TEST_F(Functions, Text) {
             {"VALUE(\"1 1/2\")", "1.5"},
             {"TEXT(\"45366\",\"dd.mm.yyyy\")&TEXT(\"x\",\"0\")", "15.03.2024x"},
             {"VALUE(\"\")", "#VALUE!"},
-            {"T(1)&N(\"x\")&TYPE({1})&ERROR.TYPE(1/0)", "0642"}});
+            {"T(1)&N(\"x\")&TYPE({1})&ERROR.TYPE(1/0)", "0642"},
+            {"ERROR.TYPE(#GETTING_DATA)&ERROR.TYPE(#SPILL!)&ERROR.TYPE(#CALC!)", "8914"}});
 }
 
 TEST_F(Functions, LookupsAndReferences) {
