@@ -38,7 +38,7 @@ template <bool Decisive> bool DoBoolean(const TCall& call) {
     return *isDecided == Decisive;
 }
 
-// The numbers of the errors up to #GETTING_DATA follow their order; the later ones skip those that we never give.
+// The errors up to #GETTING_DATA are numbered in their order; #SPILL! and #CALC! have numbers further on.
 TValue DoErrorType(const TValue& value) {
     constexpr int SpillNumber = 9;
     constexpr int CalcNumber = 14;
