@@ -67,9 +67,26 @@ QString TFormulaBook::FilenameAsXLS() const {
     return FManager.FilenameAsXLS();
 }
 
+struct TFormulaBook::TParsedMask {
+    QString Text;
+    bool Date1904 = false;
+    /// None where the text is no mask.
+    std::optional<TExcelMask> Mask;
+};
+
 TValue TFormulaBook::Format(const TValue& value, const QString& mask) const {
+    if (!FLastMask || FLastMask->Text != mask || FLastMask->Date1904 != FManager.Date1904()) {
+        auto parsed = std::make_shared<TParsedMask>(mask, FManager.Date1904());
+        try {
+            parsed->Mask.emplace(mask, FManager.Locale, parsed->Date1904);
+        } catch (const EFormatError&) {
+        }
+        FLastMask = std::move(parsed);
+    }
+    if (!FLastMask->Mask)
+        return errValue;
     try {
-        const TExcelMask parsed(mask, FManager.Locale, FManager.Date1904());
+        const TExcelMask& parsed = *FLastMask->Mask;
         const TMaskedText shown =
             value.IsNumber() ? parsed.FormatNumber(value.Number()) : parsed.FormatText(value.Text());
         return shown.Unshowable ? TValue(errValue) : shown.Text;

@@ -83,6 +83,10 @@ public:
     void StoreResult(const TSheetArea& cells, const TValue& value, int col = 0, int row = 0);
 
 private:
+    struct TParsedMask;
+
     TXc12Manager& FManager;
     TTextConventions FConventions;
+    /// The mask that Format met last: TEXT over an array meets the same one for each element.
+    mutable std::shared_ptr<const TParsedMask> FLastMask;
 };

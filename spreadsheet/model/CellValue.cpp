@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr std::array<QStringView, 9> ErrorLiterals = {
-    u"_ERROR_ERROR_", u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A", u"#GETTING_DATA"};
+constexpr std::array<QStringView, 11> ErrorLiterals = {u"_ERROR_ERROR_", u"#NULL!",  u"#DIV/0!", u"#VALUE!",
+                                                       u"#REF!",         u"#NAME?",  u"#NUM!",   u"#N/A",
+                                                       u"#GETTING_DATA", u"#SPILL!", u"#CALC!"};
 
 } // namespace
 

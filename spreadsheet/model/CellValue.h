@@ -41,7 +41,10 @@ enum class TXc12CellError : uint8_t {
     errName,
     errNum,
     errNA,
-    errGettingData
+    errGettingData,
+    errSpill,
+    errCalc,
+    LastCellError = errCalc
 };
 using enum TXc12CellError;
 

@@ -109,7 +109,9 @@ void TBiffTokenWriter::Write(const TPtg& ptg) {
     } else if (ptg.Id == xptgBool) {
         FOut.U8(uint8_t(TBiffPtg::Bool)).U8(uint8_t(ptg.Index));
     } else if (ptg.Id == xptgErr) {
-        FOut.U8(uint8_t(TBiffPtg::Err)).U8(Biff::ErrorCodes[size_t(ptg.Index - 1) % std::size(Biff::ErrorCodes)]);
+        // The errors that came after BIFF8 have no number there.
+        const size_t error = size_t(ptg.Index - 1) < std::size(Biff::ErrorCodes) ? ptg.Index - 1 : size_t(errNA) - 1;
+        FOut.U8(uint8_t(TBiffPtg::Err)).U8(Biff::ErrorCodes[error]);
     } else if (ptg.Id == xptgNum || ptg.Id == xptgInt) {
         WriteNumber(ptg.Number);
     } else if (ptg.Id == xptgStr) {

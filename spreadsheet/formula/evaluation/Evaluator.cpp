@@ -161,7 +161,7 @@ TValue TXLSFormulaEvaluator::RunStep(const TProgramStep& step, std::span<TValue>
     case xptgBool:
         return ptg.Index != 0;
     case xptgErr:
-        return ptg.Index >= int(errNull) && ptg.Index <= int(errGettingData) ? TXc12CellError(ptg.Index) : errNA;
+        return ptg.Index >= int(errNull) && ptg.Index <= int(LastCellError) ? TXc12CellError(ptg.Index) : errNA;
     case xptgMissArg:
         return TValue::TMissing();
     case xptgArray:
@@ -314,15 +314,32 @@ TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::sp
     TXLSArrayItem results = ArraySpanning(operands, spread);
     Spend(int64_t(results.Values().size()));
     std::vector<TValue> values(operands.begin(), operands.end());
+    const auto isLikeRowAbove = [&](int row) {
+        return row > 0 && std::ranges::all_of(spread, [&](int i) {
+                   const TXLSArrayItem& array = operands[i].Array();
+                   return array.StretchedRow(row) == array.StretchedRow(row - 1);
+               });
+    };
+    const int width = results.Width();
+    int64_t rowSpending = 0;
     for (int row = 0; row < results.StoredRows() && !FReader.IsSuspended(); ++row) {
-        for (int col = 0; col < results.Width(); ++col) {
+        // A row past the end of some operands gives what the one above gave, however wide it is.
+        if (isLikeRowAbove(row)) {
+            const std::span<TValue> above = results.Values().subspan(size_t(row - 1) * width, width);
+            std::ranges::copy(above, above.end());
+            Spend(rowSpending);
+            continue;
+        }
+        rowSpending = 0;
+        for (int col = 0; col < width; ++col) {
             for (const int i : spread)
                 values[i] = operands[i].Array().Stretched(col, row);
             TValue result = operation(values);
             if (result.IsArray() || result.Type() == xfvtAreaList)
                 result = TXLSCellsSource(result, FReader).At(0, 0);
-            if (result.IsText())
-                Spend(result.Text().size() / CharactersPerElement);
+            const int64_t textSpending = result.IsText() ? result.Text().size() / CharactersPerElement : 0;
+            rowSpending += textSpending;
+            Spend(textSpending);
             results.HoldsReferences |= result.IsArea();
             results.At(col, row) = std::move(result);
         }

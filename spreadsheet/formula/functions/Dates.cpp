@@ -57,10 +57,12 @@ double DoNow(const TCall& call) {
            now.time().msecsSinceStartOfDay() / 1000.0 / SecondsPerDay;
 }
 
-double MomentOfText(const TValue& text, const TCall& call) {
-    const auto moment = Checked(text).IsText() ? TextToDateTime(text.Text(), call.Conventions()) : std::nullopt;
-    Require(moment.has_value(), errValue);
-    return *moment;
+/// A date and time that a text spells, or the error that ends the call.
+TValue MomentOfText(const TValue& text, const TCall& call, double (*part)(double)) {
+    if (text.IsError())
+        return text;
+    const auto moment = text.IsText() ? TextToDateTime(text.Text(), call.Conventions()) : std::nullopt;
+    return moment ? TValue(part(*moment)) : TValue(errValue);
 }
 
 int DoDays360(double start, double end, bool european, const TCall& call) {
@@ -71,8 +73,23 @@ int DoEOMonth(double start, int months, const TCall& call) {
     return call.Day(call.Calendar().AddMonths(call.Day(start), months, true));
 }
 
-double DoYearfrac(double start, double end, int basis, const TCall& call) {
-    return call.Calendar().YearFraction(call.Day(start), call.Day(end), call.Basis(basis));
+// A basis outside the five is #NUM! before anything is asked of the dates.
+TValue DoYearfrac(const TCall& call) {
+    const auto number = [&](int index) {
+        const TValue& value = call[index];
+        if (value.IsMissing())
+            return index < 2 ? TValue(errNA) : TValue(0);
+        return value.IsBoolean() ? TValue(errValue) : ValueAsFloat(value, call.Conventions());
+    };
+    const TValue basis = call.Count() > 2 ? number(2) : TValue(0);
+    if (basis.IsError())
+        return basis;
+    const TDayCount dayCount = call.Basis(int(std::clamp(basis.Number(), -1.0, 5.0)));
+    const TValue start = number(0);
+    const TValue end = start.IsError() ? start : number(1);
+    if (end.IsError())
+        return end;
+    return call.Calendar().YearFraction(call.Day(start.Number()), call.Day(end.Number()), dayCount);
 }
 
 /// Which days are worked: those that are neither weekend nor holiday.
@@ -175,8 +192,14 @@ TRoutines DateRoutines() {
         {"WEEKDAY", DoWeekday},
         {"NOW", DoNow},
         {"TODAY", [](const TCall& call) { return std::floor(DoNow(call)); }},
-        {"DATEVALUE", [](const TValue& text, const TCall& call) { return std::floor(MomentOfText(text, call)); }},
-        {"TIMEVALUE", [](const TValue& text, const TCall& call) { return std::fmod(MomentOfText(text, call), 1); }},
+        {"DATEVALUE",
+         [](const TValue& text, const TCall& call) {
+             return MomentOfText(text, call, [](double moment) { return std::floor(moment); });
+         }},
+        {"TIMEVALUE",
+         [](const TValue& text, const TCall& call) {
+             return MomentOfText(text, call, [](double moment) { return std::fmod(moment, 1); });
+         }},
         {"DAYS360", DoDays360},
         {"EOMONTH", DoEOMonth},
         {"YEARFRAC", DoYearfrac},

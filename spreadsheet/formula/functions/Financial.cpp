@@ -66,13 +66,12 @@ double DoISPMT(double rate, double period, double periods, double present) {
 
 using TBalance = std::function<double(double rate)>;
 
-std::optional<double> NewtonRate(const TBalance& balance, double rate) {
-    constexpr int MaxSteps = 100;
-    constexpr double Precision = 1e-12;
-    for (int i = 0; i < MaxSteps && std::isfinite(rate); ++i) {
+/// Newton's steps from a rate, until one is smaller than the precision.
+std::optional<double> NewtonRate(const TBalance& balance, double rate, int maxSteps = 100, double precision = 1e-12) {
+    for (int i = 0; i < maxSteps && std::isfinite(rate); ++i) {
         const double delta = (1 + rate) * 1e-6;
         const double step = balance(rate) * 2 * delta / (balance(rate + delta) - balance(rate - delta));
-        if (std::abs(step) < Precision * (1 + rate))
+        if (std::abs(step) < precision * (1 + rate))
             return rate - step;
         // Rates end at -100 %: a step past that goes half of the way.
         rate = rate - step > -1 ? rate - step : (rate - 1) / 2;
@@ -117,7 +116,12 @@ double DoRate(double periods, double payment, double present, double future, dou
         const TCompounding factors(rate, periods, type);
         return present * factors.Growth + payment * factors.Payments + future;
     };
-    return SolveRate(balance, guess);
+    // Twenty steps from the guess, as Excel takes them: a rate that they do not reach is #NUM!, even if there is one.
+    constexpr int MaxSteps = 20;
+    constexpr double Precision = 1e-7;
+    const std::optional<double> rate = NewtonRate(balance, guess, MaxSteps, Precision);
+    Require(rate.has_value());
+    return *rate;
 }
 
 /// The worth now of payments of which the first is due now.

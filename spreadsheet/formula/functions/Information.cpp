@@ -38,6 +38,16 @@ template <bool Decisive> bool DoBoolean(const TCall& call) {
     return *isDecided == Decisive;
 }
 
+// The errors up to #GETTING_DATA are numbered in their order; #SPILL! and #CALC! have numbers further on.
+TValue DoErrorType(const TValue& value) {
+    constexpr int SpillNumber = 9;
+    constexpr int CalcNumber = 14;
+    if (!value.IsError())
+        return errNA;
+    const TXc12CellError error = value.Error();
+    return error == errSpill ? SpillNumber : error == errCalc ? CalcNumber : int(error);
+}
+
 TValue DoN(const TXLSCellsSource& source, const TCall& call) {
     const TValue value = source.At(0);
     return value.IsText() ? 0 : ValueAsFloat(value, call.Conventions());
@@ -105,7 +115,7 @@ TRoutines InformationRoutines() {
         {"ISLOGICAL", [](const TValue& value) { return value.IsBoolean(); }},
         {"ISBLANK", [](const TValue& value) { return value.IsEmpty(); }},
         {"ISREF", [](const TValue& value) { return value.IsReference(); }},
-        {"ERROR.TYPE", [](const TValue& value) { return value.IsError() ? TValue(int(value.Error())) : errNA; }},
+        {"ERROR.TYPE", DoErrorType},
         {"N", DoN},
         {"TYPE", DoType},
         {"CELL", DoCell},

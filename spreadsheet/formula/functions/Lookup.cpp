@@ -63,11 +63,11 @@ int FindDescending(const TXLSCellsSource& line, const TValue& key) {
 
 /// The position of a key in one row or column.
 int Find(const TXLSCellsSource& line, const TValue& key, TSearch search) {
-    if (key.IsEmpty())
-        return NotFound;
+    // An empty cell, or an argument left empty, is sought as 0.
+    const TValue sought = key.IsEmpty() ? TValue(0) : key;
     if (search == TSearch::Exact)
-        return FindExact(line, key);
-    return search == TSearch::Ascending ? FindSorted(line, key) : FindDescending(line, key);
+        return FindExact(line, sought);
+    return search == TSearch::Ascending ? FindSorted(line, sought) : FindDescending(line, sought);
 }
 
 TXLSCellsSource Line(const TXLSCellsSource& table, int index, bool isRow) {
@@ -89,7 +89,8 @@ template <bool SearchesRow> TValue DoTableLookup(const TValue& key, const TCall&
 }
 
 TValue DoLookup(const TValue& key, const TCall& call) {
-    Checked(key);
+    if (key.IsError())
+        return key;
     const TXLSCellsSource table = call.Cells(1);
     const bool searchesRow = table.Width() > table.Height();
     const int found = Find(Line(table, 0, searchesRow), key, TSearch::Ascending);

@@ -73,25 +73,27 @@ private:
     std::vector<TNumbers> FX;
 };
 
+// Ranges that do not fit together are #REF! before anything that they hold is looked at.
 TKnownValues::TKnownValues(const TCall& call, bool isExponential)
-    : FIsExponential(isExponential), FShape(call.Cells(0)), FY(CollectMatrix(FShape)) {
+    : FIsExponential(isExponential), FShape(call.Cells(0)) {
     constexpr int MaxVariables = 64;
+    const std::optional<TXLSCellsSource> x = call.Has(1) ? std::optional(call.Cells(1)) : std::nullopt;
+    if (x && !x->HasShapeOf(FShape)) {
+        FLayout = FShape.Width() == 1 && x->Height() == FShape.Height() ? TLayout::Columns : TLayout::Rows;
+        Require(FLayout == TLayout::Columns || (FShape.Height() == 1 && x->Width() == FShape.Width()), errRef);
+    }
+    Require(!x || x->Size() / FShape.Size() <= MaxVariables, errRef);
+    FY = CollectMatrix(FShape);
     for (double& y : FY) {
         Require(!isExponential || y > 0);
         y = isExponential ? std::log(y) : y;
     }
-    if (!call.Has(1)) {
-        FX.emplace_back(FY.size());
-        std::iota(FX[0].begin(), FX[0].end(), 1);
+    if (x) {
+        FX = Variables(*x);
         return;
     }
-    const TXLSCellsSource x = call.Cells(1);
-    if (!x.HasShapeOf(FShape)) {
-        FLayout = FShape.Width() == 1 && x.Height() == FShape.Height() ? TLayout::Columns : TLayout::Rows;
-        Require(FLayout == TLayout::Columns || (FShape.Height() == 1 && x.Width() == FShape.Width()), errRef);
-    }
-    Require(x.Size() / FShape.Size() <= MaxVariables, errRef);
-    FX = Variables(x);
+    FX.emplace_back(FY.size());
+    std::iota(FX[0].begin(), FX[0].end(), 1);
 }
 
 std::vector<TNumbers> TKnownValues::Variables(const TXLSCellsSource& x) const {

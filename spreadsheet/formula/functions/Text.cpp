@@ -99,7 +99,9 @@ template <bool IsPattern> TValue DoSearch(const QString& wanted, const QString& 
 }
 
 TValue DoText(const TValue& value, const QString& mask, const TCall& call) {
-    const TValue number = Checked(value).IsBoolean() ? errValue : ValueAsFloat(value, call.Conventions());
+    if (value.IsError())
+        return value;
+    const TValue number = value.IsBoolean() ? errValue : ValueAsFloat(value, call.Conventions());
     if (mask.isEmpty() && number.IsNumber())
         return QString();
     return call.Book().Format(number.IsNumber() ? number : ValueAsString(value, call.Conventions()), mask);

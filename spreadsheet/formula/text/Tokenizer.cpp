@@ -163,7 +163,7 @@ void TXLSTokenizer::ReadNumber(TXLSToken& token) {
 }
 
 void TXLSTokenizer::ReadError(TXLSToken& token, bool qualified) {
-    for (int code = int(errNull); code <= int(errGettingData); ++code) {
+    for (int code = int(errNull); code <= int(LastCellError); ++code) {
         const QString literal = CellErrorToText(TXc12CellError(code));
         if (!FFormula.sliced(FIndex).startsWith(literal, Qt::CaseInsensitive))
             continue;

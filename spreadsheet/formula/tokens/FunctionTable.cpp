@@ -83,7 +83,7 @@ constexpr TXc12FuncData Functions[] = {
     {75, "AREAS", 1, 1, "r"},
     {76, "ROWS", 1, 1, "r"},
     {77, "COLUMNS", 1, 1, "r"},
-    {78, "OFFSET", 3, 5, "rnnnn"},
+    {78, "OFFSET", 2, 5, "rnnnn"},
     {82, "SEARCH", 2, 3, "ttn"},
     {83, "TRANSPOSE", 1, 1, "a"},
     {86, "TYPE", 1, 1, "r"},
@@ -331,7 +331,7 @@ constexpr TXc12FuncData Functions[] = {
     {867, "NETWORKDAYS", 2, 3, "ssa"},
     {868, "ACCRINT", 4, 8, "sssssssb"},
     {869, "EOMONTH", 2, 2, "ss"},
-    {870, "YEARFRAC", 2, 3, "sss"},
+    {870, "YEARFRAC", 2, 3, "vvv"},
     {871, "XIRR", 2, 3, "aas"},
     {872, "XNPV", 3, 3, "saa"},
 };

@@ -123,6 +123,8 @@ public:
 
     /// As an operand of a larger array: a single row or column repeats, and what lies beyond is #N/A.
     TValue Stretched(int col, int row) const;
+    /// The stored row that Stretched reads for a row, or -1 beyond the last: rows with the same one look alike.
+    int StretchedRow(int row) const { return FHeight == 1 ? 0 : row < FHeight ? std::min(row, FStoredRows - 1) : -1; }
 
     /// The stored ones, row by row.
     std::span<TValue> Values() { return FValues; }

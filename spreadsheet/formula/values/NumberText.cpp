@@ -2,8 +2,9 @@
 
 #include "spreadsheet/formula/maths/Decimals.h"
 
+// Excel's General form: an exponent for the magnitudes from 10^15 on and below 0.0001.
 QString NumberToText(double number, QChar decimalSep) {
-    constexpr int MaxPlainLength = 20;
+    constexpr int SmallestPlainExponent = -4;
     constexpr double FirstLongInteger = 1e15;
     if (std::abs(number) < FirstLongInteger && number == std::trunc(number))
         return QString::number(qint64(number));
@@ -15,7 +16,7 @@ QString NumberToText(double number, QChar decimalSep) {
     QString text = scientific.left(mark).remove(u'.');
     while (text.endsWith(u'0'))
         text.chop(1);
-    const bool isPlain = (exponent < 0 ? text.size() - exponent + 1 : exponent + 1) <= MaxPlainLength;
+    const bool isPlain = exponent >= SmallestPlainExponent && exponent < SignificantDigits;
     if (isPlain)
         text = exponent < 0 ? QString(-exponent, u'0') + text : text.leftJustified(exponent + 1, u'0');
     if (const int whole = isPlain ? std::max(exponent, 0) + 1 : 1; text.size() > whole)

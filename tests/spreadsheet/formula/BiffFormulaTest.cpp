@@ -65,11 +65,27 @@ TEST_F(BiffFormula, DamagedTokensAreRefused) {
         EXPECT_THROW(Shown(tokens), EFormatError) << tokens;
 }
 
+TEST_F(BiffFormula, HostileFormulasAreCalculatedWithinBounds) {
+    // The ends of BIFF5 FORMULA records: the size of the tokens, the tokens and their array constants.
+    const TFormulaCase cases[] = {
+        {"EQBFAwAF/jEyRUNvAAD/f0EwAA==", "TEXT($AX$4:AY15878,IV$12100:$DX$1)"},
+    };
+    Context.IsBiff8 = false;
+    for (const TFormulaCase& c : cases) {
+        const QByteArray record = QByteArray::fromBase64(c.Formula);
+        const TBytes tokens = AsBytes(record).subspan(2, uint8_t(record[0]) | uint8_t(record[1]) << 8);
+        const QByteArray ptgs = TranslateBiffFormula(tokens, AsBytes(record).subspan(2 + tokens.size()), Context);
+        EXPECT_EQ(Formulas.DecodeFormula(AsBytes(ptgs), 0).toStdString(), c.Result);
+        EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(ptgs), 0, {5, 5}, {5, 5}), TXLSCellValue(QString()));
+    }
+}
+
 TEST_F(BiffFormula, FormulasAreEncodedAsBiff8) {
     EXPECT_EQ(TEncodeFormula(Manager).Encode(u"SUM(A1,B$2:C3)+ABS(Last!A1)*70000", 0),
               QByteArray::fromHex("24 0000 00c0  25 0100 0200 0140 02c0  42 02 0400  5a 0400 0000 00c0  41 1800"
                                   "1f 000000000017f140  05  03"));
     EXPECT_EQ(Manager.ExtNames97.ExternSheets.back().FirstSheet, 2);
+    EXPECT_EQ(TEncodeFormula(Manager).Encode(u"#SPILL!", 0), QByteArray::fromHex("1c 2a"));
 }
 
 TEST_F(BiffFormula, FormulasAreEncodedAsBiff5) {

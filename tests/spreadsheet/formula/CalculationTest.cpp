@@ -28,7 +28,7 @@ TEST_F(Calculation, Operators) {
             {"\"É\"=\"é\"", "TRUE"},
             {"\"é\"<\"f\"", "TRUE"},
             {"B3", "0"},
-            {"1/3&1E+20&\" \"&1E-10", "0.3333333333333331E+20 0.0000000001"},
+            {"1/3&1E+20&\" \"&1E-10", "0.3333333333333331E+20 1E-10"},
             {"A1:A3*2", "4"},
             {"A1:B1", "#VALUE!"},
             {"SUM(A1:A3 A2:B9)", "5"},
@@ -36,6 +36,17 @@ TEST_F(Calculation, Operators) {
             {"SUM((A1,A3))", "4"},
             {"SUM(A1:INDEX(A:A,2))", "3"},
             {"SUM({1,2,3}+1)", "9"}});
+}
+
+TEST_F(Calculation, NumbersBecomeTextInTheGeneralForm) {
+    Expect({{"\"\"&123456789012345678", "1.23456789012346E+17"},
+            {"\"\"&999999999999999", "999999999999999"},
+            {"\"\"&999999999999999.9", "1E+15"},
+            {"\"\"&(1/7*1E+16)", "1.42857142857143E+15"},
+            {"\"\"&-0.0001234", "-0.0001234"},
+            {"\"\"&0.00001234", "1.234E-05"},
+            {"\"\"&1E+100", "1E+100"},
+            {"LEN(2/3*1E+15)", "15"}});
 }
 
 TEST_F(Calculation, TheBooleanWordsOfTheWorkbookAreReadAsTheyAreWritten) {
@@ -108,6 +119,17 @@ TEST_F(Calculation, WholeColumnsCanBeCalculatedWith) {
             {"SUMPRODUCT(--(A:B=\"\"))", "2097146"},
             {"SUMPRODUCT(B:B*ROW(B:B))", "17"},
             {"SUMPRODUCT(--ISNA(B:B+{1;2;3;4;5;6}))", "1048570"}});
+}
+
+TEST_F(Calculation, AnArrayCarriesTheErrorsOfItsElements) {
+    for (int row = 0; row < 6500; ++row) {
+        for (int col = 0; col < 25; ++col)
+            Cells().StoreValue(col, row, 0, double(row % 10));
+    }
+    Expect({{"SUMPRODUCT(LEN(TEXT(A1:Y6500,\"0\")))", "162500"},
+            {"SUMPRODUCT(--ISNA(TEXT($AX$4:AY15878,IV$12100:$DX$1)))", "2023675"},
+            {"SUMPRODUCT(--ISNA(DATEVALUE(AA1:AB3+{1;2})))", "2"},
+            {"SUMPRODUCT(--ISNA(LOOKUP(A1:A3+{1;2},A1:A3)))", "1"}});
 }
 
 TEST_F(Calculation, ACircleCostsOnlyItsOwnCells) {

@@ -43,7 +43,8 @@ TEST_F(FormulaText, ComesBackAsItWasWritten) {
                              "Sales[]",
                              "[1]!'bid, it''s 1'+[1]!'A1'",
                              "MYFUNC(1,XFE1)",
-                             "1E+100+0.000001"})
+                             "1E+100+0.0001+1.5E-05",
+                             "IF(#SPILL!,#CALC!)"})
         EXPECT_EQ(Rewritten(text), text);
 }
 
@@ -55,6 +56,7 @@ TEST_F(FormulaText, IsShownInItsUsualSpelling) {
         {"#REF!A1+1", "#REF!+1"},
         {"Sales[@[Net amount]]", "Sales[[#This Row],[Net amount]]"},
         {"[0]!größe", "Größe"},
+        {"123456789012345678+0.00001", "1.23456789012346E+17+1E-05"},
     };
     for (const TFormulaCase& c : cases)
         EXPECT_EQ(Rewritten(c.Formula), c.Result);
