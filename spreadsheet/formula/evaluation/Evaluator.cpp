@@ -6,6 +6,7 @@
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/text/Encoder.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
+#include "spreadsheet/model/CellRefs.h"
 
 using TArgType = TXLSExcelFuncArgType;
 
@@ -14,6 +15,8 @@ namespace {
 /// The array elements, or their worth in text, that one formula may make in all.
 constexpr int64_t MaxSpending = 4 * MaxArraySize;
 constexpr int CharactersPerElement = sizeof(TValue) / sizeof(QChar);
+/// Reading a reference's text as a formula costs about as much as making this many elements.
+constexpr int64_t ElementsPerFormulaText = 128;
 
 /// IF, CHOOSE and IFERROR: the first argument picks which other one is needed.
 bool IsChoice(int id) {
@@ -96,6 +99,14 @@ void TXLSFormulaEvaluator::DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps) {
 }
 
 TValue TXLSFormulaEvaluator::EvaluateIndirect(const QString& text, bool isA1) {
+    // Most texts name cells of this sheet, "B7" or "A1:C9": those need no formula. An array of them can be as long as
+    // a column, so every other text counts towards what one formula may spend.
+    if (isA1) {
+        const std::optional<TXLSCellArea> area = ParseAreaRef(text.toUpper());
+        if (area && area->Col1 <= area->Col2 && area->Row1 <= area->Row2)
+            return TSheetArea::Of(FPlace.Sheet, *area);
+    }
+    Spend(ElementsPerFormulaText);
     TXLSFormulaEncoder encoder(Book(), text, {}, FPlace.Sheet);
     if (!isA1)
         encoder.SetR1C1Mode(FPlace.Col, FPlace.Row);

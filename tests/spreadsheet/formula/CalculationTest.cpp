@@ -118,7 +118,9 @@ TEST_F(Calculation, WholeColumnsCanBeCalculatedWith) {
     Expect({{"SUMPRODUCT((A:A=\"x\")*B:B)", "5"},
             {"SUMPRODUCT(--(A:B=\"\"))", "2097146"},
             {"SUMPRODUCT(B:B*ROW(B:B))", "17"},
-            {"SUMPRODUCT(--ISNA(B:B+{1;2;3;4;5;6}))", "1048570"}});
+            {"SUMPRODUCT(--ISNA(B:B+{1;2;3;4;5;6}))", "1048570"},
+            {"SUMPRODUCT(ROWS(INDIRECT(\"b\"&ROW(A1:A150000)&\":$C$\"&ROW(A1:A150000))))", "150000"},
+            {"(1+IRR(SUMIF(D:D,ROW(INDIRECT(ROW(D:D)&\":\"&MAX(D:D))),E:E),0))^365-1", "#NUM!"}});
 }
 
 TEST_F(Calculation, AnArrayCarriesTheErrorsOfItsElements) {
