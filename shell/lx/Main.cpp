@@ -3,7 +3,6 @@
 #include <QApplication>
 
 int main(int count, char** values) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QApplication application(count, values);
     QApplication::setDesktopFileName(QStringLiteral("lumiscope"));
     TForm1 window(QApplication::applicationFilePath(), QApplication::arguments().value(1));
