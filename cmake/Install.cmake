@@ -12,7 +12,19 @@ file(MAKE_DIRECTORY ${staged})
 foreach(program lx kindprobe)
     file(CREATE_LINK ${way_home}/${program} ${staged}/${program} SYMBOLIC)
     install(FILES ${staged}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
 
+# The manual pages say what a build without the web service leaves out.
+if(LX_WEB_HOST)
+    set(LX_MAN_LOOKUP "It offers to look the file's extension up on the web, or to choose one of the installed programs.
+Only the extension is sent, never the file or its name.")
+    set(LX_MAN_USER_MANUAL "The Help menu opens the user manual, which is at
+.IR https://${LX_WEB_HOST}/rd/lxp/manual .")
+else()
+    set(LX_MAN_LOOKUP "It offers to choose one of the installed programs for the file.")
+    set(LX_MAN_USER_MANUAL "")
+endif()
+foreach(program lx kindprobe lxupdate)
     configure_file(resources/manual/${program}.1 ${staged}/${program}.1 @ONLY)
     execute_process(COMMAND gzip -9nkf ${staged}/${program}.1 COMMAND_ERROR_IS_FATAL ANY)
     install(FILES ${staged}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
