@@ -31,6 +31,36 @@ foreach(program lx kindprobe lxupdate)
 endforeach()
 
 install(DIRECTORY resources/desktop/ DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The software centres' entry takes its categories and types from the desktop entry, so that the two always agree.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS resources/desktop/lumiscope.desktop)
+file(STRINGS resources/desktop/lumiscope.desktop entry)
+foreach(key Categories MimeType)
+    list(FILTER entry INCLUDE REGEX "^${key}=")
+    string(REGEX REPLACE "^${key}=|;$" "" values "${entry}")
+    set(${key} ${values})
+    file(STRINGS resources/desktop/lumiscope.desktop entry)
+endforeach()
+list(TRANSFORM Categories REPLACE "(.+)" "    <category>\\1</category>\n")
+list(TRANSFORM MimeType REPLACE "(.+)" "    <mediatype>\\1</mediatype>\n")
+string(JOIN "" LX_METAINFO_CATEGORIES ${Categories})
+string(JOIN "" LX_METAINFO_MEDIA_TYPES ${MimeType})
+set(LX_METAINFO_WEB "")
+if(LX_WEB_HOST)
+    set(LX_METAINFO_WEB "  <url type=\"homepage\">https://${LX_WEB_HOST}/rd/lxp/home</url>
+  <url type=\"help\">https://${LX_WEB_HOST}/rd/lxp/manual</url>
+  <url type=\"contact\">https://${LX_WEB_HOST}/rd/lxp/support</url>
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>A workbook, with what the panel knows of its file</caption>
+      <image>https://${LX_WEB_HOST}/rd/lxp/screenshot</image>
+    </screenshot>
+  </screenshots>
+")
+endif()
+set(metainfo org.lumiscope.lumiscope.metainfo.xml)
+configure_file(resources/metainfo/${metainfo}.in ${staged}/${metainfo} @ONLY)
+install(FILES ${staged}/${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES resources/icons/lumiscope.svg resources/icons/typehound.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 file(CONFIGURE OUTPUT ${staged}/copyright
