@@ -75,24 +75,30 @@ TUnknownFileDialog::TUnknownFileDialog(const QString& filePath) : FFilePath(file
     column->addLayout(CreateFooter());
     const int width = std::max(480, column->minimumSize().width());
     setFixedSize(width, column->totalHeightForWidth(width));
-    FSearchChoice->setFocus();
+    findChild<QRadioButton*>()->setFocus();
 }
 
 QLayout* TUnknownFileDialog::CreateBody() {
     constexpr int widestExtension = 200;
-    auto* explanation = new QLabel("The system can't open your file. You can search Dossier for programs that open the "
-                                   "file, or you can use the default system service.");
+    // Without the web service only the system's choice of a program is left to offer.
+    auto* explanation = new QLabel(HasWebService() ? "The system can't open your file. You can search Dossier for "
+                                                     "programs that open the file, or you can use the default system "
+                                                     "service."
+                                                   : "The system can't open your file. You can use the default system "
+                                                     "service to choose a program that opens it.");
     explanation->setWordWrap(true);
-    QString extension = fontMetrics().elidedText(ExtensionOf(FFilePath).toUpper(), Qt::ElideRight, widestExtension);
-    FSearchChoice =
-        new QRadioButton("  Search Dossier for programs that open ." + extension.replace("&", "&&") + " files.");
-    FSearchChoice->setChecked(true);
-
     auto* choices = new QVBoxLayout;
     choices->setContentsMargins(Margin, 0, 0, 0);
     choices->setSpacing(6);
-    choices->addWidget(FSearchChoice);
-    choices->addWidget(new QRadioButton("  Use the default system service."));
+    if (HasWebService()) {
+        QString extension = fontMetrics().elidedText(ExtensionOf(FFilePath).toUpper(), Qt::ElideRight, widestExtension);
+        FSearchChoice =
+            new QRadioButton("  Search Dossier for programs that open ." + extension.replace("&", "&&") + " files.");
+        choices->addWidget(FSearchChoice);
+    }
+    auto* systemChoice = new QRadioButton("  Use the default system service.");
+    choices->addWidget(systemChoice);
+    (FSearchChoice ? FSearchChoice : systemChoice)->setChecked(true);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(Margin, Margin, Margin, Margin);
     body->setSpacing(12);
@@ -109,14 +115,15 @@ QLayout* TUnknownFileDialog::CreateFooter() {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(Margin, 10, Margin, 10);
-    row->addWidget(CreateLinkLabel("More information", [this] { OpenWebPage(this, InformationAddress); }));
+    if (HasWebService())
+        row->addWidget(CreateLinkLabel("More information", [this] { OpenWebPage(this, InformationAddress); }));
     row->addStretch();
     row->addWidget(ok);
     return row;
 }
 
 void TUnknownFileDialog::PerformChosenAction() const {
-    if (FSearchChoice->isChecked())
+    if (FSearchChoice && FSearchChoice->isChecked())
         OpenWebPage(nullptr, DialogLookupAddress, ExtensionOf(FFilePath).toLower());
     else if (!OpenWithPortal(FFilePath))
         TOpenWithDialog(FFilePath).exec();
@@ -125,10 +132,12 @@ void TUnknownFileDialog::PerformChosenAction() const {
 void ShowUnknownFileDialog(const QStringList& arguments) {
     ApplySkin(LightSkinName);
     QApplication::setWindowIcon(SkinIcon("typehound"));
-    if (arguments.size() == 2) {
+    const bool isDirectLookup = arguments.size() == 2;
+    if (isDirectLookup && HasWebService()) {
         qCDebug(Log) << "Three args....";
         return OpenWebPage(nullptr, DirectLookupAddress, ExtensionOf(arguments[1]).toLower());
     }
-    if (TUnknownFileDialog dialog(arguments.value(0)); dialog.exec() == QDialog::Accepted)
+    // A lookup that cannot be made still leaves the choice of a program for the file.
+    if (TUnknownFileDialog dialog(arguments.value(isDirectLookup ? 1 : 0)); dialog.exec() == QDialog::Accepted)
         dialog.PerformChosenAction();
 }

@@ -4,7 +4,7 @@
 
 class QRadioButton;
 
-/// Offers to look a file's extension up on the web, or to choose a program for the file.
+/// Offers to look a file's extension up on the web, where there is a service, or to choose a program for the file.
 class TUnknownFileDialog : public QDialog {
     Q_OBJECT
 
@@ -21,6 +21,6 @@ private:
     QRadioButton* FSearchChoice = nullptr;
 };
 
-/// The whole of kindprobe. With two arguments the second one's extension is looked up at once; otherwise the dialog
-/// is shown for the first.
+/// The whole of kindprobe. With two arguments the second one's extension is looked up at once, or without a service
+/// the dialog is shown for that file; otherwise the dialog is shown for the first.
 void ShowUnknownFileDialog(const QStringList& arguments);

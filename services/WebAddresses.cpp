@@ -10,8 +10,12 @@
 QString GlobalWebHost = QString::fromUtf8(BuildSettings::WebHost);
 const QString ProductSiteName = QString::fromUtf8(BuildSettings::SiteName);
 
+bool HasWebService() {
+    return !GlobalWebHost.isEmpty();
+}
+
 QUrl WebAddress(const char* path, const QString& name) {
-    if (GlobalWebHost.isEmpty())
+    if (!HasWebService())
         return {};
     QUrl address("https://" + GlobalWebHost + path + QUrl::toPercentEncoding(name));
     if (IsLoopback(address))
@@ -25,9 +29,9 @@ bool IsLoopback(const QUrl& address) {
 }
 
 bool RequireWebService(QWidget* owner) {
-    if (GlobalWebHost.isEmpty())
+    if (!HasWebService())
         TDlgHelper::CreateInfoDlg(owner, GetLocalizedString(418), GlobalProgramName);
-    return !GlobalWebHost.isEmpty();
+    return HasWebService();
 }
 
 void OpenWebPage(QWidget* owner, const char* path, const QString& name) {

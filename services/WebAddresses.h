@@ -9,6 +9,9 @@ class QWidget;
 /// The service's host, with an optional port. While it is empty there is no service, and nothing is requested.
 extern QString GlobalWebHost;
 
+/// Whether there is a service. Without one, the commands that lead only to it are not offered.
+bool HasWebService();
+
 extern const QString ProductSiteName;
 
 inline constexpr char HomePageAddress[] = "/rd/lxp/home";

@@ -38,7 +38,8 @@ QBoxLayout* CreateSiteFooter(QDialog* dialog) {
     ok->setDefault(true);
     ok->setFocus();
     auto* row = new QHBoxLayout;
-    row->addWidget(CreateLinkLabel(ProductSiteName, [dialog] { OpenWebPage(dialog, HomePageAddress); }));
+    if (HasWebService())
+        row->addWidget(CreateLinkLabel(ProductSiteName, [dialog] { OpenWebPage(dialog, HomePageAddress); }));
     row->addStretch();
     row->addWidget(ok);
     return row;
@@ -46,11 +47,13 @@ QBoxLayout* CreateSiteFooter(QDialog* dialog) {
 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     setWindowTitle(GetLocalizedString(314) + u' ' + GlobalProgramName);
-    auto* feedback = new QPushButton(GetLocalizedString(144));
-    feedback->setAutoDefault(false);
-    connect(feedback, &QPushButton::clicked, this, [this] { OpenWebPage(this, SupportPageAddress); });
     QBoxLayout* heading = CreateProgramHeading();
-    heading->addWidget(feedback);
+    if (HasWebService()) {
+        auto* feedback = new QPushButton(GetLocalizedString(144));
+        feedback->setAutoDefault(false);
+        connect(feedback, &QPushButton::clicked, this, [this] { OpenWebPage(this, SupportPageAddress); });
+        heading->addWidget(feedback);
+    }
 
     auto* licence = new QTextBrowser;
     licence->setSource(QUrl::fromLocalFile(LibraryPath("texts/licence.html")));

@@ -46,13 +46,14 @@ TLXUpdateForm::TLXUpdateForm(const QStringList& parameters, TUpdaterSettings set
 }
 
 void TLXUpdateForm::BuildLayout() {
-    auto* goToSite = new QPushButton("Go to " + ProductSiteName);
-    goToSite->setEnabled(!GlobalWebHost.isEmpty());
-    connect(goToSite, &QPushButton::clicked, this, [this] { OpenWebPage(this, HomePageAddress); });
+    auto* buttons = new QHBoxLayout(FButtons);
+    if (HasWebService()) {
+        auto* goToSite = new QPushButton("Go to " + ProductSiteName);
+        connect(goToSite, &QPushButton::clicked, this, [this] { OpenWebPage(this, HomePageAddress); });
+        buttons->addWidget(goToSite);
+    }
     auto* closeButton = new QPushButton("Close");
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout(FButtons);
-    buttons->addWidget(goToSite);
     buttons->addWidget(closeButton);
 
     PleaseWaitLabel->setAlignment(Qt::AlignCenter);
@@ -107,7 +108,7 @@ void TLXUpdateForm::WatchInstaller() {
 }
 
 void TLXUpdateForm::ShowFailure(const QString& reason) {
-    const QString site = GlobalWebHost.isEmpty() ? ProductSiteName : GlobalWebHost;
+    const QString site = HasWebService() ? GlobalWebHost : ProductSiteName;
     FProgressIndicator->hide();
     PleaseWaitLabel->setWordWrap(true);
     PleaseWaitLabel->setMinimumWidth(380);

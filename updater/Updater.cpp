@@ -1,6 +1,7 @@
 #include "updater/Updater.h"
 
 #include "base/Errors.h"
+#include "services/CommandLineHelp.h"
 #include "services/LMXConstants.h"
 #include "services/Skin.h"
 #include "updater/LXUpdateForm.h"
@@ -34,6 +35,13 @@ bool InstallationNeedsRaisedRights() {
 }
 
 int RunUpdater(int count, char** values, const TUpdaterSettings& settings) {
+    if (AsksForHelp(count, values)) {
+        PrintHelp("Usage: lxupdate /update INSTALLER\n"
+                  "Runs an update installer that lx has downloaded, once it has checked the publisher's signature, "
+                  "and\nshows a failure. lx starts it as it closes for the update.",
+                  "lxupdate");
+        return EXIT_SUCCESS;
+    }
     QStringList parameters;
     for (int i = 1; i < count; ++i)
         parameters << QString::fromUtf8(values[i]);

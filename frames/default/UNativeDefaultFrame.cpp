@@ -95,7 +95,8 @@ TOpenResult TNativeDefaultFrame::OpenFile(const QString& filePath) {
     if (!QFileInfo(filePath).isDir())
         AddViewButtons();
     if (const QString extension = LowerFileExt(filePath).mid(1); HasFileInfo && !extension.isEmpty()) {
-        AddExtensionLink(extension);
+        if (HasWebService())
+            AddExtensionLink(extension);
         ShowExtensionHint(extension);
     }
     FPage->parentWidget()->setMaximumWidth(std::max(CardWidth, FCard->minimumSize().width()));
@@ -147,8 +148,7 @@ void TNativeDefaultFrame::AddViewButtons() {
 }
 
 void TNativeDefaultFrame::AddExtensionLink(const QString& extension) {
-    const QUrl page = WebAddress("/extension/", extension);
-    const QString caption = page.isEmpty() ? GetLocalizedString(419).arg(extension.toUpper()) : page.toString();
+    const QString caption = WebAddress("/extension/", extension).toString();
     QLabel* link = CreateLinkLabel(caption, [this, extension] { OpenWebPage(this, ExtensionPageAddress, extension); });
     link->setAlignment(Qt::AlignCenter);
     auto* rows = new QVBoxLayout;

@@ -64,7 +64,7 @@ TInfoSheet::TInfoSheet(const TFileInfo& info) : FInfo(info), FExtension(LowerFil
     setFont(small);
 
     const auto group = std::ranges::find_if(FInfo.FigList, IsDatabaseGroup);
-    if (group == FInfo.FigList.end())
+    if (group == FInfo.FigList.end() || !HasWebService())
         return;
     const bool known = !group->FiiList.empty();
     FDatabaseButton = new QPushButton(GetLocalizedString(known ? 116 : 117), this);
@@ -124,7 +124,7 @@ int TInfoSheet::ArrangeGroup(const TFileInfoGroup& group, int top) {
             y += RowGap;
         }
     }
-    if (IsDatabaseGroup(group)) {
+    if (IsDatabaseGroup(group) && FDatabaseButton) {
         FDatabaseButton->resize(FDatabaseButton->sizeHint() + QSize(2 * Margin, RowGap));
         FDatabaseButton->move((width() - FDatabaseButton->width()) / 2, y);
         y += FDatabaseButton->height() + RowGap;

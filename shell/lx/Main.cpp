@@ -1,9 +1,16 @@
+#include "services/CommandLineHelp.h"
 #include "shell/LMXMain.h"
 
 #include <QApplication>
 
 int main(int count, char** values) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (AsksForHelp(count, values)) {
+        PrintHelp("Usage: lx [FILE]\n"
+                  "Shows FILE in the window that suits its kind, beside a panel that describes it. Without FILE the\n"
+                  "window waits for a file to be opened or dropped on it.",
+                  "lx");
+        return 0;
+    }
     const QApplication application(count, values);
     QApplication::setDesktopFileName(QStringLiteral("lumiscope"));
     TForm1 window(QApplication::applicationFilePath(), QApplication::arguments().value(1));

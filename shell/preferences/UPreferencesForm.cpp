@@ -2,6 +2,7 @@
 
 #include "services/DlgHelper.h"
 #include "services/LocalizedTexts.h"
+#include "services/WebAddresses.h"
 #include "shell/preferences/AssociationList.h"
 #include "shell/preferences/INIPreferencesHandler.h"
 
@@ -62,9 +63,15 @@ QWidget* TPreferencesForm::CreateGeneralGroup(const TINIPreferencesHandler& pref
     auto* group = new QGroupBox(GetLocalizedString(132));
     auto* column = new QVBoxLayout(group);
     for (const auto& [field, text] : Switches) {
-        FSwitches.push_back(new QCheckBox(GetLocalizedString(text)));
-        FSwitches.back()->setChecked(preferences.*field);
-        column->addWidget(FSwitches.back());
+        auto* box = FSwitches.emplace_back(new QCheckBox(GetLocalizedString(text)));
+        box->setChecked(preferences.*field);
+        // Without a service the check never runs; the stored choice is kept for a build that has one.
+        if (field == &TINIPreferencesHandler::Pref_AllowVersionCheck && !HasWebService()) {
+            box->setChecked(false);
+            box->setEnabled(false);
+            box->setToolTip(GetLocalizedString(833));
+        }
+        column->addWidget(box);
     }
     return group;
 }
@@ -93,8 +100,10 @@ QLayout* TPreferencesForm::CreateAssociationHeader() {
 }
 
 void TPreferencesForm::CopyTo(TINIPreferencesHandler& preferences) const {
-    for (size_t index = 0; index < FSwitches.size(); ++index)
-        preferences.*Switches[index].first = FSwitches[index]->isChecked();
+    for (size_t index = 0; index < FSwitches.size(); ++index) {
+        if (FSwitches[index]->isEnabled())
+            preferences.*Switches[index].first = FSwitches[index]->isChecked();
+    }
     preferences.Pref_LocalizationCode = LanguageComboBox->currentIndex();
 }
 

@@ -3,6 +3,7 @@
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
 #include "services/ToolStrip.h"
+#include "services/WebAddresses.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>
@@ -64,6 +65,9 @@ constexpr TCommandRow Commands[] = {
     {GooglePlusButton, 316, Plain, "", "share"},
     {FBLikeButton, 317, Plain, "", "like"},
 };
+
+// They lead only to the web service, so a build without one does not offer them.
+constexpr TCommand WebCommands[] = {CheckForUpdatesAction, UserManualAction, GooglePlusButton, FBLikeButton};
 
 // What the toolbar calls them.
 constexpr std::pair<TCommand, int> Tools[] = {
@@ -127,6 +131,8 @@ TMainActions::TMainActions(QWidget* window) {
         window->addAction(action);
         FActions[row.Command] = action;
     }
+    for (const TCommand command : WebCommands)
+        FActions[command]->setVisible(HasWebService());
     for (const auto& [command, text] : Tools)
         FTools[command] = CreateTool(FActions[command], text);
     FTools[ViewMenuInfoAction]->setIcon(SkinIcon("info"));
@@ -173,6 +179,8 @@ void TMainActions::FillMenuBar(QMenuBar* bar) {
     ImageMenu = addMenu(15);
     FillImageMenu();
     AddItems(addMenu(16), {{CheckForUpdatesAction}, {UserManualAction}, {HelpAction}});
+    if (!HasWebService())
+        return;
 
     auto* share = new QWidget(bar);
     auto* row = new QHBoxLayout(share);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
 TEST(Kindprobe, LooksTheExtensionUpInEveryFormOfItsCommandLine) {
@@ -54,4 +55,30 @@ TEST(Kindprobe, WithoutAPortalItsOwnChooserStartsTheProgram) {
     });
     ShowUnknownFileDialog({file});
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(folder.Path("copy")).size() > 0; }));
+}
+
+TEST(Kindprobe, WithoutAServiceKeepsOnlyTheChoiceOfAProgram) {
+    const QScopedValueRollback host(GlobalWebHost, QString());
+    TFakeBrowser browser;
+    TDialogDriver dialogs;
+    for (const QStringList& arguments : {QStringList{"/tmp/a.xyz"}, QStringList{"ignored.abc", "/tmp/a.xyz"}}) {
+        dialogs.Expect([](QDialog& dialog) {
+            const QList<QRadioButton*> choices = dialog.findChildren<QRadioButton*>();
+            ASSERT_EQ(choices.size(), 1);
+            EXPECT_TRUE(choices[0]->isChecked());
+            QStringList labels;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                labels << label->text();
+            EXPECT_TRUE(labels.contains("File:  a.xyz")) << labels.join('|').toStdString();
+            EXPECT_FALSE(labels.join('|').contains("Search") || labels.join('|').contains("More information"));
+            dialog.accept();
+        });
+        dialogs.Expect([](QDialog& chooser) {
+            EXPECT_TRUE(chooser.findChild<QListWidget*>());
+            chooser.reject();
+        });
+        ShowUnknownFileDialog(arguments);
+    }
+    EXPECT_TRUE(dialogs.IsDone());
+    EXPECT_TRUE(browser.Addresses.isEmpty());
 }

@@ -1,4 +1,6 @@
 #include "controls/hex/HexView.h"
+#include "services/LocalizedTexts.h"
+#include "services/WebAddresses.h"
 #include "tests/shell/WindowFixture.h"
 
 #include <QAbstractButton>
@@ -126,5 +128,42 @@ TEST_F(Commands, NoCaptionIsEmptyOrClippedInAnyLanguage) {
             });
             Trigger(command);
         }
+    }
+}
+
+TEST_F(Commands, ThatOnlyTheWebServiceAnswersAreOfferedOnlyWhereThereIsOne) {
+    for (const bool hasService : {false, true}) {
+        GlobalWebHost = hasService ? "example.org" : "";
+        WritePreferences("AllowUpdateCheck=1\n");
+        Start();
+        Open("a.exe");
+        QStringList help;
+        for (const QAction* item : Window->findChildren<QMenuBar*>().first()->actions().last()->menu()->actions()) {
+            if (item->isVisible() && !item->isSeparator())
+                help << item->text();
+        }
+        EXPECT_EQ(help.join(", "), hasService ? "Check for Updates..., User Manual..., About..." : "About...");
+        EXPECT_EQ(Window->findChildren<QMenuBar*>().first()->cornerWidget() != nullptr, hasService);
+        // The default view and the information panel keep what they know of the type, and lose only the way on.
+        EXPECT_TRUE(LabelsOf(*Window).contains(GetLocalizedString(150))) << hasService;
+        EXPECT_EQ(LabelsOf(*Window).contains(GetLocalizedString(149)), hasService);
+        EXPECT_EQ(ButtonOf(*Window, GetLocalizedString(116)) != nullptr, hasService);
+
+        Dialogs.Expect([&](QDialog& about) {
+            EXPECT_EQ(ButtonOf(about, GetLocalizedString(144)) != nullptr, hasService);
+            EXPECT_EQ(LabelsOf(about).contains(ProductSiteName), hasService);
+            about.accept();
+        });
+        Trigger(HelpAction);
+        Dialogs.Expect([&](QDialog& preferences) {
+            QAbstractButton* check = ButtonOf(preferences, GetLocalizedString(136));
+            EXPECT_EQ(check->isEnabled(), hasService);
+            EXPECT_EQ(check->toolTip().isEmpty(), hasService);
+            EXPECT_EQ(check->isChecked(), hasService);
+            preferences.accept();
+        });
+        Trigger(FileMenuPreferencesAction);
+        // A build without the service keeps the choice for one that has it.
+        EXPECT_TRUE(StoredPreferences().contains("AllowUpdateCheck=1")) << StoredPreferences().constData();
     }
 }

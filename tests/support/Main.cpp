@@ -13,7 +13,6 @@ int main(int count, char** values) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     testing::InitGoogleTest(&count, values);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const QApplication application(count, values);
     return RUN_ALL_TESTS();
