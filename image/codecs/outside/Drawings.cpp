@@ -5,6 +5,7 @@
 #include "base/Rounding.h"
 #include "image/codecs/Reading.h"
 #include "image/codecs/outside/Rasters.h"
+#include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
@@ -31,6 +32,24 @@ void DeliverMetafile(TBytes data, const TRaster& raster, TIEBitmap& bitmap, TIOP
     DeliverRaster(raster, bitmap, params);
     DescribeImage(params, raster.Width, raster.Height, 8, 3);
     params.FileType = EMFProbe(data) ? ioEMF : ioWMF;
+}
+
+/// An encapsulated PostScript file with a preview picture begins with a binary header that says where its PostScript
+/// lies.
+constexpr std::string_view PreviewHeaderMagic = "\xC5\xD0\xD3\xC6";
+
+TBytes PostScriptText(TBytes data) {
+    if (!StartsWith(data, PreviewHeaderMagic))
+        return data;
+    TByteReader in(data);
+    in.Skip(PreviewHeaderMagic.size());
+    const uint32_t offset = in.U32();
+    return TByteReader(data).At(offset).Bytes(in.U32());
+}
+
+bool IsEncapsulated(TBytes text) {
+    const std::string_view firstLine = AsText(text).substr(0, AsText(text).find_first_of("\r\n"));
+    return firstLine.find("EPSF") != std::string_view::npos;
 }
 
 } // namespace
@@ -86,4 +105,22 @@ bool EMFProbe(TBytes data) {
     constexpr size_t SignaturePosition = 40;
     return data.size() > SignaturePosition && TByteReader(data).U32() == 1 &&
            StartsWith(data.subspan(SignaturePosition), " EMF");
+}
+
+void PSLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    constexpr double OwnDensity = 72;
+    constexpr double MaxDensity = 2400;
+    const double asked = params.Dict.Get("PDF:Density").toDouble();
+    const double density = asked > 0 ? std::min(asked, MaxDensity) : OwnDensity;
+    const TBytes text = PostScriptText(data);
+    const QByteArray picture =
+        DrawPostScript({text, params.ImageIndex, density, IsEncapsulated(text)}, FollowPercent(progress));
+    PXMLoadStream(AsBytes(picture), bitmap, params, progress, preview);
+    params.PXM_Comments.clear();
+    DescribeResolution(params, density, density);
+    params.ImageCount = 1;
+}
+
+bool PSProbe(TBytes data) {
+    return StartsWith(data, "%!PS") || StartsWith(data, PreviewHeaderMagic);
 }

@@ -1,0 +1,130 @@
+#include "base/Errors.h"
+#include "platform/raster/Raster.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr rlim_t MaxMemory = rlim_t(1) << 30;
+
+/// A picture larger than this is refused: it would be several times the size of the largest sheet at 600 pixels an
+/// inch.
+constexpr qsizetype MaxPictureSize = qsizetype(512) << 20;
+
+int SecondsFor(size_t size) {
+    constexpr int Least = 12;
+    constexpr size_t BytesPerSecond = 250'000;
+    return Least + int(size / BytesPerSecond);
+}
+
+std::vector<QByteArray> Arguments(const TPostScriptRequest& request, const QByteArray& inputPath) {
+    const QByteArray page = QByteArray::number(request.Page + 1);
+    std::vector<QByteArray> arguments = {
+        "gs",
+        "-q",
+        // No file operator reaches beyond the input and Ghostscript's own resources, and nothing is run.
+        "-dSAFER",
+        "-dBATCH",
+        "-dNOPAUSE",
+        "-dNOPROMPT",
+        "-sDEVICE=pnmraw",
+        "-r" + QByteArray::number(request.Density),
+        "-dTextAlphaBits=4",
+        "-dGraphicsAlphaBits=4",
+        "-dFirstPage=" + page,
+        "-dLastPage=" + page,
+        // What the program prints would otherwise end up among the pixels.
+        "-sstdout=%stderr",
+        "-sOutputFile=-",
+    };
+    if (request.IsEncapsulated)
+        arguments.push_back("-dEPSCrop");
+    arguments.push_back("-f");
+    arguments.push_back(inputPath);
+    return arguments;
+}
+
+/// Ghostscript lets a program read and write in the folder of temporary files, which is made the one that holds
+/// nothing but the input.
+[[noreturn]] void RunGhostscript(const std::vector<QByteArray>& arguments, const QByteArray& folder, int out) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setenv("TMPDIR", folder.constData(), 1);
+    unsetenv("TEMP");
+    unsetenv("TMP");
+    if (chdir(folder.constData()) != 0)
+        _exit(126);
+    const rlimit memory{MaxMemory, MaxMemory};
+    setrlimit(RLIMIT_AS, &memory);
+    const int nowhere = open("/dev/null", O_RDWR);
+    dup2(nowhere, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    std::vector<char*> pointers;
+    for (const QByteArray& argument : arguments)
+        pointers.push_back(const_cast<char*>(argument.constData()));
+    pointers.push_back(nullptr);
+    execvp(pointers[0], pointers.data());
+    _exit(127);
+}
+
+QByteArray ReadPicture(int pipe) {
+    QByteArray picture;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = read(pipe, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return picture;
+        if (picture.size() + count > MaxPictureSize)
+            throw EFormatError("The PostScript page is too large to be shown.");
+        picture.append(buffer, count);
+    }
+}
+
+/// Runs in a child process of our own, whose time limit Ghostscript inherits.
+QByteArray Draw(const std::vector<QByteArray>& arguments, const QByteArray& folder) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw EError("No further process can be started.");
+    const pid_t child = fork();
+    if (child == 0)
+        RunGhostscript(arguments, folder, ends[1]);
+    close(ends[1]);
+    if (child < 0)
+        throw EError("No further process can be started.");
+    const QByteArray picture = ReadPicture(ends[0]);
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || picture.isEmpty())
+        throw EFormatError("The PostScript file could not be drawn.");
+    return picture;
+}
+
+} // namespace
+
+QByteArray DrawPostScript(const TPostScriptRequest& request, const TPercentHandler& onProgress) {
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        throw EFileError("PostScript files need Ghostscript, which is not installed.");
+    const QTemporaryDir folder;
+    QFile input(folder.filePath(QStringLiteral("page.ps")));
+    if (!folder.isValid() || !input.open(QIODevice::WriteOnly) ||
+        input.write(reinterpret_cast<const char*>(request.Data.data()), qint64(request.Data.size())) !=
+            qint64(request.Data.size()))
+        throw EFileError("There is no room for a temporary file.");
+    input.close();
+    const std::vector<QByteArray> arguments = Arguments(request, QFile::encodeName(input.fileName()));
+    const QByteArray folderPath = QFile::encodeName(folder.path());
+    return RunIsolated(
+        SecondsFor(request.Data.size()), [&](const TPercentHandler&) { return Draw(arguments, folderPath); },
+        onProgress);
+}
