@@ -85,7 +85,7 @@ struct THdPhotoSettings {
     bool FrequencyOrder = true;
 };
 
-/// Without the alpha. The rows of a bilevel raster hold eight pixels a byte here.
+/// The rows of a bilevel raster hold eight pixels a byte here. Only BGR and RGB48 rasters may have an alpha.
 QByteArray EncodeHdPhoto(const TRaster& raster, const THdPhotoSettings& settings, const TPercentHandler& onProgress);
 bool HasHdPhotoModule();
 
