@@ -21,6 +21,7 @@
 #include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/codecs/wmf/Wmf.h"
+#include "image/io/wic/ImagingBridge.h"
 
 std::vector<TIEFileFormatInfo> BuiltInFormats() {
     // Type, name, extensions, extension to save with, dialog page; then reader, writer, probe and page reader.
@@ -64,6 +65,9 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
         {ioPSD, "Photoshop PSD", "PSD;PSB", "psd", {}, PSDLoadStream, PSDSaveStream, PSDProbe},
         {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", {}, HDPLoadStream, HDPSaveStream, HDPProbe},
     };
+    // HD Photo is coded by a module, and without it the format is unknown.
+    if (!IsWICAvailable())
+        std::erase_if(formats, [](const TIEFileFormatInfo& format) { return format.FileType == ioHDP; });
     for (const TMagickFormat& format : MagickFormats())
         formats.push_back({format.FileType,
                            format.FullName,
