@@ -52,7 +52,7 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
         {ioJP2, "JPEG2000", "JP2;JPX", "jp2", ppJ2000, J2000LoadStream, JP2SaveStream, JP2Probe},
         {ioJ2K, "JPEG2000 Code Stream", "J2K;JPC;J2C", "j2k", ppJ2000, J2000LoadStream, J2KSaveStream, J2KProbe},
         {ioPS, "PostScript Level 2", "PS;EPS", "eps", {}, PSLoadStream, PSSaveStream, PSProbe},
-        {ioPDF, "Adobe PDF", "PDF", "pdf", {}, nullptr, PDFSaveStream},
+        {ioPDF, "Adobe PDF", "PDF", "pdf", {}, PDFLoadStream, PDFSaveStream, PDFProbe},
         {ioDCX, "Multipage PCX", "DCX", "dcx", {}, DCXLoadStream, DCXSaveStream, DCXProbe},
         {ioRAW,
          "Camera RAW",

@@ -99,14 +99,14 @@ using TEmfConvertFunction = void(TBytes emf, QByteArray& svg);
 using TCameraRawDevelopFunction = void(const TCameraRawRequest&, const TPercentHandler&, TRaster&);
 using TCameraRawPreviewFunction = void(TBytes data, QByteArray& preview);
 
-struct TPostScriptRequest {
-    TBytes Data; ///< The PostScript text itself.
+struct TGhostscriptRequest {
+    TBytes Data; ///< PostScript text, or a PDF file.
     int Page = 0;
     double Density = 72;         ///< Pixels an inch.
-    bool IsEncapsulated = false; ///< Drawn within its bounding box, not on a sheet.
+    bool IsEncapsulated = false; ///< PostScript drawn within its bounding box, not on a sheet.
 };
 
-/// Ghostscript draws one page as a portable bitmap, graymap or pixmap, whichever holds it. It runs as a program of
-/// its own, within a time and memory limit, reads nothing but `Data` and its own resources, and writes nothing but
-/// the picture. A missing Ghostscript throws EFileError.
-QByteArray DrawPostScript(const TPostScriptRequest& request, const TPercentHandler& onProgress);
+/// Ghostscript draws one page of PostScript or PDF as a portable bitmap, graymap or pixmap, whichever holds it. It runs
+/// as a program of its own, within a time and memory limit, reads nothing but `Data` and its own resources, and writes
+/// nothing but the picture. A missing Ghostscript throws EFileError.
+QByteArray DrawWithGhostscript(const TGhostscriptRequest& request, const TPercentHandler& onProgress);

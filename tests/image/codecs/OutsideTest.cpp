@@ -223,11 +223,12 @@ TEST_F(OutsideLibraries, DrawPostScriptPagesWithGhostscript) {
     EXPECT_THROW(Load("a.ps", "%!PS\n/nothing-such-operator\n"), EFormatError);
 }
 
-TEST_F(OutsideLibraries, GiveBackThePictureOfAnEpsFileThatWeWrote) {
+TEST_F(OutsideLibraries, GiveBackThePictureOfAnEpsOrPdfFileThatWeWrote) {
     const TIEBitmap photo = Photo(37, 21);
     TIOParamsVals params;
     params.PS_Compression = ioPS_RLE;
     const TIEBitmap drawn = Load("a.eps", Save("a.eps", photo, params));
+    // As other readers do, the sheet is drawn within the bounding box that the file gives.
     ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(595, 842));
     // The picture fills the width of the sheet from its top; the rest of the sheet stays white.
     const double scale = 595.0 / 37;
@@ -238,6 +239,13 @@ TEST_F(OutsideLibraries, GiveBackThePictureOfAnEpsFileThatWeWrote) {
         }
     }
     EXPECT_EQ(drawn.GetPixels(300, 600), WhiteRGB);
+
+    // On paper of its own size, a point is a pixel.
+    params.PS_PaperWidth = params.PDF_PaperWidth = photo.Width();
+    params.PS_PaperHeight = params.PDF_PaperHeight = photo.Height();
+    params.PDF_Compression = ioPDF_LZW;
+    for (const char* name : {"a.eps", "a.pdf"})
+        EXPECT_TRUE(LooksLike(Load(name, Save(name, photo, params)), photo, 1)) << name;
 }
 
 TEST_F(OutsideLibraries, LetPostScriptReachNoOtherFile) {

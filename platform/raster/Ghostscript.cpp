@@ -24,7 +24,7 @@ int SecondsFor(size_t size) {
     return Least + int(size / BytesPerSecond);
 }
 
-std::vector<QByteArray> Arguments(const TPostScriptRequest& request, const QByteArray& inputPath) {
+std::vector<QByteArray> Arguments(const TGhostscriptRequest& request, const QByteArray& inputPath) {
     const QByteArray page = QByteArray::number(request.Page + 1);
     std::vector<QByteArray> arguments = {
         "gs",
@@ -84,7 +84,7 @@ QByteArray ReadPicture(int pipe) {
         if (count <= 0)
             return picture;
         if (picture.size() + count > MaxPictureSize)
-            throw EFormatError("The PostScript page is too large to be shown.");
+            throw EFormatError("The page is too large to be shown.");
         picture.append(buffer, count);
     }
 }
@@ -106,17 +106,17 @@ QByteArray Draw(const std::vector<QByteArray>& arguments, const QByteArray& fold
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || picture.isEmpty())
-        throw EFormatError("The PostScript file could not be drawn.");
+        throw EFormatError("Ghostscript could not draw the page.");
     return picture;
 }
 
 } // namespace
 
-QByteArray DrawPostScript(const TPostScriptRequest& request, const TPercentHandler& onProgress) {
+QByteArray DrawWithGhostscript(const TGhostscriptRequest& request, const TPercentHandler& onProgress) {
     if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
-        throw EFileError("PostScript files need Ghostscript, which is not installed.");
+        throw EFileError("PostScript and PDF files need Ghostscript, which is not installed.");
     const QTemporaryDir folder;
-    QFile input(folder.filePath(QStringLiteral("page.ps")));
+    QFile input(folder.filePath(QStringLiteral("input")));
     if (!folder.isValid() || !input.open(QIODevice::WriteOnly) ||
         input.write(reinterpret_cast<const char*>(request.Data.data()), qint64(request.Data.size())) !=
             qint64(request.Data.size()))
