@@ -21,6 +21,7 @@
 #include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/codecs/wmf/Wmf.h"
+#include "image/io/video/VideoPages.h"
 #include "image/io/wic/ImagingBridge.h"
 
 std::vector<TIEFileFormatInfo> BuiltInFormats() {
@@ -77,5 +78,10 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
                            format.Read,
                            format.Write,
                            format.Probe});
+    // Their frames come from the video module.
+    const auto openVideo = static_cast<std::unique_ptr<TPageReader> (*)(TBytes)>(VideoOpenPages);
+    formats.push_back(
+        {ioMPEGVideo, "MPEG Video Stream", "M2V;MOV;MPEG;MPG", "m2v", {}, VideoLoadStream, nullptr, {}, openVideo});
+    formats.push_back({ioMPEG4Video, "MPEG-4 Video", "MP4;M4V", "mp4", {}, VideoLoadStream, nullptr, {}, openVideo});
     return formats;
 }
