@@ -2,6 +2,7 @@
 #include "platform/raster/Raster.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -74,18 +75,33 @@ std::vector<QByteArray> Arguments(const TGhostscriptRequest& request, const QByt
     _exit(127);
 }
 
+/// The size that the header of a portable bitmap, graymap or pixmap announces, once it has arrived; or 0.
+qsizetype AnnouncedSize(const QByteArray& start) {
+    static const QRegularExpression header(QStringLiteral(R"(^P([456])\s+(?:#[^\n]*\n\s*)*(\d+)\s+(\d+)\s)"));
+    const QRegularExpressionMatch match = header.match(QString::fromLatin1(start.left(1024)));
+    if (!match.hasMatch())
+        return 0;
+    const qsizetype pixels = match.captured(2).toLongLong() * match.captured(3).toLongLong();
+    const int kind = match.captured(1).toInt();
+    return kind == 4 ? pixels / 8 : kind == 5 ? pixels : pixels * 3;
+}
+
 QByteArray ReadPicture(int pipe) {
     QByteArray picture;
     char buffer[1 << 16];
+    qsizetype announced = 0;
     for (;;) {
         const ssize_t count = read(pipe, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
             return picture;
-        if (picture.size() + count > MaxPictureSize)
-            throw EFormatError("The page is too large to be shown.");
         picture.append(buffer, count);
+        constexpr qsizetype HeaderSize = 1024;
+        if (announced == 0 && picture.size() <= HeaderSize * 64)
+            announced = AnnouncedSize(picture.left(HeaderSize));
+        if (picture.size() > MaxPictureSize || announced > MaxPictureSize)
+            throw EFormatError("The page is too large to be shown.");
     }
 }
 
