@@ -15,8 +15,7 @@ namespace {
 
 constexpr rlim_t MaxMemory = rlim_t(1) << 30;
 
-/// A picture larger than this is refused: it would be several times the size of the largest sheet at 600 pixels an
-/// inch.
+/// A picture larger than this is refused. A sheet of A3 in colour at 600 pixels an inch takes 200 MB.
 constexpr qsizetype MaxPictureSize = qsizetype(512) << 20;
 
 int SecondsFor(size_t size) {
