@@ -29,9 +29,9 @@ const QStringList ArchiveExtensions =
     Words("7z apk arj bz2 bzip2 cab cbr cbz cpio deb dmg gz gzip hfs jar lha lzh lzma rar rpm tar tar.bz2 tar.gz "
           "tar.lzma tar.xz tar.z taz tbz tbz2 tgz txz war wim xar xz z zip zipx");
 const QStringList ImageExtensions =
-    Words("bmp bw cin cur dcm dds dfont dib dicom dpx emf gif ico jbg jbig jng jp2 jpc jpeg jpg jpx miff mvg pbm pcd "
-          "pcx pes pgm pict png ppm psb psd pwp rgb rgba sfw sgi sun svg svgz targa tga tif tiff ttf wbmp webp wmf "
-          "xbm xcf xpm");
+    Words("bmp bw cin cur dcm dds dfont dib dicom dpx emf eps gif ico jbg jbig jng jp2 jpc jpeg jpg "
+          "jpx miff mvg pbm pcd pcx pes pgm pict png ppm ps psb psd pwp rgb rgba sfw sgi sun svg svgz targa tga tif "
+          "tiff ttf wbmp webp wmf xbm xcf xpm");
 const QStringList CameraRawExtensions =
     Words("3fr arw bay cr2 crw dcr dng fff iiq kdc mos mrw nef nrw orf pef raf raw rw2 rwl sr2 srf srw x3f");
 const QStringList SpreadsheetExtensions = Words("csv xls xlsm xlsx");

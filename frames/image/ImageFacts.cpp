@@ -188,7 +188,8 @@ TFileInfoGroup TitledIfFilled(TFileInfoGroup group, const char* title) {
 TFileInfoGroup ImageFileInfo(const TIOParamsVals& params) {
     TFileInfoGroup group{.Title = GetLocalizedString(100), .Offset = PhotoOffset};
     group.AddInfo(GetLocalizedString(101) + u':', QStringLiteral("%1x%2").arg(params.Width).arg(params.Height));
-    group.AddInfo(GetLocalizedString(102) + u':', QString::number(params.DpiX));
+    if (params.HasOwnResolution)
+        group.AddInfo(GetLocalizedString(102) + u':', QString::number(params.DpiX));
     for (const auto& [label, valueOf] : ExifRows)
         if (const QString value = valueOf(params); params.EXIF_HasEXIFData && !value.isEmpty())
             group.AddInfo(label, value);

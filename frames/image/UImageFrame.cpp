@@ -166,7 +166,12 @@ bool TImageFrame::SaveAs() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString path = dialog.selectedFiles().value(0);
-    return SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); });
+    if (!SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); }))
+        return false;
+    // The information panel is to describe the file as it is now.
+    if (TDavadOvIO reader; QFileInfo(path) == QFileInfo(FFilePath) && reader.ParamsFromFile(path))
+        FParams = std::move(reader.Params);
+    return true;
 }
 
 bool TImageFrame::GetShouldAskForSave() const {

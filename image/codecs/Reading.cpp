@@ -25,6 +25,7 @@ void DescribeImage(TIOParamsVals& params, int64_t width, int64_t height, int bit
     params.SamplesPerPixel = samplesPerPixel;
     params.DpiX = GetGlobalImageSettings().DefaultDPIX;
     params.DpiY = GetGlobalImageSettings().DefaultDPIY;
+    params.HasOwnResolution = false;
     params.ColorMap.clear();
     params.ImageCount = 1;
 }
@@ -34,6 +35,10 @@ void DescribeResolution(TIOParamsVals& params, double dpiX, double dpiY) {
         params.DpiX = Round(dpiX);
     if (Round(dpiY) > 0)
         params.DpiY = Round(dpiY);
+    // Some formats state only the shape of a pixel, as a resolution of 1.
+    constexpr int LeastDpi = 2;
+    if (Round(dpiX) >= LeastDpi || Round(dpiY) >= LeastDpi)
+        params.HasOwnResolution = true;
 }
 
 void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize) {

@@ -34,3 +34,7 @@ constexpr TIOFileType ioHDP = 29;
 /// The first numbers of outside plug-ins and of the formats that ImageMagick adds.
 constexpr TIOFileType ioFirstPlugin = 4096;
 constexpr TIOFileType ioFirstMagick = 8193;
+
+/// Video files among those formats, whose frames are pages.
+constexpr TIOFileType ioMPEGVideo = 8204;
+constexpr TIOFileType ioMPEG4Video = 8208;

@@ -105,6 +105,8 @@ int TIOParamsVals::ImageDelayTime() const {
         return Round(AVI_FrameDelayTime);
     case ioWMV:
     case ioMPEG:
+    case ioMPEGVideo:
+    case ioMPEG4Video:
         return Round(MEDIAFILE_FrameDelayTime);
     case ioDICOM:
         return DicomFrameDelay(DICOM_Tags);

@@ -37,6 +37,8 @@ struct TIOParamsVals : TExifFields,
     int SamplesPerPixel = 3;
     int DpiX = 0;
     int DpiY = 0;
+    /// Whether the file states the resolution. Where it does not, readers give the default one.
+    bool HasOwnResolution = false;
     std::vector<TRGB> ColorMap;
 
     /// The size in the file, when the reader scaled the image.

@@ -21,6 +21,8 @@
 #include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/codecs/wmf/Wmf.h"
+#include "image/io/video/VideoPages.h"
+#include "image/io/wic/ImagingBridge.h"
 
 std::vector<TIEFileFormatInfo> BuiltInFormats() {
     // Type, name, extensions, extension to save with, dialog page; then reader, writer, probe and page reader.
@@ -50,8 +52,8 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
         {ioWBMP, "Wireless Bitmap", "WBMP", "wbmp", {}, WBMPLoadStream, WBMPSaveStream},
         {ioJP2, "JPEG2000", "JP2;JPX", "jp2", ppJ2000, J2000LoadStream, JP2SaveStream, JP2Probe},
         {ioJ2K, "JPEG2000 Code Stream", "J2K;JPC;J2C", "j2k", ppJ2000, J2000LoadStream, J2KSaveStream, J2KProbe},
-        {ioPS, "PostScript Level 2", "PS;EPS", "eps", {}, nullptr, PSSaveStream},
-        {ioPDF, "Adobe PDF", "PDF", "pdf", {}, nullptr, PDFSaveStream},
+        {ioPS, "PostScript Level 2", "PS;EPS", "eps", {}, PSLoadStream, PSSaveStream, PSProbe},
+        {ioPDF, "Adobe PDF", "PDF", "pdf", {}, PDFLoadStream, PDFSaveStream, PDFProbe},
         {ioDCX, "Multipage PCX", "DCX", "dcx", {}, DCXLoadStream, DCXSaveStream, DCXProbe},
         {ioRAW,
          "Camera RAW",
@@ -64,6 +66,9 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
         {ioPSD, "Photoshop PSD", "PSD;PSB", "psd", {}, PSDLoadStream, PSDSaveStream, PSDProbe},
         {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", {}, HDPLoadStream, HDPSaveStream, HDPProbe},
     };
+    // HD Photo is coded by a module, and without it the format is unknown.
+    if (!IsWICAvailable())
+        std::erase_if(formats, [](const TIEFileFormatInfo& format) { return format.FileType == ioHDP; });
     for (const TMagickFormat& format : MagickFormats())
         formats.push_back({format.FileType,
                            format.FullName,
@@ -73,5 +78,10 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
                            format.Read,
                            format.Write,
                            format.Probe});
+    // Their frames come from the video module.
+    const auto openVideo = static_cast<std::unique_ptr<TPageReader> (*)(TBytes)>(VideoOpenPages);
+    formats.push_back(
+        {ioMPEGVideo, "MPEG Video Stream", "M2V;MOV;MPEG;MPG", "m2v", {}, VideoLoadStream, nullptr, {}, openVideo});
+    formats.push_back({ioMPEG4Video, "MPEG-4 Video", "MP4;M4V", "mp4", {}, VideoLoadStream, nullptr, {}, openVideo});
     return formats;
 }

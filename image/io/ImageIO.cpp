@@ -184,14 +184,42 @@ TIOParamsVals TDavadOvIO::ParamsToSave(TIOFileType type) {
     return params;
 }
 
-QByteArray TDavadOvIO::Encode(const TIEBitmap& bitmap, TIOFileType type, TProgressRec& progress) {
+namespace {
+
+/// The portable bitmap, graymap and pixmap share a writer; the extension says which of them a file is. Returns the
+/// pixels to write where they are not the bitmap's own.
+TIEBitmap ChoosePortableKind(const TIEBitmap& bitmap, const QString& fileName, TIOParamsVals& params) {
+    const bool isDeep = bitmap.PixelFormat() == ie16g || bitmap.PixelFormat() == ie48RGB;
+    const bool isGray = bitmap.ChannelCount() == 1 && bitmap.PixelFormat() != ie8p && bitmap.PixelFormat() != ie1g;
+    if (HasExtension(fileName, u".pbm")) {
+        params.BitsPerSample = 1;
+        params.SamplesPerPixel = 1;
+    } else if (HasExtension(fileName, u".pgm")) {
+        params.BitsPerSample = isDeep ? 16 : 8;
+        params.SamplesPerPixel = 1;
+        if (!isGray)
+            return bitmap.Converted(isDeep ? ie16g : ie8g);
+    } else if (HasExtension(fileName, u".ppm")) {
+        params.BitsPerSample = isDeep ? 16 : 8;
+        params.SamplesPerPixel = 3;
+        if (bitmap.ChannelCount() == 1)
+            return bitmap.Converted(isDeep ? ie48RGB : ie24RGB);
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray TDavadOvIO::Encode(const TIEBitmap& bitmap, TIOFileType type, TProgressRec& progress,
+                              const QString& fileName) {
     const TIEFileFormatInfo* format = FindFileFormatInfo(type);
     if (!format || !format->WriteFunction)
         throw EError("Images cannot be saved in this format.");
     TIOParamsVals params = ParamsToSave(type);
     RequireWritableFormat(bitmap, type);
+    const TIEBitmap chosen = type == ioPXM ? ChoosePortableKind(bitmap, fileName, params) : TIEBitmap();
     TByteWriter out;
-    format->WriteFunction(out, bitmap, params, progress);
+    format->WriteFunction(out, chosen.IsEmpty() ? bitmap : chosen, params, progress);
     return out.Take();
 }
 
@@ -201,7 +229,7 @@ bool TDavadOvIO::SaveToFile(const QString& fileName, TIOFileType type) {
             type = TypeToSave(fileName);
         if (type == ioPSD)
             Params.PSD_LargeDocumentFormat = HasExtension(fileName, u".psb");
-        SaveFile(fileName, Encode(IEBitmap(), type, progress));
+        SaveFile(fileName, Encode(IEBitmap(), type, progress, fileName));
         Params.FileName = fileName;
         Params.FileType = type;
     });

@@ -114,7 +114,8 @@ private:
     int AddPage(TByteWriter& file, TIOFileType type, bool replacesPage, TProgressRec& progress);
     int EditFile(const QString& fileName, TIOFileType type, bool replacesPage);
     int EditTiffStream(TByteWriter& file, bool replacesPage);
-    QByteArray Encode(const TIEBitmap& bitmap, TIOFileType type, TProgressRec& progress);
+    /// A file's name may tell more of the format than its type does.
+    QByteArray Encode(const TIEBitmap& bitmap, TIOFileType type, TProgressRec& progress, const QString& fileName = {});
 
     TIEBitmap FOwnBitmap;
     TIEBitmap* FAttached;

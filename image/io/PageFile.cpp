@@ -55,6 +55,7 @@ void TPageFile::Read(TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& pro
     params.FileType = FType;
     params.ImageCount = FPages ? FPages->PageCount() : 1;
     params.DpiX = params.DpiY = params.OriginalWidth = params.OriginalHeight = 0;
+    params.HasOwnResolution = false;
     const QScopedValueRollback adjusts(params.EnableAdjustOrientation, AdjustsOrientation(params));
     const QScopedValueRollback thumbnail(params.GetThumbnail, WantsThumbnail(params));
     if (FPages)

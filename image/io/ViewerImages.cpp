@@ -71,7 +71,10 @@ void DescribeEditedImage(TDavadOvIO& io) {
 }
 
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
-    const bool flattens = io.IEBitmap().HasAlphaChannel() && FileTypeOfName(filePath) != ioPNG;
+    // Only these keep the transparency; the others get the picture as it looks on white.
+    constexpr TIOFileType KeepAlpha[] = {ioPNG, ioHDP};
+    const bool flattens =
+        io.IEBitmap().HasAlphaChannel() && std::ranges::count(KeepAlpha, FileTypeOfName(filePath)) == 0;
     TDavadOvIO saver(flattens ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
     saver.OnProgress = io.OnProgress;

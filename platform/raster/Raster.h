@@ -85,7 +85,7 @@ struct THdPhotoSettings {
     bool FrequencyOrder = true;
 };
 
-/// Without the alpha. The rows of a bilevel raster hold eight pixels a byte here.
+/// The rows of a bilevel raster hold eight pixels a byte here. Only BGR and RGB48 rasters may have an alpha.
 QByteArray EncodeHdPhoto(const TRaster& raster, const THdPhotoSettings& settings, const TPercentHandler& onProgress);
 bool HasHdPhotoModule();
 
@@ -98,3 +98,15 @@ using TSvgDrawFunction = void(const TSvgRequest&, TRaster&);
 using TEmfConvertFunction = void(TBytes emf, QByteArray& svg);
 using TCameraRawDevelopFunction = void(const TCameraRawRequest&, const TPercentHandler&, TRaster&);
 using TCameraRawPreviewFunction = void(TBytes data, QByteArray& preview);
+
+struct TGhostscriptRequest {
+    TBytes Data; ///< PostScript text, or a PDF file.
+    int Page = 0;
+    double Density = 72;         ///< Pixels an inch.
+    bool IsEncapsulated = false; ///< PostScript drawn within its bounding box, not on a sheet.
+};
+
+/// Ghostscript draws one page of PostScript or PDF as a portable bitmap, graymap or pixmap, whichever holds it. It runs
+/// as a program of its own, within a time and memory limit, reads nothing but `Data` and its own resources, and writes
+/// nothing but the picture. A missing Ghostscript throws EFileError.
+QByteArray DrawWithGhostscript(const TGhostscriptRequest& request, const TPercentHandler& onProgress);

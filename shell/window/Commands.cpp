@@ -51,7 +51,10 @@ void TForm1::ConnectFileCommands() {
     On(FileMenuPrintAction, [this] { CurrentFrame()->Print(); });
     On(FilePrintSetup1, [this] { ShowPrintSetup(this); });
     On(FilePageSetup1, [this] { ShowPageSetup(this); });
-    On(FileMenuSaveAsAction, [this] { CurrentFrame()->SaveAs(); });
+    On(FileMenuSaveAsAction, [this] {
+        if (CurrentFrame()->SaveAs())
+            FViews->RefillFileInfo();
+    });
     On(GotoFolderAction, [this] { TFolderHelper::GotoFileInExplorer(FViews->CurrentFileInfo().FilePath); });
     On(FileMenuPreferencesAction, [this] { FileMenuPreferencesActionExecute(); });
     On(FileMenuExportFileInfoAction, [this] { ExportFileInfoReport(this, FViews->CurrentFileInfo()); });

@@ -89,13 +89,26 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
         TryFrame(TViewerKind::Default, settings);
 
     qCDebug(Log) << "Shown by" << CurrentFrame()->metaObject()->className() << settings.FailureReason;
+    FInfoPanel->ShouldFocusOnMouseOver = !KeepsFocus(kind);
+    FillFileInfo();
+}
 
+void TFileViews::RefillFileInfo() {
+    if (CurrentFrame())
+        FillFileInfo();
+}
+
+void TFileViews::FillFileInfo() {
+    const QString filePath = FInfo.FilePath;
+    const TFileDetails details(filePath);
+    const auto records =
+        details.IsFolder ? std::nullopt : TDBHelper().GetMatchingFileInfo(LowerFileExt(filePath).mid(1));
+    FInfo = {filePath};
     FInfo.AddFig(details.GeneralGroup());
     AddFrameInfo();
     FInfo.AddFig(details.AttributesGroup());
     if (records)
         FInfo.AddFig(TDBHelper::GetFigRepresentation(*records));
-    FInfoPanel->ShouldFocusOnMouseOver = !KeepsFocus(kind);
     FInfoPanel->LayoutFileInfo(FInfo);
 }
 

@@ -31,6 +31,9 @@ public:
     TView View() const { return FView; }
     const TFileInfo& CurrentFileInfo() const { return FInfo; }
 
+    /// Fills the information panel again, as after the open file was saved.
+    void RefillFileInfo();
+
     /// A side view is built when it is first shown.
     void ShowView(TView view);
     void FreeView(TView view);
@@ -43,6 +46,7 @@ protected:
 private:
     void Close();
     bool TryFrame(TViewerKind kind, TFrameSettings& settings);
+    void FillFileInfo();
     void AddFrameInfo();
     TContentFrame* CreateSideView(TView view) const;
 

@@ -136,6 +136,20 @@ TEST_F(Opening, EditsAreLostOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(Window->close());
 }
 
+TEST_F(Opening, ASaveAsFillsTheInformationAgain) {
+    Open("a.ex", "four");
+    const auto size = [&] { return Window->Views().CurrentFileInfo().FigList.front().FiiList.at(2).Description; };
+    const QString before = size();
+    // As a frame that saves over its own file.
+    Folder.Write("a.ex", QByteArray(2000, 'x'));
+    for (const bool saved : {false, true}) {
+        Frame()->SaveSucceeds = saved;
+        Trigger(TCommand::FileMenuSaveAsAction);
+        EXPECT_EQ(size() == before, !saved) << size();
+    }
+    EXPECT_EQ(GroupTitles().join('|'), "General|Own|Further|Attributes|File Type Database");
+}
+
 TEST_F(Opening, TheReportHoldsAllTheInformation) {
     Open("a.ex");
     Dialogs.ExpectFileDialog(Folder.Path("report"));

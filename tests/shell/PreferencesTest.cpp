@@ -61,7 +61,7 @@ TEST_F(Preferences, TheDialogChangesNothingUntilAccepted) {
         Dialogs.Expect([accepted](QDialog& dialog) {
             ButtonOf(dialog, "Hide the left information panel when opening files")->click();
             const auto* list = dialog.findChild<QTreeWidget*>();
-            EXPECT_EQ(list->topLevelItemCount(), 283);
+            EXPECT_EQ(list->topLevelItemCount(), 285);
             EXPECT_EQ(list->topLevelItem(0)->text(1), "Hasselblad 3F RAW Image");
             list->findItems("jpg", Qt::MatchExactly).first()->setCheckState(0, Qt::Checked);
             EXPECT_EQ(list->findItems("jpeg", Qt::MatchExactly).first()->checkState(0), Qt::Checked);

@@ -5,6 +5,7 @@
 #include "base/Rounding.h"
 #include "image/codecs/Reading.h"
 #include "image/codecs/outside/Rasters.h"
+#include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
@@ -31,6 +32,61 @@ void DeliverMetafile(TBytes data, const TRaster& raster, TIEBitmap& bitmap, TIOP
     DeliverRaster(raster, bitmap, params);
     DescribeImage(params, raster.Width, raster.Height, 8, 3);
     params.FileType = EMFProbe(data) ? ioEMF : ioWMF;
+}
+
+/// An encapsulated PostScript file with a preview picture begins with a binary header that says where its PostScript
+/// lies.
+constexpr std::string_view PreviewHeaderMagic = "\xC5\xD0\xD3\xC6";
+
+TBytes PostScriptText(TBytes data) {
+    if (!StartsWith(data, PreviewHeaderMagic))
+        return data;
+    TByteReader in(data);
+    in.Skip(PreviewHeaderMagic.size());
+    const uint32_t offset = in.U32();
+    return TByteReader(data).At(offset).Bytes(in.U32());
+}
+
+size_t FirstLineLength(TBytes text) {
+    return std::min(AsText(text).find_first_of("\r\n"), text.size());
+}
+
+bool IsEncapsulated(TBytes text) {
+    return AsText(text).substr(0, FirstLineLength(text)).find("EPSF") != std::string_view::npos;
+}
+
+/// Whether the comments at the head of a document give a bounding box, and at most one page.
+bool HasOnePageInABox(TBytes text) {
+    constexpr size_t SearchedSize = 1 << 16;
+    const QList<QByteArray> lines = ToByteArray(text.first(std::min(text.size(), SearchedSize))).split('\n');
+    bool hasBox = false;
+    for (const QByteArray& line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith("%%EndComments") || !trimmed.startsWith('%'))
+            break;
+        if (trimmed.startsWith("%%Pages:") && trimmed.mid(8).trimmed().toInt() > 1)
+            return false;
+        if (const QList<QByteArray> box = trimmed.mid(14).simplified().split(' ');
+            trimmed.startsWith("%%BoundingBox:") && box.size() == 4)
+            hasBox = box[2].toDouble() > box[0].toDouble() && box[3].toDouble() > box[1].toDouble();
+    }
+    return hasBox;
+}
+
+/// Ghostscript draws the page, as Pillow and ImageMagick do: at 72 pixels an inch unless the dictionary asks for
+/// another resolution, on white.
+void DrawPage(TBytes data, bool isEncapsulated, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress,
+              bool preview) {
+    constexpr double OwnDensity = 72;
+    constexpr double MaxDensity = 2400;
+    const double asked = params.Dict.Get("PDF:Density").toDouble();
+    const double density = asked > 0 ? std::min(asked, MaxDensity) : OwnDensity;
+    const QByteArray picture =
+        DrawWithGhostscript({data, params.ImageIndex, density, isEncapsulated}, FollowPercent(progress));
+    PXMLoadStream(AsBytes(picture), bitmap, params, progress, preview);
+    params.PXM_Comments.clear();
+    DescribeResolution(params, density, density);
+    params.ImageCount = 1;
 }
 
 } // namespace
@@ -86,4 +142,27 @@ bool EMFProbe(TBytes data) {
     constexpr size_t SignaturePosition = 40;
     return data.size() > SignaturePosition && TByteReader(data).U32() == 1 &&
            StartsWith(data.subspan(SignaturePosition), " EMF");
+}
+
+void PSLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    const TBytes text = PostScriptText(data);
+    if (IsEncapsulated(text) || !HasOnePageInABox(text))
+        return DrawPage(text, IsEncapsulated(text), bitmap, params, progress, preview);
+    // Other readers draw a document of one page within its bounding box too, as an encapsulated one.
+    QByteArray marked = ToByteArray(text);
+    marked.insert(qsizetype(FirstLineLength(text)), " EPSF-3.0");
+    DrawPage(AsBytes(marked), true, bitmap, params, progress, preview);
+}
+
+void PDFLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    DrawPage(data, false, bitmap, params, progress, preview);
+}
+
+bool PDFProbe(TBytes data) {
+    constexpr size_t SearchedSize = 1024;
+    return AsText(data).substr(0, SearchedSize).find("%PDF-") != std::string_view::npos;
+}
+
+bool PSProbe(TBytes data) {
+    return StartsWith(data, "%!PS") || StartsWith(data, PreviewHeaderMagic);
 }

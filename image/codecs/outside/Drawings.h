@@ -19,3 +19,13 @@ void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEB
                   TProgressRec& progress);
 
 bool EMFProbe(TBytes data);
+
+/// Draws page `params.ImageIndex` of a PostScript or encapsulated PostScript file, at 72 pixels an inch unless the
+/// dictionary's "PDF:Density" asks for another resolution. A file of several pages counts as one image, as the
+/// page to draw is chosen by ImageIndex.
+void PSLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
+bool PSProbe(TBytes data);
+
+/// The same for a page of a PDF file.
+void PDFLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
+bool PDFProbe(TBytes data);

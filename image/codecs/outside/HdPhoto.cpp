@@ -21,11 +21,16 @@ void ReadMetadata(const TIETIFFIFDReader& frame, TIOParamsVals& params) {
 }
 
 TRaster ToRaster(const TIEBitmap& bitmap, QSize dpi) {
-    const TBitmapInFormat source(bitmap, {ie1g, ie8g, ie16g, ie24RGB, ie48RGB, ieCMYK});
+    const TIEBitmap* alpha = VisibleAlpha(bitmap);
+    // Only colours can have an alpha in the codec.
+    const TBitmapInFormat source(bitmap, alpha ? TIEPixelFormatSet{ie24RGB, ie48RGB}
+                                               : TIEPixelFormatSet{ie1g, ie8g, ie16g, ie24RGB, ie48RGB, ieCMYK});
     TRaster raster{{bitmap.Width(), bitmap.Height(), RasterPixelsOf(source->PixelFormat()),
                     source->PixelFormat() == ie1g, double(dpi.width()), double(dpi.height())}};
     for (int y = 0; y < raster.Height; ++y)
         raster.Rows.append(AsText(RowBytes(*source, y)));
+    if (alpha)
+        raster.Alpha = PackedRows(*alpha);
     return raster;
 }
 

@@ -4,6 +4,8 @@
 #include "image/codecs/outside/Drawings.h"
 #include "image/codecs/outside/Rasters.h"
 #include "image/codecs/outside/XcfWriter.h"
+#include "image/codecs/print/Pdf.h"
+#include "image/codecs/print/PostScript.h"
 #include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/Tiff.h"
 
@@ -23,11 +25,13 @@ struct TRow {
     size_t SignaturePosition = 0;
 };
 
-/// The gaps in the numbers are the formats that ImageMagick hands to other programs: PDF, PostScript, XPS and video.
+/// The gaps in the numbers are the formats that ImageMagick hands to other programs: XPS and video. PostScript and PDF
+/// go to Ghostscript through our own reader.
 constexpr TRow Rows[] = {
     {8193, "Flexible Image Transport System", "FITS;FTS", "FITS", CanDoBoth, "SIMPLE  ="},
     {8194, "Photo CD", "PCD;PCDS", "PCD", CanDoBoth, "PCD_", 2048},
     {8195, "Printer Control Language", "PCL", "PCL", CanWrite},
+    {8196, "Portable Document Format", "PDF;PDFA;EPDF", "PDF", CanDoBoth},
     {8197, "Joint Bi-level Image experts Group interchange format", "BIE", "BIE", CanDoBoth},
     {8198, "Cineon Image File", "CIN", "CIN", CanDoBoth, "\x80\x2A\x5F\xD7"},
     {8199, "Microsoft DirectDraw Surface", "DDS", "DDS", CanDoBoth, "DDS "},
@@ -40,6 +44,7 @@ constexpr TRow Rows[] = {
     {8207, "Multiple-image Network Graphics", "MNG", "MNG", CanDoBoth, "\x8AMNG"},
     {8209, "ImageMagick's own SVG internal renderer", "MSVG", "SVG", CanRead},
     {8210, "Embrid Embroidery Format", "PES", "PES", CanRead, "#PES"},
+    {8211, "PostScript", "PS;EPS;EPSF;EPSI;EPI;EPT", "PS", CanDoBoth},
     {8212, "Adobe Large Document Format", "PSB", "PSB", CanDoBoth},
     {8213, "Pyramid encoded TIFF", "PTIF", "PTIF", CanDoBoth},
     {8214, "Scalable Vector Graphics", "SVG;SVGZ", "SVG", CanRead},
@@ -59,11 +64,12 @@ constexpr TRow Rows[] = {
 
 /// Formats for which we have a better reader than the library's.
 constexpr std::pair<std::string_view, TIEReadImageStream> OwnReaders[] = {
-    {"SVG", SVGLoadStream}, {"PSB", PSDLoadStream}, {"PTIF", TIFFLoadStream}, {"TIFF64", TIFFLoadStream}};
+    {"SVG", SVGLoadStream},     {"PSB", PSDLoadStream}, {"PTIF", TIFFLoadStream},
+    {"TIFF64", TIFFLoadStream}, {"PS", PSLoadStream},   {"PDF", PDFLoadStream}};
 
 /// Formats that the library cannot write.
-constexpr std::pair<std::string_view, TIEWriteImageStream> OwnWriters[] = {{"SVG", SVGSaveStream},
-                                                                           {"XCF", XCFSaveStream}};
+constexpr std::pair<std::string_view, TIEWriteImageStream> OwnWriters[] = {
+    {"SVG", SVGSaveStream}, {"XCF", XCFSaveStream}, {"PS", PSSaveStream}, {"PDF", PDFSaveStream}};
 
 /// The library draws its sample text in some other font when it is given no font at all.
 void CheckFont(const TRow& row, TBytes data) {
@@ -138,6 +144,10 @@ std::vector<TMagickFormat> MagickFormats() {
         }
         if (StartsWith(AsBytes(Rows[i].Extensions), "SVG"))
             formats[i].Probe = SVGProbe;
+        if (Rows[i].Coder == "PS"sv)
+            formats[i].Probe = PSProbe;
+        if (Rows[i].Coder == "PDF"sv)
+            formats[i].Probe = PDFProbe;
     }
     return formats;
 }

@@ -122,8 +122,8 @@ void TPostScriptDocument::Write(TByteWriter& out, const TIOParamsVals& params) c
     WriteLine(out, "%%DocumentData: Clean7Bit");
     WriteLine(out, "%%LanguageLevel: 2");
     WriteLine(out, QStringLiteral("%%Pages: %1").arg(FPageCount, -6));
-    WriteLine(out,
-              QStringLiteral("%%BoundingBox: 0 0 %1 %2").arg(params.PS_PaperWidth - 1).arg(params.PS_PaperHeight - 1));
+    // The corners of the sheet, which the picture may reach.
+    WriteLine(out, QStringLiteral("%%BoundingBox: 0 0 %1 %2").arg(params.PS_PaperWidth).arg(params.PS_PaperHeight));
     WriteLine(out, "%%EndComments");
     out.Bytes(FPages.Data());
     WriteLine(out, "%%Trailer");

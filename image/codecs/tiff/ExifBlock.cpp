@@ -62,6 +62,7 @@ bool ParseEXIFBlock(TBytes body, TIOParamsVals& params) {
     if (!file)
         return false;
     TIFFReadEXIF(file->Page(0), params);
+    TIFFKeepEXIFPageTags(file->Page(0), file->Page(1), params);
     params.EXIF_HasEXIFData = true;
     params.EXIF_Bitmap = file->PageCount() > 1 ? ReadThumbnail(file->Page(1)) : TIEBitmap();
     if (!params.EXIF_Bitmap.IsEmpty())
@@ -74,6 +75,7 @@ QByteArray BuildEXIFBlock(const TIOParamsVals& params, bool withHeader) {
     TByteWriter out(params.EXIF_MakerNote.Order);
     uint64_t link = TIETIFFIFDWriter::WriteHeader(out);
     TIETIFFIFDWriter page(out);
+    TIFFWriteKeptTags(page, params, TExifDirectory::Image);
     TIFFWriteEXIF(page, params);
     link = page.FinishPage(link);
     if (!params.EXIF_Bitmap.IsEmpty()) {
@@ -83,6 +85,12 @@ QByteArray BuildEXIFBlock(const TIOParamsVals& params, bool withHeader) {
         ApplyOrientation(stored, orientation == 6 ? 8 : orientation == 8 ? 6 : orientation);
         const QByteArray jpeg = EncodeJPEG(stored, {});
         TIETIFFIFDWriter thumbnail(out);
+        // Every thumbnail states a resolution; the file's own takes the place of this one.
+        constexpr double ThumbnailDpi = 72;
+        thumbnail.WriteRationals(Tiff::XResolution, {ThumbnailDpi});
+        thumbnail.WriteRationals(Tiff::YResolution, {ThumbnailDpi});
+        thumbnail.WriteSingleShort(Tiff::ResolutionUnit, Tiff::UnitInch);
+        TIFFWriteKeptTags(thumbnail, params, TExifDirectory::Thumbnail);
         thumbnail.WriteSingleShort(Tiff::Compression, int(Tiff::TCompression::OldJpeg));
         thumbnail.WriteSingleLong(Tiff::JPEGInterchangeFormat, thumbnail.NextPosition());
         thumbnail.WriteSingleLong(Tiff::JPEGInterchangeFormatLength, uint32_t(jpeg.size()));

@@ -208,6 +208,75 @@ struct TFieldPresence {
     template <class TValue> bool operator()(TValue F::*field) const { return Exif.HasExif(field); }
 };
 
+/// Tags that describe the pixels of a page or point to other data. They never travel with the EXIF fields.
+constexpr uint16_t LayoutTags[] = {
+    254, 255, 256, 257, 258, 259, 262,   263,   266,   273,   274,   277,   278,   279,   280,   281,   284,  290,
+    291, 292, 293, 317, 320, 322, 323,   324,   325,   330,   338,   339,   340,   341,   347,   513,   514,  515,
+    517, 518, 519, 520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 37510, 40965, 50341, 59932, 59933};
+
+/// Larger values are more likely a picture or a private block than a tag to be kept.
+constexpr qsizetype MaxKeptSize = 1 << 16;
+
+const TExifTag* FindAmong(std::span<const TExifTag> tags, uint16_t tag) {
+    const auto found = std::ranges::find(tags, tag, &TExifTag::Tag);
+    return found == tags.end() ? nullptr : &*found;
+}
+
+bool IsGpsField(uint16_t tag) {
+    const auto isMeasure = [tag](const TGpsMeasure& measure) {
+        return measure.ReferenceTag == tag || measure.ReferenceTag + 1 == tag;
+    };
+    return tag == GpsVersionTag || tag == GpsAltitudeRefTag || tag == GpsAltitudeTag || FindAmong(GpsTags, tag) ||
+           std::ranges::any_of(GpsMeasures, isMeasure);
+}
+
+std::span<const TExifTag> FieldsOf(TExifDirectory directory) {
+    switch (directory) {
+    case TExifDirectory::Image:
+        return PageTags;
+    case TExifDirectory::Camera:
+        return CameraTags;
+    case TExifDirectory::Interoperability:
+        return InteropTags;
+    default:
+        return {};
+    }
+}
+
+/// Whether the writer gives the tag of a directory itself, or a field of ours holds its value. A field holds no
+/// value that is its unset one, such as a width of 0, and then the tag is kept as it was.
+bool IsWrittenByUs(TExifDirectory directory, uint16_t tag, const TExifFields& exif) {
+    if (std::ranges::count(LayoutTags, tag) > 0 || (directory == TExifDirectory::Image && tag == Tiff::ResolutionUnit))
+        return true;
+    if (directory == TExifDirectory::Gps)
+        return IsGpsField(tag);
+    const TExifTag* field = FindAmong(FieldsOf(directory), tag);
+    return field && std::visit(TFieldPresence{exif}, field->Field);
+}
+
+/// Keeps the tags of a directory that no field holds, as they are, apart from offsets into the block.
+void KeepOtherTags(const TIETIFFIFDReader& in, TExifDirectory directory, TExifFields& exif) {
+    for (const TTiffEntry& entry : in.Entries()) {
+        const bool isPlainValue = entry.Type >= ttByte && entry.Type <= ttDouble && entry.Count > 0 &&
+                                  entry.Data.size() == entry.Count * TIFFTypeSize(entry.Type);
+        if (isPlainValue && qsizetype(entry.Data.size()) <= MaxKeptSize && !IsWrittenByUs(directory, entry.Tag, exif))
+            exif.EXIF_KeptTags.push_back({directory, entry.Tag, uint16_t(entry.Type), ToByteArray(entry.Data)});
+    }
+}
+
+/// Each value in the other byte order; a rational is two values.
+QByteArray Swapped(QByteArray values, TIETagType type) {
+    const int size = type == ttRational || type == ttSRational ? 4 : TIFFTypeSize(type);
+    for (qsizetype i = 0; size > 1 && i + size <= values.size(); i += size)
+        std::reverse(values.begin() + i, values.begin() + i + size);
+    return values;
+}
+
+bool HasKeptTags(const TExifFields& exif, TExifDirectory directory) {
+    return std::ranges::any_of(exif.EXIF_KeptTags,
+                               [directory](const TExifKeptTag& kept) { return kept.Directory == directory; });
+}
+
 void ReadTags(std::span<const TExifTag> tags, const TIETIFFIFDReader& in, TExifFields& exif) {
     for (const TExifTag& tag : tags)
         std::visit(TFieldReader{in, exif, tag.Tag}, tag.Field);
@@ -263,6 +332,7 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
             version.append(QByteArray::number(gps.ReadInteger(GpsVersionTag, i, 0)));
     exif.EXIF_GPSVersionID = version.join('.');
     ReadTags(GpsTags, gps, exif);
+    KeepOtherTags(gps, TExifDirectory::Gps, exif);
     for (const TGpsMeasure& measure : GpsMeasures)
         std::visit(TFieldReader{gps, exif, uint16_t(measure.ReferenceTag + 1)}, measure.Value);
     for (const TGpsMeasure& measure : GpsMeasures)
@@ -285,7 +355,8 @@ bool HasGps(const TExifFields& exif) {
     const auto hasTag = [&](const TExifTag& tag) { return std::visit(TFieldPresence{exif}, tag.Field); };
     const auto hasMeasure = [&](const TGpsMeasure& measure) { return exif.HasExif(measure.Reference); };
     return exif.HasExif(&F::EXIF_GPSVersionID) || exif.HasExif(&F::EXIF_GPSAltitudeRef) ||
-           std::ranges::any_of(GpsTags, hasTag) || std::ranges::any_of(GpsMeasures, hasMeasure);
+           HasKeptTags(exif, TExifDirectory::Gps) || std::ranges::any_of(GpsTags, hasTag) ||
+           std::ranges::any_of(GpsMeasures, hasMeasure);
 }
 
 uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
@@ -296,6 +367,7 @@ uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
     for (const QByteArray& part : written.split('.'))
         version.push_back(part.toUInt());
     version.resize(GpsVersionSize);
+    TIFFWriteKeptTags(gps, exif, TExifDirectory::Gps);
     gps.WriteIntegers(GpsVersionTag, ttByte, version);
     WriteTags(GpsTags, gps, exif);
     for (const TGpsMeasure& measure : GpsMeasures) {
@@ -312,12 +384,14 @@ uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
 
 void WriteCameraDirectory(TIETIFFIFDWriter& page, const TExifFields& exif) {
     TIETIFFIFDWriter camera(page.Out());
+    TIFFWriteKeptTags(camera, exif, TExifDirectory::Camera);
     WriteTags(CameraTags, camera, exif);
     TIFFWriteUserComment(camera, exif);
     const QByteArray note = TIETagsHandler(exif.EXIF_MakerNote).RelocatedTo(camera.NextPosition());
     camera.WriteArrayOfByte(Tiff::MakerNote, ttUndefined, AsBytes(note));
-    if (exif.HasExif(&F::EXIF_InteropIndex)) {
+    if (exif.HasExif(&F::EXIF_InteropIndex) || HasKeptTags(exif, TExifDirectory::Interoperability)) {
         TIETIFFIFDWriter interop(page.Out());
+        TIFFWriteKeptTags(interop, exif, TExifDirectory::Interoperability);
         WriteTags(InteropTags, interop, exif);
         camera.WriteSingleLong(Tiff::InteropIFD, interop.Finish());
     }
@@ -341,8 +415,13 @@ void TIFFReadEXIF(const TIETIFFIFDReader& page, TIOParamsVals& params) {
     // Raw files, and some early cameras, keep the camera's tags in the page itself.
     const TIETIFFIFDReader own = page.SubDirectory(Tiff::ExifIFD);
     const TIETIFFIFDReader& camera = own.Entries().empty() ? page : own;
+    exif.EXIF_KeptTagsOrder = page.File().Order();
     ReadTags(CameraTags, camera, exif);
-    ReadTags(InteropTags, camera.SubDirectory(Tiff::InteropIFD), exif);
+    if (!own.Entries().empty())
+        KeepOtherTags(own, TExifDirectory::Camera, exif);
+    const TIETIFFIFDReader interop = camera.SubDirectory(Tiff::InteropIFD);
+    ReadTags(InteropTags, interop, exif);
+    KeepOtherTags(interop, TExifDirectory::Interoperability, exif);
     TIFFReadUserComment(camera, exif);
     if (const TBytes note = camera.ReadRawData(Tiff::MakerNote); !note.empty())
         exif.EXIF_MakerNote = {ToByteArray(note), page.File().Order(),
@@ -358,4 +437,19 @@ void TIFFWriteEXIF(TIETIFFIFDWriter& page, const TIOParamsVals& params) {
     WriteCameraDirectory(page, params);
     if (HasGps(params))
         page.WriteSingleLong(Tiff::GpsIFD, TIFFWriteGPSIFD(page.Out(), params));
+}
+
+void TIFFKeepEXIFPageTags(const TIETIFFIFDReader& image, const TIETIFFIFDReader& thumbnail, TExifFields& exif) {
+    KeepOtherTags(image, TExifDirectory::Image, exif);
+    KeepOtherTags(thumbnail, TExifDirectory::Thumbnail, exif);
+}
+
+void TIFFWriteKeptTags(TIETIFFIFDWriter& out, const TExifFields& exif, TExifDirectory directory) {
+    for (const TExifKeptTag& kept : exif.EXIF_KeptTags) {
+        if (kept.Directory != directory)
+            continue;
+        const auto type = TIETagType(kept.Type);
+        const bool isSameOrder = exif.EXIF_KeptTagsOrder == out.Out().Order();
+        out.WriteArrayOfByte(kept.Tag, type, AsBytes(isSameOrder ? kept.Values : Swapped(kept.Values, type)));
+    }
 }

@@ -24,9 +24,13 @@ TRow ParseRow(std::string_view line) {
     uint32_t tag = 0;
     std::from_chars(line.begin(), line.end(), tag, 16);
     const std::string_view type = line.substr(TypeColumn);
+    const TIEDicomTagSource source = line[SourceColumn] == 'R'   ? dsDeprecated
+                                     : line[SourceColumn] == 'P' ? dsProprietary
+                                                                 : dsStandard;
+    // The elements of a maker's group have no name.
     return {tag,
-            {line.substr(NameColumn), type.starts_with("US/SS") ? dvUSorSS : DicomTagTypeFromText(type.substr(0, 2)),
-             line[SourceColumn] == 'R' ? dsDeprecated : dsStandard}};
+            {line.substr(std::min(NameColumn, line.size())),
+             type.starts_with("US/SS") ? dvUSorSS : DicomTagTypeFromText(type.substr(0, 2)), source}};
 }
 
 std::vector<TRow> ParseDictionary() {

@@ -12,6 +12,19 @@ struct TMakerNote {
     uint64_t Position = 0;                 ///< In that block, since the note's offsets may count from there.
 };
 
+/// The directories of an EXIF block.
+enum class TExifDirectory : uint8_t { Image, Camera, Gps, Interoperability, Thumbnail };
+
+/// A tag that no field holds, kept as it was read, so that saving does not lose it.
+struct TExifKeptTag {
+    TExifDirectory Directory = TExifDirectory::Image;
+    uint16_t Tag = 0;
+    uint16_t Type = 0; ///< As TIFF numbers its types.
+    QByteArray Values; ///< In the byte order of the block that it was read from.
+
+    bool operator==(const TExifKeptTag&) const = default;
+};
+
 /// The EXIF, GPS and interoperability tags of an image. A field that has its initial value is not present.
 struct TExifFields {
     bool EXIF_HasEXIFData = false;
@@ -85,6 +98,9 @@ struct TExifFields {
     double EXIF_GPSDestBearing = 0, EXIF_GPSDestDistance = 0;
 
     QByteArray EXIF_InteropIndex, EXIF_InteropVersion;
+
+    std::vector<TExifKeptTag> EXIF_KeptTags;
+    TByteOrder EXIF_KeptTagsOrder = TByteOrder::Little;
 
     /// Whether a field holds a value, as in `HasExif(&TExifFields::EXIF_Flash)`.
     template <class TField> bool HasExif(TField TExifFields::*field) const {

@@ -37,7 +37,8 @@ private:
 
 TIOFileType VideoTypeOfName(const QString& fileName) {
     static const QHash<QString, TIOFileType> types = {
-        {".avi", ioAVI}, {".wmv", ioWMV}, {".mpe", ioMPEG}, {".mpg", ioMPEG}, {".mpeg", ioMPEG}};
+        {".avi", ioAVI},       {".wmv", ioWMV},       {".mpe", ioMPEG},       {".mpg", ioMPEG},      {".mpeg", ioMPEG},
+        {".m2v", ioMPEGVideo}, {".mov", ioMPEGVideo}, {".mp4", ioMPEG4Video}, {".m4v", ioMPEG4Video}};
     return types.value(LowerFileExt(fileName), ioUnknown);
 }
 
@@ -50,4 +51,8 @@ std::unique_ptr<TPageReader> VideoOpenPages(TBytes data) {
         return ToByteArray(data.subspan(offset, std::min(count, data.size() - offset)));
     };
     return VideoOpenPages(TVideoSource{data.size(), read});
+}
+
+void VideoLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    VideoOpenPages(data)->ReadPage(bitmap, params, progress, preview);
 }

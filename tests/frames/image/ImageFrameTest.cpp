@@ -4,6 +4,7 @@
 #include "frames/image/UImageFrame.h"
 #include "frames/image/dialogs/PrintPreviewDialog.h"
 #include "image/core/render/QtImages.h"
+#include "image/io/ImageIO.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -220,6 +221,45 @@ TEST(ImageFacts, ShowAnExposureOfAnyLengthAsAFraction) {
         params.EXIF_ExposureTime = seconds;
         EXPECT_EQ(ImageFileInfo(params).FiiList.back().Description, text);
     }
+}
+
+TEST_F(ImageFrame, ShowsAResolutionOnlyWhereTheFileStatesOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.png", "-size 4x4 xc:red -strip"},
+        {"b.png", "-size 4x4 xc:red -units PixelsPerInch -density 150"},
+        {"a.jpg", "-size 4x4 xc:red -units Undefined -density 1"},
+        {"a.bmp", "-size 4x4 xc:red -units PixelsPerCentimeter -density 40"},
+        {"a.tga", "-size 4x4 xc:red"},
+    };
+    QStringList shown;
+    for (const auto& [name, arguments] : cases) {
+        TDavadOvIO io;
+        ASSERT_TRUE(io.ParamsFromFile(Make(name, arguments))) << name;
+        QString dpi = "none";
+        for (const TFileInfoItem& item : ImageFileInfo(io.Params).FiiList)
+            if (item.TheLabel == "DPI:")
+                dpi = item.Description;
+        shown << dpi;
+    }
+    EXPECT_EQ(shown.join(u' '), "none 150 none 102 none");
+}
+
+TEST_F(ImageFrame, DescribesTheFileAsSavedOverItself) {
+    const auto facts = [&] {
+        TFileInfoGroup group;
+        Frame.GetFileInfo(group);
+        QStringList lines;
+        for (const TFileInfoItem& item : group.FiiList)
+            lines << item.TheLabel + ' ' + item.Description;
+        return lines.join(u'|');
+    };
+    Open(Make("a.png", "-size 40x20 xc:red -strip"));
+    EXPECT_EQ(facts(), "Dimensions: 40x20");
+    Adjust(TImageCommand::ImageMenuImageSizeAction, 20);
+    SaveAs("b.png");
+    EXPECT_EQ(facts(), "Dimensions: 40x20") << "Another file was saved.";
+    SaveAs("a.png");
+    EXPECT_EQ(facts(), "Dimensions: 20x10|DPI: 300");
 }
 
 TEST_F(ImageFrame, LeavingAnEditedPageAsksFirst) {

@@ -126,6 +126,19 @@ TEST_F(DicomFiles, KeepTheirDataSetThroughLoadingAndSaving) {
     }
 }
 
+TEST_F(DicomFiles, GiveTheElementsOfAMakersGroupTheTypeThatMakersDo) {
+    Make("MONOCHROME2", 1, 8, "00\\ff", "(0019,0010) LO [GEMS_ACQU_01]\n(0019,102d) US 7\n(0019,1029) IS [12]");
+    Shell("dcmconv +ti a.dcm b.dcm");
+    TIOParamsVals params;
+    Load("b.dcm", Read("b.dcm"), params);
+    EXPECT_EQ(params.DICOM_Tags.GetTagString(0x19, 0x102D), "7");
+    EXPECT_EQ(params.DICOM_Tags.GetTagString(0x19, 0x1029), "12");
+    EXPECT_EQ(params.DICOM_Tags.GetTagDescription(0x19, 0x10), "Private Creator");
+    TIEDicomTagSource source = dsStandard;
+    EXPECT_EQ(TIEDicomTags::GetTagDescription(0x19, 0x102D, &source), "");
+    EXPECT_EQ(source, dsProprietary);
+}
+
 TEST(DicomFile, RefusesEndlessNesting) {
     TByteWriter file;
     for (int depth = 0; depth < 100'000; ++depth)

@@ -174,6 +174,100 @@ TEST_F(OutsideLibraries, IncludeNoOtherFileAndKeepToTheNamedFormat) {
     }
 }
 
+bool IsNear(TRGB a, TRGB b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= 1;
+}
+
+/// 20 x 10 points, whose left half is red.
+const QByteArray HalfRedPostScript = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 10\n"
+                                     "1 0 0 setrgbcolor 0 0 10 10 rectfill\n";
+
+/// The same after a header that announces a preview picture, as some programs write them.
+QByteArray WithPreviewHeader(const QByteArray& postScript) {
+    constexpr uint32_t HeaderSize = 30;
+    TByteWriter out;
+    out.Text("\xC5\xD0\xD3\xC6").U32(HeaderSize).U32(uint32_t(postScript.size())).U32(0).U32(0).U32(0).U32(0);
+    out.U16(0xFFFF).Bytes(postScript);
+    return out.Take();
+}
+
+TEST_F(OutsideLibraries, DrawPostScriptPagesWithGhostscript) {
+    const QByteArray twoPages = "%!PS\n<< /PageSize [20 10] >> setpagedevice\n0 setgray 0 0 5 5 rectfill showpage\n"
+                                "0.5 setgray 0 0 20 10 rectfill showpage\n";
+    const struct {
+        QByteArray File;
+        int Page;
+        double Density;
+        QSize Size;
+        QPoint Sample;
+        TRGB Color;
+    } cases[] = {
+        {HalfRedPostScript, 0, 0, {20, 10}, {2, 5}, Red},
+        {HalfRedPostScript, 0, 0, {20, 10}, {15, 5}, WhiteRGB},
+        {HalfRedPostScript, 0, 144, {40, 20}, {18, 2}, Red},
+        {WithPreviewHeader(HalfRedPostScript), 0, 0, {20, 10}, {2, 5}, Red},
+        {twoPages, 0, 0, {20, 10}, {15, 2}, WhiteRGB},
+        {twoPages, 1, 0, {20, 10}, {15, 2}, PackRGB(128, 128, 128)},
+    };
+    for (const auto& c : cases) {
+        TIOParamsVals params;
+        params.ImageIndex = c.Page;
+        if (c.Density > 0)
+            params.Dict.Insert("PDF:Density", c.Density);
+        const TIEBitmap drawn = Load("a.eps", c.File, params);
+        ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), c.Size) << c.File.constData();
+        EXPECT_TRUE(IsNear(drawn.GetPixels(c.Sample.x(), c.Sample.y()), c.Color))
+            << c.File.constData() << " at " << c.Sample.x() << ", " << c.Sample.y();
+        EXPECT_EQ(params.DpiX, c.Density > 0 ? c.Density : 72);
+    }
+    EXPECT_THROW(Load("a.ps", "%!PS\n/nothing-such-operator\n"), EFormatError);
+}
+
+TEST_F(OutsideLibraries, GiveBackThePictureOfAnEpsOrPdfFileThatWeWrote) {
+    const TIEBitmap photo = Photo(37, 21);
+    TIOParamsVals params;
+    params.PS_Compression = ioPS_RLE;
+    const TIEBitmap drawn = Load("a.eps", Save("a.eps", photo, params));
+    // As other readers do, the sheet is drawn within the bounding box that the file gives.
+    ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(595, 842));
+    // The picture fills the width of the sheet from its top; the rest of the sheet stays white.
+    const double scale = 595.0 / 37;
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            const TRGB sample = drawn.GetPixels(int((x + 0.5) * scale), int((y + 0.5) * scale));
+            ASSERT_TRUE(IsNear(sample, photo.GetPixels(x, y))) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(drawn.GetPixels(300, 600), WhiteRGB);
+
+    // On paper of its own size, a point is a pixel.
+    params.PS_PaperWidth = params.PDF_PaperWidth = photo.Width();
+    params.PS_PaperHeight = params.PDF_PaperHeight = photo.Height();
+    params.PDF_Compression = ioPDF_LZW;
+    for (const char* name : {"a.eps", "a.pdf"})
+        EXPECT_TRUE(LooksLike(Load(name, Save(name, photo, params)), photo, 1)) << name;
+}
+
+TEST_F(OutsideLibraries, LetPostScriptReachNoOtherFile) {
+    const QByteArray secret = QFile::encodeName(FFolder.Write("secret.txt", "1 0 0 setrgbcolor"));
+    const QByteArray written = QFile::encodeName(FFolder.Path("written.txt"));
+    const QByteArray programs[] = {
+        HalfRedPostScript + "(" + secret + ") run 0 0 20 10 rectfill\n",
+        HalfRedPostScript + "(" + written + ") (w) file (x) writestring\n",
+        HalfRedPostScript + "(" + written + ") deletefile\n",
+        HalfRedPostScript + "(echo x > " + written + ") (w) file\n",
+        HalfRedPostScript + "(%pipe%echo x > " + written + ") (w) file\n",
+    };
+    for (const QByteArray& program : programs) {
+        try {
+            EXPECT_EQ(Load("a.eps", program).GetPixels(15, 5), WhiteRGB) << program.constData();
+        } catch (const EFormatError&) {
+            // Refusing is as good.
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(written)));
+}
+
 TEST_F(OutsideLibraries, DevelopACameraFileUpright) {
     const QByteArray file = DigitalNegative();
     EXPECT_TRUE(TIFFIsRawCamera(AsBytes(file)));

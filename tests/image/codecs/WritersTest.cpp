@@ -114,7 +114,6 @@ TEST_F(Writers, WriteFaxCodingsInEitherBitOrder) {
 TEST_F(Writers, WritePngAndJpeg2000AtTheDepthOfTheBitmapWhateverTheSourceFileHad) {
     const TSetUp lossless = With(&TJpeg2000Options::J2000_Rate, 1.0);
     ExpectWritten({
-        {"a.png", Photo(), Depth(1)},
         {"a.png", Photo(), Depth(16)},
         {"a.png", WithAlpha(Poster(9), true), Depth(4)},
         {"a.png", WithAlpha(Photo()), With(&TPngOptions::PNG_Interlaced, true)},
@@ -129,6 +128,41 @@ TEST_F(Writers, WritePngAndJpeg2000AtTheDepthOfTheBitmapWhateverTheSourceFileHad
         {"a.jp2", Photo(301, 203), {}, 8},
         {"a.j2k", Photo().Converted(ie16g), lossless, 1},
     });
+}
+
+TEST_F(Writers, WritePngWithTheRequestedBitsAndSamples) {
+    // A source that the depth cannot hold is compared with what our reader makes of the file.
+    constexpr int Lossy = -1;
+    const struct {
+        TIEBitmap Source;
+        int Bits;
+        int ColorType;
+        int Tolerance;
+    } cases[] = {
+        {Fax(), 1, 0, 0},       {Poster(2), 1, 3, 0}, {Poster(4), 2, 3, 0}, {WithAlpha(Poster(3), true), 2, 3, 0},
+        {Poster(16), 4, 3, 0},  {Greys(), 4, 0, 0},   {Greys(), 2, 0, 43},  {Photo(), 8, 3, Lossy},
+        {Photo(), 1, 3, Lossy},
+    };
+    QStringList names;
+    for (const auto& c : cases) {
+        const QString name = Numbered(names.size(), "a.png");
+        const QByteArray file = Save(name, c.Source, [&] {
+            TIOParamsVals params;
+            Depth(c.Bits)(params);
+            return params;
+        }());
+        Write(name, file);
+        EXPECT_EQ(int(file[24]), c.Bits) << name;
+        EXPECT_EQ(int(file[25]), c.ColorType) << name;
+        names << name;
+    }
+    const std::vector<TIEBitmap> seen = ReadEachIndependently(names);
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const auto& c = cases[row];
+        const TIEBitmap expected =
+            c.Tolerance == Lossy ? Load(names[qsizetype(row)], Read(names[qsizetype(row)])) : c.Source;
+        EXPECT_TRUE(LooksLike(seen[row], expected, std::max(c.Tolerance, 0))) << names[qsizetype(row)];
+    }
 }
 
 TEST_F(Writers, WriteTheFormatsThatAreCodedHere) {

@@ -219,6 +219,25 @@ TEST_F(ImageIO, ViewerKeepsTransparencyOnlyInPng) {
     EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
 }
 
+TEST_F(ImageIO, SavesThePortableKindThatTheExtensionNames) {
+    const struct {
+        const char* Name;
+        TIEPixelFormat Source;
+        const char* Magic;
+        const char* Kind;
+    } cases[] = {
+        {"a.pbm", ie24RGB, "P4", "PBM 1"},  {"a.pgm", ie24RGB, "P5", "PGM 8"}, {"b.pgm", ie8p, "P5", "PGM 8"},
+        {"c.pgm", ie48RGB, "P5", "PGM 16"}, {"a.ppm", ie8g, "P6", "PPM 8"},    {"b.ppm", ie1g, "P6", "PPM 8"},
+        {"a.pxm", ie24RGB, "P6", "PPM 8"},
+    };
+    for (const auto& c : cases) {
+        IO.IEBitmap() = GradientImage(16, 8).Converted(c.Source);
+        ASSERT_TRUE(IO.SaveToFile(Folder.Path(c.Name))) << c.Name;
+        EXPECT_EQ(ReadFile(Folder.Path(c.Name)).left(2), c.Magic) << c.Name;
+        EXPECT_EQ(RunProgram("identify", {"-format", "%m %z", Folder.Path(c.Name)}), c.Kind) << c.Name;
+    }
+}
+
 TEST_F(ImageIO, ViewerShowsThePreviewOfAnIWorkPackage) {
     const auto package = [&](const QString& entry) {
         TZipWriter zip;

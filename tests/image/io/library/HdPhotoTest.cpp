@@ -1,4 +1,5 @@
 #include "image/core/bitmap/Resample.h"
+#include "image/io/ViewerImages.h"
 #include "image/io/wic/BridgeProcessing.h"
 #include "image/io/wic/ImagingBridge.h"
 #include "tests/image/io/library/LibraryTest.h"
@@ -66,6 +67,22 @@ TEST_F(HdPhoto, IsWrittenForJxrlibsProgram) {
         ASSERT_TRUE(IO.SaveToFile(path)) << IO.LastError();
         ExpectSame(IO.IEBitmap(), Reference(path));
         ExpectSame(IO.IEBitmap(), Load(path));
+    }
+    for (const TIEPixelFormat format : {ie8g, ie24RGB, ie48RGB}) {
+        SCOPED_TRACE(int(format));
+        TIEBitmap translucent = GradientImage(37, 21).Converted(format);
+        translucent.AllocateAlphaChannel();
+        for (int y = 0; y < translucent.Height(); ++y)
+            for (int x = 0; x < translucent.Width(); ++x)
+                translucent.SetAlpha(x, y, uint8_t(x * 7 + y * 12));
+        // As the image frame saves it.
+        IO.IEBitmap() = translucent;
+        SaveViewerImage(IO, path);
+        const TIEBitmap theirs = Reference(path);
+        ExpectSame(translucent, theirs);
+        for (int y = 0; y < translucent.Height(); ++y)
+            for (int x = 0; x < translucent.Width(); ++x)
+                ASSERT_EQ(theirs.GetAlpha(x, y), translucent.GetAlpha(x, y)) << x << ", " << y;
     }
     IO.IEBitmap() = GradientImage(37, 21);
     IO.Params.HDP_Lossless = false;

@@ -28,7 +28,9 @@ TEST_F(Video, FramesAreReadInAnyOrder) {
     const std::pair<const char*, const char*> cases[] = {{"raw.avi", "-c:v rawvideo -pix_fmt bgr24"},
                                                          {"a.avi", "-c:v mpeg4"},
                                                          {"a.mpg", "-bf 2"},
-                                                         {"a.wmv", "-c:v wmv2"}};
+                                                         {"a.wmv", "-c:v wmv2"},
+                                                         {"a.mp4", "-c:v mpeg4"},
+                                                         {"a.mov", "-c:v mjpeg"}};
     for (const auto& [name, options] : cases) {
         SCOPED_TRACE(name);
         ASSERT_EQ(Files.OpenMediaFile(Make(name, options)), 12) << IO.LastError();
@@ -44,6 +46,12 @@ TEST_F(Video, FramesAreReadInAnyOrder) {
     ASSERT_TRUE(IO.LoadFromFile(Folder.Path("raw.avi")));
     EXPECT_EQ(std::pair(IO.Params.FileType, Level()), std::pair(ioAVI, 60));
     EXPECT_EQ(IO.Seek(ieioSeekLast), 11);
+    for (const auto& [name, type] : {std::pair("a.mp4", ioMPEG4Video), std::pair("a.mov", ioMPEGVideo)}) {
+        IO.Params.ImageIndex = 5;
+        ASSERT_TRUE(IO.LoadFromFile(Folder.Path(name))) << IO.LastError();
+        EXPECT_NEAR(Level(), 100, 4) << name;
+        EXPECT_EQ(std::pair(IO.Params.FileType, IO.Params.ImageCount), std::pair(type, 12)) << name;
+    }
     ASSERT_TRUE(Pages.LoadFromFile(Make("a.mkv", "-c:v ffv1")));
     EXPECT_EQ(std::pair(Pages.ImageCount(), Pages.ImageDelayTime(5)), std::pair(12, 40));
 }
