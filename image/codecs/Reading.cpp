@@ -90,7 +90,8 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
-        bitmap.SetPixelFormat(ie24RGB);
+        if (bitmap.PixelFormat() != ie8g || !GetGlobalImageSettings().KeepGrayPixels)
+            bitmap.SetPixelFormat(ie24RGB);
     }
     bitmap.ColorProfile = params.InputICCProfile;
 }

@@ -62,6 +62,10 @@ struct TIEDavadOvGlobalSettings {
     TIEConvertColorFunction ConvertColorFunction = DefaultConvertColor;
 
     bool EnableCMS = false;
+
+    /// Readers deliver 8-bit grey as it is stored, a byte a pixel, where no colour profile changes it, instead of as
+    /// colours. Whatever draws or converts the picture reads every format.
+    bool KeepGrayPixels = false;
     bool UseCMYKProfile = true;
     bool ApplyColorProfileOnRendering = true;
     TIEEXIFInteroperabilityIndexUsage EXIFInteroperabilityIndexUsage = ieiiApplyAndReset;
