@@ -219,6 +219,16 @@ TEST_F(ImageIO, ViewerKeepsTransparencyOnlyInPng) {
     EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
 }
 
+TEST_F(ImageIO, ViewerKeepsGreyAtAByteAPixel) {
+    TSettingsGuard settings;
+    ApplyViewerImageSettings();
+    for (const char* name : {"grey.png", "grey.tif", "grey.jpg", "grey.pgm"}) {
+        OpenViewerImage(IO, Pages(name, {128}, {"-type", "Grayscale"}));
+        EXPECT_EQ(IO.IEBitmap().PixelFormat(), ie8g) << name;
+        EXPECT_EQ(Level(), 128) << name;
+    }
+}
+
 TEST_F(ImageIO, ViewerShowsThePreviewOfAnIWorkPackage) {
     const auto package = [&](const QString& entry) {
         TZipWriter zip;
