@@ -90,7 +90,8 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
-        if (bitmap.PixelFormat() != ie8g || !GetGlobalImageSettings().KeepGrayPixels)
+        const bool isGray = bitmap.PixelFormat() == ie8g || bitmap.PixelFormat() == ie16g;
+        if (!isGray || bitmap.BlackValue != bitmap.WhiteValue || !GetGlobalImageSettings().KeepGrayPixels)
             bitmap.SetPixelFormat(ie24RGB);
     }
     bitmap.ColorProfile = params.InputICCProfile;

@@ -62,13 +62,13 @@ struct TIEDavadOvGlobalSettings {
     TIEConvertColorFunction ConvertColorFunction = DefaultConvertColor;
 
     bool EnableCMS = false;
-
-    /// Readers deliver 8-bit grey as it is stored, a byte a pixel, where no colour profile changes it, instead of as
-    /// colours. Whatever draws or converts the picture reads every format.
-    bool KeepGrayPixels = false;
     bool UseCMYKProfile = true;
     bool ApplyColorProfileOnRendering = true;
     TIEEXIFInteroperabilityIndexUsage EXIFInteroperabilityIndexUsage = ieiiApplyAndReset;
+
+    /// Readers deliver grey of 8 and 16 bits as it is stored, instead of as colours, where no colour profile and no
+    /// window of levels changes it. Whatever draws or converts a picture reads every format.
+    bool KeepGrayPixels = false;
 
     TColorReduction ColorReductionAlgorithm = TColorReduction::Automatic;
     /// 0 to 100; -1 chooses by the image's size.

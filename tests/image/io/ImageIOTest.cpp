@@ -219,12 +219,20 @@ TEST_F(ImageIO, ViewerKeepsTransparencyOnlyInPng) {
     EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
 }
 
-TEST_F(ImageIO, ViewerKeepsGreyAtAByteAPixel) {
+TEST_F(ImageIO, ViewerKeepsGreyAsItIsStored) {
     TSettingsGuard settings;
     ApplyViewerImageSettings();
-    for (const char* name : {"grey.png", "grey.tif", "grey.jpg", "grey.pgm"}) {
-        OpenViewerImage(IO, Pages(name, {128}, {"-type", "Grayscale"}));
-        EXPECT_EQ(IO.IEBitmap().PixelFormat(), ie8g) << name;
+    const std::tuple<const char*, QStringList, TIEPixelFormat> cases[] = {
+        {"grey.png", {}, ie8g},
+        {"grey.tif", {}, ie8g},
+        {"grey.jpg", {}, ie8g},
+        {"grey.pgm", {}, ie8g},
+        {"grey.png", {"-define", "png:bit-depth=16"}, ie16g},
+        {"grey.tif", {"-depth", "16"}, ie16g},
+    };
+    for (const auto& [name, options, format] : cases) {
+        OpenViewerImage(IO, Pages(name, {128}, QStringList{"-type", "Grayscale"} + options));
+        EXPECT_EQ(IO.IEBitmap().PixelFormat(), format) << name << options.join(u' ');
         EXPECT_EQ(Level(), 128) << name;
     }
 }
