@@ -66,9 +66,10 @@ struct TIEDavadOvGlobalSettings {
     bool ApplyColorProfileOnRendering = true;
     TIEEXIFInteroperabilityIndexUsage EXIFInteroperabilityIndexUsage = ieiiApplyAndReset;
 
-    /// Readers deliver grey of 8 and 16 bits as it is stored, instead of as colours, where no colour profile and no
-    /// window of levels changes it. Whatever draws or converts a picture reads every format.
-    bool KeepGrayPixels = false;
+    /// Readers deliver grey of 8 and 16 bits and indices into a palette as they are stored, instead of as colours,
+    /// where no colour profile and no window of levels changes them. Whatever draws or converts a picture reads every
+    /// format.
+    bool KeepStoredPixels = false;
 
     TColorReduction ColorReductionAlgorithm = TColorReduction::Automatic;
     /// 0 to 100; -1 chooses by the image's size.

@@ -32,7 +32,7 @@ QByteArray WithoutThumbnails(const QByteArray& xmp) {
 void ApplyViewerImageSettings() {
     GetGlobalImageSettings().DefaultResampleFilter = rfBicubic;
     GetGlobalImageSettings().EnableCMS = true;
-    GetGlobalImageSettings().KeepGrayPixels = true;
+    GetGlobalImageSettings().KeepStoredPixels = true;
 }
 
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {

@@ -219,7 +219,7 @@ TEST_F(ImageIO, ViewerKeepsTransparencyOnlyInPng) {
     EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
 }
 
-TEST_F(ImageIO, ViewerKeepsGreyAsItIsStored) {
+TEST_F(ImageIO, ViewerKeepsGreyAndPalettesAsTheyAreStored) {
     TSettingsGuard settings;
     ApplyViewerImageSettings();
     const std::tuple<const char*, QStringList, TIEPixelFormat> cases[] = {
@@ -229,6 +229,8 @@ TEST_F(ImageIO, ViewerKeepsGreyAsItIsStored) {
         {"grey.pgm", {}, ie8g},
         {"grey.png", {"-define", "png:bit-depth=16"}, ie16g},
         {"grey.tif", {"-depth", "16"}, ie16g},
+        {"grey.gif", {}, ie8p},
+        {"palette.png", {"-type", "Palette", "-define", "png:color-type=3"}, ie8p},
     };
     for (const auto& [name, options, format] : cases) {
         OpenViewerImage(IO, Pages(name, {128}, QStringList{"-type", "Grayscale"} + options));
