@@ -19,7 +19,7 @@ namespace {
 
 constexpr auto NoticeableTime = 300ms;
 constexpr auto PollInterval = 20ms;
-constexpr int Percent = 100;
+constexpr int Whole = 100;
 
 /// Says that work is going on. It cannot be closed, only cancelled where the work can be stopped.
 class TWaitWindow : public QWidget {
@@ -29,7 +29,7 @@ public:
         setWindowTitle(GlobalProgramName);
         setWindowModality(Qt::ApplicationModal);
         FBar = CreateProgressBar();
-        FBar->setRange(0, stoppable ? Percent : 0);
+        FBar->setRange(0, stoppable ? Whole : 0);
         auto* column = new QVBoxLayout(this);
         column->addWidget(new QLabel(GetLocalizedString(406) + "..."), 0, Qt::AlignHCenter);
         column->addWidget(FBar);
@@ -42,7 +42,7 @@ public:
 
     void ShowProgress() {
         if (FStoppable && FStoppable->Percent)
-            FBar->setValue(std::clamp(FStoppable->Percent->load(), 0, Percent));
+            FBar->setValue(std::clamp(FStoppable->Percent->load(), 0, Whole));
     }
 
 protected:
