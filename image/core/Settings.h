@@ -50,7 +50,8 @@ struct TIEDavadOvGlobalSettings {
     TResampleFilter DefaultResampleFilter = rfFastLinear;
     TIEAntialiasMode DefaultRotateAntiAlias = ierFast;
 
-    /// Pixel blocks above this many bytes live in a temporary file; -1 stands for nearly all physical memory.
+    /// Pixel blocks above this many bytes live in a temporary file; -1 stands for nearly all physical memory, or for
+    /// what is available when a large block is made.
     int64_t DefMinFileSize = -1;
     bool AutoLocateOnDisk = true;
     QString DefTempPath;
