@@ -63,7 +63,20 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     FFilePath = filePath;
     TViewImage image;
     TDavadOvIO io(image.Bitmap.get());
-    RunInBackground(this, [&] { OpenViewerImage(io, filePath); });
+    std::atomic<int> percent = 0;
+    io.OnProgress = [&](int done) { percent = done; };
+    std::atomic<bool> cancelled = false;
+    const auto stop = [&] {
+        cancelled = true;
+        io.Abort();
+    };
+    try {
+        RunInBackground(this, [&] { OpenViewerImage(io, filePath); }, {&percent, stop});
+    } catch (const EError&) {
+        if (cancelled)
+            throw EError(GetLocalizedString(834));
+        throw;
+    }
     FParams = std::move(io.Params);
     image.Annotations = FParams.ImagingAnnot;
     FEditor->Load(image);

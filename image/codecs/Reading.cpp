@@ -95,7 +95,10 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
-        bitmap.SetPixelFormat(ie24RGB);
+        const bool isStored =
+            bitmap.PixelFormat() == ie8g || bitmap.PixelFormat() == ie16g || bitmap.PixelFormat() == ie8p;
+        if (!isStored || bitmap.BlackValue != bitmap.WhiteValue || !GetGlobalImageSettings().KeepStoredPixels)
+            bitmap.SetPixelFormat(ie24RGB);
     }
     bitmap.ColorProfile = params.InputICCProfile;
 }

@@ -34,8 +34,8 @@ void ApplyTransparentIndex(TIEBitmap& bitmap, uint8_t index);
 void DropUnusedAlpha(TIEBitmap& bitmap);
 
 /// Readers decode into the file's own pixel format, and end with this. It turns a palette of black and white into
-/// ie1g, anything else into ie24RGB unless the native format is wanted, and applies or attaches the colour profile.
-/// The profile of greys and palettes is applied only with `managesAll`.
+/// ie1g, anything else into ie24RGB unless the native format is wanted or the global settings keep it, and applies
+/// or attaches the colour profile. The profile of greys and palettes is applied only with `managesAll`.
 void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll = false);
 
 [[noreturn]] void ThrowCutOff();

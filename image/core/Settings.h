@@ -50,7 +50,8 @@ struct TIEDavadOvGlobalSettings {
     TResampleFilter DefaultResampleFilter = rfFastLinear;
     TIEAntialiasMode DefaultRotateAntiAlias = ierFast;
 
-    /// Pixel blocks above this many bytes live in a temporary file; -1 stands for nearly all physical memory.
+    /// Pixel blocks above this many bytes live in a temporary file; -1 stands for nearly all physical memory, or for
+    /// what is available when a large block is made.
     int64_t DefMinFileSize = -1;
     bool AutoLocateOnDisk = true;
     QString DefTempPath;
@@ -65,6 +66,11 @@ struct TIEDavadOvGlobalSettings {
     bool UseCMYKProfile = true;
     bool ApplyColorProfileOnRendering = true;
     TIEEXIFInteroperabilityIndexUsage EXIFInteroperabilityIndexUsage = ieiiApplyAndReset;
+
+    /// Readers deliver grey of 8 and 16 bits and indices into a palette as they are stored, instead of as colours,
+    /// where no colour profile and no window of levels changes them. Whatever draws or converts a picture reads every
+    /// format.
+    bool KeepStoredPixels = false;
 
     TColorReduction ColorReductionAlgorithm = TColorReduction::Automatic;
     /// 0 to 100; -1 chooses by the image's size.

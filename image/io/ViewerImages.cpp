@@ -32,6 +32,7 @@ QByteArray WithoutThumbnails(const QByteArray& xmp) {
 void ApplyViewerImageSettings() {
     GetGlobalImageSettings().DefaultResampleFilter = rfBicubic;
     GetGlobalImageSettings().EnableCMS = true;
+    GetGlobalImageSettings().KeepStoredPixels = true;
 }
 
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {

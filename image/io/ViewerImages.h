@@ -4,7 +4,7 @@
 
 // How the viewer opens and saves a picture. The image frame and lxprobe both go through here.
 
-/// Turns on colour management, and bicubic resampling as the default.
+/// Turns on colour management and bicubic resampling as the default, and keeps grey and palettes as they are stored.
 void ApplyViewerImageSettings();
 
 /// Loads page `io.Params.ImageIndex` of an image file by its extension, or the preview picture of an iWork package.

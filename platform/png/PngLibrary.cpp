@@ -17,6 +17,38 @@ namespace {
 
 void IgnoreWarning(png_structp, const char*) {}
 
+/// The file up to the first chunk, other than image data, that claims more bytes than follow it. libpng makes room for
+/// such a chunk whole before reading it, so a length that is only claimed must not reach it. Image data is read in
+/// pieces, and what arrived of it is still worth decoding.
+TBytes WithoutOverlongChunk(TBytes data) {
+    constexpr uint64_t SignatureSize = 8;
+    constexpr uint64_t HeaderSize = 8; // The length and the type; the checksum follows the data.
+    constexpr uint64_t ChecksumSize = 4;
+    constexpr uint32_t ImageData = 0x49444154; // "IDAT"
+    TByteReader in(data, TByteOrder::Big);
+    in.Seek(std::min<uint64_t>(SignatureSize, data.size()));
+    while (in.Remaining() >= HeaderSize) {
+        const uint64_t start = in.Position();
+        const uint64_t length = in.U32();
+        if (in.U32() != ImageData && length + ChecksumSize > in.Remaining())
+            return data.first(start);
+        in.Seek(std::min(in.Size(), in.Position() + length + ChecksumSize));
+    }
+    return data;
+}
+
+/// Keeps libpng within what a file of `size` bytes can fill, whatever its lengths claim.
+void LimitToData(png_structp png, uint64_t size) {
+    // Deflate makes at most about a thousand bytes of one; a row takes at least a byte, a column at least a bit.
+    constexpr uint64_t MaxInflation = 1032;
+    // libpng's own limit for what a text or a profile inflates to.
+    constexpr uint64_t MaxInflatedChunk = 8'000'000;
+    const uint64_t inflated = size * MaxInflation;
+    png_set_user_limits(png, png_uint_32(std::min<uint64_t>(inflated * 8, PNG_UINT_31_MAX)),
+                        png_uint_32(std::min<uint64_t>(inflated, PNG_UINT_31_MAX)));
+    png_set_chunk_malloc_max(png, std::min(inflated, MaxInflatedChunk));
+}
+
 void UseMachineByteOrder(png_structp png) {
     if constexpr (std::endian::native == std::endian::little)
         png_set_swap(png);
@@ -95,12 +127,13 @@ struct TPngDecoder::TState {
 
 TPngDecoder::TPngDecoder(TBytes data) : FState(std::make_unique<TState>()) {
     const auto [png, info] = std::pair(FState->Png, FState->Info);
-    FState->In = TByteReader(data);
+    FState->In = TByteReader(WithoutOverlongChunk(data));
     png_set_read_fn(png, &FState->In, [](png_structp reader, png_bytep out, size_t count) {
         std::copy_n(static_cast<TByteReader*>(png_get_io_ptr(reader))->Bytes(count).data(), count, out);
     });
     // The chunks' own checksums cover the same bytes.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    LimitToData(png, data.size());
     png_read_info(png, info);
     FHeader = {.Width = int(png_get_image_width(png, info)),
                .Height = int(png_get_image_height(png, info)),

@@ -203,7 +203,14 @@ TAdjustmentSet AdjustmentsOf(TImageCommand command, QSize imageSize) {
     };
     const auto gamma = [](TIEBitmap& bitmap, TValues v, double) { GammaCorrect(bitmap, v[0] / 100.0); };
     const auto sharpen = [](TIEBitmap& bitmap, TValues v, double scale) { Sharpen(bitmap, v[0], v[1] * scale); };
-    const auto rotate = [](TIEBitmap& bitmap, TValues v, double) { Rotate(bitmap, -v[0], ierBicubic, WhiteRGB); };
+    const auto rotate = [](TIEBitmap& bitmap, TValues v, double) {
+        // A smooth turn blends colours and grey of eight bits, which is what the screen shows of sixteen.
+        if (bitmap.PixelFormat() == ie16g)
+            bitmap.SetPixelFormat(ie8g);
+        else if (bitmap.PixelFormat() == ie8p)
+            bitmap.SetPixelFormat(ie24RGB);
+        Rotate(bitmap, -v[0], ierBicubic, WhiteRGB);
+    };
     switch (command) {
     case TImageCommand::ImageMenuBrightnessContrastAction:
         return {52, {{{}, {Signed(Brightness), Signed(ContrastText)}, tones}}};

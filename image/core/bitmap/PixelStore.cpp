@@ -7,6 +7,8 @@
 #include <QTemporaryFile>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,11 +16,29 @@ namespace {
 
 constexpr uint64_t HugePageSize = 2 << 20;
 
-uint64_t MinFileSize() {
+/// The physical memory of the machine, or what of it the system can give without ending programs.
+uint64_t GetPhysicalMemorySize(bool available) {
+    if (!available)
+        return uint64_t(sysconf(_SC_PHYS_PAGES)) * uint64_t(sysconf(_SC_PAGESIZE));
+    std::ifstream info("/proc/meminfo");
+    for (std::string line; std::getline(info, line);) {
+        if (line.starts_with("MemAvailable:"))
+            return std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10) * 1024;
+    }
+    return GetPhysicalMemorySize(false);
+}
+
+/// Whether a block of `size` bytes is better kept in a file. Beyond the memory that is available, the system could
+/// make room only by ending programs, where it can write a file's pages out instead.
+bool BelongsInFile(uint64_t size) {
     constexpr double Headroom = 1.1;
-    static const auto byMemory = uint64_t(double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE)) / Headroom);
+    // Smaller blocks come and go too often to look at the system each time.
+    constexpr uint64_t LargeBlock = 64 << 20;
+    static const auto byMemory = uint64_t(double(GetPhysicalMemorySize(false)) / Headroom);
     const int64_t setting = GetGlobalImageSettings().DefMinFileSize;
-    return setting >= 0 ? uint64_t(setting) : byMemory;
+    if (setting >= 0)
+        return size > uint64_t(setting);
+    return size > byMemory || (size > LargeBlock && size > GetPhysicalMemorySize(true));
 }
 
 /// Faulting a photograph in by small pages takes about as long as decoding it.
@@ -32,7 +52,7 @@ void PreferHugePages(uint8_t* data, uint64_t size) {
 } // namespace
 
 TPixelStore::TPixelStore(uint64_t size) {
-    if (size > MinFileSize() && AllocateFile(size))
+    if (BelongsInFile(size) && AllocateFile(size))
         return;
     if (!AllocateMemory(size) && !(GetGlobalImageSettings().AutoLocateOnDisk && AllocateFile(size)))
         throw EError("There is not enough memory for the image.");

@@ -11,7 +11,8 @@ class TPixelStore {
 public:
     TPixelStore() = default;
 
-    /// Blocks over the global MinFileSize go to a file; either place stands in when the other fails. Throws EError.
+    /// Blocks over the global DefMinFileSize go to a file, and by default those over nearly all physical memory or over
+    /// what is available now. Either place stands in when the other fails. Throws EError.
     explicit TPixelStore(uint64_t size);
 
     TPixelStore(TPixelStore&& other) noexcept;

@@ -111,6 +111,18 @@ TEST_F(ImageFrame, EditsUndoToTheSamePixelsRedoAndSave) {
     EXPECT_TRUE(Frame.GetShouldAskForSave()) << "Only a copy was saved.";
 }
 
+TEST_F(ImageFrame, TurnsPalettesAndDeepGreyAsSmoothlyAsColours) {
+    const QString picture = "-size 60x40 gradient:gray20-gray80 -colors 16 ";
+    Open(Make("colours.png", picture + "-depth 8 -define png:color-type=2"));
+    Adjust(TImageCommand::ImageMenuArbitraryAction, 30);
+    const QImage expected = Pixels();
+    for (const char* stored : {"-depth 8 -define png:color-type=3", "-depth 16 -define png:color-type=0"}) {
+        ASSERT_EQ(Frame.OpenFile(Make("stored.png", picture + stored)), TOpenResult::Shown);
+        Adjust(TImageCommand::ImageMenuArbitraryAction, 30);
+        EXPECT_LE(LargestDifference(Pixels(), expected), 2) << stored;
+    }
+}
+
 TEST_F(ImageFrame, EditsBeyondTheHistoryStillCountAsChanges) {
     Open(Make("a.png"));
     for (int step = 0; step < 30; ++step)

@@ -8,6 +8,8 @@
 #include "image/codecs/tiff/TiffTags.h"
 #include "tests/image/codecs/Pictures.h"
 
+#include <sys/resource.h>
+
 // Files that the programs at hand do not write, built here from their formats.
 
 namespace {
@@ -180,6 +182,24 @@ TEST(TiffQuirks, AreRefusedWhereTheyCannotBeShown) {
         tags.insert({{ImageWidth, {1}}, {ImageLength, {1}}});
         EXPECT_THROW(Load("a.tif", TiffFile(tags, "data")), EFormatError) << testing::PrintToString(tags);
     }
+}
+
+TEST(PngQuirks, GetNoRoomForAChunkThatClaimsMoreThanTheFileHolds) {
+    // Found by fuzzing: 90 bytes, of which a text chunk claims 2^31.
+    const QByteArray claim =
+        QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAGQAAAAyCAIAAAFSUNl/f////3RFWHRTb2Z0d2FyZQBBZG9iZ"
+                               "SBJbWFnZVJlYWR5ccllPAAAANBJREFUeNoMjr0A////////");
+    constexpr qsizetype EndChunkSize = 12;
+    const QByteArray picture = Save("a.png", Greys()).chopped(EndChunkSize) +
+                               TByteWriter(TByteOrder::Big).U32(0x7fff'ffff).Bytes(QByteArray("tEXtKey")).Take();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    EXPECT_THROW(Load("a.png", claim), EFormatError);
+    EXPECT_TRUE(LooksLike(Load("a.png", picture), Greys()));
+    getrusage(RUSAGE_SELF, &usage);
+    constexpr long MostKilobytes = 64 << 10;
+    EXPECT_LT(usage.ru_maxrss - peakBefore, MostKilobytes);
 }
 
 TEST(BmpQuirks, ShowAsTheFormatSays) {

@@ -238,6 +238,26 @@ TEST_F(ImageIO, SavesThePortableKindThatTheExtensionNames) {
     }
 }
 
+TEST_F(ImageIO, ViewerKeepsGreyAndPalettesAsTheyAreStored) {
+    TSettingsGuard settings;
+    ApplyViewerImageSettings();
+    const std::tuple<const char*, QStringList, TIEPixelFormat> cases[] = {
+        {"grey.png", {}, ie8g},
+        {"grey.tif", {}, ie8g},
+        {"grey.jpg", {}, ie8g},
+        {"grey.pgm", {}, ie8g},
+        {"grey.png", {"-define", "png:bit-depth=16"}, ie16g},
+        {"grey.tif", {"-depth", "16"}, ie16g},
+        {"grey.gif", {}, ie8p},
+        {"palette.png", {"-type", "Palette", "-define", "png:color-type=3"}, ie8p},
+    };
+    for (const auto& [name, options, format] : cases) {
+        OpenViewerImage(IO, Pages(name, {128}, QStringList{"-type", "Grayscale"} + options));
+        EXPECT_EQ(IO.IEBitmap().PixelFormat(), format) << name << options.join(u' ');
+        EXPECT_EQ(Level(), 128) << name;
+    }
+}
+
 TEST_F(ImageIO, ViewerShowsThePreviewOfAnIWorkPackage) {
     const auto package = [&](const QString& entry) {
         TZipWriter zip;
