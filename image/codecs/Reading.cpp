@@ -95,6 +95,26 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
     bitmap.ColorProfile = params.InputICCProfile;
 }
 
+bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const QRect> lost) {
+    const QRect whole(0, 0, bitmap.Width(), bitmap.Height());
+    int64_t lostArea = 0;
+    for (const QRect& part : lost)
+        lostArea += int64_t(part.intersected(whole).width()) * part.intersected(whole).height();
+    if (bitmap.IsEmpty() || lostArea >= int64_t(whole.width()) * whole.height())
+        return false;
+    TIEBitmap& alpha = bitmap.AlphaChannel();
+    for (const QRect& part : lost)
+        alpha.FillRect(part.left(), part.top(), part.right(), part.bottom(), 0);
+    params.IsIncomplete = true;
+    return true;
+}
+
+bool KeepDecodedRows(TIEBitmap& bitmap, TIOParamsVals& params, int first, int count) {
+    const int last = first + std::max(count, 0);
+    const QRect lost[] = {{0, 0, bitmap.Width(), first}, {0, last, bitmap.Width(), bitmap.Height() - last}};
+    return count > 0 && KeepDecodedPart(bitmap, params, lost);
+}
+
 void ThrowCutOff() {
     throw EFormatError("The image data is damaged or cut off.");
 }

@@ -2,6 +2,8 @@
 
 #include "image/core/Codec.h"
 
+#include <QRect>
+
 // The steps that all readers share.
 
 /// Describes a single image without a palette or a resolution. Throws for a size that is empty or over the limit.
@@ -37,6 +39,14 @@ void DropUnusedAlpha(TIEBitmap& bitmap);
 /// ie1g, anything else into ie24RGB unless the native format is wanted, and applies or attaches the colour profile.
 /// The profile of greys and palettes is applied only with `managesAll`.
 void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll = false);
+
+/// Where the data ends early or is damaged after part of the picture was decoded: keeps that part, makes the `lost`
+/// parts transparent and marks the picture as incomplete. False, and nothing changed, when nothing was decoded: such
+/// a file is refused. The lost rectangles do not overlap, and are in the bitmap's own rows.
+[[nodiscard]] bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const QRect> lost);
+
+/// The same where only the rows `first` to `first + count - 1` were decoded.
+[[nodiscard]] bool KeepDecodedRows(TIEBitmap& bitmap, TIOParamsVals& params, int first, int count);
 
 [[noreturn]] void ThrowCutOff();
 [[noreturn]] void ThrowUnsupported(const char* format);

@@ -42,6 +42,9 @@ public:
     int OutputHeight() const;
     void ReadRow(uint8_t* row);
 
+    /// How many rows from the top held data of the file's own. Where it was cut off, the library goes on with zeros.
+    int CompleteRows() const;
+
     int WarningCount() const;
     int LastWarning() const;
 
