@@ -1,5 +1,6 @@
 #include "image/codecs/Reading.h"
 
+#include "base/ByteReader.h"
 #include "base/Limits.h"
 #include "base/Rounding.h"
 #include "image/core/Settings.h"
@@ -41,6 +42,18 @@ void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize) {
     constexpr uint64_t MaxPixelsPerByte = 4096;
     if (uint64_t(params.Width) * params.Height > AlwaysAllowed + dataSize * MaxPixelsPerByte)
         ThrowCutOff();
+}
+
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes) {
+    constexpr uint64_t AlwaysAllowed = 1 << 25;
+    constexpr int64_t LeastShare = 16;
+    const uint64_t remaining = in.Remaining();
+    if (rows <= 0 || remaining < rowBytes)
+        ThrowCutOff();
+    const int64_t held = int64_t(std::min<uint64_t>((remaining - rowBytes) / std::max<uint64_t>(rowSize, 1) + 1, rows));
+    if (held < rows && held * LeastShare < rows && uint64_t(rows) * rowSize > AlwaysAllowed)
+        ThrowCutOff();
+    return held;
 }
 
 std::vector<TRGB> GrayRamp(int count) {

@@ -16,6 +16,11 @@ void DescribeResolution(TIOParamsVals& params, double dpiX, double dpiY);
 /// `dataSize` bytes cannot be meant to fill it.
 void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize);
 
+/// For rows stored one after the other, `rowSize` bytes apart, of which the last may lack its padding: how many of
+/// `rows` the data holds from here, `rowBytes` bytes being enough for one. Throws when it holds none, or so few that
+/// they cannot be meant to fill a large picture.
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes);
+
 /// `count` even steps from black to white.
 std::vector<TRGB> GrayRamp(int count);
 
