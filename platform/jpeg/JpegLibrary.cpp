@@ -49,11 +49,13 @@ struct TErrorMonitor : jpeg_error_mgr {
     }
 
     /// The output rows above the one being read. Every scan after the first refines a picture that is there already.
+    /// Smooth upsampling blends the last row of colours with the next, which is missing.
     static int RowsBefore(const jpeg_decompress_struct& coder) {
         if (coder.input_scan_number > 1)
             return INT_MAX;
-        return int(std::min<int64_t>(
-            int64_t(coder.input_iMCU_row) * coder.max_v_samp_factor * coder.min_DCT_scaled_size, INT_MAX));
+        const int64_t rows = int64_t(coder.input_iMCU_row) * coder.max_v_samp_factor * coder.min_DCT_scaled_size;
+        const int blended = coder.do_fancy_upsampling && coder.max_v_samp_factor > 1 ? 1 : 0;
+        return int(std::clamp<int64_t>(rows - blended, 0, INT_MAX));
     }
 };
 
