@@ -141,7 +141,7 @@ void TPngDecoder::ReadRow(uint8_t* row) {
 }
 
 void TPngDecoder::ReadInSmallPieces() {
-    constexpr size_t PieceSize = 64;
+    constexpr size_t PieceSize = 1;
     png_set_compression_buffer_size(FState->Png, PieceSize);
 }
 
