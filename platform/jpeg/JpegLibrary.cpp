@@ -22,6 +22,7 @@ struct TErrorMonitor : jpeg_error_mgr {
     bool ReachedEnd = false;
     /// The output rows above this one were decoded from the file's own data.
     int CompleteRows = INT_MAX;
+    bool IsCutShort = false;
 
     TErrorMonitor() {
         jpeg_std_error(this);
@@ -44,8 +45,10 @@ struct TErrorMonitor : jpeg_error_mgr {
         self.ReachedEnd |= self.msg_code == JWRN_JPEG_EOF;
         // A file that lacks only its end marker is complete; one whose coded data stops short goes on with zeros.
         if (self.ReachedEnd && (self.msg_code == JWRN_HIT_MARKER || self.msg_code == JWRN_MUST_RESYNC) &&
-            coder->is_decompressor)
+            coder->is_decompressor) {
             self.CompleteRows = std::min(self.CompleteRows, RowsBefore(*reinterpret_cast<j_decompress_ptr>(coder)));
+            self.IsCutShort = true;
+        }
     }
 
     /// The output rows above the one being read. Every scan after the first refines a picture that is there already.
@@ -161,6 +164,10 @@ void TJpegDecoder::ReadRow(uint8_t* row) {
 
 int TJpegDecoder::CompleteRows() const {
     return std::min(FState->Errors.CompleteRows, OutputHeight());
+}
+
+bool TJpegDecoder::IsCutShort() const {
+    return FState->Errors.IsCutShort;
 }
 
 int TJpegDecoder::WarningCount() const {

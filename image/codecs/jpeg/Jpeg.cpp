@@ -142,6 +142,7 @@ void JPEGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProg
     const int complete = DecodeRows(decoder, params.JPEG_Scale_Used, params.JPEG_DCTMethod, bitmap, progress);
     if (complete < bitmap.Height() && !KeepDecodedRows(bitmap, params, 0, complete))
         ThrowJpegCutOff();
+    params.IsIncomplete |= decoder.IsCutShort();
     params.Width = bitmap.Width();
     params.Height = bitmap.Height();
     params.JPEG_WarningTot = decoder.WarningCount();

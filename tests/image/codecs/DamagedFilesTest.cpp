@@ -151,6 +151,16 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
     }
 }
 
+TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
+    Make({{"a.jpg", Photo(64, 64), "-quality 95 -interlace jpeg"}});
+    const QByteArray bytes = Read(Numbered(0, "a.jpg"));
+    TIOParamsVals params;
+    const TIEBitmap coarse = Load("a.jpg", bytes.left(bytes.size() / 2), params);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(coarse.Height(), 64);
+    EXPECT_FALSE(coarse.HasAlphaChannel());
+}
+
 TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
     // Each is cut a few bytes into the data of its first row.
     const struct {
