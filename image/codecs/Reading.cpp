@@ -44,15 +44,19 @@ void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize) {
         ThrowCutOff();
 }
 
-int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes) {
+void RequireShareOfRows(int64_t held, int64_t rows, uint64_t size) {
     constexpr uint64_t AlwaysAllowed = 1 << 25;
     constexpr int64_t LeastShare = 16;
+    if (held <= 0 || (held < rows && held * LeastShare < rows && size > AlwaysAllowed))
+        ThrowCutOff();
+}
+
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes) {
     const uint64_t remaining = in.Remaining();
     if (rows <= 0 || remaining < rowBytes)
         ThrowCutOff();
     const int64_t held = int64_t(std::min<uint64_t>((remaining - rowBytes) / std::max<uint64_t>(rowSize, 1) + 1, rows));
-    if (held < rows && held * LeastShare < rows && uint64_t(rows) * rowSize > AlwaysAllowed)
-        ThrowCutOff();
+    RequireShareOfRows(held, rows, uint64_t(rows) * rowSize);
     return held;
 }
 

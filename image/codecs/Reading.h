@@ -16,6 +16,10 @@ void DescribeResolution(TIOParamsVals& params, double dpiX, double dpiY);
 /// `dataSize` bytes cannot be meant to fill it.
 void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize);
 
+/// Throws when a file that was cut off holds so few of its `rows`, `held`, that they cannot be meant to fill a
+/// picture that takes `size` bytes in memory.
+void RequireShareOfRows(int64_t held, int64_t rows, uint64_t size);
+
 /// For rows stored one after the other, `rowSize` bytes apart, of which the last may lack its padding: how many of
 /// `rows` the data holds from here, `rowBytes` bytes being enough for one. Throws when it holds none, or so few that
 /// they cannot be meant to fill a large picture.

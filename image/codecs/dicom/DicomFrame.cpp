@@ -70,9 +70,10 @@ TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int in
     const uint64_t rowBits = uint64_t(layout.Width) * layout.Samples * bits;
     TDicomFrame frame{layout.Width, layout.Height, layout.Samples, layout.BitsStored};
     if (bitsHeld < count * bits) {
-        if (isHalved || layout.IsPlanar || bitsHeld < rowBits)
+        if (isHalved || layout.IsPlanar)
             ThrowCutOff();
         frame.WholeRows = int(bitsHeld / rowBits);
+        RequireShareOfRows(frame.WholeRows, layout.Height, count * sizeof(int32_t));
     }
     const uint64_t start = firstBit / 32 * 4;
     const TBytes rest = file.Pixels.At(start).Rest();
