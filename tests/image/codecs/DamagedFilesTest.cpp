@@ -180,6 +180,15 @@ TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
     }
 }
 
+TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
+    constexpr int HeightPosition = 22;
+    QByteArray bitmap = Save("a.bmp", Photo(64, 64));
+    qToLittleEndian<int32_t>(1'000'000, bitmap.data() + HeightPosition);
+    EXPECT_THROW(Load("a.bmp", bitmap), EFormatError);
+    qToLittleEndian<int32_t>(64 * 16, bitmap.data() + HeightPosition);
+    EXPECT_TRUE(IsRefusedOrIncomplete("a.bmp", bitmap));
+}
+
 TEST(DamagedFileQuirks, ReadWhatRealWritersStore) {
     // A one-pixel GIF whose LZW codes start at 1 bit, as tracking pixels have it: clear, 1, end.
     const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff2c000000000100010000010136003b");
