@@ -137,7 +137,7 @@ void PNGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     try {
         whole = ReadPixels(decoder, data.size(), bitmap, params, progress);
     } catch (const EFormatError&) {
-        // Read again below.
+        // The library may have lost rows that the data holds; they are read again below.
     }
     if (whole == params.Height) {
         decoder.Finish();
