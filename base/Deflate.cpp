@@ -50,6 +50,10 @@ size_t TInflater::Read(std::span<uint8_t> out) {
     return done;
 }
 
+uint64_t TInflater::Produced() const {
+    return FStream->total_out;
+}
+
 QByteArray Inflate(TBytes input, TDeflateWrapper wrapper, int64_t maxSize) {
     TInflater inflater(input, wrapper);
     QByteArray data;

@@ -19,6 +19,9 @@ public:
     /// Fills `out`, unless the data ends first, and returns the count. Damaged or cut data throws EFormatError.
     size_t Read(std::span<uint8_t> out);
 
+    /// The bytes that all calls have written, including those that a call wrote before it threw.
+    uint64_t Produced() const;
+
 private:
     std::unique_ptr<z_stream_s> FStream;
     TBytes FInput;

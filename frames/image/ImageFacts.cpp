@@ -14,6 +14,7 @@ constexpr int DicomOffset = 100;
 constexpr int IptcApplicationRecord = 2;
 constexpr int MaxDicomItems = 2000;
 constexpr int MaxDicomValueLength = 200;
+constexpr int DamagedPictureText = 860;
 
 QString Shown(const QString& text) {
     return text.section(QChar(0), 0, 0).trimmed();
@@ -209,4 +210,8 @@ TFileInfoGroup GetDicomFileInfo(const TIOParamsVals& params) {
     TFileInfoGroup group{.Offset = DicomOffset};
     ListDicomTags(params.DICOM_Tags, group);
     return TitledIfFilled(group, "DICOM Metadata");
+}
+
+QString DamageNotice(const TIOParamsVals& params) {
+    return params.IsIncomplete ? GetLocalizedString(DamagedPictureText) : QString();
 }

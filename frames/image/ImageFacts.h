@@ -8,6 +8,9 @@
 /// Its size and resolution, and the EXIF tags that it has.
 TFileInfoGroup ImageFileInfo(const TIOParamsVals& params);
 
+/// What the frame says above a picture that could be read only in part; empty for a whole one.
+QString DamageNotice(const TIOParamsVals& params);
+
 // These have no title when they have no items.
 TFileInfoGroup GetIPTCFileInfo(const TIOParamsVals& params);
 TFileInfoGroup GetDicomFileInfo(const TIOParamsVals& params);

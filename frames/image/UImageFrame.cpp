@@ -13,9 +13,13 @@
 #include "services/BackgroundWork.h"
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
+#include "services/IconView.h"
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
+#include "services/Skin.h"
+#include "services/ToolStrip.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -54,9 +58,21 @@ void TImageFrame::SetupFrame() {
         ConnectPanel(panel);
         column->addWidget(panel.Choices);
     }
+    column->addWidget(CreateDamageNotice());
     FViewRow = new QHBoxLayout;
     FViewRow->addWidget(FView, 1);
     column->addLayout(FViewRow, 1);
+}
+
+QWidget* TImageFrame::CreateDamageNotice() {
+    constexpr int IconSide = 16;
+    auto* strip = new TToolStrip(this);
+    strip->Row()->addWidget(new TIconView(SkinIcon("message-warning"), IconSide));
+    FDamageNotice = new QLabel;
+    FDamageNotice->setWordWrap(true);
+    strip->Row()->addWidget(FDamageNotice, 1);
+    strip->hide();
+    return strip;
 }
 
 TOpenResult TImageFrame::OpenFile(const QString& filePath) {
@@ -78,6 +94,9 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
         throw;
     }
     FParams = std::move(io.Params);
+    // The picture is shown as far as it could be read, and the notice stays while the file does.
+    FDamageNotice->setText(DamageNotice(FParams));
+    FDamageNotice->parentWidget()->setVisible(FParams.IsIncomplete);
     image.Annotations = FParams.ImagingAnnot;
     FEditor->Load(image);
 

@@ -6,6 +6,7 @@
 #include "services/EditTarget.h"
 
 class QHBoxLayout;
+class QLabel;
 class QToolButton;
 class TChoicePanel;
 class TDavadOvMView;
@@ -60,6 +61,7 @@ private:
     void ConnectPanel(const TPanel& panel);
     void ClosePanels(const QToolButton* except = nullptr);
     void FitPanels();
+    QWidget* CreateDamageNotice();
     void ShowSelectionMenu(QPoint point);
     void SelectPage(int index);
     bool MayLeavePage();
@@ -76,5 +78,6 @@ private:
     TImageToolbar* FToolbar = nullptr;
     TDavadOvMView* FPageView = nullptr;
     QHBoxLayout* FViewRow = nullptr;
+    QLabel* FDamageNotice = nullptr;
     std::array<TPanel, 2> FPanels;
 };

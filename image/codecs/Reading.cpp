@@ -1,5 +1,6 @@
 #include "image/codecs/Reading.h"
 
+#include "base/ByteReader.h"
 #include "base/Limits.h"
 #include "base/Rounding.h"
 #include "image/core/Settings.h"
@@ -46,6 +47,22 @@ void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize) {
     constexpr uint64_t MaxPixelsPerByte = 4096;
     if (uint64_t(params.Width) * params.Height > AlwaysAllowed + dataSize * MaxPixelsPerByte)
         ThrowCutOff();
+}
+
+void RequireShareOfRows(int64_t held, int64_t rows, uint64_t size) {
+    constexpr uint64_t AlwaysAllowed = 1 << 25;
+    constexpr int64_t LeastShare = 16;
+    if (held <= 0 || (held < rows && held * LeastShare < rows && size > AlwaysAllowed))
+        ThrowCutOff();
+}
+
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes) {
+    const uint64_t remaining = in.Remaining();
+    if (rows <= 0 || remaining < rowBytes)
+        ThrowCutOff();
+    const int64_t held = int64_t(std::min<uint64_t>((remaining - rowBytes) / std::max<uint64_t>(rowSize, 1) + 1, rows));
+    RequireShareOfRows(held, rows, uint64_t(rows) * rowSize);
+    return held;
 }
 
 std::vector<TRGB> GrayRamp(int count) {
@@ -101,6 +118,26 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
             bitmap.SetPixelFormat(ie24RGB);
     }
     bitmap.ColorProfile = params.InputICCProfile;
+}
+
+bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const QRect> lost) {
+    const QRect whole(0, 0, bitmap.Width(), bitmap.Height());
+    int64_t lostArea = 0;
+    for (const QRect& part : lost)
+        lostArea += int64_t(part.intersected(whole).width()) * part.intersected(whole).height();
+    if (bitmap.IsEmpty() || lostArea >= int64_t(whole.width()) * whole.height())
+        return false;
+    TIEBitmap& alpha = bitmap.AlphaChannel();
+    for (const QRect& part : lost)
+        alpha.FillRect(part.left(), part.top(), part.right(), part.bottom(), 0);
+    params.IsIncomplete = true;
+    return true;
+}
+
+bool KeepDecodedRows(TIEBitmap& bitmap, TIOParamsVals& params, int first, int count) {
+    const int last = first + std::max(count, 0);
+    const QRect lost[] = {{0, 0, bitmap.Width(), first}, {0, last, bitmap.Width(), bitmap.Height() - last}};
+    return count > 0 && KeepDecodedPart(bitmap, params, lost);
 }
 
 void ThrowCutOff() {

@@ -2,6 +2,8 @@
 
 #include "image/core/Codec.h"
 
+#include <QRect>
+
 // The steps that all readers share.
 
 /// Describes a single image without a palette or a resolution. Throws for a size that is empty or over the limit.
@@ -13,6 +15,15 @@ void DescribeResolution(TIOParamsVals& params, double dpiX, double dpiY);
 /// For formats in which a few bytes can claim any number of pixels: throws when the described image is large and
 /// `dataSize` bytes cannot be meant to fill it.
 void RequireDataFor(const TIOParamsVals& params, uint64_t dataSize);
+
+/// Throws when a file that was cut off holds so few of its `rows`, `held`, that they cannot be meant to fill a
+/// picture that takes `size` bytes in memory.
+void RequireShareOfRows(int64_t held, int64_t rows, uint64_t size);
+
+/// For rows stored one after the other, `rowSize` bytes apart, of which the last may lack its padding: how many of
+/// `rows` the data holds from here, `rowBytes` bytes being enough for one. Throws when it holds none, or so few that
+/// they cannot be meant to fill a large picture.
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes);
 
 /// `count` even steps from black to white.
 std::vector<TRGB> GrayRamp(int count);
@@ -37,6 +48,14 @@ void DropUnusedAlpha(TIEBitmap& bitmap);
 /// ie1g, anything else into ie24RGB unless the native format is wanted or the global settings keep it, and applies
 /// or attaches the colour profile. The profile of greys and palettes is applied only with `managesAll`.
 void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll = false);
+
+/// Where the data ends early or is damaged after part of the picture was decoded: keeps that part, makes the `lost`
+/// parts transparent and marks the picture as incomplete. False, and nothing changed, when nothing was decoded: such
+/// a file is refused. The lost rectangles do not overlap, and are in the bitmap's own rows.
+[[nodiscard]] bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const QRect> lost);
+
+/// The same where only the rows `first` to `first + count - 1` were decoded.
+[[nodiscard]] bool KeepDecodedRows(TIEBitmap& bitmap, TIOParamsVals& params, int first, int count);
 
 [[noreturn]] void ThrowCutOff();
 [[noreturn]] void ThrowUnsupported(const char* format);

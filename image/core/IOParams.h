@@ -61,6 +61,10 @@ struct TIOParamsVals : TExifFields,
     /// The bytes are an icon or cursor resource, not a file.
     bool IsResource = false;
 
+    /// The data ended early or was damaged, and the reader kept the part that it had decoded. What it could not read
+    /// is transparent.
+    bool IsIncomplete = false;
+
     /// The parsed XMP packet under "XMP", and whatever a caller passes to a codec by name.
     TIEDictionary Dict;
 

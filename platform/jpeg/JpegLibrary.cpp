@@ -2,7 +2,9 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 // The library's headers need <cstdio>, and this order.
 #include <jpeglib.h>
@@ -18,6 +20,9 @@ constexpr long MaxWorkingMemory = 1L << 30;
 struct TErrorMonitor : jpeg_error_mgr {
     int LastWarning = 0;
     bool ReachedEnd = false;
+    /// The output rows above this one were decoded from the file's own data.
+    int CompleteRows = INT_MAX;
+    bool IsCutShort = false;
 
     TErrorMonitor() {
         jpeg_std_error(this);
@@ -38,9 +43,22 @@ struct TErrorMonitor : jpeg_error_mgr {
         ++self.num_warnings;
         self.LastWarning = self.msg_code;
         self.ReachedEnd |= self.msg_code == JWRN_JPEG_EOF;
-        // A file that lacks only its end marker is complete.
-        if (self.ReachedEnd && (self.msg_code == JWRN_HIT_MARKER || self.msg_code == JWRN_MUST_RESYNC))
-            throw EFormatError("The JPEG image is cut off.");
+        // A file that lacks only its end marker is complete; one whose coded data stops short goes on with zeros.
+        if (self.ReachedEnd && (self.msg_code == JWRN_HIT_MARKER || self.msg_code == JWRN_MUST_RESYNC) &&
+            coder->is_decompressor) {
+            self.CompleteRows = std::min(self.CompleteRows, RowsBefore(*reinterpret_cast<j_decompress_ptr>(coder)));
+            self.IsCutShort = true;
+        }
+    }
+
+    /// The output rows above the one being read. Every scan after the first refines a picture that is there already.
+    /// Smooth upsampling blends the last row of colours with the next, which is missing.
+    static int RowsBefore(const jpeg_decompress_struct& coder) {
+        if (coder.input_scan_number > 1)
+            return INT_MAX;
+        const int64_t rows = int64_t(coder.input_iMCU_row) * coder.max_v_samp_factor * coder.min_DCT_scaled_size;
+        const int blended = coder.do_fancy_upsampling && coder.max_v_samp_factor > 1 ? 1 : 0;
+        return int(std::clamp<int64_t>(rows - blended, 0, INT_MAX));
     }
 };
 
@@ -142,6 +160,14 @@ int TJpegDecoder::OutputHeight() const {
 void TJpegDecoder::ReadRow(uint8_t* row) {
     if (jpeg_read_scanlines(&FState->Coder, &row, 1) != 1)
         throw EFormatError("The JPEG image is cut off.");
+}
+
+int TJpegDecoder::CompleteRows() const {
+    return std::min(FState->Errors.CompleteRows, OutputHeight());
+}
+
+bool TJpegDecoder::IsCutShort() const {
+    return FState->Errors.IsCutShort;
 }
 
 int TJpegDecoder::WarningCount() const {

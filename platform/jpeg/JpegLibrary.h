@@ -42,6 +42,13 @@ public:
     int OutputHeight() const;
     void ReadRow(uint8_t* row);
 
+    /// How many rows from the top held data of the file's own. Where it was cut off, the library goes on with zeros.
+    int CompleteRows() const;
+
+    /// Whether the data ended before the picture did, even where every row has something, as in a progressive image
+    /// that lacks its later scans.
+    bool IsCutShort() const;
+
     int WarningCount() const;
     int LastWarning() const;
 

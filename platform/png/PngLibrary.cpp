@@ -173,6 +173,11 @@ void TPngDecoder::ReadRow(uint8_t* row) {
     png_read_row(FState->Png, row, nullptr);
 }
 
+void TPngDecoder::ReadInSmallPieces() {
+    constexpr size_t PieceSize = 1;
+    png_set_compression_buffer_size(FState->Png, PieceSize);
+}
+
 void TPngDecoder::Finish() {
     try {
         png_read_end(FState->Png, FState->Info);

@@ -50,6 +50,10 @@ public:
     int Channels() const;
     void ReadRow(uint8_t* row);
 
+    /// The library takes the row data in large pieces, and loses a piece that the file cuts short. In small ones, the
+    /// rows that a cut-off file holds can all be read, though more slowly. Call it before Start.
+    void ReadInSmallPieces();
+
     /// Adds the texts that follow the rows to the header. Damage there is ignored.
     void Finish();
 

@@ -1,7 +1,9 @@
+#include "frames/image/ImageFacts.h"
 #include "image/core/bitmap/PixelConversion.h"
 #include "image/io/ViewerImages.h"
 #include "tools/lxprobe/Verbs.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -68,6 +70,8 @@ void RunImage(const QStringList& arguments) {
     io.Params.ImageIndex = arguments.value(1).toInt();
     Open(io, arguments[0]);
     PrintPam(io.IEBitmap());
+    if (const QString notice = DamageNotice(io.Params); !notice.isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
 }
 
 void SaveImage(const QString& filePath, const QString& outPath) {

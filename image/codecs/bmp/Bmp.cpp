@@ -56,7 +56,9 @@ void BMPLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     // An offset that leaves no room for a palette has forgotten it.
     if (pixelOffset > FileHeaderSize + uint64_t(header.Size))
         in.Seek(pixelOffset);
-    ReadDibRows(in, header, params.BMP_HandleTransparency, bitmap, params, progress);
+    if (const int rows = ReadDibRows(in, header, params.BMP_HandleTransparency, bitmap, params, progress);
+        rows < header.Height && !KeepStoredRows(bitmap, params, header, rows))
+        ThrowCutOff();
     DeliverBitmap(bitmap, params);
 }
 

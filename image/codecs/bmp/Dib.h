@@ -42,9 +42,13 @@ TDibHeader ReadDibHeader(TByteReader& in, int bitCount = 0);
 
 void DescribeDib(const TDibHeader& header, TIOParamsVals& params);
 
-/// Reads the rows of the described image. `fourthByteIsAlpha` is for 32 bits where no mask names the alpha.
-void ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlpha, TIEBitmap& bitmap,
-                 const TIOParamsVals& params, TProgressRec& progress);
+/// Reads the rows of the described image, and returns how many of them the data holds, in the order stored: fewer
+/// where it ends early. `fourthByteIsAlpha` is for 32 bits where no mask names the alpha.
+int ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlpha, TIEBitmap& bitmap,
+                const TIOParamsVals& params, TProgressRec& progress);
+
+/// KeepDecodedRows for the first `rows` rows as stored.
+[[nodiscard]] bool KeepStoredRows(TIEBitmap& bitmap, TIOParamsVals& params, const TDibHeader& header, int rows);
 
 /// Writes a header and its palette, which is padded to the size that the bit count gives it.
 void WriteDibHeader(TByteWriter& out, const TDibHeader& header);

@@ -56,13 +56,15 @@ TBytes ReadRow(TByteReader& in, const TDibHeader& header) {
     return in.Bytes(std::min(header.RowSize(), in.Remaining()));
 }
 
-void ReadRunLengths(TByteReader& in, const TDibHeader& header, TIEBitmap& bitmap, TProgressRec& progress) {
+int ReadRunLengths(TByteReader& in, const TDibHeader& header, TIEBitmap& bitmap, TProgressRec& progress) {
     enum TEscape { EndOfLine, EndOfBitmap, Delta };
     std::array<uint8_t, 256> run;
     for (int64_t x = 0, y = 0; y < header.Height;) {
         // Some writers stop after the last pixel.
         if (in.Remaining() < 2 && y == header.Height - 1 && x >= header.Width)
-            return;
+            return int(header.Height);
+        if (in.Remaining() < 2 && y > 0)
+            return int(y);
         size_t count = in.U8();
         const uint8_t value = in.U8();
         if (count > 0) {
@@ -73,27 +75,33 @@ void ReadRunLengths(TByteReader& in, const TDibHeader& header, TIEBitmap& bitmap
             ++y;
             progress.Advance();
         } else if (value == EndOfBitmap) {
-            return;
+            return int(header.Height);
         } else if (value == Delta) {
+            if (in.Remaining() < 2 && y > 0)
+                return int(y);
             x += in.U8();
             y += in.U8();
         } else {
             count = value;
-            UnpackSamples(in.Bytes(RowSizeAligned(value, header.BitCount, 16)), header.BitCount, {run.data(), count});
+            const uint64_t size = RowSizeAligned(value, header.BitCount, 16);
+            if (in.Remaining() < size && y > 0)
+                return int(y);
+            UnpackSamples(in.Bytes(size), header.BitCount, {run.data(), count});
         }
         if (count > 0 && x < header.Width)
             std::copy_n(run.begin(), std::min<int64_t>(count, header.Width - x),
                         bitmap.ScanLine(header.ImageRow(int(y))) + x);
         x += int64_t(count);
     }
+    return int(header.Height);
 }
 
-void ReadBitFields(TByteReader& in, const TDibHeader& header, std::array<uint32_t, 4> masks, TIEBitmap& bitmap,
-                   TProgressRec& progress) {
+void ReadBitFields(TByteReader& in, const TDibHeader& header, int rows, std::array<uint32_t, 4> masks,
+                   TIEBitmap& bitmap, TProgressRec& progress) {
     const TBitField red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
     if (masks[3])
         bitmap.AllocateAlphaChannel();
-    for (int stored = 0; stored < header.Height; ++stored) {
+    for (int stored = 0; stored < rows; ++stored) {
         TByteReader row(ReadRow(in, header));
         TRGB* colors = bitmap.ScanLine<TRGB>(header.ImageRow(stored));
         uint8_t* alphas = masks[3] ? bitmap.AlphaChannel().ScanLine(header.ImageRow(stored)) : nullptr;
@@ -108,8 +116,8 @@ void ReadBitFields(TByteReader& in, const TDibHeader& header, std::array<uint32_
     DropUnusedAlpha(bitmap);
 }
 
-void ReadPlainRows(TByteReader& in, const TDibHeader& header, TIEBitmap& bitmap, TProgressRec& progress) {
-    for (int stored = 0; stored < header.Height; ++stored) {
+void ReadPlainRows(TByteReader& in, const TDibHeader& header, int rows, TIEBitmap& bitmap, TProgressRec& progress) {
+    for (int stored = 0; stored < rows; ++stored) {
         const std::span<uint8_t> row(bitmap.ScanLine(header.ImageRow(stored)), bitmap.PackedRowLen());
         UnpackSamples(ReadRow(in, header), std::min(header.BitCount, 8), row);
         progress.Advance();
@@ -157,8 +165,8 @@ void DescribeDib(const TDibHeader& header, TIOParamsVals& params) {
     params.ColorMap = header.Palette;
 }
 
-void ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlpha, TIEBitmap& bitmap,
-                 const TIOParamsVals& params, TProgressRec& progress) {
+int ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlpha, TIEBitmap& bitmap,
+                const TIOParamsVals& params, TProgressRec& progress) {
     using enum TDibCompression;
     const int bits = header.BitCount;
     const bool hasMasks = header.Compression == BitFields || header.Compression == AlphaBitFields;
@@ -173,8 +181,8 @@ void ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlp
     if (header.Compression != None && !(hasMasks && bits == 16) && !isTrueColor)
         ThrowUnsupported("BMP");
     // The last row may lack its padding, but not its pixels.
-    in.Require(header.Height - 1, header.RowSize());
-    in.Require(uint64_t(header.Height - 1) * header.RowSize() + PackedSize(header.Width, header.BitCount));
+    const int rows =
+        int(StoredRowsHeld(in, header.Height, header.RowSize(), PackedSize(header.Width, header.BitCount)));
     const bool isDeepGray = bits == 16 && std::ranges::count(header.Masks, UINT32_MAX);
     if (bits == 1 || bits == 2 || bits == 4 || bits == 8)
         AllocatePaletted(bitmap, params);
@@ -182,12 +190,19 @@ void ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlp
         bitmap.Allocate(header.Width, header.Height, isDeepGray ? ie16g : ie24RGB);
     else
         ThrowUnsupported("BMP");
-    if (bits <= 8 || bits == 24 || isDeepGray)
-        return ReadPlainRows(in, header, bitmap, progress);
+    if (bits <= 8 || bits == 24 || isDeepGray) {
+        ReadPlainRows(in, header, rows, bitmap, progress);
+        return rows;
+    }
     std::array<uint32_t, 4> masks = header.Masks;
     if (masks == decltype(masks){})
         masks = bits == 16 ? decltype(masks){0x7C00, 0x3E0, 0x1F} : decltype(masks){0xFF0000, 0xFF00, 0xFF};
     if (bits == 32 && fourthByteIsAlpha && masks[3] == 0)
         masks[3] = 0xFF000000 & ~(masks[0] | masks[1] | masks[2]);
-    ReadBitFields(in, header, masks, bitmap, progress);
+    ReadBitFields(in, header, rows, masks, bitmap, progress);
+    return rows;
+}
+
+bool KeepStoredRows(TIEBitmap& bitmap, TIOParamsVals& params, const TDibHeader& header, int rows) {
+    return KeepDecodedRows(bitmap, params, header.IsTopDown ? 0 : int(header.Height) - rows, rows);
 }

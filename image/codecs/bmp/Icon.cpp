@@ -73,7 +73,13 @@ void ApplyMask(TByteReader in, TRGB background, TIEBitmap& bitmap) {
 TDibHeader ReadImageHeader(TByteReader& in, const TIconEntry& entry) {
     TDibHeader header = ReadDibHeader(in, entry.Depth());
     const bool isDoubled = header.Width != entry.Size.width() || header.Height != entry.Size.height();
-    header.Height /= isDoubled ? 2 : 1;
+    // Some writers double the height in the entry as well, some of them leaving out the mask: the data holds the
+    // colours of half the height, and not of the whole.
+    const uint64_t pixelBytes = entry.DataSize > in.Position() ? entry.DataSize - in.Position() : in.Remaining();
+    const bool isDoubledInEntry = !isDoubled && header.Height % 2 == 0 && header.Compression == TDibCompression::None &&
+                                  pixelBytes >= header.RowSize() * (header.Height / 2) &&
+                                  pixelBytes < header.RowSize() * header.Height;
+    header.Height /= isDoubled || isDoubledInEntry ? 2 : 1;
     if (header.Width == 0) {
         header.Width = entry.Size.width();
         header.Height = entry.Size.height();
@@ -90,7 +96,11 @@ void ReadImage(TBytes data, const TIconEntry& entry, TRGB background, TIEBitmap&
     DescribeDib(header, params);
     if (preview)
         return;
-    ReadDibRows(in, header, true, bitmap, params, progress);
+    if (const int rows = ReadDibRows(in, header, true, bitmap, params, progress); rows < header.Height) {
+        if (!KeepStoredRows(bitmap, params, header, rows))
+            ThrowCutOff();
+        return DeliverBitmap(bitmap, params);
+    }
     DeliverBitmap(bitmap, params);
     ApplyMask(in, background, bitmap);
 }

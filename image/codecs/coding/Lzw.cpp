@@ -162,7 +162,8 @@ QByteArray TIFFLZWCompress(TBytes bytes) {
 }
 
 size_t GIFLZWDecompress(TBytes coded, int rootBits, std::span<uint8_t> out) {
-    if (rootBits < 2 || rootBits >= MaxCodeBits)
+    // The format asks for at least 2, but writers of one-pixel images, such as tracking pixels, store 1.
+    if (rootBits < 1 || rootBits >= MaxCodeBits)
         throw EFormatError("The LZW data has an invalid code size.");
     return Decode<TBitOrder::LowFirst>(coded, {rootBits, 0}, out);
 }

@@ -60,12 +60,21 @@ std::vector<int32_t> WithFullChroma(const std::vector<int32_t>& pairs) {
     return values;
 }
 
-std::vector<int32_t> ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int index) {
+/// Where the data ends early, the rows of interleaved samples that it holds are kept.
+TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int index) {
     const int bits = layout.BitsAllocated;
     const bool isHalved = layout.Samples == 3 && layout.Photometric.endsWith("_422");
     const uint64_t count = isHalved ? ValueCount(layout) / 3 * 2 : ValueCount(layout);
-    file.Pixels.Require(uint64_t(index) + 1, count * bits / 8);
     const uint64_t firstBit = count * bits * index;
+    const uint64_t bitsHeld = std::max<uint64_t>(file.Pixels.Size() * 8, firstBit) - firstBit;
+    const uint64_t rowBits = uint64_t(layout.Width) * layout.Samples * bits;
+    TDicomFrame frame{layout.Width, layout.Height, layout.Samples, layout.BitsStored};
+    if (bitsHeld < count * bits) {
+        if (isHalved || layout.IsPlanar)
+            ThrowCutOff();
+        frame.WholeRows = int(bitsHeld / rowBits);
+        RequireShareOfRows(frame.WholeRows, layout.Height, count * sizeof(int32_t));
+    }
     const uint64_t start = firstBit / 32 * 4;
     const TBytes rest = file.Pixels.At(start).Rest();
     QByteArray stored = ToByteArray(rest.first(std::min<uint64_t>(rest.size(), PackedSize(count, bits) + 8)));
@@ -74,10 +83,13 @@ std::vector<int32_t> ReadPlain(const TDicomFile& file, const TDicomLayout& layou
     TBitReader<TBitOrder::LowFirst> in(AsBytes(stored));
     in.Skip(int(firstBit % 32));
     std::vector<int32_t> values(count);
-    std::ranges::generate(values, [&] { return int32_t(in.Read(bits)); });
+    const uint64_t held =
+        std::min<uint64_t>(count, uint64_t(std::min(frame.WholeRows, layout.Height)) * rowBits / bits);
+    std::generate_n(values.begin(), held, [&] { return int32_t(in.Read(bits)); });
     if (in.Overran())
         ThrowCutOff();
-    return isHalved ? WithFullChroma(values) : layout.IsPlanar ? Interleaved(values, layout.Samples) : values;
+    frame.Values = isHalved ? WithFullChroma(values) : layout.IsPlanar ? Interleaved(values, layout.Samples) : values;
+    return frame;
 }
 
 /// PS3.5 annex G: one PackBits segment for each byte of each sample, the highest first.
@@ -135,7 +147,7 @@ TDicomFrame ReadStored(const TDicomFile& file, const TDicomLayout& layout, int i
     if (layout.Coding == TCoding::Unsupported || (layout.Coding == TCoding::Plain && file.IsEncapsulated))
         ThrowUnsupportedCoding();
     if (layout.Coding == TCoding::Plain)
-        return {layout.Width, layout.Height, layout.Samples, layout.BitsStored, ReadPlain(file, layout, index)};
+        return ReadPlain(file, layout, index);
     // Some writers store their only frame without the items around it.
     const bool hasItems = file.IsEncapsulated || StartsWith(file.Pixels.Data(), "\xFE\xFF");
     const QByteArray joined = hasItems ? JoinFragments(file.Pixels, layout.FrameCount, index) : QByteArray();

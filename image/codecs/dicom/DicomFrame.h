@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include "image/codecs/dicom/DicomFile.h"
 
 /// What the image attributes of a data set say.
@@ -25,6 +27,7 @@ struct TDicomFrame {
     int Samples = 1;
     int Bits = 8;
     std::vector<int32_t> Values;
+    int WholeRows = INT_MAX; ///< From the top; the values of the rows after them are 0, as the data ends early.
 };
 
 TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout, int index);

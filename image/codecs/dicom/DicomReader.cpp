@@ -151,7 +151,17 @@ void DICOMLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
     progress.Start(2);
     TDicomFrame frame = DecodeDicomFrame(file, layout, params.ImageIndex);
     progress.Advance();
+    // The rows that the data lacks must not count in the range of values that is shown.
+    const int height = frame.Height;
+    const int wholeRows = std::min(frame.WholeRows, height);
+    frame.Height = wholeRows;
+    frame.Values.resize(size_t(frame.Width) * wholeRows * frame.Samples);
     ShowFrame(std::move(frame), layout, bitmap, params);
+    if (wholeRows < height) {
+        bitmap.Resize(bitmap.Width(), height);
+        if (!KeepDecodedRows(bitmap, params, 0, wholeRows))
+            ThrowCutOff();
+    }
     DeliverBitmap(bitmap, params);
     progress.Advance();
 }

@@ -56,34 +56,49 @@ void DescribeFrame(const TGifFile& file, const TGifFrame& frame, TIOParamsVals& 
     params.GIF_TranspColor = ColorAt(colors, frame.TransparentIndex.value_or(0));
 }
 
-/// The indices of the described frame.
-TIEBitmap DecodeFrame(const TGifFrame& frame, const TIOParamsVals& params) {
+/// The indices of a frame, and the rows that its data did not hold.
+struct TDecodedFrame {
+    TIEBitmap Indices;
+    std::vector<QRect> Lost;
+};
+
+/// Decodes the described frame. Where its data ends early or is damaged, the rows before are kept.
+TDecodedFrame DecodeFrame(const TGifFrame& frame, const TIOParamsVals& params) {
     const size_t width = params.Width;
-    TIEBitmap indexed;
+    TDecodedFrame decoded;
+    TIEBitmap& indexed = decoded.Indices;
     AllocatePaletted(indexed, params);
     const std::span<uint8_t> packed(indexed.ScanLine(0), width * params.Height);
     const size_t count =
         TLzwCoders(params).DecodeGif(AsBytes(Gif::JoinSubBlocks(frame.SubBlocks)), frame.RootBits, packed);
     // Some writers lose the last few pixels.
-    if (count + width <= packed.size())
+    const size_t rowsHeld = count + width > packed.size() ? params.Height : count / width;
+    if (rowsHeld == 0)
         ThrowCutOff();
+    const std::vector<int> order = Gif::RowOrder(params.Height, frame.Interlaced);
+    for (size_t i = rowsHeld; i < order.size(); ++i)
+        decoded.Lost.emplace_back(0, order[i], params.Width, 1);
     if (frame.Interlaced) {
         TIEBitmap ordered;
         AllocatePaletted(ordered, params);
         const uint8_t* row = packed.data();
-        for (const int y : Gif::RowOrder(params.Height, true))
+        for (const int y : order)
             std::copy_n(std::exchange(row, row + width), width, ordered.ScanLine(y));
-        return ordered;
+        indexed = std::move(ordered);
+        return decoded;
     }
     for (int y = params.Height - 1; y > 0 && indexed.RowLen() != params.Width; --y)
         std::memmove(indexed.ScanLine(y), &packed[y * width], width);
-    return indexed;
+    return decoded;
 }
 
 TIEBitmap ReadStoredFrame(const TGifFrame& frame, TIOParamsVals& params) {
-    TIEBitmap bitmap = DecodeFrame(frame, params);
+    TDecodedFrame decoded = DecodeFrame(frame, params);
+    TIEBitmap& bitmap = decoded.Indices;
     if (frame.TransparentIndex)
         ApplyTransparentIndex(bitmap, *frame.TransparentIndex);
+    if (!decoded.Lost.empty() && !KeepDecodedPart(bitmap, params, decoded.Lost))
+        ThrowCutOff();
     params.GIF_FlagTranspColor = bitmap.HasAlphaChannel();
     DeliverBitmap(bitmap, params);
     return bitmap;
@@ -100,14 +115,16 @@ public:
     void Draw(int index, TIOParamsVals& params) {
         const TGifFrame& frame = FFile.Frames[index];
         DescribeFrame(FFile, frame, params);
-        const TIEBitmap indexed = DecodeFrame(frame, params);
+        const TDecodedFrame decoded = DecodeFrame(frame, params);
         GrowTo(SizeAt(index), TRGBToColor(params.GIF_Background));
         DisposeOfLast(params.GIF_Background);
         FLastArea = frame.Bounds & QRect({}, SizeAt(index));
         FLastAction = FLastArea.isEmpty() ? ioGIF_None : params.GIF_Action;
         if (FLastAction == ioGIF_RestorePrev)
             FCovered = TIEBitmap(FCanvas, {FLastArea.x(), FLastArea.y(), FLastArea.width(), FLastArea.height()});
-        Paint(indexed, frame.TransparentIndex ? *frame.TransparentIndex : -1);
+        // Where the frame's data ends early, the screen shows what was there before.
+        Paint(decoded, frame.TransparentIndex ? *frame.TransparentIndex : -1);
+        FIsIncomplete |= !decoded.Lost.empty();
     }
 
     /// Describes the screen in place of the frame, as an image that is complete in itself.
@@ -118,6 +135,7 @@ public:
         params.GIF_XPos = params.GIF_YPos = 0;
         params.GIF_Action = ioGIF_DrawBackground;
         params.GIF_FlagTranspColor = !FCanvas.IsEmpty() && !FCanvas.AlphaChannelOpt()->Full();
+        params.IsIncomplete = FIsIncomplete;
     }
 
     TIEBitmap Picture() const {
@@ -157,9 +175,17 @@ private:
         }
     }
 
-    void Paint(const TIEBitmap& indexed, int transparentIndex) {
+    void Paint(const TDecodedFrame& decoded, int transparentIndex) {
+        const TIEBitmap& indexed = decoded.Indices;
         const int width = FLastArea.width();
+        std::vector<bool> isLost(FLastArea.height());
+        for (const QRect& row : decoded.Lost) {
+            if (row.y() < FLastArea.height())
+                isLost[row.y()] = true;
+        }
         for (int y = 0; y < FLastArea.height(); ++y) {
+            if (isLost[y])
+                continue;
             const uint8_t* indices = indexed.ScanLine(y);
             TRGB* colors = FCanvas.ScanLine<TRGB>(FLastArea.y() + y) + FLastArea.x();
             uint8_t* alphas = FCanvas.AlphaChannel().ScanLine(FLastArea.y() + y) + FLastArea.x();
@@ -178,6 +204,7 @@ private:
     QRect FLastArea;
     TIEGIFAction FLastAction = ioGIF_None;
     TIEBitmap FCovered;
+    bool FIsIncomplete = false;
 };
 
 /// Keeps the screen from one frame to the next.

@@ -70,16 +70,29 @@ void Describe(const TJpegHeader& header, TIOParamsVals& params) {
         DescribeResolution(params, std::trunc(params.EXIF_XResolution), std::trunc(params.EXIF_YResolution));
 }
 
-void DecodeRows(TJpegDecoder& decoder, int denominator, TIOJPEGDctMethod method, TIEBitmap& bitmap,
-                TProgressRec& progress) {
+/// Returns how many rows from the top hold the file's own data: fewer than the bitmap's height where the data ends
+/// early or a row cannot be decoded.
+int DecodeRows(TJpegDecoder& decoder, int denominator, TIOJPEGDctMethod method, TIEBitmap& bitmap,
+               TProgressRec& progress) {
     const TColorSpaceRow& space = FindColorSpace(&TColorSpaceRow::Coded, decoder.Header().ColorSpace);
     decoder.Start(space.Pixels, denominator, int(method));
     bitmap.Allocate(decoder.OutputWidth(), decoder.OutputHeight(), space.Format);
     progress.Start(bitmap.Height());
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        decoder.ReadRow(bitmap.ScanLine(y));
-        progress.Advance();
+    int y = 0;
+    try {
+        for (; y < bitmap.Height(); ++y) {
+            decoder.ReadRow(bitmap.ScanLine(y));
+            progress.Advance();
+        }
+    } catch (const EFormatError&) {
+        if (y == 0)
+            throw;
     }
+    return std::min(y, decoder.CompleteRows());
+}
+
+[[noreturn]] void ThrowJpegCutOff() {
+    throw EFormatError("The JPEG image is cut off.");
 }
 
 QByteArray Encode(const TIEBitmap& bitmap, const TJpegOptions& options, QSize dpi, const TIEMarkerList& markers,
@@ -126,7 +139,10 @@ void JPEGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProg
         bitmap = params.EXIF_Bitmap;
         return;
     }
-    DecodeRows(decoder, params.JPEG_Scale_Used, params.JPEG_DCTMethod, bitmap, progress);
+    const int complete = DecodeRows(decoder, params.JPEG_Scale_Used, params.JPEG_DCTMethod, bitmap, progress);
+    if (complete < bitmap.Height() && !KeepDecodedRows(bitmap, params, 0, complete))
+        ThrowJpegCutOff();
+    params.IsIncomplete |= decoder.IsCutShort();
     params.Width = bitmap.Width();
     params.Height = bitmap.Height();
     params.JPEG_WarningTot = decoder.WarningCount();
@@ -161,7 +177,8 @@ TIEBitmap DecodeJPEG(TBytes data, bool isRGBUnlessNamed) {
         decoder.AssumeColorSpace(TJpegColorSpace::RGB);
     TIEBitmap bitmap;
     TProgressRec silent;
-    DecodeRows(decoder, 1, ioJPEG_ISLOW, bitmap, silent);
+    if (DecodeRows(decoder, 1, ioJPEG_ISLOW, bitmap, silent) < bitmap.Height())
+        ThrowJpegCutOff();
     return bitmap;
 }
 

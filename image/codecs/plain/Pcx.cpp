@@ -176,15 +176,22 @@ void PCXLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     std::vector<uint8_t> line(header.LineSize);
     std::vector<uint8_t> samples(header.Width);
     progress.Start(header.Height);
-    for (int y = 0; y < header.Height; ++y) {
-        for (int plane = 0; plane < header.Planes; ++plane) {
-            lines.Read(line);
-            UnpackSamples(line, header.Bits, samples);
-            StorePlane(samples, plane, y, bitmap);
+    int y = 0;
+    try {
+        for (; y < header.Height; ++y) {
+            for (int plane = 0; plane < header.Planes; ++plane) {
+                lines.Read(line);
+                UnpackSamples(line, header.Bits, samples);
+                StorePlane(samples, plane, y, bitmap);
+            }
+            progress.Advance();
         }
-        progress.Advance();
+    } catch (const EFormatError&) {
+        // The rows before the end of the data are kept.
     }
     DropUnusedAlpha(bitmap);
+    if (y < header.Height && !KeepDecodedRows(bitmap, params, 0, y))
+        ThrowCutOff();
     DeliverBitmap(bitmap, params);
 }
 

@@ -138,21 +138,27 @@ void StoreColors(TBytes row, const TTargaHeader& header, const std::vector<TRGBA
     }
 }
 
-void ReadRows(TByteReader in, const TTargaHeader& header, const std::vector<TRGBA>& map, TIEBitmap& bitmap,
-              TProgressRec& progress) {
+/// Returns how many rows the data holds, in the order stored: fewer where it ends early.
+int ReadRows(TByteReader in, const TTargaHeader& header, const std::vector<TRGBA>& map, TIEBitmap& bitmap,
+             TProgressRec& progress) {
     TRowReader rows{in, header};
     std::vector<uint8_t> row(header.Depth < 8 ? PackedSize(header.Width, header.Depth)
                                               : header.Width * header.PixelSize());
     progress.Start(header.Height);
     for (int stored = 0; stored < header.Height; ++stored) {
         const int y = header.Descriptor & TopDown ? stored : header.Height - 1 - stored;
-        rows.Read(row);
+        try {
+            rows.Read(row);
+        } catch (const EFormatError&) {
+            return stored;
+        }
         if (header.Depth <= 8)
             UnpackSamples(row, header.Depth, {bitmap.ScanLine(y), header.Width});
         else
             StoreColors(row, header, map, y, bitmap);
         progress.Advance();
     }
+    return header.Height;
 }
 
 void WritePackets(TByteWriter& out, TBytes row, size_t size) {
@@ -243,10 +249,13 @@ void TGALoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
         AllocatePaletted(bitmap, params);
     else
         bitmap.Allocate(header.Width, header.Height, ie24RGB);
-    ReadRows(in, header, map, bitmap, progress);
+    const int rows = ReadRows(in, header, map, bitmap, progress);
     if (depth <= 8)
         ApplyPaletteAlpha(bitmap, mapAlphas);
     DropUnusedAlpha(bitmap);
+    if (rows < header.Height &&
+        !KeepDecodedRows(bitmap, params, header.Descriptor & TopDown ? 0 : header.Height - rows, rows))
+        ThrowCutOff();
     if (header.Descriptor & RightToLeft)
         Flip(bitmap, fdHorizontal);
     DeliverBitmap(bitmap, params);

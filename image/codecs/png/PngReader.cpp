@@ -41,20 +41,36 @@ std::jthread FetchPagesAhead(TIEBitmap& bitmap, uint64_t fileSize) {
     });
 }
 
-void ReadRows(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
-    progress.Start(int64_t(bitmap.Height()) * passes);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < bitmap.Height(); ++y) {
-            decoder.ReadRow(bitmap.ScanLine(y));
-            progress.Advance();
-        }
+/// False where the data ends early or is damaged after the rows before, which are kept.
+bool ReadNextRow(TPngDecoder& decoder, uint8_t* row, bool keepsRowsBefore) {
+    try {
+        decoder.ReadRow(row);
+        return true;
+    } catch (const EFormatError&) {
+        if (!keepsRowsBefore)
+            throw;
+        return false;
     }
 }
 
-void ReadPaletted(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& params, TProgressRec& progress) {
+/// Returns how many rows from the top are whole: fewer where the data ends early or is damaged. A row of an
+/// interlaced image is whole once the last pass has reached it.
+int ReadRows(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
+    progress.Start(int64_t(bitmap.Height()) * passes);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            if (!ReadNextRow(decoder, bitmap.ScanLine(y), pass + 1 == passes && y > 0))
+                return y;
+            progress.Advance();
+        }
+    }
+    return bitmap.Height();
+}
+
+int ReadPaletted(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& params, TProgressRec& progress) {
     const TPngHeader& header = decoder.Header();
     AllocatePaletted(bitmap, params);
-    ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
+    const int whole = ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
     for (int y = 0; y < header.Height && header.Depth < 8; ++y) {
         const std::vector<uint8_t> packed(bitmap.ScanLine(y),
                                           bitmap.ScanLine(y) + PackedSize(header.Width, header.Depth));
@@ -62,19 +78,23 @@ void ReadPaletted(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& 
     }
     if (header.HasTransparency)
         ApplyPaletteAlpha(bitmap, header.PaletteAlpha);
+    return whole;
 }
 
-void ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
+int ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
     const int width = bitmap.Width();
     TIEBitmap mixed(width, passes > 1 ? bitmap.Height() : 1, ie32RGB);
+    int whole = bitmap.Height();
     if (passes > 1)
-        ReadRows(decoder, passes, mixed, progress);
+        whole = ReadRows(decoder, passes, mixed, progress);
     else
         progress.Start(bitmap.Height());
     TIEBitmap& alpha = bitmap.AllocateAlphaChannel();
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        if (passes == 1)
-            decoder.ReadRow(mixed.ScanLine(0));
+    for (int y = 0; y < whole; ++y) {
+        if (passes == 1 && !ReadNextRow(decoder, mixed.ScanLine(0), y > 0)) {
+            whole = y;
+            break;
+        }
         const TRGBA* in = mixed.ScanLine<TRGBA>(y % mixed.Height());
         TRGB* colors = bitmap.ScanLine<TRGB>(y);
         uint8_t* alphas = alpha.ScanLine(y);
@@ -84,10 +104,12 @@ void ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgres
         }
         progress.Advance();
     }
+    return whole;
 }
 
-void ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap, const TIOParamsVals& params,
-                TProgressRec& progress) {
+/// Returns how many rows from the top are whole.
+int ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap, const TIOParamsVals& params,
+               TProgressRec& progress) {
     const TPngHeader& header = decoder.Header();
     if (header.ColorType == TPngColorType::Palette)
         return ReadPaletted(decoder, bitmap, params, progress);
@@ -100,9 +122,8 @@ void ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap, cons
     const std::jthread fetching = FetchPagesAhead(bitmap, fileSize);
     const int passes = decoder.Start(TPngPixels::BGR);
     if (decoder.Channels() == 4)
-        ReadWithAlpha(decoder, passes, bitmap, progress);
-    else
-        ReadRows(decoder, passes, bitmap, progress);
+        return ReadWithAlpha(decoder, passes, bitmap, progress);
+    return ReadRows(decoder, passes, bitmap, progress);
 }
 
 } // namespace
@@ -112,9 +133,22 @@ void PNGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     Describe(decoder.Header(), params);
     if (preview)
         return;
-    ReadPixels(decoder, data.size(), bitmap, params, progress);
-    decoder.Finish();
-    Describe(decoder.Header(), params);
+    int whole = 0;
+    try {
+        whole = ReadPixels(decoder, data.size(), bitmap, params, progress);
+    } catch (const EFormatError&) {
+        // The library may have lost rows that the data holds; they are read again below.
+    }
+    if (whole == params.Height) {
+        decoder.Finish();
+        Describe(decoder.Header(), params);
+    } else {
+        TPngDecoder again(data);
+        again.ReadInSmallPieces();
+        if (whole = ReadPixels(again, data.size(), bitmap, params, progress);
+            whole < bitmap.Height() && !KeepDecodedRows(bitmap, params, 0, whole))
+            ThrowCutOff();
+    }
     DeliverBitmap(bitmap, params);
 }
 

@@ -75,12 +75,18 @@ public:
     }
 
     /// Reads the next channel into that of `bitmap`. Where the bitmap has 8 bits, deeper samples give their high byte.
-    void ReadInto(TIEBitmap& bitmap, int channel, TProgressRec& progress) {
+    /// Returns how many rows the data held: fewer where it ends early or is damaged.
+    int ReadInto(TIEBitmap& bitmap, int channel, TProgressRec& progress) {
         for (int y = 0; y < bitmap.Height(); ++y) {
-            ReadRow();
+            try {
+                ReadRow();
+            } catch (const EFormatError&) {
+                return y;
+            }
             StoreRow(bitmap, channel, bitmap.ScanLine(y));
             progress.Advance();
         }
+        return bitmap.Height();
     }
 
 private:
@@ -186,14 +192,22 @@ public:
         if (FHeader.Channels < colors)
             ThrowUnsupported("Photoshop");
         progress.Start(int64_t(size.height()) * (colors + hasAlpha));
+        // The channels follow one another, so where the data ends early, the rows that every colour reached are
+        // kept, and the transparency is dropped if it was not all there.
+        int whole = size.height();
         for (int channel = 0; channel < colors; ++channel)
-            reader.ReadInto(bitmap, channel, progress);
-        if (hasAlpha)
-            reader.ReadInto(bitmap.AllocateAlphaChannel(), 0, progress);
-        if (hasAlpha && HasMergedTransparency())
+            whole = std::min(whole, reader.ReadInto(bitmap, channel, progress));
+        const bool hasAllAlpha =
+            hasAlpha && reader.ReadInto(bitmap.AllocateAlphaChannel(), 0, progress) == size.height();
+        if (hasAlpha && !hasAllAlpha)
+            bitmap.RemoveAlphaChannel();
+        if (hasAllAlpha && HasMergedTransparency())
             ChangeMatte(bitmap, TMatte::Remove);
         if (FHeader.Mode == TMode::Indexed && FTransparentIndex < PaletteSize)
             ApplyTransparentIndex(bitmap, uint8_t(FTransparentIndex));
+        if (whole < size.height() && !KeepDecodedRows(bitmap, FParams, 0, whole))
+            ThrowCutOff();
+        FParams.IsIncomplete |= hasAlpha && !hasAllAlpha;
         DeliverBitmap(bitmap, FParams, true);
         return bitmap;
     }
@@ -280,13 +294,15 @@ private:
             if (isWanted && id == MaskChannelId && !record.MaskBounds.isEmpty()) {
                 TChannelReader reader(data, FHeader, record.MaskBounds.size(), 1);
                 mask.Bitmap.Allocate(record.MaskBounds.width(), record.MaskBounds.height(), ie8g);
-                reader.ReadInto(mask.Bitmap, 0, silent);
+                if (reader.ReadInto(mask.Bitmap, 0, silent) < mask.Bitmap.Height())
+                    ThrowCutOff();
             } else if (isWanted && id >= AlphaChannelId && id < ChannelCountOf(FHeader.PixelFormat())) {
                 TChannelReader reader(data, FHeader, record.Bounds.size(), 1);
                 if (layer.Bitmap.IsEmpty())
                     layer.Bitmap = NewBitmap(record.Bounds.size());
-                reader.ReadInto(id == AlphaChannelId ? layer.Bitmap.AllocateAlphaChannel() : layer.Bitmap,
-                                std::max(id, 0), silent);
+                if (reader.ReadInto(id == AlphaChannelId ? layer.Bitmap.AllocateAlphaChannel() : layer.Bitmap,
+                                    std::max(id, 0), silent) < layer.Bitmap.Height())
+                    ThrowCutOff();
             }
         }
         if (layer.Bitmap.IsEmpty())

@@ -21,7 +21,8 @@ TIEBitmap ReadThumbnail(const TIETIFFIFDReader& page) {
                 thumbnail = DecodeJPEG(jpeg);
         } else if (const TTiffPage layout(page, TLzwCoders(TIOParamsVals()).DecodeTiff);
                    std::max(layout.Width, layout.Height) <= MaxThumbnailSide) {
-            TIFFDecodePage(layout, thumbnail, silent);
+            if (!TIFFDecodePage(layout, thumbnail, silent).empty())
+                return {};
         }
         thumbnail.RemoveAlphaChannel();
         return thumbnail.IsEmpty() ? thumbnail : thumbnail.Converted(ie24RGB);

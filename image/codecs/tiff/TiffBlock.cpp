@@ -76,6 +76,16 @@ void ReverseSampleBytes(std::span<uint8_t> row, size_t sampleSize) {
         std::ranges::reverse(row.subspan(i, sampleSize));
 }
 
+/// The rows before a damaged or missing stretch are still good.
+size_t InflateAsFarAsItGoes(TBytes coded, std::span<uint8_t> out) {
+    TInflater inflater(coded, TDeflateWrapper::Zlib);
+    try {
+        return inflater.Read(out);
+    } catch (const EFormatError&) {
+        return size_t(inflater.Produced());
+    }
+}
+
 } // namespace
 
 TTiffBlock::TTiffBlock(const TTiffPage& page)
@@ -92,7 +102,7 @@ TPhotometric TTiffBlock::DecodedPhotometric(const TTiffPage& page) {
     return isConverted ? TPhotometric::RGB : page.Photometric;
 }
 
-void TTiffBlock::Load(int plane, int64_t index, int rows) {
+int TTiffBlock::Load(int plane, int64_t index, int rows) {
     if (FPage.Compression == TCompression::OldJpeg) {
         FCoded = OldJpegStream(FPage, plane, index);
         return DecodeJpeg(AsBytes(FCoded), rows);
@@ -112,8 +122,12 @@ void TTiffBlock::Load(int plane, int64_t index, int rows) {
         coded = AsBytes(FCoded);
     }
     Decompress(coded, size, rows);
-    if (FDecoded.size() < size)
-        ThrowCutOff();
+    if (FDecoded.size() >= size)
+        return rows;
+    // Subsampled data comes in units of several rows.
+    const int rowsPerUnit = FIsSubsampled ? FPage.SubsamplingY : 1;
+    const uint64_t units = (rows - 1) / rowsPerUnit + 1;
+    return int(std::min<uint64_t>(FDecoded.size() / (size / units) * rowsPerUnit, rows));
 }
 
 std::span<uint8_t> TTiffBlock::Reserve(uint64_t size, uint64_t mostPossible) {
@@ -141,12 +155,12 @@ void TTiffBlock::Decompress(TBytes coded, uint64_t size, int rows) {
     else if (FPage.Compression == TCompression::PackBits)
         FDecoded = out.first(UnpackBits(coded, out));
     else if (FPage.Compression == TCompression::Deflate || FPage.Compression == TCompression::Zip)
-        FDecoded = out.first(TInflater(coded, TDeflateWrapper::Zlib).Read(out));
+        FDecoded = out.first(InflateAsFarAsItGoes(coded, out));
     else
         throw EFormatError("The compression of this TIFF image is not supported.");
 }
 
-void TTiffBlock::DecodeJpeg(TBytes stream, int rows) {
+int TTiffBlock::DecodeJpeg(TBytes stream, int rows) {
     TJpegDecoder decoder(stream, FPage.Directory.ReadRawData(JPEGTables));
     const TJpegHeader& header = decoder.Header();
     if (header.Components != FPage.SamplesPerPlane())
@@ -161,11 +175,18 @@ void TTiffBlock::DecodeJpeg(TBytes stream, int rows) {
     if (header.Width < FPage.BlockWidth && !FPage.IsTiled)
         ThrowCutOff();
     FRow.assign(std::max<uint64_t>(FRowSize, uint64_t(header.Width) * header.Components), 0);
-    for (int y = 0; y < rows; ++y) {
-        decoder.ReadRow(FRow.data());
-        std::copy_n(FRow.begin(), FRowSize, &out[y * FRowSize]);
+    int y = 0;
+    try {
+        for (; y < rows; ++y) {
+            decoder.ReadRow(FRow.data());
+            std::copy_n(FRow.begin(), FRowSize, &out[y * FRowSize]);
+        }
+    } catch (const EFormatError&) {
+        if (y == 0)
+            throw;
     }
     FDecoded = out;
+    return std::min(y, decoder.CompleteRows());
 }
 
 /// TIFF 6.0 section 21: a data unit is a rectangle of luma samples, then one Cb and one Cr.

@@ -10,8 +10,9 @@ public:
     /// What the samples mean once they are decompressed.
     static Tiff::TPhotometric DecodedPhotometric(const TTiffPage& page);
 
-    /// Decompresses the first `rows` rows. Throws EFormatError when the data holds fewer.
-    void Load(int plane, int64_t index, int rows);
+    /// Decompresses the first `rows` rows, and returns how many of them the data held: fewer where it ends early or
+    /// is damaged. Throws EFormatError when it cannot be read at all.
+    int Load(int plane, int64_t index, int rows);
 
     /// The samples of a row, without prediction or subsampling. Those of whole bytes are big-endian, like all others.
     /// Valid until the next call.
@@ -20,7 +21,7 @@ public:
 private:
     std::span<uint8_t> Reserve(uint64_t size, uint64_t mostPossible);
     void Decompress(TBytes coded, uint64_t size, int rows);
-    void DecodeJpeg(TBytes stream, int rows);
+    int DecodeJpeg(TBytes stream, int rows);
     TBytes ExpandedRow(int y);
 
     const TTiffPage& FPage;

@@ -4,6 +4,8 @@
 #include "image/codecs/tiff/TiffTags.h"
 #include "image/core/Codec.h"
 
+#include <QRect>
+
 /// How the pixels of one page are stored. Strips and tiles are both called blocks.
 struct TTiffPage {
     /// Takes what the directory says, which must outlive this object. Throws EFormatError for an empty image.
@@ -45,5 +47,6 @@ private:
     int64_t FBlocksPerPlane = 0;
 };
 
-/// Decodes the pixels in the format nearest to the page's own, with their alpha.
-void TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress);
+/// Decodes the pixels in the format nearest to the page's own, with their alpha. Returns the parts of the page that
+/// the data did not hold, because it ends early or is damaged there; throws when it holds none.
+std::vector<QRect> TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress);

@@ -4,6 +4,8 @@
 #include "image/codecs/tiff/TiffBlock.h"
 
 #include <QFloat16>
+#include <mutex>
+#include <numeric>
 
 using namespace Tiff;
 
@@ -201,14 +203,25 @@ public:
             FPlanes.emplace_back(page);
     }
 
-    void Paint(int column, int band, TProgressRec& progress) {
+    /// Paints what the data holds of a block, and adds the rest of it to `lost`.
+    void Paint(int column, int band, std::vector<QRect>& lost, std::exception_ptr& firstError, TProgressRec& progress) {
         const int left = column * FPage.BlockWidth;
         const int top = band * FPage.BlockHeight;
         const int rows = std::min(FPage.BlockHeight, FPage.Height - top);
-        for (int plane = 0; plane < FPage.Planes(); ++plane)
-            FPlanes[plane].Load(plane, int64_t(band) * FPage.BlocksAcross() + column, rows);
-        for (int y = 0; y < rows; ++y)
-            PaintRow(y, left, top + y, std::min(FPage.BlockWidth, FPage.Width - left));
+        const int width = std::min(FPage.BlockWidth, FPage.Width - left);
+        int held = rows;
+        try {
+            for (int plane = 0; plane < FPage.Planes(); ++plane)
+                held = std::min(held, FPlanes[plane].Load(plane, int64_t(band) * FPage.BlocksAcross() + column, rows));
+        } catch (const EFormatError&) {
+            held = 0;
+            if (!firstError)
+                firstError = std::current_exception();
+        }
+        for (int y = 0; y < held; ++y)
+            PaintRow(y, left, top + y, width);
+        if (held < rows)
+            lost.emplace_back(left, top + held, width, rows - held);
         progress.Advance(rows);
     }
 
@@ -232,28 +245,46 @@ private:
     std::vector<TSample> FSamples;
 };
 
-/// A thread takes whole bands of blocks, so no two write to one row.
+/// A thread takes whole bands of blocks, so no two write to one row. A block that cannot be read costs only itself.
+/// Returns the parts that were lost; rethrows the first error when that is all.
 template <class TSample>
-void PaintBands(const TTiffPage& page, const TPixelLayout& layout, TIEBitmap& bitmap, TProgressRec& progress) {
+std::vector<QRect> PaintBands(const TTiffPage& page, const TPixelLayout& layout, TIEBitmap& bitmap,
+                              TProgressRec& progress) {
     constexpr int64_t PixelsPerTask = 1 << 20;
     const int64_t grain = PixelsPerTask / (int64_t(page.Width) * page.BlockHeight);
+    std::mutex gathering;
+    std::vector<QRect> lost;
+    std::exception_ptr firstError;
     ParallelFor(page.BlocksDown(), grain, [&](int64_t begin, int64_t end) {
         TBlockPainter<TSample> painter(page, layout, bitmap);
+        std::vector<QRect> ownLost;
+        std::exception_ptr ownError;
         for (int64_t band = begin; band < end; ++band) {
             for (int column = 0; column < page.BlocksAcross(); ++column)
-                painter.Paint(column, int(band), progress);
+                painter.Paint(column, int(band), ownLost, ownError, progress);
         }
+        const std::scoped_lock lock(gathering);
+        lost.insert(lost.end(), ownLost.begin(), ownLost.end());
+        if (!firstError)
+            firstError = ownError;
     });
+    const int64_t lostArea =
+        std::transform_reduce(lost.begin(), lost.end(), int64_t(0), std::plus(),
+                              [](const QRect& part) { return int64_t(part.width()) * part.height(); });
+    if (firstError && lostArea == int64_t(page.Width) * page.Height)
+        std::rethrow_exception(firstError);
+    if (lostArea == int64_t(page.Width) * page.Height)
+        ThrowCutOff();
+    return lost;
 }
 
 } // namespace
 
-void TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress) {
+std::vector<QRect> TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress) {
     const TPixelLayout layout(page);
     layout.Allocate(bitmap);
     progress.Start(int64_t(page.Height) * page.BlocksAcross());
     if (layout.IsDeep())
-        PaintBands<uint16_t>(page, layout, bitmap, progress);
-    else
-        PaintBands<uint8_t>(page, layout, bitmap, progress);
+        return PaintBands<uint16_t>(page, layout, bitmap, progress);
+    return PaintBands<uint8_t>(page, layout, bitmap, progress);
 }

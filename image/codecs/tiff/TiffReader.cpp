@@ -74,8 +74,9 @@ void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, T
         return;
     if (const TBytes jpeg = WholeJpeg(page); !jpeg.empty())
         bitmap = DecodeJPEG(jpeg);
-    else
-        TIFFDecodePage(page, bitmap, progress);
+    else if (const std::vector<QRect> lost = TIFFDecodePage(page, bitmap, progress);
+             !lost.empty() && !KeepDecodedPart(bitmap, params, lost))
+        ThrowCutOff();
     DeliverBitmap(bitmap, params);
     if (params.EnableAdjustOrientation) {
         ApplyOrientation(bitmap, params.TIFF_Orientation);

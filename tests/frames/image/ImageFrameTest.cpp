@@ -1,3 +1,4 @@
+#include "base/InputFile.h"
 #include "controls/image/PageStrip.h"
 #include "frames/image/ChoicePanel.h"
 #include "frames/image/ImageFacts.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
@@ -324,4 +326,28 @@ TEST_F(ImageFrame, PrintsThePictureOnOnePage) {
     printer.setOutputFileName(Folder.Path("print.pdf"));
     EXPECT_TRUE(TImagePrintDialog(&Frame, *View().Image().Bitmap, {72, 72}).PrintOn(printer));
     EXPECT_TRUE(RunProgram("pdfimages", {"-list", printer.outputFileName()}).simplified().contains("1 0 image 130 70"));
+}
+
+TEST_F(ImageFrame, ShowsWhatADamagedFileHoldsWithANoticeAndNoDialog) {
+    const QString whole = Make("a.jpg", "-size 200x200 gradient:red-blue -quality 90");
+    const QByteArray bytes = ReadFile(whole);
+    Folder.Write("b.jpg", bytes.left(bytes.size() / 2));
+    Open(Folder.Path("b.jpg"));
+    TIOParamsVals incomplete;
+    incomplete.IsIncomplete = true;
+    const auto notices = Frame.findChildren<QLabel*>();
+    const auto notice = std::ranges::find(notices, DamageNotice(incomplete), &QLabel::text);
+    ASSERT_NE(notice, notices.end());
+    EXPECT_TRUE((*notice)->isVisible());
+    const TIEBitmap& shown = *View().Image().Bitmap;
+    EXPECT_EQ(shown.Height(), 200);
+    EXPECT_EQ(shown.GetAlpha(0, 0), 255);
+    EXPECT_EQ(shown.GetAlpha(0, 199), 0);
+
+    TImageFrame other;
+    other.SetupFrame();
+    ASSERT_EQ(other.OpenFile(whole), TOpenResult::Shown);
+    other.show();
+    for (const QLabel* label : other.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text() == DamageNotice(incomplete) && label->isVisible());
 }

@@ -74,7 +74,7 @@ TEST_F(DicomFiles, AreReadInEveryTransferSyntax) {
             Shell(coder + QStringLiteral(" a.dcm b.dcm"));
             EXPECT_TRUE(LooksLike(Load("b.dcm", Read("b.dcm"), params), first)) << coder << ", " << first.BitCount();
             EXPECT_EQ(params.ImageCount, 2);
-            EXPECT_THROW(Load("b.dcm", Read("b.dcm").chopped(200), params), EFormatError) << coder;
+            EXPECT_TRUE(IsRefusedOrIncomplete("b.dcm", Read("b.dcm").chopped(200), params)) << coder;
         }
         params.SetDICOM_Compression(iedcJPEG2000);
         params.DICOM_J2000Rate = 1;

@@ -89,6 +89,20 @@ QByteArray Save(const QString& name, const TIEBitmap& bitmap, TIOParamsVals para
     return out.Take();
 }
 
+testing::AssertionResult IsRefusedOrIncomplete(const QString& name, const QByteArray& cut, TIOParamsVals params) {
+    TIEBitmap shown;
+    try {
+        shown = Load(name, cut, params);
+    } catch (const EFormatError&) {
+        return testing::AssertionSuccess();
+    }
+    if (!params.IsIncomplete)
+        return testing::AssertionFailure() << "it is shown whole";
+    if (!shown.HasAlphaChannel() || shown.AlphaChannelOpt()->Full())
+        return testing::AssertionFailure() << "nothing of it is transparent";
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& expected, int tolerance) {
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
         return testing::AssertionFailure() << "the size is " << actual.Width() << " x " << actual.Height();

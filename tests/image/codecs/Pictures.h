@@ -26,6 +26,9 @@ TIEBitmap Load(const QString& name, const QByteArray& file, TIOParamsVals& param
 TIEBitmap Load(const QString& name, const QByteArray& file);
 QByteArray Save(const QString& name, const TIEBitmap& bitmap, TIOParamsVals params = {});
 
+/// Whether a file that has lost part of its data is refused, or shown as incomplete with part of it transparent.
+testing::AssertionResult IsRefusedOrIncomplete(const QString& name, const QByteArray& cut, TIOParamsVals params = {});
+
 /// Whether no sample differs by more than `tolerance`. The colour of transparent pixels does not count.
 testing::AssertionResult LooksLike(const TIEBitmap& actual, const TIEBitmap& expected, int tolerance = 0);
 

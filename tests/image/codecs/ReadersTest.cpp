@@ -32,7 +32,8 @@ protected:
         Shell(reworking);
     }
 
-    /// Each file must show its source, be known by its content, and be refused once it has lost pixels.
+    /// Each file must show its source, be known by its content, and never look whole once it has lost pixels: it is
+    /// refused, or shown as incomplete with what it lost transparent.
     void ExpectRead(const std::vector<TForeignFile>& files) const {
         Make(files);
         for (const TForeignFile& file : files) {
@@ -42,7 +43,7 @@ protected:
             const TIOFileType type = FileTypeOfName(file.Name);
             if (type != ioWBMP && type < ioFirstPlugin) {
                 EXPECT_EQ(DetectImageFormat(AsBytes(bytes)), type);
-                EXPECT_THROW(Load(file.Name, bytes.left(bytes.size() / 3)), EFormatError);
+                EXPECT_TRUE(IsRefusedOrIncomplete(file.Name, bytes.left(bytes.size() / 3)));
             }
         }
     }

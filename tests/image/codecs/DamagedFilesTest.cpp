@@ -1,0 +1,214 @@
+#include "tests/image/codecs/Pictures.h"
+
+namespace {
+
+/// A file that ImageMagick writes with `Options`, or our writer when they are null. TIFF files are built here.
+struct TDamagedFile {
+    const char* Name;
+    TIEBitmap Source;
+    const char* Options = "";
+    int Tolerance = 0; ///< For the last rows that a lossy coder had whole, whose neighbours it lacks.
+    const char* Then = "";
+};
+
+/// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
+/// strips of `side` rows, or in tiles of `side` by `side`.
+QByteArray GreyTiff(const TIEBitmap& grey, int side, bool isTiled) {
+    enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
+    enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    const int across = isTiled ? grey.Width() / side : 1;
+    const int blocks = across * grey.Height() / side;
+    const int blockWidth = isTiled ? side : grey.Width();
+    // Each entry's value; 0 for the offsets and the sizes, which are lists.
+    std::vector<std::pair<uint16_t, int>> entries = {
+        {Width, grey.Width()}, {Height, grey.Height()}, {Bits, 8}, {Compression, 1}, {Photometric, 1}};
+    if (isTiled)
+        entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
+    else
+        entries.insert(entries.end(), {{StripOffsets, 0}, {RowsPerStrip, side}, {StripSizes, 0}});
+    const auto lists = uint32_t(8 + 2 + 12 * entries.size() + 4);
+    const uint32_t pixels = lists + 8 * blocks;
+    TByteWriter out;
+    out.SetOrder(TByteOrder::Little);
+    out.Text("II").U16(42).U32(8).U16(uint16_t(entries.size()));
+    for (const auto& [tag, value] : entries) {
+        const bool isOffsets = tag == StripOffsets || tag == TileOffsets;
+        const bool isSizes = tag == StripSizes || tag == TileSizes;
+        out.U16(tag).U16(isOffsets || isSizes ? 4 : 3).U32(isOffsets || isSizes ? blocks : 1);
+        out.U32(isOffsets ? lists : isSizes ? lists + 4 * blocks : uint32_t(value));
+    }
+    out.U32(0);
+    for (int i = 0; i < blocks; ++i)
+        out.U32(pixels + i * side * blockWidth);
+    for (int i = 0; i < blocks; ++i)
+        out.U32(side * blockWidth);
+    for (int i = 0; i < blocks; ++i) {
+        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
+            out.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
+    }
+    return out.Take();
+}
+
+class DamagedFiles : public TCodecTest {
+protected:
+    void Make(const std::vector<TDamagedFile>& files) const {
+        QStringList jobs;
+        QString reworking;
+        for (const TDamagedFile& file : files) {
+            const QString name = Numbered(&file - files.data(), file.Name);
+            if (!file.Options) {
+                Write(name, Save(file.Name, file.Source));
+                continue;
+            }
+            // Most writers put the directory last, where a cut takes it.
+            if (QString(file.Name).endsWith(".tif")) {
+                Write(name, GreyTiff(file.Source, 8, file.Options == QLatin1String("tiles")));
+                continue;
+            }
+            const QString source = Numbered(&file - files.data(), "source.pam");
+            WriteSource(file.Source, source);
+            QStringList options = QString(file.Options).split(u' ');
+            const QString coder = options.back().endsWith(u':') ? options.takeLast() : QString();
+            jobs << QStringList{source, options.join(u' '), "-write", coder + name}.join(u' ');
+            if (*file.Then)
+                reworking += QStringLiteral("%1 %2 reworked; mv reworked %2\n").arg(file.Then, name);
+        }
+        if (!jobs.empty())
+            Convert(jobs);
+        Shell(reworking);
+    }
+};
+
+/// Every pixel of `part` is as in `whole`, or transparent. Counts the rows that are transparent throughout, and the
+/// others.
+testing::AssertionResult KeepsPixelsOf(const TIEBitmap& part, const TIEBitmap& whole, int tolerance, int& kept,
+                                       int& lost) {
+    kept = lost = 0;
+    if (part.Width() != whole.Width() || part.Height() != whole.Height())
+        return testing::AssertionFailure() << "the size is " << part.Width() << " x " << part.Height();
+    for (int y = 0; y < part.Height(); ++y) {
+        bool isLost = true;
+        for (int x = 0; x < part.Width(); ++x) {
+            const TRGB a = part.GetPixels(x, y);
+            const TRGB b = whole.GetPixels(x, y);
+            const int colors = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            isLost &= part.GetAlpha(x, y) == 0;
+            if (part.GetAlpha(x, y) != 0 &&
+                (part.GetAlpha(x, y) != whole.GetAlpha(x, y) || (whole.GetAlpha(x, y) > 0 && colors > tolerance)))
+                return testing::AssertionFailure()
+                       << "at " << x << ", " << y << " " << testing::PrintToString(a) << " alpha "
+                       << int(part.GetAlpha(x, y)) << " for " << testing::PrintToString(b) << " alpha "
+                       << int(whole.GetAlpha(x, y));
+        }
+        ++(isLost ? lost : kept);
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
+    const std::vector<TDamagedFile> files = {
+        {"a.jpg", Photo(64, 64), "-quality 95", 12},
+        // Ours adds a colour profile.
+        {"a.jpg", Photo(256, 256), nullptr, 12},
+        {"a.png", Photo(64, 64), "-strip PNG24:"},
+        {"a.png", WithAlpha(Photo(64, 64)), nullptr},
+        {"a.gif", Poster(200, 128, 128)},
+        {"a.tif", Photo(64, 64).Converted(ie8g), "strips"},
+        {"a.tif", Photo(64, 64).Converted(ie8g), "tiles"},
+        {"a.bmp", Photo(64, 64)},
+        {"a.bmp", Poster(200, 64, 64), "-type Palette -compress rle"},
+        {"a.pcx", Photo(64, 64)},
+        {"a.tga", Photo(64, 64), "-compress rle"},
+        {"a.tga", Photo(64, 64), "-orient top-left"},
+        // Its channels follow one another, so only a grey picture has whole rows in the first half.
+        {"a.psd", Photo(64, 64).Converted(ie8g), nullptr},
+        {"a.dcm", Photo(64, 64), nullptr},
+    };
+    Make(files);
+    for (const TDamagedFile& file : files) {
+        SCOPED_TRACE(QStringList({file.Name, file.Options ? file.Options : "ours", file.Then}).join(u' '));
+        const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
+        TIOParamsVals wholeParams;
+        TIOParamsVals partParams;
+        const TIEBitmap whole = Load(file.Name, bytes, wholeParams);
+        TIEBitmap part;
+        try {
+            part = Load(file.Name, bytes.left(bytes.size() / 2), partParams);
+        } catch (const EFormatError& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        EXPECT_FALSE(wholeParams.IsIncomplete);
+        EXPECT_TRUE(partParams.IsIncomplete);
+        int kept = 0;
+        int lost = 0;
+        EXPECT_TRUE(KeepsPixelsOf(part, whole, file.Tolerance, kept, lost));
+        // Compressed rows differ in size, and headers and tables take part of the first half.
+        EXPECT_GE(kept, whole.Height() / 5);
+        EXPECT_GE(lost, whole.Height() / 4);
+    }
+}
+
+TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
+    Make({{"a.jpg", Photo(64, 64), "-quality 95 -interlace jpeg"}});
+    const QByteArray bytes = Read(Numbered(0, "a.jpg"));
+    TIOParamsVals params;
+    const TIEBitmap coarse = Load("a.jpg", bytes.left(bytes.size() / 2), params);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(coarse.Height(), 64);
+    EXPECT_FALSE(coarse.HasAlphaChannel());
+}
+
+TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
+    // Each is cut a few bytes into the data of its first row.
+    const struct {
+        const char* Name;
+        const char* DataStart;
+        int Kept;
+    } cuts[] = {{"a.png", "IDAT", 12}, {"a.jpg", "\xFF\xDA", 24}, {"a.bmp", "BM", 54 + 100}};
+    std::vector<TDamagedFile> files;
+    for (const auto& cut : cuts)
+        files.push_back({cut.Name, Photo(64, 64), nullptr});
+    Make(files);
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.Name);
+        const QByteArray bytes = Read(Numbered(&cut - cuts, cut.Name));
+        TIOParamsVals params;
+        EXPECT_THROW(Load(cut.Name, bytes.left(bytes.indexOf(cut.DataStart) + cut.Kept), params), EFormatError);
+    }
+}
+
+TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
+    constexpr int HeightPosition = 22;
+    QByteArray bitmap = Save("a.bmp", Photo(64, 64));
+    qToLittleEndian<int32_t>(1'000'000, bitmap.data() + HeightPosition);
+    EXPECT_THROW(Load("a.bmp", bitmap), EFormatError);
+    qToLittleEndian<int32_t>(64 * 16, bitmap.data() + HeightPosition);
+    EXPECT_TRUE(IsRefusedOrIncomplete("a.bmp", bitmap));
+}
+
+TEST(DamagedFileQuirks, ReadWhatRealWritersStore) {
+    // A one-pixel GIF whose LZW codes start at 1 bit, as tracking pixels have it: clear, 1, end.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff2c000000000100010000010136003b");
+    TIOParamsVals params;
+    const TIEBitmap pixel = Load("a.gif", gif, params);
+    ASSERT_EQ(pixel.Width(), 1);
+    EXPECT_EQ(pixel.GetPixels(0, 0), WhiteRGB);
+
+    // An icon whose entry doubles the height as its bitmap header does, and which has no mask.
+    constexpr int Side = 16;
+    TByteWriter icon;
+    icon.SetOrder(TByteOrder::Little);
+    icon.U16(0).U16(1).U16(1).U8(Side).U8(2 * Side).U8(0).U8(0).U16(1).U16(32);
+    icon.U32(40 + Side * Side * 4).U32(6 + 16);
+    icon.U32(40).I32(Side).I32(2 * Side).U16(1).U16(32).U32(0).U32(Side * Side * 4).Fill(16);
+    for (int i = 0; i < Side * Side; ++i)
+        icon.U8(0).U8(0).U8(255).U8(255);
+    const TIEBitmap red = Load("a.ico", icon.Take(), params);
+    EXPECT_EQ(red.Width(), Side);
+    EXPECT_EQ(red.Height(), Side);
+    EXPECT_EQ(red.GetPixels(3, 5), PackRGB(255, 0, 0));
+    EXPECT_FALSE(params.IsIncomplete);
+}
