@@ -67,6 +67,10 @@ QString TFormulaBook::FilenameAsXLS() const {
     return FManager.FilenameAsXLS();
 }
 
+bool TFormulaBook::Iterates() const {
+    return FManager.Workbook.CalcPr.Iterate;
+}
+
 TValue TFormulaBook::Format(const TValue& value, const QString& mask) const {
     try {
         const TExcelMask parsed(mask, FManager.Locale, FManager.Date1904());

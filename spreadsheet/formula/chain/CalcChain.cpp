@@ -171,7 +171,14 @@ bool TXLSCalcChain::GiveUpAnticipation(int formula) {
 void TXLSCalcChain::AbandonCircle(int formula) {
     TSheetAreas circle;
     while (FStates[formula] != TState::Done) {
-        circle.push_back(FFormulas[FStack.back().Formula]);
+        const TSheetArea& cells = FFormulas[FStack.back().Formula];
+        circle.push_back(cells);
+        // Without iteration a circle has no result, and what reads it finds zeros, not what an older calculation
+        // left behind.
+        if (!FStore.Iterates())
+            for (int row = 0; row < cells.Height(); ++row)
+                for (int col = 0; col < cells.Width(); ++col)
+                    FStore.StoreResult(cells, 0.0, col, row);
         Finish();
     }
     if (FCircles.size() < MaxReportedCircles)

@@ -5,7 +5,8 @@
 
 /// Calculates a set of formulas once each and stores their results. The order finds itself: a formula that reads a
 /// cell still to be calculated is put aside until that is done, so whatever a lookup, a name, INDIRECT or OFFSET
-/// really reads comes first. Formulas that read each other in a circle keep their last results.
+/// really reads comes first. Formulas that read each other in a circle give 0, or keep their last results where
+/// the workbook iterates.
 class TXLSCalcChain : private TCellReader {
 public:
     /// Each formula is given by the cells that it fills.

@@ -113,8 +113,12 @@ TEST_F(Calculation, WholeColumnsCanBeCalculatedWith) {
 TEST_F(Calculation, ACircleCostsOnlyItsOwnCells) {
     Fill("A1", "=LEN(B1),=C1,=B1,=1+1");
     Formulas.Calculate();
-    EXPECT_EQ(Get("A1:D1"), "6,stored,stored,2");
+    EXPECT_EQ(Get("A1:D1"), "1,0,0,2");
     EXPECT_TRUE(Manager.Errors.ErrorList.join('\n').contains("Circular formula \"0!B1->0!C1\""));
+    Fill("A1", "=LEN(B1),=C1,=B1,=1+1");
+    Manager.Workbook.CalcPr.Iterate = true;
+    Formulas.Calculate();
+    EXPECT_EQ(Get("A1:D1"), "6,stored,stored,2");
 }
 
 TEST_F(Calculation, AnEditCalculatesOnlyWhatDependsOnIt) {
