@@ -59,6 +59,18 @@ void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
     Load(xvExcel97, [&] { FBIFF = ReadXLS(bytes, Manager(), ReadOptions); });
 }
 
+bool TZEZAridErozoZE5::AsksForCalculation() const {
+    const TXc12Manager& manager = Manager();
+    if (manager.DirectRead)
+        return false;
+    if (manager.ResultsMissing || manager.Workbook.CalcPr.FullCalcOnLoad)
+        return true;
+    for (int index = 0; index < manager.Worksheets.Count(); ++index)
+        if (manager.Worksheets[index].SheetCalcPr.FullCalcOnLoad)
+            return true;
+    return false;
+}
+
 void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {
     if (version == Version())
         return;
@@ -83,6 +95,8 @@ void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& 
         if (Manager().Worksheets.Count() == 0)
             throw EFormatError("The workbook has no sheet.");
         AfterRead();
+        if (AsksForCalculation())
+            Calculate();
     } catch (...) {
         Clear(1);
         throw;

@@ -51,7 +51,7 @@ void TCellReader::DoCell() {
     if (FLoad.Manager.DirectRead)
         FireCell(at, formula);
     else if (formula)
-        FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(*formula), Value());
+        StoreFormula(at, std::move(*formula));
     else
         StoreValue(at, ValidStyle(FCell.S));
 }
@@ -69,6 +69,13 @@ void TCellReader::FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>&
         cell.Formula = FLoad.Formulas.DecodeFormula(AsBytes(formula->Ptgs), FSheet.Index(), true);
     if (formula || cell.Value != TXLSCellValue())
         FLoad.Manager.FireReadCellEvent(cell);
+}
+
+void TCellReader::StoreFormula(TXLSCellRef at, TXLSCellFormula formula) {
+    // An empty text result has a type; a number without a value was never calculated.
+    if (FCell.V.empty() && FCell.Is.IsEmpty() && FCell.T != TST_CellType::stctStr)
+        FLoad.Manager.ResultsMissing = true;
+    FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(formula), Value());
 }
 
 void TCellReader::StoreValue(TXLSCellRef at, int style) {

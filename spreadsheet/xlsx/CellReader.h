@@ -33,6 +33,7 @@ private:
     void DoCell();
     void Spend(const TXLSCellFormula& formula);
     void FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>& formula);
+    void StoreFormula(TXLSCellRef at, TXLSCellFormula formula);
     void StoreValue(TXLSCellRef at, int style);
     int CurrentRow() const;
     TXLSCellRef NextPosition();

@@ -1,0 +1,51 @@
+#include "tests/spreadsheet/engine/EngineTest.h"
+#include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
+
+namespace {
+
+/// A workbook package with one sheet "Data", as a script or another program may write it.
+class Loading : public TEngineTest {
+protected:
+    QString Write(const QByteArray& rows, const QByteArray& book = {}, const QByteArray& sheet = {}) {
+        const QByteArray package =
+            TPackageBuilder()
+                .Link("", "main", "officeDocument", "xl/workbook.xml")
+                .Part("xl/workbook.xml",
+                      "<workbook XMLNS><sheets><sheet name='Data' sheetId='1' r:id='data'/></sheets>" + book +
+                          "</workbook>")
+                .Link("xl/workbook.xml", "data", "worksheet", "worksheets/data.xml")
+                .Part("xl/worksheets/data.xml",
+                      "<worksheet XMLNS>" + sheet + "<sheetData>" + rows + "</sheetData></worksheet>")
+                .Finish();
+        return Folder.Write("book.xlsx", package);
+    }
+};
+
+TEST_F(Loading, CalculatesWhatTheFileLeftUncalculated) {
+    const struct {
+        const char* formula;
+        const char* book;
+        const char* sheet;
+        const char* shown;
+    } cases[] = {
+        // openpyxl leaves an empty value, other writers none.
+        {"<f>A1*2</f><v></v>", "", "", "6,-1"},
+        {"<f>A1*2</f>", "", "", "6,-1"},
+        {"<f t='shared' ref='B1' si='0'>A1*2</f>", "", "", "6,-1"},
+        // Some write zeros and ask for a calculation.
+        {"<f>A1*2</f><v>0</v>", "<calcPr fullCalcOnLoad='1'/>", "", "6,-1"},
+        {"<f>A1*2</f><v>0</v>", "", "<sheetCalcPr fullCalcOnLoad='1'/>", "6,-1"},
+        // A result that the file holds stays, even when it is stale or an empty text.
+        {"<f>A1*2</f><v>0</v>", "<calcPr fullCalcOnLoad='0'/>", "", "0,5"},
+        {"t='str'><f>\"\"</f><v></v>", "", "", ",5"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray formula = c.formula;
+        const QByteArray cell = formula.startsWith('<') ? "<c r='B1'>" + formula : "<c r='B1' " + formula;
+        Book.Open(Write("<row r='1'><c r='A1'><v>3</v></c>" + cell + "</c><c r='C1'><f>A1-4</f><v>5</v></c></row>",
+                        c.book, c.sheet));
+        EXPECT_EQ(Dump("B1:C1"), c.shown) << c.formula << c.book << c.sheet;
+    }
+}
+
+} // namespace
