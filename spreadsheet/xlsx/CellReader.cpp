@@ -43,7 +43,10 @@ void TCellReader::DoRow() {
 }
 
 void TCellReader::DoCell() {
-    const TXLSCellRef at = NextPosition();
+    const std::optional<TXLSCellRef> position = NextPosition();
+    if (!position)
+        return DropCell();
+    const TXLSCellRef at = *position;
     const bool mayHaveFormula = (FCell.F || !FArrayFormulas.empty()) && FLoad.FormulaRoom > 0;
     std::optional<TXLSCellFormula> formula = mayHaveFormula ? FormulaAt(at) : std::nullopt;
     if (formula)
@@ -91,14 +94,23 @@ int TCellReader::CurrentRow() const {
     return int(std::min<int64_t>(FRow.R > 0 ? FRow.R - 1 : FNext.Row, XLSMaxRow + 1));
 }
 
-TXLSCellRef TCellReader::NextPosition() {
+std::optional<TXLSCellRef> TCellReader::NextPosition() {
     std::optional<TXLSCellRef> at = FCell.R.empty() ? TXLSCellRef{FNext.Col, CurrentRow()} : ParseCellRef(FCell.R);
     if (!at)
         at = ParseCellRef(FromUtf8(FCell.R).trimmed().toUpper());
     if (!at || !ValidCellRef(at->Col, at->Row))
-        throw EFormatError("A cell lies outside the sheet.");
+        return std::nullopt;
     FNext = {at->Col + 1, at->Row};
-    return *at;
+    return at;
+}
+
+/// A cell that lies outside the sheet costs only itself; the sheet is named once among what was left out.
+void TCellReader::DropCell() {
+    if (!std::exchange(FDroppedCells, true)) {
+        FLoad.Manager.Errors.Warning(QStringLiteral("%1: a cell lies outside the sheet.").arg(FSheet.Name),
+                                     TXLSMessage::DamagedPart);
+        FLoad.Manager.LeaveOut(FSheet.Name);
+    }
 }
 
 int TCellReader::ValidStyle(int style) const {
