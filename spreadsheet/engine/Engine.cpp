@@ -96,7 +96,7 @@ void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& 
             throw EFormatError("The workbook has no sheet.");
         AfterRead();
         if (AsksForCalculation())
-            Calculate();
+            Formulas().Calculate(true);
     } catch (...) {
         Clear(1);
         throw;

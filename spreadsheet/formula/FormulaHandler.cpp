@@ -57,10 +57,12 @@ struct TFormulaOwner {
     TXLSCellFormula* Formula;
 };
 
-void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction) {
+void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction,
+              bool keepsUnknownResults = false) {
     TFormulaBook book(manager);
     manager.BeginProgress(xptCalculateFormulas, int64_t(formulas.size()));
     TXLSCalcChain chain(book, std::move(formulas), onUserFunction);
+    chain.KeepsUnknownResults = keepsUnknownResults;
     chain.Run([&](int done) { manager.WorkProgress(done); });
     manager.EndProgress();
     for (const TSheetAreas& circle : chain.Circles())
@@ -221,11 +223,11 @@ QString TXLSFormulaHandler::EvaluateFormulaStr(int sheet, int col, int row) {
     return value.IsError() ? CellErrorToText(value.Error()) : std::get<QString>(value.ToCellValue());
 }
 
-void TXLSFormulaHandler::Calculate() {
+void TXLSFormulaHandler::Calculate(bool keepsUnknownResults) {
     CompileFormulas();
     TSheetAreas formulas;
     TFormulaBook(FManager).VisitFormulas([&](const TFormulaCell& formula) { formulas.push_back(formula.Cells); });
-    RunChain(FManager, std::move(formulas), OnUserFunction);
+    RunChain(FManager, std::move(formulas), OnUserFunction, keepsUnknownResults);
 }
 
 void TXLSFormulaHandler::CalculateAndVerify() {

@@ -65,8 +65,10 @@ public:
     /// What a cell's formula yields now, as text. Nothing is stored.
     QString EvaluateFormulaStr(int sheet, int col, int row);
 
-    /// Calculates every formula. Circular ones keep their results and are reported as warnings.
-    void Calculate();
+    /// Calculates every formula. Circular ones give 0, unless the workbook iterates, and are reported as warnings.
+    /// With `keepsUnknownResults`, as for a workbook that has just been read, a formula that calls a function
+    /// which cannot be calculated here keeps its stored result instead of #N/A.
+    void Calculate(bool keepsUnknownResults = false);
     /// The same, with a hint for each result that differs from the stored one.
     void CalculateAndVerify();
 

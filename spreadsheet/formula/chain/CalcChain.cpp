@@ -122,6 +122,8 @@ void TXLSCalcChain::Step() {
     FSuspended = false;
     try {
         Calculate(FFormulas[frame.Formula]);
+    } catch (const TXLSFormulaEvaluator::EUnknownFunction&) {
+        // What another program calculated is worth more than #N/A.
     } catch (const EError&) {
         if (!FSuspended)
             FStore.StoreResult(FFormulas[frame.Formula], errValue);
@@ -135,6 +137,7 @@ void TXLSCalcChain::Calculate(const TSheetArea& cells) {
     if (!formula)
         return;
     TXLSFormulaEvaluator evaluator(*this, {cells.Sheet, cells.Col1, cells.Row1}, FOnUserFunction);
+    evaluator.StopsAtUnknownFunctions = KeepsUnknownResults;
     if (!formula->IsArray) {
         const TValue result = evaluator.Evaluate(formula->Ptgs);
         if (!FSuspended)

@@ -120,6 +120,7 @@ TValue TXLSFormulaEvaluator::EvaluateCopy(const TSheetArea& cell, int rows) {
         return FReader.Value(cell);
     TXLSFormulaEvaluator copy(FReader, {cell.Sheet, cell.Col1, cell.Row1 + rows, 0, rows}, FOnUserFunction);
     copy.FIsCopy = true;
+    copy.StopsAtUnknownFunctions = StopsAtUnknownFunctions;
     return copy.Evaluate(formula->Ptgs);
 }
 
@@ -244,6 +245,9 @@ TValue TXLSFormulaEvaluator::CallFunction(const TXc12FuncData& function, std::sp
 }
 
 TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray) {
+    const TRoutine* routine = FindRoutine(function.Id);
+    if (!routine && StopsAtUnknownFunctions)
+        throw EUnknownFunction();
     for (int i = 0; i < int(arguments.size()); ++i) {
         TValue& argument = arguments[i];
         const TArgType type = function.ArgType(i);
@@ -258,7 +262,6 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
         if (argument.IsError())
             return argument;
     }
-    const TRoutine* routine = FindRoutine(function.Id);
     if (!routine)
         return errNA;
     try {
@@ -269,6 +272,8 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
 }
 
 TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
+    if (!FOnUserFunction && StopsAtUnknownFunctions)
+        throw EUnknownFunction();
     if (!FOnUserFunction)
         return errNA;
     TXLSUserFuncData data(arguments, FReader);
