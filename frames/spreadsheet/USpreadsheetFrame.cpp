@@ -10,6 +10,7 @@
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
 #include "services/LocalizedTexts.h"
+#include "services/Skin.h"
 #include "services/ToolStrip.h"
 
 #include <QBoxLayout>
@@ -53,6 +54,7 @@ void TSpreadsheetFrame::SetupFrame() {
     column->setContentsMargins({});
     column->setSpacing(0);
     column->addWidget(CreateFormulaBar());
+    column->addWidget(CreateNotice());
     column->addWidget(FSheetGrid, 1);
     connect(FSheetGrid, &TSheetGrid::CellChanged, this, &TSpreadsheetFrame::SheetGrid1CellChange);
     setFocusProxy(FSheetGrid);
@@ -81,8 +83,39 @@ QWidget* TSpreadsheetFrame::CreateFormulaBar() {
     return bar;
 }
 
+// Once, however many parts were damaged.
+QWidget* TSpreadsheetFrame::CreateNotice() {
+    FNotice = new TToolStrip;
+    FNotice->setObjectName("DamageNotice");
+    auto* sign = new QLabel;
+    sign->setPixmap(SkinIcon("message-warning").pixmap(20));
+    auto* text = new QLabel;
+    text->setObjectName("DamageNoticeText");
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    FNotice->Row()->addWidget(sign);
+    FNotice->Row()->addSpacing(4);
+    FNotice->Row()->addWidget(text, 1);
+    auto* close = new QToolButton;
+    close->setAutoRaise(true);
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(GetLocalizedString(6));
+    close->setAccessibleName(GetLocalizedString(6));
+    FNotice->Row()->addWidget(close);
+    connect(close, &QToolButton::clicked, FNotice, &QWidget::hide);
+    FNotice->hide();
+    return FNotice;
+}
+
+void TSpreadsheetFrame::ShowNotice() {
+    const QStringList& leftOut = FSheetGrid->XLS().Manager().LeftOut;
+    FNotice->findChild<QLabel*>("DamageNoticeText")->setText(GetLocalizedString(833).arg(leftOut.join(", ")));
+    FNotice->setVisible(!leftOut.isEmpty());
+}
+
 TOpenResult TSpreadsheetFrame::OpenFile(const QString& filePath) {
     FSheetGrid->Read(filePath, TModalProgress(this, 830, 100).Handler());
+    ShowNotice();
     FFilePath = filePath;
     FocusFrame();
     return TOpenResult::Shown;

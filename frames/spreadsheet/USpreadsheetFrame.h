@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class TSheetGrid;
+class TToolStrip;
 
 /// Shows workbooks and CSV files in a grid, below a formula bar.
 class TSpreadsheetFrame : public TContentFrame {
@@ -21,6 +22,8 @@ public:
 
 private:
     QWidget* CreateFormulaBar();
+    QWidget* CreateNotice();
+    void ShowNotice();
     void SheetGrid1CellChange(int col, int row);
     void PrintPreviewButtonClick();
 
@@ -30,5 +33,6 @@ private:
     TSheetGrid* FSheetGrid = nullptr;
     QLineEdit* FCellEdit = nullptr;
     QLineEdit* FFunctionEdit = nullptr;
+    TToolStrip* FNotice = nullptr;
     QString FFilePath;
 };
