@@ -6,6 +6,8 @@
 #include "spreadsheet/engine/transfer/Csv.h"
 #include "spreadsheet/engine/transfer/ExportHtml.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr int MaxNewSheets = 255;
@@ -59,6 +61,15 @@ void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
     Load(xvExcel97, [&] { FBIFF = ReadXLS(bytes, Manager(), ReadOptions); });
 }
 
+void TZEZAridErozoZE5::ResolveLinks() {
+    if (Manager().Filename.isEmpty())
+        return;
+    const QString folder = QFileInfo(Manager().Filename).absolutePath();
+    for (int index = 0; index < Manager().Worksheets.Count(); ++index)
+        for (TXc12Hyperlink& link : Manager().Worksheets[index].Hyperlinks)
+            link.ResolveAgainst(folder);
+}
+
 bool TZEZAridErozoZE5::AsksForCalculation() const {
     const TXc12Manager& manager = Manager();
     if (manager.DirectRead)
@@ -95,6 +106,7 @@ void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& 
         if (Manager().Worksheets.Count() == 0)
             throw EFormatError("The workbook has no sheet.");
         AfterRead();
+        ResolveLinks();
         if (AsksForCalculation())
             Formulas().Calculate(true);
     } catch (...) {

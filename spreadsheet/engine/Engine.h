@@ -40,6 +40,8 @@ public:
     void SetVersion(TExcelVersion version);
 
 private:
+    /// Relative links lead to files beside the workbook.
+    void ResolveLinks();
     bool AsksForCalculation() const;
     void Load(TExcelVersion version, const std::function<void()>& read);
 };

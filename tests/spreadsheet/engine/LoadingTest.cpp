@@ -1,15 +1,20 @@
 #include "tests/spreadsheet/engine/EngineTest.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 namespace {
 
 /// A workbook package with one sheet "Data", as a script or another program may write it.
 class Loading : public TEngineTest {
 protected:
     QString Write(const QByteArray& rows, const QByteArray& book = {}, const QByteArray& sheet = {}) {
+        TPackageBuilder builder;
+        for (const auto& [id, target] : Links)
+            builder.Link("xl/worksheets/data.xml", id, "hyperlink", target);
         const QByteArray package =
-            TPackageBuilder()
-                .Link("", "main", "officeDocument", "xl/workbook.xml")
+            builder.Link("", "main", "officeDocument", "xl/workbook.xml")
                 .Part("xl/workbook.xml",
                       "<workbook XMLNS><sheets><sheet name='Data' sheetId='1' r:id='data'/></sheets>" + book +
                           "</workbook>")
@@ -19,6 +24,9 @@ protected:
                 .Finish();
         return Folder.Write("book.xlsx", package);
     }
+
+    /// Relationships of the sheet: ids and targets.
+    std::vector<std::pair<QString, QString>> Links;
 };
 
 TEST_F(Loading, CalculatesWhatTheFileLeftUncalculated) {
@@ -49,6 +57,15 @@ TEST_F(Loading, CalculatesWhatTheFileLeftUncalculated) {
                         c.book, c.sheet));
         EXPECT_EQ(Dump("B1:C1"), c.shown) << c.formula << c.book << c.sheet;
     }
+}
+
+TEST_F(Loading, FindsRelativeLinksBesideTheWorkbook) {
+    Links = {{"near", "../docs/a%20b.pdf"}, {"far", "https://example.org/"}};
+    Book.Open(Write("<row r='1'><c r='A1'><v>1</v></c></row>", {},
+                    "<hyperlinks><hyperlink ref='A1' r:id='near'/><hyperlink ref='B1' r:id='far'/></hyperlinks>"));
+    const QString folder = QFileInfo(Folder.Path()).absolutePath();
+    EXPECT_EQ(Sheet().GetAsHyperlink(0, 0), QUrl::fromLocalFile(folder + "/docs/a b.pdf").toString());
+    EXPECT_EQ(Sheet().GetAsHyperlink(1, 0), "https://example.org/");
 }
 
 } // namespace
