@@ -121,6 +121,15 @@ TEST_F(Calculation, ACircleCostsOnlyItsOwnCells) {
     EXPECT_EQ(Get("A1:D1"), "6,stored,stored,2");
 }
 
+TEST_F(Calculation, AFormulaNestedTooDeeplyIsAnErrorThatIsTold) {
+    Set("A1", "=" + QString(600, '(') + "1" + QString(600, ')'));
+    Set("B1", "=1+*");
+    Set("C1", "=A1");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("A1:C1"), "#VALUE!,stored,#VALUE!");
+    EXPECT_EQ(Manager.Errors.ErrorList.filter("W4034: Formula \"((((").size(), 1);
+}
+
 TEST_F(Calculation, AnEditCalculatesOnlyWhatDependsOnIt) {
     Fill("A1", "1,=SUM(A:A),=Named*2,=INDIRECT(\"A1\"),=UNKNOWN(F1),=2+2,=UNKNOWN(D1)");
     AddName("Named", "Data!$B$1");
