@@ -85,23 +85,28 @@ QWidget* TSpreadsheetFrame::CreateFormulaBar() {
 
 // Once, however many parts were damaged.
 QWidget* TSpreadsheetFrame::CreateNotice() {
-    FNotice = new TToolStrip;
+    // A plain box layout, since a wrapped text needs its height for the width it gets.
+    FNotice = new QWidget;
     FNotice->setObjectName("DamageNotice");
+    FNotice->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(FNotice);
+    row->setContentsMargins(6, 3, 4, 3);
+    row->setSpacing(6);
     auto* sign = new QLabel;
     sign->setPixmap(SkinIcon("message-warning").pixmap(20));
+    row->addWidget(sign, 0, Qt::AlignTop);
     auto* text = new QLabel;
     text->setObjectName("DamageNoticeText");
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
-    FNotice->Row()->addWidget(sign);
-    FNotice->Row()->addSpacing(4);
-    FNotice->Row()->addWidget(text, 1);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(text, 1);
     auto* close = new QToolButton;
     close->setAutoRaise(true);
     close->setText(QStringLiteral("\u2715"));
     close->setToolTip(GetLocalizedString(6));
     close->setAccessibleName(GetLocalizedString(6));
-    FNotice->Row()->addWidget(close);
+    row->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QToolButton::clicked, FNotice, &QWidget::hide);
     FNotice->hide();
     return FNotice;

@@ -4,7 +4,6 @@
 
 class QLineEdit;
 class TSheetGrid;
-class TToolStrip;
 
 /// Shows workbooks and CSV files in a grid, below a formula bar.
 class TSpreadsheetFrame : public TContentFrame {
@@ -33,6 +32,6 @@ private:
     TSheetGrid* FSheetGrid = nullptr;
     QLineEdit* FCellEdit = nullptr;
     QLineEdit* FFunctionEdit = nullptr;
-    TToolStrip* FNotice = nullptr;
+    QWidget* FNotice = nullptr;
     QString FFilePath;
 };
