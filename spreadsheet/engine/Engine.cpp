@@ -70,6 +70,15 @@ void TZEZAridErozoZE5::ResolveLinks() {
             link.ResolveAgainst(folder);
 }
 
+// A calculation that fails leaves what the file stored, which is still worth showing.
+void TZEZAridErozoZE5::CalculateLoaded() {
+    try {
+        Formulas().Calculate(true);
+    } catch (const EError& error) {
+        Errors().Message("The workbook was not calculated: " + error.Message());
+    }
+}
+
 bool TZEZAridErozoZE5::AsksForCalculation() const {
     const TXc12Manager& manager = Manager();
     if (manager.DirectRead)
@@ -108,7 +117,7 @@ void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& 
         AfterRead();
         ResolveLinks();
         if (AsksForCalculation())
-            Formulas().Calculate(true);
+            CalculateLoaded();
     } catch (...) {
         Clear(1);
         throw;

@@ -43,5 +43,6 @@ private:
     /// Relative links lead to files beside the workbook.
     void ResolveLinks();
     bool AsksForCalculation() const;
+    void CalculateLoaded();
     void Load(TExcelVersion version, const std::function<void()>& read);
 };
