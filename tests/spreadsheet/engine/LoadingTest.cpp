@@ -66,6 +66,7 @@ TEST_F(Loading, FindsRelativeLinksBesideTheWorkbook) {
     const QString folder = QFileInfo(Folder.Path()).absolutePath();
     EXPECT_EQ(Sheet().GetAsHyperlink(0, 0), QUrl::fromLocalFile(folder + "/docs/a b.pdf").toString());
     EXPECT_EQ(Sheet().GetAsHyperlink(1, 0), "https://example.org/");
+    EXPECT_EQ(Sheet().SetAsHyperlink(2, 0, "../docs/c.pdf").Address, Sheet().GetAsHyperlink(0, 0).replace("a b", "c"));
 }
 
 } // namespace
