@@ -75,10 +75,13 @@ void TCellReader::FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>&
 }
 
 void TCellReader::StoreFormula(TXLSCellRef at, TXLSCellFormula formula) {
-    // An empty text result has a type; a number without a value was never calculated.
-    if (FCell.V.empty() && FCell.Is.IsEmpty() && FCell.T != TST_CellType::stctStr)
+    // An empty text result has a type; a number without a value was never calculated. Until the workbook is, and
+    // where it cannot be, the cell says that it has no result rather than show 0.
+    const bool isUncalculated = FCell.V.empty() && FCell.Is.IsEmpty() && FCell.T != TST_CellType::stctStr;
+    if (isUncalculated)
         FLoad.Manager.ResultsMissing = true;
-    FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(formula), Value());
+    FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(formula),
+                              isUncalculated ? TXLSCellValue(errNA) : Value());
 }
 
 void TCellReader::StoreValue(TXLSCellRef at, int style) {
