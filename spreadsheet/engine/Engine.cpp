@@ -61,6 +61,13 @@ void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
     Load(xvExcel97, [&] { FBIFF = ReadXLS(bytes, Manager(), ReadOptions); });
 }
 
+// A sheet that the reader could not read at all is skipped, and formulas that refer to it find #REF!.
+void TZEZAridErozoZE5::DropLostSheets() {
+    for (int index = Count() - 1; index >= 0 && Count() > 1; --index)
+        if (Manager().LeftOut.contains((*this)[index].Name()) && (*this)[index].IsEmpty())
+            Delete(index);
+}
+
 void TZEZAridErozoZE5::ResolveLinks() {
     if (Manager().Filename.isEmpty())
         return;
@@ -115,6 +122,7 @@ void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& 
         if (Manager().Worksheets.Count() == 0)
             throw EFormatError("The workbook has no sheet.");
         AfterRead();
+        DropLostSheets();
         ResolveLinks();
         if (AsksForCalculation())
             CalculateLoaded();

@@ -40,6 +40,7 @@ public:
     void SetVersion(TExcelVersion version);
 
 private:
+    void DropLostSheets();
     /// Relative links lead to files beside the workbook.
     void ResolveLinks();
     bool AsksForCalculation() const;

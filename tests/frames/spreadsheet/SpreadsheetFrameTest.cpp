@@ -71,7 +71,7 @@ TEST_F(SpreadsheetFrame, TellsOnceWhatWasLeftOutOfADamagedWorkbook) {
     const QWidget* notice = Frame.findChild<QWidget*>("DamageNotice");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(Frame.findChild<QLabel*>("DamageNoticeText")->text().endsWith(": styles.xml, Lost"));
-    EXPECT_EQ(Grid().XLS().Count(), 2);
+    EXPECT_EQ(Grid().XLS().Count(), 1);
     Open("1\n");
     EXPECT_FALSE(notice->isVisible());
 }

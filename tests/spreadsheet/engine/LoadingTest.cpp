@@ -70,4 +70,28 @@ TEST_F(Loading, FindsRelativeLinksBesideTheWorkbook) {
     EXPECT_EQ(Sheet().SetAsHyperlink(2, 0, "../docs/c.pdf").Address, Sheet().GetAsHyperlink(0, 0).replace("a b", "c"));
 }
 
+TEST_F(Loading, SkipsASheetThatCannotBeReadAndOpensTheRest) {
+    const QByteArray package =
+        TPackageBuilder()
+            .Link("", "main", "officeDocument", "book.xml")
+            .Part("book.xml", "<workbook XMLNS><sheets><sheet name='Lost' r:id='lost'/><sheet name='Kept' r:id='kept'/>"
+                              "<sheet name='Broken' r:id='broken'/></sheets><definedNames><definedName name='Far' "
+                              "localSheetId='1'>Kept!$A$1</definedName></definedNames></workbook>")
+            .Link("book.xml", "kept", "worksheet", "kept.xml")
+            .Part("kept.xml", "<worksheet XMLNS><sheetData><row r='1'><c r='A1'><v>2</v></c><c r='B1'><f>Lost!A1+1</f>"
+                              "<v>5</v></c><c r='C1'><f>Far*3</f><v>5</v></c></row></sheetData></worksheet>")
+            .Link("book.xml", "broken", "worksheet", "broken.xml")
+            .Part("broken.xml", "<worksheet XMLNS><sheetData><row><c><v>1</v></c>")
+            .Link("book.xml", "styles", "styles", "styles.xml")
+            .Part("styles.xml", "<styleSheet XMLNS><fonts>")
+            .Finish();
+    Book.Open(Folder.Write("damaged.xlsx", package));
+    ASSERT_EQ(Book.Count(), 1);
+    EXPECT_EQ(Sheet().Name(), "Kept");
+    EXPECT_EQ(Book.Manager().LeftOut.join(' '), "styles.xml Lost Broken");
+    Book.Calculate();
+    EXPECT_EQ(Dump("A1:C1", true), "2,#REF!+1,Far*3");
+    EXPECT_EQ(Dump("A1:C1"), "2,#REF!,6");
+}
+
 } // namespace
