@@ -10,6 +10,7 @@
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
 #include "services/LocalizedTexts.h"
+#include "services/Skin.h"
 #include "services/ToolStrip.h"
 
 #include <QBoxLayout>
@@ -53,6 +54,7 @@ void TSpreadsheetFrame::SetupFrame() {
     column->setContentsMargins({});
     column->setSpacing(0);
     column->addWidget(CreateFormulaBar());
+    column->addWidget(CreateNotice());
     column->addWidget(FSheetGrid, 1);
     connect(FSheetGrid, &TSheetGrid::CellChanged, this, &TSpreadsheetFrame::SheetGrid1CellChange);
     setFocusProxy(FSheetGrid);
@@ -81,8 +83,44 @@ QWidget* TSpreadsheetFrame::CreateFormulaBar() {
     return bar;
 }
 
+// Once, however many parts were damaged.
+QWidget* TSpreadsheetFrame::CreateNotice() {
+    // A plain box layout, since a wrapped text needs its height for the width it gets.
+    FNotice = new QWidget;
+    FNotice->setObjectName("DamageNotice");
+    FNotice->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(FNotice);
+    row->setContentsMargins(6, 3, 4, 3);
+    row->setSpacing(6);
+    auto* sign = new QLabel;
+    sign->setPixmap(SkinIcon("message-warning").pixmap(20));
+    row->addWidget(sign, 0, Qt::AlignTop);
+    auto* text = new QLabel;
+    text->setObjectName("DamageNoticeText");
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(text, 1);
+    auto* close = new QToolButton;
+    close->setAutoRaise(true);
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(GetLocalizedString(6));
+    close->setAccessibleName(GetLocalizedString(6));
+    row->addWidget(close, 0, Qt::AlignTop);
+    connect(close, &QToolButton::clicked, FNotice, &QWidget::hide);
+    FNotice->hide();
+    return FNotice;
+}
+
+void TSpreadsheetFrame::ShowNotice() {
+    const QStringList& leftOut = FSheetGrid->XLS().Manager().LeftOut;
+    FNotice->findChild<QLabel*>("DamageNoticeText")->setText(GetLocalizedString(835).arg(leftOut.join(", ")));
+    FNotice->setVisible(!leftOut.isEmpty());
+}
+
 TOpenResult TSpreadsheetFrame::OpenFile(const QString& filePath) {
     FSheetGrid->Read(filePath, TModalProgress(this, 830, 100).Handler());
+    ShowNotice();
     FFilePath = filePath;
     FocusFrame();
     return TOpenResult::Shown;

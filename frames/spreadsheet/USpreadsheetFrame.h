@@ -21,6 +21,8 @@ public:
 
 private:
     QWidget* CreateFormulaBar();
+    QWidget* CreateNotice();
+    void ShowNotice();
     void SheetGrid1CellChange(int col, int row);
     void PrintPreviewButtonClick();
 
@@ -30,5 +32,6 @@ private:
     TSheetGrid* FSheetGrid = nullptr;
     QLineEdit* FCellEdit = nullptr;
     QLineEdit* FFunctionEdit = nullptr;
+    QWidget* FNotice = nullptr;
     QString FFilePath;
 };

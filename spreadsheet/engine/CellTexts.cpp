@@ -10,13 +10,12 @@ QString MaskText(const TXc12NumberFormats& formats, int id, const TXLSLocale& lo
         return locale.LongTimeFormat;
     if ((id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return locale.ShortDateFormat;
+    // Dates follow the user's order; times are the table's own, so that 20 is "h:mm" everywhere.
     switch (id) {
     case TXc12NumberFormats::ShortDate:
         return locale.ShortDateFormat;
-    case TXc12NumberFormats::Time:
-        return locale.LongTimeFormat;
     case TXc12NumberFormats::DateAndTime:
-        return locale.ShortDateFormat + u' ' + locale.LongTimeFormat;
+        return locale.ShortDateFormat + QStringLiteral(" h:mm");
     default:
         return formats.Value(id);
     }

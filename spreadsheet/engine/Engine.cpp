@@ -6,6 +6,8 @@
 #include "spreadsheet/engine/transfer/Csv.h"
 #include "spreadsheet/engine/transfer/ExportHtml.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr int MaxNewSheets = 255;
@@ -59,6 +61,43 @@ void TZEZAridErozoZE5::LoadFromStream97(TBytes bytes) {
     Load(xvExcel97, [&] { FBIFF = ReadXLS(bytes, Manager(), ReadOptions); });
 }
 
+// A sheet that the reader could not read at all is skipped, and formulas that refer to it find #REF!.
+void TZEZAridErozoZE5::DropLostSheets() {
+    for (int index = Count() - 1; index >= 0 && Count() > 1; --index)
+        if (Manager().LeftOut.contains((*this)[index].Name()) && (*this)[index].IsEmpty())
+            Delete(index);
+}
+
+void TZEZAridErozoZE5::ResolveLinks() {
+    if (Manager().Filename.isEmpty())
+        return;
+    const QString folder = QFileInfo(Manager().Filename).absolutePath();
+    for (int index = 0; index < Manager().Worksheets.Count(); ++index)
+        for (TXc12Hyperlink& link : Manager().Worksheets[index].Hyperlinks)
+            link.ResolveAgainst(folder);
+}
+
+// A calculation that fails leaves what the file stored, which is still worth showing.
+void TZEZAridErozoZE5::CalculateLoaded() {
+    try {
+        Formulas().Calculate(true);
+    } catch (const EError& error) {
+        Errors().Message("The workbook was not calculated: " + error.Message());
+    }
+}
+
+bool TZEZAridErozoZE5::AsksForCalculation() const {
+    const TXc12Manager& manager = Manager();
+    if (manager.DirectRead)
+        return false;
+    if (manager.ResultsMissing || manager.Workbook.CalcPr.FullCalcOnLoad)
+        return true;
+    for (int index = 0; index < manager.Worksheets.Count(); ++index)
+        if (manager.Worksheets[index].SheetCalcPr.FullCalcOnLoad)
+            return true;
+    return false;
+}
+
 void TZEZAridErozoZE5::SetVersion(TExcelVersion version) {
     if (version == Version())
         return;
@@ -83,6 +122,10 @@ void TZEZAridErozoZE5::Load(TExcelVersion version, const std::function<void()>& 
         if (Manager().Worksheets.Count() == 0)
             throw EFormatError("The workbook has no sheet.");
         AfterRead();
+        DropLostSheets();
+        ResolveLinks();
+        if (AsksForCalculation())
+            CalculateLoaded();
     } catch (...) {
         Clear(1);
         throw;

@@ -4,7 +4,8 @@
 #include "spreadsheet/engine/WorkbookReaders.h"
 
 /// The spreadsheet engine: a workbook that loads itself. A new one holds the empty "Sheet1", and so does one whose
-/// load has thrown. Nothing is calculated on loading: formulas show the results that the file stored.
+/// load has thrown. Formulas show the results that the file stored; a workbook whose file lacks some of them, or
+/// asks for a full calculation on load, is calculated as it loads.
 class TZEZAridErozoZE5 : public TXLSWorkbook {
 public:
     static constexpr QStringView ComponentVersion = u"5.20.06";
@@ -39,5 +40,10 @@ public:
     void SetVersion(TExcelVersion version);
 
 private:
+    void DropLostSheets();
+    /// Relative links lead to files beside the workbook.
+    void ResolveLinks();
+    bool AsksForCalculation() const;
+    void CalculateLoaded();
     void Load(TExcelVersion version, const std::function<void()>& read);
 };

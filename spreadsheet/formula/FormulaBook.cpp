@@ -74,6 +74,10 @@ struct TFormulaBook::TParsedMask {
     std::optional<TExcelMask> Mask;
 };
 
+bool TFormulaBook::Iterates() const {
+    return FManager.Workbook.CalcPr.Iterate;
+}
+
 TValue TFormulaBook::Format(const TValue& value, const QString& mask) const {
     if (!FLastMask || FLastMask->Text != mask || FLastMask->Date1904 != FManager.Date1904()) {
         auto parsed = std::make_shared<TParsedMask>(mask, FManager.Date1904());

@@ -47,6 +47,8 @@ public:
 
     const TTextConventions& Conventions() const { return FConventions; }
     QString FilenameAsXLS() const;
+    /// Formulas that read each other in a circle are to be calculated over and over.
+    bool Iterates() const;
     /// A number or a text under a number format.
     TValue Format(const TValue& value, const QString& mask) const;
 

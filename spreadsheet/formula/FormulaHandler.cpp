@@ -57,10 +57,12 @@ struct TFormulaOwner {
     TXLSCellFormula* Formula;
 };
 
-void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction) {
+void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction,
+              bool keepsUnknownResults = false) {
     TFormulaBook book(manager);
     manager.BeginProgress(xptCalculateFormulas, int64_t(formulas.size()));
     TXLSCalcChain chain(book, std::move(formulas), onUserFunction);
+    chain.KeepsUnknownResults = keepsUnknownResults;
     chain.Run([&](int done) { manager.WorkProgress(done); });
     manager.EndProgress();
     for (const TSheetAreas& circle : chain.Circles())
@@ -92,9 +94,15 @@ TXLSFormulaHandler::TXLSFormulaHandler(TXc12Manager& manager) : FManager(manager
 TXLSFormulaHandler::~TXLSFormulaHandler() = default;
 
 QByteArray TXLSFormulaHandler::EncodeFormula(QStringView formula, int sheet) const {
+    EFormulaSyntax fault(TXLSMessage::None);
+    return EncodeFormula(formula, sheet, fault);
+}
+
+QByteArray TXLSFormulaHandler::EncodeFormula(QStringView formula, int sheet, EFormulaSyntax& fault) const {
     try {
         return TXLSFormulaEncoder(TFormulaBook(FManager), formula, {}, sheet).Encode();
-    } catch (const EFormulaSyntax&) {
+    } catch (const EFormulaSyntax& met) {
+        fault = met;
         return {};
     }
 }
@@ -183,9 +191,17 @@ void TXLSFormulaHandler::CompileFormulas() {
     for (int sheet = 0; sheet < FManager.Worksheets.Count(); ++sheet) {
         FManager.WorkProgress(sheet);
         TXLSCellMMU& cells = FManager.Worksheets[sheet].Cells;
-        cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) {
-            if (TXLSCellFormula* formula = cells.GetFormula(cell))
-                Compile(*formula, sheet);
+        cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
+            TXLSCellFormula* formula = cells.GetFormula(cell);
+            if (!formula || Compile(*formula, sheet) || formula->IsChild() || formula->FormulaType == xcftDataTable)
+                return;
+            // Only depth is told: a formula that merely does not compile keeps the result that its file stored.
+            EFormulaSyntax fault(TXLSMessage::None);
+            EncodeFormula(formula->Formula, sheet, fault);
+            if (fault.Fault != TXLSMessage::FormulaTooDeep)
+                return;
+            TFormulaBook(FManager).StoreResult(TSheetArea::OfCell(sheet, cell.Col(), row), errValue);
+            FManager.Errors.Warning(fault.Detail, fault.Fault);
         });
     }
     FManager.EndProgress();
@@ -221,11 +237,11 @@ QString TXLSFormulaHandler::EvaluateFormulaStr(int sheet, int col, int row) {
     return value.IsError() ? CellErrorToText(value.Error()) : std::get<QString>(value.ToCellValue());
 }
 
-void TXLSFormulaHandler::Calculate() {
+void TXLSFormulaHandler::Calculate(bool keepsUnknownResults) {
     CompileFormulas();
     TSheetAreas formulas;
     TFormulaBook(FManager).VisitFormulas([&](const TFormulaCell& formula) { formulas.push_back(formula.Cells); });
-    RunChain(FManager, std::move(formulas), OnUserFunction);
+    RunChain(FManager, std::move(formulas), OnUserFunction, keepsUnknownResults);
 }
 
 void TXLSFormulaHandler::CalculateAndVerify() {

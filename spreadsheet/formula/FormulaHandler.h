@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "spreadsheet/formula/text/FormulaSyntax.h"
 #include "spreadsheet/model/CellRefs.h"
 #include "spreadsheet/model/CellValue.h"
 
@@ -34,6 +35,8 @@ public:
     /// Text as files store it. Gives no tokens when it cannot be compiled. The sheets and links that it names have to
     /// be in the model by now; names and tables may follow later.
     QByteArray EncodeFormula(QStringView formula, int sheet) const;
+    /// The same, and tells the fault, if any, in `fault`.
+    QByteArray EncodeFormula(QStringView formula, int sheet, EFormulaSyntax& fault) const;
 
     /// Text as the user types it. A fault goes to the error manager, which may throw, and gives no tokens.
     QByteArray EncodeUserFormula(QStringView formula, int sheet) const;
@@ -55,7 +58,8 @@ public:
     bool Compile(TXLSCellFormula& formula, int sheet) const;
     /// Does so for the names, and notes which are simple references.
     void CompileNames();
-    /// For the names and all cells.
+    /// For the names and all cells. A cell whose formula is nested too deeply to be compiled gets #VALUE!, and a
+    /// warning says so.
     void CompileFormulas();
 
     /// The value of a conditional format's or a validation's formula for one cell, from the stored values of the
@@ -65,8 +69,10 @@ public:
     /// What a cell's formula yields now, as text. Nothing is stored.
     QString EvaluateFormulaStr(int sheet, int col, int row);
 
-    /// Calculates every formula. Circular ones keep their results and are reported as warnings.
-    void Calculate();
+    /// Calculates every formula. Circular ones give 0, unless the workbook iterates, and are reported as warnings.
+    /// With `keepsUnknownResults`, as for a workbook that has just been read, a formula that calls a function
+    /// which cannot be calculated here keeps its stored result instead of #N/A.
+    void Calculate(bool keepsUnknownResults = false);
     /// The same, with a hint for each result that differs from the stored one.
     void CalculateAndVerify();
 

@@ -60,6 +60,7 @@ const struct TMessageText {
     {EmptyName, "Name text is empty"},
     {DuplicateName, "Name \"%s\" is allready defined"},
     {InvalidHyperlinkRef, "Invalid reference \"%s\" in hyperlink"},
+    {FormulaTooDeep, "Formula \"%s\" is nested too deeply"},
     {UnknownBuiltInName, "Unknown built in name \"%s\""},
     {BuiltInNameNotFound, "Can not find built in name \"%s\""},
     {FilenameMissing, "Filename is missing in %s"},

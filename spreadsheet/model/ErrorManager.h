@@ -64,6 +64,7 @@ enum class TXLSMessage {
     EmptyName = 4031,
     DuplicateName = 4032,
     InvalidHyperlinkRef = 4033,
+    FormulaTooDeep = 4034,
     UnknownBuiltInName = 5001,
     BuiltInNameNotFound = 5002,
     FilenameMissing = 6001,

@@ -9,6 +9,13 @@ void TXc12Manager::Clear() {
     ExtNames97 = {};
     Images = {};
     FileData = {};
+    ResultsMissing = false;
+    LeftOut.clear();
+}
+
+void TXc12Manager::LeaveOut(const QString& part) {
+    if (!LeftOut.contains(part))
+        LeftOut.append(part);
 }
 
 void TXc12Manager::FireReadCellEvent(const TXLSEventCell& cell) const {

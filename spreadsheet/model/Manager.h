@@ -65,6 +65,13 @@ public:
     TXc12GraphicImages Images;
     TXc12FileData FileData;
 
+    /// A reader met a formula whose result the file does not hold, as scripts and libraries write them.
+    bool ResultsMissing = false;
+
+    /// The parts that a reader could not read and left out, by their names in the file, each once.
+    QStringList LeftOut;
+    void LeaveOut(const QString& part);
+
     /// Empties the parts above, which leaves no sheet. The settings below stay.
     void Clear();
 

@@ -43,7 +43,10 @@ void TCellReader::DoRow() {
 }
 
 void TCellReader::DoCell() {
-    const TXLSCellRef at = NextPosition();
+    const std::optional<TXLSCellRef> position = NextPosition();
+    if (!position)
+        return DropCell();
+    const TXLSCellRef at = *position;
     const bool mayHaveFormula = (FCell.F || !FArrayFormulas.empty()) && FLoad.FormulaRoom > 0;
     std::optional<TXLSCellFormula> formula = mayHaveFormula ? FormulaAt(at) : std::nullopt;
     if (formula)
@@ -51,7 +54,7 @@ void TCellReader::DoCell() {
     if (FLoad.Manager.DirectRead)
         FireCell(at, formula);
     else if (formula)
-        FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(*formula), Value());
+        StoreFormula(at, std::move(*formula));
     else
         StoreValue(at, ValidStyle(FCell.S));
 }
@@ -71,6 +74,16 @@ void TCellReader::FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>&
         FLoad.Manager.FireReadCellEvent(cell);
 }
 
+void TCellReader::StoreFormula(TXLSCellRef at, TXLSCellFormula formula) {
+    // An empty text result has a type; a number without a value was never calculated. Until the workbook is, and
+    // where it cannot be, the cell says that it has no result rather than show 0.
+    const bool isUncalculated = FCell.V.empty() && FCell.Is.IsEmpty() && FCell.T != TST_CellType::stctStr;
+    if (isUncalculated)
+        FLoad.Manager.ResultsMissing = true;
+    FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(formula),
+                              isUncalculated ? TXLSCellValue(errNA) : Value());
+}
+
 void TCellReader::StoreValue(TXLSCellRef at, int style) {
     const bool isInline = FCell.T == TST_CellType::stctInlineStr && (!FCell.Is.IsEmpty() || FCell.V.empty());
     if (const int index = isInline ? AddSharedString(FCell.Is, FLoad.Manager) : StringIndex(); index >= 0)
@@ -84,14 +97,23 @@ int TCellReader::CurrentRow() const {
     return int(std::min<int64_t>(FRow.R > 0 ? FRow.R - 1 : FNext.Row, XLSMaxRow + 1));
 }
 
-TXLSCellRef TCellReader::NextPosition() {
+std::optional<TXLSCellRef> TCellReader::NextPosition() {
     std::optional<TXLSCellRef> at = FCell.R.empty() ? TXLSCellRef{FNext.Col, CurrentRow()} : ParseCellRef(FCell.R);
     if (!at)
         at = ParseCellRef(FromUtf8(FCell.R).trimmed().toUpper());
     if (!at || !ValidCellRef(at->Col, at->Row))
-        throw EFormatError("A cell lies outside the sheet.");
+        return std::nullopt;
     FNext = {at->Col + 1, at->Row};
-    return *at;
+    return at;
+}
+
+/// A cell that lies outside the sheet costs only itself; the sheet is named once among what was left out.
+void TCellReader::DropCell() {
+    if (!std::exchange(FDroppedCells, true)) {
+        FLoad.Manager.Errors.Warning(QStringLiteral("%1: a cell lies outside the sheet.").arg(FSheet.Name),
+                                     TXLSMessage::DamagedPart);
+        FLoad.Manager.LeaveOut(FSheet.Name);
+    }
 }
 
 int TCellReader::ValidStyle(int style) const {

@@ -33,9 +33,11 @@ private:
     void DoCell();
     void Spend(const TXLSCellFormula& formula);
     void FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>& formula);
+    void StoreFormula(TXLSCellRef at, TXLSCellFormula formula);
     void StoreValue(TXLSCellRef at, int style);
     int CurrentRow() const;
-    TXLSCellRef NextPosition();
+    std::optional<TXLSCellRef> NextPosition();
+    void DropCell();
     int ValidStyle(int style) const;
     TXLSCellValue Value() const;
     int StringIndex() const;
@@ -52,6 +54,7 @@ private:
     Sml::TCT_Row FRow;
     Sml::TCT_Cell FCell;
     TXLSCellRef FNext; ///< Where a cell without a reference goes, unless its row has a number.
+    bool FDroppedCells = false;
 
     std::unordered_map<int64_t, TXLSSharedFormula> FSharedFormulas;
 

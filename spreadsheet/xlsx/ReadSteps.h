@@ -27,8 +27,13 @@ struct TLoad {
     /// Names that part when the archive lacks it, which matters only once a cell needs it.
     QString LostStringsPart;
 
-    /// Runs a step that the cells can do without. Damage ends only that step, and leaves a warning.
-    void Try(const std::function<void()>& step);
+    /// Runs a step that the cells can do without. Damage ends only that step, leaves a warning, and counts `part`
+    /// among those left out.
+    void Try(const QString& part, const std::function<void()>& step);
+
+    /// The name of the part that a relationship leads to, as the archive or else the relationship writes it.
+    QString PartName(const TOPCItem& owner, const QString& id);
+    QString PartName(const TOPCItem& owner, QStringView kind);
 };
 
 void LoadTheme(TLoad& load);

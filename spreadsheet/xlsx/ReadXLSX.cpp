@@ -4,12 +4,32 @@
 
 namespace Xlsx {
 
-void TLoad::Try(const std::function<void()>& step) {
+void TLoad::Try(const QString& part, const std::function<void()>& step) {
     try {
         step();
     } catch (const EFormatError& error) {
         Manager.Errors.Warning(error.Message(), TXLSMessage::DamagedPart);
+        Manager.LeaveOut(part);
     }
+}
+
+// Relationships that cannot be read name nothing.
+QString TLoad::PartName(const TOPCItem& owner, const QString& id) {
+    QString name = id;
+    IgnoreDamage([&] {
+        if (const TOPCItem* item = Package.Find(owner, id))
+            name = item->Entry ? item->Name() : item->Target;
+    });
+    return name;
+}
+
+QString TLoad::PartName(const TOPCItem& owner, QStringView kind) {
+    QString name = kind.toString();
+    IgnoreDamage([&] {
+        if (const TOPCItem* item = Package.FindByType(owner, kind))
+            name = item->Name();
+    });
+    return name;
 }
 
 namespace {
@@ -53,11 +73,20 @@ void TXLSReadXLSX::LoadFromStream(TBytes archive) {
 
     // The workbook part comes first: it tells soonest when the package holds something else.
     LoadWorkbook(load);
-    load.Try([&] { LoadTheme(load); });
-    LoadStyles(load);
+    load.Try(load.PartName(load.Package.Workbook(), u"theme"), [&] { LoadTheme(load); });
+    load.Try(load.PartName(load.Package.Workbook(), u"styles"), [&] { LoadStyles(load); });
     LoadSST(load);
-    for (int index = 0; index < FManager.Worksheets.Count(); ++index)
-        LoadSheet(load, FManager.Worksheets[index]);
+    bool lostSheet = false;
+    bool anyCells = false;
+    for (int index = 0; index < FManager.Worksheets.Count(); ++index) {
+        TXc12DataWorksheet& sheet = FManager.Worksheets[index];
+        LoadSheet(load, sheet);
+        lostSheet |= FManager.LeftOut.contains(sheet.Name);
+        anyCells |= !sheet.Cells.IsEmpty();
+    }
+    // Damage that leaves nothing to show would look like an empty workbook.
+    if (lostSheet && !anyCells)
+        throw EFormatError(QStringLiteral("No sheet of the workbook can be read."));
     Xlsx::ReadUnusedData(load.Package, FManager.FileData);
     FManager.EndProgress();
 }

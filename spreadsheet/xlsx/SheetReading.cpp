@@ -84,20 +84,20 @@ void LoadRelatedParts(TLoad& load, const TOPCItem& part, const Sml::TCT_Workshee
         resolve(view.PageSetup.PrinterSettings);
 
     for (const QString& id : read.TablePartIds)
-        load.Try([&] { LoadTable(package, part, id, sheet.Tables); });
+        load.Try(load.PartName(part, id), [&] { LoadTable(package, part, id, sheet.Tables); });
     for (const TOPCItem& item : package.Items(part))
         if (item.Is(u"pivotTable") && package.Checkout(&item))
-            load.Try([&] { sheet.PivotTables.push_back(LoadPivotTable(load, item)); });
+            load.Try(item.Name(), [&] { sheet.PivotTables.push_back(LoadPivotTable(load, item)); });
     if (!read.DrawingId.isEmpty())
-        load.Try([&] { LoadDrawing(load, part, read.DrawingId, sheet); });
+        load.Try(load.PartName(part, read.DrawingId), [&] { LoadDrawing(load, part, read.DrawingId, sheet); });
 
     const TOPCItem* vmlDrawing = nullptr;
     if (const QString& id = read.LegacyDrawingId; !id.isEmpty())
-        load.Try([&] {
+        load.Try(load.PartName(part, id), [&] {
             vmlDrawing = &package.ItemOpenRead(part, id, u"vmlDrawing",
                                                QStringLiteral("Can not find VmlDrawing %1 in OPC").arg(id));
         });
-    load.Try([&] { LoadComments(load, part, vmlDrawing, sheet.Comments); });
+    load.Try(load.PartName(part, u"comments"), [&] { LoadComments(load, part, vmlDrawing, sheet.Comments); });
     sheet.VmlDrawing = package.Keep(vmlDrawing);
 }
 
@@ -108,20 +108,33 @@ void LoadSheet(TLoad& load, TXc12DataWorksheet& sheet) {
     if (sheet.RId.isEmpty() && sheet.State != x12vVisible)
         return;
     const TOPCItem* part = load.Package.Find(load.Package.Workbook(), sheet.RId);
-    if (!part || (!part->Entry && part->Is(u"worksheet")))
-        throw EFormatError("Can not find worksheet in OPC");
+    if (!part || (!part->Entry && part->Is(u"worksheet"))) {
+        load.Manager.Errors.Warning(QStringLiteral("%1: Can not find worksheet in OPC").arg(sheet.Name),
+                                    TXLSMessage::DamagedPart);
+        return load.Manager.LeaveOut(sheet.Name);
+    }
     sheet.IsChartSheet = part->Is(u"chartsheet");
 
     const char* rootName = RootNameOf(*part);
     Sml::TCT_Worksheet read;
     TCellReader cells(load, sheet);
-    if (!rootName || !load.Package.ReadPart(part, read, rootName, [&](TXPGReader& xml) { cells.Listen(xml); }))
-        return;
+    try {
+        if (!rootName || !load.Package.ReadPart(part, read, rootName, [&](TXPGReader& xml) { cells.Listen(xml); }))
+            return;
+    } catch (const EFormatError& error) {
+        // The whole sheet is lost, since what was read before the damage may be damaged too. Without the shared
+        // strings no sheet can be shown at all.
+        if (!load.LostStringsPart.isEmpty())
+            throw;
+        sheet.Cells.Clear();
+        load.Manager.Errors.Warning(sheet.Name + ": " + error.Message(), TXLSMessage::DamagedPart);
+        return load.Manager.LeaveOut(sheet.Name);
+    }
     CopySettings(read, sheet);
     if (load.Manager.DirectRead)
         sheet.Columns = {};
     // After a failure here, the sheet simply has no relationships.
-    load.Try([&] { load.Package.Items(*part); });
+    load.Try(part->Name(), [&] { load.Package.Items(*part); });
     LoadRelatedParts(load, *part, read, sheet);
 }
 

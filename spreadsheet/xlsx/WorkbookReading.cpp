@@ -13,7 +13,7 @@ constexpr int MaxPivotCaches = 0xFFFF;
 void LoadExternalLink(TLoad& load, const QString& id) {
     TOPC_XLSX& package = load.Package;
     TXc12ExternalLink& link = load.Manager.XLinks.Add();
-    load.Try([&] {
+    load.Try(load.PartName(package.Workbook(), id), [&] {
         const TOPCItem& part =
             package.ItemOpenRead(package.Workbook(), id, u"externalLink", "Can not find ExternalLink in OPC");
         Sml::TCT_ExternalLink read;
@@ -28,7 +28,7 @@ void LoadExternalLink(TLoad& load, const QString& id) {
 TXLSPivotCacheDefinition LoadPivotCache(TLoad& load, const Sml::TCT_PivotCache& cache) {
     TOPC_XLSX& package = load.Package;
     TXLSPivotCacheDefinition definition{cache.CacheId};
-    load.Try([&] {
+    load.Try(load.PartName(package.Workbook(), cache.R_Id), [&] {
         const TOPCItem& part =
             package.ItemOpenRead(package.Workbook(), cache.R_Id, u"pivotCacheDefinition",
                                  QStringLiteral("Can not find pivotCacheDefintion %1 in OPC").arg(cache.R_Id));

@@ -20,8 +20,14 @@ QByteArray Md5(const QByteArray& bytes) {
 
 } // namespace
 
+// [MS-XLS] 2.4.117 and [MS-OFFCRYPTO] 2.3.6.1: RC4 with the MD5 key is version 1.1; the versions 2.2, 3.2 and 4.2
+// are CryptoAPI's RC4, whose key is made otherwise.
 bool TWorkbookCipher::Supports(TByteReader filePass) {
-    return filePass.Remaining() >= 6 + 3 * FieldSize && filePass.U16() == Rc4Type;
+    if (filePass.Remaining() < 6 + 3 * FieldSize || filePass.U16() != Rc4Type)
+        return false;
+    const uint16_t major = filePass.U16();
+    const uint16_t minor = filePass.U16();
+    return major == 1 && minor == 1;
 }
 
 std::optional<TWorkbookCipher> TWorkbookCipher::Open(TByteReader filePass, const QString& password) {

@@ -10,7 +10,7 @@ namespace Biff {
 /// The RC4 encryption of Office binary documents, with its 40-bit key ([MS-OFFCRYPTO] 2.3.6).
 class TWorkbookCipher {
 public:
-    /// Whether a FILEPASS record names RC4. No password opens its CryptoAPI variant.
+    /// Whether a FILEPASS record names the RC4 that this cipher decrypts, and not its CryptoAPI variant.
     static bool Supports(TByteReader filePass);
 
     /// Nothing when the password is wrong.

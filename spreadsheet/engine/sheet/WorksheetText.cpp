@@ -3,6 +3,8 @@
 #include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/model/Lookup.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr uint32_t LinkColor = 0xFF0000;
@@ -107,6 +109,8 @@ TXc12Hyperlink& TXLSWorksheet::SetAsHyperlink(int col, int row, const QString& a
         link.SetWorkbookAddress(address);
     else
         link.SetAddress(address.startsWith(u"www", Qt::CaseInsensitive) ? "http://" + address : address);
+    if (const QString& book = FOwner.Manager().Filename; !book.isEmpty())
+        link.ResolveAgainst(QFileInfo(book).absolutePath());
     return link;
 }
 

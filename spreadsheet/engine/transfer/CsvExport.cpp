@@ -8,12 +8,19 @@ namespace {
 
 constexpr size_t FlushSize = 256 * 1024;
 
+/// A decimal comma between commas would have to be quoted, and a quoted field reads back as text; a point reads back
+/// as a number in every locale.
+char DecimalSeparatorBeside(const TXLSLocale& locale, char separator) {
+    const char decimal = locale.DecimalSeparator.toLatin1();
+    return decimal == separator || decimal == '\0' ? '.' : decimal;
+}
+
 /// Writes areas of a sheet as lines of fields.
 class TCSVExporter {
 public:
     TCSVExporter(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options)
         : FSheet(sheet), FOptions(options), FFile(filename),
-          FDecimalSeparator(sheet.Workbook().Manager().Locale.DecimalSeparator.toLatin1()) {}
+          FDecimalSeparator(DecimalSeparatorBeside(sheet.Workbook().Manager().Locale, options.Separator)) {}
 
     void ExportCSVArea(const TXLSCellArea& area) {
         for (int row = area.Row1; row <= area.Row2; ++row) {

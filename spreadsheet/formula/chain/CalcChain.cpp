@@ -122,6 +122,8 @@ void TXLSCalcChain::Step() {
     FSuspended = false;
     try {
         Calculate(FFormulas[frame.Formula]);
+    } catch (const TXLSFormulaEvaluator::EUnknownFunction&) {
+        // What another program calculated is worth more than #N/A.
     } catch (const EError&) {
         if (!FSuspended)
             FStore.StoreResult(FFormulas[frame.Formula], errValue);
@@ -135,6 +137,7 @@ void TXLSCalcChain::Calculate(const TSheetArea& cells) {
     if (!formula)
         return;
     TXLSFormulaEvaluator evaluator(*this, {cells.Sheet, cells.Col1, cells.Row1}, FOnUserFunction);
+    evaluator.StopsAtUnknownFunctions = KeepsUnknownResults;
     if (!formula->IsArray) {
         const TValue result = evaluator.Evaluate(formula->Ptgs);
         if (!FSuspended)
@@ -171,7 +174,14 @@ bool TXLSCalcChain::GiveUpAnticipation(int formula) {
 void TXLSCalcChain::AbandonCircle(int formula) {
     TSheetAreas circle;
     while (FStates[formula] != TState::Done) {
-        circle.push_back(FFormulas[FStack.back().Formula]);
+        const TSheetArea& cells = FFormulas[FStack.back().Formula];
+        circle.push_back(cells);
+        // Without iteration a circle has no result, and what reads it finds zeros, not what an older calculation
+        // left behind.
+        if (!FStore.Iterates())
+            for (int row = 0; row < cells.Height(); ++row)
+                for (int col = 0; col < cells.Width(); ++col)
+                    FStore.StoreResult(cells, 0.0, col, row);
         Finish();
     }
     if (FCircles.size() < MaxReportedCircles)

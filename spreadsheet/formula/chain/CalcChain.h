@@ -5,11 +5,15 @@
 
 /// Calculates a set of formulas once each and stores their results. The order finds itself: a formula that reads a
 /// cell still to be calculated is put aside until that is done, so whatever a lookup, a name, INDIRECT or OFFSET
-/// really reads comes first. Formulas that read each other in a circle keep their last results.
+/// really reads comes first. Formulas that read each other in a circle give 0, or keep their last results where
+/// the workbook iterates. With KeepsUnknownResults, a formula that calls a function which cannot be calculated here
+/// keeps its result too.
 class TXLSCalcChain : private TCellReader {
 public:
     /// Each formula is given by the cells that it fills.
     TXLSCalcChain(TFormulaBook& book, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction);
+
+    bool KeepsUnknownResults = false;
 
     /// `progress` is told how many formulas are done.
     void Run(const std::function<void(int done)>& progress);

@@ -131,6 +131,7 @@ TValue TXLSFormulaEvaluator::EvaluateCopy(const TSheetArea& cell, int rows) {
         return FReader.Value(cell);
     TXLSFormulaEvaluator copy(FReader, {cell.Sheet, cell.Col1, cell.Row1 + rows, 0, rows}, FOnUserFunction);
     copy.FIsCopy = true;
+    copy.StopsAtUnknownFunctions = StopsAtUnknownFunctions;
     return copy.Evaluate(formula->Ptgs);
 }
 
@@ -255,6 +256,9 @@ TValue TXLSFormulaEvaluator::CallFunction(const TXc12FuncData& function, std::sp
 }
 
 TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray) {
+    const TRoutine* routine = FindRoutine(function.Id);
+    if (!routine && StopsAtUnknownFunctions)
+        throw EUnknownFunction();
     for (int i = 0; i < int(arguments.size()); ++i) {
         TValue& argument = arguments[i];
         const TArgType type = function.ArgType(i);
@@ -269,7 +273,6 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
         if (argument.IsError())
             return argument;
     }
-    const TRoutine* routine = FindRoutine(function.Id);
     if (!routine)
         return errNA;
     try {
@@ -280,6 +283,8 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
 }
 
 TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
+    if (!FOnUserFunction && StopsAtUnknownFunctions)
+        throw EUnknownFunction();
     if (!FOnUserFunction)
         return errNA;
     TXLSUserFuncData data(arguments, FReader);

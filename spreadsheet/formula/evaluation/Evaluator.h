@@ -44,6 +44,11 @@ public:
     /// A function has been called whose result need not be the stored one.
     bool Volatile() const { return FVolatile; }
 
+    /// Thrown instead of #N/A, where StopsAtUnknownFunctions is set, by the call of a function that has no routine
+    /// here, or of a user function that nobody answers.
+    struct EUnknownFunction {};
+    bool StopsAtUnknownFunctions = false;
+
     // For the functions.
     TCellReader& Reader() const { return FReader; }
     const TFormulaBook& Book() const { return FReader.Book(); }

@@ -85,8 +85,12 @@ int TXLSFormulaEncoder::InfixPrecedence(bool allowUnion) const {
 
 // This and the functions below it tell whether what they have read can be a reference.
 bool TXLSFormulaEncoder::ParseExpression(int minPrecedence, bool allowUnion) {
-    if (++FDepth > MaxDepth)
-        throw EFormulaSyntax(FormulaError);
+    if (++FDepth > MaxDepth) {
+        constexpr int ShownLength = 40;
+        throw EFormulaSyntax(FormulaTooDeep, FFormula.size() > ShownLength
+                                                 ? FFormula.left(ShownLength).toString() + QChar(0x2026)
+                                                 : FFormula.toString());
+    }
     bool isReference = ParseOperand(allowUnion);
     for (int precedence = 0; (precedence = InfixPrecedence(allowUnion)) >= minPrecedence;)
         isReference = ParseInfix(precedence, isReference, allowUnion);

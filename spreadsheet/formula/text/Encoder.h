@@ -10,7 +10,7 @@ class TXLSFormulaEncoder {
 public:
     /// `sheet` holds the formula and decides which local names it sees; it is -1 for a name of the whole workbook.
     TXLSFormulaEncoder(const TFormulaBook& book, QStringView formula, const TFormulaSyntax& syntax, int sheet)
-        : FBook(book), FTokenizer(formula, syntax), FSheet(sheet) {}
+        : FBook(book), FFormula(formula), FTokenizer(formula, syntax), FSheet(sheet) {}
 
     void SetR1C1Mode(int col, int row) { FTokenizer.SetR1C1Mode(col, row); }
 
@@ -42,6 +42,7 @@ private:
     void Record(int begin, int offset) const;
 
     const TFormulaBook& FBook;
+    QStringView FFormula;
     TXLSTokenizer FTokenizer;
     int FSheet;
     TFmlaDebugItems* FDebugItems = nullptr;

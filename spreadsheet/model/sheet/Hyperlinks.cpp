@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/CellAreas.h"
 
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -11,6 +12,13 @@ constexpr QStringView UrlPrefixes[] = {u"http://", u"https://", u"www.", u"ftp:/
 
 std::optional<TXLSCellArea> TargetArea(const QString& address) {
     return ParseAreaRef(address.mid(address.lastIndexOf(u'!') + 1).toUpper());
+}
+
+/// Neither an address with a scheme nor a path from a root or a drive: "other book.xlsx", "..\\docs\\a.pdf".
+bool IsRelativePath(QStringView address) {
+    const bool hasDrive = address.size() > 1 && address[1] == u':';
+    return !address.isEmpty() && !address.startsWith(u'/') && !address.startsWith(u'\\') && !hasDrive &&
+           !address.contains(u"://") && !address.startsWith(u"mailto:", Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -27,9 +35,18 @@ void TXc12Hyperlink::SetAddress(const QString& address) {
     } else if (TargetArea(address)) {
         SetWorkbookAddress(address);
     } else {
+        // A relative path waits for the folder of its workbook.
         HyperlinkType = xhltFile;
-        Address.prepend(FilePrefix);
+        if (!IsRelativePath(address))
+            Address.prepend(address.startsWith(u'/') ? FilePrefix.chopped(1) : FilePrefix);
     }
+}
+
+void TXc12Hyperlink::ResolveAgainst(const QString& folder) {
+    if (HyperlinkType != xhltFile || !IsRelativePath(Address))
+        return;
+    const QUrl relative(QString(Address).replace(u'\\', u'/'));
+    Address = QUrl::fromLocalFile(folder + u'/').resolved(relative).toString();
 }
 
 void TXc12Hyperlink::SetWorkbookAddress(const QString& address) {

@@ -18,8 +18,12 @@ struct TXc12Hyperlink {
     QString TargetFrame;
     QString ScreenTip;
 
-    /// Stores the address and tells its type from its form. A path gets "file:///" in front.
+    /// Stores the address and tells its type from its form. An absolute path gets "file:///" in front; a relative
+    /// one stays as it is until ResolveAgainst.
     void SetAddress(const QString& address);
+
+    /// Turns a relative path into the address of a file in `folder`.
+    void ResolveAgainst(const QString& folder);
 
     /// For an address that is known to lie in the workbook, such as a defined name.
     void SetWorkbookAddress(const QString& address);

@@ -4,6 +4,7 @@
 #include "controls/sheet/view/SheetView.h"
 #include "frames/spreadsheet/USpreadsheetFrame.h"
 #include "services/Printing.h"
+#include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -52,6 +53,27 @@ TEST_F(SpreadsheetFrame, TheBarShowsTheValueOrTheFormulaOfTheActiveCell) {
 
 TEST_F(SpreadsheetFrame, RefusesWhatIsNoWorkbook) {
     EXPECT_THROW(Frame.OpenFile(Folder.Write("broken.xlsx", "PK\3\4 and no more")), EError);
+}
+
+TEST_F(SpreadsheetFrame, TellsOnceWhatWasLeftOutOfADamagedWorkbook) {
+    const QByteArray package =
+        TPackageBuilder()
+            .Link("", "main", "officeDocument", "book.xml")
+            .Part("book.xml", "<workbook XMLNS><sheets><sheet name='Kept' r:id='kept'/><sheet name='Lost' r:id='lost'/>"
+                              "</sheets></workbook>")
+            .Link("book.xml", "kept", "worksheet", "kept.xml")
+            .Part("kept.xml", "<worksheet XMLNS><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>")
+            .Link("book.xml", "styles", "styles", "styles.xml")
+            .Part("styles.xml", "<styleSheet XMLNS><fonts>")
+            .Finish();
+    ASSERT_EQ(Frame.OpenFile(Folder.Write("damaged.xlsx", package)), TOpenResult::Shown);
+    Frame.show();
+    const QWidget* notice = Frame.findChild<QWidget*>("DamageNotice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(Frame.findChild<QLabel*>("DamageNoticeText")->text().endsWith(": styles.xml, Lost"));
+    EXPECT_EQ(Grid().XLS().Count(), 1);
+    Open("1\n");
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(SpreadsheetFrame, SavesTheSheetWithWhatIsBeingTypedAndTellsOfFailures) {

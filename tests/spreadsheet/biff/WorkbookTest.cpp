@@ -250,6 +250,14 @@ TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
         EXPECT_EQ(model.Errors.LastError, message);
     }
 
+    // The same record with the version of CryptoAPI's RC4, whose key is made otherwise.
+    QByteArray cryptoApi = locked;
+    cryptoApi.replace(18, 4, Words({4, 2}));
+    TXc12Manager unknown;
+    unknown.Password = "secret";
+    EXPECT_THROW(Biff::TBIFF5(unknown).LoadFromStream(AsBytes(cryptoApi)), EFormatError);
+    EXPECT_EQ(unknown.Errors.LastError, TXLSMessage::UnknownEncryption);
+
     TXc12Manager watched;
     watched.OnPassword = [](const QString&) {};
     EXPECT_THROW(Biff::TBIFF5(watched).LoadFromStream(AsBytes(Encrypted(plain, BuildSettings::XlsDefaultPassword))),

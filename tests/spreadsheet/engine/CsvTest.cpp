@@ -18,9 +18,9 @@ TEST_F(Csv, TypesEachField) {
         {"inf", QString("inf"), "inf"},
         {"1.2.3", QString("1.2.3"), "1.2.3"},
         {"3/15/2024", 45366.0, "3/15/2024"},
-        {"3/15/2024 18:00", 45366.75, "3/15/2024 6:00:00 PM"},
+        {"3/15/2024 18:00", 45366.75, "3/15/2024 18:00"},
         {"2024-03-15", QString("2024-03-15"), "2024-03-15"},
-        {"6:00 am", 0.25, "6:00:00 AM"},
+        {"6:00 am", 0.25, "6:00"},
         {"2/30/2024", QString("2/30/2024"), "2/30/2024"},
     };
     for (const auto& c : cases) {
@@ -52,7 +52,23 @@ TEST_F(Csv, TakesAnyEncodingAndLineEnd) {
 TEST_F(Csv, FollowsTheRegionAndStillTakesPoints) {
     Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German));
     ImportCSVLines(Sheet(), "1.5;2,5;15.03.2024", {.Separator = ';'});
-    EXPECT_EQ(Dump("A1:C1"), "\"1,5\",\"2,5\",45366");
+    EXPECT_EQ(Dump("A1:C1"), "1.5,2.5,45366");
+    ExportCSVFile(Sheet(), Folder.Path("semicolons.csv"), {.Separator = ';'});
+    EXPECT_EQ(Content(Folder.Path("semicolons.csv")), "1,5;2,5;45366\r\n");
+}
+
+TEST_F(Csv, ReadsBackTheSameNumbersInEveryRegion) {
+    for (const QLocale::Language language : {QLocale::German, QLocale::French, QLocale::English}) {
+        Book.Manager().Locale = TXLSLocale::From(QLocale(language));
+        Book.Clear(1);
+        Sheet().InsertAreaValues(0, 0, std::vector<std::vector<TXLSCellValue>>{{-1.5}, {0.125}, {1e-20}, {3.0}});
+        Book.SaveSheetAs(0, Folder.Path("saved.csv"));
+        Book.Open(Folder.Path("saved.csv"));
+        for (const auto& [col, value] : {std::pair{0, -1.5}, {1, 0.125}, {2, 1e-20}, {3, 3.0}}) {
+            ASSERT_EQ(Sheet().GetCellType(col, 0), xctFloat) << language << " " << col;
+            EXPECT_EQ(Sheet().GetAsFloat(col, 0), value);
+        }
+    }
 }
 
 TEST_F(Csv, RefusesWhatASheetCannotHold) {

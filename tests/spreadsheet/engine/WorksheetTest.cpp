@@ -78,7 +78,23 @@ TEST_F(Worksheet, ShowsValuesThroughTheirFormats) {
     EXPECT_EQ(Sheet().GetAsFmtString(0, 0), "43904");
     EXPECT_EQ(Sheet().Cell(0, 1).Format().NumberFormat, "yyyy-mm-dd");
     Sheet().SetAsDateTime(0, 1, 45366.5);
-    EXPECT_EQ(Sheet().GetAsFmtString(0, 1), "3/15/2024 12:00:00 PM");
+    EXPECT_EQ(Sheet().GetAsFmtString(0, 1), "3/15/2024 12:00");
+}
+
+TEST_F(Worksheet, ShowsTheBuiltInTimesAsTheirTableDefinesThem) {
+    const struct {
+        int id;
+        const char* shown;
+    } cases[] = {
+        {18, "1:37 PM"}, {19, "1:37:38 PM"}, {20, "13:37"}, {21, "13:37:38"}, {22, "5/18/1903 13:37"},
+    };
+    Sheet().SetAsFloat(0, 0, 1234.5678);
+    for (const auto& c : cases) {
+        Sheet().Cell(0, 0).ChangeFormat(
+            [&](TXc12CellFormat& format) { format.NumberFormat = Book.Manager().StyleSheet.NumFmts.Value(c.id); });
+        ASSERT_EQ(Book.Manager().StyleSheet.XFs[Sheet().MMUCells().FindCell(0, 0)->Style()].NumFmt, c.id);
+        EXPECT_EQ(Sheet().GetAsFmtString(0, 0).toStdString(), c.shown) << c.id;
+    }
 }
 
 TEST_F(Worksheet, GivesANewValueItsColumnsFormatElseItsRows) {

@@ -137,8 +137,21 @@ TEST_F(Calculation, AnArrayCarriesTheErrorsOfItsElements) {
 TEST_F(Calculation, ACircleCostsOnlyItsOwnCells) {
     Fill("A1", "=LEN(B1),=C1,=B1,=1+1");
     Formulas.Calculate();
-    EXPECT_EQ(Get("A1:D1"), "6,stored,stored,2");
+    EXPECT_EQ(Get("A1:D1"), "1,0,0,2");
     EXPECT_TRUE(Manager.Errors.ErrorList.join('\n').contains("Circular formula \"0!B1->0!C1\""));
+    Fill("A1", "=LEN(B1),=C1,=B1,=1+1");
+    Manager.Workbook.CalcPr.Iterate = true;
+    Formulas.Calculate();
+    EXPECT_EQ(Get("A1:D1"), "6,stored,stored,2");
+}
+
+TEST_F(Calculation, AFormulaNestedTooDeeplyIsAnErrorThatIsTold) {
+    Set("A1", "=" + QString(600, '(') + "1" + QString(600, ')'));
+    Set("B1", "=1+*");
+    Set("C1", "=A1");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("A1:C1"), "#VALUE!,stored,#VALUE!");
+    EXPECT_EQ(Manager.Errors.ErrorList.filter("W4034: Formula \"((((").size(), 1);
 }
 
 TEST_F(Calculation, AnEditCalculatesOnlyWhatDependsOnIt) {

@@ -91,7 +91,7 @@ TEST_F(FormulaText, FaultsAreReportedByNumber) {
         {"Sales[a]", 4025},
         {"Sales[#X]", 4026},
         {"Sales[[a", 4027},
-        {QString(100000, '('), 4006},
+        {QString(100000, '('), 4034},
         {QString("1+").repeated(20000) + "1", 4006},
     };
     for (const auto& [text, code] : cases) {

@@ -90,10 +90,9 @@ TEST(Tables, FindAColumnInTheirOwnList) {
 
 TEST(Hyperlinks, TellTheirTypeFromTheAddress) {
     const std::tuple<const char*, TXLSHyperlinkType, const char*> cases[] = {
-        {"HTTP://a/B2", xhltURL, "HTTP://a/B2"},
-        {R"(\\host\a)", xhltUNC, R"(\\host\a)"},
-        {R"(C:\a.xls)", xhltFile, R"(file:///C:\a.xls)"},
-        {"'Tom''s'!B3", xhltWorkbook, "'Tom''s'!B3"},
+        {"HTTP://a/B2", xhltURL, "HTTP://a/B2"},          {R"(\\host\a)", xhltUNC, R"(\\host\a)"},
+        {R"(C:\a.xls)", xhltFile, R"(file:///C:\a.xls)"}, {"/docs/a.pdf", xhltFile, "file:///docs/a.pdf"},
+        {"other book.xlsx", xhltFile, "other book.xlsx"}, {"'Tom''s'!B3", xhltWorkbook, "'Tom''s'!B3"},
     };
     TXc12Hyperlink link;
     for (const auto& [address, type, stored] : cases) {
@@ -103,6 +102,24 @@ TEST(Hyperlinks, TellTheirTypeFromTheAddress) {
     }
     EXPECT_EQ(link.TargetSheetName(), "Tom's");
     EXPECT_EQ(link.GetWorkbookTarget(), (TXLSCellRef{1, 2}));
+}
+
+TEST(Hyperlinks, FindRelativeFilesBesideTheirWorkbook) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"other book.xlsx", "file:///home/u/books/other book.xlsx"},
+        {"other%20book.xlsx", "file:///home/u/books/other book.xlsx"},
+        {"../docs/a.pdf", "file:///home/u/docs/a.pdf"},
+        {R"(..\..\a.xls)", "file:///home/a.xls"},
+        {"/etc/a.txt", "file:///etc/a.txt"},
+        {"https://example.org/a", "https://example.org/a"},
+        {"Sheet2!A1", "Sheet2!A1"},
+    };
+    for (const auto& [address, resolved] : cases) {
+        TXc12Hyperlink link;
+        link.SetAddress(address);
+        link.ResolveAgainst("/home/u/books");
+        EXPECT_EQ(link.Address, resolved) << address;
+    }
 }
 
 TEST(ExternalLinks, GiveTheirValuesAsAnyType) {

@@ -72,6 +72,24 @@ TEST(XlsxWorkbook, OpensDespiteDamageBesideTheCells) {
     EXPECT_EQ(book.Errors.ErrorList.filter("2002").size(), 5);
     EXPECT_EQ(book.Errors.ErrorList.filter("Can not find Table in OPC").size(), 1);
     EXPECT_EQ(book.Errors.ErrorList.filter("Unknown Element \"novel\"").size(), 1);
+    EXPECT_EQ(book.LeftOut.join(' '), "table.xml lost pivotTable.xml drawing.xml comments.xml");
+}
+
+TEST(XlsxWorkbook, LeavesOutOnlyWhatIsDamaged) {
+    TTestWorkbook book;
+    book.Book("", "<sheet name='Three' r:id='three'/><sheet name='Four' r:id='four'/>");
+    book.Link("book.xml", "three", "worksheet", "three.xml");
+    book.Part("four.xml", "<worksheet XMLNS><sheetData><row><c><v>4</v></c></row></oops>")
+        .Link("book.xml", "four", "worksheet", "four.xml");
+    book.Attach("book.xml", "styles", "<styleSheet XMLNS><cellXfs count='1'><xf numFmtId='10'/></cellXfs");
+    book.Rows("<row><c r='B1'><v>1</v></c><c r='XFE1'><v>2</v></c><c r='C1' s='0'><v>3</v></c>"
+              "<c r='B9999999'><v>4</v></c></row>");
+    book.Load();
+    EXPECT_EQ(book.Worksheets.Count(), 4);
+    EXPECT_EQ(book.Worksheets[0].Cells.Dimension(), ParseAreaRef(std::string_view("B1:C1")));
+    EXPECT_EQ(book.StyleSheet.XFs[0].NumFmt, 0);
+    EXPECT_TRUE(book.Worksheets[3].Cells.IsEmpty());
+    EXPECT_EQ(book.LeftOut.join(' '), "styles.xml One Three Four");
 }
 
 TEST(XlsxWorkbook, NumbersExternalLinksAsFormulasDo) {
