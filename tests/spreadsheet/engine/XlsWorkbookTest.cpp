@@ -78,3 +78,37 @@ TEST_F(XlsWorkbook, TheVersionGoesWithTheBiffObject) {
     Book.Clear(1);
     EXPECT_EQ(Book.Version(), xvExcel2007);
 }
+
+TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
+    const struct {
+        std::string typed;
+        const char* refusal; // Empty where the formula is taken.
+    } cases[] = {
+        {"=XFD1", "Unknown name XFD1"},
+        {"=SUM(A1:A70000)", "Unknown name A70000"},
+        {"=IV65536+SUM(A:A)", ""},
+        {"=IFERROR(1,2)", "Invalid function name IFERROR"},
+        {"=\"" + std::string(300, 'x') + "\"", "Strings can have max 255 characthers"},
+    };
+    TXLSWorksheet& sheet = Sheet();
+    for (const auto& c : cases) {
+        sheet.SetAsFloat(0, 0, 5);
+        const QString typed = QString::fromStdString(c.typed);
+        if (*c.refusal) {
+            try {
+                sheet.EnterText(0, 0, typed);
+                ADD_FAILURE() << c.typed;
+            } catch (const EError& error) {
+                EXPECT_TRUE(error.Message().endsWith(c.refusal)) << error.Message().toStdString();
+            }
+            EXPECT_EQ(sheet.GetAsVariant(0, 0), TXLSCellValue(5.0)) << c.typed;
+        } else {
+            sheet.EnterText(0, 0, typed);
+            EXPECT_EQ(u'=' + sheet.GetAsFormula(0, 0), typed);
+        }
+    }
+    // A workbook of the newer format has room for them.
+    TZEZAridErozoZE5 newer;
+    newer[0].EnterText(0, 0, "=XFD1+SUM(A2:A70000)");
+    EXPECT_EQ(newer[0].GetAsFormula(0, 0), "XFD1+SUM(A2:A70000)");
+}
