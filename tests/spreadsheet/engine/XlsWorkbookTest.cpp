@@ -112,3 +112,29 @@ TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
     newer[0].EnterText(0, 0, "=XFD1+SUM(A2:A70000)");
     EXPECT_EQ(newer[0].GetAsFormula(0, 0), "XFD1+SUM(A2:A70000)");
 }
+
+TEST(XlsZoom, TheSheetOpensAtTheZoomItWasSavedAt) {
+    const struct {
+        int flags;
+        int normalZoom; // In WINDOW2; 0 stands for 100 %.
+        std::optional<std::pair<int, int>> scl;
+        int shown;
+    } cases[] = {
+        {0x06B6, 0, std::nullopt, 100},
+        {0x06B6, 0, std::pair(3, 4), 75},
+        {0x06B6, 75, std::nullopt, 75},
+        {0x06B6, 150, std::pair(3, 2), 150},
+        {0x06B6, 0, std::pair(1, 0), 100},
+        {0x06B6, 0, std::pair(9, 1), 400},
+        // Left in page-break preview at 60 %, whose normal view is at 80 %.
+        {0x0EB6, 80, std::pair(3, 5), 80},
+    };
+    for (const auto& c : cases) {
+        QByteArray sheet = Record(TRecId::Window2, Words({c.flags, 0, 0, 64, 0, 60, c.normalZoom, 0, 0}));
+        if (c.scl)
+            sheet += Record(TRecId::Scl, Words({c.scl->first, c.scl->second}));
+        TZEZAridErozoZE5 book;
+        book.LoadFromStream(AsBytes(OneSheet(sheet + NumberCell(0, 0, 1))));
+        EXPECT_EQ(book[0].Zoom(), c.shown) << c.normalZoom << " " << (c.scl ? c.scl->first : 0);
+    }
+}
