@@ -99,7 +99,7 @@ TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
                 sheet.EnterText(0, 0, typed);
                 ADD_FAILURE() << c.typed;
             } catch (const EError& error) {
-                EXPECT_TRUE(error.Message().endsWith(c.refusal)) << error.Message().toStdString();
+                EXPECT_EQ(error.Message(), "Error in formula " + typed.mid(1) + "\n" + c.refusal);
             }
             EXPECT_EQ(sheet.GetAsVariant(0, 0), TXLSCellValue(5.0)) << c.typed;
         } else {
