@@ -19,6 +19,10 @@ inline bool XpgAssign(TST_AdjCoordinate& member, TXpgText text) {
     return member.Number || ::XpgAssign(member.Guide, text);
 }
 
+inline QString XpgFormat(const TST_AdjCoordinate& value) {
+    return value.Number ? QString::number(*value.Number) : value.Guide;
+}
+
 /// A point of a custom shape.
 struct TCT_AdjPoint2D {
     TST_AdjCoordinate X;

@@ -53,8 +53,8 @@ struct TCT_NumFmt {
     int NumFmtId = 0;
     QString FormatCode;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_NumFmt::NumFmtId>("numFmtId"),
-                                           Attr<&TCT_NumFmt::FormatCode>("formatCode")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_NumFmt::NumFmtId>("numFmtId"),
+                                           RequiredAttr<&TCT_NumFmt::FormatCode>("formatCode")};
 };
 
 /// Where text lies in its cell.
@@ -64,6 +64,7 @@ struct TCT_CellAlignment : TXc12CellAlignment {
     bool ShrinkToFit = false;
 
     TXc12CellAlignment Result();
+    static TCT_CellAlignment From(const TXc12CellAlignment& alignment);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CellAlignment::HorizAlignment>("horizontal"),
@@ -84,6 +85,9 @@ struct TCT_CellProtection {
     bool Hidden = false;
 
     TXc12CellProtections Result() const;
+    static TCT_CellProtection From(TXc12CellProtections protections) {
+        return {protections.Has(cpLocked), protections.Has(cpHidden)};
+    }
 
     static constexpr TXpgField Fields[] = {Attr<&TCT_CellProtection::Locked>("locked"),
                                            Attr<&TCT_CellProtection::Hidden>("hidden")};
@@ -101,6 +105,7 @@ struct TCT_Xf : TXc12XF {
     bool ApplyProtection = false;
 
     TXc12XF Result();
+    static TCT_Xf From(const TXc12XF& xf);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Xf::NumFmt>("numFmtId"),
@@ -126,7 +131,7 @@ struct TCT_CellStyle : TXc12CellStyle {
     TCT_CellStyle() { XF = 0; }
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_CellStyle::Name>("name"),           Attr<&TCT_CellStyle::XF>("xfId"),
+        Attr<&TCT_CellStyle::Name>("name"),           RequiredAttr<&TCT_CellStyle::XF>("xfId"),
         Attr<&TCT_CellStyle::BuiltInId>("builtinId"), Attr<&TCT_CellStyle::Level>("iLevel"),
         Attr<&TCT_CellStyle::Hidden>("hidden"),       Attr<&TCT_CellStyle::CustomBuiltIn>("customBuiltin"),
     };
