@@ -3,6 +3,8 @@
 #include "spreadsheet/model/book/Workbook.h"
 #include "spreadsheet/ooxml/sml/SheetViews.h"
 
+#include <bit>
+
 inline TXpgLiterals XpgLiteralsOf(TXc12Objects) {
     return {"all", "placeholders", "none"};
 }
@@ -157,6 +159,9 @@ struct TCT_DefinedName : TXc12DefinedName {
 
 /// How the workbook is calculated.
 struct TCT_CalcPr : TXc12CalcPr {
+    // Files that leave the attribute out mean the single-precision 0.001 that Excel keeps, widened.
+    TCT_CalcPr() { IterateDelta = std::bit_cast<double>(uint64_t(0x3F50624DD2DFFFFE)); }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CalcPr::CalcId>("calcId"),
         Attr<&TCT_CalcPr::CalcMode>("calcMode"),
