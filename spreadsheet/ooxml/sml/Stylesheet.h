@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/ooxml/sml/Extensions.h"
 #include "spreadsheet/ooxml/sml/FillsAndBorders.h"
 #include "spreadsheet/ooxml/sml/Fonts.h"
 
@@ -202,6 +203,7 @@ struct TCT_Stylesheet {
     std::vector<TXc12DXF> Dxfs;
     TCT_TableStyles TableStyles;
     TCT_Colors Colors;
+    TCT_ExtensionList ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Within("numFmts", Child<&TCT_Stylesheet::NumFmts>("numFmt")),
@@ -214,6 +216,7 @@ struct TCT_Stylesheet {
         Within("dxfs", Child<&TCT_Stylesheet::Dxfs, TCT_Dxf>("dxf")),
         Child<&TCT_Stylesheet::TableStyles>("tableStyles"),
         Child<&TCT_Stylesheet::Colors>("colors"),
+        Child<&TCT_Stylesheet::ExtLst>("extLst"),
     };
 };
 

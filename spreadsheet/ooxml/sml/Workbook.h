@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/model/book/Workbook.h"
+#include "spreadsheet/ooxml/sml/Extensions.h"
 #include "spreadsheet/ooxml/sml/SheetViews.h"
 
 #include <bit>
@@ -278,6 +279,7 @@ struct TCT_Workbook : TXc12DataWorkbook {
     QStringList ExternalReferenceIds;
     TXpgList<TCT_DefinedName> Names;
     TXpgList<TCT_PivotCache> Caches;
+    TCT_ExtensionList ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_Workbook::FileVersion, TCT_FileVersion>("fileVersion"),
@@ -299,6 +301,7 @@ struct TCT_Workbook : TXc12DataWorkbook {
         Child<&TCT_Workbook::WebPublishing, TCT_WebPublishing>("webPublishing"),
         Child<&TCT_Workbook::FileRecoveryPrs, TCT_FileRecoveryPr>("fileRecoveryPr"),
         Within("webPublishObjects", Child<&TCT_Workbook::WebPublishObjects, TCT_WebPublishObject>("webPublishObject")),
+        Child<&TCT_Workbook::ExtLst>("extLst"),
     };
 };
 

@@ -123,3 +123,24 @@ TEST(XpgWriter, KeepsAnExternalLinkThroughWriting) {
     EXPECT_EQ(link.ExternalBook.SheetNames, original.ExternalBook.SheetNames);
     EXPECT_EQ(link.ExternalBook.SheetNames.size(), 2u);
 }
+
+TEST(XpgWriter, KeepsTheUrisOfExtensions) {
+    const QByteArray xml = QByteArray("<styleSheet ") + MainNamespace +
+                           " xmlns:x14='urn:x14'><extLst><ext uri='{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}'>"
+                           "<x14:slicerStyles defaultSlicerStyle='SlicerStyleLight1'><x14:deep/></x14:slicerStyles>"
+                           "</ext><ext uri='{9260A510-F301-46a8-8635-F512D64BE5F5}'/><stray/></extLst></styleSheet>";
+    TXpgContext context;
+    QStringList reported;
+    context.OnError = [&](const QString& text) { reported << text; };
+    Sml::TCT_Stylesheet styles;
+    TXPGReader reader(AsBytes(xml), context);
+    reader.ReportsUnknownNames = true;
+    reader.Read(styles, TXpgNamespace::Spreadsheet, "styleSheet");
+    ASSERT_EQ(styles.ExtLst.ExtXpgList.Count(), 2);
+    EXPECT_EQ(styles.ExtLst.ExtXpgList[1].Uri, "{9260A510-F301-46a8-8635-F512D64BE5F5}");
+    // What an extension holds is not this version's business; only the stray element is.
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("stray")) << reported[0].toStdString();
+    EXPECT_EQ(RoundTrip<Sml::TCT_Stylesheet>(xml, "styleSheet").ExtLst.ExtXpgList[0].Uri,
+              "{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}");
+}
