@@ -1,4 +1,5 @@
-// A cell edited again and again must leave the workbook's tables and the process's memory as they were.
+// A cell edited again and again must leave the workbook's tables and the process's memory as they were; and what the
+// cell store costs to fill.
 
 #include "base/Errors.h"
 #include "spreadsheet/engine/Engine.h"
@@ -96,8 +97,26 @@ void NewFillOnOneCell(benchmark::State& state) {
     Report(state, book, peakBefore);
 }
 
+// A million numbers, row by row, then read back: the size and the speed of the cell store itself.
+void FillAndReadAMillionNumbers(benchmark::State& state) {
+    constexpr int Columns = 20;
+    const double peakBefore = ResetPeakMemory();
+    double total = 0;
+    for (auto _ : state) {
+        TXc12DataSST strings;
+        TXLSCellMMU cells(strings);
+        for (int row = 0; row < Edits / Columns; ++row)
+            for (int col = 0; col < Columns; ++col)
+                cells.StoreFloat(col, row, col % 3, row + col / 8.0);
+        cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) { total += cell.Float(); });
+        state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+    }
+    benchmark::DoNotOptimize(total);
+}
+
 } // namespace
 
+BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
