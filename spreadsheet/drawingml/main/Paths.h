@@ -28,7 +28,8 @@ struct TCT_AdjPoint2D {
     TST_AdjCoordinate X;
     TST_AdjCoordinate Y;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_AdjPoint2D::X>("x"), Attr<&TCT_AdjPoint2D::Y>("y")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_AdjPoint2D::X>("x"),
+                                           RequiredAttr<&TCT_AdjPoint2D::Y>("y")};
 };
 
 /// A path command that takes one point.

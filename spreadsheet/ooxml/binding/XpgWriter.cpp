@@ -96,7 +96,9 @@ void TXPGWriter::WriteChildren(const void* element, const TXpgType& type, TXpgNa
 void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const TXpgField& field, TXpgNamespace space) {
     const TXpgNamespace childSpace = field.Name.Namespace == TXpgNamespace::None ? FSchema : field.Name.Namespace;
     if (field.Kind == TKind::Text) {
-        const void* defaults = ownerType.Defaults ? ownerType.Defaults() : nullptr;
+        // DrawingML's text elements, such as the column of an anchor, are required.
+        const bool always = TXpgText{{}, childSpace}.IsDrawingML();
+        const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
         field.Format(owner, defaults, [&](const QString& text) {
             FXml.writeTextElement(ElementName(field.Name, childSpace), Text(text, childSpace));
         });
