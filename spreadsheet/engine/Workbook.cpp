@@ -125,6 +125,22 @@ void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> pt
     FFormulas.CompileNames();
 }
 
+void TXLSWorkbook::ReleaseUnusedStyles() {
+    TXc12DataStyleSheet& styles = FManager.StyleSheet;
+    if (!styles.WantsRelease())
+        return;
+    std::vector<bool> used = FManager.UsedXFs();
+    const auto use = [&](int xf) {
+        if (size_t(xf) < used.size())
+            used[xf] = true;
+    };
+    if (DefaultFormat)
+        use(*DefaultFormat);
+    for (const TXLSDefaultFormat& format : FCmdFormat.Defaults)
+        use(format.XF);
+    styles.ReleaseUnused(used);
+}
+
 void TXLSWorkbook::ClearCells() {
     for (const auto& sheet : FItems)
         FCmdFormat.ForgetSheet(*sheet);

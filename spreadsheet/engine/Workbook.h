@@ -69,6 +69,10 @@ public:
     void CompileFormulas() { FFormulas.CompileFormulas(); }
     void CompileRule(TXc12CfRule& rule, int sheet);
 
+    /// Gives back the slots of the formats that edits made and that nothing uses any more, once they have grown
+    /// enough. Format changes call it before they make new formats.
+    void ReleaseUnusedStyles();
+
     /// Calculates every formula.
     void Calculate();
 

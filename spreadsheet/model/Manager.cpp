@@ -52,3 +52,23 @@ std::optional<TXc12TablePlace> TXc12Manager::FindTable(QStringView name) const {
             return TXc12TablePlace{sheet, index};
     return {};
 }
+
+std::vector<bool> TXc12Manager::UsedXFs() const {
+    std::vector<bool> used(StyleSheet.XFs.Count());
+    const auto use = [&](int xf) {
+        if (size_t(xf) < used.size())
+            used[xf] = true;
+    };
+    for (int index = 0; index < Worksheets.Count(); ++index) {
+        const TXc12DataWorksheet& sheet = Worksheets[index];
+        const TXLSCellMMU& cells = sheet.Cells;
+        for (int row = cells.NextRow(0); row >= 0; row = cells.NextRow(row + 1)) {
+            use(cells.FindRow(row)->Style);
+            for (const TXLSCellItem& cell : cells.RowCells(row))
+                use(cell.Style());
+        }
+        for (const TXc12Column& column : sheet.Columns.CopyHitList(0, XLSMaxCol))
+            use(column.Style);
+    }
+    return used;
+}

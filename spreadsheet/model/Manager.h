@@ -106,6 +106,9 @@ public:
     /// "/folder/[Book.xlsx]", as references to the workbook itself spell it.
     QString FilenameAsXLS() const;
 
+    /// Marks the XFs that the cells, rows and columns of every sheet use.
+    std::vector<bool> UsedXFs() const;
+
     /// The first table of that name in any case.
     std::optional<TXc12TablePlace> FindTable(QStringView name) const;
 

@@ -5,6 +5,9 @@
 #include "base/Limits.h"
 #include "spreadsheet/ooxml/binding/XpgValues.h"
 
+#include <QBuffer>
+#include <QXmlStreamWriter>
+
 namespace {
 
 QStringView LocalNameOf(QStringView name) {
@@ -153,6 +156,13 @@ int TXpgDOMNode::DeleteChildAll(QStringView name) {
 
 void TXpgSimpleDOM::LoadFromStream(TXmlTokenizer xml) {
     Root.Clear();
+    Namespaces.clear();
+    const auto bind = [&](std::string_view name, std::string_view local, std::string_view space) {
+        // The prefix is what stands before the colon of the name.
+        const std::string_view prefix = name.substr(0, name.size() - local.size());
+        if (!space.empty())
+            Namespaces.try_emplace(FromUtf8(prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1)), FromUtf8(space));
+    };
     TXpgDOMNode* open = &Root;
     int64_t size = 0;
     for (TXmlToken token = xml.Next(); token != TXmlToken::Finished; token = xml.Next()) {
@@ -161,8 +171,11 @@ void TXpgSimpleDOM::LoadFromStream(TXmlTokenizer xml) {
             if (size > Limits::MaxXmlTreeSize)
                 throw EFormatError("The XML holds more than can be shown.");
             open = &open->AddChild(FromUtf8(xml.Name()));
-            for (const TXmlAttribute& attribute : xml.Attributes())
+            bind(xml.Name(), xml.LocalName(), xml.Namespace());
+            for (const TXmlAttribute& attribute : xml.Attributes()) {
                 open->Attributes.push_back({FromUtf8(attribute.Name), FromUtf8(attribute.Value)});
+                bind(attribute.Name, attribute.LocalName, attribute.Namespace);
+            }
         } else if (token == TXmlToken::End) {
             if (!PreserveSpaces)
                 open->Content = open->Content.trimmed();
@@ -171,4 +184,36 @@ void TXpgSimpleDOM::LoadFromStream(TXmlTokenizer xml) {
             open->Content += FromUtf8(xml.Text());
         }
     }
+}
+
+namespace {
+
+void WriteNode(QXmlStreamWriter& xml, const TXpgDOMNode& node, const std::map<QString, QString>& namespaces = {}) {
+    xml.writeStartElement(node.QName);
+    for (const auto& [prefix, uri] : namespaces)
+        xml.writeAttribute(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix, uri);
+    for (const TXpgDOMAttribute& attribute : node.Attributes)
+        xml.writeAttribute(attribute.Name, attribute.Value);
+    if (!node.Content.isEmpty())
+        xml.writeCharacters(node.Content);
+    for (const auto& child : node.Items())
+        WriteNode(xml, *child);
+    xml.writeEndElement();
+}
+
+} // namespace
+
+void TXpgSimpleDOM::SaveToStream(QIODevice& stream) const {
+    QXmlStreamWriter xml(&stream);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    if (!Empty())
+        WriteNode(xml, *Root.Items().front(), Namespaces);
+    xml.writeEndDocument();
+}
+
+QByteArray TXpgSimpleDOM::SaveToString() const {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SaveToStream(buffer);
+    return buffer.data();
 }

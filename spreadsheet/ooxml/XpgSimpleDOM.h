@@ -3,6 +3,8 @@
 #include "base/XmlTokenizer.h"
 
 #include <QStringList>
+
+class QIODevice;
 #include <memory>
 
 /// An attribute, with its name as it is written.
@@ -95,9 +97,17 @@ struct TXpgSimpleDOM {
     /// Whether texts keep the blanks around them.
     bool PreserveSpaces = false;
 
+    /// The namespace of each prefix that the names use, the empty prefix for the default, as loading found them.
+    /// Saving declares them all on the root.
+    std::map<QString, QString> Namespaces;
+
     bool Empty() const { return Root.Items().empty(); }
 
     // Malformed or oversized XML throws EFormatError and leaves the tree as far as it was built.
     void LoadFromStream(TXmlTokenizer xml);
     void LoadFromString(const QByteArray& xml) { LoadFromStream(TXmlTokenizer(AsBytes(xml))); }
+
+    /// Writes the root with an XML declaration: names and attributes as they stand, namespace declarations included.
+    void SaveToStream(QIODevice& stream) const;
+    QByteArray SaveToString() const;
 };

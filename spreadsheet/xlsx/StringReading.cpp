@@ -20,7 +20,7 @@ int AddSharedString(const Sml::TCT_Rst& source, TXc12Manager& manager) {
     if (source.RXpgList.IsEmpty() && source.T.find("_x") == std::string::npos)
         return manager.SST.FileAddUtf8(source.T);
     TRichText rich = RstToFontRuns(source, manager.StyleSheet);
-    return manager.SST.AddFormattedString(rich.Text, std::move(rich.Runs));
+    return manager.SST.FileAddFormattedString(rich.Text, std::move(rich.Runs));
 }
 
 void LoadSST(TLoad& load) {

@@ -20,6 +20,13 @@ bool TCellLook::HasBorder() const {
 }
 
 const TCellLook& TCellLooks::Of(int xf) const {
+    // A slot that an edit gave back may hold another format now.
+    const uint64_t revision =
+        FStyles.XFs.Revision() + FStyles.Fonts.Revision() + FStyles.Fills.Revision() + FStyles.Borders.Revision();
+    if (revision != FRevision) {
+        FLooks.clear();
+        FRevision = revision;
+    }
     const auto known = FLooks.find(xf);
     return known != FLooks.end() ? known->second : FLooks.emplace(xf, Derive(FStyles.BeginEdit(xf))).first->second;
 }

@@ -47,6 +47,7 @@ private:
 
     const TXc12DataStyleSheet& FStyles;
     mutable std::unordered_map<int, TCellLook> FLooks;
+    mutable uint64_t FRevision = 0;
 };
 
 /// A font whose text has the same proportions at any scale.

@@ -1,6 +1,8 @@
 #include "spreadsheet/biff/chart/ChartRecords.h"
 
+#include "base/Errors.h"
 #include "base/Limits.h"
+#include "spreadsheet/biff/records/Tolerance.h"
 
 #include <ranges>
 
@@ -65,6 +67,54 @@ std::vector<int> TChartSubstream::ScaledFonts() const {
         if (record.Id == TRecId::Fbi && record.Body.size() >= FbiFontOffset + 2)
             fonts.push_back(record.Reader(FbiFontOffset).U16());
     return fonts;
+}
+
+namespace {
+
+struct TFontResolver {
+    const std::function<int(int)>& FontOf;
+    std::vector<const TChartRecord*> Bases; ///< The FBIs among the root's records so far.
+
+    // [MS-XLS] 2.4.118: a FONTX names a font by its index in the file, and the chart's FBI for that font, if any,
+    // scales it with the chart.
+    void Resolve(TChartRecord& record, bool followsBase) {
+        if (record.Id == TRecId::FontX && record.Body.size() >= 2) {
+            const int index = record.Word(0);
+            const auto base = std::ranges::find_if(
+                Bases, [&](const TChartRecord* fbi) { return fbi->Reader(FbiFontOffset).U16() == index; });
+            if (base != Bases.end())
+                record.Font = (*base)->Font;
+            else if (followsBase)
+                throw EFormatError("Can not find FBI");
+            else
+                record.Font = FontOf(index);
+        }
+        for (TChartRecord& child : record.Children)
+            Resolve(child, false);
+    }
+};
+
+} // namespace
+
+void TChartSubstream::ResolveFonts(const std::function<int(int fileIndex)>& fontOf) {
+    TFontResolver resolver{fontOf, {}};
+    bool followsBase = false;
+    for (TChartRecord& record : Root.Children) {
+        if (record.Id == TRecId::Fbi && record.Body.size() >= FbiFontOffset + 2) {
+            // The style sheet keeps every font of a file, so a font that only a chart uses stays too.
+            record.Font = fontOf(record.Reader(FbiFontOffset).U16());
+            resolver.Bases.push_back(&record);
+        }
+        resolver.Resolve(record, followsBase);
+        followsBase = record.Id == TRecId::Fbi;
+    }
+}
+
+void ResolveChartFonts(TShape& group, const std::function<int(int fileIndex)>& fontOf) {
+    if (auto* chart = group.As<TShapeOutsideMsoChart>())
+        ReadIfSound([&] { chart->Substream.ResolveFonts(fontOf); });
+    for (TShape& member : group.List)
+        ResolveChartFonts(member, fontOf);
 }
 
 } // namespace Biff

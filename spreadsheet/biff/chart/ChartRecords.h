@@ -9,6 +9,9 @@ namespace Biff {
 struct TChartRecord : TRawRecord {
     std::vector<TChartRecord> Children;
 
+    /// Of FONTX and FBI: the font that it stands for, in the style sheet's fonts; -1 before ResolveFonts.
+    int Font = -1;
+
     /// The last child of that kind, or null.
     const TChartRecord* Find(TRecId id) const;
 
@@ -26,7 +29,15 @@ struct TChartSubstream {
 
     /// The fonts, by their index in the file, that the chart scales with its size.
     std::vector<int> ScaledFonts() const;
+
+    /// Gives each FBI and FONTX its font: a FONTX takes the font of the FBI that names its index, else the workbook
+    /// font of that index. `fontOf` turns a font index of the file into one of the style sheet. Throws EFormatError
+    /// for a FONTX that follows the font bases and names none of them.
+    void ResolveFonts(const std::function<int(int fileIndex)>& fontOf);
 };
+
+/// ResolveFonts for each chart on a sheet's drawing.
+void ResolveChartFonts(TShape& group, const std::function<int(int fileIndex)>& fontOf);
 
 /// A chart on a worksheet.
 struct TShapeOutsideMsoChart : TShapeOutsideMso {

@@ -22,7 +22,7 @@ void ReadEntry(const TReadContext& context, TContinuedRecord& in) {
     if (runs.empty())
         context.Manager.SST.FileAddString(text);
     else
-        context.Manager.SST.AddFormattedString(text, std::move(runs));
+        context.Manager.SST.FileAddFormattedString(text, std::move(runs));
 }
 
 } // namespace

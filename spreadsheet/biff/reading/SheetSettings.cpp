@@ -70,14 +70,29 @@ void ReadWindow2(const TReadContext& context, TByteReader in, TXc12DataWorksheet
     view.RightToLeft = Bit(flags, 6);
     view.ShowOutlineSymbols = Bit(flags, 7);
     view.TabSelected = Bit(flags, 9);
-    if (Bit(flags, 11) && model.CustomSheetViews.empty())
-        model.CustomSheetViews.push_back({.View = x12svtPageBreakPreview});
+    if (Bit(flags, 11)) {
+        view.View = x12svtPageBreakPreview;
+        if (model.CustomSheetViews.empty())
+            model.CustomSheetViews.push_back({.View = x12svtPageBreakPreview});
+    }
     view.TopLeftCell = ReadCell(in);
     if (context.IsBiff8()) {
         view.ColorId = uint16_t(in.U32());
         view.ZoomScalePageLayoutView = in.U16();
         view.ZoomScaleNormal = in.U16();
+        // 0 stands for 100 %. SCL, which follows, tells the zoom of the view that the sheet was left in.
+        if (view.ZoomScaleNormal > 0)
+            view.ZoomScale = view.ZoomScaleNormal;
     }
+}
+
+// [MS-XLS] 2.4.247: the zoom as a fraction. It is the page-break preview's when the sheet was left in that view;
+// the grid shows the normal view, whose zoom WINDOW2 holds.
+void ReadScl(TByteReader in, TXc12SheetView& view) {
+    const int numerator = in.I16();
+    const int denominator = in.I16();
+    if (numerator > 0 && denominator > 0 && view.View != x12svtPageBreakPreview)
+        view.ZoomScale = int(std::lround(100.0 * numerator / denominator));
 }
 
 void ReadPane(TByteReader in, TXc12Pane& pane) {
@@ -101,6 +116,8 @@ TXc12Selection ReadSelection(TByteReader in) {
 bool ReadViewSetting(const TReadContext& context, const TRecord& record, TXc12DataWorksheet& model) {
     if (record.Id == TRecId::Window2)
         ReadWindow2(context, record.Reader(), model);
+    else if (record.Id == TRecId::Scl)
+        ReadScl(record.Reader(), model.View());
     else if (record.Id == TRecId::Pane)
         ReadPane(record.Reader(), model.View().Pane);
     else if (record.Id == TRecId::Selection)

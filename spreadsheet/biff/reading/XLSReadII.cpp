@@ -199,6 +199,7 @@ void TXLSReadII::ReadChartSheet(const TRecord& bof, int index) {
     TSheetChart& chart = FContext.Book.SheetCharts.emplace_back(FBoundsheets[index].Name, index);
     chart.Substream.Read(FContext.Stream, bof);
     chart.Substream.Drawing.Finish(FContext.Book.MSOPictures);
+    ReadIfSound([&] { chart.Substream.ResolveFonts([&](int index) { return FContext.Font(index); }); });
 }
 
 void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
@@ -360,6 +361,7 @@ void TXLSReadII::Decrypt(const TRecord& filePass) {
 void TXLSReadII::FinishDrawing(TOpenSheet& sheet) {
     TEscherDrawing& drawing = sheet.Biff.EscherDrawing;
     drawing.Finish(FContext.Book.MSOPictures);
+    ResolveChartFonts(drawing.Group, [&](int index) { return FContext.Font(index); });
     for (const TRecord& note : sheet.Notes) {
         ReadIfSound([&] {
             TByteReader in = note.Reader();

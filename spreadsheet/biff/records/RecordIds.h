@@ -72,6 +72,7 @@ enum class TRecId : uint16_t {
     FnGroupCount = 0x009C,
     AutoFilterInfo = 0x009D,
     AutoFilter = 0x009E,
+    Scl = 0x00A0,
     Setup = 0x00A1,
     ShrFmla5 = 0x00BC,
     MulRk = 0x00BD,

@@ -10,7 +10,7 @@ struct TCT_StrVal {
     int Idx = 0;
     QString V;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_StrVal::Idx>("idx"), ChildText<&TCT_StrVal::V>("c:v")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_StrVal::Idx>("idx"), ChildText<&TCT_StrVal::V>("c:v")};
 };
 
 /// The number at one index, as it is written.
@@ -20,7 +20,7 @@ struct TCT_NumVal {
     QString V;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_NumVal::Idx>("idx"),
+        RequiredAttr<&TCT_NumVal::Idx>("idx"),
         Attr<&TCT_NumVal::FormatCode>("formatCode"),
         ChildText<&TCT_NumVal::V>("c:v"),
     };

@@ -13,7 +13,7 @@ using TCT_RelId = TXpgRelId;
 struct TCT_Boolean {
     std::optional<bool> Val;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_Boolean::Val, TXpgSwitch>("val")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_Boolean::Val, TXpgSwitch>("val")};
 };
 
 /// A number format, and whether the source cells' format takes its place.

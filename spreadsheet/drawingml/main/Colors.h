@@ -76,7 +76,8 @@ struct TCT_SRgbColor {
     TXpgHex Val;
     TEG_ColorTransform ColorTransform;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_SRgbColor::Val>("val"), Group<&TCT_SRgbColor::ColorTransform>()};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_SRgbColor::Val>("val"),
+                                           Group<&TCT_SRgbColor::ColorTransform>()};
 };
 
 /// Hue in 60,000ths of a degree; saturation and luminance in thousandths of a percent.
@@ -105,7 +106,7 @@ struct TCT_SystemColor {
     TEG_ColorTransform ColorTransform;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_SystemColor::Val>("val"),
+        RequiredAttr<&TCT_SystemColor::Val>("val"),
         Attr<&TCT_SystemColor::LastClr>("lastClr"),
         Group<&TCT_SystemColor::ColorTransform>(),
     };
@@ -116,7 +117,7 @@ struct TCT_SchemeColor {
     std::optional<TST_SchemeColorVal> Val;
     TEG_ColorTransform ColorTransform;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_SchemeColor::Val>("val"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_SchemeColor::Val>("val"),
                                            Group<&TCT_SchemeColor::ColorTransform>()};
 };
 
@@ -125,7 +126,7 @@ struct TCT_PresetColor {
     std::optional<TST_PresetColorVal> Val;
     TEG_ColorTransform ColorTransform;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_PresetColor::Val>("val"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_PresetColor::Val>("val"),
                                            Group<&TCT_PresetColor::ColorTransform>()};
 };
 

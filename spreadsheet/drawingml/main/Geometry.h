@@ -53,7 +53,7 @@ struct TCT_Point2D {
     int64_t X = 0;
     int64_t Y = 0;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_Point2D::X>("x"), Attr<&TCT_Point2D::Y>("y")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_Point2D::X>("x"), RequiredAttr<&TCT_Point2D::Y>("y")};
 };
 
 /// A size in EMU.
@@ -61,7 +61,8 @@ struct TCT_PositiveSize2D {
     int64_t Cx = 0;
     int64_t Cy = 0;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_PositiveSize2D::Cx>("cx"), Attr<&TCT_PositiveSize2D::Cy>("cy")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_PositiveSize2D::Cx>("cx"),
+                                           RequiredAttr<&TCT_PositiveSize2D::Cy>("cy")};
 };
 
 /// A shape's place, size, mirroring and rotation in 60,000ths of a degree.

@@ -19,12 +19,17 @@ inline bool XpgAssign(TST_AdjCoordinate& member, TXpgText text) {
     return member.Number || ::XpgAssign(member.Guide, text);
 }
 
+inline QString XpgFormat(const TST_AdjCoordinate& value) {
+    return value.Number ? QString::number(*value.Number) : value.Guide;
+}
+
 /// A point of a custom shape.
 struct TCT_AdjPoint2D {
     TST_AdjCoordinate X;
     TST_AdjCoordinate Y;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_AdjPoint2D::X>("x"), Attr<&TCT_AdjPoint2D::Y>("y")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_AdjPoint2D::X>("x"),
+                                           RequiredAttr<&TCT_AdjPoint2D::Y>("y")};
 };
 
 /// A path command that takes one point.

@@ -52,7 +52,7 @@ struct TCT_StyleMatrixReference {
     int Idx = 0;
     TEG_ColorChoice ColorChoice;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_StyleMatrixReference::Idx>("idx"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_StyleMatrixReference::Idx>("idx"),
                                            Group<&TCT_StyleMatrixReference::ColorChoice>()};
 };
 
@@ -61,7 +61,7 @@ struct TCT_FontReference {
     std::optional<TST_FontCollectionIndex> Idx;
     TEG_ColorChoice ColorChoice;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_FontReference::Idx>("idx"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_FontReference::Idx>("idx"),
                                            Group<&TCT_FontReference::ColorChoice>()};
 };
 
@@ -91,8 +91,8 @@ struct TCT_NonVisualDrawingProps {
     TXpgChild<TCT_OfficeArtExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_NonVisualDrawingProps::Id>("id"),
-        Attr<&TCT_NonVisualDrawingProps::Name>("name"),
+        RequiredAttr<&TCT_NonVisualDrawingProps::Id>("id"),
+        RequiredAttr<&TCT_NonVisualDrawingProps::Name>("name"),
         Attr<&TCT_NonVisualDrawingProps::Descr>("descr"),
         Attr<&TCT_NonVisualDrawingProps::Hidden>("hidden"),
         Child<&TCT_NonVisualDrawingProps::HlinkClick>("a:hlinkClick"),
@@ -149,7 +149,8 @@ struct TCT_Connection {
     int64_t Id = 0;
     int Idx = 0;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_Connection::Id>("id"), Attr<&TCT_Connection::Idx>("idx")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_Connection::Id>("id"),
+                                           RequiredAttr<&TCT_Connection::Idx>("idx")};
 };
 
 /// A shape's locks, and whether it is a text box.

@@ -1,6 +1,7 @@
 #include "spreadsheet/engine/formatting/FormatCommand.h"
 
 #include "base/Errors.h"
+#include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/sheet/Worksheet.h"
 #include "spreadsheet/model/Lookup.h"
 
@@ -35,7 +36,9 @@ class TXLSCmdFormat::TPass {
 public:
     TPass(const TXLSCmdFormat& command, const TXLSCellArea& area)
         : Sheet(NeedSheet(command.FSheet)), Area(ClampToSheet(area)), FCommand(command), FStyles(Sheet.Styles()),
-          FChangesFont(command.Font.Assigned()) {}
+          FChangesFont(command.Font.Assigned()) {
+        Sheet.Workbook().ReleaseUnusedStyles();
+    }
 
     TXLSWorksheet& Sheet;
     const TXLSCellArea Area;

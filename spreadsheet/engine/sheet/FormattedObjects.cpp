@@ -1,5 +1,6 @@
 #include "spreadsheet/engine/sheet/FormattedObjects.h"
 
+#include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/sheet/Worksheet.h"
 
 TXc12CellFormat TXLSFormattedObj::Format() const {
@@ -12,6 +13,7 @@ void TXLSFormattedObj::ChangeFormat(const std::function<void(TXc12CellFormat&)>&
     change(format);
     if (before.PatternType == efpNone && format.Fill.PatternType == efpNone && format.Fill.FgColor != before.FgColor)
         format.Fill.PatternType = efpSolid;
+    FSheet.Workbook().ReleaseUnusedStyles();
     StoreXF(FSheet.Styles().EndEdit(Style(), format));
 }
 

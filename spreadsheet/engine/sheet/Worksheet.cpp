@@ -138,6 +138,15 @@ void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
 }
 
 void TXLSWorksheet::SetAsFormula(int col, int row, const QString& formula) {
+    // An .xls workbook takes what its own tokens can say: 256 columns, 65,536 rows and the functions of that format.
+    if (const Biff::TBIFF5* biff = FOwner.BIFF()) {
+        try {
+            biff->EncodeFormula(formula, Index());
+        } catch (const EError& refusal) {
+            // The message puts its reason on a line of its own, with the line end of that format.
+            throw EError(refusal.Message().replace(u'\r', u'\n'));
+        }
+    }
     const QByteArray ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
     if (!ptgs.isEmpty())
         SetAsPtgs(col, row, ptgs);

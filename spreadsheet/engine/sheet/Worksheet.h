@@ -163,7 +163,11 @@ public:
     void DissolveArrays(const TXLSCellArea& area);
 
     /// For TXLSWorkbook::CalculateChanges: whoever writes to the cell store directly notes the cells here.
-    void NoteChange(int col, int row) { FChangedCells.push_back({col, row}); }
+    /// A cell edited again and again is noted once.
+    void NoteChange(int col, int row) {
+        if (FChangedCells.empty() || FChangedCells.back() != TXLSCellRef{col, row})
+            FChangedCells.push_back({col, row});
+    }
     std::vector<TXLSCellRef> TakeChangedCells() { return std::exchange(FChangedCells, {}); }
 
     /// The XF for a value that is written to a position.

@@ -50,11 +50,15 @@ struct TXc12DdeItem {
     int Cols = 1;
     int Rows = 1;
     std::vector<TXLSCellValue> Values;
+
+    bool operator==(const TXc12DdeItem&) const = default;
 };
 
 struct TXc12DdeLink : std::vector<TXc12DdeItem> {
     QString DdeService;
     QString DdeTopic;
+
+    bool operator==(const TXc12DdeLink&) const = default;
 };
 
 struct TXc12OleItem {
@@ -62,11 +66,15 @@ struct TXc12OleItem {
     bool Icon = false;
     bool Advice = false;
     bool PreferPic = false;
+
+    bool operator==(const TXc12OleItem&) const = default;
 };
 
 struct TXc12OleLink : std::vector<TXc12OleItem> {
     QString Filename;
     QString ProgId;
+
+    bool operator==(const TXc12OleLink&) const = default;
 };
 
 /// A link is of the kind that the file filled.

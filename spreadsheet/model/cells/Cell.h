@@ -3,6 +3,7 @@
 #include "spreadsheet/model/CellRefs.h"
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/EnumSet.h"
+#include "spreadsheet/model/cells/SharedStrings.h"
 
 #include <QByteArray>
 
@@ -68,11 +69,13 @@ struct TXLSCellFormula {
     bool IsChild() const { return FormulaType >= xcftArrayChild; }
 };
 
-/// A cell taken out of its store, to be put elsewhere in the same workbook.
+/// A cell taken out of its store, to be put elsewhere in the same workbook. It holds no use of a shared string, so
+/// a string cell comes with its text.
 struct TXLSCellCopy {
     TXLSCellItem Cell;
     TXLSCellFormula Formula;
-    QString StrResult;
+    QString StrResult; ///< Or the text of a string cell.
+    TXc12FontRuns Runs;
 };
 
 enum class TXLSRowOption { xroHidden, xroCustomHeight, xroCollapsed, xroThickTop, xroThickBottom, xroPhonetic };

@@ -20,6 +20,7 @@ void CheckPosition(int col, int row) {
 } // namespace
 
 void TXLSCellMMU::Clear() {
+    ReleaseAll();
     FRows = {};
     FFormulas.clear();
     FFreeFormulas.clear();
@@ -47,7 +48,10 @@ void TXLSCellMMU::StoreString(int col, int row, int style, QStringView value) {
 }
 
 void TXLSCellMMU::StoreString(int col, int row, int style, int sharedStringIndex) {
-    Place(col, row, style, xctString).FCode = sharedStringIndex;
+    CheckPosition(col, row);
+    // The new use comes first, as the cell may hold this very string.
+    const bool exists = FSST.UsesString(sharedStringIndex);
+    Place(col, row, style, xctString).FCode = exists ? sharedStringIndex : -1;
 }
 
 void TXLSCellMMU::StoreValue(int col, int row, int style, const TXLSCellValue& value) {
@@ -201,8 +205,17 @@ void TXLSCellMMU::Release(std::span<const TXLSCellItem> cells) {
         if (cell.IsFormula()) {
             FFormulas[cell.FFormula] = {};
             FFreeFormulas.push_back(cell.FFormula);
+        } else if (cell.CellType() == xctString) {
+            FSST.ReleaseString(cell.FCode);
         }
     }
+}
+
+void TXLSCellMMU::ReleaseAll() {
+    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1))
+        for (const TXLSCellItem& cell : RowCells(row))
+            if (cell.CellType() == xctString)
+                FSST.ReleaseString(cell.FCode);
 }
 
 void TXLSCellMMU::Reshaped() {

@@ -14,7 +14,11 @@
 /// set results, tokens and styles on their way.
 class TXLSCellMMU {
 public:
+    /// The store holds a use of the shared string of each of its string cells.
     explicit TXLSCellMMU(TXc12DataSST& strings) : FSST(strings) {}
+    TXLSCellMMU(const TXLSCellMMU&) = delete;
+    TXLSCellMMU& operator=(const TXLSCellMMU&) = delete;
+    ~TXLSCellMMU() { ReleaseAll(); }
 
     void Clear();
 
@@ -154,6 +158,7 @@ private:
     TXLSCellItem& Place(int col, int row, int style, TXLSCellType type);
     void SetResult(TXLSCellItem& cell, const TXLSCellValue& result);
     void Release(std::span<const TXLSCellItem> cells);
+    void ReleaseAll();
     void MoveRow(int from, int to);
     void ShiftColumns(int firstCol, int delta);
     void Reshaped();

@@ -41,6 +41,10 @@ std::optional<TXLSCellCopy> TXLSCellMMU::CopyCell(int col, int row) const {
     const TXLSCellItem* cell = FindCell(col, row);
     if (!cell)
         return {};
+    if (cell->CellType() == xctString) {
+        const auto runs = GetFontRuns(*cell);
+        return TXLSCellCopy{*cell, {}, GetString(*cell).toString(), {runs.begin(), runs.end()}};
+    }
     if (!cell->IsFormula())
         return TXLSCellCopy{*cell};
     return TXLSCellCopy{*cell, FFormulas[cell->FFormula].Formula, FFormulas[cell->FFormula].StrResult};
@@ -53,6 +57,11 @@ void TXLSCellMMU::InsertCell(int col, int row, const std::optional<TXLSCellCopy>
     if (source.IsFormula()) {
         const bool isText = source.CellType() == xctStringFormula;
         return StoreFormula(col, row, source.Style(), copy->Formula, isText ? copy->StrResult : GetValue(source));
+    }
+    if (source.CellType() == xctString) {
+        const int index =
+            copy->Runs.empty() ? FSST.AddString(copy->StrResult) : FSST.AddFormattedString(copy->StrResult, copy->Runs);
+        return StoreString(col, row, source.Style(), index);
     }
     TXLSCellItem& cell = Place(col, row, source.Style(), source.CellType());
     cell = source;

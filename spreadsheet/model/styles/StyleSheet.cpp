@@ -117,17 +117,40 @@ int TXc12DataStyleSheet::EndEdit(int xf, const TXc12CellFormat& format) {
     if (changes(format.Font != FontOf(xf), eafFont))
         edited.Font = Fonts.FindOrAdd(format.Font);
     if (changes(format.Fill != FillOf(xf), eafFill))
-        edited.Fill = Fills.FindOrAdd(format.Fill);
+        edited.Fill = Fills.FindOrAddReleasable(format.Fill);
     if (changes(format.Border != BorderOf(xf), eafBorder))
-        edited.Border = Borders.FindOrAdd(format.Border);
+        edited.Border = Borders.FindOrAddReleasable(format.Border);
     if (changes(format.Alignment != edited.Alignment, eafAlignment))
         edited.Alignment = format.Alignment;
     if (changes(format.Protection != edited.Protection, eafProtection))
         edited.Protection = format.Protection;
     if (edited == XFs[xf])
         return xf;
-    const int index = XFs.FindOrAdd(edited);
+    const int index = XFs.FindOrAddReleasable(edited);
     if (index > UINT16_MAX)
         throw EError("The workbook has too many different cell formats.");
     return index;
+}
+
+void TXc12DataStyleSheet::ReleaseUnused(const std::vector<bool>& usedXFs) {
+    for (int xf = 0; xf < XFs.Count(); ++xf)
+        if (!(size_t(xf) < usedXFs.size() && usedXFs[xf]))
+            XFs.Release(xf);
+    std::vector<bool> usedFills(Fills.Count()), usedBorders(Borders.Count());
+    for (const auto* pool : {&XFs, &StyleXFs}) {
+        for (const TXc12XF& xf : *pool) {
+            if (size_t(xf.Fill) < usedFills.size())
+                usedFills[xf.Fill] = true;
+            if (size_t(xf.Border) < usedBorders.size())
+                usedBorders[xf.Border] = true;
+        }
+    }
+    for (int fill = 0; fill < Fills.Count(); ++fill)
+        if (!usedFills[fill])
+            Fills.Release(fill);
+    for (int border = 0; border < Borders.Count(); ++border)
+        if (!usedBorders[border])
+            Borders.Release(border);
+    // Another search only once as many new XFs as are left again, so that a large sheet is walked seldom.
+    FNextRelease = std::max(1024, 2 * XFs.ReleasableCount());
 }

@@ -76,4 +76,14 @@ public:
     /// XFs are shared and never changed in place: take one's format, change that, and get the XF for the result.
     TXc12CellFormat BeginEdit(int xf) const;
     int EndEdit(int xf, const TXc12CellFormat& format);
+
+    /// Whether the XFs, fills and borders that edits made have grown enough to look for unused ones.
+    bool WantsRelease() const { return XFs.ReleasableCount() >= FNextRelease; }
+
+    /// Releases the XFs that edits made and that `usedXFs` does not mark, then the fills and borders of edits that no
+    /// XF refers to any more. Their slots serve the next edits.
+    void ReleaseUnused(const std::vector<bool>& usedXFs);
+
+private:
+    int FNextRelease = 1024;
 };

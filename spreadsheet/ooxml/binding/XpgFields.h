@@ -7,8 +7,8 @@
 #include <span>
 
 // A schema class is a plain struct with a table `Fields` that says where each attribute and child element goes,
-// attributes first. The type of a member chooses its conversion and its initialiser is the default. TXPGReader walks
-// the tables.
+// attributes first. The type of a member chooses its conversion and its initialiser is the default. TXPGReader and
+// TXPGWriter walk the tables.
 //
 // Where the workbook model has a record for an element, the class derives from that record, and from nothing else.
 // A row for a member of such a record names the class to read with: `Child<&TCT_SheetView::Pane, TCT_Pane>("pane")`.
@@ -18,6 +18,12 @@ struct TXpgType;
 
 /// Reads the current element into an object.
 using TXpgFiller = std::function<void(void* element)>;
+
+/// Is given the texts of an attribute or a text element, one for each occurrence.
+using TXpgTextSink = std::function<void(const QString& text)>;
+
+/// Is given each occurrence of a child element, with its type.
+using TXpgVisitor = std::function<void(const void* element, const TXpgType& type)>;
 
 /// One row of a schema class's table.
 struct TXpgField {
@@ -29,16 +35,32 @@ struct TXpgField {
     void (*Open)(void* owner, const TXpgFiller& fill) = nullptr;
     const TXpgType& (*Type)() = nullptr;
     const char* InnerName = nullptr; ///< With this, `Name` only wraps the elements that the row is about.
+
+    /// An attribute that the schema requires, which is written also at its default.
+    bool Required = false;
+
+    /// The writer's side: the texts of a value that differs from the one in `defaults`, an object of the same class.
+    void (*Format)(const void* owner, const void* defaults, const TXpgTextSink& sink) = nullptr;
+
+    /// The writer's side of a child element or a group. An element that is not kept as optional or in a list is left
+    /// out where it equals the one in `defaults`.
+    void (*Each)(const void* owner, const void* defaults, const TXpgVisitor& visit) = nullptr;
 };
 
-/// What the reader knows of a schema class.
+/// What the reader and the writer know of a schema class.
 struct TXpgType {
     std::span<const TXpgField> Fields;
     size_t Size = 0;
+    const void* (*Defaults)() = nullptr; ///< An object with no value set.
 };
 
+template <class T> const void* XpgDefaultsOf() {
+    static const T defaults{};
+    return &defaults;
+}
+
 template <class T> const TXpgType& XpgTypeOf() {
-    static constexpr TXpgType type = {T::Fields, sizeof(T)};
+    static constexpr TXpgType type = {T::Fields, sizeof(T), XpgDefaultsOf<T>};
     return type;
 }
 
@@ -48,6 +70,10 @@ template <class TOwner, class TMember> TOwner* OwnerOf(TMember TOwner::*);
 
 template <auto Member> auto& MemberOf(void* owner) {
     return static_cast<decltype(OwnerOf(Member))>(owner)->*Member;
+}
+
+template <auto Member> const auto& MemberOf(const void* owner) {
+    return static_cast<const std::remove_pointer_t<decltype(OwnerOf(Member))>*>(owner)->*Member;
 }
 
 template <class T> T& Occurrence(T& member) {
@@ -99,39 +125,210 @@ template <auto Member, class TRead> void OpenAs(void* owner, const TXpgFiller& f
     ReadInto<std::remove_reference_t<decltype(member)>, TRead>(&member, fill);
 }
 
+// The writer's side undoes what Store did: it makes a reading class from what the model keeps. A class whose Result()
+// does more than copy its base gives the way back as `static TRead From(const TStored&)`.
+
+/// Whether values can be compared, also inside a container, whose operator== the library declares for any items.
+template <class T> constexpr bool IsComparable() {
+    if constexpr (requires(const T& list) {
+                      typename T::value_type;
+                      list.begin();
+                  })
+        return !std::is_same_v<typename T::value_type, T> && IsComparable<typename T::value_type>();
+    else
+        return requires(const T& value) {
+            value == value;
+        };
+}
+
+template <class T> struct TIsOptional : std::false_type {};
+template <class T> struct TIsOptional<std::optional<T>> : std::true_type {};
+
+/// What Store keeps of a read: its Result(), or itself.
+template <class TRead> struct TStored { using Type = TRead; };
+template <class TRead>
+requires requires(const TRead& read) {
+    read.Result();
+}
+struct TStored<TRead> {
+    using Type = typename TStored<std::remove_cvref_t<decltype(std::declval<const TRead&>().Result())>>::Type;
+};
+
+/// The reading class for a value, or nothing where no such class can say it.
+template <class TRead, class TValue> std::optional<TRead> MakeRead(const TValue& value) {
+    if constexpr (requires { TRead::From(value); }) {
+        return TRead::From(value);
+    } else if constexpr (std::is_base_of_v<TValue, TRead> && std::is_copy_assignable_v<TValue>) {
+        std::optional<TRead> read(std::in_place);
+        static_cast<TValue&>(*read) = value;
+        return read;
+    } else if constexpr (!std::is_base_of_v<TValue, TRead> && requires { TRead{value}; }) {
+        return TRead{value};
+    } else {
+        return std::nullopt;
+    }
+}
+
+/// Whether Store put a read into the member whole, rather than appending it to the member.
+template <class TMember, class TRead> constexpr bool StoresWhole() {
+    return std::is_assignable_v<TMember&, typename TStored<TRead>::Type>;
+}
+
+template <class TValue> void FormatValue(const TValue& value, const TXpgTextSink& sink) {
+    if constexpr (TIsOptional<TValue>::value) {
+        if (value)
+            FormatValue(*value, sink);
+    } else if constexpr (std::is_same_v<TValue, QStringList>) {
+        for (const QString& item : value)
+            sink(item);
+    } else {
+        sink(XpgFormat(value));
+    }
+}
+
+/// Without `defaults` the value is written whatever it is.
+template <auto Member, class TRead> void Format(const void* owner, const void* defaults, const TXpgTextSink& sink) {
+    const auto& member = MemberOf<Member>(owner);
+    if constexpr (IsComparable<std::remove_cvref_t<decltype(member)>>()) {
+        if (defaults && member == MemberOf<Member>(defaults))
+            return;
+    }
+    if constexpr (std::is_void_v<TRead>) {
+        FormatValue(member, sink);
+    } else if constexpr (TIsOptional<std::remove_cvref_t<decltype(member)>>::value) {
+        if (member)
+            if (const auto read = MakeRead<TRead>(*member))
+                FormatValue(*read, sink);
+    } else if (const auto read = MakeRead<TRead>(member)) {
+        FormatValue(*read, sink);
+    }
+}
+
+template <class T> void VisitOccurrences(const T& member, const T* initial, const TXpgVisitor& visit) {
+    if constexpr (IsComparable<T>()) {
+        if (initial && member == *initial)
+            return;
+    }
+    visit(&member, XpgTypeOf<T>());
+}
+template <class T> void VisitOccurrences(const TXpgChild<T>& member, const TXpgChild<T>*, const TXpgVisitor& visit) {
+    if (member)
+        visit(&*member, XpgTypeOf<T>());
+}
+template <class T>
+void VisitOccurrences(const std::optional<T>& member, const std::optional<T>*, const TXpgVisitor& visit) {
+    if (member)
+        visit(&*member, XpgTypeOf<T>());
+}
+template <class T> void VisitOccurrences(const TXpgList<T>& member, const TXpgList<T>*, const TXpgVisitor& visit) {
+    for (const T& item : member)
+        visit(&item, XpgTypeOf<T>());
+}
+
+template <auto Member> void Each(const void* owner, const void* defaults, const TXpgVisitor& visit) {
+    VisitOccurrences(MemberOf<Member>(owner), &MemberOf<Member>(defaults), visit);
+}
+
+template <class TRead, class TValue> void VisitAs(const TValue& value, const TXpgVisitor& visit) {
+    if constexpr (std::is_same_v<TValue, TRead>)
+        visit(&value, XpgTypeOf<TRead>());
+    else if (const auto read = MakeRead<TRead>(value))
+        visit(&*read, XpgTypeOf<TRead>());
+}
+
+template <class TMember, class TRead>
+void EachAsIn(const TMember& member, const TMember* initial, const TXpgVisitor& visit) {
+    if constexpr (TIsOptional<TMember>::value) {
+        if (member)
+            EachAsIn<typename TMember::value_type, TRead>(*member, nullptr, visit);
+    } else if constexpr (StoresWhole<TMember, TRead>()) {
+        if constexpr (IsComparable<TMember>()) {
+            if (initial && member == *initial)
+                return;
+        }
+        VisitAs<TRead>(member, visit);
+    } else {
+        for (const auto& item : member)
+            VisitAs<TRead>(item, visit);
+    }
+}
+
+template <auto Member, class TRead> void EachAs(const void* owner, const void* defaults, const TXpgVisitor& visit) {
+    const auto& member = MemberOf<Member>(owner);
+    EachAsIn<std::remove_cvref_t<decltype(member)>, TRead>(member, &MemberOf<Member>(defaults), visit);
+}
+
+template <auto Member> void EachAny(const void* owner, const void*, const TXpgVisitor& visit) {
+    static constexpr TXpgType any = {};
+    for (const TXPGAnyElement& element : MemberOf<Member>(owner))
+        visit(&element, any);
+}
+
+template <class TList, class TRead> void EachItem(const void* owner, const void*, const TXpgVisitor& visit) {
+    for (const auto& item : *static_cast<const TList*>(owner))
+        VisitAs<TRead>(item, visit);
+}
+
 } // namespace XpgDetail
 
 template <auto Member, class TRead = void> constexpr TXpgField Attr(TXpgName name) {
-    return {TXpgField::TKind::Attribute, name, XpgDetail::Assign<Member, TRead>};
+    return {.Kind = TXpgField::TKind::Attribute,
+            .Name = name,
+            .Assign = XpgDetail::Assign<Member, TRead>,
+            .Format = XpgDetail::Format<Member, TRead>};
+}
+
+/// An attribute that the schema requires: it is written also where it holds the default.
+template <auto Member, class TRead = void> constexpr TXpgField RequiredAttr(TXpgName name) {
+    TXpgField field = Attr<Member, TRead>(name);
+    field.Required = true;
+    return field;
 }
 
 /// The element's own text. It is the last row of its table.
 template <auto Member> constexpr TXpgField OwnText() {
-    return {TXpgField::TKind::Content, {}, XpgDetail::Assign<Member, void>};
+    return {.Kind = TXpgField::TKind::Content,
+            .Assign = XpgDetail::Assign<Member, void>,
+            .Format = XpgDetail::Format<Member, void>};
 }
 
 /// A child element that holds nothing but text.
 template <auto Member> constexpr TXpgField ChildText(TXpgName name) {
-    return {TXpgField::TKind::Text, name, XpgDetail::Assign<Member, void>};
+    return {.Kind = TXpgField::TKind::Text,
+            .Name = name,
+            .Assign = XpgDetail::Assign<Member, void>,
+            .Format = XpgDetail::Format<Member, void>};
 }
 
 /// A child element. A list gets an item for each occurrence; any other member takes them all, one over the other.
 template <auto Member> constexpr TXpgField Child(TXpgName name) {
-    return {TXpgField::TKind::Child, name, nullptr, XpgDetail::Open<Member>, XpgTypeOf<XpgDetail::TElementOf<Member>>};
+    return {.Kind = TXpgField::TKind::Child,
+            .Name = name,
+            .Open = XpgDetail::Open<Member>,
+            .Type = XpgTypeOf<XpgDetail::TElementOf<Member>>,
+            .Each = XpgDetail::Each<Member>};
 }
 
 template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
-    return {TXpgField::TKind::Child, name, nullptr, XpgDetail::OpenAs<Member, TRead>, XpgTypeOf<TRead>};
+    return {.Kind = TXpgField::TKind::Child,
+            .Name = name,
+            .Open = XpgDetail::OpenAs<Member, TRead>,
+            .Type = XpgTypeOf<TRead>,
+            .Each = XpgDetail::EachAs<Member, TRead>};
 }
 
 /// A child element of a record that is itself a list.
 template <class TList, class TRead> constexpr TXpgField OwnItem(TXpgName name) {
-    return {TXpgField::TKind::Child, name, nullptr, XpgDetail::ReadInto<TList, TRead>, XpgTypeOf<TRead>};
+    return {.Kind = TXpgField::TKind::Child,
+            .Name = name,
+            .Open = XpgDetail::ReadInto<TList, TRead>,
+            .Type = XpgTypeOf<TRead>,
+            .Each = XpgDetail::EachItem<TList, TRead>};
 }
 
 /// A child element that is not kept, but handed to the reader's user one occurrence at a time.
 template <class T> constexpr TXpgField Streamed(TXpgName name) {
-    return {TXpgField::TKind::Streamed, name, nullptr, nullptr, XpgTypeOf<T>};
+    return {.Kind = TXpgField::TKind::Streamed, .Name = name, .Type = XpgTypeOf<T>};
 }
 
 /// Children that stand inside a wrapper with nothing of its own to say, as "font" does inside "fonts".
@@ -143,12 +340,15 @@ constexpr TXpgField Within(TXpgName wrapper, TXpgField children) {
 
 /// A set of children that several classes share. A list of groups gets an item for each child that the group knows.
 template <auto Member> constexpr TXpgField Group() {
-    return {TXpgField::TKind::Group, {}, nullptr, XpgDetail::Open<Member>, XpgTypeOf<XpgDetail::TElementOf<Member>>};
+    return {.Kind = TXpgField::TKind::Group,
+            .Open = XpgDetail::Open<Member>,
+            .Type = XpgTypeOf<XpgDetail::TElementOf<Member>>,
+            .Each = XpgDetail::Each<Member>};
 }
 
 /// Every child element, whatever its name, into a list of TXPGAnyElement.
 template <auto Member> constexpr TXpgField AnyChild() {
-    return {TXpgField::TKind::AnyChild, {}, nullptr, XpgDetail::Open<Member>};
+    return {.Kind = TXpgField::TKind::AnyChild, .Open = XpgDetail::Open<Member>, .Each = XpgDetail::EachAny<Member>};
 }
 
 /// An element whose presence is all that it says.
@@ -162,7 +362,7 @@ template <class T, auto... Default> struct TXpgVal {
 
     T Result() const { return Val; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TXpgVal::Val>("val")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TXpgVal::Val>("val")};
 };
 
 /// An element that is nothing but a reference to another part.
@@ -171,5 +371,5 @@ struct TXpgRelId {
 
     QString Result() const { return R_Id; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TXpgRelId::R_Id>("r:id")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TXpgRelId::R_Id>("r:id")};
 };

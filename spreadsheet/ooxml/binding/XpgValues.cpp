@@ -156,7 +156,47 @@ int TXpgLiterals::Find(std::string_view literal) const {
 }
 
 QString TXpgLiterals::Literal(int ordinal) const {
+    if (size_t(ordinal) >= FLiterals.size())
+        return {};
     QString literal = FromUtf8(FLiterals.at(size_t(ordinal)));
     literal[0] = literal[0].toLower();
     return literal;
+}
+
+QString XpgBoolToStr(bool value) {
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString XpgRgbToStr(uint32_t value) {
+    return QStringLiteral("%1").arg(value, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString XpgFloatToStr(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString XpgDateTimeToStr(double days) {
+    const QDateTime moment = SerialToDateTime(days);
+    if (!moment.isValid())
+        return {};
+    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
+QString XpgEncodeString(const QString& text) {
+    QString encoded;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        // A "_x" that would read as an escape is itself escaped, by its underscore.
+        const bool looksEscaped = c == u'_' && at + 6 < text.size() && text[at + 1] == u'x' && text[at + 6] == u'_' &&
+                                  std::all_of(text.begin() + at + 2, text.begin() + at + 6, [](QChar digit) {
+                                      return digit.isDigit() || QStringLiteral("abcdefABCDEF").contains(digit);
+                                  });
+        // XML would read a carriage return as a line feed.
+        const bool isControl = c < 0x20 && c != u'\t' && c != u'\n';
+        if (looksEscaped || isControl || c == 0xFFFE || c == 0xFFFF)
+            encoded += QStringLiteral("_x%1_").arg(int(c), 4, 16, QLatin1Char('0')).toUpper().replace(u'X', u'x');
+        else
+            encoded += QChar(c);
+    }
+    return encoded;
 }

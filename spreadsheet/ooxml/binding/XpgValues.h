@@ -28,6 +28,7 @@ struct TXpgHex {
     uint32_t Value = 0;
 
     uint32_t Result() const { return Value; }
+    bool operator==(const TXpgHex&) const = default;
 };
 
 /// A Boolean that is true unless its text says otherwise.
@@ -35,6 +36,7 @@ struct TXpgSwitch {
     bool IsOn = true;
 
     bool Result() const { return IsOn; }
+    bool operator==(const TXpgSwitch&) const = default;
 };
 
 std::optional<int64_t> XpgTryStrToInt(std::string_view text, int base = 10);
@@ -61,6 +63,48 @@ bool XpgAssign(std::string& member, TXpgText text);
 
 /// Appends: each occurrence of a repeated element is one item.
 bool XpgAssign(QStringList& member, TXpgText text);
+
+// The conversions back, for writing. None depends on the locale. Integers are QString::number's decimals.
+
+/// "1" or "0".
+QString XpgBoolToStr(bool value);
+
+/// Upper-case hexadecimal of at least six digits, as colours are written.
+QString XpgRgbToStr(uint32_t value);
+
+/// Up to 15 significant digits, with "." as the separator.
+QString XpgFloatToStr(double value);
+
+/// Days since 1899-12-30 as "2009-03-02T14:05:09Z", to the second.
+QString XpgDateTimeToStr(double days);
+
+/// SpreadsheetML text with `_xHHHH_` escapes for what XML cannot hold, the reverse of XpgDecodeString.
+QString XpgEncodeString(const QString& text);
+
+inline QString XpgFormat(int value) {
+    return QString::number(value);
+}
+inline QString XpgFormat(int64_t value) {
+    return QString::number(value);
+}
+inline QString XpgFormat(double value) {
+    return XpgFloatToStr(value);
+}
+inline QString XpgFormat(bool value) {
+    return XpgBoolToStr(value);
+}
+inline QString XpgFormat(TXpgSwitch value) {
+    return XpgBoolToStr(value.IsOn);
+}
+inline QString XpgFormat(TXpgHex value) {
+    return XpgRgbToStr(value.Value);
+}
+inline QString XpgFormat(const QString& value) {
+    return value;
+}
+inline QString XpgFormat(const std::string& value) {
+    return QString::fromStdString(value);
+}
 
 /// The XML literals of one enumeration, in its order. An overload of `XpgLiteralsOf` gives them.
 class TXpgLiterals {
@@ -92,6 +136,7 @@ template <class T> const TXpgLiterals& XpgLiterals() {
     return literals;
 }
 
+/// Empty for a value that is none of the literals, such as the mark of a value that is not set.
 template <class T> QString XpgLiteral(T value) {
     return XpgLiterals<T>().Literal(int(value));
 }
@@ -104,6 +149,11 @@ bool XpgAssign(T& member, TXpgText text) {
         return false;
     member = T(std::max(ordinal, 0));
     return true;
+}
+
+template <class T>
+requires std::is_enum_v<T> QString XpgFormat(T value) {
+    return XpgLiteral(value);
 }
 
 /// A member without a default stays empty until the file gives it a value.

@@ -14,6 +14,7 @@ struct TCT_Color {
     double Tint = 0;
 
     TXc12Color Result() const;
+    static TCT_Color From(const TXc12Color& color);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Color::Auto>("auto"),   Attr<&TCT_Color::Indexed>("indexed"), Attr<&TCT_Color::Rgb, TXpgHex>("rgb"),
@@ -27,7 +28,7 @@ struct TCT_RgbColor {
 
     uint32_t Result() const { return Rgb; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_RgbColor::Rgb, TXpgHex>("rgb")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_RgbColor::Rgb, TXpgHex>("rgb")};
 };
 
 /// The workbook's palette, and the colours that were picked last.

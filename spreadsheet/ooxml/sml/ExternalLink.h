@@ -47,7 +47,7 @@ struct TCT_ExternalSheetData : TXc12XSheetData {
     TXc12XSheetData Result();
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_ExternalSheetData::SheetId>("sheetId"),
+        RequiredAttr<&TCT_ExternalSheetData::SheetId>("sheetId"),
         Attr<&TCT_ExternalSheetData::RefreshError>("refreshError"),
         Child<&TCT_ExternalSheetData::RowXpgList>("row"),
     };

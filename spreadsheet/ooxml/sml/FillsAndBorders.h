@@ -32,7 +32,7 @@ struct TCT_PatternFill : TXc12Fill {
 
 /// The colour at one position of a gradient.
 struct TCT_GradientStop : TXc12GradientStop {
-    static constexpr TXpgField Fields[] = {Attr<&TCT_GradientStop::Position>("position"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_GradientStop::Position>("position"),
                                            Child<&TCT_GradientStop::Color, TCT_Color>("color")};
 };
 
@@ -55,6 +55,9 @@ struct TCT_Fill {
     std::optional<TXc12GradientFill> GradientFill;
 
     TXc12Fill Result() const { return PatternFill.value_or(TXc12Fill{.GradientFill = GradientFill}); }
+    static TCT_Fill From(const TXc12Fill& fill) {
+        return fill.GradientFill ? TCT_Fill{{}, fill.GradientFill} : TCT_Fill{fill, {}};
+    }
 
     static constexpr TXpgField Fields[] = {Child<&TCT_Fill::PatternFill, TCT_PatternFill>("patternFill"),
                                            Child<&TCT_Fill::GradientFill, TCT_GradientFill>("gradientFill")};
@@ -73,6 +76,7 @@ struct TCT_Border : TXc12Border {
     bool Outline = true;
 
     TXc12Border Result();
+    static TCT_Border From(const TXc12Border& border);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Border::DiagonalUp>("diagonalUp"),

@@ -32,9 +32,15 @@ struct TCT_BooleanProperty {
 
 /// A font's underline, which is a single one when the element is bare.
 struct TCT_UnderlineProperty : TXpgVal<TST_UnderlineValues> {
-    TXc12Underline Result() const {
-        constexpr TXc12Underline Underlines[] = {xulSingle, xulDouble, xulSingleAccount, xulDoubleAccount, xulNone};
-        return Underlines[size_t(Val)];
+    static constexpr TXc12Underline Underlines[] = {xulSingle, xulDouble, xulSingleAccount, xulDoubleAccount, xulNone};
+
+    TXc12Underline Result() const { return Underlines[size_t(Val)]; }
+    static TCT_UnderlineProperty From(TXc12Underline underline) {
+        const auto* found = std::ranges::find(Underlines, underline);
+        TCT_UnderlineProperty read;
+        read.Val = found == std::end(Underlines) ? TST_UnderlineValues::stuvNone
+                                                 : TST_UnderlineValues(found - std::begin(Underlines));
+        return read;
     }
 };
 
@@ -51,6 +57,7 @@ struct TCT_Font : TXc12Font {
     /// The styles that are expressly on, or expressly off.
     TXc12FontStyles StylesSetTo(bool value) const;
     TXc12Font Result() const;
+    static TCT_Font From(const TXc12Font& font);
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_Font::Name, TCT_FontName>("name"),

@@ -10,6 +10,16 @@ bool XpgAssign(TXLSCellArea& member, TXpgText text);
 /// References that are separated by blanks.
 bool XpgAssign(TCellAreas& member, TXpgText text);
 
+inline QString XpgFormat(const TXLSCellRef& ref) {
+    return ColRowToRefStr(ref.Col, ref.Row);
+}
+inline QString XpgFormat(const TXLSCellArea& area) {
+    return CellAreaToRefStr(area);
+}
+inline QString XpgFormat(const TCellAreas& areas) {
+    return areas.DelimitedText();
+}
+
 /// The parts of a workbook (ECMA-376 Part 1, 18).
 namespace Sml {
 

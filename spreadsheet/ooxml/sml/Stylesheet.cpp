@@ -16,6 +16,33 @@ TXc12Color TCT_Color::Result() const {
     return color;
 }
 
+TCT_Color TCT_Color::From(const TXc12Color& color) {
+    TCT_Color read;
+    if (color.ColorType == exctAuto)
+        read.Auto = true;
+    else if (color.ColorType == exctIndexed)
+        read.Indexed = int(color.Value);
+    else if (color.ColorType == exctRgb)
+        read.Rgb = color.Value | 0xFF000000; // Opaque, as ARGB is written.
+    else if (color.ColorType == exctTheme)
+        read.Theme = int(color.Value);
+    read.Tint = color.Tint;
+    return read;
+}
+
+TCT_Font TCT_Font::From(const TXc12Font& font) {
+    TCT_Font read;
+    static_cast<TXc12Font&>(read) = font;
+    const std::pair<TXc12FontStyle, std::optional<bool> TCT_Font::*> styles[] = {
+        {xfsBold, &TCT_Font::B},          {xfsItalic, &TCT_Font::I},      {xfsStrikeOut, &TCT_Font::Strike},
+        {xfsOutline, &TCT_Font::Outline}, {xfsShadow, &TCT_Font::Shadow}, {xfsCondense, &TCT_Font::Condense},
+        {xfsExtend, &TCT_Font::Extend}};
+    for (const auto& [style, member] : styles)
+        if (font.Style.Has(style))
+            read.*member = true;
+    return read;
+}
+
 TXc12FontStyles TCT_Font::StylesSetTo(bool value) const {
     const std::pair<TXc12FontStyle, std::optional<bool>> given[] = {
         {xfsBold, B},        {xfsItalic, I},          {xfsStrikeOut, Strike}, {xfsOutline, Outline},
@@ -47,6 +74,38 @@ TXc12CellAlignment TCT_CellAlignment::Result() {
     Options.Set(foJustifyLastLine, JustifyLastLine);
     Indent = std::clamp(Indent, 0, int(UINT8_MAX));
     return *this;
+}
+
+TCT_Border TCT_Border::From(const TXc12Border& border) {
+    TCT_Border read;
+    static_cast<TXc12Border&>(read) = border;
+    read.DiagonalUp = border.Options.Has(ecboDiagonalUp);
+    read.DiagonalDown = border.Options.Has(ecboDiagonalDown);
+    read.Outline = border.Options.Has(ecboOutline);
+    return read;
+}
+
+TCT_CellAlignment TCT_CellAlignment::From(const TXc12CellAlignment& alignment) {
+    TCT_CellAlignment read;
+    static_cast<TXc12CellAlignment&>(read) = alignment;
+    read.WrapText = alignment.Options.Has(foWrapText);
+    read.ShrinkToFit = alignment.Options.Has(foShrinkToFit);
+    read.JustifyLastLine = alignment.Options.Has(foJustifyLastLine);
+    return read;
+}
+
+TCT_Xf TCT_Xf::From(const TXc12XF& xf) {
+    TCT_Xf read;
+    static_cast<TXc12XF&>(read) = xf;
+    const std::pair<TXc12ApplyFormat, bool TCT_Xf::*> applies[] = {{eafNumberFormat, &TCT_Xf::ApplyNumberFormat},
+                                                                   {eafFont, &TCT_Xf::ApplyFont},
+                                                                   {eafFill, &TCT_Xf::ApplyFill},
+                                                                   {eafBorder, &TCT_Xf::ApplyBorder},
+                                                                   {eafAlignment, &TCT_Xf::ApplyAlignment},
+                                                                   {eafProtection, &TCT_Xf::ApplyProtection}};
+    for (const auto& [part, member] : applies)
+        read.*member = xf.Apply.Has(part);
+    return read;
 }
 
 TXc12CellProtections TCT_CellProtection::Result() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/ooxml/sml/Extensions.h"
 #include "spreadsheet/ooxml/sml/FillsAndBorders.h"
 #include "spreadsheet/ooxml/sml/Fonts.h"
 
@@ -53,8 +54,8 @@ struct TCT_NumFmt {
     int NumFmtId = 0;
     QString FormatCode;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_NumFmt::NumFmtId>("numFmtId"),
-                                           Attr<&TCT_NumFmt::FormatCode>("formatCode")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_NumFmt::NumFmtId>("numFmtId"),
+                                           RequiredAttr<&TCT_NumFmt::FormatCode>("formatCode")};
 };
 
 /// Where text lies in its cell.
@@ -64,6 +65,7 @@ struct TCT_CellAlignment : TXc12CellAlignment {
     bool ShrinkToFit = false;
 
     TXc12CellAlignment Result();
+    static TCT_CellAlignment From(const TXc12CellAlignment& alignment);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CellAlignment::HorizAlignment>("horizontal"),
@@ -84,6 +86,9 @@ struct TCT_CellProtection {
     bool Hidden = false;
 
     TXc12CellProtections Result() const;
+    static TCT_CellProtection From(TXc12CellProtections protections) {
+        return {protections.Has(cpLocked), protections.Has(cpHidden)};
+    }
 
     static constexpr TXpgField Fields[] = {Attr<&TCT_CellProtection::Locked>("locked"),
                                            Attr<&TCT_CellProtection::Hidden>("hidden")};
@@ -101,6 +106,7 @@ struct TCT_Xf : TXc12XF {
     bool ApplyProtection = false;
 
     TXc12XF Result();
+    static TCT_Xf From(const TXc12XF& xf);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Xf::NumFmt>("numFmtId"),
@@ -126,7 +132,7 @@ struct TCT_CellStyle : TXc12CellStyle {
     TCT_CellStyle() { XF = 0; }
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_CellStyle::Name>("name"),           Attr<&TCT_CellStyle::XF>("xfId"),
+        Attr<&TCT_CellStyle::Name>("name"),           RequiredAttr<&TCT_CellStyle::XF>("xfId"),
         Attr<&TCT_CellStyle::BuiltInId>("builtinId"), Attr<&TCT_CellStyle::Level>("iLevel"),
         Attr<&TCT_CellStyle::Hidden>("hidden"),       Attr<&TCT_CellStyle::CustomBuiltIn>("customBuiltin"),
     };
@@ -197,6 +203,7 @@ struct TCT_Stylesheet {
     std::vector<TXc12DXF> Dxfs;
     TCT_TableStyles TableStyles;
     TCT_Colors Colors;
+    TCT_ExtensionList ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Within("numFmts", Child<&TCT_Stylesheet::NumFmts>("numFmt")),
@@ -209,6 +216,7 @@ struct TCT_Stylesheet {
         Within("dxfs", Child<&TCT_Stylesheet::Dxfs, TCT_Dxf>("dxf")),
         Child<&TCT_Stylesheet::TableStyles>("tableStyles"),
         Child<&TCT_Stylesheet::Colors>("colors"),
+        Child<&TCT_Stylesheet::ExtLst>("extLst"),
     };
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "spreadsheet/model/book/Workbook.h"
+#include "spreadsheet/ooxml/sml/Extensions.h"
 #include "spreadsheet/ooxml/sml/SheetViews.h"
+
+#include <bit>
 
 inline TXpgLiterals XpgLiteralsOf(TXc12Objects) {
     return {"all", "placeholders", "none"};
@@ -157,6 +160,9 @@ struct TCT_DefinedName : TXc12DefinedName {
 
 /// How the workbook is calculated.
 struct TCT_CalcPr : TXc12CalcPr {
+    // Files that leave the attribute out mean the single-precision 0.001 that Excel keeps, widened.
+    TCT_CalcPr() { IterateDelta = std::bit_cast<double>(uint64_t(0x3F50624DD2DFFFFE)); }
+
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CalcPr::CalcId>("calcId"),
         Attr<&TCT_CalcPr::CalcMode>("calcMode"),
@@ -273,6 +279,7 @@ struct TCT_Workbook : TXc12DataWorkbook {
     QStringList ExternalReferenceIds;
     TXpgList<TCT_DefinedName> Names;
     TXpgList<TCT_PivotCache> Caches;
+    TCT_ExtensionList ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_Workbook::FileVersion, TCT_FileVersion>("fileVersion"),
@@ -294,6 +301,7 @@ struct TCT_Workbook : TXc12DataWorkbook {
         Child<&TCT_Workbook::WebPublishing, TCT_WebPublishing>("webPublishing"),
         Child<&TCT_Workbook::FileRecoveryPrs, TCT_FileRecoveryPr>("fileRecoveryPr"),
         Within("webPublishObjects", Child<&TCT_Workbook::WebPublishObjects, TCT_WebPublishObject>("webPublishObject")),
+        Child<&TCT_Workbook::ExtLst>("extLst"),
     };
 };
 

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/sheet/Worksheet.h"
 #include "spreadsheet/ooxml/sml/Conditions.h"
+#include "spreadsheet/ooxml/sml/Extensions.h"
 #include "spreadsheet/ooxml/sml/SheetData.h"
 #include "spreadsheet/ooxml/sml/SheetRecords.h"
 #include "spreadsheet/ooxml/sml/SheetViews.h"
@@ -34,6 +35,7 @@ struct TCT_Worksheet : TXc12SheetContent {
     QString LegacyDrawingHFId;
     QString PictureId;
     QStringList TablePartIds;
+    TCT_ExtensionList ExtLst;
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_Worksheet::SheetPr, TCT_SheetPr>("sheetPr"),
@@ -73,6 +75,7 @@ struct TCT_Worksheet : TXc12SheetContent {
         Within("controls", Child<&TCT_Worksheet::Controls, TCT_Control>("control")),
         Within("webPublishItems", Child<&TCT_Worksheet::WebPublishItems, TCT_WebPublishItem>("webPublishItem")),
         Within("tableParts", Child<&TCT_Worksheet::TablePartIds, TXpgRelId>("tablePart")),
+        Child<&TCT_Worksheet::ExtLst>("extLst"),
     };
 };
 

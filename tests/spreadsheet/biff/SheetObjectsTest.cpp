@@ -143,3 +143,29 @@ TEST(XlsRules, ValidationsConditionsAndFilters) {
     EXPECT_FALSE(filters[1]);
     EXPECT_EQ(filters[2]->Condition2.String, "bc");
 }
+
+TEST(XlsCharts, FontReferencesFindTheirFonts) {
+    const auto record = [](TRecId id, const QByteArray& body, std::vector<TChartRecord> children = {}) {
+        TChartRecord made{{id, body}};
+        made.Children = std::move(children);
+        return made;
+    };
+    const auto fontOf = [](int index) { return 100 + index; };
+    TChartSubstream chart;
+    chart.Root.Children = {record(TRecId::Fbi, Words({0, 0, 0, 0, 6})), record(TRecId::Fbi, Words({0, 0, 0, 0, 2})),
+                           record(TRecId::Chart, {},
+                                  {record(TRecId::Text, {}, {record(TRecId::FontX, Words({2}))}),
+                                   record(TRecId::Text, {}, {record(TRecId::FontX, Words({5}))})})};
+    chart.ResolveFonts(fontOf);
+    const auto& texts = chart.Root.Children[2].Children;
+    EXPECT_EQ(std::tuple(chart.Root.Children[0].Font, chart.Root.Children[1].Font), std::tuple(106, 102));
+    EXPECT_EQ(std::tuple(texts[0].Children[0].Font, texts[1].Children[0].Font), std::tuple(102, 105));
+
+    // Straight after the font bases, a reference must name one of them.
+    chart.Root.Children.push_back(record(TRecId::Fbi, Words({0, 0, 0, 0, 4})));
+    chart.Root.Children.push_back(record(TRecId::FontX, Words({4})));
+    EXPECT_NO_THROW(chart.ResolveFonts(fontOf));
+    EXPECT_EQ(chart.Root.Children.back().Font, 104);
+    chart.Root.Children.back().Body = Words({9});
+    EXPECT_THROW(chart.ResolveFonts(fontOf), EFormatError);
+}

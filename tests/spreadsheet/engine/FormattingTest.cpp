@@ -201,3 +201,37 @@ TEST_F(Formatting, ARangeFormatsItsEdgesAndCells) {
     EXPECT_EQ(Lines("A7:B7"), "- -");
     EXPECT_EQ(Sheet().GetCellType(1, 6), xctBlank);
 }
+
+TEST_F(Formatting, FormatsThatNothingUsesGiveBackTheirSlots) {
+    const auto fillOf = [&](int col, int row) { return Sheet().Cell(col, row).Format().Fill.FgColor; };
+    const auto paint = [&](const TXLSCellArea& area, uint32_t rgb) {
+        TXLSCmdFormat& command = Begin();
+        command.Fill.BackgroundColor.SetRGB(rgb);
+        command.Apply(area);
+    };
+    TXc12DataStyleSheet& styles = Book.Manager().StyleSheet;
+    const int kept = styles.XFs.Add({.Fill = styles.Fills.Add({efpSolid, MakeXc12RGBColor(0xABCDEF)})});
+    Sheet().SetAsFloat(5, 5, 1);
+    Sheet().MMUCells().SetStyle(5, 5, kept);
+    paint(Area("B2"), 0x010101);
+    Sheet().Rows()[9].ChangeFormat([](TXc12CellFormat& format) {
+        format.Fill = {efpSolid, MakeXc12RGBColor(0x020202)};
+    });
+    Sheet().Columns()[7].ChangeFormat([](TXc12CellFormat& format) { format.Border.Left.Style = cbsThin; });
+    Begin().Font.SetBold(true);
+    Book.DefaultFormat = Book.CmdFormat().AddAsDefault("Bold").XF;
+    Begin().Font.SetItalic(true);
+    const int italic = Book.CmdFormat().AddAsDefault("Italic").XF;
+    for (uint32_t rgb = 0x100000; rgb < 0x100000 + 5000; ++rgb)
+        paint(Area("A1"), rgb);
+    // Each later edit takes a slot that an earlier one gave back; what the others use stays as it was.
+    EXPECT_LT(styles.XFs.Count(), 1200);
+    EXPECT_LT(styles.Fills.Count(), 1200);
+    EXPECT_EQ(fillOf(0, 0), MakeXc12RGBColor(0x100000 + 4999));
+    EXPECT_EQ(fillOf(1, 1), MakeXc12RGBColor(0x010101));
+    EXPECT_EQ(fillOf(5, 5), MakeXc12RGBColor(0xABCDEF));
+    EXPECT_EQ(styles.FillOf(Sheet().Rows()[9].Style()).FgColor, MakeXc12RGBColor(0x020202));
+    EXPECT_EQ(styles.BorderOf(Sheet().Columns()[7].Style()).Left.Style, cbsThin);
+    EXPECT_TRUE(styles.FontOf(*Book.DefaultFormat).Style.Has(xfsBold));
+    EXPECT_TRUE(styles.FontOf(italic).Style.Has(xfsItalic));
+}

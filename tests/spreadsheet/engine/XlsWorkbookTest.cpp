@@ -78,3 +78,63 @@ TEST_F(XlsWorkbook, TheVersionGoesWithTheBiffObject) {
     Book.Clear(1);
     EXPECT_EQ(Book.Version(), xvExcel2007);
 }
+
+TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
+    const struct {
+        std::string typed;
+        const char* refusal; // Empty where the formula is taken.
+    } cases[] = {
+        {"=XFD1", "Unknown name XFD1"},
+        {"=SUM(A1:A70000)", "Unknown name A70000"},
+        {"=IV65536+SUM(A:A)", ""},
+        {"=IFERROR(1,2)", "Invalid function name IFERROR"},
+        {"=\"" + std::string(300, 'x') + "\"", "Strings can have max 255 characthers"},
+    };
+    TXLSWorksheet& sheet = Sheet();
+    for (const auto& c : cases) {
+        sheet.SetAsFloat(0, 0, 5);
+        const QString typed = QString::fromStdString(c.typed);
+        if (*c.refusal) {
+            try {
+                sheet.EnterText(0, 0, typed);
+                ADD_FAILURE() << c.typed;
+            } catch (const EError& error) {
+                EXPECT_EQ(error.Message(), "Error in formula " + typed.mid(1) + "\n" + c.refusal);
+            }
+            EXPECT_EQ(sheet.GetAsVariant(0, 0), TXLSCellValue(5.0)) << c.typed;
+        } else {
+            sheet.EnterText(0, 0, typed);
+            EXPECT_EQ(u'=' + sheet.GetAsFormula(0, 0), typed);
+        }
+    }
+    // A workbook of the newer format has room for them.
+    TZEZAridErozoZE5 newer;
+    newer[0].EnterText(0, 0, "=XFD1+SUM(A2:A70000)");
+    EXPECT_EQ(newer[0].GetAsFormula(0, 0), "XFD1+SUM(A2:A70000)");
+}
+
+TEST(XlsZoom, TheSheetOpensAtTheZoomItWasSavedAt) {
+    const struct {
+        int flags;
+        int normalZoom; // In WINDOW2; 0 stands for 100 %.
+        std::optional<std::pair<int, int>> scl;
+        int shown;
+    } cases[] = {
+        {0x06B6, 0, std::nullopt, 100},
+        {0x06B6, 0, std::pair(3, 4), 75},
+        {0x06B6, 75, std::nullopt, 75},
+        {0x06B6, 150, std::pair(3, 2), 150},
+        {0x06B6, 0, std::pair(1, 0), 100},
+        {0x06B6, 0, std::pair(9, 1), 400},
+        // Left in page-break preview at 60 %, whose normal view is at 80 %.
+        {0x0EB6, 80, std::pair(3, 5), 80},
+    };
+    for (const auto& c : cases) {
+        QByteArray sheet = Record(TRecId::Window2, Words({c.flags, 0, 0, 64, 0, 60, c.normalZoom, 0, 0}));
+        if (c.scl)
+            sheet += Record(TRecId::Scl, Words({c.scl->first, c.scl->second}));
+        TZEZAridErozoZE5 book;
+        book.LoadFromStream(AsBytes(OneSheet(sheet + NumberCell(0, 0, 1))));
+        EXPECT_EQ(book[0].Zoom(), c.shown) << c.normalZoom << " " << (c.scl ? c.scl->first : 0);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -124,6 +125,74 @@ TEST_F(CellStore, SharesPlainStringsOnly) {
     EXPECT_NE(Strings.AddString(u"É"), loaded);
     EXPECT_EQ(Strings.GetFontRuns(rich).size(), 1u);
     EXPECT_EQ(Strings.TotalCount(), 1003);
+}
+
+TEST_F(CellStore, ReleasesTextsThatNoCellUses) {
+    std::mt19937 dice(7);
+    const int fromFile = Strings.FileAddUtf8("loaded");
+    std::map<std::pair<int, int>, QString> expected;
+    for (int step = 0; step < 20000; ++step) {
+        const int col = dice() % 5, row = dice() % 5, action = dice() % 10;
+        const QString text = QStringLiteral("text ") + QString::number(dice() % 30);
+        if (action == 0) {
+            Store.DeleteAndShiftRows(row, row);
+            std::map<std::pair<int, int>, QString> shifted;
+            for (const auto& [at, value] : expected)
+                if (at.first != row)
+                    shifted[{at.first - (at.first > row), at.second}] = value;
+            expected = shifted;
+        } else if (action == 1) {
+            Store.MoveCell(col, row, row, col);
+            if (col != row) {
+                const auto moved = expected.extract({row, col});
+                expected.erase({col, row});
+                if (!moved.empty())
+                    expected[{col, row}] = moved.mapped();
+            }
+        } else if (action == 2) {
+            Store.StoreFloat(col, row, 0, 1);
+            expected.erase({row, col});
+        } else if (action == 3) {
+            // Putting back the text that the cell has already must keep it.
+            if (const TXLSCellItem* cell = Store.FindCell(col, row); cell && cell->StringIndex() >= 0)
+                Store.StoreString(col, row, 0, cell->StringIndex());
+        } else {
+            Store.StoreString(col, row, 0, text);
+            expected[{row, col}] = text;
+        }
+    }
+    std::set<QString> used;
+    for (const auto& [at, value] : expected) {
+        const TXLSCellItem* cell = Store.FindCell(at.second, at.first);
+        ASSERT_TRUE(cell && cell->CellType() == xctString);
+        EXPECT_EQ(Store.GetString(*cell), value);
+        EXPECT_EQ(Strings.AddString(value), cell->StringIndex());
+        used.insert(value);
+    }
+    // The table holds the texts in use and the unused one that the file brought, in no more slots than it ever needed.
+    EXPECT_EQ(Strings.LiveCount(), int(used.size()) + 1);
+    EXPECT_EQ(Strings.GetItemText(fromFile), u"loaded");
+    EXPECT_LE(Strings.TotalCount(), 1 + 25 + 1);
+    Store.Clear();
+    EXPECT_EQ(Strings.LiveCount(), 1);
+}
+
+TEST_F(CellStore, CopiesTextWithItsFonts) {
+    Store.StoreString(0, 0, 3, Strings.AddFormattedString(u"bold", {{0, 1}}));
+    Store.StoreString(0, 1, 0, QStringLiteral("plain"));
+    {
+        TXLSCellMMU scratch(Strings);
+        scratch.InsertCell(0, 0, Store.CopyCell(0, 0));
+        scratch.InsertCell(0, 1, Store.CopyCell(0, 1));
+        Store.DeleteCells(TXLSCellArea::OfColumns(0, 0));
+        Store.InsertCell(4, 4, scratch.CopyCell(0, 0));
+        Store.InsertCell(4, 5, scratch.CopyCell(0, 1));
+    }
+    EXPECT_EQ(Store.GetString(*Store.FindCell(4, 4)), u"bold");
+    EXPECT_EQ(Store.FindCell(4, 4)->Style(), 3);
+    EXPECT_EQ(Store.GetFontRuns(*Store.FindCell(4, 4)).size(), 1u);
+    EXPECT_EQ(Store.GetString(*Store.FindCell(4, 5)), u"plain");
+    EXPECT_EQ(Strings.LiveCount(), 2);
 }
 
 TEST_F(CellStore, ReplaysRecordedCalls) {

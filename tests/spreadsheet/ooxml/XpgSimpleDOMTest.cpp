@@ -34,3 +34,25 @@ TEST(XpgSimpleDOM, MovesAndChangesNodes) {
     EXPECT_TRUE(doc.DeleteChildFirst(u"b"));
     EXPECT_EQ(doc.DeleteChildAll(u"b"), 2);
 }
+
+TEST(XpgSimpleDOM, WritesWhatItRead) {
+    const QByteArray xml =
+        "<xml xmlns:v='urn:schemas-microsoft-com:vml' xmlns:x='urn:schemas-microsoft-com:office:excel'>"
+        "<v:shape id='_x0000_s1025' style='a&amp;b'><x:ClientData ObjectType='Note'>"
+        "<x:Anchor>1, 15, 0, 2</x:Anchor><x:Row>3</x:Row></x:ClientData></v:shape>"
+        "<note>&lt;&quot;é&quot;&gt;</note></xml>";
+    TXpgSimpleDOM dom;
+    dom.LoadFromString(xml);
+    const QByteArray written = dom.SaveToString();
+    EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\""));
+    TXpgSimpleDOM again;
+    again.LoadFromString(written);
+    EXPECT_EQ(again.SaveToString(), written);
+    const TXpgDOMNode& root = *again.Root.Find(u"xml");
+    EXPECT_EQ(again.Namespaces, dom.Namespaces);
+    EXPECT_EQ(again.Namespaces.at("x"), "urn:schemas-microsoft-com:office:excel");
+    EXPECT_EQ(root.Find(u"shape")->Attributes.FindValue(u"style"), "a&b");
+    EXPECT_EQ(root.GetContent(u"shape/ClientData/Anchor"), "1, 15, 0, 2");
+    EXPECT_EQ(root.Find(u"shape/ClientData")->QName, "x:ClientData");
+    EXPECT_EQ(root.GetContent(u"note"), "<\"é\">");
+}

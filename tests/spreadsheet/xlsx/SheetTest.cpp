@@ -9,7 +9,8 @@ TEST(XlsxSheet, HasItsViewsColumnsAndPrintSettings) {
         "<sheetFormatPr defaultRowHeight='15'/><cols><col min='2' max='99999' width='12.5' hidden='1'/></cols>"
         "<sheetProtection password='CC1A' sheet='1'/><scenarios show='1'><scenario name='S'><inputCells r='B3' "
         "val='4'/></scenario></scenarios>"
-        "<mergeCells><mergeCell ref='D4:B2'/><mergeCell/></mergeCells><pageSetup orientation='landscape' "
+        "<mergeCells><mergeCell ref='D4:B2'/><mergeCell/></mergeCells><pageMargins left='1.25'/>"
+        "<pageSetup orientation='landscape' "
         "r:id='printerSettings'/>"
         "<headerFooter><oddHeader>&amp;CTop</oddHeader></headerFooter><rowBreaks count='9'><brk id='20' "
         "man='1'/></rowBreaks>");
@@ -31,6 +32,10 @@ TEST(XlsxSheet, HasItsViewsColumnsAndPrintSettings) {
     EXPECT_EQ(sheet.HeaderFooter.OddHeader, "&CTop");
     EXPECT_EQ(sheet.RowBreaks.at(0).Id, 20);
     EXPECT_EQ(book.Worksheets[1].SheetViews.size(), 1u);
+    // The attributes that a file leaves out are 0; a sheet without the element keeps the usual margins.
+    const TXc12PageMargins& margins = sheet.PageMargins;
+    EXPECT_EQ(std::tuple(margins.Left, margins.Right, margins.Top, margins.Header), std::tuple(1.25, 0.0, 0.0, 0.0));
+    EXPECT_EQ(book.Worksheets[1].PageMargins.Left, 0.7);
 }
 
 TEST(XlsxSheet, HasItsFiltersConditionsAndLinks) {

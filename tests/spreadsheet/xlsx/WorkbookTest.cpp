@@ -24,6 +24,7 @@ TEST(XlsxWorkbook, ListsSheetsOfEveryKindAndItsNames) {
     EXPECT_EQ(book.Workbook.View().ActiveTab, 2);
     EXPECT_EQ(book.Workbook.WorkbookProtection.WorkbookPassword, 0xCC1A);
     EXPECT_EQ(book.Workbook.CalcPr.CalcMode, cmAutoExTables);
+    EXPECT_EQ(book.Workbook.CalcPr.IterateDelta, 0.000999999999748979);
     const TXc12DefinedName& name = book.Workbook.DefinedNames[book.Workbook.DefinedNames.FindBuiltIn(bnPrintArea, 0)];
     EXPECT_EQ(std::tuple(name.Content, name.Hidden, name.BuiltIn), std::tuple("One!$A$1", true, bnPrintArea));
     EXPECT_EQ(book.FileData.StreamByName("vbaProject.xml"), "macros");

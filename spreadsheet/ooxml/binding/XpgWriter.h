@@ -1,0 +1,31 @@
+#pragma once
+
+#include "spreadsheet/ooxml/binding/XpgFields.h"
+
+class QXmlStreamWriter;
+
+/// Writes schema classes as one XML part: the one loop that walks all their tables, as TXPGReader does to read them.
+///
+/// Values equal to their class's defaults are left out, as the reader gives them back anyway, except attributes that
+/// the schema requires. Of two names for one member, the first is written. Elements of the part's
+/// own namespace take no prefix; the others take their customary one, declared on the root.
+class TXPGWriter {
+public:
+    template <class T> static QByteArray Write(const T& root, TXpgNamespace schema, TXpgName rootName) {
+        return WriteRoot(&root, XpgTypeOf<T>(), schema, rootName);
+    }
+
+private:
+    TXPGWriter(QXmlStreamWriter& xml, TXpgNamespace schema) : FXml(xml), FSchema(schema) {}
+
+    static QByteArray WriteRoot(const void* root, const TXpgType& type, TXpgNamespace schema, TXpgName rootName);
+    void WriteElement(const void* element, const TXpgType& type, TXpgNamespace space);
+    void WriteChildren(const void* element, const TXpgType& type, TXpgNamespace space);
+    void WriteField(const void* owner, const TXpgType& ownerType, const TXpgField& field, TXpgNamespace space);
+    void WriteAny(const TXPGAnyElement& element);
+    QString ElementName(const TXpgName& name, TXpgNamespace space) const;
+    QString Text(const QString& text, TXpgNamespace space) const;
+
+    QXmlStreamWriter& FXml;
+    TXpgNamespace FSchema;
+};

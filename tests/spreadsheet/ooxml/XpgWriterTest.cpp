@@ -1,0 +1,146 @@
+#include "spreadsheet/ooxml/binding/XpgWriter.h"
+
+#include "spreadsheet/ooxml/binding/XpgReader.h"
+#include "spreadsheet/ooxml/sml/ExternalLink.h"
+#include "spreadsheet/ooxml/sml/Stylesheet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Named apart from the reader test's classes: those that a table names must not share a name across test files.
+XPG_ENUM(TST_Look, stlPlain, stl3dFancy, stlOther)
+
+struct TSample {
+    int Count = 7;
+    bool Shown = true;
+    TST_Look Kind = TST_Look::stlOther;
+    std::optional<double> Width;
+    uint32_t Rgb = 0;
+    QString Id;
+    QString Text;
+
+    static constexpr TXpgField Fields[] = {
+        Attr<&TSample::Count>("count"), Attr<&TSample::Shown>("shown"),      Attr<&TSample::Kind>("kind"),
+        Attr<&TSample::Width>("width"), Attr<&TSample::Rgb, TXpgHex>("rgb"), Attr<&TSample::Id>("r:id"),
+        OwnText<&TSample::Text>(),
+    };
+};
+
+struct TSampleRoot {
+    TXpgList<TSample> Items;
+    QStringList Notes;
+    TXpgChild<TSampleRoot> Inner;
+    TXpgList<TXPGAnyElement> Unknown;
+
+    static constexpr TXpgField Fields[] = {Within("items", Child<&TSampleRoot::Items>("item")),
+                                           ChildText<&TSampleRoot::Notes>("note"), Child<&TSampleRoot::Inner>("root"),
+                                           AnyChild<&TSampleRoot::Unknown>()};
+};
+
+template <class T> T Read(const QByteArray& xml, const char* rootName) {
+    T root;
+    TXpgContext context;
+    TXPGReader reader(AsBytes(xml), context);
+    reader.Read(root, TXpgNamespace::Spreadsheet, rootName);
+    return root;
+}
+
+/// Reads a part, writes it and reads that again. The second writing has to be the first, or the model changed.
+template <class T> T RoundTrip(const QByteArray& xml, const char* rootName) {
+    const QByteArray written = TXPGWriter::Write(Read<T>(xml, rootName), TXpgNamespace::Spreadsheet, rootName);
+    T again = Read<T>(written, rootName);
+    EXPECT_EQ(TXPGWriter::Write(again, TXpgNamespace::Spreadsheet, rootName), written);
+    return again;
+}
+
+constexpr char MainNamespace[] = "xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main' xmlns:x='urn:x' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
+
+} // namespace
+
+TEST(XpgWriter, WritesWhatTheTablesRead) {
+    const QByteArray xml = QByteArray("<root ") + MainNamespace +
+                           "><items><item count='12' shown='0' kind='3dFancy' width='0.1' rgb='FF00AA11' r:id='rId3' >"
+                           "a_x000D_b &lt;_x005F_x0041_</item><item/></items>"
+                           "<note>first</note><note>second</note><root><items><item "
+                           "count='-1'/></items></root><x:extra a='1'>t</x:extra></root>";
+    const TSampleRoot root = RoundTrip<TSampleRoot>(xml, "root");
+    ASSERT_EQ(root.Items.Count(), 2);
+    const TSample& item = root.Items[0];
+    EXPECT_EQ(std::tuple(item.Count, item.Shown, item.Kind, item.Width, item.Rgb, item.Id),
+              std::tuple(12, false, TST_Look::stl3dFancy, 0.1, 0xFF00AA11u, "rId3"));
+    EXPECT_EQ(item.Text, "a\rb <_x0041_");
+    EXPECT_EQ(root.Notes, QStringList({"first", "second"}));
+    EXPECT_EQ(root.Inner->Items[0].Count, -1);
+    ASSERT_EQ(root.Unknown.Count(), 1);
+    EXPECT_EQ(std::tuple(root.Unknown[0].ElementName, root.Unknown[0].Content), std::tuple("extra", "t"));
+
+    // What is at its default is left out.
+    const QByteArray written = TXPGWriter::Write(root, TXpgNamespace::Spreadsheet, "root");
+    EXPECT_TRUE(written.contains("<item/>")) << written.toStdString();
+    EXPECT_TRUE(written.contains("r:id=\"rId3\"")) << written.toStdString();
+}
+
+TEST(XpgWriter, KeepsAStyleSheetThroughWriting) {
+    const QByteArray xml =
+        QByteArray("<styleSheet ") + MainNamespace +
+        "><numFmts count='1'><numFmt numFmtId='164' formatCode='0.000&quot; kg&quot;'/></numFmts>"
+        "<fonts count='2'><font><sz val='11'/><color theme='1'/><name val='Calibri'/><family val='2'/>"
+        "<scheme val='minor'/></font><font><b/><i/><u val='double'/><sz val='14'/><color rgb='FFFF0000'/>"
+        "<name val='Arial'/></font></fonts>"
+        "<fills count='3'><fill><patternFill patternType='none'/></fill><fill><patternFill "
+        "patternType='gray125'/></fill>"
+        "<fill><patternFill patternType='solid'><fgColor rgb='FF92D050'/><bgColor indexed='64'/></patternFill></fill>"
+        "</fills><borders count='2'><border><left/><right/><top/><bottom/><diagonal/></border>"
+        "<border><left style='thin'><color indexed='64'/></left><right/><top/><bottom "
+        "style='double'/><diagonal/></border>"
+        "</borders><cellStyleXfs count='1'><xf numFmtId='0' fontId='0' fillId='0' borderId='0'/></cellStyleXfs>"
+        "<cellXfs count='2'><xf numFmtId='0' fontId='0' fillId='0' borderId='0' xfId='0'/>"
+        "<xf numFmtId='164' fontId='1' fillId='2' borderId='1' xfId='0' applyNumberFormat='1' applyAlignment='1'>"
+        "<alignment horizontal='center' vertical='top' wrapText='1' textRotation='45'/></xf></cellXfs>"
+        "<cellStyles count='1'><cellStyle name='Normal' xfId='0' builtinId='0'/></cellStyles></styleSheet>";
+    const Sml::TCT_Stylesheet styles = RoundTrip<Sml::TCT_Stylesheet>(xml, "styleSheet");
+    const Sml::TCT_Stylesheet original = Read<Sml::TCT_Stylesheet>(xml, "styleSheet");
+    ASSERT_EQ(styles.NumFmts.Count(), 1);
+    EXPECT_EQ(styles.NumFmts[0].FormatCode, original.NumFmts[0].FormatCode);
+    EXPECT_TRUE(styles.Fonts == original.Fonts);
+    EXPECT_TRUE(styles.Fills == original.Fills);
+    EXPECT_TRUE(styles.Borders == original.Borders);
+    EXPECT_TRUE(styles.CellXfs == original.CellXfs);
+    EXPECT_EQ(styles.CellStyles.at(0).Name, "Normal");
+}
+
+TEST(XpgWriter, KeepsAnExternalLinkThroughWriting) {
+    const QByteArray xml =
+        QByteArray("<externalLink ") + MainNamespace +
+        "><externalBook r:id='rId1'><sheetNames><sheetName val='Prices'/><sheetName val='Q 2'/></sheetNames>"
+        "<definedNames><definedName name='Rate' refersTo='=Prices!$A$1'/></definedNames>"
+        "<sheetDataSet><sheetData sheetId='0'><row r='1'><cell r='A1' t='n'><v>2.5</v></cell>"
+        "<cell r='B1' t='str'><v>kg</v></cell></row></sheetData></sheetDataSet></externalBook></externalLink>";
+    const Sml::TCT_ExternalLink link = RoundTrip<Sml::TCT_ExternalLink>(xml, "externalLink");
+    const Sml::TCT_ExternalLink original = Read<Sml::TCT_ExternalLink>(xml, "externalLink");
+    EXPECT_EQ(link.ExternalBook.SheetNames, original.ExternalBook.SheetNames);
+    EXPECT_EQ(link.ExternalBook.SheetNames.size(), 2u);
+}
+
+TEST(XpgWriter, KeepsTheUrisOfExtensions) {
+    const QByteArray xml = QByteArray("<styleSheet ") + MainNamespace +
+                           " xmlns:x14='urn:x14'><extLst><ext uri='{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}'>"
+                           "<x14:slicerStyles defaultSlicerStyle='SlicerStyleLight1'><x14:deep/></x14:slicerStyles>"
+                           "</ext><ext uri='{9260A510-F301-46a8-8635-F512D64BE5F5}'/><stray/></extLst></styleSheet>";
+    TXpgContext context;
+    QStringList reported;
+    context.OnError = [&](const QString& text) { reported << text; };
+    Sml::TCT_Stylesheet styles;
+    TXPGReader reader(AsBytes(xml), context);
+    reader.ReportsUnknownNames = true;
+    reader.Read(styles, TXpgNamespace::Spreadsheet, "styleSheet");
+    ASSERT_EQ(styles.ExtLst.ExtXpgList.Count(), 2);
+    EXPECT_EQ(styles.ExtLst.ExtXpgList[1].Uri, "{9260A510-F301-46a8-8635-F512D64BE5F5}");
+    // What an extension holds is not this version's business; only the stray element is.
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("stray")) << reported[0].toStdString();
+    EXPECT_EQ(RoundTrip<Sml::TCT_Stylesheet>(xml, "styleSheet").ExtLst.ExtXpgList[0].Uri,
+              "{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}");
+}

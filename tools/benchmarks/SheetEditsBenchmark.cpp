@@ -1,0 +1,129 @@
+// A cell edited again and again must leave the workbook's tables and the process's memory as they were; and what the
+// cell store costs to fill.
+
+#include "base/Errors.h"
+#include "spreadsheet/engine/Engine.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Edits = 1'000'000;
+
+/// The peak resident memory of the process since the last reset, in bytes.
+double PeakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+/// Starts a new peak of the resident memory, so that each benchmark measures its own.
+double ResetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        clear.write("5");
+    clear.close();
+    return PeakMemory();
+}
+
+/// Reports what the tables hold and how far the peak memory rose during the edits.
+void Report(benchmark::State& state, const TXLSWorkbook& book, double peakBefore) {
+    const TXc12Manager& manager = book.Manager();
+    state.counters["strings"] = manager.SST.TotalCount();
+    state.counters["text_bytes"] = benchmark::Counter(double(manager.SST.TextMemory()), benchmark::Counter::kDefaults,
+                                                      benchmark::Counter::kIs1024);
+    state.counters["xfs"] = manager.StyleSheet.XFs.Count();
+    state.counters["fonts"] = manager.StyleSheet.Fonts.Count();
+    state.counters["fills"] = manager.StyleSheet.Fills.Count();
+    state.counters["peak_growth"] =
+        benchmark::Counter(PeakMemory() - peakBefore, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+// A new text each time, as when somebody types a list of names into one cell.
+void NewTextInOneCell(benchmark::State& state) {
+    TZEZAridErozoZE5 book;
+    TXLSWorksheet& sheet = book[0];
+    sheet.SetAsString(1, 0, QStringLiteral("A neighbour that keeps its text"));
+    const double peakBefore = ResetPeakMemory();
+    for (auto _ : state)
+        for (int edit = 0; edit < Edits; ++edit)
+            sheet.SetAsString(0, 0, QStringLiteral("Entry number %1").arg(edit));
+    Report(state, book, peakBefore);
+}
+
+// Text and numbers by turns, so that each text loses its last use.
+void TextAndNumbersInOneCell(benchmark::State& state) {
+    TZEZAridErozoZE5 book;
+    TXLSWorksheet& sheet = book[0];
+    const double peakBefore = ResetPeakMemory();
+    for (auto _ : state) {
+        for (int edit = 0; edit < Edits; ++edit) {
+            if (edit % 2)
+                sheet.SetAsFloat(0, 0, edit);
+            else
+                sheet.SetAsString(0, 0, QString::number(edit) + QStringLiteral(" units"));
+        }
+    }
+    Report(state, book, peakBefore);
+}
+
+// A new fill each time, as when somebody tries colours on one cell.
+void NewFillOnOneCell(benchmark::State& state) {
+    TZEZAridErozoZE5 book;
+    TXLSWorksheet& sheet = book[0];
+    sheet.SetAsFloat(0, 0, 1);
+    TXLSCmdFormat& format = book.CmdFormat();
+    const double peakBefore = ResetPeakMemory();
+    for (auto _ : state) {
+        for (int edit = 0; edit < Edits; ++edit) {
+            format.BeginEdit(&sheet);
+            format.Fill.BackgroundColor.SetRGB(uint32_t(edit) & 0xFFFFFF);
+            try {
+                format.Apply(0, 0);
+            } catch (const EError& error) {
+                Report(state, book, peakBefore);
+                const std::string message = QStringLiteral("Edit %1: %2").arg(edit).arg(error.Message()).toStdString();
+                state.SkipWithError(message.c_str());
+                return;
+            }
+        }
+    }
+    Report(state, book, peakBefore);
+}
+
+// A million numbers, row by row, then read back: the size and the speed of the cell store itself.
+void FillAndReadAMillionNumbers(benchmark::State& state) {
+    constexpr int Columns = 20;
+    const double peakBefore = ResetPeakMemory();
+    double total = 0;
+    for (auto _ : state) {
+        TXc12DataSST strings;
+        TXLSCellMMU cells(strings);
+        for (int row = 0; row < Edits / Columns; ++row)
+            for (int col = 0; col < Columns; ++col)
+                cells.StoreFloat(col, row, col % 3, row + col / 8.0);
+        cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) { total += cell.Float(); });
+        state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+} // namespace
+
+BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
