@@ -56,12 +56,13 @@ void RequireShareOfRows(int64_t held, int64_t rows, uint64_t size) {
         ThrowCutOff();
 }
 
-int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes) {
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes,
+                       uint64_t memoryRowSize) {
     const uint64_t remaining = in.Remaining();
     if (rows <= 0 || remaining < rowBytes)
         ThrowCutOff();
     const int64_t held = int64_t(std::min<uint64_t>((remaining - rowBytes) / std::max<uint64_t>(rowSize, 1) + 1, rows));
-    RequireShareOfRows(held, rows, uint64_t(rows) * rowSize);
+    RequireShareOfRows(held, rows, uint64_t(rows) * std::max(rowSize, memoryRowSize));
     return held;
 }
 

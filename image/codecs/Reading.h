@@ -22,8 +22,10 @@ void RequireShareOfRows(int64_t held, int64_t rows, uint64_t size);
 
 /// For rows stored one after the other, `rowSize` bytes apart, of which the last may lack its padding: how many of
 /// `rows` the data holds from here, `rowBytes` bytes being enough for one. Throws when it holds none, or so few that
-/// they cannot be meant to fill a large picture.
-int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes);
+/// they cannot be meant to fill a large picture, one whose rows take `memoryRowSize` bytes each in memory together
+/// with the alpha that marks the lost ones.
+int64_t StoredRowsHeld(const TByteReader& in, int64_t rows, uint64_t rowSize, uint64_t rowBytes,
+                       uint64_t memoryRowSize);
 
 /// `count` even steps from black to white.
 std::vector<TRGB> GrayRamp(int count);

@@ -180,9 +180,11 @@ int ReadDibRows(TByteReader& in, const TDibHeader& header, bool fourthByteIsAlph
     const bool isTrueColor = bits >= 24 && header.Compression != Jpeg && header.Compression != Png;
     if (header.Compression != None && !(hasMasks && bits == 16) && !isTrueColor)
         ThrowUnsupported("BMP");
-    // The last row may lack its padding, but not its pixels.
-    const int rows =
-        int(StoredRowsHeld(in, header.Height, header.RowSize(), PackedSize(header.Width, header.BitCount)));
+    // The last row may lack its padding, but not its pixels. In memory a pixel takes a byte of its palette's index
+    // or three of its colour, and one of alpha where rows are lost.
+    const uint64_t memoryRowSize = uint64_t(header.Width) * (bits > 8 ? 4 : 2);
+    const int rows = int(
+        StoredRowsHeld(in, header.Height, header.RowSize(), PackedSize(header.Width, header.BitCount), memoryRowSize));
     const bool isDeepGray = bits == 16 && std::ranges::count(header.Masks, UINT32_MAX);
     if (bits == 1 || bits == 2 || bits == 4 || bits == 8)
         AllocatePaletted(bitmap, params);

@@ -182,11 +182,20 @@ TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
 
 TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
     constexpr int HeightPosition = 22;
+    constexpr int BitCountPosition = 28;
     QByteArray bitmap = Save("a.bmp", Photo(64, 64));
     qToLittleEndian<int32_t>(1'000'000, bitmap.data() + HeightPosition);
     EXPECT_THROW(Load("a.bmp", bitmap), EFormatError);
     qToLittleEndian<int32_t>(64 * 16, bitmap.data() + HeightPosition);
     EXPECT_TRUE(IsRefusedOrIncomplete("a.bmp", bitmap));
+    // Its rows are small on file, but each pixel takes a byte in memory and another of alpha.
+    TIOParamsVals oneBit;
+    oneBit.BitsPerSample = 1;
+    oneBit.SamplesPerPixel = 1;
+    QByteArray narrow = Save("b.bmp", Photo(13, 64).Converted(ie1g), oneBit);
+    ASSERT_EQ(qFromLittleEndian<uint16_t>(narrow.data() + BitCountPosition), 1);
+    qToLittleEndian<int32_t>(8'388'365, narrow.data() + HeightPosition);
+    EXPECT_THROW(Load("b.bmp", narrow), EFormatError);
 }
 
 TEST(DamagedFileQuirks, ReadWhatRealWritersStore) {
