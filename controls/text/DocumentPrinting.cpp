@@ -12,9 +12,14 @@ namespace {
 
 constexpr double PointsPerInch = 72;
 
+/// In twips: the paper that the printer has now, upright or turned.
+QSize PrinterPaper(const QPrinter& printer) {
+    return (printer.pageLayout().fullRect(QPageLayout::Point).size() * TwipsPerPoint).toSize();
+}
+
 /// Nothing when the user cancelled.
-std::optional<int> CountPages(QWidget* owner, TRichDocument& document) {
-    const TPagination pagination(document);
+std::optional<int> CountPages(QWidget* owner, TRichDocument& document, const QPrinter& printer) {
+    const TPagination pagination(document, PrinterPaper(printer));
     if (!pagination.Complete(TModalProgress(owner, 516, 100).Handler()))
         return std::nullopt;
     return pagination.PageCount();
@@ -23,7 +28,7 @@ std::optional<int> CountPages(QWidget* owner, TRichDocument& document) {
 } // namespace
 
 bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
-    const TPagination pagination(document);
+    const TPagination pagination(document, PrinterPaper(printer));
     if (!pagination.Complete(TModalProgress(owner, 516, 100).Handler()))
         return true;
     TModalProgress progress(owner, 508, pagination.PageCount());
@@ -39,11 +44,12 @@ QSizeF DocumentPaper(const TRichDocument& document) {
 }
 
 void PrintDocument(QWidget* owner, TRichDocument& document, const QString& errorMessage) {
-    const std::optional<int> pageCount = CountPages(owner, document);
+    QPrinter& printer = SharedPrinter();
+    const TJobPaper paper(printer, document.HasOwnPaper() ? std::optional(DocumentPaper(document)) : std::nullopt,
+                          TJobPaper::TPriority::OverChosenPaper);
+    const std::optional<int> pageCount = CountPages(owner, document, printer);
     if (!pageCount)
         return;
-    QPrinter& printer = SharedPrinter();
-    const TJobPaper paper(printer, DocumentPaper(document), TJobPaper::TPriority::OverChosenPaper);
     if (AskToPrint(owner, *pageCount) && !PrintPages(document, printer, owner))
         TDlgHelper::CreateErrorDlg(owner, errorMessage, GetLocalizedString(9));
 }

@@ -76,13 +76,19 @@ void TPageView::UpdateScrollBars() {
 void TPageView::KeepingPlace(const std::function<void()>& change) {
     const bool isAtTop = verticalScrollBar()->value() == 0;
     const QAbstractTextDocumentLayout& layout = *FDocument->documentLayout();
-    const QTextBlock block = FDocument->findBlock(layout.hitTest(ToDocument({}), Qt::FuzzyHit));
+    const auto blockAt = [&](QPointF point) {
+        return FDocument->findBlock(layout.hitTest(ToDocument(point), Qt::FuzzyHit));
+    };
+    const QTextBlock block = blockAt({});
+    // The text down to the bottom of the view must be laid out again for the view to reach as far as before.
+    const QTextBlock last = blockAt(QPointF(0, viewport()->height()));
+    const double offset = ToViewport(layout.blockBoundingRect(block).topLeft()).y();
     change();
     LayOut();
     if (!isAtTop) {
         const QRectF place = layout.blockBoundingRect(block);
-        Reveal(place);
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + Round(ToViewport(place.topLeft()).y()));
+        Reveal(place.united(layout.blockBoundingRect(last)));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + Round(ToViewport(place.topLeft()).y() - offset));
     }
 }
 

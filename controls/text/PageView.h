@@ -33,6 +33,9 @@ public:
     int ZoomFactor() const { return FZoom; }
     void SetZoomFactor(int zoom);
 
+    /// The text at the top of the view stays there while `change` moves everything.
+    void KeepingPlace(const std::function<void()>& change);
+
     /// Zooms out, if need be, until the text of a page fits into a view of that width, and scrolls to it.
     void FitTextInto(int width);
 
@@ -75,9 +78,6 @@ private:
     /// Where the corner of a page is in the viewport.
     QPointF PageOrigin(int page) const;
     int PageAtViewport(double y) const;
-
-    /// The text at the top of the view stays there while `change` moves everything.
-    void KeepingPlace(const std::function<void()>& change);
 
     std::unique_ptr<TRichDocument> FDocument;
     QSizeF FExtent;

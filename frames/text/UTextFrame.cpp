@@ -134,7 +134,8 @@ void TTextFrame::ZoomOut() {
 }
 
 void TTextFrame::Print() {
-    PrintDocument(this, FControl->Document(), GetLocalizedString(341));
+    // Text without paper of its own is laid out anew on the printer's meanwhile.
+    FControl->KeepingPlace([&] { PrintDocument(this, FControl->Document(), GetLocalizedString(341)); });
 }
 
 void TTextFrame::Redo() {

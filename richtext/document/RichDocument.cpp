@@ -94,6 +94,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     if (isEmpty()) {
         FPage = std::move(model.Page);
         FPage.Repair();
+        FHasOwnPaper = true;
     }
     QTextCursor cursor = AppendingCursor();
     InsertStory(cursor, model.Body);
@@ -271,12 +272,19 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     painter.restore();
 }
 
-TPagination::TPagination(TRichDocument& document) : FDocument(document) {
+TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(document), FKeptPaper(document.FPage.Size) {
+    TPageSetup tried;
+    tried.Size = paper;
+    tried.Margins = FDocument.FPage.Margins;
+    tried.Repair();
+    if (!FDocument.FHasOwnPaper && tried.Size == paper && tried.Margins == FDocument.FPage.Margins)
+        FDocument.FPage.Size = paper;
     FDocument.FIsPaginated = true;
     FDocument.LayOut(FDocument.FFlowWidth);
 }
 
 TPagination::~TPagination() {
+    FDocument.FPage.Size = FKeptPaper;
     FDocument.FIsPaginated = false;
     FDocument.LayOut(FDocument.FFlowWidth);
 }

@@ -37,6 +37,10 @@ public:
     QString PlainText() const;
     const TPageSetup& Page() const { return FPage; }
 
+    /// Whether the page came from a file that states one. Otherwise it is the model's usual page, which a printer's
+    /// paper may replace.
+    bool HasOwnPaper() const { return FHasOwnPaper; }
+
     /// Null for a picture that HTML names and nobody supplied.
     std::shared_ptr<const TStoryPicture> PictureOf(const QTextImageFormat& format) const;
 
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
 
     TPageSetup FPage;
+    bool FHasOwnPaper = false;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;
     bool FIsPaginated = false;
@@ -86,7 +91,9 @@ private:
 /// Gives access to a document's pages while it lives, however the document is being shown.
 class TPagination {
 public:
-    explicit TPagination(TRichDocument& document);
+    /// A document without paper of its own is laid out on `paper`, in twips, where its margins leave room for text
+    /// there; it gets its usual page back afterwards.
+    explicit TPagination(TRichDocument& document, QSize paper = {});
     ~TPagination();
 
     /// Lays out all pages, which PageCount otherwise does without a sign of life. False when it was cancelled.
@@ -101,4 +108,5 @@ public:
 
 private:
     TRichDocument& FDocument;
+    QSize FKeptPaper;
 };

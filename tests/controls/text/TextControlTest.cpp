@@ -1,12 +1,17 @@
 #include "controls/text/TextControl.h"
 
+#include "base/ZipWriter.h"
 #include "controls/text/DocumentPrinting.h"
 #include "controls/text/TextStatusBar.h"
 #include "richtext/DocumentFormats.h"
+#include "services/Printing.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
 #include <QLabel>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -143,4 +148,73 @@ TEST_F(TextControl, PrintsARangeCopyAfterCopyFromTheNormalView) {
     ASSERT_TRUE(PrintPages(Control.Document(), printer));
     EXPECT_EQ(RunProgram("pdftotext", {folder.Path("out.pdf"), "-"}).simplified(), "B p2 C p3 B p2 C p3");
     EXPECT_EQ(Control.Document().pageCount(), 1);
+}
+
+TEST_F(TextControl, LaysOutTextWithoutPaperOfItsOwnOnThePrintersAndADocumentOnItsOwn) {
+    QByteArray text, html, paragraphs;
+    for (int i = 0; i < 40; ++i) {
+        text += "The tide came in at noon.\n";
+        html += "<div>The tide came in at noon.</div>";
+        paragraphs += "<w:p><w:r><w:t>The tide came in at noon.</w:t></w:r></w:p>";
+    }
+    TZipWriter letter;
+    letter.Add("word/document.xml", "<w:document xmlns:w='w'><w:body>" + paragraphs +
+                                        "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/></w:sectPr></w:body></w:document>");
+    const struct {
+        const char* Name;
+        QByteArray Content;
+        TDocumentFormat Format;
+        bool HasOwnPaper;
+    } cases[] = {
+        {"text", text, TDocumentFormat::Text, false},
+        {"html", html, TDocumentFormat::Html, false},
+        {"letter", letter.Finish(), TDocumentFormat::Docx, true},
+    };
+    const TScratchFolder folder;
+    QPrinter& printer = SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // The number of pages, and the name of their paper as pdfinfo gives it.
+    const auto print = [&](QPageSize::PageSizeId paper) {
+        printer.setPageSize(QPageSize(paper));
+        printer.setOutputFileName(folder.Path("out.pdf"));
+        TDialogDriver dialogs;
+        dialogs.Expect(&QDialog::accept);
+        PrintDocument(nullptr, Control.Document(), "failed");
+        EXPECT_TRUE(dialogs.IsDone());
+        const QString facts = QString::fromUtf8(RunProgram("pdfinfo", {folder.Path("out.pdf")}));
+        const auto field = [&](const char* pattern) { return QRegularExpression(pattern).match(facts).captured(1); };
+        return std::pair(field(R"(Pages:\s+(\d+))").toInt(), field(R"(Page size:.*\((\w+)\))"));
+    };
+    for (const auto& c : cases) {
+        auto document = std::make_unique<TRichDocument>();
+        AppendDocument(*document, AsBytes(c.Content), c.Format);
+        Control.SetDocument(std::move(document));
+        const QSizeF shown = Control.Document().PaperSize();
+        const auto [letterPages, letterPaper] = print(QPageSize::Letter);
+        const auto [a5Pages, a5Paper] = print(QPageSize::A5);
+        EXPECT_EQ(letterPaper, "letter") << c.Name;
+        EXPECT_EQ(a5Paper, QString(c.HasOwnPaper ? "letter" : "A5")) << c.Name;
+        // Laid out anew on the smaller paper, the text needs more pages; a document keeps its own.
+        EXPECT_EQ(a5Pages > letterPages, !c.HasOwnPaper) << c.Name << " " << letterPages << " " << a5Pages;
+        EXPECT_EQ(Control.Document().PaperSize(), shown) << c.Name;
+    }
+}
+
+TEST_F(TextControl, KeepsItsPlaceWhileTheTextIsLaidOutOnAnotherPaperForPrinting) {
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "The tide came in at noon, and the boats went out again before the evening.\n";
+    Load(text.constData());
+    const TScratchFolder folder;
+    QPrinter printer;
+    printer.setOutputFileName(folder.Path("out.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A3));
+    for (const TViewMode mode : {TViewMode::Page, TViewMode::Normal}) {
+        Control.SetViewMode(mode);
+        QScrollBar& bar = *Control.verticalScrollBar();
+        bar.setValue(bar.maximum() - 10);
+        const int place = bar.value();
+        Control.KeepingPlace([&] { ASSERT_TRUE(PrintPages(Control.Document(), printer)); });
+        EXPECT_EQ(bar.value(), place) << int(mode);
+    }
 }
