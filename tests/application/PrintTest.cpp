@@ -91,4 +91,17 @@ TEST(Printing, PutsEachFileOnItsOwnPaperAndMakesTheCopiesAskedFor) {
     EXPECT_EQ(sizes.count("420 x 595 pts (A5)"), 3) << sizes.constData();
 }
 
+// A page that was still loading when Print was chosen used to come out blank.
+TEST(Printing, PrintsAWebPageOnceItHasLoaded) {
+    const TScratchFolder folder;
+    const QString page = folder.Write("page.html", "<html><body><h1 style='font-size:90px'>Tide</h1></body></html>");
+    const QString printed = folder.Path("page.pdf");
+    RunProgram(QCoreApplication::applicationDirPath() + "/lxprobe", {"print", page, printed});
+    // The engine prints a picture of the page; its grey levels follow a header of three lines.
+    const QByteArray grey = RunProgram("pdftoppm", {"-gray", "-r", "20", "-f", "1", "-l", "1", printed});
+    const qsizetype pixels = grey.indexOf('\n', grey.indexOf('\n', grey.indexOf('\n') + 1) + 1) + 1;
+    ASSERT_GT(pixels, 0);
+    EXPECT_TRUE(std::any_of(grey.begin() + pixels, grey.end(), [](char level) { return uint8_t(level) < 128; }));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -94,16 +95,29 @@ public:
         setPage(FPage.get());
         // A dropped file is for the window to open.
         setAcceptDrops(false);
+        connect(this, &QWebEngineView::loadStarted, this, [this] { FIsLoading = true; });
         connect(this, &QWebEngineView::loadFinished, this, [this](bool loaded) {
+            FIsLoading = false;
             if (OnLoadFinished)
                 OnLoadFinished(loaded);
         });
     }
 
     QWidget* Widget() override { return this; }
-    void Navigate(const QUrl& address) override { load(address); }
+    void Navigate(const QUrl& address) override {
+        FIsLoading = true;
+        load(address);
+    }
 
     bool Print(QPrinter& printer) override {
+        // A page that is still loading would print blank. It reads only local files, so it ends soon.
+        if (FIsLoading) {
+            constexpr int MostLoadingMilliseconds = 30'000;
+            QEventLoop waiting;
+            connect(this, &QWebEngineView::loadFinished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            QTimer::singleShot(MostLoadingMilliseconds, &waiting, &QEventLoop::quit);
+            waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        }
         QEventLoop loop;
         connect(this, &QWebEngineView::printFinished, &loop, &QEventLoop::exit, Qt::QueuedConnection);
         print(&printer);
@@ -143,6 +157,7 @@ private:
     // A profile without a name keeps nothing on disk. It must outlive its page.
     std::unique_ptr<QWebEngineProfile> FProfile = std::make_unique<QWebEngineProfile>();
     std::unique_ptr<TLocalPage> FPage;
+    bool FIsLoading = false;
 };
 
 void PrepareEngine() {
