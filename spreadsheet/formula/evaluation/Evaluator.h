@@ -59,6 +59,8 @@ public:
     TValue EvaluateIndirect(const QString& text, bool isA1);
     /// What another cell would hold if it were copied that many rows down.
     TValue EvaluateCopy(const TSheetArea& cell, int rows);
+    /// Counts work, in array elements or their worth, towards what one formula may spend; #NUM! past it.
+    void Spend(int64_t elements);
 
 private:
     using TValueStack = QVarLengthArray<TValue, 12>;
@@ -74,7 +76,6 @@ private:
     void SkipUnchosenArguments(TProgram& program, int step, TValue& first);
     bool ReduceToOneValue(TValue& value, bool inArray);
     TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
-    void Spend(int64_t elements);
     bool TakeDebugStep(const TPtg& ptg, const TValue& result);
 
     TCellReader& FReader;

@@ -42,13 +42,17 @@ TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCells
     : FTable(table), FEvaluator(call.Evaluator()), FConventions(call.Conventions()) {
     Require(table.Height() > 1 && criteria.Height() > 1, errValue);
     table.Anticipate();
+    // A condition holds a criterion and a cell, which take about as much as this many elements of an array.
+    constexpr int64_t ElementsPerCondition = 64;
     criteria.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / criteria.Width());
         const int col = int(position % criteria.Width());
         if (row > 0 && !value.IsEmpty()) {
-            FConditionsByRow[row].push_back({FindName(criteria.At(col, 0)),
+            FEvaluator.Spend(ElementsPerCondition);
+            const int column = FindName(criteria.At(col, 0));
+            FConditionsByRow[row].push_back({column,
                                              {value, FConventions, TCriterion::TBareText::Begins},
-                                             criteria.Part(col, row, 1, 1).Value()});
+                                             column < 0 ? criteria.Part(col, row, 1, 1).Value() : TValue()});
         }
         return true;
     });

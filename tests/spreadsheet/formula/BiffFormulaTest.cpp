@@ -78,6 +78,9 @@ TEST_F(BiffFormula, HostileFormulasAreCalculatedWithinBounds) {
         EXPECT_EQ(Formulas.DecodeFormula(AsBytes(ptgs), 0).toStdString(), c.Result);
         EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(ptgs), 0, {5, 5}, {5, 5}), TXLSCellValue(QString()));
     }
+    // Criteria of millions of rows cost what a formula may spend, not all memory.
+    const QByteArray criteria = Formulas.EncodeFormula(u"DPRODUCT(A65536:E30,1,DA65536:C14--1)", 0);
+    EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(criteria), 0, {5, 5}, {5, 5}), TXLSCellValue(errNum));
 }
 
 TEST_F(BiffFormula, FormulasAreEncodedAsBiff8) {
