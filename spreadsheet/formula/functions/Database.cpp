@@ -42,13 +42,15 @@ TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCells
     : FTable(table), FEvaluator(call.Evaluator()), FConventions(call.Conventions()) {
     Require(table.Height() > 1 && criteria.Height() > 1, errValue);
     table.Anticipate();
-    // A condition holds a criterion and a cell, which take about as much as this many elements of an array.
-    constexpr int64_t ElementsPerCondition = 64;
+    // Setting up a search, and a condition with its criterion and cell, each cost about as much as this many elements
+    // of an array; a search can be asked for each element of one.
+    constexpr int64_t ElementsPerStep = 64;
+    FEvaluator.Spend(ElementsPerStep);
     criteria.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / criteria.Width());
         const int col = int(position % criteria.Width());
         if (row > 0 && !value.IsEmpty()) {
-            FEvaluator.Spend(ElementsPerCondition);
+            FEvaluator.Spend(ElementsPerStep);
             const int column = FindName(criteria.At(col, 0));
             FConditionsByRow[row].push_back({column,
                                              {value, FConventions, TCriterion::TBareText::Begins},

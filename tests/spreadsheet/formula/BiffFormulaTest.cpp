@@ -66,17 +66,25 @@ TEST_F(BiffFormula, DamagedTokensAreRefused) {
 }
 
 TEST_F(BiffFormula, HostileFormulasAreCalculatedWithinBounds) {
-    // The ends of BIFF5 FORMULA records: the size of the tokens, the tokens and their array constants.
-    const TFormulaCase cases[] = {
-        {"EQBFAwAF/jEyRUNvAAD/f0EwAA==", "TEXT($AX$4:AY15878,IV$12100:$DX$1)"},
+    // The ends of FORMULA records: the size of the tokens, the tokens and their array constants.
+    const struct {
+        bool IsBiff8;
+        const char* Record;
+        const char* Formula;
+        TXLSCellValue Result;
+    } cases[] = {
+        {false, "EQBFAwAF/jEyRUNvAAD/f0EwAA==", "TEXT($AX$4:AY15878,IV$12100:$DX$1)", QString()},
+        // A search for each element of a million.
+        {true, "LAAlAABQAALAEwBFSwAJAAAA//9FBwEKAAEAAAAEGUAAASUAAAEAAACAwEG9AA==",
+         "DPRODUCT(C1:$T$81,$76:10-$B$264:$A$11, $A$1:DY2)", errNum},
     };
-    Context.IsBiff8 = false;
-    for (const TFormulaCase& c : cases) {
-        const QByteArray record = QByteArray::fromBase64(c.Formula);
+    for (const auto& c : cases) {
+        Context.IsBiff8 = c.IsBiff8;
+        const QByteArray record = QByteArray::fromBase64(c.Record);
         const TBytes tokens = AsBytes(record).subspan(2, uint8_t(record[0]) | uint8_t(record[1]) << 8);
         const QByteArray ptgs = TranslateBiffFormula(tokens, AsBytes(record).subspan(2 + tokens.size()), Context);
-        EXPECT_EQ(Formulas.DecodeFormula(AsBytes(ptgs), 0).toStdString(), c.Result);
-        EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(ptgs), 0, {5, 5}, {5, 5}), TXLSCellValue(QString()));
+        EXPECT_EQ(Formulas.DecodeFormula(AsBytes(ptgs), 0).toStdString(), c.Formula);
+        EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(ptgs), 0, {5, 5}, {5, 5}), c.Result) << c.Formula;
     }
     // Criteria of millions of rows cost what a formula may spend, not all memory.
     const QByteArray criteria = Formulas.EncodeFormula(u"DPRODUCT(A65536:E30,1,DA65536:C14--1)", 0);
