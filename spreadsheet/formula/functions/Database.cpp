@@ -44,7 +44,7 @@ TXLSFmlaDatabase::TXLSFmlaDatabase(const TXLSCellsSource& table, const TXLSCells
     table.Anticipate();
     // Setting up a search, and a condition with its criterion and cell, each cost about as much as this many elements
     // of an array; a search can be asked for each element of one.
-    constexpr int64_t ElementsPerStep = 64;
+    constexpr int64_t ElementsPerStep = 256;
     FEvaluator.Spend(ElementsPerStep);
     criteria.Visit([&](int64_t position, const TValue& value) {
         const int row = int(position / criteria.Width());
