@@ -3,46 +3,29 @@
 #include "frames/image/dialogs/PrintPreviewDialog.h"
 #include "services/Printing.h"
 #include "shell/LMXMain.h"
+#include "tools/lxprobe/DialogAnswers.h"
 #include "tools/lxprobe/Verbs.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
 /// Answers the dialogs of File > Print as a user who wants every page: the frame's own print or preview dialog goes on
-/// to print, the print dialog is confirmed as it stands, and everything else is cancelled. Remembers the last message.
-class TPrintingUser : public QObject {
-public:
-    TPrintingUser() { qApp->installEventFilter(this); }
-
-    QString Message;
-
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = event->type() == QEvent::Show ? qobject_cast<QDialog*>(watched) : nullptr;
-        if (!dialog || !dialog->isModal() || dialog->inherits("QProgressDialog"))
-            return false;
-        if (const auto* box = qobject_cast<QMessageBox*>(dialog))
-            Message = box->text();
-        QTimer::singleShot(0, dialog, [dialog] {
-            if (auto* print = dialog->findChild<QAbstractButton*>("PrintButton"))
-                print->click();
-            else if (qobject_cast<QPrintDialog*>(dialog) || dynamic_cast<TImagePrintDialog*>(dialog))
-                dialog->accept();
-            else
-                dialog->reject();
-        });
-        return false;
-    }
-};
+/// to print, the print dialog is confirmed as it stands, and everything else is cancelled.
+void AnswerAsPrintingUser(QDialog& dialog) {
+    if (auto* print = dialog.findChild<QAbstractButton*>("PrintButton"))
+        print->click();
+    else if (qobject_cast<QPrintDialog*>(&dialog) || dynamic_cast<TImagePrintDialog*>(&dialog))
+        dialog.accept();
+    else
+        dialog.reject();
+}
 
 } // namespace
 
@@ -59,7 +42,7 @@ void RunPrint(const QStringList& given) {
     const QString output = QDir::current().absoluteFilePath(arguments[1]);
     QFile::remove(output);
 
-    TPrintingUser user;
+    TDialogAnswers user(AnswerAsPrintingUser);
     TForm1 window(QApplication::applicationFilePath());
     window.show();
     window.OpenFile(arguments[0]);

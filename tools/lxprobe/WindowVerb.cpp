@@ -1,13 +1,13 @@
 #include "base/Errors.h"
 #include "frames/UContentFrame.h"
 #include "shell/LMXMain.h"
+#include "tools/lxprobe/DialogAnswers.h"
 #include "tools/lxprobe/Verbs.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -23,25 +23,6 @@ void WritePreferences(QStringList& arguments) {
     preferences.Pref_LocalizationCode = TakeOption(arguments, "--language", "0").toInt();
     preferences.SavePreferencesToFile();
 }
-
-/// Cancels every modal dialog, since nobody is there to answer, and remembers the last message.
-class TDialogCanceller : public QObject {
-public:
-    TDialogCanceller() { qApp->installEventFilter(this); }
-
-    QString Message;
-
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = event->type() == QEvent::Show ? qobject_cast<QDialog*>(watched) : nullptr;
-        if (!dialog || !dialog->isModal() || dialog->inherits("QProgressDialog"))
-            return false;
-        if (const auto* box = qobject_cast<QMessageBox*>(dialog))
-            Message = box->text();
-        QTimer::singleShot(0, dialog, &QDialog::reject);
-        return false;
-    }
-};
 
 void WaitUntilPainted(QWidget& window) {
     while (!window.windowHandle()->isExposed())
@@ -76,7 +57,7 @@ void RunWindow(const QStringList& given) {
     QStringList arguments = given;
     WritePreferences(arguments);
 
-    TDialogCanceller dialogs;
+    TDialogAnswers dialogs([](QDialog& dialog) { dialog.reject(); });
     TForm1 window(QApplication::applicationFilePath());
     window.show();
     window.OpenFile(arguments.value(0));
