@@ -40,10 +40,16 @@ TMaskedText TXLSCellTexts::Formatted(const TXLSCellMMU& cells, const TXLSCellIte
 }
 
 const TExcelMask& TXLSCellTexts::MaskOfStyle(int xf) {
+    const TXc12NumberFormats& formats = FManager.StyleSheet.NumFmts;
+    if (formats.Revision() != FMasksRevision) {
+        // An id may have another mask now. The parsed masks stay, as callers may still hold one.
+        FMasksById.clear();
+        FMasksRevision = formats.Revision();
+    }
     const int id = FManager.StyleSheet.XFs[xf].NumFmt;
     const TExcelMask*& mask = FMasksById[id];
     if (!mask)
-        mask = &Mask(MaskText(FManager.StyleSheet.NumFmts, id, FManager.Locale));
+        mask = &Mask(MaskText(formats, id, FManager.Locale));
     return *mask;
 }
 

@@ -27,4 +27,5 @@ private:
     const TXc12Manager& FManager;
     std::unordered_map<QString, TExcelMask> FMasks;
     std::unordered_map<int, const TExcelMask*> FMasksById;
+    uint64_t FMasksRevision = 0; ///< Of the number formats that FMasksById was made from.
 };

@@ -41,6 +41,7 @@ void Report(benchmark::State& state, const TXLSWorkbook& book, double peakBefore
     state.counters["xfs"] = manager.StyleSheet.XFs.Count();
     state.counters["fonts"] = manager.StyleSheet.Fonts.Count();
     state.counters["fills"] = manager.StyleSheet.Fills.Count();
+    state.counters["number_formats"] = manager.StyleSheet.NumFmts.ReleasableCount();
     state.counters["peak_growth"] =
         benchmark::Counter(PeakMemory() - peakBefore, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
@@ -73,8 +74,8 @@ void TextAndNumbersInOneCell(benchmark::State& state) {
     Report(state, book, peakBefore);
 }
 
-// A new fill each time, as when somebody tries colours on one cell.
-void NewFillOnOneCell(benchmark::State& state) {
+/// Applies a million formats to one cell, each changed by `change` for its edit.
+template <typename TChange> void FormatOneCell(benchmark::State& state, TChange change) {
     TZEZAridErozoZE5 book;
     TXLSWorksheet& sheet = book[0];
     sheet.SetAsFloat(0, 0, 1);
@@ -83,7 +84,7 @@ void NewFillOnOneCell(benchmark::State& state) {
     for (auto _ : state) {
         for (int edit = 0; edit < Edits; ++edit) {
             format.BeginEdit(&sheet);
-            format.Fill.BackgroundColor.SetRGB(uint32_t(edit) & 0xFFFFFF);
+            change(format, edit);
             try {
                 format.Apply(0, 0);
             } catch (const EError& error) {
@@ -95,6 +96,23 @@ void NewFillOnOneCell(benchmark::State& state) {
         }
     }
     Report(state, book, peakBefore);
+}
+
+// A new fill each time, as when somebody tries colours on one cell.
+void NewFillOnOneCell(benchmark::State& state) {
+    FormatOneCell(
+        state, [](TXLSCmdFormat& format, int edit) { format.Fill.BackgroundColor.SetRGB(uint32_t(edit) & 0xFFFFFF); });
+}
+
+// A new font each time, as when somebody tries sizes on one cell.
+void NewFontOnOneCell(benchmark::State& state) {
+    FormatOneCell(state, [](TXLSCmdFormat& format, int edit) { format.Font.Size = 1 + edit / 1000.0; });
+}
+
+// A new number format each time, as when somebody tries units on one cell.
+void NewNumberFormatOnOneCell(benchmark::State& state) {
+    FormatOneCell(
+        state, [](TXLSCmdFormat& format, int edit) { format.NumberFormat = QStringLiteral("0.00\" #%1\"").arg(edit); });
 }
 
 // A million numbers, row by row, then read back: the size and the speed of the cell store itself.
@@ -120,6 +138,8 @@ BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewFontOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewNumberFormatOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);

@@ -65,9 +65,17 @@ public:
         return -1;
     }
 
+    /// For a record that stays: one that an edit made and that is asked for here is kept from now on, since what
+    /// asks may refer to it where no release looks.
     int FindOrAdd(const TRecord& record) {
         const int index = Find(record);
-        return index >= 0 ? index : Add(record);
+        if (index < 0)
+            return Add(record);
+        if (IsReleasable(index)) {
+            Flag(index) = TFlag::Kept;
+            --FReleasableCount;
+        }
+        return index;
     }
 
     /// For a record that an edit asks for: a new one may take a released slot, and may be released in turn.

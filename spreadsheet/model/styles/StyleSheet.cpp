@@ -55,7 +55,7 @@ QString BuiltInMask(int id) {
 
 } // namespace
 
-int TXc12NumberFormats::FindOrAdd(const QString& mask) {
+int TXc12NumberFormats::FindOrAddReleasable(const QString& mask) {
     for (int id = 0; id < BuiltInCount; ++id)
         if (Value(id) == mask)
             return id;
@@ -65,8 +65,16 @@ int TXc12NumberFormats::FindOrAdd(const QString& mask) {
             return id;
         freeId += id == freeId;
     }
-    Add(mask, freeId);
+    FMasks[freeId] = mask;
+    FReleasable.insert(freeId);
     return freeId;
+}
+
+void TXc12NumberFormats::Release(int id) {
+    if (FReleasable.erase(id)) {
+        FMasks.erase(id);
+        ++FRevision;
+    }
 }
 
 QString TXc12NumberFormats::Value(int id) const {
@@ -113,9 +121,9 @@ int TXc12DataStyleSheet::EndEdit(int xf, const TXc12CellFormat& format) {
     };
     const bool onlyBlanks = !format.NumberFormat.isEmpty() && format.NumberFormat.trimmed().isEmpty();
     if (changes(!onlyBlanks && format.NumberFormat != NumberFormatOf(xf), eafNumberFormat))
-        edited.NumFmt = NumFmts.FindOrAdd(format.NumberFormat);
+        edited.NumFmt = NumFmts.FindOrAddReleasable(format.NumberFormat);
     if (changes(format.Font != FontOf(xf), eafFont))
-        edited.Font = Fonts.FindOrAdd(format.Font);
+        edited.Font = Fonts.FindOrAddReleasable(format.Font);
     if (changes(format.Fill != FillOf(xf), eafFill))
         edited.Fill = Fills.FindOrAddReleasable(format.Fill);
     if (changes(format.Border != BorderOf(xf), eafBorder))
@@ -136,15 +144,27 @@ void TXc12DataStyleSheet::ReleaseUnused(const std::vector<bool>& usedXFs) {
     for (int xf = 0; xf < XFs.Count(); ++xf)
         if (!(size_t(xf) < usedXFs.size() && usedXFs[xf]))
             XFs.Release(xf);
-    std::vector<bool> usedFills(Fills.Count()), usedBorders(Borders.Count());
+    std::vector<bool> usedFonts(Fonts.Count()), usedFills(Fills.Count()), usedBorders(Borders.Count());
+    std::set<int> usedMasks;
+    const auto mark = [](std::vector<bool>& used, int index) {
+        if (size_t(index) < used.size())
+            used[index] = true;
+    };
     for (const auto* pool : {&XFs, &StyleXFs}) {
         for (const TXc12XF& xf : *pool) {
-            if (size_t(xf.Fill) < usedFills.size())
-                usedFills[xf.Fill] = true;
-            if (size_t(xf.Border) < usedBorders.size())
-                usedBorders[xf.Border] = true;
+            mark(usedFonts, xf.Font);
+            mark(usedFills, xf.Fill);
+            mark(usedBorders, xf.Border);
+            if (NumFmts.Releasable().contains(xf.NumFmt))
+                usedMasks.insert(xf.NumFmt);
         }
     }
+    for (int font = 0; font < Fonts.Count(); ++font)
+        if (!usedFonts[font])
+            Fonts.Release(font);
+    for (const int id : std::set<int>(NumFmts.Releasable()))
+        if (!usedMasks.contains(id))
+            NumFmts.Release(id);
     for (int fill = 0; fill < Fills.Count(); ++fill)
         if (!usedFills[fill])
             Fills.Release(fill);
@@ -152,5 +172,5 @@ void TXc12DataStyleSheet::ReleaseUnused(const std::vector<bool>& usedXFs) {
         if (!usedBorders[border])
             Borders.Release(border);
     // Another search only once as many new XFs as are left again, so that a large sheet is walked seldom.
-    FNextRelease = std::max(1024, 2 * XFs.ReleasableCount());
+    FNextRelease = std::max(1024, 2 * ReleasableCount());
 }

@@ -4,6 +4,7 @@
 #include "spreadsheet/model/styles/StyleRecords.h"
 
 #include <map>
+#include <set>
 
 /// The number-format masks by id. An empty mask is General.
 class TXc12NumberFormats {
@@ -15,11 +16,25 @@ public:
     static constexpr int Time = 20;
     static constexpr int DateAndTime = 22;
 
-    /// Defines or redefines an id.
-    void Add(const QString& mask, int id) { FMasks[id] = mask; }
+    /// Defines or redefines an id, which stays.
+    void Add(const QString& mask, int id) {
+        FMasks[id] = mask;
+        FReleasable.erase(id);
+        ++FRevision;
+    }
 
-    /// The id of a mask, which gets a new one when it has none.
-    int FindOrAdd(const QString& mask);
+    /// The id of a mask for an edit, which gets a new one when it has none; that one may be released in turn.
+    int FindOrAddReleasable(const QString& mask);
+
+    /// The masks that edits made and that are not released.
+    int ReleasableCount() const { return int(FReleasable.size()); }
+    const std::set<int>& Releasable() const { return FReleasable; }
+
+    /// Frees the id of a mask that an edit made for the next new mask; any other id stays.
+    void Release(int id);
+
+    /// Changes whenever an id is given another mask or none, for those who cache what they derived from one.
+    uint64_t Revision() const { return FRevision; }
 
     QString Value(int id) const;
 
@@ -28,6 +43,8 @@ public:
 
 private:
     std::map<int, QString> FMasks;
+    std::set<int> FReleasable;
+    uint64_t FRevision = 0;
 };
 
 /// A cell format with its parts spelled out, to be changed and turned into an XF again.
@@ -77,13 +94,18 @@ public:
     TXc12CellFormat BeginEdit(int xf) const;
     int EndEdit(int xf, const TXc12CellFormat& format);
 
-    /// Whether the XFs, fills and borders that edits made have grown enough to look for unused ones.
-    bool WantsRelease() const { return XFs.ReleasableCount() >= FNextRelease; }
+    /// Whether the records that edits made have grown enough to look for unused ones.
+    bool WantsRelease() const { return ReleasableCount() >= FNextRelease; }
 
-    /// Releases the XFs that edits made and that `usedXFs` does not mark, then the fills and borders of edits that no
-    /// XF refers to any more. Their slots serve the next edits.
+    /// Releases the XFs that edits made and that `usedXFs` does not mark, then the fonts, number formats, fills and
+    /// borders of edits that no XF refers to any more. Their slots serve the next edits. A font or mask that the file
+    /// brought is never released.
     void ReleaseUnused(const std::vector<bool>& usedXFs);
 
 private:
+    int ReleasableCount() const {
+        return std::max({XFs.ReleasableCount(), Fonts.ReleasableCount(), NumFmts.ReleasableCount()});
+    }
+
     int FNextRelease = 1024;
 };

@@ -235,3 +235,36 @@ TEST_F(Formatting, FormatsThatNothingUsesGiveBackTheirSlots) {
     EXPECT_TRUE(styles.FontOf(*Book.DefaultFormat).Style.Has(xfsBold));
     EXPECT_TRUE(styles.FontOf(italic).Style.Has(xfsItalic));
 }
+
+TEST_F(Formatting, FontsAndNumberFormatsThatNothingUsesGiveBackTheirSlots) {
+    TXc12DataStyleSheet& styles = Book.Manager().StyleSheet;
+    // What the file brought stays even when no cell uses it; so does a font that a run of rich text found.
+    styles.Fonts.Put(styles.Fonts.Count(), {.Name = "Brought", .Size = 9});
+    styles.NumFmts.Add("0.0000", 170);
+    const int fileFonts = styles.Fonts.Count();
+    Sheet().SetAsFloat(0, 0, 2.5);
+    Sheet().SetAsFloat(1, 0, 2.5);
+    Begin().Font.Size = 77;
+    Book.CmdFormat().Apply(1, 0);
+    const int sizedFont = styles.XFs[Sheet().Cell(1, 0).Style()].Font;
+    EXPECT_EQ(styles.Fonts.FindOrAdd(TXc12Font(styles.Fonts[sizedFont])), sizedFont);
+    TXLSCmdFormat& again = Begin();
+    again.Font.Size = 12;
+    again.NumberFormat = "0";
+    again.Apply(1, 0);
+    for (int edit = 0; edit < 3000; ++edit) {
+        TXLSCmdFormat& command = Begin();
+        command.Font.Size = 8 + edit / 100.0;
+        command.NumberFormat = QStringLiteral("0.0\"#%1\"").arg(edit);
+        command.Apply(0, 0);
+        // A slot given back may serve another mask: the text must follow the mask, not what the slot once held.
+        ASSERT_EQ(Sheet().GetAsFmtString(0, 0), QStringLiteral("2.5#%1").arg(edit));
+    }
+    EXPECT_LT(styles.Fonts.Count(), fileFonts + 1200);
+    EXPECT_LT(styles.NumFmts.ReleasableCount(), 1200);
+    EXPECT_EQ(styles.FontOf(Sheet().Cell(0, 0).Style()).Size, 8 + 2999 / 100.0);
+    EXPECT_EQ(styles.Fonts[fileFonts - 1].Name, "Brought");
+    EXPECT_EQ(styles.Fonts[sizedFont].Size, 77);
+    EXPECT_EQ(styles.NumFmts.Value(170), "0.0000");
+    EXPECT_EQ(Sheet().GetAsFmtString(1, 0), "3");
+}
