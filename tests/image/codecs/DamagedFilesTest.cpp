@@ -125,6 +125,12 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         // Its channels follow one another, so only a grey picture has whole rows in the first half.
         {"a.psd", Photo(64, 64).Converted(ie8g), nullptr},
         {"a.dcm", Photo(64, 64), nullptr},
+        {"a.ppm", Photo(64, 64), nullptr},
+        {"a.ppm", Photo(64, 64), "-compress none"},
+        {"a.pgm", Photo(64, 64).Converted(ie8g), "-depth 16"},
+        {"a.pbm", Fax(64, 64), nullptr},
+        {"a.pbm", Fax(64, 64), "-compress none"},
+        {"a.wbmp", Fax(64, 64), nullptr},
     };
     Make(files);
     for (const TDamagedFile& file : files) {
@@ -196,6 +202,37 @@ TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
     ASSERT_EQ(qFromLittleEndian<uint16_t>(narrow.data() + BitCountPosition), 1);
     qToLittleEndian<int32_t>(8'388'365, narrow.data() + HeightPosition);
     EXPECT_THROW(Load("b.bmp", narrow), EFormatError);
+    // A few bytes of header can claim any size.
+    const QByteArray rows(2 * 8192, '\x80');
+    EXPECT_THROW(Load("a.pgm", "P5 8192 8192 255\n" + rows), EFormatError);
+    EXPECT_THROW(Load("a.wbmp", QByteArray::fromHex("0000c000c000") + rows.left(1024)), EFormatError);
+}
+
+TEST(DamagedPlainNumbers, KeepOnlyTheRowsWhoseLastNumberEndedBeforeTheCut) {
+    const QByteArray whole = "P2 2 3 255\n10 200\n30 40\n50 60\n";
+    const struct {
+        int Kept;
+        int Rows;
+    } cuts[] = {{int(whole.indexOf("30")), 1},
+                {int(whole.indexOf("50")), 2},
+                // A number that reaches the end may have lost digits, so its row is lost.
+                {int(whole.indexOf(" 40")) + 2, 1},
+                {int(whole.indexOf("\n30")), 0},
+                {int(whole.indexOf("200")) + 2, 0}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(whole.left(cut.Kept).toStdString());
+        TIOParamsVals params;
+        if (cut.Rows == 0) {
+            EXPECT_THROW(Load("a.pgm", whole.left(cut.Kept), params), EFormatError);
+            continue;
+        }
+        const TIEBitmap part = Load("a.pgm", whole.left(cut.Kept), params);
+        EXPECT_TRUE(params.IsIncomplete);
+        ASSERT_EQ(part.Height(), 3);
+        EXPECT_EQ(part.GetPixels(1, 0), GrayRGB(200));
+        EXPECT_EQ(part.GetAlpha(1, cut.Rows - 1), 255);
+        EXPECT_EQ(part.GetAlpha(0, cut.Rows), 0);
+    }
 }
 
 TEST(DamagedFileQuirks, ReadWhatRealWritersStore) {
