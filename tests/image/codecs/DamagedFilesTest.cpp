@@ -1,3 +1,4 @@
+#include "image/codecs/jpeg/Jpeg.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
@@ -12,40 +13,66 @@ struct TDamagedFile {
 };
 
 /// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
-/// strips of `side` rows, or in tiles of `side` by `side`.
-QByteArray GreyTiff(const TIEBitmap& grey, int side, bool isTiled) {
+/// strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream.
+QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
     enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
     enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    constexpr int NewJpeg = 7;
+    const bool isTiled = layout == QLatin1String("tiles");
+    const bool isJpeg = layout == QLatin1String("jpeg");
+    if (isJpeg)
+        side = grey.Height();
     const int across = isTiled ? grey.Width() / side : 1;
-    const int blocks = across * grey.Height() / side;
     const int blockWidth = isTiled ? side : grey.Width();
+    std::vector<QByteArray> blocks;
+    for (int i = 0; i < across * grey.Height() / side; ++i) {
+        TByteWriter block;
+        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
+            block.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
+        blocks.push_back(isJpeg ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
+                                : block.Take());
+    }
     // Each entry's value; 0 for the offsets and the sizes, which are lists.
-    std::vector<std::pair<uint16_t, int>> entries = {
-        {Width, grey.Width()}, {Height, grey.Height()}, {Bits, 8}, {Compression, 1}, {Photometric, 1}};
+    std::vector<std::pair<uint16_t, int>> entries = {{Width, grey.Width()},
+                                                     {Height, grey.Height()},
+                                                     {Bits, 8},
+                                                     {Compression, isJpeg ? NewJpeg : 1},
+                                                     {Photometric, 1}};
     if (isTiled)
         entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
     else
         entries.insert(entries.end(), {{StripOffsets, 0}, {RowsPerStrip, side}, {StripSizes, 0}});
+    const auto count = uint32_t(blocks.size());
     const auto lists = uint32_t(8 + 2 + 12 * entries.size() + 4);
-    const uint32_t pixels = lists + 8 * blocks;
+    // A list of one value is held in its entry.
+    const uint32_t listsSize = count > 1 ? 8 * count : 0;
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> sizes;
+    for (const QByteArray& block : blocks) {
+        offsets.push_back(lists + listsSize + std::accumulate(sizes.begin(), sizes.end(), 0U));
+        sizes.push_back(uint32_t(block.size()));
+    }
     TByteWriter out;
     out.SetOrder(TByteOrder::Little);
     out.Text("II").U16(42).U32(8).U16(uint16_t(entries.size()));
     for (const auto& [tag, value] : entries) {
         const bool isOffsets = tag == StripOffsets || tag == TileOffsets;
         const bool isSizes = tag == StripSizes || tag == TileSizes;
-        out.U16(tag).U16(isOffsets || isSizes ? 4 : 3).U32(isOffsets || isSizes ? blocks : 1);
-        out.U32(isOffsets ? lists : isSizes ? lists + 4 * blocks : uint32_t(value));
+        out.U16(tag).U16(isOffsets || isSizes ? 4 : 3).U32(isOffsets || isSizes ? count : 1);
+        if (count == 1 && (isOffsets || isSizes))
+            out.U32(isOffsets ? offsets[0] : sizes[0]);
+        else
+            out.U32(isOffsets ? lists : isSizes ? lists + 4 * count : uint32_t(value));
     }
     out.U32(0);
-    for (int i = 0; i < blocks; ++i)
-        out.U32(pixels + i * side * blockWidth);
-    for (int i = 0; i < blocks; ++i)
-        out.U32(side * blockWidth);
-    for (int i = 0; i < blocks; ++i) {
-        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
-            out.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
+    for (const std::vector<uint32_t>& list : {offsets, sizes}) {
+        for (const uint32_t value : list) {
+            if (count > 1)
+                out.U32(value);
+        }
     }
+    for (const QByteArray& block : blocks)
+        out.Bytes(AsBytes(block));
     return out.Take();
 }
 
@@ -62,7 +89,7 @@ protected:
             }
             // Most writers put the directory last, where a cut takes it.
             if (QString(file.Name).endsWith(".tif")) {
-                Write(name, GreyTiff(file.Source, 8, file.Options == QLatin1String("tiles")));
+                Write(name, GreyTiff(file.Source, 8, QLatin1StringView(file.Options)));
                 continue;
             }
             const QString source = Numbered(&file - files.data(), "source.pam");
@@ -117,6 +144,7 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         {"a.gif", Poster(200, 128, 128)},
         {"a.tif", Photo(64, 64).Converted(ie8g), "strips"},
         {"a.tif", Photo(64, 64).Converted(ie8g), "tiles"},
+        {"a.tif", Photo(256, 256).Converted(ie8g), "jpeg", 12},
         {"a.bmp", Photo(64, 64)},
         {"a.bmp", Poster(200, 64, 64), "-type Palette -compress rle"},
         {"a.pcx", Photo(64, 64)},
