@@ -3,7 +3,8 @@
 
 namespace {
 
-/// A file that ImageMagick writes with `Options`, or our writer when they are null. TIFF files are built here.
+/// A file that ImageMagick writes with `Options`, or our writer when they are null. TIFF files are built here, and
+/// DICOM files that our writer codes as `Options` says.
 struct TDamagedFile {
     const char* Name;
     TIEBitmap Source;
@@ -76,6 +77,13 @@ QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
     return out.Take();
 }
 
+/// A DICOM grey frame is shown spread over all levels, so its first row holds the darkest and the lightest.
+TIEBitmap WithFullRangeFirst(TIEBitmap grey) {
+    grey.ScanLine(0)[0] = 0;
+    grey.ScanLine(0)[1] = 255;
+    return grey;
+}
+
 class DamagedFiles : public TCodecTest {
 protected:
     void Make(const std::vector<TDamagedFile>& files) const {
@@ -85,6 +93,13 @@ protected:
             const QString name = Numbered(&file - files.data(), file.Name);
             if (!file.Options) {
                 Write(name, Save(file.Name, file.Source));
+                continue;
+            }
+            if (QString(file.Name).endsWith(".dcm")) {
+                TIOParamsVals params;
+                params.SetDICOM_Compression(file.Options == QLatin1String("rle") ? iedcRLE : iedcJPEG);
+                params.DICOM_JPEGQuality = 95;
+                Write(name, Save(file.Name, file.Source, params));
                 continue;
             }
             // Most writers put the directory last, where a cut takes it.
@@ -153,6 +168,8 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         // Its channels follow one another, so only a grey picture has whole rows in the first half.
         {"a.psd", Photo(64, 64).Converted(ie8g), nullptr},
         {"a.dcm", Photo(64, 64), nullptr},
+        {"a.dcm", WithFullRangeFirst(Photo(64, 64).Converted(ie8g)), "rle"},
+        {"a.dcm", Photo(256, 256), "jpeg", 12},
         {"a.ppm", Photo(64, 64), nullptr},
         {"a.ppm", Photo(64, 64), "-compress none"},
         {"a.pgm", Photo(64, 64).Converted(ie8g), "-depth 16"},
