@@ -149,6 +149,7 @@ TDicomFrame ReadJpeg2000(TBytes coded) {
     const TJpeg2000Image image =
         DecodeJpeg2000(coded, JP2Probe(coded) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream, false);
     TDicomFrame frame{image.Width, image.Height, int(image.Components.size()), image.Components[0].Precision};
+    frame.IsIncomplete = image.IsIncomplete;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
             for (const TJpeg2000Component& c : image.Components)

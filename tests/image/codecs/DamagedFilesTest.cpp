@@ -212,13 +212,30 @@ TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
     EXPECT_FALSE(coarse.HasAlphaChannel());
 }
 
+TEST_F(DamagedFiles, ShowAJpeg2000ImageThatLacksItsLaterDataWholeButMarked) {
+    TIOParamsVals wavelets;
+    wavelets.SetDICOM_Compression(iedcJPEG2000);
+    for (const char* name : {"a.jp2", "a.j2k", "a.dcm"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = Save(name, Photo(128, 128), wavelets);
+        TIOParamsVals params;
+        const TIEBitmap whole = Load(name, bytes, params);
+        EXPECT_FALSE(params.IsIncomplete);
+        const TIEBitmap coarse = Load(name, bytes.left(bytes.size() / 2), params);
+        EXPECT_TRUE(params.IsIncomplete);
+        EXPECT_EQ(coarse.Height(), 128);
+        // What the cut takes is the finest detail.
+        EXPECT_TRUE(LooksLike(coarse, whole, 12));
+    }
+}
+
 TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
     // Each is cut a few bytes into the data of its first row.
     const struct {
         const char* Name;
         const char* DataStart;
         int Kept;
-    } cuts[] = {{"a.png", "IDAT", 12}, {"a.jpg", "\xFF\xDA", 24}, {"a.bmp", "BM", 54 + 100}};
+    } cuts[] = {{"a.png", "IDAT", 12}, {"a.jpg", "\xFF\xDA", 24}, {"a.bmp", "BM", 54 + 100}, {"a.j2k", "\xFF\x93", 2}};
     std::vector<TDamagedFile> files;
     for (const auto& cut : cuts)
         files.push_back({cut.Name, Photo(64, 64), nullptr});
