@@ -77,16 +77,15 @@ TJpeg2000Image Describe(const std::shared_ptr<opj_image_t>& image) {
     return result;
 }
 
-} // namespace
-
-TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
+/// Leniently, the library decodes what a stream that ends early holds.
+TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly, bool isStrict) {
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(AsText(data).data(), qsizetype(data.size())));
     const TStream stream = OpenStream(buffer, QIODevice::ReadOnly);
     const TCodec codec(opj_create_decompress(FormatOf(container)), opj_destroy_codec);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
-    Check(opj_setup_decoder(codec.get(), &parameters));
+    Check(opj_setup_decoder(codec.get(), &parameters) && opj_decoder_set_strict_mode(codec.get(), isStrict));
     if (!headerOnly)
         opj_codec_set_threads(codec.get(), int(std::thread::hardware_concurrency()));
     opj_image_t* created = nullptr;
@@ -103,6 +102,25 @@ TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool he
             Check(component.data && component.w && component.h && component.prec >= 1 && component.prec <= 31);
     }
     return Describe(image);
+}
+
+} // namespace
+
+TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
+    try {
+        return Decode(data, container, headerOnly, true);
+    } catch (const EFormatError&) {
+        if (headerOnly)
+            throw;
+    }
+    // A stream cut before the coded data of its first tile holds nothing to show.
+    const std::string_view text = AsText(data);
+    const size_t firstTile = text.find("\xFF\x90");
+    const size_t firstData = text.find("\xFF\x93", firstTile == text.npos ? text.size() : firstTile);
+    Check(firstData != text.npos && firstData + 2 < text.size());
+    TJpeg2000Image image = Decode(data, container, false, false);
+    image.IsIncomplete = true;
+    return image;
 }
 
 TJpeg2000Image CreateJpeg2000Image(int width, int height, int components, int precision) {

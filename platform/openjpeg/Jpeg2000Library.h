@@ -28,9 +28,10 @@ struct TJpeg2000Image {
     TJpeg2000ColorModel ColorModel = TJpeg2000ColorModel::Gray;
     std::vector<TJpeg2000Component> Components;
     std::shared_ptr<void> Storage;
+    bool IsIncomplete = false; ///< The data ended early or was damaged, and the samples hold what it had.
 };
 
-/// With `headerOnly` the components have no samples.
+/// With `headerOnly` the components have no samples. A stream that ends early or is damaged gives what it holds.
 TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly);
 
 /// An image for the caller to fill: one component is grey, three are RGB, and a further one is alpha.

@@ -21,8 +21,11 @@ bool StartsFrame(TBytes fragment) {
 /// PS3.5 A.4: the first item is the table of the frames' offsets, and a frame may take several of the others.
 QByteArray JoinFragments(TByteReader in, int frameCount, int index) {
     std::vector<TBytes> items;
-    while (in.Remaining() >= 8 && TTag{in.U16(), in.U16()} == Item)
-        items.push_back(in.Bytes(in.U32()));
+    // The last item of a file that was cut off ends with the data.
+    while (in.Remaining() >= 8 && TTag{in.U16(), in.U16()} == Item) {
+        const uint32_t length = in.U32();
+        items.push_back(in.Bytes(std::min<uint64_t>(length, in.Remaining())));
+    }
     if (items.size() < 2)
         ThrowCutOff();
     TByteReader offsets(items[0]);
@@ -92,8 +95,9 @@ TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int in
     return frame;
 }
 
-/// PS3.5 annex G: one PackBits segment for each byte of each sample, the highest first.
-std::vector<int32_t> ReadRle(TBytes coded, const TDicomLayout& layout) {
+/// PS3.5 annex G: one PackBits segment for each byte of each sample, the highest first. Where the data ends early,
+/// the rows that every segment holds are kept.
+TDicomFrame ReadRle(TBytes coded, const TDicomLayout& layout) {
     constexpr int MaxExpansion = 64;
     TByteReader in(coded);
     const size_t sampleSize = PackedSize(1, layout.BitsAllocated);
@@ -101,22 +105,34 @@ std::vector<int32_t> ReadRle(TBytes coded, const TDicomLayout& layout) {
     if (in.U32() != segments || segments > MaxRleSegments)
         ThrowUnsupported("DICOM");
     in.Require(ValueCount(layout) / MaxExpansion);
-    std::vector<int32_t> values(ValueCount(layout));
-    std::vector<uint8_t> plane(values.size() / layout.Samples);
+    TDicomFrame frame{layout.Width, layout.Height, layout.Samples, layout.BitsStored};
+    frame.Values.resize(ValueCount(layout));
+    std::vector<uint8_t> plane(frame.Values.size() / layout.Samples);
+    size_t held = plane.size();
     for (size_t segment = 0; segment < segments; ++segment) {
-        if (UnpackBits(in.At(in.U32()).Rest(), plane) < plane.size())
-            ThrowCutOff();
-        for (size_t i = 0; i < plane.size(); ++i) {
-            int32_t& value = values[i * layout.Samples + segment / sampleSize];
+        const uint32_t offset = in.U32();
+        held = std::min(held, offset < coded.size() ? UnpackBits(coded.subspan(offset), plane) : 0);
+        for (size_t i = 0; i < held; ++i) {
+            int32_t& value = frame.Values[i * layout.Samples + segment / sampleSize];
             value = value << 8 | plane[i];
         }
     }
-    return values;
+    if (held < plane.size()) {
+        frame.WholeRows = int(held / layout.Width);
+        RequireShareOfRows(frame.WholeRows, layout.Height, frame.Values.size() * sizeof(int32_t));
+    }
+    return frame;
 }
 
+/// Where the data ends early, the rows that it holds are kept.
 TDicomFrame ReadJpeg(TBytes coded, const TDicomLayout& layout) {
-    const TIEBitmap bitmap = DecodeJPEG(coded, layout.Photometric == "RGB");
+    int wholeRows = 0;
+    const TIEBitmap bitmap = DecodeJPEG(coded, layout.Photometric == "RGB", &wholeRows);
     TDicomFrame frame{bitmap.Width(), bitmap.Height(), bitmap.ChannelCount(), 8};
+    if (wholeRows < frame.Height) {
+        frame.WholeRows = wholeRows;
+        RequireShareOfRows(wholeRows, frame.Height, ValueCount(layout) * sizeof(int32_t));
+    }
     for (int y = 0; y < frame.Height; ++y) {
         for (const uint8_t* pixel = bitmap.ScanLine(y); pixel < bitmap.ScanLine(y) + bitmap.PackedRowLen();
              pixel += frame.Samples)
@@ -133,6 +149,7 @@ TDicomFrame ReadJpeg2000(TBytes coded) {
     const TJpeg2000Image image =
         DecodeJpeg2000(coded, JP2Probe(coded) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream, false);
     TDicomFrame frame{image.Width, image.Height, int(image.Components.size()), image.Components[0].Precision};
+    frame.IsIncomplete = image.IsIncomplete;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
             for (const TJpeg2000Component& c : image.Components)
@@ -154,7 +171,7 @@ TDicomFrame ReadStored(const TDicomFile& file, const TDicomLayout& layout, int i
     const TBytes coded = hasItems ? AsBytes(joined) : file.Pixels.Data();
     switch (layout.Coding) {
     case TCoding::Rle:
-        return {layout.Width, layout.Height, layout.Samples, layout.BitsStored, ReadRle(coded, layout)};
+        return ReadRle(coded, layout);
     case TCoding::Jpeg:
         return IsExtendedJPEG(coded) ? FrameOf(DecodeExtendedJPEG(coded)) : ReadJpeg(coded, layout);
     case TCoding::LosslessJpeg:

@@ -27,7 +27,8 @@ struct TDicomFrame {
     int Samples = 1;
     int Bits = 8;
     std::vector<int32_t> Values;
-    int WholeRows = INT_MAX; ///< From the top; the values of the rows after them are 0, as the data ends early.
+    int WholeRows = INT_MAX;   ///< From the top; the values of the rows after them are 0, as the data ends early.
+    bool IsIncomplete = false; ///< The data ended early or was damaged where no row was lost, but detail was.
 };
 
 TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout, int index);

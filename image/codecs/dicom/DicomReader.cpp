@@ -154,6 +154,7 @@ void DICOMLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
     // The rows that the data lacks must not count in the range of values that is shown.
     const int height = frame.Height;
     const int wholeRows = std::min(frame.WholeRows, height);
+    params.IsIncomplete = params.IsIncomplete || frame.IsIncomplete;
     frame.Height = wholeRows;
     frame.Values.resize(size_t(frame.Width) * wholeRows * frame.Samples);
     ShowFrame(std::move(frame), layout, bitmap, params);

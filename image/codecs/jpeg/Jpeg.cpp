@@ -171,14 +171,17 @@ QSize JPEGImageSize(TBytes data) {
     return {decoder.Header().Width, decoder.Header().Height};
 }
 
-TIEBitmap DecodeJPEG(TBytes data, bool isRGBUnlessNamed) {
+TIEBitmap DecodeJPEG(TBytes data, bool isRGBUnlessNamed, int* wholeRows) {
     TJpegDecoder decoder(FromStartOfImage(data));
     if (isRGBUnlessNamed && decoder.Header().Components == 3 && !decoder.Header().NamesColorSpace)
         decoder.AssumeColorSpace(TJpegColorSpace::RGB);
     TIEBitmap bitmap;
     TProgressRec silent;
-    if (DecodeRows(decoder, 1, ioJPEG_ISLOW, bitmap, silent) < bitmap.Height())
+    const int rows = DecodeRows(decoder, 1, ioJPEG_ISLOW, bitmap, silent);
+    if (rows < bitmap.Height() && (!wholeRows || rows <= 0))
         ThrowJpegCutOff();
+    if (wholeRows)
+        *wholeRows = rows;
     return bitmap;
 }
 

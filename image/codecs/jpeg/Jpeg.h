@@ -16,8 +16,9 @@ bool JPEGProbe(TBytes data);
 QSize JPEGImageSize(TBytes data);
 
 /// For containers: the pixels alone, in the stream's own pixel format. A container may know that three components
-/// are RGB where the stream does not say.
-TIEBitmap DecodeJPEG(TBytes data, bool isRGBUnlessNamed = false);
+/// are RGB where the stream does not say. A stream that ends early is refused, unless `wholeRows` is given: then the
+/// rows from the top that it holds are kept, and their count set there.
+TIEBitmap DecodeJPEG(TBytes data, bool isRGBUnlessNamed = false, int* wholeRows = nullptr);
 
 /// For containers: a stream without metadata, by the JPEG_ parameters.
 QByteArray EncodeJPEG(const TIEBitmap& bitmap, const TJpegOptions& options);

@@ -115,6 +115,9 @@ void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
     if (preview)
         return;
     StorePixels(image, bitmap, progress);
+    // Its parts that were lost are coarser, or flat, not cut off at a row.
+    if (image.IsIncomplete)
+        params.IsIncomplete = true;
     DeliverBitmap(bitmap, params);
 }
 

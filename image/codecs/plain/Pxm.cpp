@@ -90,6 +90,20 @@ template <class TSample> void ReadSampleRow(TByteReader& in, TPxmHeader& header,
     }
 }
 
+/// How many rows the data can hold from here: all that it holds when they are binary, and an upper bound for plain
+/// numbers, each at least a digit and, but for the last, a separator (bits need none). Throws for a picture too large
+/// for what the data can hold.
+int64_t RowsHeld(const TByteReader& in, const TPxmHeader& header) {
+    const uint64_t samples = uint64_t(header.Width) * header.Channels;
+    const uint64_t bytesPerSample = header.IsDeep() ? 2 : 1;
+    const uint64_t packedSize = header.IsBilevel ? (header.Width + 7) / 8 : samples * bytesPerSample;
+    const uint64_t rowSize = header.IsBinary ? packedSize : header.IsBilevel ? samples : 2 * samples;
+    const uint64_t rowBytes = header.IsBinary || header.IsBilevel ? rowSize : rowSize - 1;
+    // In memory a row takes its samples' own size, and a byte a pixel of the alpha that marks the lost rows.
+    const uint64_t memoryRowSize = packedSize + header.Width;
+    return StoredRowsHeld(in, header.Height, rowSize, rowBytes, memoryRowSize);
+}
+
 TIEPixelFormat FormatToWrite(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     const TIEPixelFormat own = bitmap.PixelFormat();
     if (own == ie1g || WantsBilevel(params))
@@ -113,19 +127,30 @@ void PXMLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     params.PXM_Comments = header.Comments;
     if (preview)
         return;
+    const int rows = int(RowsHeld(in, header));
     bitmap.Allocate(header.Width, header.Height, header.PixelFormat());
     progress.Start(header.Height);
-    for (int y = 0; y < header.Height; ++y) {
-        if (header.IsBilevel)
-            ReadBilevelRow(in, header, {bitmap.ScanLine(y), size_t(bitmap.PackedRowLen())});
-        else if (header.IsDeep())
-            ReadSampleRow(in, header, bitmap.ScanLine<uint16_t>(y));
-        else
-            ReadSampleRow(in, header, bitmap.ScanLine(y));
-        if (bitmap.PixelFormat() == ie24RGB)
-            DefaultConvertColor(bitmap.ScanLine(y), iecmsRGB, bitmap.ScanLine(y), iecmsBGR, bitmap.Width());
-        progress.Advance();
+    int y = 0;
+    try {
+        for (; y < rows; ++y) {
+            if (header.IsBilevel)
+                ReadBilevelRow(in, header, {bitmap.ScanLine(y), size_t(bitmap.PackedRowLen())});
+            else if (header.IsDeep())
+                ReadSampleRow(in, header, bitmap.ScanLine<uint16_t>(y));
+            else
+                ReadSampleRow(in, header, bitmap.ScanLine(y));
+            if (bitmap.PixelFormat() == ie24RGB)
+                DefaultConvertColor(bitmap.ScanLine(y), iecmsRGB, bitmap.ScanLine(y), iecmsBGR, bitmap.Width());
+            // Plain numbers that reach the end of the data before the picture's last may have lost digits.
+            if (!header.IsBinary && !header.IsBilevel && in.AtEnd() && y + 1 < header.Height)
+                break;
+            progress.Advance();
+        }
+    } catch (const EFormatError&) {
+        // The rows before the end of the data are kept.
     }
+    if (y < header.Height && !KeepDecodedRows(bitmap, params, 0, y))
+        ThrowCutOff();
     DeliverBitmap(bitmap, params);
 }
 

@@ -35,12 +35,17 @@ void WBMPLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProg
     DescribeImage(params, width, ReadMultiByte(in), 1, 1);
     if (preview)
         return;
+    // In memory a row takes its bits, and a byte a pixel of the alpha that marks the lost rows.
+    const uint64_t rowSize = (uint64_t(params.Width) + 7) / 8;
+    const int rows = int(StoredRowsHeld(in, params.Height, rowSize, rowSize, rowSize + params.Width));
     bitmap.Allocate(params.Width, params.Height, ie1g);
     progress.Start(params.Height);
-    for (int y = 0; y < params.Height; ++y) {
+    for (int y = 0; y < rows; ++y) {
         std::ranges::copy(in.Bytes(bitmap.PackedRowLen()), bitmap.ScanLine(y));
         progress.Advance();
     }
+    if (rows < params.Height && !KeepDecodedRows(bitmap, params, 0, rows))
+        ThrowCutOff();
 }
 
 void WBMPSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals&, TProgressRec& progress) {

@@ -1,8 +1,10 @@
+#include "image/codecs/jpeg/Jpeg.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
 
-/// A file that ImageMagick writes with `Options`, or our writer when they are null. TIFF files are built here.
+/// A file that ImageMagick writes with `Options`, or our writer when they are null. TIFF files are built here, and
+/// DICOM files that our writer codes as `Options` says.
 struct TDamagedFile {
     const char* Name;
     TIEBitmap Source;
@@ -12,41 +14,74 @@ struct TDamagedFile {
 };
 
 /// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
-/// strips of `side` rows, or in tiles of `side` by `side`.
-QByteArray GreyTiff(const TIEBitmap& grey, int side, bool isTiled) {
+/// strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream.
+QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
     enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
     enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    constexpr int NewJpeg = 7;
+    const bool isTiled = layout == QLatin1String("tiles");
+    const bool isJpeg = layout == QLatin1String("jpeg");
+    if (isJpeg)
+        side = grey.Height();
     const int across = isTiled ? grey.Width() / side : 1;
-    const int blocks = across * grey.Height() / side;
     const int blockWidth = isTiled ? side : grey.Width();
+    std::vector<QByteArray> blocks;
+    for (int i = 0; i < across * grey.Height() / side; ++i) {
+        TByteWriter block;
+        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
+            block.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
+        blocks.push_back(isJpeg ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
+                                : block.Take());
+    }
     // Each entry's value; 0 for the offsets and the sizes, which are lists.
-    std::vector<std::pair<uint16_t, int>> entries = {
-        {Width, grey.Width()}, {Height, grey.Height()}, {Bits, 8}, {Compression, 1}, {Photometric, 1}};
+    std::vector<std::pair<uint16_t, int>> entries = {{Width, grey.Width()},
+                                                     {Height, grey.Height()},
+                                                     {Bits, 8},
+                                                     {Compression, isJpeg ? NewJpeg : 1},
+                                                     {Photometric, 1}};
     if (isTiled)
         entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
     else
         entries.insert(entries.end(), {{StripOffsets, 0}, {RowsPerStrip, side}, {StripSizes, 0}});
+    const auto count = uint32_t(blocks.size());
     const auto lists = uint32_t(8 + 2 + 12 * entries.size() + 4);
-    const uint32_t pixels = lists + 8 * blocks;
+    // A list of one value is held in its entry.
+    const uint32_t listsSize = count > 1 ? 8 * count : 0;
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> sizes;
+    for (const QByteArray& block : blocks) {
+        offsets.push_back(lists + listsSize + std::accumulate(sizes.begin(), sizes.end(), 0U));
+        sizes.push_back(uint32_t(block.size()));
+    }
     TByteWriter out;
     out.SetOrder(TByteOrder::Little);
     out.Text("II").U16(42).U32(8).U16(uint16_t(entries.size()));
     for (const auto& [tag, value] : entries) {
         const bool isOffsets = tag == StripOffsets || tag == TileOffsets;
         const bool isSizes = tag == StripSizes || tag == TileSizes;
-        out.U16(tag).U16(isOffsets || isSizes ? 4 : 3).U32(isOffsets || isSizes ? blocks : 1);
-        out.U32(isOffsets ? lists : isSizes ? lists + 4 * blocks : uint32_t(value));
+        out.U16(tag).U16(isOffsets || isSizes ? 4 : 3).U32(isOffsets || isSizes ? count : 1);
+        if (count == 1 && (isOffsets || isSizes))
+            out.U32(isOffsets ? offsets[0] : sizes[0]);
+        else
+            out.U32(isOffsets ? lists : isSizes ? lists + 4 * count : uint32_t(value));
     }
     out.U32(0);
-    for (int i = 0; i < blocks; ++i)
-        out.U32(pixels + i * side * blockWidth);
-    for (int i = 0; i < blocks; ++i)
-        out.U32(side * blockWidth);
-    for (int i = 0; i < blocks; ++i) {
-        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
-            out.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
+    for (const std::vector<uint32_t>& list : {offsets, sizes}) {
+        for (const uint32_t value : list) {
+            if (count > 1)
+                out.U32(value);
+        }
     }
+    for (const QByteArray& block : blocks)
+        out.Bytes(AsBytes(block));
     return out.Take();
+}
+
+/// A DICOM grey frame is shown spread over all levels, so its first row holds the darkest and the lightest.
+TIEBitmap WithFullRangeFirst(TIEBitmap grey) {
+    grey.ScanLine(0)[0] = 0;
+    grey.ScanLine(0)[1] = 255;
+    return grey;
 }
 
 class DamagedFiles : public TCodecTest {
@@ -60,9 +95,16 @@ protected:
                 Write(name, Save(file.Name, file.Source));
                 continue;
             }
+            if (QString(file.Name).endsWith(".dcm")) {
+                TIOParamsVals params;
+                params.SetDICOM_Compression(file.Options == QLatin1String("rle") ? iedcRLE : iedcJPEG);
+                params.DICOM_JPEGQuality = 95;
+                Write(name, Save(file.Name, file.Source, params));
+                continue;
+            }
             // Most writers put the directory last, where a cut takes it.
             if (QString(file.Name).endsWith(".tif")) {
-                Write(name, GreyTiff(file.Source, 8, file.Options == QLatin1String("tiles")));
+                Write(name, GreyTiff(file.Source, 8, QLatin1StringView(file.Options)));
                 continue;
             }
             const QString source = Numbered(&file - files.data(), "source.pam");
@@ -117,6 +159,7 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         {"a.gif", Poster(200, 128, 128)},
         {"a.tif", Photo(64, 64).Converted(ie8g), "strips"},
         {"a.tif", Photo(64, 64).Converted(ie8g), "tiles"},
+        {"a.tif", Photo(256, 256).Converted(ie8g), "jpeg", 12},
         {"a.bmp", Photo(64, 64)},
         {"a.bmp", Poster(200, 64, 64), "-type Palette -compress rle"},
         {"a.pcx", Photo(64, 64)},
@@ -125,6 +168,14 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         // Its channels follow one another, so only a grey picture has whole rows in the first half.
         {"a.psd", Photo(64, 64).Converted(ie8g), nullptr},
         {"a.dcm", Photo(64, 64), nullptr},
+        {"a.dcm", WithFullRangeFirst(Photo(64, 64).Converted(ie8g)), "rle"},
+        {"a.dcm", Photo(256, 256), "jpeg", 12},
+        {"a.ppm", Photo(64, 64), nullptr},
+        {"a.ppm", Photo(64, 64), "-compress none"},
+        {"a.pgm", Photo(64, 64).Converted(ie8g), "-depth 16"},
+        {"a.pbm", Fax(64, 64), nullptr},
+        {"a.pbm", Fax(64, 64), "-compress none"},
+        {"a.wbmp", Fax(64, 64), nullptr},
     };
     Make(files);
     for (const TDamagedFile& file : files) {
@@ -161,13 +212,30 @@ TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
     EXPECT_FALSE(coarse.HasAlphaChannel());
 }
 
+TEST_F(DamagedFiles, ShowAJpeg2000ImageThatLacksItsLaterDataWholeButMarked) {
+    TIOParamsVals wavelets;
+    wavelets.SetDICOM_Compression(iedcJPEG2000);
+    for (const char* name : {"a.jp2", "a.j2k", "a.dcm"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = Save(name, Photo(128, 128), wavelets);
+        TIOParamsVals params;
+        const TIEBitmap whole = Load(name, bytes, params);
+        EXPECT_FALSE(params.IsIncomplete);
+        const TIEBitmap coarse = Load(name, bytes.left(bytes.size() / 2), params);
+        EXPECT_TRUE(params.IsIncomplete);
+        EXPECT_EQ(coarse.Height(), 128);
+        // What the cut takes is the finest detail.
+        EXPECT_TRUE(LooksLike(coarse, whole, 12));
+    }
+}
+
 TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
     // Each is cut a few bytes into the data of its first row.
     const struct {
         const char* Name;
         const char* DataStart;
         int Kept;
-    } cuts[] = {{"a.png", "IDAT", 12}, {"a.jpg", "\xFF\xDA", 24}, {"a.bmp", "BM", 54 + 100}};
+    } cuts[] = {{"a.png", "IDAT", 12}, {"a.jpg", "\xFF\xDA", 24}, {"a.bmp", "BM", 54 + 100}, {"a.j2k", "\xFF\x93", 2}};
     std::vector<TDamagedFile> files;
     for (const auto& cut : cuts)
         files.push_back({cut.Name, Photo(64, 64), nullptr});
@@ -196,6 +264,37 @@ TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
     ASSERT_EQ(qFromLittleEndian<uint16_t>(narrow.data() + BitCountPosition), 1);
     qToLittleEndian<int32_t>(8'388'365, narrow.data() + HeightPosition);
     EXPECT_THROW(Load("b.bmp", narrow), EFormatError);
+    // A few bytes of header can claim any size.
+    const QByteArray rows(2 * 8192, '\x80');
+    EXPECT_THROW(Load("a.pgm", "P5 8192 8192 255\n" + rows), EFormatError);
+    EXPECT_THROW(Load("a.wbmp", QByteArray::fromHex("0000c000c000") + rows.left(1024)), EFormatError);
+}
+
+TEST(DamagedPlainNumbers, KeepOnlyTheRowsWhoseLastNumberEndedBeforeTheCut) {
+    const QByteArray whole = "P2 2 3 255\n10 200\n30 40\n50 60\n";
+    const struct {
+        int Kept;
+        int Rows;
+    } cuts[] = {{int(whole.indexOf("30")), 1},
+                {int(whole.indexOf("50")), 2},
+                // A number that reaches the end may have lost digits, so its row is lost.
+                {int(whole.indexOf(" 40")) + 2, 1},
+                {int(whole.indexOf("\n30")), 0},
+                {int(whole.indexOf("200")) + 2, 0}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(whole.left(cut.Kept).toStdString());
+        TIOParamsVals params;
+        if (cut.Rows == 0) {
+            EXPECT_THROW(Load("a.pgm", whole.left(cut.Kept), params), EFormatError);
+            continue;
+        }
+        const TIEBitmap part = Load("a.pgm", whole.left(cut.Kept), params);
+        EXPECT_TRUE(params.IsIncomplete);
+        ASSERT_EQ(part.Height(), 3);
+        EXPECT_EQ(part.GetPixels(1, 0), GrayRGB(200));
+        EXPECT_EQ(part.GetAlpha(1, cut.Rows - 1), 255);
+        EXPECT_EQ(part.GetAlpha(0, cut.Rows), 0);
+    }
 }
 
 TEST(DamagedFileQuirks, ReadWhatRealWritersStore) {

@@ -13,6 +13,17 @@ struct TForeignFile {
     const char* Then = "";
 };
 
+/// A cut takes detail from the whole of a JPEG 2000 image, not rows, so nothing of it turns transparent.
+testing::AssertionResult IsRefusedOrMarked(const QString& name, const QByteArray& cut) {
+    TIOParamsVals params;
+    try {
+        Load(name, cut, params);
+    } catch (const EFormatError&) {
+        return testing::AssertionSuccess();
+    }
+    return params.IsIncomplete ? testing::AssertionSuccess() : testing::AssertionFailure() << "it is shown whole";
+}
+
 class Readers : public TCodecTest {
 protected:
     void Make(const std::vector<TForeignFile>& files) const {
@@ -43,7 +54,11 @@ protected:
             const TIOFileType type = FileTypeOfName(file.Name);
             if (type != ioWBMP && type < ioFirstPlugin) {
                 EXPECT_EQ(DetectImageFormat(AsBytes(bytes)), type);
-                EXPECT_TRUE(IsRefusedOrIncomplete(file.Name, bytes.left(bytes.size() / 3)));
+                const QByteArray cut = bytes.left(bytes.size() / 3);
+                if (type == ioJP2 || type == ioJ2K)
+                    EXPECT_TRUE(IsRefusedOrMarked(file.Name, cut));
+                else
+                    EXPECT_TRUE(IsRefusedOrIncomplete(file.Name, cut));
             }
         }
     }
