@@ -211,7 +211,13 @@ void TXLSReadII::ReadChartSheet(const TRecord& bof, int index) {
     TSheetChart& chart = FContext.Book.SheetCharts.emplace_back(FBoundsheets[index].Name, index);
     chart.Substream.Read(FContext.Stream, bof);
     chart.Substream.Drawing.Finish(FContext.Book.MSOPictures);
-    ReadIfSound([&] { chart.Substream.ResolveFonts([&](int index) { return FContext.Font(index); }); });
+    const bool hasFonts =
+        ReadIfSound([&] { chart.Substream.ResolveFonts([&](int index) { return FContext.Font(index); }); });
+    const std::vector<TChartRecord>& records = chart.Substream.Root.Children;
+    if (!hasFonts || records.empty() || records.back().Id != TRecId::Eof) {
+        FContext.Manager.Errors.Warning(chart.Name + ": the chart is damaged.", TXLSMessage::DamagedPart);
+        FContext.Manager.LeaveOut(chart.Name);
+    }
 }
 
 void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {

@@ -272,6 +272,17 @@ TEST(XlsFiles, DamageCostsOnlyTheSheetItIsIn) {
     }
 }
 
+TEST(XlsFiles, AChartSheetCutShortIsNamed) {
+    const QByteArray globals = Substream(0x05, BoundSheet("Data") + BoundSheet("Chart", 2));
+    const QByteArray data = Substream(0x10, NumberCell(0, 0, 1));
+    const QByteArray chart = Record(TRecId::Bof, Words({0x0600, 0x20, 0, 0})) + Record(TRecId::Begin);
+    for (const bool cut : {false, true}) {
+        TLoadedBook book(globals + data + (cut ? chart : chart + Record(TRecId::Eof)));
+        EXPECT_EQ(book.Model.LeftOut.join(' '), cut ? "Chart" : "");
+        EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
+    }
+}
+
 TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
     const QString text(1500, u'x');
     const QByteArray plain = OneSheet(Record(TRecId::Label, Words({0, 0, 0}) + Text(text)) + NumberCell(1, 0, 2));
