@@ -180,6 +180,16 @@ void TXLSReadII::ReadSheets() {
         ReadIfSound([&] { FContext.Book.MSOPictures.LoadFromStream(AsBytes(std::exchange(FDrawingGroup, {}))); });
 
     const uint64_t firstOffset = stream.Pos();
+    // A sheet whose offset leads to its BOF bounds the one before it, so that damage there cannot read this one's
+    // records as its own.
+    std::vector<uint64_t> starts;
+    for (const TBoundSheet& sheet : FBoundsheets) {
+        stream.Seek(sheet.Offset);
+        if (sheet.Offset >= firstOffset && isAtBof())
+            starts.push_back(sheet.Offset);
+    }
+    std::ranges::sort(starts);
+    stream.Seek(firstOffset);
     uint64_t budget = stream.Size(); // Sheets that overlap could make us read the file over and over.
     for (size_t index = 0; index < FBoundsheets.size() && !FContext.Book.Aborted(); ++index) {
         const TBoundSheet sheet = FBoundsheets[index];
@@ -190,6 +200,8 @@ void TXLSReadII::ReadSheets() {
             for (stream.Seek(next); !isAtBof() && stream.Next();) {
             }
         const uint64_t start = stream.Pos();
+        const auto end = std::ranges::upper_bound(starts, start);
+        FSheetEnd = end == starts.end() ? stream.Size() : *end;
         const auto bof = stream.Next();
         if (!bof && sheet.Position >= 0)
             LoseSheet(sheet.Position, QStringLiteral("The sheet is not in the workbook."));
@@ -263,11 +275,13 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
         const auto record = stream.Next();
         if (!record)
             ThrowCutShort();
+        if (sheet && FollowsCells(record->Id))
+            sheet->PastCells = true;
+        if (sheet && stream.Pos() > FSheetEnd)
+            throw EFormatError("A record runs into the next sheet.");
         ++FRecordCount;
         if (stream.Pos() >= FNextProgress)
             ReportProgress();
-        if (sheet && FollowsCells(record->Id))
-            sheet->PastCells = true;
         try {
             if (sheet && sheet->Cells.Read(*record))
                 continue;

@@ -48,6 +48,7 @@ private:
     std::vector<TBoundSheet> FBoundsheets;
     QByteArray FDrawingGroup;
     int FLostSheets = 0;
+    uint64_t FSheetEnd = UINT64_MAX; ///< Where the next sheet begins, which the one being read must not run into.
     int64_t FRecordCount = 0;
     uint64_t FNextProgress = 0; ///< The position at which another percent is done.
     bool FIsEncrypted = false;

@@ -272,6 +272,22 @@ TEST(XlsFiles, DamageCostsOnlyTheSheetItIsIn) {
     }
 }
 
+TEST(XlsFiles, ADamagedSheetDoesNotReadTheNextOneAsItsOwn) {
+    // The length of the merged areas takes in the next sheet's BOF, so that its cells would follow as the first's.
+    const QByteArray one =
+        Record(TRecId::Bof, Words({0x0600, 0x10, 0, 0})) + NumberCell(0, 0, 1) + Words({int(TRecId::MergedCells), 12});
+    const QByteArray two = Substream(0x10, NumberCell(0, 0, 2));
+    const auto globals = [&](int first) {
+        return Substream(0x05,
+                         Record(TRecId::BoundSheet, Words({first, 0, 0}) + ShortText("One")) +
+                             Record(TRecId::BoundSheet, Words({first + int(one.size()), 0, 0}) + ShortText("Two")));
+    };
+    TLoadedBook book(globals(int(globals(0).size())) + one + two);
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
+    EXPECT_EQ(book.Value("A1", 1), TXLSCellValue(2.0));
+    EXPECT_EQ(book.Model.LeftOut.join(' '), "One");
+}
+
 TEST(XlsFiles, AChartSheetCutShortIsNamed) {
     const QByteArray globals = Substream(0x05, BoundSheet("Data") + BoundSheet("Chart", 2));
     const QByteArray data = Substream(0x10, NumberCell(0, 0, 1));
