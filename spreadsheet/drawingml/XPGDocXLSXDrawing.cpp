@@ -1,5 +1,6 @@
 #include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 
+#include "base/XmlTokenizer.h"
 #include "spreadsheet/drawingml/XPGDocXLSXChart.h"
 #include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
@@ -17,6 +18,16 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCIt
     return chart;
 }
 
+// A chart is read only when it is asked for; on opening it is only made sure that it can be, so that its damage is
+// told with the rest of the workbook's.
+bool IsWellFormed(TOPCContainer& package, const TOPCItem& part) {
+    return IgnoreDamage([&] {
+        TXmlTokenizer xml(package.ItemOpenStream(part));
+        while (xml.Next() != TXmlToken::Finished) {
+        }
+    });
+}
+
 } // namespace
 
 void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images) {
@@ -29,9 +40,20 @@ void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc1
         });
     });
     reader.Observe<Xdr::TCT_GraphicalObjectData>([&](Xdr::TCT_GraphicalObjectData& data) {
+        if (!data.ChartReference)
+            return;
+        const QString& id = data.ChartReference->R_Id;
+        const TOPCItem* chart = nullptr;
+        IgnoreDamage([&] { chart = package.FindPart(part, id, u"chart"); });
+        if (!chart) {
+            QString target;
+            IgnoreDamage([&] { target = package.FindTarget(part, id); });
+            return LostCharts.append(target.isEmpty() ? id : target);
+        }
+        if (!IsWellFormed(package, *chart))
+            LostCharts.append(chart->Name());
         IgnoreDamage([&] {
-            if (const TOPCItem* chart = package.FindPart(part, data.ChartReference->R_Id, u"chart");
-                package.Checkout(chart))
+            if (package.Checkout(chart))
                 data.Chart = OpenChart(package, *chart);
         });
     });

@@ -13,4 +13,5 @@ public:
     void Load(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images);
 
     Xdr::TCT_Drawing WsDr;
+    QStringList LostCharts; ///< The names of the chart parts that are missing or not well-formed XML.
 };

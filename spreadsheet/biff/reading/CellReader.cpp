@@ -98,7 +98,22 @@ TCellReader::TPlace TCellReader::ReadBiff2Place(TByteReader& in) const {
     return place;
 }
 
+// Rows cannot pass 65,536 in the record; a column past IV cannot be shown or saved in this format. Such a cell costs
+// only itself, and the sheet is named once among what was left out.
+bool TCellReader::Fits(const TPlace& place) {
+    if (place.Col <= XLSMaxCol97)
+        return true;
+    if (!std::exchange(FDroppedCells, true)) {
+        FContext.Manager.Errors.Warning(QStringLiteral("%1: a cell lies outside the sheet.").arg(FSheet.Name),
+                                        TXLSMessage::DamagedPart);
+        FContext.Manager.LeaveOut(FSheet.Name);
+    }
+    return false;
+}
+
 void TCellReader::Store(const TPlace& place, const TXLSCellValue& value) {
+    if (!Fits(place))
+        return;
     const bool isBlank = std::holds_alternative<std::monostate>(value);
     if (FContext.Manager.DirectRead) {
         if (!isBlank)
@@ -114,6 +129,8 @@ void TCellReader::StoreSharedString(const TPlace& place, uint32_t index) {
     const TXc12DataSST& strings = FContext.Manager.SST;
     if (index >= uint32_t(strings.TotalCount()))
         throw EFormatError("A cell refers to a text that the workbook lacks.");
+    if (!Fits(place))
+        return;
     if (FContext.Manager.DirectRead)
         Store(place, strings.GetItemText(int(index)).toString());
     else
@@ -176,7 +193,7 @@ void TCellReader::ReadFormula(const TRecord& record) {
     ReadCommonFormula(place, tokens);
     const TXLSCellValue result = ReadResult(resultBytes);
     TXLSCellFormula formula;
-    if (!tokens.empty() && !FContext.Manager.DirectRead &&
+    if (!tokens.empty() && !FContext.Manager.DirectRead && Fits(place) &&
         ReadIfSound([&] { formula = Translate(place, tokens, in.Rest()); }))
         FSheet.Cells.StoreFormula(place.Col, place.Row, place.Style, std::move(formula), result);
     else

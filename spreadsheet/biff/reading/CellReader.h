@@ -27,6 +27,7 @@ private:
 
     TPlace ReadPlace(TByteReader& in) const;
     TPlace ReadBiff2Place(TByteReader& in) const;
+    bool Fits(const TPlace& place);
     void Store(const TPlace& place, const TXLSCellValue& value);
     void StoreSharedString(const TPlace& place, uint32_t index);
     void ReadSeveral(TByteReader in, bool hasValues);
@@ -41,6 +42,7 @@ private:
     const TReadContext& FContext;
     TXc12DataWorksheet& FSheet;
     std::unordered_map<uint32_t, TCommonFormula> FCommonFormulas; ///< By the row and column that tokens name them by.
+    bool FDroppedCells = false;
 };
 
 } // namespace Biff

@@ -220,8 +220,9 @@ bool ReadPrintSetting(const TReadContext& context, const TRecord& record, TXc12D
     }
 }
 
+// [MS-XLS] 2.4.112: the header's data may be left out, and then the protection keeps its defaults.
 void ReadProtection(TByteReader in, TXc12SheetProtection& protection) {
-    if (in.At(12).U16() != ProtectionFeature)
+    if (in.At(12).U16() != ProtectionFeature || in.At(15).U32() == 0)
         return;
     const uint16_t allowed = in.At(19).U16();
     int bit = 0;

@@ -102,6 +102,15 @@ TSubstream TypeOf(const TRecord& bof) {
     throw EFormatError("The workbook is cut short.");
 }
 
+/// The records that a worksheet holds after its cells ([MS-XLS] 2.1.7.20.5): from the first of them on, the cells
+/// are complete, and damage costs only the settings and objects.
+bool FollowsCells(TRecId id) {
+    using enum TRecId;
+    constexpr TRecId following[] = {MsoDrawing, Obj,       Txo,         Note,  Window2, Scl,
+                                    Pane,       Selection, MergedCells, HLink, CondFmt, DVal};
+    return std::ranges::count(following, id) > 0;
+}
+
 } // namespace
 
 struct TXLSReadII::TOpenSheet {
@@ -109,6 +118,7 @@ struct TXLSReadII::TOpenSheet {
     TSheet& Biff;
     TCellReader Cells;
     std::vector<TRecord> Notes;
+    bool PastCells = false;
 };
 
 void TXLSReadII::Read() {
@@ -126,6 +136,8 @@ void TXLSReadII::Read() {
     } else {
         ReadWorksheet(*bof, AddSheet(QStringLiteral("Sheet1"), 0));
     }
+    if (FLostSheets > 0 && FLostSheets == FContext.Manager.Worksheets.Count())
+        throw EFormatError(QStringLiteral("No sheet of the workbook can be read."));
     if (!FContext.Book.Aborted())
         FContext.Manager.EndProgress();
 }
@@ -168,6 +180,16 @@ void TXLSReadII::ReadSheets() {
         ReadIfSound([&] { FContext.Book.MSOPictures.LoadFromStream(AsBytes(std::exchange(FDrawingGroup, {}))); });
 
     const uint64_t firstOffset = stream.Pos();
+    // A sheet whose offset leads to its BOF bounds the one before it, so that damage there cannot read this one's
+    // records as its own.
+    std::vector<uint64_t> starts;
+    for (const TBoundSheet& sheet : FBoundsheets) {
+        stream.Seek(sheet.Offset);
+        if (sheet.Offset >= firstOffset && isAtBof())
+            starts.push_back(sheet.Offset);
+    }
+    std::ranges::sort(starts);
+    stream.Seek(firstOffset);
     uint64_t budget = stream.Size(); // Sheets that overlap could make us read the file over and over.
     for (size_t index = 0; index < FBoundsheets.size() && !FContext.Book.Aborted(); ++index) {
         const TBoundSheet sheet = FBoundsheets[index];
@@ -178,10 +200,12 @@ void TXLSReadII::ReadSheets() {
             for (stream.Seek(next); !isAtBof() && stream.Next();) {
             }
         const uint64_t start = stream.Pos();
+        const auto end = std::ranges::upper_bound(starts, start);
+        FSheetEnd = end == starts.end() ? stream.Size() : *end;
         const auto bof = stream.Next();
         if (!bof && sheet.Position >= 0)
-            ThrowCutShort();
-        if (bof && sheet.Position >= 0 && TypeOf(*bof) != TSubstream::Chart)
+            LoseSheet(sheet.Position, QStringLiteral("The sheet is not in the workbook."));
+        else if (bof && sheet.Position >= 0 && TypeOf(*bof) != TSubstream::Chart)
             ReadWorksheet(*bof, sheet.Position);
         else if (bof && sheet.IsChart)
             ReadChartSheet(*bof, int(index));
@@ -199,7 +223,13 @@ void TXLSReadII::ReadChartSheet(const TRecord& bof, int index) {
     TSheetChart& chart = FContext.Book.SheetCharts.emplace_back(FBoundsheets[index].Name, index);
     chart.Substream.Read(FContext.Stream, bof);
     chart.Substream.Drawing.Finish(FContext.Book.MSOPictures);
-    ReadIfSound([&] { chart.Substream.ResolveFonts([&](int index) { return FContext.Font(index); }); });
+    const bool hasFonts =
+        ReadIfSound([&] { chart.Substream.ResolveFonts([&](int index) { return FContext.Font(index); }); });
+    const std::vector<TChartRecord>& records = chart.Substream.Root.Children;
+    if (!hasFonts || records.empty() || records.back().Id != TRecId::Eof) {
+        FContext.Manager.Errors.Warning(chart.Name + ": the chart is damaged.", TXLSMessage::DamagedPart);
+        FContext.Manager.LeaveOut(chart.Name);
+    }
 }
 
 void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
@@ -211,9 +241,30 @@ void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
     else if (TypeOf(bof) != TSubstream::Worksheet)
         throw EFormatError("Invalid sheet type in file");
     FContext.Formulas.FirstExternSheet = 0;
-    ReadSubstream(bof, &sheet);
+    try {
+        ReadSubstream(bof, &sheet);
+    } catch (const EFormatError& error) {
+        // Records follow one another without an index, so nothing after the damage can be trusted, and the cells
+        // only once the sheet has gone past them.
+        if (!sheet.PastCells)
+            return LoseSheet(position, error.Message());
+        LeaveOut(model, error.Message());
+    }
     RemoveRepeatedAreas(model.MergedCells);
     FinishDrawing(sheet);
+}
+
+// The sheet stays in the list until the workbook drops it, so that the sheet numbers of formulas still hold.
+void TXLSReadII::LoseSheet(int position, const QString& reason) {
+    TXc12DataWorksheet& model = FContext.Manager.Worksheets[position];
+    model.Cells.Clear();
+    ++FLostSheets;
+    LeaveOut(model, reason);
+}
+
+void TXLSReadII::LeaveOut(const TXc12DataWorksheet& sheet, const QString& reason) {
+    FContext.Manager.Errors.Warning(sheet.Name + ": " + reason, TXLSMessage::DamagedPart);
+    FContext.Manager.LeaveOut(sheet.Name);
 }
 
 void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
@@ -224,6 +275,10 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
         const auto record = stream.Next();
         if (!record)
             ThrowCutShort();
+        if (sheet && FollowsCells(record->Id))
+            sheet->PastCells = true;
+        if (sheet && stream.Pos() > FSheetEnd)
+            throw EFormatError("A record runs into the next sheet.");
         ++FRecordCount;
         if (stream.Pos() >= FNextProgress)
             ReportProgress();
@@ -261,12 +316,17 @@ void TXLSReadII::Dispatch(const TRecord& record, TOpenSheet* sheet) {
     if (!sheet && ReadStructure(record))
         return;
     // The cells can be shown without any of the rest.
-    ReadIfSound([&] {
+    try {
         if (sheet && (ReadSheetSetting(FContext, record, sheet->Model, sheet->Biff) || ReadSheetObject(record, *sheet)))
             return;
         if (!FStyles.Read(record) && !ReadBookSetting(FContext, record) && !sheet)
             FNames.Read(record);
-    });
+    } catch (const EFormatError& error) {
+        if (sheet)
+            LeaveOut(sheet->Model, error.Message());
+        else
+            qCDebug(Log) << "Left out of the workbook:" << error.what();
+    }
 }
 
 bool TXLSReadII::ReadStructure(const TRecord& record) {

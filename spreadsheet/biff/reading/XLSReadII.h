@@ -11,7 +11,8 @@ class TXLSReadII {
 public:
     explicit TXLSReadII(const TReadContext& context) : FContext(context), FStyles(FContext), FNames(FContext) {}
 
-    /// Throws EFormatError when the file is no workbook, is cut short, or its cells are damaged.
+    /// Throws EFormatError when the file is no workbook, its globals are damaged, or no sheet can be read. A damaged
+    /// sheet is named among what was left out, and loses its cells unless the damage follows them.
     void Read();
 
 private:
@@ -29,6 +30,8 @@ private:
     void ReadSheets();
     void ReadChartSheet(const TRecord& bof, int index);
     void ReadWorksheet(const TRecord& bof, int position);
+    void LoseSheet(int position, const QString& reason);
+    void LeaveOut(const TXc12DataWorksheet& sheet, const QString& reason);
     void ReadSubstream(const TRecord& bof, TOpenSheet* sheet);
     void ReportProgress();
     void Dispatch(const TRecord& record, TOpenSheet* sheet);
@@ -44,6 +47,8 @@ private:
     TNameReader FNames;
     std::vector<TBoundSheet> FBoundsheets;
     QByteArray FDrawingGroup;
+    int FLostSheets = 0;
+    uint64_t FSheetEnd = UINT64_MAX; ///< Where the next sheet begins, which the one being read must not run into.
     int64_t FRecordCount = 0;
     uint64_t FNextProgress = 0; ///< The position at which another percent is done.
     bool FIsEncrypted = false;

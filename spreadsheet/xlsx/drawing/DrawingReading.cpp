@@ -94,6 +94,10 @@ void LoadDrawing(TLoad& load, const TOPCItem& sheetPart, const QString& id, TXc1
         return;
     const auto drawing = std::make_shared<TXPGDocXLSXDrawing>();
     drawing->Load(load.Package, part, load.Manager.Images);
+    for (const QString& chart : drawing->LostCharts) {
+        load.Manager.Errors.Warning(chart + ": the chart is missing or damaged.", TXLSMessage::DamagedPart);
+        load.Manager.LeaveOut(chart);
+    }
     for (const Xdr::TEG_Anchor& anchor : drawing->WsDr.Anchors) {
         if (std::optional<TXLSDrawingObject> object =
                 ConvertObject(anchor.Objects(), load.Manager.StyleSheet.Palette)) {

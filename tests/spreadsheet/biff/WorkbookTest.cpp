@@ -228,6 +228,77 @@ TEST(XlsFiles, WhatIsNoWholeWorkbookIsRefused) {
         EXPECT_THROW(TLoadedBook{file}, EFormatError) << file.toHex().constData();
 }
 
+TEST(XlsFiles, DamageCostsOnlyTheSheetItIsIn) {
+    const QByteArray window = Record(TRecId::Window2, Words({0, 0, 0, 64, 0, 0, 0, 0, 0}));
+    const QByteArray cells = NumberCell(0, 0, 2) + NumberCell(1, 0, 4);
+    const QByteArray noProtectionData = Record(TRecId::FeatHdr, Words({0x0867, 0, 0, 0, 0, 0, 2}) + Hex("01 00000000"));
+    const struct {
+        QByteArray two;
+        bool cut;         // The stream ends inside the second sheet.
+        const char* kept; // A1 and A2 of the second sheet.
+        const char* leftOut;
+    } cases[] = {
+        {cells + noProtectionData + window, false, "2 4", ""},
+        {cells + Record(TRecId::Number, "short") + window, false, "- -", "Two"},
+        {cells + Record(TRecId::LabelSst, Words({2, 0, 0, 7, 0})), false, "- -", "Two"},
+        {cells + Record(TRecId(0x8123), "?") + window, false, "- -", "Two"},
+        {cells + window + Record(TRecId(0x8123), "?"), false, "2 4", "Two"},
+        {cells + Record(TRecId::ColInfo, "x") + window, false, "2 4", "Two"},
+        {NumberCell(0, 256, 9) + cells +
+             Record(TRecId::MulRk, Words({2, 255}) + Hex("0F00 0000F03F 0F00 0000F03F") + Words({256})),
+         false, "2 4", "Two"},
+        {cells + window + Record(TRecId::MergedCells, Words({9})).chopped(1), true, "2 4", "Two Three"},
+        {cells.chopped(3), true, "- -", "Two Three"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray globals = BoundSheet("One") + BoundSheet("Two") + BoundSheet("Three");
+        QByteArray file = Substream(0x05, globals) + Substream(0x10, NumberCell(0, 0, 1));
+        file += c.cut ? Record(TRecId::Bof, Words({0x0600, 0x10, 0, 0})) + c.two : Substream(0x10, c.two);
+        if (!c.cut)
+            file += Substream(0x10, NumberCell(0, 0, 3));
+        TLoadedBook book(file);
+        const auto shown = [&](const char* cell) {
+            const TXLSCellValue value = book.Value(cell, 1);
+            return std::holds_alternative<double>(value) ? QString::number(std::get<double>(value)) : QString("-");
+        };
+        const QByteArray hex = c.two.toHex();
+        EXPECT_EQ(shown("A1") + ' ' + shown("A2"), c.kept) << hex.constData();
+        EXPECT_EQ(book.Model.LeftOut.join(' '), c.leftOut) << hex.constData();
+        EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0)) << hex.constData();
+        EXPECT_EQ(book.Value("A1", 2), c.cut ? TXLSCellValue() : TXLSCellValue(3.0)) << hex.constData();
+        const auto& kept = book.Model.Worksheets[1].Cells;
+        EXPECT_EQ(kept.IsEmpty(), QString(c.kept) == "- -") << hex.constData();
+        EXPECT_LE(kept.Dimension().Col2, XLSMaxCol97) << hex.constData();
+    }
+}
+
+TEST(XlsFiles, ADamagedSheetDoesNotReadTheNextOneAsItsOwn) {
+    // The length of the merged areas takes in the next sheet's BOF, so that its cells would follow as the first's.
+    const QByteArray one =
+        Record(TRecId::Bof, Words({0x0600, 0x10, 0, 0})) + NumberCell(0, 0, 1) + Words({int(TRecId::MergedCells), 12});
+    const QByteArray two = Substream(0x10, NumberCell(0, 0, 2));
+    const auto globals = [&](int first) {
+        return Substream(0x05,
+                         Record(TRecId::BoundSheet, Words({first, 0, 0}) + ShortText("One")) +
+                             Record(TRecId::BoundSheet, Words({first + int(one.size()), 0, 0}) + ShortText("Two")));
+    };
+    TLoadedBook book(globals(int(globals(0).size())) + one + two);
+    EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
+    EXPECT_EQ(book.Value("A1", 1), TXLSCellValue(2.0));
+    EXPECT_EQ(book.Model.LeftOut.join(' '), "One");
+}
+
+TEST(XlsFiles, AChartSheetCutShortIsNamed) {
+    const QByteArray globals = Substream(0x05, BoundSheet("Data") + BoundSheet("Chart", 2));
+    const QByteArray data = Substream(0x10, NumberCell(0, 0, 1));
+    const QByteArray chart = Record(TRecId::Bof, Words({0x0600, 0x20, 0, 0})) + Record(TRecId::Begin);
+    for (const bool cut : {false, true}) {
+        TLoadedBook book(globals + data + (cut ? chart : chart + Record(TRecId::Eof)));
+        EXPECT_EQ(book.Model.LeftOut.join(' '), cut ? "Chart" : "");
+        EXPECT_EQ(book.Value("A1"), TXLSCellValue(1.0));
+    }
+}
+
 TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
     const QString text(1500, u'x');
     const QByteArray plain = OneSheet(Record(TRecId::Label, Words({0, 0, 0}) + Text(text)) + NumberCell(1, 0, 2));

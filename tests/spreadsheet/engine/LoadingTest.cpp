@@ -1,3 +1,4 @@
+#include "tests/spreadsheet/biff/BookBuilder.h"
 #include "tests/spreadsheet/engine/EngineTest.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 
@@ -92,6 +93,22 @@ TEST_F(Loading, SkipsASheetThatCannotBeReadAndOpensTheRest) {
     Book.Calculate();
     EXPECT_EQ(Dump("A1:C1", true), "2,#REF!+1,Far*3");
     EXPECT_EQ(Dump("A1:C1"), "2,#REF!,6");
+}
+
+TEST_F(Loading, SkipsAnXlsSheetThatCannotBeReadAndOpensTheRest) {
+    QByteArray globals = BoundSheet("Lost") + BoundSheet("Kept");
+    globals += Record(TRecId::SupBook, Words({2, 0x0401})) + Record(TRecId::ExternSheet, Words({1, 0, 0, 0}));
+    const QByteArray formula = Hex("3A 0000 0000 00C0 1E 0100 03");
+    QByteArray kept = NumberCell(0, 0, 2);
+    kept += Record(TRecId::Formula, Words({0, 1, 0}) + Double(5) + Words({0, 0, 0, int(formula.size())}) + formula);
+    const QByteArray lost = NumberCell(0, 0, 4) + Record(TRecId::Number, "short");
+    Book.Open(Folder.Write("damaged.xls", Substream(0x05, globals) + Substream(0x10, lost) + Substream(0x10, kept)));
+    ASSERT_EQ(Book.Count(), 1);
+    EXPECT_EQ(Sheet().Name(), "Kept");
+    EXPECT_EQ(Book.Manager().LeftOut.join(' '), "Lost");
+    Book.Calculate();
+    EXPECT_EQ(Dump("A1:B1", true), "2,#REF!+1");
+    EXPECT_EQ(Dump("A1:B1"), "2,#REF!");
 }
 
 } // namespace

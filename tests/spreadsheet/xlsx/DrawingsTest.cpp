@@ -50,6 +50,28 @@ TEST(XlsxDrawings, EachFindTheirOwnPicturesAndCharts) {
     EXPECT_EQ(book.Images.Find(book.Worksheets[1].Drawing[0].Fill.Picture.Image)->Image(), "two");
 }
 
+TEST(XlsxDrawings, NameEachChartWhosePartIsMissingOrDamaged) {
+    const auto frame = [](const QByteArray& data) {
+        return "<xdr:absoluteAnchor><xdr:pos x='0' y='0'/><xdr:graphicFrame><a:graphic><a:graphicData>" + data +
+               "</a:graphicData></a:graphic></xdr:graphicFrame></xdr:absoluteAnchor>";
+    };
+    QByteArray anchors;
+    for (const char* id : {"sound", "broken", "lost", "unlinked", "image"})
+        anchors += frame(QByteArray("<c:chart r:id='") + id + "'/>");
+    TTestWorkbook book;
+    book.Sheet("<drawing r:id='drawing'/>");
+    book.Attach("one.xml", "drawing", Drawing(anchors + frame("")));
+    book.Part("sound.xml", "<c:chartSpace XMLNS><c:chart/></c:chartSpace>")
+        .Link("drawing.xml", "sound", "chart", "sound.xml");
+    book.Part("broken.xml", "<c:chartSpace XMLNS><c:chart></c:chartSpace>")
+        .Link("drawing.xml", "broken", "chart", "broken.xml");
+    book.Link("drawing.xml", "lost", "chart", "lost.xml").Link("drawing.xml", "image", "image", "sound.xml");
+    const TXc12Drawing& drawing = book.Load().Drawing;
+    EXPECT_EQ(book.LeftOut.join(' '), "broken.xml lost.xml unlinked sound.xml");
+    ASSERT_EQ(drawing.size(), 2u);
+    EXPECT_TRUE(drawing[0].Chart && drawing[0].Chart->ChartSpace());
+}
+
 TEST(XlsxDrawings, HoldTextBoxesWithTheirLook) {
     const TXLSDrawingObject box =
         LoadShape("<xdr:nvSpPr><xdr:cNvPr id='2' name='Box'/><xdr:cNvSpPr "
