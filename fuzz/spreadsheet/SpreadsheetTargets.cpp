@@ -92,7 +92,7 @@ void ReadMask(TBytes input) {
     const TExcelMask mask(QString::fromUtf8(ToByteArray(input.subspan(sizeof number))), locale);
     for (const double value : {number, 0.0, -0.5, 45366.75, 1e300})
         mask.FormatNumber(value);
-    mask.FormatText(u"text");
+    mask.FormatText(QStringLiteral("text"));
 }
 
 } // namespace

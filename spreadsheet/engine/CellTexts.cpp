@@ -36,7 +36,8 @@ TMaskedText TXLSCellTexts::Formatted(const TXLSCellMMU& cells, const TXLSCellIte
                                      int width) const {
     if (cell.IsNumber())
         return mask.FormatNumber(cell.Float(), width);
-    return cell.ValueType() == xctString ? mask.FormatText(cells.GetString(cell)) : TMaskedText{Plain(cells, cell)};
+    return cell.ValueType() == xctString ? mask.FormatText(cells.GetString(cell).toString())
+                                         : TMaskedText{Plain(cells, cell)};
 }
 
 const TExcelMask& TXLSCellTexts::MaskOfStyle(int xf) {

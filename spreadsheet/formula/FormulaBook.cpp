@@ -11,8 +11,13 @@ TValue ValueOf(const TXLSCellMMU& cells, const TXLSCellItem& cell) {
         return cell.Float();
     if (cell.CellType() != xctString)
         return TValue::From(cells.GetValue(cell));
-    const QStringView text = cells.GetString(cell);
-    return QString::fromRawData(text.data(), text.size());
+    // A text held as UTF-16 is lent, not copied.
+    return cells.GetString(cell).visit([](auto text) {
+        if constexpr (std::is_same_v<decltype(text), QStringView>)
+            return QString::fromRawData(text.data(), text.size());
+        else
+            return text.toString();
+    });
 }
 
 const TXc12XExternalBook* LinkedBook(const TXc12Manager& manager, int link) {

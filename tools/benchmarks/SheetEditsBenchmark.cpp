@@ -132,9 +132,30 @@ void FillAndReadAMillionNumbers(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 
+// A million different short texts, as a list of codes or names brings, then read back: what each text costs.
+void FillAndReadAMillionTexts(benchmark::State& state) {
+    constexpr int Columns = 10;
+    const double peakBefore = ResetPeakMemory();
+    qsizetype total = 0;
+    for (auto _ : state) {
+        TXc12DataSST strings;
+        TXLSCellMMU cells(strings);
+        for (int row = 0; row < Edits / Columns; ++row)
+            for (int col = 0; col < Columns; ++col)
+                cells.StoreString(col, row, 0, QStringLiteral("t%1-%2").arg(row).arg(col));
+        cells.ForEachCell(TXLSCellArea::OfSheet(),
+                          [&](int, const TXLSCellItem& cell) { total += cells.GetString(cell).size(); });
+        state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["text_bytes"] = benchmark::Counter(double(strings.TextMemory()), benchmark::Counter::kDefaults,
+                                                          benchmark::Counter::kIs1024);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
 } // namespace
 
 BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAndReadAMillionTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);

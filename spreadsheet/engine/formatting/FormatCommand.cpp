@@ -104,7 +104,7 @@ private:
             FCommand.Font.ApplyTo(font);
             run.Font = FStyles.Fonts.FindOrAdd(font);
         }
-        return known->second = strings.AddFormattedString(strings.GetItemText(index), std::move(runs));
+        return known->second = strings.AddFormattedString(strings.GetItemText(index).toString(), std::move(runs));
     }
 
     const TXLSCmdFormat& FCommand;

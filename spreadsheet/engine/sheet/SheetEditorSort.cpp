@@ -7,6 +7,14 @@ namespace {
 
 constexpr int64_t CellsWorthProgress = 10000;
 
+/// As QStringView compares: case is folded alike for texts held one byte per character and for the others.
+int CompareTexts(QAnyStringView a, QAnyStringView b, Qt::CaseSensitivity sensitivity) {
+    if (sensitivity == Qt::CaseSensitive)
+        return QAnyStringView::compare(a, b);
+    thread_local std::u16string wideA, wideB;
+    return WidenedText(a, wideA).compare(WidenedText(b, wideB), sensitivity);
+}
+
 /// Numbers, texts, Booleans, errors, blanks.
 int TypeRank(const TXLSCellItem& cell) {
     constexpr TXLSCellType order[] = {xctFloat, xctString, xctBoolean, xctError};
@@ -23,7 +31,7 @@ std::weak_ordering CompareCells(const TXLSCellMMU& cells, const TXLSCellItem& a,
     if (a.IsNumber())
         return std::weak_order(a.Float(), b.Float());
     if (a.ValueType() == xctString)
-        return cells.GetString(a).compare(cells.GetString(b), sensitivity) <=> 0;
+        return CompareTexts(cells.GetString(a), cells.GetString(b), sensitivity) <=> 0;
     return a.Boolean() <=> b.Boolean();
 }
 

@@ -60,8 +60,29 @@ private:
         if (cell.IsNumber())
             return {FField.data(), WriteGeneralFloat(FField.data(), cell.Float(), FDecimalSeparator)};
         if (cell.ValueType() == xctString)
-            return Encode(FSheet.MMUCells().GetString(cell));
+            return EncodeCellText(FSheet.MMUCells().GetString(cell));
         return Encode(FSheet.Workbook().Texts().Plain(FSheet.MMUCells(), cell));
+    }
+
+    std::string_view EncodeCellText(QAnyStringView text) {
+        return text.visit([&](auto view) -> std::string_view {
+            if constexpr (!std::is_same_v<decltype(view), QLatin1StringView>) {
+                return Encode(WidenedText(view, FWide));
+            } else {
+                // One byte per character: the upper half takes two bytes in UTF-8.
+                FField.resize(std::max<size_t>(FField.size(), size_t(view.size()) * 2));
+                char* out = FField.data();
+                for (const char c : view) {
+                    if (uint8_t(c) < 0x80) {
+                        *out++ = c;
+                    } else {
+                        *out++ = char(0xC0 | uint8_t(c) >> 6);
+                        *out++ = char(0x80 | (uint8_t(c) & 0x3F));
+                    }
+                }
+                return {FField.data(), size_t(out - FField.data())};
+            }
+        });
     }
 
     std::string_view Encode(QStringView text) {
@@ -96,6 +117,7 @@ private:
     const char FDecimalSeparator;
     std::string FOut;
     std::vector<char> FField = std::vector<char>(GeneralFloatSize);
+    std::u16string FWide;
     QStringEncoder FEncoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 

@@ -134,7 +134,7 @@ double DoAggregate(int number, int options, const TCall& call) {
     Require(options >= 0 && options <= All, errValue);
     const TOmissions omit{bool(options & HiddenRows), bool(options & Errors), !(options & KeepSubtotals)};
     if (statistic < TStatistic::Large)
-        return Pick(call, statistic, call.Arguments(2), omit).Result();
+        return Pick(call, statistic, call.Arguments(2), omit).ResultFromSums();
     Require(call.Count() == 4, errValue);
     const double k = Checked(ValueAsFloat(call.Cells(3).At(0), call.Conventions())).Number();
     return Pick(call, statistic, call.Arguments(2).first(1), omit).Result(k);

@@ -246,6 +246,24 @@ void TPickedValues::Add(const TValue& value) {
         FNumbers.push_back(0);
 }
 
+double TPickedValues::ResultFromSums() {
+    const bool ofSample = FStatistic == Var || FStatistic == StDev;
+    if (!ofSample && FStatistic != VarP && FStatistic != StDevP)
+        return Result();
+    Require(FNumbers.size() > size_t(ofSample), errDiv0);
+    const auto n = double(FNumbers.size());
+    double sum = 0;
+    double squares = 0;
+    for (const double number : FNumbers) {
+        sum += number;
+        squares += number * number;
+    }
+    // The sample's form divides the sum first, the population's multiplies the squares: each as Excel's digits show.
+    const double variance =
+        std::max(0.0, ofSample ? (squares - sum * sum / n) / (n - 1) : (n * squares - sum * sum) / (n * n));
+    return FStatistic == StDev || FStatistic == StDevP ? std::sqrt(variance) : variance;
+}
+
 TRoutines StatisticsRoutines() {
     constexpr auto A = TOtherValues::Count;
     return {

@@ -37,6 +37,10 @@ public:
     void Add(const TValue& value);
     double Result(double k = 0) { return StatisticOf(FStatistic, std::move(FNumbers), k); }
 
+    /// A variance or standard deviation as AGGREGATE gives it: from the sums of the numbers and of their squares,
+    /// which differs from the mean's deviations in the last digits. Any other statistic as Result gives it.
+    double ResultFromSums();
+
 private:
     TStatistic FStatistic;
     TNumbers FNumbers;

@@ -57,8 +57,8 @@ public:
     }
 
     /// The text of a string cell or of a string result; empty for any other cell.
-    QStringView GetString(const TXLSCellItem& cell) const {
-        return cell.CellType() == xctStringFormula ? QStringView(FFormulas[cell.FFormula].StrResult)
+    QAnyStringView GetString(const TXLSCellItem& cell) const {
+        return cell.CellType() == xctStringFormula ? QAnyStringView(FFormulas[cell.FFormula].StrResult)
                                                    : FSST.GetItemText(cell.StringIndex());
     }
 

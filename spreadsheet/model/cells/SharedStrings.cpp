@@ -8,20 +8,51 @@
 
 namespace {
 
-constexpr size_t ChunkLength = 32768;
+constexpr size_t ChunkSize = 65536;
 constexpr size_t MaxLength = INT32_MAX / 2;
 
-size_t HashOf(QStringView text) {
-    return qHash(text, QHashSeed::globalSeed());
+size_t HashOf(std::string_view bytes) {
+    return qHash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QHashSeed::globalSeed());
 }
 
 } // namespace
 
+QStringView WidenedText(QAnyStringView text, std::u16string& buffer) {
+    return text.visit([&](auto view) -> QStringView {
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            return view;
+        } else if constexpr (std::is_same_v<decltype(view), QLatin1StringView>) {
+            buffer.resize(size_t(view.size()));
+            std::ranges::transform(view, buffer.begin(), [](char c) { return char16_t(uint8_t(c)); });
+            return buffer;
+        } else {
+            buffer = view.toString().toStdU16String();
+            return buffer;
+        }
+    });
+}
+
+TXc12DataSST::TKey TXc12DataSST::KeyOf(QStringView text) {
+    if (size_t(text.size()) > MaxLength)
+        throw EFormatError("The workbook holds too much text.");
+    if (!QtPrivate::isLatin1(text))
+        return {{reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2}, true};
+    FNarrowed.resize(size_t(text.size()));
+    std::ranges::transform(text, FNarrowed.begin(), [](QChar c) { return char(uint8_t(c.unicode())); });
+    return {FNarrowed, false};
+}
+
+int TXc12DataSST::Add(QStringView text, bool reuse) {
+    Append(KeyOf(text), reuse);
+    return FLastAdded;
+}
+
 int TXc12DataSST::AddString(QStringView text) {
     UpdateHashTable();
-    int32_t& slot = SlotOf(text);
+    const TKey key = KeyOf(text);
+    int32_t& slot = SlotOf(key);
     if (slot == NoIndex) {
-        std::copy_n(text.utf16(), text.size(), Append(text.size(), true));
+        Append(key, true);
         slot = FLastAdded;
         if (size_t(slot) == FHashedCount)
             ++FHashedCount;
@@ -30,8 +61,7 @@ int TXc12DataSST::AddString(QStringView text) {
 }
 
 int TXc12DataSST::FileAddString(QStringView text) {
-    std::copy_n(text.utf16(), text.size(), Append(text.size(), false));
-    return FLastAdded;
+    return Add(text, false);
 }
 
 int TXc12DataSST::FileAddUtf8(std::string_view text) {
@@ -41,18 +71,20 @@ int TXc12DataSST::FileAddUtf8(std::string_view text) {
 }
 
 int TXc12DataSST::FileAddLatin1(std::string_view text) {
-    std::ranges::transform(text, Append(text.size(), false), [](char c) { return char16_t(uint8_t(c)); });
+    if (text.size() > MaxLength)
+        throw EFormatError("The workbook holds too much text.");
+    Append({text, false}, false);
     return FLastAdded;
 }
 
 int TXc12DataSST::FileAddFormattedString(QStringView text, TXc12FontRuns runs) {
-    std::copy_n(text.utf16(), text.size(), Append(text.size(), false));
+    Add(text, false);
     AttachRuns(std::move(runs));
     return FLastAdded;
 }
 
 int TXc12DataSST::AddFormattedString(QStringView text, TXc12FontRuns runs) {
-    std::copy_n(text.utf16(), text.size(), Append(text.size(), true));
+    Add(text, true);
     AttachRuns(std::move(runs));
     return FLastAdded;
 }
@@ -102,48 +134,59 @@ void TXc12DataSST::AttachRuns(TXc12FontRuns runs) {
     }
 }
 
-char16_t* TXc12DataSST::Append(size_t length, bool reuse) {
-    if (length > MaxLength || FEntries.size() >= size_t(INT32_MAX))
+void TXc12DataSST::Append(TKey key, bool reuse) {
+    if (FEntries.size() >= size_t(INT32_MAX))
         throw EFormatError("The workbook holds too much text.");
+    const size_t bytes = key.Bytes.size();
+    const uint32_t length = uint32_t(bytes >> key.Wide);
     if (!reuse || FFreeSlots.empty()) {
-        char16_t* text = Allocate(length);
-        FEntries.push_back({text, int32_t(length), int32_t(length), NoIndex, 0});
+        char* text = Allocate(bytes, key.Wide);
+        std::ranges::copy(key.Bytes, text);
+        FEntries.push_back({text, length, key.Wide, int32_t(bytes), NoIndex, 0});
         FLastAdded = int32_t(FEntries.size() - 1);
-        return text;
+        return;
     }
     FLastAdded = FFreeSlots.back();
     FFreeSlots.pop_back();
     TEntry& entry = FEntries[FLastAdded];
-    if (length > size_t(entry.Capacity)) {
+    // A slot that held one-byte text may start at an odd address.
+    if (bytes > size_t(entry.Capacity) || (key.Wide && reinterpret_cast<uintptr_t>(entry.Text) % 2)) {
         // Rounding up bounds what a slot leaves behind as its texts grow to twice the longest.
-        entry.Capacity = int32_t(std::bit_ceil(std::max<size_t>(length, 8)));
-        entry.Text = Allocate(size_t(entry.Capacity));
+        entry.Capacity = int32_t(std::bit_ceil(std::max<size_t>(bytes, 16)));
+        entry.Text = Allocate(size_t(entry.Capacity), true);
     }
-    entry.Length = int32_t(length);
+    std::ranges::copy(key.Bytes, const_cast<char*>(entry.Text));
+    entry.Length = length;
+    entry.Wide = key.Wide;
     entry.Runs = NoIndex;
     entry.Uses = 0;
-    return const_cast<char16_t*>(entry.Text);
 }
 
-char16_t* TXc12DataSST::Allocate(size_t length) {
-    if (length > ChunkLength / 4) {
-        FTextMemory += length * sizeof(char16_t);
-        return FChunks.emplace_back(new char16_t[length]).get();
+char* TXc12DataSST::Allocate(size_t bytes, bool wide) {
+    if (bytes > ChunkSize / 4) {
+        FTextMemory += bytes;
+        return FChunks.emplace_back(new char[bytes]).get();
     }
-    if (length > FFreeSpace.size()) {
-        FTextMemory += ChunkLength * sizeof(char16_t);
-        FFreeSpace = {FChunks.emplace_back(new char16_t[ChunkLength]).get(), ChunkLength};
+    if (wide && reinterpret_cast<uintptr_t>(FFreeSpace.data()) % 2)
+        FFreeSpace = FFreeSpace.subspan(1);
+    if (bytes > FFreeSpace.size()) {
+        FTextMemory += ChunkSize;
+        FFreeSpace = {FChunks.emplace_back(new char[ChunkSize]).get(), ChunkSize};
     }
-    char16_t* text = FFreeSpace.data();
-    FFreeSpace = FFreeSpace.subspan(length);
+    char* text = FFreeSpace.data();
+    FFreeSpace = FFreeSpace.subspan(bytes);
     return text;
 }
 
-int32_t& TXc12DataSST::SlotOf(QStringView text) {
+int32_t& TXc12DataSST::SlotOf(TKey key) {
     const size_t mask = FHashTable.size() - 1;
-    size_t at = HashOf(text) & mask;
-    while (FHashTable[at] != NoIndex && GetItemText(FHashTable[at]) != text)
+    size_t at = HashOf(key.Bytes) & mask;
+    while (FHashTable[at] != NoIndex) {
+        const TEntry& entry = FEntries[FHashTable[at]];
+        if (entry.Wide == key.Wide && entry.Bytes() == key.Bytes)
+            break;
         at = (at + 1) & mask;
+    }
     return FHashTable[at];
 }
 
@@ -151,12 +194,13 @@ void TXc12DataSST::Unhash(int index) {
     if (size_t(index) >= FHashedCount)
         return;
     const size_t mask = FHashTable.size() - 1;
-    size_t hole = &SlotOf(GetItemText(index)) - FHashTable.data();
+    const TEntry& entry = FEntries[index];
+    size_t hole = &SlotOf({entry.Bytes(), bool(entry.Wide)}) - FHashTable.data();
     if (FHashTable[hole] != index)
         return;
     // Moves back each later entry of the probe sequence that would no longer be found past the hole.
     for (size_t next = (hole + 1) & mask; FHashTable[next] != NoIndex; next = (next + 1) & mask) {
-        const size_t home = HashOf(GetItemText(FHashTable[next])) & mask;
+        const size_t home = HashOf(FEntries[FHashTable[next]].Bytes()) & mask;
         if (((next - home) & mask) >= ((next - hole) & mask)) {
             FHashTable[hole] = FHashTable[next];
             hole = next;
@@ -170,7 +214,9 @@ void TXc12DataSST::UpdateHashTable() {
         FHashTable.assign(std::bit_ceil(3 * FEntries.size() + 64), NoIndex);
         FHashedCount = 0;
     }
-    for (; FHashedCount < FEntries.size(); ++FHashedCount)
-        if (FEntries[FHashedCount].Runs == NoIndex)
-            SlotOf(GetItemText(int(FHashedCount))) = int32_t(FHashedCount);
+    for (; FHashedCount < FEntries.size(); ++FHashedCount) {
+        const TEntry& entry = FEntries[FHashedCount];
+        if (entry.Runs == NoIndex)
+            SlotOf({entry.Bytes(), bool(entry.Wide)}) = int32_t(FHashedCount);
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +22,14 @@ struct TXc12FontRun {
 
 using TXc12FontRuns = std::vector<TXc12FontRun>;
 
+/// A text of the table as UTF-16: the view itself, or its one-byte form widened into `buffer`.
+QStringView WidenedText(QAnyStringView text, std::u16string& buffer);
+
 /// The texts of a workbook's string cells, counted by use. An entry whose last use goes is released, and its slot and
 /// its characters serve the next new text. Indexes and views of live entries stay valid until Clear.
+///
+/// A text whose characters all lie below 256 is held one byte per character (its view is Latin-1), any other as UTF-16.
+/// Which form a text takes depends on its characters alone, so equal texts are held alike.
 class TXc12DataSST {
 public:
     void Clear() { *this = {}; }
@@ -53,8 +61,13 @@ public:
     int UseCount(int index) const { return IsLive(index) ? FEntries[index].Uses : 0; }
 
     /// Empty for an index without an entry.
-    QStringView GetItemText(int index) const {
-        return IsLive(index) ? QStringView(FEntries[index].Text, FEntries[index].Length) : QStringView();
+    QAnyStringView GetItemText(int index) const {
+        if (!IsLive(index))
+            return QAnyStringView();
+        const TEntry& entry = FEntries[index];
+        if (entry.Wide)
+            return QStringView(reinterpret_cast<const char16_t*>(entry.Text), qsizetype(entry.Length));
+        return QLatin1StringView(entry.Text, qsizetype(entry.Length));
     }
 
     /// Empty for a plain text. The runs are as the file gave them: perhaps out of order, or beyond the text.
@@ -68,20 +81,32 @@ private:
     static constexpr int32_t Released = -2;
 
     struct TEntry {
-        const char16_t* Text;
-        int32_t Length;
-        int32_t Capacity;
-        int32_t Runs; ///< In FRuns; NoIndex for a plain text, Released for a free slot.
+        const char* Text;     ///< Latin-1, or UTF-16 when Wide.
+        uint32_t Length : 31; ///< In characters.
+        uint32_t Wide : 1;
+        int32_t Capacity; ///< In bytes.
+        int32_t Runs;     ///< In FRuns; NoIndex for a plain text, Released for a free slot.
         int32_t Uses;
+
+        std::string_view Bytes() const { return {Text, size_t(Length) << Wide}; }
+    };
+
+    /// A text in the form that the table holds it.
+    struct TKey {
+        std::string_view Bytes;
+        bool Wide;
     };
 
     bool IsLive(int index) const { return size_t(index) < FEntries.size() && FEntries[index].Runs != Released; }
 
-    /// A new entry whose characters the caller fills in: in a released slot when `reuse` allows, else at the end.
-    char16_t* Append(size_t length, bool reuse);
-    char16_t* Allocate(size_t length);
+    /// The text's bytes, narrowed into FNarrowed when every character fits in one.
+    TKey KeyOf(QStringView text);
+    int Add(QStringView text, bool reuse);
+    /// A new entry of these bytes: in a released slot when `reuse` allows, else at the end.
+    void Append(TKey key, bool reuse);
+    char* Allocate(size_t bytes, bool wide);
     void AttachRuns(TXc12FontRuns runs);
-    int32_t& SlotOf(QStringView text);
+    int32_t& SlotOf(TKey key);
     void Unhash(int index);
     void UpdateHashTable();
 
@@ -89,8 +114,9 @@ private:
     std::vector<int32_t> FFreeSlots; ///< Released slots, the last to go at the back.
     std::vector<TXc12FontRuns> FRuns;
     std::vector<int32_t> FFreeRuns;
-    std::vector<std::unique_ptr<char16_t[]>> FChunks;
-    std::span<char16_t> FFreeSpace;
+    std::vector<std::unique_ptr<char[]>> FChunks;
+    std::span<char> FFreeSpace;
+    std::string FNarrowed; ///< The one-byte form of the text being added.
     size_t FTextMemory = 0;
     int32_t FLastAdded = NoIndex;
 

@@ -88,8 +88,8 @@ TMaskedText TExcelMask::FormatNumber(double value, int width) const {
     return out;
 }
 
-TMaskedText TExcelMask::FormatText(QStringView text) const {
-    return FTextSection ? Surround(*FTextSection, text) : TMaskedText{text.toString()};
+TMaskedText TExcelMask::FormatText(const QString& text) const {
+    return FTextSection ? Surround(*FTextSection, text) : TMaskedText{text};
 }
 
 TXc12Color TExcelMask::ValueColor(double value) const {

@@ -23,7 +23,7 @@ public:
 
     /// `width` bounds a number in General format.
     TMaskedText FormatNumber(double value, int width = StandardWidth) const;
-    TMaskedText FormatText(QStringView text) const;
+    TMaskedText FormatText(const QString& text) const;
 
     /// The colour that FormatNumber would give.
     TXc12Color ValueColor(double value) const;

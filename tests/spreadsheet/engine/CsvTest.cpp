@@ -32,7 +32,7 @@ TEST_F(Csv, TypesEachField) {
 }
 
 TEST_F(Csv, ReadsAndWritesQuotedFields) {
-    const QByteArray text = "a,,\"b,\"\"c\"\"\"\r\n\r\n,\"two\r\nlines\",\xC3\xA9\r\n";
+    const QByteArray text = "a,,\"b,\"\"c\"\"\"\r\n\r\n,\"two\r\nlines\",\xC3\xA9\xC3\xBF,\xC4\x80\xC3\xA9\r\n";
     Book.Open(Folder.Write("in.CSV", text));
     EXPECT_EQ(Sheet().GetAsString(2, 0), "b,\"c\"");
     EXPECT_EQ(Sheet().GetAsString(1, 2), "two\r\nlines");

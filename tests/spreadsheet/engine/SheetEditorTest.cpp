@@ -84,6 +84,15 @@ TEST_F(SheetEditor, SortsRowsByTypeThenValue) {
     EXPECT_EQ(Dump("A1:A4"), "b|B|10|9");
 }
 
+TEST_F(SheetEditor, SortsTextsByTheirCharactersInEitherForm) {
+    // Texts below U+0100 are held one byte each; case must fold alike for them: µ folds to Greek mu.
+    Fill("µ\nß\nz\nĀ\né");
+    Sheet().Edit().Sort(Area("A:A"), true, false);
+    EXPECT_EQ(Dump("A1:A5"), "z|ß|é|Ā|µ");
+    Sheet().Edit().Sort(Area("A:A"), true, true);
+    EXPECT_EQ(Dump("A1:A5"), "z|µ|ß|é|Ā");
+}
+
 TEST_F(SheetEditor, KeepsReferencesAndNamesWhenSheetsComeAndGo) {
     Book.Clear(3);
     Fill("=Sheet2!A1,=Sheet3!A1");

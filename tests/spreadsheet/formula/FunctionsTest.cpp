@@ -70,6 +70,17 @@ TEST_F(Functions, SubtotalsLeaveOutHiddenRowsAndEachOther) {
     Expect({{"SUBTOTAL(9,A1:A4)", "5"}});
 }
 
+TEST_F(Functions, AggregateVariancesComeFromSumsAsInExcel) {
+    // Excel's own results end in other digits than the deviations from the mean give; the digits shown are bared here.
+    Fill("A1", "15|77|30|28|31|96|77|53|34|12.545454545454545|91");
+    Expect({{"ROUND((AGGREGATE(11,4,A1:A11)-853)*1000,9)=648.931083943", "TRUE"},
+            {"ROUND((AGGREGATE(10,4,A1:A11)-939)*1000000,7)=13824.1923374", "TRUE"},
+            {"ROUND((VAR.P(A1:A11)-853)*1000,9)=648.931083942", "TRUE"},
+            {"AGGREGATE(10,4,A1)", "#DIV/0!"},
+            {"AGGREGATE(8,4,A1)", "0"},
+            {"AGGREGATE(11,4,1E+20,1E+20,1E+20)", "0"}});
+}
+
 TEST_F(Functions, Criteria) {
     Fill("A1", "Äpfel,1|a*,2|5,4|'5,8|,16|',32|[x],64|TRUE,128");
     Expect({{"SUMIF(A1:A8,\"äp*\",B1)", "1"},

@@ -127,6 +127,50 @@ TEST_F(CellStore, SharesPlainStringsOnly) {
     EXPECT_EQ(Strings.TotalCount(), 1003);
 }
 
+TEST_F(CellStore, HoldsTextsBelow256OneBytePerCharacter) {
+    const auto oneByte = [](QAnyStringView text) {
+        return text.visit([](auto view) { return std::is_same_v<decltype(view), QLatin1StringView>; });
+    };
+    const struct {
+        const char16_t* text;
+        bool oneByte;
+    } cases[] = {
+        {u"plain", true},   {u"caf\u00e9 \u00ff\u0080", true}, {u"", true},
+        {u"\u0100", false}, {u"\u00e9\u20ac", false},          {u"\U0001F600 smile", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const int loaded = Strings.FileAddString(text);
+        const int fromUtf8 = Strings.FileAddUtf8(text.toStdString());
+        const int rich = Strings.AddFormattedString(text, {{0, 1}});
+        for (const int index : {loaded, fromUtf8, rich}) {
+            EXPECT_EQ(Strings.GetItemText(index).toString(), text) << index;
+            EXPECT_EQ(oneByte(Strings.GetItemText(index)), c.oneByte) << index;
+        }
+        // However the text came, typing it again finds a plain entry of it.
+        const int typed = Strings.AddString(text);
+        EXPECT_TRUE(typed == loaded || typed == fromUtf8) << text.toStdString();
+    }
+}
+
+TEST_F(CellStore, GivesASlotOfEitherFormToTextsOfTheOther) {
+    // Odd lengths put the next text at an odd address; a UTF-16 text that takes such a slot must not start there.
+    const char16_t* texts[] = {u"abcdefghi", u"\u0100\u0101", u"x", u"\u00e9", u"\u0100bcd", u"abc", u"\u20ac"};
+    Store.StoreString(1, 0, 0, QStringLiteral("odd"));
+    for (int round = 0; round < 3; ++round) {
+        for (const char16_t* text : texts) {
+            Store.StoreFloat(0, 0, 0, 1);
+            Store.StoreString(0, 0, 0, QString::fromUtf16(text));
+            const QAnyStringView held = Store.GetString(*Store.FindCell(0, 0));
+            ASSERT_EQ(held.toString(), QString::fromUtf16(text));
+            held.visit(
+                [](auto view) { EXPECT_EQ(reinterpret_cast<uintptr_t>(view.data()) % sizeof(*view.data()), 0u); });
+        }
+    }
+    EXPECT_EQ(Strings.TotalCount(), 2);
+    EXPECT_EQ(Store.GetString(*Store.FindCell(1, 0)), u"odd");
+}
+
 TEST_F(CellStore, ReleasesTextsThatNoCellUses) {
     std::mt19937 dice(7);
     const int fromFile = Strings.FileAddUtf8("loaded");

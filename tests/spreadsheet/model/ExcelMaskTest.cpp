@@ -103,7 +103,7 @@ TEST(ExcelMask, ChoosesTheSection) {
     EXPECT_EQ(TXc12Palette().Xc12ColorToRRGGBB(positive.Color), 0x00FFFFu);
     EXPECT_EQ(TXc12Palette().Xc12ColorToRRGGBB(accounts.FormatNumber(-1).Color), 0xFF0000u);
     EXPECT_EQ(accounts.FormatNumber(0).Text, " $-   ");
-    EXPECT_EQ(accounts.FormatText(u"x").Text, "<x>");
+    EXPECT_EQ(accounts.FormatText(QStringLiteral("x")).Text, "<x>");
 }
 
 TEST(ExcelMask, TellsAColourWithoutFormatting) {
