@@ -212,6 +212,76 @@ TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
     EXPECT_FALSE(coarse.HasAlphaChannel());
 }
 
+/// Whether every pixel of `coarse`, colour and alpha, is that of `whole` at itself or at the corner of a block of the
+/// grid that the first passes of an interlaced picture fill, as a picture loading pass by pass shows it.
+testing::AssertionResult ShowsBlocksOf(const TIEBitmap& coarse, const TIEBitmap& whole) {
+    if (coarse.Width() != whole.Width() || coarse.Height() != whole.Height())
+        return testing::AssertionFailure() << "the size is " << coarse.Width() << " x " << coarse.Height();
+    constexpr std::pair<int, int> Grids[] = {{1, 1}, {1, 2}, {2, 2}, {2, 4}, {4, 4}, {4, 8}, {8, 8}};
+    for (int y = 0; y < coarse.Height(); ++y) {
+        for (int x = 0; x < coarse.Width(); ++x) {
+            const auto isSource = [&](std::pair<int, int> grid) {
+                const int sx = x & -grid.first;
+                const int sy = y & -grid.second;
+                return coarse.GetPixels(x, y) == whole.GetPixels(sx, sy) &&
+                       coarse.GetAlpha(x, y) == whole.GetAlpha(sx, sy);
+            };
+            if (std::ranges::none_of(Grids, isSource))
+                return testing::AssertionFailure()
+                       << "at " << x << ", " << y << " " << testing::PrintToString(coarse.GetPixels(x, y)) << " alpha "
+                       << int(coarse.GetAlpha(x, y));
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(DamagedFiles, ShowAnInterlacedPngFromThePassesThatArrived) {
+    const std::vector<TDamagedFile> files = {
+        {"a.png", Photo(64, 64), "-strip -interlace PNG PNG24:"},
+        {"a.png", Photo(64, 64), "-strip -interlace PNG -depth 16 PNG48:"},
+        {"a.png", Poster(200, 64, 64), "-strip -interlace PNG PNG8:"},
+        {"a.png", Photo(64, 64).Converted(ie8g), "-strip -interlace PNG -type Grayscale -depth 8"},
+        {"a.png", Photo(64, 64).Converted(ie8g), "-strip -interlace PNG -type Grayscale -depth 16"},
+        {"a.png", Fax(64, 64), "-strip -interlace PNG -type Bilevel"},
+        {"a.png", WithAlpha(Photo(64, 64)), "-strip -interlace PNG PNG32:"},
+        {"a.png", WithAlpha(Photo(64, 64).Converted(ie8g)), "-strip -interlace PNG -type GrayscaleAlpha"},
+    };
+    Make(files);
+    for (const TDamagedFile& file : files) {
+        SCOPED_TRACE(file.Options);
+        const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
+        TIOParamsVals params;
+        const TIEBitmap whole = Load(file.Name, bytes, params);
+        ASSERT_TRUE(params.PNG_Interlaced);
+        const TIEBitmap coarse = Load(file.Name, bytes.left(bytes.size() / 2), params);
+        EXPECT_TRUE(params.IsIncomplete);
+        EXPECT_TRUE(ShowsBlocksOf(coarse, whole));
+        EXPECT_FALSE(LooksLike(coarse, whole));
+    }
+}
+
+TEST_F(DamagedFiles, ShowTheRowsOfAnInterlacedPngThatItsFirstPassReached) {
+    // Stored without compression or filters, the first pass is 8 rows of a filter byte and 8 pixels of 3 bytes.
+    TIOParamsVals stored;
+    stored.PNG_Interlaced = true;
+    stored.PNG_Compression = 0;
+    stored.PNG_Filter = ioPNG_FILTER_NONE;
+    const TIEBitmap photo = Photo(64, 64);
+    const QByteArray bytes = Save("a.png", photo, stored);
+    constexpr int FirstPassRow = 1 + 8 * 3;
+    // The chunk's type, the stream's header and that of its first block come before the rows.
+    const qsizetype rowsStart = bytes.indexOf("IDAT") + 4 + 2 + 5;
+    TIOParamsVals params;
+    const TIEBitmap top = Load("a.png", bytes.left(rowsStart + 4 * FirstPassRow + 10), params);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(top.GetPixels(5, 13), photo.GetPixels(0, 8));
+    EXPECT_EQ(top.GetPixels(63, 31), photo.GetPixels(56, 24));
+    EXPECT_EQ(top.GetAlpha(63, 31), 255);
+    EXPECT_EQ(top.GetAlpha(0, 32), 0);
+    EXPECT_EQ(top.GetAlpha(63, 63), 0);
+    EXPECT_THROW(Load("a.png", bytes.left(rowsStart + FirstPassRow - 1), params), EFormatError);
+}
+
 TEST_F(DamagedFiles, ShowAJpeg2000ImageThatLacksItsLaterDataWholeButMarked) {
     TIOParamsVals wavelets;
     wavelets.SetDICOM_Compression(iedcJPEG2000);
