@@ -1,3 +1,4 @@
+#include "image/codecs/coding/Lzw.h"
 #include "image/codecs/jpeg/Jpeg.h"
 #include "tests/image/codecs/Pictures.h"
 
@@ -14,12 +15,14 @@ struct TDamagedFile {
 };
 
 /// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
-/// strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream.
+/// strips of `side` rows, or in tiles of `side` by `side`, each stored as it is or coded in LZW, or in one JPEG stream.
 QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
     enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
     enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    constexpr int Lzw = 5;
     constexpr int NewJpeg = 7;
-    const bool isTiled = layout == QLatin1String("tiles");
+    const bool isTiled = layout.endsWith(QLatin1String("tiles"));
+    const bool isLzw = layout.startsWith(QLatin1String("lzw"));
     const bool isJpeg = layout == QLatin1String("jpeg");
     if (isJpeg)
         side = grey.Height();
@@ -30,14 +33,17 @@ QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
         TByteWriter block;
         for (int y = i / across * side; y < (i / across + 1) * side; ++y)
             block.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
-        blocks.push_back(isJpeg ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
-                                : block.Take());
+        blocks.push_back(isJpeg  ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
+                         : isLzw ? TIFFLZWCompress(AsBytes(block.Take()))
+                                 : block.Take());
     }
     // Each entry's value; 0 for the offsets and the sizes, which are lists.
     std::vector<std::pair<uint16_t, int>> entries = {{Width, grey.Width()},
                                                      {Height, grey.Height()},
                                                      {Bits, 8},
-                                                     {Compression, isJpeg ? NewJpeg : 1},
+                                                     {Compression, isJpeg  ? NewJpeg
+                                                                   : isLzw ? Lzw
+                                                                           : 1},
                                                      {Photometric, 1}};
     if (isTiled)
         entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
@@ -199,6 +205,41 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         // Compressed rows differ in size, and headers and tables take part of the first half.
         EXPECT_GE(kept, whole.Height() / 5);
         EXPECT_GE(lost, whole.Height() / 4);
+    }
+}
+
+TEST_F(DamagedFiles, LoseOnlyTheRestOfTheStripTileOrFrameWhereAnLzwCodeIsDamaged) {
+    const std::vector<TDamagedFile> files = {
+        {"a.tif", Photo(64, 64).Converted(ie8g), "lzw strips"},
+        {"a.tif", Photo(64, 64).Converted(ie8g), "lzw tiles"},
+        {"a.gif", Poster(200, 64, 64)},
+        {"a.gif", Poster(200, 64, 64), "-interlace GIF"},
+    };
+    Make(files);
+    for (const TDamagedFile& file : files) {
+        SCOPED_TRACE(file.Options);
+        const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
+        const TIEBitmap whole = Load(file.Name, bytes);
+        // A run of ones holds codes beyond any table; a GIF's sub-blocks but the last are 255 bytes long anyway.
+        QByteArray damaged = bytes;
+        const qsizetype at = bytes.size() / 2;
+        damaged.replace(at, 4, "\xFF\xFF\xFF\xFF");
+        TIOParamsVals params;
+        const TIEBitmap part = Load(file.Name, damaged, params);
+        EXPECT_TRUE(params.IsIncomplete);
+        int kept = 0;
+        int lost = 0;
+        EXPECT_TRUE(KeepsPixelsOf(part, whole, 0, kept, lost));
+        int64_t lostPixels = 0;
+        for (int y = 0; y < part.Height(); ++y) {
+            for (int x = 0; x < part.Width(); ++x)
+                lostPixels += part.GetAlpha(x, y) == 0;
+        }
+        EXPECT_GT(lostPixels, 0);
+        // A strip or a tile is 8 by 8; a frame loses its rows from the damage on, past the middle of its data.
+        const bool isFrame = QString(file.Name).endsWith(".gif");
+        EXPECT_LT(lostPixels, isFrame ? 64 * 64 : 64 * 8);
+        EXPECT_GE(kept, isFrame ? 8 : 56);
     }
 }
 
