@@ -128,10 +128,13 @@ bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const Q
         lostArea += int64_t(part.intersected(whole).width()) * part.intersected(whole).height();
     if (bitmap.IsEmpty() || lostArea >= int64_t(whole.width()) * whole.height())
         return false;
+    params.IsIncomplete = true;
+    // A picture that has something to show in every pixel, if only an estimate, needs no alpha for it.
+    if (lostArea == 0)
+        return true;
     TIEBitmap& alpha = bitmap.AlphaChannel();
     for (const QRect& part : lost)
         alpha.FillRect(part.left(), part.top(), part.right(), part.bottom(), 0);
-    params.IsIncomplete = true;
     return true;
 }
 

@@ -52,8 +52,8 @@ void DropUnusedAlpha(TIEBitmap& bitmap);
 void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll = false);
 
 /// Where the data ends early or is damaged after part of the picture was decoded: keeps that part, makes the `lost`
-/// parts transparent and marks the picture as incomplete. False, and nothing changed, when nothing was decoded: such
-/// a file is refused. The lost rectangles do not overlap, and are in the bitmap's own rows.
+/// parts transparent and marks the picture as incomplete, also where none is lost. False, and nothing changed, when
+/// nothing was decoded: such a file is refused. The lost rectangles do not overlap, and are in the bitmap's own rows.
 [[nodiscard]] bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const QRect> lost);
 
 /// The same where only the rows `first` to `first + count - 1` were decoded.

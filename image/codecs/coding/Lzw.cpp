@@ -54,6 +54,11 @@ inline uint8_t* Append(TString string, uint8_t* out, uint8_t* end) {
     return out + string.Length;
 }
 
+/// Kept out of the decoding loop.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowDamaged(size_t decoded) {
+    throw EDamagedLzw(decoded);
+}
+
 template <TBitOrder Order> size_t Decode(TBytes coded, const TDialect dialect, std::span<uint8_t> output) {
     std::array<TString, TableSize> table;
     for (uint32_t root = 0; root < dialect.ClearCode(); ++root)
@@ -81,7 +86,7 @@ template <TBitOrder Order> size_t Decode(TBytes coded, const TDialect dialect, s
                 ++width;
         }
         if (code >= nextCode) [[unlikely]]
-            throw EFormatError("The LZW data is damaged.");
+            ThrowDamaged(size_t((previous ? previous : out) - output.data()));
         previous = out;
         out = Append(table[code], out, end);
     }

@@ -69,10 +69,17 @@ TDecodedFrame DecodeFrame(const TGifFrame& frame, const TIOParamsVals& params) {
     TIEBitmap& indexed = decoded.Indices;
     AllocatePaletted(indexed, params);
     const std::span<uint8_t> packed(indexed.ScanLine(0), width * params.Height);
-    const size_t count =
-        TLzwCoders(params).DecodeGif(AsBytes(Gif::JoinSubBlocks(frame.SubBlocks)), frame.RootBits, packed);
+    size_t count = 0;
+    bool isDamaged = false;
+    try {
+        count = TLzwCoders(params).DecodeGif(AsBytes(Gif::JoinSubBlocks(frame.SubBlocks)), frame.RootBits, packed);
+    } catch (const EDamagedLzw& damage) {
+        // Only a decoder of our own says how far the data was good.
+        count = std::min(damage.Decoded, packed.size());
+        isDamaged = true;
+    }
     // Some writers lose the last few pixels.
-    const size_t rowsHeld = count + width > packed.size() ? params.Height : count / width;
+    const size_t rowsHeld = !isDamaged && count + width > packed.size() ? params.Height : count / width;
     if (rowsHeld == 0)
         ThrowCutOff();
     const std::vector<int> order = Gif::RowOrder(params.Height, frame.Interlaced);

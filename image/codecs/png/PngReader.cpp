@@ -3,6 +3,8 @@
 #include "image/codecs/png/Png.h"
 #include "platform/png/PngLibrary.h"
 
+#include <array>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,6 +43,18 @@ std::jthread FetchPagesAhead(TIEBitmap& bitmap, uint64_t fileSize) {
     });
 }
 
+/// Where reading stopped: in pass `Pass`, before the image row `Row`. `Pass` is the count of passes once all are read.
+struct TRowsRead {
+    int Passes = 1;
+    int Pass = 0;
+    int Row = 0;
+
+    bool IsWhole() const { return Pass == Passes; }
+
+    /// Once its first pass is read, an interlaced picture has something to show in every row.
+    int RowsShown(int height) const { return Pass == 0 ? Row : height; }
+};
+
 /// False where the data ends early or is damaged after the rows before, which are kept.
 bool ReadNextRow(TPngDecoder& decoder, uint8_t* row, bool keepsRowsBefore) {
     try {
@@ -53,46 +67,81 @@ bool ReadNextRow(TPngDecoder& decoder, uint8_t* row, bool keepsRowsBefore) {
     }
 }
 
-/// Returns how many rows from the top are whole: fewer where the data ends early or is damaged. A row of an
-/// interlaced image is whole once the last pass has reached it.
-int ReadRows(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
+TRowsRead ReadRows(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
     progress.Start(int64_t(bitmap.Height()) * passes);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < bitmap.Height(); ++y) {
-            if (!ReadNextRow(decoder, bitmap.ScanLine(y), pass + 1 == passes && y > 0))
-                return y;
+            if (!ReadNextRow(decoder, bitmap.ScanLine(y), pass > 0 || y > 0))
+                return {passes, pass, y};
             progress.Advance();
         }
     }
-    return bitmap.Height();
+    return {passes, passes, 0};
 }
 
-int ReadPaletted(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& params, TProgressRec& progress) {
+/// The pixels of the first passes of Adam7 lie on a grid, this many columns and rows apart.
+constexpr std::pair<int, int> Adam7Grid[] = {{8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}, {1, 1}};
+
+template <int Bytes> void FillRowFrom(const uint8_t* from, uint8_t* to, int width, int gridX) {
+    for (int x = 0; x < width; ++x)
+        std::memcpy(to + x * Bytes, from + (x & -gridX) * Bytes, Bytes);
+}
+
+void FillBitsFrom(const uint8_t* from, uint8_t* to, int width, int gridX) {
+    for (int x = 0; x < width; ++x) {
+        const int source = x & -gridX;
+        const bool isSet = (from[source / 8] >> (7 - source % 8)) & 1;
+        to[x / 8] = uint8_t((to[x / 8] & ~(0x80 >> x % 8)) | (isSet ? 0x80 >> x % 8 : 0));
+    }
+}
+
+/// As viewers show an interlaced picture while it loads: each pixel that the passes read did not reach takes the
+/// pixel read nearest to it up and to the left, the corner of the block that it belongs to. The rows of the pass
+/// that was cut short count where they were read whole.
+void FillFromPassesRead(TIEBitmap& bitmap, TRowsRead read) {
+    if (read.IsWhole() || read.Passes == 1)
+        return;
+    const auto fillRow =
+        std::array{FillBitsFrom, FillRowFrom<1>, FillRowFrom<2>, FillRowFrom<3>, FillRowFrom<4>}[bitmap.BitCount() / 8];
+    for (int y = 0; y < read.RowsShown(bitmap.Height()); ++y) {
+        int pass = read.Pass;
+        if ((y & -Adam7Grid[pass].second) >= read.Row)
+            --pass;
+        const auto [gridX, gridY] = Adam7Grid[pass];
+        if (gridX > 1 || (y & -gridY) != y)
+            fillRow(bitmap.ScanLine(y & -gridY), bitmap.ScanLine(y), bitmap.Width(), gridX);
+    }
+}
+
+TRowsRead ReadPaletted(TPngDecoder& decoder, TIEBitmap& bitmap, const TIOParamsVals& params, TProgressRec& progress) {
     const TPngHeader& header = decoder.Header();
     AllocatePaletted(bitmap, params);
-    const int whole = ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
+    const TRowsRead read = ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
     for (int y = 0; y < header.Height && header.Depth < 8; ++y) {
         const std::vector<uint8_t> packed(bitmap.ScanLine(y),
                                           bitmap.ScanLine(y) + PackedSize(header.Width, header.Depth));
         UnpackSamples(packed, header.Depth, {bitmap.ScanLine(y), size_t(header.Width)});
     }
+    FillFromPassesRead(bitmap, read);
     if (header.HasTransparency)
         ApplyPaletteAlpha(bitmap, header.PaletteAlpha);
-    return whole;
+    return read;
 }
 
-int ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
+TRowsRead ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgressRec& progress) {
     const int width = bitmap.Width();
     TIEBitmap mixed(width, passes > 1 ? bitmap.Height() : 1, ie32RGB);
-    int whole = bitmap.Height();
-    if (passes > 1)
-        whole = ReadRows(decoder, passes, mixed, progress);
-    else
+    TRowsRead read{passes, passes, 0};
+    if (passes > 1) {
+        read = ReadRows(decoder, passes, mixed, progress);
+        FillFromPassesRead(mixed, read);
+    } else {
         progress.Start(bitmap.Height());
+    }
     TIEBitmap& alpha = bitmap.AllocateAlphaChannel();
-    for (int y = 0; y < whole; ++y) {
+    for (int y = 0; y < read.RowsShown(bitmap.Height()); ++y) {
         if (passes == 1 && !ReadNextRow(decoder, mixed.ScanLine(0), y > 0)) {
-            whole = y;
+            read = {passes, 0, y};
             break;
         }
         const TRGBA* in = mixed.ScanLine<TRGBA>(y % mixed.Height());
@@ -104,26 +153,29 @@ int ReadWithAlpha(TPngDecoder& decoder, int passes, TIEBitmap& bitmap, TProgress
         }
         progress.Advance();
     }
-    return whole;
+    return read;
 }
 
-/// Returns how many rows from the top are whole.
-int ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap, const TIOParamsVals& params,
-               TProgressRec& progress) {
+TRowsRead ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap, const TIOParamsVals& params,
+                     TProgressRec& progress) {
     const TPngHeader& header = decoder.Header();
     if (header.ColorType == TPngColorType::Palette)
         return ReadPaletted(decoder, bitmap, params, progress);
     if (header.ColorType == TPngColorType::Gray && !header.HasTransparency &&
         (header.Depth == 1 || header.Depth >= 8)) {
         bitmap.Allocate(header.Width, header.Height, header.Depth == 1 ? ie1g : header.Depth == 8 ? ie8g : ie16g);
-        return ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
+        const TRowsRead read = ReadRows(decoder, decoder.Start(TPngPixels::AsStored), bitmap, progress);
+        FillFromPassesRead(bitmap, read);
+        return read;
     }
     bitmap.Allocate(header.Width, header.Height, ie24RGB);
     const std::jthread fetching = FetchPagesAhead(bitmap, fileSize);
     const int passes = decoder.Start(TPngPixels::BGR);
     if (decoder.Channels() == 4)
         return ReadWithAlpha(decoder, passes, bitmap, progress);
-    return ReadRows(decoder, passes, bitmap, progress);
+    const TRowsRead read = ReadRows(decoder, passes, bitmap, progress);
+    FillFromPassesRead(bitmap, read);
+    return read;
 }
 
 } // namespace
@@ -133,20 +185,20 @@ void PNGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     Describe(decoder.Header(), params);
     if (preview)
         return;
-    int whole = 0;
+    TRowsRead read;
     try {
-        whole = ReadPixels(decoder, data.size(), bitmap, params, progress);
+        read = ReadPixels(decoder, data.size(), bitmap, params, progress);
     } catch (const EFormatError&) {
         // The library may have lost rows that the data holds; they are read again below.
     }
-    if (whole == params.Height) {
+    if (read.IsWhole()) {
         decoder.Finish();
         Describe(decoder.Header(), params);
     } else {
         TPngDecoder again(data);
         again.ReadInSmallPieces();
-        if (whole = ReadPixels(again, data.size(), bitmap, params, progress);
-            whole < bitmap.Height() && !KeepDecodedRows(bitmap, params, 0, whole))
+        if (read = ReadPixels(again, data.size(), bitmap, params, progress);
+            !read.IsWhole() && !KeepDecodedRows(bitmap, params, 0, read.RowsShown(bitmap.Height())))
             ThrowCutOff();
     }
     DeliverBitmap(bitmap, params);

@@ -4,6 +4,7 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/coding/Ccitt.h"
+#include "image/codecs/coding/Lzw.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/tiff/OldJpeg.h"
 #include "platform/jpeg/JpegLibrary.h"
@@ -86,6 +87,15 @@ size_t InflateAsFarAsItGoes(TBytes coded, std::span<uint8_t> out) {
     }
 }
 
+/// The same for LZW. Only a decoder of our own says how far the data was good.
+size_t DecodeLzwAsFarAsItGoes(TTIFFLZWDecompFunc decode, TBytes coded, std::span<uint8_t> out) {
+    try {
+        return decode(coded, out);
+    } catch (const EDamagedLzw& damage) {
+        return std::min(damage.Decoded, out.size());
+    }
+}
+
 } // namespace
 
 TTiffBlock::TTiffBlock(const TTiffPage& page)
@@ -151,7 +161,7 @@ void TTiffBlock::Decompress(TBytes coded, uint64_t size, int rows) {
     if (isFax)
         FDecoded = out.first(FRowSize * CCITTDecode(coded, FaxScheme(FPage), FPage.BlockWidth, out));
     else if (FPage.Compression == TCompression::Lzw)
-        FDecoded = out.first(FPage.LZWDecompFunc(coded, out));
+        FDecoded = out.first(DecodeLzwAsFarAsItGoes(FPage.LZWDecompFunc, coded, out));
     else if (FPage.Compression == TCompression::PackBits)
         FDecoded = out.first(UnpackBits(coded, out));
     else if (FPage.Compression == TCompression::Deflate || FPage.Compression == TCompression::Zip)

@@ -1,3 +1,4 @@
+#include "image/codecs/coding/Lzw.h"
 #include "image/codecs/jpeg/Jpeg.h"
 #include "tests/image/codecs/Pictures.h"
 
@@ -14,12 +15,14 @@ struct TDamagedFile {
 };
 
 /// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
-/// strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream.
+/// strips of `side` rows, or in tiles of `side` by `side`, each stored as it is or coded in LZW, or in one JPEG stream.
 QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
     enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
     enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    constexpr int Lzw = 5;
     constexpr int NewJpeg = 7;
-    const bool isTiled = layout == QLatin1String("tiles");
+    const bool isTiled = layout.endsWith(QLatin1String("tiles"));
+    const bool isLzw = layout.startsWith(QLatin1String("lzw"));
     const bool isJpeg = layout == QLatin1String("jpeg");
     if (isJpeg)
         side = grey.Height();
@@ -30,14 +33,17 @@ QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
         TByteWriter block;
         for (int y = i / across * side; y < (i / across + 1) * side; ++y)
             block.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
-        blocks.push_back(isJpeg ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
-                                : block.Take());
+        blocks.push_back(isJpeg  ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
+                         : isLzw ? TIFFLZWCompress(AsBytes(block.Take()))
+                                 : block.Take());
     }
     // Each entry's value; 0 for the offsets and the sizes, which are lists.
     std::vector<std::pair<uint16_t, int>> entries = {{Width, grey.Width()},
                                                      {Height, grey.Height()},
                                                      {Bits, 8},
-                                                     {Compression, isJpeg ? NewJpeg : 1},
+                                                     {Compression, isJpeg  ? NewJpeg
+                                                                   : isLzw ? Lzw
+                                                                           : 1},
                                                      {Photometric, 1}};
     if (isTiled)
         entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
@@ -202,6 +208,41 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
     }
 }
 
+TEST_F(DamagedFiles, LoseOnlyTheRestOfTheStripTileOrFrameWhereAnLzwCodeIsDamaged) {
+    const std::vector<TDamagedFile> files = {
+        {"a.tif", Photo(64, 64).Converted(ie8g), "lzw strips"},
+        {"a.tif", Photo(64, 64).Converted(ie8g), "lzw tiles"},
+        {"a.gif", Poster(200, 64, 64)},
+        {"a.gif", Poster(200, 64, 64), "-interlace GIF"},
+    };
+    Make(files);
+    for (const TDamagedFile& file : files) {
+        SCOPED_TRACE(file.Options);
+        const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
+        const TIEBitmap whole = Load(file.Name, bytes);
+        // A run of ones holds codes beyond any table; a GIF's sub-blocks but the last are 255 bytes long anyway.
+        QByteArray damaged = bytes;
+        const qsizetype at = bytes.size() / 2;
+        damaged.replace(at, 4, "\xFF\xFF\xFF\xFF");
+        TIOParamsVals params;
+        const TIEBitmap part = Load(file.Name, damaged, params);
+        EXPECT_TRUE(params.IsIncomplete);
+        int kept = 0;
+        int lost = 0;
+        EXPECT_TRUE(KeepsPixelsOf(part, whole, 0, kept, lost));
+        int64_t lostPixels = 0;
+        for (int y = 0; y < part.Height(); ++y) {
+            for (int x = 0; x < part.Width(); ++x)
+                lostPixels += part.GetAlpha(x, y) == 0;
+        }
+        EXPECT_GT(lostPixels, 0);
+        // A strip or a tile is 8 by 8; a frame loses its rows from the damage on, past the middle of its data.
+        const bool isFrame = QString(file.Name).endsWith(".gif");
+        EXPECT_LT(lostPixels, isFrame ? 64 * 64 : 64 * 8);
+        EXPECT_GE(kept, isFrame ? 8 : 56);
+    }
+}
+
 TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
     Make({{"a.jpg", Photo(64, 64), "-quality 95 -interlace jpeg"}});
     const QByteArray bytes = Read(Numbered(0, "a.jpg"));
@@ -210,6 +251,76 @@ TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
     EXPECT_TRUE(params.IsIncomplete);
     EXPECT_EQ(coarse.Height(), 64);
     EXPECT_FALSE(coarse.HasAlphaChannel());
+}
+
+/// Whether every pixel of `coarse`, colour and alpha, is that of `whole` at itself or at the corner of a block of the
+/// grid that the first passes of an interlaced picture fill, as a picture loading pass by pass shows it.
+testing::AssertionResult ShowsBlocksOf(const TIEBitmap& coarse, const TIEBitmap& whole) {
+    if (coarse.Width() != whole.Width() || coarse.Height() != whole.Height())
+        return testing::AssertionFailure() << "the size is " << coarse.Width() << " x " << coarse.Height();
+    constexpr std::pair<int, int> Grids[] = {{1, 1}, {1, 2}, {2, 2}, {2, 4}, {4, 4}, {4, 8}, {8, 8}};
+    for (int y = 0; y < coarse.Height(); ++y) {
+        for (int x = 0; x < coarse.Width(); ++x) {
+            const auto isSource = [&](std::pair<int, int> grid) {
+                const int sx = x & -grid.first;
+                const int sy = y & -grid.second;
+                return coarse.GetPixels(x, y) == whole.GetPixels(sx, sy) &&
+                       coarse.GetAlpha(x, y) == whole.GetAlpha(sx, sy);
+            };
+            if (std::ranges::none_of(Grids, isSource))
+                return testing::AssertionFailure()
+                       << "at " << x << ", " << y << " " << testing::PrintToString(coarse.GetPixels(x, y)) << " alpha "
+                       << int(coarse.GetAlpha(x, y));
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(DamagedFiles, ShowAnInterlacedPngFromThePassesThatArrived) {
+    const std::vector<TDamagedFile> files = {
+        {"a.png", Photo(64, 64), "-strip -interlace PNG PNG24:"},
+        {"a.png", Photo(64, 64), "-strip -interlace PNG -depth 16 PNG48:"},
+        {"a.png", Poster(200, 64, 64), "-strip -interlace PNG PNG8:"},
+        {"a.png", Photo(64, 64).Converted(ie8g), "-strip -interlace PNG -type Grayscale -depth 8"},
+        {"a.png", Photo(64, 64).Converted(ie8g), "-strip -interlace PNG -type Grayscale -depth 16"},
+        {"a.png", Fax(64, 64), "-strip -interlace PNG -type Bilevel"},
+        {"a.png", WithAlpha(Photo(64, 64)), "-strip -interlace PNG PNG32:"},
+        {"a.png", WithAlpha(Photo(64, 64).Converted(ie8g)), "-strip -interlace PNG -type GrayscaleAlpha"},
+    };
+    Make(files);
+    for (const TDamagedFile& file : files) {
+        SCOPED_TRACE(file.Options);
+        const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
+        TIOParamsVals params;
+        const TIEBitmap whole = Load(file.Name, bytes, params);
+        ASSERT_TRUE(params.PNG_Interlaced);
+        const TIEBitmap coarse = Load(file.Name, bytes.left(bytes.size() / 2), params);
+        EXPECT_TRUE(params.IsIncomplete);
+        EXPECT_TRUE(ShowsBlocksOf(coarse, whole));
+        EXPECT_FALSE(LooksLike(coarse, whole));
+    }
+}
+
+TEST_F(DamagedFiles, ShowTheRowsOfAnInterlacedPngThatItsFirstPassReached) {
+    // Stored without compression or filters, the first pass is 8 rows of a filter byte and 8 pixels of 3 bytes.
+    TIOParamsVals stored;
+    stored.PNG_Interlaced = true;
+    stored.PNG_Compression = 0;
+    stored.PNG_Filter = ioPNG_FILTER_NONE;
+    const TIEBitmap photo = Photo(64, 64);
+    const QByteArray bytes = Save("a.png", photo, stored);
+    constexpr int FirstPassRow = 1 + 8 * 3;
+    // The chunk's type, the stream's header and that of its first block come before the rows.
+    const qsizetype rowsStart = bytes.indexOf("IDAT") + 4 + 2 + 5;
+    TIOParamsVals params;
+    const TIEBitmap top = Load("a.png", bytes.left(rowsStart + 4 * FirstPassRow + 10), params);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(top.GetPixels(5, 13), photo.GetPixels(0, 8));
+    EXPECT_EQ(top.GetPixels(63, 31), photo.GetPixels(56, 24));
+    EXPECT_EQ(top.GetAlpha(63, 31), 255);
+    EXPECT_EQ(top.GetAlpha(0, 32), 0);
+    EXPECT_EQ(top.GetAlpha(63, 63), 0);
+    EXPECT_THROW(Load("a.png", bytes.left(rowsStart + FirstPassRow - 1), params), EFormatError);
 }
 
 TEST_F(DamagedFiles, ShowAJpeg2000ImageThatLacksItsLaterDataWholeButMarked) {
