@@ -59,7 +59,7 @@ TPsdHeader ReadHeader(TByteReader& in) {
 class TChannelReader {
 public:
     TChannelReader(TByteReader in, const TPsdHeader& header, QSize size, int channels)
-        : FHeader(header), FCompression(in.Enum16<TCompression>()) {
+        : FHeader(header), FCompression(in.Enum16<TCompression>()), FHeight(size.height()) {
         constexpr uint64_t MaxExpansion = 1032;
         const uint64_t rows = uint64_t(size.height()) * channels;
         const uint64_t rowSize = PackedSize(size.width(), header.Depth);
@@ -72,6 +72,7 @@ public:
         else if (FCompression != TCompression::Raw)
             FInflater = std::make_unique<TInflater>(in.At(in.Position()).Rest(), TDeflateWrapper::Zlib);
         FIn = in;
+        FNextPlane = in.Position();
     }
 
     /// Reads the next channel into that of `bitmap`. Where the bitmap has 8 bits, deeper samples give their high byte.
@@ -79,6 +80,8 @@ public:
     int ReadInto(TIEBitmap& bitmap, int channel, TProgressRec& progress) {
         for (int y = 0; y < bitmap.Height(); ++y) {
             try {
+                if (y == 0)
+                    StartPlane();
                 ReadRow();
             } catch (const EFormatError&) {
                 return y;
@@ -90,6 +93,25 @@ public:
     }
 
 private:
+    /// A channel starts where the rows of the one before end, however many of them could be read. One deflated
+    /// stream runs through them all.
+    void StartPlane() {
+        if (FInflater)
+            return;
+        const uint64_t countSize = FHeader.IsLarge ? 4 : 2;
+        FIn.Seek(std::min(FNextPlane, FIn.Size()));
+        uint64_t size = uint64_t(FHeight) * FRow.size();
+        if (FCompression == TCompression::PackBits) {
+            FCounts.Seek(FPlane * FHeight * countSize);
+            TByteReader counts = FCounts;
+            size = 0;
+            for (int y = 0; y < FHeight; ++y)
+                size += FHeader.IsLarge ? counts.U32() : counts.U16();
+        }
+        FNextPlane += size;
+        ++FPlane;
+    }
+
     void ReadRow() {
         size_t count = FRow.size();
         if (FInflater)
@@ -133,7 +155,23 @@ private:
     TByteReader FCounts;
     std::unique_ptr<TInflater> FInflater;
     std::vector<uint8_t> FRow;
+    int FHeight;
+    uint64_t FPlane = 0;
+    uint64_t FNextPlane = 0;
 };
+
+/// The value that a channel which did not arrive takes: no ink, no colour, or none of the primary.
+void FillMissingRows(TIEBitmap& bitmap, int channel, int first, int last) {
+    if (first >= last)
+        return;
+    const TChannelPlace place(bitmap.PixelFormat(), channel);
+    const uint8_t neutral = bitmap.PixelFormat() == ieCMYK ? 0xFF : 0;
+    for (int y = first; y < last; ++y) {
+        uint8_t* out = bitmap.ScanLine(y) + place.Offset;
+        for (int x = 0; x < bitmap.Width(); ++x, out += place.PixelSize)
+            std::fill_n(out, place.SampleSize, neutral);
+    }
+}
 
 struct TLayerRecord {
     TPsdLayer Layer;
@@ -192,11 +230,17 @@ public:
         if (FHeader.Channels < colors)
             ThrowUnsupported("Photoshop");
         progress.Start(int64_t(size.height()) * (colors + hasAlpha));
-        // The channels follow one another, so where the data ends early, the rows that every colour reached are
-        // kept, and the transparency is dropped if it was not all there.
-        int whole = size.height();
+        // The channels follow one another, so where the data ends early, the later ones reach fewer rows. The rows
+        // that any colour reached are shown, with the colours that did not reach them left out, and the
+        // transparency is dropped if it was not all there.
+        std::vector<int> reached;
         for (int channel = 0; channel < colors; ++channel)
-            whole = std::min(whole, reader.ReadInto(bitmap, channel, progress));
+            reached.push_back(reader.ReadInto(bitmap, channel, progress));
+        const int shown = std::ranges::max(reached);
+        RequireShareOfRows(shown, size.height(),
+                           uint64_t(size.height()) * (PackedSize(size.width(), bitmap.BitCount()) + size.width()));
+        for (int channel = 0; channel < colors; ++channel)
+            FillMissingRows(bitmap, channel, reached[channel], shown);
         const bool hasAllAlpha =
             hasAlpha && reader.ReadInto(bitmap.AllocateAlphaChannel(), 0, progress) == size.height();
         if (hasAlpha && !hasAllAlpha)
@@ -205,9 +249,9 @@ public:
             ChangeMatte(bitmap, TMatte::Remove);
         if (FHeader.Mode == TMode::Indexed && FTransparentIndex < PaletteSize)
             ApplyTransparentIndex(bitmap, uint8_t(FTransparentIndex));
-        if (whole < size.height() && !KeepDecodedRows(bitmap, FParams, 0, whole))
+        if (shown < size.height() && !KeepDecodedRows(bitmap, FParams, 0, shown))
             ThrowCutOff();
-        FParams.IsIncomplete |= hasAlpha && !hasAllAlpha;
+        FParams.IsIncomplete |= (hasAlpha && !hasAllAlpha) || std::ranges::min(reached) < size.height();
         DeliverBitmap(bitmap, FParams, true);
         return bitmap;
     }

@@ -11,7 +11,23 @@ struct TDamagedFile {
     const char* Options = "";
     int Tolerance = 0; ///< For the last rows that a lossy coder had whole, whose neighbours it lacks.
     const char* Then = "";
+    bool IsPlanar = false; ///< Its channels follow one another, so the first half holds some of them only.
 };
+
+/// An RGB Photoshop document whose picture is stored without compression, channel after channel.
+QByteArray RawPsd(const TIEBitmap& rgb) {
+    TByteWriter out;
+    out.SetOrder(TByteOrder::Big);
+    out.Text("8BPS").U16(1).Fill(6).U16(3).U32(rgb.Height()).U32(rgb.Width()).U16(8).U16(3);
+    out.U32(0).U32(0).U32(0).U16(0);
+    for (const auto channel : {&TRGB::r, &TRGB::g, &TRGB::b}) {
+        for (int y = 0; y < rgb.Height(); ++y) {
+            for (int x = 0; x < rgb.Width(); ++x)
+                out.U8(rgb.GetPixels(x, y).*channel);
+        }
+    }
+    return out.Take();
+}
 
 /// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
 /// strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream.
@@ -102,6 +118,10 @@ protected:
                 Write(name, Save(file.Name, file.Source, params));
                 continue;
             }
+            if (file.Options == QLatin1String("raw")) {
+                Write(name, RawPsd(file.Source));
+                continue;
+            }
             // Most writers put the directory last, where a cut takes it.
             if (QString(file.Name).endsWith(".tif")) {
                 Write(name, GreyTiff(file.Source, 8, QLatin1StringView(file.Options)));
@@ -147,6 +167,45 @@ testing::AssertionResult KeepsPixelsOf(const TIEBitmap& part, const TIEBitmap& w
     return testing::AssertionSuccess();
 }
 
+/// Every sample of `part`, in the file's own pixel format, is as in `whole`, or where its channel did not arrive, at
+/// the value that leaves the channel out. Counts the rows that the first channel reached throughout, and those that
+/// lack any channel.
+testing::AssertionResult KeepsPlanesOf(const TIEBitmap& part, const TIEBitmap& whole, int& kept, int& lost) {
+    kept = lost = 0;
+    if (part.Width() != whole.Width() || part.Height() != whole.Height() || part.PixelFormat() != whole.PixelFormat())
+        return testing::AssertionFailure() << "the size or the format differs";
+    const int channels = part.ChannelCount();
+    const int pixelSize = part.BitCount() / 8;
+    const int sampleSize = pixelSize / channels;
+    // RGB lies as blue, green and red in memory.
+    const auto offset = [&](int c) { return (part.PixelFormat() == ie24RGB ? channels - 1 - c : c) * sampleSize; };
+    const uint8_t neutral = part.PixelFormat() == ieCMYK ? 0xFF : 0;
+    for (int y = 0; y < part.Height(); ++y) {
+        bool hasFirst = true;
+        bool lacks = false;
+        for (int x = 0; x < part.Width(); ++x) {
+            if (part.GetAlpha(x, y) == 0) {
+                hasFirst = false;
+                lacks = true;
+                continue;
+            }
+            for (int c = 0; c < channels; ++c) {
+                const uint8_t* a = part.ScanLine(y) + x * pixelSize + offset(c);
+                const uint8_t* b = whole.ScanLine(y) + x * pixelSize + offset(c);
+                const bool isSame = std::equal(a, a + sampleSize, b);
+                if (!isSame && std::any_of(a, a + sampleSize, [&](uint8_t byte) { return byte != neutral; }))
+                    return testing::AssertionFailure()
+                           << "channel " << c << " at " << x << ", " << y << " is " << int(*a) << " for " << int(*b);
+                hasFirst &= c > 0 || isSame;
+                lacks |= !isSame;
+            }
+        }
+        kept += hasFirst;
+        lost += lacks;
+    }
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
@@ -165,8 +224,11 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         {"a.pcx", Photo(64, 64)},
         {"a.tga", Photo(64, 64), "-compress rle"},
         {"a.tga", Photo(64, 64), "-orient top-left"},
-        // Its channels follow one another, so only a grey picture has whole rows in the first half.
         {"a.psd", Photo(64, 64).Converted(ie8g), nullptr},
+        {"a.psd", Photo(64, 64), nullptr, 0, "", true},
+        {"a.psd", Photo(64, 64), "raw", 0, "", true},
+        {"a.psd", Photo(64, 64).Converted(ieCMYK), nullptr, 0, "", true},
+        {"a.psd", Photo(64, 64).Converted(ieCIELab), nullptr, 0, "", true},
         {"a.dcm", Photo(64, 64), nullptr},
         {"a.dcm", WithFullRangeFirst(Photo(64, 64).Converted(ie8g)), "rle"},
         {"a.dcm", Photo(256, 256), "jpeg", 12},
@@ -182,7 +244,8 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         SCOPED_TRACE(QStringList({file.Name, file.Options ? file.Options : "ours", file.Then}).join(u' '));
         const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
         TIOParamsVals wholeParams;
-        TIOParamsVals partParams;
+        wholeParams.IsNativePixelFormat = file.IsPlanar;
+        TIOParamsVals partParams = wholeParams;
         const TIEBitmap whole = Load(file.Name, bytes, wholeParams);
         TIEBitmap part;
         try {
@@ -195,7 +258,10 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         EXPECT_TRUE(partParams.IsIncomplete);
         int kept = 0;
         int lost = 0;
-        EXPECT_TRUE(KeepsPixelsOf(part, whole, file.Tolerance, kept, lost));
+        if (file.IsPlanar)
+            EXPECT_TRUE(KeepsPlanesOf(part, whole, kept, lost));
+        else
+            EXPECT_TRUE(KeepsPixelsOf(part, whole, file.Tolerance, kept, lost));
         // Compressed rows differ in size, and headers and tables take part of the first half.
         EXPECT_GE(kept, whole.Height() / 5);
         EXPECT_GE(lost, whole.Height() / 4);
