@@ -112,10 +112,17 @@ protected:
                 continue;
             }
             if (QString(file.Name).endsWith(".dcm")) {
+                const QLatin1StringView coding(file.Options);
                 TIOParamsVals params;
-                params.SetDICOM_Compression(file.Options == QLatin1String("rle") ? iedcRLE : iedcJPEG);
+                params.SetDICOM_Compression(coding == "rle"      ? iedcRLE
+                                            : coding == "planes" ? iedcUncompressed
+                                                                 : iedcJPEG);
                 params.DICOM_JPEGQuality = 95;
-                Write(name, Save(file.Name, file.Source, params));
+                QByteArray dicom = Save(file.Name, file.Source, params);
+                // Read as planes, the samples make another picture, which serves as well.
+                if (coding == "planes")
+                    dicom.replace(QByteArray("\x28\0\6\0US\2\0\0\0", 10), QByteArray("\x28\0\6\0US\2\0\1\0", 10));
+                Write(name, dicom);
                 continue;
             }
             if (file.Options == QLatin1String("raw")) {
@@ -231,6 +238,8 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         {"a.psd", Photo(64, 64).Converted(ieCIELab), nullptr, 0, "", true},
         {"a.dcm", Photo(64, 64), nullptr},
         {"a.dcm", WithFullRangeFirst(Photo(64, 64).Converted(ie8g)), "rle"},
+        {"a.dcm", Photo(64, 64), "rle", 0, "", true},
+        {"a.dcm", Photo(64, 64), "planes", 0, "", true},
         {"a.dcm", Photo(256, 256), "jpeg", 12},
         {"a.ppm", Photo(64, 64), nullptr},
         {"a.ppm", Photo(64, 64), "-compress none"},
