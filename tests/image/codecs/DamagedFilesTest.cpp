@@ -29,36 +29,48 @@ QByteArray RawPsd(const TIEBitmap& rgb) {
     return out.Take();
 }
 
-/// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
-/// strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream.
-QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
+/// A TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. A grey picture's pixels
+/// are in strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream; a colour picture's are in
+/// strips of `side` rows of each colour in turn.
+QByteArray UncutTiff(const TIEBitmap& picture, int side, QLatin1StringView layout) {
     enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
-    enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    enum : uint16_t { Samples = 277, RowsPerStrip, StripSizes, PlanarConfiguration = 284 };
+    enum : uint16_t { TileWidth = 322, TileLength, TileOffsets, TileSizes };
     constexpr int NewJpeg = 7;
     const bool isTiled = layout == QLatin1String("tiles");
     const bool isJpeg = layout == QLatin1String("jpeg");
+    const bool isPlanar = layout == QLatin1String("planes");
     if (isJpeg)
-        side = grey.Height();
-    const int across = isTiled ? grey.Width() / side : 1;
-    const int blockWidth = isTiled ? side : grey.Width();
+        side = picture.Height();
+    const int across = isTiled ? picture.Width() / side : 1;
+    const int blockWidth = isTiled ? side : picture.Width();
+    const int strips = across * picture.Height() / side;
     std::vector<QByteArray> blocks;
-    for (int i = 0; i < across * grey.Height() / side; ++i) {
+    for (int i = 0; i < strips * (isPlanar ? 3 : 1); ++i) {
         TByteWriter block;
-        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
-            block.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
-        blocks.push_back(isJpeg ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
+        const int strip = i % strips;
+        for (int y = strip / across * side; y < (strip / across + 1) * side; ++y) {
+            for (int x = strip % across * side; x < strip % across * side + blockWidth; ++x) {
+                const TRGB color = picture.GetPixels(x, y);
+                block.U8(!isPlanar ? color.r : std::array{color.r, color.g, color.b}[i / strips]);
+            }
+        }
+        blocks.push_back(isJpeg ? EncodeJPEG(picture, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
                                 : block.Take());
     }
     // Each entry's value; 0 for the offsets and the sizes, which are lists.
-    std::vector<std::pair<uint16_t, int>> entries = {{Width, grey.Width()},
-                                                     {Height, grey.Height()},
+    std::vector<std::pair<uint16_t, int>> entries = {{Width, picture.Width()},
+                                                     {Height, picture.Height()},
                                                      {Bits, 8},
                                                      {Compression, isJpeg ? NewJpeg : 1},
-                                                     {Photometric, 1}};
+                                                     {Photometric, isPlanar ? 2 : 1}};
     if (isTiled)
         entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
     else
         entries.insert(entries.end(), {{StripOffsets, 0}, {RowsPerStrip, side}, {StripSizes, 0}});
+    if (isPlanar)
+        entries.insert(entries.end(), {{Samples, 3}, {PlanarConfiguration, 2}});
+    std::ranges::sort(entries);
     const auto count = uint32_t(blocks.size());
     const auto lists = uint32_t(8 + 2 + 12 * entries.size() + 4);
     // A list of one value is held in its entry.
@@ -131,7 +143,7 @@ protected:
             }
             // Most writers put the directory last, where a cut takes it.
             if (QString(file.Name).endsWith(".tif")) {
-                Write(name, GreyTiff(file.Source, 8, QLatin1StringView(file.Options)));
+                Write(name, UncutTiff(file.Source, 8, QLatin1StringView(file.Options)));
                 continue;
             }
             const QString source = Numbered(&file - files.data(), "source.pam");
@@ -226,6 +238,7 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         {"a.tif", Photo(64, 64).Converted(ie8g), "strips"},
         {"a.tif", Photo(64, 64).Converted(ie8g), "tiles"},
         {"a.tif", Photo(256, 256).Converted(ie8g), "jpeg", 12},
+        {"a.tif", Photo(64, 64), "planes", 0, "", true},
         {"a.bmp", Photo(64, 64)},
         {"a.bmp", Poster(200, 64, 64), "-type Palette -compress rle"},
         {"a.pcx", Photo(64, 64)},
