@@ -218,7 +218,7 @@ public:
         for (size_t i = 0; FHeader.Mode == TMode::Indexed && colors.size() >= 3 * PaletteSize && i < PaletteSize; ++i)
             params.ColorMap.push_back(PackRGB(colors[i], colors[PaletteSize + i], colors[2 * PaletteSize + i]));
         ReadResources(FIn.Sub(FIn.U32()));
-        FLayerSection = FIn.Sub(FHeader.ReadLength(FIn));
+        FLayerSection = CutSub(FIn, FHeader.ReadLength(FIn));
     }
 
     TIEBitmap ReadMerged(TProgressRec& progress) {
@@ -257,10 +257,17 @@ public:
     }
 
     std::vector<TPsdLayer> ReadLayers(TProgressRec& progress) {
-        TByteReader in = FLayerSection.AtEnd() ? TByteReader() : FLayerSection.Sub(FHeader.ReadLength(FLayerSection));
+        TByteReader section = FLayerSection;
+        TByteReader in = section.AtEnd() ? TByteReader() : CutSub(section, FHeader.ReadLength(section));
         std::vector<TLayerRecord> records;
-        for (int count = in.AtEnd() ? 0 : std::abs(in.I16()); count > 0; --count)
-            records.push_back(ReadLayerRecord(in, FHeader));
+        for (int count = in.AtEnd() ? 0 : std::abs(in.I16()); count > 0; --count) {
+            try {
+                records.push_back(ReadLayerRecord(in, FHeader));
+            } catch (const EFormatError&) {
+                FParams.IsIncomplete = true;
+                break;
+            }
+        }
         std::vector<TPsdLayer> layers;
         progress.Start(std::ssize(records));
         for (TLayerRecord& record : records) {
@@ -271,6 +278,12 @@ public:
     }
 
 private:
+    /// The next `size` bytes, or those that the data holds where it ends early.
+    TByteReader CutSub(TByteReader& in, uint64_t size) {
+        FParams.IsIncomplete |= size > in.Remaining();
+        return in.Sub(std::min(size, in.Remaining()));
+    }
+
     /// A negative count of layers says so, or in deep documents, whose layers lie elsewhere, a block of its own.
     bool HasMergedTransparency() const {
         const size_t countPosition = FHeader.IsLarge ? 8 : 4;
@@ -327,29 +340,52 @@ private:
         }
     }
 
+    /// Where the data ends early or is damaged, a layer keeps the rows that its transparency and any of its colours
+    /// reached, with the colours that did not reach them left out, and loses its mask unless that is whole.
     void ReadLayerChannels(TByteReader& in, TLayerRecord& record, std::vector<TPsdLayer>& layers) {
         TPsdLayer& layer = record.Layer;
         const bool isWanted = !record.Bounds.isEmpty() && FHeader.Depth > 1 &&
                               (FParams.PSD_SelectLayer.isEmpty() || layer.Name == FParams.PSD_SelectLayer);
         TPsdLayer mask{.PosX = record.MaskBounds.x(), .PosY = record.MaskBounds.y(), .Visible = false, .IsMask = true};
         TProgressRec silent;
+        const auto read = [&](const TByteReader& data, QSize size, TIEBitmap& bitmap, int channel) {
+            try {
+                return TChannelReader(data, FHeader, size, 1).ReadInto(bitmap, channel, silent);
+            } catch (const EFormatError&) {
+                return 0;
+            }
+        };
+        const int colors = ChannelCountOf(FHeader.PixelFormat());
+        std::vector<int> reached(colors, -1); // -1 for a colour that the layer does not store.
+        int shapeRows = INT_MAX;
         for (const auto& [id, size] : record.Channels) {
-            const TByteReader data = in.Sub(size);
+            const TByteReader data = CutSub(in, size);
             if (isWanted && id == MaskChannelId && !record.MaskBounds.isEmpty()) {
-                TChannelReader reader(data, FHeader, record.MaskBounds.size(), 1);
                 mask.Bitmap.Allocate(record.MaskBounds.width(), record.MaskBounds.height(), ie8g);
-                if (reader.ReadInto(mask.Bitmap, 0, silent) < mask.Bitmap.Height())
-                    ThrowCutOff();
-            } else if (isWanted && id >= AlphaChannelId && id < ChannelCountOf(FHeader.PixelFormat())) {
-                TChannelReader reader(data, FHeader, record.Bounds.size(), 1);
+                if (read(data, record.MaskBounds.size(), mask.Bitmap, 0) < mask.Bitmap.Height()) {
+                    mask.Bitmap.FreeImage();
+                    FParams.IsIncomplete = true;
+                }
+            } else if (isWanted && id >= AlphaChannelId && id < colors) {
                 if (layer.Bitmap.IsEmpty())
                     layer.Bitmap = NewBitmap(record.Bounds.size());
-                if (reader.ReadInto(id == AlphaChannelId ? layer.Bitmap.AllocateAlphaChannel() : layer.Bitmap,
-                                    std::max(id, 0), silent) < layer.Bitmap.Height())
-                    ThrowCutOff();
+                if (id == AlphaChannelId)
+                    shapeRows = read(data, record.Bounds.size(), layer.Bitmap.AllocateAlphaChannel(), 0);
+                else
+                    reached[id] = read(data, record.Bounds.size(), layer.Bitmap, id);
             }
         }
         if (layer.Bitmap.IsEmpty())
+            return;
+        const int height = layer.Bitmap.Height();
+        const int colorRows = std::ranges::max(reached);
+        const int shown = std::min(shapeRows, colorRows < 0 ? height : colorRows);
+        for (int channel = 0; channel < colors; ++channel) {
+            if (reached[channel] >= 0)
+                FillMissingRows(layer.Bitmap, channel, reached[channel], shown);
+            FParams.IsIncomplete |= reached[channel] >= 0 && reached[channel] < height;
+        }
+        if (shown < height && !KeepDecodedRows(layer.Bitmap, FParams, 0, shown))
             return;
         // Each layer needs the profile as the file has it, not as applied.
         const TIEICC profile = FParams.InputICCProfile;
@@ -376,7 +412,16 @@ void PSDLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     if (params.GetThumbnail && !params.EXIF_Bitmap.IsEmpty()) {
         bitmap = params.EXIF_Bitmap;
     } else if (params.PSD_SelectLayer.isEmpty()) {
-        bitmap = document.ReadMerged(progress);
+        try {
+            bitmap = document.ReadMerged(progress);
+        } catch (const EFormatError&) {
+            // Where the merged picture did not arrive, the layers that did make it.
+            const std::vector<TPsdLayer> layers = document.ReadLayers(progress);
+            if (layers.empty())
+                throw;
+            bitmap = PSDComposeLayers(layers, {params.Width, params.Height});
+            params.IsIncomplete = true;
+        }
     } else {
         std::vector<TPsdLayer> layers = document.ReadLayers(progress);
         if (layers.empty())

@@ -1,4 +1,5 @@
 #include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/psd/Psd.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
@@ -288,6 +289,35 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         EXPECT_GE(kept, whole.Height() / 5);
         EXPECT_GE(lost, whole.Height() / 4);
     }
+}
+
+TEST_F(DamagedFiles, ShowThePhotoshopLayersThatArrived) {
+    const TPsdLayer layers[] = {{.Bitmap = Photo(64, 64), .Name = "Ground"},
+                                {.Bitmap = WithAlpha(Photo(16, 16)), .PosX = 8, .PosY = 8, .Name = "Top"}};
+    TIOParamsVals params;
+    TByteWriter out;
+    PSDSaveLayers(out, Photo(64, 64), layers, params, FProgress);
+    const QByteArray whole = out.Take();
+    // The layers come first, then the merged picture. A third of the file ends in the first layer's last colour.
+    const QByteArray cut = whole.left(whole.size() / 3);
+    const std::vector<TPsdLayer> read = PSDLoadLayers(AsBytes(cut), params, FProgress);
+    EXPECT_TRUE(params.IsIncomplete);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Name, "Ground");
+    const TIEBitmap ground = layers[0].Bitmap;
+    int kept = 0;
+    int lost = 0;
+    EXPECT_TRUE(KeepsPlanesOf(read[0].Bitmap, ground, kept, lost));
+    EXPECT_GE(kept, 16);
+    EXPECT_GE(lost, 16);
+    // Nor did the merged picture arrive, so the layers make it.
+    TIOParamsVals shownParams;
+    const TIEBitmap shown = Load("a.psd", cut, shownParams);
+    EXPECT_TRUE(shownParams.IsIncomplete);
+    EXPECT_TRUE(KeepsPlanesOf(shown, ground, kept, lost));
+    EXPECT_GE(kept, 16);
+    // A cut in the records of the layers leaves none with pixels.
+    EXPECT_THROW(Load("a.psd", whole.left(whole.indexOf("8BIMnorm") + 20)), EFormatError);
 }
 
 TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {
