@@ -8,6 +8,7 @@
 #include "image/codecs/psd/PsdFormat.h"
 
 #include <QRect>
+#include <optional>
 
 using namespace Psd;
 
@@ -348,12 +349,23 @@ private:
                               (FParams.PSD_SelectLayer.isEmpty() || layer.Name == FParams.PSD_SelectLayer);
         TPsdLayer mask{.PosX = record.MaskBounds.x(), .PosY = record.MaskBounds.y(), .Visible = false, .IsMask = true};
         TProgressRec silent;
-        const auto read = [&](const TByteReader& data, QSize size, TIEBitmap& bitmap, int channel) {
+        // The reader checks that the data can be meant to fill the channel before the bitmap is made for it.
+        const auto read = [&](const TByteReader& data, QSize size, int channel, const auto& target) {
+            std::optional<TChannelReader> reader;
             try {
-                return TChannelReader(data, FHeader, size, 1).ReadInto(bitmap, channel, silent);
+                reader.emplace(data, FHeader, size, 1);
             } catch (const EFormatError&) {
+                FParams.IsIncomplete = true;
                 return 0;
             }
+            const int rows = reader->ReadInto(target(), channel, silent);
+            FParams.IsIncomplete |= rows < size.height();
+            return rows;
+        };
+        const auto layerBitmap = [&]() -> TIEBitmap& {
+            if (layer.Bitmap.IsEmpty())
+                layer.Bitmap = NewBitmap(record.Bounds.size());
+            return layer.Bitmap;
         };
         const int colors = ChannelCountOf(FHeader.PixelFormat());
         std::vector<int> reached(colors, -1); // -1 for a colour that the layer does not store.
@@ -361,18 +373,18 @@ private:
         for (const auto& [id, size] : record.Channels) {
             const TByteReader data = CutSub(in, size);
             if (isWanted && id == MaskChannelId && !record.MaskBounds.isEmpty()) {
-                mask.Bitmap.Allocate(record.MaskBounds.width(), record.MaskBounds.height(), ie8g);
-                if (read(data, record.MaskBounds.size(), mask.Bitmap, 0) < mask.Bitmap.Height()) {
+                const QSize maskSize = record.MaskBounds.size();
+                const auto maskBitmap = [&]() -> TIEBitmap& {
+                    mask.Bitmap.Allocate(maskSize.width(), maskSize.height(), ie8g);
+                    return mask.Bitmap;
+                };
+                if (read(data, maskSize, 0, maskBitmap) < maskSize.height())
                     mask.Bitmap.FreeImage();
-                    FParams.IsIncomplete = true;
-                }
-            } else if (isWanted && id >= AlphaChannelId && id < colors) {
-                if (layer.Bitmap.IsEmpty())
-                    layer.Bitmap = NewBitmap(record.Bounds.size());
-                if (id == AlphaChannelId)
-                    shapeRows = read(data, record.Bounds.size(), layer.Bitmap.AllocateAlphaChannel(), 0);
-                else
-                    reached[id] = read(data, record.Bounds.size(), layer.Bitmap, id);
+            } else if (isWanted && id == AlphaChannelId) {
+                shapeRows = read(data, record.Bounds.size(), 0,
+                                 [&]() -> TIEBitmap& { return layerBitmap().AllocateAlphaChannel(); });
+            } else if (isWanted && id >= 0 && id < colors) {
+                reached[id] = read(data, record.Bounds.size(), id, layerBitmap);
             }
         }
         if (layer.Bitmap.IsEmpty())
@@ -383,7 +395,6 @@ private:
         for (int channel = 0; channel < colors; ++channel) {
             if (reached[channel] >= 0)
                 FillMissingRows(layer.Bitmap, channel, reached[channel], shown);
-            FParams.IsIncomplete |= reached[channel] >= 0 && reached[channel] < height;
         }
         if (shown < height && !KeepDecodedRows(layer.Bitmap, FParams, 0, shown))
             return;

@@ -298,6 +298,8 @@ TEST_F(DamagedFiles, ShowThePhotoshopLayersThatArrived) {
     TByteWriter out;
     PSDSaveLayers(out, Photo(64, 64), layers, params, FProgress);
     const QByteArray whole = out.Take();
+    ASSERT_EQ(PSDLoadLayers(AsBytes(whole), params, FProgress).size(), 2u);
+    EXPECT_FALSE(params.IsIncomplete);
     // The layers come first, then the merged picture. A third of the file ends in the first layer's last colour.
     const QByteArray cut = whole.left(whole.size() / 3);
     const std::vector<TPsdLayer> read = PSDLoadLayers(AsBytes(cut), params, FProgress);
