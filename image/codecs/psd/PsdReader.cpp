@@ -64,7 +64,8 @@ public:
         constexpr uint64_t MaxExpansion = 1032;
         const uint64_t rows = uint64_t(size.height()) * channels;
         const uint64_t rowSize = PackedSize(size.width(), header.Depth);
-        in.Require(size.height(), rowSize / MaxExpansion);
+        // Counted over the whole channel, as a narrow one's rows may each take less than a byte.
+        in.Require(uint64_t(size.height()) * rowSize / MaxExpansion);
         FRow.resize(rowSize);
         if (FCompression == TCompression::PackBits)
             FCounts = in.Sub(rows * (header.IsLarge ? 4 : 2));
