@@ -1,6 +1,7 @@
 #include "shell/ViewerChoice.h"
 
 #include "base/Paths.h"
+#include "image/io/FileFormats.h"
 #include "services/LocalizedTexts.h"
 
 #include <QFileInfo>
@@ -74,6 +75,9 @@ TViewerKind ChooseViewerKind(const QString& filePath) {
         if (list.contains(extension))
             return kind;
     }
+    // The image I/O reads more than the list names, the formats of the modules that it loaded among them.
+    if (IsKnownImageFile(filePath))
+        return TViewerKind::Image;
     for (const auto& [list, kind] : KindsByList) {
         if (std::ranges::any_of(list, [&](const QString& entry) { return entry.startsWith(extension); }))
             return kind;

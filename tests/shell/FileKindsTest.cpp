@@ -23,6 +23,11 @@ TEST(ViewerChoice, GoesByTheName) {
         {"a.au3", SourceCode},
         {"a.ra", AudioVideo},
         {"a.cr2", Image},
+        // Named by the image I/O alone.
+        {"a.j2k", Image},
+        {"a.J2C", Image},
+        {"a.epsf", Image},
+        {"a.ept", Image},
         {"a.tar.gz", Archive},
         {"a.csv", Spreadsheet},
         {"a.cs", SourceCode},

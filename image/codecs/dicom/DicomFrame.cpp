@@ -72,10 +72,19 @@ TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int in
     const uint64_t bitsHeld = std::max<uint64_t>(file.Pixels.Size() * 8, firstBit) - firstBit;
     const uint64_t rowBits = uint64_t(layout.Width) * layout.Samples * bits;
     TDicomFrame frame{layout.Width, layout.Height, layout.Samples, layout.BitsStored};
+    uint64_t held = count;
     if (bitsHeld < count * bits) {
-        if (isHalved || layout.IsPlanar)
+        if (isHalved)
             ThrowCutOff();
+        held = bitsHeld / bits;
         frame.WholeRows = int(bitsHeld / rowBits);
+        if (layout.IsPlanar) {
+            const uint64_t pixels = uint64_t(layout.Width) * layout.Height;
+            for (uint64_t first = 0; first < count; first += pixels)
+                frame.SampleRows.push_back(int((std::clamp(held, first, first + pixels) - first) / layout.Width));
+            frame.WholeRows = frame.SampleRows[0];
+        }
+        held = layout.IsPlanar ? held : uint64_t(frame.WholeRows) * rowBits / bits;
         RequireShareOfRows(frame.WholeRows, layout.Height, count * sizeof(int32_t));
     }
     const uint64_t start = firstBit / 32 * 4;
@@ -86,8 +95,6 @@ TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int in
     TBitReader<TBitOrder::LowFirst> in(AsBytes(stored));
     in.Skip(int(firstBit % 32));
     std::vector<int32_t> values(count);
-    const uint64_t held =
-        std::min<uint64_t>(count, uint64_t(std::min(frame.WholeRows, layout.Height)) * rowBits / bits);
     std::generate_n(values.begin(), held, [&] { return int32_t(in.Read(bits)); });
     if (in.Overran())
         ThrowCutOff();
@@ -96,7 +103,7 @@ TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int in
 }
 
 /// PS3.5 annex G: one PackBits segment for each byte of each sample, the highest first. Where the data ends early,
-/// the rows that every segment holds are kept.
+/// a sample reaches the rows that all its segments hold.
 TDicomFrame ReadRle(TBytes coded, const TDicomLayout& layout) {
     constexpr int MaxExpansion = 64;
     TByteReader in(coded);
@@ -108,17 +115,20 @@ TDicomFrame ReadRle(TBytes coded, const TDicomLayout& layout) {
     TDicomFrame frame{layout.Width, layout.Height, layout.Samples, layout.BitsStored};
     frame.Values.resize(ValueCount(layout));
     std::vector<uint8_t> plane(frame.Values.size() / layout.Samples);
-    size_t held = plane.size();
+    std::vector<size_t> held(layout.Samples, plane.size());
     for (size_t segment = 0; segment < segments; ++segment) {
         const uint32_t offset = in.U32();
-        held = std::min(held, offset < coded.size() ? UnpackBits(coded.subspan(offset), plane) : 0);
-        for (size_t i = 0; i < held; ++i) {
-            int32_t& value = frame.Values[i * layout.Samples + segment / sampleSize];
-            value = value << 8 | plane[i];
+        const size_t sample = segment / sampleSize;
+        held[sample] = std::min(held[sample], offset < coded.size() ? UnpackBits(coded.subspan(offset), plane) : 0);
+        for (size_t i = 0; i < plane.size(); ++i) {
+            int32_t& value = frame.Values[i * layout.Samples + sample];
+            value = value << 8 | (i < held[sample] ? plane[i] : 0);
         }
     }
-    if (held < plane.size()) {
-        frame.WholeRows = int(held / layout.Width);
+    if (std::ranges::min(held) < plane.size()) {
+        for (const size_t values : held)
+            frame.SampleRows.push_back(int(values / layout.Width));
+        frame.WholeRows = std::ranges::max(frame.SampleRows);
         RequireShareOfRows(frame.WholeRows, layout.Height, frame.Values.size() * sizeof(int32_t));
     }
     return frame;
@@ -189,6 +199,20 @@ void KeepStoredBits(TDicomFrame& frame, bool isSigned) {
                          : int32_t(std::min<uint32_t>(uint32_t(value) << unused >> unused, INT32_MAX));
 }
 
+} // namespace
+
+void FillMissingSamples(TDicomFrame& frame, int32_t value, int from) {
+    const int rows = std::min(frame.WholeRows, frame.Height);
+    for (int sample = 0; sample < std::ssize(frame.SampleRows); ++sample) {
+        for (size_t i = size_t(frame.SampleRows[sample]) * frame.Width; i < size_t(rows) * frame.Width; ++i) {
+            int32_t* pixel = &frame.Values[i * frame.Samples];
+            pixel[sample] = from < 0 ? value : pixel[from];
+        }
+    }
+}
+
+namespace {
+
 void ConvertYbr(TDicomFrame& frame) {
     const int shift = std::max(frame.Bits - 8, 0);
     for (auto pixel = frame.Values.begin(); pixel != frame.Values.end(); pixel += 3) {
@@ -224,7 +248,12 @@ TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout,
     KeepStoredBits(frame, layout.IsSigned);
     // The decoders have undone JPEG's colour transform, and the two of JPEG 2000.
     const bool isYbr = layout.Photometric.startsWith("YBR_FULL") || layout.Photometric.startsWith("YBR_PARTIAL");
-    if (frame.Samples == 3 && isYbr && layout.Coding != TCoding::Jpeg)
+    if (frame.Samples == 3 && isYbr && layout.Coding != TCoding::Jpeg) {
+        // A colour difference that did not arrive is none.
+        FillMissingSamples(frame, 1 << (frame.Bits - 1));
+        frame.IsIncomplete |= !frame.SampleRows.empty() && std::ranges::min(frame.SampleRows) < frame.Height;
+        frame.SampleRows.clear();
         ConvertYbr(frame);
+    }
     return frame;
 }

@@ -132,6 +132,18 @@ void ShowFrame(TDicomFrame frame, const TDicomLayout& layout, TIEBitmap& bitmap,
         StoreValues<uint8_t>(frame, bitmap);
 }
 
+/// Leaves out of the picture the colours that did not reach `rows`.
+void LeaveOutMissingSamples(TIEBitmap& bitmap, const std::vector<int>& reached, int rows) {
+    const size_t sampleSize = bitmap.PixelFormat() == ie48RGB ? 2 : 1;
+    for (int sample = 0; sample < std::ssize(reached) && bitmap.ChannelCount() == 3; ++sample) {
+        const size_t offset = (bitmap.PixelFormat() == ie24RGB ? 2 - sample : sample) * sampleSize;
+        for (int y = reached[sample]; y < rows; ++y) {
+            for (int x = 0; x < bitmap.Width(); ++x)
+                std::fill_n(bitmap.ScanLine(y) + x * 3 * sampleSize + offset, sampleSize, 0);
+        }
+    }
+}
+
 } // namespace
 
 void DICOMLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
@@ -155,9 +167,16 @@ void DICOMLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
     const int height = frame.Height;
     const int wholeRows = std::min(frame.WholeRows, height);
     params.IsIncomplete = params.IsIncomplete || frame.IsIncomplete;
+    // Nor do the samples that it lacks in the rows that it has, which take the value of one that arrived until they
+    // are left out.
+    const std::vector<int> reached = frame.SampleRows;
+    if (!reached.empty())
+        FillMissingSamples(frame, 0, int(std::ranges::max_element(reached) - reached.begin()));
+    params.IsIncomplete |= !reached.empty() && std::ranges::min(reached) < height;
     frame.Height = wholeRows;
     frame.Values.resize(size_t(frame.Width) * wholeRows * frame.Samples);
     ShowFrame(std::move(frame), layout, bitmap, params);
+    LeaveOutMissingSamples(bitmap, reached, wholeRows);
     if (wholeRows < height) {
         bitmap.Resize(bitmap.Width(), height);
         if (!KeepDecodedRows(bitmap, params, 0, wholeRows))

@@ -19,8 +19,12 @@ struct TPsdLayer {
 /// Reads the merged image, or the layer that PSD_SelectLayer names.
 void PSDLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview);
 
-/// The layers that have pixels, bottom first.
+/// The layers that have pixels, bottom first. Where the data ends early or is damaged, those that arrived, and the
+/// rows of a layer that arrived, marked as incomplete.
 std::vector<TPsdLayer> PSDLoadLayers(TBytes data, TIOParamsVals& params, TProgressRec& progress);
+
+/// Lays the visible layers over one another on a transparent picture of `size`, each through its mask.
+TIEBitmap PSDComposeLayers(std::span<const TPsdLayer> layers, QSize size);
 
 void PSDSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress);
 void PSDSaveLayers(TByteWriter& out, const TIEBitmap& merged, std::span<const TPsdLayer> layers, TIOParamsVals& params,

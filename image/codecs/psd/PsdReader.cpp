@@ -8,6 +8,7 @@
 #include "image/codecs/psd/PsdFormat.h"
 
 #include <QRect>
+#include <optional>
 
 using namespace Psd;
 
@@ -59,11 +60,12 @@ TPsdHeader ReadHeader(TByteReader& in) {
 class TChannelReader {
 public:
     TChannelReader(TByteReader in, const TPsdHeader& header, QSize size, int channels)
-        : FHeader(header), FCompression(in.Enum16<TCompression>()) {
+        : FHeader(header), FCompression(in.Enum16<TCompression>()), FHeight(size.height()) {
         constexpr uint64_t MaxExpansion = 1032;
         const uint64_t rows = uint64_t(size.height()) * channels;
         const uint64_t rowSize = PackedSize(size.width(), header.Depth);
-        in.Require(size.height(), rowSize / MaxExpansion);
+        // Counted over the whole channel, as a narrow one's rows may each take less than a byte.
+        in.Require(uint64_t(size.height()) * rowSize / MaxExpansion);
         FRow.resize(rowSize);
         if (FCompression == TCompression::PackBits)
             FCounts = in.Sub(rows * (header.IsLarge ? 4 : 2));
@@ -72,6 +74,7 @@ public:
         else if (FCompression != TCompression::Raw)
             FInflater = std::make_unique<TInflater>(in.At(in.Position()).Rest(), TDeflateWrapper::Zlib);
         FIn = in;
+        FNextPlane = in.Position();
     }
 
     /// Reads the next channel into that of `bitmap`. Where the bitmap has 8 bits, deeper samples give their high byte.
@@ -79,6 +82,8 @@ public:
     int ReadInto(TIEBitmap& bitmap, int channel, TProgressRec& progress) {
         for (int y = 0; y < bitmap.Height(); ++y) {
             try {
+                if (y == 0)
+                    StartPlane();
                 ReadRow();
             } catch (const EFormatError&) {
                 return y;
@@ -90,6 +95,25 @@ public:
     }
 
 private:
+    /// A channel starts where the rows of the one before end, however many of them could be read. One deflated
+    /// stream runs through them all.
+    void StartPlane() {
+        if (FInflater)
+            return;
+        const uint64_t countSize = FHeader.IsLarge ? 4 : 2;
+        FIn.Seek(std::min(FNextPlane, FIn.Size()));
+        uint64_t size = uint64_t(FHeight) * FRow.size();
+        if (FCompression == TCompression::PackBits) {
+            FCounts.Seek(FPlane * FHeight * countSize);
+            TByteReader counts = FCounts;
+            size = 0;
+            for (int y = 0; y < FHeight; ++y)
+                size += FHeader.IsLarge ? counts.U32() : counts.U16();
+        }
+        FNextPlane += size;
+        ++FPlane;
+    }
+
     void ReadRow() {
         size_t count = FRow.size();
         if (FInflater)
@@ -133,7 +157,23 @@ private:
     TByteReader FCounts;
     std::unique_ptr<TInflater> FInflater;
     std::vector<uint8_t> FRow;
+    int FHeight;
+    uint64_t FPlane = 0;
+    uint64_t FNextPlane = 0;
 };
+
+/// The value that a channel which did not arrive takes: no ink, no colour, or none of the primary.
+void FillMissingRows(TIEBitmap& bitmap, int channel, int first, int last) {
+    if (first >= last)
+        return;
+    const TChannelPlace place(bitmap.PixelFormat(), channel);
+    const uint8_t neutral = bitmap.PixelFormat() == ieCMYK ? 0xFF : 0;
+    for (int y = first; y < last; ++y) {
+        uint8_t* out = bitmap.ScanLine(y) + place.Offset;
+        for (int x = 0; x < bitmap.Width(); ++x, out += place.PixelSize)
+            std::fill_n(out, place.SampleSize, neutral);
+    }
+}
 
 struct TLayerRecord {
     TPsdLayer Layer;
@@ -180,7 +220,7 @@ public:
         for (size_t i = 0; FHeader.Mode == TMode::Indexed && colors.size() >= 3 * PaletteSize && i < PaletteSize; ++i)
             params.ColorMap.push_back(PackRGB(colors[i], colors[PaletteSize + i], colors[2 * PaletteSize + i]));
         ReadResources(FIn.Sub(FIn.U32()));
-        FLayerSection = FIn.Sub(FHeader.ReadLength(FIn));
+        FLayerSection = CutSub(FIn, FHeader.ReadLength(FIn));
     }
 
     TIEBitmap ReadMerged(TProgressRec& progress) {
@@ -192,11 +232,17 @@ public:
         if (FHeader.Channels < colors)
             ThrowUnsupported("Photoshop");
         progress.Start(int64_t(size.height()) * (colors + hasAlpha));
-        // The channels follow one another, so where the data ends early, the rows that every colour reached are
-        // kept, and the transparency is dropped if it was not all there.
-        int whole = size.height();
+        // The channels follow one another, so where the data ends early, the later ones reach fewer rows. The rows
+        // that any colour reached are shown, with the colours that did not reach them left out, and the
+        // transparency is dropped if it was not all there.
+        std::vector<int> reached;
         for (int channel = 0; channel < colors; ++channel)
-            whole = std::min(whole, reader.ReadInto(bitmap, channel, progress));
+            reached.push_back(reader.ReadInto(bitmap, channel, progress));
+        const int shown = std::ranges::max(reached);
+        RequireShareOfRows(shown, size.height(),
+                           uint64_t(size.height()) * (PackedSize(size.width(), bitmap.BitCount()) + size.width()));
+        for (int channel = 0; channel < colors; ++channel)
+            FillMissingRows(bitmap, channel, reached[channel], shown);
         const bool hasAllAlpha =
             hasAlpha && reader.ReadInto(bitmap.AllocateAlphaChannel(), 0, progress) == size.height();
         if (hasAlpha && !hasAllAlpha)
@@ -205,18 +251,25 @@ public:
             ChangeMatte(bitmap, TMatte::Remove);
         if (FHeader.Mode == TMode::Indexed && FTransparentIndex < PaletteSize)
             ApplyTransparentIndex(bitmap, uint8_t(FTransparentIndex));
-        if (whole < size.height() && !KeepDecodedRows(bitmap, FParams, 0, whole))
+        if (shown < size.height() && !KeepDecodedRows(bitmap, FParams, 0, shown))
             ThrowCutOff();
-        FParams.IsIncomplete |= hasAlpha && !hasAllAlpha;
+        FParams.IsIncomplete |= (hasAlpha && !hasAllAlpha) || std::ranges::min(reached) < size.height();
         DeliverBitmap(bitmap, FParams, true);
         return bitmap;
     }
 
     std::vector<TPsdLayer> ReadLayers(TProgressRec& progress) {
-        TByteReader in = FLayerSection.AtEnd() ? TByteReader() : FLayerSection.Sub(FHeader.ReadLength(FLayerSection));
+        TByteReader section = FLayerSection;
+        TByteReader in = section.AtEnd() ? TByteReader() : CutSub(section, FHeader.ReadLength(section));
         std::vector<TLayerRecord> records;
-        for (int count = in.AtEnd() ? 0 : std::abs(in.I16()); count > 0; --count)
-            records.push_back(ReadLayerRecord(in, FHeader));
+        for (int count = in.AtEnd() ? 0 : std::abs(in.I16()); count > 0; --count) {
+            try {
+                records.push_back(ReadLayerRecord(in, FHeader));
+            } catch (const EFormatError&) {
+                FParams.IsIncomplete = true;
+                break;
+            }
+        }
         std::vector<TPsdLayer> layers;
         progress.Start(std::ssize(records));
         for (TLayerRecord& record : records) {
@@ -227,6 +280,12 @@ public:
     }
 
 private:
+    /// The next `size` bytes, or those that the data holds where it ends early.
+    TByteReader CutSub(TByteReader& in, uint64_t size) {
+        FParams.IsIncomplete |= size > in.Remaining();
+        return in.Sub(std::min(size, in.Remaining()));
+    }
+
     /// A negative count of layers says so, or in deep documents, whose layers lie elsewhere, a block of its own.
     bool HasMergedTransparency() const {
         const size_t countPosition = FHeader.IsLarge ? 8 : 4;
@@ -283,29 +342,62 @@ private:
         }
     }
 
+    /// Where the data ends early or is damaged, a layer keeps the rows that its transparency and any of its colours
+    /// reached, with the colours that did not reach them left out, and loses its mask unless that is whole.
     void ReadLayerChannels(TByteReader& in, TLayerRecord& record, std::vector<TPsdLayer>& layers) {
         TPsdLayer& layer = record.Layer;
         const bool isWanted = !record.Bounds.isEmpty() && FHeader.Depth > 1 &&
                               (FParams.PSD_SelectLayer.isEmpty() || layer.Name == FParams.PSD_SelectLayer);
         TPsdLayer mask{.PosX = record.MaskBounds.x(), .PosY = record.MaskBounds.y(), .Visible = false, .IsMask = true};
         TProgressRec silent;
+        // The reader checks that the data can be meant to fill the channel before the bitmap is made for it.
+        const auto read = [&](const TByteReader& data, QSize size, int channel, const auto& target) {
+            std::optional<TChannelReader> reader;
+            try {
+                reader.emplace(data, FHeader, size, 1);
+            } catch (const EFormatError&) {
+                FParams.IsIncomplete = true;
+                return 0;
+            }
+            const int rows = reader->ReadInto(target(), channel, silent);
+            FParams.IsIncomplete |= rows < size.height();
+            return rows;
+        };
+        const auto layerBitmap = [&]() -> TIEBitmap& {
+            if (layer.Bitmap.IsEmpty())
+                layer.Bitmap = NewBitmap(record.Bounds.size());
+            return layer.Bitmap;
+        };
+        const int colors = ChannelCountOf(FHeader.PixelFormat());
+        std::vector<int> reached(colors, -1); // -1 for a colour that the layer does not store.
+        int shapeRows = INT_MAX;
         for (const auto& [id, size] : record.Channels) {
-            const TByteReader data = in.Sub(size);
+            const TByteReader data = CutSub(in, size);
             if (isWanted && id == MaskChannelId && !record.MaskBounds.isEmpty()) {
-                TChannelReader reader(data, FHeader, record.MaskBounds.size(), 1);
-                mask.Bitmap.Allocate(record.MaskBounds.width(), record.MaskBounds.height(), ie8g);
-                if (reader.ReadInto(mask.Bitmap, 0, silent) < mask.Bitmap.Height())
-                    ThrowCutOff();
-            } else if (isWanted && id >= AlphaChannelId && id < ChannelCountOf(FHeader.PixelFormat())) {
-                TChannelReader reader(data, FHeader, record.Bounds.size(), 1);
-                if (layer.Bitmap.IsEmpty())
-                    layer.Bitmap = NewBitmap(record.Bounds.size());
-                if (reader.ReadInto(id == AlphaChannelId ? layer.Bitmap.AllocateAlphaChannel() : layer.Bitmap,
-                                    std::max(id, 0), silent) < layer.Bitmap.Height())
-                    ThrowCutOff();
+                const QSize maskSize = record.MaskBounds.size();
+                const auto maskBitmap = [&]() -> TIEBitmap& {
+                    mask.Bitmap.Allocate(maskSize.width(), maskSize.height(), ie8g);
+                    return mask.Bitmap;
+                };
+                if (read(data, maskSize, 0, maskBitmap) < maskSize.height())
+                    mask.Bitmap.FreeImage();
+            } else if (isWanted && id == AlphaChannelId) {
+                shapeRows = read(data, record.Bounds.size(), 0,
+                                 [&]() -> TIEBitmap& { return layerBitmap().AllocateAlphaChannel(); });
+            } else if (isWanted && id >= 0 && id < colors) {
+                reached[id] = read(data, record.Bounds.size(), id, layerBitmap);
             }
         }
         if (layer.Bitmap.IsEmpty())
+            return;
+        const int height = layer.Bitmap.Height();
+        const int colorRows = std::ranges::max(reached);
+        const int shown = std::min(shapeRows, colorRows < 0 ? height : colorRows);
+        for (int channel = 0; channel < colors; ++channel) {
+            if (reached[channel] >= 0)
+                FillMissingRows(layer.Bitmap, channel, reached[channel], shown);
+        }
+        if (shown < height && !KeepDecodedRows(layer.Bitmap, FParams, 0, shown))
             return;
         // Each layer needs the profile as the file has it, not as applied.
         const TIEICC profile = FParams.InputICCProfile;
@@ -332,7 +424,16 @@ void PSDLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     if (params.GetThumbnail && !params.EXIF_Bitmap.IsEmpty()) {
         bitmap = params.EXIF_Bitmap;
     } else if (params.PSD_SelectLayer.isEmpty()) {
-        bitmap = document.ReadMerged(progress);
+        try {
+            bitmap = document.ReadMerged(progress);
+        } catch (const EFormatError&) {
+            // Where the merged picture did not arrive, the layers that did make it.
+            const std::vector<TPsdLayer> layers = document.ReadLayers(progress);
+            if (layers.empty())
+                throw;
+            bitmap = PSDComposeLayers(layers, {params.Width, params.Height});
+            params.IsIncomplete = true;
+        }
     } else {
         std::vector<TPsdLayer> layers = document.ReadLayers(progress);
         if (layers.empty())

@@ -21,7 +21,7 @@ TIEBitmap ReadThumbnail(const TIETIFFIFDReader& page) {
                 thumbnail = DecodeJPEG(jpeg);
         } else if (const TTiffPage layout(page, TLzwCoders(TIOParamsVals()).DecodeTiff);
                    std::max(layout.Width, layout.Height) <= MaxThumbnailSide) {
-            if (!TIFFDecodePage(layout, thumbnail, silent).empty())
+            if (!TIFFDecodePage(layout, thumbnail, silent).IsWhole())
                 return {};
         }
         thumbnail.RemoveAlphaChannel();

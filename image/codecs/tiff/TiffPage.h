@@ -47,6 +47,13 @@ private:
     int64_t FBlocksPerPlane = 0;
 };
 
-/// Decodes the pixels in the format nearest to the page's own, with their alpha. Returns the parts of the page that
-/// the data did not hold, because it ends early or is damaged there; throws when it holds none.
-std::vector<QRect> TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress);
+/// What the data of a page did not hold, because it ends early or is damaged there.
+struct TPageDamage {
+    std::vector<QRect> Lost;  ///< The parts that no plane reached.
+    bool LacksPlanes = false; ///< Some of the other rows lack the samples of later planes, which are left out.
+
+    bool IsWhole() const { return Lost.empty() && !LacksPlanes; }
+};
+
+/// Decodes the pixels in the format nearest to the page's own, with their alpha. Throws when the data holds none.
+TPageDamage TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress);

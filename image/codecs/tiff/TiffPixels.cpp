@@ -78,6 +78,15 @@ public:
             readEach([&] { return (in.Read(bits) ^ sign) * Largest / ((1u << bits) - 1); });
     }
 
+    /// The value of a sample that leaves it out: opaque, no colour difference, or none of the colour or ink.
+    template <class TSample> TSample Neutral(int sample) const {
+        if (FAlphaSample && sample == FAlphaSample)
+            return std::numeric_limits<TSample>::max();
+        if (FPhotometric == TPhotometric::YCbCr && (sample == 1 || sample == 2))
+            return TSample(std::numeric_limits<TSample>::max() / 2 + 1);
+        return 0;
+    }
+
     template <class TSample> void Store(const TSample* samples, int left, int y, int count, TIEBitmap& bitmap) const {
         uint8_t* out = bitmap.ScanLine(y) + int64_t(left) * bitmap.BitCount() / 8;
         const size_t stride = FPage.Samples;
@@ -209,21 +218,27 @@ public:
         const int top = band * FPage.BlockHeight;
         const int rows = std::min(FPage.BlockHeight, FPage.Height - top);
         const int width = std::min(FPage.BlockWidth, FPage.Width - left);
-        int held = rows;
-        try {
-            for (int plane = 0; plane < FPage.Planes(); ++plane)
-                held = std::min(held, FPlanes[plane].Load(plane, int64_t(band) * FPage.BlocksAcross() + column, rows));
-        } catch (const EFormatError&) {
-            held = 0;
-            if (!firstError)
-                firstError = std::current_exception();
+        // Planes are mostly stored one after another, so where the data ends early, the later ones reach fewer rows.
+        // The rows that any plane reached are painted, with the samples of the others left out.
+        FHeld.assign(FPlanes.size(), 0);
+        for (int plane = 0; plane < FPage.Planes(); ++plane) {
+            try {
+                FHeld[plane] = FPlanes[plane].Load(plane, int64_t(band) * FPage.BlocksAcross() + column, rows);
+            } catch (const EFormatError&) {
+                if (!firstError)
+                    firstError = std::current_exception();
+            }
         }
+        const int held = std::ranges::max(FHeld);
         for (int y = 0; y < held; ++y)
             PaintRow(y, left, top + y, width);
         if (held < rows)
             lost.emplace_back(left, top + held, width, rows - held);
+        FLacksPlanes |= std::ranges::min(FHeld) < held;
         progress.Advance(rows);
     }
+
+    bool LacksPlanes() const { return FLacksPlanes; }
 
 private:
     void PaintRow(int row, int left, int y, int count) {
@@ -232,9 +247,15 @@ private:
         if (FLayout.HasPlainBytes())
             return FLayout.Store(FPlanes[0].Row(row).data(), left, y, count, FBitmap);
         FSamples.resize(size_t(count) * FPage.Samples);
-        for (size_t plane = 0; plane < FPlanes.size(); ++plane)
-            FLayout.ReadSamples(FPlanes[plane].Row(row), FSamples.size() / FPlanes.size(), &FSamples[plane],
-                                FPlanes.size());
+        const size_t planes = FPlanes.size();
+        for (size_t plane = 0; plane < planes; ++plane) {
+            if (row < FHeld[plane]) {
+                FLayout.ReadSamples(FPlanes[plane].Row(row), FSamples.size() / planes, &FSamples[plane], planes);
+                continue;
+            }
+            for (size_t i = plane; i < FSamples.size(); i += planes)
+                FSamples[i] = FLayout.Neutral<TSample>(int(plane));
+        }
         FLayout.Store(FSamples.data(), left, y, count, FBitmap);
     }
 
@@ -242,18 +263,20 @@ private:
     const TPixelLayout& FLayout;
     TIEBitmap& FBitmap;
     std::vector<TTiffBlock> FPlanes;
+    std::vector<int> FHeld; ///< The rows of the block that each plane holds.
     std::vector<TSample> FSamples;
+    bool FLacksPlanes = false;
 };
 
 /// A thread takes whole bands of blocks, so no two write to one row. A block that cannot be read costs only itself.
 /// Returns the parts that were lost; rethrows the first error when that is all.
 template <class TSample>
-std::vector<QRect> PaintBands(const TTiffPage& page, const TPixelLayout& layout, TIEBitmap& bitmap,
-                              TProgressRec& progress) {
+TPageDamage PaintBands(const TTiffPage& page, const TPixelLayout& layout, TIEBitmap& bitmap, TProgressRec& progress) {
     constexpr int64_t PixelsPerTask = 1 << 20;
     const int64_t grain = PixelsPerTask / (int64_t(page.Width) * page.BlockHeight);
     std::mutex gathering;
     std::vector<QRect> lost;
+    bool lacksPlanes = false;
     std::exception_ptr firstError;
     ParallelFor(page.BlocksDown(), grain, [&](int64_t begin, int64_t end) {
         TBlockPainter<TSample> painter(page, layout, bitmap);
@@ -265,6 +288,7 @@ std::vector<QRect> PaintBands(const TTiffPage& page, const TPixelLayout& layout,
         }
         const std::scoped_lock lock(gathering);
         lost.insert(lost.end(), ownLost.begin(), ownLost.end());
+        lacksPlanes |= painter.LacksPlanes();
         if (!firstError)
             firstError = ownError;
     });
@@ -275,12 +299,12 @@ std::vector<QRect> PaintBands(const TTiffPage& page, const TPixelLayout& layout,
         std::rethrow_exception(firstError);
     if (lostArea == int64_t(page.Width) * page.Height)
         ThrowCutOff();
-    return lost;
+    return {lost, lacksPlanes};
 }
 
 } // namespace
 
-std::vector<QRect> TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress) {
+TPageDamage TIFFDecodePage(const TTiffPage& page, TIEBitmap& bitmap, TProgressRec& progress) {
     const TPixelLayout layout(page);
     layout.Allocate(bitmap);
     progress.Start(int64_t(page.Height) * page.BlocksAcross());

@@ -72,11 +72,14 @@ void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, T
     params.TIFF_ByteOrder = file.Order() == TByteOrder::Little ? ioLittleEndian : ioBigEndian;
     if (preview)
         return;
-    if (const TBytes jpeg = WholeJpeg(page); !jpeg.empty())
+    if (const TBytes jpeg = WholeJpeg(page); !jpeg.empty()) {
         bitmap = DecodeJPEG(jpeg);
-    else if (const std::vector<QRect> lost = TIFFDecodePage(page, bitmap, progress);
-             !lost.empty() && !KeepDecodedPart(bitmap, params, lost))
-        ThrowCutOff();
+    } else {
+        const TPageDamage damage = TIFFDecodePage(page, bitmap, progress);
+        if (!damage.Lost.empty() && !KeepDecodedPart(bitmap, params, damage.Lost))
+            ThrowCutOff();
+        params.IsIncomplete |= damage.LacksPlanes;
+    }
     DeliverBitmap(bitmap, params);
     if (params.EnableAdjustOrientation) {
         ApplyOrientation(bitmap, params.TIFF_Orientation);

@@ -3,7 +3,6 @@
 #include "base/AtomicFile.h"
 #include "base/MappedFile.h"
 #include "base/Paths.h"
-#include "image/core/render/Render.h"
 
 namespace {
 
@@ -24,6 +23,7 @@ void Load(TDavadOvIO& io, TBytes data, const QString& fileName, TIELayers& layer
     if (params.PSD_LoadLayers) {
         TIOParamsVals forLayers = params;
         TIELayers read = PSDLoadLayers(data, forLayers, progress);
+        params.IsIncomplete |= forLayers.IsIncomplete;
         if (read.empty())
             read.push_back({merged});
         if (!BoundsOf(read.front()).topLeft().isNull())
@@ -35,29 +35,8 @@ void Load(TDavadOvIO& io, TBytes data, const QString& fileName, TIELayers& layer
     io.Deliver(std::move(merged), std::move(params));
 }
 
-TIEBitmap Masked(const TPsdLayer& layer, const TPsdLayer& mask) {
-    TIEBitmap bitmap = layer.Bitmap;
-    const QRect area = BoundsOf(layer) & BoundsOf(mask);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        uint8_t* alphas = bitmap.AlphaChannel().ScanLine(y - layer.PosY);
-        for (int x = area.left(); x <= area.right(); ++x) {
-            uint8_t& alpha = alphas[x - layer.PosX];
-            alpha = uint8_t(alpha * mask.Bitmap.GetPixels(x - mask.PosX, y - mask.PosY).r / 255);
-        }
-    }
-    return bitmap;
-}
-
 TIEBitmap MergeLayers(const TIELayers& layers, QSize size) {
-    TIEBitmap merged = TransparentBitmap(size);
-    for (size_t i = 0; i < layers.size(); ++i) {
-        const TPsdLayer& layer = layers[i];
-        if (!layer.Visible || layer.IsMask)
-            continue;
-        const bool hasMask = i + 1 < layers.size() && layers[i + 1].IsMask;
-        const TIEBitmap masked = hasMask ? Masked(layer, layers[i + 1]) : TIEBitmap();
-        MergeWithAlpha(merged, hasMask ? masked : layer.Bitmap, {.Target = BoundsOf(layer), .Opacity = layer.Opacity});
-    }
+    TIEBitmap merged = PSDComposeLayers(layers, size);
     merged.SetPixelFormat(layers.front().Bitmap.PixelFormat());
     return merged;
 }

@@ -1,5 +1,6 @@
 #include "image/codecs/coding/Lzw.h"
 #include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/psd/Psd.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
@@ -12,43 +13,71 @@ struct TDamagedFile {
     const char* Options = "";
     int Tolerance = 0; ///< For the last rows that a lossy coder had whole, whose neighbours it lacks.
     const char* Then = "";
+    bool IsPlanar = false; ///< Its channels follow one another, so the first half holds some of them only.
 };
 
-/// A grey TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. Its pixels are in
-/// strips of `side` rows, or in tiles of `side` by `side`, each stored as it is or coded in LZW, or in one JPEG stream.
-QByteArray GreyTiff(const TIEBitmap& grey, int side, QLatin1StringView layout) {
+/// An RGB Photoshop document whose picture is stored without compression, channel after channel.
+QByteArray RawPsd(const TIEBitmap& rgb) {
+    TByteWriter out;
+    out.SetOrder(TByteOrder::Big);
+    out.Text("8BPS").U16(1).Fill(6).U16(3).U32(rgb.Height()).U32(rgb.Width()).U16(8).U16(3);
+    out.U32(0).U32(0).U32(0).U16(0);
+    for (const auto channel : {&TRGB::r, &TRGB::g, &TRGB::b}) {
+        for (int y = 0; y < rgb.Height(); ++y) {
+            for (int x = 0; x < rgb.Width(); ++x)
+                out.U8(rgb.GetPixels(x, y).*channel);
+        }
+    }
+    return out.Take();
+}
+
+/// A TIFF whose directory comes first, as scanners write it, so that a cut leaves it whole. A grey picture's pixels
+/// are in strips of `side` rows, or in tiles of `side` by `side`, or in one JPEG stream; a colour picture's are in
+/// strips of `side` rows of each colour in turn.
+QByteArray UncutTiff(const TIEBitmap& picture, int side, QLatin1StringView layout) {
     enum TTag : uint16_t { Width = 256, Height, Bits, Compression, Photometric = 262, StripOffsets = 273 };
-    enum : uint16_t { RowsPerStrip = 278, StripSizes, TileWidth = 322, TileLength, TileOffsets, TileSizes };
+    enum : uint16_t { Samples = 277, RowsPerStrip, StripSizes, PlanarConfiguration = 284 };
+    enum : uint16_t { TileWidth = 322, TileLength, TileOffsets, TileSizes };
     constexpr int Lzw = 5;
     constexpr int NewJpeg = 7;
     const bool isTiled = layout.endsWith(QLatin1String("tiles"));
     const bool isLzw = layout.startsWith(QLatin1String("lzw"));
     const bool isJpeg = layout == QLatin1String("jpeg");
+    const bool isPlanar = layout == QLatin1String("planes");
     if (isJpeg)
-        side = grey.Height();
-    const int across = isTiled ? grey.Width() / side : 1;
-    const int blockWidth = isTiled ? side : grey.Width();
+        side = picture.Height();
+    const int across = isTiled ? picture.Width() / side : 1;
+    const int blockWidth = isTiled ? side : picture.Width();
+    const int strips = across * picture.Height() / side;
     std::vector<QByteArray> blocks;
-    for (int i = 0; i < across * grey.Height() / side; ++i) {
+    for (int i = 0; i < strips * (isPlanar ? 3 : 1); ++i) {
         TByteWriter block;
-        for (int y = i / across * side; y < (i / across + 1) * side; ++y)
-            block.Bytes(TBytes(grey.ScanLine(y) + i % across * side, blockWidth));
-        blocks.push_back(isJpeg  ? EncodeJPEG(grey, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
+        const int strip = i % strips;
+        for (int y = strip / across * side; y < (strip / across + 1) * side; ++y) {
+            for (int x = strip % across * side; x < strip % across * side + blockWidth; ++x) {
+                const TRGB color = picture.GetPixels(x, y);
+                block.U8(!isPlanar ? color.r : std::array{color.r, color.g, color.b}[i / strips]);
+            }
+        }
+        blocks.push_back(isJpeg  ? EncodeJPEG(picture, {.JPEG_ColorSpace = ioJPEG_GRAYLEV, .JPEG_Quality = 95})
                          : isLzw ? TIFFLZWCompress(AsBytes(block.Take()))
                                  : block.Take());
     }
     // Each entry's value; 0 for the offsets and the sizes, which are lists.
-    std::vector<std::pair<uint16_t, int>> entries = {{Width, grey.Width()},
-                                                     {Height, grey.Height()},
+    std::vector<std::pair<uint16_t, int>> entries = {{Width, picture.Width()},
+                                                     {Height, picture.Height()},
                                                      {Bits, 8},
                                                      {Compression, isJpeg  ? NewJpeg
                                                                    : isLzw ? Lzw
                                                                            : 1},
-                                                     {Photometric, 1}};
+                                                     {Photometric, isPlanar ? 2 : 1}};
     if (isTiled)
         entries.insert(entries.end(), {{TileWidth, side}, {TileLength, side}, {TileOffsets, 0}, {TileSizes, 0}});
     else
         entries.insert(entries.end(), {{StripOffsets, 0}, {RowsPerStrip, side}, {StripSizes, 0}});
+    if (isPlanar)
+        entries.insert(entries.end(), {{Samples, 3}, {PlanarConfiguration, 2}});
+    std::ranges::sort(entries);
     const auto count = uint32_t(blocks.size());
     const auto lists = uint32_t(8 + 2 + 12 * entries.size() + 4);
     // A list of one value is held in its entry.
@@ -102,15 +131,26 @@ protected:
                 continue;
             }
             if (QString(file.Name).endsWith(".dcm")) {
+                const QLatin1StringView coding(file.Options);
                 TIOParamsVals params;
-                params.SetDICOM_Compression(file.Options == QLatin1String("rle") ? iedcRLE : iedcJPEG);
+                params.SetDICOM_Compression(coding == "rle"      ? iedcRLE
+                                            : coding == "planes" ? iedcUncompressed
+                                                                 : iedcJPEG);
                 params.DICOM_JPEGQuality = 95;
-                Write(name, Save(file.Name, file.Source, params));
+                QByteArray dicom = Save(file.Name, file.Source, params);
+                // Read as planes, the samples make another picture, which serves as well.
+                if (coding == "planes")
+                    dicom.replace(QByteArray("\x28\0\6\0US\2\0\0\0", 10), QByteArray("\x28\0\6\0US\2\0\1\0", 10));
+                Write(name, dicom);
+                continue;
+            }
+            if (file.Options == QLatin1String("raw")) {
+                Write(name, RawPsd(file.Source));
                 continue;
             }
             // Most writers put the directory last, where a cut takes it.
             if (QString(file.Name).endsWith(".tif")) {
-                Write(name, GreyTiff(file.Source, 8, QLatin1StringView(file.Options)));
+                Write(name, UncutTiff(file.Source, 8, QLatin1StringView(file.Options)));
                 continue;
             }
             const QString source = Numbered(&file - files.data(), "source.pam");
@@ -153,6 +193,45 @@ testing::AssertionResult KeepsPixelsOf(const TIEBitmap& part, const TIEBitmap& w
     return testing::AssertionSuccess();
 }
 
+/// Every sample of `part`, in the file's own pixel format, is as in `whole`, or where its channel did not arrive, at
+/// the value that leaves the channel out. Counts the rows that the first channel reached throughout, and those that
+/// lack any channel.
+testing::AssertionResult KeepsPlanesOf(const TIEBitmap& part, const TIEBitmap& whole, int& kept, int& lost) {
+    kept = lost = 0;
+    if (part.Width() != whole.Width() || part.Height() != whole.Height() || part.PixelFormat() != whole.PixelFormat())
+        return testing::AssertionFailure() << "the size or the format differs";
+    const int channels = part.ChannelCount();
+    const int pixelSize = part.BitCount() / 8;
+    const int sampleSize = pixelSize / channels;
+    // RGB lies as blue, green and red in memory.
+    const auto offset = [&](int c) { return (part.PixelFormat() == ie24RGB ? channels - 1 - c : c) * sampleSize; };
+    const uint8_t neutral = part.PixelFormat() == ieCMYK ? 0xFF : 0;
+    for (int y = 0; y < part.Height(); ++y) {
+        bool hasFirst = true;
+        bool lacks = false;
+        for (int x = 0; x < part.Width(); ++x) {
+            if (part.GetAlpha(x, y) == 0) {
+                hasFirst = false;
+                lacks = true;
+                continue;
+            }
+            for (int c = 0; c < channels; ++c) {
+                const uint8_t* a = part.ScanLine(y) + x * pixelSize + offset(c);
+                const uint8_t* b = whole.ScanLine(y) + x * pixelSize + offset(c);
+                const bool isSame = std::equal(a, a + sampleSize, b);
+                if (!isSame && std::any_of(a, a + sampleSize, [&](uint8_t byte) { return byte != neutral; }))
+                    return testing::AssertionFailure()
+                           << "channel " << c << " at " << x << ", " << y << " is " << int(*a) << " for " << int(*b);
+                hasFirst &= c > 0 || isSame;
+                lacks |= !isSame;
+            }
+        }
+        kept += hasFirst;
+        lost += lacks;
+    }
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
@@ -166,15 +245,21 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         {"a.tif", Photo(64, 64).Converted(ie8g), "strips"},
         {"a.tif", Photo(64, 64).Converted(ie8g), "tiles"},
         {"a.tif", Photo(256, 256).Converted(ie8g), "jpeg", 12},
+        {"a.tif", Photo(64, 64), "planes", 0, "", true},
         {"a.bmp", Photo(64, 64)},
         {"a.bmp", Poster(200, 64, 64), "-type Palette -compress rle"},
         {"a.pcx", Photo(64, 64)},
         {"a.tga", Photo(64, 64), "-compress rle"},
         {"a.tga", Photo(64, 64), "-orient top-left"},
-        // Its channels follow one another, so only a grey picture has whole rows in the first half.
         {"a.psd", Photo(64, 64).Converted(ie8g), nullptr},
+        {"a.psd", Photo(64, 64), nullptr, 0, "", true},
+        {"a.psd", Photo(64, 64), "raw", 0, "", true},
+        {"a.psd", Photo(64, 64).Converted(ieCMYK), nullptr, 0, "", true},
+        {"a.psd", Photo(64, 64).Converted(ieCIELab), nullptr, 0, "", true},
         {"a.dcm", Photo(64, 64), nullptr},
         {"a.dcm", WithFullRangeFirst(Photo(64, 64).Converted(ie8g)), "rle"},
+        {"a.dcm", Photo(64, 64), "rle", 0, "", true},
+        {"a.dcm", Photo(64, 64), "planes", 0, "", true},
         {"a.dcm", Photo(256, 256), "jpeg", 12},
         {"a.ppm", Photo(64, 64), nullptr},
         {"a.ppm", Photo(64, 64), "-compress none"},
@@ -188,7 +273,8 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         SCOPED_TRACE(QStringList({file.Name, file.Options ? file.Options : "ours", file.Then}).join(u' '));
         const QByteArray bytes = Read(Numbered(&file - files.data(), file.Name));
         TIOParamsVals wholeParams;
-        TIOParamsVals partParams;
+        wholeParams.IsNativePixelFormat = file.IsPlanar;
+        TIOParamsVals partParams = wholeParams;
         const TIEBitmap whole = Load(file.Name, bytes, wholeParams);
         TIEBitmap part;
         try {
@@ -201,7 +287,10 @@ TEST_F(DamagedFiles, ShowTheRowsThatTheFirstHalfOfTheFileHolds) {
         EXPECT_TRUE(partParams.IsIncomplete);
         int kept = 0;
         int lost = 0;
-        EXPECT_TRUE(KeepsPixelsOf(part, whole, file.Tolerance, kept, lost));
+        if (file.IsPlanar)
+            EXPECT_TRUE(KeepsPlanesOf(part, whole, kept, lost));
+        else
+            EXPECT_TRUE(KeepsPixelsOf(part, whole, file.Tolerance, kept, lost));
         // Compressed rows differ in size, and headers and tables take part of the first half.
         EXPECT_GE(kept, whole.Height() / 5);
         EXPECT_GE(lost, whole.Height() / 4);
@@ -241,6 +330,37 @@ TEST_F(DamagedFiles, LoseOnlyTheRestOfTheStripTileOrFrameWhereAnLzwCodeIsDamaged
         EXPECT_LT(lostPixels, isFrame ? 64 * 64 : 64 * 8);
         EXPECT_GE(kept, isFrame ? 8 : 56);
     }
+}
+
+TEST_F(DamagedFiles, ShowThePhotoshopLayersThatArrived) {
+    const TPsdLayer layers[] = {{.Bitmap = Photo(64, 64), .Name = "Ground"},
+                                {.Bitmap = WithAlpha(Photo(16, 16)), .PosX = 8, .PosY = 8, .Name = "Top"}};
+    TIOParamsVals params;
+    TByteWriter out;
+    PSDSaveLayers(out, Photo(64, 64), layers, params, FProgress);
+    const QByteArray whole = out.Take();
+    ASSERT_EQ(PSDLoadLayers(AsBytes(whole), params, FProgress).size(), 2u);
+    EXPECT_FALSE(params.IsIncomplete);
+    // The layers come first, then the merged picture. A third of the file ends in the first layer's last colour.
+    const QByteArray cut = whole.left(whole.size() / 3);
+    const std::vector<TPsdLayer> read = PSDLoadLayers(AsBytes(cut), params, FProgress);
+    EXPECT_TRUE(params.IsIncomplete);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Name, "Ground");
+    const TIEBitmap ground = layers[0].Bitmap;
+    int kept = 0;
+    int lost = 0;
+    EXPECT_TRUE(KeepsPlanesOf(read[0].Bitmap, ground, kept, lost));
+    EXPECT_GE(kept, 16);
+    EXPECT_GE(lost, 16);
+    // Nor did the merged picture arrive, so the layers make it.
+    TIOParamsVals shownParams;
+    const TIEBitmap shown = Load("a.psd", cut, shownParams);
+    EXPECT_TRUE(shownParams.IsIncomplete);
+    EXPECT_TRUE(KeepsPlanesOf(shown, ground, kept, lost));
+    EXPECT_GE(kept, 16);
+    // A cut in the records of the layers leaves none with pixels.
+    EXPECT_THROW(Load("a.psd", whole.left(whole.indexOf("8BIMnorm") + 20)), EFormatError);
 }
 
 TEST_F(DamagedFiles, ShowAProgressiveJpegThatLacksItsLaterScansWholeButMarked) {

@@ -74,7 +74,14 @@ TEST_F(DicomFiles, AreReadInEveryTransferSyntax) {
             Shell(coder + QStringLiteral(" a.dcm b.dcm"));
             EXPECT_TRUE(LooksLike(Load("b.dcm", Read("b.dcm"), params), first)) << coder << ", " << first.BitCount();
             EXPECT_EQ(params.ImageCount, 2);
-            EXPECT_TRUE(IsRefusedOrIncomplete("b.dcm", Read("b.dcm").chopped(200), params)) << coder;
+            const QByteArray cut = Read("b.dcm").chopped(200);
+            TIOParamsVals cutParams = params;
+            cutParams.IsIncomplete = false;
+            // RLE stores colours one after another, so the cut takes only part of the last.
+            if (coder == QLatin1String("dcmcrle") && format == ie24RGB) {
+                EXPECT_EQ(Load("b.dcm", cut, cutParams).GetPixels(0, 20).b, 0);
+            }
+            EXPECT_TRUE(IsRefusedOrIncomplete("b.dcm", cut, cutParams) || cutParams.IsIncomplete) << coder;
         }
         params.SetDICOM_Compression(iedcJPEG2000);
         params.DICOM_J2000Rate = 1;

@@ -13,7 +13,8 @@ struct TForeignFile {
     const char* Then = "";
 };
 
-/// A cut takes detail from the whole of a JPEG 2000 image, not rows, so nothing of it turns transparent.
+/// A cut takes detail from the whole of a JPEG 2000 image, not rows, so nothing of it turns transparent. Nor need it
+/// in a Photoshop document, whose channels follow one another: the cut may take only the later ones.
 testing::AssertionResult IsRefusedOrMarked(const QString& name, const QByteArray& cut) {
     TIOParamsVals params;
     try {
@@ -55,7 +56,7 @@ protected:
             if (type != ioWBMP && type < ioFirstPlugin) {
                 EXPECT_EQ(DetectImageFormat(AsBytes(bytes)), type);
                 const QByteArray cut = bytes.left(bytes.size() / 3);
-                if (type == ioJP2 || type == ioJ2K)
+                if (type == ioJP2 || type == ioJ2K || type == ioPSD)
                     EXPECT_TRUE(IsRefusedOrMarked(file.Name, cut));
                 else
                     EXPECT_TRUE(IsRefusedOrIncomplete(file.Name, cut));
