@@ -104,6 +104,42 @@ TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly
     return Describe(image);
 }
 
+uint32_t BigEndianAt(std::string_view text, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | uint8_t(text[at + i]);
+    return value;
+}
+
+/// Leniently, the library takes a tile part's stated length on trust and allocates all of it, so that a few bytes
+/// can claim four gigabytes. The tile part that runs past the end of the data is the one that was cut: it is given
+/// the length that arrived.
+QByteArray WithCutTilePartEndingAtTheData(TBytes data) {
+    QByteArray bytes(AsText(data).data(), qsizetype(data.size()));
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    constexpr uint8_t Sot = 0x90;
+    // The code stream begins with its start marker and the image size.
+    size_t at = text.find("\xFF\x4F\xFF\x51");
+    if (at == text.npos)
+        return bytes;
+    at += 2;
+    while (at + 4 <= text.size() && uint8_t(text[at]) == 0xFF && uint8_t(text[at + 1]) != Sot)
+        at += 2 + BigEndianAt(text, at + 2, 2);
+    while (at + 12 <= text.size() && uint8_t(text[at]) == 0xFF && uint8_t(text[at + 1]) == Sot) {
+        const uint32_t length = BigEndianAt(text, at + 6, 4);
+        if (length == 0)
+            break;
+        if (length > text.size() - at) {
+            const uint32_t arrived = uint32_t(text.size() - at);
+            for (int i = 0; i < 4; ++i)
+                bytes[qsizetype(at + 6 + i)] = char(arrived >> (24 - 8 * i));
+            break;
+        }
+        at += length;
+    }
+    return bytes;
+}
+
 } // namespace
 
 TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
@@ -118,7 +154,8 @@ TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool he
     const size_t firstTile = text.find("\xFF\x90");
     const size_t firstData = text.find("\xFF\x93", firstTile == text.npos ? text.size() : firstTile);
     Check(firstData != text.npos && firstData + 2 < text.size());
-    TJpeg2000Image image = Decode(data, container, false, false);
+    const QByteArray cut = WithCutTilePartEndingAtTheData(data);
+    TJpeg2000Image image = Decode(AsBytes(cut), container, false, false);
     image.IsIncomplete = true;
     return image;
 }
