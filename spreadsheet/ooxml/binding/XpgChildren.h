@@ -89,4 +89,6 @@ struct TXPGAnyElement {
     QString ElementName;
     QString Content;
     std::vector<std::pair<QString, QString>> Attributes;
+
+    bool operator==(const TXPGAnyElement&) const = default;
 };

@@ -45,6 +45,9 @@ struct TXpgField {
     /// The writer's side of a child element or a group. An element that is not kept as optional or in a list is left
     /// out where it equals the one in `defaults`.
     void (*Each)(const void* owner, const void* defaults, const TXpgVisitor& visit) = nullptr;
+
+    /// Whether two owners hold the same in this row's member. Else `where` gets the path to the difference.
+    bool (*Same)(const void* first, const void* second, QString& where) = nullptr;
 };
 
 /// What the reader and the writer know of a schema class.
@@ -62,6 +65,14 @@ template <class T> const void* XpgDefaultsOf() {
 template <class T> const TXpgType& XpgTypeOf() {
     static constexpr TXpgType type = {T::Fields, sizeof(T), XpgDefaultsOf<T>};
     return type;
+}
+
+/// Whether two objects of one schema class hold the same, member by member through its table. Else `where` gets the
+/// path to the first difference, as "fonts/font[2]/sz".
+bool XpgSame(const void* first, const void* second, const TXpgType& type, QString& where);
+
+template <class T> bool XpgSame(const T& first, const T& second, QString& where) {
+    return XpgSame(&first, &second, XpgTypeOf<T>(), where);
 }
 
 namespace XpgDetail {
@@ -269,13 +280,76 @@ template <class TList, class TRead> void EachItem(const void* owner, const void*
         VisitAs<TRead>(item, visit);
 }
 
+// Comparing the models of two readings. What the model keeps is compared with its own operator==, a schema class
+// member by member. A record that has neither is compared as the reading class that it is written with.
+
+template <class T> struct TIsList : std::false_type {};
+template <class T> struct TIsList<std::vector<T>> : std::true_type {};
+template <class T> struct TIsChild : std::false_type {};
+template <class T> struct TIsChild<TXpgChild<T>> : std::true_type {};
+
+template <class TRead, class T> bool SameValue(const T& first, const T& second, QString& where);
+
+template <class TRead, class T> bool SameItems(const T& first, const T& second, QString& where) {
+    auto a = first.begin();
+    auto b = second.begin();
+    for (int index = 0; a != first.end() && b != second.end(); ++a, ++b, ++index)
+        if (!SameValue<TRead>(*a, *b, where)) {
+            where.prepend(QStringLiteral("[%1]").arg(index + 1));
+            return false;
+        }
+    if ((a == first.end()) != (b == second.end())) {
+        where = QStringLiteral(" (count)");
+        return false;
+    }
+    return true;
+}
+
+template <class TRead, class T> bool SameValue(const T& first, const T& second, QString& where) {
+    if constexpr (requires { T::Fields; }) {
+        return XpgSame(first, second, where);
+    } else if constexpr (IsComparable<T>()) {
+        if (first == second)
+            return true;
+        // The item that differs, in a list of records.
+        if constexpr (TIsList<T>::value)
+            SameItems<TRead>(first, second, where);
+        return false;
+    } else if constexpr (TIsOptional<T>::value) {
+        if (bool(first) != bool(second) || !first)
+            return bool(first) == bool(second) || (where = QStringLiteral(" (presence)"), false);
+        return SameValue<TRead>(*first, *second, where);
+    } else if constexpr (TIsChild<T>::value) {
+        if (bool(first) != bool(second))
+            return where = QStringLiteral(" (presence)"), false;
+        return !first || SameValue<TRead>(*first, *second, where);
+    } else if constexpr (std::is_base_of_v<T, TRead> || requires { TRead::From(first); }) {
+        const std::optional<TRead> a = MakeRead<TRead>(first);
+        const std::optional<TRead> b = MakeRead<TRead>(second);
+        return a && b && XpgSame(*a, *b, where);
+    } else {
+        static_assert(
+            requires { first.begin(); }, "A kept value must be comparable, or a schema class.");
+        return SameItems<TRead>(first, second, where);
+    }
+}
+
+template <auto Member, class TRead> bool Same(const void* first, const void* second, QString& where) {
+    return SameValue<TRead>(MemberOf<Member>(first), MemberOf<Member>(second), where);
+}
+
+template <class TList, class TRead> bool SameOwnItems(const void* first, const void* second, QString& where) {
+    return SameItems<TRead>(*static_cast<const TList*>(first), *static_cast<const TList*>(second), where);
+}
+
 } // namespace XpgDetail
 
 template <auto Member, class TRead = void> constexpr TXpgField Attr(TXpgName name) {
     return {.Kind = TXpgField::TKind::Attribute,
             .Name = name,
             .Assign = XpgDetail::Assign<Member, TRead>,
-            .Format = XpgDetail::Format<Member, TRead>};
+            .Format = XpgDetail::Format<Member, TRead>,
+            .Same = XpgDetail::Same<Member, TRead>};
 }
 
 /// An attribute that the schema requires: it is written also where it holds the default.
@@ -289,7 +363,8 @@ template <auto Member, class TRead = void> constexpr TXpgField RequiredAttr(TXpg
 template <auto Member> constexpr TXpgField OwnText() {
     return {.Kind = TXpgField::TKind::Content,
             .Assign = XpgDetail::Assign<Member, void>,
-            .Format = XpgDetail::Format<Member, void>};
+            .Format = XpgDetail::Format<Member, void>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// A child element that holds nothing but text.
@@ -297,7 +372,8 @@ template <auto Member> constexpr TXpgField ChildText(TXpgName name) {
     return {.Kind = TXpgField::TKind::Text,
             .Name = name,
             .Assign = XpgDetail::Assign<Member, void>,
-            .Format = XpgDetail::Format<Member, void>};
+            .Format = XpgDetail::Format<Member, void>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// A child element. A list gets an item for each occurrence; any other member takes them all, one over the other.
@@ -306,7 +382,8 @@ template <auto Member> constexpr TXpgField Child(TXpgName name) {
             .Name = name,
             .Open = XpgDetail::Open<Member>,
             .Type = XpgTypeOf<XpgDetail::TElementOf<Member>>,
-            .Each = XpgDetail::Each<Member>};
+            .Each = XpgDetail::Each<Member>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
@@ -314,7 +391,8 @@ template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
             .Name = name,
             .Open = XpgDetail::OpenAs<Member, TRead>,
             .Type = XpgTypeOf<TRead>,
-            .Each = XpgDetail::EachAs<Member, TRead>};
+            .Each = XpgDetail::EachAs<Member, TRead>,
+            .Same = XpgDetail::Same<Member, TRead>};
 }
 
 /// A child element of a record that is itself a list.
@@ -323,7 +401,8 @@ template <class TList, class TRead> constexpr TXpgField OwnItem(TXpgName name) {
             .Name = name,
             .Open = XpgDetail::ReadInto<TList, TRead>,
             .Type = XpgTypeOf<TRead>,
-            .Each = XpgDetail::EachItem<TList, TRead>};
+            .Each = XpgDetail::EachItem<TList, TRead>,
+            .Same = XpgDetail::SameOwnItems<TList, TRead>};
 }
 
 /// A child element that is not kept, but handed to the reader's user one occurrence at a time.
@@ -343,12 +422,16 @@ template <auto Member> constexpr TXpgField Group() {
     return {.Kind = TXpgField::TKind::Group,
             .Open = XpgDetail::Open<Member>,
             .Type = XpgTypeOf<XpgDetail::TElementOf<Member>>,
-            .Each = XpgDetail::Each<Member>};
+            .Each = XpgDetail::Each<Member>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// Every child element, whatever its name, into a list of TXPGAnyElement.
 template <auto Member> constexpr TXpgField AnyChild() {
-    return {.Kind = TXpgField::TKind::AnyChild, .Open = XpgDetail::Open<Member>, .Each = XpgDetail::EachAny<Member>};
+    return {.Kind = TXpgField::TKind::AnyChild,
+            .Open = XpgDetail::Open<Member>,
+            .Each = XpgDetail::EachAny<Member>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// An element whose presence is all that it says.
