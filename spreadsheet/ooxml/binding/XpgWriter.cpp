@@ -99,11 +99,22 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
         // DrawingML's text elements, such as the column of an anchor, are required.
         const bool always = TXpgText{{}, childSpace}.IsDrawingML();
         const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
+        bool wrapped = false;
         field.Format(owner, defaults, [&](const QString& text) {
-            FXml.writeTextElement(ElementName(field.Name, childSpace), Text(text, childSpace));
+            if (field.InnerName && !wrapped) {
+                FXml.writeStartElement(ElementName(field.Name, childSpace));
+                wrapped = true;
+            }
+            FXml.writeTextElement(ElementName(field.InnerName ? TXpgName(field.InnerName) : field.Name, childSpace),
+                                  Text(text, childSpace));
         });
+        if (wrapped)
+            FXml.writeEndElement();
         return;
     }
+    // Streamed elements are not kept. The wrapper of a worksheet's rows is required, and is written empty.
+    if (field.Kind == TKind::Streamed && field.InnerName)
+        FXml.writeEmptyElement(ElementName(field.Name, childSpace));
     if (!field.Each)
         return;
     const void* defaults = ownerType.Defaults ? ownerType.Defaults() : nullptr;

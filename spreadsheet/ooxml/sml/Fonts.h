@@ -56,6 +56,8 @@ struct TCT_Font : TXc12Font {
 
     /// The styles that are expressly on, or expressly off.
     TXc12FontStyles StylesSetTo(bool value) const;
+    /// Says each of these styles expressly.
+    void SetStyles(TXc12FontStyles styles, bool value);
     TXc12Font Result() const;
     static TCT_Font From(const TXc12Font& font);
 

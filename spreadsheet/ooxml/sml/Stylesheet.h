@@ -144,6 +144,7 @@ struct TCT_Dxf : TXc12DXF {
     std::optional<TCT_NumFmt> NumberFormat;
 
     TXc12DXF Result();
+    static TCT_Dxf From(const TXc12DXF& dxf);
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_Dxf::FontChanges>("font"),          Child<&TCT_Dxf::NumberFormat>("numFmt"),
