@@ -144,13 +144,23 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
         FXml.writeEndElement();
 }
 
-// The element's namespace is not kept, so it is written with its local name alone, and its attributes without theirs.
+// The element is written with the names that the file gave it. A prefix that the root does not declare, or declares
+// for another namespace, is declared on the element.
 void TXPGWriter::WriteAny(const TXPGAnyElement& element) {
-    const auto local = [](const QString& name) { return name.section(u':', -1); };
-    FXml.writeStartElement(local(element.ElementName));
+    FXml.writeStartElement(element.ElementName);
+    const auto declares = [&](const QString& name) {
+        return std::ranges::find(element.Attributes, name, &std::pair<QString, QString>::first) !=
+               element.Attributes.end();
+    };
+    for (const auto& [prefix, uri] : element.Namespaces) {
+        const QString declaration = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+        const TXpgNamespace space = uri.isEmpty() ? FSchema : XpgNamespaceOf(uri.toStdString());
+        const bool declared = space == FSchema ? prefix.isEmpty() : Known(space) && PrefixOf(space) == prefix;
+        if (!declared && !declares(declaration))
+            FXml.writeAttribute(declaration, uri);
+    }
     for (const auto& [name, value] : element.Attributes)
-        if (!name.startsWith(u"xmlns"))
-            FXml.writeAttribute(local(name), value);
+        FXml.writeAttribute(name, value);
     if (!element.Content.isEmpty())
         FXml.writeCharacters(element.Content);
     FXml.writeEndElement();

@@ -76,12 +76,14 @@ TEST(XpgWriter, WritesWhatTheTablesRead) {
     EXPECT_EQ(root.Notes, QStringList({"first", "second"}));
     EXPECT_EQ(root.Inner->Items[0].Count, -1);
     ASSERT_EQ(root.Unknown.Count(), 1);
-    EXPECT_EQ(std::tuple(root.Unknown[0].ElementName, root.Unknown[0].Content), std::tuple("extra", "t"));
+    EXPECT_EQ(std::tuple(root.Unknown[0].ElementName, root.Unknown[0].Content), std::tuple("x:extra", "t"));
 
     // What is at its default is left out.
     const QByteArray written = TXPGWriter::Write(root, TXpgNamespace::Spreadsheet, "root");
     EXPECT_TRUE(written.contains("<item/>")) << written.toStdString();
     EXPECT_TRUE(written.contains("r:id=\"rId3\"")) << written.toStdString();
+    // An element of another namespace keeps its name, and the prefix is declared where the root does not.
+    EXPECT_TRUE(written.contains("<x:extra xmlns:x=\"urn:x\" a=\"1\">t</x:extra>")) << written.toStdString();
 }
 
 TEST(XpgWriter, KeepsAStyleSheetThroughWriting) {
