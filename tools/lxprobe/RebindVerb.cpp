@@ -93,15 +93,24 @@ QByteArray Json(const QString& text) {
     return '"' + json + '"';
 }
 
-/// Rows are not kept by the model, so a worksheet that is put back into the package gets those it had.
+/// Rows are not kept by the model, so a worksheet that is put back into the package gets those it had, and the
+/// namespaces that their attributes use.
 QByteArray WithRows(const QByteArray& written, const QByteArray& original) {
     const qsizetype start = original.indexOf("<sheetData");
     qsizetype end = original.indexOf("</sheetData>", start);
     end = end < 0 ? original.indexOf("/>", start) + 2 : end + qsizetype(sizeof "</sheetData>" - 1);
     QByteArray result = written;
-    if (start >= 0 && end > start)
-        result.replace("<sheetData/>", original.mid(start, end - start));
-    return result;
+    if (start < 0 || end <= start)
+        return result;
+    result.replace("<sheetData/>", original.mid(start, end - start));
+    const qsizetype rootStart = original.indexOf("<worksheet");
+    const QByteArray root = original.mid(rootStart, original.indexOf('>', rootStart) - rootStart);
+    static const QRegularExpression declaration(QStringLiteral("xmlns:(\\w+)=\"[^\"]*\""));
+    QByteArray declarations;
+    for (const QRegularExpressionMatch& match : declaration.globalMatch(QString::fromUtf8(root)))
+        if (!result.contains("xmlns:" + match.captured(1).toUtf8() + '='))
+            declarations += ' ' + match.captured().toUtf8();
+    return result.replace("<worksheet ", "<worksheet" + declarations + ' ');
 }
 
 } // namespace
