@@ -185,101 +185,6 @@ template <class TMember, class TRead> constexpr bool StoresWhole() {
     return std::is_assignable_v<TMember&, typename TStored<TRead>::Type>;
 }
 
-template <class TValue> void FormatValue(const TValue& value, const TXpgTextSink& sink) {
-    if constexpr (TIsOptional<TValue>::value) {
-        if (value)
-            FormatValue(*value, sink);
-    } else if constexpr (std::is_same_v<TValue, QStringList>) {
-        for (const QString& item : value)
-            sink(item);
-    } else {
-        sink(XpgFormat(value));
-    }
-}
-
-/// Without `defaults` the value is written whatever it is.
-template <auto Member, class TRead> void Format(const void* owner, const void* defaults, const TXpgTextSink& sink) {
-    const auto& member = MemberOf<Member>(owner);
-    if constexpr (IsComparable<std::remove_cvref_t<decltype(member)>>()) {
-        if (defaults && member == MemberOf<Member>(defaults))
-            return;
-    }
-    if constexpr (std::is_void_v<TRead>) {
-        FormatValue(member, sink);
-    } else if constexpr (TIsOptional<std::remove_cvref_t<decltype(member)>>::value) {
-        if (member)
-            if (const auto read = MakeRead<TRead>(*member))
-                FormatValue(*read, sink);
-    } else if (const auto read = MakeRead<TRead>(member)) {
-        FormatValue(*read, sink);
-    }
-}
-
-template <class T> void VisitOccurrences(const T& member, const T* initial, const TXpgVisitor& visit) {
-    if constexpr (IsComparable<T>()) {
-        if (initial && member == *initial)
-            return;
-    }
-    visit(&member, XpgTypeOf<T>());
-}
-template <class T> void VisitOccurrences(const TXpgChild<T>& member, const TXpgChild<T>*, const TXpgVisitor& visit) {
-    if (member)
-        visit(&*member, XpgTypeOf<T>());
-}
-template <class T>
-void VisitOccurrences(const std::optional<T>& member, const std::optional<T>*, const TXpgVisitor& visit) {
-    if (member)
-        visit(&*member, XpgTypeOf<T>());
-}
-template <class T> void VisitOccurrences(const TXpgList<T>& member, const TXpgList<T>*, const TXpgVisitor& visit) {
-    for (const T& item : member)
-        visit(&item, XpgTypeOf<T>());
-}
-
-template <auto Member> void Each(const void* owner, const void* defaults, const TXpgVisitor& visit) {
-    VisitOccurrences(MemberOf<Member>(owner), &MemberOf<Member>(defaults), visit);
-}
-
-template <class TRead, class TValue> void VisitAs(const TValue& value, const TXpgVisitor& visit) {
-    if constexpr (std::is_same_v<TValue, TRead>)
-        visit(&value, XpgTypeOf<TRead>());
-    else if (const auto read = MakeRead<TRead>(value))
-        visit(&*read, XpgTypeOf<TRead>());
-}
-
-template <class TMember, class TRead>
-void EachAsIn(const TMember& member, const TMember* initial, const TXpgVisitor& visit) {
-    if constexpr (TIsOptional<TMember>::value) {
-        if (member)
-            EachAsIn<typename TMember::value_type, TRead>(*member, nullptr, visit);
-    } else if constexpr (StoresWhole<TMember, TRead>()) {
-        if constexpr (IsComparable<TMember>()) {
-            if (initial && member == *initial)
-                return;
-        }
-        VisitAs<TRead>(member, visit);
-    } else {
-        for (const auto& item : member)
-            VisitAs<TRead>(item, visit);
-    }
-}
-
-template <auto Member, class TRead> void EachAs(const void* owner, const void* defaults, const TXpgVisitor& visit) {
-    const auto& member = MemberOf<Member>(owner);
-    EachAsIn<std::remove_cvref_t<decltype(member)>, TRead>(member, &MemberOf<Member>(defaults), visit);
-}
-
-template <auto Member> void EachAny(const void* owner, const void*, const TXpgVisitor& visit) {
-    static constexpr TXpgType any = {};
-    for (const TXPGAnyElement& element : MemberOf<Member>(owner))
-        visit(&element, any);
-}
-
-template <class TList, class TRead> void EachItem(const void* owner, const void*, const TXpgVisitor& visit) {
-    for (const auto& item : *static_cast<const TList*>(owner))
-        VisitAs<TRead>(item, visit);
-}
-
 // Comparing the models of two readings. What the model keeps is compared with its own operator==, a schema class
 // member by member. A record that has neither is compared as the reading class that it is written with.
 
@@ -332,6 +237,98 @@ template <class TRead, class T> bool SameValue(const T& first, const T& second, 
             requires { first.begin(); }, "A kept value must be comparable, or a schema class.");
         return SameItems<TRead>(first, second, where);
     }
+}
+
+template <class TValue> void FormatValue(const TValue& value, const TXpgTextSink& sink) {
+    if constexpr (TIsOptional<TValue>::value) {
+        if (value)
+            FormatValue(*value, sink);
+    } else if constexpr (std::is_same_v<TValue, QStringList>) {
+        for (const QString& item : value)
+            sink(item);
+    } else {
+        sink(XpgFormat(value));
+    }
+}
+
+/// Without `defaults` the value is written whatever it is.
+template <auto Member, class TRead> void Format(const void* owner, const void* defaults, const TXpgTextSink& sink) {
+    const auto& member = MemberOf<Member>(owner);
+    if constexpr (IsComparable<std::remove_cvref_t<decltype(member)>>()) {
+        if (defaults && member == MemberOf<Member>(defaults))
+            return;
+    }
+    if constexpr (std::is_void_v<TRead>) {
+        FormatValue(member, sink);
+    } else if constexpr (TIsOptional<std::remove_cvref_t<decltype(member)>>::value) {
+        if (member)
+            if (const auto read = MakeRead<TRead>(*member))
+                FormatValue(*read, sink);
+    } else if (const auto read = MakeRead<TRead>(member)) {
+        FormatValue(*read, sink);
+    }
+}
+
+template <class T> void VisitOccurrences(const T& member, const T* initial, const TXpgVisitor& visit) {
+    if (QString where; initial && SameValue<void>(member, *initial, where))
+        return;
+    visit(&member, XpgTypeOf<T>());
+}
+template <class T> void VisitOccurrences(const TXpgChild<T>& member, const TXpgChild<T>*, const TXpgVisitor& visit) {
+    if (member)
+        visit(&*member, XpgTypeOf<T>());
+}
+template <class T>
+void VisitOccurrences(const std::optional<T>& member, const std::optional<T>*, const TXpgVisitor& visit) {
+    if (member)
+        visit(&*member, XpgTypeOf<T>());
+}
+template <class T> void VisitOccurrences(const TXpgList<T>& member, const TXpgList<T>*, const TXpgVisitor& visit) {
+    for (const T& item : member)
+        visit(&item, XpgTypeOf<T>());
+}
+
+template <auto Member> void Each(const void* owner, const void* defaults, const TXpgVisitor& visit) {
+    VisitOccurrences(MemberOf<Member>(owner), defaults ? &MemberOf<Member>(defaults) : nullptr, visit);
+}
+
+template <class TRead, class TValue> void VisitAs(const TValue& value, const TXpgVisitor& visit) {
+    if constexpr (std::is_same_v<TValue, TRead>)
+        visit(&value, XpgTypeOf<TRead>());
+    else if (const auto read = MakeRead<TRead>(value))
+        visit(&*read, XpgTypeOf<TRead>());
+}
+
+template <class TMember, class TRead>
+void EachAsIn(const TMember& member, const TMember* initial, const TXpgVisitor& visit) {
+    if constexpr (TIsOptional<TMember>::value) {
+        if (member)
+            EachAsIn<typename TMember::value_type, TRead>(*member, nullptr, visit);
+    } else if constexpr (StoresWhole<TMember, TRead>()) {
+        if (QString where; initial && SameValue<TRead>(member, *initial, where))
+            return;
+        VisitAs<TRead>(member, visit);
+    } else {
+        for (const auto& item : member)
+            VisitAs<TRead>(item, visit);
+    }
+}
+
+template <auto Member, class TRead> void EachAs(const void* owner, const void* defaults, const TXpgVisitor& visit) {
+    const auto& member = MemberOf<Member>(owner);
+    EachAsIn<std::remove_cvref_t<decltype(member)>, TRead>(member, defaults ? &MemberOf<Member>(defaults) : nullptr,
+                                                           visit);
+}
+
+template <auto Member> void EachAny(const void* owner, const void*, const TXpgVisitor& visit) {
+    static constexpr TXpgType any = {};
+    for (const TXPGAnyElement& element : MemberOf<Member>(owner))
+        visit(&element, any);
+}
+
+template <class TList, class TRead> void EachItem(const void* owner, const void*, const TXpgVisitor& visit) {
+    for (const auto& item : *static_cast<const TList*>(owner))
+        VisitAs<TRead>(item, visit);
 }
 
 template <auto Member, class TRead> bool Same(const void* first, const void* second, QString& where) {

@@ -56,7 +56,7 @@ QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNam
         else if (known.Space != TXpgNamespace::Relationships && known.Space != TXpgNamespace::ContentTypes)
             xml.writeNamespace(QString::fromLatin1(known.Uri), PrefixOf(known.Space));
     }
-    TXPGWriter writer(xml, schema);
+    TXPGWriter writer(xml, schema, rootName.Local);
     writer.WriteElement(root, type, schema);
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -101,6 +101,9 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
         const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
         bool wrapped = false;
         field.Format(owner, defaults, [&](const QString& text) {
+            // An empty text says nothing that leaving the element out would not.
+            if (always && text.isEmpty())
+                return;
             if (field.InnerName && !wrapped) {
                 FXml.writeStartElement(ElementName(field.Name, childSpace));
                 wrapped = true;
@@ -112,12 +115,15 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
             FXml.writeEndElement();
         return;
     }
-    // Streamed elements are not kept. The wrapper of a worksheet's rows is required, and is written empty.
-    if (field.Kind == TKind::Streamed && field.InnerName)
+    // Streamed elements are not kept. The wrapper of a worksheet's rows is required, and is written empty. Chart and
+    // dialog sheets, which share the worksheet's class, have no rows.
+    if (field.Kind == TKind::Streamed && field.InnerName && FRootName != "chartsheet" && FRootName != "dialogsheet")
         FXml.writeEmptyElement(ElementName(field.Name, childSpace));
     if (!field.Each)
         return;
-    const void* defaults = ownerType.Defaults ? ownerType.Defaults() : nullptr;
+    // Much of DrawingML is required, so its elements are written also at their defaults.
+    const bool always = TXpgText{{}, childSpace}.IsDrawingML();
+    const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
     if (field.Kind == TKind::AnyChild) {
         field.Each(owner, defaults, [&](const void* element, const TXpgType&) {
             WriteAny(*static_cast<const TXPGAnyElement*>(element));

@@ -217,3 +217,27 @@ TEST(XpgWriter, SaysWhereTwoModelsDiffer) {
     EXPECT_FALSE(XpgSame(first, second, where));
     EXPECT_EQ(where, "fonts/font[2]");
 }
+
+TEST(XpgWriter, WritesOnlyWhatTheFileSaid) {
+    const auto written = [](const char* root, const char* content) {
+        const QByteArray xml = QByteArray("<") + root + ' ' + MainNamespace + '>' + content + "</" + root + '>';
+        if (QByteArray(root) == "comments")
+            return TXPGWriter::Write(Read<Sml::TCT_Comments>(xml, root), TXpgNamespace::Spreadsheet, root);
+        return TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, root), TXpgNamespace::Spreadsheet, root);
+    };
+    // A record that the file leaves out stays out, also where the model keeps one anyway; the rows' wrapper is
+    // required in a worksheet, and absent from a chart sheet.
+    const QByteArray sheet =
+        written("worksheet", "<sheetViews><sheetView workbookViewId='0'/></sheetViews><sheetData/>");
+    for (const char* absent : {"pane", "autoFilter", "sheetProtection", "dataValidations", "sortState", "extLst"})
+        EXPECT_FALSE(sheet.contains(absent)) << absent << "\n" << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<sheetData/>")) << sheet.toStdString();
+    EXPECT_FALSE(
+        written("chartsheet", "<sheetViews><sheetView workbookViewId='0'/></sheetViews>").contains("sheetData"));
+
+    // The font of a run of rich text is named as rich text names it.
+    const QByteArray comments = written("comments", "<authors><author>A</author></authors><commentList><comment "
+                                                    "ref='B2' authorId='0'><text><r><rPr><b/><sz val='9'/><rFont "
+                                                    "val='Tahoma'/></rPr><t>Hi</t></r></text></comment></commentList>");
+    EXPECT_TRUE(comments.contains("<rFont val=\"Tahoma\"/>")) << comments.toStdString();
+}
