@@ -77,9 +77,19 @@ void TXPGReader::ReadChildren(void* element, const TXpgType& type) {
             ReadFallback(element, type);
         else if (const TXpgField* field = FindChild(type, space))
             ReadField(element, *field, space);
-        else if (HasChildren(type) && FXml.LocalName() != "extLst")
+        else if (FXml.LocalName() == "extLst")
+            ReadExtensions();
+        else if (HasChildren(type))
             ReadUnknown(element, type);
     }
+}
+
+// Of a class that keeps no extensions. As where they are kept, what an extension holds is not this version's
+// business, but anything else is.
+void TXPGReader::ReadExtensions() {
+    for (const int depth = FXml.Depth(); FXml.NextChild(depth);)
+        if (FXml.LocalName() != "ext")
+            Report("Element", FXml.Name());
 }
 
 void TXPGReader::ReadUnknown(void* element, const TXpgType& type) {
