@@ -96,18 +96,22 @@ QByteArray Json(const QString& text) {
 /// Rows are not kept by the model, so a worksheet that is put back into the package gets those it had, and the
 /// namespaces that their attributes use.
 QByteArray WithRows(const QByteArray& written, const QByteArray& original) {
-    const qsizetype start = original.indexOf("<sheetData");
-    qsizetype end = original.indexOf("</sheetData>", start);
-    end = end < 0 ? original.indexOf("/>", start) + 2 : end + qsizetype(sizeof "</sheetData>" - 1);
+    // Some writers give the main namespace a prefix.
+    static const QRegularExpression rowsStart(QStringLiteral("<(\\w+:)?sheetData\\b"));
+    const QString text = QString::fromUtf8(original);
+    const QRegularExpressionMatch rows = rowsStart.match(text);
+    if (!rows.hasMatch())
+        return written;
+    const QString close = "</" + rows.captured(1) + "sheetData>";
+    qsizetype end = text.indexOf(close, rows.capturedStart());
+    end = end < 0 ? text.indexOf(u'>', rows.capturedStart()) + 1 : end + close.size();
     QByteArray result = written;
-    if (start < 0 || end <= start)
-        return result;
-    result.replace("<sheetData/>", original.mid(start, end - start));
-    const qsizetype rootStart = original.indexOf("<worksheet");
-    const QByteArray root = original.mid(rootStart, original.indexOf('>', rootStart) - rootStart);
+    result.replace("<sheetData/>", text.mid(rows.capturedStart(), end - rows.capturedStart()).toUtf8());
+    const qsizetype rootStart = text.indexOf(QRegularExpression(QStringLiteral("<(\\w+:)?worksheet\\b")));
+    const QString root = text.mid(rootStart, text.indexOf(u'>', rootStart) - rootStart);
     static const QRegularExpression declaration(QStringLiteral("xmlns:(\\w+)=\"[^\"]*\""));
     QByteArray declarations;
-    for (const QRegularExpressionMatch& match : declaration.globalMatch(QString::fromUtf8(root)))
+    for (const QRegularExpressionMatch& match : declaration.globalMatch(root))
         if (!result.contains("xmlns:" + match.captured(1).toUtf8() + '='))
             declarations += ' ' + match.captured().toUtf8();
     return result.replace("<worksheet ", "<worksheet" + declarations + ' ');
