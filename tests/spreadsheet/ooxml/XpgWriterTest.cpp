@@ -241,3 +241,13 @@ TEST(XpgWriter, WritesOnlyWhatTheFileSaid) {
                                                     "val='Tahoma'/></rPr><t>Hi</t></r></text></comment></commentList>");
     EXPECT_TRUE(comments.contains("<rFont val=\"Tahoma\"/>")) << comments.toStdString();
 }
+
+TEST(XpgWriter, GivesEachFormatItsRecordsAlsoAtTheirDefaults) {
+    // Other readers take an xf without them as a format of its own, and show a cell's value otherwise.
+    const QByteArray xml =
+        QByteArray("<styleSheet ") + MainNamespace + "><cellXfs count='1'><xf/></cellXfs></styleSheet>";
+    const QByteArray written =
+        TXPGWriter::Write(Read<Sml::TCT_Stylesheet>(xml, "styleSheet"), TXpgNamespace::Spreadsheet, "styleSheet");
+    EXPECT_TRUE(written.contains("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"))
+        << written.toStdString();
+}
