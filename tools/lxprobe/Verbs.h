@@ -8,6 +8,7 @@
 void RunImage(const QStringList& arguments);
 void RunMail(const QStringList& arguments);
 void RunPrint(const QStringList& arguments);
+void RunRebind(const QStringList& arguments);
 void RunSave(const QStringList& arguments);
 void RunSheet(const QStringList& arguments);
 void RunText(const QStringList& arguments);

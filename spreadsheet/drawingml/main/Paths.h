@@ -10,6 +10,8 @@ XPG_ENUM(TST_PathFillMode, stpfmNone, stpfmNorm, stpfmLighten, stpfmLightenLess,
 struct TST_AdjCoordinate {
     std::optional<int64_t> Number;
     QString Guide;
+
+    bool operator==(const TST_AdjCoordinate&) const = default;
 };
 
 using TST_AdjAngle = TST_AdjCoordinate;

@@ -18,6 +18,8 @@ struct TXc12XSheetData {
 
     /// Null when the value is not known.
     const TXLSCellValue* FindCell(int col, int row) const;
+
+    bool operator==(const TXc12XSheetData&) const = default;
 };
 
 /// A name in another workbook, or a function of an add-in.
@@ -26,6 +28,8 @@ struct TXc12XDefinedName {
     QString RefersTo;
     int SheetId = -1;
     QByteArray Ptgs;
+
+    bool operator==(const TXc12XDefinedName&) const = default;
 };
 
 /// Another workbook. It is never opened.
@@ -40,6 +44,8 @@ struct TXc12XExternalBook {
 
     /// Null when nothing is known of the sheet.
     const TXc12XSheetData* FindSheet(int sheetId) const;
+
+    bool operator==(const TXc12XExternalBook&) const = default;
 };
 
 struct TXc12DdeItem {

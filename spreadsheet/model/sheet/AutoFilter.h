@@ -156,6 +156,8 @@ struct TXc12Top10 {
 struct TXc12CustomFilter {
     TXc12FilterOperator Operator_ = x12foEqual;
     QString Val;
+
+    bool operator==(const TXc12CustomFilter&) const = default;
 };
 
 struct TXc12CustomFilters {
@@ -163,6 +165,8 @@ struct TXc12CustomFilters {
     TXc12CustomFilter Filter1;
     TXc12CustomFilter Filter2;
     bool And_ = false;
+
+    bool operator==(const TXc12CustomFilters&) const = default;
 };
 
 struct TXc12DynamicFilter {

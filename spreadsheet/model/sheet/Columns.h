@@ -25,6 +25,8 @@ struct TXc12Column {
         return Width == other.Width && Style == other.Style && OutlineLevel == other.OutlineLevel &&
                Options == other.Options;
     }
+
+    bool operator==(const TXc12Column&) const = default;
 };
 
 /// A sheet's column records: always in order, apart from each other, and joined where they can be.

@@ -67,11 +67,15 @@ struct TXc12Cfvo {
     QString Val;
     bool Gte = true;
     QByteArray Ptgs;
+
+    bool operator==(const TXc12Cfvo&) const = default;
 };
 
 struct TXc12ColorScale {
     std::vector<TXc12Cfvo> Cfvos;
     std::vector<TXc12Color> Colors;
+
+    bool operator==(const TXc12ColorScale&) const = default;
 };
 
 /// The lengths are percentages of the cell's width.
@@ -82,6 +86,8 @@ struct TXc12DataBar {
     TXc12Color Color = Xc12UnassignedColor;
     TXc12Cfvo Cfvo1;
     TXc12Cfvo Cfvo2;
+
+    bool operator==(const TXc12DataBar&) const = default;
 };
 
 struct TXc12IconSet {
@@ -90,6 +96,8 @@ struct TXc12IconSet {
     bool Percent = true;
     bool Reverse = false;
     std::vector<TXc12Cfvo> Cfvos;
+
+    bool operator==(const TXc12IconSet&) const = default;
 };
 
 /// One condition, and the look that it gives.
@@ -119,6 +127,8 @@ struct TXc12CfRule {
 
     /// Those of the colour scale, the data bar or the icon set, as the type says; none for any other rule.
     std::vector<TXc12Cfvo*> Thresholds();
+
+    bool operator==(const TXc12CfRule&) const = default;
 };
 
 /// Rules, and the cells that they apply to.

@@ -85,6 +85,8 @@ struct TXc12InputCell {
     bool Undone = false;
     QString Val;
     int NumFmtId = 0;
+
+    bool operator==(const TXc12InputCell&) const = default;
 };
 
 struct TXc12Scenario {
@@ -95,6 +97,8 @@ struct TXc12Scenario {
     QString User;
     QString Comment;
     std::vector<TXc12InputCell> InputCells;
+
+    bool operator==(const TXc12Scenario&) const = default;
 };
 
 struct TXc12Scenarios : std::vector<TXc12Scenario> {

@@ -228,6 +228,8 @@ struct TXc12DXF {
     std::optional<TXc12Border> Border;
     std::optional<TXc12CellAlignment> Alignment;
     TXc12CellProtections Protection;
+
+    bool operator==(const TXc12DXF&) const = default;
 };
 
 /// A named cell style.

@@ -89,4 +89,9 @@ struct TXPGAnyElement {
     QString ElementName;
     QString Content;
     std::vector<std::pair<QString, QString>> Attributes;
+
+    /// The prefixes of its name and of its attributes' names, each with its namespace, as the file declared them.
+    std::vector<std::pair<QString, QString>> Namespaces;
+
+    bool operator==(const TXPGAnyElement&) const = default;
 };

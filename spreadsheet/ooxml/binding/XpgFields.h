@@ -45,6 +45,9 @@ struct TXpgField {
     /// The writer's side of a child element or a group. An element that is not kept as optional or in a list is left
     /// out where it equals the one in `defaults`.
     void (*Each)(const void* owner, const void* defaults, const TXpgVisitor& visit) = nullptr;
+
+    /// Whether two owners hold the same in this row's member. Else `where` gets the path to the difference.
+    bool (*Same)(const void* first, const void* second, QString& where) = nullptr;
 };
 
 /// What the reader and the writer know of a schema class.
@@ -62,6 +65,14 @@ template <class T> const void* XpgDefaultsOf() {
 template <class T> const TXpgType& XpgTypeOf() {
     static constexpr TXpgType type = {T::Fields, sizeof(T), XpgDefaultsOf<T>};
     return type;
+}
+
+/// Whether two objects of one schema class hold the same, member by member through its table. Else `where` gets the
+/// path to the first difference, as "fonts/font[2]/sz".
+bool XpgSame(const void* first, const void* second, const TXpgType& type, QString& where);
+
+template <class T> bool XpgSame(const T& first, const T& second, QString& where) {
+    return XpgSame(&first, &second, XpgTypeOf<T>(), where);
 }
 
 namespace XpgDetail {
@@ -174,6 +185,60 @@ template <class TMember, class TRead> constexpr bool StoresWhole() {
     return std::is_assignable_v<TMember&, typename TStored<TRead>::Type>;
 }
 
+// Comparing the models of two readings. What the model keeps is compared with its own operator==, a schema class
+// member by member. A record that has neither is compared as the reading class that it is written with.
+
+template <class T> struct TIsList : std::false_type {};
+template <class T> struct TIsList<std::vector<T>> : std::true_type {};
+template <class T> struct TIsChild : std::false_type {};
+template <class T> struct TIsChild<TXpgChild<T>> : std::true_type {};
+
+template <class TRead, class T> bool SameValue(const T& first, const T& second, QString& where);
+
+template <class TRead, class T> bool SameItems(const T& first, const T& second, QString& where) {
+    auto a = first.begin();
+    auto b = second.begin();
+    for (int index = 0; a != first.end() && b != second.end(); ++a, ++b, ++index)
+        if (!SameValue<TRead>(*a, *b, where)) {
+            where.prepend(QStringLiteral("[%1]").arg(index + 1));
+            return false;
+        }
+    if ((a == first.end()) != (b == second.end())) {
+        where = QStringLiteral(" (count)");
+        return false;
+    }
+    return true;
+}
+
+template <class TRead, class T> bool SameValue(const T& first, const T& second, QString& where) {
+    if constexpr (requires { T::Fields; }) {
+        return XpgSame(first, second, where);
+    } else if constexpr (IsComparable<T>()) {
+        if (first == second)
+            return true;
+        // The item that differs, in a list of records.
+        if constexpr (TIsList<T>::value)
+            SameItems<TRead>(first, second, where);
+        return false;
+    } else if constexpr (TIsOptional<T>::value) {
+        if (bool(first) != bool(second) || !first)
+            return bool(first) == bool(second) || (where = QStringLiteral(" (presence)"), false);
+        return SameValue<TRead>(*first, *second, where);
+    } else if constexpr (TIsChild<T>::value) {
+        if (bool(first) != bool(second))
+            return where = QStringLiteral(" (presence)"), false;
+        return !first || SameValue<TRead>(*first, *second, where);
+    } else if constexpr (std::is_base_of_v<T, TRead> || requires { TRead::From(first); }) {
+        const std::optional<TRead> a = MakeRead<TRead>(first);
+        const std::optional<TRead> b = MakeRead<TRead>(second);
+        return a && b && XpgSame(*a, *b, where);
+    } else {
+        static_assert(
+            requires { first.begin(); }, "A kept value must be comparable, or a schema class.");
+        return SameItems<TRead>(first, second, where);
+    }
+}
+
 template <class TValue> void FormatValue(const TValue& value, const TXpgTextSink& sink) {
     if constexpr (TIsOptional<TValue>::value) {
         if (value)
@@ -205,10 +270,8 @@ template <auto Member, class TRead> void Format(const void* owner, const void* d
 }
 
 template <class T> void VisitOccurrences(const T& member, const T* initial, const TXpgVisitor& visit) {
-    if constexpr (IsComparable<T>()) {
-        if (initial && member == *initial)
-            return;
-    }
+    if (QString where; initial && SameValue<void>(member, *initial, where))
+        return;
     visit(&member, XpgTypeOf<T>());
 }
 template <class T> void VisitOccurrences(const TXpgChild<T>& member, const TXpgChild<T>*, const TXpgVisitor& visit) {
@@ -226,7 +289,7 @@ template <class T> void VisitOccurrences(const TXpgList<T>& member, const TXpgLi
 }
 
 template <auto Member> void Each(const void* owner, const void* defaults, const TXpgVisitor& visit) {
-    VisitOccurrences(MemberOf<Member>(owner), &MemberOf<Member>(defaults), visit);
+    VisitOccurrences(MemberOf<Member>(owner), defaults ? &MemberOf<Member>(defaults) : nullptr, visit);
 }
 
 template <class TRead, class TValue> void VisitAs(const TValue& value, const TXpgVisitor& visit) {
@@ -242,10 +305,8 @@ void EachAsIn(const TMember& member, const TMember* initial, const TXpgVisitor& 
         if (member)
             EachAsIn<typename TMember::value_type, TRead>(*member, nullptr, visit);
     } else if constexpr (StoresWhole<TMember, TRead>()) {
-        if constexpr (IsComparable<TMember>()) {
-            if (initial && member == *initial)
-                return;
-        }
+        if (QString where; initial && SameValue<TRead>(member, *initial, where))
+            return;
         VisitAs<TRead>(member, visit);
     } else {
         for (const auto& item : member)
@@ -255,7 +316,8 @@ void EachAsIn(const TMember& member, const TMember* initial, const TXpgVisitor& 
 
 template <auto Member, class TRead> void EachAs(const void* owner, const void* defaults, const TXpgVisitor& visit) {
     const auto& member = MemberOf<Member>(owner);
-    EachAsIn<std::remove_cvref_t<decltype(member)>, TRead>(member, &MemberOf<Member>(defaults), visit);
+    EachAsIn<std::remove_cvref_t<decltype(member)>, TRead>(member, defaults ? &MemberOf<Member>(defaults) : nullptr,
+                                                           visit);
 }
 
 template <auto Member> void EachAny(const void* owner, const void*, const TXpgVisitor& visit) {
@@ -269,13 +331,22 @@ template <class TList, class TRead> void EachItem(const void* owner, const void*
         VisitAs<TRead>(item, visit);
 }
 
+template <auto Member, class TRead> bool Same(const void* first, const void* second, QString& where) {
+    return SameValue<TRead>(MemberOf<Member>(first), MemberOf<Member>(second), where);
+}
+
+template <class TList, class TRead> bool SameOwnItems(const void* first, const void* second, QString& where) {
+    return SameItems<TRead>(*static_cast<const TList*>(first), *static_cast<const TList*>(second), where);
+}
+
 } // namespace XpgDetail
 
 template <auto Member, class TRead = void> constexpr TXpgField Attr(TXpgName name) {
     return {.Kind = TXpgField::TKind::Attribute,
             .Name = name,
             .Assign = XpgDetail::Assign<Member, TRead>,
-            .Format = XpgDetail::Format<Member, TRead>};
+            .Format = XpgDetail::Format<Member, TRead>,
+            .Same = XpgDetail::Same<Member, TRead>};
 }
 
 /// An attribute that the schema requires: it is written also where it holds the default.
@@ -289,7 +360,8 @@ template <auto Member, class TRead = void> constexpr TXpgField RequiredAttr(TXpg
 template <auto Member> constexpr TXpgField OwnText() {
     return {.Kind = TXpgField::TKind::Content,
             .Assign = XpgDetail::Assign<Member, void>,
-            .Format = XpgDetail::Format<Member, void>};
+            .Format = XpgDetail::Format<Member, void>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// A child element that holds nothing but text.
@@ -297,7 +369,8 @@ template <auto Member> constexpr TXpgField ChildText(TXpgName name) {
     return {.Kind = TXpgField::TKind::Text,
             .Name = name,
             .Assign = XpgDetail::Assign<Member, void>,
-            .Format = XpgDetail::Format<Member, void>};
+            .Format = XpgDetail::Format<Member, void>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// A child element. A list gets an item for each occurrence; any other member takes them all, one over the other.
@@ -306,7 +379,8 @@ template <auto Member> constexpr TXpgField Child(TXpgName name) {
             .Name = name,
             .Open = XpgDetail::Open<Member>,
             .Type = XpgTypeOf<XpgDetail::TElementOf<Member>>,
-            .Each = XpgDetail::Each<Member>};
+            .Each = XpgDetail::Each<Member>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
@@ -314,7 +388,8 @@ template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
             .Name = name,
             .Open = XpgDetail::OpenAs<Member, TRead>,
             .Type = XpgTypeOf<TRead>,
-            .Each = XpgDetail::EachAs<Member, TRead>};
+            .Each = XpgDetail::EachAs<Member, TRead>,
+            .Same = XpgDetail::Same<Member, TRead>};
 }
 
 /// A child element of a record that is itself a list.
@@ -323,7 +398,8 @@ template <class TList, class TRead> constexpr TXpgField OwnItem(TXpgName name) {
             .Name = name,
             .Open = XpgDetail::ReadInto<TList, TRead>,
             .Type = XpgTypeOf<TRead>,
-            .Each = XpgDetail::EachItem<TList, TRead>};
+            .Each = XpgDetail::EachItem<TList, TRead>,
+            .Same = XpgDetail::SameOwnItems<TList, TRead>};
 }
 
 /// A child element that is not kept, but handed to the reader's user one occurrence at a time.
@@ -343,12 +419,16 @@ template <auto Member> constexpr TXpgField Group() {
     return {.Kind = TXpgField::TKind::Group,
             .Open = XpgDetail::Open<Member>,
             .Type = XpgTypeOf<XpgDetail::TElementOf<Member>>,
-            .Each = XpgDetail::Each<Member>};
+            .Each = XpgDetail::Each<Member>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// Every child element, whatever its name, into a list of TXPGAnyElement.
 template <auto Member> constexpr TXpgField AnyChild() {
-    return {.Kind = TXpgField::TKind::AnyChild, .Open = XpgDetail::Open<Member>, .Each = XpgDetail::EachAny<Member>};
+    return {.Kind = TXpgField::TKind::AnyChild,
+            .Open = XpgDetail::Open<Member>,
+            .Each = XpgDetail::EachAny<Member>,
+            .Same = XpgDetail::Same<Member, void>};
 }
 
 /// An element whose presence is all that it says.

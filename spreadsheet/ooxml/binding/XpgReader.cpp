@@ -77,9 +77,19 @@ void TXPGReader::ReadChildren(void* element, const TXpgType& type) {
             ReadFallback(element, type);
         else if (const TXpgField* field = FindChild(type, space))
             ReadField(element, *field, space);
-        else if (HasChildren(type) && FXml.LocalName() != "extLst")
+        else if (FXml.LocalName() == "extLst")
+            ReadExtensions();
+        else if (HasChildren(type))
             ReadUnknown(element, type);
     }
+}
+
+// Of a class that keeps no extensions. As where they are kept, what an extension holds is not this version's
+// business, but anything else is.
+void TXPGReader::ReadExtensions() {
+    for (const int depth = FXml.Depth(); FXml.NextChild(depth);)
+        if (FXml.LocalName() != "ext")
+            Report("Element", FXml.Name());
 }
 
 void TXPGReader::ReadUnknown(void* element, const TXpgType& type) {
@@ -132,10 +142,22 @@ void TXPGReader::ReadStreamed(const TXpgType& type, TXpgNamespace space) {
 }
 
 void TXPGReader::ReadAny(TXPGAnyElement& element) {
+    const auto declare = [&](std::string_view name, std::string_view uri) {
+        const size_t colon = name.find(':');
+        const QString prefix = FromUtf8(name.substr(0, colon == name.npos ? 0 : colon));
+        if (prefix == u"xmlns" || std::ranges::find(element.Namespaces, prefix, &std::pair<QString, QString>::first) !=
+                                      element.Namespaces.end())
+            return;
+        Spend(2 * (name.size() + uri.size()));
+        element.Namespaces.emplace_back(prefix, FromUtf8(uri));
+    };
     element.ElementName = FromUtf8(FXml.Name());
+    declare(FXml.Name(), FXml.Namespace());
     for (const TXmlAttribute& attribute : FXml.Attributes()) {
         Spend(sizeof element + 2 * (attribute.Name.size() + attribute.Value.size()));
         element.Attributes.emplace_back(FromUtf8(attribute.Name), FromUtf8(attribute.Value));
+        if (!attribute.Namespace.empty())
+            declare(attribute.Name, attribute.Namespace);
     }
     element.Content = FromUtf8(FXml.ReadElementText());
     Spend(sizeof element + 2 * size_t(element.ElementName.size() + element.Content.size()));

@@ -61,6 +61,7 @@ private:
     void ReadAttributes(void* element, const TXpgType& type, TXpgNamespace space);
     void ReadChildren(void* element, const TXpgType& type);
     void ReadUnknown(void* element, const TXpgType& type);
+    void ReadExtensions();
     void ReadFallback(void* element, const TXpgType& type);
     void ReadField(void* owner, const TXpgField& field, TXpgNamespace space);
     void ReadChild(void* child, const TXpgField& field);

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/XmlTokenizer.h"
 
+#include <QLocale>
 #include <charconv>
 
 namespace {
@@ -172,7 +173,7 @@ QString XpgRgbToStr(uint32_t value) {
 }
 
 QString XpgFloatToStr(double value) {
-    return QString::number(value, 'g', 15);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString XpgDateTimeToStr(double days) {

@@ -3,6 +3,7 @@
 #include "spreadsheet/ooxml/binding/XpgNamespaces.h"
 
 #include <QStringList>
+#include <concepts>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -28,6 +29,8 @@ struct TXpgHex {
     uint32_t Value = 0;
 
     uint32_t Result() const { return Value; }
+    /// Password hashes are kept in 16 bits.
+    static TXpgHex From(std::integral auto value) { return {uint32_t(value)}; }
     bool operator==(const TXpgHex&) const = default;
 };
 
@@ -72,7 +75,7 @@ QString XpgBoolToStr(bool value);
 /// Upper-case hexadecimal of at least six digits, as colours are written.
 QString XpgRgbToStr(uint32_t value);
 
-/// Up to 15 significant digits, with "." as the separator.
+/// The shortest digits that read back as the same number, with "." as the separator.
 QString XpgFloatToStr(double value);
 
 /// Days since 1899-12-30 as "2009-03-02T14:05:09Z", to the second.
@@ -102,8 +105,9 @@ inline QString XpgFormat(TXpgHex value) {
 inline QString XpgFormat(const QString& value) {
     return value;
 }
+/// Such text is kept as read, with its escapes. They are undone here, as the writer makes them again.
 inline QString XpgFormat(const std::string& value) {
-    return QString::fromStdString(value);
+    return XpgDecodeString(value);
 }
 
 /// The XML literals of one enumeration, in its order. An overload of `XpgLiteralsOf` gives them.

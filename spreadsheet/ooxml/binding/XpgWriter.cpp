@@ -56,7 +56,7 @@ QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNam
         else if (known.Space != TXpgNamespace::Relationships && known.Space != TXpgNamespace::ContentTypes)
             xml.writeNamespace(QString::fromLatin1(known.Uri), PrefixOf(known.Space));
     }
-    TXPGWriter writer(xml, schema);
+    TXPGWriter writer(xml, schema, rootName.Local);
     writer.WriteElement(root, type, schema);
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -99,14 +99,31 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
         // DrawingML's text elements, such as the column of an anchor, are required.
         const bool always = TXpgText{{}, childSpace}.IsDrawingML();
         const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
+        bool wrapped = false;
         field.Format(owner, defaults, [&](const QString& text) {
-            FXml.writeTextElement(ElementName(field.Name, childSpace), Text(text, childSpace));
+            // An empty text says nothing that leaving the element out would not.
+            if (always && text.isEmpty())
+                return;
+            if (field.InnerName && !wrapped) {
+                FXml.writeStartElement(ElementName(field.Name, childSpace));
+                wrapped = true;
+            }
+            FXml.writeTextElement(ElementName(field.InnerName ? TXpgName(field.InnerName) : field.Name, childSpace),
+                                  Text(text, childSpace));
         });
+        if (wrapped)
+            FXml.writeEndElement();
         return;
     }
+    // Streamed elements are not kept. The wrapper of a worksheet's rows is required, and is written empty. Chart and
+    // dialog sheets, which share the worksheet's class, have no rows.
+    if (field.Kind == TKind::Streamed && field.InnerName && FRootName != "chartsheet" && FRootName != "dialogsheet")
+        FXml.writeEmptyElement(ElementName(field.Name, childSpace));
     if (!field.Each)
         return;
-    const void* defaults = ownerType.Defaults ? ownerType.Defaults() : nullptr;
+    // Much of DrawingML is required, so its elements are written also at their defaults.
+    const bool always = TXpgText{{}, childSpace}.IsDrawingML();
+    const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
     if (field.Kind == TKind::AnyChild) {
         field.Each(owner, defaults, [&](const void* element, const TXpgType&) {
             WriteAny(*static_cast<const TXPGAnyElement*>(element));
@@ -133,13 +150,23 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
         FXml.writeEndElement();
 }
 
-// The element's namespace is not kept, so it is written with its local name alone, and its attributes without theirs.
+// The element is written with the names that the file gave it. A prefix that the root does not declare, or declares
+// for another namespace, is declared on the element.
 void TXPGWriter::WriteAny(const TXPGAnyElement& element) {
-    const auto local = [](const QString& name) { return name.section(u':', -1); };
-    FXml.writeStartElement(local(element.ElementName));
+    FXml.writeStartElement(element.ElementName);
+    const auto declares = [&](const QString& name) {
+        return std::ranges::find(element.Attributes, name, &std::pair<QString, QString>::first) !=
+               element.Attributes.end();
+    };
+    for (const auto& [prefix, uri] : element.Namespaces) {
+        const QString declaration = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+        const TXpgNamespace space = uri.isEmpty() ? FSchema : XpgNamespaceOf(uri.toStdString());
+        const bool declared = space == FSchema ? prefix.isEmpty() : Known(space) && PrefixOf(space) == prefix;
+        if (!declared && !declares(declaration))
+            FXml.writeAttribute(declaration, uri);
+    }
     for (const auto& [name, value] : element.Attributes)
-        if (!name.startsWith(u"xmlns"))
-            FXml.writeAttribute(local(name), value);
+        FXml.writeAttribute(name, value);
     if (!element.Content.isEmpty())
         FXml.writeCharacters(element.Content);
     FXml.writeEndElement();

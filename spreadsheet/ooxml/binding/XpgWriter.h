@@ -7,8 +7,9 @@ class QXmlStreamWriter;
 /// Writes schema classes as one XML part: the one loop that walks all their tables, as TXPGReader does to read them.
 ///
 /// Values equal to their class's defaults are left out, as the reader gives them back anyway, except attributes that
-/// the schema requires. Of two names for one member, the first is written. Elements of the part's
-/// own namespace take no prefix; the others take their customary one, declared on the root.
+/// the schema requires and the elements of DrawingML. Of two names for one member, the first is written, so a class
+/// lists first the name that the schema gives it where it stands. Elements of the part's own namespace take no prefix;
+/// the others take their customary one, declared on the root. Unknown elements keep the names that the file gave.
 class TXPGWriter {
 public:
     template <class T> static QByteArray Write(const T& root, TXpgNamespace schema, TXpgName rootName) {
@@ -16,7 +17,8 @@ public:
     }
 
 private:
-    TXPGWriter(QXmlStreamWriter& xml, TXpgNamespace schema) : FXml(xml), FSchema(schema) {}
+    TXPGWriter(QXmlStreamWriter& xml, TXpgNamespace schema, std::string_view rootName)
+        : FXml(xml), FSchema(schema), FRootName(rootName) {}
 
     static QByteArray WriteRoot(const void* root, const TXpgType& type, TXpgNamespace schema, TXpgName rootName);
     void WriteElement(const void* element, const TXpgType& type, TXpgNamespace space);
@@ -28,4 +30,5 @@ private:
 
     QXmlStreamWriter& FXml;
     TXpgNamespace FSchema;
+    std::string_view FRootName;
 };

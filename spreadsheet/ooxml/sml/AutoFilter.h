@@ -121,6 +121,7 @@ struct TCT_CustomFilters : TXc12CustomFilters {
     std::vector<TXc12CustomFilter> Filters;
 
     TXc12CustomFilters Result();
+    static TCT_CustomFilters From(const TXc12CustomFilters& filters);
 
     static constexpr TXpgField Fields[] = {Attr<&TCT_CustomFilters::And_>("and"),
                                            Child<&TCT_CustomFilters::Filters, TCT_CustomFilter>("customFilter")};

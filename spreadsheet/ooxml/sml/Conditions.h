@@ -71,6 +71,7 @@ struct TCT_DataBar : TXc12DataBar {
     std::vector<TXc12Cfvo> Cfvos;
 
     TXc12DataBar Result();
+    static TCT_DataBar From(const TXc12DataBar& bar);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_DataBar::MinLength>("minLength"),     Attr<&TCT_DataBar::MaxLength>("maxLength"),
@@ -93,6 +94,7 @@ struct TCT_CfRule : TXc12CfRule {
     QStringList FormulaXpgList;
 
     TXc12CfRule Result();
+    static TCT_CfRule From(const TXc12CfRule& rule);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CfRule::Type_>("type"),

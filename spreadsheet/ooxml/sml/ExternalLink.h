@@ -45,6 +45,7 @@ struct TCT_ExternalSheetData : TXc12XSheetData {
     TXpgList<TCT_ExternalRow> RowXpgList;
 
     TXc12XSheetData Result();
+    static TCT_ExternalSheetData From(const TXc12XSheetData& data);
 
     static constexpr TXpgField Fields[] = {
         RequiredAttr<&TCT_ExternalSheetData::SheetId>("sheetId"),
@@ -69,6 +70,7 @@ struct TCT_DdeValue {
     std::string Val;
 
     TXLSCellValue Result() const;
+    static TCT_DdeValue From(const TXLSCellValue& value);
 
     static constexpr TXpgField Fields[] = {Attr<&TCT_DdeValue::T>("t"), ChildText<&TCT_DdeValue::Val>("val")};
 };
@@ -95,6 +97,9 @@ struct TCT_DdeItem {
     TCT_DdeValues Values;
 
     TXc12DdeItem Result() const { return {Name, Ole, Advise, PreferPic, Values.Cols, Values.Rows, Values.Values}; }
+    static TCT_DdeItem From(const TXc12DdeItem& item) {
+        return {item.Name, item.Ole, item.Advise, item.PreferPic, {item.Rows, item.Cols, item.Values}};
+    }
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_DdeItem::Name>("name"),      Attr<&TCT_DdeItem::Ole>("ole"),

@@ -56,6 +56,8 @@ struct TCT_Font : TXc12Font {
 
     /// The styles that are expressly on, or expressly off.
     TXc12FontStyles StylesSetTo(bool value) const;
+    /// Says each of these styles expressly.
+    void SetStyles(TXc12FontStyles styles, bool value);
     TXc12Font Result() const;
     static TCT_Font From(const TXc12Font& font);
 
@@ -79,6 +81,32 @@ struct TCT_Font : TXc12Font {
     };
 };
 
-using TCT_RPrElt = TCT_Font;
+/// The font of a run of rich text: a font whose name is "rFont", which the writer therefore gives it.
+struct TCT_RPrElt : TCT_Font {
+    static TCT_RPrElt From(const TXc12Font& font) {
+        TCT_RPrElt read;
+        static_cast<TCT_Font&>(read) = TCT_Font::From(font);
+        return read;
+    }
+
+    static constexpr TXpgField Fields[] = {
+        Child<&TCT_Font::Name, TCT_FontName>("rFont"),
+        Child<&TCT_Font::Name, TCT_FontName>("name"),
+        Child<&TCT_Font::Charset, TCT_IntProperty>("charset"),
+        Child<&TCT_Font::Family, TCT_IntProperty>("family"),
+        Child<&TCT_Font::B, TCT_BooleanProperty>("b"),
+        Child<&TCT_Font::I, TCT_BooleanProperty>("i"),
+        Child<&TCT_Font::Strike, TCT_BooleanProperty>("strike"),
+        Child<&TCT_Font::Outline, TCT_BooleanProperty>("outline"),
+        Child<&TCT_Font::Shadow, TCT_BooleanProperty>("shadow"),
+        Child<&TCT_Font::Condense, TCT_BooleanProperty>("condense"),
+        Child<&TCT_Font::Extend, TCT_BooleanProperty>("extend"),
+        Child<&TCT_Font::Color, TCT_Color>("color"),
+        Child<&TCT_Font::Size, TCT_FontSize>("sz"),
+        Child<&TCT_Font::Underline, TCT_UnderlineProperty>("u"),
+        Child<&TCT_Font::SubSuperscript, TCT_VerticalAlignFontProperty>("vertAlign"),
+        Child<&TCT_Font::Scheme, TCT_FontScheme>("scheme"),
+    };
+};
 
 } // namespace Sml

@@ -53,6 +53,12 @@ struct TCT_PageSetup : TXc12PageSetup {
         PrinterSettings.Name = R_Id;
         return *this;
     }
+    static TCT_PageSetup From(const TXc12PageSetup& setup) {
+        TCT_PageSetup read;
+        static_cast<TXc12PageSetup&>(read) = setup;
+        read.R_Id = setup.PrinterSettings.Name;
+        return read;
+    }
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_PageSetup::PaperSize>("paperSize"),

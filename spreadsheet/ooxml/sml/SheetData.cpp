@@ -39,6 +39,19 @@ TXLSCellValue CellValueOf(TST_CellType type, std::string_view text) {
     return ValueOrText(type == stctD ? TryXmlStrToDateTime(text) : XpgTryStrToFloat(text), text);
 }
 
+std::pair<TST_CellType, std::string> CellTextOf(const TXLSCellValue& value) {
+    using enum TST_CellType;
+    if (const bool* boolean = std::get_if<bool>(&value))
+        return {stctB, *boolean ? "1" : "0"};
+    if (const TXc12CellError* error = std::get_if<TXc12CellError>(&value))
+        return {stctE, CellErrorToText(*error).toStdString()};
+    if (const double* number = std::get_if<double>(&value))
+        return {stctN, XpgFloatToStr(*number).toStdString()};
+    if (const QString* text = std::get_if<QString>(&value))
+        return {stctStr, XpgEncodeString(*text).toStdString()};
+    return {stctN, {}};
+}
+
 TXLSMMURowHeader TCT_Row::Header() const {
     TXLSMMURowHeader header;
     header.Options.Set(xroHidden, Hidden);
@@ -52,6 +65,19 @@ TXLSMMURowHeader TCT_Row::Header() const {
         header.Height = uint16_t(std::min(Round(Ht * TwipsPerPoint), MaxRowTwips));
     header.OutlineLevel = uint8_t(std::clamp(OutlineLevel, 0, MaxOutlineLevel));
     return header;
+}
+
+TCT_Col TCT_Col::From(const TXc12Column& column) {
+    TCT_Col read;
+    static_cast<TXc12Column&>(read) = column;
+    read.Min = column.Min + 1;
+    read.Max = column.Max + 1;
+    read.Hidden = column.Options.Has(xcoHidden);
+    read.BestFit = column.Options.Has(xcoBestFit);
+    read.CustomWidth = column.Options.Has(xcoCustomWidth);
+    read.Phonetic = column.Options.Has(xcoPhonetic);
+    read.Collapsed = column.Options.Has(xcoCollapsed);
+    return read;
 }
 
 TXc12Column TCT_Col::Result() {

@@ -16,6 +16,9 @@ bool XpgAssign(TST_CellType& member, TXpgText text);
 /// is kept as text. A date is counted from 1899-12-30.
 TXLSCellValue CellValueOf(TST_CellType type, std::string_view text);
 
+/// The type and the text that CellValueOf reads as the value.
+std::pair<TST_CellType, std::string> CellTextOf(const TXLSCellValue& value);
+
 /// A cell's formula. Cells that share one have the same `Si`, and only the first has the text.
 struct TCT_CellFormula {
     TST_CellFormulaType T = TST_CellFormulaType::stcftNormal;
@@ -103,6 +106,7 @@ struct TCT_Col : TXc12Column {
     bool Collapsed = false;
 
     TXc12Column Result();
+    static TCT_Col From(const TXc12Column& column);
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_Col::Min>("min"),

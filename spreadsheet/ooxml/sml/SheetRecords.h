@@ -114,6 +114,12 @@ struct TCT_InputCells : TXc12InputCell {
     TXLSCellRef R;
 
     TXc12InputCell Result() const { return {R.Col, R.Row, Deleted, Undone, Val, NumFmtId}; }
+    static TCT_InputCells From(const TXc12InputCell& cell) {
+        TCT_InputCells read;
+        static_cast<TXc12InputCell&>(read) = cell;
+        read.R = {cell.Col, cell.Row};
+        return read;
+    }
 
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_InputCells::R>("r"),

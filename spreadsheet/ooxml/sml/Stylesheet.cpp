@@ -30,26 +30,33 @@ TCT_Color TCT_Color::From(const TXc12Color& color) {
     return read;
 }
 
+namespace {
+
+// Each style and the element that says it.
+const std::pair<TXc12FontStyle, std::optional<bool> TCT_Font::*> FontStyleElements[] = {
+    {xfsBold, &TCT_Font::B},          {xfsItalic, &TCT_Font::I},      {xfsStrikeOut, &TCT_Font::Strike},
+    {xfsOutline, &TCT_Font::Outline}, {xfsShadow, &TCT_Font::Shadow}, {xfsCondense, &TCT_Font::Condense},
+    {xfsExtend, &TCT_Font::Extend}};
+
+} // namespace
+
 TCT_Font TCT_Font::From(const TXc12Font& font) {
     TCT_Font read;
     static_cast<TXc12Font&>(read) = font;
-    const std::pair<TXc12FontStyle, std::optional<bool> TCT_Font::*> styles[] = {
-        {xfsBold, &TCT_Font::B},          {xfsItalic, &TCT_Font::I},      {xfsStrikeOut, &TCT_Font::Strike},
-        {xfsOutline, &TCT_Font::Outline}, {xfsShadow, &TCT_Font::Shadow}, {xfsCondense, &TCT_Font::Condense},
-        {xfsExtend, &TCT_Font::Extend}};
-    for (const auto& [style, member] : styles)
-        if (font.Style.Has(style))
-            read.*member = true;
+    read.SetStyles(font.Style, true);
     return read;
 }
 
+void TCT_Font::SetStyles(TXc12FontStyles styles, bool value) {
+    for (const auto& [style, member] : FontStyleElements)
+        if (styles.Has(style))
+            this->*member = value;
+}
+
 TXc12FontStyles TCT_Font::StylesSetTo(bool value) const {
-    const std::pair<TXc12FontStyle, std::optional<bool>> given[] = {
-        {xfsBold, B},        {xfsItalic, I},          {xfsStrikeOut, Strike}, {xfsOutline, Outline},
-        {xfsShadow, Shadow}, {xfsCondense, Condense}, {xfsExtend, Extend}};
     TXc12FontStyles styles;
-    for (const auto& [style, setting] : given)
-        styles.Set(style, setting == value);
+    for (const auto& [style, member] : FontStyleElements)
+        styles.Set(style, this->*member == value);
     return styles;
 }
 
@@ -123,6 +130,18 @@ TXc12XF TCT_Xf::Result() {
     Apply.Set(eafAlignment, ApplyAlignment);
     Apply.Set(eafProtection, ApplyProtection);
     return *this;
+}
+
+TCT_Dxf TCT_Dxf::From(const TXc12DXF& dxf) {
+    TCT_Dxf read;
+    static_cast<TXc12DXF&>(read) = dxf;
+    if (dxf.Font) {
+        read.FontChanges = TCT_Font::From(*dxf.Font);
+        read.FontChanges->SetStyles(dxf.FontStylesOff, false);
+    }
+    if (dxf.NumFmt)
+        read.NumberFormat = TCT_NumFmt{.FormatCode = *dxf.NumFmt};
+    return read;
 }
 
 TXc12DXF TCT_Dxf::Result() {

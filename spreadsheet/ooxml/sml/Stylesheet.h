@@ -109,10 +109,11 @@ struct TCT_Xf : TXc12XF {
     static TCT_Xf From(const TXc12XF& xf);
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Xf::NumFmt>("numFmtId"),
-        Attr<&TCT_Xf::Font>("fontId"),
-        Attr<&TCT_Xf::Fill>("fillId"),
-        Attr<&TCT_Xf::Border>("borderId"),
+        // Other readers take a format that leaves these out as one without a parent.
+        RequiredAttr<&TCT_Xf::NumFmt>("numFmtId"),
+        RequiredAttr<&TCT_Xf::Font>("fontId"),
+        RequiredAttr<&TCT_Xf::Fill>("fillId"),
+        RequiredAttr<&TCT_Xf::Border>("borderId"),
         Attr<&TCT_Xf::XF>("xfId"),
         Attr<&TCT_Xf::QuotePrefix>("quotePrefix"),
         Attr<&TCT_Xf::PivotButton>("pivotButton"),
@@ -144,6 +145,7 @@ struct TCT_Dxf : TXc12DXF {
     std::optional<TCT_NumFmt> NumberFormat;
 
     TXc12DXF Result();
+    static TCT_Dxf From(const TXc12DXF& dxf);
 
     static constexpr TXpgField Fields[] = {
         Child<&TCT_Dxf::FontChanges>("font"),          Child<&TCT_Dxf::NumberFormat>("numFmt"),

@@ -40,3 +40,12 @@ TEST(DrawingWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
     for (const char* part : {"<idx val=\"0\"/>", "<pt idx=\"0\"><v>7</v></pt>", "<f>A1:A2</f>"})
         EXPECT_TRUE(chartWritten.contains(part)) << part << "\n" << chartWritten.toStdString();
 }
+
+TEST(DrawingWriter, LeavesOutTextsThatAreEmpty) {
+    const QByteArray chart = "<c:chartSpace xmlns:c='http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart/>"
+                             "<c:printSettings><c:headerFooter/><c:pageMargins b='0.75' l='0.7' r='0.7' t='0.75' "
+                             "header='0.3' footer='0.3'/></c:printSettings></c:chartSpace>";
+    const QByteArray written = ReadAndWrite<DmlChart::TCT_ChartSpace>(chart, TXpgNamespace::Chart, "chartSpace");
+    EXPECT_FALSE(written.contains("Header>")) << written.toStdString();
+    EXPECT_TRUE(written.contains("l=\"0.7\"")) << written.toStdString();
+}

@@ -101,3 +101,13 @@ TEST(XpgValues, DecodesEscapesAndDates) {
     for (const auto& [text, serial] : dates)
         EXPECT_EQ(TryXmlStrToDateTime(text), serial) << text;
 }
+
+TEST(XpgReader, ReportsWhatStraysIntoTheExtensionsOfAClassThatKeepsNone) {
+    QStringList reports;
+    const TRoot root = Read("<root XMLNS><root><extLst><ext uri='{A}'><deep/></ext><stray/></extLst></root>"
+                            "<extLst><ext uri='{B}'/></extLst><item count='3'/></root>",
+                            {.OnError = [&](const QString& text) { reports << text; }});
+    ASSERT_EQ(root.Items.Count(), 1);
+    EXPECT_EQ(root.Items[0].Count, 3);
+    EXPECT_EQ(reports.join('|'), "Row 0: Unknown Element \"stray\"");
+}

@@ -2,7 +2,9 @@
 
 #include "spreadsheet/ooxml/binding/XpgReader.h"
 #include "spreadsheet/ooxml/sml/ExternalLink.h"
+#include "spreadsheet/ooxml/sml/RichText.h"
 #include "spreadsheet/ooxml/sml/Stylesheet.h"
+#include "spreadsheet/ooxml/sml/Worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +76,14 @@ TEST(XpgWriter, WritesWhatTheTablesRead) {
     EXPECT_EQ(root.Notes, QStringList({"first", "second"}));
     EXPECT_EQ(root.Inner->Items[0].Count, -1);
     ASSERT_EQ(root.Unknown.Count(), 1);
-    EXPECT_EQ(std::tuple(root.Unknown[0].ElementName, root.Unknown[0].Content), std::tuple("extra", "t"));
+    EXPECT_EQ(std::tuple(root.Unknown[0].ElementName, root.Unknown[0].Content), std::tuple("x:extra", "t"));
 
     // What is at its default is left out.
     const QByteArray written = TXPGWriter::Write(root, TXpgNamespace::Spreadsheet, "root");
     EXPECT_TRUE(written.contains("<item/>")) << written.toStdString();
     EXPECT_TRUE(written.contains("r:id=\"rId3\"")) << written.toStdString();
+    // An element of another namespace keeps its name, and the prefix is declared where the root does not.
+    EXPECT_TRUE(written.contains("<x:extra xmlns:x=\"urn:x\" a=\"1\">t</x:extra>")) << written.toStdString();
 }
 
 TEST(XpgWriter, KeepsAStyleSheetThroughWriting) {
@@ -143,4 +147,107 @@ TEST(XpgWriter, KeepsTheUrisOfExtensions) {
     EXPECT_TRUE(reported[0].contains("stray")) << reported[0].toStdString();
     EXPECT_EQ(RoundTrip<Sml::TCT_Stylesheet>(xml, "styleSheet").ExtLst.ExtXpgList[0].Uri,
               "{EB79DEF2-80B8-43e5-95BD-54CBDDF9020C}");
+}
+
+namespace {
+
+/// Reads a part, writes it and reads that again: the two models must be the same.
+template <class T> void ExpectKeptThroughWriting(const QByteArray& xml, const char* rootName) {
+    const T first = Read<T>(xml, rootName);
+    const QByteArray written = TXPGWriter::Write(first, TXpgNamespace::Spreadsheet, rootName);
+    QString where;
+    EXPECT_TRUE(XpgSame(first, Read<T>(written, rootName), where)) << rootName << ": " << where.toStdString() << "\n"
+                                                                   << written.toStdString();
+}
+
+} // namespace
+
+TEST(XpgWriter, WritesBackWhatTheReadingTransformed) {
+    // Each fixture holds elements whose reading class keeps something else than it reads.
+    const struct {
+        const char* root;
+        const char* content;
+        void (*check)(const QByteArray& xml, const char* root);
+    } cases[] = {
+        {"styleSheet",
+         "<dxfs count='2'><dxf><font><b/><i val='0'/><strike val='0'/><sz val='9'/></font>"
+         "<numFmt numFmtId='170' formatCode='0.0%'/><fill><patternFill><bgColor rgb='FFFFC7CE'/></patternFill></fill>"
+         "</dxf><dxf><alignment wrapText='1'/></dxf></dxfs>",
+         ExpectKeptThroughWriting<Sml::TCT_Stylesheet>},
+        {"worksheet",
+         "<cols><col min='2' max='4' width='12.5' hidden='1' customWidth='1'/></cols><sheetData/>"
+         "<protectedRanges><protectedRange password='83AF' sqref='A1' name='R'/></protectedRanges>"
+         "<scenarios><scenario name='S' count='1'><inputCells r='C7' val='3'/></scenario></scenarios>"
+         "<autoFilter ref='A1:B9'><filterColumn colId='1'><customFilters and='1'><customFilter operator='greaterThan'"
+         " val='5'/><customFilter operator='lessThan' val='9'/></customFilters></filterColumn></autoFilter>"
+         "<conditionalFormatting sqref='A1:A9'><cfRule type='dataBar' priority='1'><dataBar><cfvo type='min'/>"
+         "<cfvo type='percent' val='80'/><color rgb='FF638EC6'/></dataBar></cfRule><cfRule type='expression' "
+         "priority='2'><formula>A1&gt;B1</formula><formula>1</formula></cfRule></conditionalFormatting>"
+         "<pageMargins left='0.70000000000000007' right='0.7' top='0.75' bottom='0.75' header='0.3' footer='0.3'/>"
+         "<pageSetup paperSize='9' orientation='landscape' r:id='rId2'/>",
+         ExpectKeptThroughWriting<Sml::TCT_Worksheet>},
+        {"externalLink",
+         "<externalBook r:id='rId1'><sheetNames><sheetName val='P'/></sheetNames><sheetDataSet>"
+         "<sheetData sheetId='0'><row r='2'><cell r='A2'><v>2.5</v></cell><cell r='B2' t='str'><v>a_x000D_b</v></cell>"
+         "<cell r='C2' t='b'><v>1</v></cell></row><row r='5'><cell r='D5' t='e' vm='1'><v>#N/A</v></cell></row>"
+         "</sheetData></sheetDataSet></externalBook>",
+         ExpectKeptThroughWriting<Sml::TCT_ExternalLink>},
+        {"externalLink",
+         "<ddeLink ddeService='Excel' ddeTopic='Book'><ddeItems><ddeItem name='R1C1' advise='1'>"
+         "<values rows='1' cols='3'><value><val>7</val></value><value t='str'><val>x</val></value>"
+         "<value t='nil'/></values></ddeItem></ddeItems></ddeLink>",
+         ExpectKeptThroughWriting<Sml::TCT_ExternalLink>},
+        {"comments",
+         "<authors><author>Ann</author><author>Bo</author></authors><commentList><comment ref='A1' authorId='1'>"
+         "<text><t>Note</t></text></comment></commentList>",
+         ExpectKeptThroughWriting<Sml::TCT_Comments>},
+    };
+    for (const auto& c : cases)
+        c.check(QByteArray("<") + c.root + ' ' + MainNamespace + '>' + c.content + "</" + c.root + '>', c.root);
+}
+
+TEST(XpgWriter, SaysWhereTwoModelsDiffer) {
+    const QByteArray xml = QByteArray("<styleSheet ") + MainNamespace +
+                           "><fonts><font><sz val='11'/></font><font><b/><sz val='9'/></font></fonts></styleSheet>";
+    const Sml::TCT_Stylesheet first = Read<Sml::TCT_Stylesheet>(xml, "styleSheet");
+    Sml::TCT_Stylesheet second = Read<Sml::TCT_Stylesheet>(xml, "styleSheet");
+    QString where;
+    EXPECT_TRUE(XpgSame(first, second, where));
+    second.Fonts[1].Size = 10;
+    EXPECT_FALSE(XpgSame(first, second, where));
+    EXPECT_EQ(where, "fonts/font[2]");
+}
+
+TEST(XpgWriter, WritesOnlyWhatTheFileSaid) {
+    const auto written = [](const char* root, const char* content) {
+        const QByteArray xml = QByteArray("<") + root + ' ' + MainNamespace + '>' + content + "</" + root + '>';
+        if (QByteArray(root) == "comments")
+            return TXPGWriter::Write(Read<Sml::TCT_Comments>(xml, root), TXpgNamespace::Spreadsheet, root);
+        return TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, root), TXpgNamespace::Spreadsheet, root);
+    };
+    // A record that the file leaves out stays out, also where the model keeps one anyway; the rows' wrapper is
+    // required in a worksheet, and absent from a chart sheet.
+    const QByteArray sheet =
+        written("worksheet", "<sheetViews><sheetView workbookViewId='0'/></sheetViews><sheetData/>");
+    for (const char* absent : {"pane", "autoFilter", "sheetProtection", "dataValidations", "sortState", "extLst"})
+        EXPECT_FALSE(sheet.contains(absent)) << absent << "\n" << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<sheetData/>")) << sheet.toStdString();
+    EXPECT_FALSE(
+        written("chartsheet", "<sheetViews><sheetView workbookViewId='0'/></sheetViews>").contains("sheetData"));
+
+    // The font of a run of rich text is named as rich text names it.
+    const QByteArray comments = written("comments", "<authors><author>A</author></authors><commentList><comment "
+                                                    "ref='B2' authorId='0'><text><r><rPr><b/><sz val='9'/><rFont "
+                                                    "val='Tahoma'/></rPr><t>Hi</t></r></text></comment></commentList>");
+    EXPECT_TRUE(comments.contains("<rFont val=\"Tahoma\"/>")) << comments.toStdString();
+}
+
+TEST(XpgWriter, GivesEachFormatItsRecordsAlsoAtTheirDefaults) {
+    // Other readers take an xf without them as a format of its own, and show a cell's value otherwise.
+    const QByteArray xml =
+        QByteArray("<styleSheet ") + MainNamespace + "><cellXfs count='1'><xf/></cellXfs></styleSheet>";
+    const QByteArray written =
+        TXPGWriter::Write(Read<Sml::TCT_Stylesheet>(xml, "styleSheet"), TXpgNamespace::Spreadsheet, "styleSheet");
+    EXPECT_TRUE(written.contains("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"))
+        << written.toStdString();
 }
