@@ -238,6 +238,25 @@ TEST_F(ImageIO, SavesThePortableKindThatTheExtensionNames) {
     }
 }
 
+TEST_F(ImageIO, SavesAPaletteAsItsColoursWhereTheFormatHasNone) {
+    for (const char* name : {"a.wdp", "a.dcm"}) {
+        IO.IEBitmap() = GradientImage(16, 8).Converted(ie8p);
+        const TRGB corner = IO.IEBitmap().GetPixels(15, 7);
+        ASSERT_TRUE(IO.SaveToFile(Folder.Path(name))) << name;
+        TDavadOvIO back;
+        ASSERT_TRUE(back.LoadFromFile(Folder.Path(name))) << name;
+        EXPECT_EQ(back.IEBitmap().Width(), 16) << name;
+        EXPECT_EQ(back.IEBitmap().Height(), 8) << name;
+        // A DICOM picture is shown spread over the range of its samples; HD Photo codes with a little loss.
+        if (QString(name).endsWith(".wdp")) {
+            const TRGB read = back.IEBitmap().GetPixels(15, 7);
+            EXPECT_NEAR(read.r, corner.r, 4);
+            EXPECT_NEAR(read.g, corner.g, 4);
+            EXPECT_NEAR(read.b, corner.b, 4);
+        }
+    }
+}
+
 TEST_F(ImageIO, ViewerKeepsGreyAndPalettesAsTheyAreStored) {
     TSettingsGuard settings;
     ApplyViewerImageSettings();
