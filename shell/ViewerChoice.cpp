@@ -60,6 +60,21 @@ QString Filter(int titleText, const QString& patterns) {
     return QStringLiteral("%1 (%2)").arg(GetLocalizedString(titleText), patterns);
 }
 
+/// The image list and every other extension that the image I/O reads and that no list claims, as the window opens
+/// those as images too.
+QStringList ImageFilterExtensions() {
+    QStringList extensions = ImageExtensions;
+    const QStringList read = SupportedExtensionsFilter(true, false).toLower().remove(QStringLiteral("*.")).split(u';');
+    for (const QString& extension : read) {
+        const bool isClaimed =
+            std::ranges::any_of(KindsByList, [&](const auto& entry) { return entry.first.contains(extension); });
+        if (!extension.isEmpty() && !isClaimed && !extensions.contains(extension) &&
+            ChooseViewerKind("a." + extension) == TViewerKind::Image)
+            extensions << extension;
+    }
+    return extensions;
+}
+
 } // namespace
 
 TViewerKind ChooseViewerKind(const QString& filePath) {
@@ -88,7 +103,7 @@ TViewerKind ChooseViewerKind(const QString& filePath) {
 QStringList OpenDialogFilters() {
     const QString email = "Winmail.dat " + Patterns(EmailExtensions);
     const QStringList supported = PdfExtensions + DocumentExtensions + VideoExtensions + SpreadsheetExtensions +
-                                  AudioExtensions + CameraRawExtensions + ImageExtensions + ArchiveExtensions +
+                                  AudioExtensions + CameraRawExtensions + ImageFilterExtensions() + ArchiveExtensions +
                                   SourceCodeExtensions + WebPageExtensions;
     return {
         Filter(353, "*"),
@@ -99,7 +114,7 @@ QStringList OpenDialogFilters() {
         Filter(359, Patterns(VideoExtensions)),
         Filter(358, Patterns(AudioExtensions)),
         Filter(360, Patterns(CameraRawExtensions)),
-        Filter(361, Patterns(ImageExtensions)),
+        Filter(361, Patterns(ImageFilterExtensions())),
         Filter(362, Patterns(ArchiveExtensions)),
         Filter(363, email),
         Filter(364, Patterns(SourceCodeExtensions)),

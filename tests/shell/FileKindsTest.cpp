@@ -42,6 +42,18 @@ TEST(ViewerChoice, GoesByTheName) {
         EXPECT_EQ(ChooseViewerKind(name), kind) << name;
 }
 
+TEST(ViewerChoice, OffersInTheOpenDialogWhatItOpensAsImages) {
+    const QStringList filters = OpenDialogFilters();
+    const auto isImages = [](const QString& filter) { return filter.startsWith(GetLocalizedString(361) + " ("); };
+    const auto found = std::ranges::find_if(filters, isImages);
+    ASSERT_NE(found, filters.end());
+    const QString images = *found;
+    for (const char* pattern : {"*.png ", "*.j2k ", "*.epsf "})
+        EXPECT_TRUE(images.contains(pattern)) << pattern;
+    EXPECT_FALSE(images.contains("*.pdf ") || images.contains("*.mpg ")) << images.toStdString();
+    EXPECT_TRUE(filters[1].contains("*.j2k "));
+}
+
 TEST(FileTypeDatabase, KnowsEveryExtensionThatHasAViewerOrAHint) {
     const QStringList hinted = QString("exe dll sys dat db lnk bin shs tmp crdownload torrent part crx bak swf dwg thm "
                                        "wlmp pkg 001 themepack jnlp class")
