@@ -216,14 +216,10 @@ QByteArray TDavadOvIO::Encode(const TIEBitmap& bitmap, TIOFileType type, TProgre
     if (!format || !format->WriteFunction)
         throw EError("Images cannot be saved in this format.");
     TIOParamsVals params = ParamsToSave(type);
-    // A picture is kept in its palette as read, which HD Photo and DICOM cannot store: they get its colours.
-    const bool widens = bitmap.PixelFormat() == ie8p && (type == ioHDP || type == ioDICOM);
-    const TIEBitmap widened = widens ? bitmap.Converted(ie24RGB) : TIEBitmap();
-    const TIEBitmap& source = widens ? widened : bitmap;
-    RequireWritableFormat(source, type);
-    const TIEBitmap chosen = type == ioPXM ? ChoosePortableKind(source, fileName, params) : TIEBitmap();
+    RequireWritableFormat(bitmap, type);
+    const TIEBitmap chosen = type == ioPXM ? ChoosePortableKind(bitmap, fileName, params) : TIEBitmap();
     TByteWriter out;
-    format->WriteFunction(out, chosen.IsEmpty() ? source : chosen, params, progress);
+    format->WriteFunction(out, chosen.IsEmpty() ? bitmap : chosen, params, progress);
     return out.Take();
 }
 

@@ -74,15 +74,17 @@ void DescribeEditedImage(TDavadOvIO& io) {
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
     // Only these keep the transparency; the others get the picture as it looks on white.
     constexpr TIOFileType KeepAlpha[] = {ioPNG, ioHDP};
-    const bool flattens =
-        io.IEBitmap().HasAlphaChannel() && std::ranges::count(KeepAlpha, FileTypeOfName(filePath)) == 0;
-    TDavadOvIO saver(flattens ? nullptr : &io.IEBitmap());
+    const TIOFileType type = FileTypeOfName(filePath);
+    const bool flattens = io.IEBitmap().HasAlphaChannel() && std::ranges::count(KeepAlpha, type) == 0;
+    // The viewer keeps a palette as read, which these cannot store: they get its colours.
+    const bool widens = io.IEBitmap().PixelFormat() == ie8p && (type == ioHDP || type == ioDICOM);
+    TDavadOvIO saver(flattens || widens ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
     saver.OnProgress = io.OnProgress;
-    if (flattens) {
-        saver.IEBitmap() = io.IEBitmap();
+    if (flattens || widens)
+        saver.IEBitmap() = widens ? io.IEBitmap().Converted(ie24RGB) : io.IEBitmap();
+    if (flattens)
         saver.IEBitmap().RemoveAlphaChannel(true, WhiteRGB);
-    }
     if (!saver.SaveToFile(filePath))
         throw EFileError(saver.LastError());
 }

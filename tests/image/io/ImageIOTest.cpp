@@ -238,11 +238,11 @@ TEST_F(ImageIO, SavesThePortableKindThatTheExtensionNames) {
     }
 }
 
-TEST_F(ImageIO, SavesAPaletteAsItsColoursWhereTheFormatHasNone) {
+TEST_F(ImageIO, ViewerSavesAPaletteAsItsColoursWhereTheFormatHasNone) {
     for (const char* name : {"a.wdp", "a.dcm"}) {
         IO.IEBitmap() = GradientImage(16, 8).Converted(ie8p);
         const TRGB corner = IO.IEBitmap().GetPixels(15, 7);
-        ASSERT_TRUE(IO.SaveToFile(Folder.Path(name))) << name;
+        ASSERT_NO_THROW(SaveViewerImage(IO, Folder.Path(name))) << name;
         TDavadOvIO back;
         ASSERT_TRUE(back.LoadFromFile(Folder.Path(name))) << name;
         EXPECT_EQ(back.IEBitmap().Width(), 16) << name;
