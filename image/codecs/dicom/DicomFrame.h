@@ -32,3 +32,6 @@ struct TDicomFrame {
 };
 
 TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout, int index);
+
+/// The frames of which the data holds something, at most as many as the file announces.
+int HeldFrameCount(const TDicomFile& file, const TDicomLayout& layout);
