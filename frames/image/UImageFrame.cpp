@@ -96,7 +96,7 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     FParams = std::move(io.Params);
     // The picture is shown as far as it could be read, and the notice stays while the file does.
     FDamageNotice->setText(DamageNotice(FParams));
-    FDamageNotice->parentWidget()->setVisible(FParams.IsIncomplete);
+    FDamageNotice->parentWidget()->setVisible(!FDamageNotice->text().isEmpty());
     image.Annotations = FParams.ImagingAnnot;
     FEditor->Load(image);
 
