@@ -214,8 +214,12 @@ TFileInfoGroup GetDicomFileInfo(const TIOParamsVals& params) {
 }
 
 QString DamageNotice(const TIOParamsVals& params) {
+    return DamageNotice(params.IsMissingPages, params.IsIncomplete);
+}
+
+QString DamageNotice(bool isMissingPages, bool isIncomplete) {
     // Pages that are missing altogether are the harder loss to see: the page strip cannot show what is not there.
-    if (params.IsMissingPages)
+    if (isMissingPages)
         return GetLocalizedString(LostPagesText);
-    return params.IsIncomplete ? GetLocalizedString(DamagedPictureText) : QString();
+    return isIncomplete ? GetLocalizedString(DamagedPictureText) : QString();
 }
