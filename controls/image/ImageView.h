@@ -10,7 +10,8 @@
 struct TViewImage {
     std::shared_ptr<TIEBitmap> Bitmap = std::make_shared<TIEBitmap>();
     TIEImagingAnnot Annotations;
-    bool IsTurned = false; ///< The user rotated or flipped it, so the file's orientation no longer holds.
+    bool IsTurned = false;     ///< The user rotated or flipped it, so the file's orientation no longer holds.
+    bool IsIncomplete = false; ///< Only part of it could be read; the rest is transparent.
 };
 
 /// What dragging with the left button does.

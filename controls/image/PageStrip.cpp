@@ -78,6 +78,7 @@ public:
         if ((FFile.ImageCount() == 0 && !FFile.LoadFromFile(FFilePath)) || !FFile.CopyToIEBitmap(page, *image.Bitmap))
             throw EFormatError(FFile.LastError());
         image.Annotations = FFile.GetParams(page)->ImagingAnnot;
+        image.IsIncomplete = FFile.GetParams(page)->IsIncomplete;
         return image;
     }
 

@@ -15,6 +15,7 @@ constexpr int IptcApplicationRecord = 2;
 constexpr int MaxDicomItems = 2000;
 constexpr int MaxDicomValueLength = 200;
 constexpr int DamagedPictureText = 860;
+constexpr int LostPagesText = 861;
 
 QString Shown(const QString& text) {
     return text.section(QChar(0), 0, 0).trimmed();
@@ -213,5 +214,12 @@ TFileInfoGroup GetDicomFileInfo(const TIOParamsVals& params) {
 }
 
 QString DamageNotice(const TIOParamsVals& params) {
-    return params.IsIncomplete ? GetLocalizedString(DamagedPictureText) : QString();
+    return DamageNotice(params.IsMissingPages, params.IsIncomplete);
+}
+
+QString DamageNotice(bool isMissingPages, bool isIncomplete) {
+    // Pages that are missing altogether are the harder loss to see: the page strip cannot show what is not there.
+    if (isMissingPages)
+        return GetLocalizedString(LostPagesText);
+    return isIncomplete ? GetLocalizedString(DamagedPictureText) : QString();
 }

@@ -69,6 +69,7 @@ QWidget* TImageFrame::CreateDamageNotice() {
     auto* strip = new TToolStrip(this);
     strip->Row()->addWidget(new TIconView(SkinIcon("message-warning"), IconSide));
     FDamageNotice = new QLabel;
+    FDamageNotice->setObjectName("DamageNoticeText");
     FDamageNotice->setWordWrap(true);
     strip->Row()->addWidget(FDamageNotice, 1);
     strip->hide();
@@ -94,9 +95,7 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
         throw;
     }
     FParams = std::move(io.Params);
-    // The picture is shown as far as it could be read, and the notice stays while the file does.
-    FDamageNotice->setText(DamageNotice(FParams));
-    FDamageNotice->parentWidget()->setVisible(FParams.IsIncomplete);
+    ShowDamageNotice(FParams.IsIncomplete);
     image.Annotations = FParams.ImagingAnnot;
     FEditor->Load(image);
 
@@ -117,14 +116,22 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
 void TImageFrame::SelectPage(int index) {
     if (index != FPage && MayLeavePage()) {
         try {
-            FEditor->Load(FPageView->LoadPage(index));
+            const TViewImage page = FPageView->LoadPage(index);
+            FEditor->Load(page);
             FPage = index;
+            ShowDamageNotice(page.IsIncomplete);
             ClosePanels();
         } catch (const std::exception& error) {
             TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GlobalProgramName);
         }
     }
     FPageView->SetSelectedImage(FPage);
+}
+
+void TImageFrame::ShowDamageNotice(bool isPageIncomplete) {
+    // The picture is shown as far as it could be read. Pages that the file lost stay missing on every page.
+    FDamageNotice->setText(DamageNotice(FParams.IsMissingPages, isPageIncomplete));
+    FDamageNotice->parentWidget()->setVisible(!FDamageNotice->text().isEmpty());
 }
 
 bool TImageFrame::MayLeavePage() {

@@ -62,6 +62,7 @@ private:
     void ClosePanels(const QToolButton* except = nullptr);
     void FitPanels();
     QWidget* CreateDamageNotice();
+    void ShowDamageNotice(bool isPageIncomplete);
     void ShowSelectionMenu(QPoint point);
     void SelectPage(int index);
     bool MayLeavePage();

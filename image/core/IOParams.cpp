@@ -75,6 +75,7 @@ void TIOParamsVals::ResetInfo() {
     ResetEXIF();
     SetXMP_Info({});
     IsIncomplete = false;
+    IsMissingPages = false;
     using P = TIOParamsVals;
     CopyFields(P(), *this, &P::IPTC_Info, &P::ImagingAnnot, &P::DavadOvAnnot, &P::JPEG_MarkerList, &P::GIF_Comments,
                &P::PNG_TextKeys, &P::PNG_TextValues, &P::TIFF_DocumentName, &P::TIFF_ImageDescription,

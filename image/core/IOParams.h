@@ -65,6 +65,10 @@ struct TIOParamsVals : TExifFields,
     /// is transparent.
     bool IsIncomplete = false;
 
+    /// The file announces pages or frames that it does not hold, or holds too damaged to find. ImageCount counts
+    /// only those that it holds.
+    bool IsMissingPages = false;
+
     /// The parsed XMP packet under "XMP", and whatever a caller passes to a codec by name.
     TIEDictionary Dict;
 

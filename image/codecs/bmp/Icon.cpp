@@ -41,6 +41,17 @@ std::vector<TIconEntry> ReadDirectory(TBytes data) {
     return entries;
 }
 
+/// The entries whose image begins within the data; the others were lost when the file was cut.
+std::vector<TIconEntry> HeldEntries(TBytes data, bool* hasLostImages = nullptr) {
+    std::vector<TIconEntry> entries = ReadDirectory(data);
+    const auto lost =
+        std::ranges::remove_if(entries, [&](const TIconEntry& entry) { return entry.Offset >= data.size(); });
+    if (hasLostImages)
+        *hasLostImages = !lost.empty();
+    entries.erase(lost.begin(), lost.end());
+    return entries;
+}
+
 bool Probe(TBytes data, TIconKind kind) {
     const std::vector<TIconEntry> entries = ReadDirectory(data);
     const auto isPlausible = [&](const TIconEntry& entry) {
@@ -169,11 +180,13 @@ void ICOLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
         return ReadImage(data, {}, params.ICO_Background, bitmap, params, progress, preview);
     if (StartsWith(data, "BM"))
         return BMPLoadStream(data, bitmap, params, progress, preview);
-    const std::vector<TIconEntry> entries = ReadDirectory(data);
+    bool hasLostImages = false;
+    const std::vector<TIconEntry> entries = HeldEntries(data, &hasLostImages);
     const TIconEntry& entry = ChooseEntry(entries, params.ImageIndex);
     ReadImage(TByteReader(data).At(entry.Offset).Rest(), entry, params.ICO_Background, bitmap, params, progress,
               preview);
     params.ImageCount = int(entries.size());
+    params.IsMissingPages = hasLostImages;
     params.ICO_Sizes = {};
     for (size_t i = 0; i < std::min(entries.size(), params.ICO_Sizes.size()); ++i) {
         params.ICO_Sizes[i] = entries[i].Size;
@@ -183,19 +196,21 @@ void ICOLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
 
 void CURLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     TByteReader in(data);
+    bool hasLostImages = false;
     const std::vector<TIconEntry> entries =
         params.IsResource ? std::vector<TIconEntry>{{.Planes = in.U16(), .BitCount = in.U16(), .Offset = 4}}
-                          : ReadDirectory(data);
+                          : HeldEntries(data, &hasLostImages);
     const TIconEntry& entry = ChooseEntry(entries, params.ImageIndex);
     ReadImage(in.At(entry.Offset).Rest(), {entry.Size, entry.ColorCount}, params.CUR_Background, bitmap, params,
               progress, preview);
     params.ImageCount = int(entries.size());
+    params.IsMissingPages = hasLostImages;
     params.CUR_XHotSpot = entry.Planes;
     params.CUR_YHotSpot = entry.BitCount;
 }
 
 int ICOImageCount(TBytes data) {
-    return int(ReadDirectory(data).size());
+    return int(HeldEntries(data).size());
 }
 
 bool ICOProbe(TBytes data) {

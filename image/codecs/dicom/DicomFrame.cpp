@@ -19,7 +19,7 @@ bool StartsFrame(TBytes fragment) {
 }
 
 /// PS3.5 A.4: the first item is the table of the frames' offsets, and a frame may take several of the others.
-QByteArray JoinFragments(TByteReader in, int frameCount, int index) {
+QByteArray JoinFragments(TByteReader in, int frameCount, int index, int* framesFound = nullptr) {
     std::vector<TBytes> items;
     // The last item of a file that was cut off ends with the data.
     while (in.Remaining() >= 8 && TTag{in.U16(), in.U16()} == Item) {
@@ -40,11 +40,22 @@ QByteArray JoinFragments(TByteReader in, int frameCount, int index) {
         if (current == index)
             frame.append(AsText(fragment));
     }
+    if (framesFound)
+        *framesFound = current + 1;
     return frame;
 }
 
 size_t ValueCount(const TDicomLayout& layout) {
     return size_t(layout.Width) * layout.Height * layout.Samples;
+}
+
+bool IsHalved(const TDicomLayout& layout) {
+    return layout.Samples == 3 && layout.Photometric.endsWith("_422");
+}
+
+/// Some writers store their only frame without the items around it.
+bool HasItems(const TDicomFile& file) {
+    return file.IsEncapsulated || StartsWith(file.Pixels.Data(), "\xFE\xFF");
 }
 
 std::vector<int32_t> Interleaved(const std::vector<int32_t>& planes, size_t samples) {
@@ -66,7 +77,7 @@ std::vector<int32_t> WithFullChroma(const std::vector<int32_t>& pairs) {
 /// Where the data ends early, the rows of interleaved samples that it holds are kept.
 TDicomFrame ReadPlain(const TDicomFile& file, const TDicomLayout& layout, int index) {
     const int bits = layout.BitsAllocated;
-    const bool isHalved = layout.Samples == 3 && layout.Photometric.endsWith("_422");
+    const bool isHalved = IsHalved(layout);
     const uint64_t count = isHalved ? ValueCount(layout) / 3 * 2 : ValueCount(layout);
     const uint64_t firstBit = count * bits * index;
     const uint64_t bitsHeld = std::max<uint64_t>(file.Pixels.Size() * 8, firstBit) - firstBit;
@@ -175,8 +186,7 @@ TDicomFrame ReadStored(const TDicomFile& file, const TDicomLayout& layout, int i
         ThrowUnsupportedCoding();
     if (layout.Coding == TCoding::Plain)
         return ReadPlain(file, layout, index);
-    // Some writers store their only frame without the items around it.
-    const bool hasItems = file.IsEncapsulated || StartsWith(file.Pixels.Data(), "\xFE\xFF");
+    const bool hasItems = HasItems(file);
     const QByteArray joined = hasItems ? JoinFragments(file.Pixels, layout.FrameCount, index) : QByteArray();
     const TBytes coded = hasItems ? AsBytes(joined) : file.Pixels.Data();
     switch (layout.Coding) {
@@ -256,4 +266,25 @@ TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout,
         ConvertYbr(frame);
     }
     return frame;
+}
+
+int HeldFrameCount(const TDicomFile& file, const TDicomLayout& layout) {
+    if (layout.Coding == TCoding::Plain && !file.IsEncapsulated) {
+        const int bits = layout.BitsAllocated;
+        const uint64_t count = IsHalved(layout) ? ValueCount(layout) / 3 * 2 : ValueCount(layout);
+        const uint64_t frameBits = count * bits;
+        const uint64_t rowBits = uint64_t(layout.Width) * layout.Samples * bits;
+        if (frameBits == 0 || rowBits == 0)
+            return layout.FrameCount;
+        const uint64_t bitsHeld = file.Pixels.Size() * 8;
+        // A frame of which a row arrived is shown in part, except where its samples lie in planes or pairs.
+        const bool showsRows = !IsHalved(layout) && !layout.IsPlanar;
+        const uint64_t held = bitsHeld / frameBits + (showsRows && bitsHeld % frameBits >= rowBits);
+        return int(std::min<uint64_t>(held, layout.FrameCount));
+    }
+    if (layout.Coding == TCoding::Unsupported || layout.Coding == TCoding::Plain || !HasItems(file))
+        return layout.FrameCount;
+    int found = 0;
+    JoinFragments(file.Pixels, layout.FrameCount, -1, &found);
+    return std::min(found, layout.FrameCount);
 }

@@ -38,3 +38,6 @@ TDicomFrame DecodeDicomFrame(const TDicomFile& file, const TDicomLayout& layout,
 
 /// Gives the samples that the data lacks in the rows that it reached `value`, or with `from`, that of that sample.
 void FillMissingSamples(TDicomFrame& frame, int32_t value, int from = -1);
+
+/// The frames of which the data holds something, at most as many as the file announces.
+int HeldFrameCount(const TDicomFile& file, const TDicomLayout& layout);

@@ -154,7 +154,9 @@ void DICOMLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
     DescribeImage(params, layout.Width, layout.Height, layout.BitsStored, layout.Samples);
     params.DICOM_Tags = file.Tags;
     // A frame takes at least a byte, whatever the file claims.
-    params.ImageCount = int(std::min<uint64_t>(layout.FrameCount, file.Pixels.Size()));
+    const int heldFrames = HeldFrameCount(file, layout);
+    params.ImageCount = int(std::clamp<uint64_t>(std::min<uint64_t>(heldFrames, file.Pixels.Size()), 1, INT_MAX));
+    params.IsMissingPages = heldFrames < layout.FrameCount;
     params.ImageIndex = std::clamp(params.ImageIndex, 0, params.ImageCount - 1);
     params.DICOM_RescaleIntercept = NumberOf(file.Tags, RescaleIntercept, 0);
     params.DICOM_RescaleSlope = NumberOf(file.Tags, RescaleSlope, 1);

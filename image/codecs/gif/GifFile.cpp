@@ -57,6 +57,10 @@ TGifFile::TGifFile(TBytes data) {
     } catch (const EFormatError&) {
         IsCutOff = true;
     }
+    HasTrailer = !IsCutOff && !in.AtEnd();
+    // A frame cut off before its first byte of data has nothing to show.
+    if (IsCutOff && !Frames.empty() && Frames.back().SubBlocks.size() < 2)
+        Frames.pop_back();
     TrailerPosition = in.Position();
 }
 

@@ -60,6 +60,10 @@ struct TGifFile {
     uint64_t FirstBlockPosition = 0;
     uint64_t TrailerPosition = 0;
     bool IsCutOff = false;
+    bool HasTrailer = false; ///< The walk ended at the trailer, not with the data.
+
+    /// An animation that ends without its trailer was cut off between frames, or in one.
+    bool HasLostFrames() const { return !HasTrailer && (Frames.size() > 1 || !LoopBlock.empty()); }
 
 private:
     void ReadExtension(TByteReader& in, TGifFrame& next);

@@ -30,6 +30,7 @@ void DescribeFile(const TGifFile& file, TIOParamsVals& params) {
     params.GIF_WinWidth = file.Screen.width();
     params.GIF_WinHeight = file.Screen.height();
     params.GIF_Ratio = file.AspectRatio;
+    params.IsMissingPages = file.HasLostFrames();
     if (!file.ColorTable.empty())
         params.GIF_Background = ColorAt(ReadColors(file.ColorTable), file.BackgroundIndex);
     params.GIF_Comments.clear();

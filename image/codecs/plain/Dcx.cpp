@@ -7,8 +7,8 @@ namespace {
 constexpr uint32_t Magic = 987654321;
 constexpr size_t MaxPages = 1023;
 
-/// A page reaches to the next larger offset.
-std::vector<TBytes> ReadPages(TBytes data) {
+/// A page reaches to the next larger offset. Those that begin past the end of the data are lost.
+std::vector<TBytes> ReadPages(TBytes data, bool* hasLostPages = nullptr) {
     TByteReader in(data);
     if (in.U32() != Magic)
         throw EFormatError("The file is not a DCX image.");
@@ -17,6 +17,11 @@ std::vector<TBytes> ReadPages(TBytes data) {
         offsets.push_back(offset);
     std::vector<TBytes> pages;
     for (const uint64_t offset : offsets) {
+        if (offset >= data.size()) {
+            if (hasLostPages)
+                *hasLostPages = true;
+            continue;
+        }
         uint64_t end = data.size();
         for (const uint64_t other : offsets)
             end = other > offset ? std::min(end, other) : end;
@@ -28,12 +33,14 @@ std::vector<TBytes> ReadPages(TBytes data) {
 } // namespace
 
 void DCXLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
-    const std::vector<TBytes> pages = ReadPages(data);
+    bool hasLostPages = false;
+    const std::vector<TBytes> pages = ReadPages(data, &hasLostPages);
     if (pages.empty())
         ThrowNoSuchPage();
     params.ImageIndex = std::clamp(params.ImageIndex, 0, int(pages.size()) - 1);
     PCXLoadStream(pages[params.ImageIndex], bitmap, params, progress, preview);
     params.ImageCount = int(pages.size());
+    params.IsMissingPages = hasLostPages;
 }
 
 void DCXSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {

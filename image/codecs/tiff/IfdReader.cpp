@@ -147,14 +147,25 @@ TTiffFile::TTiffFile(TBytes data) : FFile(data, StartsWith(data, "MM") ? TByteOr
         throw EFormatError("The file is not a TIFF image.");
     std::unordered_set<uint64_t> visited;
     FLinks.push_back(in.Position());
+    // The chain ends with an offset of 0. One that leads nowhere, or to a directory that the data cuts short, tells
+    // that the file held more pages than arrived. A loop, or a last directory without its link, is taken for a
+    // writer's slip: the pages that it names are all there.
     while (in.Remaining() >= uint64_t(FieldSize(FIsBigTIFF)) && FPages.size() < MaxPages) {
         const uint64_t position = ReadField(in, FIsBigTIFF);
-        if (position < HeaderSize || position >= in.Size() || !visited.insert(position).second)
+        if (position == 0 || !visited.insert(position).second)
             break;
+        if (position < HeaderSize || position >= in.Size() || in.Size() - position < uint64_t(EntrySize(FIsBigTIFF))) {
+            FHasLostPages = true;
+            break;
+        }
         in.Seek(position);
         const uint64_t size = ReadEntryCount(in, FIsBigTIFF) * EntrySize(FIsBigTIFF);
-        if (size == 0 || (size > in.Remaining() && !FPages.empty()))
+        if (size == 0)
             break;
+        if (size > in.Remaining() && !FPages.empty()) {
+            FHasLostPages = true;
+            break;
+        }
         in.Skip(std::min(size, in.Remaining()));
         FPages.push_back(position);
         FLinks.push_back(in.Position());

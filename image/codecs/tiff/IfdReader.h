@@ -78,6 +78,10 @@ public:
     bool IsBigTIFF() const { return FIsBigTIFF; }
     int PageCount() const { return int(FPages.size()); }
 
+    /// The chain of pages breaks off: the data ends, or a link leads outside it, before the last page says that it
+    /// is the last.
+    bool HasLostPages() const { return FHasLostPages; }
+
     /// One without entries when there is no such page.
     TIETIFFIFDReader Page(int index) const;
 
@@ -87,6 +91,7 @@ public:
 private:
     TByteReader FFile;
     bool FIsBigTIFF = false;
+    bool FHasLostPages = false;
     std::vector<uint64_t> FPages;
     std::vector<uint64_t> FLinks;
 };

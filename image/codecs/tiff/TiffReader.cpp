@@ -68,6 +68,7 @@ void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, T
     DescribeLayout(page, params);
     ReadMetadata(directory, params);
     params.ImageCount = file.PageCount();
+    params.IsMissingPages = file.HasLostPages();
     params.TIFF_BigTIFF = file.IsBigTIFF();
     params.TIFF_ByteOrder = file.Order() == TByteOrder::Little ? ioLittleEndian : ioBigEndian;
     if (preview)

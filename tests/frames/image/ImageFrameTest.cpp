@@ -4,6 +4,7 @@
 #include "frames/image/ImageFacts.h"
 #include "frames/image/UImageFrame.h"
 #include "frames/image/dialogs/PrintPreviewDialog.h"
+#include "image/codecs/dicom/Dicom.h"
 #include "image/core/render/QtImages.h"
 #include "image/io/ImageIO.h"
 #include "tests/support/DialogDriver.h"
@@ -288,6 +289,46 @@ TEST_F(ImageFrame, LeavingAnEditedPageAsksFirst) {
     }
     EXPECT_EQ(Pixels().size(), QSize(30, 10));
     EXPECT_FALSE(Frame.CanEdit(TEditCommand::Undo));
+}
+
+TEST_F(ImageFrame, TellsWhichLossTheShownPageSuffered) {
+    const auto shownNotice = [](const TImageFrame& frame) {
+        const QLabel* notice = frame.findChild<QLabel*>("DamageNoticeText");
+        return notice && notice->isVisible() ? notice->text() : QString();
+    };
+    // Cut after the second of three directories, which ImageMagick writes after each page's pixels.
+    const QByteArray tiff = ReadFile(Make("a.tif", "-size 20x10 xc:red xc:lime xc:blue -compress none"));
+    const auto at = [&](uint32_t position) { return qFromLittleEndian<uint32_t>(tiff.constData() + position); };
+    const auto link = [&](uint32_t directory) {
+        return directory + 2 + 12 * qFromLittleEndian<uint16_t>(tiff.constData() + directory);
+    };
+    Folder.Write("cut.tif", tiff.left(link(at(link(at(4)))) + 4));
+    Open(Folder.Path("cut.tif"));
+    EXPECT_EQ(shownNotice(Frame), DamageNotice(true, false));
+    EXPECT_EQ(Frame.findChild<TDavadOvMView*>()->model()->rowCount(), 2);
+
+    // The frames of a DICOM file follow each other, so a cut in the last leaves the others whole.
+    TIEBitmap frame(20, 10, ie8g);
+    frame.Fill(80);
+    frame.ScanLine(0)[0] = 0;
+    frame.ScanLine(0)[1] = 255;
+    TByteWriter out;
+    TIOParamsVals params;
+    TProgressRec progress;
+    DICOMSaveFrames(out, std::array{&frame, &frame, &frame}, params, progress);
+    Folder.Write("cut.dcm", out.Data().chopped(100));
+    TImageFrame other;
+    other.SetupFrame();
+    ASSERT_EQ(other.OpenFile(Folder.Path("cut.dcm")), TOpenResult::Shown);
+    other.show();
+    auto* pages = other.findChild<TDavadOvMView*>();
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->model()->rowCount(), 3);
+    for (const int page : {0, 2, 1}) {
+        pages->setCurrentIndex(pages->model()->index(page, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(shownNotice(other), page == 2 ? DamageNotice(false, true) : QString()) << page;
+    }
 }
 
 TEST_F(ImageFrame, ZoomsAtThePointerAndBeyondItsBar) {

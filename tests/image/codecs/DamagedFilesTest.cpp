@@ -1,6 +1,11 @@
+#include "image/codecs/bmp/Icon.h"
 #include "image/codecs/coding/Lzw.h"
+#include "image/codecs/dicom/Dicom.h"
+#include "image/codecs/gif/Gif.h"
 #include "image/codecs/jpeg/Jpeg.h"
+#include "image/codecs/plain/Pcx.h"
 #include "image/codecs/psd/Psd.h"
+#include "image/codecs/tiff/Tiff.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
@@ -550,4 +555,99 @@ TEST(DamagedFileQuirks, ReadWhatRealWritersStore) {
     EXPECT_EQ(red.Height(), Side);
     EXPECT_EQ(red.GetPixels(3, 5), PackRGB(255, 0, 0));
     EXPECT_FALSE(params.IsIncomplete);
+}
+
+namespace {
+
+/// A file of a first page, and the same with one and two pages more, each written after the last.
+template <typename TAppend> std::array<QByteArray, 3> GrowingFile(const QString& name, TAppend append) {
+    std::array<QByteArray, 3> files = {Save(name, Poster(3))};
+    TByteWriter out;
+    out.Bytes(AsBytes(files[0]));
+    for (int page = 1; page < 3; ++page) {
+        TIOParamsVals params;
+        params.ImageIndex = page;
+        TProgressRec progress;
+        append(out, Poster(3 + page), params, progress);
+        files[page] = out.Data();
+    }
+    return files;
+}
+
+QByteArray DicomFrames(int count, TIEDicomCompression compression) {
+    const std::array posters = {Poster(3).Converted(ie8g), Poster(4).Converted(ie8g), Poster(5).Converted(ie8g)};
+    const std::array frames = {&posters[0], &posters[1], &posters[2]};
+    TIOParamsVals params;
+    params.SetDICOM_Compression(compression);
+    TByteWriter out;
+    TProgressRec progress;
+    DICOMSaveFrames(out, std::span(frames).first(count), params, progress);
+    return out.Take();
+}
+
+struct TCutFile {
+    const char* Name;
+    QByteArray Whole; ///< Of three pages.
+    qsizetype Cut;
+    int Pages; ///< That the cut file still shows.
+    bool IsMissingPages;
+};
+
+} // namespace
+
+TEST_F(DamagedFiles, TellWhenPagesThatTheFileAnnouncesAreLost) {
+    const auto tiff = GrowingFile("a.tif", TIFFSaveStream);
+    const auto dcx = GrowingFile("a.dcx", DCXSaveStream);
+    const auto gif = GrowingFile("a.gif", GIFAppendFrameStream);
+    const std::array<QByteArray, 3> plain = {DicomFrames(1, iedcUncompressed), DicomFrames(2, iedcUncompressed),
+                                             DicomFrames(3, iedcUncompressed)};
+    const QByteArray rle = DicomFrames(3, iedcRLE);
+    TByteWriter icon;
+    const TIOParamsVals iconParams;
+    const std::array<TIconImage, 3> images = {{{Poster(3, 32, 32), 0, &iconParams},
+                                               {Poster(4, 24, 24), 0, &iconParams},
+                                               {Poster(5, 16, 16), 0, &iconParams}}};
+    ICOSaveStreamMulti(icon, images, FProgress);
+    const QByteArray ico = icon.Take();
+    const auto iconOffset = [&](int image) {
+        return qFromLittleEndian<uint32_t>(ico.constData() + 6 + 16 * image + 12);
+    };
+    // An animation that ends in the middle, without its trailer; a still picture that lacks only the trailer is not.
+    const QByteArray still = Save("a.gif", Poster(3));
+    const std::vector<TCutFile> files = {
+        // The second page's link names the third one's directory, which has not arrived.
+        {"a.tif", tiff[2], tiff[1].size(), 2, true},
+        {"a.tif", tiff[2], (tiff[1].size() + tiff[2].size()) / 2, 2, true},
+        {"a.dcx", dcx[2], dcx[1].size() + 4, 2, true},
+        {"a.gif", gif[2], gif[1].size() - 1, 2, true},
+        {"a.gif", gif[2], gif[2].size() - 3, 3, true},
+        {"a.gif", still, still.size() - 1, 1, false},
+        {"a.ico", ico, iconOffset(2), 2, true},
+        {"a.ico", ico, (iconOffset(1) + iconOffset(2)) / 2, 2, true},
+        {"a.dcm", plain[2], plain[1].size(), 2, true},
+        // The last frame is shown as far as it arrived: nothing is lost but its rows.
+        {"a.dcm", plain[2], (plain[1].size() + plain[2].size()) / 2, 3, false},
+        {"a.dcm", rle, rle.lastIndexOf(QByteArray("\xFE\xFF\x00\xE0", 4)), 2, true},
+    };
+    for (const TCutFile& file : files) {
+        SCOPED_TRACE(QStringLiteral("%1 cut at %2 of %3").arg(file.Name).arg(file.Cut).arg(file.Whole.size()));
+        TIOParamsVals whole;
+        Load(file.Name, file.Whole, whole);
+        EXPECT_FALSE(whole.IsMissingPages || whole.IsIncomplete);
+        const QByteArray cut = file.Whole.left(file.Cut);
+        TIOParamsVals params;
+        try {
+            Load(file.Name, cut, params);
+        } catch (const EFormatError& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        EXPECT_EQ(params.IsMissingPages, file.IsMissingPages);
+        // Every page that the page strip counts can be shown; the one that arrived in part is marked.
+        EXPECT_EQ(params.ImageCount, file.Pages);
+        for (params.ImageIndex = 0; params.ImageIndex < file.Pages; ++params.ImageIndex) {
+            TIOParamsVals page = params;
+            EXPECT_NO_THROW(Load(file.Name, cut, page)) << params.ImageIndex;
+        }
+    }
 }
