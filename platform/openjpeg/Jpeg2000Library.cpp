@@ -21,6 +21,9 @@ constexpr int64_t MaxSamples = Limits::MaxPixels / 2;
 constexpr int64_t SamplesAlwaysAllowed = 1 << 26;
 constexpr int64_t MaxSamplesPerByte = 1 << 11;
 
+/// Below this, a picture decodes on one thread about as fast as the library starts its threads.
+constexpr double ThreadedSamples = 1 << 22;
+
 void Check(bool succeeded) {
     if (!succeeded)
         throw EFormatError("The JPEG 2000 data is damaged or not supported.");
@@ -78,7 +81,7 @@ TJpeg2000Image Describe(const std::shared_ptr<opj_image_t>& image) {
 }
 
 /// Leniently, the library decodes what a stream that ends early holds.
-TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly, bool isStrict) {
+TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly, bool isStrict, bool isThreaded) {
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(AsText(data).data(), qsizetype(data.size())));
     const TStream stream = OpenStream(buffer, QIODevice::ReadOnly);
@@ -86,7 +89,7 @@ TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     Check(opj_setup_decoder(codec.get(), &parameters) && opj_decoder_set_strict_mode(codec.get(), isStrict));
-    if (!headerOnly)
+    if (isThreaded)
         opj_codec_set_threads(codec.get(), int(std::thread::hardware_concurrency()));
     opj_image_t* created = nullptr;
     const bool hasHeader = opj_read_header(stream.get(), codec.get(), &created);
@@ -144,7 +147,12 @@ QByteArray WithCutTilePartEndingAtTheData(TBytes data) {
 
 TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
     try {
-        return Decode(data, container, headerOnly, true);
+        const TJpeg2000Image header = Decode(data, container, true, true, false);
+        if (headerOnly)
+            return header;
+        // Threads pay for themselves on large pictures only, and the library's own are best kept away from damage.
+        const double samples = double(header.Width) * header.Height * double(header.Components.size());
+        return Decode(data, container, false, true, samples > ThreadedSamples);
     } catch (const EFormatError&) {
         if (headerOnly)
             throw;
@@ -155,7 +163,7 @@ TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool he
     const size_t firstData = text.find("\xFF\x93", firstTile == text.npos ? text.size() : firstTile);
     Check(firstData != text.npos && firstData + 2 < text.size());
     const QByteArray cut = WithCutTilePartEndingAtTheData(data);
-    TJpeg2000Image image = Decode(AsBytes(cut), container, false, false);
+    TJpeg2000Image image = Decode(AsBytes(cut), container, false, false, false);
     image.IsIncomplete = true;
     return image;
 }
