@@ -3,6 +3,9 @@
 #include "spreadsheet/model/styles/StyleRecords.h"
 #include "spreadsheet/ooxml/sml/Colors.h"
 
+#include <algorithm>
+#include <array>
+
 inline TXpgLiterals XpgLiteralsOf(TXc12SubSuperscript) {
     return {"baseline", "superscript", "subscript"};
 }
@@ -89,24 +92,13 @@ struct TCT_RPrElt : TCT_Font {
         return read;
     }
 
-    static constexpr TXpgField Fields[] = {
-        Child<&TCT_Font::Name, TCT_FontName>("rFont"),
-        Child<&TCT_Font::Name, TCT_FontName>("name"),
-        Child<&TCT_Font::Charset, TCT_IntProperty>("charset"),
-        Child<&TCT_Font::Family, TCT_IntProperty>("family"),
-        Child<&TCT_Font::B, TCT_BooleanProperty>("b"),
-        Child<&TCT_Font::I, TCT_BooleanProperty>("i"),
-        Child<&TCT_Font::Strike, TCT_BooleanProperty>("strike"),
-        Child<&TCT_Font::Outline, TCT_BooleanProperty>("outline"),
-        Child<&TCT_Font::Shadow, TCT_BooleanProperty>("shadow"),
-        Child<&TCT_Font::Condense, TCT_BooleanProperty>("condense"),
-        Child<&TCT_Font::Extend, TCT_BooleanProperty>("extend"),
-        Child<&TCT_Font::Color, TCT_Color>("color"),
-        Child<&TCT_Font::Size, TCT_FontSize>("sz"),
-        Child<&TCT_Font::Underline, TCT_UnderlineProperty>("u"),
-        Child<&TCT_Font::SubSuperscript, TCT_VerticalAlignFontProperty>("vertAlign"),
-        Child<&TCT_Font::Scheme, TCT_FontScheme>("scheme"),
-    };
+    /// The rows of a format's font with the two names of the font in the other order.
+    static constexpr auto Fields = [] {
+        std::array<TXpgField, std::size(TCT_Font::Fields)> fields;
+        std::ranges::copy(TCT_Font::Fields, fields.begin());
+        std::swap(fields[0], fields[1]);
+        return fields;
+    }();
 };
 
 } // namespace Sml
