@@ -1,6 +1,7 @@
 #include "readers/documents/SummaryInformation.h"
 
 #include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "base/CodePages.h"
 #include "base/Dates.h"
 
@@ -24,6 +25,10 @@ const std::map<uint32_t, TField> DocSummaryFields = {
 enum class TValueType : uint16_t { Int16 = 2, Int32 = 3, Text = 30, WideText = 31, FileTime = 64 };
 
 constexpr uint32_t CodePageProperty = 1;
+constexpr uint16_t ByteOrderMark = 0xFFFE;
+/// FMTID_SummaryInformation, {F29F85E0-4FF9-1068-AB91-08002B27B3D9}, in the byte order of a stored GUID.
+constexpr uint8_t SummaryFormatId[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
+                                         0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
 constexpr uint64_t FirstSectionOffsetPosition = 44;
 constexpr uint64_t FileTimeUnitsPerMinute = 600'000'000;
 
@@ -85,4 +90,57 @@ void TWordSummaryInformation::ReadPropertySet(TBytes stream, bool isDocSummary) 
         else if (type == TValueType::Int16)
             codePage = data.U16();
     }
+}
+
+QByteArray TWordSummaryInformation::WriteSummaryStream() const {
+    const std::pair<uint32_t, const QString*> texts[] = {{2, &Title},    {3, &Subject},  {4, &Author},
+                                                         {5, &Keywords}, {6, &Comments}, {8, &LastAuthor}};
+    const std::pair<uint32_t, const QDateTime*> moments[] = {{12, &Created}, {13, &LastSaved}};
+    // Windows-1252 where it holds every character, which all readers know, else UTF-8.
+    bool isLatin = true;
+    for (const auto& [id, text] : texts) {
+        bool lossless = true;
+        EncodeText(*text, CodePage::Ansi, &lossless);
+        isLatin &= lossless;
+    }
+    const int codePage = isLatin ? CodePage::Ansi : CodePage::Utf8;
+    std::vector<std::pair<uint32_t, QByteArray>> values;
+    for (const auto& [id, text] : texts) {
+        if (text->isEmpty())
+            continue;
+        const QByteArray bytes = EncodeText(*text, codePage) + '\0';
+        TByteWriter value;
+        value.U32(uint32_t(TValueType::Text)).U32(uint32_t(bytes.size())).Bytes(bytes).Align(4);
+        values.emplace_back(id, value.Take());
+    }
+    for (const auto& [id, moment] : moments) {
+        if (!moment->isValid())
+            continue;
+        TByteWriter value;
+        value.U32(uint32_t(TValueType::FileTime)).U64(DateTimeToFileTime(*moment));
+        values.emplace_back(id, value.Take());
+    }
+    if (values.empty())
+        return {};
+    TByteWriter page;
+    page.U32(uint32_t(TValueType::Int16)).U16(uint16_t(codePage)).U16(0);
+    values.insert(values.begin(), {CodePageProperty, page.Take()});
+
+    constexpr uint32_t SectionOffset = FirstSectionOffsetPosition + sizeof(uint32_t);
+    const uint32_t headerSize = 2 * sizeof(uint32_t) * (1 + uint32_t(values.size()));
+    uint32_t sectionSize = headerSize;
+    for (const auto& [id, value] : values)
+        sectionSize += uint32_t(value.size());
+    TByteWriter out;
+    out.U16(ByteOrderMark).U16(0).U32(0).Fill(16).U32(1);
+    out.Bytes(TBytes(SummaryFormatId));
+    out.U32(SectionOffset).U32(sectionSize).U32(uint32_t(values.size()));
+    uint32_t offset = headerSize;
+    for (const auto& [id, value] : values) {
+        out.U32(id).U32(offset);
+        offset += uint32_t(value.size());
+    }
+    for (const auto& [id, value] : values)
+        out.Bytes(value);
+    return out.Take();
 }

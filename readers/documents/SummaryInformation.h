@@ -40,4 +40,8 @@ struct TWordSummaryInformation {
     /// Reads the first section of a compound file's summary stream, or of its document summary stream ([MS-OLEPS]).
     /// Throws EFormatError; what was read before the fault stays.
     void ReadPropertySet(TBytes stream, bool isDocSummary);
+
+    /// The summary stream that keeps the title, subject, author, keywords, comments, last author and the dates of
+    /// creation and of the last save. Empty when none of them is present.
+    QByteArray WriteSummaryStream() const;
 };

@@ -19,6 +19,8 @@ TDocFile::TDocFile(TBytes file) {
     TableStream = storage && Fib.IsWord97() ? storage->Read(Fib.TableStreamName()) : MainStream;
     if (storage && storage->Root().Find(u"Data"))
         ReadOptionalPart([&] { DataStream = storage->Read(u"Data"); });
+    if (const TCompoundEntry* stream = storage ? storage->Root().Find(u"\5SummaryInformation") : nullptr)
+        ReadOptionalPart([&] { Properties.ReadPropertySet(AsBytes(storage->Read(*stream)), false); });
 }
 
 TBytes TDocFile::TableAndRest(TWordTable table) const {

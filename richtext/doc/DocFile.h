@@ -1,5 +1,6 @@
 #pragma once
 
+#include "readers/documents/SummaryInformation.h"
 #include "readers/documents/word/WordBinary.h"
 #include "richtext/OptionalPart.h"
 
@@ -18,6 +19,7 @@ struct TDocFile {
     QByteArray TableStream;
     QByteArray DataStream;
     TFIB Fib;
+    TWordSummaryInformation Properties;
 };
 
 /// The modifiers of the characters or of the paragraphs, by their place in the main stream ([MS-DOC] 2.9.33, 2.9.174).

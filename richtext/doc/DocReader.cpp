@@ -81,6 +81,7 @@ public:
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         model.AppendNotes(std::move(notes));
         ReadMargins(model.Page);
+        model.Properties = FFile.Properties;
         return model;
     }
 
@@ -302,7 +303,7 @@ TDocumentModel ReadDoc(TBytes bytes) {
         throw EFormatError("The Word document has no text.");
     if (file.Fib.IsWord97())
         return TDocReader(file, text).Read();
-    TDocumentModel model = {{}, ReadUnformatted(text.Story(TWordStory::Main))};
+    TDocumentModel model = {{}, ReadUnformatted(text.Story(TWordStory::Main)), file.Properties};
     if (const QString notes = text.Story(TWordStory::Footnotes) + text.Story(TWordStory::Endnotes); !notes.isEmpty())
         model.AppendNotes(ReadUnformatted(notes));
     return model;

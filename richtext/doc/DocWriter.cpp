@@ -51,6 +51,8 @@ public:
         root.AddStream(FFib.TableStreamName(), FTables.Take());
         if (FData.Size() > 0)
             root.AddStream("Data", FData.Take());
+        if (const QByteArray summary = model.Properties.WriteSummaryStream(); !summary.isEmpty())
+            root.AddStream(QStringLiteral("\u0005SummaryInformation"), summary);
         return WriteCompoundFile(root);
     }
 

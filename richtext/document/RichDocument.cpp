@@ -94,6 +94,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     if (isEmpty()) {
         FPage = std::move(model.Page);
         FPage.Repair();
+        FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
     }
     QTextCursor cursor = AppendingCursor();
@@ -106,7 +107,7 @@ void TRichDocument::AddPicture(const QString& source, const QByteArray& data) {
 }
 
 TDocumentModel TRichDocument::Model() const {
-    return {FPage, ExtractStory(*this, 0, characterCount())};
+    return {FPage, ExtractStory(*this, 0, characterCount()), FProperties};
 }
 
 QString TRichDocument::PlainText() const {

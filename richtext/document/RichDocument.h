@@ -80,6 +80,7 @@ private:
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
 
     TPageSetup FPage;
+    TWordSummaryInformation FProperties;
     bool FHasOwnPaper = false;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/XmlTokenizer.h"
+#include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
 #include "richtext/docx/TableReader.h"
 #include "richtext/docx/Vocabulary.h"
@@ -311,5 +312,12 @@ TDocumentModel ReadDocx(TBytes bytes) {
     const TZipArchive package(bytes);
     const TPackagePart document =
         TPackagePart(package, {}).ByType("officeDocument").value_or(TPackagePart(package, "word/document.xml"));
-    return TDocxReader(document).Read();
+    TDocumentModel model = TDocxReader(document).Read();
+    if (const std::optional<TPackagePart> core = TPackagePart(package, {}).ByType("core-properties"))
+        ReadOptionalPart([&] { ReadPackageProperties(core->Content(), model.Properties); });
+    // The package writes its moments in universal time.
+    for (QDateTime* moment : {&model.Properties.Created, &model.Properties.LastSaved})
+        if (moment->isValid())
+            moment->setTimeSpec(Qt::UTC);
+    return model;
 }

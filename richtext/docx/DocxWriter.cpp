@@ -115,6 +115,7 @@ public:
         });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
+        AddCoreProperties(model.Properties);
         FZip.Add("_rels/.rels", RelationshipsPart(FRelationships));
         FZip.Add(
             "[Content_Types].xml",
@@ -132,6 +133,36 @@ private:
         FRelationships += "<Relationship Id=\"" + id + "\" Type=\"" + RelationshipTypes + '/' + type + "\" Target=\"" +
                           target + (isOutside ? "\" TargetMode=\"External\"/>" : "\"/>");
         return id;
+    }
+
+    /// The title, the author and the other properties of the package, where the document has any.
+    void AddCoreProperties(const TWordSummaryInformation& properties) {
+        const std::pair<const char*, const QString*> texts[] = {
+            {"dc:title", &properties.Title},          {"dc:subject", &properties.Subject},
+            {"dc:creator", &properties.Author},       {"cp:keywords", &properties.Keywords},
+            {"dc:description", &properties.Comments}, {"cp:lastModifiedBy", &properties.LastAuthor}};
+        const std::pair<const char*, const QDateTime*> moments[] = {{"dcterms:created", &properties.Created},
+                                                                    {"dcterms:modified", &properties.LastSaved}};
+        QByteArray xml;
+        for (const auto& [name, text] : texts)
+            if (!text->isEmpty())
+                xml += '<' + QByteArray(name) + '>' + EscapeXml(*text) + "</" + name + '>';
+        for (const auto& [name, moment] : moments)
+            if (moment->isValid())
+                xml += '<' + QByteArray(name) + " xsi:type=\"dcterms:W3CDTF\">" +
+                       moment->toUTC().toString(u"yyyy-MM-ddTHH:mm:ss").toLatin1() + "Z</" + name + '>';
+        if (xml.isEmpty())
+            return;
+        FZip.Add("docProps/core.xml",
+                 Declaration + "<cp:coreProperties xmlns:cp=\"" + Schemas +
+                     "package/2006/metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                     "xmlns:dcterms=\"http://purl.org/dc/terms/\" xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
+                     xml + "</cp:coreProperties>");
+        FContentTypes += "<Override PartName=\"/docProps/core.xml\" "
+                         "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
+        FRelationships += "<Relationship Id=\"rId" + QByteArray::number(++FLastId) + "\" Type=\"" + Schemas +
+                          "package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>";
     }
 
     void AddFile(const QByteArray& name, const QByteArray& contentType, const QByteArray& content) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readers/documents/SummaryInformation.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QSize>
@@ -194,6 +196,8 @@ struct TPageSetup {
 struct TDocumentModel {
     TPageSetup Page;
     TStory Body;
+    /// Title, author and the rest, which the writers keep.
+    TWordSummaryInformation Properties;
 
     /// Puts footnotes and endnotes after the body, below a rule.
     void AppendNotes(TStory notes);

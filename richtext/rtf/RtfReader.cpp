@@ -35,8 +35,8 @@ const std::unordered_map<std::string_view, TStory TPageSetup::*> MarginStories =
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
-    "stylesheet", "info",   "nonshppict", "headerl", "footerl",  "nonesttables", "shprslt", "xe",     "tc",
-    "sn",         "ftnsep", "ftnsepc",    "aftnsep", "aftnsepc", "pn",           "filetbl", "revtbl", "template"};
+    "stylesheet", "nonshppict", "headerl", "footerl",  "nonesttables", "shprslt", "xe",     "tc",      "sn",
+    "ftnsep",     "ftnsepc",    "aftnsep", "aftnsepc", "pn",           "filetbl", "revtbl", "template"};
 
 /// Optional groups that are read like any other.
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
@@ -195,6 +195,8 @@ private:
             TStory story = ReadStory();
             if (FIsFirstSection)
                 FModel.Page.*margin->second = std::move(story);
+        } else if (name == "info") {
+            ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
         } else if (name == "pict") {
             const TStoryRun run = ReadRtfPicture(FIn);
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());

@@ -64,6 +64,38 @@ QString ReadRtfGroupText(TRtfTokenizer& in, int codePage) {
     return text;
 }
 
+void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& properties) {
+    using TSummary = TWordSummaryInformation;
+    static const std::unordered_map<std::string_view, QString TSummary::*> texts = {
+        {"title", &TSummary::Title},         {"subject", &TSummary::Subject},   {"author", &TSummary::Author},
+        {"operator", &TSummary::LastAuthor}, {"keywords", &TSummary::Keywords}, {"doccomm", &TSummary::Comments},
+        {"category", &TSummary::Category},   {"manager", &TSummary::Manager},   {"company", &TSummary::Company}};
+    static const std::unordered_map<std::string_view, QDateTime TSummary::*> moments = {
+        {"creatim", &TSummary::Created}, {"revtim", &TSummary::LastSaved}, {"printim", &TSummary::LastPrinted}};
+    WalkGroup(in, [&](const TRtfToken& token) {
+        if (token.Kind != Word)
+            return false;
+        if (const auto text = texts.find(token.Text); text != texts.end()) {
+            properties.*text->second = ReadRtfGroupText(in, codePage);
+            return true;
+        }
+        const auto moment = moments.find(token.Text);
+        if (moment == moments.end())
+            return SkipsOptional(in, token);
+        std::map<std::string_view, int> parts;
+        WalkGroup(in, [&](const TRtfToken& part) {
+            if (part.Kind == Word)
+                parts[part.Text] = part.Value;
+            return false;
+        });
+        const QDate date(parts["yr"], parts["mo"], parts["dy"]);
+        const QTime time(parts["hr"], parts["min"], parts["sec"]);
+        if (date.isValid())
+            properties.*moment->second = QDateTime(date, time.isValid() ? time : QTime(0, 0));
+        return true;
+    });
+}
+
 void TRtfTables::ReadFonts(TRtfTokenizer& in) {
     TFont* font = nullptr;
     QByteArray name;

@@ -37,5 +37,8 @@ private:
 /// Consumes the rest of a group and returns the text in it.
 QString ReadRtfGroupText(TRtfTokenizer& in, int codePage);
 
+/// Reads the rest of an `\info` group: the title, the author and the other properties of the document.
+void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& properties);
+
 /// Consumes the rest of a \pict group. The run has no picture when the kind is unknown.
 TStoryRun ReadRtfPicture(TRtfTokenizer& in);

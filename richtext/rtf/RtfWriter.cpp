@@ -37,6 +37,7 @@ public:
         WriteFonts();
         WriteColors();
         WriteLists();
+        WriteInfo(model.Properties);
         return FOut + body + "}\n";
     }
 
@@ -65,6 +66,39 @@ private:
             FOut += ";}";
         }
         FOut += "}\n";
+    }
+
+    void WriteInfo(const TWordSummaryInformation& properties) {
+        const std::pair<const char*, const QString*> texts[] = {
+            {"title", &properties.Title},       {"subject", &properties.Subject},
+            {"author", &properties.Author},     {"operator", &properties.LastAuthor},
+            {"keywords", &properties.Keywords}, {"doccomm", &properties.Comments}};
+        const std::pair<const char*, const QDateTime*> moments[] = {{"creatim", &properties.Created},
+                                                                    {"revtim", &properties.LastSaved}};
+        QByteArray info;
+        std::swap(info, FOut);
+        for (const auto& [name, text] : texts) {
+            if (text->isEmpty())
+                continue;
+            FOut += "{\\" + QByteArray(name) + ' ';
+            Text(*text);
+            FOut += '}';
+        }
+        for (const auto& [name, moment] : moments) {
+            if (!moment->isValid())
+                continue;
+            const QDateTime local = moment->toLocalTime();
+            FOut += "{\\" + QByteArray(name);
+            Word("yr", local.date().year());
+            Word("mo", local.date().month());
+            Word("dy", local.date().day());
+            Word("hr", local.time().hour());
+            Word("min", local.time().minute());
+            FOut += '}';
+        }
+        std::swap(info, FOut);
+        if (!info.isEmpty())
+            FOut += "{\\info" + info + "}\n";
     }
 
     void WriteColors() {

@@ -35,7 +35,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body] = saved->Model();
+    const auto [page, body, properties] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -88,6 +88,33 @@ TEST(SavedFiles, AreReadByOtherPrograms) {
         "print(ascii(''.join(t.text for t in parts['word/document.xml'].iterfind('.//{*}t'))))";
     const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "'<rich>{\\u0416&}itemlinktallbcinnerwidelast'");
+}
+
+TEST(SavedFiles, KeepTheDocumentsProperties) {
+    const auto document =
+        Open(R"({\rtf1{\info{\title T\u1046?tle}{\subject Sub}{\author Ann}{\operator Bob}{\keywords k1 k2})"
+             R"({\doccomm Note}{\creatim\yr2021\mo3\dy4\hr5\min6}}body\par})");
+    const struct {
+        TDocumentFormat Format;
+        const char* Extension;
+        QStringList Tags; ///< As the other program names them in this format.
+    } cases[] = {
+        {TDocumentFormat::Rtf, "rtf", {"-Title", "-Subject", "-Author", "-Keywords", "-Comments", "-LastModifiedBy"}},
+        {TDocumentFormat::Doc, "doc", {"-Title", "-Subject", "-Author", "-Keywords", "-Comments", "-LastModifiedBy"}},
+        {TDocumentFormat::Docx,
+         "docx",
+         {"-Title", "-Subject", "-Creator", "-Keywords", "-Description", "-LastModifiedBy"}},
+    };
+    const TScratchFolder folder;
+    for (const auto& c : cases) {
+        const QByteArray file = WriteDocument(*document, c.Format);
+        const QString path = folder.Write(QStringLiteral("saved.") + c.Extension, file);
+        EXPECT_EQ(QString::fromUtf8(RunProgram("exiftool", QStringList{"-s3", "-charset", "UTF8", "-d", "%Y"} + c.Tags +
+                                                               QStringList{"-CreateDate", path})),
+                  "T\u0416tle\nSub\nAnn\nk1 k2\nNote\nBob\n2021\n")
+            << c.Extension;
+        EXPECT_EQ(Open(file)->Model().Properties.Author, "Ann") << c.Extension;
+    }
 }
 
 TEST(SavedDoc, GivesEachParagraphMarkARunOfItsOwn) {

@@ -55,7 +55,7 @@ void TMSWordXDocument::ReadDocument(TBytes bytes) {
     const TZipArchive package(bytes);
     if (Parses(TWordParseItem::wpiSummaryInformation))
         for (const char* part : {"docProps/core.xml", "docProps/app.xml"})
-            ReadPropertiesPart(package.DecompressFileName(part));
+            ReadPackageProperties(package.DecompressFileName(part), SummaryInformation);
     if (!Parses(TWordParseItem::wpiText))
         return;
     const std::pair<const char*, TWideStrings&> parts[] = {{"word/document.xml", FText},
@@ -67,13 +67,13 @@ void TMSWordXDocument::ReadDocument(TBytes bytes) {
         ParseTextPart(package.DecompressFileName(part), list);
 }
 
-void TMSWordXDocument::ReadPropertiesPart(const QByteArray& xml) {
+void ReadPackageProperties(const QByteArray& xml, TWordSummaryInformation& properties) {
     TDocXMLEngine engine;
     engine.LoadFromStream(AsBytes(xml));
-    const auto read = [&](const auto& properties, auto convert) {
-        for (const auto& [name, field] : properties)
+    const auto read = [&](const auto& fields, auto convert) {
+        for (const auto& [name, field] : fields)
             if (const TDocXMLItem& item = engine.RootItem()[name])
-                SummaryInformation.*field = convert(item.GetTagValue());
+                properties.*field = convert(item.GetTagValue());
     };
     read(TextProperties, std::identity());
     read(NumberProperties, [](const QString& text) { return text.toInt(); });

@@ -3,6 +3,10 @@
 #include "readers/documents/word/CustomWordDocument.h"
 
 struct TDocXMLItem;
+struct TWordSummaryInformation;
+
+/// Takes what a package's core or extended properties part holds into `properties`.
+void ReadPackageProperties(const QByteArray& xml, TWordSummaryInformation& properties);
 
 /// Reads the properties and the text of a Word package, an entry for each paragraph. The properties are read first,
 /// so they are there even when the text throws.
@@ -13,7 +17,6 @@ protected:
     void LoadEmbeddedStream(TBytes stream) override;
 
 private:
-    void ReadPropertiesPart(const QByteArray& xml);
     void ParseTextPart(const QByteArray& xml, TWideStrings& list);
     QString ParagraphText(const TDocXMLItem& paragraph) const;
     QString ContentText(const TDocXMLItem& item) const;
