@@ -49,6 +49,10 @@ public:
     virtual void WindowPosChanging() {}
     virtual bool GetShouldAskForSave() const { return false; }
 
+    /// The file that the frame stands for now, which Save As under another name changes. Empty for a frame whose
+    /// file stays the one it opened.
+    virtual QString ShownFilePath() const { return {}; }
+
     bool RespondsToZoomIn() const { return FRespondsToZoomIn; }
     bool RespondsToZoomOut() const { return FRespondsToZoomOut; }
     bool RespondsToZoomFit() const { return FRespondsToZoomFit; }

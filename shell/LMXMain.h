@@ -67,6 +67,8 @@ private:
     bool HandleFileDrag(QEvent& event);
     bool CheckReadable(const QString& filePath);
     void ShowBarsForFile();
+    /// In the title bar and the status bar.
+    void ShowFileName(const QString& path);
     bool IsSavableFrameOpen() const;
     bool AskToSave(const QString& message, const QString& title, TMsgDlgType type);
     bool OfferSaveBeforeLeaving(int messageText, int titleText, TMsgDlgType type);

@@ -157,6 +157,11 @@ bool TTextFrame::SaveAs() {
     if (path.isEmpty() || !SaveOrReport(this, path, save) || !complete)
         return false;
     FSaveDialogFilename = path;
+    // A PDF is a print of the document, which stays what it was; any other format now holds the document.
+    if (LowerFileExt(path) != u".pdf") {
+        FFilePath = path;
+        FShouldAskForSave = false;
+    }
     return true;
 }
 

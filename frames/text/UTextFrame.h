@@ -24,6 +24,7 @@ public:
     void SearchPrevious() override;
     bool SaveAs() override;
     bool GetShouldAskForSave() const override { return FShouldAskForSave; }
+    QString ShownFilePath() const override { return FFilePath; }
 
     bool HandlesEdit(TEditCommand command) const override;
     bool CanEdit(TEditCommand command) const override;

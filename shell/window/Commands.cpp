@@ -52,8 +52,16 @@ void TForm1::ConnectFileCommands() {
     On(FilePrintSetup1, [this] { ShowPrintSetup(this); });
     On(FilePageSetup1, [this] { ShowPageSetup(this); });
     On(FileMenuSaveAsAction, [this] {
-        if (CurrentFrame()->SaveAs())
+        if (!CurrentFrame()->SaveAs())
+            return;
+        const QString path = CurrentFrame()->ShownFilePath();
+        if (path.isEmpty() || path == FViews->CurrentFileInfo().FilePath) {
             FViews->RefillFileInfo();
+            return;
+        }
+        ShowView(TView::Native);
+        FViews->ShowSavedFile(path);
+        ShowFileName(path);
     });
     On(GotoFolderAction, [this] { TFolderHelper::GotoFileInExplorer(FViews->CurrentFileInfo().FilePath); });
     On(FileMenuPreferencesAction, [this] { FileMenuPreferencesActionExecute(); });

@@ -98,6 +98,13 @@ void TFileViews::RefillFileInfo() {
         FillFileInfo();
 }
 
+void TFileViews::ShowSavedFile(const QString& filePath) {
+    for (const TView view : {TView::Text, TView::Hex, TView::Icon})
+        FreeView(view);
+    FInfo.FilePath = filePath;
+    FillFileInfo();
+}
+
 void TFileViews::FillFileInfo() {
     const QString filePath = FInfo.FilePath;
     const TFileDetails details(filePath);

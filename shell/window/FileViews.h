@@ -34,6 +34,10 @@ public:
     /// Fills the information panel again, as after the open file was saved.
     void RefillFileInfo();
 
+    /// The open file was saved under another name, which the frame now stands for: the panel and the side views
+    /// show that file. The frame must be the view that is shown.
+    void ShowSavedFile(const QString& filePath);
+
     /// A side view is built when it is first shown.
     void ShowView(TView view);
     void FreeView(TView view);

@@ -52,8 +52,7 @@ void TForm1::OpenFile(const QString& filePath) {
         setCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([this] { unsetCursor(); });
         EnableFileActions();
-        setWindowTitle(QFileInfo(path).fileName() + " - " + GlobalProgramName);
-        FStatusBar->ShowFile(path);
+        ShowFileName(path);
         ShowBarsForFile();
         FViews->Open(path, PreferencesHandler.Pref_UseDirectDraw);
     }
@@ -66,6 +65,11 @@ void TForm1::OpenFile(const QString& filePath) {
     ForceForegroundWindow();
     if (FCloseAfterOpening)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TForm1::ShowFileName(const QString& path) {
+    setWindowTitle(QFileInfo(path).fileName() + " - " + GlobalProgramName);
+    FStatusBar->ShowFile(path);
 }
 
 // Also settles the layout, so that the frame can be told its size.
