@@ -66,12 +66,17 @@ struct TPaidBetween {
         Require(type == 0 || type == 1);
         const double payment = DoPMT(rate, periods, present, 0, type);
         Paid = payment * (end - start + 1);
-        // What is owed after k periods; what it grows by in a period, less the payment, is the interest. A payment
-        // at the start of a period pays the interest of the one before.
-        const auto owed = [&](int k) { return -DoFV(rate, k, payment, present, type); };
-        const int first = type == 0 ? start : std::max(start - 1, 1);
-        const int last = type == 0 ? end : end - 1;
-        Interest = last < first ? 0 : payment * (last - first + 1) - (owed(last) - owed(first - 1));
+        // The interest of a period is the rate on what is owed at its start. A payment at the start of a period pays
+        // the interest of the one before, and the first pays none. What is owed after j periods is
+        // (present + perpetuity) * (1 + rate)^j - perpetuity, so the interest of periods from `first` on sums as a
+        // geometric series.
+        const double share = type == 0 ? 1 : 1 / (1 + rate);
+        const double perpetuity = payment / rate / share;
+        const int first = type == 0 ? start - 1 : std::max(start, 2) - 1;
+        const int count = end - first;
+        const double owedGrowth =
+            (present + perpetuity) * std::pow(1 + rate, first) * std::expm1(count * std::log1p(rate));
+        Interest = count <= 0 ? 0 : count * payment - share * owedGrowth;
     }
 
     double Interest;

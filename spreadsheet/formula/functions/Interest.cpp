@@ -101,6 +101,9 @@ double DoAmorDegrc(double cost, double purchased, double firstPeriod, double sal
     Require(!(life < 3 && life != std::floor(life)) && !(life > 4 && life < 5));
     const double coefficient = life < 3 ? 1 : life < 5 ? 1.5 : life <= 6 ? 2 : 2.5;
     const double raised = rate * coefficient;
+    // No asset lasts a million years: later periods are refused rather than counted out one by one.
+    constexpr int MaxPeriod = 1 << 20;
+    Require(period <= MaxPeriod);
     double depreciation = std::round(years * raised * cost);
     double value = cost - depreciation;
     double rest = value - salvage;

@@ -14,6 +14,15 @@ int CheckedFrequency(int frequency) {
     return frequency;
 }
 
+/// What payments of one are worth now at a yield per period: `count` of them a period apart, the first `first`
+/// periods away. The sum of the series is taken whole, so that long bonds cost no more than short ones.
+double Annuity(double yield, double first, int count) {
+    const double perPeriod = std::log1p(yield);
+    if (perPeriod == 0)
+        return count;
+    return std::exp(-first * perPeriod) * -std::expm1(-count * perPeriod) / -std::expm1(-perPeriod);
+}
+
 /// The coupon dates of a security: an anchor date, and whole periods before and after it. Those that fall on the end
 /// of a month keep to month ends when the anchor does.
 class TCouponSchedule {
@@ -116,11 +125,9 @@ public:
         const double first = PartAfter();
         if (Count() == 1)
             return (coupon + redemption) / (1 + first * yield / frequency) - accrued;
-        const double discount = 1 / (1 + yield / frequency);
-        double price = redemption * std::pow(discount, Count() - 1 + first);
-        for (int k = 1; k <= Count(); ++k)
-            price += coupon * std::pow(discount, k - 1 + first);
-        return price - accrued;
+        const double perPeriod = yield / frequency;
+        return redemption * std::pow(1 + perPeriod, 1 - Count() - first) + coupon * Annuity(perPeriod, first, Count()) -
+               accrued;
     }
 
     /// The Macaulay duration in years.
@@ -368,31 +375,27 @@ public:
           FRegular(call.Calendar(), FMaturity, frequency, call.Basis(basis)) {
         Require(FIssue < FSettlement && FSettlement < FFirstCoupon && FFirstCoupon < FMaturity);
         FCoupons = -FRegular.PeriodOf(FFirstCoupon);
+        // The periods of the odd one, counted back from the first coupon: what of each is held, and what has accrued.
+        for (int period = FSchedule.PeriodOf(FIssue); period < 0; ++period) {
+            const int start = std::max(FIssue, FSchedule.Coupon(period));
+            const int end = FSchedule.Coupon(period + 1);
+            const double length = FSchedule.Length(period);
+            // A whole period is a whole coupon, whatever its days.
+            FHeld += start == FSchedule.Coupon(period) ? 1 : FSchedule.Days(start, end) / length;
+            if (FSettlement > start)
+                FAccrued += FSchedule.Days(start, std::min(FSettlement, end)) / length;
+        }
+        const int settled = FSchedule.PeriodOf(FSettlement);
+        FToFirst = -settled - 1 + FSchedule.Remaining(FSettlement, settled) / FSchedule.Length(settled);
     }
 
     double Price(double rate, double yield, double redemption) const {
         const int frequency = FSchedule.Frequency();
         const double coupon = Hundred * rate / frequency;
-        const double growth = 1 + yield / frequency;
-        // The periods of the odd one, counted back from the first coupon: what of each is held, and what has accrued.
-        double held = 0;
-        double accrued = 0;
-        const int first = FSchedule.PeriodOf(FIssue);
-        for (int period = first; period < 0; ++period) {
-            const int start = std::max(FIssue, FSchedule.Coupon(period));
-            const int end = FSchedule.Coupon(period + 1);
-            const double length = FSchedule.Length(period);
-            // A whole period is a whole coupon, whatever its days.
-            held += start == FSchedule.Coupon(period) ? 1 : FSchedule.Days(start, end) / length;
-            if (FSettlement > start)
-                accrued += FSchedule.Days(start, std::min(FSettlement, end)) / length;
-        }
-        const int settled = FSchedule.PeriodOf(FSettlement);
-        const double toFirst = -settled - 1 + FSchedule.Remaining(FSettlement, settled) / FSchedule.Length(settled);
-        double price = redemption / std::pow(growth, toFirst + FCoupons) + coupon * held / std::pow(growth, toFirst);
-        for (int k = 1; k <= FCoupons; ++k)
-            price += coupon / std::pow(growth, toFirst + k);
-        return price - coupon * accrued;
+        const double perPeriod = yield / frequency;
+        return redemption * std::pow(1 + perPeriod, -FToFirst - FCoupons) +
+               coupon * FHeld * std::pow(1 + perPeriod, -FToFirst) +
+               coupon * Annuity(perPeriod, FToFirst + 1, FCoupons) - coupon * FAccrued;
     }
 
 private:
@@ -402,7 +405,13 @@ private:
     int FFirstCoupon;
     TCouponSchedule FSchedule;
     TCouponSchedule FRegular;
+    /// The coupons after the first.
     int FCoupons = 0;
+    /// The periods of the odd one that the first coupon pays for, those that have accrued at the settlement, and the
+    /// periods from the settlement to the first coupon.
+    double FHeld = 0;
+    double FAccrued = 0;
+    double FToFirst = 0;
 };
 
 double DoOddFPrice(double settlement, double maturity, double issue, double firstCoupon, double rate, double yield,
