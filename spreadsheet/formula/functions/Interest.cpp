@@ -91,7 +91,7 @@ double DoAmorLinc(double cost, double purchased, double firstPeriod, double salv
 }
 
 // A declining balance at a rate raised by a coefficient that grows with the asset's life, in whole units. The
-// year before the rest would fall below the salvage writes off half of what is left, and the last year the rest.
+// period in which the rest would fall below the salvage writes off half of what is left, and the later ones nothing.
 double DoAmorDegrc(double cost, double purchased, double firstPeriod, double salvage, int period, double rate,
                    int basis, const TCall& call) {
     const double years = FirstYears(purchased, firstPeriod, rate, period, basis, call);

@@ -56,7 +56,7 @@ public:
     }
 
     double Days(int start, int end) const { return FCalendar.Days(start, end, FBasis); }
-    /// The days from `start` to the end of the period, or to `end` if that comes first.
+    /// The days from a date in a period to the period's end.
     double Remaining(int start, int period) const {
         // The months of thirty days count their rest as what a period has less what has gone.
         if (FBasis == TDayCount::Us30_360 || FBasis == TDayCount::European30_360)
@@ -108,8 +108,8 @@ public:
     double PeriodDays() const { return FSchedule.Length(FPeriod); }
     double DaysBefore() const { return FSchedule.Days(Previous(), FSettlement); }
     double DaysAfter() const { return FSchedule.Remaining(FSettlement, FPeriod); }
-    /// The part of the period after the settlement, as prices count it: only bases that count a period in actual
-    /// days count its rest so, the others as the period less what has gone.
+    /// The part of the period after the settlement, as prices count it: the actual days to the next coupon in the
+    /// bases of actual days over actual or 360-day years, and in the others the period less what has gone.
     double PartAfter() const {
         const TDayCount basis = FSchedule.Basis();
         if (basis == TDayCount::Actual || basis == TDayCount::Actual360)

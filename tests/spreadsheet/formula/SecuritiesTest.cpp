@@ -165,7 +165,7 @@ TEST_F(Securities, FrenchAmortization) {
             {"AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,7,0.15,1)", "0"},
             {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0.15,1)", "776"},
             {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,0,0.15,1)", "330"},
-            // The year before the rest would fall below the salvage takes half of what is left.
+            // The period in which the rest would fall below the salvage takes half of what is left, later ones nothing.
             {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,4,0.15,1)", "190"},
             {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,5,0.15,1)", "158"},
             {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,6,0.15,1)", "0"},
