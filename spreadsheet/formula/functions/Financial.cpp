@@ -59,6 +59,39 @@ double DoPPMT(double rate, double period, double periods, double present, double
     return DoPMT(rate, periods, present, future, type) - DoIPMT(rate, period, periods, present, future, type);
 }
 
+/// The interest in the payments from one period to another, both counted, and the whole of those payments.
+struct TPaidBetween {
+    TPaidBetween(double rate, double periods, double present, int start, int end, int type) {
+        Require(rate > 0 && periods > 0 && present > 0 && start >= 1 && start <= end && end <= periods);
+        Require(type == 0 || type == 1);
+        const double payment = DoPMT(rate, periods, present, 0, type);
+        Paid = payment * (end - start + 1);
+        // The interest of a period is the rate on what is owed at its start. A payment at the start of a period pays
+        // the interest of the one before, and the first pays none. What is owed after j periods is
+        // (present + perpetuity) * (1 + rate)^j - perpetuity, so the interest of periods from `first` on sums as a
+        // geometric series.
+        const double share = type == 0 ? 1 : 1 / (1 + rate);
+        const double perpetuity = payment / rate / share;
+        const int first = type == 0 ? start - 1 : std::max(start, 2) - 1;
+        const int count = end - first;
+        const double owedGrowth =
+            (present + perpetuity) * std::pow(1 + rate, first) * std::expm1(count * std::log1p(rate));
+        Interest = count <= 0 ? 0 : count * payment - share * owedGrowth;
+    }
+
+    double Interest;
+    double Paid;
+};
+
+double DoCumIPMT(double rate, double periods, double present, int start, int end, int type) {
+    return TPaidBetween(rate, periods, present, start, end, type).Interest;
+}
+
+double DoCumPrinc(double rate, double periods, double present, int start, int end, int type) {
+    const TPaidBetween paid(rate, periods, present, start, end, type);
+    return paid.Paid - paid.Interest;
+}
+
 double DoISPMT(double rate, double period, double periods, double present) {
     Require(periods != 0, errDiv0);
     return present * rate * (period / periods - 1);
@@ -222,62 +255,12 @@ double DoXIRR(const TCall& call) {
     return SolveRate([&](double rate) { return flows.PresentValue(rate); }, guess);
 }
 
-/// The coupon dates of a security: its first interest date, and whole periods before and after that.
-class TCouponSchedule {
-public:
-    TCouponSchedule(const TSerialCalendar& calendar, int firstInterest, int frequency, TDayCount basis)
-        : FCalendar(calendar), FFirstInterest(firstInterest), FFrequency(frequency), FBasis(basis) {}
-
-    /// How many periods' interest accrues between two dates.
-    double Accrued(int issue, int settlement, bool fromIssue) const {
-        int last = -1;
-        while (fromIssue && settlement > FFirstInterest && Coupon(last + 1) < settlement)
-            ++last;
-        double periods = FCalendar.Days(std::max(issue, Coupon(last)), settlement, FBasis) / Length(-1);
-        for (int period = last - 1; Coupon(period + 1) > issue; --period) {
-            if (issue <= Coupon(period))
-                periods += fromIssue;
-            else
-                periods += FCalendar.Days(issue, Coupon(period + 1), FBasis) / Length(period);
-        }
-        return periods;
-    }
-
-private:
-    int Coupon(int period) const {
-        const bool atMonthEnd = TSerialCalendar::IsMonthEnd(FCalendar.Date(FFirstInterest));
-        return FCalendar.AddMonths(FFirstInterest, period * MonthsPerYear / FFrequency, atMonthEnd);
-    }
-
-    double Length(int period) const {
-        if (FBasis == TDayCount::Actual)
-            return Coupon(period + 1) - Coupon(period);
-        return (FBasis == TDayCount::Actual365 ? DaysPerYear : 360) / FFrequency;
-    }
-
-    const TSerialCalendar& FCalendar;
-    int FFirstInterest;
-    int FFrequency;
-    TDayCount FBasis;
-};
-
-double DoAccrInt(double issued, double firstInterest, double settled, double rate, const TCall& call) {
-    constexpr double DefaultPar = 1000;
-    const double par = call.Number(4, DefaultPar);
-    const int frequency = call.Integer(5, 1);
-    const int issue = call.Day(issued);
-    const int settlement = call.Day(settled);
-    Require(rate > 0 && par > 0 && issue < settlement && (frequency == 1 || frequency == 2 || frequency == 4));
-    const TCouponSchedule schedule(call.Calendar(), call.Day(firstInterest), frequency, call.Basis(call.Integer(6)));
-    return par * rate / frequency * schedule.Accrued(issue, settlement, call.Boolean(7, true));
-}
-
 } // namespace
 
 TRoutines FinancialRoutines() {
     return {
         {"PV", DoPV},     {"FV", DoFV},     {"PMT", DoPMT},     {"NPER", DoNPER},       {"RATE", DoRate},
         {"IPMT", DoIPMT}, {"PPMT", DoPPMT}, {"ISPMT", DoISPMT}, {"NPV", DoNPV},         {"XNPV", DoXNPV},
-        {"IRR", DoIRR},   {"XIRR", DoXIRR}, {"MIRR", DoMIRR},   {"ACCRINT", DoAccrInt},
+        {"IRR", DoIRR},   {"XIRR", DoXIRR}, {"MIRR", DoMIRR},   {"CUMIPMT", DoCumIPMT}, {"CUMPRINC", DoCumPrinc},
     };
 }
