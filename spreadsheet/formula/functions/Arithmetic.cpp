@@ -264,6 +264,26 @@ double DoRandBetween(double bottom, double top) {
     return bottom + std::floor(QRandomGenerator::global()->generateDouble() * (top - bottom + 1));
 }
 
+/// Rows and columns of numbers from a minimum to a maximum, whole ones or not.
+TXLSArrayItem DoRandArray(const TCall& call) {
+    const double rows = std::trunc(call.Number(0, 1));
+    const double cols = std::trunc(call.Number(1, 1));
+    const double least = call.Number(2, 0);
+    const double most = call.Number(3, 1);
+    const bool whole = call.Boolean(4);
+    Require(rows >= 0 && cols >= 0 && least <= most, errValue);
+    Require(rows > 0 && cols > 0, errCalc);
+    Require(!whole || (least == std::trunc(least) && most == std::trunc(most)), errValue);
+    Require(rows * cols <= double(MaxArraySize), errValue);
+    TXLSArrayItem array{int(cols), int(rows)};
+    QRandomGenerator& random = *QRandomGenerator::global();
+    for (TValue& value : array.Values()) {
+        const double chance = random.generateDouble();
+        value = whole ? least + std::floor(chance * (most - least + 1)) : least + chance * (most - least);
+    }
+    return array;
+}
+
 } // namespace
 
 TRoutines ArithmeticRoutines() {
@@ -293,5 +313,6 @@ TRoutines ArithmeticRoutines() {
         {"PERMUTATIONA", DoPermutationA},
         {"MUNIT", DoMUnit},
         {"RANDBETWEEN", DoRandBetween},
+        {"RANDARRAY", DoRandArray},
     };
 }

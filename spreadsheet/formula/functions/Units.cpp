@@ -1,4 +1,5 @@
 #include "spreadsheet/formula/functions/Routines.h"
+#include "spreadsheet/formula/maths/Decimals.h"
 
 #include <unordered_map>
 
@@ -281,10 +282,11 @@ double DoConvert(double number, const QString& from, const QString& to) {
     const std::optional<TFoundUnit> target = ParseUnit(to);
     Require(source && target && source->Unit->Quantity == target->Unit->Quantity, errNA);
     if (source->Unit->Quantity == Temperature)
-        return FromKelvin(ToKelvin(number, *source), *target);
+        return RoundSignificant(FromKelvin(ToKelvin(number, *source), *target));
     if (source->Unit == target->Unit && source->Factor == target->Factor)
         return number;
-    return number * source->Factor / target->Factor;
+    // The factors' binary forms must not show: a foot is 12 inches.
+    return RoundSignificant(number * source->Factor / target->Factor);
 }
 
 } // namespace

@@ -426,6 +426,7 @@ constexpr TXc12FuncData Functions[] = {
     {1048, "WEEKNUM", 1, 2, "ss"},
     {1049, "MUNIT", 1, 1, "n"},
     {1050, "ECMA.CEILING", 2, 2, "nn"},
+    {1051, "RANDARRAY", 0, 5, "nnnnb"},
 };
 
 constexpr qsizetype MaxNameLength = 24;
