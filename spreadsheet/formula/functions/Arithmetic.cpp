@@ -12,7 +12,6 @@ namespace {
 /// Past this a double no longer holds every integer.
 constexpr double LargestInteger = 0x1p53;
 constexpr int LongestText = 255;
-constexpr int LargestRadix = 36;
 constexpr int LargestFactorial = 170;
 
 /// Beyond this an angle has no digits left that matter.
@@ -158,44 +157,6 @@ template <bool Up> double DoRoundMath(double number, const TCall& call) {
     return RoundSignificant(whole * step);
 }
 
-int DigitValue(QChar c) {
-    const char16_t u = c.toUpper().unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'Z')
-        return u - u'A' + 10;
-    return INT_MAX;
-}
-
-double Radix(double radix) {
-    radix = std::trunc(radix);
-    Require(radix >= 2 && radix <= LargestRadix);
-    return radix;
-}
-
-QString DoBase(double number, double radix, const TCall& call) {
-    number = std::trunc(number);
-    Require(number >= 0 && number < LargestInteger);
-    const int base = int(Radix(radix));
-    const double length = std::trunc(call.Number(2));
-    Require(length >= 0 && length <= LongestText);
-    QString text = QString::number(int64_t(number), base).toUpper();
-    return text.rightJustified(int(length), u'0');
-}
-
-double DoDecimal(const QString& text, double radix) {
-    Require(text.size() <= LongestText, errValue);
-    const int base = int(Radix(radix));
-    double number = 0;
-    for (const QChar c : text) {
-        const int digit = DigitValue(c);
-        Require(digit < base);
-        number = number * base + digit;
-    }
-    Require(number < LargestInteger);
-    return number;
-}
-
 int DoArabic(const QString& given) {
     Require(given.size() <= LongestText, errValue);
     QStringView text = QStringView(given).trimmed();
@@ -284,6 +245,14 @@ TXLSArrayItem DoRandArray(const TCall& call) {
     return array;
 }
 
+/// The sum of a part over the sum of the whole.
+double DoPercentOf(const TCall& call) {
+    const double part = Sum(DoCollectValues(call, 0));
+    const double whole = Sum(DoCollectValues(call, 1));
+    Require(whole != 0, errDiv0);
+    return part / whole;
+}
+
 } // namespace
 
 TRoutines ArithmeticRoutines() {
@@ -306,13 +275,12 @@ TRoutines ArithmeticRoutines() {
         {"FACTDOUBLE", DoFactDouble},
         {"CEILING.MATH", DoRoundMath<true>},
         {"FLOOR.MATH", DoRoundMath<false>},
-        {"BASE", DoBase},
-        {"DECIMAL", DoDecimal},
         {"ARABIC", DoArabic},
         {"COMBINA", DoCombinA},
         {"PERMUTATIONA", DoPermutationA},
         {"MUNIT", DoMUnit},
         {"RANDBETWEEN", DoRandBetween},
         {"RANDARRAY", DoRandArray},
+        {"PERCENTOF", DoPercentOf},
     };
 }

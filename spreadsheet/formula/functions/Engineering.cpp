@@ -13,6 +13,12 @@ constexpr int MaxDigits = 10;
 constexpr double BitLimit = 0x1p48;
 constexpr int LongestShift = 53;
 
+/// BASE and DECIMAL: digits from 0 to Z, and at most that many of them.
+constexpr int LargestRadix = 36;
+constexpr int LongestText = 255;
+/// Past this a double no longer holds every integer.
+constexpr double LargestInteger = 0x1p53;
+
 struct TRadix {
     int Base;
     /// The number that ten digits can write.
@@ -97,6 +103,35 @@ template <TRadix To> QString FromDecimal(double number, const TCall& call) {
     return WriteRadix(int64_t(whole), To, call, 1);
 }
 
+double Radix(double radix) {
+    radix = std::trunc(radix);
+    Require(radix >= 2 && radix <= LargestRadix);
+    return radix;
+}
+
+QString DoBase(double number, double radix, const TCall& call) {
+    number = std::trunc(number);
+    Require(number >= 0 && number < LargestInteger);
+    const int base = int(Radix(radix));
+    const double length = std::trunc(call.Number(2));
+    Require(length >= 0 && length <= LongestText);
+    QString text = QString::number(int64_t(number), base).toUpper();
+    return text.rightJustified(int(length), u'0');
+}
+
+double DoDecimal(const QString& text, double radix) {
+    Require(text.size() <= LongestText, errValue);
+    const int base = int(Radix(radix));
+    double number = 0;
+    for (const QChar c : text) {
+        const int digit = DigitValue(c);
+        Require(digit < base);
+        number = number * base + digit;
+    }
+    Require(number < LargestInteger);
+    return number;
+}
+
 /// The bit functions take whole numbers from 0 to 2^48 - 1.
 uint64_t Bits(double number) {
     Require(number >= 0 && number < BitLimit && number == std::trunc(number));
@@ -166,6 +201,8 @@ TRoutines EngineeringRoutines() {
         {"DEC2BIN", FromDecimal<Binary>},
         {"DEC2OCT", FromDecimal<Octal>},
         {"DEC2HEX", FromDecimal<Hexadecimal>},
+        {"BASE", DoBase},
+        {"DECIMAL", DoDecimal},
         {"BITAND", BitOperation<std::bit_and<>>},
         {"BITOR", BitOperation<std::bit_or<>>},
         {"BITXOR", BitOperation<std::bit_xor<>>},

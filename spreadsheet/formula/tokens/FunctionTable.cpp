@@ -427,6 +427,7 @@ constexpr TXc12FuncData Functions[] = {
     {1049, "MUNIT", 1, 1, "n"},
     {1050, "ECMA.CEILING", 2, 2, "nn"},
     {1051, "RANDARRAY", 0, 5, "nnnnb"},
+    {1052, "PERCENTOF", 2, 2, "rr"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

@@ -190,7 +190,9 @@ TEST_F(EngineeringFunctions, IntegerFunctions) {
             {"COMBINA(10,3)", "220"},
             {"COMBINA(-1,2)", "#NUM!"},
             {"PERMUTATIONA(3,2)", "9"},
-            {"PERMUTATIONA(-1,2)", "#NUM!"}});
+            {"PERMUTATIONA(-1,2)", "#NUM!"},
+            {"PERCENTOF(A1,A1:A3)", "0.4"},
+            {"PERCENTOF(A3,A3)", "#DIV/0!"}});
 }
 
 TEST_F(EngineeringFunctions, RoundingSeriesAndRoots) {
