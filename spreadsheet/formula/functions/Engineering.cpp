@@ -156,10 +156,12 @@ double DoErf(double lower, const TCall& call) {
     return call.Has(1) ? std::erf(call.Number(1)) - std::erf(lower) : std::erf(lower);
 }
 
-/// The order of a Bessel function is a whole number from 0 on.
+/// The order of a Bessel function is a whole number from 0 on. Some are found by a recurrence through every lower
+/// order, so the order is bounded.
 template <class TFunction> double Bessel(double x, double order, TFunction function) {
+    constexpr double HighestOrder = 100000;
     order = std::trunc(order);
-    Require(order >= 0 && order <= INT_MAX);
+    Require(order >= 0 && order <= HighestOrder);
     try {
         return function(int(order), x);
     } catch (const std::exception&) {
