@@ -31,7 +31,8 @@ double DoAcoth(double x) {
 }
 
 /// The whole numbers of all arguments, for GCD, LCM and MULTINOMIAL. Booleans and texts that are no numbers are
-/// refused, in cells too; empty cells are passed over. Nothing at all is #VALUE!, but for empty ranges.
+/// refused, in cells too. An empty cell given alone is passed over, one in a range counts as 0; arguments that hold
+/// nothing at all give #VALUE!.
 TNumbers WholeNumbers(const TCall& call) {
     TNumbers numbers;
     bool hasRange = false;
@@ -48,13 +49,14 @@ TNumbers WholeNumbers(const TCall& call) {
             add(argument);
             continue;
         }
-        // In a range, unlike in a single cell, an empty cell counts as 0.
         const bool isCell = argument.IsArea() && argument.Area().IsCell();
         hasRange |= !isCell;
         int64_t filled = 0;
         VisitValues(argument, call.Reader(), [&](const TValue& value) {
-            if (!value.IsEmpty())
-                add(value), ++filled;
+            if (value.IsEmpty())
+                return;
+            add(value);
+            ++filled;
         });
         if (!isCell && filled < int64_t(argument.Width()) * argument.Height())
             numbers.push_back(0);
@@ -64,8 +66,10 @@ TNumbers WholeNumbers(const TCall& call) {
 }
 
 double Gcd(double a, double b) {
-    while (b != 0)
-        a = std::fmod(a, b), std::swap(a, b);
+    while (b != 0) {
+        a = std::fmod(a, b);
+        std::swap(a, b);
+    }
     return a;
 }
 
