@@ -124,5 +124,7 @@ TRoutines ConditionalRoutines() {
         {"AVERAGEIF", DoIf<TStatistic::Average>},
         {"SUMIFS", DoIfs<TStatistic::Total>},
         {"AVERAGEIFS", DoIfs<TStatistic::Average>},
+        {"MAXIFS", DoIfs<TStatistic::Max>},
+        {"MINIFS", DoIfs<TStatistic::Min>},
     };
 }

@@ -198,7 +198,7 @@ TRoutines MathRoutines() {
         {"ROUNDUP", DoRound<TRounding::AwayFromZero>},
         {"ROUNDDOWN TRUNC", DoRound<TRounding::TowardZero>},
         {"FLOOR", DoFloor},
-        {"CEILING", DoCeiling},
+        {"CEILING ECMA.CEILING", DoCeiling},
         {"FLOOR.PRECISE", [](double x, const TCall& call) { return MultipleBelow(x, std::abs(call.Number(1, 1))); }},
         {"CEILING.PRECISE ISO.CEILING",
          [](double x, const TCall& call) { return MultipleAbove(x, std::abs(call.Number(1, 1))); }},

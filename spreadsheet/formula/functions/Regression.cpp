@@ -166,7 +166,7 @@ TRoutines RegressionRoutines() {
         {"COVARIANCE.S", DoCovariance<true>},
         {"SLOPE", [](const TCall& call) { return TPairSums(call).Slope(); }},
         {"INTERCEPT", [](const TCall& call) { return TPairSums(call).Forecast(0); }},
-        {"FORECAST",
+        {"FORECAST FORECAST.LINEAR",
          [](double at, const TXLSCellsSource& y, const TXLSCellsSource& x) { return TPairSums(y, x).Forecast(at); }},
         {"STEYX", DoSteyx},
         {"LINEST", DoLinest<false>},

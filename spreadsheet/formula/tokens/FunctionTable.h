@@ -54,10 +54,12 @@ constexpr int FirstWithoutBiffNumber = 800;
 constexpr int Aggregate = 818;
 constexpr int AverageIf = 828;
 constexpr int IfError = 839;
+constexpr int RandBetween = 1042;
+constexpr int RandArray = 1051;
 constexpr int Count = 1160;
 
 constexpr bool ReadsClockOrChance(int id) {
-    return id == Rand || id == Now || id == Today;
+    return id == Rand || id == Now || id == Today || id == RandBetween || id == RandArray;
 }
 
 /// Those, and the ones that build or take apart a date or a time: their stored results are not held against ours.
