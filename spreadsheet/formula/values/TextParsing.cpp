@@ -208,3 +208,23 @@ std::optional<double> TextToDateTime(QStringView text, const TTextConventions& c
     const std::optional<double> date = ParseDate(rest, conventions);
     return date ? std::optional(*date + *time) : std::nullopt;
 }
+
+std::optional<double> TextToDatedMoment(QStringView text, const TTextConventions& conventions) {
+    constexpr int LongestDay = 31;
+    if (!MayHoldNumber(text))
+        return std::nullopt;
+    QString rest = WithoutSpaces(text).toString();
+    const bool hasClock =
+        rest.contains(u':') || rest.endsWith(u"am", Qt::CaseInsensitive) || rest.endsWith(u"pm", Qt::CaseInsensitive);
+    const std::optional<double> time = TakeTime(rest);
+    if (!time || rest.isEmpty())
+        return time && hasClock ? time : std::nullopt;
+    const std::optional<TDateParts> parts = SplitDate(rest, conventions);
+    if (!parts)
+        return std::nullopt;
+    const size_t count = parts->Numbers.size() + (parts->NamedMonth ? 1 : 0);
+    const bool hasYear = count == 3 || (parts->NamedMonth && parts->Numbers.size() == 1 &&
+                                        (parts->Numbers[0] > LongestDay || parts->BeginsWithYear));
+    const std::optional<double> date = hasYear ? ParseDate(rest, conventions) : std::nullopt;
+    return date ? std::optional(*date + *time) : std::nullopt;
+}
