@@ -251,3 +251,24 @@ TEST(XpgWriter, GivesEachFormatItsRecordsAlsoAtTheirDefaults) {
     EXPECT_TRUE(written.contains("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"))
         << written.toStdString();
 }
+
+TEST(XpgWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
+    const QByteArray xml = QByteArray("<worksheet ") + MainNamespace +
+                           "><sheetViews><sheetView workbookViewId='0'/></sheetViews><sheetData/>"
+                           "<conditionalFormatting sqref='A1'><cfRule type='colorScale' priority='1'><colorScale>"
+                           "<cfvo type='num' val='0'/><cfvo type='max'/><color rgb='FF000000'/><color rgb='FFFFFFFF'/>"
+                           "</colorScale></cfRule></conditionalFormatting>"
+                           "<pageMargins left='0' right='0' top='0' bottom='0' header='0' footer='0'/></worksheet>";
+    const QByteArray sheet =
+        TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, "worksheet"), TXpgNamespace::Spreadsheet, "worksheet");
+    for (const char* part : {"<sheetView workbookViewId=\"0\"/>", "<cfvo type=\"num\" val=\"0\"/>",
+                             "<pageMargins left=\"0\" right=\"0\" top=\"0\" bottom=\"0\" header=\"0\" footer=\"0\"/>"})
+        EXPECT_TRUE(sheet.contains(part)) << part << "\n" << sheet.toStdString();
+
+    const QByteArray comments =
+        QByteArray("<comments ") + MainNamespace +
+        "><authors><author>A</author></authors><commentList><comment ref='A1' authorId='0'><text><t>Hi</t></text>"
+        "</comment></commentList></comments>";
+    EXPECT_TRUE(TXPGWriter::Write(Read<Sml::TCT_Comments>(comments, "comments"), TXpgNamespace::Spreadsheet, "comments")
+                    .contains("<comment ref=\"A1\" authorId=\"0\">"));
+}
