@@ -4,6 +4,7 @@
 #include "spreadsheet/ooxml/sml/ExternalLink.h"
 #include "spreadsheet/ooxml/sml/RichText.h"
 #include "spreadsheet/ooxml/sml/Stylesheet.h"
+#include "spreadsheet/ooxml/sml/Workbook.h"
 #include "spreadsheet/ooxml/sml/Worksheet.h"
 
 #include <gtest/gtest.h>
@@ -271,4 +272,20 @@ TEST(XpgWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
         "</comment></commentList></comments>";
     EXPECT_TRUE(TXPGWriter::Write(Read<Sml::TCT_Comments>(comments, "comments"), TXpgNamespace::Spreadsheet, "comments")
                     .contains("<comment ref=\"A1\" authorId=\"0\">"));
+}
+
+TEST(XpgWriter, SpellsEachAttributeAsTheSchemaDoes) {
+    const QByteArray book = QByteArray("<workbook ") + MainNamespace +
+                            "><sheets><sheet name='A' sheetId='1' r:id='rId1'/></sheets><calcPr refMode='R1C1'/>"
+                            "</workbook>";
+    EXPECT_TRUE(TXPGWriter::Write(Read<Sml::TCT_Workbook>(book, "workbook"), TXpgNamespace::Spreadsheet, "workbook")
+                    .contains("refMode=\"R1C1\""));
+    for (const char* root : {"worksheet", "chartsheet"}) {
+        const char* name = QByteArray(root) == "worksheet" ? "sheet" : "content";
+        const QByteArray xml =
+            QByteArray("<") + root + ' ' + MainNamespace + "><sheetProtection " + name + "='1'/></" + root + '>';
+        const QByteArray written =
+            TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, root), TXpgNamespace::Spreadsheet, root);
+        EXPECT_TRUE(written.contains(QByteArray("<sheetProtection ") + name + "=\"1\"/>")) << written.toStdString();
+    }
 }
