@@ -93,8 +93,9 @@ std::optional<std::vector<int64_t>> InkedPages(const TSheetLayout& layout, const
                     if (std::exchange(marked[size_t(across)], down) != down)
                         pages.push_back(placeOf(across, down));
             };
-            // Text runs on only from the last cell of a band, over empty cells.
-            const TXLSCellItem* lastOfBand = nullptr;
+            // Text runs on only from the last cell of a band, over empty cells. A copy, since the store may hand out
+            // its cells one at a time.
+            std::optional<TXLSCellItem> lastOfBand;
             int band = -1;
             const auto runOn = [&] {
                 if (lastOfBand && lastOfBand->ValueType() == xctString && band + 1 < int(cols.size()))
@@ -103,13 +104,16 @@ std::optional<std::vector<int64_t>> InkedPages(const TSheetLayout& layout, const
             for (const TXLSCellItem& cell : cells.RowCells(row, area.Col1, area.Col2)) {
                 if (!IsInked(layout, cell))
                     continue;
-                const int across = BandOf(cols, cell.Col());
-                if (across != band)
+                if (const int across = BandOf(cols, cell.Col()); across != band) {
                     runOn();
-                band = across;
-                lastOfBand = across >= 0 && cell.CellType() != xctBlank ? &cell : nullptr;
-                if (across >= 0)
-                    mark(across, across);
+                    lastOfBand.reset();
+                    band = across;
+                }
+                if (band < 0)
+                    continue;
+                if (cell.CellType() != xctBlank)
+                    lastOfBand = cell;
+                mark(band, band);
             }
             runOn();
         }
