@@ -50,10 +50,14 @@ QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNam
     QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(FromUtf8(rootName.Local));
+    // The package's own parts use no other namespace.
+    const auto isPackage = [](TXpgNamespace space) {
+        return space == TXpgNamespace::Relationships || space == TXpgNamespace::ContentTypes;
+    };
     for (const TKnownNamespace& known : KnownNamespaces) {
         if (known.Space == schema)
             xml.writeDefaultNamespace(QString::fromLatin1(known.Uri));
-        else if (known.Space != TXpgNamespace::Relationships && known.Space != TXpgNamespace::ContentTypes)
+        else if (!isPackage(known.Space) && !isPackage(schema))
             xml.writeNamespace(QString::fromLatin1(known.Uri), PrefixOf(known.Space));
     }
     TXPGWriter writer(xml, schema, rootName.Local);
