@@ -3,7 +3,11 @@
 #include "spreadsheet/drawingml/chart/ChartSpace.h"
 #include "spreadsheet/model/drawing/DrawingObjects.h"
 #include "spreadsheet/ooxml/XpgSimpleDOM.h"
+#include "spreadsheet/ooxml/binding/XpgWriter.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
+#include "spreadsheet/ooxml/package/OPCWriter.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -49,6 +53,33 @@ TXpgSimpleDOM* TXPGDocXLSXChart::Style() {
 
 TXpgSimpleDOM* TXPGDocXLSXChart::Colors() {
     return FColors.Get();
+}
+
+bool TXPGDocXLSXChart::Save(TOPCWriter& package, const QString& name) {
+    if (!ChartSpace())
+        return false;
+    package.AddPart(name, OpcTypes::Chart, TXPGWriter::Write(*ChartSpace(), TXpgNamespace::Chart, "chartSpace"));
+    // Named as the chart is, in its folder: "style1.xml" and "colors1.xml" beside "chart1.xml".
+    const qsizetype slash = name.lastIndexOf(u'/') + 1;
+    const QString folder = name.left(slash);
+    const QString number = name.mid(slash).remove(QRegularExpression(QStringLiteral("^\\D*")));
+    const struct {
+        TXpgSimpleDOM* Tree;
+        const char* Stem;
+        const char* ContentType;
+        const char* Relationship;
+    } trees[] = {{Style(), "style", OpcTypes::ChartStyle, OpcTypes::ChartStyleRelationship},
+                 {Colors(), "colors", OpcTypes::ChartColors, OpcTypes::ChartColorsRelationship}};
+    for (const auto& tree : trees) {
+        if (!tree.Tree)
+            continue;
+        QString part = folder + tree.Stem + number;
+        if (package.Contains(part))
+            part = package.FreeName(folder + tree.Stem + "%1.xml");
+        package.AddPart(part, tree.ContentType, tree.Tree->SaveToString());
+        package.Relate(name, tree.Relationship, part);
+    }
+    return true;
 }
 
 TXLSDrwChartSeries TXPGDocXLSXChart::FirstBarSeries() {

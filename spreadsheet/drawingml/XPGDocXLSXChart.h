@@ -2,6 +2,7 @@
 
 #include "base/ZipReader.h"
 
+class TOPCWriter;
 struct TXLSDrwChartSeries;
 struct TXpgSimpleDOM;
 
@@ -22,6 +23,10 @@ public:
     DmlChart::TCT_ChartSpace* ChartSpace();
     TXpgSimpleDOM* Style();
     TXpgSimpleDOM* Colors();
+
+    /// Adds the chart to the package as the part `name`, with its style and colour trees as parts related to it where
+    /// it has them. False, and nothing added, when the chart part is missing or damaged.
+    bool Save(TOPCWriter& package, const QString& name);
 
     /// The references of the first series of the first bar chart; empty when there is none.
     TXLSDrwChartSeries FirstBarSeries();

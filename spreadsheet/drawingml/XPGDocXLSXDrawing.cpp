@@ -3,7 +3,9 @@
 #include "base/XmlTokenizer.h"
 #include "spreadsheet/drawingml/XPGDocXLSXChart.h"
 #include "spreadsheet/model/drawing/Images.h"
+#include "spreadsheet/ooxml/binding/XpgWriter.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
+#include "spreadsheet/ooxml/package/OPCWriter.h"
 
 namespace {
 
@@ -16,6 +18,20 @@ std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCIt
             chart->AddColors(package.SaveItemData(*colors));
     });
     return chart;
+}
+
+void ForEachFrame(Xdr::TCT_GroupShape& group, const std::function<void(Xdr::TCT_GraphicalObjectFrame&)>& visit) {
+    for (Xdr::TCT_GraphicalObjectFrame& frame : group.GraphicFrameXpgList)
+        visit(frame);
+    for (Xdr::TCT_GroupShape& inner : group.GrpSpXpgList)
+        ForEachFrame(inner, visit);
+}
+
+void ForEachFrame(Xdr::TEG_ObjectChoices& objects, const std::function<void(Xdr::TCT_GraphicalObjectFrame&)>& visit) {
+    if (objects.GraphicFrame)
+        visit(objects.GraphicFrame.Create());
+    if (objects.GrpSp)
+        ForEachFrame(objects.GrpSp.Create(), visit);
 }
 
 // A chart is read only when it is asked for; on opening it is only made sure that it can be, so that its damage is
@@ -60,4 +76,32 @@ void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc1
     Xdr::TCT_Drawing drawing;
     reader.Read(drawing, TXpgNamespace::SheetDrawing, "wsDr");
     WsDr = std::move(drawing);
+}
+
+void TXPGDocXLSXDrawing::Save(TOPCWriter& package, const QString& name) {
+    // The ids that the drawing had lead nowhere in the new package; they are given back once it is written.
+    std::vector<std::pair<Xdr::TCT_GraphicalObjectData*, QString>> given;
+    const auto relate = [&](Xdr::TCT_GraphicalObjectFrame& frame) {
+        if (!frame.Graphic || !frame.Graphic->GraphicData || !frame.Graphic->GraphicData->ChartReference)
+            return;
+        Xdr::TCT_GraphicalObjectData& data = frame.Graphic.Create().GraphicData.Create();
+        given.emplace_back(&data, data.ChartReference->R_Id);
+        const QString chart = package.FreeName(QStringLiteral("xl/charts/chart%1.xml"));
+        if (data.Chart && data.Chart->Save(package, chart))
+            data.ChartReference.Create().R_Id = package.Relate(name, OpcTypes::ChartRelationship, chart);
+        else
+            data.ChartReference.Free();
+    };
+    for (Xdr::TEG_Anchor& anchor : WsDr.Anchors) {
+        if (anchor.TwoCellAnchor)
+            ForEachFrame(anchor.TwoCellAnchor.Create().Objects, relate);
+        if (anchor.OneCellAnchor)
+            ForEachFrame(anchor.OneCellAnchor.Create().Objects, relate);
+        if (anchor.AbsoluteAnchor)
+            ForEachFrame(anchor.AbsoluteAnchor.Create().Objects, relate);
+    }
+    QByteArray written = TXPGWriter::Write(WsDr, TXpgNamespace::SheetDrawing, "wsDr");
+    for (auto& [data, id] : given)
+        data->ChartReference.Create().R_Id = id;
+    package.AddPart(name, OpcTypes::Drawing, std::move(written));
 }

@@ -3,6 +3,7 @@
 #include "spreadsheet/drawingml/sheet/Anchors.h"
 
 class TOPCContainer;
+class TOPCWriter;
 class TXc12GraphicImages;
 struct TOPCItem;
 
@@ -11,6 +12,10 @@ class TXPGDocXLSXDrawing {
 public:
     /// Reads a drawing part. A picture or chart that is missing is left out; damaged XML throws EFormatError.
     void Load(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images);
+
+    /// Adds the drawing to the package as the part `name`. Each chart goes into a new chart part, with its style and
+    /// colour parts, and the drawing refers to it by a new relationship; a chart that could not be read is left out.
+    void Save(TOPCWriter& package, const QString& name);
 
     Xdr::TCT_Drawing WsDr;
     QStringList LostCharts; ///< The names of the chart parts that are missing or not well-formed XML.

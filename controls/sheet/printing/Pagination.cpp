@@ -50,6 +50,96 @@ TXLSCellArea InkedArea(const TSheetLayout& layout) {
     return area;
 }
 
+/// Whether a cell leaves a mark on paper: an empty text leaves none.
+bool IsInked(const TSheetLayout& layout, const TXLSCellItem& cell) {
+    const bool hasText = cell.CellType() == xctString ? !layout.Sheet().MMUCells().GetString(cell).isEmpty()
+                                                      : cell.CellType() != xctBlank;
+    if (hasText)
+        return true;
+    const TCellLook& look = layout.Looks().Of(cell.Style());
+    return look.HasFill() || look.HasBorder();
+}
+
+/// The band that holds the line; -1 for a line that no band holds, such as a hidden one between two of them.
+int BandOf(const std::vector<TPageBand>& bands, int line) {
+    const auto after =
+        std::ranges::upper_bound(bands, line, {}, [](const TPageBand& band) { return band.Lines.First; });
+    return after == bands.begin() || std::prev(after)->Lines.Last < line ? -1 : int(after - bands.begin()) - 1;
+}
+
+/// The first and the last band that the lines reach into; the first is past the last when they reach none.
+std::pair<int, int> BandsOf(const std::vector<TPageBand>& bands, int first, int last) {
+    const auto from = std::ranges::lower_bound(bands, first, {}, [](const TPageBand& band) { return band.Lines.Last; });
+    const auto to = std::ranges::upper_bound(bands, last, {}, [](const TPageBand& band) { return band.Lines.First; });
+    return {int(from - bands.begin()), int(to - bands.begin()) - 1};
+}
+
+/// The pages of an area, by their places in the order they print, that would hold a cell's text, a fill, a border
+/// or an object. Nothing when they are too many to tell, and then every page prints.
+std::optional<std::vector<int64_t>> InkedPages(const TSheetLayout& layout, const TXLSCellArea& area,
+                                               const std::vector<TPageBand>& cols, const std::vector<TPageBand>& rows,
+                                               bool overThenDown) {
+    const auto placeOf = [&](int64_t col, int64_t row) {
+        return overThenDown ? row * int64_t(cols.size()) + col : col * int64_t(rows.size()) + row;
+    };
+    std::vector<int64_t> pages;
+    const TXLSCellMMU& cells = layout.Sheet().MMUCells();
+    std::vector<int> marked(cols.size(), -1); // By the band of columns: the last band of rows that it was found in.
+    for (int down = 0; down < int(rows.size()); ++down) {
+        const TXLSLineRange lines = rows[size_t(down)].Lines;
+        for (int row = cells.NextRow(lines.First); row >= 0 && row <= lines.Last; row = cells.NextRow(row + 1)) {
+            const auto mark = [&](int first, int last) {
+                for (int across = std::max(first, 0); across <= last; ++across)
+                    if (std::exchange(marked[size_t(across)], down) != down)
+                        pages.push_back(placeOf(across, down));
+            };
+            // Text runs on only from the last cell of a band, over empty cells. A copy, since the store may hand out
+            // its cells one at a time.
+            std::optional<TXLSCellItem> lastOfBand;
+            int band = -1;
+            const auto runOn = [&] {
+                if (lastOfBand && lastOfBand->ValueType() == xctString && band + 1 < int(cols.size()))
+                    mark(band, BandsOf(cols, lastOfBand->Col(), OverflowEnd(layout, *lastOfBand, row)).second);
+            };
+            for (const TXLSCellItem& cell : cells.RowCells(row, area.Col1, area.Col2)) {
+                if (!IsInked(layout, cell))
+                    continue;
+                if (const int across = BandOf(cols, cell.Col()); across != band) {
+                    runOn();
+                    lastOfBand.reset();
+                    band = across;
+                }
+                if (band < 0)
+                    continue;
+                if (cell.CellType() != xctBlank)
+                    lastOfBand = cell;
+                mark(band, band);
+            }
+            runOn();
+        }
+    }
+    std::vector<TXLSCellArea> spans;
+    for (const TXLSCellArea& merged : layout.Sheet().Xc12Sheet().MergedCells)
+        if (layout.HasValue(merged.Col1, merged.Row1))
+            spans.push_back(merged);
+    for (const TPlacedObject& placed : layout.Objects())
+        spans.push_back(placed.Place.Cells);
+    for (const TXLSCellArea& span : spans) {
+        if (!span.Overlaps(area))
+            continue;
+        const auto [left, right] = BandsOf(cols, span.Col1, span.Col2);
+        const auto [top, bottom] = BandsOf(rows, span.Row1, span.Row2);
+        if (int64_t(std::max(right - left + 1, 0)) * std::max(bottom - top + 1, 0) > MostPages - int64_t(pages.size()))
+            return std::nullopt;
+        for (int across = left; across <= right; ++across)
+            for (int down = top; down <= bottom; ++down)
+                pages.push_back(placeOf(across, down));
+    }
+    std::ranges::sort(pages);
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
+}
+
 /// A print area of whole columns or rows ends where the ink does.
 TBaseCellAreas PrintedAreas(const TSheetLayout& layout) {
     const TXLSCellArea inked = InkedArea(layout);
@@ -96,20 +186,33 @@ TSheetPagination::TSheetPagination(const TSheetLayout& layout, QSizeF room, QSiz
     else if (FSheet.PageSetup.Scale > 0)
         FScale = std::clamp(FSheet.PageSetup.Scale, SmallestPercent, LargestPercent) / 100.0;
     for (auto area = areas.begin(); area != areas.end() && FPageCount < MostPages; ++area) {
-        const TCutArea& cut = FAreas.emplace_back(Cut(*area, FScale));
-        FPageCount = int(std::min<size_t>(FPageCount + cut.Cols.size() * cut.Rows.size(), MostPages));
+        TCutArea& cut = FAreas.emplace_back(Cut(*area, FScale));
+        const int64_t all = int64_t(cut.Cols.size()) * int64_t(cut.Rows.size());
+        auto inked = InkedPages(layout, *area, cut.Cols, cut.Rows, FSheet.PageSetup.PageOrder == x12poOverThenDown);
+        if (inked && int64_t(inked->size()) < all)
+            cut.Printed = std::move(*inked);
+        FPageCount = int(std::min<int64_t>(FPageCount + cut.PageCount(), MostPages));
+    }
+    // An empty sheet still prints its empty page.
+    if (FPageCount == 0 && !FAreas.empty()) {
+        FAreas.front().Printed = std::vector<int64_t>{0};
+        FPageCount = 1;
     }
 }
 
 std::pair<TPageBand, TPageBand> TSheetPagination::Page(int index) const {
-    size_t rest = size_t(index);
-    for (const auto& [cols, rows] : FAreas) {
-        if (rest >= cols.size() * rows.size())
-            rest -= cols.size() * rows.size();
-        else if (FSheet.PageSetup.PageOrder == x12poOverThenDown)
-            return {cols[rest % cols.size()], rows[rest / cols.size()]};
+    int64_t rest = index;
+    for (const TCutArea& area : FAreas) {
+        if (rest >= area.PageCount()) {
+            rest -= area.PageCount();
+            continue;
+        }
+        const auto& [cols, rows, printed] = area;
+        const size_t place = size_t(printed ? (*printed)[size_t(rest)] : rest);
+        if (FSheet.PageSetup.PageOrder == x12poOverThenDown)
+            return {cols[place % cols.size()], rows[place / cols.size()]};
         else
-            return {cols[rest / rows.size()], rows[rest % rows.size()]};
+            return {cols[place / rows.size()], rows[place % rows.size()]};
     }
     return {};
 }

@@ -14,7 +14,8 @@ public:
     /// `room` is what the margins leave of the paper, in the sheet's pixels at 100 %. The headings are scaled.
     TSheetPagination(const TSheetLayout& layout, QSizeF room, QSize headings);
 
-    /// An empty sheet has one page.
+    /// The pages that print: those that hold no cell text, fill, border or object are left out, but an empty sheet
+    /// has one page.
     int PageCount() const { return FPageCount; }
     double Scale() const { return FScale; }
 
@@ -25,6 +26,12 @@ private:
     struct TCutArea {
         std::vector<TPageBand> Cols;
         std::vector<TPageBand> Rows;
+        /// The places of the pages that print, in their order; none when all do.
+        std::optional<std::vector<int64_t>> Printed;
+
+        int64_t PageCount() const {
+            return Printed ? int64_t(Printed->size()) : int64_t(Cols.size()) * int64_t(Rows.size());
+        }
     };
 
     TCutArea Cut(const TXLSCellArea& area, double scale) const;

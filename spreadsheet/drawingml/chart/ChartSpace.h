@@ -164,12 +164,12 @@ struct TCT_ColorMapping {
     TXpgChild<Dml::TCT_OfficeArtExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_ColorMapping::Bg1>("bg1"),          Attr<&TCT_ColorMapping::Tx1>("tx1"),
-        Attr<&TCT_ColorMapping::Bg2>("bg2"),          Attr<&TCT_ColorMapping::Tx2>("tx2"),
-        Attr<&TCT_ColorMapping::Accent1>("accent1"),  Attr<&TCT_ColorMapping::Accent2>("accent2"),
-        Attr<&TCT_ColorMapping::Accent3>("accent3"),  Attr<&TCT_ColorMapping::Accent4>("accent4"),
-        Attr<&TCT_ColorMapping::Accent5>("accent5"),  Attr<&TCT_ColorMapping::Accent6>("accent6"),
-        Attr<&TCT_ColorMapping::Hlink>("hlink"),      Attr<&TCT_ColorMapping::FolHlink>("folHlink"),
+        RequiredAttr<&TCT_ColorMapping::Bg1>("bg1"),         RequiredAttr<&TCT_ColorMapping::Tx1>("tx1"),
+        RequiredAttr<&TCT_ColorMapping::Bg2>("bg2"),         RequiredAttr<&TCT_ColorMapping::Tx2>("tx2"),
+        RequiredAttr<&TCT_ColorMapping::Accent1>("accent1"), RequiredAttr<&TCT_ColorMapping::Accent2>("accent2"),
+        RequiredAttr<&TCT_ColorMapping::Accent3>("accent3"), RequiredAttr<&TCT_ColorMapping::Accent4>("accent4"),
+        RequiredAttr<&TCT_ColorMapping::Accent5>("accent5"), RequiredAttr<&TCT_ColorMapping::Accent6>("accent6"),
+        RequiredAttr<&TCT_ColorMapping::Hlink>("hlink"),     RequiredAttr<&TCT_ColorMapping::FolHlink>("folHlink"),
         Child<&TCT_ColorMapping::ExtLst>("a:extLst"),
     };
 };
@@ -207,7 +207,7 @@ struct TCT_ExternalData {
     QString R_Id;
     TXpgChild<TCT_Boolean> AutoUpdate;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_ExternalData::R_Id>("r:id"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_ExternalData::R_Id>("r:id"),
                                            Child<&TCT_ExternalData::AutoUpdate>("c:autoUpdate")};
 };
 

@@ -41,9 +41,9 @@ struct TCT_PageMargins {
     std::optional<double> Footer;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_PageMargins::L>("l"),           Attr<&TCT_PageMargins::R>("r"),
-        Attr<&TCT_PageMargins::T>("t"),           Attr<&TCT_PageMargins::B>("b"),
-        Attr<&TCT_PageMargins::Header>("header"), Attr<&TCT_PageMargins::Footer>("footer"),
+        RequiredAttr<&TCT_PageMargins::L>("l"),           RequiredAttr<&TCT_PageMargins::R>("r"),
+        RequiredAttr<&TCT_PageMargins::T>("t"),           RequiredAttr<&TCT_PageMargins::B>("b"),
+        RequiredAttr<&TCT_PageMargins::Header>("header"), RequiredAttr<&TCT_PageMargins::Footer>("footer"),
     };
 };
 

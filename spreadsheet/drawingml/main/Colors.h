@@ -64,9 +64,9 @@ struct TCT_ScRgbColor {
     void SetRGB(uint32_t rgb);
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_ScRgbColor::R>("r"),
-        Attr<&TCT_ScRgbColor::G>("g"),
-        Attr<&TCT_ScRgbColor::B>("b"),
+        RequiredAttr<&TCT_ScRgbColor::R>("r"),
+        RequiredAttr<&TCT_ScRgbColor::G>("g"),
+        RequiredAttr<&TCT_ScRgbColor::B>("b"),
         Group<&TCT_ScRgbColor::ColorTransform>(),
     };
 };
@@ -92,9 +92,9 @@ struct TCT_HslColor {
     void SetHSL(uint32_t hsl);
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_HslColor::Hue>("hue"),
-        Attr<&TCT_HslColor::Sat>("sat"),
-        Attr<&TCT_HslColor::Lum>("lum"),
+        RequiredAttr<&TCT_HslColor::Hue>("hue"),
+        RequiredAttr<&TCT_HslColor::Sat>("sat"),
+        RequiredAttr<&TCT_HslColor::Lum>("lum"),
         Group<&TCT_HslColor::ColorTransform>(),
     };
 };

@@ -13,7 +13,7 @@ XPG_ENUM(TST_PresetShadowVal, stpsvShdw1, stpsvShdw2, stpsvShdw3, stpsvShdw4, st
 struct TCT_EffectReference {
     QString Ref;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_EffectReference::Ref>("ref")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_EffectReference::Ref>("ref")};
 };
 
 /// Blends the result of other effects in.
@@ -21,7 +21,7 @@ struct TCT_BlendEffect {
     std::optional<TST_BlendMode> Blend;
     TXpgChild<TCT_EffectContainer> Cont;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_BlendEffect::Blend>("blend"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_BlendEffect::Blend>("blend"),
                                            Child<&TCT_BlendEffect::Cont>("a:cont")};
 };
 
@@ -90,7 +90,7 @@ struct TCT_PresetShadowEffect {
     TEG_ColorChoice ColorChoice;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_PresetShadowEffect::Prst>("prst"),
+        RequiredAttr<&TCT_PresetShadowEffect::Prst>("prst"),
         Attr<&TCT_PresetShadowEffect::Dist>("dist"),
         Attr<&TCT_PresetShadowEffect::Dir>("dir"),
         Group<&TCT_PresetShadowEffect::ColorChoice>(),

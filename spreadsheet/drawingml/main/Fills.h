@@ -52,7 +52,7 @@ struct TCT_GradientStop {
     int Pos = 0;
     TEG_ColorChoice ColorChoice;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_GradientStop::Pos>("pos"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_GradientStop::Pos>("pos"),
                                            Group<&TCT_GradientStop::ColorChoice>()};
 };
 
@@ -192,7 +192,7 @@ struct TCT_FillOverlayEffect {
     std::optional<TST_BlendMode> Blend;
     TEG_FillProperties FillProperties;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_FillOverlayEffect::Blend>("blend"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_FillOverlayEffect::Blend>("blend"),
                                            Group<&TCT_FillOverlayEffect::FillProperties>()};
 };
 

@@ -103,7 +103,8 @@ struct TCT_GeomGuide {
     QString Name;
     QString Fmla;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_GeomGuide::Name>("name"), Attr<&TCT_GeomGuide::Fmla>("fmla")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_GeomGuide::Name>("name"),
+                                           RequiredAttr<&TCT_GeomGuide::Fmla>("fmla")};
 };
 
 /// The guides or the adjustable values of a shape.
@@ -163,7 +164,7 @@ struct TCT_ConnectionSite {
     TST_AdjAngle Ang;
     TXpgChild<TCT_AdjPoint2D> Pos;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_ConnectionSite::Ang>("ang"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_ConnectionSite::Ang>("ang"),
                                            Child<&TCT_ConnectionSite::Pos>("a:pos")};
 };
 
@@ -182,10 +183,10 @@ struct TCT_GeomRect {
     TST_AdjCoordinate B;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_GeomRect::L>("l"),
-        Attr<&TCT_GeomRect::T>("t"),
-        Attr<&TCT_GeomRect::R>("r"),
-        Attr<&TCT_GeomRect::B>("b"),
+        RequiredAttr<&TCT_GeomRect::L>("l"),
+        RequiredAttr<&TCT_GeomRect::T>("t"),
+        RequiredAttr<&TCT_GeomRect::R>("r"),
+        RequiredAttr<&TCT_GeomRect::B>("b"),
     };
 };
 
@@ -219,7 +220,7 @@ struct TCT_PresetTextShape {
     std::optional<TST_TextShapeType> Prst;
     TXpgChild<TCT_GeomGuideList> AvLst;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_PresetTextShape::Prst>("prst"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_PresetTextShape::Prst>("prst"),
                                            Child<&TCT_PresetTextShape::AvLst>("a:avLst")};
 };
 

@@ -37,7 +37,7 @@ struct TCT_DashStop {
     int D = 0;
     int Sp = 0;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_DashStop::D>("d"), Attr<&TCT_DashStop::Sp>("sp")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_DashStop::D>("d"), RequiredAttr<&TCT_DashStop::Sp>("sp")};
 };
 
 /// A dash pattern of the file's own.

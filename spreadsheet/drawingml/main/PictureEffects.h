@@ -14,7 +14,7 @@ using TCT_ColorReplaceEffect = TCT_Color;
 struct TCT_BiLevelEffect {
     int Thresh = 0;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_BiLevelEffect::Thresh>("thresh")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_BiLevelEffect::Thresh>("thresh")};
 };
 
 using TCT_AlphaBiLevelEffect = TCT_BiLevelEffect;
@@ -30,7 +30,7 @@ struct TCT_AlphaModulateFixedEffect {
 struct TCT_AlphaReplaceEffect {
     int A = 0;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_AlphaReplaceEffect::A>("a")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_AlphaReplaceEffect::A>("a")};
 };
 
 /// Blurs by a radius, perhaps beyond the object's bounds.

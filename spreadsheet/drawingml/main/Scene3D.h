@@ -69,9 +69,9 @@ struct TCT_SphereCoords {
     int Rev = 0;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_SphereCoords::Lat>("lat"),
-        Attr<&TCT_SphereCoords::Lon>("lon"),
-        Attr<&TCT_SphereCoords::Rev>("rev"),
+        RequiredAttr<&TCT_SphereCoords::Lat>("lat"),
+        RequiredAttr<&TCT_SphereCoords::Lon>("lon"),
+        RequiredAttr<&TCT_SphereCoords::Rev>("rev"),
     };
 };
 
@@ -83,7 +83,7 @@ struct TCT_Camera {
     TXpgChild<TCT_SphereCoords> Rot;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Camera::Prst>("prst"),
+        RequiredAttr<&TCT_Camera::Prst>("prst"),
         Attr<&TCT_Camera::Fov>("fov"),
         Attr<&TCT_Camera::Zoom>("zoom"),
         Child<&TCT_Camera::Rot>("a:rot"),
@@ -97,8 +97,8 @@ struct TCT_LightRig {
     TXpgChild<TCT_SphereCoords> Rot;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_LightRig::Rig>("rig"),
-        Attr<&TCT_LightRig::Dir>("dir"),
+        RequiredAttr<&TCT_LightRig::Rig>("rig"),
+        RequiredAttr<&TCT_LightRig::Dir>("dir"),
         Child<&TCT_LightRig::Rot>("a:rot"),
     };
 };

@@ -29,8 +29,9 @@ struct TCT_TextField {
     QString T;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_TextField::Id>("id"),      Attr<&TCT_TextField::Type>("type"),  Child<&TCT_TextField::RPr>("a:rPr"),
-        Child<&TCT_TextField::PPr>("a:pPr"), ChildText<&TCT_TextField::T>("a:t"),
+        RequiredAttr<&TCT_TextField::Id>("id"), Attr<&TCT_TextField::Type>("type"),
+        Child<&TCT_TextField::RPr>("a:rPr"),    Child<&TCT_TextField::PPr>("a:pPr"),
+        ChildText<&TCT_TextField::T>("a:t"),
     };
 };
 

@@ -69,7 +69,7 @@ struct TCT_TextAutonumberBullet {
     std::optional<TST_TextAutonumberScheme> Type;
     int StartAt = 1;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_TextAutonumberBullet::Type>("type"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_TextAutonumberBullet::Type>("type"),
                                            Attr<&TCT_TextAutonumberBullet::StartAt>("startAt")};
 };
 
@@ -77,7 +77,7 @@ struct TCT_TextAutonumberBullet {
 struct TCT_TextCharBullet {
     QString Char;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_TextCharBullet::Char>("char")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_TextCharBullet::Char>("char")};
 };
 
 /// A picture before a paragraph.

@@ -23,7 +23,7 @@ struct TCT_TextFont {
     int Charset = 1;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_TextFont::Typeface>("typeface"),
+        RequiredAttr<&TCT_TextFont::Typeface>("typeface"),
         Attr<&TCT_TextFont::Panose>("panose"),
         Attr<&TCT_TextFont::PitchFamily>("pitchFamily"),
         Attr<&TCT_TextFont::Charset>("charset"),
@@ -55,7 +55,7 @@ struct TCT_EmbeddedWAVAudioFile {
     bool BuiltIn = false;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_EmbeddedWAVAudioFile::R_Embed>("r:embed"),
+        RequiredAttr<&TCT_EmbeddedWAVAudioFile::R_Embed>("r:embed"),
         Attr<&TCT_EmbeddedWAVAudioFile::Name>("name"),
         Attr<&TCT_EmbeddedWAVAudioFile::BuiltIn>("builtIn"),
     };

@@ -94,7 +94,7 @@ struct TCT_GraphicalObjectData {
     TXpgChild<TXpgRelId> ChartReference;
     std::shared_ptr<TXPGDocXLSXChart> Chart; ///< What `ChartReference` leads to; null when the part is missing.
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_GraphicalObjectData::Uri>("uri"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_GraphicalObjectData::Uri>("uri"),
                                            Child<&TCT_GraphicalObjectData::ChartReference>("c:chart")};
 };
 

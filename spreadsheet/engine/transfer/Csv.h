@@ -12,7 +12,8 @@ struct TCSVImportOptions {
     bool Quoted = true; ///< Fields may stand in double quotes, as in RFC 4180.
 };
 
-/// Stores each field of UTF-8 text as a Boolean, a number, a date or a string; a quoted field is always a string.
+/// Stores each field of UTF-8 text as a Boolean, a number, a date or a string; a quoted field is always a string. A
+/// date is taken in the region's order, as in ISO 8601, or with its month's name, and must give its year.
 /// Returns the number of cells stored. Text that does not fit the sheet throws EFormatError. Nothing is calculated.
 int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
 
@@ -28,5 +29,6 @@ struct TCSVExportOptions {
     TBaseCellAreas Areas;   ///< Written one after another; none means the used area.
 };
 
-/// Writes UTF-8 with CR LF line ends.
+/// Writes UTF-8 with CR LF line ends. A number that shows as a date or a time is written as shown, so that it reads
+/// back as one.
 void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options = {});

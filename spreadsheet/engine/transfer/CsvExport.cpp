@@ -55,13 +55,27 @@ private:
     std::string_view FieldText(const TXLSCellItem& cell, int row) {
         if (ShowsFormula(cell))
             return Encode(FSheet.GetAsFormula(cell.Col(), row));
-        if (cell.IsNumber() && FOptions.Formatted)
-            return Encode(FSheet.GetFormatString(cell, row).Text);
+        if (cell.IsNumber() && (FOptions.Formatted || IsMoment(cell.Style()))) {
+            // A date that its format cannot show, such as a negative one, keeps its number.
+            const TMaskedText shown = FSheet.GetFormatString(cell, row);
+            if (FOptions.Formatted || !shown.Unshowable)
+                return Encode(shown.Text);
+        }
         if (cell.IsNumber())
             return {FField.data(), WriteGeneralFloat(FField.data(), cell.Float(), FDecimalSeparator)};
         if (cell.ValueType() == xctString)
             return EncodeCellText(FSheet.MMUCells().GetString(cell));
         return Encode(FSheet.Workbook().Texts().Plain(FSheet.MMUCells(), cell));
+    }
+
+    /// Whether numbers of the style show as dates or times, which are written as shown so that they read back as such.
+    bool IsMoment(int style) {
+        if (size_t(style) >= FIsMoment.size())
+            FIsMoment.resize(size_t(style) + 1, -1);
+        int8_t& known = FIsMoment[size_t(style)];
+        if (known < 0)
+            known = int8_t(FSheet.Workbook().Texts().MaskOfStyle(style).IsDateTime());
+        return known != 0;
     }
 
     std::string_view EncodeCellText(QAnyStringView text) {
@@ -118,6 +132,7 @@ private:
     std::string FOut;
     std::vector<char> FField = std::vector<char>(GeneralFloatSize);
     std::u16string FWide;
+    std::vector<int8_t> FIsMoment; ///< By style: -1 not yet known.
     QStringEncoder FEncoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 

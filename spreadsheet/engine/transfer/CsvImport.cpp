@@ -2,6 +2,7 @@
 #include "base/MappedFile.h"
 #include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/transfer/Csv.h"
+#include "spreadsheet/formula/values/TextParsing.h"
 #include "spreadsheet/model/Lookup.h"
 
 #include <QStringDecoder>
@@ -9,6 +10,9 @@
 namespace {
 
 constexpr int RowsPerProgress = 8192;
+
+/// Longer than any date with its time, in any language.
+constexpr qsizetype LongestMoment = 64;
 
 bool IsBlank(char c) {
     return uint8_t(c) <= ' ';
@@ -92,9 +96,20 @@ private:
         const QStringView text = Decode(field);
         if (const bool isTrue = IsWord(text, locale.StrTRUE); isTrue || IsWord(text, locale.StrFALSE))
             return cells.StoreBoolean(FCol, FRow, style, isTrue);
-        if (const auto moment = text.front().isDigit() ? locale.TryStrToDateTime(text) : std::nullopt)
+        if (const auto moment = Moment(text))
             return FSheet.StoreDateTime(FCol, FRow, style, *moment);
         cells.StoreString(FCol, FRow, style, text);
+    }
+
+    /// In days since 1899-12-30.
+    std::optional<double> Moment(QStringView text) const {
+        const TXLSLocale& locale = FManager.Locale;
+        if (const auto moment = text.front().isDigit() ? locale.TryStrToDateTime(text) : std::nullopt)
+            return moment;
+        // Dates as the sheets that are saved as CSV show them: in ISO 8601, or with the month's name.
+        if (text.size() > LongestMoment || !std::ranges::any_of(text, [](QChar c) { return c.isDigit(); }))
+            return std::nullopt;
+        return TextToDatedMoment(text, {locale, TSerialCalendar()});
     }
 
     static bool IsWord(QStringView text, QStringView word) {

@@ -184,6 +184,32 @@ std::optional<double> ParseDate(const QString& text, const TTextConventions& con
     return std::nullopt;
 }
 
+/// Whether the text is made of nothing but numbers, separators, one month's name and the halves of the day, as dates
+/// and times are. Most other text fails at its first word, without the cost of the patterns.
+bool LooksLikeMoment(QStringView text, const TXLSLocale& locale) {
+    bool hasMonth = false;
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text[at];
+        if (!c.isLetter()) {
+            if (!IsDigit(c) && !QStringView(u" ,-/.:").contains(c) && c != locale.DateSeparator &&
+                c != locale.TimeSeparator)
+                return false;
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && text[end].isLetter())
+            ++end;
+        const QStringView word = text.sliced(at, end - at);
+        const bool isHalf = word.size() <= 2 && QStringView(u"ap").contains(word[0].toLower()) &&
+                            (word.size() == 1 || word[1].toLower() == u'm');
+        if (!isHalf && (std::exchange(hasMonth, true) || !MonthOfName(word, locale)))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 bool MayHoldNumber(QStringView text) {
     return text.size() <= MaxLength && std::ranges::any_of(text, IsDigit);
 }
@@ -206,5 +232,25 @@ std::optional<double> TextToDateTime(QStringView text, const TTextConventions& c
     if (!time || rest.isEmpty())
         return time;
     const std::optional<double> date = ParseDate(rest, conventions);
+    return date ? std::optional(*date + *time) : std::nullopt;
+}
+
+std::optional<double> TextToDatedMoment(QStringView text, const TTextConventions& conventions) {
+    constexpr int LongestDay = 31;
+    if (!MayHoldNumber(text) || !LooksLikeMoment(text, conventions.Locale))
+        return std::nullopt;
+    QString rest = WithoutSpaces(text).toString();
+    const bool hasClock =
+        rest.contains(u':') || rest.endsWith(u"am", Qt::CaseInsensitive) || rest.endsWith(u"pm", Qt::CaseInsensitive);
+    const std::optional<double> time = TakeTime(rest);
+    if (!time || rest.isEmpty())
+        return time && hasClock ? time : std::nullopt;
+    const std::optional<TDateParts> parts = SplitDate(rest, conventions);
+    if (!parts)
+        return std::nullopt;
+    const size_t count = parts->Numbers.size() + (parts->NamedMonth ? 1 : 0);
+    const bool hasYear = count == 3 || (parts->NamedMonth && parts->Numbers.size() == 1 &&
+                                        (parts->Numbers[0] > LongestDay || parts->BeginsWithYear));
+    const std::optional<double> date = hasYear ? ParseDate(rest, conventions) : std::nullopt;
     return date ? std::optional(*date + *time) : std::nullopt;
 }

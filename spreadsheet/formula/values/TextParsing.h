@@ -17,3 +17,7 @@ std::optional<double> TextToNumber(QStringView text, const TTextConventions& con
 
 /// A date, a time, or one after the other.
 std::optional<double> TextToDateTime(QStringView text, const TTextConventions& conventions);
+
+/// TextToDateTime for text that may as well be meant as text, such as a field of a CSV file: a date must give its
+/// year, and a time alone its minutes or its half of the day.
+std::optional<double> TextToDatedMoment(QStringView text, const TTextConventions& conventions);

@@ -258,6 +258,17 @@ template <auto Member, class TRead> void Format(const void* owner, const void* d
         if (defaults && member == MemberOf<Member>(defaults))
             return;
     }
+    if constexpr (TIsOptional<std::remove_cvref_t<decltype(member)>>::value) {
+        // A required attribute that was never given is written with its type's first value.
+        if (!member && !defaults) {
+            const typename std::remove_cvref_t<decltype(member)>::value_type first{};
+            if constexpr (std::is_void_v<TRead>)
+                FormatValue(first, sink);
+            else if (const auto read = MakeRead<TRead>(first))
+                FormatValue(*read, sink);
+            return;
+        }
+    }
     if constexpr (std::is_void_v<TRead>) {
         FormatValue(member, sink);
     } else if constexpr (TIsOptional<std::remove_cvref_t<decltype(member)>>::value) {

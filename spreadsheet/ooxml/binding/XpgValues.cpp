@@ -140,6 +140,7 @@ bool XpgAssign(QStringList& member, TXpgText text) {
 
 TXpgLiterals TXpgLiterals::OfEnumerators(std::string_view enumerators) {
     TXpgLiterals known = {};
+    known.FLowerFirst = true;
     while (!enumerators.empty()) {
         const size_t start = enumerators.find_first_not_of(", abcdefghijklmnopqrstuvwxyz");
         const size_t end = std::min(enumerators.find(',', start), enumerators.size());
@@ -160,7 +161,8 @@ QString TXpgLiterals::Literal(int ordinal) const {
     if (size_t(ordinal) >= FLiterals.size())
         return {};
     QString literal = FromUtf8(FLiterals.at(size_t(ordinal)));
-    literal[0] = literal[0].toLower();
+    if (FLowerFirst && !literal.isEmpty())
+        literal[0] = literal[0].toLower();
     return literal;
 }
 

@@ -121,11 +121,12 @@ public:
     /// The ordinal of a literal in any letter case, or -1.
     int Find(std::string_view literal) const;
 
-    /// With a lower-case first letter.
+    /// As the list gives it; from names of enumerators with a lower-case first letter.
     QString Literal(int ordinal) const;
 
 private:
     std::vector<std::string_view> FLiterals;
+    bool FLowerFirst = false; ///< The enumerators' names spell the literals with a capital.
 };
 
 /// Declares an enumeration whose names spell its literals.

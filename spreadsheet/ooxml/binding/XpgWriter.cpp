@@ -50,10 +50,14 @@ QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNam
     QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(FromUtf8(rootName.Local));
+    // The package's own parts use no other namespace.
+    const auto isPackage = [](TXpgNamespace space) {
+        return space == TXpgNamespace::Relationships || space == TXpgNamespace::ContentTypes;
+    };
     for (const TKnownNamespace& known : KnownNamespaces) {
         if (known.Space == schema)
             xml.writeDefaultNamespace(QString::fromLatin1(known.Uri));
-        else if (known.Space != TXpgNamespace::Relationships && known.Space != TXpgNamespace::ContentTypes)
+        else if (!isPackage(known.Space) && !isPackage(schema))
             xml.writeNamespace(QString::fromLatin1(known.Uri), PrefixOf(known.Space));
     }
     TXPGWriter writer(xml, schema, rootName.Local);
@@ -65,8 +69,19 @@ QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNam
 
 void TXPGWriter::WriteElement(const void* element, const TXpgType& type, TXpgNamespace space) {
     const void* defaults = type.Defaults ? type.Defaults() : nullptr;
+    // A member that two attributes read is written under one: the first, or in a chart sheet the last, since its
+    // protection says "content" where a worksheet's says "sheet".
+    const auto sameMember = [&](const TXpgField& one, const TXpgField& other) {
+        return &one != &other && other.Kind == TKind::Attribute && other.Format == one.Format;
+    };
+    const bool lastName = FRootName == "chartsheet";
     for (const TXpgField& field : type.Fields) {
         if (field.Kind != TKind::Attribute || !field.Format)
+            continue;
+        const auto earlier = std::span(type.Fields.data(), &field);
+        const auto later = std::span(&field + 1, type.Fields.data() + type.Fields.size());
+        if (std::ranges::any_of(lastName ? later : earlier,
+                                [&](const TXpgField& other) { return sameMember(field, other); }))
             continue;
         const QString name = field.Name.Namespace == TXpgNamespace::None
                                  ? FromUtf8(field.Name.Local)

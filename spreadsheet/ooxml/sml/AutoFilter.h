@@ -54,12 +54,9 @@ namespace Sml {
 /// One key of a sort.
 struct TCT_SortCondition : TXc12SortCondition {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_SortCondition::Descending>("descending"),
-        Attr<&TCT_SortCondition::SortBy>("sortBy"),
-        Attr<&TCT_SortCondition::Ref>("ref"),
-        Attr<&TCT_SortCondition::CustomList>("customList"),
-        Attr<&TCT_SortCondition::DxfId>("dxfId"),
-        Attr<&TCT_SortCondition::IconSet>("iconSet"),
+        Attr<&TCT_SortCondition::Descending>("descending"), Attr<&TCT_SortCondition::SortBy>("sortBy"),
+        RequiredAttr<&TCT_SortCondition::Ref>("ref"),       Attr<&TCT_SortCondition::CustomList>("customList"),
+        Attr<&TCT_SortCondition::DxfId>("dxfId"),           Attr<&TCT_SortCondition::IconSet>("iconSet"),
         Attr<&TCT_SortCondition::IconId>("iconId"),
     };
 };
@@ -70,7 +67,7 @@ struct TCT_SortState : TXc12SortState {
         Attr<&TCT_SortState::ColumnSort>("columnSort"),
         Attr<&TCT_SortState::CaseSensitive>("caseSensitive"),
         Attr<&TCT_SortState::SortMethod>("sortMethod"),
-        Attr<&TCT_SortState::Ref>("ref"),
+        RequiredAttr<&TCT_SortState::Ref>("ref"),
         Child<&TCT_SortState::SortConditions, TCT_SortCondition>("sortCondition"),
     };
 };
@@ -78,13 +75,13 @@ struct TCT_SortState : TXc12SortState {
 /// A period that a filter lets through.
 struct TCT_DateGroupItem : TXc12DateGroupItem {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_DateGroupItem::Year>("year"),
+        RequiredAttr<&TCT_DateGroupItem::Year>("year"),
         Attr<&TCT_DateGroupItem::Month>("month"),
         Attr<&TCT_DateGroupItem::Day>("day"),
         Attr<&TCT_DateGroupItem::Hour>("hour"),
         Attr<&TCT_DateGroupItem::Minute>("minute"),
         Attr<&TCT_DateGroupItem::Second>("second"),
-        Attr<&TCT_DateGroupItem::DateTimeGrouping>("dateTimeGrouping"),
+        RequiredAttr<&TCT_DateGroupItem::DateTimeGrouping>("dateTimeGrouping"),
     };
 };
 
@@ -130,7 +127,7 @@ struct TCT_CustomFilters : TXc12CustomFilters {
 /// A filter that depends on the day or on the average.
 struct TCT_DynamicFilter : TXc12DynamicFilter {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_DynamicFilter::Type_>("type"),
+        RequiredAttr<&TCT_DynamicFilter::Type_>("type"),
         Attr<&TCT_DynamicFilter::Val>("val"),
         Attr<&TCT_DynamicFilter::MaxVal>("maxVal"),
     };
@@ -146,14 +143,14 @@ struct TCT_ColorFilter : TXc12ColorFilter {
 struct TCT_IconFilter : TXc12IconFilter {
     TCT_IconFilter() { IconId = 0; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_IconFilter::IconSet>("iconSet"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_IconFilter::IconSet>("iconSet"),
                                            Attr<&TCT_IconFilter::IconId>("iconId")};
 };
 
 /// The filter on one column.
 struct TCT_FilterColumn : TXc12FilterColumn {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_FilterColumn::ColId>("colId"),
+        RequiredAttr<&TCT_FilterColumn::ColId>("colId"),
         Attr<&TCT_FilterColumn::HiddenButton>("hiddenButton"),
         Attr<&TCT_FilterColumn::ShowButton>("showButton"),
         Child<&TCT_FilterColumn::Filters, TCT_Filters>("filters"),

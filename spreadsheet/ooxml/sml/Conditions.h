@@ -54,7 +54,7 @@ namespace Sml {
 /// A threshold of a colour scale, a data bar or an icon set.
 struct TCT_Cfvo : TXc12Cfvo {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Cfvo::Type_>("type"),
+        RequiredAttr<&TCT_Cfvo::Type_>("type"),
         Attr<&TCT_Cfvo::Val>("val"),
         Attr<&TCT_Cfvo::Gte>("gte"),
     };
@@ -99,7 +99,7 @@ struct TCT_CfRule : TXc12CfRule {
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_CfRule::Type_>("type"),
         Attr<&TCT_CfRule::DXF>("dxfId"),
-        Attr<&TCT_CfRule::Priority>("priority"),
+        RequiredAttr<&TCT_CfRule::Priority>("priority"),
         Attr<&TCT_CfRule::StopIfTrue>("stopIfTrue"),
         Attr<&TCT_CfRule::AboveAverage>("aboveAverage"),
         Attr<&TCT_CfRule::Percent>("percent"),
@@ -141,7 +141,7 @@ struct TCT_DataValidation : TXc12DataValidation {
         Attr<&TCT_DataValidation::Error>("error"),
         Attr<&TCT_DataValidation::PromptTitle>("promptTitle"),
         Attr<&TCT_DataValidation::Prompt>("prompt"),
-        Attr<&TCT_DataValidation::Sqref>("sqref"),
+        RequiredAttr<&TCT_DataValidation::Sqref>("sqref"),
         ChildText<&TCT_DataValidation::Formula1>("formula1"),
         ChildText<&TCT_DataValidation::Formula2>("formula2"),
     };

@@ -10,7 +10,7 @@ XPG_ENUM(TST_DdeValueType, stdvtNil, stdvtB, stdvtN, stdvtE, stdvtStr)
 /// A name in the other workbook.
 struct TCT_ExternalDefinedName : TXc12XDefinedName {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_ExternalDefinedName::Name>("name"),
+        RequiredAttr<&TCT_ExternalDefinedName::Name>("name"),
         Attr<&TCT_ExternalDefinedName::RefersTo>("refersTo"),
         Attr<&TCT_ExternalDefinedName::SheetId>("sheetId"),
     };
@@ -36,7 +36,7 @@ struct TCT_ExternalRow {
     int R = 0;
     TXpgList<TCT_ExternalCell> CellXpgList;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_ExternalRow::R>("r"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_ExternalRow::R>("r"),
                                            Child<&TCT_ExternalRow::CellXpgList>("cell")};
 };
 
@@ -57,7 +57,7 @@ struct TCT_ExternalSheetData : TXc12XSheetData {
 /// Another workbook. `Filename` gets the relationship's id, for the reader to resolve.
 struct TCT_ExternalBook : TXc12XExternalBook {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_ExternalBook::Filename>("r:id"),
+        RequiredAttr<&TCT_ExternalBook::Filename>("r:id"),
         Within("sheetNames", Child<&TCT_ExternalBook::SheetNames, TXpgVal<QString>>("sheetName")),
         Within("definedNames", Child<&TCT_ExternalBook::DefinedNames, TCT_ExternalDefinedName>("definedName")),
         Within("sheetDataSet", Child<&TCT_ExternalBook::SheetDataSet, TCT_ExternalSheetData>("sheetData")),
@@ -111,8 +111,8 @@ struct TCT_DdeItem {
 /// A conversation with another program.
 struct TCT_DdeLink : TXc12DdeLink {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_DdeLink::DdeService>("ddeService"),
-        Attr<&TCT_DdeLink::DdeTopic>("ddeTopic"),
+        RequiredAttr<&TCT_DdeLink::DdeService>("ddeService"),
+        RequiredAttr<&TCT_DdeLink::DdeTopic>("ddeTopic"),
         Within("ddeItems", OwnItem<TXc12DdeLink, TCT_DdeItem>("ddeItem")),
     };
 };
@@ -120,7 +120,7 @@ struct TCT_DdeLink : TXc12DdeLink {
 /// A part of a linked document.
 struct TCT_OleItem : TXc12OleItem {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_OleItem::Name>("name"),
+        RequiredAttr<&TCT_OleItem::Name>("name"),
         Attr<&TCT_OleItem::Icon>("icon"),
         Attr<&TCT_OleItem::Advice>("advise"),
         Attr<&TCT_OleItem::PreferPic>("preferPic"),
@@ -130,8 +130,8 @@ struct TCT_OleItem : TXc12OleItem {
 /// A linked document. `Filename` gets the relationship's id, for the reader to resolve.
 struct TCT_OleLink : TXc12OleLink {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_OleLink::Filename>("r:id"),
-        Attr<&TCT_OleLink::ProgId>("progId"),
+        RequiredAttr<&TCT_OleLink::Filename>("r:id"),
+        RequiredAttr<&TCT_OleLink::ProgId>("progId"),
         Within("oleItems", OwnItem<TXc12OleLink, TCT_OleItem>("oleItem")),
     };
 };

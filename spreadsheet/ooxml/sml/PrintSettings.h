@@ -26,9 +26,9 @@ struct TCT_PageMargins : TXc12PageMargins {
     TCT_PageMargins() { Left = Right = Top = Bottom = Header = Footer = 0; }
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_PageMargins::Left>("left"),     Attr<&TCT_PageMargins::Right>("right"),
-        Attr<&TCT_PageMargins::Top>("top"),       Attr<&TCT_PageMargins::Bottom>("bottom"),
-        Attr<&TCT_PageMargins::Header>("header"), Attr<&TCT_PageMargins::Footer>("footer"),
+        RequiredAttr<&TCT_PageMargins::Left>("left"),     RequiredAttr<&TCT_PageMargins::Right>("right"),
+        RequiredAttr<&TCT_PageMargins::Top>("top"),       RequiredAttr<&TCT_PageMargins::Bottom>("bottom"),
+        RequiredAttr<&TCT_PageMargins::Header>("header"), RequiredAttr<&TCT_PageMargins::Footer>("footer"),
     };
 };
 

@@ -29,7 +29,7 @@ struct TCT_AreaRef {
 
     TXLSCellArea Result() const { return Ref; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_AreaRef::Ref>("ref")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_AreaRef::Ref>("ref")};
 };
 
 } // namespace Sml

@@ -25,8 +25,8 @@ struct TCT_RElt {
 /// How some characters are pronounced.
 struct TCT_PhoneticRun : TXc12PhoneticRun {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_PhoneticRun::Sb>("sb"),
-        Attr<&TCT_PhoneticRun::Eb>("eb"),
+        RequiredAttr<&TCT_PhoneticRun::Sb>("sb"),
+        RequiredAttr<&TCT_PhoneticRun::Eb>("eb"),
         ChildText<&TCT_PhoneticRun::Text>("t"),
     };
 };
@@ -36,7 +36,7 @@ struct TCT_PhoneticPr : TXc12PhoneticPr {
     TCT_PhoneticPr() { FontId = -1; }
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_PhoneticPr::FontId>("fontId"),
+        RequiredAttr<&TCT_PhoneticPr::FontId>("fontId"),
         Attr<&TCT_PhoneticPr::Type_>("type"),
         Attr<&TCT_PhoneticPr::Alignment>("alignment"),
     };
@@ -79,8 +79,8 @@ struct TCT_Comment {
     TCT_Rst Text;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Comment::Ref>("ref"),
-        Attr<&TCT_Comment::AuthorId>("authorId"),
+        RequiredAttr<&TCT_Comment::Ref>("ref"),
+        RequiredAttr<&TCT_Comment::AuthorId>("authorId"),
         Attr<&TCT_Comment::Guid>("guid"),
         Child<&TCT_Comment::Text>("text"),
     };

@@ -109,8 +109,8 @@ struct TCT_Col : TXc12Column {
     static TCT_Col From(const TXc12Column& column);
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Col::Min>("min"),
-        Attr<&TCT_Col::Max>("max"),
+        RequiredAttr<&TCT_Col::Min>("min"),
+        RequiredAttr<&TCT_Col::Max>("max"),
         Attr<&TCT_Col::Width>("width"),
         Attr<&TCT_Col::Style>("style"),
         Attr<&TCT_Col::Hidden>("hidden"),

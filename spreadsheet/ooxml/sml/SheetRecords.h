@@ -60,7 +60,7 @@ struct TCT_SheetFormatPr : TXc12SheetFormatPr {
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_SheetFormatPr::BaseColWidth>("baseColWidth"),
         Attr<&TCT_SheetFormatPr::DefaultColWidth>("defaultColWidth"),
-        Attr<&TCT_SheetFormatPr::DefaultRowHeight>("defaultRowHeight"),
+        RequiredAttr<&TCT_SheetFormatPr::DefaultRowHeight>("defaultRowHeight"),
         Attr<&TCT_SheetFormatPr::CustomHeight>("customHeight"),
         Attr<&TCT_SheetFormatPr::ZeroHeight>("zeroHeight"),
         Attr<&TCT_SheetFormatPr::ThickTop>("thickTop"),
@@ -103,8 +103,8 @@ struct TCT_SheetProtection : TXc12SheetProtection {
 struct TCT_ProtectedRange : TXc12ProtectedRange {
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_ProtectedRange::Password, TXpgHex>("password"),
-        Attr<&TCT_ProtectedRange::Sqref>("sqref"),
-        Attr<&TCT_ProtectedRange::Name>("name"),
+        RequiredAttr<&TCT_ProtectedRange::Sqref>("sqref"),
+        RequiredAttr<&TCT_ProtectedRange::Name>("name"),
         Attr<&TCT_ProtectedRange::SecurityDescriptor>("securityDescriptor"),
     };
 };
@@ -122,10 +122,8 @@ struct TCT_InputCells : TXc12InputCell {
     }
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_InputCells::R>("r"),
-        Attr<&TCT_InputCells::Deleted>("deleted"),
-        Attr<&TCT_InputCells::Undone>("undone"),
-        Attr<&TCT_InputCells::Val>("val"),
+        RequiredAttr<&TCT_InputCells::R>("r"),       Attr<&TCT_InputCells::Deleted>("deleted"),
+        Attr<&TCT_InputCells::Undone>("undone"),     RequiredAttr<&TCT_InputCells::Val>("val"),
         Attr<&TCT_InputCells::NumFmtId>("numFmtId"),
     };
 };
@@ -133,7 +131,7 @@ struct TCT_InputCells : TXc12InputCell {
 /// A named set of input values.
 struct TCT_Scenario : TXc12Scenario {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Scenario::Name>("name"),
+        RequiredAttr<&TCT_Scenario::Name>("name"),
         Attr<&TCT_Scenario::Locked>("locked"),
         Attr<&TCT_Scenario::Hidden>("hidden"),
         Attr<&TCT_Scenario::Count>("count"),
@@ -176,8 +174,8 @@ struct TCT_DataConsolidate : TXc12DataConsolidate {
 
 /// Data that another program has attached to the sheet.
 struct TCT_CustomProperty : TXc12CustomProperty {
-    static constexpr TXpgField Fields[] = {Attr<&TCT_CustomProperty::Name>("name"),
-                                           Attr<&TCT_CustomProperty::RId>("r:id")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_CustomProperty::Name>("name"),
+                                           RequiredAttr<&TCT_CustomProperty::RId>("r:id")};
 };
 
 /// A cell in the watch window.
@@ -186,13 +184,13 @@ struct TCT_CellWatch {
 
     TXLSCellRef Result() const { return R; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_CellWatch::R>("r")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_CellWatch::R>("r")};
 };
 
 /// The warnings that the user has dismissed for some cells.
 struct TCT_IgnoredError : TXc12IgnoredError {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_IgnoredError::Sqref>("sqref"),
+        RequiredAttr<&TCT_IgnoredError::Sqref>("sqref"),
         Attr<&TCT_IgnoredError::EvalError>("evalError"),
         Attr<&TCT_IgnoredError::TwoDigitTextYear>("twoDigitTextYear"),
         Attr<&TCT_IgnoredError::NumberStoredAsText>("numberStoredAsText"),
@@ -207,14 +205,14 @@ struct TCT_IgnoredError : TXc12IgnoredError {
 
 /// One property of a smart tag.
 struct TCT_CellSmartTagPr : TXc12CellSmartTagPr {
-    static constexpr TXpgField Fields[] = {Attr<&TCT_CellSmartTagPr::Key>("key"),
-                                           Attr<&TCT_CellSmartTagPr::Val>("val")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_CellSmartTagPr::Key>("key"),
+                                           RequiredAttr<&TCT_CellSmartTagPr::Val>("val")};
 };
 
 /// One smart tag.
 struct TCT_CellSmartTag : TXc12CellSmartTag {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_CellSmartTag::Type_>("type"),
+        RequiredAttr<&TCT_CellSmartTag::Type_>("type"),
         Attr<&TCT_CellSmartTag::Deleted>("deleted"),
         Attr<&TCT_CellSmartTag::XmlBased>("xmlBased"),
         OwnItem<TXc12CellSmartTag, TCT_CellSmartTagPr>("cellSmartTagPr"),
@@ -223,7 +221,7 @@ struct TCT_CellSmartTag : TXc12CellSmartTag {
 
 /// The smart tags of one cell.
 struct TCT_CellSmartTags : TXc12CellSmartTags {
-    static constexpr TXpgField Fields[] = {Attr<&TCT_CellSmartTags::Ref>("r"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_CellSmartTags::Ref>("r"),
                                            OwnItem<TXc12CellSmartTags, TCT_CellSmartTag>("cellSmartTag")};
 };
 
@@ -232,7 +230,7 @@ struct TCT_OleObject : TXc12OleObject {
     static constexpr TXpgField Fields[] = {
         Attr<&TCT_OleObject::ProgId>("progId"),     Attr<&TCT_OleObject::DvAspect>("dvAspect"),
         Attr<&TCT_OleObject::Link>("link"),         Attr<&TCT_OleObject::OleUpdate>("oleUpdate"),
-        Attr<&TCT_OleObject::AutoLoad>("autoLoad"), Attr<&TCT_OleObject::ShapeId>("shapeId"),
+        Attr<&TCT_OleObject::AutoLoad>("autoLoad"), RequiredAttr<&TCT_OleObject::ShapeId>("shapeId"),
         Attr<&TCT_OleObject::RId>("r:id"),
     };
 };
@@ -240,8 +238,8 @@ struct TCT_OleObject : TXc12OleObject {
 /// A form control.
 struct TCT_Control : TXc12Control {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Control::ShapeId>("shapeId"),
-        Attr<&TCT_Control::RId>("r:id"),
+        RequiredAttr<&TCT_Control::ShapeId>("shapeId"),
+        RequiredAttr<&TCT_Control::RId>("r:id"),
         Attr<&TCT_Control::Name>("name"),
     };
 };
@@ -249,12 +247,12 @@ struct TCT_Control : TXc12Control {
 /// A part of the sheet that is published as a web page.
 struct TCT_WebPublishItem : TXc12WebPublishItem {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_WebPublishItem::Id>("id"),
-        Attr<&TCT_WebPublishItem::DivId>("divId"),
-        Attr<&TCT_WebPublishItem::SourceType>("sourceType"),
+        RequiredAttr<&TCT_WebPublishItem::Id>("id"),
+        RequiredAttr<&TCT_WebPublishItem::DivId>("divId"),
+        RequiredAttr<&TCT_WebPublishItem::SourceType>("sourceType"),
         Attr<&TCT_WebPublishItem::SourceRef>("sourceRef"),
         Attr<&TCT_WebPublishItem::SourceObject>("sourceObject"),
-        Attr<&TCT_WebPublishItem::DestinationFile>("destinationFile"),
+        RequiredAttr<&TCT_WebPublishItem::DestinationFile>("destinationFile"),
         Attr<&TCT_WebPublishItem::Title>("title"),
         Attr<&TCT_WebPublishItem::AutoRepublish>("autoRepublish"),
     };

@@ -57,7 +57,7 @@ struct TCT_Index {
 
     int Result() const { return V; }
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_Index::V>("v")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_Index::V>("v")};
 };
 
 /// The items of one field that a pivot area covers.
@@ -150,7 +150,7 @@ struct TCT_SheetView : TXc12SheetView {
         Attr<&TCT_SheetView::ZoomScaleNormal>("zoomScaleNormal"),
         Attr<&TCT_SheetView::ZoomScaleSheetLayoutView>("zoomScaleSheetLayoutView"),
         Attr<&TCT_SheetView::ZoomScalePageLayoutView>("zoomScalePageLayoutView"),
-        Attr<&TCT_SheetView::WorkbookViewId>("workbookViewId"),
+        RequiredAttr<&TCT_SheetView::WorkbookViewId>("workbookViewId"),
         Attr<&TCT_SheetView::ZoomToFit>("zoomToFit"),
         Child<&TCT_SheetView::Pane, TCT_Pane>("pane"),
         Child<&TCT_SheetView::Selection, TCT_Selection>("selection"),
@@ -163,7 +163,7 @@ struct TCT_CustomSheetView : TXc12CustomSheetView {
     bool ZoomToFit = false;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_CustomSheetView::GUID>("guid"),
+        RequiredAttr<&TCT_CustomSheetView::GUID>("guid"),
         Attr<&TCT_CustomSheetView::Scale>("scale"),
         Attr<&TCT_CustomSheetView::ColorId>("colorId"),
         Attr<&TCT_CustomSheetView::ShowPageBreaks>("showPageBreaks"),

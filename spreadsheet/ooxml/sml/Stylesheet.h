@@ -159,7 +159,7 @@ struct TCT_TableStyleElement : TXc12TableStyleElement {
     TCT_TableStyleElement() { DXF = 0; }
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_TableStyleElement::Type>("type"),
+        RequiredAttr<&TCT_TableStyleElement::Type>("type"),
         Attr<&TCT_TableStyleElement::Size>("size"),
         Attr<&TCT_TableStyleElement::DXF>("dxfId"),
     };
@@ -170,7 +170,7 @@ struct TCT_TableStyle : TXc12TableStyle {
     int Count = 0;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_TableStyle::Name>("name"),
+        RequiredAttr<&TCT_TableStyle::Name>("name"),
         Attr<&TCT_TableStyle::Pivot>("pivot"),
         Attr<&TCT_TableStyle::Table>("table"),
         Attr<&TCT_TableStyle::Count>("count"),

@@ -70,19 +70,19 @@ struct TCT_TableFormula : TXc12TableFormula {
 /// The XML data behind a column.
 struct TCT_XmlColumnPr : TXc12XmlColumnPr {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_XmlColumnPr::MapId>("mapId"),
-        Attr<&TCT_XmlColumnPr::Xpath>("xpath"),
+        RequiredAttr<&TCT_XmlColumnPr::MapId>("mapId"),
+        RequiredAttr<&TCT_XmlColumnPr::Xpath>("xpath"),
         Attr<&TCT_XmlColumnPr::Denormalized>("denormalized"),
-        Attr<&TCT_XmlColumnPr::XmlDataType>("xmlDataType"),
+        RequiredAttr<&TCT_XmlColumnPr::XmlDataType>("xmlDataType"),
     };
 };
 
 /// One column of a table.
 struct TCT_TableColumn : TXc12TableColumn {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_TableColumn::Id>("id"),
+        RequiredAttr<&TCT_TableColumn::Id>("id"),
         Attr<&TCT_TableColumn::UniqueName>("uniqueName"),
-        Attr<&TCT_TableColumn::Name>("name"),
+        RequiredAttr<&TCT_TableColumn::Name>("name"),
         Attr<&TCT_TableColumn::TotalsRowFunction>("totalsRowFunction"),
         Attr<&TCT_TableColumn::TotalsRowLabel>("totalsRowLabel"),
         Attr<&TCT_TableColumn::QueryTableFieldId>("queryTableFieldId"),
@@ -112,11 +112,11 @@ struct TCT_TableStyleInfo : TXc12TableStyleInfo {
 /// The root of a table part.
 struct TCT_Table : TXc12Table {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Table::Id>("id"),
+        RequiredAttr<&TCT_Table::Id>("id"),
         Attr<&TCT_Table::Name>("name"),
-        Attr<&TCT_Table::DisplayName>("displayName"),
+        RequiredAttr<&TCT_Table::DisplayName>("displayName"),
         Attr<&TCT_Table::Comment>("comment"),
-        Attr<&TCT_Table::Ref>("ref"),
+        RequiredAttr<&TCT_Table::Ref>("ref"),
         Attr<&TCT_Table::TableType>("tableType"),
         Attr<&TCT_Table::HeaderRowCount>("headerRowCount"),
         Attr<&TCT_Table::InsertRow>("insertRow"),

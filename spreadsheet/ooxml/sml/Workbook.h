@@ -114,10 +114,10 @@ struct TCT_BookView : TXc12BookView {
 /// The name of a sheet, and the relationship that leads to it.
 struct TCT_Sheet : TXc12Sheet {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Sheet::Name>("name"),
-        Attr<&TCT_Sheet::SheetId>("sheetId"),
+        RequiredAttr<&TCT_Sheet::Name>("name"),
+        RequiredAttr<&TCT_Sheet::SheetId>("sheetId"),
         Attr<&TCT_Sheet::State>("state"),
-        Attr<&TCT_Sheet::RId>("r:id"),
+        RequiredAttr<&TCT_Sheet::RId>("r:id"),
     };
 };
 
@@ -139,7 +139,7 @@ struct TCT_FunctionGroups : TXc12FunctionGroups {
 /// A name, with its formula as text.
 struct TCT_DefinedName : TXc12DefinedName {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_DefinedName::Name>("name"),
+        RequiredAttr<&TCT_DefinedName::Name>("name"),
         Attr<&TCT_DefinedName::Comment>("comment"),
         Attr<&TCT_DefinedName::CustomMenu>("customMenu"),
         Attr<&TCT_DefinedName::Description>("description"),
@@ -183,8 +183,8 @@ struct TCT_CalcPr : TXc12CalcPr {
 /// A view that a user has saved under a name.
 struct TCT_CustomWorkbookView : TXc12CustomWorkbookView {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_CustomWorkbookView::Name>("name"),
-        Attr<&TCT_CustomWorkbookView::Guid>("guid"),
+        RequiredAttr<&TCT_CustomWorkbookView::Name>("name"),
+        RequiredAttr<&TCT_CustomWorkbookView::Guid>("guid"),
         Attr<&TCT_CustomWorkbookView::AutoUpdate>("autoUpdate"),
         Attr<&TCT_CustomWorkbookView::MergeInterval>("mergeInterval"),
         Attr<&TCT_CustomWorkbookView::ChangesSavedWin>("changesSavedWin"),
@@ -199,10 +199,10 @@ struct TCT_CustomWorkbookView : TXc12CustomWorkbookView {
         Attr<&TCT_CustomWorkbookView::ShowSheetTabs>("showSheetTabs"),
         Attr<&TCT_CustomWorkbookView::XWindow>("xWindow"),
         Attr<&TCT_CustomWorkbookView::YWindow>("yWindow"),
-        Attr<&TCT_CustomWorkbookView::WindowWidth>("windowWidth"),
-        Attr<&TCT_CustomWorkbookView::WindowHeight>("windowHeight"),
+        RequiredAttr<&TCT_CustomWorkbookView::WindowWidth>("windowWidth"),
+        RequiredAttr<&TCT_CustomWorkbookView::WindowHeight>("windowHeight"),
         Attr<&TCT_CustomWorkbookView::TabRatio>("tabRatio"),
-        Attr<&TCT_CustomWorkbookView::ActiveSheetId>("activeSheetId"),
+        RequiredAttr<&TCT_CustomWorkbookView::ActiveSheetId>("activeSheetId"),
         Attr<&TCT_CustomWorkbookView::ShowFormulaBar>("showFormulaBar"),
         Attr<&TCT_CustomWorkbookView::ShowStatusbar>("showStatusbar"),
         Attr<&TCT_CustomWorkbookView::ShowComments>("showComments"),
@@ -215,8 +215,8 @@ struct TCT_PivotCache {
     int CacheId = -1;
     QString R_Id;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_PivotCache::CacheId>("cacheId"),
-                                           Attr<&TCT_PivotCache::R_Id>("r:id")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_PivotCache::CacheId>("cacheId"),
+                                           RequiredAttr<&TCT_PivotCache::R_Id>("r:id")};
 };
 
 /// Whether smart tags are saved and shown.
@@ -260,10 +260,10 @@ struct TCT_FileRecoveryPr : TXc12FileRecoveryPr {
 /// Something that is published as a web page.
 struct TCT_WebPublishObject : TXc12WebPublishObject {
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_WebPublishObject::Id>("id"),
-        Attr<&TCT_WebPublishObject::DivId>("divId"),
+        RequiredAttr<&TCT_WebPublishObject::Id>("id"),
+        RequiredAttr<&TCT_WebPublishObject::DivId>("divId"),
         Attr<&TCT_WebPublishObject::SourceObject>("sourceObject"),
-        Attr<&TCT_WebPublishObject::DestinationFile>("destinationFile"),
+        RequiredAttr<&TCT_WebPublishObject::DestinationFile>("destinationFile"),
         Attr<&TCT_WebPublishObject::Title>("title"),
         Attr<&TCT_WebPublishObject::AutoRepublish>("autoRepublish"),
     };

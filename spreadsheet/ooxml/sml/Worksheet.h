@@ -14,7 +14,7 @@ struct TCT_Hyperlink : TXc12Hyperlink {
     QString R_Id;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Hyperlink::Ref>("ref"),           Attr<&TCT_Hyperlink::R_Id>("r:id"),
+        RequiredAttr<&TCT_Hyperlink::Ref>("ref"),   Attr<&TCT_Hyperlink::R_Id>("r:id"),
         Attr<&TCT_Hyperlink::Location>("location"), Attr<&TCT_Hyperlink::Tooltip>("tooltip"),
         Attr<&TCT_Hyperlink::Display>("display"),
     };

@@ -57,6 +57,35 @@ TEST_F(SheetPages, TakeInTextThatRunsOnBeyondTheLastCell) {
     EXPECT_EQ(Pages(), "A1:C1");
 }
 
+TEST_F(SheetPages, LeaveOutThePagesThatWouldHoldNothing) {
+    Sheet.Edit().ClearData();
+    Sheet.SetAsString(0, 0, "A1");
+    Sheet.SetAsString(7, 34, "H35");
+    EXPECT_EQ(Pages(), "A1:D10 E31:H35");
+    Sheet.Cell(2, 14).ChangeFormat([](TXc12CellFormat& format) { format.Fill.FgColor = MakeXc12RGBColor(0xFFFF00); });
+    Sheet.SetAsString(3, 24, QString(12, u'W'));
+    Sheet.SetAsString(5, 44, "");
+    EXPECT_EQ(Pages(), "A1:D10 A11:D20 A21:D30 E21:H30 E31:H40");
+    Model.PageSetup.PageOrder = x12poOverThenDown;
+    EXPECT_EQ(Pages(), "A1:D10 A11:D20 A21:D30 E21:H30 E31:H40");
+    Sheet.Edit().ClearData();
+    EXPECT_EQ(Pages(), "A1:A1");
+}
+
+TEST_F(SheetPages, NumberThePagesThatPrint) {
+    Sheet.Edit().ClearData();
+    for (const int row : {0, 199})
+        Sheet.SetAsString(0, row, ColRowToRefStr(0, row));
+    Model.HeaderFooter.OddFooter = "&P of &N";
+    const TScratchFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(folder.Path("pages.pdf"));
+    const TSheetLayout layout(Sheet);
+    TSheetPages(layout).Print(printer, [](int) { return true; });
+    EXPECT_EQ(RunProgram("pdftotext", {"-layout", printer.outputFileName(), "-"}).simplified(),
+              "A1 1 of 2 A200 2 of 2");
+}
+
 TEST_F(SheetPages, PrintTheChosenRangeWithTitlesHeaderAndFooter) {
     Sheet.PrintSettings().AddHorizPagebreak(5);
     Sheet.PrintSettings().AddHorizPagebreak(7);

@@ -2,9 +2,11 @@
 
 #include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 #include "spreadsheet/drawingml/chart/ChartSpace.h"
+#include "spreadsheet/model/drawing/DrawingObjects.h"
 #include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/XpgSimpleDOM.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
+#include "spreadsheet/ooxml/package/OPCWriter.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/Fixtures.h"
 
@@ -103,4 +105,59 @@ TEST(Chart, ReadsWhatSurroundsThePlot) {
 TEST(Chart, AMissingOrDamagedPartCostsOnlyThatChart) {
     EXPECT_EQ(OpenChart("", "elsewhere.xml"), nullptr);
     EXPECT_EQ(OpenChart("<c:chart>")->ChartSpace(), nullptr);
+}
+
+TEST(Chart, SavesItselfWithItsStylesIntoNewPartsThatTheDrawingRefersTo) {
+    const QByteArray archive =
+        TPackageBuilder()
+            .Part("drawing.xml",
+                  "<xdr:wsDr XMLNS><xdr:twoCellAnchor><xdr:graphicFrame><a:graphic><a:graphicData "
+                  "uri='http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart r:id='old'/></a:graphicData>"
+                  "</a:graphic></xdr:graphicFrame></xdr:twoCellAnchor></xdr:wsDr>")
+            .Part("chart.xml", "<c:chartSpace XMLNS><c:chart><c:plotArea><c:barChart><c:ser><c:idx val='0'/>"
+                               "<c:order val='0'/><c:cat><c:strRef><c:f>A1:A2</c:f></c:strRef></c:cat><c:val><c:numRef>"
+                               "<c:f>B1:B2</c:f></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart>"
+                               "</c:chartSpace>")
+            .Part("style.xml", "<cs:chartStyle xmlns:cs='http://schemas.microsoft.com/office/drawing/2012/chartStyle' "
+                               "id='201'/>")
+            .Part("colors.xml", "<cs:colorStyle xmlns:cs='http://schemas.microsoft.com/office/drawing/2012/"
+                                "chartStyle' meth='cycle' id='10'/>")
+            .Link("", "d", "drawing", "drawing.xml")
+            .Link("drawing.xml", "old", "chart", "chart.xml")
+            .Link("chart.xml", "s", "chartStyle", "style.xml")
+            .Link("chart.xml", "c", "chartColorStyle", "colors.xml")
+            .Finish();
+    TOPCContainer package(AsBytes(archive));
+    TXPGDocXLSXDrawing drawing;
+    TXc12GraphicImages images;
+    drawing.Load(package, package.Items(package.Root()).front(), images);
+
+    TOPCWriter written;
+    for (const char* name : {"xl/drawings/drawing1.xml", "xl/drawings/drawing2.xml"}) {
+        drawing.Save(written, name);
+        written.Relate({}, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing", name);
+    }
+    EXPECT_EQ(drawing.WsDr.Anchors[0].Objects().GraphicFrame->Graphic->GraphicData->ChartReference->R_Id, "old");
+
+    const QByteArray saved = written.Finish();
+    TOPCContainer again(AsBytes(saved));
+    for (int index = 0; index < 2; ++index) {
+        const TOPCItem& part = again.Items(again.Root()).at(size_t(index));
+        TXPGDocXLSXDrawing read;
+        read.Load(again, part, images);
+        EXPECT_TRUE(read.LostCharts.isEmpty());
+        const auto& data = read.WsDr.Anchors[0].Objects().GraphicFrame->Graphic->GraphicData;
+        ASSERT_TRUE(data->Chart);
+        const TOPCItem* chart = again.Find(part, data->ChartReference->R_Id);
+        const QString number = QString::number(index + 1);
+        EXPECT_EQ(chart->Name(), "xl/charts/chart" + number + ".xml");
+        EXPECT_EQ(again.ContentType(*chart), OpcTypes::Chart);
+        EXPECT_EQ(again.FindByType(*chart, u"chartStyle")->Name(), "xl/charts/style" + number + ".xml");
+        EXPECT_EQ(again.ContentType(*again.FindByType(*chart, u"chartColorStyle")), OpcTypes::ChartColors);
+
+        const TXLSDrwChartSeries series = data->Chart->FirstBarSeries();
+        EXPECT_EQ(std::pair(series.Categories, series.Values), std::pair(QString("A1:A2"), QString("B1:B2")));
+        EXPECT_EQ(data->Chart->Style()->Root.Items().front()->QName, "cs:chartStyle");
+        EXPECT_EQ(data->Chart->Colors()->Root.Items().front()->Attributes.FindValue(u"meth"), "cycle");
+    }
 }

@@ -25,10 +25,12 @@ TEST(DrawingWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
         "xdr:col>"
         "<xdr:colOff>0</xdr:colOff><xdr:row>9</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr>"
         "<xdr:cNvPr id='0' name=''/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x='0' y='0'/>"
-        "<a:ext cx='0' cy='0'/></a:xfrm></xdr:spPr></xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+        "<a:ext cx='0' cy='0'/></a:xfrm><a:gradFill><a:gsLst><a:gs pos='0'><a:scrgbClr r='0' g='0' b='0'/></a:gs>"
+        "</a:gsLst></a:gradFill></xdr:spPr></xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
     const QByteArray written = ReadAndWrite<Xdr::TCT_Drawing>(drawing, TXpgNamespace::SheetDrawing, "wsDr");
     for (const char* part : {"<from><col>0</col><colOff>0</colOff><row>0</row><rowOff>0</rowOff></from>",
-                             "<cNvPr id=\"0\" name=\"\"/>", "<a:off x=\"0\" y=\"0\"/>", "<a:ext cx=\"0\" cy=\"0\"/>"})
+                             "<cNvPr id=\"0\" name=\"\"/>", "<a:off x=\"0\" y=\"0\"/>", "<a:ext cx=\"0\" cy=\"0\"/>",
+                             "<a:gs pos=\"0\"><a:scrgbClr r=\"0\" g=\"0\" b=\"0\"/></a:gs>"})
         EXPECT_TRUE(written.contains(part)) << part << "\n" << written.toStdString();
     EXPECT_EQ(ReadAndWrite<Xdr::TCT_Drawing>(written, TXpgNamespace::SheetDrawing, "wsDr"), written);
 
@@ -39,6 +41,12 @@ TEST(DrawingWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
     const QByteArray chartWritten = ReadAndWrite<DmlChart::TCT_ChartSpace>(chart, TXpgNamespace::Chart, "chartSpace");
     for (const char* part : {"<idx val=\"0\"/>", "<pt idx=\"0\"><v>7</v></pt>", "<f>A1:A2</f>"})
         EXPECT_TRUE(chartWritten.contains(part)) << part << "\n" << chartWritten.toStdString();
+
+    // Margins that a file left out are written as none, since all six must be there.
+    const QByteArray margins = "<c:chartSpace xmlns:c='http://schemas.openxmlformats.org/drawingml/2006/chart'>"
+                               "<c:printSettings><c:pageMargins l='0.7'/></c:printSettings></c:chartSpace>";
+    EXPECT_TRUE(ReadAndWrite<DmlChart::TCT_ChartSpace>(margins, TXpgNamespace::Chart, "chartSpace")
+                    .contains("<pageMargins l=\"0.7\" r=\"0\" t=\"0\" b=\"0\" header=\"0\" footer=\"0\"/>"));
 }
 
 TEST(DrawingWriter, LeavesOutTextsThatAreEmpty) {

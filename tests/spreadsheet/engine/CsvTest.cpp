@@ -19,9 +19,17 @@ TEST_F(Csv, TypesEachField) {
         {"1.2.3", QString("1.2.3"), "1.2.3"},
         {"3/15/2024", 45366.0, "3/15/2024"},
         {"3/15/2024 18:00", 45366.75, "3/15/2024 18:00"},
-        {"2024-03-15", QString("2024-03-15"), "2024-03-15"},
+        {"2024-03-15", 45366.0, "3/15/2024"},
+        {"15 Mar 2024 18:00", 45366.75, "3/15/2024 18:00"},
+        {"March 15 2024", 45366.0, "3/15/2024"},
+        {"15-Mar-24", 45366.0, "3/15/2024"},
         {"6:00 am", 0.25, "6:00"},
         {"2/30/2024", QString("2/30/2024"), "2/30/2024"},
+        // Without a year, or a time without its minutes, it may as well be text.
+        {"3-4", QString("3-4"), "3-4"},
+        {"Mar 15", QString("Mar 15"), "Mar 15"},
+        {"5 a", QString("5 a"), "5 a"},
+        {"Room 12", QString("Room 12"), "Room 12"},
     };
     for (const auto& c : cases) {
         Book.Clear(1);
@@ -52,9 +60,12 @@ TEST_F(Csv, TakesAnyEncodingAndLineEnd) {
 TEST_F(Csv, FollowsTheRegionAndStillTakesPoints) {
     Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German));
     ImportCSVLines(Sheet(), "1.5;2,5;15.03.2024", {.Separator = ';'});
-    EXPECT_EQ(Dump("A1:C1"), "1.5,2.5,45366");
+    EXPECT_EQ(Dump("A1:C1"), "1.5,2.5,15.03.2024");
     ExportCSVFile(Sheet(), Folder.Path("semicolons.csv"), {.Separator = ';'});
-    EXPECT_EQ(Content(Folder.Path("semicolons.csv")), "1,5;2,5;45366\r\n");
+    EXPECT_EQ(Content(Folder.Path("semicolons.csv")), "1,5;2,5;15.03.2024\r\n");
+    Book.Clear(1);
+    ImportCSVLines(Sheet(), Content(Folder.Path("semicolons.csv")).toStdString(), {.Separator = ';'});
+    EXPECT_EQ(Sheet().GetAsVariant(2, 0), TXLSCellValue(45366.0));
 }
 
 TEST_F(Csv, ReadsBackTheSameNumbersInEveryRegion) {
@@ -71,6 +82,44 @@ TEST_F(Csv, ReadsBackTheSameNumbersInEveryRegion) {
     }
 }
 
+// A birth date written as its serial number would read back as a number, here and in every other program.
+TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
+    const struct {
+        const char* format;
+        double value;
+        const char* written;
+        bool isMoment;
+    } cases[] = {
+        {"yyyy-mm-dd", 17175, "1947-01-08", true},
+        {"h:mm", 0.5673611111111111, "13:37", true},
+        {"d mmm yyyy h:mm", 17175.567361111111, "8 Jan 1947 13:37", true},
+        {"[$-409]d mmmm yyyy", 45366, "15 March 2024", true},
+        {"General", 0.5673611111111111, "0.567361111111111", false},
+        {"0.0", 17175.25, "17175.25", false},
+        {"yyyy-mm-dd", -1, "-1", false},
+    };
+    for (int col = 0; col < int(std::size(cases)); ++col) {
+        Sheet().SetAsFloat(col, 0, cases[col].value);
+        Sheet().Cell(col, 0).ChangeFormat([&](TXc12CellFormat& format) { format.NumberFormat = cases[col].format; });
+        Sheet().SetAsFormula(col, 1, ColRowToRefStr(col, 0));
+        Sheet().Cell(col, 1).ChangeFormat([&](TXc12CellFormat& format) { format.NumberFormat = cases[col].format; });
+    }
+    Book.Calculate();
+    Book.SaveSheetAs(0, Folder.Path("moments.csv"));
+    QStringList written;
+    for (const auto& c : cases)
+        written << c.written;
+    const QByteArray line = written.join(u',').toUtf8() + "\r\n";
+    EXPECT_EQ(Content(Folder.Path("moments.csv")), line + line);
+
+    Book.Open(Folder.Path("moments.csv"));
+    for (int col = 0; col < int(std::size(cases)); ++col) {
+        const double back = Sheet().GetAsFloat(col, 0);
+        EXPECT_NEAR(back, cases[col].value, 1e-9) << cases[col].format;
+        EXPECT_EQ(Sheet().IsDateTime(col, 0), cases[col].isMoment) << cases[col].format;
+    }
+}
+
 TEST_F(Csv, RefusesWhatASheetCannotHold) {
     EXPECT_THROW(Book.Open(Folder.Write("long.csv", "a" + QByteArray(XLSMaxRow + 1, '\n') + "b")), EFormatError);
     EXPECT_TRUE(Sheet().IsEmpty());
@@ -83,5 +132,5 @@ TEST_F(Csv, ExportsByItsOptions) {
     Fill("x,1/2/2024,=B1+1,=1/0");
     ExportCSVFile(Sheet(), Folder.Path("out.csv"), {.Separator = '\t', .QuoteText = true, .Formatted = true});
     EXPECT_EQ(Content(Folder.Path("out.csv")), "\"x\"\t1/2/2024\t45294\t\"#DIV/0!\"\r\n");
-    EXPECT_EQ(Dump("B1:D1", true), "45293,B1+1,1/0");
+    EXPECT_EQ(Dump("B1:D1", true), "1/2/2024,B1+1,1/0");
 }

@@ -4,6 +4,7 @@
 #include "spreadsheet/ooxml/sml/ExternalLink.h"
 #include "spreadsheet/ooxml/sml/RichText.h"
 #include "spreadsheet/ooxml/sml/Stylesheet.h"
+#include "spreadsheet/ooxml/sml/Workbook.h"
 #include "spreadsheet/ooxml/sml/Worksheet.h"
 
 #include <gtest/gtest.h>
@@ -250,4 +251,41 @@ TEST(XpgWriter, GivesEachFormatItsRecordsAlsoAtTheirDefaults) {
         TXPGWriter::Write(Read<Sml::TCT_Stylesheet>(xml, "styleSheet"), TXpgNamespace::Spreadsheet, "styleSheet");
     EXPECT_TRUE(written.contains("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"))
         << written.toStdString();
+}
+
+TEST(XpgWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
+    const QByteArray xml = QByteArray("<worksheet ") + MainNamespace +
+                           "><sheetViews><sheetView workbookViewId='0'/></sheetViews><sheetData/>"
+                           "<conditionalFormatting sqref='A1'><cfRule type='colorScale' priority='1'><colorScale>"
+                           "<cfvo type='num' val='0'/><cfvo type='max'/><color rgb='FF000000'/><color rgb='FFFFFFFF'/>"
+                           "</colorScale></cfRule></conditionalFormatting>"
+                           "<pageMargins left='0' right='0' top='0' bottom='0' header='0' footer='0'/></worksheet>";
+    const QByteArray sheet =
+        TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, "worksheet"), TXpgNamespace::Spreadsheet, "worksheet");
+    for (const char* part : {"<sheetView workbookViewId=\"0\"/>", "<cfvo type=\"num\" val=\"0\"/>",
+                             "<pageMargins left=\"0\" right=\"0\" top=\"0\" bottom=\"0\" header=\"0\" footer=\"0\"/>"})
+        EXPECT_TRUE(sheet.contains(part)) << part << "\n" << sheet.toStdString();
+
+    const QByteArray comments =
+        QByteArray("<comments ") + MainNamespace +
+        "><authors><author>A</author></authors><commentList><comment ref='A1' authorId='0'><text><t>Hi</t></text>"
+        "</comment></commentList></comments>";
+    EXPECT_TRUE(TXPGWriter::Write(Read<Sml::TCT_Comments>(comments, "comments"), TXpgNamespace::Spreadsheet, "comments")
+                    .contains("<comment ref=\"A1\" authorId=\"0\">"));
+}
+
+TEST(XpgWriter, SpellsEachAttributeAsTheSchemaDoes) {
+    const QByteArray book = QByteArray("<workbook ") + MainNamespace +
+                            "><sheets><sheet name='A' sheetId='1' r:id='rId1'/></sheets><calcPr refMode='R1C1'/>"
+                            "</workbook>";
+    EXPECT_TRUE(TXPGWriter::Write(Read<Sml::TCT_Workbook>(book, "workbook"), TXpgNamespace::Spreadsheet, "workbook")
+                    .contains("refMode=\"R1C1\""));
+    for (const char* root : {"worksheet", "chartsheet"}) {
+        const char* name = QByteArray(root) == "worksheet" ? "sheet" : "content";
+        const QByteArray xml =
+            QByteArray("<") + root + ' ' + MainNamespace + "><sheetProtection " + name + "='1'/></" + root + '>';
+        const QByteArray written =
+            TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, root), TXpgNamespace::Spreadsheet, root);
+        EXPECT_TRUE(written.contains(QByteArray("<sheetProtection ") + name + "=\"1\"/>")) << written.toStdString();
+    }
 }
