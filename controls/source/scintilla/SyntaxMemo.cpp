@@ -8,9 +8,11 @@
 #include "controls/source/scintilla/ScintillaModule.h"
 #include "services/FindDialog.h"
 
+#include <QAccessibleWidget>
 #include <QMimeData>
 #include <Qsci/qscicommandset.h>
-#include <Qsci/qscilexer.h>
+#include <Qsci/qscilexercustom.h>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,78 @@ constexpr int TabStop = 4;
 constexpr int RightMarginColumn = 100;
 constexpr long RoomForEdits = 1 << 16;
 constexpr long LongestPhrase = 200;
+
+/// The library's accessible text counts the characters from the start of the text after every move of the caret, and
+/// stops the window for seconds in a large file. Such a file gets an accessible widget without its text.
+constexpr long LargestAccessibleText = 2 << 20;
+
+/// Text this far beyond what the editor has coloured in turn is coloured out of turn when it is shown, with some lines
+/// before it, unless the lines shown are too long for that.
+constexpr long FarAhead = 1 << 18;
+constexpr long LinesBeforeShown = 50;
+constexpr long LongestShownText = 1 << 18;
+
+QAccessibleInterface* AccessibleLargeText(const QString& className, QObject* object) {
+    // Asked about every object that gets an accessible, some of them half made, so by the class's name first.
+    auto* editor = className == u"QsciScintilla" ? qobject_cast<QsciScintilla*>(object) : nullptr;
+    return editor && editor->length() > LargestAccessibleText ? new QAccessibleWidget(editor, QAccessible::EditableText)
+                                                              : nullptr;
+}
+
+/// Walks the places where a match can start, as fast as memchr: a character is written in at most three ways, so few
+/// bytes can start a match.
+class TMatchScan {
+public:
+    TMatchScan(const TTextMatcher& matcher, std::string_view text) : FMatcher(matcher), FText(text) {
+        for (int byte = 0; byte < 256; ++byte) {
+            if (matcher.CanStartWith(char(byte)))
+                FFirstBytes.push_back(char(byte));
+        }
+    }
+
+    /// The first match that starts in [from, to) and that `accept` takes.
+    template <class TAccept>
+    std::optional<std::pair<long, long>> Forward(long from, long to, const TAccept& accept) const {
+        std::vector<long> next(FFirstBytes.size(), from - 1);
+        for (long at = from;; ++at) {
+            for (size_t i = 0; i < next.size(); ++i) {
+                if (next[i] < at) {
+                    const void* found =
+                        to > at ? std::memchr(FText.data() + at, FFirstBytes[i], size_t(to - at)) : nullptr;
+                    next[i] = found ? static_cast<const char*>(found) - FText.data() : to;
+                }
+            }
+            if (next.empty() || (at = std::ranges::min(next)) >= to)
+                return std::nullopt;
+            if (const long end = at + long(FMatcher.MatchAtStart(FText.substr(at))); end > at && accept(at, end))
+                return std::pair(at, end);
+        }
+    }
+
+    /// The last match that starts in [from, to) and that `accept` takes.
+    template <class TAccept>
+    std::optional<std::pair<long, long>> Backward(long from, long to, const TAccept& accept) const {
+        std::vector<long> previous(FFirstBytes.size(), to);
+        for (long at = to - 1;; --at) {
+            for (size_t i = 0; i < previous.size(); ++i) {
+                if (previous[i] > at) {
+                    const void* found =
+                        at >= from ? memrchr(FText.data() + from, FFirstBytes[i], size_t(at + 1 - from)) : nullptr;
+                    previous[i] = found ? static_cast<const char*>(found) - FText.data() : from - 1;
+                }
+            }
+            if (previous.empty() || (at = std::ranges::max(previous)) < from)
+                return std::nullopt;
+            if (const long end = at + long(FMatcher.MatchAtStart(FText.substr(at))); end > at && accept(at, end))
+                return std::pair(at, end);
+        }
+    }
+
+private:
+    const TTextMatcher& FMatcher;
+    std::string_view FText;
+    std::vector<char> FFirstBytes;
+};
 
 /// New lines end as the file's first line does.
 QsciScintilla::EolMode LineEndsOf(std::string_view text) {
@@ -36,6 +110,9 @@ ISourceEditor* CreateSyntaxMemo(QWidget* parent) {
 }
 
 TSyntaxMemo::TSyntaxMemo(QWidget* parent) : QsciScintilla(parent), FRuler(new TColumnRuler(*this)) {
+    // After the library's own, so that it is asked first.
+    static const bool accessible = (QAccessible::installFactory(AccessibleLargeText), true);
+    Q_UNUSED(accessible);
     setUtf8(true);
     setFrameShape(NoFrame);
     setTabWidth(TabStop);
@@ -50,6 +127,7 @@ TSyntaxMemo::TSyntaxMemo(QWidget* parent) : QsciScintilla(parent), FRuler(new TC
     connect(this, &QsciScintilla::linesChanged, this, &TSyntaxMemo::FitLineNumbers);
     connect(this, &QsciScintilla::SCN_ZOOM, this, &TSyntaxMemo::FitLineNumbers);
     connect(this, &QsciScintilla::textChanged, this, [this] {
+        FAheadEnd = 0;
         if (OnTextChanged)
             OnTextChanged();
     });
@@ -70,9 +148,15 @@ void TSyntaxMemo::Load(TBytes text, const QString& extension) {
     Send(SCI_SETMODEVENTMASK, events);
     MarkSaved();
     FitLineNumbers();
+    // The library's accessible text may have been made already.
+    if (length() > LargestAccessibleText) {
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+    }
 }
 
 void TSyntaxMemo::ChooseLanguage(const QString& extension) {
+    FExtension = extension;
     QsciLexer* language = CreateLexer(extension, this);
     if (!language) {
         setFont(EditorLook::Font());
@@ -140,6 +224,46 @@ void TSyntaxMemo::EnableFolding(bool enabled) {
     setFolding(enabled ? BoxedTreeFoldStyle : NoFoldStyle);
 }
 
+void TSyntaxMemo::paintEvent(QPaintEvent* event) {
+    HighlightShownLines();
+    QsciScintilla::paintEvent(event);
+}
+
+void TSyntaxMemo::HighlightShownLines() {
+    // The editor colours the text in turn from the start, a slice at a time between events, and would reach the end
+    // of a large file only after many seconds. A jump far ahead colours the lines shown at once, in a separate editor,
+    // as if they began the text; the editor still colours them again in turn, and so puts right what an earlier line
+    // changes. Colouring them in place would not do: some lexers look back over all the text not yet coloured.
+    const long done = Send(SCI_GETENDSTYLED);
+    const long firstShown = Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE));
+    const long shownStart = Send(SCI_POSITIONFROMLINE, firstShown);
+    if (!lexer() || shownStart - done < FarAhead)
+        return;
+    const long lastShown = Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE) + Send(SCI_LINESONSCREEN));
+    const long start = Send(SCI_POSITIONFROMLINE, std::max(firstShown - LinesBeforeShown, 0L));
+    const long end = lastShown + 1 < lines() ? Send(SCI_POSITIONFROMLINE, lastShown + 1) : length();
+    if ((shownStart >= FAheadStart && end <= FAheadEnd) || end - start > LongestShownText)
+        return;
+    if (!FScratch) {
+        FScratch = new QsciScintilla(this);
+        FScratch->hide();
+        FScratch->setUtf8(true);
+        FScratch->setLexer(CreateLexer(FExtension, FScratch));
+    }
+    const QByteArray text = bytes(int(start), int(end));
+    FScratch->SendScintilla(SCI_CLEARALL);
+    FScratch->SendScintilla(SCI_APPENDTEXT, uintptr_t(end - start), text.constData());
+    FScratch->SendScintilla(SCI_COLOURISE, 0UL, -1L);
+    QByteArray styles(end - start, Qt::Uninitialized);
+    for (qsizetype at = 0; at < end - start; ++at)
+        styles[at] = char(FScratch->SendScintilla(SCI_GETSTYLEAT, ulong(at), 0L));
+    Send(SCI_STARTSTYLING, start);
+    SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+    Send(SCI_STARTSTYLING, done);
+    FAheadStart = start;
+    FAheadEnd = end;
+}
+
 void TSyntaxMemo::resizeEvent(QResizeEvent* event) {
     QsciScintilla::resizeEvent(event);
     FRuler->setGeometry(0, 0, viewport()->width(), TColumnRuler::Height);
@@ -184,21 +308,24 @@ QString TSyntaxMemo::SelectedPhrase() const {
 bool TSyntaxMemo::Find(const TFindRequest& request) {
     // QScintilla's own search ignores letter case for ASCII only.
     const TTextMatcher matcher(request.Text, CodePage::Utf8, request.MatchCase);
-    const std::string_view text = AsText(Text());
-    const long size = long(text.size());
-    const long step = request.Backward ? -1 : 1;
-    long start = request.Backward ? Send(SCI_GETSELECTIONSTART) - 1 : Send(SCI_GETSELECTIONEND);
-    for (long left = size; left > 0; --left, start += step) {
-        if (start < 0 || start >= size)
-            start = request.Backward ? size - 1 : 0;
-        const long end = start + long(matcher.MatchAtStart(text.substr(start)));
-        if (end == start || (request.WholeWord && !Send(SCI_ISRANGEWORD, start, end)))
-            continue;
-        Send(SCI_ENSUREVISIBLEENFORCEPOLICY, Send(SCI_LINEFROMPOSITION, start));
-        Send(SCI_SETSEL, start, end);
-        return true;
+    const TMatchScan scan(matcher, AsText(Text()));
+    const auto accept = [&](long start, long end) { return !request.WholeWord || Send(SCI_ISRANGEWORD, start, end); };
+    const long size = length();
+    std::optional<std::pair<long, long>> found;
+    if (request.Backward) {
+        const long from = Send(SCI_GETSELECTIONSTART);
+        if (!(found = scan.Backward(0, from, accept)))
+            found = scan.Backward(from, size, accept);
+    } else {
+        const long from = Send(SCI_GETSELECTIONEND);
+        if (!(found = scan.Forward(from, size, accept)))
+            found = scan.Forward(0, from, accept);
     }
-    return false;
+    if (!found)
+        return false;
+    Send(SCI_ENSUREVISIBLEENFORCEPOLICY, Send(SCI_LINEFROMPOSITION, found->first));
+    Send(SCI_SETSEL, found->first, found->second);
+    return true;
 }
 
 void TSyntaxMemo::HighlightUpTo(long position) {
