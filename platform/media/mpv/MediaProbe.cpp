@@ -82,8 +82,12 @@ void ReadMediaInfo(const QString& filePath, TMediaInfo& info) {
     // The file is open already, and with no protocol allowed nothing else can be opened on its say-so.
     context->pb = input;
     context->protocol_whitelist = av_strdup("none");
-    if (avformat_open_input(&context, address.constData(), nullptr, nullptr) < 0)
+    // A file of a known format that cannot be opened is damaged, such as an MP4 file cut off before its index.
+    const AVInputFormat* format = nullptr;
+    if (av_probe_input_buffer2(input, &format, address.constData(), nullptr, 0, 0) < 0)
         Refuse();
+    if (avformat_open_input(&context, address.constData(), format, nullptr) < 0)
+        throw EFormatError("The file is damaged: its sound and video cannot be played.");
     info.FormatName = QString(context->iformat->name).section(u',', 0, 0);
     if (ReferringFormats.contains(info.FormatName) || avformat_find_stream_info(context, nullptr) < 0)
         Refuse();

@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "base/InputFile.h"
 #include "controls/player/Player.h"
 #include "controls/trackbar/TClickTrackBar.h"
 #include "frames/av/MediaFileInfo.h"
@@ -107,6 +108,14 @@ TEST_F(AVFrame, RefusesPlaylistsAndDamagedFiles) {
     for (const QByteArray& content : contents) {
         for (const char* name : {"a.avi", "a.mp3"})
             EXPECT_THROW(Open(Folder.Write(name, content)), EError) << content.left(20).toStdString();
+    }
+    // MP4 keeps its index at the end, unless it was moved to the front.
+    const QByteArray whole = ReadFile(MakeClip(Folder.Path("whole.mp4"), "1"));
+    try {
+        Open(Folder.Write("cut.mp4", whole.left(whole.size() / 2)));
+        ADD_FAILURE() << "A cut MP4 file opened";
+    } catch (const EError& error) {
+        EXPECT_TRUE(error.Message().contains("damaged")) << error.Message();
     }
 }
 
