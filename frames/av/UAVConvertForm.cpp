@@ -106,7 +106,8 @@ void TAVConvertForm::ConvertButtonClick() {
         return ReportError(331, error.Message());
     }
     // Into an MP3 file, ffmpeg would otherwise encode every frame of a film as a cover picture.
-    StartConversion(source, audio && source.HasMovingPicture() ? preset.Opts + " -vn" : preset.Opts);
+    const QString options = preset.Opts + u' ' + TrackOptions(preset, source);
+    StartConversion(source, audio && source.HasMovingPicture() ? options + " -vn" : options);
 }
 
 void TAVConvertForm::StartConversion(const TMediaInfo& source, const QString& options) {

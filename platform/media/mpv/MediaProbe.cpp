@@ -41,11 +41,37 @@ TVideoStreamInfo DescribeVideo(AVFormatContext& context, AVStream& stream) {
             .IsCoverPicture = (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0};
 }
 
+QString Tag(const AVStream& stream, const char* key) {
+    const AVDictionaryEntry* tag = av_dict_get(stream.metadata, key, nullptr, 0);
+    return tag ? QString::fromUtf8(tag->value) : QString();
+}
+
+void AddTrack(const AVStream& stream, TMediaInfo& info) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    TTrackInfo track{.StreamIndex = stream.index,
+                     .CodecName = avcodec_get_name(codec.codec_id),
+                     .Language = Tag(stream, "language"),
+                     .Title = Tag(stream, "title")};
+    if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.width > 0 &&
+        !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
+        track.Kind = TTrackKind::Video;
+    else if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.sample_rate > 0)
+        track.Kind = TTrackKind::Audio;
+    else if (codec.codec_type == AVMEDIA_TYPE_SUBTITLE)
+        track.Kind = TTrackKind::Subtitles;
+    else
+        return;
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec.codec_id);
+    track.IsText = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
+    info.Tracks.push_back(std::move(track));
+}
+
 void DescribeStreams(AVFormatContext& context, TMediaInfo& info) {
     for (AVStream* stream : std::span(context.streams, context.nb_streams)) {
         const AVCodecParameters& codec = *stream->codecpar;
         if (!avcodec_find_decoder(codec.codec_id))
             continue;
+        AddTrack(*stream, info);
         if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.width > 0 && !info.HasMovingPicture())
             info.Video = DescribeVideo(context, *stream);
         else if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.sample_rate > 0 && !info.AudioCodecName)

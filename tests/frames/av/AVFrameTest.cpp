@@ -136,4 +136,29 @@ TEST_F(AVFrame, DescribesStreamsAndTags) {
     EXPECT_EQ(FormatDuration(100h), "100:00:00");
 }
 
+TEST_F(AVFrame, ListsEachTrackAndNamesTheContainersKeysAsWords) {
+    const QString film = MakeFilmWithTracks(Folder, "film.mkv");
+    const QString mp4 = Folder.Path("film.mp4");
+    RunProgram("ffmpeg", {"-v", "error", "-i", film, "-map", "0:v", "-map", "0:a", "-c", "copy", mp4});
+    const auto describe = [&](const QString& path) {
+        Open(path);
+        TFileInfoGroup group;
+        Frame->GetFileInfo(group);
+        QStringList lines;
+        for (const TFileInfoItem& item : group.FiiList)
+            lines << item.TheLabel + item.Description;
+        return lines;
+    };
+    const QStringList tracks = describe(film);
+    EXPECT_TRUE(tracks.join(u'|').contains("|Track 1:Video: mpeg4|Track 2:Audio: aac, eng|"
+                                           "Track 3:Audio: aac, fra, Commentary|Track 4:Subtitles: subrip, eng|"))
+        << tracks.join(u'|');
+    EXPECT_TRUE(tracks.filter("Encoder:Lavf").size() == 1) << tracks.join(u'|');
+    QStringList labels;
+    for (const QString& line : describe(mp4))
+        labels << line.section(u':', 0, 0);
+    for (const char* label : {"Compatible brands", "Encoder", "Major brand", "Minor version"})
+        EXPECT_TRUE(labels.contains(label)) << labels.join(u'|');
+}
+
 } // namespace
