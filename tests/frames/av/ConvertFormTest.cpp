@@ -62,6 +62,26 @@ TEST_F(ConvertForm, WritesWhatEachPresetPromises) {
     EXPECT_EQ(Written().size(), 21);
 }
 
+// The field took the focus and ignored typing, and it showed the home folder.
+TEST_F(ConvertForm, StartsBesideTheFileAndTakesAFolderTypedIn) {
+    const QString source = MakeClip(Input.Path("clip.mkv"), "0.3");
+    QDir(Input.Path()).mkdir("out");
+    Form = std::make_unique<TAVConvertForm>(nullptr, source, true);
+    Form->show();
+    auto* field = Form->findChild<QLineEdit*>();
+    EXPECT_EQ(field->text(), Input.Path());
+    field->clear();
+    QTest::keyClicks(field, "missing");
+    Dialogs.ExpectMessage();
+    Button(202)->click();
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
+    field->clear();
+    QTest::keyClicks(field, "out");
+    Button(202)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Button(1) || Button(202); }, Patience) && Button(1));
+    EXPECT_TRUE(QFileInfo::exists(Input.Path("out/clip.m4a")));
+}
+
 // Only the first audio track was kept, and no subtitles.
 TEST_F(ConvertForm, KeepsEveryAudioTrackAndTheSubtitlesWhereTheFileCanHoldThem) {
     const QString source = MakeFilmWithTracks(Input, "film.mkv");
