@@ -40,59 +40,89 @@ QAccessibleInterface* AccessibleLargeText(const QString& className, QObject* obj
                                                               : nullptr;
 }
 
-/// Walks the places where a match can start, as fast as memchr: a character is written in at most three ways, so few
-/// bytes can start a match.
+/// Walks the places where a match can start, as fast as memchr. It looks for the character of the term whose bytes
+/// are rarest in the text, among those that lie a fixed number of bytes after the start: a character is written in at
+/// most three ways, so few bytes can be that character's first.
 class TMatchScan {
 public:
     TMatchScan(const TTextMatcher& matcher, std::string_view text) : FMatcher(matcher), FText(text) {
-        for (int byte = 0; byte < 256; ++byte) {
-            if (matcher.CanStartWith(char(byte)))
-                FFirstBytes.push_back(char(byte));
+        constexpr size_t Sample = 1 << 16;
+        std::array<size_t, 256> counts{};
+        for (const char byte : text.substr(0, Sample))
+            ++counts[uint8_t(byte)];
+        size_t fewest = SIZE_MAX;
+        for (size_t index = 0; index < matcher.CharacterCount(); ++index) {
+            std::vector<char> bytes;
+            size_t count = 0;
+            for (const std::string& spelling : matcher.SpellingsAt(index)) {
+                if (!std::ranges::count(bytes, spelling.front())) {
+                    bytes.push_back(spelling.front());
+                    count += counts[uint8_t(spelling.front())];
+                }
+            }
+            if (count < fewest) {
+                fewest = count;
+                FOffset = long(index);
+                FBytes = std::move(bytes);
+            }
+            // A character written in bytes of more than one length leaves the offset of those after it open.
+            if (std::ranges::any_of(matcher.SpellingsAt(index), [](const std::string& one) { return one.size() != 1; }))
+                break;
         }
     }
 
     /// The first match that starts in [from, to) and that `accept` takes.
     template <class TAccept>
     std::optional<std::pair<long, long>> Forward(long from, long to, const TAccept& accept) const {
-        std::vector<long> next(FFirstBytes.size(), from - 1);
-        for (long at = from;; ++at) {
+        const long size = long(FText.size());
+        const long end = std::min(to + FOffset, size);
+        std::vector<long> next(FBytes.size(), -1);
+        for (long at = from + FOffset;; ++at) {
             for (size_t i = 0; i < next.size(); ++i) {
                 if (next[i] < at) {
                     const void* found =
-                        to > at ? std::memchr(FText.data() + at, FFirstBytes[i], size_t(to - at)) : nullptr;
-                    next[i] = found ? static_cast<const char*>(found) - FText.data() : to;
+                        end > at ? std::memchr(FText.data() + at, FBytes[i], size_t(end - at)) : nullptr;
+                    next[i] = found ? static_cast<const char*>(found) - FText.data() : end;
                 }
             }
-            if (next.empty() || (at = std::ranges::min(next)) >= to)
+            if (next.empty() || (at = std::ranges::min(next)) >= end)
                 return std::nullopt;
-            if (const long end = at + long(FMatcher.MatchAtStart(FText.substr(at))); end > at && accept(at, end))
-                return std::pair(at, end);
+            if (const auto match = MatchAt(at - FOffset, accept))
+                return match;
         }
     }
 
     /// The last match that starts in [from, to) and that `accept` takes.
     template <class TAccept>
     std::optional<std::pair<long, long>> Backward(long from, long to, const TAccept& accept) const {
-        std::vector<long> previous(FFirstBytes.size(), to);
-        for (long at = to - 1;; --at) {
+        const long size = long(FText.size());
+        const long first = from + FOffset;
+        std::vector<long> previous(FBytes.size(), size);
+        for (long at = std::min(to + FOffset, size) - 1;; --at) {
             for (size_t i = 0; i < previous.size(); ++i) {
                 if (previous[i] > at) {
                     const void* found =
-                        at >= from ? memrchr(FText.data() + from, FFirstBytes[i], size_t(at + 1 - from)) : nullptr;
-                    previous[i] = found ? static_cast<const char*>(found) - FText.data() : from - 1;
+                        at >= first ? memrchr(FText.data() + first, FBytes[i], size_t(at + 1 - first)) : nullptr;
+                    previous[i] = found ? static_cast<const char*>(found) - FText.data() : first - 1;
                 }
             }
-            if (previous.empty() || (at = std::ranges::max(previous)) < from)
+            if (previous.empty() || (at = std::ranges::max(previous)) < first)
                 return std::nullopt;
-            if (const long end = at + long(FMatcher.MatchAtStart(FText.substr(at))); end > at && accept(at, end))
-                return std::pair(at, end);
+            if (const auto match = MatchAt(at - FOffset, accept))
+                return match;
         }
     }
 
 private:
+    template <class TAccept> std::optional<std::pair<long, long>> MatchAt(long start, const TAccept& accept) const {
+        const long end = start + long(FMatcher.MatchAtStart(FText.substr(start)));
+        return end > start && accept(start, end) ? std::optional(std::pair(start, end)) : std::nullopt;
+    }
+
     const TTextMatcher& FMatcher;
     std::string_view FText;
-    std::vector<char> FFirstBytes;
+    long FOffset = 0;         ///< Of the character looked for, in bytes from the start of a match.
+    std::vector<char> FBytes; ///< That start the character looked for.
 };
 
 /// New lines end as the file's first line does.
