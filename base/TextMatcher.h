@@ -18,6 +18,10 @@ public:
     /// No match has more bytes.
     size_t LongestMatch() const;
 
+    /// The ways to write the term's character at `index`, in bytes.
+    const std::vector<std::string>& SpellingsAt(size_t index) const { return FSpellings[index]; }
+    size_t CharacterCount() const { return FSpellings.size(); }
+
 private:
     size_t Compare(std::string_view text) const;
 

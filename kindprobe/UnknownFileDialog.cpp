@@ -68,8 +68,11 @@ TUnknownFileDialog::TUnknownFileDialog(const QString& filePath) : FFilePath(file
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(0);
-    column->addWidget(CreateBanner());
-    column->addWidget(CreateRule());
+    // The banner is the lookup service's, which a build without the web service does not offer.
+    if (HasWebService()) {
+        column->addWidget(CreateBanner());
+        column->addWidget(CreateRule());
+    }
     column->addLayout(CreateBody());
     column->addWidget(CreateRule());
     column->addLayout(CreateFooter());

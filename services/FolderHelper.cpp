@@ -27,6 +27,11 @@ QString TFolderHelper::GetLMXUserFolder() {
     return data.isEmpty() ? QString() : data + u'/' + GlobalProductFolderName + u'/';
 }
 
+QString TFolderHelper::GetLMXConfigFolder() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + u'/' + GlobalProductFolderName + u'/';
+}
+
 QString TFolderHelper::GetTemporaryFilename(const QString& folder, const QString& prefix) {
     QDir().mkpath(folder);
     QTemporaryFile file(QDir(folder).filePath(prefix.left(3) + "XXXXXX.TMP"));

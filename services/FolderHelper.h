@@ -8,6 +8,9 @@ public:
     /// The per-user program folder, with a closing slash. It is not created here.
     static QString GetLMXUserFolder();
 
+    /// The per-user folder of the preferences, with a closing slash. It is not created here.
+    static QString GetLMXConfigFolder();
+
     /// Creates an empty file of a new name in `folder`, and the folder if need be. Empty when that fails.
     static QString GetTemporaryFilename(const QString& folder, const QString& prefix);
 

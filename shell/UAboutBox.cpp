@@ -10,8 +10,26 @@
 #include "services/WebAddresses.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
+
+namespace {
+
+/// A build without the web service does not say that it contacts one.
+QString LicenceText() {
+    QFile file(LibraryPath("texts/licence.html"));
+    QString html = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    if (!HasWebService()) {
+        static const QRegularExpression webService(QStringLiteral(R"(<span class="web-service">.*?</span>)"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        html.remove(webService);
+    }
+    return html;
+}
+
+} // namespace
 
 QBoxLayout* CreateProgramHeading() {
     auto* name = new QLabel(GlobalProgramName + u' ' + TVersionHelper::GetShortPrintableVersion());
@@ -56,7 +74,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     }
 
     auto* licence = new QTextBrowser;
-    licence->setSource(QUrl::fromLocalFile(LibraryPath("texts/licence.html")));
+    licence->setHtml(LicenceText());
     licence->setFixedHeight(200);
     licence->setMinimumWidth(458);
 

@@ -30,7 +30,9 @@ TArchiveExtractForm::TArchiveExtractForm(QWidget* owner, const TDecompressArchiv
 }
 
 bool TArchiveExtractForm::IsCompressedTarball(const QString& filePath) {
-    constexpr const char* Endings[] = {".tar.gz", ".tar.bz2", ".tar.lzma", ".tar.xz", ".tar.z", ".taz", ".tgz", ".txz"};
+    // 7-Zip shows a Debian package as the compressed tarball of its files.
+    constexpr const char* Endings[] = {".tar.gz", ".tar.bz2", ".tar.lzma", ".tar.xz", ".tar.z",
+                                       ".taz",    ".tgz",     ".txz",      ".deb"};
     return std::ranges::any_of(
         Endings, [&](const char* ending) { return filePath.endsWith(QLatin1String(ending), Qt::CaseInsensitive); });
 }

@@ -35,7 +35,9 @@ QString Introduction(const QString& extension) {
     return {};
 }
 
-QString InnerTarName(const QString& filePath) {
+QString InnerTarName(const QString& filePath, const TArchiveItem& item) {
+    if (filePath.endsWith(u".deb", Qt::CaseInsensitive))
+        return item.PackedName;
     const QString name = QFileInfo(filePath).completeBaseName();
     return name.endsWith(u".tar", Qt::CaseInsensitive) ? name : name + ".tar";
 }
@@ -119,7 +121,7 @@ void TArchiveFrame::ShowListing() {
     const size_t count = FArchive->Items().size();
     QString text = Introduction(LowerFileExt(path)) + GetLocalizedString(183) + ": " + QString::number(count) + "\n\n";
     if (count == 1 && TArchiveExtractForm::IsCompressedTarball(path)) {
-        text += InnerTarName(path) + "   -- " + GetLocalizedString(322);
+        text += InnerTarName(path, FArchive->Items().front()) + "   -- " + GetLocalizedString(322);
         FItemsShown = count;
     }
     FListing->setPlainText(text);

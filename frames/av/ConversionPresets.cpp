@@ -18,10 +18,10 @@ TAVConvObj ByQuality(int captionId, const char* frameRate, int quantizer) {
 TAVConvObj BySize(int width, int height, int videoKbps, int audioKbps, int sampleRate, const QString& remark = {}) {
     const QString caption =
         QString::asprintf("%dx%d MPEG-4 %g Mbps, AAC %d Kbps ", width, height, videoKbps / 1000.0, audioKbps);
-    return {caption + SampleRateCaption(sampleRate) + (remark.isEmpty() ? QString() : " (" + remark + ")"), ".mp4",
-            QString::asprintf(
-                R"(-vcodec mpeg4 -r 29.97 -b:v %dk -c:a aac -strict -2 -b:a %dk -ar %d -vf "scale=%d:%d" -sn)",
-                videoKbps, audioKbps, sampleRate, width, height)};
+    return {
+        caption + SampleRateCaption(sampleRate) + (remark.isEmpty() ? QString() : " (" + remark + ")"), ".mp4",
+        QString::asprintf(R"(-vcodec mpeg4 -r 29.97 -b:v %dk -c:a aac -strict -2 -b:a %dk -ar %d -vf "scale=%d:%d")",
+                          videoKbps, audioKbps, sampleRate, width, height)};
 }
 
 TAVConvObj Aac(int kbps, int sampleRate) {
@@ -56,4 +56,27 @@ std::vector<TAVConvObj> ConversionPresets(TConvType type) {
         BySize(640, 360, 2500, 160, 48000, mobile),
         BySize(640, 360, 1500, 160, 48000, mobile),
     };
+}
+
+QString TrackOptions(const TAVConvObj& preset, const TMediaInfo& source) {
+    if (preset.FileExt == u".mp3")
+        return {};
+    const bool isFilm = preset.FileExt == u".mp4";
+    bool hasPicture = false;
+    bool hasSubtitles = false;
+    QStringList options;
+    for (const TTrackInfo& track : source.Tracks) {
+        bool kept = track.Kind == TTrackKind::Audio;
+        if (track.Kind == TTrackKind::Video && isFilm)
+            kept = !std::exchange(hasPicture, true);
+        if (track.Kind == TTrackKind::Subtitles && isFilm && track.IsText)
+            kept = hasSubtitles = true;
+        if (kept)
+            options << "-map"
+                    << "0:" + QString::number(track.StreamIndex);
+    }
+    if (hasSubtitles)
+        options << "-c:s"
+                << "mov_text";
+    return options.join(u' ');
 }

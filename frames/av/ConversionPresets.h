@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/Media.h"
+
 #include <QString>
 #include <vector>
 
@@ -13,3 +15,7 @@ struct TAVConvObj {
 };
 
 std::vector<TAVConvObj> ConversionPresets(TConvType type);
+
+/// Output options that keep every track that the preset's file can hold: the first moving picture, every audio track,
+/// and, in MP4, the subtitles that are text. An MP3 file holds one audio track, of ffmpeg's choice.
+QString TrackOptions(const TAVConvObj& preset, const TMediaInfo& source);

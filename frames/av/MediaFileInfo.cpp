@@ -18,6 +18,33 @@ void AddVideo(TFileInfoGroup& group, const TVideoStreamInfo& video) {
     Add(group, 82, video.CodecName);
 }
 
+/// Each track, where the codecs of the first picture and sound do not tell them all.
+void AddTracks(TFileInfoGroup& group, const std::vector<TTrackInfo>& tracks) {
+    const auto count = [&](TTrackKind kind) { return std::ranges::count(tracks, kind, &TTrackInfo::Kind); };
+    if (count(TTrackKind::Video) < 2 && count(TTrackKind::Audio) < 2 && count(TTrackKind::Subtitles) == 0)
+        return;
+    constexpr std::pair<TTrackKind, int> KindNames[] = {
+        {TTrackKind::Video, 197}, {TTrackKind::Audio, 198}, {TTrackKind::Subtitles, 863}};
+    for (size_t number = 1; const TTrackInfo& track : tracks) {
+        const int kindName = std::ranges::find(KindNames, track.Kind, &std::pair<TTrackKind, int>::first)->second;
+        QStringList facts{track.CodecName};
+        for (const QString& fact : {track.Language, track.Title}) {
+            if (!fact.isEmpty())
+                facts << fact;
+        }
+        group.AddInfo(GetLocalizedString(862).arg(number++) + u':',
+                      GetLocalizedString(kindName) + ": " + facts.join(", "));
+    }
+}
+
+/// Raw keys such as "major_brand" or "ENCODER" as words: "Major brand", "Encoder".
+QString ReadableKey(QString key) {
+    if (key == key.toUpper())
+        key = key.toLower();
+    key.replace(u'_', u' ');
+    return key.left(1).toUpper() + key.mid(1);
+}
+
 /// The container's tags in alphabetical order, each with the first line of its value.
 std::vector<TFileInfoItem> CollectMetadata(const TMediaInfo& media) {
     std::vector<TFileInfoItem> items;
@@ -25,7 +52,7 @@ std::vector<TFileInfoItem> CollectMetadata(const TMediaInfo& media) {
         QString line = value.section(u'\n', 0, 0);
         line.removeIf([](QChar c) { return c == u'\b' || c == u'\v' || c == u'\f' || c == u'\r'; });
         if (key != u"language" && !key.isEmpty() && !line.isEmpty())
-            items.push_back({key.left(1).toUpper() + key.mid(1) + u':', line});
+            items.push_back({ReadableKey(key) + u':', line});
     }
     std::ranges::sort(items, {}, [](const TFileInfoItem& item) { return item.TheLabel.chopped(1).toLower(); });
     return items;
@@ -62,6 +89,7 @@ TFileInfoGroup DescribeMedia(const TMediaInfo& media) {
     Add(group, 85, FormatDuration(media.Duration));
     if (media.Video && media.Video->Rotation != 0)
         Add(group, 86, QString::number(media.Video->Rotation));
+    AddTracks(group, media.Tracks);
 
     qsizetype longestLabel = 0;
     for (const TFileInfoItem& item : CollectMetadata(media)) {

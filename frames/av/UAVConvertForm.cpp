@@ -55,14 +55,14 @@ QWidget* TAVConvertForm::CreateSettings(bool audioOnly) {
 
 QLayout* TAVConvertForm::CreateFolderRow() {
     constexpr int ChooseButtonWidth = 36;
-    FSaveToEdit = new QLineEdit(TFolderHelper::GetMyVideosFolder());
-    FSaveToEdit->setReadOnly(true);
+    // Beside the file, unless that folder cannot be written.
+    const QString ownFolder = QFileInfo(FFilePath).absolutePath();
+    FSaveToEdit = new QLineEdit(QFileInfo(ownFolder).isWritable() ? ownFolder : TFolderHelper::GetMyVideosFolder());
     auto* chooseButton = new QPushButton("...");
     chooseButton->setFixedWidth(ChooseButtonWidth);
     connect(chooseButton, &QPushButton::clicked, this, &TAVConvertForm::ChooseFolderButtonClick);
     auto* gotoButton = new QPushButton(GetLocalizedString(200));
-    connect(gotoButton, &QPushButton::clicked, this,
-            [this] { TFolderHelper::GotoFolderInExplorer(FSaveToEdit->text()); });
+    connect(gotoButton, &QPushButton::clicked, this, [this] { TFolderHelper::GotoFolderInExplorer(OutputFolder()); });
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(GetLocalizedString(199) + u':'));
@@ -87,8 +87,15 @@ QComboBox* TAVConvertForm::AddPresetPage(TConvType type, int captionId, int sele
     return list;
 }
 
+QString TAVConvertForm::OutputFolder() const {
+    // A folder typed in counts from the file's own.
+    return QDir(QFileInfo(FFilePath).absolutePath()).absoluteFilePath(QDir::cleanPath(FSaveToEdit->text().trimmed()));
+}
+
 void TAVConvertForm::ChooseFolderButtonClick() {
-    const QString folder = AskFolder(this, GetLocalizedString(199), TFolderHelper::GetUserDesktopFolder());
+    const QString typed = OutputFolder();
+    const QString folder = AskFolder(this, GetLocalizedString(199),
+                                     QFileInfo(typed).isDir() ? typed : TFolderHelper::GetUserDesktopFolder());
     if (!folder.isEmpty())
         FSaveToEdit->setText(folder);
 }
@@ -97,7 +104,9 @@ void TAVConvertForm::ConvertButtonClick() {
     const bool audio = FPages->currentWidget() == FAudioOutputComboBox->parentWidget();
     const TAVConvObj preset = audio ? ConversionPresets(TConvType::Audio)[FAudioOutputComboBox->currentIndex()]
                                     : ConversionPresets(TConvType::Video)[FVideoOutputComboBox->currentIndex()];
-    const QString base = QDir(FSaveToEdit->text()).filePath(QFileInfo(FFilePath).completeBaseName());
+    if (!QFileInfo(OutputFolder()).isDir())
+        return ReportError(333, QStringLiteral("The folder \"%1\" does not exist.").arg(OutputFolder()));
+    const QString base = QDir(OutputFolder()).filePath(QFileInfo(FFilePath).completeBaseName());
     FOutputFilePath = UnusedPath(base, preset.FileExt);
     TMediaInfo source;
     try {
@@ -106,7 +115,8 @@ void TAVConvertForm::ConvertButtonClick() {
         return ReportError(331, error.Message());
     }
     // Into an MP3 file, ffmpeg would otherwise encode every frame of a film as a cover picture.
-    StartConversion(source, audio && source.HasMovingPicture() ? preset.Opts + " -vn" : preset.Opts);
+    const QString options = preset.Opts + u' ' + TrackOptions(preset, source);
+    StartConversion(source, audio && source.HasMovingPicture() ? options + " -vn" : options);
 }
 
 void TAVConvertForm::StartConversion(const TMediaInfo& source, const QString& options) {
@@ -152,7 +162,7 @@ void TAVConvertForm::AskToCancel() {
 
 void TAVConvertForm::ConvertGotoFolderButtonClick() {
     if (FState != TState::Finished)
-        return TFolderHelper::GotoFolderInExplorer(FSaveToEdit->text());
+        return TFolderHelper::GotoFolderInExplorer(OutputFolder());
     TFolderHelper::GotoFileInExplorer(FOutputFilePath);
     accept();
 }

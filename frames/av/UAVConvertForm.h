@@ -27,6 +27,7 @@ private:
     QWidget* CreateSettings(bool audioOnly);
     QLayout* CreateFolderRow();
     QComboBox* AddPresetPage(TConvType type, int captionId, int selected);
+    QString OutputFolder() const;
     void ChooseFolderButtonClick();
     void ConvertButtonClick();
     void StartConversion(const TMediaInfo& source, const QString& options);

@@ -4,6 +4,7 @@
 #include "base/MappedFile.h"
 #include "base/Paths.h"
 #include "base/ZipReader.h"
+#include "services/FileDialogs.h"
 #include "services/Printing.h"
 
 #include <QImageWriter>
@@ -58,6 +59,8 @@ std::unique_ptr<IPdfDocument> LoadPdf(const QString& filePath,
 }
 
 bool SavePdfText(const IPdfDocument& document, const QString& path, const TPageProgress& progress) {
+    if (LowerFileExt(path) != u".txt")
+        ThrowNoWriter(path);
     TAtomicFile file(path);
     for (int page = 0; page < document.PageCount(); ++page) {
         if (!progress(page))

@@ -14,7 +14,7 @@ using TPageProgress = std::function<bool(int pagesDone)>;
 std::unique_ptr<IPdfDocument> LoadPdf(const QString& filePath,
                                       const std::function<std::optional<QString>(bool refused)>& askPassword);
 
-/// Writes each page's text and a line break, as UTF-8. False when cancelled. Throws EError.
+/// Writes each page's text and a line break, as UTF-8, into a .txt file. False when cancelled. Throws EError.
 bool SavePdfText(const IPdfDocument& document, const QString& path, const TPageProgress& progress);
 
 /// Throws EError.

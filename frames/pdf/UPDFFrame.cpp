@@ -124,6 +124,7 @@ void TPDFFrame::resizeEvent(QResizeEvent*) {
 }
 
 TOpenResult TPDFFrame::OpenFile(const QString& filePath) {
+    FFilePath = filePath;
     FViewer = new TVSPDFViewer(LoadPdf(filePath, [this](bool refused) {
         TPasswordForm form(this);
         if (refused)
@@ -272,7 +273,8 @@ void TPDFFrame::Print() {
 }
 
 bool TPDFFrame::SaveAs() {
-    const QString path = AskSavePath(this, GetLocalizedString(19), "Document", {{"Plain Text", {"txt"}}});
+    const QString path =
+        AskSavePath(this, GetLocalizedString(19), WithoutExtension(FFilePath, ".txt"), {{"Plain Text", {"txt"}}});
     bool complete = false;
     const auto save = [&] {
         TModalProgress progress(this, 509, FViewer->PageCount());

@@ -46,6 +46,7 @@ private:
     void ShowPopupMenu(QPoint point);
     void SaveJPGButtonClick();
 
+    QString FFilePath;
     TVSPDFViewer* FViewer = nullptr;
     QLineEdit* FPageEdit = nullptr;
     QLabel* FTotalPagesLabel = nullptr;

@@ -14,8 +14,8 @@ namespace {
 /// Reads what `7z l -slt` prints: the archive's properties, a rule, and a paragraph of "Key = value" per item.
 class TListingParser {
 public:
-    /// A bare compressed stream stores no name; it gets `defaultName`.
-    explicit TListingParser(const QString& defaultName) : FDefaultName(defaultName) {}
+    /// A bare compressed stream stores no name; it gets the name of the archive that holds it without its extension.
+    TListingParser() = default;
 
     void Add(const QByteArray& output) {
         FPending += output;
@@ -45,6 +45,9 @@ private:
         if (!FInItems) {
             if (key == "Type" && Format.isEmpty())
                 Format = text();
+            // The last one is the innermost archive, as in a Debian package's data.tar.xz.
+            if (key == "Path")
+                FDefaultName = QFileInfo(text()).completeBaseName();
             return;
         }
         if (!std::exchange(FInParagraph, true))
@@ -89,7 +92,7 @@ void TDecompressArchive::ListFiles(const TArchiveProgress& progress) {
     // Given a folder, 7z would list the archives in it.
     if (!QFileInfo(FFilePath).isFile())
         throw EFileError("The archive is not a file.");
-    TListingParser parser(QFileInfo(FFilePath).completeBaseName());
+    TListingParser parser;
     try {
         Run7z({"l", "-slt"}, {}, [&](const QByteArray& output) {
             parser.Add(output);

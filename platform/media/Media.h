@@ -17,7 +17,19 @@ struct TVideoStreamInfo {
     bool IsCoverPicture = false;
 };
 
-/// What a media file is, and its first stream of each kind.
+enum class TTrackKind { Video, Audio, Subtitles };
+
+/// One stream of pictures, sound or subtitles that the file holds.
+struct TTrackInfo {
+    TTrackKind Kind = TTrackKind::Video;
+    int StreamIndex = 0; ///< Among all streams of the file, as ffmpeg's -map counts them.
+    QString CodecName;
+    QString Language; ///< As the file tags it, such as "eng"; may be empty.
+    QString Title;
+    bool IsText = false; ///< Subtitles that are text rather than pictures.
+};
+
+/// What a media file is, its first stream of each kind, and every track.
 struct TMediaInfo {
     QString FilePath; ///< Absolute, so that it passes for neither an option nor an address.
     QString FormatName;
@@ -27,6 +39,7 @@ struct TMediaInfo {
     std::optional<QString> AudioCodecName;
     int Year = 0;
     std::vector<std::pair<QString, QString>> Metadata;
+    std::vector<TTrackInfo> Tracks; ///< Cover pictures are not tracks.
 
     bool HasMovingPicture() const { return Video && !Video->IsCoverPicture; }
 };

@@ -87,6 +87,38 @@ TMSGValue ReadValue(uint16_t type, const QByteArray& data) {
     }
 }
 
+// The extension of each kind of picture that messages carry.
+constexpr std::pair<const char*, const char*> PictureExtensions[] = {
+    {"image/png", "png"},
+    {"image/jpeg", "jpg"},
+    {"image/jpg", "jpg"},
+    {"image/pjpeg", "jpg"},
+    {"image/gif", "gif"},
+    {"image/bmp", "bmp"},
+    {"image/tiff", "tif"},
+    {"image/webp", "webp"},
+    {"image/svg+xml", "svg"},
+    {"image/x-icon", "ico"},
+    {"image/vnd.microsoft.icon", "ico"},
+    {"image/heic", "heic"},
+    {"image/avif", "avif"},
+};
+
+/// A picture without a name, as an HTML message holds them inline: the name in its content id, such as
+/// "image001.png@01D9A2B3", else "image" with the extension of its type. Empty for anything else.
+QString PictureName(const TMSGProperties& attachment) {
+    const QString type = attachment.GetText(Tag::AttachMimeTag).section(u';', 0, 0).trimmed().toLower();
+    const auto* picture = std::ranges::find_if(PictureExtensions, [&](const auto& row) { return type == row.first; });
+    if (picture == std::end(PictureExtensions))
+        return {};
+    const QString extension = picture->second;
+    const QString id = attachment.GetText(Tag::AttachContentId).section(u'@', 0, 0).trimmed();
+    const QString idExtension = LowerFileExt(id).mid(1);
+    const bool idIsName = id.size() > idExtension.size() + 1 &&
+                          (idExtension == extension || (idExtension == u"jpeg" && extension == u"jpg"));
+    return idIsName ? id : "image." + extension;
+}
+
 bool IsMimeMessage(const TMSGProperty& attachment) {
     return attachment.SubProperties.GetText(Tag::AttachMimeTag).compare(u"message/rfc822", Qt::CaseInsensitive) == 0;
 }
@@ -157,6 +189,8 @@ QString TMSGProperty::GetAttachmentFileName(int index) const {
     const TMSGProperties* embedded = EmbeddedMessage();
     if (name.isEmpty() && embedded)
         name = embedded->GetSubject().simplified().replace(u'/', u'_').replace(u'\\', u'_');
+    if (name.isEmpty() && !embedded)
+        name = PictureName(SubProperties);
     const bool wasUnnamed = name.isEmpty();
     if (wasUnnamed)
         name = QStringLiteral("Attachment %1").arg(index + 1);

@@ -25,11 +25,15 @@ int ReadInteger(const TKeyFile& file, const char* key, int fallback) {
 
 TINIPreferencesHandler::TINIPreferencesHandler() {
     UpdateCheckDate();
-    const QString folder = TFolderHelper::GetLMXUserFolder();
+    const QString folder = TFolderHelper::GetLMXConfigFolder();
     if (folder.isEmpty())
         return;
     INIPrefPath = folder + "prefs.ini";
     QDir().mkpath(folder);
+    // Earlier versions kept the file in the per-user data folder.
+    if (const QString old = TFolderHelper::GetLMXUserFolder() + "prefs.ini";
+        !QFileInfo::exists(INIPrefPath) && QFileInfo(old).isFile() && !QFile::rename(old, INIPrefPath))
+        qCDebug(Log) << "Cannot move" << old << "to" << INIPrefPath;
     FINIFileWasFound = QFileInfo::exists(INIPrefPath);
     if (FINIFileWasFound)
         GetPreferencesFromFile();

@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-/// The user's preferences, read from prefs.ini in the per-user folder when the object is made.
+/// The user's preferences, read from prefs.ini in the per-user configuration folder when the object is made.
 class TINIPreferencesHandler {
 public:
     TINIPreferencesHandler();

@@ -70,7 +70,8 @@ TEST(Kindprobe, WithoutAServiceKeepsOnlyTheChoiceOfAProgram) {
             for (const QLabel* label : dialog.findChildren<QLabel*>())
                 labels << label->text();
             EXPECT_TRUE(labels.contains("File:  a.xyz")) << labels.join('|').toStdString();
-            EXPECT_FALSE(labels.join('|').contains("Search") || labels.join('|').contains("More information"));
+            for (const char* service : {"Search", "More information", "Typehound", "Dossier"})
+                EXPECT_FALSE(labels.join('|').contains(service)) << service;
             dialog.accept();
         });
         dialogs.Expect([](QDialog& chooser) {

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTextBrowser>
 
 using Commands = TWindowFixture;
 using enum TCommand;
@@ -152,6 +153,9 @@ TEST_F(Commands, ThatOnlyTheWebServiceAnswersAreOfferedOnlyWhereThereIsOne) {
         Dialogs.Expect([&](QDialog& about) {
             EXPECT_EQ(ButtonOf(about, GetLocalizedString(144)) != nullptr, hasService);
             EXPECT_EQ(LabelsOf(about).contains(ProductSiteName), hasService);
+            const QString licence = about.findChild<QTextBrowser*>()->toPlainText();
+            EXPECT_TRUE(licence.contains("does not send them anywhere."));
+            EXPECT_EQ(licence.contains("web service"), hasService);
             about.accept();
         });
         Trigger(HelpAction);

@@ -1,3 +1,4 @@
+#include "base/AtomicFile.h"
 #include "base/InputFile.h"
 #include "base/Paths.h"
 #include "platform/desktop/Applications.h"
@@ -25,16 +26,31 @@ TEST_F(Preferences, AreReadLenientlyAndWrittenWhole) {
               "UpdateCheckDate=7/4/2026\nWindowIsMaximized=0\nWindowXPosition=0\nWindowYPosition=0\n"
               "WindowWidth=512\nWindowHeight=600\nUseDirectDraw=0\nSkin=LMXLight\nLocCode=0\n");
 
-    QFile::remove(UserPath("prefs.ini"));
-    QDir().mkpath(UserPath("prefs.ini"));
+    QFile::remove(PreferencesPath());
+    QDir().mkpath(PreferencesPath());
     EXPECT_FALSE(preferences.SavePreferencesToFile());
+}
+
+// They lived in the data folder, and a file left there by an earlier version is moved on the first start.
+TEST_F(Preferences, LiveInTheConfigurationFolder) {
+    const TScratchFolder config;
+    qputenv("XDG_CONFIG_HOME", config.Path().toUtf8());
+    const QString old = UserPath("prefs.ini");
+    QDir().mkpath(UserPath(""));
+    SaveFile(old, "[Prefs]\nHideInfo=1\n");
+    EXPECT_TRUE(TINIPreferencesHandler().Pref_HideInfo);
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(StoredPreferences(), "[Prefs]\nHideInfo=1\n");
+    EXPECT_EQ(PreferencesPath(), config.Path("Lumiscope/prefs.ini"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(PreferencesPath(), QDir::homePath() + "/.config/Lumiscope/prefs.ini");
 }
 
 TEST_F(Preferences, TheProgramsFirstRunIsDarkAndSwitchesUpdateChecksOn) {
     QProcess program;
     program.start(LibraryPath("../lx"), {Folder.Write("a.bin", "Hello")});
     EXPECT_TRUE(
-        WaitFor([] { return QFile::exists(UserPath("prefs.ini")) && StoredPreferences().contains("UpdateCheck=1"); }));
+        WaitFor([] { return QFile::exists(PreferencesPath()) && StoredPreferences().contains("UpdateCheck=1"); }));
     EXPECT_TRUE(StoredPreferences().contains("UseDirectDraw=1\nSkin=LMXDark"));
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();

@@ -12,6 +12,7 @@
 
 TWindowFixture::TWindowFixture() {
     QDir(UserPath("")).removeRecursively();
+    QDir(TFolderHelper::GetLMXConfigFolder()).removeRecursively();
     GlobalWebHost.clear();
     TFakeFrame::Calls.clear();
     QFile::setPermissions(Folder.Write("lx", "#!/bin/sh\necho $# >\"$0.started\"\n"),
@@ -27,13 +28,17 @@ QString TWindowFixture::UserPath(const QString& name) {
     return TFolderHelper::GetLMXUserFolder() + name;
 }
 
+QString TWindowFixture::PreferencesPath() {
+    return TFolderHelper::GetLMXConfigFolder() + "prefs.ini";
+}
+
 void TWindowFixture::WritePreferences(const QByteArray& lines) {
-    QDir().mkpath(UserPath(""));
-    SaveFile(UserPath("prefs.ini"), "[Prefs]\n" + lines);
+    QDir().mkpath(TFolderHelper::GetLMXConfigFolder());
+    SaveFile(PreferencesPath(), "[Prefs]\n" + lines);
 }
 
 QByteArray TWindowFixture::StoredPreferences() {
-    return ReadFile(UserPath("prefs.ini"));
+    return ReadFile(PreferencesPath());
 }
 
 void TWindowFixture::Start(const QString& argument) {

@@ -15,6 +15,7 @@ protected:
     ~TWindowFixture() override;
 
     static QString UserPath(const QString& name);
+    static QString PreferencesPath();
     static void WritePreferences(const QByteArray& lines);
     static QByteArray StoredPreferences();
 

@@ -8,9 +8,11 @@
 #include "controls/source/scintilla/ScintillaModule.h"
 #include "services/FindDialog.h"
 
+#include <QAccessibleWidget>
 #include <QMimeData>
 #include <Qsci/qscicommandset.h>
-#include <Qsci/qscilexer.h>
+#include <Qsci/qscilexercustom.h>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,108 @@ constexpr int TabStop = 4;
 constexpr int RightMarginColumn = 100;
 constexpr long RoomForEdits = 1 << 16;
 constexpr long LongestPhrase = 200;
+
+/// The library's accessible text counts the characters from the start of the text after every move of the caret, and
+/// stops the window for seconds in a large file. Such a file gets an accessible widget without its text.
+constexpr long LargestAccessibleText = 2 << 20;
+
+/// Text this far beyond what the editor has coloured in turn is coloured out of turn when it is shown, with some lines
+/// before it, unless the lines shown are too long for that.
+constexpr long FarAhead = 1 << 18;
+constexpr long LinesBeforeShown = 50;
+constexpr long LongestShownText = 1 << 18;
+
+QAccessibleInterface* AccessibleLargeText(const QString& className, QObject* object) {
+    // Asked about every object that gets an accessible, some of them half made, so by the class's name first.
+    auto* editor = className == u"QsciScintilla" ? qobject_cast<QsciScintilla*>(object) : nullptr;
+    return editor && editor->length() > LargestAccessibleText ? new QAccessibleWidget(editor, QAccessible::EditableText)
+                                                              : nullptr;
+}
+
+/// Walks the places where a match can start, as fast as memchr. It looks for the character of the term whose bytes
+/// are rarest in the text, among those that lie a fixed number of bytes after the start: a character is written in at
+/// most three ways, so few bytes can be that character's first.
+class TMatchScan {
+public:
+    TMatchScan(const TTextMatcher& matcher, std::string_view text) : FMatcher(matcher), FText(text) {
+        constexpr size_t Sample = 1 << 16;
+        std::array<size_t, 256> counts{};
+        for (const char byte : text.substr(0, Sample))
+            ++counts[uint8_t(byte)];
+        size_t fewest = SIZE_MAX;
+        for (size_t index = 0; index < matcher.CharacterCount(); ++index) {
+            std::vector<char> bytes;
+            size_t count = 0;
+            for (const std::string& spelling : matcher.SpellingsAt(index)) {
+                if (!std::ranges::count(bytes, spelling.front())) {
+                    bytes.push_back(spelling.front());
+                    count += counts[uint8_t(spelling.front())];
+                }
+            }
+            if (count < fewest) {
+                fewest = count;
+                FOffset = long(index);
+                FBytes = std::move(bytes);
+            }
+            // A character written in bytes of more than one length leaves the offset of those after it open.
+            if (std::ranges::any_of(matcher.SpellingsAt(index), [](const std::string& one) { return one.size() != 1; }))
+                break;
+        }
+    }
+
+    /// The first match that starts in [from, to) and that `accept` takes.
+    template <class TAccept>
+    std::optional<std::pair<long, long>> Forward(long from, long to, const TAccept& accept) const {
+        const long size = long(FText.size());
+        const long end = std::min(to + FOffset, size);
+        std::vector<long> next(FBytes.size(), -1);
+        for (long at = from + FOffset;; ++at) {
+            for (size_t i = 0; i < next.size(); ++i) {
+                if (next[i] < at) {
+                    const void* found =
+                        end > at ? std::memchr(FText.data() + at, FBytes[i], size_t(end - at)) : nullptr;
+                    next[i] = found ? static_cast<const char*>(found) - FText.data() : end;
+                }
+            }
+            if (next.empty() || (at = std::ranges::min(next)) >= end)
+                return std::nullopt;
+            if (const auto match = MatchAt(at - FOffset, accept))
+                return match;
+        }
+    }
+
+    /// The last match that starts in [from, to) and that `accept` takes.
+    template <class TAccept>
+    std::optional<std::pair<long, long>> Backward(long from, long to, const TAccept& accept) const {
+        const long size = long(FText.size());
+        const long first = from + FOffset;
+        std::vector<long> previous(FBytes.size(), size);
+        for (long at = std::min(to + FOffset, size) - 1;; --at) {
+            for (size_t i = 0; i < previous.size(); ++i) {
+                if (previous[i] > at) {
+                    const void* found =
+                        at >= first ? memrchr(FText.data() + first, FBytes[i], size_t(at + 1 - first)) : nullptr;
+                    previous[i] = found ? static_cast<const char*>(found) - FText.data() : first - 1;
+                }
+            }
+            if (previous.empty() || (at = std::ranges::max(previous)) < first)
+                return std::nullopt;
+            if (const auto match = MatchAt(at - FOffset, accept))
+                return match;
+        }
+    }
+
+private:
+    template <class TAccept> std::optional<std::pair<long, long>> MatchAt(long start, const TAccept& accept) const {
+        const long end = start + long(FMatcher.MatchAtStart(FText.substr(start)));
+        return end > start && accept(start, end) ? std::optional(std::pair(start, end)) : std::nullopt;
+    }
+
+    const TTextMatcher& FMatcher;
+    std::string_view FText;
+    long FOffset = 0;         ///< Of the character looked for, in bytes from the start of a match.
+    std::vector<char> FBytes; ///< That start the character looked for.
+};
 
 /// New lines end as the file's first line does.
 QsciScintilla::EolMode LineEndsOf(std::string_view text) {
@@ -36,6 +140,9 @@ ISourceEditor* CreateSyntaxMemo(QWidget* parent) {
 }
 
 TSyntaxMemo::TSyntaxMemo(QWidget* parent) : QsciScintilla(parent), FRuler(new TColumnRuler(*this)) {
+    // After the library's own, so that it is asked first.
+    static const bool accessible = (QAccessible::installFactory(AccessibleLargeText), true);
+    Q_UNUSED(accessible);
     setUtf8(true);
     setFrameShape(NoFrame);
     setTabWidth(TabStop);
@@ -50,6 +157,7 @@ TSyntaxMemo::TSyntaxMemo(QWidget* parent) : QsciScintilla(parent), FRuler(new TC
     connect(this, &QsciScintilla::linesChanged, this, &TSyntaxMemo::FitLineNumbers);
     connect(this, &QsciScintilla::SCN_ZOOM, this, &TSyntaxMemo::FitLineNumbers);
     connect(this, &QsciScintilla::textChanged, this, [this] {
+        FAheadEnd = 0;
         if (OnTextChanged)
             OnTextChanged();
     });
@@ -70,9 +178,15 @@ void TSyntaxMemo::Load(TBytes text, const QString& extension) {
     Send(SCI_SETMODEVENTMASK, events);
     MarkSaved();
     FitLineNumbers();
+    // The library's accessible text may have been made already.
+    if (length() > LargestAccessibleText) {
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+    }
 }
 
 void TSyntaxMemo::ChooseLanguage(const QString& extension) {
+    FExtension = extension;
     QsciLexer* language = CreateLexer(extension, this);
     if (!language) {
         setFont(EditorLook::Font());
@@ -140,6 +254,46 @@ void TSyntaxMemo::EnableFolding(bool enabled) {
     setFolding(enabled ? BoxedTreeFoldStyle : NoFoldStyle);
 }
 
+void TSyntaxMemo::paintEvent(QPaintEvent* event) {
+    HighlightShownLines();
+    QsciScintilla::paintEvent(event);
+}
+
+void TSyntaxMemo::HighlightShownLines() {
+    // The editor colours the text in turn from the start, a slice at a time between events, and would reach the end
+    // of a large file only after many seconds. A jump far ahead colours the lines shown at once, in a separate editor,
+    // as if they began the text; the editor still colours them again in turn, and so puts right what an earlier line
+    // changes. Colouring them in place would not do: some lexers look back over all the text not yet coloured.
+    const long done = Send(SCI_GETENDSTYLED);
+    const long firstShown = Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE));
+    const long shownStart = Send(SCI_POSITIONFROMLINE, firstShown);
+    if (!lexer() || shownStart - done < FarAhead)
+        return;
+    const long lastShown = Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE) + Send(SCI_LINESONSCREEN));
+    const long start = Send(SCI_POSITIONFROMLINE, std::max(firstShown - LinesBeforeShown, 0L));
+    const long end = lastShown + 1 < lines() ? Send(SCI_POSITIONFROMLINE, lastShown + 1) : length();
+    if ((shownStart >= FAheadStart && end <= FAheadEnd) || end - start > LongestShownText)
+        return;
+    if (!FScratch) {
+        FScratch = new QsciScintilla(this);
+        FScratch->hide();
+        FScratch->setUtf8(true);
+        FScratch->setLexer(CreateLexer(FExtension, FScratch));
+    }
+    const QByteArray text = bytes(int(start), int(end));
+    FScratch->SendScintilla(SCI_CLEARALL);
+    FScratch->SendScintilla(SCI_APPENDTEXT, uintptr_t(end - start), text.constData());
+    FScratch->SendScintilla(SCI_COLOURISE, 0UL, -1L);
+    QByteArray styles(end - start, Qt::Uninitialized);
+    for (qsizetype at = 0; at < end - start; ++at)
+        styles[at] = char(FScratch->SendScintilla(SCI_GETSTYLEAT, ulong(at), 0L));
+    Send(SCI_STARTSTYLING, start);
+    SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+    Send(SCI_STARTSTYLING, done);
+    FAheadStart = start;
+    FAheadEnd = end;
+}
+
 void TSyntaxMemo::resizeEvent(QResizeEvent* event) {
     QsciScintilla::resizeEvent(event);
     FRuler->setGeometry(0, 0, viewport()->width(), TColumnRuler::Height);
@@ -184,21 +338,24 @@ QString TSyntaxMemo::SelectedPhrase() const {
 bool TSyntaxMemo::Find(const TFindRequest& request) {
     // QScintilla's own search ignores letter case for ASCII only.
     const TTextMatcher matcher(request.Text, CodePage::Utf8, request.MatchCase);
-    const std::string_view text = AsText(Text());
-    const long size = long(text.size());
-    const long step = request.Backward ? -1 : 1;
-    long start = request.Backward ? Send(SCI_GETSELECTIONSTART) - 1 : Send(SCI_GETSELECTIONEND);
-    for (long left = size; left > 0; --left, start += step) {
-        if (start < 0 || start >= size)
-            start = request.Backward ? size - 1 : 0;
-        const long end = start + long(matcher.MatchAtStart(text.substr(start)));
-        if (end == start || (request.WholeWord && !Send(SCI_ISRANGEWORD, start, end)))
-            continue;
-        Send(SCI_ENSUREVISIBLEENFORCEPOLICY, Send(SCI_LINEFROMPOSITION, start));
-        Send(SCI_SETSEL, start, end);
-        return true;
+    const TMatchScan scan(matcher, AsText(Text()));
+    const auto accept = [&](long start, long end) { return !request.WholeWord || Send(SCI_ISRANGEWORD, start, end); };
+    const long size = length();
+    std::optional<std::pair<long, long>> found;
+    if (request.Backward) {
+        const long from = Send(SCI_GETSELECTIONSTART);
+        if (!(found = scan.Backward(0, from, accept)))
+            found = scan.Backward(from, size, accept);
+    } else {
+        const long from = Send(SCI_GETSELECTIONEND);
+        if (!(found = scan.Forward(from, size, accept)))
+            found = scan.Forward(0, from, accept);
     }
-    return false;
+    if (!found)
+        return false;
+    Send(SCI_ENSUREVISIBLEENFORCEPOLICY, Send(SCI_LINEFROMPOSITION, found->first));
+    Send(SCI_SETSEL, found->first, found->second);
+    return true;
 }
 
 void TSyntaxMemo::HighlightUpTo(long position) {

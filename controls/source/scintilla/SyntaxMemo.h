@@ -30,6 +30,7 @@ public:
     bool Print(QPrinter& printer, const QString& title, const std::function<bool(int)>& progress) override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
 
@@ -43,9 +44,16 @@ private:
     void ApplyLook();
     void FitLineNumbers();
     void HighlightUpTo(long position);
+    void HighlightShownLines();
     QString OutlineText(int line) const;
     TSourceStyle StyleOf(int number) const;
 
     QWidget* FRuler;
     bool FShowsLineNumbers = true;
+    QString FExtension;
+    /// A hidden editor of the same language, which colours lines apart from the text around them.
+    QsciScintilla* FScratch = nullptr;
+    /// Lines coloured out of turn, before the editor's own colouring reached them.
+    long FAheadStart = 0;
+    long FAheadEnd = 0;
 };

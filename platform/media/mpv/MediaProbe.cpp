@@ -41,11 +41,37 @@ TVideoStreamInfo DescribeVideo(AVFormatContext& context, AVStream& stream) {
             .IsCoverPicture = (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0};
 }
 
+QString Tag(const AVStream& stream, const char* key) {
+    const AVDictionaryEntry* tag = av_dict_get(stream.metadata, key, nullptr, 0);
+    return tag ? QString::fromUtf8(tag->value) : QString();
+}
+
+void AddTrack(const AVStream& stream, TMediaInfo& info) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    TTrackInfo track{.StreamIndex = stream.index,
+                     .CodecName = avcodec_get_name(codec.codec_id),
+                     .Language = Tag(stream, "language"),
+                     .Title = Tag(stream, "title")};
+    if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.width > 0 &&
+        !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
+        track.Kind = TTrackKind::Video;
+    else if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.sample_rate > 0)
+        track.Kind = TTrackKind::Audio;
+    else if (codec.codec_type == AVMEDIA_TYPE_SUBTITLE)
+        track.Kind = TTrackKind::Subtitles;
+    else
+        return;
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec.codec_id);
+    track.IsText = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
+    info.Tracks.push_back(std::move(track));
+}
+
 void DescribeStreams(AVFormatContext& context, TMediaInfo& info) {
     for (AVStream* stream : std::span(context.streams, context.nb_streams)) {
         const AVCodecParameters& codec = *stream->codecpar;
         if (!avcodec_find_decoder(codec.codec_id))
             continue;
+        AddTrack(*stream, info);
         if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.width > 0 && !info.HasMovingPicture())
             info.Video = DescribeVideo(context, *stream);
         else if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.sample_rate > 0 && !info.AudioCodecName)
@@ -82,8 +108,12 @@ void ReadMediaInfo(const QString& filePath, TMediaInfo& info) {
     // The file is open already, and with no protocol allowed nothing else can be opened on its say-so.
     context->pb = input;
     context->protocol_whitelist = av_strdup("none");
-    if (avformat_open_input(&context, address.constData(), nullptr, nullptr) < 0)
+    // A file of a known format that cannot be opened is damaged, such as an MP4 file cut off before its index.
+    const AVInputFormat* format = nullptr;
+    if (av_probe_input_buffer2(input, &format, address.constData(), nullptr, 0, 0) < 0)
         Refuse();
+    if (avformat_open_input(&context, address.constData(), format, nullptr) < 0)
+        throw EFormatError("The file is damaged: its sound and video cannot be played.");
     info.FormatName = QString(context->iformat->name).section(u',', 0, 0);
     if (ReferringFormats.contains(info.FormatName) || avformat_find_stream_info(context, nullptr) < 0)
         Refuse();

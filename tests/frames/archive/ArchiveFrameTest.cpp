@@ -134,6 +134,36 @@ TEST_F(ArchiveFrame, UnpacksTarballsAndLeavesNoIntermediateFile) {
     }
 }
 
+// A package is an ar archive whose data.tar holds its files; 7-Zip shows only that tarball, compressed.
+TEST_F(ArchiveFrame, UnpacksTheFilesOfADebianPackage) {
+    const QString script =
+        "import io, sys, tarfile\n"
+        "def tarball(files):\n"
+        "    b = io.BytesIO()\n"
+        "    with tarfile.open(fileobj=b, mode='w:' + sys.argv[2]) as t:\n"
+        "        for name, data in files:\n"
+        "            i = tarfile.TarInfo(name); i.size = len(data); t.addfile(i, io.BytesIO(data))\n"
+        "    return b.getvalue()\n"
+        "members = [('debian-binary', b'2.0\\n'),\n"
+        "           ('control.tar.' + sys.argv[2], tarball([('./control', b'Package: tide\\n')])),\n"
+        "           ('data.tar.' + sys.argv[2], tarball([('./usr/share/doc/tide/README', b'noon')]))]\n"
+        "out = b'!<arch>\\n'\n"
+        "for name, data in members:\n"
+        "    out += b'%-16s%-12s%-6s%-6s%-8s%-10s`\\n' % (name.encode(), b'0', b'0', b'0', b'100644',\n"
+        "                                             str(len(data)).encode()) + data + b'\\n' * (len(data) % 2)\n"
+        "open(sys.argv[1], 'wb').write(out)\n";
+    for (const QString compression : {"xz", "gz"}) {
+        const QString name = "tide_1.0_" + compression;
+        RunProgram("python3", {"-c", script, Folder.Path(name + ".deb"), compression});
+        ASSERT_TRUE(Open(Folder.Path(name + ".deb")));
+        EXPECT_EQ(Listing(), GetLocalizedString(183) + ": 1\n\ndata.tar   -- " + GetLocalizedString(322));
+        ExpectSuccess();
+        Extract();
+        EXPECT_EQ(Files(name), QStringList{"usr"});
+        EXPECT_EQ(ReadFile(Folder.Path(name + "/usr/share/doc/tide/README")), "noon");
+    }
+}
+
 TEST_F(ArchiveFrame, AsksBeforeCancelling) {
     TDecompressArchive archive(Tar("a.tgz", "w:gz", "add('x')"));
     archive.ListFiles([](int) { return true; });

@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "base/InputFile.h"
 #include "controls/player/Player.h"
 #include "controls/trackbar/TClickTrackBar.h"
 #include "frames/av/MediaFileInfo.h"
@@ -108,6 +109,14 @@ TEST_F(AVFrame, RefusesPlaylistsAndDamagedFiles) {
         for (const char* name : {"a.avi", "a.mp3"})
             EXPECT_THROW(Open(Folder.Write(name, content)), EError) << content.left(20).toStdString();
     }
+    // MP4 keeps its index at the end, unless it was moved to the front.
+    const QByteArray whole = ReadFile(MakeClip(Folder.Path("whole.mp4"), "1"));
+    try {
+        Open(Folder.Write("cut.mp4", whole.left(whole.size() / 2)));
+        ADD_FAILURE() << "A cut MP4 file opened";
+    } catch (const EError& error) {
+        EXPECT_TRUE(error.Message().contains("damaged")) << error.Message();
+    }
 }
 
 TEST_F(AVFrame, DescribesStreamsAndTags) {
@@ -125,6 +134,31 @@ TEST_F(AVFrame, DescribesStreamsAndTags) {
                                "Title:One");
     EXPECT_EQ(FormatDuration(3725900ms), "01:02:05");
     EXPECT_EQ(FormatDuration(100h), "100:00:00");
+}
+
+TEST_F(AVFrame, ListsEachTrackAndNamesTheContainersKeysAsWords) {
+    const QString film = MakeFilmWithTracks(Folder, "film.mkv");
+    const QString mp4 = Folder.Path("film.mp4");
+    RunProgram("ffmpeg", {"-v", "error", "-i", film, "-map", "0:v", "-map", "0:a", "-c", "copy", mp4});
+    const auto describe = [&](const QString& path) {
+        Open(path);
+        TFileInfoGroup group;
+        Frame->GetFileInfo(group);
+        QStringList lines;
+        for (const TFileInfoItem& item : group.FiiList)
+            lines << item.TheLabel + item.Description;
+        return lines;
+    };
+    const QStringList tracks = describe(film);
+    EXPECT_TRUE(tracks.join(u'|').contains("|Track 1:Video: mpeg4|Track 2:Audio: aac, eng|"
+                                           "Track 3:Audio: aac, fra, Commentary|Track 4:Subtitles: subrip, eng|"))
+        << tracks.join(u'|');
+    EXPECT_TRUE(tracks.filter("Encoder:Lavf").size() == 1) << tracks.join(u'|');
+    QStringList labels;
+    for (const QString& line : describe(mp4))
+        labels << line.section(u':', 0, 0);
+    for (const char* label : {"Compatible brands", "Encoder", "Major brand", "Minor version"})
+        EXPECT_TRUE(labels.contains(label)) << labels.join(u'|');
 }
 
 } // namespace

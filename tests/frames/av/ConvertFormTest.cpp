@@ -62,6 +62,47 @@ TEST_F(ConvertForm, WritesWhatEachPresetPromises) {
     EXPECT_EQ(Written().size(), 21);
 }
 
+// The field took the focus and ignored typing, and it showed the home folder.
+TEST_F(ConvertForm, StartsBesideTheFileAndTakesAFolderTypedIn) {
+    const QString source = MakeClip(Input.Path("clip.mkv"), "0.3");
+    QDir(Input.Path()).mkdir("out");
+    Form = std::make_unique<TAVConvertForm>(nullptr, source, true);
+    Form->show();
+    auto* field = Form->findChild<QLineEdit*>();
+    EXPECT_EQ(field->text(), Input.Path());
+    field->clear();
+    QTest::keyClicks(field, "missing");
+    Dialogs.ExpectMessage();
+    Button(202)->click();
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
+    field->clear();
+    QTest::keyClicks(field, "out");
+    Button(202)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Button(1) || Button(202); }, Patience) && Button(1));
+    EXPECT_TRUE(QFileInfo::exists(Input.Path("out/clip.m4a")));
+}
+
+// Only the first audio track was kept, and no subtitles.
+TEST_F(ConvertForm, KeepsEveryAudioTrackAndTheSubtitlesWhereTheFileCanHoldThem) {
+    const QString source = MakeFilmWithTracks(Input, "film.mkv");
+    const struct {
+        int page, preset;
+        const char *name, *streams;
+    } cases[] = {
+        {0, 0, "film.mp4", "mpeg4,und|aac,eng|aac,fra|mov_text,eng"},
+        {1, 0, "film.m4a", "aac,eng|aac,fra"},
+        {1, 4, "film.mp3", "mp3"},
+    };
+    for (const auto& c : cases) {
+        Start(source, c.page, c.preset);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Button(1) || Button(202); }, Patience) && Button(1)) << c.name;
+        const QString found = RunProgram("ffprobe", {"-v", "error", "-of", "csv=p=0", "-show_entries",
+                                                     "stream=codec_name:stream_tags=language", Output.Path(c.name)});
+        EXPECT_EQ(found.trimmed().split(u'\n').join(u'|'), QString(c.streams)) << c.name;
+        Form.reset();
+    }
+}
+
 TEST_F(ConvertForm, LeavesNothingBehindWhenCancelledOrFailing) {
     const QString silent = MakeClip(Input.Path("silent.avi"), "600", {"-an"});
     Start(silent, 0, 3);

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -161,8 +162,15 @@ TEST_F(PdfFrame, CopiesWhatEachToolSelects) {
 }
 
 TEST_F(PdfFrame, SavesTextAndPicturesAndPrints) {
-    Open(MakePdf({"caf\xE9", "", "three"}));
-    Dialogs.ExpectFileDialog(Folder.Path("out.txt"));
+    Open(MakePdf({"caf\xE9", "", "three"}), "Tides.pdf");
+    // Save As suggested "Document".
+    Dialogs.Expect([&](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        EXPECT_EQ(name->text(), "Tides");
+        EXPECT_EQ(static_cast<QFileDialog&>(dialog).directory().path(), Folder.Path());
+        name->setText(Folder.Path("out.txt"));
+        dialog.accept();
+    });
     EXPECT_TRUE(Frame->SaveAs());
     EXPECT_FALSE(SavePdfText(Viewer->Document(), Folder.Path("out.txt"), [](int done) { return done < 1; }));
     EXPECT_EQ(ReadFile(Folder.Path("out.txt")), "café\r\n\r\nthree\r\n");

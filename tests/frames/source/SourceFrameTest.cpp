@@ -149,6 +149,31 @@ TEST_F(SourceFrame, FindsBothWaysAndSaysWhenNothingIsThere) {
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Search string 'hiver' not found."});
 }
 
+// The search looks for the term's rarest letter; each match is spelt differently, so the selection tells which one.
+TEST_F(SourceFrame, FindsEveryMatchWhicheverLetterItLooksFor) {
+    Open("a.txt", "needle nEedle-xneEdle needlE\nneeDle");
+    const struct {
+        const char* term;
+        bool wholeWord, backward;
+        const char* found;
+    } cases[] = {
+        {"needle", false, false, "needle nEedle neEdle needlE neeDle needle"},
+        {"needle", false, true, "neeDle needlE neEdle nEedle needle neeDle"},
+        {"needle", true, false, "needle nEedle needlE neeDle needle nEedle"},
+        {"EDL", false, false, "edl edl Edl edl eDl edl"},
+        {"xne", false, true, "xne xne xne xne xne xne"},
+        {"zz", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        Frame->Editor().GotoLine(0);
+        QStringList found;
+        for (int i = 0;
+             i < 6 && Frame->Editor().Find({.Text = c.term, .WholeWord = c.wholeWord, .Backward = c.backward}); ++i)
+            found << Frame->Editor().SelectedPhrase();
+        EXPECT_EQ(found.join(u' '), c.found) << c.term << c.backward;
+    }
+}
+
 TEST_F(SourceFrame, ShowsBlocksAsATree) {
     const struct {
         const char *name, *text, *outer, *inner;

@@ -89,13 +89,36 @@ Subject: inner
     EXPECT_EQ(message.GetBody(), "<html> is ładne_=\n--outer");
     EXPECT_EQ(message.GetHTMLBody(), "<p>rich</p>");
     const std::pair<QString, QByteArray> expected[] = {
-        {"Attachment 1", QByteArray("\0\1\2", 3)}, {"ä.txt", "note"}, {"Attachment 3.eml", "Subject: inner"}};
+        {"image.png", QByteArray("\0\1\2", 3)}, {"ä.txt", "note"}, {"Attachment 3.eml", "Subject: inner"}};
     ASSERT_EQ(message.GetAttachmentCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(message.GetAttachment(i)->GetAttachmentFileName(i), expected[i].first);
         EXPECT_EQ(message.GetAttachment(i)->GetAttachmentData(), expected[i].second);
     }
     EXPECT_EQ(message.GetAttachment(3), nullptr);
+}
+
+// An inline picture of an HTML message was called "Attachment 1".
+TEST(EmlFile, NamesAnInlinePictureByItsContentIdOrItsType) {
+    const struct {
+        const char *type, *id, *name;
+    } cases[] = {
+        {"image/png", "<image001.png@01D9A2B3.C4D5E6F0>", "image001.png"},
+        {"image/jpeg; name=\"\"", "<photo.jpeg@host>", "photo.jpeg"},
+        {"IMAGE/JPEG", "<ii_lk3a9x2b0>", "image.jpg"},
+        {"image/gif", "<part1.06090408.01060107@example.com>", "image.gif"},
+        {"image/png", "<.png@x>", "image.png"},
+        {"image/x-unheard-of", "<a.xyz>", "Attachment 1"},
+        {"application/pdf", "<report.pdf@x>", "Attachment 1"},
+    };
+    for (const auto& c : cases) {
+        const TMSGProperties message =
+            Parse(QByteArray("Content-Type: multipart/related; boundary=R\n\n--R\nContent-Type: text/html\n\n<img>\n"
+                             "--R\nContent-Type: ") +
+                  c.type + "\nContent-ID: " + c.id + "\n\nAAE=\n--R--\n");
+        ASSERT_EQ(message.GetAttachmentCount(), 1) << c.type;
+        EXPECT_EQ(message.GetAttachment(0)->GetAttachmentFileName(0), c.name) << c.type;
+    }
 }
 
 TEST(EmlFile, SurvivesBrokenStructure) {

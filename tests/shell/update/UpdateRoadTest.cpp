@@ -51,14 +51,14 @@ TEST_F(UpdateRoad, ChecksDownloadsVerifiesInstallsAndGreets) {
     ExpectDialog("ready to install", "Install Update");
     Trigger(TCommand::CheckForUpdatesAction);
     EXPECT_FALSE(Window->isVisible());
-    ASSERT_TRUE(WaitFor([] { return UserFiles() == "lxupdate prefs.ini"; })) << UserFiles();
+    ASSERT_TRUE(WaitFor([] { return UserFiles() == "lxupdate"; })) << UserFiles();
     EXPECT_EQ(Publisher.InstallerRun(), "/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /LXP\n");
 
     ExpectDialog("You now have Lumiscope", "OK");
     Dialogs.ExpectMessage();
     Start("/notifyupgrade");
     ASSERT_TRUE(WaitFor([&] { return Dialogs.IsDone(); }));
-    EXPECT_EQ(UserFiles(), "prefs.ini");
+    EXPECT_EQ(UserFiles(), "");
 }
 
 TEST_F(UpdateRoad, AnInstallerWithoutThePublishersSignatureIsDownloadedButNeverRun) {
@@ -144,7 +144,7 @@ TEST_F(UpdateRoad, AFailedOrCancelledDownloadLeavesNothingBehind) {
         ExpectDialog(c.text, c.button);
         Dialogs.ExpectMessage(QMessageBox::Yes);
         Trigger(TCommand::CheckForUpdatesAction);
-        EXPECT_EQ(UserFiles(), "prefs.ini") << c.text;
+        EXPECT_EQ(UserFiles(), "") << c.text;
         EXPECT_TRUE(Window->isVisible());
     }
 }
@@ -159,7 +159,7 @@ TEST_F(UpdateRoad, StaysOpenAndKeepsTheInstallerWhenTheUpdaterDoesNotStart) {
         Dialogs.ExpectMessage();
         Trigger(TCommand::CheckForUpdatesAction);
         EXPECT_TRUE(Window->isVisible());
-        EXPECT_EQ(UserFiles(), "lx_setup_99.1.0.0 prefs.ini");
+        EXPECT_EQ(UserFiles(), "lx_setup_99.1.0.0");
         Folder.Write("lib/lxupdate", "#!/no/such/program\n");
     }
     EXPECT_EQ(Server.Requests.count("/setup"), 1);
