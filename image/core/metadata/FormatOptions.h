@@ -84,6 +84,7 @@ struct TTiffOptions {
     TIOByteOrder TIFF_ByteOrder = ioLittleEndian;
     QByteArray TIFF_PhotoshopImageResources, TIFF_PhotoshopImageSourceData;
     bool TIFF_BigTIFF = false;
+    bool TIFF_AssociatedAlpha = false;                ///< The colours are stored multiplied by their alpha.
     std::optional<bool> TIFF_EnableAdjustOrientation; ///< Unset, it follows EnableAdjustOrientation.
     TTIFFLZWDecompFunc TIFF_LZWDecompFunc = nullptr;  ///< Null stands for the global coder.
     TTIFFLZWCompFunc TIFF_LZWCompFunc = nullptr;
