@@ -113,6 +113,11 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
+        // A palette is kept, with its colours converted.
+        if (GetGlobalImageSettings().EnableCMS && bitmap.PixelFormat() == ie8p && !profile.IsApplied() &&
+            profile.Transform(params.OutputICCProfile, iecmsBGR, iecmsBGR, bitmap.Palette.data(), bitmap.Palette.data(),
+                              PaletteSize))
+            profile.SetApplied();
         const bool isStored =
             bitmap.PixelFormat() == ie8g || bitmap.PixelFormat() == ie16g || bitmap.PixelFormat() == ie8p;
         if (!isStored || bitmap.BlackValue != bitmap.WhiteValue || !GetGlobalImageSettings().KeepStoredPixels)

@@ -3,6 +3,7 @@
 #include "image/codecs/Writing.h"
 #include "image/codecs/outside/Drawings.h"
 #include "image/codecs/outside/Rasters.h"
+#include "image/codecs/outside/WebpContainer.h"
 #include "image/codecs/outside/XcfWriter.h"
 #include "image/codecs/print/Pdf.h"
 #include "image/codecs/print/PostScript.h"
@@ -88,6 +89,9 @@ void Read(const TRow& row, TBytes data, TIEBitmap& bitmap, TIOParamsVals& params
                                  preview,
                                  params.IsNativePixelFormat,
                                  params.Dict.Get("PDF:Density").toDouble()};
+    // The library hands over the pixels as they are stored; their profile is applied as in the other formats.
+    if (row.Coder == "WEBP"sv)
+        params.InputICCProfile.LoadFromBuffer(WebpChunk(data, "ICCP"));
     DeliverRaster(ReadWithMagick(request, FollowPercent(progress)), bitmap, params);
 }
 
