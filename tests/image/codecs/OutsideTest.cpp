@@ -93,6 +93,22 @@ TEST_F(OutsideLibraries, DrawSvgAtItsOwnSizeWithTransparency) {
     }
 }
 
+TEST_F(OutsideLibraries, DrawSvgWithOneSideGivenInTheProportionsOfItsViewBox) {
+    const struct {
+        const char* Size;
+        QSize Drawn;
+    } cases[] = {{R"(width="50")", {50, 100}}, {R"(height="1in")", {48, 96}}, {R"(width="100%")", {10, 20}}};
+    for (const auto& c : cases) {
+        const QByteArray svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" %1 viewBox="0 0 10 20">)"
+                                              R"(<rect width="10" height="20" fill="red"/></svg>)")
+                                   .arg(c.Size)
+                                   .toUtf8();
+        const TIEBitmap drawn = Load("a.svg", svg);
+        EXPECT_EQ(QSize(drawn.Width(), drawn.Height()), c.Drawn) << c.Size;
+        EXPECT_EQ(drawn.GetPixels(drawn.Width() - 1, drawn.Height() - 1), Red) << c.Size;
+    }
+}
+
 TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
     for (const QByteArray& file : {EnhancedMetafile(), PlaceableMetafile()}) {
         const TIEBitmap own = Load("a.wmf", file);
