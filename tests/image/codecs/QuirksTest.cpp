@@ -129,6 +129,14 @@ TEST(TiffQuirks, ShowAsTheFormatSays) {
         {{{BitsPerSample, {8}}, {SamplesPerPixel, {3}}, {PhotometricInterpretation, {6}}, {ImageLength, {2}}},
          "01020304 8080 05000600 8080",
          {{1, 2, 5}, {3, 4, 6}}},
+        // Floats of 24 bits, here in little-endian order: 0, 0.5 and 1.
+        {{{BitsPerSample, {24}}, {PhotometricInterpretation, {1}}, {SampleFormat, {3}}},
+         "000000 00003e 00003f",
+         {{0, 128, 255}}},
+        // LogL: the high bytes as they are, the low ones as a run; 1/8 and more than 1 of the luminance.
+        {{{BitsPerSample, {16}}, {PhotometricInterpretation, {32844}}, {SampleFormat, {2}}, {Compression, {34676}}},
+         "03003d40 8100",
+         {{0, 90, 255}}},
     };
     for (auto [tags, strip, expected] : cases) {
         tags.insert({{ImageWidth, {3}}, {ImageLength, {1}}});

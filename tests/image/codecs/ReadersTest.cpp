@@ -102,6 +102,20 @@ TEST_F(Readers, ReadTiffInEveryLayout) {
     });
 }
 
+TEST_F(Readers, ReadTiffLuminanceInLogarithmicCoding) {
+    // Samples of light, from which the coder makes LogLuv of colours and LogL of greys.
+    WriteSource(Photo(64, 40));
+    Convert(
+        {"source.pam -depth 32 -define quantum:format=floating-point -compress zip -write light.tif",
+         "source.pam -colorspace gray -depth 32 -define quantum:format=floating-point -compress zip -write grey.tif"});
+    Shell("tiffcp -c sgilog light.tif luv.tif; tiffcp -c sgilog grey.tif logl.tif; tiff2rgba luv.tif luv-seen.tif; "
+          "tiff2rgba logl.tif logl-seen.tif");
+    const std::vector<TIEBitmap> seen = ReadEachIndependently({"luv-seen.tif", "logl-seen.tif"});
+    EXPECT_TRUE(LooksLike(Load("luv.tif", Read("luv.tif")), seen[0], 1));
+    EXPECT_TRUE(LooksLike(Load("logl.tif", Read("logl.tif")), seen[1], 1));
+    EXPECT_TRUE(IsRefusedOrIncomplete("luv.tif", Read("luv.tif").left(Read("luv.tif").size() / 2)));
+}
+
 TEST_F(Readers, ReadFaxCodingsOfEitherPolarityAndBitOrder) {
     const char* bilevel = "-type Bilevel -depth 1 -compress none";
     const char* whiteIsZero = "-type Bilevel -depth 1 -compress group4";
