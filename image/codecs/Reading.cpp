@@ -110,6 +110,10 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         // The default profile serves the next image too, so only a copy is marked as applied.
         TIEICC standIn = params.DefaultICCProfile;
         TIEICC& profile = params.InputICCProfile.IsValid() ? params.InputICCProfile : standIn;
+        // The engine converts greys of 8 bits, which is all that the screen shows of deeper ones.
+        if (GetGlobalImageSettings().EnableCMS && bitmap.PixelFormat() == ie16g && params.InputICCProfile.IsValid() &&
+            !profile.IsApplied() && profile.InputColorSpace() == "GRAY")
+            bitmap.SetPixelFormat(ie8g);
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;

@@ -230,53 +230,6 @@ TEST(Formats, HaveAReaderForEveryExtensionThatTheViewerShowsAsAnImage) {
 
 namespace {
 
-/// A display profile of ICC version 2 in the fewest tags: colorants already adapted to D50, and one curve for all.
-QByteArray DisplayProfile(const std::array<std::array<double, 3>, 3>& colorants,
-                          const std::function<double(double)>& curve) {
-    TByteWriter tags(TByteOrder::Big);
-    std::vector<std::tuple<const char*, uint32_t, uint32_t>> table;
-    const auto begin = [&](const char* name) { table.emplace_back(name, uint32_t(tags.Size()), 0); };
-    const auto end = [&] {
-        std::get<2>(table.back()) = uint32_t(tags.Size()) - std::get<1>(table.back());
-        tags.Align(4);
-    };
-    const auto fixed = [&](double value) { tags.I32(int32_t(std::lround(value * 65536))); };
-    const auto xyz = [&](const char* name, std::array<double, 3> value) {
-        begin(name);
-        tags.Text("XYZ ").U32(0);
-        for (const double component : value)
-            fixed(component);
-        end();
-    };
-    begin("desc");
-    tags.Text("desc").U32(0).U32(5).Text("Test").U8(0).Fill(12 + 67);
-    end();
-    xyz("wtpt", {0.9642, 1, 0.8249});
-    xyz("rXYZ", {colorants[0][0], colorants[1][0], colorants[2][0]});
-    xyz("gXYZ", {colorants[0][1], colorants[1][1], colorants[2][1]});
-    xyz("bXYZ", {colorants[0][2], colorants[1][2], colorants[2][2]});
-    constexpr int Points = 1024;
-    begin("rTRC");
-    tags.Text("curv").U32(0).U32(Points);
-    for (int i = 0; i < Points; ++i)
-        tags.U16(uint16_t(std::lround(curve(i / (Points - 1.0)) * 65535)));
-    end();
-    table.emplace_back("gTRC", std::get<1>(table.back()), std::get<2>(table.back()));
-    table.emplace_back("bTRC", std::get<1>(table.back()), std::get<2>(table.back()));
-
-    const uint32_t start = 128 + 4 + 12 * uint32_t(table.size());
-    TByteWriter profile(TByteOrder::Big);
-    profile.U32(start + uint32_t(tags.Size())).Fill(4).U32(0x02100000).Text("mntrRGB XYZ ").Fill(12).Text("acsp");
-    profile.Fill(24).U32(0).Fill(4);
-    for (const double component : {0.9642, 1.0, 0.8249})
-        profile.I32(int32_t(std::lround(component * 65536)));
-    profile.Fill(128 - profile.Size());
-    profile.U32(uint32_t(table.size()));
-    for (const auto& [name, offset, size] : table)
-        profile.Text(name).U32(start + offset).U32(size);
-    return profile.Bytes(tags.Data()).Take();
-}
-
 double SrgbCurve(double level) {
     return level <= 0.04045 ? level / 12.92 : std::pow((level + 0.055) / 1.055, 2.4);
 }
@@ -302,13 +255,13 @@ TEST_F(Readers, ApplyTheProfileOfEveryFormatAsColourManagedReadersDo) {
     const auto power = [](double gamma) { return [=](double level) { return std::pow(level, gamma); }; };
     const struct {
         const char* Name;
-        std::array<std::array<double, 3>, 3> Colorants;
+        std::vector<std::array<double, 3>> Colorants;
         std::function<double(double)> Curve;
     } profiles[] = {
-        {"srgb.icc", {{{0.4361, 0.3851, 0.1431}, {0.2225, 0.7169, 0.0606}, {0.0139, 0.0971, 0.7141}}}, SrgbCurve},
-        {"prophoto.icc", {{{0.7977, 0.1352, 0.0313}, {0.2880, 0.7119, 0.0001}, {0, 0, 0.8249}}}, power(1.8)},
-        {"p3.icc", {{{0.5151, 0.2920, 0.1571}, {0.2412, 0.6922, 0.0666}, {-0.0011, 0.0419, 0.7841}}}, SrgbCurve},
-        {"adobe.icc", {{{0.6097, 0.2053, 0.1492}, {0.3111, 0.6257, 0.0632}, {0.0195, 0.0609, 0.7446}}}, power(2.2)},
+        {"srgb.icc", {{0.4361, 0.3851, 0.1431}, {0.2225, 0.7169, 0.0606}, {0.0139, 0.0971, 0.7141}}, SrgbCurve},
+        {"prophoto.icc", {{0.7977, 0.1352, 0.0313}, {0.2880, 0.7119, 0.0001}, {0, 0, 0.8249}}, power(1.8)},
+        {"p3.icc", {{0.5151, 0.2920, 0.1571}, {0.2412, 0.6922, 0.0666}, {-0.0011, 0.0419, 0.7841}}, SrgbCurve},
+        {"adobe.icc", {{0.6097, 0.2053, 0.1492}, {0.3111, 0.6257, 0.0632}, {0.0195, 0.0609, 0.7446}}, power(2.2)},
     };
     for (const auto& profile : profiles)
         Write(profile.Name, DisplayProfile(profile.Colorants, profile.Curve));
