@@ -4,12 +4,15 @@
 
 std::vector<TWebpChunk> WebpChunks(TBytes data) {
     constexpr size_t HeaderSize = 12;
+    if (data.size() < HeaderSize || !StartsWith(data, "RIFF") || !StartsWith(data.subspan(8), "WEBP"))
+        return {};
+    return WebpChunkSequence(data.subspan(HeaderSize));
+}
+
+std::vector<TWebpChunk> WebpChunkSequence(TBytes data) {
     constexpr size_t ChunkHeaderSize = 8;
     std::vector<TWebpChunk> chunks;
-    if (data.size() < HeaderSize || !StartsWith(data, "RIFF") || !StartsWith(data.subspan(8), "WEBP"))
-        return chunks;
     TByteReader in(data);
-    in.Seek(HeaderSize);
     while (in.Remaining() >= ChunkHeaderSize) {
         const TBytes name = in.Bytes(4);
         const uint64_t size = std::min<uint64_t>(in.U32(), in.Remaining());

@@ -16,5 +16,8 @@ struct TWebpChunk {
 /// is no WebP container gives none.
 std::vector<TWebpChunk> WebpChunks(TBytes data);
 
+/// Chunks one after another, as a frame of an animation holds them.
+std::vector<TWebpChunk> WebpChunkSequence(TBytes chunks);
+
 /// The body of the first chunk of this name, or nothing.
 TBytes WebpChunk(TBytes data, std::string_view name);

@@ -1,3 +1,5 @@
+#include "image/codecs/outside/Webp.h"
+#include "image/codecs/outside/WebpContainer.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
 #include "tests/image/codecs/Pictures.h"
@@ -304,4 +306,68 @@ TEST_F(Readers, ApplyTheProfileOfEveryFormatAsColourManagedReadersDo) {
     }
     EXPECT_LT(MeanDifference(Load("gamma.png", Read("gamma.png")), light), 2);
     EXPECT_EQ(MeanDifference(Load("srgb.png", Read("srgb.png")), Vivid()), 0);
+}
+
+TEST_F(Readers, ComposeTheFramesOfAnAnimatedWebpAsTheFormatSays) {
+    WriteSource(WithAlpha(Photo(20, 16)), "a.pam");
+    WriteSource(Poster(5, 14, 10), "b.pam");
+    Convert({"a.pam -define webp:lossless=true -write a.webp", "b.pam -define webp:lossless=true -write b.webp",
+             "a.pam -quality 90 -write c.webp"});
+    const auto pictureOf = [&](const QString& name) {
+        QByteArray chunks;
+        const QByteArray file = Read(name);
+        for (const TWebpChunk& chunk : WebpChunks(AsBytes(file))) {
+            if (chunk.Name == "ALPH" || chunk.Name == "VP8 " || chunk.Name == "VP8L")
+                chunks +=
+                    TByteWriter().Text(chunk.Name).U32(uint32_t(chunk.Body.size())).Bytes(chunk.Body).Align(2).Take();
+        }
+        return chunks;
+    };
+    const auto u24 = [](TByteWriter& out, int value) { out.U16(uint16_t(value)).U8(uint8_t(value >> 16)); };
+    // Left, top, the picture's size, whether it is blended, whether its area is cleared after it.
+    const struct {
+        const char* Picture;
+        int Left, Top, Width, Height;
+        bool Blends, Clears;
+    } frames[] = {
+        {"a.webp", 0, 0, 20, 16, true, true},
+        {"b.webp", 10, 8, 14, 10, true, false},
+        {"a.webp", 20, 14, 20, 16, true, false},
+        {"c.webp", 4, 2, 20, 16, false, false},
+    };
+    TByteWriter body;
+    body.Text("WEBP").Text("VP8X").U32(10).U8(0x12).Fill(3);
+    u24(body, 40 - 1);
+    u24(body, 30 - 1);
+    body.Text("ANIM").U32(6).U32(0).U16(0);
+    for (const auto& frame : frames) {
+        const QByteArray picture = pictureOf(frame.Picture);
+        body.Text("ANMF").U32(uint32_t(16 + picture.size()));
+        u24(body, frame.Left / 2);
+        u24(body, frame.Top / 2);
+        u24(body, frame.Width - 1);
+        u24(body, frame.Height - 1);
+        u24(body, 100);
+        body.U8(uint8_t((frame.Blends ? 0 : 2) | (frame.Clears ? 1 : 0))).Bytes(picture);
+    }
+    Write("anim.webp", TByteWriter().Text("RIFF").U32(uint32_t(body.Size())).Bytes(body.Data()).Take());
+    Shell("/usr/bin/python3 -c 'from PIL import Image\n"
+          "im = Image.open(\"anim.webp\")\n"
+          "for i in range(im.n_frames):\n"
+          "    im.seek(i)\n"
+          "    im.convert(\"RGBA\").save(\"frame%d.png\" % i)'");
+    const std::vector<TIEBitmap> expected =
+        ReadEachIndependently({"frame0.png", "frame1.png", "frame2.png", "frame3.png"});
+    const QByteArray file = Read("anim.webp");
+    const std::unique_ptr<TPageReader> pages = WEBPOpenPages(AsBytes(file));
+    ASSERT_EQ(pages->PageCount(), 4);
+    for (const int page : {0, 1, 2, 3, 1}) {
+        TIOParamsVals params;
+        params.ImageIndex = page;
+        TIEBitmap inOrder;
+        pages->ReadPage(inOrder, params, FProgress, false);
+        EXPECT_EQ(params.ImageCount, 4);
+        EXPECT_TRUE(LooksLike(inOrder, expected[page], 1)) << page;
+        EXPECT_TRUE(LooksLike(Load("anim.webp", file, params), expected[page], 1)) << page;
+    }
 }
