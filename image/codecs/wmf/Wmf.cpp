@@ -25,7 +25,7 @@ constexpr int64_t MaxImagePixels = 1 << 27;
 enum class TRecordType : uint16_t {
     End = 0, SaveDC = 0x1E, RestoreDC = 0x127, SetBkColor = 0x201, SetPolyFillMode = 0x106, SetTextColor = 0x209,
     SetTextAlign = 0x12E, SetWindowOrg = 0x20B, SetWindowExt = 0x20C, OffsetWindowOrg = 0x20F, MoveTo = 0x214,
-    IntersectClipRect = 0x416, SelectClipRegion = 0x12C, SelectObject = 0x12D, DeleteObject = 0x1F0,
+    IntersectClipRect = 0x416, ExcludeClipRect = 0x415, OffsetClipRegion = 0x220, SelectClipRegion = 0x12C, SelectObject = 0x12D, DeleteObject = 0x1F0,
     CreatePen = 0x2FA, CreateFont = 0x2FB, CreateBrush = 0x2FC, CreatePalette = 0xF7, CreateRegion = 0x6FF,
     CreatePatternBrush = 0x1F9, CreateDibBrush = 0x142, LineTo = 0x213, Polygon = 0x324, Polyline = 0x325,
     PolyPolygon = 0x538, Rectangle = 0x41B, RoundRect = 0x61C, Ellipse = 0x418, Arc = 0x817, Pie = 0x81A,
@@ -46,7 +46,10 @@ enum TOperation : uint8_t {
     Whiteness = 0xFF
 };
 
-using TObject = std::variant<std::monostate, TWmfPen, TWmfBrush, TWmfFont>;
+/// A region in logical units, as the rectangles that it is made of.
+using TWmfRegion = QList<QRectF>;
+
+using TObject = std::variant<std::monostate, TWmfPen, TWmfBrush, TWmfFont, TWmfRegion>;
 
 // Records hold their parameters last first, except in lists of points.
 
@@ -89,6 +92,27 @@ TWmfFont ReadFont(TByteReader& in) {
     in.Skip(4);
     font.Face = DecodeText(in.Rest(), font.CodePage).section(QChar(), 0, 0);
     return font;
+}
+
+/// [MS-WMF] 2.2.1.5: after a header, bands of rows, each with the left and right edges of the parts that it holds.
+TWmfRegion ReadRegion(TByteReader& in) {
+    constexpr uint64_t HeaderSize = 22;
+    in.Seek(HeaderSize - 12);
+    const int scans = in.U16();
+    in.Skip(10);
+    TWmfRegion rects;
+    for (int scan = 0; scan < scans; ++scan) {
+        const int count = in.U16();
+        const int top = in.I16();
+        const int bottom = in.I16();
+        for (int edge = 0; edge + 1 < count; edge += 2) {
+            const int left = in.I16();
+            const int right = in.I16();
+            rects.append(QRectF(QPointF(left, top), QPointF(right, bottom)));
+        }
+        in.Skip(2);
+    }
+    return rects;
 }
 
 /// Calls `play` for each record up to the one that ends the file.
@@ -154,13 +178,27 @@ private:
         case MoveTo:
             FState.Position = ReadReversedPoint(in);
             break;
-        case IntersectClipRect: {
-            const QRectF rect = FCanvas.ToPixels(ReadCorners(in));
-            FState.Clip = FState.Clip.value_or(rect) & rect;
+        case IntersectClipRect:
+        case ExcludeClipRect: {
+            const QRegion rect = FCanvas.ToPixelRegion(ReadCorners(in));
+            const QRegion clip = FState.Clip.value_or(FCanvas.Whole());
+            FState.Clip = type == IntersectClipRect ? clip & rect : clip - rect;
             break;
         }
-        case SelectClipRegion:
-            return FState.Clip.reset();
+        case OffsetClipRegion:
+            if (FState.Clip) {
+                const QPointF offset = FCanvas.ToPixels(ReadReversedPoint(in)) - FCanvas.ToPixels(QPointF());
+                FState.Clip->translate(offset.toPoint());
+            }
+            break;
+        case SelectClipRegion: {
+            const size_t index = in.U16();
+            const auto* region = index < FObjects.size() ? std::get_if<TWmfRegion>(&FObjects[index]) : nullptr;
+            FState.Clip.reset();
+            for (const QRectF& rect : region ? *region : TWmfRegion())
+                FState.Clip = FState.Clip.value_or(QRegion()) | FCanvas.ToPixelRegion(rect);
+            return;
+        }
         default:
             break;
         }
@@ -195,7 +233,10 @@ private:
             // A pattern shows as its mean colour.
             TObject& slot = NewObject();
             slot = TWmfBrush{0, Resampled(ReadImage(in.At(4).Rest()), 1, 1, rfTriangle).GetPixels(0, 0)};
-        } else if (type == CreatePalette || type == CreateRegion || type == CreatePatternBrush) {
+        } else if (type == CreateRegion) {
+            TObject& slot = NewObject();
+            slot = ReadRegion(in);
+        } else if (type == CreatePalette || type == CreatePatternBrush) {
             NewObject();
         }
     }

@@ -66,6 +66,14 @@ QRectF TWmfCanvas::ToPixels(const QRectF& rect) const {
     return QRectF(ToPixels(rect.topLeft()), ToPixels(rect.bottomRight())).normalized();
 }
 
+QRegion TWmfCanvas::Whole() const {
+    return QRegion(QRectF({0, 0}, FSize).toAlignedRect());
+}
+
+QRegion TWmfCanvas::ToPixelRegion(const QRectF& rect) const {
+    return QRegion(ToPixels(rect).toRect());
+}
+
 QString TWmfCanvas::Stroke() const {
     constexpr const char* Dashes[] = {"none", "18 6", "3 3", "9 6 3 6", "9 3 3 3 3 3"};
     const int style = State.Pen.Style;
@@ -96,11 +104,15 @@ void TWmfCanvas::Add(const QString& element) {
     if (State.Clip != FOpenClip) {
         FBody += FOpenClip ? "</g>" : "";
         FOpenClip = State.Clip;
-        if (FOpenClip)
-            FBody += QStringLiteral(R"svg(<clipPath id="c%1"><rect %2/></clipPath><g clip-path="url(#c%1)">)svg")
+        if (FOpenClip) {
+            QString rects;
+            for (const QRect& rect : *FOpenClip)
+                rects += "<rect " + Box(rect) + "/>";
+            FBody += QStringLiteral(R"svg(<clipPath id="c%1">%2</clipPath><g clip-path="url(#c%1)">)svg")
                          .arg(++FClipCount)
-                         .arg(Box(*FOpenClip))
+                         .arg(rects)
                          .toLatin1();
+        }
     }
     FBody += element.toUtf8() + '\n';
     if (FBody.size() > Limits::MaxInflatedSize / 4)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QRegion>
 #include <optional>
 
 struct TWmfPen {
@@ -40,7 +41,7 @@ struct TWmfState {
     TRGB BackColor = WhiteRGB;
     int TextAlign = 0;
     bool FillsByWinding = false;
-    std::optional<QRectF> Clip; ///< In pixels.
+    std::optional<QRegion> Clip; ///< In pixels.
 };
 
 enum class TWmfArc { Open, Chord, Pie };
@@ -51,6 +52,11 @@ public:
     explicit TWmfCanvas(QSizeF size) : FSize(size) {}
 
     QRectF ToPixels(const QRectF& rect) const;
+    QPointF ToPixels(QPointF point) const;
+
+    /// The clip of the whole picture, or as far as a clip rectangle in logical units reaches.
+    QRegion Whole() const;
+    QRegion ToPixelRegion(const QRectF& rect) const;
 
     void DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClosed);
     void DrawRectangle(const QRectF& rect, QSizeF corner);
@@ -69,7 +75,6 @@ public:
 
 private:
     QPointF Scale() const;
-    QPointF ToPixels(QPointF point) const;
     QString Stroke() const;
     QString Fill(const TWmfBrush& brush) const;
     QString FontStyle(double size) const;
@@ -77,6 +82,6 @@ private:
 
     QSizeF FSize;
     QByteArray FBody;
-    std::optional<QRectF> FOpenClip;
+    std::optional<QRegion> FOpenClip;
     int FClipCount = 0;
 };
