@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/CodePages.h"
+#include "base/SymbolFonts.h"
 #include "image/codecs/bmp/Bmp.h"
 #include "image/codecs/wmf/WmfCanvas.h"
 #include "image/core/bitmap/Resample.h"
@@ -88,7 +89,10 @@ TWmfFont ReadFont(TByteReader& in) {
     font.Italic = in.U8();
     font.Underline = in.U8();
     font.StrikeOut = in.U8();
-    font.CodePage = CodePageOfFontCharset(in.U8());
+    constexpr uint8_t SymbolCharset = 2;
+    const uint8_t charset = in.U8();
+    font.CodePage = CodePageOfFontCharset(charset);
+    font.IsSymbolCharset = charset == SymbolCharset;
     in.Skip(4);
     font.Face = DecodeText(in.Rest(), font.CodePage).section(QChar(), 0, 0);
     return font;
@@ -288,7 +292,7 @@ private:
     void PlayContent(TRecordType type, TByteReader& in) {
         if (type == TextOut) {
             const uint16_t size = in.U16();
-            const QString text = DecodeText(in.Bytes(size + size % 2).first(size), FState.Font.CodePage);
+            const QString text = TextOf(in.Bytes(size + size % 2).first(size));
             FCanvas.DrawText(ReadReversedPoint(in), text, {});
         } else if (type == ExtTextOut) {
             PlayExtendedText(in);
@@ -310,11 +314,19 @@ private:
             if (options & Opaque)
                 FCanvas.FillRectangle(box, {0, FState.BackColor});
         }
-        const QString text = DecodeText(in.Bytes(size + size % 2).first(size), FState.Font.CodePage);
+        const QString text = TextOf(in.Bytes(size + size % 2).first(size));
         QList<int> advances;
         while (advances.size() < size && in.Remaining() >= 2)
             advances.append(in.I16());
         FCanvas.DrawText(position, text, advances);
+    }
+
+    /// A font of signs keeps them where others have letters; its codes are shown as the signs that they stand for.
+    QString TextOf(TBytes bytes) const {
+        const TWmfFont& font = FState.Font;
+        if (IsSymbolFont(font.Face))
+            return SymbolsToUnicode(QString::fromLatin1(AsText(bytes)), font.Face);
+        return font.IsSymbolCharset ? QString::fromLatin1(AsText(bytes)) : DecodeText(bytes, font.CodePage);
     }
 
     void PlayTransfer(TRecordType type, TByteReader& in) {

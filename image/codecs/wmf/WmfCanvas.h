@@ -26,6 +26,7 @@ struct TWmfFont {
     bool Underline = false;
     bool StrikeOut = false;
     int CodePage = 0;
+    bool IsSymbolCharset = false; ///< Its codes stand for whatever signs the font has there.
     QString Face;
 };
 

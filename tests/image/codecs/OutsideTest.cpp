@@ -177,6 +177,53 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAWindowsMetafile) {
     }
 }
 
+TEST(WindowsMetafiles, ShowTheSignsOfASymbolFont) {
+    const auto text = [](uint16_t charset, char a, char b, char c) {
+        return QString::fromUtf8(WmfToSvg(AsBytes(PlaceableMetafile({28,
+                                                                     0,
+                                                                     0x2FB,
+                                                                     uint16_t(-200),
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     400,
+                                                                     0,
+                                                                     uint16_t(charset << 8),
+                                                                     0,
+                                                                     0,
+                                                                     uint16_t(a | b << 8),
+                                                                     uint16_t(c | 'b' << 8),
+                                                                     'o' | 'l' << 8,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0, // The font.
+                                                                     4,
+                                                                     0,
+                                                                     0x12D,
+                                                                     1,
+                                                                     7,
+                                                                     0,
+                                                                     0x521,
+                                                                     1,
+                                                                     'a',
+                                                                     100,
+                                                                     100})))); // Select it, and write an "a".
+    };
+    EXPECT_TRUE(text(2, 'S', 'y', 'm').contains(u'α'));
+    EXPECT_TRUE(text(0, 'S', 'y', 'm').contains(u'α'));
+    EXPECT_TRUE(text(0, 'A', 'r', 'i').contains(u">a<"));
+}
+
 TEST_F(OutsideLibraries, IncludeNoOtherFileAndKeepToTheNamedFormat) {
     const QByteArray secret = QFile::encodeName(FFolder.Write("secret.png", Save("secret.png", SolidImage(4, 4, Red))));
     const QByteArray drawing = "viewbox 0 0 4 4\nfill blue\nrectangle 0,0 4,4\n";
