@@ -115,14 +115,23 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
 
 void TImageFrame::SelectPage(int index) {
     if (index != FPage && MayLeavePage()) {
+        // As when the file is opened: a bar, and a Cancel that keeps the page on show.
+        std::atomic<int> percent = 0;
+        std::atomic<bool> cancelled = false;
+        const auto stop = [&] {
+            cancelled = true;
+            FPageView->StopLoading();
+        };
         try {
-            const TViewImage page = FPageView->LoadPage(index);
+            TViewImage page;
+            RunInBackground(this, [&] { page = FPageView->LoadPage(index, &percent); }, {&percent, stop});
             FEditor->Load(page);
             FPage = index;
             ShowDamageNotice(page.IsIncomplete);
             ClosePanels();
         } catch (const std::exception& error) {
-            TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GlobalProgramName);
+            if (!cancelled)
+                TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GlobalProgramName);
         }
     }
     FPageView->SetSelectedImage(FPage);
