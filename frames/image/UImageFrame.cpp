@@ -14,6 +14,7 @@
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
 #include "services/IconView.h"
+#include "services/ImageMessages.h"
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
@@ -89,10 +90,10 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     };
     try {
         RunInBackground(this, [&] { OpenViewerImage(io, filePath); }, {&percent, stop});
-    } catch (const EError&) {
+    } catch (const EError& error) {
         if (cancelled)
             throw EError(GetLocalizedString(834));
-        throw;
+        throw EError(LocalizedImageMessage(QString::fromUtf8(error.what())));
     }
     FParams = std::move(io.Params);
     ShowDamageNotice(FParams.IsIncomplete);
@@ -131,7 +132,8 @@ void TImageFrame::SelectPage(int index) {
             ClosePanels();
         } catch (const std::exception& error) {
             if (!cancelled)
-                TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GlobalProgramName);
+                TDlgHelper::CreateErrorDlg(this, LocalizedImageMessage(QString::fromUtf8(error.what())),
+                                           GlobalProgramName);
         }
     }
     FPageView->SetSelectedImage(FPage);
@@ -214,7 +216,14 @@ bool TImageFrame::SaveAs() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString path = dialog.selectedFiles().value(0);
-    if (!SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); }))
+    const auto save = [&] {
+        try {
+            RunInBackground(this, [&] { SaveViewerImage(io, path); });
+        } catch (const EError& error) {
+            throw EError(LocalizedImageMessage(QString::fromUtf8(error.what())));
+        }
+    };
+    if (!SaveOrReport(this, path, save))
         return false;
     // The information panel is to describe the file as it is now.
     if (TDavadOvIO reader; QFileInfo(path) == QFileInfo(FFilePath) && reader.ParamsFromFile(path))
