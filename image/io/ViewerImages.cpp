@@ -93,6 +93,12 @@ void ToHoles(TIEBitmap& alpha) {
     }
 }
 
+/// PostScript by these names is one picture of its own size, to be placed in documents.
+bool IsEncapsulatedName(const QString& filePath) {
+    constexpr QStringView Names[] = {u"eps", u"epsf", u"epsi", u"epi", u"ept"};
+    return std::ranges::count(Names, QStringView(QFileInfo(filePath).suffix().toLower())) > 0;
+}
+
 } // namespace
 
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
@@ -108,6 +114,7 @@ void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
     const bool copies = flattens || holes || widens;
     TDavadOvIO saver(copies ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
+    saver.Params.PS_Encapsulated = IsEncapsulatedName(filePath);
     saver.OnProgress = io.OnProgress;
     if (copies)
         saver.IEBitmap() = widens ? shown.Converted(ie24RGB) : shown;

@@ -236,6 +236,7 @@ struct TPageOptions {
     int PS_PaperHeight = 842;
     TIOPSCompression PS_Compression = ioPS_G4FAX;
     QByteArray PS_Title = "No Title";
+    bool PS_Encapsulated = false; ///< One page of the picture's own size, with no sheet around it.
     int PDF_PaperWidth = 595;
     int PDF_PaperHeight = 842;
     TIOPDFCompression PDF_Compression = ioPDF_G4FAX;

@@ -278,6 +278,24 @@ TEST_F(ImageIO, ViewerKeepsTransparencyWhereTheFormatCanHoldIt) {
     EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
 }
 
+TEST_F(ImageIO, ViewerSavesEncapsulatedPostScriptAtThePicturesSizeAndPostScriptOnTheSheet) {
+    IO.IEBitmap() = GradientImage(100, 50);
+    IO.Params.SetDpi(144, 144);
+    const std::pair<const char*, const char*> cases[] = {{"a.eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+                                                         {"a.ps", "%!PS-Adobe-3.0"}};
+    for (const auto& [name, firstLine] : cases) {
+        SaveViewerImage(IO, Folder.Path(name));
+        const QByteArray text = ReadFile(Folder.Path(name));
+        EXPECT_EQ(text.left(text.indexOf("\r\n")), firstLine) << name;
+    }
+    EXPECT_TRUE(ReadFile(Folder.Path("a.eps")).contains("%%BoundingBox: 0 0 50 25\r\n"));
+    EXPECT_TRUE(ReadFile(Folder.Path("a.ps")).contains("%%BoundingBox: 0 0 595 842\r\n"));
+    // Ghostscript draws the encapsulated picture at its box, with the picture's corner colours.
+    const QByteArray drawn = RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144",
+                                               "-sDEVICE=ppmraw", "-sOutputFile=-", Folder.Path("a.eps")});
+    EXPECT_TRUE(drawn.contains("\n100 50\n")) << drawn.left(60).toStdString();
+}
+
 TEST_F(ImageIO, SavesThePortableKindThatTheExtensionNames) {
     const struct {
         const char* Name;
