@@ -85,7 +85,9 @@ void DrawPage(TBytes data, bool isEncapsulated, TIEBitmap& bitmap, TIOParamsVals
         DrawWithGhostscript({data, params.ImageIndex, density, isEncapsulated}, FollowPercent(progress));
     PXMLoadStream(AsBytes(picture), bitmap, params, progress, preview);
     params.PXM_Comments.clear();
+    // The resolution is the one it was drawn at; PostScript states none of its own.
     DescribeResolution(params, density, density);
+    params.HasOwnResolution = false;
     params.ImageCount = 1;
 }
 
