@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "controls/image/PageStrip.h"
+#include "frames/ShellHandlers.h"
 #include "frames/image/ChoicePanel.h"
 #include "frames/image/ImageEditor.h"
 #include "frames/image/ImageFacts.h"
@@ -39,6 +40,10 @@ void TImageFrame::SetupFrame() {
     FView->setMinimumHeight(1); // In a low window, an open panel comes first.
     FView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView, &QWidget::customContextMenuRequested, this, &TImageFrame::ShowSelectionMenu);
+    connect(FView, &TDavadOvView::SelectionChanged, this, [this] {
+        if (auto* owner = OwnerAs<TEditStateHandler>())
+            owner->EditStateChanged();
+    });
     FView->installEventFilter(this);
     FEditor = new TImageEditor(*FView);
     connect(FEditor, &TImageEditor::HistoryChanged, this, [this] { EnableRedo(FEditor->CanRedo()); });
