@@ -7,13 +7,23 @@
 #include "image/codecs/outside/Rasters.h"
 #include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
+#include "image/codecs/wmf/EmbeddedWmf.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
 
 namespace {
 
 QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress) {
-    return EMFProbe(data) ? ConvertEmfToSvg(data, FollowPercent(progress)) : WmfToSvg(data);
+    if (!EMFProbe(data))
+        return WmfToSvg(data);
+    if (const std::optional<TBytes> wmf = EmbeddedWindowsMetafile(data); wmf && WMFProbe(*wmf)) {
+        try {
+            return WmfToSvg(*wmf);
+        } catch (const EFormatError&) {
+            // The records beside it may still show something.
+        }
+    }
+    return ConvertEmfToSvg(data, FollowPercent(progress));
 }
 
 TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {

@@ -98,6 +98,15 @@ TWmfFont ReadFont(TByteReader& in) {
     return font;
 }
 
+double SetShare(const TIEBitmap& bilevel) {
+    int64_t set = 0;
+    for (int y = 0; y < bilevel.Height(); ++y) {
+        for (int x = 0; x < bilevel.Width(); ++x)
+            set += GetBit(bilevel.ScanLine(y), x);
+    }
+    return double(set) / std::max<int64_t>(int64_t(bilevel.Width()) * bilevel.Height(), 1);
+}
+
 /// [MS-WMF] 2.2.1.5: after a header, bands of rows, each with the left and right edges of the parts that it holds.
 TWmfRegion ReadRegion(TByteReader& in) {
     constexpr uint64_t HeaderSize = 22;
@@ -235,8 +244,14 @@ private:
             slot = ReadFont(in);
         } else if (type == CreateDibBrush) {
             // A pattern shows as its mean colour.
+            constexpr uint16_t PatternStyle = 3;
             TObject& slot = NewObject();
-            slot = TWmfBrush{0, Resampled(ReadImage(in.At(4).Rest()), 1, 1, rfTriangle).GetPixels(0, 0)};
+            const uint16_t style = in.At(0).U16();
+            const TIEBitmap pattern = ReadImage(in.At(4).Rest());
+            if (style == PatternStyle && pattern.PixelFormat() == ie1g)
+                slot = TWmfBrush{TWmfBrush::MonochromePattern, {}, SetShare(pattern)};
+            else
+                slot = TWmfBrush{0, Resampled(pattern, 1, 1, rfTriangle).GetPixels(0, 0)};
         } else if (type == CreateRegion) {
             TObject& slot = NewObject();
             slot = ReadRegion(in);
@@ -387,6 +402,24 @@ QRectF FirstWindow(const TByteReader& records) {
     return {origin.value_or(QPointF()), extent.value_or(QSizeF(MaxUnplacedSide, MaxUnplacedSide))};
 }
 
+bool IsHeaderAt(TBytes data, uint64_t position) {
+    TByteReader in(data);
+    in.Seek(position);
+    const uint16_t type = in.U16();
+    return (type == 1 || type == 2) && in.U16() == HeaderWords;
+}
+
+/// GDI+ stores the placeable header as its structure in memory, which alignment pads to 24 bytes.
+uint64_t RecordsStart(TBytes data) {
+    constexpr uint64_t PaddedPlaceableHeaderSize = 24;
+    if (TByteReader(data).U32() != PlaceableKey)
+        return 0;
+    return IsHeaderAt(data, PlaceableHeaderSize) || data.size() < PaddedPlaceableHeaderSize + 4 ||
+                   !IsHeaderAt(data, PaddedPlaceableHeaderSize)
+               ? PlaceableHeaderSize
+               : PaddedPlaceableHeaderSize;
+}
+
 } // namespace
 
 QByteArray WmfToSvg(TBytes data) {
@@ -394,7 +427,7 @@ QByteArray WmfToSvg(TBytes data) {
         throw EFormatError("The file is not a Windows metafile.");
     TByteReader in(data);
     const bool isPlaceable = in.U32() == PlaceableKey;
-    const TByteReader records = in.At(isPlaceable ? PlaceableHeaderSize : 0);
+    const TByteReader records = in.At(RecordsStart(data));
     in.Skip(2);
     const QRectF window = isPlaceable ? QRectF{ReadPoint(in), ReadPoint(in)} : FirstWindow(records);
     const QSizeF extent = window.normalized().size();
@@ -409,8 +442,5 @@ QByteArray WmfToSvg(TBytes data) {
 }
 
 bool WMFProbe(TBytes data) {
-    TByteReader in(data);
-    in.Seek(in.U32() == PlaceableKey ? PlaceableHeaderSize : 0);
-    const uint16_t type = in.U16();
-    return (type == 1 || type == 2) && in.U16() == HeaderWords;
+    return IsHeaderAt(data, RecordsStart(data));
 }

@@ -93,10 +93,19 @@ QString TWmfCanvas::Stroke() const {
                                  : "round");
 }
 
-/// A hatch shows as the tint that it has from a distance.
+/// A hatch shows as the tint that it has from a distance, and so does a pattern, whose clear bits take the text
+/// colour and set ones the background colour.
 QString TWmfCanvas::Fill(const TWmfBrush& brush) const {
+    TRGB color = brush.Color;
+    if (brush.Style == TWmfBrush::MonochromePattern) {
+        const auto mix = [&](uint8_t clear, uint8_t set) {
+            return uint8_t(std::lround(clear * (1 - brush.SetShare) + set * brush.SetShare));
+        };
+        color = {mix(State.TextColor.b, State.BackColor.b), mix(State.TextColor.g, State.BackColor.g),
+                 mix(State.TextColor.r, State.BackColor.r)};
+    }
     return QStringLiteral(R"( fill="%1" fill-rule="%2"%3)")
-        .arg(brush.Style == NullBrush ? "none" : Color(brush.Color), State.FillsByWinding ? "nonzero" : "evenodd",
+        .arg(brush.Style == NullBrush ? "none" : Color(color), State.FillsByWinding ? "nonzero" : "evenodd",
              brush.Style == HatchedBrush ? R"( fill-opacity=".25")" : "");
 }
 

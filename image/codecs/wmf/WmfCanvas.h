@@ -14,8 +14,12 @@ struct TWmfPen {
 };
 
 struct TWmfBrush {
+    /// [MS-WMF] 2.1.1.4, and one of our own: a pattern of one bit, whose colours the device context gives.
+    static constexpr int MonochromePattern = 0x100;
+
     int Style = 0;
     TRGB Color = WhiteRGB;
+    double SetShare = 0; ///< Of a monochrome pattern: how much of it is in the background colour.
 };
 
 struct TWmfFont {

@@ -177,6 +177,26 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAWindowsMetafile) {
     }
 }
 
+TEST_F(OutsideLibraries, DrawTheWindowsMetafileThatTheEmfPlusRecordsOfAnEnhancedOneDraw) {
+    // GDI+ pads the placeable header to 24 bytes, and leaves it out of the metafile's size.
+    QByteArray wmf = PlaceableMetafile();
+    wmf.insert(22, QByteArray(2, '\0'));
+    TByteWriter plus;
+    plus.Text("EMF+");
+    plus.U16(0x4008).U16(0x0500).U32(uint32_t(12 + 16 + wmf.size())).U32(uint32_t(16 + wmf.size()));
+    plus.U32(0xDBC01002).U32(2).U32(2).U32(uint32_t(wmf.size() - 24)).Bytes(wmf).Align(4);
+    plus.U16(0x401B).U16(0).U32(12 + 28).U32(28).Fill(28);
+    TByteWriter out;
+    const QByteArray header = EnhancedMetafile().left(88);
+    out.Bytes(header).U32(70).U32(uint32_t(12 + plus.Size())).U32(uint32_t(plus.Size())).Bytes(plus.Data());
+    out.U32(14).U32(20).U32(0).U32(16).U32(20);
+    out.PatchU32(48, uint32_t(out.Size()));
+    const TIEBitmap drawn = Load("a.emf", out.Data());
+    ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48));
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
+}
+
 TEST(WindowsMetafiles, ShowTheSignsOfASymbolFont) {
     const auto text = [](uint16_t charset, char a, char b, char c) {
         return QString::fromUtf8(WmfToSvg(AsBytes(PlaceableMetafile({28,
