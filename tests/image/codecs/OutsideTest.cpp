@@ -197,6 +197,20 @@ TEST_F(OutsideLibraries, DrawTheWindowsMetafileThatTheEmfPlusRecordsOfAnEnhanced
     EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
 }
 
+TEST_F(OutsideLibraries, FillWithAMonochromePatternInTheColoursOfTheDeviceContext) {
+    // A pattern of set bits over the right half, with green as the background colour.
+    std::initializer_list<uint16_t> records = {
+        5,      0,      0x201,  0xFF00, 0, // The background colour.
+        45,     0,      0x142,  3,      0,      40,     0,      8,      0, 8, 0,     1, 1, 0, 0,     32,  0,   0, 0,
+        0,      0,      2,      0,      0,      0,                      // The brush.
+        0,      0,      0xFFFF, 0x00FF,                                 // Its colours.
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, // Its rows.
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 4, 0, 0x12D, 1, 7, 0, 0x41B, 480, 960, 0, 480};
+    const TIEBitmap drawn = Load("a.wmf", PlaceableMetafile(records));
+    EXPECT_EQ(drawn.GetPixels(72, 24), PackRGB(0, 255, 0));
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+}
+
 TEST(WindowsMetafiles, ShowTheSignsOfASymbolFont) {
     const auto text = [](uint16_t charset, char a, char b, char c) {
         return QString::fromUtf8(WmfToSvg(AsBytes(PlaceableMetafile({28,
