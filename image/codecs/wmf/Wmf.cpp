@@ -128,16 +128,22 @@ TWmfRegion ReadRegion(TByteReader& in) {
     return rects;
 }
 
-/// Calls `play` for each record up to the one that ends the file.
-void ForEachRecord(TByteReader in, const std::function<void(TRecordType, TByteReader)>& play) {
+/// Calls `play` for each record up to the one that ends the file. False where a record runs past the end of the
+/// data, as in files that were cut short or whose writer got a size wrong.
+bool ForEachRecord(TByteReader in, const std::function<void(TRecordType, TByteReader)>& play) {
+    constexpr uint64_t LeastRecordSize = 6;
     in.Skip(2 * HeaderWords);
     while (!in.AtEnd()) {
-        TByteReader record = in.Sub(2 * uint64_t(in.U32()) - 4);
+        const uint64_t size = in.Remaining() >= 4 ? 2 * uint64_t(in.U32()) : 0;
+        if (size < LeastRecordSize || size - 4 > in.Remaining())
+            return false;
+        TByteReader record = in.Sub(size - 4);
         const auto type = record.Enum16<TRecordType>();
         if (type == End)
-            return;
+            return true;
         play(type, TByteReader(record.Rest()));
     }
+    return true;
 }
 
 /// Plays records onto a canvas.
@@ -162,6 +168,7 @@ public:
     }
 
     QByteArray Finish() const { return FCanvas.Finish(); }
+    bool IsBlank() const { return FCanvas.IsBlank(); }
 
 private:
     void PlayState(TRecordType type, TByteReader& in) {
@@ -422,7 +429,7 @@ uint64_t RecordsStart(TBytes data) {
 
 } // namespace
 
-QByteArray WmfToSvg(TBytes data) {
+QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
     if (!WMFProbe(data))
         throw EFormatError("The file is not a Windows metafile.");
     TByteReader in(data);
@@ -437,7 +444,12 @@ QByteArray WmfToSvg(TBytes data) {
     const double scale = unitsPerInch ? ScreenDpi / unitsPerInch
                                       : std::min(MaxUnplacedSide / std::max(extent.width(), extent.height()), 1.0);
     TWmfPlayer player(extent * scale, window);
-    ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
+    const bool isWhole =
+        ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
+    if (!isWhole && player.IsBlank())
+        throw EFormatError("The file is damaged: its data ends too early.");
+    if (isIncomplete)
+        *isIncomplete = !isWhole;
     return player.Finish();
 }
 

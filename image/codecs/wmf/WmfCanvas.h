@@ -75,6 +75,7 @@ public:
     void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend);
 
     QByteArray Finish() const;
+    bool IsBlank() const { return FBody.isEmpty(); }
 
     TWmfState State;
 

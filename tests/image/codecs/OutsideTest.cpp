@@ -211,6 +211,20 @@ TEST_F(OutsideLibraries, FillWithAMonochromePatternInTheColoursOfTheDeviceContex
     EXPECT_EQ(drawn.GetPixels(24, 24), Red);
 }
 
+TEST_F(OutsideLibraries, ShowWhatAMetafileDrewBeforeARecordThatRunsPastItsEnd) {
+    TIOParamsVals params;
+    const TIEBitmap drawn = Load("a.wmf", PlaceableMetafile({0xFFFF, 0x0F00, 0x2FB}), params);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    TIOParamsVals whole;
+    Load("a.wmf", PlaceableMetafile(), whole);
+    EXPECT_FALSE(whole.IsIncomplete);
+    // With nothing drawn before it, there is nothing to show.
+    QByteArray cutFirst = PlaceableMetafile();
+    cutFirst.truncate(22 + 18 + 4);
+    EXPECT_THROW(Load("a.wmf", cutFirst), EFormatError);
+}
+
 TEST(WindowsMetafiles, ShowTheSignsOfASymbolFont) {
     const auto text = [](uint16_t charset, char a, char b, char c) {
         return QString::fromUtf8(WmfToSvg(AsBytes(PlaceableMetafile({28,
