@@ -28,3 +28,12 @@ public:
 protected:
     ~SwitchViewHandler() = default;
 };
+
+/// Lets a frame say that what the Edit menu's commands would act on has changed, such as its selection.
+class TEditStateHandler {
+public:
+    virtual void EditStateChanged() = 0;
+
+protected:
+    ~TEditStateHandler() = default;
+};

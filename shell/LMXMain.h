@@ -18,7 +18,8 @@ struct TVersionAnswer;
 class TForm1 : public QWidget,
                public TFullScreenHandler,
                public TRecreateTextHexViewsHandler,
-               public SwitchViewHandler {
+               public SwitchViewHandler,
+               public TEditStateHandler {
     Q_OBJECT
 
 public:
@@ -42,6 +43,7 @@ public:
     void RecreateTextAndHexViews() override;
     void SwitchToTextView() override;
     void SwitchToHexView() override;
+    void EditStateChanged() override { UpdateEditActions(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "controls/image/PageStrip.h"
 
 #include "image/core/IOParams.h"
+#include "image/core/Progress.h"
 #include "image/core/render/QtImages.h"
 #include "image/core/render/Render.h"
 #include "image/io/MultiImageIO.h"
@@ -8,6 +9,7 @@
 #include <QCache>
 #include <QIcon>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <mutex>
@@ -72,14 +74,31 @@ public:
         return FBlank;
     }
 
-    TViewImage Load(int page) {
+    TViewImage Load(int page, std::atomic<int>* percent = nullptr) {
+        if (percent)
+            FStopRequested = false;
         const std::lock_guard lock(FMutex);
+        if (percent && FStopRequested)
+            throw EAborted();
+        // A stop that comes before the decoding starts is passed on once it reports.
+        FFile.OnProgress = [this, percent](int done) {
+            if (percent)
+                *percent = done;
+            if (percent && FStopRequested)
+                FFile.Abort();
+        };
+        const auto forget = qScopeGuard([this] { FFile.OnProgress = {}; });
         TViewImage image;
         if ((FFile.ImageCount() == 0 && !FFile.LoadFromFile(FFilePath)) || !FFile.CopyToIEBitmap(page, *image.Bitmap))
             throw EFormatError(FFile.LastError());
         image.Annotations = FFile.GetParams(page)->ImagingAnnot;
         image.IsIncomplete = FFile.GetParams(page)->IsIncomplete;
         return image;
+    }
+
+    void Stop() {
+        FStopRequested = true;
+        FFile.Abort();
     }
 
     /// After scrolling, those that are still in view ask again as they are painted.
@@ -117,6 +136,7 @@ private:
     QCache<int, QIcon> FThumbnails{KeptThumbnails};
     QSet<int> FRequested;
     std::mutex FMutex;
+    std::atomic<bool> FStopRequested = false;
     TDavadOvMIO FFile;
     QThreadPool FWorker;
 };
@@ -144,8 +164,12 @@ TDavadOvMView::TDavadOvMView(const QString& filePath, int pageCount, QWidget* pa
     });
 }
 
-TViewImage TDavadOvMView::LoadPage(int index) {
-    return FPages->Load(index);
+TViewImage TDavadOvMView::LoadPage(int index, std::atomic<int>* percent) {
+    return FPages->Load(index, percent);
+}
+
+void TDavadOvMView::StopLoading() {
+    FPages->Stop();
 }
 
 void TDavadOvMView::SetSelectedImage(int index) {

@@ -3,6 +3,7 @@
 #include "controls/image/ImageView.h"
 
 #include <QListView>
+#include <atomic>
 
 class TPageList;
 
@@ -13,8 +14,11 @@ class TDavadOvMView : public QListView {
 public:
     TDavadOvMView(const QString& filePath, int pageCount, QWidget* parent = nullptr);
 
-    /// Decodes a page now. Throws EError.
-    TViewImage LoadPage(int index);
+    /// Decodes a page now, on any thread, writing how far it has come to `percent`. Throws EError.
+    TViewImage LoadPage(int index, std::atomic<int>* percent = nullptr);
+
+    /// Ends the LoadPage that runs, or is about to, which then throws. Safe on any thread.
+    void StopLoading();
 
     /// Marks a page as the one on show, without a signal.
     void SetSelectedImage(int index);

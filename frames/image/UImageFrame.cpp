@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "controls/image/PageStrip.h"
+#include "frames/ShellHandlers.h"
 #include "frames/image/ChoicePanel.h"
 #include "frames/image/ImageEditor.h"
 #include "frames/image/ImageFacts.h"
@@ -14,6 +15,7 @@
 #include "services/DlgHelper.h"
 #include "services/FileDialogs.h"
 #include "services/IconView.h"
+#include "services/ImageMessages.h"
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
 #include "services/Skin.h"
@@ -38,6 +40,10 @@ void TImageFrame::SetupFrame() {
     FView->setMinimumHeight(1); // In a low window, an open panel comes first.
     FView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView, &QWidget::customContextMenuRequested, this, &TImageFrame::ShowSelectionMenu);
+    connect(FView, &TDavadOvView::SelectionChanged, this, [this] {
+        if (auto* owner = OwnerAs<TEditStateHandler>())
+            owner->EditStateChanged();
+    });
     FView->installEventFilter(this);
     FEditor = new TImageEditor(*FView);
     connect(FEditor, &TImageEditor::HistoryChanged, this, [this] { EnableRedo(FEditor->CanRedo()); });
@@ -89,10 +95,10 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     };
     try {
         RunInBackground(this, [&] { OpenViewerImage(io, filePath); }, {&percent, stop});
-    } catch (const EError&) {
+    } catch (const EError& error) {
         if (cancelled)
             throw EError(GetLocalizedString(834));
-        throw;
+        throw EError(LocalizedImageMessage(QString::fromUtf8(error.what())));
     }
     FParams = std::move(io.Params);
     ShowDamageNotice(FParams.IsIncomplete);
@@ -115,14 +121,24 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
 
 void TImageFrame::SelectPage(int index) {
     if (index != FPage && MayLeavePage()) {
+        // As when the file is opened: a bar, and a Cancel that keeps the page on show.
+        std::atomic<int> percent = 0;
+        std::atomic<bool> cancelled = false;
+        const auto stop = [&] {
+            cancelled = true;
+            FPageView->StopLoading();
+        };
         try {
-            const TViewImage page = FPageView->LoadPage(index);
+            TViewImage page;
+            RunInBackground(this, [&] { page = FPageView->LoadPage(index, &percent); }, {&percent, stop});
             FEditor->Load(page);
             FPage = index;
             ShowDamageNotice(page.IsIncomplete);
             ClosePanels();
         } catch (const std::exception& error) {
-            TDlgHelper::CreateErrorDlg(this, QString::fromUtf8(error.what()), GlobalProgramName);
+            if (!cancelled)
+                TDlgHelper::CreateErrorDlg(this, LocalizedImageMessage(QString::fromUtf8(error.what())),
+                                           GlobalProgramName);
         }
     }
     FPageView->SetSelectedImage(FPage);
@@ -205,7 +221,14 @@ bool TImageFrame::SaveAs() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString path = dialog.selectedFiles().value(0);
-    if (!SaveOrReport(this, path, [&] { RunInBackground(this, [&] { SaveViewerImage(io, path); }); }))
+    const auto save = [&] {
+        try {
+            RunInBackground(this, [&] { SaveViewerImage(io, path); });
+        } catch (const EError& error) {
+            throw EError(LocalizedImageMessage(QString::fromUtf8(error.what())));
+        }
+    };
+    if (!SaveOrReport(this, path, save))
         return false;
     // The information panel is to describe the file as it is now.
     if (TDavadOvIO reader; QFileInfo(path) == QFileInfo(FFilePath) && reader.ParamsFromFile(path))

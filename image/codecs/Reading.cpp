@@ -110,9 +110,18 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         // The default profile serves the next image too, so only a copy is marked as applied.
         TIEICC standIn = params.DefaultICCProfile;
         TIEICC& profile = params.InputICCProfile.IsValid() ? params.InputICCProfile : standIn;
+        // The engine converts greys of 8 bits, which is all that the screen shows of deeper ones.
+        if (GetGlobalImageSettings().EnableCMS && bitmap.PixelFormat() == ie16g && params.InputICCProfile.IsValid() &&
+            !profile.IsApplied() && profile.InputColorSpace() == "GRAY")
+            bitmap.SetPixelFormat(ie8g);
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
+        // A palette is kept, with its colours converted.
+        if (GetGlobalImageSettings().EnableCMS && bitmap.PixelFormat() == ie8p && !profile.IsApplied() &&
+            profile.Transform(params.OutputICCProfile, iecmsBGR, iecmsBGR, bitmap.Palette.data(), bitmap.Palette.data(),
+                              PaletteSize))
+            profile.SetApplied();
         const bool isStored =
             bitmap.PixelFormat() == ie8g || bitmap.PixelFormat() == ie16g || bitmap.PixelFormat() == ie8p;
         if (!isStored || bitmap.BlackValue != bitmap.WhiteValue || !GetGlobalImageSettings().KeepStoredPixels)

@@ -77,7 +77,8 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
                            {},
                            format.Read,
                            format.Write,
-                           format.Probe});
+                           format.Probe,
+                           format.OpenPages});
     // Their frames come from the video module.
     const auto openVideo = static_cast<std::unique_ptr<TPageReader> (*)(TBytes)>(VideoOpenPages);
     formats.push_back(

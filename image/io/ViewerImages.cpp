@@ -71,20 +71,57 @@ void DescribeEditedImage(TDavadOvIO& io) {
     std::erase_if(params.JPEG_MarkerList, [](const TJpegMarker& marker) { return marker.Type != JpegComment; });
 }
 
+namespace {
+
+/// The formats whose writers keep an alpha channel, by the extension that each saves with. The others get the
+/// picture as it looks on white.
+constexpr QStringView KeepAlpha[] = {u"png",  u"hdp", u"tiff", u"targa", u"psd", u"jp2", u"j2k", u"ico",  u"gif",
+                                     u"webp", u"xcf", u"psb",  u"miff",  u"sgi", u"dds", u"mng", u"ptif", u"tiff64"};
+
+/// These hold a pixel as wholly transparent or wholly opaque.
+constexpr QStringView OnlyHoles[] = {u"gif"};
+
+bool IsIn(std::span<const QStringView> list, const TIEFileFormatInfo* format) {
+    return format && std::ranges::count(list, QStringView(format->SuitableExtension)) > 0;
+}
+
+/// A half-transparent pixel becomes what it is nearest to.
+void ToHoles(TIEBitmap& alpha) {
+    for (int y = 0; y < alpha.Height(); ++y) {
+        for (uint8_t& level : std::span(alpha.ScanLine(y), size_t(alpha.Width())))
+            level = level < 128 ? 0 : 255;
+    }
+}
+
+/// PostScript by these names is one picture of its own size, to be placed in documents.
+bool IsEncapsulatedName(const QString& filePath) {
+    constexpr QStringView Names[] = {u"eps", u"epsf", u"epsi", u"epi", u"ept"};
+    return std::ranges::count(Names, QStringView(QFileInfo(filePath).suffix().toLower())) > 0;
+}
+
+} // namespace
+
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
-    // Only these keep the transparency; the others get the picture as it looks on white.
-    constexpr TIOFileType KeepAlpha[] = {ioPNG, ioHDP};
-    const TIOFileType type = FileTypeOfName(filePath);
-    const bool flattens = io.IEBitmap().HasAlphaChannel() && std::ranges::count(KeepAlpha, type) == 0;
+    const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));
+    const TIOFileType type = format ? format->FileType : ioUnknown;
+    const TIEBitmap& shown = io.IEBitmap();
+    const TIEBitmap* alpha = shown.AlphaChannelOpt();
+    const bool hasAlpha = alpha && !alpha->Full();
+    const bool flattens = hasAlpha && !IsIn(KeepAlpha, format);
+    const bool holes = hasAlpha && !flattens && IsIn(OnlyHoles, format);
     // The viewer keeps a palette as read, which these cannot store: they get its colours.
-    const bool widens = io.IEBitmap().PixelFormat() == ie8p && (type == ioHDP || type == ioDICOM);
-    TDavadOvIO saver(flattens || widens ? nullptr : &io.IEBitmap());
+    const bool widens = shown.PixelFormat() == ie8p && (type == ioHDP || type == ioDICOM);
+    const bool copies = flattens || holes || widens;
+    TDavadOvIO saver(copies ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
+    saver.Params.PS_Encapsulated = IsEncapsulatedName(filePath);
     saver.OnProgress = io.OnProgress;
-    if (flattens || widens)
-        saver.IEBitmap() = widens ? io.IEBitmap().Converted(ie24RGB) : io.IEBitmap();
+    if (copies)
+        saver.IEBitmap() = widens ? shown.Converted(ie24RGB) : shown;
     if (flattens)
         saver.IEBitmap().RemoveAlphaChannel(true, WhiteRGB);
+    if (holes)
+        ToHoles(saver.IEBitmap().AlphaChannel());
     if (!saver.SaveToFile(filePath))
         throw EFileError(saver.LastError());
 }

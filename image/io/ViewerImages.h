@@ -15,6 +15,7 @@ void OpenViewerImage(TDavadOvIO& io, const QString& filePath);
 /// whatever holds a copy of the old picture is renewed or dropped.
 void DescribeEditedImage(TDavadOvIO& io);
 
-/// Saves in the format that the extension names. Only PNG keeps transparency; the other formats get the picture as
-/// it looks on white. The bitmap of `io` stays as it is. Throws EError.
+/// Saves in the format that the extension names. A format that can hold transparency keeps it, one that holds only
+/// holes gets the nearest, and the others get the picture as it looks on white. The bitmap of `io` stays as it is.
+/// Throws EError.
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath);

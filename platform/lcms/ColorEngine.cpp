@@ -56,20 +56,32 @@ void TColorTransform::Apply(const void* input, void* output, int pixelCount) con
     cmsDoTransform(FHandle.get(), input, output, cmsUInt32Number(pixelCount));
 }
 
-QByteArray AdobeRgbProfileBytes() {
-    constexpr cmsCIExyY D65 = {0.3127, 0.3290, 1};
-    constexpr cmsCIExyYTRIPLE Primaries = {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
-    constexpr double Gamma = 563.0 / 256;
-    const std::shared_ptr<cmsToneCurve> curve(cmsBuildGamma(nullptr, Gamma), cmsFreeToneCurve);
+QByteArray DisplayProfileBytes(const TChromaticities& colors, double gamma, const char* description) {
+    const cmsCIExyY white = {colors.White[0], colors.White[1], 1};
+    const cmsCIExyYTRIPLE primaries = {
+        {colors.Red[0], colors.Red[1], 1}, {colors.Green[0], colors.Green[1], 1}, {colors.Blue[0], colors.Blue[1], 1}};
+    // IEC 61966-2-1: a straight line near black, then a power of 2.4.
+    constexpr double SrgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    const std::shared_ptr<cmsToneCurve> curve(gamma > 0 ? cmsBuildGamma(nullptr, gamma)
+                                                        : cmsBuildParametricToneCurve(nullptr, 4, SrgbCurve),
+                                              cmsFreeToneCurve);
     cmsToneCurve* const curves[] = {curve.get(), curve.get(), curve.get()};
-    const std::shared_ptr<void> profile(cmsCreateRGBProfile(&D65, &Primaries, curves), cmsCloseProfile);
+    const std::shared_ptr<void> profile(cmsCreateRGBProfile(&white, &primaries, curves), cmsCloseProfile);
+    if (!profile)
+        return {};
     const std::shared_ptr<cmsMLU> name(cmsMLUalloc(nullptr, 1), cmsMLUfree);
-    cmsMLUsetASCII(name.get(), "en", "US", "Compatible with Adobe RGB (1998)");
+    cmsMLUsetASCII(name.get(), "en", "US", description);
     cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, name.get());
 
     cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile.get(), nullptr, &size);
+    if (!cmsSaveProfileToMem(profile.get(), nullptr, &size))
+        return {};
     QByteArray bytes(qsizetype(size), '\0');
     cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
     return bytes;
+}
+
+QByteArray AdobeRgbProfileBytes() {
+    constexpr TChromaticities Colors = {{0.3127, 0.3290}, {0.64, 0.33}, {0.21, 0.71}, {0.15, 0.06}};
+    return DisplayProfileBytes(Colors, 563.0 / 256, "Compatible with Adobe RGB (1998)");
 }

@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 
 /// How a pixel lies in a row. Samples are bytes unless named 16; a* and b* count from 128.
@@ -41,6 +42,15 @@ public:
 private:
     std::shared_ptr<void> FHandle;
 };
+
+/// The white point and primaries of an RGB space, as CIE x and y.
+struct TChromaticities {
+    std::array<double, 2> White, Red, Green, Blue;
+};
+
+/// A display profile of these colours, whose samples are the light raised to 1 / `gamma`; a gamma of 0 stands for
+/// the curve of sRGB. Empty where the colours make no profile.
+QByteArray DisplayProfileBytes(const TChromaticities& colors, double gamma, const char* description);
 
 /// A display profile with the primaries, white point and gamma of Adobe RGB (1998).
 QByteArray AdobeRgbProfileBytes();

@@ -75,6 +75,23 @@ void ReadBackground(png_structp png, png_infop info, TPngHeader& header) {
     header.Background = {scaled(color->red), scaled(color->green), scaled(color->blue)};
 }
 
+void ReadColorSpace(png_structp png, png_infop info, TPngHeader& header) {
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 size = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &size) && profile)
+        header.IccProfile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(size));
+    int intent = 0;
+    header.IsSrgb = png_get_sRGB(png, info, &intent) != 0;
+    double gamma = 0;
+    if (png_get_gAMA(png, info, &gamma) && gamma > 0)
+        header.Gamma = gamma;
+    std::array<double, 8> xy{};
+    if (png_get_cHRM(png, info, &xy[0], &xy[1], &xy[2], &xy[3], &xy[4], &xy[5], &xy[6], &xy[7]))
+        header.Chromaticities = xy;
+}
+
 void ReadTexts(png_structp png, png_infop info, TPngHeader& header) {
     png_textp texts = nullptr;
     const int count = png_get_text(png, info, &texts, nullptr);
@@ -145,6 +162,7 @@ TPngDecoder::TPngDecoder(TBytes data) : FState(std::make_unique<TState>()) {
                .HasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0};
     ReadPalette(png, info, FHeader);
     ReadBackground(png, info, FHeader);
+    ReadColorSpace(png, info, FHeader);
     ReadTexts(png, info, FHeader);
 }
 

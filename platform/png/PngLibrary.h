@@ -29,6 +29,10 @@ struct TPngHeader {
     bool HasTransparency = false;      ///< Whether there is a tRNS chunk.
     std::optional<TPngColor> Background;
     std::vector<std::pair<QString, QString>> Texts;
+    QByteArray IccProfile; ///< From an iCCP chunk.
+    bool IsSrgb = false;   ///< Whether there is an sRGB chunk.
+    double Gamma = 0;      ///< From a gAMA chunk: the samples are the light raised to this power. 0 without one.
+    std::optional<std::array<double, 8>> Chromaticities; ///< From a cHRM chunk: x and y of white, red, green, blue.
 };
 
 enum class TPngPixels {

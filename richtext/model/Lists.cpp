@@ -1,6 +1,6 @@
 #include "richtext/model/Lists.h"
 
-#include "richtext/model/SymbolFonts.h"
+#include "base/SymbolFonts.h"
 
 namespace {
 

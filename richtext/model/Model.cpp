@@ -1,7 +1,7 @@
 #include "richtext/model/Model.h"
 
 #include "base/Errors.h"
-#include "richtext/model/SymbolFonts.h"
+#include "base/SymbolFonts.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Limits.h"
-#include "richtext/model/SymbolFonts.h"
+#include "base/SymbolFonts.h"
 #include "richtext/rtf/RtfFormatting.h"
 
 #include <unordered_set>

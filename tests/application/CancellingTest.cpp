@@ -1,3 +1,4 @@
+#include "controls/image/PageStrip.h"
 #include "frames/UContentFrame.h"
 #include "image/codecs/coding/Lzw.h"
 #include "image/core/Settings.h"
@@ -8,6 +9,7 @@
 #include "tests/support/Waiting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -36,6 +38,58 @@ QString SaveLzwTiff(const TScratchFolder& folder) {
     EXPECT_TRUE(io.SaveToFile(folder.Path("held.tif")));
     return folder.Path("held.tif");
 }
+
+/// A picture that takes the library a few seconds to decode, as its noise is coded without loss.
+QString SaveLargeJpeg2000(const TScratchFolder& folder) {
+    TDavadOvIO io;
+    io.IEBitmap().Allocate(3000, 3000, ie24RGB);
+    uint32_t noise = 1;
+    for (int y = 0; y < io.IEBitmap().Height(); ++y) {
+        for (uint8_t& sample : std::span(io.IEBitmap().ScanLine(y), size_t(io.IEBitmap().RowLen())))
+            sample = uint8_t((noise = noise * 1664525 + 1013904223) >> 24);
+    }
+    io.Params.J2000_Rate = 1;
+    EXPECT_TRUE(io.SaveToFile(folder.Path("large.jp2")));
+    return folder.Path("large.jp2");
+}
+
+QString SaveTwoLzwPages(const TScratchFolder& folder) {
+    TDavadOvIO io;
+    io.IEBitmap().Allocate(64, 48, ie24RGB);
+    io.IEBitmap().Fill(0x336699);
+    io.Params.TIFF_Compression = ioTIFF_LZW;
+    EXPECT_TRUE(io.SaveToFile(folder.Path("pages.tif")));
+    EXPECT_EQ(io.InsertToFileTIFF(folder.Path("pages.tif")), 2);
+    return folder.Path("pages.tif");
+}
+
+/// Clicks Cancel on the progress window as soon as it shows, and notes when.
+class TCanceller {
+public:
+    TCanceller() {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* progress = QApplication::activeModalWidget();
+            for (QPushButton* button : progress ? progress->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+                if (button->text() == GetLocalizedString(2) && button->isVisible() && !Cancelled) {
+                    button->click();
+                    Cancelled = true;
+                    FClicked.start();
+                    DecodingMayGoOn = true;
+                }
+            }
+        });
+        FTimer.start(20);
+    }
+
+    /// Since Cancel was clicked.
+    std::chrono::milliseconds Waited() const { return std::chrono::milliseconds(FClicked.elapsed()); }
+
+    bool Cancelled = false;
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FClicked;
+};
 
 QString LabelsOf(const QWidget& widget) {
     QStringList texts;
@@ -77,5 +131,42 @@ TEST(LongWork, OpeningAPictureCanBeCancelledAndLeavesTheDefaultView) {
 
     // Nothing of the cancelled load is left over to stop the next one.
     window.OpenFile(path);
+    EXPECT_TRUE(window.CurrentFrame()->inherits("TImageFrame"));
+}
+
+TEST(LongWork, OpeningALargeJpeg2000PictureStopsSoonAfterCancel) {
+    const TScratchFolder folder;
+    const QString path = SaveLargeJpeg2000(folder);
+    TForm1 window(QCoreApplication::applicationFilePath());
+    window.show();
+    TCanceller canceller;
+    window.OpenFile(path);
+    const auto waited = canceller.Waited();
+    ASSERT_TRUE(canceller.Cancelled);
+    EXPECT_LT(waited, 1s);
+    ASSERT_TRUE(window.CurrentFrame()->inherits("TNativeDefaultFrame"));
+    EXPECT_TRUE(LabelsOf(*window.CurrentFrame()).contains(GetLocalizedString(834)));
+}
+
+TEST(LongWork, ChoosingAnotherPageCanBeCancelledAndKeepsThePageOnShow) {
+    const TScratchFolder folder;
+    const QString path = SaveTwoLzwPages(folder);
+    TForm1 window(QCoreApplication::applicationFilePath());
+    window.show();
+    window.OpenFile(path);
+    ASSERT_TRUE(window.CurrentFrame()->inherits("TImageFrame"));
+    auto* pages = window.CurrentFrame()->findChild<TDavadOvMView*>();
+    ASSERT_NE(pages, nullptr);
+    // Its thumbnails are made first, with the decoder as it is.
+    QTest::qWait(500);
+
+    const TIEDavadOvGlobalSettings saved = GetGlobalImageSettings();
+    const auto restore = qScopeGuard([&] { GetGlobalImageSettings() = saved; });
+    GetGlobalImageSettings().DefTIFF_LZWDECOMPFUNC = HeldDecoder;
+    DecodingMayGoOn = false;
+    TCanceller canceller;
+    pages->setCurrentIndex(pages->model()->index(1, 0));
+    ASSERT_TRUE(WaitFor([&] { return canceller.Cancelled && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(pages->currentIndex().row(), 0);
     EXPECT_TRUE(window.CurrentFrame()->inherits("TImageFrame"));
 }

@@ -1,6 +1,7 @@
 #include "services/LocalizedTexts.h"
 #include "base/InputFile.h"
 #include "base/Paths.h"
+#include "services/ImageMessages.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>
@@ -55,4 +56,24 @@ TEST(LocalizedTexts, ChooseTheLanguageOfTheDesktop) {
     };
     for (const auto& [tag, index] : cases)
         EXPECT_EQ(GetLanguageIndex(tag), index) << tag;
+}
+
+TEST(LocalizedTexts, GiveTheImageLibrarysMessagesInTheLanguage) {
+    const struct {
+        int Language;
+        const char* Message;
+        const char* Shown;
+    } cases[] = {
+        {4, "This kind of TIFF image is not supported.", "Diese Art von TIFF-Bild wird nicht unterstützt."},
+        {3, "The file is not a JPEG 2000 image.", "Le fichier n'est pas une image JPEG 2000."},
+        {7, "The image is too large.", "Obrázek je příliš velký."},
+        {2, "There is no such page.", "文件中没有这一页。"},
+        {4, "The image is too large, and more.", "The image is too large, and more."},
+        {0, "The image is too large for the XCF format.", "The image is too large for the XCF format."},
+    };
+    for (const auto& c : cases) {
+        ApplyLanguage(c.Language);
+        EXPECT_EQ(LocalizedImageMessage(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;
+    }
+    ApplyLanguage(0);
 }

@@ -6,20 +6,33 @@
 #include "frames/image/dialogs/PreviewSource.h"
 #include "image/io/FileFormats.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
 
-// Their titles are the texts from FirstFormatText on.
-constexpr const char* Extensions[] = {"jpg", "png", "gif", "tif", "bmp",  "bmp", "tga", "jp2",
-                                      "j2k", "xcf", "psd", "pdf", "webp", "svg", "dcm"};
-constexpr int FirstFormatText = 389;
+/// The formats on offer, by their titles' texts.
+struct TEntry {
+    int Title;
+    const char* Extension;
+};
+
+constexpr TEntry Entries[] = {{389, "jpg"}, {390, "png"}, {391, "gif"},  {392, "tif"}, {393, "bmp"},
+                              {394, "bmp"}, {395, "tga"}, {396, "jp2"},  {397, "j2k"}, {398, "xcf"},
+                              {399, "psd"}, {400, "pdf"}, {401, "webp"}, {402, "svg"}, {403, "dcm"},
+                              {894, "wdp"}, {895, "pbm"}, {896, "pgm"},  {897, "ppm"}, {898, "eps"}};
 constexpr int Os2BitmapEntry = 5;
 constexpr int PreviewWidth = 180;
 
 QString FilterOf(int entry) {
-    return QStringLiteral("%1 (*.%2)").arg(GetLocalizedString(FirstFormatText + entry), Extensions[entry]);
+    return QStringLiteral("%1 (*.%2)").arg(GetLocalizedString(Entries[entry].Title), Entries[entry].Extension);
+}
+
+/// HD Photo is written by a module, which may be missing.
+bool CanWrite(int entry) {
+    const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfExtension(Entries[entry].Extension));
+    return format && format->WriteFunction;
 }
 
 } // namespace
@@ -30,11 +43,15 @@ TSaveDavadOvDialog::TSaveDavadOvDialog(QWidget* owner, const QString& folder, co
     setOption(DontUseNativeDialog); // The desktop's own dialog takes no further controls.
     setAcceptMode(AcceptSave);
     QStringList filters;
-    for (int entry = 0; entry < std::ssize(Extensions); ++entry)
-        filters << FilterOf(entry);
+    for (int entry = 0; entry < std::ssize(Entries); ++entry) {
+        if (CanWrite(entry))
+            filters << FilterOf(entry);
+    }
     setNameFilters(filters);
-    setDefaultSuffix(Extensions[0]);
-    selectFile(QStringLiteral("image"));
+    setDefaultSuffix(Entries[0].Extension);
+    // The source's name, with the extension of the format that is chosen.
+    const QString source = QFileInfo(params.FileName).completeBaseName();
+    selectFile(source.isEmpty() ? QStringLiteral("image") : source);
 
     auto* preview = new TDavadOvView;
     preview->setFixedWidth(PreviewWidth);

@@ -1,7 +1,10 @@
 #include "image/codecs/jpeg/Jpeg2000.h"
 
+#include "base/ByteReader.h"
+#include "base/Isolated.h"
 #include "image/codecs/Reading.h"
 #include "image/codecs/Writing.h"
+#include "image/core/bitmap/RawDump.h"
 #include "platform/openjpeg/Jpeg2000Library.h"
 
 using namespace std::string_view_literals;
@@ -106,17 +109,47 @@ void J2000SaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& p
 } // namespace
 
 void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    // The library decodes a tile in one call, which cannot be stopped, so a large picture is decoded in a process of
+    // its own, which stopping ends. It sends the picture as the bitmap's own dump.
+    constexpr double IsolatedSamples = 1 << 24;
+    constexpr int MaxSeconds = 600;
     if (!JP2Probe(data) && !J2KProbe(data))
         throw EFormatError("The file is not a JPEG 2000 image.");
-    const TJpeg2000Image image =
-        DecodeJpeg2000(data, JP2Probe(data) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream, preview);
-    DescribeImage(params, image.Width, image.Height, image.Components[0].Precision,
-                  ChannelCountOf(PixelFormatOf(image)));
+    const TJpeg2000Container container = JP2Probe(data) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream;
+    const TJpeg2000Image header = DecodeJpeg2000(data, container, true);
+    DescribeImage(params, header.Width, header.Height, header.Components[0].Precision,
+                  ChannelCountOf(PixelFormatOf(header)));
     if (preview)
         return;
-    StorePixels(image, bitmap, progress);
+    const auto decode = [&](TIEBitmap& decoded, TProgressRec& stored) {
+        const TJpeg2000Image image = DecodeJpeg2000(data, container, false);
+        StorePixels(image, decoded, stored);
+        return image.IsIncomplete;
+    };
+    bool isIncomplete = false;
+    if (double(header.Width) * header.Height * double(header.Components.size()) < IsolatedSamples) {
+        isIncomplete = decode(bitmap, progress);
+    } else {
+        progress.Start(100);
+        int shown = 0;
+        const QByteArray answer = RunIsolated(
+            MaxSeconds,
+            [&](const TPercentHandler& report) {
+                TIEBitmap decoded;
+                TProgressRec stored([&](int percent) { report(90 + percent / 10); });
+                const bool wasIncomplete = decode(decoded, stored);
+                TByteWriter out;
+                out.U8(wasIncomplete);
+                SaveRAWToBufferOrStream(decoded, out);
+                return out.Take();
+            },
+            [&](int percent) { progress.Advance(std::max(percent - std::exchange(shown, percent), 0)); });
+        TByteReader in(AsBytes(answer));
+        isIncomplete = in.U8() != 0;
+        bitmap = LoadRAWFromBufferOrStream(in);
+    }
     // Its parts that were lost are coarser, or flat, not cut off at a row.
-    if (image.IsIncomplete)
+    if (isIncomplete)
         params.IsIncomplete = true;
     DeliverBitmap(bitmap, params);
 }

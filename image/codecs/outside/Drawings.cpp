@@ -7,13 +7,23 @@
 #include "image/codecs/outside/Rasters.h"
 #include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
+#include "image/codecs/wmf/EmbeddedWmf.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
 
 namespace {
 
-QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress) {
-    return EMFProbe(data) ? ConvertEmfToSvg(data, FollowPercent(progress)) : WmfToSvg(data);
+QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress, bool& isIncomplete) {
+    if (!EMFProbe(data))
+        return WmfToSvg(data, &isIncomplete);
+    if (const std::optional<TBytes> wmf = EmbeddedWindowsMetafile(data); wmf && WMFProbe(*wmf)) {
+        try {
+            return WmfToSvg(*wmf, &isIncomplete);
+        } catch (const EFormatError&) {
+            // The records beside it may still show something.
+        }
+    }
+    return ConvertEmfToSvg(data, FollowPercent(progress));
 }
 
 TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {
@@ -85,7 +95,9 @@ void DrawPage(TBytes data, bool isEncapsulated, TIEBitmap& bitmap, TIOParamsVals
         DrawWithGhostscript({data, params.ImageIndex, density, isEncapsulated}, FollowPercent(progress));
     PXMLoadStream(AsBytes(picture), bitmap, params, progress, preview);
     params.PXM_Comments.clear();
+    // The resolution is the one it was drawn at; PostScript states none of its own.
     DescribeResolution(params, density, density);
+    params.HasOwnResolution = false;
     params.ImageCount = 1;
 }
 
@@ -113,22 +125,27 @@ bool SVGProbe(TBytes data) {
 }
 
 void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
+    bool isIncomplete = false;
     if (preview)
-        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, progress)), {}, true, progress), bitmap, params);
+        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, progress, isIncomplete)), {}, true, progress), bitmap,
+                        params);
     else
         DrawMetafile(data, {}, WhiteRGB, true, bitmap, params, progress);
+    params.IsIncomplete |= isIncomplete;
 }
 
 void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEBitmap& bitmap, TIOParamsVals& params,
                   TProgressRec& progress) {
     if (size.width() == 0 || size.height() == 0)
         throw EFormatError("The image has no pixels.");
-    const QByteArray svg = MetafileAsSvg(data, progress);
+    bool isIncomplete = false;
+    const QByteArray svg = MetafileAsSvg(data, progress, isIncomplete);
     if ((size.width() < 0) != (size.height() < 0)) {
         const TRaster own = Draw(AsBytes(svg), {}, true, progress);
         size = CompletedSize(size, {own.Width, own.Height});
     }
     DeliverMetafile(data, Draw(AsBytes(svg), size, false, progress), bitmap, params);
+    params.IsIncomplete |= isIncomplete;
     if (!withAlpha)
         bitmap.RemoveAlphaChannel(true, background);
     // For the formats that are saved without alpha.

@@ -3,6 +3,7 @@
 #include "image/codecs/Writing.h"
 #include "image/codecs/outside/Drawings.h"
 #include "image/codecs/outside/Rasters.h"
+#include "image/codecs/outside/Webp.h"
 #include "image/codecs/outside/XcfWriter.h"
 #include "image/codecs/print/Pdf.h"
 #include "image/codecs/print/PostScript.h"
@@ -64,8 +65,8 @@ constexpr TRow Rows[] = {
 
 /// Formats for which we have a better reader than the library's.
 constexpr std::pair<std::string_view, TIEReadImageStream> OwnReaders[] = {
-    {"SVG", SVGLoadStream},     {"PSB", PSDLoadStream}, {"PTIF", TIFFLoadStream},
-    {"TIFF64", TIFFLoadStream}, {"PS", PSLoadStream},   {"PDF", PDFLoadStream}};
+    {"SVG", SVGLoadStream}, {"PSB", PSDLoadStream}, {"PTIF", TIFFLoadStream}, {"TIFF64", TIFFLoadStream},
+    {"PS", PSLoadStream},   {"PDF", PDFLoadStream}, {"WEBP", WEBPLoadStream}};
 
 /// Formats that the library cannot write.
 constexpr std::pair<std::string_view, TIEWriteImageStream> OwnWriters[] = {
@@ -148,6 +149,8 @@ std::vector<TMagickFormat> MagickFormats() {
             formats[i].Probe = PSProbe;
         if (Rows[i].Coder == "PDF"sv)
             formats[i].Probe = PDFProbe;
+        if (Rows[i].Coder == "WEBP"sv)
+            formats[i].OpenPages = WEBPOpenPages;
     }
     return formats;
 }

@@ -10,6 +10,7 @@ struct TMagickFormat {
     TIEReadImageStream Read;   ///< Null where it cannot be read.
     TIEWriteImageStream Write; ///< Null where it cannot be written.
     TIETryImageStream Probe;
+    TIEOpenPages OpenPages = nullptr; ///< For formats in which reaching a page means passing the ones before it.
 };
 
 /// Listing them loads no library.

@@ -1,6 +1,7 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/png/Png.h"
+#include "platform/lcms/ColorEngine.h"
 #include "platform/png/PngLibrary.h"
 
 #include <array>
@@ -25,6 +26,33 @@ void Describe(const TPngHeader& header, TIOParamsVals& params) {
         params.PNG_TextKeys.append(key);
         params.PNG_TextValues.append(value);
     }
+}
+
+/// As colour-managed viewers take it: a profile first, then a statement of sRGB, then the gamma and primaries, each
+/// of which defaults to that of sRGB when the other is there alone.
+void DescribeColorSpace(const TPngHeader& header, TIOParamsVals& params) {
+    constexpr TChromaticities Srgb = {{0.3127, 0.3290}, {0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
+    if (!header.IccProfile.isEmpty()) {
+        params.InputICCProfile.LoadFromBuffer(AsBytes(header.IccProfile));
+        return;
+    }
+    const double gamma = header.Gamma > 0 ? 1 / header.Gamma : 0;
+    const bool hasGamma = gamma >= 0.1 && gamma <= 10;
+    if (header.IsSrgb || (!hasGamma && !header.Chromaticities))
+        return;
+    TChromaticities colors = Srgb;
+    if (const auto& xy = header.Chromaticities)
+        colors = {{(*xy)[0], (*xy)[1]}, {(*xy)[2], (*xy)[3]}, {(*xy)[4], (*xy)[5]}, {(*xy)[6], (*xy)[7]}};
+    // Writers that mean sRGB, ImageMagick's among them, state a gamma of 2.2 with sRGB's primaries and leave out the
+    // sRGB chunk. The curves differ by up to a tenth of the range in the shadows.
+    const auto near = [](std::array<double, 2> a, std::array<double, 2> b) {
+        return std::abs(a[0] - b[0]) < 0.01 && std::abs(a[1] - b[1]) < 0.01;
+    };
+    const bool isSrgbGamut = near(colors.White, Srgb.White) && near(colors.Red, Srgb.Red) &&
+                             near(colors.Green, Srgb.Green) && near(colors.Blue, Srgb.Blue);
+    if (isSrgbGamut && (!hasGamma || std::abs(gamma - 2.2) < 0.02))
+        return;
+    params.InputICCProfile.LoadFromBuffer(AsBytes(DisplayProfileBytes(colors, hasGamma ? gamma : 0, "PNG colours")));
 }
 
 /// Inflating keeps to one core, and would spend a third of its time waiting for the system to clear new pages. Another
@@ -183,6 +211,7 @@ TRowsRead ReadPixels(TPngDecoder& decoder, uint64_t fileSize, TIEBitmap& bitmap,
 void PNGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     TPngDecoder decoder(data);
     Describe(decoder.Header(), params);
+    DescribeColorSpace(decoder.Header(), params);
     if (preview)
         return;
     TRowsRead read;

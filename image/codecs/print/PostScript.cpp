@@ -97,10 +97,16 @@ void TPostScriptDocument::AddPage(const TIEBitmap& bitmap, const TIOParamsVals& 
     const QStringList source = isBilevel                            ? CodeBilevel(bitmap, params.PS_Compression, data)
                                : params.PS_Compression == ioPS_JPEG ? CodeJpeg(bitmap, params, data)
                                                                     : CodeRunLengths(bitmap, data, progress);
-    const QSize size =
-        FitSizeKeepAspect({bitmap.Width(), bitmap.Height()}, {params.PS_PaperWidth, params.PS_PaperHeight});
+    constexpr double PointsPerInch = 72;
+    const QSizeF size = params.PS_Encapsulated
+                            ? QSizeF(bitmap.Width() * PointsPerInch / ResolutionOf(params).width(),
+                                     bitmap.Height() * PointsPerInch / ResolutionOf(params).height())
+                            : QSizeF(FitSizeKeepAspect({bitmap.Width(), bitmap.Height()},
+                                                       {params.PS_PaperWidth, params.PS_PaperHeight}));
+    const double top = params.PS_Encapsulated ? size.height() : params.PS_PaperHeight;
+    FBox = FBox.expandedTo(params.PS_Encapsulated ? size : QSizeF(params.PS_PaperWidth, params.PS_PaperHeight));
     WriteLine(FPages, QStringLiteral("%%Page: %1 %1").arg(++FPageCount));
-    WriteLine(FPages, QStringLiteral("0 %1 translate").arg(params.PS_PaperHeight));
+    WriteLine(FPages, QStringLiteral("0 %1 translate").arg(top));
     WriteLine(FPages, QStringLiteral("%1 -%2 scale").arg(size.width()).arg(size.height()));
     WriteLine(FPages, QStringLiteral("%1 %2 %3").arg(bitmap.Width()).arg(bitmap.Height()).arg(isBilevel ? 1 : 8));
     WriteLine(FPages, QStringLiteral("[ %1 0 0 %2 0 0 ]").arg(bitmap.Width()).arg(bitmap.Height()));
@@ -115,15 +121,18 @@ void TPostScriptDocument::AddPage(const TIEBitmap& bitmap, const TIOParamsVals& 
 }
 
 void TPostScriptDocument::Write(TByteWriter& out, const TIOParamsVals& params) const {
-    WriteLine(out, "%!PS-Adobe-3.0");
+    WriteLine(out, params.PS_Encapsulated ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0");
     WriteLine(out, "%%Creator: DavadOv");
     WriteLine(out, "%%Title: " + CommentText(params.PS_Title));
     WriteLine(out, "%%CreationDate: " + QDateTime::currentDateTime().toString(u"ddd MMM dd HH:mm:ss yyyy"));
     WriteLine(out, "%%DocumentData: Clean7Bit");
     WriteLine(out, "%%LanguageLevel: 2");
     WriteLine(out, QStringLiteral("%%Pages: %1").arg(FPageCount, -6));
-    // The corners of the sheet, which the picture may reach.
-    WriteLine(out, QStringLiteral("%%BoundingBox: 0 0 %1 %2").arg(params.PS_PaperWidth).arg(params.PS_PaperHeight));
+    // The corners of the sheet, which the picture may reach, or of the picture.
+    WriteLine(out,
+              QStringLiteral("%%BoundingBox: 0 0 %1 %2").arg(std::ceil(FBox.width())).arg(std::ceil(FBox.height())));
+    if (params.PS_Encapsulated)
+        WriteLine(out, QStringLiteral("%%HiResBoundingBox: 0 0 %1 %2").arg(FBox.width()).arg(FBox.height()));
     WriteLine(out, "%%EndComments");
     out.Bytes(FPages.Data());
     WriteLine(out, "%%Trailer");

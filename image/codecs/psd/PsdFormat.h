@@ -22,6 +22,7 @@ enum class TResource : uint16_t {
     Thumbnail = 1036,
     Icc = 1039,
     TransparentIndex = 1047,
+    VersionInfo = 1057,
     Xmp = 1060
 };
 

@@ -25,7 +25,9 @@ struct TPsdHeader {
     uint64_t ReadLength(TByteReader& in) const { return IsLarge ? in.U64() : in.U32(); }
 
     TIEPixelFormat PixelFormat() const {
-        if ((Depth == 1) != (Mode == TMode::Bitmap) || (Depth != 1 && Depth != 8 && Depth != 16))
+        const bool isFloat = Depth == 32;
+        if ((Depth == 1) != (Mode == TMode::Bitmap) || (Depth != 1 && Depth != 8 && Depth != 16 && !isFloat) ||
+            (isFloat && Mode != TMode::RGB && Mode != TMode::Gray))
             ThrowUnsupported("Photoshop");
         switch (Mode) {
         case TMode::Bitmap:
@@ -33,13 +35,13 @@ struct TPsdHeader {
         case TMode::Indexed:
             return ie8p;
         case TMode::RGB:
-            return Depth == 16 ? ie48RGB : ie24RGB;
+            return Depth >= 16 ? ie48RGB : ie24RGB;
         case TMode::CMYK:
             return ieCMYK;
         case TMode::Lab:
             return ieCIELab;
         default:
-            return Depth == 16 ? ie16g : ie8g;
+            return Depth >= 16 ? ie16g : ie8g;
         }
     }
 };
@@ -125,6 +127,8 @@ private:
         if (count < FRow.size())
             ThrowCutOff();
         const size_t step = PackedSize(1, FHeader.Depth);
+        if (FCompression == TCompression::ZipWithPrediction && step == 4)
+            return UndoFloatPrediction();
         for (size_t i = step; FCompression == TCompression::ZipWithPrediction && i < count; i += step) {
             if (step == 1)
                 FRow[i] += FRow[i - 1];
@@ -132,6 +136,16 @@ private:
                 qToBigEndian(uint16_t(qFromBigEndian<uint16_t>(&FRow[i]) + qFromBigEndian<uint16_t>(&FRow[i - 2])),
                              &FRow[i]);
         }
+    }
+
+    /// Floats are predicted by their bytes, which are sorted by significance first.
+    void UndoFloatPrediction() {
+        for (size_t i = 1; i < FRow.size(); ++i)
+            FRow[i] += FRow[i - 1];
+        const std::vector<uint8_t> planes = FRow;
+        const size_t count = FRow.size() / 4;
+        for (size_t i = 0; i < count * 4; ++i)
+            FRow[i] = planes[i % 4 * count + i / 4];
     }
 
     void StoreRow(const TIEBitmap& bitmap, int channel, uint8_t* out) {
@@ -144,7 +158,15 @@ private:
         const size_t step = FHeader.Depth / 8;
         out += place.Offset;
         for (size_t i = 0; i < FRow.size(); i += step, out += place.PixelSize) {
-            if (place.SampleSize == 2)
+            if (step == 4) {
+                // Samples of light from 0 to 1, which are shown as they are.
+                const float light = std::bit_cast<float>(qFromBigEndian<uint32_t>(&FRow[i]));
+                const auto level = uint16_t(std::clamp(light, 0.0f, 1.0f) * 65535 + 0.5f);
+                if (place.SampleSize == 2)
+                    qToUnaligned(level, out);
+                else
+                    *out = uint8_t(level >> 8);
+            } else if (place.SampleSize == 2)
                 qToUnaligned(qFromBigEndian<uint16_t>(&FRow[i]), out);
             else
                 *out = FRow[i] ^ place.Flip;
@@ -228,7 +250,9 @@ public:
         TChannelReader reader(FIn, FHeader, size, FHeader.Channels);
         TIEBitmap bitmap = NewBitmap(size);
         const int colors = bitmap.ChannelCount();
-        const bool hasAlpha = FHeader.Channels > colors && FHeader.Depth > 1 && FHeader.Mode != TMode::Indexed;
+        // Further channels are selections that were kept, unless the document says that the first is transparency.
+        const bool hasAlpha =
+            FHeader.Channels > colors && FHeader.Depth > 1 && FHeader.Mode != TMode::Indexed && HasMergedTransparency();
         if (FHeader.Channels < colors)
             ThrowUnsupported("Photoshop");
         progress.Start(int64_t(size.height()) * (colors + hasAlpha));
@@ -258,9 +282,14 @@ public:
         return bitmap;
     }
 
+    /// Whether the merged picture shows the document. Writers may leave it white and the layers to be composed.
+    bool HasRealMergedData() const { return FHasRealMergedData; }
+
     std::vector<TPsdLayer> ReadLayers(TProgressRec& progress) {
         TByteReader section = FLayerSection;
         TByteReader in = section.AtEnd() ? TByteReader() : CutSub(section, FHeader.ReadLength(section));
+        if (in.AtEnd())
+            in = DeepLayerInfo();
         std::vector<TLayerRecord> records;
         for (int count = in.AtEnd() ? 0 : std::abs(in.I16()); count > 0; --count) {
             try {
@@ -284,6 +313,38 @@ private:
     TByteReader CutSub(TByteReader& in, uint64_t size) {
         FParams.IsIncomplete |= size > in.Remaining();
         return in.Sub(std::min(size, in.Remaining()));
+    }
+
+    /// Documents of 16 and 32 bits keep their layers in a block of further layer information, without a length of
+    /// their own. Empty where there is none.
+    TByteReader DeepLayerInfo() {
+        constexpr std::string_view LongKeys[] = {"Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
+                                                 "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
+        try {
+            TByteReader section = FLayerSection;
+            section.Skip(std::min(FHeader.ReadLength(section), section.Remaining()));
+            section.Skip(std::min<uint64_t>(section.U32(), section.Remaining())); // The global mask.
+            while (section.Remaining() >= 12) {
+                const std::string_view signature = AsText(section.Bytes(4));
+                if (signature != BlockSignature && signature != "8B64")
+                    return {};
+                const std::string_view key = AsText(section.Bytes(4));
+                const bool isLong = FHeader.IsLarge && std::ranges::count(LongKeys, key) > 0;
+                const TByteReader body = CutSub(section, isLong ? section.U64() : section.U32());
+                if (key == "Lr16" || key == "Lr32")
+                    return body;
+                // Writers pad a block to an even length or to four bytes.
+                for (int pad = 0; pad < 3 && section.Remaining() >= 4; ++pad) {
+                    const std::string_view next = AsText(section.At(section.Position()).Bytes(4));
+                    if (next == BlockSignature || next == "8B64")
+                        break;
+                    section.Skip(1);
+                }
+            }
+        } catch (const EFormatError&) {
+            FParams.IsIncomplete = true;
+        }
+        return {};
     }
 
     /// A negative count of layers says so, or in deep documents, whose layers lie elsewhere, a block of its own.
@@ -330,6 +391,8 @@ private:
             FParams.InputICCProfile.LoadFromBuffer(in.Data());
         else if (id == TResource::TransparentIndex && in.Size() >= 2)
             FTransparentIndex = in.U16();
+        else if (id == TResource::VersionInfo && in.Size() >= 5)
+            FHasRealMergedData = in.At(4).U8() != 0;
         else if (id == TResource::Xmp)
             FParams.SetXMP_Info(ToByteArray(in.Data()));
     }
@@ -413,6 +476,7 @@ private:
     TIOParamsVals& FParams;
     TByteReader FLayerSection;
     int FTransparentIndex = PaletteSize;
+    bool FHasRealMergedData = true;
 };
 
 } // namespace
@@ -423,6 +487,10 @@ void PSDLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
         return;
     if (params.GetThumbnail && !params.EXIF_Bitmap.IsEmpty()) {
         bitmap = params.EXIF_Bitmap;
+    } else if (params.PSD_SelectLayer.isEmpty() && !document.HasRealMergedData()) {
+        const std::vector<TPsdLayer> layers = document.ReadLayers(progress);
+        bitmap =
+            layers.empty() ? document.ReadMerged(progress) : PSDComposeLayers(layers, {params.Width, params.Height});
     } else if (params.PSD_SelectLayer.isEmpty()) {
         try {
             bitmap = document.ReadMerged(progress);

@@ -6,6 +6,7 @@
 #include "image/codecs/coding/Ccitt.h"
 #include "image/codecs/coding/Lzw.h"
 #include "image/codecs/coding/PackBits.h"
+#include "image/codecs/tiff/LogLuv.h"
 #include "image/codecs/tiff/OldJpeg.h"
 #include "platform/jpeg/JpegLibrary.h"
 
@@ -166,6 +167,8 @@ void TTiffBlock::Decompress(TBytes coded, uint64_t size, int rows) {
         FDecoded = out.first(UnpackBits(coded, out));
     else if (FPage.Compression == TCompression::Deflate || FPage.Compression == TCompression::Zip)
         FDecoded = out.first(InflateAsFarAsItGoes(coded, out));
+    else if (FPage.IsLogCoded)
+        FDecoded = out.first(DecodeLogLuminance(coded, FPage.Samples == 3, FPage.BlockWidth, out));
     else
         throw EFormatError("The compression of this TIFF image is not supported.");
 }

@@ -57,6 +57,16 @@ TTiffPage::TTiffPage(const TIETIFFIFDReader& directory, TTIFFLZWDecompFunc lzwDe
     Predictor = TPredictor(directory.ReadInt(Tiff::Predictor, int(TPredictor::None)));
     SampleFormat = TSampleFormat(directory.ReadInt(Tiff::SampleFormat, int(TSampleFormat::Unsigned)));
     IsPlanar = Samples > 1 && directory.ReadInt(PlanarConfiguration, 1) == SeparatePlanes;
+    if (Photometric == TPhotometric::LogL || Photometric == TPhotometric::LogLuv) {
+        if (Compression != TCompression::SgiLog || IsPlanar)
+            ThrowUnsupported("TIFF");
+        IsLogCoded = true;
+        Samples = Photometric == TPhotometric::LogLuv ? 3 : 1;
+        Photometric = Photometric == TPhotometric::LogLuv ? TPhotometric::RGB : TPhotometric::BlackIsZero;
+        Bits = 8;
+        SampleFormat = TSampleFormat::Unsigned;
+        Predictor = TPredictor::None;
+    }
     IsTiled = directory.ReadInt(TileWidth, 0) > 0 && directory.ReadInt(TileLength, 0) > 0;
     const int rowsPerStrip = directory.ReadInt(RowsPerStrip, 0);
     BlockWidth = IsTiled ? directory.ReadInt(TileWidth, 0) : Width;

@@ -41,6 +41,9 @@ struct TTiffPage {
     int BlockHeight;
     int SubsamplingX;
     int SubsamplingY;
+    /// Luminance in SGI's logarithmic coding, whose blocks are decoded to 8-bit grey or RGB samples, which the page
+    /// then describes.
+    bool IsLogCoded = false;
 
 private:
     int64_t FFirstBlock = 0;

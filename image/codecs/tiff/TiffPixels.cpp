@@ -18,7 +18,7 @@ public:
         : FPage(page), FPhotometric(TTiffBlock::DecodedPhotometric(page)), FColorMap(page.ColorMap()) {
         const int bits = page.Bits;
         const bool isFloat = page.SampleFormat == TSampleFormat::Float;
-        const bool canRead = isFloat ? bits == 16 || bits == 32 || bits == 64 : bits >= 1 && bits <= 32;
+        const bool canRead = isFloat ? bits == 16 || bits == 24 || bits == 32 || bits == 64 : bits >= 1 && bits <= 32;
         if (!canRead || page.Samples < ColorSamples() || (FPhotometric == TPhotometric::Palette && FColorMap.empty()))
             ThrowUnsupported("TIFF");
         FindAlpha();
@@ -107,7 +107,22 @@ private:
     static double Level(double value) { return value > 0 ? std::min(value, 1.0) : 0; }
 
     static double ReadFloat(TByteReader& in, int bits) {
+        if (bits == 24)
+            return ReadFloat24(in);
         return bits == 64 ? in.F64() : bits == 32 ? in.F32() : float(std::bit_cast<qfloat16>(in.U16()));
+    }
+
+    /// As image editors write it: a sign, 7 bits of exponent less 63, and 16 of fraction.
+    static double ReadFloat24(TByteReader& in) {
+        const uint32_t high = in.U8();
+        const uint32_t fraction = in.U16();
+        const int exponent = int(high & 0x7F);
+        const double sign = high & 0x80 ? -1 : 1;
+        if (exponent == 0x7F)
+            return fraction ? 0 : sign * HUGE_VAL;
+        if (exponent == 0)
+            return sign * std::ldexp(fraction / 65536.0, 1 - 63);
+        return sign * std::ldexp(1 + fraction / 65536.0, exponent - 63);
     }
 
     template <class TSample> static uint8_t High(TSample sample) { return uint8_t(sample >> 8 * (sizeof sample - 1)); }

@@ -24,6 +24,7 @@ void DescribeLayout(const TTiffPage& page, TIOParamsVals& params) {
     params.TIFF_PlanarConf = directory.ReadInt(PlanarConfiguration, 1);
     params.TIFF_FillOrder = directory.ReadInt(FillOrder, 1) == LowBitFirst ? LowBitFirst : 1;
     params.TIFF_NewSubfileType = directory.ReadInt(NewSubfileType, 0);
+    params.TIFF_AssociatedAlpha = directory.ReadInteger(ExtraSamples, 0, 0) == int(TExtraSample::AssociatedAlpha);
 }
 
 void ReadMetadata(const TIETIFFIFDReader& directory, TIOParamsVals& params) {

@@ -29,6 +29,9 @@ TTiffSamples::TTiffSamples(const TIEBitmap& bitmap, const TIOParamsVals& params)
     if (IsFax(Compression))
         Photometric = TPhotometric::WhiteIsZero;
     UsesPredictor = Compression == TCompression::Lzw && Bits == 8 && SamplesPerPixel() == 3;
+    // Readers divide associated alpha out of grey and RGB samples only.
+    IsPremultiplied = HasAlpha() && params.TIFF_AssociatedAlpha && Bits >= 8 &&
+                      (Photometric == TPhotometric::RGB || Photometric == TPhotometric::BlackIsZero);
 }
 
 void TTiffSamples::Use(TIEPixelFormat format, TPhotometric photometric) {
@@ -86,8 +89,19 @@ void TTiffSamples::InterleaveAlpha(int y, std::vector<uint8_t>& row) const {
     std::vector<uint8_t> mixed;
     mixed.reserve(RowSize());
     for (size_t x = 0; x < size_t(Width()); ++x) {
+        const uint8_t alpha = FAlpha->ScanLine(y)[x];
+        const size_t start = mixed.size();
         mixed.insert(mixed.end(), row.begin() + x * colorSize, row.begin() + (x + 1) * colorSize);
-        mixed.insert(mixed.end(), Bits / 8, FAlpha->ScanLine(y)[x]);
+        if (IsPremultiplied && Bits == 8) {
+            for (size_t i = start; i < mixed.size(); ++i)
+                mixed[i] = uint8_t((mixed[i] * alpha + 127) / 255);
+        } else if (IsPremultiplied) {
+            for (size_t i = start; i + 1 < mixed.size(); i += 2) {
+                const uint32_t level = (mixed[i] | mixed[i + 1] << 8) * alpha;
+                qToLittleEndian<uint16_t>(uint16_t((level + 127) / 255), mixed.data() + i);
+            }
+        }
+        mixed.insert(mixed.end(), Bits / 8, alpha);
     }
     row = std::move(mixed);
 }

@@ -26,6 +26,7 @@ public:
     Tiff::TPhotometric Photometric = Tiff::TPhotometric::RGB;
     int Bits = 8;
     bool UsesPredictor = false;
+    bool IsPremultiplied = false; ///< The alpha sample is associated: colours are stored multiplied by it.
 
 private:
     const TIEBitmap& Pixels() const { return FConverted.IsEmpty() ? FSource : FConverted; }

@@ -80,6 +80,8 @@ enum class TCompression {
     Deflate = 8,
     PackBits = 32773,
     Zip = 32946,
+    SgiLog = 34676,
+    SgiLog24 = 34677,
 };
 
 enum class TPhotometric {
@@ -92,6 +94,8 @@ enum class TPhotometric {
     YCbCr = 6,
     CIELab = 8,
     ColorFilterArray = 32803,
+    LogL = 32844,
+    LogLuv = 32845,
     LinearRaw = 34892,
 };
 

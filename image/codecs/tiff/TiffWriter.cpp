@@ -125,7 +125,8 @@ void WriteLayout(TIETIFFIFDWriter& page, const TTiffSamples& image, const TIOPar
     page.WriteSingleShort(PhotometricInterpretation, int(image.Photometric));
     page.WriteSingleShort(PlanarConfiguration, 1);
     if (image.HasAlpha())
-        page.WriteSingleShort(ExtraSamples, int(TExtraSample::UnassociatedAlpha));
+        page.WriteSingleShort(
+            ExtraSamples, int(image.IsPremultiplied ? TExtraSample::AssociatedAlpha : TExtraSample::UnassociatedAlpha));
     if (image.UsesPredictor)
         page.WriteSingleShort(Predictor, int(TPredictor::Horizontal));
     if (image.Photometric == TPhotometric::Palette)

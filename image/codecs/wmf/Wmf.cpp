@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/CodePages.h"
+#include "base/SymbolFonts.h"
 #include "image/codecs/bmp/Bmp.h"
 #include "image/codecs/wmf/WmfCanvas.h"
 #include "image/core/bitmap/Resample.h"
@@ -25,7 +26,7 @@ constexpr int64_t MaxImagePixels = 1 << 27;
 enum class TRecordType : uint16_t {
     End = 0, SaveDC = 0x1E, RestoreDC = 0x127, SetBkColor = 0x201, SetPolyFillMode = 0x106, SetTextColor = 0x209,
     SetTextAlign = 0x12E, SetWindowOrg = 0x20B, SetWindowExt = 0x20C, OffsetWindowOrg = 0x20F, MoveTo = 0x214,
-    IntersectClipRect = 0x416, SelectClipRegion = 0x12C, SelectObject = 0x12D, DeleteObject = 0x1F0,
+    IntersectClipRect = 0x416, ExcludeClipRect = 0x415, OffsetClipRegion = 0x220, SelectClipRegion = 0x12C, SelectObject = 0x12D, DeleteObject = 0x1F0,
     CreatePen = 0x2FA, CreateFont = 0x2FB, CreateBrush = 0x2FC, CreatePalette = 0xF7, CreateRegion = 0x6FF,
     CreatePatternBrush = 0x1F9, CreateDibBrush = 0x142, LineTo = 0x213, Polygon = 0x324, Polyline = 0x325,
     PolyPolygon = 0x538, Rectangle = 0x41B, RoundRect = 0x61C, Ellipse = 0x418, Arc = 0x817, Pie = 0x81A,
@@ -46,7 +47,10 @@ enum TOperation : uint8_t {
     Whiteness = 0xFF
 };
 
-using TObject = std::variant<std::monostate, TWmfPen, TWmfBrush, TWmfFont>;
+/// A region in logical units, as the rectangles that it is made of.
+using TWmfRegion = QList<QRectF>;
+
+using TObject = std::variant<std::monostate, TWmfPen, TWmfBrush, TWmfFont, TWmfRegion>;
 
 // Records hold their parameters last first, except in lists of points.
 
@@ -85,22 +89,61 @@ TWmfFont ReadFont(TByteReader& in) {
     font.Italic = in.U8();
     font.Underline = in.U8();
     font.StrikeOut = in.U8();
-    font.CodePage = CodePageOfFontCharset(in.U8());
+    constexpr uint8_t SymbolCharset = 2;
+    const uint8_t charset = in.U8();
+    font.CodePage = CodePageOfFontCharset(charset);
+    font.IsSymbolCharset = charset == SymbolCharset;
     in.Skip(4);
     font.Face = DecodeText(in.Rest(), font.CodePage).section(QChar(), 0, 0);
     return font;
 }
 
-/// Calls `play` for each record up to the one that ends the file.
-void ForEachRecord(TByteReader in, const std::function<void(TRecordType, TByteReader)>& play) {
+double SetShare(const TIEBitmap& bilevel) {
+    int64_t set = 0;
+    for (int y = 0; y < bilevel.Height(); ++y) {
+        for (int x = 0; x < bilevel.Width(); ++x)
+            set += GetBit(bilevel.ScanLine(y), x);
+    }
+    return double(set) / std::max<int64_t>(int64_t(bilevel.Width()) * bilevel.Height(), 1);
+}
+
+/// [MS-WMF] 2.2.1.5: after a header, bands of rows, each with the left and right edges of the parts that it holds.
+TWmfRegion ReadRegion(TByteReader& in) {
+    constexpr uint64_t HeaderSize = 22;
+    in.Seek(HeaderSize - 12);
+    const int scans = in.U16();
+    in.Skip(10);
+    TWmfRegion rects;
+    for (int scan = 0; scan < scans; ++scan) {
+        const int count = in.U16();
+        const int top = in.I16();
+        const int bottom = in.I16();
+        for (int edge = 0; edge + 1 < count; edge += 2) {
+            const int left = in.I16();
+            const int right = in.I16();
+            rects.append(QRectF(QPointF(left, top), QPointF(right, bottom)));
+        }
+        in.Skip(2);
+    }
+    return rects;
+}
+
+/// Calls `play` for each record up to the one that ends the file. False where a record runs past the end of the
+/// data, as in files that were cut short or whose writer got a size wrong.
+bool ForEachRecord(TByteReader in, const std::function<void(TRecordType, TByteReader)>& play) {
+    constexpr uint64_t LeastRecordSize = 6;
     in.Skip(2 * HeaderWords);
     while (!in.AtEnd()) {
-        TByteReader record = in.Sub(2 * uint64_t(in.U32()) - 4);
+        const uint64_t size = in.Remaining() >= 4 ? 2 * uint64_t(in.U32()) : 0;
+        if (size < LeastRecordSize || size - 4 > in.Remaining())
+            return false;
+        TByteReader record = in.Sub(size - 4);
         const auto type = record.Enum16<TRecordType>();
         if (type == End)
-            return;
+            return true;
         play(type, TByteReader(record.Rest()));
     }
+    return true;
 }
 
 /// Plays records onto a canvas.
@@ -125,6 +168,7 @@ public:
     }
 
     QByteArray Finish() const { return FCanvas.Finish(); }
+    bool IsBlank() const { return FCanvas.IsBlank(); }
 
 private:
     void PlayState(TRecordType type, TByteReader& in) {
@@ -154,13 +198,27 @@ private:
         case MoveTo:
             FState.Position = ReadReversedPoint(in);
             break;
-        case IntersectClipRect: {
-            const QRectF rect = FCanvas.ToPixels(ReadCorners(in));
-            FState.Clip = FState.Clip.value_or(rect) & rect;
+        case IntersectClipRect:
+        case ExcludeClipRect: {
+            const QRegion rect = FCanvas.ToPixelRegion(ReadCorners(in));
+            const QRegion clip = FState.Clip.value_or(FCanvas.Whole());
+            FState.Clip = type == IntersectClipRect ? clip & rect : clip - rect;
             break;
         }
-        case SelectClipRegion:
-            return FState.Clip.reset();
+        case OffsetClipRegion:
+            if (FState.Clip) {
+                const QPointF offset = FCanvas.ToPixels(ReadReversedPoint(in)) - FCanvas.ToPixels(QPointF());
+                FState.Clip->translate(offset.toPoint());
+            }
+            break;
+        case SelectClipRegion: {
+            const size_t index = in.U16();
+            const auto* region = index < FObjects.size() ? std::get_if<TWmfRegion>(&FObjects[index]) : nullptr;
+            FState.Clip.reset();
+            for (const QRectF& rect : region ? *region : TWmfRegion())
+                FState.Clip = FState.Clip.value_or(QRegion()) | FCanvas.ToPixelRegion(rect);
+            return;
+        }
         default:
             break;
         }
@@ -193,9 +251,18 @@ private:
             slot = ReadFont(in);
         } else if (type == CreateDibBrush) {
             // A pattern shows as its mean colour.
+            constexpr uint16_t PatternStyle = 3;
             TObject& slot = NewObject();
-            slot = TWmfBrush{0, Resampled(ReadImage(in.At(4).Rest()), 1, 1, rfTriangle).GetPixels(0, 0)};
-        } else if (type == CreatePalette || type == CreateRegion || type == CreatePatternBrush) {
+            const uint16_t style = in.At(0).U16();
+            const TIEBitmap pattern = ReadImage(in.At(4).Rest());
+            if (style == PatternStyle && pattern.PixelFormat() == ie1g)
+                slot = TWmfBrush{TWmfBrush::MonochromePattern, {}, SetShare(pattern)};
+            else
+                slot = TWmfBrush{0, Resampled(pattern, 1, 1, rfTriangle).GetPixels(0, 0)};
+        } else if (type == CreateRegion) {
+            TObject& slot = NewObject();
+            slot = ReadRegion(in);
+        } else if (type == CreatePalette || type == CreatePatternBrush) {
             NewObject();
         }
     }
@@ -247,7 +314,7 @@ private:
     void PlayContent(TRecordType type, TByteReader& in) {
         if (type == TextOut) {
             const uint16_t size = in.U16();
-            const QString text = DecodeText(in.Bytes(size + size % 2).first(size), FState.Font.CodePage);
+            const QString text = TextOf(in.Bytes(size + size % 2).first(size));
             FCanvas.DrawText(ReadReversedPoint(in), text, {});
         } else if (type == ExtTextOut) {
             PlayExtendedText(in);
@@ -269,11 +336,19 @@ private:
             if (options & Opaque)
                 FCanvas.FillRectangle(box, {0, FState.BackColor});
         }
-        const QString text = DecodeText(in.Bytes(size + size % 2).first(size), FState.Font.CodePage);
+        const QString text = TextOf(in.Bytes(size + size % 2).first(size));
         QList<int> advances;
         while (advances.size() < size && in.Remaining() >= 2)
             advances.append(in.I16());
         FCanvas.DrawText(position, text, advances);
+    }
+
+    /// A font of signs keeps them where others have letters; its codes are shown as the signs that they stand for.
+    QString TextOf(TBytes bytes) const {
+        const TWmfFont& font = FState.Font;
+        if (IsSymbolFont(font.Face))
+            return SymbolsToUnicode(QString::fromLatin1(AsText(bytes)), font.Face);
+        return font.IsSymbolCharset ? QString::fromLatin1(AsText(bytes)) : DecodeText(bytes, font.CodePage);
     }
 
     void PlayTransfer(TRecordType type, TByteReader& in) {
@@ -334,14 +409,32 @@ QRectF FirstWindow(const TByteReader& records) {
     return {origin.value_or(QPointF()), extent.value_or(QSizeF(MaxUnplacedSide, MaxUnplacedSide))};
 }
 
+bool IsHeaderAt(TBytes data, uint64_t position) {
+    TByteReader in(data);
+    in.Seek(position);
+    const uint16_t type = in.U16();
+    return (type == 1 || type == 2) && in.U16() == HeaderWords;
+}
+
+/// GDI+ stores the placeable header as its structure in memory, which alignment pads to 24 bytes.
+uint64_t RecordsStart(TBytes data) {
+    constexpr uint64_t PaddedPlaceableHeaderSize = 24;
+    if (TByteReader(data).U32() != PlaceableKey)
+        return 0;
+    return IsHeaderAt(data, PlaceableHeaderSize) || data.size() < PaddedPlaceableHeaderSize + 4 ||
+                   !IsHeaderAt(data, PaddedPlaceableHeaderSize)
+               ? PlaceableHeaderSize
+               : PaddedPlaceableHeaderSize;
+}
+
 } // namespace
 
-QByteArray WmfToSvg(TBytes data) {
+QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
     if (!WMFProbe(data))
         throw EFormatError("The file is not a Windows metafile.");
     TByteReader in(data);
     const bool isPlaceable = in.U32() == PlaceableKey;
-    const TByteReader records = in.At(isPlaceable ? PlaceableHeaderSize : 0);
+    const TByteReader records = in.At(RecordsStart(data));
     in.Skip(2);
     const QRectF window = isPlaceable ? QRectF{ReadPoint(in), ReadPoint(in)} : FirstWindow(records);
     const QSizeF extent = window.normalized().size();
@@ -351,13 +444,15 @@ QByteArray WmfToSvg(TBytes data) {
     const double scale = unitsPerInch ? ScreenDpi / unitsPerInch
                                       : std::min(MaxUnplacedSide / std::max(extent.width(), extent.height()), 1.0);
     TWmfPlayer player(extent * scale, window);
-    ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
+    const bool isWhole =
+        ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
+    if (!isWhole && player.IsBlank())
+        throw EFormatError("The file is damaged: its data ends too early.");
+    if (isIncomplete)
+        *isIncomplete = !isWhole;
     return player.Finish();
 }
 
 bool WMFProbe(TBytes data) {
-    TByteReader in(data);
-    in.Seek(in.U32() == PlaceableKey ? PlaceableHeaderSize : 0);
-    const uint16_t type = in.U16();
-    return (type == 1 || type == 2) && in.U16() == HeaderWords;
+    return IsHeaderAt(data, RecordsStart(data));
 }

@@ -66,6 +66,14 @@ QRectF TWmfCanvas::ToPixels(const QRectF& rect) const {
     return QRectF(ToPixels(rect.topLeft()), ToPixels(rect.bottomRight())).normalized();
 }
 
+QRegion TWmfCanvas::Whole() const {
+    return QRegion(QRectF({0, 0}, FSize).toAlignedRect());
+}
+
+QRegion TWmfCanvas::ToPixelRegion(const QRectF& rect) const {
+    return QRegion(ToPixels(rect).toRect());
+}
+
 QString TWmfCanvas::Stroke() const {
     constexpr const char* Dashes[] = {"none", "18 6", "3 3", "9 6 3 6", "9 3 3 3 3 3"};
     const int style = State.Pen.Style;
@@ -85,10 +93,19 @@ QString TWmfCanvas::Stroke() const {
                                  : "round");
 }
 
-/// A hatch shows as the tint that it has from a distance.
+/// A hatch shows as the tint that it has from a distance, and so does a pattern, whose clear bits take the text
+/// colour and set ones the background colour.
 QString TWmfCanvas::Fill(const TWmfBrush& brush) const {
+    TRGB color = brush.Color;
+    if (brush.Style == TWmfBrush::MonochromePattern) {
+        const auto mix = [&](uint8_t clear, uint8_t set) {
+            return uint8_t(std::lround(clear * (1 - brush.SetShare) + set * brush.SetShare));
+        };
+        color = {mix(State.TextColor.b, State.BackColor.b), mix(State.TextColor.g, State.BackColor.g),
+                 mix(State.TextColor.r, State.BackColor.r)};
+    }
     return QStringLiteral(R"( fill="%1" fill-rule="%2"%3)")
-        .arg(brush.Style == NullBrush ? "none" : Color(brush.Color), State.FillsByWinding ? "nonzero" : "evenodd",
+        .arg(brush.Style == NullBrush ? "none" : Color(color), State.FillsByWinding ? "nonzero" : "evenodd",
              brush.Style == HatchedBrush ? R"( fill-opacity=".25")" : "");
 }
 
@@ -96,11 +113,15 @@ void TWmfCanvas::Add(const QString& element) {
     if (State.Clip != FOpenClip) {
         FBody += FOpenClip ? "</g>" : "";
         FOpenClip = State.Clip;
-        if (FOpenClip)
-            FBody += QStringLiteral(R"svg(<clipPath id="c%1"><rect %2/></clipPath><g clip-path="url(#c%1)">)svg")
+        if (FOpenClip) {
+            QString rects;
+            for (const QRect& rect : *FOpenClip)
+                rects += "<rect " + Box(rect) + "/>";
+            FBody += QStringLiteral(R"svg(<clipPath id="c%1">%2</clipPath><g clip-path="url(#c%1)">)svg")
                          .arg(++FClipCount)
-                         .arg(Box(*FOpenClip))
+                         .arg(rects)
                          .toLatin1();
+        }
     }
     FBody += element.toUtf8() + '\n';
     if (FBody.size() > Limits::MaxInflatedSize / 4)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QRegion>
 #include <optional>
 
 struct TWmfPen {
@@ -13,8 +14,12 @@ struct TWmfPen {
 };
 
 struct TWmfBrush {
+    /// [MS-WMF] 2.1.1.4, and one of our own: a pattern of one bit, whose colours the device context gives.
+    static constexpr int MonochromePattern = 0x100;
+
     int Style = 0;
     TRGB Color = WhiteRGB;
+    double SetShare = 0; ///< Of a monochrome pattern: how much of it is in the background colour.
 };
 
 struct TWmfFont {
@@ -25,6 +30,7 @@ struct TWmfFont {
     bool Underline = false;
     bool StrikeOut = false;
     int CodePage = 0;
+    bool IsSymbolCharset = false; ///< Its codes stand for whatever signs the font has there.
     QString Face;
 };
 
@@ -40,7 +46,7 @@ struct TWmfState {
     TRGB BackColor = WhiteRGB;
     int TextAlign = 0;
     bool FillsByWinding = false;
-    std::optional<QRectF> Clip; ///< In pixels.
+    std::optional<QRegion> Clip; ///< In pixels.
 };
 
 enum class TWmfArc { Open, Chord, Pie };
@@ -51,6 +57,11 @@ public:
     explicit TWmfCanvas(QSizeF size) : FSize(size) {}
 
     QRectF ToPixels(const QRectF& rect) const;
+    QPointF ToPixels(QPointF point) const;
+
+    /// The clip of the whole picture, or as far as a clip rectangle in logical units reaches.
+    QRegion Whole() const;
+    QRegion ToPixelRegion(const QRectF& rect) const;
 
     void DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClosed);
     void DrawRectangle(const QRectF& rect, QSizeF corner);
@@ -64,12 +75,12 @@ public:
     void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend);
 
     QByteArray Finish() const;
+    bool IsBlank() const { return FBody.isEmpty(); }
 
     TWmfState State;
 
 private:
     QPointF Scale() const;
-    QPointF ToPixels(QPointF point) const;
     QString Stroke() const;
     QString Fill(const TWmfBrush& brush) const;
     QString FontStyle(double size) const;
@@ -77,6 +88,6 @@ private:
 
     QSizeF FSize;
     QByteArray FBody;
-    std::optional<QRectF> FOpenClip;
+    std::optional<QRegion> FOpenClip;
     int FClipCount = 0;
 };

@@ -84,6 +84,7 @@ struct TTiffOptions {
     TIOByteOrder TIFF_ByteOrder = ioLittleEndian;
     QByteArray TIFF_PhotoshopImageResources, TIFF_PhotoshopImageSourceData;
     bool TIFF_BigTIFF = false;
+    bool TIFF_AssociatedAlpha = false;                ///< The colours are stored multiplied by their alpha.
     std::optional<bool> TIFF_EnableAdjustOrientation; ///< Unset, it follows EnableAdjustOrientation.
     TTIFFLZWDecompFunc TIFF_LZWDecompFunc = nullptr;  ///< Null stands for the global coder.
     TTIFFLZWCompFunc TIFF_LZWCompFunc = nullptr;
@@ -235,6 +236,7 @@ struct TPageOptions {
     int PS_PaperHeight = 842;
     TIOPSCompression PS_Compression = ioPS_G4FAX;
     QByteArray PS_Title = "No Title";
+    bool PS_Encapsulated = false; ///< One page of the picture's own size, with no sheet around it.
     int PDF_PaperWidth = 595;
     int PDF_PaperHeight = 842;
     TIOPDFCompression PDF_Compression = ioPDF_G4FAX;

@@ -21,14 +21,51 @@ void Check(bool succeeded, GError* const& error) {
             QStringLiteral("The drawing cannot be read: %1").arg(error ? error->message : "").simplified());
 }
 
-/// By its width and height, else its view box, else what it draws.
+/// A length in pixels, or 0 for one that depends on where the drawing is placed.
+double Pixels(const RsvgLength& length) {
+    constexpr double FontSize = 12; // As the library takes the units of a font that it has not met.
+    switch (length.unit) {
+    case RSVG_UNIT_PX:
+        return length.length;
+    case RSVG_UNIT_EM:
+        return length.length * FontSize;
+    case RSVG_UNIT_EX:
+        return length.length * FontSize / 2;
+    case RSVG_UNIT_IN:
+        return length.length * ScreenDpi;
+    case RSVG_UNIT_CM:
+        return length.length * ScreenDpi / 2.54;
+    case RSVG_UNIT_MM:
+        return length.length * ScreenDpi / 25.4;
+    case RSVG_UNIT_PT:
+        return length.length * ScreenDpi / 72;
+    case RSVG_UNIT_PC:
+        return length.length * ScreenDpi / 6;
+    default:
+        return 0;
+    }
+}
+
+/// By its width and height, else one of them and the proportions of its view box, else its view box, else what it
+/// draws.
 QSizeF OwnSize(RsvgHandle* drawing) {
     QSizeF size;
     if (rsvg_handle_get_intrinsic_size_in_pixels(drawing, &size.rwidth(), &size.rheight()))
         return size;
+    gboolean hasWidth = false;
+    gboolean hasHeight = false;
     gboolean hasBox = false;
+    RsvgLength width{};
+    RsvgLength height{};
     RsvgRectangle box{};
-    rsvg_handle_get_intrinsic_dimensions(drawing, nullptr, nullptr, nullptr, nullptr, &hasBox, &box);
+    rsvg_handle_get_intrinsic_dimensions(drawing, &hasWidth, &width, &hasHeight, &height, &hasBox, &box);
+    hasBox = hasBox && box.width > 0 && box.height > 0;
+    const double ownWidth = hasWidth ? Pixels(width) : 0;
+    const double ownHeight = hasHeight ? Pixels(height) : 0;
+    if (hasBox && ownWidth > 0)
+        return {ownWidth, ownWidth * box.height / box.width};
+    if (hasBox && ownHeight > 0)
+        return {ownHeight * box.width / box.height, ownHeight};
     if (hasBox)
         return {box.width, box.height};
     const RsvgRectangle page{0, 0, 300, 150}; // What a browser gives a drawing that names no size.

@@ -4,9 +4,12 @@
 #include "frames/image/ImageFacts.h"
 #include "frames/image/UImageFrame.h"
 #include "frames/image/dialogs/PrintPreviewDialog.h"
+#include "frames/image/dialogs/SaveImageDialog.h"
 #include "image/codecs/dicom/Dicom.h"
 #include "image/core/render/QtImages.h"
+#include "image/io/FileFormats.h"
 #include "image/io/ImageIO.h"
+#include "tests/image/core/Bitmaps.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -179,6 +182,17 @@ TEST_F(ImageFrame, EveryListedFormatIsWritten) {
         EXPECT_TRUE(message.contains("could not be saved")) << message;
 }
 
+TEST_F(ImageFrame, SaveAsOffersEveryFormatThatIsWrittenAndTheSourcesName) {
+    TIOParamsVals params;
+    params.FileName = Folder.Path("holiday.photo.png");
+    const TSaveDavadOvDialog dialog(nullptr, Folder.Path(), GradientImage(4, 4), params);
+    const QString filters = dialog.nameFilters().join(u' ');
+    for (const char* pattern : {"(*.jpg)", "(*.pbm)", "(*.pgm)", "(*.ppm)", "(*.eps)", "(*.dcm)"})
+        EXPECT_TRUE(filters.contains(pattern)) << pattern;
+    EXPECT_EQ(filters.contains("(*.wdp)"), FindFileFormatInfo(ioHDP) != nullptr);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), "holiday.photo");
+}
+
 TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
     const QString path = Make("photo.jpg");
     RunProgram("exiftool", {"-Make=Acme", "-ExposureTime=1/250", "-Orientation#=6", "-IPTC:Keywords=sky",
@@ -256,7 +270,18 @@ TEST_F(ImageFrame, ShowsAResolutionOnlyWhereTheFileStatesOne) {
                 dpi = item.Description;
         shown << dpi;
     }
-    EXPECT_EQ(shown.join(u' '), "none 150 none 102 none");
+    // PostScript states none; its pages are drawn at one.
+    for (const char* name : {"a.eps", "a.ps"}) {
+        TDavadOvIO io;
+        const QString path = Folder.Write(name, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 4 4\n0 0 4 4 rectfill\n");
+        ASSERT_TRUE(io.LoadFromFile(path)) << name << io.LastError().toStdString();
+        QString dpi = "none";
+        for (const TFileInfoItem& item : ImageFileInfo(io.Params).FiiList)
+            if (item.TheLabel == "DPI:")
+                dpi = item.Description;
+        shown << dpi;
+    }
+    EXPECT_EQ(shown.join(u' '), "none 150 none 102 none none none");
 }
 
 TEST_F(ImageFrame, DescribesTheFileAsSavedOverItself) {

@@ -93,6 +93,22 @@ TEST_F(OutsideLibraries, DrawSvgAtItsOwnSizeWithTransparency) {
     }
 }
 
+TEST_F(OutsideLibraries, DrawSvgWithOneSideGivenInTheProportionsOfItsViewBox) {
+    const struct {
+        const char* Size;
+        QSize Drawn;
+    } cases[] = {{R"(width="50")", {50, 100}}, {R"(height="1in")", {48, 96}}, {R"(width="100%")", {10, 20}}};
+    for (const auto& c : cases) {
+        const QByteArray svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" %1 viewBox="0 0 10 20">)"
+                                              R"(<rect width="10" height="20" fill="red"/></svg>)")
+                                   .arg(c.Size)
+                                   .toUtf8();
+        const TIEBitmap drawn = Load("a.svg", svg);
+        EXPECT_EQ(QSize(drawn.Width(), drawn.Height()), c.Drawn) << c.Size;
+        EXPECT_EQ(drawn.GetPixels(drawn.Width() - 1, drawn.Height() - 1), Red) << c.Size;
+    }
+}
+
 TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
     for (const QByteArray& file : {EnhancedMetafile(), PlaceableMetafile()}) {
         const TIEBitmap own = Load("a.wmf", file);
@@ -139,6 +155,15 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAWindowsMetafile) {
          PlaceableMetafile({7, 0, 0x416, 240, 960, 0, 0, 7, 0, 0x418, 480, 960, 0, 480}),
          {72, 16},
          {72, 32}},
+        {"an ellipse whose clip had a part cut out of it",
+         PlaceableMetafile({7, 0, 0x415, 240, 960, 0, 0, 7, 0, 0x418, 480, 960, 0, 480}),
+         {72, 32},
+         {72, 16}},
+        {"an ellipse clipped by a region",
+         PlaceableMetafile({20,  0,   0x6FF, 0, 6, 0, 0,     0, 1, 2, 480,   240, 960, 480, 2,  240,
+                            480, 480, 960,   2, 4, 0, 0x12C, 1, 7, 0, 0x418, 480, 960, 0,   480}),
+         {72, 32},
+         {72, 16}},
         {"a bitmap of a white and a red pixel",
          PlaceableMetafile(
              {23, 0, 0xB41, 0x20, 0xCC, 1, 2, 0, 0, 480, 480, 0, 480, 12, 0, 2, 1, 1, 24, 0xFFFF, 0xFF, 0xFF00, 0}),
@@ -150,6 +175,101 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAWindowsMetafile) {
         EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
         EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
     }
+}
+
+TEST_F(OutsideLibraries, DrawTheWindowsMetafileThatTheEmfPlusRecordsOfAnEnhancedOneDraw) {
+    // GDI+ pads the placeable header to 24 bytes, and leaves it out of the metafile's size.
+    QByteArray wmf = PlaceableMetafile();
+    wmf.insert(22, QByteArray(2, '\0'));
+    TByteWriter plus;
+    plus.Text("EMF+");
+    plus.U16(0x4008).U16(0x0500).U32(uint32_t(12 + 16 + wmf.size())).U32(uint32_t(16 + wmf.size()));
+    plus.U32(0xDBC01002).U32(2).U32(2).U32(uint32_t(wmf.size() - 24)).Bytes(wmf).Align(4);
+    plus.U16(0x401B).U16(0).U32(12 + 28).U32(28).Fill(28);
+    TByteWriter out;
+    const QByteArray header = EnhancedMetafile().left(88);
+    out.Bytes(header).U32(70).U32(uint32_t(12 + plus.Size())).U32(uint32_t(plus.Size())).Bytes(plus.Data());
+    out.U32(14).U32(20).U32(0).U32(16).U32(20);
+    out.PatchU32(48, uint32_t(out.Size()));
+    const TIEBitmap drawn = Load("a.emf", out.Data());
+    ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48));
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
+}
+
+TEST_F(OutsideLibraries, FillWithAMonochromePatternInTheColoursOfTheDeviceContext) {
+    // A pattern of set bits over the right half, with green as the background colour.
+    std::initializer_list<uint16_t> records = {
+        5,      0,      0x201,  0xFF00, 0, // The background colour.
+        45,     0,      0x142,  3,      0,      40,     0,      8,      0, 8, 0,     1, 1, 0, 0,     32,  0,   0, 0,
+        0,      0,      2,      0,      0,      0,                      // The brush.
+        0,      0,      0xFFFF, 0x00FF,                                 // Its colours.
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, // Its rows.
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 4, 0, 0x12D, 1, 7, 0, 0x41B, 480, 960, 0, 480};
+    const TIEBitmap drawn = Load("a.wmf", PlaceableMetafile(records));
+    EXPECT_EQ(drawn.GetPixels(72, 24), PackRGB(0, 255, 0));
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+}
+
+TEST_F(OutsideLibraries, ShowWhatAMetafileDrewBeforeARecordThatRunsPastItsEnd) {
+    TIOParamsVals params;
+    const TIEBitmap drawn = Load("a.wmf", PlaceableMetafile({0xFFFF, 0x0F00, 0x2FB}), params);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    TIOParamsVals whole;
+    Load("a.wmf", PlaceableMetafile(), whole);
+    EXPECT_FALSE(whole.IsIncomplete);
+    // With nothing drawn before it, there is nothing to show.
+    QByteArray cutFirst = PlaceableMetafile();
+    cutFirst.truncate(22 + 18 + 4);
+    EXPECT_THROW(Load("a.wmf", cutFirst), EFormatError);
+}
+
+TEST(WindowsMetafiles, ShowTheSignsOfASymbolFont) {
+    const auto text = [](uint16_t charset, char a, char b, char c) {
+        return QString::fromUtf8(WmfToSvg(AsBytes(PlaceableMetafile({28,
+                                                                     0,
+                                                                     0x2FB,
+                                                                     uint16_t(-200),
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     400,
+                                                                     0,
+                                                                     uint16_t(charset << 8),
+                                                                     0,
+                                                                     0,
+                                                                     uint16_t(a | b << 8),
+                                                                     uint16_t(c | 'b' << 8),
+                                                                     'o' | 'l' << 8,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0,
+                                                                     0, // The font.
+                                                                     4,
+                                                                     0,
+                                                                     0x12D,
+                                                                     1,
+                                                                     7,
+                                                                     0,
+                                                                     0x521,
+                                                                     1,
+                                                                     'a',
+                                                                     100,
+                                                                     100})))); // Select it, and write an "a".
+    };
+    EXPECT_TRUE(text(2, 'S', 'y', 'm').contains(u'α'));
+    EXPECT_TRUE(text(0, 'S', 'y', 'm').contains(u'α'));
+    EXPECT_TRUE(text(0, 'A', 'r', 'i').contains(u">a<"));
 }
 
 TEST_F(OutsideLibraries, IncludeNoOtherFileAndKeepToTheNamedFormat) {

@@ -70,6 +70,54 @@ TIEBitmap WithAlpha(TIEBitmap bitmap, bool onlyHoles) {
     return bitmap;
 }
 
+QByteArray DisplayProfile(const std::vector<std::array<double, 3>>& colorants,
+                          const std::function<double(double)>& curve) {
+    constexpr std::array<double, 3> D50 = {0.9642, 1, 0.8249};
+    const bool isGray = colorants.empty();
+    TByteWriter tags(TByteOrder::Big);
+    std::vector<std::tuple<const char*, uint32_t, uint32_t>> table;
+    const auto begin = [&](const char* name) { table.emplace_back(name, uint32_t(tags.Size()), 0); };
+    const auto end = [&] {
+        std::get<2>(table.back()) = uint32_t(tags.Size()) - std::get<1>(table.back());
+        tags.Align(4);
+    };
+    const auto xyz = [&](const char* name, std::array<double, 3> value) {
+        begin(name);
+        tags.Text("XYZ ").U32(0);
+        for (const double component : value)
+            tags.I32(int32_t(std::lround(component * 65536)));
+        end();
+    };
+    begin("desc");
+    tags.Text("desc").U32(0).U32(5).Text("Test").U8(0).Fill(12 + 67);
+    end();
+    xyz("wtpt", D50);
+    for (size_t i = 0; i < colorants.size(); ++i)
+        xyz(std::array{"rXYZ", "gXYZ", "bXYZ"}[i], {colorants[0][i], colorants[1][i], colorants[2][i]});
+    constexpr int Points = 1024;
+    begin(isGray ? "kTRC" : "rTRC");
+    tags.Text("curv").U32(0).U32(Points);
+    for (int i = 0; i < Points; ++i)
+        tags.U16(uint16_t(std::lround(curve(i / (Points - 1.0)) * 65535)));
+    end();
+    for (const char* name : {"gTRC", "bTRC"}) {
+        if (!isGray)
+            table.emplace_back(name, std::get<1>(table.back()), std::get<2>(table.back()));
+    }
+
+    const uint32_t start = 128 + 4 + 12 * uint32_t(table.size());
+    TByteWriter profile(TByteOrder::Big);
+    profile.U32(start + uint32_t(tags.Size())).Fill(4).U32(0x02100000).Text("mntr").Text(isGray ? "GRAY" : "RGB ");
+    profile.Text("XYZ ").Fill(12).Text("acsp").Fill(24).U32(0).Fill(4);
+    for (const double component : D50)
+        profile.I32(int32_t(std::lround(component * 65536)));
+    profile.Fill(128 - profile.Size());
+    profile.U32(uint32_t(table.size()));
+    for (const auto& [name, offset, size] : table)
+        profile.Text(name).U32(start + offset).U32(size);
+    return profile.Bytes(tags.Data()).Take();
+}
+
 TIEBitmap Load(const QString& name, const QByteArray& file, TIOParamsVals& params) {
     TIEBitmap bitmap;
     TProgressRec progress;

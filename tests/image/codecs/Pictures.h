@@ -21,6 +21,11 @@ TIEBitmap Greys(int width = 37, int height = 21);
 /// With every level of alpha, or with only holes.
 TIEBitmap WithAlpha(TIEBitmap bitmap, bool onlyHoles = false);
 
+/// An ICC profile of version 2 in the fewest tags: for RGB, colorants already adapted to D50 as the rows of a
+/// matrix from the three primaries to X, Y and Z; for grey, none. One curve serves every channel.
+QByteArray DisplayProfile(const std::vector<std::array<double, 3>>& colorants,
+                          const std::function<double(double)>& curve);
+
 /// Reads and writes by the format that a name's extension stands for.
 TIEBitmap Load(const QString& name, const QByteArray& file, TIOParamsVals& params);
 TIEBitmap Load(const QString& name, const QByteArray& file);

@@ -4,6 +4,7 @@
 #include "image/codecs/coding/Lzw.h"
 #include "image/codecs/coding/PackBits.h"
 #include "image/codecs/plain/RawBitmap.h"
+#include "image/codecs/psd/Psd.h"
 #include "image/codecs/tiff/IfdWriter.h"
 #include "image/codecs/tiff/TiffTags.h"
 #include "tests/image/codecs/Pictures.h"
@@ -26,6 +27,31 @@ QByteArray TiffFile(const TTags& tags, const QByteArray& strip) {
     for (const auto& [tag, values] : tags)
         page.WriteIntegers(tag, ttLong, values);
     page.FinishPage(link);
+    return out.Take();
+}
+
+struct TPsdFile {
+    int Channels = 3;
+    int Depth = 8;
+    int Mode = 3; ///< RGB; 1 is grey.
+    int Width = 1;
+    QByteArray Icc;
+    QByteArray Planes; ///< Uncompressed, each channel's rows after the other's.
+    QByteArray Layers; ///< The section's content.
+    bool HasRealMergedData = true;
+};
+
+QByteArray PsdFile(const TPsdFile& file) {
+    TByteWriter out(TByteOrder::Big);
+    out.Text("8BPS").U16(1).Fill(6).U16(uint16_t(file.Channels)).U32(1).U32(uint32_t(file.Width));
+    out.U16(uint16_t(file.Depth)).U16(uint16_t(file.Mode)).U32(0);
+    TByteWriter resources(TByteOrder::Big);
+    if (!file.Icc.isEmpty())
+        resources.Text("8BIM").U16(1039).U16(0).U32(uint32_t(file.Icc.size())).Bytes(file.Icc).Align(2);
+    if (!file.HasRealMergedData)
+        resources.Text("8BIM").U16(1057).U16(0).U32(5).U32(1).U8(0).Align(2);
+    out.U32(uint32_t(resources.Size())).Bytes(resources.Data());
+    out.U32(uint32_t(file.Layers.size())).Bytes(file.Layers).U16(0).Bytes(file.Planes);
     return out.Take();
 }
 
@@ -129,6 +155,14 @@ TEST(TiffQuirks, ShowAsTheFormatSays) {
         {{{BitsPerSample, {8}}, {SamplesPerPixel, {3}}, {PhotometricInterpretation, {6}}, {ImageLength, {2}}},
          "01020304 8080 05000600 8080",
          {{1, 2, 5}, {3, 4, 6}}},
+        // Floats of 24 bits, here in little-endian order: 0, 0.5 and 1.
+        {{{BitsPerSample, {24}}, {PhotometricInterpretation, {1}}, {SampleFormat, {3}}},
+         "000000 00003e 00003f",
+         {{0, 128, 255}}},
+        // LogL: the high bytes as they are, the low ones as a run; 1/8 and more than 1 of the luminance.
+        {{{BitsPerSample, {16}}, {PhotometricInterpretation, {32844}}, {SampleFormat, {2}}, {Compression, {34676}}},
+         "03003d40 8100",
+         {{0, 90, 255}}},
     };
     for (auto [tags, strip, expected] : cases) {
         tags.insert({{ImageWidth, {3}}, {ImageLength, {1}}});
@@ -200,6 +234,64 @@ TEST(PngQuirks, GetNoRoomForAChunkThatClaimsMoreThanTheFileHolds) {
     getrusage(RUSAGE_SELF, &usage);
     constexpr long MostKilobytes = 64 << 10;
     EXPECT_LT(usage.ru_maxrss - peakBefore, MostKilobytes);
+}
+
+TEST(PsdQuirks, ShowAsTheFormatSays) {
+    const QByteArray floats = QByteArray::fromHex("00000000 3f000000 3f800000");
+    const std::tuple<TPsdFile, TLevels, bool> cases[] = {
+        // A fourth channel is a selection that was kept, not transparency.
+        {{.Channels = 4, .Width = 2, .Planes = QByteArray::fromHex("0ac8 1464 1e32 0000")}, {{10, 200}}, false},
+        // Floats of light, from 0 to 1.
+        {{.Channels = 1, .Depth = 32, .Mode = 1, .Width = 3, .Planes = floats}, {{0, 128, 255}}, false},
+        {{.Depth = 32, .Planes = QByteArray::fromHex("3f800000 3f000000 00000000")}, {{255}}, false},
+        {{.Channels = 2, .Depth = 32, .Mode = 1, .Width = 3, .Planes = floats + floats}, {{0, 128, 255}}, false},
+    };
+    for (const auto& [file, expected, hasAlpha] : cases) {
+        TIEBitmap bitmap;
+        ASSERT_NO_THROW(bitmap = Load("a.psd", PsdFile(file))) << file.Planes.toHex().toStdString();
+        EXPECT_EQ(Levels(bitmap), expected) << file.Planes.toHex().toStdString();
+        EXPECT_EQ(bitmap.HasAlphaChannel(), hasAlpha) << file.Planes.toHex().toStdString();
+    }
+}
+
+TEST(PsdQuirks, ComposeTheLayersOfADeepDocumentWhoseMergedPictureIsNone) {
+    // One layer of two pixels, red and green, in the block that documents of 16 bits keep their layers in.
+    TByteWriter layers(TByteOrder::Big);
+    layers.I16(1).I32(0).I32(0).I32(1).I32(2).U16(4);
+    const char* channels[][2] = {
+        {"ffff", "ffffffff"}, {"0000", "ffff0000"}, {"0001", "0000ffff"}, {"0002", "00000000"}};
+    for (const auto& [id, samples] : channels)
+        layers.Bytes(QByteArray::fromHex(id)).U32(2 + 4);
+    layers.Text("8BIMnorm").U8(255).U8(0).U8(0).U8(0).U32(12).U32(0).U32(0).U32(0);
+    for (const auto& [id, samples] : channels)
+        layers.U16(0).Bytes(QByteArray::fromHex(samples));
+    TByteWriter section(TByteOrder::Big);
+    section.U32(0).U32(0).Text("8BIMLr16").U32(uint32_t(layers.Size())).Bytes(layers.Data());
+    const QByteArray white(3 * 2 * 2, '\xFF');
+    for (const bool isReal : {true, false}) {
+        const TIEBitmap bitmap = Load(
+            "a.psd",
+            PsdFile({.Depth = 16, .Width = 2, .Planes = white, .Layers = section.Data(), .HasRealMergedData = isReal}));
+        EXPECT_EQ(bitmap.GetPixels(0, 0), isReal ? WhiteRGB : PackRGB(255, 0, 0));
+        EXPECT_EQ(bitmap.GetPixels(1, 0), isReal ? WhiteRGB : PackRGB(0, 255, 0));
+    }
+    TIOParamsVals params;
+    TProgressRec progress;
+    EXPECT_EQ(PSDLoadLayers(AsBytes(PsdFile({.Depth = 16, .Width = 2, .Planes = white, .Layers = section.Data()})),
+                            params, progress)
+                  .size(),
+              1);
+}
+
+TEST(PsdQuirks, ApplyAGreyProfileAtEveryDepth) {
+    TSettingsGuard settings;
+    settings->EnableCMS = true;
+    const QByteArray linear = DisplayProfile({}, [](double level) { return level; });
+    const TIEBitmap shallow = Load("a.psd", PsdFile({.Channels = 1, .Mode = 1, .Icc = linear, .Planes = "\x40"}));
+    const TIEBitmap deep =
+        Load("a.psd", PsdFile({.Channels = 1, .Depth = 16, .Mode = 1, .Icc = linear, .Planes = "\x40\x40"}));
+    EXPECT_NEAR(shallow.GetPixels(0, 0).r, 137, 2);
+    EXPECT_EQ(Levels(deep), Levels(shallow));
 }
 
 TEST(BmpQuirks, ShowAsTheFormatSays) {

@@ -1,3 +1,5 @@
+#include "image/codecs/outside/Webp.h"
+#include "image/codecs/outside/WebpContainer.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
 #include "tests/image/codecs/Pictures.h"
@@ -100,6 +102,20 @@ TEST_F(Readers, ReadTiffInEveryLayout) {
         {"a.tif", Poster(200), "-type Palette -compress lzw"},
         {"a.tif", Poster(4), "-type Palette"},
     });
+}
+
+TEST_F(Readers, ReadTiffLuminanceInLogarithmicCoding) {
+    // Samples of light, from which the coder makes LogLuv of colours and LogL of greys.
+    WriteSource(Photo(64, 40));
+    Convert(
+        {"source.pam -depth 32 -define quantum:format=floating-point -compress zip -write light.tif",
+         "source.pam -colorspace gray -depth 32 -define quantum:format=floating-point -compress zip -write grey.tif"});
+    Shell("tiffcp -c sgilog light.tif luv.tif; tiffcp -c sgilog grey.tif logl.tif; tiff2rgba luv.tif luv-seen.tif; "
+          "tiff2rgba logl.tif logl-seen.tif");
+    const std::vector<TIEBitmap> seen = ReadEachIndependently({"luv-seen.tif", "logl-seen.tif"});
+    EXPECT_TRUE(LooksLike(Load("luv.tif", Read("luv.tif")), seen[0], 1));
+    EXPECT_TRUE(LooksLike(Load("logl.tif", Read("logl.tif")), seen[1], 1));
+    EXPECT_TRUE(IsRefusedOrIncomplete("luv.tif", Read("luv.tif").left(Read("luv.tif").size() / 2)));
 }
 
 TEST_F(Readers, ReadFaxCodingsOfEitherPolarityAndBitOrder) {
@@ -211,5 +227,147 @@ TEST(Formats, HaveAReaderForEveryExtensionThatTheViewerShowsAsAnImage) {
     for (const QString& extension : extensions.split(u' ')) {
         ASSERT_TRUE(IsKnownImageFile("a." + extension)) << extension;
         EXPECT_THROW(Load("a." + extension, "\x7Fno"), EFormatError) << extension;
+    }
+}
+
+namespace {
+
+double SrgbCurve(double level) {
+    return level <= 0.04045 ? level / 12.92 : std::pow((level + 0.055) / 1.055, 2.4);
+}
+
+double SrgbLevel(double light) {
+    return light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+}
+
+/// A picture that reaches the edges of the colour space.
+TIEBitmap Vivid() {
+    TIEBitmap bitmap(48, 32, ie24RGB);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x)
+            bitmap.SetPixels(x, y, PackRGB(x * 255 / 47, y * 255 / 31, (x * 7 + y * 5) % 256));
+    }
+    return bitmap;
+}
+
+} // namespace
+
+TEST_F(Readers, ApplyTheProfileOfEveryFormatAsColourManagedReadersDo) {
+    FSettings->EnableCMS = true;
+    const auto power = [](double gamma) { return [=](double level) { return std::pow(level, gamma); }; };
+    const struct {
+        const char* Name;
+        std::vector<std::array<double, 3>> Colorants;
+        std::function<double(double)> Curve;
+    } profiles[] = {
+        {"srgb.icc", {{0.4361, 0.3851, 0.1431}, {0.2225, 0.7169, 0.0606}, {0.0139, 0.0971, 0.7141}}, SrgbCurve},
+        {"prophoto.icc", {{0.7977, 0.1352, 0.0313}, {0.2880, 0.7119, 0.0001}, {0, 0, 0.8249}}, power(1.8)},
+        {"p3.icc", {{0.5151, 0.2920, 0.1571}, {0.2412, 0.6922, 0.0666}, {-0.0011, 0.0419, 0.7841}}, SrgbCurve},
+        {"adobe.icc", {{0.6097, 0.2053, 0.1492}, {0.3111, 0.6257, 0.0632}, {0.0195, 0.0609, 0.7446}}, power(2.2)},
+    };
+    for (const auto& profile : profiles)
+        Write(profile.Name, DisplayProfile(profile.Colorants, profile.Curve));
+    WriteSource(Vivid());
+    QStringList files;
+    QStringList jobs;
+    for (const auto& profile : std::span(profiles).subspan(1)) {
+        for (const char* extension : {"png", "webp", "jpg", "tif"}) {
+            const QString name = QString(profile.Name).replace(".icc", ".") + extension;
+            jobs << "source.pam -profile " + QString(profile.Name) + " -quality 95 -write " + name;
+            files << name;
+        }
+    }
+    Convert(jobs);
+    // ImageMagick converts by the embedded profile when it is given another.
+    QStringList converted;
+    for (const QString& file : files)
+        converted << file + " -profile srgb.icc";
+    const std::vector<TIEBitmap> expected = ReadEachIndependently(converted);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const TIEBitmap ours = Load(files[i], Read(files[i]));
+        ASSERT_EQ(ours.Width(), 48) << files[i].toStdString();
+        EXPECT_LT(MeanDifference(ours, expected[i]), 2) << files[i].toStdString();
+        TIOParamsVals asStored;
+        asStored.IsNativePixelFormat = true;
+        EXPECT_GT(MeanDifference(Load(files[i], Read(files[i]), asStored), expected[i]), 2)
+            << files[i].toStdString() << " is no test";
+    }
+
+    // Gamma and primaries stand in for a profile. A gamma of 2.2 with the primaries of sRGB is how many writers say
+    // sRGB, ImageMagick among them.
+    Convert({"source.pam -define png:exclude-chunks=sRGB,cHRM,iCCP -set gamma 0.55556 -write gamma.png",
+             "source.pam -write srgb.png"});
+    TIEBitmap light = Vivid();
+    for (int y = 0; y < light.Height(); ++y) {
+        for (TRGB& color : std::span(light.ScanLine<TRGB>(y), size_t(light.Width()))) {
+            for (uint8_t* sample : {&color.r, &color.g, &color.b})
+                *sample = uint8_t(std::lround(SrgbLevel(std::pow(*sample / 255.0, 1.8)) * 255));
+        }
+    }
+    EXPECT_LT(MeanDifference(Load("gamma.png", Read("gamma.png")), light), 2);
+    EXPECT_EQ(MeanDifference(Load("srgb.png", Read("srgb.png")), Vivid()), 0);
+}
+
+TEST_F(Readers, ComposeTheFramesOfAnAnimatedWebpAsTheFormatSays) {
+    WriteSource(WithAlpha(Photo(20, 16)), "a.pam");
+    WriteSource(Poster(5, 14, 10), "b.pam");
+    Convert({"a.pam -define webp:lossless=true -write a.webp", "b.pam -define webp:lossless=true -write b.webp",
+             "a.pam -quality 90 -write c.webp"});
+    const auto pictureOf = [&](const QString& name) {
+        QByteArray chunks;
+        const QByteArray file = Read(name);
+        for (const TWebpChunk& chunk : WebpChunks(AsBytes(file))) {
+            if (chunk.Name == "ALPH" || chunk.Name == "VP8 " || chunk.Name == "VP8L")
+                chunks +=
+                    TByteWriter().Text(chunk.Name).U32(uint32_t(chunk.Body.size())).Bytes(chunk.Body).Align(2).Take();
+        }
+        return chunks;
+    };
+    const auto u24 = [](TByteWriter& out, int value) { out.U16(uint16_t(value)).U8(uint8_t(value >> 16)); };
+    // Left, top, the picture's size, whether it is blended, whether its area is cleared after it.
+    const struct {
+        const char* Picture;
+        int Left, Top, Width, Height;
+        bool Blends, Clears;
+    } frames[] = {
+        {"a.webp", 0, 0, 20, 16, true, true},
+        {"b.webp", 10, 8, 14, 10, true, false},
+        {"a.webp", 20, 14, 20, 16, true, false},
+        {"c.webp", 4, 2, 20, 16, false, false},
+    };
+    TByteWriter body;
+    body.Text("WEBP").Text("VP8X").U32(10).U8(0x12).Fill(3);
+    u24(body, 40 - 1);
+    u24(body, 30 - 1);
+    body.Text("ANIM").U32(6).U32(0).U16(0);
+    for (const auto& frame : frames) {
+        const QByteArray picture = pictureOf(frame.Picture);
+        body.Text("ANMF").U32(uint32_t(16 + picture.size()));
+        u24(body, frame.Left / 2);
+        u24(body, frame.Top / 2);
+        u24(body, frame.Width - 1);
+        u24(body, frame.Height - 1);
+        u24(body, 100);
+        body.U8(uint8_t((frame.Blends ? 0 : 2) | (frame.Clears ? 1 : 0))).Bytes(picture);
+    }
+    Write("anim.webp", TByteWriter().Text("RIFF").U32(uint32_t(body.Size())).Bytes(body.Data()).Take());
+    Shell("/usr/bin/python3 -c 'from PIL import Image\n"
+          "im = Image.open(\"anim.webp\")\n"
+          "for i in range(im.n_frames):\n"
+          "    im.seek(i)\n"
+          "    im.convert(\"RGBA\").save(\"frame%d.png\" % i)'");
+    const std::vector<TIEBitmap> expected =
+        ReadEachIndependently({"frame0.png", "frame1.png", "frame2.png", "frame3.png"});
+    const QByteArray file = Read("anim.webp");
+    const std::unique_ptr<TPageReader> pages = WEBPOpenPages(AsBytes(file));
+    ASSERT_EQ(pages->PageCount(), 4);
+    for (const int page : {0, 1, 2, 3, 1}) {
+        TIOParamsVals params;
+        params.ImageIndex = page;
+        TIEBitmap inOrder;
+        pages->ReadPage(inOrder, params, FProgress, false);
+        EXPECT_EQ(params.ImageCount, 4);
+        EXPECT_TRUE(LooksLike(inOrder, expected[page], 1)) << page;
+        EXPECT_TRUE(LooksLike(Load("anim.webp", file, params), expected[page], 1)) << page;
     }
 }

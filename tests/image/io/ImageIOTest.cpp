@@ -204,19 +204,96 @@ TEST_F(ImageIO, WritesText) {
     EXPECT_THROW(LoadFromText(reader, "0x00", ietfHex), EError);
 }
 
-TEST_F(ImageIO, ViewerKeepsTransparencyOnlyInPng) {
-    IO.IEBitmap() = SolidImage(8, 8, BlackRGB);
-    IO.IEBitmap().AllocateAlphaChannel();
-    const std::pair<const char*, const char*> cases[] = {{"a.png", "0 0"}, {"a.tif", "1 1"}, {"a.jpg", "1 1"}};
-    for (const auto& [name, grayAndAlpha] : cases) {
-        SaveViewerImage(IO, Folder.Path(name));
-        EXPECT_EQ(RunProgram("convert",
-                             {Folder.Path(name), "-alpha", "set", "-format", "%[fx:p{0,0}.r] %[fx:p{0,0}.a]", "info:"}),
-                  grayAndAlpha)
-            << name;
+/// A picture in which every level of alpha lies over colours that vary.
+TIEBitmap Translucent() {
+    TIEBitmap bitmap = GradientImage(32, 16);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x)
+            bitmap.SetAlpha(x, y, uint8_t(x + 32 * (y % 8)));
     }
-    EXPECT_EQ(IO.IEBitmap().GetAlpha(0, 0), 0);
+    return bitmap;
+}
+
+/// How ImageMagick reads a file, as the alpha of each pixel and its colour over black.
+std::vector<TRGBA> ReadByImageMagick(const QString& path) {
+    const QByteArray rgba = RunProgram("convert", {path + "[0]", "-alpha", "on", "-depth", "8", "rgba:-"});
+    std::vector<TRGBA> pixels(size_t(rgba.size()) / 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = {uint8_t(rgba[4 * i + 2]), uint8_t(rgba[4 * i + 1]), uint8_t(rgba[4 * i]),
+                     uint8_t(rgba[4 * i + 3])};
+    return pixels;
+}
+
+TEST_F(ImageIO, ViewerKeepsTransparencyWhereTheFormatCanHoldIt) {
+    enum TKept { Levels, Holes, Flattened };
+    const struct {
+        const char* Name;
+        TKept Kept;
+        int ColorTolerance;
+        bool IsAssociated = false;
+    } cases[] = {
+        {"a.png", Levels, 0},    {"a.tif", Levels, 0},  {"b.tif", Levels, 2, true}, {"a.webp", Levels, 32},
+        {"a.psd", Levels, 2},    {"a.tga", Levels, 0},  {"a.xcf", Levels, 0},       {"a.jp2", Levels, 1},
+        {"a.j2k", Levels, 1},    {"a.gif", Holes, 255}, {"a.jpg", Flattened, 32},   {"a.bmp", Flattened, 1},
+        {"a.pcx", Flattened, 1},
+    };
+    const TIEBitmap source = Translucent();
+    for (const auto& c : cases) {
+        IO.IEBitmap() = source;
+        IO.Params = {};
+        IO.Params.TIFF_AssociatedAlpha = c.IsAssociated;
+        const QString path = Folder.Path(c.Name);
+        ASSERT_NO_THROW(SaveViewerImage(IO, path)) << c.Name;
+
+        TDavadOvIO back;
+        ASSERT_TRUE(back.LoadFromFile(path)) << c.Name << ": " << back.LastError();
+        const TIEBitmap& read = back.IEBitmap();
+        const std::vector<TRGBA> independent = ReadByImageMagick(path);
+        ASSERT_EQ(std::ssize(independent), int64_t(source.Width()) * source.Height()) << c.Name;
+        for (int y = 0; y < source.Height(); ++y) {
+            for (int x = 0; x < source.Width(); ++x) {
+                const uint8_t alpha = source.GetAlpha(x, y);
+                const uint8_t expected = c.Kept == Levels ? alpha : c.Kept == Holes ? (alpha < 128 ? 0 : 255) : 255;
+                const TRGBA other = independent[size_t(y) * source.Width() + x];
+                ASSERT_EQ(IO.IEBitmap().GetAlpha(x, y), alpha) << c.Name << ": the view changed";
+                ASSERT_NEAR(read.GetAlpha(x, y), expected, 1) << c.Name << " at " << x << ", " << y;
+                ASSERT_NEAR(other.a, expected, 1) << c.Name << " by ImageMagick at " << x << ", " << y;
+                // What is nearly transparent keeps little of its colour.
+                if (alpha < 64 && c.Kept != Flattened)
+                    continue;
+                TRGB color = source.GetPixels(x, y);
+                if (c.Kept == Flattened)
+                    color = PackRGB((color.r * alpha + 255 * (255 - alpha) + 127) / 255,
+                                    (color.g * alpha + 255 * (255 - alpha) + 127) / 255,
+                                    (color.b * alpha + 255 * (255 - alpha) + 127) / 255);
+                for (const auto& [ours, theirs, wanted] : {std::tuple{read.GetPixels(x, y).r, other.r, color.r},
+                                                           {read.GetPixels(x, y).g, other.g, color.g},
+                                                           {read.GetPixels(x, y).b, other.b, color.b}}) {
+                    ASSERT_NEAR(ours, wanted, c.ColorTolerance) << c.Name << " at " << x << ", " << y;
+                    ASSERT_NEAR(theirs, wanted, c.ColorTolerance) << c.Name << " by ImageMagick at " << x << ", " << y;
+                }
+            }
+        }
+    }
     EXPECT_THROW(SaveViewerImage(IO, Folder.Path("a.xyz")), EError);
+}
+
+TEST_F(ImageIO, ViewerSavesEncapsulatedPostScriptAtThePicturesSizeAndPostScriptOnTheSheet) {
+    IO.IEBitmap() = GradientImage(100, 50);
+    IO.Params.SetDpi(144, 144);
+    const std::pair<const char*, const char*> cases[] = {{"a.eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+                                                         {"a.ps", "%!PS-Adobe-3.0"}};
+    for (const auto& [name, firstLine] : cases) {
+        SaveViewerImage(IO, Folder.Path(name));
+        const QByteArray text = ReadFile(Folder.Path(name));
+        EXPECT_EQ(text.left(text.indexOf("\r\n")), firstLine) << name;
+    }
+    EXPECT_TRUE(ReadFile(Folder.Path("a.eps")).contains("%%BoundingBox: 0 0 50 25\r\n"));
+    EXPECT_TRUE(ReadFile(Folder.Path("a.ps")).contains("%%BoundingBox: 0 0 595 842\r\n"));
+    // Ghostscript draws the encapsulated picture at its box, with the picture's corner colours.
+    const QByteArray drawn = RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144",
+                                               "-sDEVICE=ppmraw", "-sOutputFile=-", Folder.Path("a.eps")});
+    EXPECT_TRUE(drawn.contains("\n100 50\n")) << drawn.left(60).toStdString();
 }
 
 TEST_F(ImageIO, SavesThePortableKindThatTheExtensionNames) {

@@ -1,4 +1,4 @@
-#include "richtext/model/SymbolFonts.h"
+#include "base/SymbolFonts.h"
 
 namespace {
 
