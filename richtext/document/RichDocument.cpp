@@ -20,17 +20,6 @@ constexpr double MissingPictureExtent = 16;
 /// With this page size nothing is laid out, so the work starts once, when all is set.
 constexpr QSizeF NoLayout = {0, 0};
 
-QPaintDevice* LayoutDevice() {
-    static QImage device = [] {
-        constexpr double InchesPerMeter = 39.3701;
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(TRichDocument::LayoutDpi * InchesPerMeter));
-        image.setDotsPerMeterY(image.dotsPerMeterX());
-        return image;
-    }();
-    return &device;
-}
-
 void FillPageFields(TStory& story, int page, int pageCount) {
     for (TStoryBlock& block : story) {
         if (TParagraph* paragraph = block.Paragraph()) {
@@ -51,6 +40,17 @@ void FillPageFields(TStory& story, int page, int pageCount) {
 }
 
 } // namespace
+
+QPaintDevice* TRichDocument::LayoutDevice() {
+    static QImage device = [] {
+        constexpr double InchesPerMeter = 39.3701;
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(TRichDocument::LayoutDpi * InchesPerMeter));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        return image;
+    }();
+    return &device;
+}
 
 TRichDocument::TRichDocument() {
     constexpr double BasePoints = 10;

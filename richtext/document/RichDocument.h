@@ -22,6 +22,9 @@ public:
 
     TRichDocument();
 
+    /// What the layout measures text on.
+    static QPaintDevice* LayoutDevice();
+
     /// The font of plain text, and of HTML that names none.
     void SetBaseFont(const QString& font, double points);
 

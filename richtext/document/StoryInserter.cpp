@@ -78,6 +78,18 @@ TParaStyle ShownStyle(const TStory& story, size_t index) {
     return style;
 }
 
+/// The style of the paragraph's tallest text, which gives its lines their height; null where a picture does.
+const TCharStyle* TallestText(const TParagraph& paragraph) {
+    const TCharStyle* tallest = nullptr;
+    for (const TStoryRun& run : paragraph.Runs) {
+        if (run.Picture)
+            return nullptr;
+        if (!run.Text.isEmpty() && (!tallest || run.Style.HalfPoints > tallest->HalfPoints))
+            tallest = &run.Style;
+    }
+    return tallest ? tallest : &paragraph.MarkStyle;
+}
+
 /// A cell as Qt stores it.
 struct TGridCell {
     QTextTableCellFormat Format;
@@ -164,15 +176,15 @@ public:
     }
 
 private:
-    void BeginBlock(TParaStyle style, const TCharStyle& mark) {
+    void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
         style.PageBreakBefore = (std::exchange(FBreakPending, false) || style.PageBreakBefore) && FDepth == 0 &&
                                 !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style), markFormat);
+            FCursor.insertBlock(ToFormat(style, tallest), markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style));
+            FCursor.setBlockFormat(ToFormat(style, tallest));
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
         }
@@ -182,7 +194,8 @@ private:
         FBreakPending |= !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                          (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         const bool startsWithBreak = FBreakPending;
-        BeginBlock(style, paragraph.MarkStyle);
+        const TCharStyle* tallest = TallestText(paragraph);
+        BeginBlock(style, paragraph.MarkStyle, tallest);
         if (style.List && FCursor.atBlockStart())
             FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
         style.List = nullptr;
@@ -194,7 +207,7 @@ private:
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 FBreakPending |= i > 0;
                 if (FBreakPending && (run.Picture || !parts[i].isEmpty()))
-                    BeginBlock(style, paragraph.MarkStyle);
+                    BeginBlock(style, paragraph.MarkStyle, tallest);
                 InsertRun(run, parts[i], style.Background);
             }
         }

@@ -52,11 +52,18 @@ QList<QTextOption::Tab> LineTabs(TParaStyle style) {
     return tabs;
 }
 
-void SetLineSpacing(QTextBlockFormat& format, const TParaStyle& style) {
+void SetLineSpacing(QTextBlockFormat& format, TParaStyle style, const TCharStyle* tallest) {
     const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
     if (spacing <= 0)
         return;
-    if (style.LineRule != TLineRule::Multiple)
+    if (tallest && style.LineRule != TLineRule::Exact) {
+        style.LineSpacing = spacing;
+        const TLineHeight height = TLineHeight::Of(style, *tallest);
+        format.setLineHeight(height.IsFixed ? height.Value / TwipsPerPixel : 100 * height.Value,
+                             height.IsFixed ? QTextBlockFormat::FixedHeight : QTextBlockFormat::ProportionalHeight);
+        format.setProperty(TextProperty::LineRule, int(style.LineRule));
+        format.setProperty(TextProperty::LineSpacing, spacing);
+    } else if (style.LineRule != TLineRule::Multiple)
         format.setLineHeight(ToPixels(spacing), style.LineRule == TLineRule::Exact ? QTextBlockFormat::FixedHeight
                                                                                    : QTextBlockFormat::MinimumHeight);
     else if (spacing != SingleLineSpacing)
@@ -141,7 +148,7 @@ QTextCharFormat LabelFormat(TCharStyle mark) {
     return format;
 }
 
-QTextBlockFormat ToFormat(const TParaStyle& style) {
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest) {
     QTextBlockFormat format;
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -150,7 +157,7 @@ QTextBlockFormat ToFormat(const TParaStyle& style) {
     format.setTextIndent(ToPixels(style.FirstIndent));
     format.setTopMargin(ToPixels(std::max(style.SpaceBefore, 0)));
     format.setBottomMargin(ToPixels(std::max(style.SpaceAfter, 0)));
-    SetLineSpacing(format, style);
+    SetLineSpacing(format, style, tallest);
     // Qt gives an empty block before a table no room unless it has this property.
     format.setPageBreakPolicy(style.PageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore
                                                     : QTextFormat::PageBreak_Auto);
@@ -185,7 +192,10 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.SpaceBefore = ToTwips(format.topMargin());
     style.SpaceAfter = ToTwips(format.bottomMargin());
     const int rule = format.lineHeightType();
-    if (rule == QTextBlockFormat::ProportionalHeight) {
+    if (format.hasProperty(TextProperty::LineRule)) {
+        style.LineRule = TLineRule(std::clamp(format.intProperty(TextProperty::LineRule), 0, int(TLineRule::Exact)));
+        style.LineSpacing = format.intProperty(TextProperty::LineSpacing);
+    } else if (rule == QTextBlockFormat::ProportionalHeight) {
         style.LineSpacing = std::min(Round(format.lineHeight() * SingleLineSpacing / 100), MaxLineSpacing);
     } else if (rule == QTextBlockFormat::FixedHeight || rule == QTextBlockFormat::MinimumHeight) {
         style.LineRule = rule == QTextBlockFormat::FixedHeight ? TLineRule::Exact : TLineRule::AtLeast;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/document/LineMetrics.h"
 #include "richtext/model/Model.h"
 
 #include <QTextFormat>
@@ -20,7 +21,9 @@ enum {
     PageField,
     Picture,
     RowHeight,
-    IsFillerCell ///< The cell only fills the grid beside a shorter row.
+    IsFillerCell, ///< The cell only fills the grid beside a shorter row.
+    LineRule,     ///< The paragraph's own, where Qt's line height is set from its font.
+    LineSpacing
 };
 } // namespace TextProperty
 
@@ -28,7 +31,9 @@ double ToPixels(int twips);
 int ToTwips(double pixels);
 
 QTextCharFormat ToFormat(const TCharStyle& style);
-QTextBlockFormat ToFormat(const TParaStyle& style);
+/// `tallest` is the style of the paragraph's tallest text, which gives its lines their height. Without it they take
+/// Qt's height.
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr);
 QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding);
 
 /// `base` is the document's default font.

@@ -1,0 +1,79 @@
+#include "tests/richtext/Documents.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QtEndian>
+
+namespace {
+
+/// A table of an installed font file, read without Qt.
+QByteArray FontTable(const QString& family, const char* tag) {
+    const QString path = QString::fromUtf8(RunProgram("fc-match", {"-f", "%{file}", family})).trimmed();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray font = file.readAll();
+    const auto u16 = [&](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
+    for (int i = 0; i < u16(4); ++i) {
+        const qsizetype record = 12 + 16 * i;
+        if (font.mid(record, 4) == tag)
+            return font.mid(u32(record + 8), u32(record + 12));
+    }
+    return {};
+}
+
+/// How far apart single-spaced lines are in a word processor, in ems: usWinAscent and usWinDescent, and the line gap
+/// of 'hhea' where it leads beyond them.
+double SingleLineEms(const QString& family) {
+    const QByteArray head = FontTable(family, "head"), hhea = FontTable(family, "hhea"),
+                     os2 = FontTable(family, "OS/2");
+    const auto s16 = [](const QByteArray& table, int at) {
+        return int(qFromBigEndian<qint16>(table.constData() + at));
+    };
+    const auto u16 = [](const QByteArray& table, int at) {
+        return int(qFromBigEndian<quint16>(table.constData() + at));
+    };
+    const int windows = u16(os2, 74) + u16(os2, 76);
+    const int header = s16(hhea, 4) - s16(hhea, 6) + s16(hhea, 8);
+    return double(std::max(windows, header)) / u16(head, 18);
+}
+
+/// The distance in points from the first line of a document to the last, divided by the number of lines between.
+double LinePitch(TRichDocument& document) {
+    const TPagination pages(document);
+    const QTextBlock first = document.begin(), last = document.lastBlock();
+    const double distance = document.documentLayout()->blockBoundingRect(last).top() -
+                            document.documentLayout()->blockBoundingRect(first).top();
+    return distance / (document.blockCount() - 1) * TRichDocument::TwipsPerLayoutUnit / TwipsPerPoint;
+}
+
+QByteArray Lines(const QByteArray& paragraph, int count = 30) {
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += paragraph + " line " + QByteArray::number(i) + "\\par ";
+    return lines;
+}
+
+} // namespace
+
+TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
+    for (const QString family : {"Carlito", "Liberation Serif", "DejaVu Sans"}) {
+        const double ems = SingleLineEms(family);
+        ASSERT_GT(ems, 1) << family;
+        for (const int points : {10, 11, 12}) {
+            const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f1 " + family.toUtf8() + ";}}\\f1\\fs" +
+                                   QByteArray::number(2 * points) + Lines("\\pard") + "}";
+            EXPECT_NEAR(LinePitch(*Open(rtf)), ems * points, ems * points * 0.01) << family << ' ' << points;
+        }
+    }
+    // A multiple and a least height count from the font's line as well; an exact height is kept.
+    const double carlito = SingleLineEms("Carlito") * 11;
+    const std::pair<const char*, double> spacings[] = {
+        {"\\sl360\\slmult1", 1.5 * carlito}, {"\\sl200\\slmult0", carlito}, {"\\sl400\\slmult0", 20}, {"\\sl-200", 10}};
+    for (const auto& [spacing, pitch] : spacings) {
+        const QByteArray rtf =
+            "{\\rtf1{\\fonttbl{\\f1 Calibri;}}\\f1\\fs22" + Lines("\\pard" + QByteArray(spacing)) + "}";
+        EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << spacing;
+    }
+}
