@@ -95,18 +95,37 @@ private:
                 sprms = in.Bytes(in.U16());
             }
             TPageSetup later;
-            FSectionStarts[sections.Position(i)] = ApplySectionSprms(sprms, i == 0 ? page : later);
+            TSectionStart& start = FSectionStarts[sections.Position(i)];
+            start.StartsPage = ApplySectionSprms(sprms, i == 0 ? page : later);
+            start.Index = i;
+            start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
         }
     }
 
+    /// [MS-DOC] Plcfhdd: the separators of the notes come first, and then six stories for each section, in
+    /// this order. A section whose story is empty has the one of the section before.
     void ReadMargins(TPageSetup& page) {
-        // The separators of the notes come first, and then the header and the footer of even pages take turns with
-        // these.
-        const std::pair<size_t, TStory&> stories[] = {
-            {7, page.Header}, {9, page.Footer}, {10, page.FirstHeader}, {11, page.FirstFooter}};
-        for (const auto& [index, story] : stories)
-            story =
-                ReadPart(TPlex(FFile.Table(TWordTable::Headers), 0), index, TWordStory::Headers, {.IsMargin = true}, 1);
+        // fFacingPages, the first bit of the document's properties.
+        TByteReader properties(FFile.Table(TWordTable::Properties));
+        page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
+        static constexpr TStory TSectionMargins::*Kinds[] = {
+            &TSectionMargins::EvenHeader, &TSectionMargins::Header,      &TSectionMargins::EvenFooter,
+            &TSectionMargins::Footer,     &TSectionMargins::FirstHeader, &TSectionMargins::FirstFooter};
+        constexpr size_t SeparatorCount = 6;
+        const TPlex parts(FFile.Table(TWordTable::Headers), 0);
+        TSectionMargins margins;
+        for (const auto& [position, start] : FSectionStarts) {
+            margins.HasTitlePage = start.HasTitlePage;
+            for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
+                const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
+                if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index))
+                    margins.*Kinds[kind] = ReadPart(parts, index, TWordStory::Headers, {.IsMargin = true}, 1);
+            }
+            if (start.Index == 0)
+                static_cast<TSectionMargins&>(page) = margins;
+            else if (start.IsMarked)
+                page.LaterSections.push_back(margins);
+        }
     }
 
     TStory ReadNotes(TWordTable referenceTable, TWordTable textTable, TWordStory kind, TNumberFormat format) {
@@ -136,18 +155,18 @@ private:
     }
 
     TStory ReadStory(uint32_t start, uint32_t end, TOpenStory story) {
-        std::vector<std::pair<size_t, bool>> sections;
+        std::vector<std::pair<size_t, TSectionStart*>> sections;
         while (start < end) {
             if (const auto section = FSectionStarts.find(start); section != FSectionStarts.end())
-                sections.emplace_back(story.Builder.Story().size(), section->second);
+                sections.emplace_back(story.Builder.Story().size(), &section->second);
             uint32_t mark = start;
             while (mark + 1 < end && !EndsParagraph(mark))
                 ++mark;
             ReadParagraph(start, mark, story);
             start = mark + 1;
         }
-        for (const auto& [index, startsPage] : sections)
-            MarkSectionStart(story.Builder.Story(), index, startsPage);
+        for (const auto& [index, section] : sections)
+            section->IsMarked |= MarkSectionStart(story.Builder.Story(), index, section->StartsPage);
         return story.Builder.Finish();
     }
 
@@ -280,7 +299,13 @@ private:
     TDocDrawings FDrawings;
     TFormattingPages FCharacterPages;
     TFormattingPages FParagraphPages;
-    std::map<uint32_t, bool> FSectionStarts; ///< Whether each starts a page.
+    struct TSectionStart {
+        size_t Index = 0;
+        bool StartsPage = false;
+        bool HasTitlePage = false;
+        bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.
+    };
+    std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.
     std::map<uint32_t, TDocShape> FInlinePictures;
     QHash<uint32_t, QString> FNoteNumbers;
     std::set<std::pair<bool, int>> FReadTextBoxes;

@@ -10,7 +10,9 @@
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 
 namespace {
 
@@ -187,18 +189,18 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
 
 QMarginsF TRichDocument::PageMargins() const {
     // A header or footer that is higher than its margin pushes the body away.
-    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first) {
+    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
-        for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual})
+        for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
             if (!story->empty())
                 needed =
                     std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
     return {ToPixels(FPage.Margins.left()),
-            margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader),
+            margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader, FPage.EvenHeader),
             ToPixels(FPage.Margins.right()),
-            margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter)};
+            margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter, FPage.EvenFooter)};
 }
 
 void TRichDocument::LayOut(std::optional<double> flowWidth) {
@@ -227,7 +229,10 @@ void TRichDocument::RenewLayout() {
 }
 
 std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount) const {
-    TDocumentModel model = {{FPage.Size, FPage.Margins}, story};
+    TDocumentModel model;
+    model.Page.Size = FPage.Size;
+    model.Page.Margins = FPage.Margins;
+    model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();
     text->AppendModel(std::move(model));
@@ -244,13 +249,47 @@ QAbstractTextDocumentLayout::PaintContext TRichDocument::PaperContext() {
     return context;
 }
 
+std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
+    const QSizeF paper = PaperSize();
+    if (FSectionPagesLayout != std::pair(revision(), pageSize())) {
+        FSectionPages.clear();
+        for (QTextBlock block = begin(); block.isValid() && FSectionPages.size() < FPage.LaterSections.size();
+             block = block.next()) {
+            const QTextBlockFormat format = block.blockFormat();
+            if (!format.boolProperty(TextProperty::StartsSection))
+                continue;
+            const QTextLayout* layout = block.layout();
+            const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+            FSectionPages.emplace_back(int(top / paper.height()),
+                                       format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        }
+        FSectionPagesLayout = std::pair(revision(), pageSize());
+    }
+    const TSectionMargins* margins = &FPage;
+    bool isFirst = page == 0;
+    for (size_t section = 0; section < FSectionPages.size(); ++section) {
+        const auto [start, startsPage] = FSectionPages[section];
+        if (start + !startsPage > page)
+            break;
+        margins = &FPage.LaterSections[section];
+        isFirst = startsPage && start == page;
+    }
+    const bool isTitle = isFirst && margins->HasTitlePage;
+    const bool isEven = FPage.HasEvenPages && page % 2 == 1;
+    return {isTitle  ? &margins->FirstHeader
+            : isEven ? &margins->EvenHeader
+                     : &margins->Header,
+            isTitle  ? &margins->FirstFooter
+            : isEven ? &margins->EvenFooter
+                     : &margins->Footer};
+}
+
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
                               QAbstractTextDocumentLayout::PaintContext context) const {
     const QRectF paper({}, PaperSize());
-    const bool isTitle = page == 0 && FPage.HasTitlePage;
+    const auto [header, footer] = MarginsOf(page);
     for (const bool isHeader : {true, false}) {
-        const TStory& story =
-            isHeader ? (isTitle ? FPage.FirstHeader : FPage.Header) : (isTitle ? FPage.FirstFooter : FPage.Footer);
+        const TStory& story = isHeader ? *header : *footer;
         if (story.empty())
             continue;
         const auto text = MarginText(story, page, pageCount);

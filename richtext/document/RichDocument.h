@@ -81,6 +81,8 @@ private:
     void RenewLayout();
     QMarginsF PageMargins() const;
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
+    /// The header and the footer of a page.
+    std::pair<const TStory*, const TStory*> MarginsOf(int page) const;
 
     TPageSetup FPage;
     bool FHasOwnPaper = false;
@@ -89,6 +91,10 @@ private:
     bool FIsPaginated = false;
     QMarginsF FBodyMargins;
     std::optional<double> FFlowWidth;
+
+    /// The first page of each section after the first, and whether the section starts there or on the next page.
+    mutable std::vector<std::pair<int, bool>> FSectionPages;
+    mutable std::optional<std::pair<int, QSizeF>> FSectionPagesLayout; ///< The revision and page of that layout.
 };
 
 /// Gives access to a document's pages while it lives, however the document is being shown.

@@ -85,6 +85,7 @@ public:
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
+        ReadOptionalPart([&] { FModel.Page.HasEvenPages = HasEvenPages(); });
         TStory notes;
         for (TNotes* kind : {&FFootnotes, &FEndnotes})
             ReadOptionalPart([&] { AppendStory(notes, ReadNotes(*kind)); });
@@ -250,21 +251,38 @@ private:
             QMarginsF(NumberOf(cut, "l"), NumberOf(cut, "t"), NumberOf(cut, "r"), NumberOf(cut, "b")) / CropUnits);
     }
 
-    /// The properties of a section follow its text. The first section gives the whole document its page.
+    /// The properties of a section follow its text. The first section gives the whole document its page. Each has
+    /// its own headers and footers where it names them, and otherwise those of the section before.
     void EndSection(const TDocXMLItem& properties) {
         const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
-        if (start)
-            return MarkSectionStart(FModel.Body, *start, TextOf(properties["type"]) != "continuous");
         TPageSetup& page = FModel.Page;
-        ApplySectionProperties(properties, page);
+        if (!start)
+            ApplySectionProperties(properties, page);
+        TSectionMargins& margins = FSectionMargins;
+        margins.HasTitlePage = IsOn(properties["titlePg"]);
         for (const auto& item : properties.Items) {
             const bool isHeader = item->LocalName() == "headerReference";
-            if ((!isHeader && item->LocalName() != "footerReference") || TextOf(*item, "type") == "even")
+            if (!isHeader && item->LocalName() != "footerReference")
                 continue;
-            TStory& story = TextOf(*item, "type") == "first" ? (isHeader ? page.FirstHeader : page.FirstFooter)
-                                                             : (isHeader ? page.Header : page.Footer);
+            const std::string_view type = TextOf(*item, "type");
+            TStory& story = type == "first"  ? (isHeader ? margins.FirstHeader : margins.FirstFooter)
+                            : type == "even" ? (isHeader ? margins.EvenHeader : margins.EvenFooter)
+                                             : (isHeader ? margins.Header : margins.Footer);
             ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id")); });
         }
+        if (!start)
+            static_cast<TSectionMargins&>(page) = margins;
+        else if (MarkSectionStart(FModel.Body, *start, TextOf(properties["type"]) != "continuous"))
+            page.LaterSections.push_back(margins);
+    }
+
+    bool HasEvenPages() const {
+        const std::optional<TPackagePart> part = FDocument.ByType("settings");
+        if (!part)
+            return false;
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        return IsOn(engine.RootItem()["evenAndOddHeaders"]);
     }
 
     TStory ReadMarginStory(std::string_view id) {
@@ -302,6 +320,7 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
+    TSectionMargins FSectionMargins; ///< Those of the last section read.
     int FParagraphCount = 0;
 };
 

@@ -123,15 +123,17 @@ void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders) 
     table.Rows.push_back(std::move(row));
 }
 
-void MarkSectionStart(TStory& story, size_t index, bool startsPage) {
+bool MarkSectionStart(TStory& story, size_t index, bool startsPage) {
     if (index == 0 || index >= story.size())
-        return;
+        return false;
     if (TParagraph* first = story[index].Paragraph()) {
         first->Style.StartsSection = true;
         first->Style.PageBreakBefore |= startsPage;
-    } else if (TParagraph* before = story[index - 1].Paragraph(); before && startsPage) {
-        before->AddText(QString(PageBreak), {});
+        return true;
     }
+    if (TParagraph* before = story[index - 1].Paragraph(); before && startsPage)
+        before->AddText(QString(PageBreak), {});
+    return false;
 }
 
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,

@@ -173,17 +173,26 @@ struct TStoryBlock : std::variant<TParagraph, TStoryTable> {
     const TStoryTable* Table() const { return std::get_if<TStoryTable>(this); }
 };
 
-/// The paper, and what every page shows around the body.
-struct TPageSetup {
-    QSize Size = {12240, 15840};
-    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
-    int HeaderDistance = 720;
-    int FooterDistance = 720;
-    bool HasTitlePage = false; ///< The first page has a header and a footer of its own.
+/// What the pages of a section show above and below the body.
+struct TSectionMargins {
+    bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
     TStory FirstHeader;
     TStory FirstFooter;
+    TStory EvenHeader; ///< Where the document has even pages of their own.
+    TStory EvenFooter;
+};
+
+/// The paper, and what every page shows around the body: the first section's margins, and those of each later one
+/// in the order of the paragraphs that start them.
+struct TPageSetup : TSectionMargins {
+    QSize Size = {12240, 15840};
+    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
+    int HeaderDistance = 720;
+    int FooterDistance = 720;
+    bool HasEvenPages = false; ///< Even pages show the even header and footer.
+    std::vector<TSectionMargins> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
 
@@ -214,8 +223,8 @@ bool EndsWithParagraph(const TStory& story);
 /// Adds a row, giving its cells the table's borders where they have none of their own.
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
-/// Marks the block at `index` as the first of a section.
-void MarkSectionStart(TStory& story, size_t index, bool startsPage);
+/// Marks the block at `index` as the first of a section. False when it is no paragraph that can hold the mark.
+bool MarkSectionStart(TStory& story, size_t index, bool startsPage);
 
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block.

@@ -29,14 +29,16 @@ const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)>
     {"listtable", &TRtfTables::ReadLists},
     {"listoverridetable", &TRtfTables::ReadListOverrides}};
 
-const std::unordered_map<std::string_view, TStory TPageSetup::*> MarginStories = {
-    {"header", &TPageSetup::Header}, {"headerr", &TPageSetup::Header}, {"headerf", &TPageSetup::FirstHeader},
-    {"footer", &TPageSetup::Footer}, {"footerr", &TPageSetup::Footer}, {"footerf", &TPageSetup::FirstFooter}};
+const std::unordered_map<std::string_view, TStory TSectionMargins::*> MarginStories = {
+    {"header", &TSectionMargins::Header},       {"headerr", &TSectionMargins::Header},
+    {"headerf", &TSectionMargins::FirstHeader}, {"headerl", &TSectionMargins::EvenHeader},
+    {"footer", &TSectionMargins::Footer},       {"footerr", &TSectionMargins::Footer},
+    {"footerf", &TSectionMargins::FirstFooter}, {"footerl", &TSectionMargins::EvenFooter}};
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
-    "stylesheet", "info",   "nonshppict", "headerl", "footerl",  "nonesttables", "shprslt", "xe",     "tc",
-    "sn",         "ftnsep", "ftnsepc",    "aftnsep", "aftnsepc", "pn",           "filetbl", "revtbl", "template"};
+    "stylesheet", "info",    "nonshppict", "nonesttables", "shprslt", "xe",      "tc",     "sn",
+    "ftnsep",     "ftnsepc", "aftnsep",    "aftnsepc",     "pn",      "filetbl", "revtbl", "template"};
 
 /// Optional groups that are read like any other.
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
@@ -157,6 +159,8 @@ private:
         paragraph.Style = FState.Para;
         paragraph.Style.StartsSection = FNesting == 1 && std::exchange(FSectionBegins, false);
         paragraph.Style.PageBreakBefore |= paragraph.Style.StartsSection && FSectionBreaksPage;
+        if (paragraph.Style.StartsSection)
+            FModel.Page.LaterSections.push_back(FSectionMargins);
         paragraph.MarkStyle = FState.Char;
         if (const QString label = std::exchange(FStory->Label, {}); !paragraph.Style.List && !label.isEmpty())
             paragraph.Runs.insert(paragraph.Runs.begin(), {FState.Char, label});
@@ -193,8 +197,7 @@ private:
             (FTables.*reader->second)(FIn);
         } else if (const auto margin = MarginStories.find(name); margin != MarginStories.end()) {
             TStory story = ReadStory();
-            if (FIsFirstSection)
-                FModel.Page.*margin->second = std::move(story);
+            (FIsFirstSection ? FModel.Page : FSectionMargins).*margin->second = std::move(story);
         } else if (name == "pict") {
             const TStoryRun run = ReadRtfPicture(FIn);
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
@@ -275,10 +278,19 @@ private:
         } else if (name == "sect") {
             if (!FStory->Paragraph.Runs.empty())
                 EndParagraph(0);
-            FIsFirstSection = false;
+            // A section has the headers and footers of the one before, where it names none of its own.
+            if (std::exchange(FIsFirstSection, false))
+                FSectionMargins = FModel.Page;
+            else if (!FSectionBegins && !FModel.Page.LaterSections.empty())
+                FSectionMargins = FModel.Page.LaterSections.back();
             FSectionBegins = true;
         } else if (name == "sectd" || name == "sbknone") {
             FSectionBreaksPage = name == "sectd";
+            FSectionMargins.HasTitlePage &= name == "sbknone";
+        } else if (name == "titlepg" && !FIsFirstSection) {
+            FSectionMargins.HasTitlePage = true;
+        } else if (name == "facingp") {
+            FModel.Page.HasEvenPages = true;
         } else {
             return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
         }
@@ -297,6 +309,7 @@ private:
     int FDefaultFont = 0;
     int FNesting = 0;
     int FNoteCount = 0;
+    TSectionMargins FSectionMargins; ///< Those of the section after the first that is being read.
     bool FIsFirstSection = true;
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;

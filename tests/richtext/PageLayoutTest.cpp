@@ -1,3 +1,4 @@
+#include "base/ZipWriter.h"
 #include "tests/richtext/Documents.h"
 
 #include <QFile>
@@ -55,6 +56,33 @@ QByteArray Lines(const QByteArray& paragraph, int count = 30) {
     return lines;
 }
 
+QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts) {
+    TZipWriter zip;
+    QByteArray relationships;
+    for (const auto& [name, content] : parts) {
+        zip.Add("word/" + name + ".xml", "<w:" + name + " xmlns:w='w'>" + content + "</w:" + name + '>');
+        const QByteArray type = name.startsWith("header") ? "header" : name;
+        relationships += "<Relationship Id='" + name + "' Type='x/" + type + "' Target='" + name + ".xml'/>";
+    }
+    zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body>" + body + "</w:body></w:document>");
+    return zip.Finish();
+}
+
+/// The text of each page of the document printed to PDF, as an independent reader finds it.
+QStringList PrintedPages(const QByteArray& file) {
+    const auto document = Open(file);
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    if (!pdf)
+        return {};
+    QString text = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf));
+    QStringList pages = text.split(u'\f');
+    pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
 } // namespace
 
 TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
@@ -76,4 +104,25 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
             "{\\rtf1{\\fonttbl{\\f1 Calibri;}}\\f1\\fs22" + Lines("\\pard" + QByteArray(spacing)) + "}";
         EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << spacing;
     }
+}
+
+TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
+    const QByteArray pageBreak = "<w:r><w:br w:type='page'/></w:r>";
+    const auto paragraph = [](const QByteArray& text, const QByteArray& properties = {}) {
+        return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const QByteArray docx =
+        Docx(paragraph("one") + "<w:p>" + pageBreak + "</w:p>" + paragraph("two") +
+                 paragraph("three", "<w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                                    "<w:headerReference w:type='even' r:id='header2'/></w:sectPr>") +
+                 paragraph("four") + "<w:p>" + pageBreak + "</w:p>" + paragraph("five") +
+                 "<w:sectPr><w:headerReference w:type='first' r:id='header3'/><w:titlePg/></w:sectPr>",
+             {{"header1", "<w:p><w:r><w:t>Odd</w:t></w:r></w:p>"},
+              {"header2", "<w:p><w:r><w:t>Even</w:t></w:r></w:p>"},
+              {"header3", "<w:p><w:r><w:t>First</w:t></w:r></w:p>"},
+              {"settings", "<w:evenAndOddHeaders/>"}});
+    EXPECT_EQ(PrintedPages(docx), QStringList({"Odd one", "Even two three", "First four", "Even five"}));
+    const QByteArray rtf = R"({\rtf1\facingp{\headerr Odd\par}{\headerl Even\par}one\page two\par)"
+                           R"(\sect\sectd\titlepg{\headerf First\par}three\page four\page five})";
+    EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
