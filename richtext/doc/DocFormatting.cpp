@@ -10,6 +10,12 @@ constexpr std::pair<TSprm, bool TCharStyle::*> Toggles[] = {
     {TSprm::Strike, &TCharStyle::Strike}, {TSprm::SmallCaps, &TCharStyle::SmallCaps},
     {TSprm::Caps, &TCharStyle::Caps},     {TSprm::Hidden, &TCharStyle::Hidden}};
 
+using TComplexToggle = std::pair<TSprm, bool TComplexScript::*>;
+constexpr TComplexToggle ComplexToggles[] = {{TSprm::BoldComplex, &TComplexScript::Bold},
+                                             {TSprm::ItalicComplex, &TComplexScript::Italic},
+                                             {TSprm::RightToLeftText, &TComplexScript::IsOn},
+                                             {TSprm::ComplexScript, &TComplexScript::IsOn}};
+
 /// 0 and 1 say it outright; 0x80 is as the style has it, and 0x81 the opposite.
 bool Toggled(uint8_t operand, bool inherited) {
     return bool(operand & 1) != (operand & 0x80 && inherited);
@@ -25,6 +31,9 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
         break;
     case TSprm::FontSize:
         style.HalfPoints = operand.U16();
+        break;
+    case TSprm::FontSizeComplex:
+        style.Complex.HalfPoints = operand.U16();
         break;
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
@@ -204,6 +213,9 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
         if (const auto toggle = std::ranges::find(Toggles, sprm, &std::pair<TSprm, bool TCharStyle::*>::first);
             toggle != std::end(Toggles)) {
             character.Style.*toggle->second = Toggled(operand.U8(), base.*toggle->second);
+        } else if (const auto complex = std::ranges::find(ComplexToggles, sprm, &TComplexToggle::first);
+                   complex != std::end(ComplexToggles)) {
+            character.Style.Complex.*complex->second = Toggled(operand.U8(), base.Complex.*complex->second);
         } else if (sprm == TSprm::Font) {
             character.Style.Font = FontName(operand.U16());
         } else if (sprm == TSprm::Deleted) {

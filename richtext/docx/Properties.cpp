@@ -109,6 +109,14 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             ApplyFonts(*item, theme, style);
         else if (name == "sz")
             style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
+        else if (name == "szCs")
+            style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
+        else if (name == "bCs")
+            style.Complex.Bold = IsOn(*item);
+        else if (name == "iCs")
+            style.Complex.Italic = IsOn(*item);
+        else if (name == "rtl" || name == "cs")
+            style.Complex.IsOn = IsOn(*item);
         else if (name == "color")
             style.Color = ColorOf(*item, "val");
         else if (name == "u")

@@ -51,6 +51,11 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
     QString shown = text.toString();
     shown.removeIf(IsUnprintable);
     TStoryRun run = {style, shown};
+    if (const TComplexScript complex = std::exchange(run.Style.Complex, {}); complex.IsOn) {
+        run.Style.HalfPoints = complex.HalfPoints;
+        run.Style.Bold = complex.Bold;
+        run.Style.Italic = complex.Italic;
+    }
     if (IsSymbolFont(style.Font)) {
         run.Text = SymbolsToUnicode(shown, style.Font);
         run.Style.Font = TCharStyle().Font;

@@ -40,6 +40,16 @@ enum class TScript { Normal, Super, Sub };
 /// A run whose text is replaced on every page.
 enum class TPageField { None, Number, Count };
 
+/// The size, bold and italic of right-to-left and complex-script text, which files keep apart from the others.
+struct TComplexScript {
+    bool IsOn = false; ///< The run is such text.
+    int HalfPoints = 20;
+    bool Bold = false;
+    bool Italic = false;
+
+    bool operator==(const TComplexScript&) const = default;
+};
+
 struct TCharStyle {
     QString Font = QStringLiteral("Times New Roman");
     int HalfPoints = 20;
@@ -55,6 +65,7 @@ struct TCharStyle {
     QColor Color; ///< Invalid for automatic.
     QColor Background;
     QString Link;
+    TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
 
     bool operator==(const TCharStyle&) const = default;
 };
@@ -114,7 +125,8 @@ struct TParagraph {
     TCharStyle MarkStyle; ///< Gives an empty paragraph its height, and a list label its look.
     std::vector<TStoryRun> Runs;
 
-    /// Hidden text is left out, and the characters of symbol fonts become Unicode.
+    /// Hidden text is left out, the characters of symbol fonts become Unicode, and complex-script text takes the size,
+    /// bold and italic of its script.
     void AddText(QStringView text, const TCharStyle& style);
     void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style);
 };

@@ -126,3 +126,28 @@ TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
                            R"(\sect\sectd\titlepg{\headerf First\par}three\page four\page five})";
     EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
+
+TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
+    const auto run = [](const char* properties, const char* text) {
+        return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+    };
+    const TStory docx =
+        Open(Docx("<w:p>" + run("<w:rtl/><w:sz w:val='16'/><w:szCs w:val='48'/><w:bCs/>", "عربي") +
+                      run("<w:sz w:val='16'/><w:szCs w:val='48'/><w:bCs/>", "latin") +
+                      run("<w:cs/><w:szCs w:val='30'/><w:iCs/><w:b/><w:bCs w:val='0'/>", "complex") + "</w:p>",
+                  {}))
+            ->Model()
+            .Body;
+    const TStory rtf =
+        Open(
+            R"({\rtf1\fs16\afs48\ab {\rtlch \u1593?\u1585?\u1576?\u1610?}{\ltrch latin}{\rtlch\afs30\ai\b\ab0 complex}})")
+            ->Model()
+            .Body;
+    for (const TStory& story : {docx, rtf}) {
+        const TCharStyle arabic = StyleOf(story, "عربي"), latin = StyleOf(story, "latin");
+        const TCharStyle complex = StyleOf(story, "complex");
+        EXPECT_EQ(std::tuple(arabic.HalfPoints, arabic.Bold, arabic.Italic), std::tuple(48, true, false));
+        EXPECT_EQ(std::tuple(latin.HalfPoints, latin.Bold, latin.Italic), std::tuple(16, false, false));
+        EXPECT_EQ(std::tuple(complex.HalfPoints, complex.Bold, complex.Italic), std::tuple(30, false, true));
+    }
+}
