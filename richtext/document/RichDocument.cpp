@@ -19,6 +19,10 @@ namespace {
 constexpr double UnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
 constexpr double MissingPictureExtent = 16;
 
+/// Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors, unless
+/// a document asks for it. A PDF could not say which letters a joined glyph stands for.
+constexpr double NoLigatures = 100;
+
 /// With this page size nothing is laid out, so the work starts once, when all is set.
 constexpr QSizeF NoLayout = {0, 0};
 
@@ -70,6 +74,7 @@ void TRichDocument::SetBaseFont(const QString& name, double points) {
     QFont font(FontFamilies(name));
     font.setPointSizeF(points);
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setLetterSpacing(QFont::PercentageSpacing, NoLigatures);
     setDefaultFont(font);
 }
 

@@ -10,6 +10,7 @@ constexpr int MinHalfPoints = 2;
 constexpr int MaxHalfPoints = 1000;
 constexpr int MaxLineSpacing = 10 * SingleLineSpacing;
 constexpr int MaxBorderWidth = 6 * TwipsPerPoint;
+constexpr double NoLigatures = 100;
 
 // In the order of the model's enumerations.
 constexpr Qt::AlignmentFlag Alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
@@ -95,6 +96,10 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     QTextCharFormat format;
     format.setFontFamilies(FontFamilies(style.Font));
     format.setFontPointSize(std::clamp(style.HalfPoints, MinHalfPoints, MaxHalfPoints) / 2.0);
+    // Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors,
+    // unless a document asks for it. A PDF could not say which letters a joined glyph stands for.
+    format.setFontLetterSpacingType(QFont::PercentageSpacing);
+    format.setFontLetterSpacing(NoLigatures);
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)

@@ -151,3 +151,10 @@ TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
         EXPECT_EQ(std::tuple(complex.HalfPoints, complex.Bold, complex.Italic), std::tuple(30, false, true));
     }
 }
+
+TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
+    for (const char* font : {"Calibri", "Times New Roman", "DejaVu Sans"})
+        EXPECT_EQ(PrintedPages("{\\rtf1{\\fonttbl{\\f1 " + QByteArray(font) + ";}}\\f1 information attention fifty}"),
+                  QStringList({"information attention fifty"}))
+            << font;
+}
