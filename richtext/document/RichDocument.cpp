@@ -26,6 +26,22 @@ constexpr double NoLigatures = 100;
 /// With this page size nothing is laid out, so the work starts once, when all is set.
 constexpr QSizeF NoLayout = {0, 0};
 
+/// A box with a sign of bars in its middle, as sheets show a chart.
+void DrawChartPlaceholder(QPainter& painter, const QRectF& box) {
+    constexpr double SignUnits = 16;
+    constexpr double LargestSign = 144;
+    const QColor ink(0xC4C9D0);
+    painter.setPen(QPen(ink, 0));
+    painter.setBrush(QColor(0xF8F9FB));
+    painter.drawRect(box);
+    const double unit = std::min({box.width(), box.height(), LargestSign}) / SignUnits;
+    const QPolygonF bars(
+        {{-4, 4}, {-4, 0}, {-2, 0}, {-2, 4}, {-1, 4}, {-1, -4}, {1, -4}, {1, 4}, {2, 4}, {2, -2}, {4, -2}, {4, 4}});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(QTransform::fromScale(unit, unit).map(bars).translated(box.center()));
+}
+
 void FillPageFields(TStory& story, int page, int pageCount) {
     for (TStoryBlock& block : story) {
         if (TParagraph* paragraph = block.Paragraph()) {
@@ -162,7 +178,9 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocum
     const auto picture = PictureOf(format.toImageFormat());
     QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();
     painter->save();
-    if (image.isNull()) {
+    if (picture && picture->IsChart()) {
+        DrawChartPlaceholder(*painter, rect);
+    } else if (image.isNull()) {
         painter->setPen(QPen(Qt::lightGray, 0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect);

@@ -227,6 +227,8 @@ private:
             return;
         if (name == "txbxContent") {
             AppendStory(open.Boxes, ReadStory(item, {context.Part, {}, context.Width, context.IsMargin}));
+        } else if (name == "chart" && !size.isEmpty()) {
+            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
         } else if (name == "blip" || name == "imagedata") {
             ReadOptionalPart([&] { open.Paragraph.AddPicture(ReadPicture(item, *context.Part), size, style); });
         } else if (name == "AlternateContent") {

@@ -1,4 +1,5 @@
 #include "base/ZipWriter.h"
+#include "richtext/model/Picture.h"
 #include "tests/richtext/Documents.h"
 
 #include <QFile>
@@ -157,4 +158,17 @@ TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
         EXPECT_EQ(PrintedPages("{\\rtf1{\\fonttbl{\\f1 " + QByteArray(font) + ";}}\\f1 information attention fifty}"),
                   QStringList({"information attention fifty"}))
             << font;
+}
+
+TEST(PageLayout, HoldsAChartsPlaceAsLargeAsTheChart) {
+    const QByteArray chart =
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
+        "<c:chart r:id='chart1'/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    const TStory story = Open(Docx(chart, {}))->Model().Body;
+    ASSERT_EQ(story.size(), 1u);
+    const TParagraph& paragraph = *story[0].Paragraph();
+    ASSERT_EQ(paragraph.Runs.size(), 1u);
+    ASSERT_TRUE(paragraph.Runs[0].Picture);
+    EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
+    EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
 }
