@@ -252,6 +252,8 @@ TDocCharacter TDocFormatting::Character(const TCharStyle& base, TBytes sprms, TB
 bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
     constexpr uint8_t NewPage = 2;
     bool startsPage = true;
+    bool hasGrid = false;
+    int linePitch = 0;
     page.Margins = WordDefaultMargins;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
@@ -277,6 +279,12 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::TitlePage:
             page.HasTitlePage = value != 0;
             break;
+        case TSprm::GridKind:
+            hasGrid = value != 0;
+            break;
+        case TSprm::LinePitch:
+            linePitch = std::max(value, 0);
+            break;
         case TSprm::SectionBreak:
             startsPage = value >= NewPage;
             break;
@@ -284,5 +292,6 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
             break;
         }
     });
+    page.LinePitch = hasGrid ? linePitch : 0;
     return startsPage;
 }

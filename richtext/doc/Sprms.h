@@ -87,6 +87,8 @@ enum class TSprm : uint16_t {
     // Sections
     SectionBreak = 0x3009,
     TitlePage = 0x300A,
+    GridKind = 0x5032,
+    LinePitch = 0x9031,
     Orientation = 0x301D,
     TopMargin = 0x9023,
     BottomMargin = 0x9024,

@@ -75,8 +75,15 @@ double SingleLineEm(const QFont& font) {
     return pixels > 0 ? (metrics.ascent() + metrics.descent() + metrics.leading()) / pixels : 1;
 }
 
-TLineHeight TLineHeight::Of(const TParaStyle& style, const TCharStyle& font) {
+TLineHeight TLineHeight::Of(const TParaStyle& style, const TCharStyle& font, int linePitch) {
     const TFontLines& lines = LinesOf(font);
+    if (linePitch > 0) {
+        // A little leeway, so that a line that fills its grid line to the twip does not take two.
+        constexpr double Leeway = 0.5;
+        const double single = std::max(std::ceil((lines.Single - Leeway) / linePitch), 1.0) * linePitch;
+        return {true, style.LineRule == TLineRule::AtLeast ? std::max(single, double(style.LineSpacing))
+                                                           : single * style.LineSpacing / SingleLineSpacing};
+    }
     if (style.LineRule == TLineRule::AtLeast)
         return {true, std::max(lines.Single, double(style.LineSpacing))};
     return {false, lines.Single / lines.Layout * style.LineSpacing / SingleLineSpacing};

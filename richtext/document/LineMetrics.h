@@ -13,10 +13,11 @@ QFont LayoutFont(const TCharStyle& style);
 double SingleLineEm(const QFont& font);
 
 /// How a paragraph of `style`, whose tallest text is in `font`, spaces its lines, as a factor of the height that
-/// Qt's layout gives such a line (for a multiple), or as the height itself in twips.
+/// Qt's layout gives such a line (for a multiple), or as the height itself in twips. On a grid of `linePitch`
+/// twips, a line takes as many of its lines as its text needs.
 struct TLineHeight {
     bool IsFixed = false;
     double Value = 1;
 
-    static TLineHeight Of(const TParaStyle& style, const TCharStyle& font);
+    static TLineHeight Of(const TParaStyle& style, const TCharStyle& font, int linePitch = 0);
 };

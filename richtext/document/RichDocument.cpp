@@ -120,7 +120,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FHasOwnPaper = true;
     }
     QTextCursor cursor = AppendingCursor();
-    InsertStory(cursor, model.Body);
+    InsertStory(cursor, model.Body, FPage.LinePitch);
     RenewLayout();
 }
 
@@ -255,6 +255,7 @@ std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, in
     TDocumentModel model;
     model.Page.Size = FPage.Size;
     model.Page.Margins = FPage.Margins;
+    model.Page.LinePitch = FPage.LinePitch;
     model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();

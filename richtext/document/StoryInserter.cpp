@@ -161,8 +161,9 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
 /// Writes the blocks of one story at a cursor.
 class TStoryInserter {
 public:
-    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, const QTextCharFormat& cellFormat = {})
-        : FCursor(cursor), FCounter(counter), FDepth(depth), FCellFormat(cellFormat) {}
+    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, int linePitch,
+                   const QTextCharFormat& cellFormat = {})
+        : FCursor(cursor), FCounter(counter), FDepth(depth), FLinePitch(linePitch), FCellFormat(cellFormat) {}
 
     void Insert(const TStory& story) {
         for (size_t i = 0; i < story.size(); ++i) {
@@ -182,9 +183,9 @@ private:
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style, tallest), markFormat);
+            FCursor.insertBlock(ToFormat(style, tallest, FLinePitch), markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style, tallest));
+            FCursor.setBlockFormat(ToFormat(style, tallest, FLinePitch));
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
         }
@@ -262,7 +263,7 @@ private:
         inserted->setFrameFormat(format);
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
-            TStoryInserter inner(FCursor, FCounter, FDepth + 1, cell.Format);
+            TStoryInserter inner(FCursor, FCounter, FDepth + 1, FLinePitch, cell.Format);
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Content)
@@ -282,6 +283,7 @@ private:
     QTextCursor& FCursor;
     TListCounter& FCounter;
     int FDepth;
+    int FLinePitch;
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
@@ -290,11 +292,11 @@ private:
 
 } // namespace
 
-void InsertStory(QTextCursor& cursor, const TStory& story) {
+void InsertStory(QTextCursor& cursor, const TStory& story, int linePitch) {
     TListCounter counter;
     cursor.beginEditBlock();
     try {
-        TStoryInserter(cursor, counter, 0).Insert(story);
+        TStoryInserter(cursor, counter, 0, linePitch).Insert(story);
     } catch (...) {
         cursor.endEditBlock();
         throw;

@@ -53,13 +53,13 @@ QList<QTextOption::Tab> LineTabs(TParaStyle style) {
     return tabs;
 }
 
-void SetLineSpacing(QTextBlockFormat& format, TParaStyle style, const TCharStyle* tallest) {
+void SetLineSpacing(QTextBlockFormat& format, TParaStyle style, const TCharStyle* tallest, int linePitch) {
     const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
     if (spacing <= 0)
         return;
     if (tallest && style.LineRule != TLineRule::Exact) {
         style.LineSpacing = spacing;
-        const TLineHeight height = TLineHeight::Of(style, *tallest);
+        const TLineHeight height = TLineHeight::Of(style, *tallest, style.SnapsToGrid ? linePitch : 0);
         format.setLineHeight(height.IsFixed ? height.Value / TwipsPerPixel : 100 * height.Value,
                              height.IsFixed ? QTextBlockFormat::FixedHeight : QTextBlockFormat::ProportionalHeight);
         format.setProperty(TextProperty::LineRule, int(style.LineRule));
@@ -153,7 +153,7 @@ QTextCharFormat LabelFormat(TCharStyle mark) {
     return format;
 }
 
-QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest) {
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch) {
     QTextBlockFormat format;
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -162,7 +162,7 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest) {
     format.setTextIndent(ToPixels(style.FirstIndent));
     format.setTopMargin(ToPixels(std::max(style.SpaceBefore, 0)));
     format.setBottomMargin(ToPixels(std::max(style.SpaceAfter, 0)));
-    SetLineSpacing(format, style, tallest);
+    SetLineSpacing(format, style, tallest, linePitch);
     // Qt gives an empty block before a table no room unless it has this property.
     format.setPageBreakPolicy(style.PageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore
                                                     : QTextFormat::PageBreak_Auto);

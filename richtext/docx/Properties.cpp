@@ -150,6 +150,8 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
             ApplyTabs(*item, style);
         else if (name == "contextualSpacing")
             style.ContextualSpacing = IsOn(*item);
+        else if (name == "snapToGrid")
+            style.SnapsToGrid = IsOn(*item);
         else if (name == "pageBreakBefore")
             style.PageBreakBefore = IsOn(*item);
         else if (name == "bidi")
@@ -190,5 +192,9 @@ void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
     page.HeaderDistance = NumberOf(margins, "header", page.HeaderDistance);
     page.FooterDistance = NumberOf(margins, "footer", page.FooterDistance);
     page.HasTitlePage = IsOn(properties["titlePg"]);
+    const std::string_view grid = TextOf(properties["docGrid"], "type");
+    page.LinePitch = grid == "lines" || grid == "linesAndChars" || grid == "snapToChars"
+                         ? std::max(NumberOf(properties["docGrid"], "linePitch"), 0)
+                         : 0;
     page.Repair();
 }

@@ -104,6 +104,7 @@ struct TParaStyle {
     int ListLevel = 0;
     size_t NamedStyle = 0;          ///< The same for paragraphs that share a style of their file.
     bool ContextualSpacing = false; ///< No space towards a paragraph of the same named style.
+    bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
 
     void SetTab(TTabStop tab);
     void ClearTab(int position);
@@ -204,6 +205,7 @@ struct TPageSetup : TSectionMargins {
     int HeaderDistance = 720;
     int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
+    int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     std::vector<TSectionMargins> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }

@@ -105,6 +105,16 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
             "{\\rtf1{\\fonttbl{\\f1 Calibri;}}\\f1\\fs22" + Lines("\\pard" + QByteArray(spacing)) + "}";
         EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << spacing;
     }
+    // On a grid of lines, a line takes as many of them as its text needs.
+    for (const auto& [size, pitch] : {std::pair(23, 15.6), std::pair(48, 31.2)}) {
+        QByteArray lines;
+        for (int i = 0; i < 15; ++i)
+            lines +=
+                "<w:p><w:r><w:rPr><w:sz w:val='" + QByteArray::number(size) + "'/></w:rPr><w:t>line</w:t></w:r></w:p>";
+        const auto document =
+            Open(Docx(lines + "<w:sectPr><w:docGrid w:type='lines' w:linePitch='312'/></w:sectPr>", {}));
+        EXPECT_NEAR(LinePitch(*document), pitch, pitch * 0.01) << size;
+    }
 }
 
 TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
