@@ -252,8 +252,10 @@ TDocCharacter TDocFormatting::Character(const TCharStyle& base, TBytes sprms, TB
 bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
     constexpr uint8_t NewPage = 2;
     bool startsPage = true;
+    constexpr int MostColumns = 45;
     bool hasGrid = false;
     int linePitch = 0;
+    page.Columns = {};
     page.Margins = WordDefaultMargins;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
@@ -281,6 +283,15 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
             break;
         case TSprm::GridKind:
             hasGrid = value != 0;
+            break;
+        case TSprm::ColumnCount:
+            page.Columns.Count = std::clamp(value + 1, 1, MostColumns);
+            break;
+        case TSprm::ColumnSpacing:
+            page.Columns.Spacing = std::clamp(value, 0, MaxLength);
+            break;
+        case TSprm::ColumnSeparator:
+            page.Columns.HasSeparator = value != 0;
             break;
         case TSprm::LinePitch:
             linePitch = std::max(value, 0);

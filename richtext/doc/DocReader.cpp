@@ -17,7 +17,7 @@ constexpr int SectionEntrySize = 12;
 /// What a control character of the text is shown as; 0 for nothing.
 char16_t ShownControl(char16_t c) {
     constexpr std::pair<char16_t, char16_t> Shown[] = {
-        {u'\t', u'\t'},       {LineEnd, LineBreak},         {ColumnEnd, LineBreak},
+        {u'\t', u'\t'},       {LineEnd, LineBreak},         {ColumnEnd, ColumnBreak},
         {PageEnd, PageBreak}, {FixedHyphen, NoBreakHyphen}, {OptionalHyphen, SoftHyphen}};
     const auto found = std::ranges::find(Shown, c, &std::pair<char16_t, char16_t>::first);
     return found == std::end(Shown) ? 0 : found->second;
@@ -99,6 +99,7 @@ private:
             start.StartsPage = ApplySectionSprms(sprms, i == 0 ? page : later);
             start.Index = i;
             start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
+            start.Columns = (i == 0 ? page : later).Columns;
         }
     }
 
@@ -108,21 +109,22 @@ private:
         // fFacingPages, the first bit of the document's properties.
         TByteReader properties(FFile.Table(TWordTable::Properties));
         page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
-        static constexpr TStory TSectionMargins::*Kinds[] = {
-            &TSectionMargins::EvenHeader, &TSectionMargins::Header,      &TSectionMargins::EvenFooter,
-            &TSectionMargins::Footer,     &TSectionMargins::FirstHeader, &TSectionMargins::FirstFooter};
+        static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
+                                                           &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
+                                                           &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};
         constexpr size_t SeparatorCount = 6;
         const TPlex parts(FFile.Table(TWordTable::Headers), 0);
-        TSectionMargins margins;
+        TSectionSetup margins;
         for (const auto& [position, start] : FSectionStarts) {
             margins.HasTitlePage = start.HasTitlePage;
+            margins.Columns = start.Columns;
             for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
                 const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
                 if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index))
                     margins.*Kinds[kind] = ReadPart(parts, index, TWordStory::Headers, {.IsMargin = true}, 1);
             }
             if (start.Index == 0)
-                static_cast<TSectionMargins&>(page) = margins;
+                static_cast<TSectionSetup&>(page) = margins;
             else if (start.IsMarked)
                 page.LaterSections.push_back(margins);
         }
@@ -303,6 +305,7 @@ private:
         size_t Index = 0;
         bool StartsPage = false;
         bool HasTitlePage = false;
+        TColumns Columns;
         bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.
     };
     std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.

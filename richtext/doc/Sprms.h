@@ -87,6 +87,9 @@ enum class TSprm : uint16_t {
     // Sections
     SectionBreak = 0x3009,
     TitlePage = 0x300A,
+    ColumnSeparator = 0x3019,
+    ColumnCount = 0x500B,
+    ColumnSpacing = 0x900C,
     GridKind = 0x5032,
     LinePitch = 0x9031,
     Orientation = 0x301D,

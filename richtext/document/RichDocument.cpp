@@ -1,6 +1,7 @@
 #include "richtext/document/RichDocument.h"
 
 #include "base/FontFamilies.h"
+#include "richtext/document/Columns.h"
 #include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
@@ -118,6 +119,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FPage = std::move(model.Page);
         FPage.Repair();
         FHasOwnPaper = true;
+        SetInColumns(model.Body, FPage);
     }
     QTextCursor cursor = AppendingCursor();
     InsertStory(cursor, model.Body, FPage.LinePitch);
@@ -289,7 +291,7 @@ std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const
         }
         FSectionPagesLayout = std::pair(revision(), pageSize());
     }
-    const TSectionMargins* margins = &FPage;
+    const TSectionSetup* margins = &FPage;
     bool isFirst = page == 0;
     for (size_t section = 0; section < FSectionPages.size(); ++section) {
         const auto [start, startsPage] = FSectionPages[section];

@@ -223,7 +223,8 @@ private:
                                                                   : FBackground;
             if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
                 format.setForeground(Qt::white);
-            FCursor.insertText(text, format);
+            // Columns are set before, where the text has them.
+            FCursor.insertText(QString(text).replace(ColumnBreak, LineBreak), format);
             return;
         }
         format.setObjectType(QTextFormat::ImageObject);
@@ -245,6 +246,8 @@ private:
                 ++end;
             QTextTableFormat format = TableFormat(table, grid);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
+            if (table.IsColumnSet)
+                format.setProperty(TextProperty::IsColumnSet, true);
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             // Qt gives an empty paragraph after a table no room.

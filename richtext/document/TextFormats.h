@@ -23,7 +23,8 @@ enum {
     RowHeight,
     IsFillerCell, ///< The cell only fills the grid beside a shorter row.
     LineRule,     ///< The paragraph's own, where Qt's line height is set from its font.
-    LineSpacing
+    LineSpacing,
+    IsColumnSet ///< The table holds the columns of a section.
 };
 } // namespace TextProperty
 

@@ -176,7 +176,8 @@ private:
         } else if (const char16_t character = Docx::ValueOf(Characters, name)) {
             paragraph.AddText(QString(character), style);
         } else if (name == "br") {
-            paragraph.AddText(QString(TextOf(item, "type") == "page" ? PageBreak : LineBreak), style);
+            const std::string_view type = TextOf(item, "type");
+            paragraph.AddText(QString(type == "page" ? PageBreak : type == "column" ? ColumnBreak : LineBreak), style);
         } else if (name == "sym") {
             style.Font = FromUtf8(TextOf(item, "font"));
             paragraph.AddText(QString(QChar(FromUtf8(TextOf(item, "char")).toUShort(nullptr, 16))), style);
@@ -260,8 +261,9 @@ private:
         TPageSetup& page = FModel.Page;
         if (!start)
             ApplySectionProperties(properties, page);
-        TSectionMargins& margins = FSectionMargins;
+        TSectionSetup& margins = FSectionMargins;
         margins.HasTitlePage = IsOn(properties["titlePg"]);
+        margins.Columns = ColumnsOf(properties["cols"]);
         for (const auto& item : properties.Items) {
             const bool isHeader = item->LocalName() == "headerReference";
             if (!isHeader && item->LocalName() != "footerReference")
@@ -273,7 +275,7 @@ private:
             ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id")); });
         }
         if (!start)
-            static_cast<TSectionMargins&>(page) = margins;
+            static_cast<TSectionSetup&>(page) = margins;
         else if (MarkSectionStart(FModel.Body, *start, TextOf(properties["type"]) != "continuous"))
             page.LaterSections.push_back(margins);
     }
@@ -322,7 +324,7 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
-    TSectionMargins FSectionMargins; ///< Those of the last section read.
+    TSectionSetup FSectionMargins; ///< Those of the last section read.
     int FParagraphCount = 0;
 };
 

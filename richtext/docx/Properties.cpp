@@ -183,6 +183,22 @@ void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell) {
     cell.ContinuesAbove = properties["vMerge"] && TextOf(properties["vMerge"]) != "restart";
 }
 
+TColumns ColumnsOf(const TDocXMLItem& columns) {
+    constexpr int MostColumns = 45;
+    TColumns set;
+    set.Spacing = std::clamp(NumberOf(columns, "space", set.Spacing), 0, MaxLength);
+    set.HasSeparator = columns.Attribute("sep") && IsTrue(*columns.Attribute("sep"));
+    for (const auto& column : columns.Items)
+        if (column->LocalName() == "col" && set.Widths.size() < MostColumns)
+            set.Widths.emplace_back(std::clamp(NumberOf(*column, "w"), 0, MaxLength),
+                                    std::clamp(NumberOf(*column, "space"), 0, MaxLength));
+    set.Count = std::clamp(NumberOf(columns, "num", int(std::max<size_t>(set.Widths.size(), 1))), 1, MostColumns);
+    const auto equal = columns.Attribute("equalWidth");
+    if ((equal && IsTrue(*equal)) || set.Widths.size() != size_t(set.Count))
+        set.Widths.clear();
+    return set;
+}
+
 void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
     const TDocXMLItem& size = properties["pgSz"];
     const TDocXMLItem& margins = properties["pgMar"];

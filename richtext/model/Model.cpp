@@ -15,7 +15,7 @@ constexpr int MinTextExtent = TwipsPerInch / 2;
 bool IsUnprintable(QChar c) {
     const char16_t code = c.unicode();
     if (code < u' ')
-        return code != u'\t' && code != PageBreak;
+        return code != u'\t' && code != PageBreak && code != ColumnBreak;
     return code == QChar::ParagraphSeparator || code == QChar::ObjectReplacementCharacter || code == 0xFDD0 ||
            code == 0xFDD1;
 }

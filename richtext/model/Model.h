@@ -32,6 +32,7 @@ constexpr QMargins WordDefaultMargins = {1800, TwipsPerInch, 1800, TwipsPerInch}
 // The characters of a run's text that have a meaning of their own, beside the tab.
 constexpr char16_t LineBreak = 0x2028;
 constexpr char16_t PageBreak = u'\f';
+constexpr char16_t ColumnBreak = 0x0E; ///< Only while a file is read: the layout sets the text in columns.
 constexpr char16_t SoftHyphen = 0xAD;
 constexpr char16_t NoBreakHyphen = 0x2011;
 
@@ -174,7 +175,8 @@ struct TStoryRow {
 
 struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
-    int CellPadding = 108; ///< Left and right of each cell's text.
+    bool IsColumnSet = false; ///< Only lays out the columns of a section, one row for each page.
+    int CellPadding = 108;    ///< Left and right of each cell's text.
     std::vector<TStoryRow> Rows;
 };
 
@@ -186,8 +188,19 @@ struct TStoryBlock : std::variant<TParagraph, TStoryTable> {
     const TStoryTable* Table() const { return std::get_if<TStoryTable>(this); }
 };
 
-/// What the pages of a section show above and below the body.
-struct TSectionMargins {
+/// How a section sets its text in columns.
+struct TColumns {
+    int Count = 1;
+    int Spacing = 720;
+    bool HasSeparator = false;               ///< A line stands between each two.
+    std::vector<std::pair<int, int>> Widths; ///< Where they differ: each one's width and the space after it.
+
+    bool operator==(const TColumns&) const = default;
+};
+
+/// What the pages of a section show above and below the body, and how it sets its text.
+struct TSectionSetup {
+    TColumns Columns;
     bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
@@ -199,14 +212,14 @@ struct TSectionMargins {
 
 /// The paper, and what every page shows around the body: the first section's margins, and those of each later one
 /// in the order of the paragraphs that start them.
-struct TPageSetup : TSectionMargins {
+struct TPageSetup : TSectionSetup {
     QSize Size = {12240, 15840};
     QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
     int HeaderDistance = 720;
     int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
-    std::vector<TSectionMargins> LaterSections;
+    std::vector<TSectionSetup> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
 

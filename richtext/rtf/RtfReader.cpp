@@ -14,10 +14,11 @@ namespace {
 constexpr int DefaultHalfPoints = 24;
 
 const std::unordered_map<std::string_view, char16_t> Characters = {
-    {"tab", u'\t'},      {"line", LineBreak}, {"page", PageBreak}, {"column", LineBreak}, {"emdash", u'—'},
-    {"endash", u'–'},    {"lquote", u'‘'},    {"rquote", u'’'},    {"ldblquote", u'“'},   {"rdblquote", u'”'},
-    {"bullet", u'•'},    {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},
-    {"zwnj", 0x200C},    {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"~", 0xA0},           {"-", SoftHyphen},
+    {"tab", u'\t'},      {"line", LineBreak}, {"page", PageBreak}, {"column", ColumnBreak},
+    {"emdash", u'—'},    {"endash", u'–'},    {"lquote", u'‘'},    {"rquote", u'’'},
+    {"ldblquote", u'“'}, {"rdblquote", u'”'}, {"bullet", u'•'},    {"emspace", 0x2003},
+    {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},     {"zwnj", 0x200C},
+    {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"~", 0xA0},         {"-", SoftHyphen},
     {"_", NoBreakHyphen}};
 
 const std::unordered_map<std::string_view, int> CharacterSets = {
@@ -29,11 +30,11 @@ const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)>
     {"listtable", &TRtfTables::ReadLists},
     {"listoverridetable", &TRtfTables::ReadListOverrides}};
 
-const std::unordered_map<std::string_view, TStory TSectionMargins::*> MarginStories = {
-    {"header", &TSectionMargins::Header},       {"headerr", &TSectionMargins::Header},
-    {"headerf", &TSectionMargins::FirstHeader}, {"headerl", &TSectionMargins::EvenHeader},
-    {"footer", &TSectionMargins::Footer},       {"footerr", &TSectionMargins::Footer},
-    {"footerf", &TSectionMargins::FirstFooter}, {"footerl", &TSectionMargins::EvenFooter}};
+const std::unordered_map<std::string_view, TStory TSectionSetup::*> MarginStories = {
+    {"header", &TSectionSetup::Header},       {"headerr", &TSectionSetup::Header},
+    {"headerf", &TSectionSetup::FirstHeader}, {"headerl", &TSectionSetup::EvenHeader},
+    {"footer", &TSectionSetup::Footer},       {"footerr", &TSectionSetup::Footer},
+    {"footerf", &TSectionSetup::FirstFooter}, {"footerl", &TSectionSetup::EvenFooter}};
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
@@ -287,6 +288,17 @@ private:
         } else if (name == "sectd" || name == "sbknone") {
             FSectionBreaksPage = name == "sectd";
             FSectionMargins.HasTitlePage &= name == "sbknone";
+            if (name == "sectd")
+                (FIsFirstSection ? FModel.Page : FSectionMargins).Columns = {};
+        } else if (name == "cols" || name == "colsx" || name == "linebetcol") {
+            TColumns& columns = (FIsFirstSection ? FModel.Page : FSectionMargins).Columns;
+            constexpr int MostColumns = 45;
+            if (name == "cols")
+                columns.Count = std::clamp(word.Value, 1, MostColumns);
+            else if (name == "colsx")
+                columns.Spacing = std::clamp(word.Value, 0, MaxLength);
+            else
+                columns.HasSeparator = word.IsOn();
         } else if (name == "titlepg" && !FIsFirstSection) {
             FSectionMargins.HasTitlePage = true;
         } else if (name == "facingp") {
@@ -309,7 +321,7 @@ private:
     int FDefaultFont = 0;
     int FNesting = 0;
     int FNoteCount = 0;
-    TSectionMargins FSectionMargins; ///< Those of the section after the first that is being read.
+    TSectionSetup FSectionMargins; ///< Those of the section after the first that is being read.
     bool FIsFirstSection = true;
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;

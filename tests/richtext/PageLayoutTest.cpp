@@ -3,6 +3,7 @@
 #include "tests/richtext/Documents.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QtEndian>
 
@@ -82,6 +83,21 @@ QStringList PrintedPages(const QByteArray& file) {
     for (QString& page : pages)
         page = page.simplified();
     return pages;
+}
+
+/// Where each word of the printed document begins on its page, in points, as an independent reader finds it.
+std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
+    const auto document = Open(file);
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    if (!pdf)
+        return {};
+    const QString words = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">(\S+)</word>)re");
+    std::vector<std::pair<QString, QPointF>> found;
+    for (const QRegularExpressionMatch& match : word.globalMatch(words))
+        found.emplace_back(match.captured(3), QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    return found;
 }
 
 } // namespace
@@ -181,4 +197,29 @@ TEST(PageLayout, HoldsAChartsPlaceAsLargeAsTheChart) {
     ASSERT_TRUE(paragraph.Runs[0].Picture);
     EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
     EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
+}
+
+TEST(PageLayout, SetsASectionInItsColumns) {
+    // Letter paper with margins of an inch: two columns of 3 inches, half an inch apart, with a line between them.
+    QByteArray body;
+    for (int i = 0; i < 40; ++i)
+        body += "<w:p><w:r><w:t>first" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    body += "<w:p><w:r><w:t>before</w:t><w:br w:type='column'/><w:t>after</w:t></w:r></w:p>";
+    const QByteArray docx = Docx(body + "<w:sectPr><w:cols w:num='2' w:space='720' w:sep='1'/></w:sectPr>", {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    EXPECT_NEAR(at("first0").x(), 72, 1);
+    EXPECT_NEAR(at("first39").x(), 72, 1);
+    EXPECT_NEAR(at("before").x(), 72, 1);
+    EXPECT_NEAR(at("after").x(), 72 + 3.5 * 72, 1);
+    EXPECT_NEAR(at("after").y(), at("first0").y(), 1);
+    // Only a section of one column goes on to the next page at a column break, and the text keeps its order.
+    const auto document = Open(docx);
+    EXPECT_TRUE(document->PlainText().startsWith("first0\nfirst1\n"));
+    EXPECT_TRUE(document->PlainText().trimmed().endsWith("first39\nbefore\nafter"));
+    const QByteArray rtf = R"({\rtf1\sectd\cols2\colsx720 left\column right\sect\sectd one\column two})";
+    EXPECT_EQ(PrintedPages(rtf), QStringList({"left right", "one", "two"}));
 }
