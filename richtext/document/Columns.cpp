@@ -53,28 +53,40 @@ void AddPieces(TParagraph paragraph, std::vector<TPiece>& pieces) {
     finish(true);
 }
 
-/// The height of each block at the width of a column, in twips, as the layout gives it.
-void Measure(std::vector<TPiece>& pieces, int width, int linePitch) {
+/// The height of each block at that width, in twips, as the layout gives it.
+std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int width, int linePitch) {
     TRichDocument document;
     std::vector<int> positions;
     bool followsTable = false;
-    for (const TPiece& piece : pieces) {
+    for (const TStoryBlock* block : blocks) {
         QTextCursor cursor(&document);
         cursor.movePosition(QTextCursor::End);
         if (!positions.empty() && !followsTable)
             cursor.insertBlock();
         positions.push_back(cursor.position());
-        InsertStory(cursor, {piece.Block}, linePitch);
-        followsTable = piece.Block.Table() != nullptr;
+        InsertStory(cursor, {*block}, linePitch);
+        followsTable = block->Table() != nullptr;
     }
     document.LayOut(width / TRichDocument::TwipsPerLayoutUnit);
     document.LayOutUpTo(document.characterCount(), {});
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
     const auto top = [&](int position) { return layout.blockBoundingRect(document.findBlock(position)).top(); };
     const double end = layout.documentSize().height() - document.BodyMargins().bottom();
+    std::vector<double> heights;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        heights.push_back(((i + 1 < blocks.size() ? top(positions[i + 1]) : end) - top(positions[i])) *
+                          TRichDocument::TwipsPerLayoutUnit);
+    return heights;
+}
+
+/// The height of each piece at the width of a column.
+void Measure(std::vector<TPiece>& pieces, int width, int linePitch) {
+    std::vector<const TStoryBlock*> blocks;
+    for (const TPiece& piece : pieces)
+        blocks.push_back(&piece.Block);
+    const std::vector<double> heights = Heights(blocks, width, linePitch);
     for (size_t i = 0; i < pieces.size(); ++i)
-        pieces[i].Height = ((i + 1 < pieces.size() ? top(positions[i + 1]) : end) - top(positions[i])) *
-                           TRichDocument::TwipsPerLayoutUnit;
+        pieces[i].Height = heights[i];
 }
 
 /// Puts the pieces into the cells of rows of `count` columns, each as high as `height` at most, or as high as
@@ -215,4 +227,24 @@ void SetInColumns(TStory& body, const TPageSetup& page) {
             ColumnTable(Fill(pieces, widths.size(), bodyHeight, continuousNext), setup->Columns, textWidth));
     }
     body = std::move(result);
+}
+
+void ClipTextBoxes(TStory& story, int linePitch) {
+    for (TStoryBlock& block : story) {
+        auto* box = std::get_if<TStoryTable>(&block);
+        if (!box || box->Float == TFloat::None || box->Rows.size() != 1 || box->Rows[0].Cells.size() != 1)
+            continue;
+        TStoryCell& cell = box->Rows[0].Cells[0];
+        std::vector<const TStoryBlock*> blocks;
+        for (const TStoryBlock& inner : cell.Content)
+            blocks.push_back(&inner);
+        const std::vector<double> heights = Heights(blocks, cell.Width - 2 * box->CellPadding, linePitch);
+        double top = 0;
+        for (size_t i = 0; i < heights.size(); ++i) {
+            TParagraph* paragraph = cell.Content[i].Paragraph();
+            if (paragraph && i > 0 && top + heights[i] > box->Rows[0].Height)
+                paragraph->Style.IsClipped = true;
+            top += heights[i];
+        }
+    }
 }

@@ -7,3 +7,6 @@
 /// same page follows is balanced. Such a table is marked, and read back as the blocks that it holds. A column break
 /// moves on to the next column, and to the next page in a section of one column.
 void SetInColumns(TStory& body, const TPageSetup& page);
+
+/// Marks the paragraphs that lie beyond the end of the text boxes of `story`, which do not show them.
+void ClipTextBoxes(TStory& story, int linePitch);

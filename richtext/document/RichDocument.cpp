@@ -122,6 +122,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         SetInColumns(model.Body, FPage);
     }
     QTextCursor cursor = AppendingCursor();
+    ClipTextBoxes(model.Body, FPage.LinePitch);
     InsertStory(cursor, model.Body, FPage.LinePitch);
     RenewLayout();
 }
@@ -208,6 +209,16 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     format.setRightMargin(margins.right());
     format.setBottomMargin(margins.bottom());
     rootFrame()->setFrameFormat(format);
+    // Qt puts a floating frame lower by the top margin of the page; its own negative top margin makes up for half of
+    // that, as more would lift it above the text that it belongs to.
+    const double floatShift = -margins.top() / 2;
+    for (QTextFrame* frame : rootFrame()->childFrames()) {
+        QTextFrameFormat floating = frame->frameFormat();
+        if (floating.position() != QTextFrameFormat::InFlow && floating.topMargin() != floatShift) {
+            floating.setTopMargin(floatShift);
+            frame->setFrameFormat(floating);
+        }
+    }
     FBodyMargins = margins * UnitsPerPixel;
     FIsPrepared = true;
 }
@@ -313,6 +324,8 @@ std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
                               QAbstractTextDocumentLayout::PaintContext context) const {
     const QRectF paper({}, PaperSize());
+    if (FPage.Background.isValid())
+        painter.fillRect(paper, FPage.Background);
     const auto [header, footer] = MarginsOf(page);
     for (const bool isHeader : {true, false}) {
         const TStory& story = isHeader ? *header : *footer;

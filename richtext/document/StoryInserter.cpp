@@ -151,10 +151,17 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
     for (int column = 0; column < grid.ColumnCount(); ++column)
         widths.append(QTextLength(QTextLength::FixedLength, ToPixels(grid.Width(column))));
     format.setColumnWidthConstraints(widths);
-    if (table.Alignment == TAlignment::Left)
+    if (table.Float != TFloat::None) {
+        // Word keeps an eighth of an inch between a text box and the text beside it.
+        constexpr int WrapDistance = 180;
+        format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
+        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : 0));
+        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
+    } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
-    else
+    } else {
         format.setAlignment(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
+    }
     return format;
 }
 
@@ -197,6 +204,8 @@ private:
         const bool startsWithBreak = FBreakPending;
         const TCharStyle* tallest = TallestText(paragraph);
         BeginBlock(style, paragraph.MarkStyle, tallest);
+        if (style.IsClipped)
+            FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart())
             FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
         style.List = nullptr;

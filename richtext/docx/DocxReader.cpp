@@ -45,6 +45,32 @@ int VmlLength(const TDocXMLItem& shape, const QString& name) {
     return NumberOf(length);
 }
 
+/// The side that a floating shape of that width keeps to, from its place across a text of that width.
+TFloat SideOf(std::string_view align, std::string_view relativeTo, double offset, int width, int textWidth) {
+    if (align == "right" || align == "outside")
+        return TFloat::Right;
+    if (!align.empty())
+        return TFloat::Left;
+    const double margin = relativeTo == "page" ? WordDefaultMargins.left() : 0;
+    return offset + width / 2.0 - margin > textWidth / 2.0 ? TFloat::Right : TFloat::Left;
+}
+
+TFloat AnchorSide(const TDocXMLItem& anchor, int width, int textWidth) {
+    const TDocXMLItem& position = anchor["positionH"];
+    return SideOf(position["align"].Value, TextOf(position, "relativeFrom"),
+                  FromUtf8(position["posOffset"].Value).toDouble() / EmuPerTwip, width, textWidth);
+}
+
+TFloat VmlSide(const TDocXMLItem& shape, int width, int textWidth) {
+    const QString style = FromUtf8(TextOf(shape, "style"));
+    const auto setting = [&](const char* name) {
+        return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name)).match(style).captured(1).trimmed();
+    };
+    return SideOf(setting("mso-position-horizontal").toStdString(),
+                  setting("mso-position-horizontal-relative").toStdString(), VmlLength(shape, "margin-left"), width,
+                  textWidth);
+}
+
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -86,6 +112,8 @@ public:
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
         ReadOptionalPart([&] { FModel.Page.HasEvenPages = HasEvenPages(); });
+        if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
+            FModel.Page.Background = paper;
         TStory notes;
         for (TNotes* kind : {&FFootnotes, &FEndnotes})
             ReadOptionalPart([&] { AppendStory(notes, ReadNotes(*kind)); });
@@ -132,9 +160,15 @@ private:
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        // A text box that floats stands before its anchor, whose text flows beside it.
+        for (TStoryBlock& box : open.Boxes)
+            if (box.Table() && box.Table()->Float != TFloat::None)
+                story.push_back(std::move(box));
         if (!isGone)
             story.emplace_back(std::move(open.Paragraph));
-        AppendStory(story, std::move(open.Boxes));
+        for (TStoryBlock& box : open.Boxes)
+            if (!box.Table() || box.Table()->Float == TFloat::None)
+                story.push_back(std::move(box));
         if (properties["sectPr"])
             ReadBlock(properties["sectPr"], context, story);
     }
@@ -215,19 +249,31 @@ private:
     void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style,
                      QSize size) {
         const std::string_view name = item.LocalName();
-        const TDocXMLItem& extent = name == "pic" && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
+        const TDocXMLItem& extent =
+            (name == "pic" || name == "wsp") && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
         if (extent)
             size = QSize(NumberOf(extent, "cx"), NumberOf(extent, "cy")) / EmuPerTwip;
         else if (name == "wgp" || name == "wpc")
             size = {};
-        else if (item["imagedata"])
+        else if (item["imagedata"] || item["textbox"])
             size = {VmlLength(item, "width"), VmlLength(item, "height")};
+        if (name == "anchor")
+            FBoxSide = AnchorSide(item, size.width(), context.Width);
+        else if (item["textbox"])
+            FBoxSide = VmlSide(item, size.width(), context.Width);
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))
             return;
         if (name == "txbxContent") {
-            AppendStory(open.Boxes, ReadStory(item, {context.Part, {}, context.Width, context.IsMargin}));
+            const int inner = size.width() > 0 ? size.width() : context.Width;
+            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxSide))
+                open.Boxes.emplace_back(std::move(*box));
+            else
+                AppendStory(open.Boxes, std::move(content));
+        } else if (name == "textpath" && item.Attribute("string")) {
+            open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
             open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
         } else if (name == "blip" || name == "imagedata") {
@@ -324,7 +370,8 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
-    TSectionSetup FSectionMargins; ///< Those of the last section read.
+    TFloat FBoxSide = TFloat::Left; ///< That of the shape that is being read.
+    TSectionSetup FSectionMargins;  ///< Those of the last section read.
     int FParagraphCount = 0;
 };
 

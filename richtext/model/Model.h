@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,7 @@ struct TParaStyle {
     size_t NamedStyle = 0;          ///< The same for paragraphs that share a style of their file.
     bool ContextualSpacing = false; ///< No space towards a paragraph of the same named style.
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
+    bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
 
     void SetTab(TTabStop tab);
     void ClearTab(int position);
@@ -173,10 +175,14 @@ struct TStoryRow {
     std::vector<TStoryCell> Cells;
 };
 
+/// The side of the text that a text box floats at.
+enum class TFloat { None, Left, Right };
+
 struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
-    bool IsColumnSet = false; ///< Only lays out the columns of a section, one row for each page.
-    int CellPadding = 108;    ///< Left and right of each cell's text.
+    TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
+    bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
+    int CellPadding = 108;       ///< Left and right of each cell's text.
     std::vector<TStoryRow> Rows;
 };
 
@@ -219,6 +225,7 @@ struct TPageSetup : TSectionSetup {
     int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
+    QColor Background;         ///< Of the paper; invalid for white.
     std::vector<TSectionSetup> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
@@ -239,6 +246,10 @@ struct TDocumentModel {
 inline bool IsWatermarkSize(QSize size) {
     return size.height() > 2 * TwipsPerInch;
 }
+
+/// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
+/// size, whose content then stays where it is and flows with the text.
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side);
 
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);

@@ -3,6 +3,7 @@
 #include "tests/richtext/Documents.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QtEndian>
@@ -222,4 +223,43 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     EXPECT_TRUE(document->PlainText().trimmed().endsWith("first39\nbefore\nafter"));
     const QByteArray rtf = R"({\rtf1\sectd\cols2\colsx720 left\column right\sect\sectd one\column two})";
     EXPECT_EQ(PrintedPages(rtf), QStringList({"left right", "one", "two"}));
+}
+
+TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
+    QByteArray box, body;
+    for (int i = 0; i < 20; ++i)
+        box += "<w:p><w:r><w:t>box" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    for (int i = 0; i < 10; ++i)
+        body += "<w:p><w:r><w:t>body" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:pict><v:rect style='position:absolute;margin-left:300pt;"
+             "width:144pt;height:36pt'><v:textbox><w:txbxContent>" +
+                 box + "</w:txbxContent></v:textbox></v:rect></w:pict></w:r></w:p>" + body,
+             {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    // The box stands at the right, beside the first lines, and shows as much of its text as it holds.
+    EXPECT_GT(at("box0").x(), 72 + 300);
+    EXPECT_LT(at("box0").y(), at("body5").y());
+    EXPECT_NEAR(at("body0").y(), at("anchor").y() + 11.5, 1);
+    EXPECT_GT(at("box1").x(), 0);
+    EXPECT_LT(at("box19").x(), 0);
+    EXPECT_TRUE(Open(docx)->PlainText().contains("box19"));
+}
+
+TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
+    TZipWriter zip;
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:background w:color='5E9EFF'/><w:body><w:p><w:r><w:t>"
+                                 "text</w:t></w:r></w:p></w:body></w:document>");
+    const auto document = Open(zip.Finish());
+    const TPagination pages(*document);
+    QImage page(85, 110, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    EXPECT_EQ(page.pixelColor(80, 100), QColor(0x5E9EFF));
 }
