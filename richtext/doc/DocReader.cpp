@@ -74,6 +74,7 @@ public:
         TDocumentModel model;
         model.Page.Margins = WordDefaultMargins;
         ReadOptionalPart([&] { ReadSections(model.Page); });
+        FTextWidth = model.Page.TextWidth();
         TStory notes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
                                  TNumberFormat::Decimal);
         AppendStory(notes, ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
@@ -210,11 +211,20 @@ private:
         const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
         const TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
         const bool isMarkHidden = markStyle.Hidden || (story.Fields.IsInInstruction() && story.Paragraph.Runs.empty());
+        // A text box that floats stands before its anchor, whose text flows beside it.
+        TStory boxes = std::exchange(story.Boxes, {});
+        const auto isPlaced = [](const TStoryBlock& block) {
+            return block.Table() && block.Table()->Float != TFloat::None;
+        };
+        for (TStoryBlock& block : boxes)
+            if (isPlaced(block))
+                story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty())
             story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})},
                               format.TableDepth);
-        for (TStoryBlock& block : std::exchange(story.Boxes, {}))
-            story.Builder.Add(std::move(block), format.TableDepth);
+        for (TStoryBlock& block : boxes)
+            if (!isPlaced(block))
+                story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell)
             story.Builder.EndCell(format.TableDepth);
     }
@@ -289,8 +299,15 @@ private:
         FIsInTextBox = true;
         const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts),
                           TextBoxEntrySize);
-        AppendStory(story.Boxes, ReadPart(boxes, shape.TextBox - 1,
-                                          story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1));
+        TStory content = ReadPart(boxes, shape.TextBox - 1,
+                                  story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
+        const TFloat side = shape.IsOverText ? (shape.IsBehindText ? TFloat::Under : TFloat::Over)
+                            : shape.Place.Offset.x() + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right
+                                                                                               : TFloat::Left;
+        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, side, shape.Place))
+            story.Boxes.emplace_back(std::move(*box));
+        else
+            AppendStory(story.Boxes, std::move(content));
         FIsInTextBox = false;
     }
 
@@ -314,6 +331,7 @@ private:
     std::set<std::pair<bool, int>> FReadTextBoxes;
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;
+    int FTextWidth = 0;
 };
 
 } // namespace

@@ -286,22 +286,82 @@ QAbstractTextDocumentLayout::PaintContext TRichDocument::PaperContext() {
     return context;
 }
 
-std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
-    const QSizeF paper = PaperSize();
-    if (FSectionPagesLayout != std::pair(revision(), pageSize())) {
-        FSectionPages.clear();
-        for (QTextBlock block = begin(); block.isValid() && FSectionPages.size() < FPage.LaterSections.size();
-             block = block.next()) {
-            const QTextBlockFormat format = block.blockFormat();
-            if (!format.boolProperty(TextProperty::StartsSection))
-                continue;
-            const QTextLayout* layout = block.layout();
-            const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
-            FSectionPages.emplace_back(int(top / paper.height()),
-                                       format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+void TRichDocument::FindPagedParts() const {
+    if (FPagedPartsLayout == std::pair(revision(), pageSize()))
+        return;
+    const double paperHeight = PaperSize().height();
+    FSectionPages.clear();
+    FPagedBoxes.clear();
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.hasProperty(TextProperty::Overlay)) {
+            // The anchor is the next block that is shown.
+            QTextBlock anchor = block;
+            while (anchor.isValid() && !anchor.isVisible())
+                anchor = anchor.next();
+            const double top = anchor.isValid() ? documentLayout()->blockBoundingRect(anchor).top() : 0;
+            const int page = int(top / paperHeight);
+            FPagedBoxes.push_back({format.property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>(),
+                                   page, top - page * paperHeight});
         }
-        FSectionPagesLayout = std::pair(revision(), pageSize());
+        if (!format.boolProperty(TextProperty::StartsSection) || FSectionPages.size() >= FPage.LaterSections.size())
+            continue;
+        const QTextLayout* layout = block.layout();
+        const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+        FSectionPages.emplace_back(int(top / paperHeight),
+                                   format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
     }
+    FPagedPartsLayout = std::pair(revision(), pageSize());
+}
+
+void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder) const {
+    const QSizeF paper = PaperSize();
+    const QRectF text = QRectF({}, paper).adjusted(
+        FPage.Margins.left() / TwipsPerLayoutUnit, FPage.Margins.top() / TwipsPerLayoutUnit,
+        -FPage.Margins.right() / TwipsPerLayoutUnit, -FPage.Margins.bottom() / TwipsPerLayoutUnit);
+    for (const TPagedBox& paged : FPagedBoxes) {
+        const TStoryTable& box = *paged.Box;
+        if (paged.Page != page || (box.Float == TFloat::Under) != areUnder || box.Rows.empty() ||
+            box.Rows[0].Cells.empty())
+            continue;
+        const TStoryCell& cell = box.Rows[0].Cells[0];
+        const QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
+        const QPointF offset = QPointF(box.Place.Offset) / TwipsPerLayoutUnit;
+        const bool acrossPage = box.Place.Across == TBoxPlace::TFrom::Page;
+        const double left = acrossPage ? 0 : text.left(), right = acrossPage ? paper.width() : text.right();
+        double x = left + offset.x();
+        if (box.Place.Alignment & Qt::AlignHCenter)
+            x = (left + right - size.width()) / 2;
+        else if (box.Place.Alignment & Qt::AlignRight)
+            x = right - size.width();
+        const TBoxPlace::TFrom down = box.Place.Down;
+        const double top = down == TBoxPlace::TFrom::Page     ? 0
+                           : down == TBoxPlace::TFrom::Margin ? text.top()
+                                                              : paged.AnchorTop;
+        const double bottom = down == TBoxPlace::TFrom::Page ? paper.height() : text.bottom();
+        double y = top + offset.y();
+        if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignVCenter)
+            y = (top + bottom - size.height()) / 2;
+        else if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignBottom)
+            y = bottom - size.height();
+        TDocumentModel model;
+        model.Page.LinePitch = FPage.LinePitch;
+        model.Body = cell.Content;
+        TRichDocument content;
+        content.AppendModel(std::move(model));
+        const double padding = ToPixels(box.CellPadding);
+        content.PrepareLayout({padding, 0, padding, 0});
+        content.setTextWidth(size.width());
+        painter.save();
+        painter.setClipRect(QRectF(QPointF(x, y), size), Qt::IntersectClip);
+        painter.translate(x, y);
+        DrawDocument(content, painter, PaperContext());
+        painter.restore();
+    }
+}
+
+std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
+    FindPagedParts();
     const TSectionSetup* margins = &FPage;
     bool isFirst = page == 0;
     for (size_t section = 0; section < FSectionPages.size(); ++section) {
@@ -327,6 +387,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
     const auto [header, footer] = MarginsOf(page);
+    PaintBoxes(painter, page, true);
     for (const bool isHeader : {true, false}) {
         const TStory& story = isHeader ? *header : *footer;
         if (story.empty())
@@ -348,6 +409,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     if (context.clip.isValid())
         DrawDocument(*this, painter, context);
     painter.restore();
+    PaintBoxes(painter, page, false);
 }
 
 TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(document), FKeptPaper(document.FPage.Size) {

@@ -83,6 +83,9 @@ private:
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
     /// The header and the footer of a page.
     std::pair<const TStory*, const TStory*> MarginsOf(int page) const;
+    /// Finds where the sections start and the text boxes over or under the text are anchored.
+    void FindPagedParts() const;
+    void PaintBoxes(QPainter& painter, int page, bool areUnder) const;
 
     TPageSetup FPage;
     bool FHasOwnPaper = false;
@@ -94,7 +97,13 @@ private:
 
     /// The first page of each section after the first, and whether the section starts there or on the next page.
     mutable std::vector<std::pair<int, bool>> FSectionPages;
-    mutable std::optional<std::pair<int, QSizeF>> FSectionPagesLayout; ///< The revision and page of that layout.
+    struct TPagedBox {
+        std::shared_ptr<const TStoryTable> Box;
+        int Page = 0;
+        double AnchorTop = 0; ///< On the page, in layout units.
+    };
+    mutable std::vector<TPagedBox> FPagedBoxes;
+    mutable std::optional<std::pair<int, QSizeF>> FPagedPartsLayout; ///< The revision and page of that layout.
 };
 
 /// Gives access to a document's pages while it lives, however the document is being shown.

@@ -185,8 +185,8 @@ public:
 
 private:
     void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
-        style.PageBreakBefore = (std::exchange(FBreakPending, false) || style.PageBreakBefore) && FDepth == 0 &&
-                                !(FIsInFreshBlock && FCursor.atStart());
+        style.PageBreakBefore = !FHidesBlocks && (std::exchange(FBreakPending, false) || style.PageBreakBefore) &&
+                                FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (!std::exchange(FIsInFreshBlock, false)) {
@@ -195,6 +195,14 @@ private:
             FCursor.setBlockFormat(ToFormat(style, tallest, FLinePitch));
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
+        }
+        if (FHidesBlocks) {
+            FCursor.block().setVisible(false);
+            if (FOverlay) {
+                QTextBlockFormat overlay;
+                overlay.setProperty(TextProperty::Overlay, QVariant::fromValue(std::exchange(FOverlay, nullptr)));
+                FCursor.mergeBlockFormat(overlay);
+            }
         }
     }
 
@@ -246,6 +254,17 @@ private:
     }
 
     void InsertTable(const TStoryTable& table, bool emptyParagraphFollows) {
+        if (FHidesBlocks)
+            return InsertCellsAsText(table);
+        // A box over or under the text is painted on its page; its text is kept in hidden blocks before its anchor.
+        if (table.Float == TFloat::Over || table.Float == TFloat::Under) {
+            FHidesBlocks = true;
+            FOverlay = std::make_shared<const TStoryTable>(table);
+            InsertCellsAsText(table);
+            FHidesBlocks = false;
+            FOverlay = nullptr;
+            return;
+        }
         const TTableGrid grid(table);
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
@@ -300,6 +319,8 @@ private:
     QColor FBackground;
     bool FIsInFreshBlock = true;
     bool FBreakPending = false;
+    bool FHidesBlocks = false;
+    std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
 };
 
 } // namespace

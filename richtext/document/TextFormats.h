@@ -24,7 +24,8 @@ enum {
     IsFillerCell, ///< The cell only fills the grid beside a shorter row.
     LineRule,     ///< The paragraph's own, where Qt's line height is set from its font.
     LineSpacing,
-    IsColumnSet ///< The table holds the columns of a section.
+    IsColumnSet, ///< The table holds the columns of a section.
+    Overlay      ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
 };
 } // namespace TextProperty
 

@@ -39,11 +39,17 @@ QString RunText(const TDocXMLItem& item) {
 
 /// A length in the style attribute of a VML shape.
 int VmlLength(const TDocXMLItem& shape, const QString& name) {
-    const QRegularExpression rule("(?:^|;)\\s*" + name + ":([\\d.]+[a-z]+)");
+    const QRegularExpression rule("(?:^|;)\\s*" + name + ":(-?[\\d.]+[a-z]+)");
     const TDocXMLItem length = {
         .Attributes = {{"val", rule.match(FromUtf8(TextOf(shape, "style"))).captured(1).toStdString()}}};
     return NumberOf(length);
 }
+
+/// How a shape that holds a text box lies among the text.
+struct TBoxPlacing {
+    TFloat Side = TFloat::Left;
+    TBoxPlace Place;
+};
 
 /// The side that a floating shape of that width keeps to, from its place across a text of that width.
 TFloat SideOf(std::string_view align, std::string_view relativeTo, double offset, int width, int textWidth) {
@@ -55,20 +61,63 @@ TFloat SideOf(std::string_view align, std::string_view relativeTo, double offset
     return offset + width / 2.0 - margin > textWidth / 2.0 ? TFloat::Right : TFloat::Left;
 }
 
-TFloat AnchorSide(const TDocXMLItem& anchor, int width, int textWidth) {
-    const TDocXMLItem& position = anchor["positionH"];
-    return SideOf(position["align"].Value, TextOf(position, "relativeFrom"),
-                  FromUtf8(position["posOffset"].Value).toDouble() / EmuPerTwip, width, textWidth);
+TBoxPlace::TFrom FromOf(std::string_view relativeTo) {
+    if (relativeTo == "page")
+        return TBoxPlace::TFrom::Page;
+    if (relativeTo == "paragraph" || relativeTo == "line" || relativeTo == "text" || relativeTo == "char")
+        return TBoxPlace::TFrom::Anchor;
+    return TBoxPlace::TFrom::Margin;
 }
 
-TFloat VmlSide(const TDocXMLItem& shape, int width, int textWidth) {
+Qt::Alignment AlignmentOf(std::string_view across, std::string_view down) {
+    Qt::Alignment alignment;
+    if (across == "center")
+        alignment |= Qt::AlignHCenter;
+    else if (across == "right" || across == "outside")
+        alignment |= Qt::AlignRight;
+    if (down == "center")
+        alignment |= Qt::AlignVCenter;
+    else if (down == "bottom")
+        alignment |= Qt::AlignBottom;
+    return alignment;
+}
+
+TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
+    const TDocXMLItem& across = anchor["positionH"];
+    const TDocXMLItem& down = anchor["positionV"];
+    const double left = FromUtf8(across["posOffset"].Value).toDouble() / EmuPerTwip;
+    TBoxPlacing placing;
+    placing.Side = SideOf(across["align"].Value, TextOf(across, "relativeFrom"), left, width, textWidth);
+    if (anchor["wrapNone"] || TextOf(anchor, "behindDoc") == "1")
+        placing.Side = TextOf(anchor, "behindDoc") == "1" ? TFloat::Under : TFloat::Over;
+    placing.Place = {QPoint(int(left), int(FromUtf8(down["posOffset"].Value).toDouble() / EmuPerTwip)),
+                     FromOf(TextOf(across, "relativeFrom")), FromOf(TextOf(down, "relativeFrom")),
+                     AlignmentOf(across["align"].Value, down["align"].Value)};
+    return placing;
+}
+
+/// VML places a shape with absolute position over the text unless it says how the text wraps around it.
+TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     const QString style = FromUtf8(TextOf(shape, "style"));
     const auto setting = [&](const char* name) {
-        return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name)).match(style).captured(1).trimmed();
+        return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name))
+            .match(style)
+            .captured(1)
+            .trimmed()
+            .toStdString();
     };
-    return SideOf(setting("mso-position-horizontal").toStdString(),
-                  setting("mso-position-horizontal-relative").toStdString(), VmlLength(shape, "margin-left"), width,
-                  textWidth);
+    const std::string across = setting("mso-position-horizontal"), down = setting("mso-position-vertical");
+    const std::string acrossFrom = setting("mso-position-horizontal-relative");
+    const std::string downFrom = setting("mso-position-vertical-relative");
+    TBoxPlacing placing;
+    placing.Side = SideOf(across, acrossFrom, VmlLength(shape, "margin-left"), width, textWidth);
+    const std::string_view wrap = TextOf(shape["wrap"], "type");
+    if (setting("position") == "absolute" && (wrap.empty() || wrap == "none"))
+        placing.Side = setting("z-index").starts_with('-') ? TFloat::Under : TFloat::Over;
+    placing.Place = {QPoint(VmlLength(shape, "margin-left"), VmlLength(shape, "margin-top")),
+                     acrossFrom.empty() ? TBoxPlace::TFrom::Margin : FromOf(acrossFrom),
+                     downFrom.empty() ? TBoxPlace::TFrom::Anchor : FromOf(downFrom), AlignmentOf(across, down)};
+    return placing;
 }
 
 /// Where content is being read.
@@ -258,9 +307,9 @@ private:
         else if (item["imagedata"] || item["textbox"])
             size = {VmlLength(item, "width"), VmlLength(item, "height")};
         if (name == "anchor")
-            FBoxSide = AnchorSide(item, size.width(), context.Width);
+            FBoxPlacing = AnchorPlacing(item, size.width(), context.Width);
         else if (item["textbox"])
-            FBoxSide = VmlSide(item, size.width(), context.Width);
+            FBoxPlacing = VmlPlacing(item, size.width(), context.Width);
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))
@@ -268,7 +317,7 @@ private:
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
-            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxSide))
+            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place))
                 open.Boxes.emplace_back(std::move(*box));
             else
                 AppendStory(open.Boxes, std::move(content));
@@ -370,8 +419,8 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
-    TFloat FBoxSide = TFloat::Left; ///< That of the shape that is being read.
-    TSectionSetup FSectionMargins;  ///< Those of the last section read.
+    TBoxPlacing FBoxPlacing;       ///< That of the shape that is being read.
+    TSectionSetup FSectionMargins; ///< Those of the last section read.
     int FParagraphCount = 0;
 };
 

@@ -99,7 +99,7 @@ void CountParagraph(int& count) {
         throw EFormatError("The document has too many paragraphs.");
 }
 
-std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side) {
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place) {
     // Word's insets of a text box's text.
     constexpr int SideInset = 144;
     constexpr int LeastWidth = 4 * SideInset;
@@ -107,6 +107,7 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side) {
         return std::nullopt;
     TStoryTable box;
     box.Float = side;
+    box.Place = place;
     box.CellPadding = SideInset;
     TStoryRow row = {0, std::min(size.height(), MaxLength)};
     row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Content = std::move(content)});

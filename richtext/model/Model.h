@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -175,12 +176,22 @@ struct TStoryRow {
     std::vector<TStoryCell> Cells;
 };
 
-/// The side of the text that a text box floats at.
-enum class TFloat { None, Left, Right };
+/// The side of the text that a text box floats at; or whether it lies over or under the text, at a place of its own.
+enum class TFloat { None, Left, Right, Over, Under };
+
+/// Where a box over or under the text lies, in twips.
+struct TBoxPlace {
+    enum class TFrom { Page, Margin, Anchor };
+    QPoint Offset;
+    TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
+    TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
+    Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
+};
 
 struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
     TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
+    TBoxPlace Place;             ///< Of a text box over or under the text.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
     std::vector<TStoryRow> Rows;
@@ -249,7 +260,7 @@ inline bool IsWatermarkSize(QSize size) {
 
 /// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
 /// size, whose content then stays where it is and flows with the text.
-std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side);
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
 
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);

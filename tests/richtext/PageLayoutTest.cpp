@@ -234,7 +234,11 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     const QByteArray docx =
         Docx("<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:pict><v:rect style='position:absolute;margin-left:300pt;"
              "width:144pt;height:36pt'><v:textbox><w:txbxContent>" +
-                 box + "</w:txbxContent></v:textbox></v:rect></w:pict></w:r></w:p>" + body,
+                 box + "</w:txbxContent></v:textbox><w10:wrap type='square'/></v:rect></w:pict></w:r></w:p>" + body +
+                 "<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:0;margin-top:400pt;width:144pt;"
+                 "height:36pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page'><v:textbox>"
+                 "<w:txbxContent><w:p><w:r><w:t>over</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict>"
+                 "</w:r><w:r><w:t>last</w:t></w:r></w:p>",
              {});
     const auto words = PrintedWords(docx);
     const auto at = [&](const QString& text) {
@@ -248,6 +252,10 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     EXPECT_GT(at("box1").x(), 0);
     EXPECT_LT(at("box19").x(), 0);
     EXPECT_TRUE(Open(docx)->PlainText().contains("box19"));
+    // A box that the text does not wrap around lies at its own place on the page, and the text goes on beneath it.
+    EXPECT_NEAR(at("over").x(), 7.2, 1);
+    EXPECT_NEAR(at("over").y(), 400, 1);
+    EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
 }
 
 TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
