@@ -299,7 +299,10 @@ void TRichDocument::FindPagedParts() const {
             QTextBlock anchor = block;
             while (anchor.isValid() && !anchor.isVisible())
                 anchor = anchor.next();
-            const double top = anchor.isValid() ? documentLayout()->blockBoundingRect(anchor).top() : 0;
+            // The anchor's top includes the space before it.
+            const double top = anchor.isValid() ? documentLayout()->blockBoundingRect(anchor).top() -
+                                                      anchor.blockFormat().topMargin() * UnitsPerPixel
+                                                : 0;
             const int page = int(top / paperHeight);
             FPagedBoxes.push_back({format.property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>(),
                                    page, top - page * paperHeight});
@@ -314,11 +317,12 @@ void TRichDocument::FindPagedParts() const {
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
 
-void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder) const {
+void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
     const QSizeF paper = PaperSize();
-    const QRectF text = QRectF({}, paper).adjusted(
-        FPage.Margins.left() / TwipsPerLayoutUnit, FPage.Margins.top() / TwipsPerLayoutUnit,
-        -FPage.Margins.right() / TwipsPerLayoutUnit, -FPage.Margins.bottom() / TwipsPerLayoutUnit);
+    const QRectF text =
+        QRectF(pageOrigin, paper)
+            .adjusted(FPage.Margins.left() / TwipsPerLayoutUnit, FPage.Margins.top() / TwipsPerLayoutUnit,
+                      -FPage.Margins.right() / TwipsPerLayoutUnit, -FPage.Margins.bottom() / TwipsPerLayoutUnit);
     for (const TPagedBox& paged : FPagedBoxes) {
         const TStoryTable& box = *paged.Box;
         if (paged.Page != page || (box.Float == TFloat::Under) != areUnder || box.Rows.empty() ||
@@ -328,17 +332,18 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder) const
         const QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
         const QPointF offset = QPointF(box.Place.Offset) / TwipsPerLayoutUnit;
         const bool acrossPage = box.Place.Across == TBoxPlace::TFrom::Page;
-        const double left = acrossPage ? 0 : text.left(), right = acrossPage ? paper.width() : text.right();
+        const double left = acrossPage ? pageOrigin.x() : text.left();
+        const double right = acrossPage ? pageOrigin.x() + paper.width() : text.right();
         double x = left + offset.x();
         if (box.Place.Alignment & Qt::AlignHCenter)
             x = (left + right - size.width()) / 2;
         else if (box.Place.Alignment & Qt::AlignRight)
             x = right - size.width();
         const TBoxPlace::TFrom down = box.Place.Down;
-        const double top = down == TBoxPlace::TFrom::Page     ? 0
+        const double top = down == TBoxPlace::TFrom::Page     ? pageOrigin.y()
                            : down == TBoxPlace::TFrom::Margin ? text.top()
                                                               : paged.AnchorTop;
-        const double bottom = down == TBoxPlace::TFrom::Page ? paper.height() : text.bottom();
+        const double bottom = down == TBoxPlace::TFrom::Page ? pageOrigin.y() + paper.height() : text.bottom();
         double y = top + offset.y();
         if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignVCenter)
             y = (top + bottom - size.height()) / 2;
@@ -395,10 +400,14 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         const auto text = MarginText(story, page, pageCount);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
-        painter.translate(0, isHeader
-                                 ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                 : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height());
+        const double down = isHeader
+                                ? FPage.HeaderDistance / TwipsPerLayoutUnit
+                                : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height();
+        painter.translate(0, down);
+        text->FindPagedParts();
+        text->PaintBoxes(painter, 0, true, {0, -down});
         DrawDocument(*text, painter, PaperContext());
+        text->PaintBoxes(painter, 0, false, {0, -down});
         painter.restore();
     }
     const double top = page * paper.height();

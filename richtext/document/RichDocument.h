@@ -85,7 +85,8 @@ private:
     std::pair<const TStory*, const TStory*> MarginsOf(int page) const;
     /// Finds where the sections start and the text boxes over or under the text are anchored.
     void FindPagedParts() const;
-    void PaintBoxes(QPainter& painter, int page, bool areUnder) const;
+    /// `pageOrigin` is where the page's top left corner lies for the painter.
+    void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {}) const;
 
     TPageSetup FPage;
     bool FHasOwnPaper = false;

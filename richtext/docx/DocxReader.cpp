@@ -112,7 +112,9 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     TBoxPlacing placing;
     placing.Side = SideOf(across, acrossFrom, VmlLength(shape, "margin-left"), width, textWidth);
     const std::string_view wrap = TextOf(shape["wrap"], "type");
-    if (setting("position") == "absolute" && (wrap.empty() || wrap == "none"))
+    if (setting("position") != "absolute")
+        placing.Side = TFloat::None;
+    else if (wrap.empty() || wrap == "none")
         placing.Side = setting("z-index").starts_with('-') ? TFloat::Under : TFloat::Over;
     placing.Place = {QPoint(VmlLength(shape, "margin-left"), VmlLength(shape, "margin-top")),
                      acrossFrom.empty() ? TBoxPlace::TFrom::Margin : FromOf(acrossFrom),
@@ -308,7 +310,9 @@ private:
             size = {VmlLength(item, "width"), VmlLength(item, "height")};
         if (name == "anchor")
             FBoxPlacing = AnchorPlacing(item, size.width(), context.Width);
-        else if (item["textbox"])
+        else if (name == "inline")
+            FBoxPlacing = {TFloat::None};
+        else if (item["textbox"] || item["imagedata"])
             FBoxPlacing = VmlPlacing(item, size.width(), context.Width);
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
@@ -326,13 +330,28 @@ private:
         } else if (name == "chart" && !size.isEmpty()) {
             open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
         } else if (name == "blip" || name == "imagedata") {
-            ReadOptionalPart([&] { open.Paragraph.AddPicture(ReadPicture(item, *context.Part), size, style); });
+            ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
         } else {
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
         }
+    }
+
+    /// A floating picture is held in a box of its own.
+    void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
+                    TOpenParagraph& open) {
+        if (FBoxPlacing.Side == TFloat::None || size.isEmpty())
+            return open.Paragraph.AddPicture(std::move(picture), size, style);
+        TParagraph holder;
+        holder.AddPicture(std::move(picture), size, style);
+        TStory content = {std::move(holder)};
+        std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+        if (!box)
+            return open.Paragraph.AddPicture(std::move(content.front().Paragraph()->Runs.front().Picture), size, style);
+        box->CellPadding = 0;
+        open.Boxes.emplace_back(std::move(*box));
     }
 
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
