@@ -202,8 +202,10 @@ void TDocDrawings::ReadAnchors(TWordTable table, uint32_t storyStart) {
         anchor.IsBehindText = flags & BelowText;
         constexpr TBoxPlace::TFrom Froms[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Page,
                                               TBoxPlace::TFrom::Anchor, TBoxPlace::TFrom::Anchor};
+        constexpr int AboveAndBelow = 1;
         constexpr int NoWrapping = 3;
         anchor.IsOverText = (flags >> 5 & 0xF) == NoWrapping;
+        anchor.IsBetweenText = (flags >> 5 & 0xF) == AboveAndBelow;
         anchor.Place = {QPoint(Round(std::clamp<double>(start.x(), -MaxLength, MaxLength)),
                                Round(std::clamp<double>(start.y(), -MaxLength, MaxLength))),
                         Froms[flags >> 1 & 3] == TBoxPlace::TFrom::Anchor ? TBoxPlace::TFrom::Margin
@@ -256,8 +258,10 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         // The members of a group are not placed; each is shown no larger than the group.
         const bool isMember = shapes.size() > 1 && shape.Picture;
         shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
+        shape.IsGroupMember = isMember;
         shape.IsBehindText = anchor->second.IsBehindText;
         shape.IsOverText = anchor->second.IsOverText;
+        shape.IsBetweenText = anchor->second.IsBetweenText;
         shape.Place = anchor->second.Place;
     }
     return shapes;

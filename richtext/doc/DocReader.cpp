@@ -289,10 +289,47 @@ private:
         story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
     }
 
+    TFloat SideOf(const TDocShape& shape) const {
+        if (shape.IsOverText)
+            return shape.IsBehindText ? TFloat::Under : TFloat::Over;
+        if (shape.IsBetweenText)
+            return TFloat::None;
+        return shape.Place.Offset.x() + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right : TFloat::Left;
+    }
+
+    /// A floating picture is held in a box of its own, unless it is one of a group.
+    void AddFloatingPicture(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
+        if (!shape.Picture || shape.IsGroupMember || shape.Size.isEmpty())
+            return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        TParagraph holder;
+        holder.AddPicture(shape.Picture, shape.Size, style);
+        TStory content = {std::move(holder)};
+        std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place);
+        if (!box)
+            return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        box->CellPadding = 0;
+        AlignBetweenText(shape, *box);
+        story.Boxes.emplace_back(std::move(*box));
+    }
+
+    /// A shape that the text passes above and below stands across the text where its place says.
+    void AlignBetweenText(const TDocShape& shape, TStoryTable& box) const {
+        if (box.Float != TFloat::None)
+            return;
+        const int left =
+            shape.Place.Offset.x() - (shape.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+        const int center = left + shape.Size.width() / 2;
+        box.Alignment = std::abs(center - FTextWidth / 2) < FTextWidth / 10 ? TAlignment::Center
+                        : center > FTextWidth / 2                           ? TAlignment::Right
+                                                                            : TAlignment::Left;
+        if (box.Alignment == TAlignment::Left && !box.Rows.empty())
+            box.Rows[0].Left = std::clamp(left, 0, std::max(FTextWidth - shape.Size.width(), 0));
+    }
+
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
-            story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+            AddFloatingPicture(shape, style, story);
         // Linked boxes share one text.
         if (shape.TextBox <= 0 || FIsInTextBox || !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second)
             return;
@@ -301,12 +338,10 @@ private:
                           TextBoxEntrySize);
         TStory content = ReadPart(boxes, shape.TextBox - 1,
                                   story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
-        const TFloat side = shape.IsOverText ? (shape.IsBehindText ? TFloat::Under : TFloat::Over)
-                            : shape.Place.Offset.x() + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right
-                                                                                               : TFloat::Left;
-        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, side, shape.Place))
+        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place)) {
+            AlignBetweenText(shape, *box);
             story.Boxes.emplace_back(std::move(*box));
-        else
+        } else
             AppendStory(story.Boxes, std::move(content));
         FIsInTextBox = false;
     }
