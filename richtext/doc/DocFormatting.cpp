@@ -35,6 +35,9 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::FontSizeComplex:
         style.Complex.HalfPoints = operand.U16();
         break;
+    case TSprm::CharSpacing:
+        style.Spacing = operand.I16();
+        break;
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
         break;

@@ -31,6 +31,7 @@ enum class TSprm : uint16_t {
     CharStyle = 0x4A30,
     FontSize = 0x4A43,
     FontSizeComplex = 0x4A61,
+    CharSpacing = 0x8840,
     Font = 0x4A4F,
     OtherFont = 0x4A51,
     Color = 0x6870,

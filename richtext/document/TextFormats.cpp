@@ -2,6 +2,7 @@
 
 #include "base/FontFamilies.h"
 #include "base/Rounding.h"
+#include "richtext/document/RichDocument.h"
 #include "richtext/model/Lists.h"
 
 namespace {
@@ -98,8 +99,16 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     format.setFontPointSize(std::clamp(style.HalfPoints, MinHalfPoints, MaxHalfPoints) / 2.0);
     // Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors,
     // unless a document asks for it. A PDF could not say which letters a joined glyph stands for.
-    format.setFontLetterSpacingType(QFont::PercentageSpacing);
-    format.setFontLetterSpacing(NoLigatures);
+    constexpr int MostSpacing = 20 * TwipsPerPoint;
+    if (style.Spacing != 0) {
+        // Qt takes this spacing in units of the layout, not in pixels.
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(std::clamp(style.Spacing, -MostSpacing, MostSpacing) /
+                                    TRichDocument::TwipsPerLayoutUnit);
+    } else {
+        format.setFontLetterSpacingType(QFont::PercentageSpacing);
+        format.setFontLetterSpacing(NoLigatures);
+    }
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)
@@ -136,6 +145,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     style.Caps = format.fontCapitalization() == QFont::AllUppercase;
     style.SmallCaps = format.fontCapitalization() == QFont::SmallCaps;
     style.Script = Lookup<TScript>(Scripts, format.verticalAlignment());
+    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+        style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
     style.Field = TPageField(format.intProperty(TextProperty::PageField));
     style.Color = ColorOf(format.foreground());
     // The mark of a cell's first paragraph holds the format of the cell as well.

@@ -109,6 +109,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             ApplyFonts(*item, theme, style);
         else if (name == "sz")
             style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
+        else if (name == "spacing")
+            style.Spacing = NumberOf(*item);
         else if (name == "szCs")
             style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
         else if (name == "bCs")

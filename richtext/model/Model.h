@@ -64,6 +64,7 @@ struct TCharStyle {
     bool SmallCaps = false;
     bool Hidden = false;
     TScript Script = TScript::Normal;
+    int Spacing = 0; ///< Added after each character, in twips; negative to condense.
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;

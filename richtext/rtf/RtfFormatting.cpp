@@ -54,6 +54,8 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.** color = word.Value == 0 && word.Text != "cf" ? QColor() : tables.Color(word.Value);
     else if (word.Text == "fs" && word.Value > 0)
         style.HalfPoints = word.Value;
+    else if (word.Text == "expndtw")
+        style.Spacing = word.Value;
     else if (word.Text == "afs" && word.Value > 0)
         style.Complex.HalfPoints = word.Value;
     else if (word.Text == "ab")

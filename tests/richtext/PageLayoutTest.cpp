@@ -271,3 +271,15 @@ TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
     painter.end();
     EXPECT_EQ(page.pixelColor(80, 100), QColor(0x5E9EFF));
 }
+
+TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
+    // Ten points after each letter, in each format's own words.
+    for (const QByteArray& file : {QByteArray(R"({\rtf1\f0\fs20 {\expndtw200 x}y})"),
+                                   Docx("<w:p><w:r><w:rPr><w:spacing w:val='200'/></w:rPr><w:t>x</w:t></w:r>"
+                                        "<w:r><w:t>y</w:t></w:r></w:p>",
+                                        {})}) {
+        const auto words = PrintedWords(file);
+        ASSERT_EQ(words.size(), 2u);
+        EXPECT_NEAR(words[1].second.x() - words[0].second.x(), 5 + 10, 1) << words[0].first;
+    }
+}
