@@ -66,9 +66,14 @@ TParaStyle ShownStyle(const TStory& story, size_t index) {
         return style.ContextualSpacing && other < story.size() && story[other].Paragraph() &&
                story[other].Paragraph()->Style.NamedStyle == style.NamedStyle;
     };
-    if (closesUpTo(index - 1))
+    // Word leaves its automatic space out between the items of one list, as HTML does.
+    const auto sameList = [&](size_t other) {
+        return style.HasAutoSpacing && style.List && other < story.size() && story[other].Paragraph() &&
+               story[other].Paragraph()->Style.List == style.List;
+    };
+    if (closesUpTo(index - 1) || sameList(index - 1))
         style.SpaceBefore = 0;
-    if (closesUpTo(index + 1))
+    if (closesUpTo(index + 1) || sameList(index + 1))
         style.SpaceAfter = 0;
     // Qt would stretch or cut a picture's line like one of text.
     if (std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return bool(run.Picture); })) {

@@ -66,6 +66,9 @@ void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
     };
     style.SpaceBefore = space("before", "beforeAutospacing", style.SpaceBefore);
     style.SpaceAfter = space("after", "afterAutospacing", style.SpaceAfter);
+    for (const char* automatic : {"beforeAutospacing", "afterAutospacing"})
+        if (const auto value = spacing.Attribute(automatic))
+            style.HasAutoSpacing = IsTrue(*value);
     if (spacing.Attribute("line")) {
         style.LineSpacing = NumberOf(spacing, "line");
         style.LineRule = ValueOf(LineRules, spacing.Attribute("lineRule"));

@@ -109,6 +109,7 @@ struct TParaStyle {
     size_t NamedStyle = 0;          ///< The same for paragraphs that share a style of their file.
     bool ContextualSpacing = false; ///< No space towards a paragraph of the same named style.
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
+    bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
 
     void SetTab(TTabStop tab);

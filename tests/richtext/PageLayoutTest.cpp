@@ -283,3 +283,23 @@ TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
         EXPECT_NEAR(words[1].second.x() - words[0].second.x(), 5 + 10, 1) << words[0].first;
     }
 }
+
+TEST(PageLayout, LeavesAutomaticSpaceOutBetweenTheItemsOfAList) {
+    const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>
+        <w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)";
+    const auto paragraph = [](const char* text, bool isItem) {
+        return "<w:p><w:pPr>" + QByteArray(isItem ? "<w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr>" : "") +
+               "<w:spacing w:before='100' w:beforeAutospacing='1' w:after='100' w:afterAutospacing='1'/></w:pPr>"
+               "<w:r><w:t>" +
+               text + "</w:t></w:r></w:p>";
+    };
+    const auto words = PrintedWords(
+        Docx(paragraph("one", true) + paragraph("two", true) + paragraph("after", false), {{"numbering", numbering}}));
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    EXPECT_NEAR(at("two").y() - at("one").y(), 11.5, 1);
+    // Automatic space collapses, as margins do in HTML.
+    EXPECT_NEAR(at("after").y() - at("two").y(), 11.5 + 14, 1);
+}
