@@ -58,10 +58,9 @@ int SpareHeight(const TStoryRow& row) {
     return std::max(spare, 0);
 }
 
-/// The style of a paragraph among its neighbours.
-TParaStyle ShownStyle(const TStory& story, size_t index) {
-    const TParagraph& paragraph = *story[index].Paragraph();
-    TParaStyle style = paragraph.Style;
+/// The space before and after a paragraph among its neighbours, as Word keeps them.
+std::pair<int, int> OwnSpacing(const TStory& story, size_t index) {
+    const TParaStyle& style = story[index].Paragraph()->Style;
     const auto closesUpTo = [&](size_t other) {
         return style.ContextualSpacing && other < story.size() && story[other].Paragraph() &&
                story[other].Paragraph()->Style.NamedStyle == style.NamedStyle;
@@ -71,9 +70,35 @@ TParaStyle ShownStyle(const TStory& story, size_t index) {
         return style.HasAutoSpacing && style.List && other < story.size() && story[other].Paragraph() &&
                story[other].Paragraph()->Style.List == style.List;
     };
-    if (closesUpTo(index - 1) || sameList(index - 1))
-        style.SpaceBefore = 0;
-    if (closesUpTo(index + 1) || sameList(index + 1))
+    return {closesUpTo(index - 1) || sameList(index - 1) ? 0 : std::max(style.SpaceBefore, 0),
+            closesUpTo(index + 1) || sameList(index + 1) ? 0 : std::max(style.SpaceAfter, 0)};
+}
+
+bool EndsWithPageBreak(const TParagraph& paragraph) {
+    return !paragraph.Runs.empty() && paragraph.Runs.back().Text.endsWith(PageBreak);
+}
+
+/// Whether the space after the paragraph at `index` is shown as space before the next one.
+bool PassesSpaceOn(const TStory& story, size_t index) {
+    const TParagraph* paragraph = story[index].Paragraph();
+    const TParagraph* next = index + 1 < story.size() ? story[index + 1].Paragraph() : nullptr;
+    return paragraph && next && !next->Style.PageBreakBefore && !EndsWithPageBreak(*paragraph);
+}
+
+/// The style of a paragraph among its neighbours.
+TParaStyle ShownStyle(const TStory& story, size_t index) {
+    const TParagraph& paragraph = *story[index].Paragraph();
+    TParaStyle style = paragraph.Style;
+    std::tie(style.SpaceBefore, style.SpaceAfter) = OwnSpacing(story, index);
+    // Word adds the space after a paragraph to the space before the next, which Qt lets overlap. So the space between
+    // them all goes before the next. Word's automatic spaces overlap, as margins do in HTML.
+    if (index > 0 && PassesSpaceOn(story, index - 1)) {
+        const int passed = OwnSpacing(story, index - 1).second;
+        style.SpaceBefore = style.HasAutoSpacing && story[index - 1].Paragraph()->Style.HasAutoSpacing
+                                ? std::max(style.SpaceBefore, passed)
+                                : style.SpaceBefore + passed;
+    }
+    if (PassesSpaceOn(story, index))
         style.SpaceAfter = 0;
     // Qt would stretch or cut a picture's line like one of text.
     if (std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return bool(run.Picture); })) {
@@ -217,6 +242,12 @@ private:
         const bool startsWithBreak = FBreakPending;
         const TCharStyle* tallest = TallestText(paragraph);
         BeginBlock(style, paragraph.MarkStyle, tallest);
+        if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
+            QTextBlockFormat own;
+            own.setProperty(TextProperty::SpaceBefore, paragraph.Style.SpaceBefore);
+            own.setProperty(TextProperty::SpaceAfter, paragraph.Style.SpaceAfter);
+            FCursor.mergeBlockFormat(own);
+        }
         if (style.IsClipped)
             FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart())

@@ -205,8 +205,10 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.LeftIndent = ToTwips(style.RightToLeft ? format.rightMargin() : format.leftMargin());
     style.RightIndent = ToTwips(style.RightToLeft ? format.leftMargin() : format.rightMargin());
     style.FirstIndent = ToTwips(format.textIndent());
-    style.SpaceBefore = ToTwips(format.topMargin());
-    style.SpaceAfter = ToTwips(format.bottomMargin());
+    style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
+                                                                      : ToTwips(format.topMargin());
+    style.SpaceAfter = format.hasProperty(TextProperty::SpaceAfter) ? format.intProperty(TextProperty::SpaceAfter)
+                                                                    : ToTwips(format.bottomMargin());
     const int rule = format.lineHeightType();
     if (format.hasProperty(TextProperty::LineRule)) {
         style.LineRule = TLineRule(std::clamp(format.intProperty(TextProperty::LineRule), 0, int(TLineRule::Exact)));

@@ -25,7 +25,9 @@ enum {
     LineRule,     ///< The paragraph's own, where Qt's line height is set from its font.
     LineSpacing,
     IsColumnSet, ///< The table holds the columns of a section.
-    Overlay      ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
+    Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
+    SpaceBefore, ///< The paragraph's own, where its neighbours change what is shown.
+    SpaceAfter
 };
 } // namespace TextProperty
 

@@ -284,7 +284,7 @@ TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
     }
 }
 
-TEST(PageLayout, LeavesAutomaticSpaceOutBetweenTheItemsOfAList) {
+TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>
         <w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)";
     const auto paragraph = [](const char* text, bool isItem) {
@@ -300,6 +300,20 @@ TEST(PageLayout, LeavesAutomaticSpaceOutBetweenTheItemsOfAList) {
         return found == words.end() ? QPointF(-1, -1) : found->second;
     };
     EXPECT_NEAR(at("two").y() - at("one").y(), 11.5, 1);
-    // Automatic space collapses, as margins do in HTML.
+    // Automatic space collapses, as margins do in HTML; the space after a paragraph and before the next add up.
     EXPECT_NEAR(at("after").y() - at("two").y(), 11.5 + 14, 1);
+    const auto spaced = PrintedWords(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r>"
+                                          "</w:p><w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t>"
+                                          "</w:r></w:p>",
+                                          {}));
+    ASSERT_EQ(spaced.size(), 2u);
+    EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + 40, 1);
+    // A file saved again keeps the spaces of its own paragraphs.
+    const TStory saved = Open(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
+                                   "<w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>",
+                                   {}))
+                             ->Model()
+                             .Body;
+    EXPECT_EQ(ParagraphWith(saved, "first").Style.SpaceAfter, 400);
+    EXPECT_EQ(ParagraphWith(saved, "second").Style.SpaceBefore, 400);
 }
