@@ -237,10 +237,13 @@ private:
     }
 
     void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
-        FBreakPending |= !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
-                         (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
-        const bool startsWithBreak = FBreakPending;
+        const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
+                                     (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         const TCharStyle* tallest = TallestText(paragraph);
+        // A break that is still to come before this paragraph's own gets a page of its own.
+        if (startsWithBreak && FBreakPending)
+            BeginBlock(style, paragraph.MarkStyle, tallest);
+        FBreakPending |= startsWithBreak;
         BeginBlock(style, paragraph.MarkStyle, tallest);
         if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
             QTextBlockFormat own;

@@ -317,3 +317,12 @@ TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     EXPECT_EQ(ParagraphWith(saved, "first").Style.SpaceAfter, 400);
     EXPECT_EQ(ParagraphWith(saved, "second").Style.SpaceBefore, 400);
 }
+
+TEST(PageLayout, GivesEachPageBreakItsPage) {
+    const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
+    EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
+                                    "<w:p><w:r><w:t>two</w:t></w:r></w:p>",
+                                {})),
+              QStringList({"one", "", "two"}));
+    EXPECT_EQ(PrintedPages(R"({\rtf1 one\page\par\page two\par})"), QStringList({"one", "", "two"}));
+}
