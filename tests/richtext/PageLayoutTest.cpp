@@ -187,7 +187,7 @@ TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
             << font;
 }
 
-TEST(PageLayout, HoldsAChartsPlaceAsLargeAsTheChart) {
+TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
     const QByteArray chart =
         "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
         "<c:chart r:id='chart1'/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
@@ -198,6 +198,10 @@ TEST(PageLayout, HoldsAChartsPlaceAsLargeAsTheChart) {
     ASSERT_TRUE(paragraph.Runs[0].Picture);
     EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
     EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
+    // The text of WordArt shows as text.
+    const QByteArray art = "<w:p><w:r><w:pict><v:shape style='width:100pt;height:20pt'><v:textpath string='Art'/>"
+                           "</v:shape></w:pict></w:r></w:p>";
+    EXPECT_EQ(Open(Docx(art, {}))->PlainText(), "Art");
 }
 
 TEST(PageLayout, SetsASectionInItsColumns) {
