@@ -10,6 +10,12 @@ constexpr std::pair<TSprm, bool TCharStyle::*> Toggles[] = {
     {TSprm::Strike, &TCharStyle::Strike}, {TSprm::SmallCaps, &TCharStyle::SmallCaps},
     {TSprm::Caps, &TCharStyle::Caps},     {TSprm::Hidden, &TCharStyle::Hidden}};
 
+using TComplexToggle = std::pair<TSprm, bool TComplexScript::*>;
+constexpr TComplexToggle ComplexToggles[] = {{TSprm::BoldComplex, &TComplexScript::Bold},
+                                             {TSprm::ItalicComplex, &TComplexScript::Italic},
+                                             {TSprm::RightToLeftText, &TComplexScript::IsOn},
+                                             {TSprm::ComplexScript, &TComplexScript::IsOn}};
+
 /// 0 and 1 say it outright; 0x80 is as the style has it, and 0x81 the opposite.
 bool Toggled(uint8_t operand, bool inherited) {
     return bool(operand & 1) != (operand & 0x80 && inherited);
@@ -25,6 +31,12 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
         break;
     case TSprm::FontSize:
         style.HalfPoints = operand.U16();
+        break;
+    case TSprm::FontSizeComplex:
+        style.Complex.HalfPoints = operand.U16();
+        break;
+    case TSprm::CharSpacing:
+        style.Spacing = operand.I16();
         break;
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
@@ -204,6 +216,9 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
         if (const auto toggle = std::ranges::find(Toggles, sprm, &std::pair<TSprm, bool TCharStyle::*>::first);
             toggle != std::end(Toggles)) {
             character.Style.*toggle->second = Toggled(operand.U8(), base.*toggle->second);
+        } else if (const auto complex = std::ranges::find(ComplexToggles, sprm, &TComplexToggle::first);
+                   complex != std::end(ComplexToggles)) {
+            character.Style.Complex.*complex->second = Toggled(operand.U8(), base.Complex.*complex->second);
         } else if (sprm == TSprm::Font) {
             character.Style.Font = FontName(operand.U16());
         } else if (sprm == TSprm::Deleted) {
@@ -240,6 +255,10 @@ TDocCharacter TDocFormatting::Character(const TCharStyle& base, TBytes sprms, TB
 bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
     constexpr uint8_t NewPage = 2;
     bool startsPage = true;
+    constexpr int MostColumns = 45;
+    bool hasGrid = false;
+    int linePitch = 0;
+    page.Columns = {};
     page.Margins = WordDefaultMargins;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
@@ -265,6 +284,21 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::TitlePage:
             page.HasTitlePage = value != 0;
             break;
+        case TSprm::GridKind:
+            hasGrid = value != 0;
+            break;
+        case TSprm::ColumnCount:
+            page.Columns.Count = std::clamp(value + 1, 1, MostColumns);
+            break;
+        case TSprm::ColumnSpacing:
+            page.Columns.Spacing = std::clamp(value, 0, MaxLength);
+            break;
+        case TSprm::ColumnSeparator:
+            page.Columns.HasSeparator = value != 0;
+            break;
+        case TSprm::LinePitch:
+            linePitch = std::max(value, 0);
+            break;
         case TSprm::SectionBreak:
             startsPage = value >= NewPage;
             break;
@@ -272,5 +306,6 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
             break;
         }
     });
+    page.LinePitch = hasGrid ? linePitch : 0;
     return startsPage;
 }

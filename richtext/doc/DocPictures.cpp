@@ -197,7 +197,20 @@ void TDocDrawings::ReadAnchors(TWordTable table, uint32_t storyStart) {
         const QPointF start = {double(in.I32()), double(in.I32())};
         const QPointF end = {double(in.I32()), double(in.I32())};
         anchor.Size = {Round(end.x() - start.x()), Round(end.y() - start.y())};
-        anchor.IsBehindText = in.U16() & BelowText;
+        // [MS-DOC] Spa: bx and by say what the place counts from, and wr how the text wraps around the shape.
+        const uint16_t flags = in.U16();
+        anchor.IsBehindText = flags & BelowText;
+        constexpr TBoxPlace::TFrom Froms[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Page,
+                                              TBoxPlace::TFrom::Anchor, TBoxPlace::TFrom::Anchor};
+        constexpr int AboveAndBelow = 1;
+        constexpr int NoWrapping = 3;
+        anchor.IsOverText = (flags >> 5 & 0xF) == NoWrapping;
+        anchor.IsBetweenText = (flags >> 5 & 0xF) == AboveAndBelow;
+        anchor.Place = {QPoint(Round(std::clamp<double>(start.x(), -MaxLength, MaxLength)),
+                               Round(std::clamp<double>(start.y(), -MaxLength, MaxLength))),
+                        Froms[flags >> 1 & 3] == TBoxPlace::TFrom::Anchor ? TBoxPlace::TFrom::Margin
+                                                                          : Froms[flags >> 1 & 3],
+                        Froms[flags >> 3 & 3]};
     }
 }
 
@@ -245,7 +258,11 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         // The members of a group are not placed; each is shown no larger than the group.
         const bool isMember = shapes.size() > 1 && shape.Picture;
         shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
+        shape.IsGroupMember = isMember;
         shape.IsBehindText = anchor->second.IsBehindText;
+        shape.IsOverText = anchor->second.IsOverText;
+        shape.IsBetweenText = anchor->second.IsBetweenText;
+        shape.Place = anchor->second.Place;
     }
     return shapes;
 }

@@ -12,6 +12,10 @@ struct TDocShape {
     QSize Size;      ///< Empty for the picture's own.
     int TextBox = 0; ///< Counted from 1.
     bool IsBehindText = false;
+    bool IsOverText = false;    ///< The text does not wrap around it.
+    bool IsBetweenText = false; ///< The text stands only above and below it.
+    bool IsGroupMember = false;
+    TBoxPlace Place; ///< Where a floating shape lies.
 };
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.
@@ -37,6 +41,9 @@ private:
         uint32_t Shape = 0;
         QSize Size;
         bool IsBehindText = false;
+        bool IsOverText = false;
+        bool IsBetweenText = false;
+        TBoxPlace Place;
     };
 
     const TDocFile& FFile;

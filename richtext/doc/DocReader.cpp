@@ -17,7 +17,7 @@ constexpr int SectionEntrySize = 12;
 /// What a control character of the text is shown as; 0 for nothing.
 char16_t ShownControl(char16_t c) {
     constexpr std::pair<char16_t, char16_t> Shown[] = {
-        {u'\t', u'\t'},       {LineEnd, LineBreak},         {ColumnEnd, LineBreak},
+        {u'\t', u'\t'},       {LineEnd, LineBreak},         {ColumnEnd, ColumnBreak},
         {PageEnd, PageBreak}, {FixedHyphen, NoBreakHyphen}, {OptionalHyphen, SoftHyphen}};
     const auto found = std::ranges::find(Shown, c, &std::pair<char16_t, char16_t>::first);
     return found == std::end(Shown) ? 0 : found->second;
@@ -74,6 +74,7 @@ public:
         TDocumentModel model;
         model.Page.Margins = WordDefaultMargins;
         ReadOptionalPart([&] { ReadSections(model.Page); });
+        FTextWidth = model.Page.TextWidth();
         TStory notes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
                                  TNumberFormat::Decimal);
         AppendStory(notes, ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
@@ -96,18 +97,39 @@ private:
                 sprms = in.Bytes(in.U16());
             }
             TPageSetup later;
-            FSectionStarts[sections.Position(i)] = ApplySectionSprms(sprms, i == 0 ? page : later);
+            TSectionStart& start = FSectionStarts[sections.Position(i)];
+            start.StartsPage = ApplySectionSprms(sprms, i == 0 ? page : later);
+            start.Index = i;
+            start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
+            start.Columns = (i == 0 ? page : later).Columns;
         }
     }
 
+    /// [MS-DOC] Plcfhdd: the separators of the notes come first, and then six stories for each section, in
+    /// this order. A section whose story is empty has the one of the section before.
     void ReadMargins(TPageSetup& page) {
-        // The separators of the notes come first, and then the header and the footer of even pages take turns with
-        // these.
-        const std::pair<size_t, TStory&> stories[] = {
-            {7, page.Header}, {9, page.Footer}, {10, page.FirstHeader}, {11, page.FirstFooter}};
-        for (const auto& [index, story] : stories)
-            story =
-                ReadPart(TPlex(FFile.Table(TWordTable::Headers), 0), index, TWordStory::Headers, {.IsMargin = true}, 1);
+        // fFacingPages, the first bit of the document's properties.
+        TByteReader properties(FFile.Table(TWordTable::Properties));
+        page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
+        static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
+                                                           &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
+                                                           &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};
+        constexpr size_t SeparatorCount = 6;
+        const TPlex parts(FFile.Table(TWordTable::Headers), 0);
+        TSectionSetup margins;
+        for (const auto& [position, start] : FSectionStarts) {
+            margins.HasTitlePage = start.HasTitlePage;
+            margins.Columns = start.Columns;
+            for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
+                const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
+                if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index))
+                    margins.*Kinds[kind] = ReadPart(parts, index, TWordStory::Headers, {.IsMargin = true}, 1);
+            }
+            if (start.Index == 0)
+                static_cast<TSectionSetup&>(page) = margins;
+            else if (start.IsMarked)
+                page.LaterSections.push_back(margins);
+        }
     }
 
     TStory ReadNotes(TWordTable referenceTable, TWordTable textTable, TWordStory kind, TNumberFormat format) {
@@ -137,18 +159,18 @@ private:
     }
 
     TStory ReadStory(uint32_t start, uint32_t end, TOpenStory story) {
-        std::vector<std::pair<size_t, bool>> sections;
+        std::vector<std::pair<size_t, TSectionStart*>> sections;
         while (start < end) {
             if (const auto section = FSectionStarts.find(start); section != FSectionStarts.end())
-                sections.emplace_back(story.Builder.Story().size(), section->second);
+                sections.emplace_back(story.Builder.Story().size(), &section->second);
             uint32_t mark = start;
             while (mark + 1 < end && !EndsParagraph(mark))
                 ++mark;
             ReadParagraph(start, mark, story);
             start = mark + 1;
         }
-        for (const auto& [index, startsPage] : sections)
-            MarkSectionStart(story.Builder.Story(), index, startsPage);
+        for (const auto& [index, section] : sections)
+            section->IsMarked |= MarkSectionStart(story.Builder.Story(), index, section->StartsPage);
         return story.Builder.Finish();
     }
 
@@ -190,11 +212,20 @@ private:
         const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
         const TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
         const bool isMarkHidden = markStyle.Hidden || (story.Fields.IsInInstruction() && story.Paragraph.Runs.empty());
+        // A text box that floats stands before its anchor, whose text flows beside it.
+        TStory boxes = std::exchange(story.Boxes, {});
+        const auto isPlaced = [](const TStoryBlock& block) {
+            return block.Table() && block.Table()->Float != TFloat::None;
+        };
+        for (TStoryBlock& block : boxes)
+            if (isPlaced(block))
+                story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty())
             story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})},
                               format.TableDepth);
-        for (TStoryBlock& block : std::exchange(story.Boxes, {}))
-            story.Builder.Add(std::move(block), format.TableDepth);
+        for (TStoryBlock& block : boxes)
+            if (!isPlaced(block))
+                story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell)
             story.Builder.EndCell(format.TableDepth);
     }
@@ -259,18 +290,60 @@ private:
         story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
     }
 
+    TFloat SideOf(const TDocShape& shape) const {
+        if (shape.IsOverText)
+            return shape.IsBehindText ? TFloat::Under : TFloat::Over;
+        if (shape.IsBetweenText)
+            return TFloat::None;
+        return shape.Place.Offset.x() + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right : TFloat::Left;
+    }
+
+    /// A floating picture is held in a box of its own, unless it is one of a group.
+    void AddFloatingPicture(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
+        if (!shape.Picture || shape.IsGroupMember || shape.Size.isEmpty())
+            return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        TParagraph holder;
+        holder.AddPicture(shape.Picture, shape.Size, style);
+        TStory content = {std::move(holder)};
+        std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place);
+        if (!box)
+            return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        box->CellPadding = 0;
+        AlignBetweenText(shape, *box);
+        story.Boxes.emplace_back(std::move(*box));
+    }
+
+    /// A shape that the text passes above and below stands across the text where its place says.
+    void AlignBetweenText(const TDocShape& shape, TStoryTable& box) const {
+        if (box.Float != TFloat::None)
+            return;
+        const int left =
+            shape.Place.Offset.x() - (shape.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+        const int center = left + shape.Size.width() / 2;
+        box.Alignment = std::abs(center - FTextWidth / 2) < FTextWidth / 10 ? TAlignment::Center
+                        : center > FTextWidth / 2                           ? TAlignment::Right
+                                                                            : TAlignment::Left;
+        if (box.Alignment == TAlignment::Left && !box.Rows.empty())
+            box.Rows[0].Left = std::clamp(left, 0, std::max(FTextWidth - shape.Size.width(), 0));
+    }
+
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
-            story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+            AddFloatingPicture(shape, style, story);
         // Linked boxes share one text.
         if (shape.TextBox <= 0 || FIsInTextBox || !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second)
             return;
         FIsInTextBox = true;
         const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts),
                           TextBoxEntrySize);
-        AppendStory(story.Boxes, ReadPart(boxes, shape.TextBox - 1,
-                                          story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1));
+        TStory content = ReadPart(boxes, shape.TextBox - 1,
+                                  story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
+        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place)) {
+            AlignBetweenText(shape, *box);
+            story.Boxes.emplace_back(std::move(*box));
+        } else
+            AppendStory(story.Boxes, std::move(content));
         FIsInTextBox = false;
     }
 
@@ -281,12 +354,20 @@ private:
     TDocDrawings FDrawings;
     TFormattingPages FCharacterPages;
     TFormattingPages FParagraphPages;
-    std::map<uint32_t, bool> FSectionStarts; ///< Whether each starts a page.
+    struct TSectionStart {
+        size_t Index = 0;
+        bool StartsPage = false;
+        bool HasTitlePage = false;
+        TColumns Columns;
+        bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.
+    };
+    std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.
     std::map<uint32_t, TDocShape> FInlinePictures;
     QHash<uint32_t, QString> FNoteNumbers;
     std::set<std::pair<bool, int>> FReadTextBoxes;
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;
+    int FTextWidth = 0;
 };
 
 } // namespace

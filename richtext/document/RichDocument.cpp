@@ -1,6 +1,7 @@
 #include "richtext/document/RichDocument.h"
 
 #include "base/FontFamilies.h"
+#include "richtext/document/Columns.h"
 #include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
@@ -10,25 +11,36 @@
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 
 namespace {
 
 constexpr double UnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
 constexpr double MissingPictureExtent = 16;
 
+/// Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors, unless
+/// a document asks for it. A PDF could not say which letters a joined glyph stands for.
+constexpr double NoLigatures = 100;
+
 /// With this page size nothing is laid out, so the work starts once, when all is set.
 constexpr QSizeF NoLayout = {0, 0};
 
-QPaintDevice* LayoutDevice() {
-    static QImage device = [] {
-        constexpr double InchesPerMeter = 39.3701;
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(TRichDocument::LayoutDpi * InchesPerMeter));
-        image.setDotsPerMeterY(image.dotsPerMeterX());
-        return image;
-    }();
-    return &device;
+/// A box with a sign of bars in its middle, as sheets show a chart.
+void DrawChartPlaceholder(QPainter& painter, const QRectF& box) {
+    constexpr double SignUnits = 16;
+    constexpr double LargestSign = 144;
+    const QColor ink(0xC4C9D0);
+    painter.setPen(QPen(ink, 0));
+    painter.setBrush(QColor(0xF8F9FB));
+    painter.drawRect(box);
+    const double unit = std::min({box.width(), box.height(), LargestSign}) / SignUnits;
+    const QPolygonF bars(
+        {{-4, 4}, {-4, 0}, {-2, 0}, {-2, 4}, {-1, 4}, {-1, -4}, {1, -4}, {1, 4}, {2, 4}, {2, -2}, {4, -2}, {4, 4}});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(QTransform::fromScale(unit, unit).map(bars).translated(box.center()));
 }
 
 void FillPageFields(TStory& story, int page, int pageCount) {
@@ -52,6 +64,17 @@ void FillPageFields(TStory& story, int page, int pageCount) {
 
 } // namespace
 
+QPaintDevice* TRichDocument::LayoutDevice() {
+    static QImage device = [] {
+        constexpr double InchesPerMeter = 39.3701;
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(TRichDocument::LayoutDpi * InchesPerMeter));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        return image;
+    }();
+    return &device;
+}
+
 TRichDocument::TRichDocument() {
     constexpr double BasePoints = 10;
     setPageSize(NoLayout);
@@ -68,6 +91,7 @@ void TRichDocument::SetBaseFont(const QString& name, double points) {
     QFont font(FontFamilies(name));
     font.setPointSizeF(points);
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setLetterSpacing(QFont::PercentageSpacing, NoLigatures);
     setDefaultFont(font);
 }
 
@@ -96,9 +120,11 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FPage.Repair();
         FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
+        SetInColumns(model.Body, FPage);
     }
     QTextCursor cursor = AppendingCursor();
-    InsertStory(cursor, model.Body);
+    ClipTextBoxes(model.Body, FPage.LinePitch);
+    InsertStory(cursor, model.Body, FPage.LinePitch);
     RenewLayout();
 }
 
@@ -156,7 +182,9 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocum
     const auto picture = PictureOf(format.toImageFormat());
     QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();
     painter->save();
-    if (image.isNull()) {
+    if (picture && picture->IsChart()) {
+        DrawChartPlaceholder(*painter, rect);
+    } else if (image.isNull()) {
         painter->setPen(QPen(Qt::lightGray, 0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect);
@@ -182,24 +210,34 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     format.setRightMargin(margins.right());
     format.setBottomMargin(margins.bottom());
     rootFrame()->setFrameFormat(format);
+    // Qt puts a floating frame lower by the top margin of the page; its own negative top margin makes up for half of
+    // that, as more would lift it above the text that it belongs to.
+    const double floatShift = -margins.top() / 2;
+    for (QTextFrame* frame : rootFrame()->childFrames()) {
+        QTextFrameFormat floating = frame->frameFormat();
+        if (floating.position() != QTextFrameFormat::InFlow && floating.topMargin() != floatShift) {
+            floating.setTopMargin(floatShift);
+            frame->setFrameFormat(floating);
+        }
+    }
     FBodyMargins = margins * UnitsPerPixel;
     FIsPrepared = true;
 }
 
 QMarginsF TRichDocument::PageMargins() const {
     // A header or footer that is higher than its margin pushes the body away.
-    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first) {
+    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
-        for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual})
+        for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
             if (!story->empty())
                 needed =
                     std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
     return {ToPixels(FPage.Margins.left()),
-            margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader),
+            margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader, FPage.EvenHeader),
             ToPixels(FPage.Margins.right()),
-            margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter)};
+            margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter, FPage.EvenFooter)};
 }
 
 void TRichDocument::LayOut(std::optional<double> flowWidth) {
@@ -228,7 +266,11 @@ void TRichDocument::RenewLayout() {
 }
 
 std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount) const {
-    TDocumentModel model = {{FPage.Size, FPage.Margins}, story};
+    TDocumentModel model;
+    model.Page.Size = FPage.Size;
+    model.Page.Margins = FPage.Margins;
+    model.Page.LinePitch = FPage.LinePitch;
+    model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();
     text->AppendModel(std::move(model));
@@ -245,22 +287,128 @@ QAbstractTextDocumentLayout::PaintContext TRichDocument::PaperContext() {
     return context;
 }
 
+void TRichDocument::FindPagedParts() const {
+    if (FPagedPartsLayout == std::pair(revision(), pageSize()))
+        return;
+    const double paperHeight = PaperSize().height();
+    FSectionPages.clear();
+    FPagedBoxes.clear();
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.hasProperty(TextProperty::Overlay)) {
+            // The anchor is the next block that is shown.
+            QTextBlock anchor = block;
+            while (anchor.isValid() && !anchor.isVisible())
+                anchor = anchor.next();
+            // The anchor's top includes the space before it.
+            const double top = anchor.isValid() ? documentLayout()->blockBoundingRect(anchor).top() -
+                                                      anchor.blockFormat().topMargin() * UnitsPerPixel
+                                                : 0;
+            const int page = int(top / paperHeight);
+            FPagedBoxes.push_back({format.property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>(),
+                                   page, top - page * paperHeight});
+        }
+        if (!format.boolProperty(TextProperty::StartsSection) || FSectionPages.size() >= FPage.LaterSections.size())
+            continue;
+        const QTextLayout* layout = block.layout();
+        const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+        FSectionPages.emplace_back(int(top / paperHeight),
+                                   format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    }
+    FPagedPartsLayout = std::pair(revision(), pageSize());
+}
+
+void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
+    const QSizeF paper = PaperSize();
+    const QRectF text =
+        QRectF(pageOrigin, paper)
+            .adjusted(FPage.Margins.left() / TwipsPerLayoutUnit, FPage.Margins.top() / TwipsPerLayoutUnit,
+                      -FPage.Margins.right() / TwipsPerLayoutUnit, -FPage.Margins.bottom() / TwipsPerLayoutUnit);
+    for (const TPagedBox& paged : FPagedBoxes) {
+        const TStoryTable& box = *paged.Box;
+        if (paged.Page != page || (box.Float == TFloat::Under) != areUnder || box.Rows.empty() ||
+            box.Rows[0].Cells.empty())
+            continue;
+        const TStoryCell& cell = box.Rows[0].Cells[0];
+        const QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
+        const QPointF offset = QPointF(box.Place.Offset) / TwipsPerLayoutUnit;
+        const bool acrossPage = box.Place.Across == TBoxPlace::TFrom::Page;
+        const double left = acrossPage ? pageOrigin.x() : text.left();
+        const double right = acrossPage ? pageOrigin.x() + paper.width() : text.right();
+        double x = left + offset.x();
+        if (box.Place.Alignment & Qt::AlignHCenter)
+            x = (left + right - size.width()) / 2;
+        else if (box.Place.Alignment & Qt::AlignRight)
+            x = right - size.width();
+        const TBoxPlace::TFrom down = box.Place.Down;
+        const double top = down == TBoxPlace::TFrom::Page     ? pageOrigin.y()
+                           : down == TBoxPlace::TFrom::Margin ? text.top()
+                                                              : paged.AnchorTop;
+        const double bottom = down == TBoxPlace::TFrom::Page ? pageOrigin.y() + paper.height() : text.bottom();
+        double y = top + offset.y();
+        if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignVCenter)
+            y = (top + bottom - size.height()) / 2;
+        else if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignBottom)
+            y = bottom - size.height();
+        TDocumentModel model;
+        model.Page.LinePitch = FPage.LinePitch;
+        model.Body = cell.Content;
+        TRichDocument content;
+        content.AppendModel(std::move(model));
+        const double padding = ToPixels(box.CellPadding);
+        content.PrepareLayout({padding, 0, padding, 0});
+        content.setTextWidth(size.width());
+        painter.save();
+        painter.setClipRect(QRectF(QPointF(x, y), size), Qt::IntersectClip);
+        painter.translate(x, y);
+        DrawDocument(content, painter, PaperContext());
+        painter.restore();
+    }
+}
+
+std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
+    FindPagedParts();
+    const TSectionSetup* margins = &FPage;
+    bool isFirst = page == 0;
+    for (size_t section = 0; section < FSectionPages.size(); ++section) {
+        const auto [start, startsPage] = FSectionPages[section];
+        if (start + !startsPage > page)
+            break;
+        margins = &FPage.LaterSections[section];
+        isFirst = startsPage && start == page;
+    }
+    const bool isTitle = isFirst && margins->HasTitlePage;
+    const bool isEven = FPage.HasEvenPages && page % 2 == 1;
+    return {isTitle  ? &margins->FirstHeader
+            : isEven ? &margins->EvenHeader
+                     : &margins->Header,
+            isTitle  ? &margins->FirstFooter
+            : isEven ? &margins->EvenFooter
+                     : &margins->Footer};
+}
+
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
                               QAbstractTextDocumentLayout::PaintContext context) const {
     const QRectF paper({}, PaperSize());
-    const bool isTitle = page == 0 && FPage.HasTitlePage;
+    if (FPage.Background.isValid())
+        painter.fillRect(paper, FPage.Background);
+    const auto [header, footer] = MarginsOf(page);
+    PaintBoxes(painter, page, true);
     for (const bool isHeader : {true, false}) {
-        const TStory& story =
-            isHeader ? (isTitle ? FPage.FirstHeader : FPage.Header) : (isTitle ? FPage.FirstFooter : FPage.Footer);
+        const TStory& story = isHeader ? *header : *footer;
         if (story.empty())
             continue;
         const auto text = MarginText(story, page, pageCount);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
-        painter.translate(0, isHeader
-                                 ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                 : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height());
+        const double down = isHeader
+                                ? FPage.HeaderDistance / TwipsPerLayoutUnit
+                                : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height();
+        painter.translate(0, down);
+        text->FindPagedParts();
+        text->PaintBoxes(painter, 0, true, {0, -down});
         DrawDocument(*text, painter, PaperContext());
+        text->PaintBoxes(painter, 0, false, {0, -down});
         painter.restore();
     }
     const double top = page * paper.height();
@@ -271,6 +419,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     if (context.clip.isValid())
         DrawDocument(*this, painter, context);
     painter.restore();
+    PaintBoxes(painter, page, false);
 }
 
 TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(document), FKeptPaper(document.FPage.Size) {

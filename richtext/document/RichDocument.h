@@ -22,6 +22,9 @@ public:
 
     TRichDocument();
 
+    /// What the layout measures text on.
+    static QPaintDevice* LayoutDevice();
+
     /// The font of plain text, and of HTML that names none.
     void SetBaseFont(const QString& font, double points);
 
@@ -78,6 +81,12 @@ private:
     void RenewLayout();
     QMarginsF PageMargins() const;
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
+    /// The header and the footer of a page.
+    std::pair<const TStory*, const TStory*> MarginsOf(int page) const;
+    /// Finds where the sections start and the text boxes over or under the text are anchored.
+    void FindPagedParts() const;
+    /// `pageOrigin` is where the page's top left corner lies for the painter.
+    void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {}) const;
 
     TPageSetup FPage;
     TWordSummaryInformation FProperties;
@@ -87,6 +96,16 @@ private:
     bool FIsPaginated = false;
     QMarginsF FBodyMargins;
     std::optional<double> FFlowWidth;
+
+    /// The first page of each section after the first, and whether the section starts there or on the next page.
+    mutable std::vector<std::pair<int, bool>> FSectionPages;
+    struct TPagedBox {
+        std::shared_ptr<const TStoryTable> Box;
+        int Page = 0;
+        double AnchorTop = 0; ///< On the page, in layout units.
+    };
+    mutable std::vector<TPagedBox> FPagedBoxes;
+    mutable std::optional<std::pair<int, QSizeF>> FPagedPartsLayout; ///< The revision and page of that layout.
 };
 
 /// Gives access to a document's pages while it lives, however the document is being shown.

@@ -75,6 +75,13 @@ private:
             AppendStory(story, Extract(frame.begin(), width));
             return;
         }
+        if (table->format().boolProperty(TextProperty::IsColumnSet)) {
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c)
+                    if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
+                        AppendStory(story, Extract(cell.begin(), width));
+            return;
+        }
         if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
             if (!EndsWithParagraph(story))
                 story.emplace_back(TParagraph());

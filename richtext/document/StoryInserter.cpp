@@ -58,17 +58,47 @@ int SpareHeight(const TStoryRow& row) {
     return std::max(spare, 0);
 }
 
-/// The style of a paragraph among its neighbours.
-TParaStyle ShownStyle(const TStory& story, size_t index) {
-    const TParagraph& paragraph = *story[index].Paragraph();
-    TParaStyle style = paragraph.Style;
+/// The space before and after a paragraph among its neighbours, as Word keeps them.
+std::pair<int, int> OwnSpacing(const TStory& story, size_t index) {
+    const TParaStyle& style = story[index].Paragraph()->Style;
     const auto closesUpTo = [&](size_t other) {
         return style.ContextualSpacing && other < story.size() && story[other].Paragraph() &&
                story[other].Paragraph()->Style.NamedStyle == style.NamedStyle;
     };
-    if (closesUpTo(index - 1))
-        style.SpaceBefore = 0;
-    if (closesUpTo(index + 1))
+    // Word leaves its automatic space out between the items of one list, as HTML does.
+    const auto sameList = [&](size_t other) {
+        return style.HasAutoSpacing && style.List && other < story.size() && story[other].Paragraph() &&
+               story[other].Paragraph()->Style.List == style.List;
+    };
+    return {closesUpTo(index - 1) || sameList(index - 1) ? 0 : std::max(style.SpaceBefore, 0),
+            closesUpTo(index + 1) || sameList(index + 1) ? 0 : std::max(style.SpaceAfter, 0)};
+}
+
+bool EndsWithPageBreak(const TParagraph& paragraph) {
+    return !paragraph.Runs.empty() && paragraph.Runs.back().Text.endsWith(PageBreak);
+}
+
+/// Whether the space after the paragraph at `index` is shown as space before the next one.
+bool PassesSpaceOn(const TStory& story, size_t index) {
+    const TParagraph* paragraph = story[index].Paragraph();
+    const TParagraph* next = index + 1 < story.size() ? story[index + 1].Paragraph() : nullptr;
+    return paragraph && next && !next->Style.PageBreakBefore && !EndsWithPageBreak(*paragraph);
+}
+
+/// The style of a paragraph among its neighbours.
+TParaStyle ShownStyle(const TStory& story, size_t index) {
+    const TParagraph& paragraph = *story[index].Paragraph();
+    TParaStyle style = paragraph.Style;
+    std::tie(style.SpaceBefore, style.SpaceAfter) = OwnSpacing(story, index);
+    // Word adds the space after a paragraph to the space before the next, which Qt lets overlap. So the space between
+    // them all goes before the next. Word's automatic spaces overlap, as margins do in HTML.
+    if (index > 0 && PassesSpaceOn(story, index - 1)) {
+        const int passed = OwnSpacing(story, index - 1).second;
+        style.SpaceBefore = style.HasAutoSpacing && story[index - 1].Paragraph()->Style.HasAutoSpacing
+                                ? std::max(style.SpaceBefore, passed)
+                                : style.SpaceBefore + passed;
+    }
+    if (PassesSpaceOn(story, index))
         style.SpaceAfter = 0;
     // Qt would stretch or cut a picture's line like one of text.
     if (std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return bool(run.Picture); })) {
@@ -76,6 +106,18 @@ TParaStyle ShownStyle(const TStory& story, size_t index) {
         style.LineSpacing = SingleLineSpacing;
     }
     return style;
+}
+
+/// The style of the paragraph's tallest text, which gives its lines their height; null where a picture does.
+const TCharStyle* TallestText(const TParagraph& paragraph) {
+    const TCharStyle* tallest = nullptr;
+    for (const TStoryRun& run : paragraph.Runs) {
+        if (run.Picture)
+            return nullptr;
+        if (!run.Text.isEmpty() && (!tallest || run.Style.HalfPoints > tallest->HalfPoints))
+            tallest = &run.Style;
+    }
+    return tallest ? tallest : &paragraph.MarkStyle;
 }
 
 /// A cell as Qt stores it.
@@ -139,18 +181,26 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
     for (int column = 0; column < grid.ColumnCount(); ++column)
         widths.append(QTextLength(QTextLength::FixedLength, ToPixels(grid.Width(column))));
     format.setColumnWidthConstraints(widths);
-    if (table.Alignment == TAlignment::Left)
+    if (table.Float != TFloat::None) {
+        // Word keeps an eighth of an inch between a text box and the text beside it.
+        constexpr int WrapDistance = 180;
+        format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
+        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : 0));
+        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
+    } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
-    else
+    } else {
         format.setAlignment(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
+    }
     return format;
 }
 
 /// Writes the blocks of one story at a cursor.
 class TStoryInserter {
 public:
-    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, const QTextCharFormat& cellFormat = {})
-        : FCursor(cursor), FCounter(counter), FDepth(depth), FCellFormat(cellFormat) {}
+    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, int linePitch,
+                   const QTextCharFormat& cellFormat = {})
+        : FCursor(cursor), FCounter(counter), FDepth(depth), FLinePitch(linePitch), FCellFormat(cellFormat) {}
 
     void Insert(const TStory& story) {
         for (size_t i = 0; i < story.size(); ++i) {
@@ -164,25 +214,45 @@ public:
     }
 
 private:
-    void BeginBlock(TParaStyle style, const TCharStyle& mark) {
-        style.PageBreakBefore = (std::exchange(FBreakPending, false) || style.PageBreakBefore) && FDepth == 0 &&
-                                !(FIsInFreshBlock && FCursor.atStart());
+    void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
+        style.PageBreakBefore = !FHidesBlocks && (std::exchange(FBreakPending, false) || style.PageBreakBefore) &&
+                                FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style), markFormat);
+            FCursor.insertBlock(ToFormat(style, tallest, FLinePitch), markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style));
+            FCursor.setBlockFormat(ToFormat(style, tallest, FLinePitch));
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
+        }
+        if (FHidesBlocks) {
+            FCursor.block().setVisible(false);
+            if (FOverlay) {
+                QTextBlockFormat overlay;
+                overlay.setProperty(TextProperty::Overlay, QVariant::fromValue(std::exchange(FOverlay, nullptr)));
+                FCursor.mergeBlockFormat(overlay);
+            }
         }
     }
 
     void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
-        FBreakPending |= !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
-                         (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
-        const bool startsWithBreak = FBreakPending;
-        BeginBlock(style, paragraph.MarkStyle);
+        const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
+                                     (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
+        const TCharStyle* tallest = TallestText(paragraph);
+        // A break that is still to come before this paragraph's own gets a page of its own.
+        if (startsWithBreak && FBreakPending)
+            BeginBlock(style, paragraph.MarkStyle, tallest);
+        FBreakPending |= startsWithBreak;
+        BeginBlock(style, paragraph.MarkStyle, tallest);
+        if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
+            QTextBlockFormat own;
+            own.setProperty(TextProperty::SpaceBefore, paragraph.Style.SpaceBefore);
+            own.setProperty(TextProperty::SpaceAfter, paragraph.Style.SpaceAfter);
+            FCursor.mergeBlockFormat(own);
+        }
+        if (style.IsClipped)
+            FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart())
             FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
         style.List = nullptr;
@@ -194,7 +264,7 @@ private:
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 FBreakPending |= i > 0;
                 if (FBreakPending && (run.Picture || !parts[i].isEmpty()))
-                    BeginBlock(style, paragraph.MarkStyle);
+                    BeginBlock(style, paragraph.MarkStyle, tallest);
                 InsertRun(run, parts[i], style.Background);
             }
         }
@@ -209,7 +279,8 @@ private:
                                                                   : FBackground;
             if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
                 format.setForeground(Qt::white);
-            FCursor.insertText(text, format);
+            // Columns are set before, where the text has them.
+            FCursor.insertText(QString(text).replace(ColumnBreak, LineBreak), format);
             return;
         }
         format.setObjectType(QTextFormat::ImageObject);
@@ -222,6 +293,17 @@ private:
     }
 
     void InsertTable(const TStoryTable& table, bool emptyParagraphFollows) {
+        if (FHidesBlocks)
+            return InsertCellsAsText(table);
+        // A box over or under the text is painted on its page; its text is kept in hidden blocks before its anchor.
+        if (table.Float == TFloat::Over || table.Float == TFloat::Under) {
+            FHidesBlocks = true;
+            FOverlay = std::make_shared<const TStoryTable>(table);
+            InsertCellsAsText(table);
+            FHidesBlocks = false;
+            FOverlay = nullptr;
+            return;
+        }
         const TTableGrid grid(table);
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
@@ -231,6 +313,8 @@ private:
                 ++end;
             QTextTableFormat format = TableFormat(table, grid);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
+            if (table.IsColumnSet)
+                format.setProperty(TextProperty::IsColumnSet, true);
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             // Qt gives an empty paragraph after a table no room.
@@ -249,7 +333,7 @@ private:
         inserted->setFrameFormat(format);
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
-            TStoryInserter inner(FCursor, FCounter, FDepth + 1, cell.Format);
+            TStoryInserter inner(FCursor, FCounter, FDepth + 1, FLinePitch, cell.Format);
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Content)
@@ -269,19 +353,22 @@ private:
     QTextCursor& FCursor;
     TListCounter& FCounter;
     int FDepth;
+    int FLinePitch;
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
     bool FBreakPending = false;
+    bool FHidesBlocks = false;
+    std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
 };
 
 } // namespace
 
-void InsertStory(QTextCursor& cursor, const TStory& story) {
+void InsertStory(QTextCursor& cursor, const TStory& story, int linePitch) {
     TListCounter counter;
     cursor.beginEditBlock();
     try {
-        TStoryInserter(cursor, counter, 0).Insert(story);
+        TStoryInserter(cursor, counter, 0, linePitch).Insert(story);
     } catch (...) {
         cursor.endEditBlock();
         throw;

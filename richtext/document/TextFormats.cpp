@@ -2,6 +2,7 @@
 
 #include "base/FontFamilies.h"
 #include "base/Rounding.h"
+#include "richtext/document/RichDocument.h"
 #include "richtext/model/Lists.h"
 
 namespace {
@@ -10,6 +11,7 @@ constexpr int MinHalfPoints = 2;
 constexpr int MaxHalfPoints = 1000;
 constexpr int MaxLineSpacing = 10 * SingleLineSpacing;
 constexpr int MaxBorderWidth = 6 * TwipsPerPoint;
+constexpr double NoLigatures = 100;
 
 // In the order of the model's enumerations.
 constexpr Qt::AlignmentFlag Alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
@@ -52,11 +54,18 @@ QList<QTextOption::Tab> LineTabs(TParaStyle style) {
     return tabs;
 }
 
-void SetLineSpacing(QTextBlockFormat& format, const TParaStyle& style) {
+void SetLineSpacing(QTextBlockFormat& format, TParaStyle style, const TCharStyle* tallest, int linePitch) {
     const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
     if (spacing <= 0)
         return;
-    if (style.LineRule != TLineRule::Multiple)
+    if (tallest && style.LineRule != TLineRule::Exact) {
+        style.LineSpacing = spacing;
+        const TLineHeight height = TLineHeight::Of(style, *tallest, style.SnapsToGrid ? linePitch : 0);
+        format.setLineHeight(height.IsFixed ? height.Value / TwipsPerPixel : 100 * height.Value,
+                             height.IsFixed ? QTextBlockFormat::FixedHeight : QTextBlockFormat::ProportionalHeight);
+        format.setProperty(TextProperty::LineRule, int(style.LineRule));
+        format.setProperty(TextProperty::LineSpacing, spacing);
+    } else if (style.LineRule != TLineRule::Multiple)
         format.setLineHeight(ToPixels(spacing), style.LineRule == TLineRule::Exact ? QTextBlockFormat::FixedHeight
                                                                                    : QTextBlockFormat::MinimumHeight);
     else if (spacing != SingleLineSpacing)
@@ -88,6 +97,18 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     QTextCharFormat format;
     format.setFontFamilies(FontFamilies(style.Font));
     format.setFontPointSize(std::clamp(style.HalfPoints, MinHalfPoints, MaxHalfPoints) / 2.0);
+    // Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors,
+    // unless a document asks for it. A PDF could not say which letters a joined glyph stands for.
+    constexpr int MostSpacing = 20 * TwipsPerPoint;
+    if (style.Spacing != 0) {
+        // Qt takes this spacing in units of the layout, not in pixels.
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(std::clamp(style.Spacing, -MostSpacing, MostSpacing) /
+                                    TRichDocument::TwipsPerLayoutUnit);
+    } else {
+        format.setFontLetterSpacingType(QFont::PercentageSpacing);
+        format.setFontLetterSpacing(NoLigatures);
+    }
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)
@@ -124,6 +145,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     style.Caps = format.fontCapitalization() == QFont::AllUppercase;
     style.SmallCaps = format.fontCapitalization() == QFont::SmallCaps;
     style.Script = Lookup<TScript>(Scripts, format.verticalAlignment());
+    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+        style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
     style.Field = TPageField(format.intProperty(TextProperty::PageField));
     style.Color = ColorOf(format.foreground());
     // The mark of a cell's first paragraph holds the format of the cell as well.
@@ -141,7 +164,7 @@ QTextCharFormat LabelFormat(TCharStyle mark) {
     return format;
 }
 
-QTextBlockFormat ToFormat(const TParaStyle& style) {
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch) {
     QTextBlockFormat format;
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -150,7 +173,7 @@ QTextBlockFormat ToFormat(const TParaStyle& style) {
     format.setTextIndent(ToPixels(style.FirstIndent));
     format.setTopMargin(ToPixels(std::max(style.SpaceBefore, 0)));
     format.setBottomMargin(ToPixels(std::max(style.SpaceAfter, 0)));
-    SetLineSpacing(format, style);
+    SetLineSpacing(format, style, tallest, linePitch);
     // Qt gives an empty block before a table no room unless it has this property.
     format.setPageBreakPolicy(style.PageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore
                                                     : QTextFormat::PageBreak_Auto);
@@ -182,10 +205,15 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.LeftIndent = ToTwips(style.RightToLeft ? format.rightMargin() : format.leftMargin());
     style.RightIndent = ToTwips(style.RightToLeft ? format.leftMargin() : format.rightMargin());
     style.FirstIndent = ToTwips(format.textIndent());
-    style.SpaceBefore = ToTwips(format.topMargin());
-    style.SpaceAfter = ToTwips(format.bottomMargin());
+    style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
+                                                                      : ToTwips(format.topMargin());
+    style.SpaceAfter = format.hasProperty(TextProperty::SpaceAfter) ? format.intProperty(TextProperty::SpaceAfter)
+                                                                    : ToTwips(format.bottomMargin());
     const int rule = format.lineHeightType();
-    if (rule == QTextBlockFormat::ProportionalHeight) {
+    if (format.hasProperty(TextProperty::LineRule)) {
+        style.LineRule = TLineRule(std::clamp(format.intProperty(TextProperty::LineRule), 0, int(TLineRule::Exact)));
+        style.LineSpacing = format.intProperty(TextProperty::LineSpacing);
+    } else if (rule == QTextBlockFormat::ProportionalHeight) {
         style.LineSpacing = std::min(Round(format.lineHeight() * SingleLineSpacing / 100), MaxLineSpacing);
     } else if (rule == QTextBlockFormat::FixedHeight || rule == QTextBlockFormat::MinimumHeight) {
         style.LineRule = rule == QTextBlockFormat::FixedHeight ? TLineRule::Exact : TLineRule::AtLeast;

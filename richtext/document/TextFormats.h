@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/document/LineMetrics.h"
 #include "richtext/model/Model.h"
 
 #include <QTextFormat>
@@ -20,7 +21,13 @@ enum {
     PageField,
     Picture,
     RowHeight,
-    IsFillerCell ///< The cell only fills the grid beside a shorter row.
+    IsFillerCell, ///< The cell only fills the grid beside a shorter row.
+    LineRule,     ///< The paragraph's own, where Qt's line height is set from its font.
+    LineSpacing,
+    IsColumnSet, ///< The table holds the columns of a section.
+    Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
+    SpaceBefore, ///< The paragraph's own, where its neighbours change what is shown.
+    SpaceAfter
 };
 } // namespace TextProperty
 
@@ -28,7 +35,9 @@ double ToPixels(int twips);
 int ToTwips(double pixels);
 
 QTextCharFormat ToFormat(const TCharStyle& style);
-QTextBlockFormat ToFormat(const TParaStyle& style);
+/// `tallest` is the style of the paragraph's tallest text, which gives its lines their height. Without it they take
+/// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch.
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr, int linePitch = 0);
 QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding);
 
 /// `base` is the document's default font.

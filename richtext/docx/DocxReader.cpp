@@ -40,10 +40,87 @@ QString RunText(const TDocXMLItem& item) {
 
 /// A length in the style attribute of a VML shape.
 int VmlLength(const TDocXMLItem& shape, const QString& name) {
-    const QRegularExpression rule("(?:^|;)\\s*" + name + ":([\\d.]+[a-z]+)");
+    const QRegularExpression rule("(?:^|;)\\s*" + name + ":(-?[\\d.]+[a-z]+)");
     const TDocXMLItem length = {
         .Attributes = {{"val", rule.match(FromUtf8(TextOf(shape, "style"))).captured(1).toStdString()}}};
     return NumberOf(length);
+}
+
+/// How a shape that holds a text box lies among the text.
+struct TBoxPlacing {
+    TFloat Side = TFloat::Left;
+    TBoxPlace Place;
+};
+
+/// The side that a floating shape of that width keeps to, from its place across a text of that width.
+TFloat SideOf(std::string_view align, std::string_view relativeTo, double offset, int width, int textWidth) {
+    if (align == "right" || align == "outside")
+        return TFloat::Right;
+    if (!align.empty())
+        return TFloat::Left;
+    const double margin = relativeTo == "page" ? WordDefaultMargins.left() : 0;
+    return offset + width / 2.0 - margin > textWidth / 2.0 ? TFloat::Right : TFloat::Left;
+}
+
+TBoxPlace::TFrom FromOf(std::string_view relativeTo) {
+    if (relativeTo == "page")
+        return TBoxPlace::TFrom::Page;
+    if (relativeTo == "paragraph" || relativeTo == "line" || relativeTo == "text" || relativeTo == "char")
+        return TBoxPlace::TFrom::Anchor;
+    return TBoxPlace::TFrom::Margin;
+}
+
+Qt::Alignment AlignmentOf(std::string_view across, std::string_view down) {
+    Qt::Alignment alignment;
+    if (across == "center")
+        alignment |= Qt::AlignHCenter;
+    else if (across == "right" || across == "outside")
+        alignment |= Qt::AlignRight;
+    if (down == "center")
+        alignment |= Qt::AlignVCenter;
+    else if (down == "bottom")
+        alignment |= Qt::AlignBottom;
+    return alignment;
+}
+
+TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
+    const TDocXMLItem& across = anchor["positionH"];
+    const TDocXMLItem& down = anchor["positionV"];
+    const double left = FromUtf8(across["posOffset"].Value).toDouble() / EmuPerTwip;
+    TBoxPlacing placing;
+    placing.Side = SideOf(across["align"].Value, TextOf(across, "relativeFrom"), left, width, textWidth);
+    if (anchor["wrapNone"] || TextOf(anchor, "behindDoc") == "1")
+        placing.Side = TextOf(anchor, "behindDoc") == "1" ? TFloat::Under : TFloat::Over;
+    placing.Place = {QPoint(int(left), int(FromUtf8(down["posOffset"].Value).toDouble() / EmuPerTwip)),
+                     FromOf(TextOf(across, "relativeFrom")), FromOf(TextOf(down, "relativeFrom")),
+                     AlignmentOf(across["align"].Value, down["align"].Value)};
+    return placing;
+}
+
+/// VML places a shape with absolute position over the text unless it says how the text wraps around it.
+TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
+    const QString style = FromUtf8(TextOf(shape, "style"));
+    const auto setting = [&](const char* name) {
+        return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name))
+            .match(style)
+            .captured(1)
+            .trimmed()
+            .toStdString();
+    };
+    const std::string across = setting("mso-position-horizontal"), down = setting("mso-position-vertical");
+    const std::string acrossFrom = setting("mso-position-horizontal-relative");
+    const std::string downFrom = setting("mso-position-vertical-relative");
+    TBoxPlacing placing;
+    placing.Side = SideOf(across, acrossFrom, VmlLength(shape, "margin-left"), width, textWidth);
+    const std::string_view wrap = TextOf(shape["wrap"], "type");
+    if (setting("position") != "absolute")
+        placing.Side = TFloat::None;
+    else if (wrap.empty() || wrap == "none")
+        placing.Side = setting("z-index").starts_with('-') ? TFloat::Under : TFloat::Over;
+    placing.Place = {QPoint(VmlLength(shape, "margin-left"), VmlLength(shape, "margin-top")),
+                     acrossFrom.empty() ? TBoxPlace::TFrom::Margin : FromOf(acrossFrom),
+                     downFrom.empty() ? TBoxPlace::TFrom::Anchor : FromOf(downFrom), AlignmentOf(across, down)};
+    return placing;
 }
 
 /// Where content is being read.
@@ -86,6 +163,9 @@ public:
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
+        ReadOptionalPart([&] { FModel.Page.HasEvenPages = HasEvenPages(); });
+        if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
+            FModel.Page.Background = paper;
         TStory notes;
         for (TNotes* kind : {&FFootnotes, &FEndnotes})
             ReadOptionalPart([&] { AppendStory(notes, ReadNotes(*kind)); });
@@ -132,9 +212,15 @@ private:
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        // A text box that floats stands before its anchor, whose text flows beside it.
+        for (TStoryBlock& box : open.Boxes)
+            if (box.Table() && box.Table()->Float != TFloat::None)
+                story.push_back(std::move(box));
         if (!isGone)
             story.emplace_back(std::move(open.Paragraph));
-        AppendStory(story, std::move(open.Boxes));
+        for (TStoryBlock& box : open.Boxes)
+            if (!box.Table() || box.Table()->Float == TFloat::None)
+                story.push_back(std::move(box));
         if (properties["sectPr"])
             ReadBlock(properties["sectPr"], context, story);
     }
@@ -176,7 +262,8 @@ private:
         } else if (const char16_t character = Docx::ValueOf(Characters, name)) {
             paragraph.AddText(QString(character), style);
         } else if (name == "br") {
-            paragraph.AddText(QString(TextOf(item, "type") == "page" ? PageBreak : LineBreak), style);
+            const std::string_view type = TextOf(item, "type");
+            paragraph.AddText(QString(type == "page" ? PageBreak : type == "column" ? ColumnBreak : LineBreak), style);
         } else if (name == "sym") {
             style.Font = FromUtf8(TextOf(item, "font"));
             paragraph.AddText(QString(QChar(FromUtf8(TextOf(item, "char")).toUShort(nullptr, 16))), style);
@@ -214,27 +301,58 @@ private:
     void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style,
                      QSize size) {
         const std::string_view name = item.LocalName();
-        const TDocXMLItem& extent = name == "pic" && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
+        const TDocXMLItem& extent =
+            (name == "pic" || name == "wsp") && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
         if (extent)
             size = QSize(NumberOf(extent, "cx"), NumberOf(extent, "cy")) / EmuPerTwip;
         else if (name == "wgp" || name == "wpc")
             size = {};
-        else if (item["imagedata"])
+        else if (item["imagedata"] || item["textbox"])
             size = {VmlLength(item, "width"), VmlLength(item, "height")};
+        if (name == "anchor")
+            FBoxPlacing = AnchorPlacing(item, size.width(), context.Width);
+        else if (name == "inline")
+            FBoxPlacing = {TFloat::None};
+        else if (item["textbox"] || item["imagedata"])
+            FBoxPlacing = VmlPlacing(item, size.width(), context.Width);
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))
             return;
         if (name == "txbxContent") {
-            AppendStory(open.Boxes, ReadStory(item, {context.Part, {}, context.Width, context.IsMargin}));
+            const int inner = size.width() > 0 ? size.width() : context.Width;
+            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place))
+                open.Boxes.emplace_back(std::move(*box));
+            else
+                AppendStory(open.Boxes, std::move(content));
+        } else if (name == "textpath" && item.Attribute("string")) {
+            open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
+        } else if (name == "chart" && !size.isEmpty()) {
+            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
         } else if (name == "blip" || name == "imagedata") {
-            ReadOptionalPart([&] { open.Paragraph.AddPicture(ReadPicture(item, *context.Part), size, style); });
+            ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
         } else {
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
         }
+    }
+
+    /// A floating picture is held in a box of its own.
+    void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
+                    TOpenParagraph& open) {
+        if (FBoxPlacing.Side == TFloat::None || size.isEmpty())
+            return open.Paragraph.AddPicture(std::move(picture), size, style);
+        TParagraph holder;
+        holder.AddPicture(std::move(picture), size, style);
+        TStory content = {std::move(holder)};
+        std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+        if (!box)
+            return open.Paragraph.AddPicture(std::move(content.front().Paragraph()->Runs.front().Picture), size, style);
+        box->CellPadding = 0;
+        open.Boxes.emplace_back(std::move(*box));
     }
 
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
@@ -251,21 +369,39 @@ private:
             QMarginsF(NumberOf(cut, "l"), NumberOf(cut, "t"), NumberOf(cut, "r"), NumberOf(cut, "b")) / CropUnits);
     }
 
-    /// The properties of a section follow its text. The first section gives the whole document its page.
+    /// The properties of a section follow its text. The first section gives the whole document its page. Each has
+    /// its own headers and footers where it names them, and otherwise those of the section before.
     void EndSection(const TDocXMLItem& properties) {
         const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
-        if (start)
-            return MarkSectionStart(FModel.Body, *start, TextOf(properties["type"]) != "continuous");
         TPageSetup& page = FModel.Page;
-        ApplySectionProperties(properties, page);
+        if (!start)
+            ApplySectionProperties(properties, page);
+        TSectionSetup& margins = FSectionMargins;
+        margins.HasTitlePage = IsOn(properties["titlePg"]);
+        margins.Columns = ColumnsOf(properties["cols"]);
         for (const auto& item : properties.Items) {
             const bool isHeader = item->LocalName() == "headerReference";
-            if ((!isHeader && item->LocalName() != "footerReference") || TextOf(*item, "type") == "even")
+            if (!isHeader && item->LocalName() != "footerReference")
                 continue;
-            TStory& story = TextOf(*item, "type") == "first" ? (isHeader ? page.FirstHeader : page.FirstFooter)
-                                                             : (isHeader ? page.Header : page.Footer);
+            const std::string_view type = TextOf(*item, "type");
+            TStory& story = type == "first"  ? (isHeader ? margins.FirstHeader : margins.FirstFooter)
+                            : type == "even" ? (isHeader ? margins.EvenHeader : margins.EvenFooter)
+                                             : (isHeader ? margins.Header : margins.Footer);
             ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id")); });
         }
+        if (!start)
+            static_cast<TSectionSetup&>(page) = margins;
+        else if (MarkSectionStart(FModel.Body, *start, TextOf(properties["type"]) != "continuous"))
+            page.LaterSections.push_back(margins);
+    }
+
+    bool HasEvenPages() const {
+        const std::optional<TPackagePart> part = FDocument.ByType("settings");
+        if (!part)
+            return false;
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        return IsOn(engine.RootItem()["evenAndOddHeaders"]);
     }
 
     TStory ReadMarginStory(std::string_view id) {
@@ -303,6 +439,8 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
+    TBoxPlacing FBoxPlacing;       ///< That of the shape that is being read.
+    TSectionSetup FSectionMargins; ///< Those of the last section read.
     int FParagraphCount = 0;
 };
 

@@ -66,6 +66,9 @@ void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
     };
     style.SpaceBefore = space("before", "beforeAutospacing", style.SpaceBefore);
     style.SpaceAfter = space("after", "afterAutospacing", style.SpaceAfter);
+    for (const char* automatic : {"beforeAutospacing", "afterAutospacing"})
+        if (const auto value = spacing.Attribute(automatic))
+            style.HasAutoSpacing = IsTrue(*value);
     if (spacing.Attribute("line")) {
         style.LineSpacing = NumberOf(spacing, "line");
         style.LineRule = ValueOf(LineRules, spacing.Attribute("lineRule"));
@@ -109,6 +112,16 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             ApplyFonts(*item, theme, style);
         else if (name == "sz")
             style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
+        else if (name == "spacing")
+            style.Spacing = NumberOf(*item);
+        else if (name == "szCs")
+            style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
+        else if (name == "bCs")
+            style.Complex.Bold = IsOn(*item);
+        else if (name == "iCs")
+            style.Complex.Italic = IsOn(*item);
+        else if (name == "rtl" || name == "cs")
+            style.Complex.IsOn = IsOn(*item);
         else if (name == "color")
             style.Color = ColorOf(*item, "val");
         else if (name == "u")
@@ -142,6 +155,8 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
             ApplyTabs(*item, style);
         else if (name == "contextualSpacing")
             style.ContextualSpacing = IsOn(*item);
+        else if (name == "snapToGrid")
+            style.SnapsToGrid = IsOn(*item);
         else if (name == "pageBreakBefore")
             style.PageBreakBefore = IsOn(*item);
         else if (name == "bidi")
@@ -173,6 +188,22 @@ void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell) {
     cell.ContinuesAbove = properties["vMerge"] && TextOf(properties["vMerge"]) != "restart";
 }
 
+TColumns ColumnsOf(const TDocXMLItem& columns) {
+    constexpr int MostColumns = 45;
+    TColumns set;
+    set.Spacing = std::clamp(NumberOf(columns, "space", set.Spacing), 0, MaxLength);
+    set.HasSeparator = columns.Attribute("sep") && IsTrue(*columns.Attribute("sep"));
+    for (const auto& column : columns.Items)
+        if (column->LocalName() == "col" && set.Widths.size() < MostColumns)
+            set.Widths.emplace_back(std::clamp(NumberOf(*column, "w"), 0, MaxLength),
+                                    std::clamp(NumberOf(*column, "space"), 0, MaxLength));
+    set.Count = std::clamp(NumberOf(columns, "num", int(std::max<size_t>(set.Widths.size(), 1))), 1, MostColumns);
+    const auto equal = columns.Attribute("equalWidth");
+    if ((equal && IsTrue(*equal)) || set.Widths.size() != size_t(set.Count))
+        set.Widths.clear();
+    return set;
+}
+
 void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
     const TDocXMLItem& size = properties["pgSz"];
     const TDocXMLItem& margins = properties["pgMar"];
@@ -182,5 +213,9 @@ void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
     page.HeaderDistance = NumberOf(margins, "header", page.HeaderDistance);
     page.FooterDistance = NumberOf(margins, "footer", page.FooterDistance);
     page.HasTitlePage = IsOn(properties["titlePg"]);
+    const std::string_view grid = TextOf(properties["docGrid"], "type");
+    page.LinePitch = grid == "lines" || grid == "linesAndChars" || grid == "snapToChars"
+                         ? std::max(NumberOf(properties["docGrid"], "linePitch"), 0)
+                         : 0;
     page.Repair();
 }

@@ -25,3 +25,6 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style);
 void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell);
 void ApplyBorders(const TDocXMLItem& element, std::span<TStoryBorder> borders);
 void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page);
+
+/// From a section's w:cols.
+TColumns ColumnsOf(const TDocXMLItem& columns);

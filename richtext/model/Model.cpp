@@ -15,7 +15,7 @@ constexpr int MinTextExtent = TwipsPerInch / 2;
 bool IsUnprintable(QChar c) {
     const char16_t code = c.unicode();
     if (code < u' ')
-        return code != u'\t' && code != PageBreak;
+        return code != u'\t' && code != PageBreak && code != ColumnBreak;
     return code == QChar::ParagraphSeparator || code == QChar::ObjectReplacementCharacter || code == 0xFDD0 ||
            code == 0xFDD1;
 }
@@ -51,6 +51,11 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
     QString shown = text.toString();
     shown.removeIf(IsUnprintable);
     TStoryRun run = {style, shown};
+    if (const TComplexScript complex = std::exchange(run.Style.Complex, {}); complex.IsOn) {
+        run.Style.HalfPoints = complex.HalfPoints;
+        run.Style.Bold = complex.Bold;
+        run.Style.Italic = complex.Italic;
+    }
     if (IsSymbolFont(style.Font)) {
         run.Text = SymbolsToUnicode(shown, style.Font);
         run.Style.Font = TCharStyle().Font;
@@ -94,6 +99,22 @@ void CountParagraph(int& count) {
         throw EFormatError("The document has too many paragraphs.");
 }
 
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place) {
+    // Word's insets of a text box's text.
+    constexpr int SideInset = 144;
+    constexpr int LeastWidth = 4 * SideInset;
+    if (size.width() < LeastWidth || size.height() <= 0 || content.empty())
+        return std::nullopt;
+    TStoryTable box;
+    box.Float = side;
+    box.Place = place;
+    box.CellPadding = SideInset;
+    TStoryRow row = {0, std::min(size.height(), MaxLength)};
+    row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Content = std::move(content)});
+    AppendRow(box, std::move(row), {});
+    return box;
+}
+
 void AppendStory(TStory& story, TStory more) {
     std::ranges::move(more, std::back_inserter(story));
 }
@@ -123,15 +144,17 @@ void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders) 
     table.Rows.push_back(std::move(row));
 }
 
-void MarkSectionStart(TStory& story, size_t index, bool startsPage) {
+bool MarkSectionStart(TStory& story, size_t index, bool startsPage) {
     if (index == 0 || index >= story.size())
-        return;
+        return false;
     if (TParagraph* first = story[index].Paragraph()) {
         first->Style.StartsSection = true;
         first->Style.PageBreakBefore |= startsPage;
-    } else if (TParagraph* before = story[index - 1].Paragraph(); before && startsPage) {
-        before->AddText(QString(PageBreak), {});
+        return true;
     }
+    if (TParagraph* before = story[index - 1].Paragraph(); before && startsPage)
+        before->AddText(QString(PageBreak), {});
+    return false;
 }
 
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,

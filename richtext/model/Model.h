@@ -4,11 +4,13 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -34,6 +36,7 @@ constexpr QMargins WordDefaultMargins = {1800, TwipsPerInch, 1800, TwipsPerInch}
 // The characters of a run's text that have a meaning of their own, beside the tab.
 constexpr char16_t LineBreak = 0x2028;
 constexpr char16_t PageBreak = u'\f';
+constexpr char16_t ColumnBreak = 0x0E; ///< Only while a file is read: the layout sets the text in columns.
 constexpr char16_t SoftHyphen = 0xAD;
 constexpr char16_t NoBreakHyphen = 0x2011;
 
@@ -41,6 +44,16 @@ enum class TScript { Normal, Super, Sub };
 
 /// A run whose text is replaced on every page.
 enum class TPageField { None, Number, Count };
+
+/// The size, bold and italic of right-to-left and complex-script text, which files keep apart from the others.
+struct TComplexScript {
+    bool IsOn = false; ///< The run is such text.
+    int HalfPoints = 20;
+    bool Bold = false;
+    bool Italic = false;
+
+    bool operator==(const TComplexScript&) const = default;
+};
 
 struct TCharStyle {
     QString Font = QStringLiteral("Times New Roman");
@@ -53,10 +66,12 @@ struct TCharStyle {
     bool SmallCaps = false;
     bool Hidden = false;
     TScript Script = TScript::Normal;
+    int Spacing = 0; ///< Added after each character, in twips; negative to condense.
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;
     QString Link;
+    TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
 
     bool operator==(const TCharStyle&) const = default;
 };
@@ -95,6 +110,9 @@ struct TParaStyle {
     int ListLevel = 0;
     size_t NamedStyle = 0;          ///< The same for paragraphs that share a style of their file.
     bool ContextualSpacing = false; ///< No space towards a paragraph of the same named style.
+    bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
+    bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
+    bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
 
     void SetTab(TTabStop tab);
     void ClearTab(int position);
@@ -116,7 +134,8 @@ struct TParagraph {
     TCharStyle MarkStyle; ///< Gives an empty paragraph its height, and a list label its look.
     std::vector<TStoryRun> Runs;
 
-    /// Hidden text is left out, and the characters of symbol fonts become Unicode.
+    /// Hidden text is left out, the characters of symbol fonts become Unicode, and complex-script text takes the size,
+    /// bold and italic of its script.
     void AddText(QStringView text, const TCharStyle& style);
     void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style);
 };
@@ -161,9 +180,24 @@ struct TStoryRow {
     std::vector<TStoryCell> Cells;
 };
 
+/// The side of the text that a text box floats at; or whether it lies over or under the text, at a place of its own.
+enum class TFloat { None, Left, Right, Over, Under };
+
+/// Where a box over or under the text lies, in twips.
+struct TBoxPlace {
+    enum class TFrom { Page, Margin, Anchor };
+    QPoint Offset;
+    TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
+    TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
+    Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
+};
+
 struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
-    int CellPadding = 108; ///< Left and right of each cell's text.
+    TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
+    TBoxPlace Place;             ///< Of a text box over or under the text.
+    bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
+    int CellPadding = 108;       ///< Left and right of each cell's text.
     std::vector<TStoryRow> Rows;
 };
 
@@ -175,17 +209,39 @@ struct TStoryBlock : std::variant<TParagraph, TStoryTable> {
     const TStoryTable* Table() const { return std::get_if<TStoryTable>(this); }
 };
 
-/// The paper, and what every page shows around the body.
-struct TPageSetup {
-    QSize Size = {12240, 15840};
-    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
-    int HeaderDistance = 720;
-    int FooterDistance = 720;
-    bool HasTitlePage = false; ///< The first page has a header and a footer of its own.
+/// How a section sets its text in columns.
+struct TColumns {
+    int Count = 1;
+    int Spacing = 720;
+    bool HasSeparator = false;               ///< A line stands between each two.
+    std::vector<std::pair<int, int>> Widths; ///< Where they differ: each one's width and the space after it.
+
+    bool operator==(const TColumns&) const = default;
+};
+
+/// What the pages of a section show above and below the body, and how it sets its text.
+struct TSectionSetup {
+    TColumns Columns;
+    bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
     TStory FirstHeader;
     TStory FirstFooter;
+    TStory EvenHeader; ///< Where the document has even pages of their own.
+    TStory EvenFooter;
+};
+
+/// The paper, and what every page shows around the body: the first section's margins, and those of each later one
+/// in the order of the paragraphs that start them.
+struct TPageSetup : TSectionSetup {
+    QSize Size = {12240, 15840};
+    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
+    int HeaderDistance = 720;
+    int FooterDistance = 720;
+    bool HasEvenPages = false; ///< Even pages show the even header and footer.
+    int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
+    QColor Background;         ///< Of the paper; invalid for white.
+    std::vector<TSectionSetup> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
 
@@ -208,6 +264,10 @@ inline bool IsWatermarkSize(QSize size) {
     return size.height() > 2 * TwipsPerInch;
 }
 
+/// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
+/// size, whose content then stays where it is and flows with the text.
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
+
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);
 
@@ -218,8 +278,8 @@ bool EndsWithParagraph(const TStory& story);
 /// Adds a row, giving its cells the table's borders where they have none of their own.
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
-/// Marks the block at `index` as the first of a section.
-void MarkSectionStart(TStory& story, size_t index, bool startsPage);
+/// Marks the block at `index` as the first of a section. False when it is no paragraph that can hold the mark.
+bool MarkSectionStart(TStory& story, size_t index, bool startsPage);
 
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block.

@@ -55,6 +55,12 @@ TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
         FCrop = {};
 }
 
+std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder() {
+    auto chart = std::make_shared<TStoryPicture>(QByteArray());
+    chart->FIsChart = true;
+    return chart;
+}
+
 TStoryPicture::~TStoryPicture() {
     const std::scoped_lock lock(DecodedGuard);
     Decoded().remove(this);

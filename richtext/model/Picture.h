@@ -19,6 +19,10 @@ public:
     /// From a device-independent bitmap, which is a BMP file without its file header.
     static std::shared_ptr<const TStoryPicture> FromDib(const QByteArray& dib, QMarginsF crop = {});
 
+    /// Stands in for a chart, which is not drawn.
+    static std::shared_ptr<const TStoryPicture> ChartPlaceholder();
+    bool IsChart() const { return FIsChart; }
+
     const QByteArray& Data() const { return FData; }
     TPictureKind Kind() const { return FKind; }
     bool IsMetafile() const { return FKind == TPictureKind::Emf || FKind == TPictureKind::Wmf; }
@@ -45,4 +49,5 @@ private:
     QByteArray FData;
     QMarginsF FCrop;
     TPictureKind FKind;
+    bool FIsChart = false;
 };

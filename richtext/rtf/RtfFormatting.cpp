@@ -54,6 +54,16 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.** color = word.Value == 0 && word.Text != "cf" ? QColor() : tables.Color(word.Value);
     else if (word.Text == "fs" && word.Value > 0)
         style.HalfPoints = word.Value;
+    else if (word.Text == "expndtw")
+        style.Spacing = word.Value;
+    else if (word.Text == "afs" && word.Value > 0)
+        style.Complex.HalfPoints = word.Value;
+    else if (word.Text == "ab")
+        style.Complex.Bold = word.IsOn();
+    else if (word.Text == "ai")
+        style.Complex.Italic = word.IsOn();
+    else if (word.Text == "rtlch" || word.Text == "ltrch")
+        style.Complex.IsOn = word.Text == "rtlch";
     else if (word.Text == "ulnone")
         style.Underline = false;
     else

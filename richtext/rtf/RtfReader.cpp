@@ -14,10 +14,11 @@ namespace {
 constexpr int DefaultHalfPoints = 24;
 
 const std::unordered_map<std::string_view, char16_t> Characters = {
-    {"tab", u'\t'},      {"line", LineBreak}, {"page", PageBreak}, {"column", LineBreak}, {"emdash", u'—'},
-    {"endash", u'–'},    {"lquote", u'‘'},    {"rquote", u'’'},    {"ldblquote", u'“'},   {"rdblquote", u'”'},
-    {"bullet", u'•'},    {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},
-    {"zwnj", 0x200C},    {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"~", 0xA0},           {"-", SoftHyphen},
+    {"tab", u'\t'},      {"line", LineBreak}, {"page", PageBreak}, {"column", ColumnBreak},
+    {"emdash", u'—'},    {"endash", u'–'},    {"lquote", u'‘'},    {"rquote", u'’'},
+    {"ldblquote", u'“'}, {"rdblquote", u'”'}, {"bullet", u'•'},    {"emspace", 0x2003},
+    {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},     {"zwnj", 0x200C},
+    {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"~", 0xA0},         {"-", SoftHyphen},
     {"_", NoBreakHyphen}};
 
 const std::unordered_map<std::string_view, int> CharacterSets = {
@@ -29,14 +30,16 @@ const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)>
     {"listtable", &TRtfTables::ReadLists},
     {"listoverridetable", &TRtfTables::ReadListOverrides}};
 
-const std::unordered_map<std::string_view, TStory TPageSetup::*> MarginStories = {
-    {"header", &TPageSetup::Header}, {"headerr", &TPageSetup::Header}, {"headerf", &TPageSetup::FirstHeader},
-    {"footer", &TPageSetup::Footer}, {"footerr", &TPageSetup::Footer}, {"footerf", &TPageSetup::FirstFooter}};
+const std::unordered_map<std::string_view, TStory TSectionSetup::*> MarginStories = {
+    {"header", &TSectionSetup::Header},       {"headerr", &TSectionSetup::Header},
+    {"headerf", &TSectionSetup::FirstHeader}, {"headerl", &TSectionSetup::EvenHeader},
+    {"footer", &TSectionSetup::Footer},       {"footerr", &TSectionSetup::Footer},
+    {"footerf", &TSectionSetup::FirstFooter}, {"footerl", &TSectionSetup::EvenFooter}};
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
-    "stylesheet", "nonshppict", "headerl", "footerl",  "nonesttables", "shprslt", "xe",     "tc",      "sn",
-    "ftnsep",     "ftnsepc",    "aftnsep", "aftnsepc", "pn",           "filetbl", "revtbl", "template"};
+    "stylesheet", "nonshppict", "nonesttables", "shprslt", "xe",      "tc",     "sn",      "ftnsep",
+    "ftnsepc",    "aftnsep",    "aftnsepc",     "pn",      "filetbl", "revtbl", "template"};
 
 /// Optional groups that are read like any other.
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
@@ -157,6 +160,8 @@ private:
         paragraph.Style = FState.Para;
         paragraph.Style.StartsSection = FNesting == 1 && std::exchange(FSectionBegins, false);
         paragraph.Style.PageBreakBefore |= paragraph.Style.StartsSection && FSectionBreaksPage;
+        if (paragraph.Style.StartsSection)
+            FModel.Page.LaterSections.push_back(FSectionMargins);
         paragraph.MarkStyle = FState.Char;
         if (const QString label = std::exchange(FStory->Label, {}); !paragraph.Style.List && !label.isEmpty())
             paragraph.Runs.insert(paragraph.Runs.begin(), {FState.Char, label});
@@ -193,8 +198,7 @@ private:
             (FTables.*reader->second)(FIn);
         } else if (const auto margin = MarginStories.find(name); margin != MarginStories.end()) {
             TStory story = ReadStory();
-            if (FIsFirstSection)
-                FModel.Page.*margin->second = std::move(story);
+            (FIsFirstSection ? FModel.Page : FSectionMargins).*margin->second = std::move(story);
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
         } else if (name == "pict") {
@@ -277,10 +281,30 @@ private:
         } else if (name == "sect") {
             if (!FStory->Paragraph.Runs.empty())
                 EndParagraph(0);
-            FIsFirstSection = false;
+            // A section has the headers and footers of the one before, where it names none of its own.
+            if (std::exchange(FIsFirstSection, false))
+                FSectionMargins = FModel.Page;
+            else if (!FSectionBegins && !FModel.Page.LaterSections.empty())
+                FSectionMargins = FModel.Page.LaterSections.back();
             FSectionBegins = true;
         } else if (name == "sectd" || name == "sbknone") {
             FSectionBreaksPage = name == "sectd";
+            FSectionMargins.HasTitlePage &= name == "sbknone";
+            if (name == "sectd")
+                (FIsFirstSection ? FModel.Page : FSectionMargins).Columns = {};
+        } else if (name == "cols" || name == "colsx" || name == "linebetcol") {
+            TColumns& columns = (FIsFirstSection ? FModel.Page : FSectionMargins).Columns;
+            constexpr int MostColumns = 45;
+            if (name == "cols")
+                columns.Count = std::clamp(word.Value, 1, MostColumns);
+            else if (name == "colsx")
+                columns.Spacing = std::clamp(word.Value, 0, MaxLength);
+            else
+                columns.HasSeparator = word.IsOn();
+        } else if (name == "titlepg" && !FIsFirstSection) {
+            FSectionMargins.HasTitlePage = true;
+        } else if (name == "facingp") {
+            FModel.Page.HasEvenPages = true;
         } else {
             return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
         }
@@ -299,6 +323,7 @@ private:
     int FDefaultFont = 0;
     int FNesting = 0;
     int FNoteCount = 0;
+    TSectionSetup FSectionMargins; ///< Those of the section after the first that is being read.
     bool FIsFirstSection = true;
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;

@@ -29,6 +29,10 @@ QFont ToQFont(const TXc12Font& font, double pixelsPerInch) {
     result.setItalic(font.Style.Has(xfsItalic));
     result.setStrikeOut(font.Style.Has(xfsStrikeOut));
     result.setUnderline(font.Underline != xulNone);
+    // Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do spreadsheets. A PDF
+    // could not say which letters a joined glyph stands for.
+    constexpr double NoLigatures = 100;
+    result.setLetterSpacing(QFont::PercentageSpacing, NoLigatures);
     return result;
 }
 

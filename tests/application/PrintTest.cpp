@@ -97,7 +97,7 @@ TEST(Printing, PrintsAWebPageOnceItHasLoaded) {
     const QString page = folder.Write("page.html", "<html><body><h1 style='font-size:90px'>Tide</h1></body></html>");
     const QString printed = folder.Path("page.pdf");
     RunProgram(QCoreApplication::applicationDirPath() + "/lxprobe", {"print", page, printed});
-    // The engine prints a picture of the page; its grey levels follow a header of three lines.
+    // The grey levels of the page follow a header of three lines.
     const QByteArray grey = RunProgram("pdftoppm", {"-gray", "-r", "20", "-f", "1", "-l", "1", printed});
     const qsizetype pixels = grey.indexOf('\n', grey.indexOf('\n', grey.indexOf('\n') + 1) + 1) + 1;
     ASSERT_GT(pixels, 0);

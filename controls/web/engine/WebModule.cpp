@@ -9,10 +9,13 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPrinter>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -118,10 +121,49 @@ public:
             QTimer::singleShot(MostLoadingMilliseconds, &waiting, &QEventLoop::quit);
             waiting.exec(QEventLoop::ExcludeUserInputEvents);
         }
+        FitToWidth(printer.pageLayout().paintRect(QPageLayout::Point).width());
         QEventLoop loop;
+        // To a PDF file the engine's own PDF goes as it is, with its text; on paper that PDF is printed as pictures.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+            printer.copyCount() == 1) {
+            bool isWritten = false;
+            page()->printToPdf(
+                [&](const QByteArray& pdf) {
+                    QSaveFile file(printer.outputFileName());
+                    isWritten = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() &&
+                                file.commit();
+                    loop.quit();
+                },
+                printer.pageLayout(), printer.pageRanges());
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            return isWritten;
+        }
         connect(this, &QWebEngineView::printFinished, &loop, &QEventLoop::exit, Qt::QueuedConnection);
         print(&printer);
         return loop.exec(QEventLoop::ExcludeUserInputEvents) != 0;
+    }
+
+    /// Makes a page that is wider than the paper's printable width print smaller, as it is laid out at that width.
+    void FitToWidth(double points) {
+        constexpr double CssPixelsPerPoint = 96.0 / 72;
+        const QString script = QStringLiteral(R"(
+            (function (width) {
+                var old = document.getElementById('lumiscope-print-fit');
+                if (old) old.remove();
+                var root = document.documentElement, kept = root.style.width;
+                root.style.width = width + 'px';
+                var needed = root.scrollWidth;
+                root.style.width = kept;
+                if (needed <= width) return;
+                var style = document.createElement('style');
+                style.id = 'lumiscope-print-fit';
+                style.textContent = '@media print { html { zoom: ' + (width / needed) + '; } }';
+                (document.head || root).appendChild(style);
+            })(%1))");
+        QEventLoop loop;
+        page()->runJavaScript(script.arg(points * CssPixelsPerPoint), QWebEngineScript::ApplicationWorld,
+                              [&](const QVariant&) { loop.quit(); });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
 protected:

@@ -1,0 +1,250 @@
+#include "richtext/document/Columns.h"
+
+#include "richtext/document/RichDocument.h"
+#include "richtext/document/StoryInserter.h"
+
+#include <QTextBlock>
+
+namespace {
+
+/// A block of a section in columns, and whether a column break comes before it.
+struct TPiece {
+    TStoryBlock Block;
+    bool StartsColumn = false;
+    bool StartsPage = false;
+    double Height = 0;
+};
+
+bool HasColumnBreak(const TParagraph& paragraph) {
+    return std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return run.Text.contains(ColumnBreak); });
+}
+
+/// The parts of a paragraph between its column breaks. The parts after the first go on in the next column.
+void AddPieces(TParagraph paragraph, std::vector<TPiece>& pieces) {
+    const bool startsPage = std::exchange(paragraph.Style.PageBreakBefore, false);
+    if (!HasColumnBreak(paragraph)) {
+        pieces.push_back({std::move(paragraph), false, startsPage});
+        return;
+    }
+    TParagraph part = {paragraph.Style, paragraph.MarkStyle};
+    bool startsColumn = false;
+    const auto finish = [&](bool isLast) {
+        if (!part.Runs.empty() || isLast || startsColumn)
+            pieces.push_back({std::exchange(part, {}), startsColumn, startsPage && pieces.empty()});
+        part.Style = paragraph.Style;
+        part.Style.List = nullptr;
+        part.Style.StartsSection = false;
+        part.Style.SpaceBefore = 0;
+        part.MarkStyle = paragraph.MarkStyle;
+        startsColumn = true;
+    };
+    for (const TStoryRun& run : paragraph.Runs) {
+        if (run.Picture) {
+            part.Runs.push_back(run);
+            continue;
+        }
+        const QStringList texts = run.Text.split(ColumnBreak);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                finish(false);
+            part.AddText(texts[i], run.Style);
+        }
+    }
+    finish(true);
+}
+
+/// The height of each block at that width, in twips, as the layout gives it.
+std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int width, int linePitch) {
+    TRichDocument document;
+    std::vector<int> positions;
+    bool followsTable = false;
+    for (const TStoryBlock* block : blocks) {
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        if (!positions.empty() && !followsTable)
+            cursor.insertBlock();
+        positions.push_back(cursor.position());
+        InsertStory(cursor, {*block}, linePitch);
+        followsTable = block->Table() != nullptr;
+    }
+    document.LayOut(width / TRichDocument::TwipsPerLayoutUnit);
+    document.LayOutUpTo(document.characterCount(), {});
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    const auto top = [&](int position) { return layout.blockBoundingRect(document.findBlock(position)).top(); };
+    const double end = layout.documentSize().height() - document.BodyMargins().bottom();
+    std::vector<double> heights;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        heights.push_back(((i + 1 < blocks.size() ? top(positions[i + 1]) : end) - top(positions[i])) *
+                          TRichDocument::TwipsPerLayoutUnit);
+    return heights;
+}
+
+/// The height of each piece at the width of a column.
+void Measure(std::vector<TPiece>& pieces, int width, int linePitch) {
+    std::vector<const TStoryBlock*> blocks;
+    for (const TPiece& piece : pieces)
+        blocks.push_back(&piece.Block);
+    const std::vector<double> heights = Heights(blocks, width, linePitch);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        pieces[i].Height = heights[i];
+}
+
+/// Puts the pieces into the cells of rows of `count` columns, each as high as `height` at most, or as high as
+/// `balance` where that is not 0.
+std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count, double height, bool balance) {
+    std::vector<std::vector<TStory>> rows;
+    size_t column = count;
+    double filled = 0;
+    const auto advance = [&] {
+        if (++column >= count) {
+            rows.emplace_back(count);
+            column = 0;
+        }
+        filled = 0;
+    };
+    double total = 0;
+    size_t lastRowStart = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TPiece& piece = pieces[i];
+        if (rows.empty() || piece.StartsPage) {
+            column = count;
+            advance();
+        } else if (piece.StartsColumn || (filled > 0 && filled + piece.Height > height)) {
+            advance();
+        }
+        if (column == 0 && filled == 0) {
+            lastRowStart = i;
+            total = 0;
+        }
+        rows.back()[column].push_back(std::move(pieces[i].Block));
+        filled += piece.Height;
+        total += piece.Height;
+    }
+    // Word balances the columns of a section's last page where another section follows on that page.
+    if (!balance || rows.empty() ||
+        std::ranges::any_of(pieces.begin() + lastRowStart, pieces.end(), &TPiece::StartsColumn))
+        return rows;
+    std::vector<TStory> last(count);
+    std::vector<TStoryBlock> blocks;
+    for (TStory& cell : rows.back())
+        std::ranges::move(cell, std::back_inserter(blocks));
+    const double target = total / count;
+    column = 0;
+    filled = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const double blockHeight = pieces[lastRowStart + i].Height;
+        if (filled > 0 && filled + blockHeight / 2 > target && column + 1 < count) {
+            ++column;
+            filled = 0;
+        }
+        last[column].push_back(std::move(blocks[i]));
+        filled += blockHeight;
+    }
+    rows.back() = std::move(last);
+    return rows;
+}
+
+/// The widths of the columns, each with the space after it, in twips.
+std::vector<std::pair<int, int>> ColumnWidths(const TColumns& columns, int textWidth) {
+    if (!columns.Widths.empty())
+        return columns.Widths;
+    const int spacing = std::min(columns.Spacing, textWidth / (2 * columns.Count));
+    const int width = (textWidth - (columns.Count - 1) * spacing) / columns.Count;
+    std::vector<std::pair<int, int>> widths(columns.Count, {width, spacing});
+    widths.back().second = 0;
+    return widths;
+}
+
+TStoryTable ColumnTable(const std::vector<std::vector<TStory>>& rows, const TColumns& columns, int textWidth) {
+    const std::vector<std::pair<int, int>> widths = ColumnWidths(columns, textWidth);
+    int spacing = 0;
+    for (const auto& [width, space] : widths)
+        spacing = std::max(spacing, space);
+    TStoryTable table;
+    table.IsColumnSet = true;
+    // Each cell reaches half way into the space on either side, and its padding leaves that space free.
+    table.CellPadding = spacing / 2;
+    for (const std::vector<TStory>& cells : rows) {
+        TStoryRow row = {-table.CellPadding};
+        for (size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+            TStoryCell cell;
+            cell.Width = widths[c].first + 2 * table.CellPadding;
+            cell.Content = cells[c].empty() ? TStory{TParagraph()} : cells[c];
+            if (c > 0 && columns.HasSeparator)
+                cell.Borders[LeftSide] = {ThinBorder.Width, Qt::black, true};
+            row.Cells.push_back(std::move(cell));
+        }
+        AppendRow(table, std::move(row), {});
+    }
+    return table;
+}
+
+void ReplaceColumnBreaks(TParagraph& paragraph) {
+    for (TStoryRun& run : paragraph.Runs)
+        run.Text.replace(ColumnBreak, PageBreak);
+}
+
+} // namespace
+
+void SetInColumns(TStory& body, const TPageSetup& page) {
+    // The sections, by the index of their first block, with the setup of each.
+    std::vector<std::pair<size_t, const TSectionSetup*>> sections = {{0, &page}};
+    for (size_t i = 0; i < body.size(); ++i)
+        if (const TParagraph* paragraph = body[i].Paragraph();
+            paragraph && paragraph->Style.StartsSection && i > 0 && sections.size() <= page.LaterSections.size())
+            sections.emplace_back(i, &page.LaterSections[sections.size() - 1]);
+    TStory result;
+    const int textWidth = page.TextWidth();
+    const double bodyHeight = page.Size.height() - page.Margins.top() - page.Margins.bottom();
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const auto [begin, setup] = sections[s];
+        const size_t end = s + 1 < sections.size() ? sections[s + 1].first : body.size();
+        if (setup->Columns.Count <= 1) {
+            for (size_t i = begin; i < end; ++i) {
+                if (TParagraph* paragraph = body[i].Paragraph())
+                    ReplaceColumnBreaks(*paragraph);
+                result.push_back(std::move(body[i]));
+            }
+            continue;
+        }
+        std::vector<TPiece> pieces;
+        for (size_t i = begin; i < end; ++i) {
+            if (TParagraph* paragraph = body[i].Paragraph())
+                AddPieces(std::move(*paragraph), pieces);
+            else
+                pieces.push_back({std::move(body[i])});
+        }
+        if (pieces.empty())
+            continue;
+        const bool startsPage = std::exchange(pieces.front().StartsPage, false);
+        if (startsPage && !result.empty() && result.back().Paragraph())
+            result.back().Paragraph()->AddText(QString(PageBreak), {});
+        const std::vector<std::pair<int, int>> widths = ColumnWidths(setup->Columns, textWidth);
+        Measure(pieces, widths.front().first, page.LinePitch);
+        const bool continuousNext = s + 1 < sections.size() && body[sections[s + 1].first].Paragraph() &&
+                                    !body[sections[s + 1].first].Paragraph()->Style.PageBreakBefore;
+        result.emplace_back(
+            ColumnTable(Fill(pieces, widths.size(), bodyHeight, continuousNext), setup->Columns, textWidth));
+    }
+    body = std::move(result);
+}
+
+void ClipTextBoxes(TStory& story, int linePitch) {
+    for (TStoryBlock& block : story) {
+        auto* box = std::get_if<TStoryTable>(&block);
+        if (!box || box->Float == TFloat::None || box->Rows.size() != 1 || box->Rows[0].Cells.size() != 1)
+            continue;
+        TStoryCell& cell = box->Rows[0].Cells[0];
+        std::vector<const TStoryBlock*> blocks;
+        for (const TStoryBlock& inner : cell.Content)
+            blocks.push_back(&inner);
+        const std::vector<double> heights = Heights(blocks, cell.Width - 2 * box->CellPadding, linePitch);
+        double top = 0;
+        for (size_t i = 0; i < heights.size(); ++i) {
+            TParagraph* paragraph = cell.Content[i].Paragraph();
+            if (paragraph && i > 0 && top + heights[i] > box->Rows[0].Height)
+                paragraph->Style.IsClipped = true;
+            top += heights[i];
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+
+#include <QFont>
+
+/// The font that Qt's layout uses for text in `style`, before the layout's resolution is applied.
+QFont LayoutFont(const TCharStyle& style);
+
+/// The height of a single-spaced line of text in `font`, as a share of its size, as word processors take it from the
+/// font's tables: the ascent and descent for Windows of its OS/2 table, and the line gap of its horizontal header
+/// where that leads beyond them. A font without these tables gives Qt's own metrics.
+double SingleLineEm(const QFont& font);
+
+/// How a paragraph of `style`, whose tallest text is in `font`, spaces its lines, as a factor of the height that
+/// Qt's layout gives such a line (for a multiple), or as the height itself in twips. On a grid of `linePitch`
+/// twips, a line takes as many of its lines as its text needs.
+struct TLineHeight {
+    bool IsFixed = false;
+    double Value = 1;
+
+    static TLineHeight Of(const TParaStyle& style, const TCharStyle& font, int linePitch = 0);
+};

@@ -1,0 +1,332 @@
+#include "base/ZipWriter.h"
+#include "richtext/model/Picture.h"
+#include "tests/richtext/Documents.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QtEndian>
+
+namespace {
+
+/// A table of an installed font file, read without Qt.
+QByteArray FontTable(const QString& family, const char* tag) {
+    const QString path = QString::fromUtf8(RunProgram("fc-match", {"-f", "%{file}", family})).trimmed();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray font = file.readAll();
+    const auto u16 = [&](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
+    for (int i = 0; i < u16(4); ++i) {
+        const qsizetype record = 12 + 16 * i;
+        if (font.mid(record, 4) == tag)
+            return font.mid(u32(record + 8), u32(record + 12));
+    }
+    return {};
+}
+
+/// How far apart single-spaced lines are in a word processor, in ems: usWinAscent and usWinDescent, and the line gap
+/// of 'hhea' where it leads beyond them.
+double SingleLineEms(const QString& family) {
+    const QByteArray head = FontTable(family, "head"), hhea = FontTable(family, "hhea"),
+                     os2 = FontTable(family, "OS/2");
+    const auto s16 = [](const QByteArray& table, int at) {
+        return int(qFromBigEndian<qint16>(table.constData() + at));
+    };
+    const auto u16 = [](const QByteArray& table, int at) {
+        return int(qFromBigEndian<quint16>(table.constData() + at));
+    };
+    const int windows = u16(os2, 74) + u16(os2, 76);
+    const int header = s16(hhea, 4) - s16(hhea, 6) + s16(hhea, 8);
+    return double(std::max(windows, header)) / u16(head, 18);
+}
+
+/// The distance in points from the first line of a document to the last, divided by the number of lines between.
+double LinePitch(TRichDocument& document) {
+    const TPagination pages(document);
+    const QTextBlock first = document.begin(), last = document.lastBlock();
+    const double distance = document.documentLayout()->blockBoundingRect(last).top() -
+                            document.documentLayout()->blockBoundingRect(first).top();
+    return distance / (document.blockCount() - 1) * TRichDocument::TwipsPerLayoutUnit / TwipsPerPoint;
+}
+
+QByteArray Lines(const QByteArray& paragraph, int count = 30) {
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += paragraph + " line " + QByteArray::number(i) + "\\par ";
+    return lines;
+}
+
+QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts) {
+    TZipWriter zip;
+    QByteArray relationships;
+    for (const auto& [name, content] : parts) {
+        zip.Add("word/" + name + ".xml", "<w:" + name + " xmlns:w='w'>" + content + "</w:" + name + '>');
+        const QByteArray type = name.startsWith("header") ? "header" : name;
+        relationships += "<Relationship Id='" + name + "' Type='x/" + type + "' Target='" + name + ".xml'/>";
+    }
+    zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body>" + body + "</w:body></w:document>");
+    return zip.Finish();
+}
+
+/// The text of each page of the document printed to PDF, as an independent reader finds it.
+QStringList PrintedPages(const QByteArray& file) {
+    const auto document = Open(file);
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    if (!pdf)
+        return {};
+    QString text = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf));
+    QStringList pages = text.split(u'\f');
+    pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+/// Where each word of the printed document begins on its page, in points, as an independent reader finds it.
+std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
+    const auto document = Open(file);
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    if (!pdf)
+        return {};
+    const QString words = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">(\S+)</word>)re");
+    std::vector<std::pair<QString, QPointF>> found;
+    for (const QRegularExpressionMatch& match : word.globalMatch(words))
+        found.emplace_back(match.captured(3), QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    return found;
+}
+
+} // namespace
+
+TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
+    for (const QString family : {"Carlito", "Liberation Serif", "DejaVu Sans"}) {
+        const double ems = SingleLineEms(family);
+        ASSERT_GT(ems, 1) << family;
+        for (const int points : {10, 11, 12}) {
+            const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f1 " + family.toUtf8() + ";}}\\f1\\fs" +
+                                   QByteArray::number(2 * points) + Lines("\\pard") + "}";
+            EXPECT_NEAR(LinePitch(*Open(rtf)), ems * points, ems * points * 0.01) << family << ' ' << points;
+        }
+    }
+    // A multiple and a least height count from the font's line as well; an exact height is kept.
+    const double carlito = SingleLineEms("Carlito") * 11;
+    const std::pair<const char*, double> spacings[] = {
+        {"\\sl360\\slmult1", 1.5 * carlito}, {"\\sl200\\slmult0", carlito}, {"\\sl400\\slmult0", 20}, {"\\sl-200", 10}};
+    for (const auto& [spacing, pitch] : spacings) {
+        const QByteArray rtf =
+            "{\\rtf1{\\fonttbl{\\f1 Calibri;}}\\f1\\fs22" + Lines("\\pard" + QByteArray(spacing)) + "}";
+        EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << spacing;
+    }
+    // On a grid of lines, a line takes as many of them as its text needs.
+    for (const auto& [size, pitch] : {std::pair(23, 15.6), std::pair(48, 31.2)}) {
+        QByteArray lines;
+        for (int i = 0; i < 15; ++i)
+            lines +=
+                "<w:p><w:r><w:rPr><w:sz w:val='" + QByteArray::number(size) + "'/></w:rPr><w:t>line</w:t></w:r></w:p>";
+        const auto document =
+            Open(Docx(lines + "<w:sectPr><w:docGrid w:type='lines' w:linePitch='312'/></w:sectPr>", {}));
+        EXPECT_NEAR(LinePitch(*document), pitch, pitch * 0.01) << size;
+    }
+}
+
+TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
+    const QByteArray pageBreak = "<w:r><w:br w:type='page'/></w:r>";
+    const auto paragraph = [](const QByteArray& text, const QByteArray& properties = {}) {
+        return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const QByteArray docx =
+        Docx(paragraph("one") + "<w:p>" + pageBreak + "</w:p>" + paragraph("two") +
+                 paragraph("three", "<w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                                    "<w:headerReference w:type='even' r:id='header2'/></w:sectPr>") +
+                 paragraph("four") + "<w:p>" + pageBreak + "</w:p>" + paragraph("five") +
+                 "<w:sectPr><w:headerReference w:type='first' r:id='header3'/><w:titlePg/></w:sectPr>",
+             {{"header1", "<w:p><w:r><w:t>Odd</w:t></w:r></w:p>"},
+              {"header2", "<w:p><w:r><w:t>Even</w:t></w:r></w:p>"},
+              {"header3", "<w:p><w:r><w:t>First</w:t></w:r></w:p>"},
+              {"settings", "<w:evenAndOddHeaders/>"}});
+    EXPECT_EQ(PrintedPages(docx), QStringList({"Odd one", "Even two three", "First four", "Even five"}));
+    const QByteArray rtf = R"({\rtf1\facingp{\headerr Odd\par}{\headerl Even\par}one\page two\par)"
+                           R"(\sect\sectd\titlepg{\headerf First\par}three\page four\page five})";
+    EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
+}
+
+TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
+    const auto run = [](const char* properties, const char* text) {
+        return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+    };
+    const TStory docx =
+        Open(Docx("<w:p>" + run("<w:rtl/><w:sz w:val='16'/><w:szCs w:val='48'/><w:bCs/>", "عربي") +
+                      run("<w:sz w:val='16'/><w:szCs w:val='48'/><w:bCs/>", "latin") +
+                      run("<w:cs/><w:szCs w:val='30'/><w:iCs/><w:b/><w:bCs w:val='0'/>", "complex") + "</w:p>",
+                  {}))
+            ->Model()
+            .Body;
+    const TStory rtf =
+        Open(
+            R"({\rtf1\fs16\afs48\ab {\rtlch \u1593?\u1585?\u1576?\u1610?}{\ltrch latin}{\rtlch\afs30\ai\b\ab0 complex}})")
+            ->Model()
+            .Body;
+    for (const TStory& story : {docx, rtf}) {
+        const TCharStyle arabic = StyleOf(story, "عربي"), latin = StyleOf(story, "latin");
+        const TCharStyle complex = StyleOf(story, "complex");
+        EXPECT_EQ(std::tuple(arabic.HalfPoints, arabic.Bold, arabic.Italic), std::tuple(48, true, false));
+        EXPECT_EQ(std::tuple(latin.HalfPoints, latin.Bold, latin.Italic), std::tuple(16, false, false));
+        EXPECT_EQ(std::tuple(complex.HalfPoints, complex.Bold, complex.Italic), std::tuple(30, false, true));
+    }
+}
+
+TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
+    for (const char* font : {"Calibri", "Times New Roman", "DejaVu Sans"})
+        EXPECT_EQ(PrintedPages("{\\rtf1{\\fonttbl{\\f1 " + QByteArray(font) + ";}}\\f1 information attention fifty}"),
+                  QStringList({"information attention fifty"}))
+            << font;
+}
+
+TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
+    const QByteArray chart =
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
+        "<c:chart r:id='chart1'/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    const TStory story = Open(Docx(chart, {}))->Model().Body;
+    ASSERT_EQ(story.size(), 1u);
+    const TParagraph& paragraph = *story[0].Paragraph();
+    ASSERT_EQ(paragraph.Runs.size(), 1u);
+    ASSERT_TRUE(paragraph.Runs[0].Picture);
+    EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
+    EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
+    // The text of WordArt shows as text.
+    const QByteArray art = "<w:p><w:r><w:pict><v:shape style='width:100pt;height:20pt'><v:textpath string='Art'/>"
+                           "</v:shape></w:pict></w:r></w:p>";
+    EXPECT_EQ(Open(Docx(art, {}))->PlainText(), "Art");
+}
+
+TEST(PageLayout, SetsASectionInItsColumns) {
+    // Letter paper with margins of an inch: two columns of 3 inches, half an inch apart, with a line between them.
+    QByteArray body;
+    for (int i = 0; i < 40; ++i)
+        body += "<w:p><w:r><w:t>first" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    body += "<w:p><w:r><w:t>before</w:t><w:br w:type='column'/><w:t>after</w:t></w:r></w:p>";
+    const QByteArray docx = Docx(body + "<w:sectPr><w:cols w:num='2' w:space='720' w:sep='1'/></w:sectPr>", {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    EXPECT_NEAR(at("first0").x(), 72, 1);
+    EXPECT_NEAR(at("first39").x(), 72, 1);
+    EXPECT_NEAR(at("before").x(), 72, 1);
+    EXPECT_NEAR(at("after").x(), 72 + 3.5 * 72, 1);
+    EXPECT_NEAR(at("after").y(), at("first0").y(), 1);
+    // Only a section of one column goes on to the next page at a column break, and the text keeps its order.
+    const auto document = Open(docx);
+    EXPECT_TRUE(document->PlainText().startsWith("first0\nfirst1\n"));
+    EXPECT_TRUE(document->PlainText().trimmed().endsWith("first39\nbefore\nafter"));
+    const QByteArray rtf = R"({\rtf1\sectd\cols2\colsx720 left\column right\sect\sectd one\column two})";
+    EXPECT_EQ(PrintedPages(rtf), QStringList({"left right", "one", "two"}));
+}
+
+TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
+    QByteArray box, body;
+    for (int i = 0; i < 20; ++i)
+        box += "<w:p><w:r><w:t>box" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    for (int i = 0; i < 10; ++i)
+        body += "<w:p><w:r><w:t>body" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:pict><v:rect style='position:absolute;margin-left:300pt;"
+             "width:144pt;height:36pt'><v:textbox><w:txbxContent>" +
+                 box + "</w:txbxContent></v:textbox><w10:wrap type='square'/></v:rect></w:pict></w:r></w:p>" + body +
+                 "<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:0;margin-top:400pt;width:144pt;"
+                 "height:36pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page'><v:textbox>"
+                 "<w:txbxContent><w:p><w:r><w:t>over</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict>"
+                 "</w:r><w:r><w:t>last</w:t></w:r></w:p>",
+             {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    // The box stands at the right, beside the first lines, and shows as much of its text as it holds.
+    EXPECT_GT(at("box0").x(), 72 + 300);
+    EXPECT_LT(at("box0").y(), at("body5").y());
+    EXPECT_NEAR(at("body0").y(), at("anchor").y() + 11.5, 1);
+    EXPECT_GT(at("box1").x(), 0);
+    EXPECT_LT(at("box19").x(), 0);
+    EXPECT_TRUE(Open(docx)->PlainText().contains("box19"));
+    // A box that the text does not wrap around lies at its own place on the page, and the text goes on beneath it.
+    EXPECT_NEAR(at("over").x(), 7.2, 1);
+    EXPECT_NEAR(at("over").y(), 400, 1);
+    EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
+}
+
+TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
+    TZipWriter zip;
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:background w:color='5E9EFF'/><w:body><w:p><w:r><w:t>"
+                                 "text</w:t></w:r></w:p></w:body></w:document>");
+    const auto document = Open(zip.Finish());
+    const TPagination pages(*document);
+    QImage page(85, 110, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    EXPECT_EQ(page.pixelColor(80, 100), QColor(0x5E9EFF));
+}
+
+TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
+    // Ten points after each letter, in each format's own words.
+    for (const QByteArray& file : {QByteArray(R"({\rtf1\f0\fs20 {\expndtw200 x}y})"),
+                                   Docx("<w:p><w:r><w:rPr><w:spacing w:val='200'/></w:rPr><w:t>x</w:t></w:r>"
+                                        "<w:r><w:t>y</w:t></w:r></w:p>",
+                                        {})}) {
+        const auto words = PrintedWords(file);
+        ASSERT_EQ(words.size(), 2u);
+        EXPECT_NEAR(words[1].second.x() - words[0].second.x(), 5 + 10, 1) << words[0].first;
+    }
+}
+
+TEST(PageLayout, SpacesParagraphsAsWordDoes) {
+    const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>
+        <w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)";
+    const auto paragraph = [](const char* text, bool isItem) {
+        return "<w:p><w:pPr>" + QByteArray(isItem ? "<w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr>" : "") +
+               "<w:spacing w:before='100' w:beforeAutospacing='1' w:after='100' w:afterAutospacing='1'/></w:pPr>"
+               "<w:r><w:t>" +
+               text + "</w:t></w:r></w:p>";
+    };
+    const auto words = PrintedWords(
+        Docx(paragraph("one", true) + paragraph("two", true) + paragraph("after", false), {{"numbering", numbering}}));
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    EXPECT_NEAR(at("two").y() - at("one").y(), 11.5, 1);
+    // Automatic space collapses, as margins do in HTML; the space after a paragraph and before the next add up.
+    EXPECT_NEAR(at("after").y() - at("two").y(), 11.5 + 14, 1);
+    const auto spaced = PrintedWords(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r>"
+                                          "</w:p><w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t>"
+                                          "</w:r></w:p>",
+                                          {}));
+    ASSERT_EQ(spaced.size(), 2u);
+    EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + 40, 1);
+    // A file saved again keeps the spaces of its own paragraphs.
+    const TStory saved = Open(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
+                                   "<w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>",
+                                   {}))
+                             ->Model()
+                             .Body;
+    EXPECT_EQ(ParagraphWith(saved, "first").Style.SpaceAfter, 400);
+    EXPECT_EQ(ParagraphWith(saved, "second").Style.SpaceBefore, 400);
+}
+
+TEST(PageLayout, GivesEachPageBreakItsPage) {
+    const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
+    EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
+                                    "<w:p><w:r><w:t>two</w:t></w:r></w:p>",
+                                {})),
+              QStringList({"one", "", "two"}));
+    EXPECT_EQ(PrintedPages(R"({\rtf1 one\page\par\page two\par})"), QStringList({"one", "", "two"}));
+}
