@@ -128,6 +128,7 @@ void FillAndReadAMillionNumbers(benchmark::State& state) {
                 cells.StoreFloat(col, row, col % 3, row + col / 8.0);
         cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) { total += cell.Float(); });
         state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["store_bytes_per_cell"] = double(cells.MemoryUsed()) / Edits;
     }
     benchmark::DoNotOptimize(total);
 }
@@ -146,6 +147,7 @@ void FillAndReadAMillionTexts(benchmark::State& state) {
         cells.ForEachCell(TXLSCellArea::OfSheet(),
                           [&](int, const TXLSCellItem& cell) { total += cells.GetString(cell).size(); });
         state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["store_bytes_per_cell"] = double(cells.MemoryUsed()) / Edits;
         state.counters["text_bytes"] = benchmark::Counter(double(strings.TextMemory()), benchmark::Counter::kDefaults,
                                                           benchmark::Counter::kIs1024);
     }
