@@ -455,6 +455,8 @@ void TXLSCellMMU::TrimBlocks() {
     FDirty.clear();
     while (!FBlocks.empty() && !FBlocks.back())
         FBlocks.pop_back();
+    if (FBlocks.capacity() > 2 * FBlocks.size() + 64)
+        FBlocks.shrink_to_fit();
     FBlockManager.SetBlock(nullptr);
 }
 
