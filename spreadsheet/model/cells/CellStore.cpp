@@ -8,30 +8,11 @@
 #include <cmath>
 
 using namespace MMU;
+using namespace MMUCode;
 
 namespace {
 
 constexpr size_t MaxFormulas = size_t(1) << 28;
-
-// The codes of the items. A style index comes first in the payload when the code has StyleBit; a formula is an
-// extended item with its style, its entry in the store's formulas and its result.
-enum : uint8_t {
-    xlBlank = 1,
-    xlInt8 = 2,
-    xlInt16 = 3,
-    xlInt32 = 4,
-    xlHundredths = 5,
-    xlTenThousandths = 6,
-    xlSingle = 7,
-    xlDouble = 8,
-    xlString16 = 9,
-    xlString32 = 10,
-    xlBoolean = 11,
-    xlError = 12,
-    xlFloatFormula = 20, // Then string, Boolean and error results, in the order of TXLSCellType.
-    xlCodeMask = 0x1F,
-    xlStyleBit = 0x40,
-};
 
 /// Index, result.
 constexpr int FormulaPayload = 4 + 8;
@@ -60,29 +41,38 @@ uint16_t StoredStyle(int style) {
     return unsigned(style) <= UINT16_MAX ? uint16_t(style) : 0;
 }
 
-void CheckPosition(int col, int row) {
+[[gnu::always_inline]] inline void CheckPosition(int col, int row) {
     if (!ValidCellRef(col, row))
         throw EFormatError("A cell lies outside the sheet.");
 }
 
+/// The number as a whole number of 1/`scale`, when that gives it back to the bit and fits 32 bits.
+[[gnu::always_inline]] inline bool Scaled(double value, double scale, int32_t& scaled) {
+    const double product = value * scale;
+    if (!(std::abs(product) <= double(INT32_MAX)))
+        return false;
+    const int64_t n = int64_t(product + (product < 0 ? -0.5 : 0.5));
+    if (double(n) / scale != value || (n == 0 && std::signbit(value)))
+        return false;
+    scaled = int32_t(n);
+    return true;
+}
+
 /// The fewest bytes that give the number back exactly; -0, NaN and fractions of other steps are doubles.
 uint8_t EncodeFloat(double value, uint8_t* bytes) {
-    const auto put32 = [&](int64_t number) { Write32(bytes, uint32_t(int32_t(number))); };
-    if (!std::isfinite(value))
-        return std::memcpy(bytes, &value, 8), xlDouble;
-    if (value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-        if (value >= INT8_MIN && value <= INT8_MAX)
-            return bytes[0] = uint8_t(int8_t(value)), xlInt8;
-        if (value >= INT16_MIN && value <= INT16_MAX)
-            return Write16(bytes, uint16_t(int16_t(value))), xlInt16;
-        if (value >= INT32_MIN && value <= INT32_MAX)
-            return put32(int64_t(value)), xlInt32;
+    int32_t n = 0;
+    if (Scaled(value, 1, n)) {
+        if (n >= INT8_MIN && n <= INT8_MAX)
+            return bytes[0] = uint8_t(int8_t(n)), xlInt8;
+        if (n >= INT16_MIN && n <= INT16_MAX)
+            return Write16(bytes, uint16_t(int16_t(n))), xlInt16;
+        return Write32(bytes, uint32_t(n)), xlInt32;
     }
     // The quotient is what decoding computes, so a number kept this way comes back to the bit.
-    if (const double n = std::nearbyint(value * 100); std::abs(n) <= INT32_MAX && n != 0 && n / 100 == value)
-        return put32(int64_t(n)), xlHundredths;
-    if (const double n = std::nearbyint(value * 10000); std::abs(n) <= INT32_MAX && n != 0 && n / 10000 == value)
-        return put32(int64_t(n)), xlTenThousandths;
+    if (Scaled(value, 100, n))
+        return Write32(bytes, uint32_t(n)), xlHundredths;
+    if (Scaled(value, 10000, n))
+        return Write32(bytes, uint32_t(n)), xlTenThousandths;
     std::memcpy(bytes, &value, 8);
     return xlDouble;
 }
@@ -90,11 +80,10 @@ uint8_t EncodeFloat(double value, uint8_t* bytes) {
 /// Whether the number is held exactly by a 32-bit code whose items are as large as the one chosen, so that it may
 /// join the run before it.
 bool EncodeScaled(double value, uint8_t code, uint8_t* bytes) {
-    const double scale = code == xlInt32 ? 1 : code == xlHundredths ? 100 : 10000;
-    const double n = std::nearbyint(value * scale);
-    if (std::abs(n) > INT32_MAX || n / scale != value || (n == 0 && std::signbit(value)))
+    int32_t n = 0;
+    if (!Scaled(value, code == xlInt32 ? 1 : code == xlHundredths ? 100 : 10000, n))
         return false;
-    Write32(bytes, uint32_t(int32_t(n)));
+    Write32(bytes, uint32_t(n));
     return true;
 }
 
@@ -106,70 +95,6 @@ bool IsScaled(uint8_t code) {
 
 TXLSCellMMU::TXLSCellMMU(TXc12DataSST& strings) : FSST(strings) {
     (void)Registered;
-}
-
-TXLSCellItem TXLSCellMMU::Decode(int col, uint8_t xlate, const uint8_t* data) {
-    TXLSCellItem cell;
-    cell.FCol = uint16_t(col);
-    if (xlate & ExtendedBit)
-        data += 2;
-    if (xlate & xlStyleBit) {
-        cell.FStyle = Read16(data);
-        data += 2;
-    }
-    const uint8_t code = xlate & xlCodeMask;
-    switch (code) {
-    case xlBlank:
-        cell.FType = uint32_t(xctBlank);
-        return cell;
-    case xlInt8:
-        cell.FNumber = int8_t(data[0]);
-        break;
-    case xlInt16:
-        cell.FNumber = int16_t(Read16(data));
-        break;
-    case xlInt32:
-        cell.FNumber = int32_t(Read32(data));
-        break;
-    case xlHundredths:
-        cell.FNumber = double(int32_t(Read32(data))) / 100;
-        break;
-    case xlTenThousandths:
-        cell.FNumber = double(int32_t(Read32(data))) / 10000;
-        break;
-    case xlSingle: {
-        float single;
-        std::memcpy(&single, data, 4);
-        cell.FNumber = single;
-        break;
-    }
-    case xlDouble:
-        std::memcpy(&cell.FNumber, data, 8);
-        break;
-    case xlString16:
-        cell.FType = uint32_t(xctString);
-        cell.FCode = Read16(data);
-        return cell;
-    case xlString32:
-        cell.FType = uint32_t(xctString);
-        cell.FCode = int32_t(Read32(data));
-        return cell;
-    case xlBoolean:
-    case xlError:
-        cell.FType = uint32_t(code == xlBoolean ? xctBoolean : xctError);
-        cell.FCode = data[0];
-        return cell;
-    default:
-        cell.FType = uint32_t(xctFloatFormula) + (code - xlFloatFormula);
-        cell.FFormula = Read32(data);
-        if (code == xlFloatFormula)
-            std::memcpy(&cell.FNumber, data + 4, 8);
-        else
-            cell.FCode = data[4];
-        return cell;
-    }
-    cell.FType = uint32_t(xctFloat);
-    return cell;
 }
 
 TXLSMMURowHeader TXLSCellMMU::ReadHeader(const uint8_t* bytes) {
@@ -190,6 +115,7 @@ void TXLSCellMMU::WriteHeader(uint8_t* bytes, const TXLSMMURowHeader& header) {
 
 void TXLSCellMMU::Clear() {
     ReleaseAll();
+    FBlockManager.SetBlock(nullptr);
     FBlocks.clear();
     FDirty.clear();
     FFormulas.clear();
@@ -420,6 +346,8 @@ TXLSMMUBlockManager& TXLSCellMMU::Select(int row) {
     ++FLayout;
     const size_t index = size_t(row) / BlockRows;
     TXLSMMUBlock* block = index < FBlocks.size() ? FBlocks[index].get() : nullptr;
+    if (block && block == FBlockManager.Block())
+        return FBlockManager;
     if (!block || !block->Dirty) {
         // The room that the blocks left behind have to spare goes first, so that this one may take it.
         if (!FBulk && !FDirty.empty())
@@ -534,7 +462,20 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
         Write16(data, cell.FStyle);
         data += 2;
     }
-    std::memcpy(data, value, ValueSizes[code]);
+    switch (ValueSizes[code]) {
+    case 1:
+        data[0] = value[0];
+        break;
+    case 2:
+        std::memcpy(data, value, 2);
+        break;
+    case 4:
+        std::memcpy(data, value, 4);
+        break;
+    case 8:
+        std::memcpy(data, value, 8);
+        break;
+    }
 }
 
 void TXLSCellMMU::SetResult(TXLSCellItem& cell, const TXLSCellValue& result) {
@@ -575,10 +516,27 @@ void TXLSCellMMU::ReleaseRow(int row, int col1, int col2) {
 void TXLSCellMMU::ReleaseAll() {
     if (std::exchange(FStringCells, 0) == 0)
         return;
-    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1))
-        for (const TXLSCellItem& cell : RowCells(row))
-            if (cell.CellType() == xctString)
-                FSST.ReleaseString(cell.FCode);
+    // Only the runs of strings are read.
+    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1)) {
+        const uint8_t* vector = Vector(row);
+        const int count = TXLSMMUVectorManager::ItemCount(vector);
+        const uint8_t* run = vector + TXLSMMUVectorManager::RunsOffset();
+        for (int slot = 0; slot < count; run += TXLSMMUVectorManager::RunSize(run)) {
+            if (run[0] & GapBit) {
+                slot += run[0] & ~GapBit;
+                continue;
+            }
+            const uint8_t code = run[1] & xlCodeMask;
+            const int items = run[1] & ExtendedBit ? 1 : run[0];
+            if (!(run[1] & ExtendedBit) && (code == xlString16 || code == xlString32)) {
+                const int size = TXLSMMUVectorManager::ItemSize(run[1]);
+                for (const uint8_t* item = run + 2 + (run[1] & xlStyleBit ? 2 : 0); item < run + 2 + items * size;
+                     item += size)
+                    FSST.ReleaseString(code == xlString16 ? Read16(item) : int32_t(Read32(item)));
+            }
+            slot += items;
+        }
+    }
 }
 
 void TXLSCellMMU::Reshaped() {

@@ -12,6 +12,30 @@
 
 class TXLSCellMMU;
 
+namespace MMUCode {
+
+// The codes of the cells' items. A style index comes first in the payload when the code has xlStyleBit; a formula is
+// an extended item with its style, its entry in the store's formulas and its result.
+enum : uint8_t {
+    xlBlank = 1,
+    xlInt8 = 2,
+    xlInt16 = 3,
+    xlInt32 = 4,
+    xlHundredths = 5,
+    xlTenThousandths = 6,
+    xlSingle = 7,
+    xlDouble = 8,
+    xlString16 = 9,
+    xlString32 = 10,
+    xlBoolean = 11,
+    xlError = 12,
+    xlFloatFormula = 20, // Then string, Boolean and error results, in the order of TXLSCellType.
+    xlCodeMask = 0x1F,
+    xlStyleBit = 0x40,
+};
+
+} // namespace MMUCode
+
 /// The stored cells of one row between two columns, in column order, each read out of the row's bytes as it is
 /// reached. It lasts until the store is next changed.
 class TXLSRowCells {
@@ -29,11 +53,7 @@ public:
 
         const TXLSCellItem& operator*() const { return FCell; }
         const TXLSCellItem* operator->() const { return &FCell; }
-        iterator& operator++() {
-            ++FItem;
-            Find();
-            return *this;
-        }
+        iterator& operator++();
         void operator++(int) { ++*this; }
         bool operator==(std::default_sentinel_t) const { return FItem > FLast; }
 
@@ -165,17 +185,21 @@ public:
             TXLSMMUVectorIterator cursor;
             cursor.Clear(Vector(row));
             uint64_t layout = FLayout;
-            for (int col = std::max(area.Col1, 0); cursor.FindNext(col) && col <= area.Col2; ++col) {
+            int col = std::max(area.Col1, 0);
+            for (bool found = cursor.FindNext(col); found && col <= area.Col2;) {
                 const TXLSCellItem cell = Decode(col, cursor.ItemXL(), cursor.ResItem());
                 if constexpr (std::is_void_v<decltype(visit(row, cell))>)
                     visit(row, cell);
                 else if (!visit(row, cell))
                     return false;
-                // The visitor moved the bytes: find the row again.
-                if (layout != FLayout) {
-                    layout = FLayout;
-                    cursor.Clear(Vector(row));
+                if (layout == FLayout) {
+                    found = cursor.FindNextAfter(col);
+                    continue;
                 }
+                // The visitor moved the bytes: find the row again.
+                layout = FLayout;
+                cursor.Clear(Vector(row));
+                found = cursor.FindNext(++col);
             }
         }
         return true;
@@ -217,7 +241,7 @@ public:
     int64_t MemoryUsed() const;
 
     /// Reads a cell out of the bytes of its item.
-    static TXLSCellItem Decode(int col, uint8_t xlate, const uint8_t* data);
+    [[gnu::always_inline]] static TXLSCellItem Decode(int col, uint8_t xlate, const uint8_t* data);
 
 private:
     struct TFormulaEntry {
@@ -279,6 +303,80 @@ private:
     uint64_t FLayout = 0; ///< Grows whenever bytes may have moved.
     mutable std::optional<TXLSCellArea> FDimension;
 };
+
+[[gnu::always_inline]] inline TXLSCellItem TXLSCellMMU::Decode(int col, uint8_t xlate, const uint8_t* data) {
+    using namespace MMUCode;
+    using namespace MMU;
+    TXLSCellItem cell;
+    cell.FCol = uint16_t(col);
+    if (xlate & ExtendedBit)
+        data += 2;
+    if (xlate & xlStyleBit) {
+        cell.FStyle = Read16(data);
+        data += 2;
+    }
+    const uint8_t code = xlate & xlCodeMask;
+    switch (code) {
+    case xlBlank:
+        cell.FType = uint32_t(xctBlank);
+        return cell;
+    case xlInt8:
+        cell.FNumber = int8_t(data[0]);
+        break;
+    case xlInt16:
+        cell.FNumber = int16_t(Read16(data));
+        break;
+    case xlInt32:
+        cell.FNumber = int32_t(Read32(data));
+        break;
+    case xlHundredths:
+        cell.FNumber = double(int32_t(Read32(data))) / 100;
+        break;
+    case xlTenThousandths:
+        cell.FNumber = double(int32_t(Read32(data))) / 10000;
+        break;
+    case xlSingle: {
+        float single;
+        std::memcpy(&single, data, 4);
+        cell.FNumber = single;
+        break;
+    }
+    case xlDouble:
+        std::memcpy(&cell.FNumber, data, 8);
+        break;
+    case xlString16:
+        cell.FType = uint32_t(xctString);
+        cell.FCode = Read16(data);
+        return cell;
+    case xlString32:
+        cell.FType = uint32_t(xctString);
+        cell.FCode = int32_t(Read32(data));
+        return cell;
+    case xlBoolean:
+    case xlError:
+        cell.FType = uint32_t(code == xlBoolean ? xctBoolean : xctError);
+        cell.FCode = data[0];
+        return cell;
+    default:
+        cell.FType = uint32_t(xctFloatFormula) + (code - xlFloatFormula);
+        cell.FFormula = Read32(data);
+        if (code == xlFloatFormula)
+            std::memcpy(&cell.FNumber, data + 4, 8);
+        else
+            cell.FCode = data[4];
+        return cell;
+    }
+    cell.FType = uint32_t(xctFloat);
+    return cell;
+}
+
+inline TXLSRowCells::iterator& TXLSRowCells::iterator::operator++() {
+    if (FCursor.FindNextAfter(FItem) && FItem <= FLast)
+        FCell = TXLSCellMMU::Decode(FItem, FCursor.ItemXL(), FCursor.ResItem());
+    else
+        FItem = FLast + 1;
+    return *this;
+}
 
 inline void TXLSRowCells::iterator::Find() {
     if (FItem <= FLast && FCursor.FindNext(FItem) && FItem <= FLast)

@@ -318,7 +318,7 @@ uint8_t* TXLSMMUBlockManager::Resize(int vector, int size) {
     return Resize(vector, TXLSMMUVectorManager::MemorySize(FBlock->Memory + FBlock->VectorsOffs[vector]), size);
 }
 
-uint8_t* TXLSMMUBlockManager::Resize(int vector, int old, int size) {
+uint8_t* TXLSMMUBlockManager::Move(int vector, int old, int size) {
     TXLSMMUBlock& block = *FBlock;
     const int offset = block.VectorsOffs[vector];
     if (offset + old == block.MemSize) {
@@ -373,7 +373,8 @@ TMMUPtr TXLSMMUBlockManager::NewVector(int vector) {
 
 TMMUPtr TXLSMMUBlockManager::AllocMem(int vector, int item, uint8_t xlate) {
     const int size = TXLSMMUVectorManager::ItemSize(xlate);
-    NewVector(vector);
+    if (FBlock->VectorsOffs[vector] < 0)
+        NewVector(vector);
     uint8_t* found = FBlock->Memory + FBlock->VectorsOffs[vector];
     const int count = TXLSMMUVectorManager::ItemCount(found);
     if (item < count) {

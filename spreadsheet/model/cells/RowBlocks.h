@@ -150,6 +150,15 @@ public:
         return false;
     }
 
+    /// The first used slot after `item`, the slot found last; within a run this is one step.
+    bool FindNextAfter(int& item) {
+        if (++item < FEQIndex + FSlotCount && FItemSize >= 0 && !FIsEmpty) {
+            FResItem += FItemSize;
+            return true;
+        }
+        return FindNext(item);
+    }
+
     /// The payload of the item found last; for an extended item its 16-bit size field, which the payload follows.
     const uint8_t* ResItem() const { return FResItem; }
 
@@ -320,7 +329,19 @@ public:
 private:
     uint8_t* Grow(int bytes);
     uint8_t* Resize(int vector, int size);
-    uint8_t* Resize(int vector, int old, int size);
+
+    /// Gives the vector room for `size` bytes; `old` is its size now.
+    uint8_t* Resize(int vector, int old, int size) {
+        TXLSMMUBlock& block = *FBlock;
+        const int offset = block.VectorsOffs[vector];
+        // The vector at the end of the buffer grows into the spare room.
+        if (offset + old == block.MemSize && int64_t(offset) + size <= block.AllocSize) {
+            block.MemSize = offset + size;
+            return block.Memory + offset;
+        }
+        return Move(vector, old, size);
+    }
+    uint8_t* Move(int vector, int old, int size);
     void Hole(int vector);
     TMMUPtr Rewrite(int vector, int item);
 
