@@ -154,10 +154,24 @@ void FillAndReadAMillionTexts(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 
+// A million rows with a height of their own and no cells: what a row costs by itself.
+void FillAMillionRowHeaders(benchmark::State& state) {
+    const double peakBefore = ResetPeakMemory();
+    for (auto _ : state) {
+        TXc12DataSST strings;
+        TXLSCellMMU cells(strings);
+        for (int row = 0; row < Edits; ++row)
+            cells.SetRow(row, {.Height = 400});
+        state.counters["bytes_per_row"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["store_bytes_per_row"] = double(cells.MemoryUsed()) / Edits;
+    }
+}
+
 } // namespace
 
 BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillAndReadAMillionTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAMillionRowHeaders)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
