@@ -342,12 +342,8 @@ int64_t TXLSCellMMU::MemoryUsed() const {
     return bytes;
 }
 
-TXLSMMUBlockManager& TXLSCellMMU::Select(int row) {
-    ++FLayout;
-    const size_t index = size_t(row) / BlockRows;
+TXLSMMUBlockManager& TXLSCellMMU::SelectBlock(size_t index) {
     TXLSMMUBlock* block = index < FBlocks.size() ? FBlocks[index].get() : nullptr;
-    if (block && block == FBlockManager.Block())
-        return FBlockManager;
     if (!block || !block->Dirty) {
         // The room that the blocks left behind have to spare goes first, so that this one may take it.
         if (!FBulk && !FDirty.empty())
@@ -436,7 +432,7 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
         code = EncodeFloat(cell.FNumber, value);
         if (IsScaled(code)) {
             // Of the codes of one size, the one of the run that the cell ends saves the header of a new run.
-            const uint8_t* vector = Vector(row);
+            const uint8_t* vector = manager.Block()->Vector(slot);
             if (vector && TXLSMMUVectorManager::ItemCount(vector) == col) {
                 const uint8_t last = vector[TXLSMMUVectorManager::LastRunOffset(vector) + 1];
                 if ((last & ~xlCodeMask) == (styled ? xlStyleBit : 0) && IsScaled(last & xlCodeMask) &&

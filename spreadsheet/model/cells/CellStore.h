@@ -262,7 +262,14 @@ private:
     static void WriteHeader(uint8_t* bytes, const TXLSMMURowHeader& header);
 
     /// Points the block manager at the row's block, for a change that may move bytes.
-    TXLSMMUBlockManager& Select(int row);
+    TXLSMMUBlockManager& Select(int row) {
+        ++FLayout;
+        const size_t index = size_t(row) / MMU::BlockRows;
+        const TXLSMMUBlock* current = FBlockManager.Block();
+        return current && index < FBlocks.size() && FBlocks[index].get() == current ? FBlockManager
+                                                                                    : SelectBlock(index);
+    }
+    TXLSMMUBlockManager& SelectBlock(size_t index);
     void TrimBlocks();
 
     /// Writes a cell whose uses are taken, and gives up those of the cell it replaces.
