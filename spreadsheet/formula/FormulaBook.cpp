@@ -166,7 +166,7 @@ std::optional<TTableShape> TFormulaBook::FindTableAt(int sheet, int col, int row
 
 TValue TFormulaBook::CellValue(const TSheetArea& cell) const {
     if (const TXc12DataWorksheet* sheet = SheetOf(FManager, cell)) {
-        const TXLSCellItem* item = sheet->Cells.FindCell(cell.Col1, cell.Row1);
+        const auto item = sheet->Cells.FindCell(cell.Col1, cell.Row1);
         return item ? ValueOf(sheet->Cells, *item) : TValue();
     }
     const TXLSCellValue* value = FManager.XLinks.GetValue(cell.Link, cell.Sheet, cell.Col1, cell.Row1);
@@ -186,7 +186,7 @@ void TFormulaBook::VisitCells(const TSheetArea& area, const TCellVisitor& visito
 
 bool TFormulaBook::IsRowHidden(const TSheetArea& cell) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
-    const TXLSMMURowHeader* header = sheet ? sheet->Cells.FindRow(cell.Row1) : nullptr;
+    const auto header = sheet ? sheet->Cells.FindRow(cell.Row1) : std::nullopt;
     return header && header->Options.Has(xroHidden);
 }
 
@@ -201,7 +201,7 @@ bool TFormulaBook::IsRowFiltered(const TSheetArea& cell) const {
 
 std::optional<TFormulaCell> TFormulaBook::Formula(const TSheetArea& cell) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
-    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    const auto item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : std::nullopt;
     return item ? FormulaOf(*sheet, cell.Row1, *item) : std::nullopt;
 }
 
@@ -219,7 +219,7 @@ void TFormulaBook::StoreResult(const TSheetArea& cells, const TValue& value, int
     TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
     col += cells.Col1;
     row += cells.Row1;
-    const TXLSCellItem* cell = store.FindCell(col, row);
+    const auto cell = store.FindCell(col, row);
     if (cell && cell->IsFormula())
         return store.AddFormulaVal(col, row, value.ToCellValue());
     // Files hold the other cells of an array formula as plain values, or not at all.

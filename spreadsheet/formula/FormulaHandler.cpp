@@ -49,7 +49,7 @@ struct TFormulaOwner {
 
     TXLSCellFormula* Find(TXc12Manager& manager, int sheet) const {
         TXLSCellMMU& cells = manager.Worksheets[sheet].Cells;
-        const TXLSCellItem* item = cells.FindCell(Cell.Col, Cell.Row);
+        const auto item = cells.FindCell(Cell.Col, Cell.Row);
         return item ? cells.GetFormula(*item) : nullptr;
     }
 

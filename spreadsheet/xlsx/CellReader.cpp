@@ -38,7 +38,7 @@ void TCellReader::DoRow() {
     TXLSMMURowHeader header = FRow.Header();
     header.Style = uint16_t(ValidStyle(header.Style));
     if (header != TXLSMMURowHeader() && row <= XLSMaxRow && !FLoad.Manager.DirectRead)
-        FSheet.Cells.AddRow(row) = header;
+        FSheet.Cells.SetRow(row, header);
     FNext = {0, row + 1};
 }
 

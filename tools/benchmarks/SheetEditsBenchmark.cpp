@@ -128,6 +128,7 @@ void FillAndReadAMillionNumbers(benchmark::State& state) {
                 cells.StoreFloat(col, row, col % 3, row + col / 8.0);
         cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) { total += cell.Float(); });
         state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["store_bytes_per_cell"] = double(cells.MemoryUsed()) / Edits;
     }
     benchmark::DoNotOptimize(total);
 }
@@ -146,16 +147,31 @@ void FillAndReadAMillionTexts(benchmark::State& state) {
         cells.ForEachCell(TXLSCellArea::OfSheet(),
                           [&](int, const TXLSCellItem& cell) { total += cells.GetString(cell).size(); });
         state.counters["bytes_per_cell"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["store_bytes_per_cell"] = double(cells.MemoryUsed()) / Edits;
         state.counters["text_bytes"] = benchmark::Counter(double(strings.TextMemory()), benchmark::Counter::kDefaults,
                                                           benchmark::Counter::kIs1024);
     }
     benchmark::DoNotOptimize(total);
 }
 
+// A million rows with a height of their own and no cells: what a row costs by itself.
+void FillAMillionRowHeaders(benchmark::State& state) {
+    const double peakBefore = ResetPeakMemory();
+    for (auto _ : state) {
+        TXc12DataSST strings;
+        TXLSCellMMU cells(strings);
+        for (int row = 0; row < Edits; ++row)
+            cells.SetRow(row, {.Height = 400});
+        state.counters["bytes_per_row"] = (PeakMemory() - peakBefore) / Edits;
+        state.counters["store_bytes_per_row"] = double(cells.MemoryUsed()) / Edits;
+    }
+}
+
 } // namespace
 
 BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillAndReadAMillionTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAMillionRowHeaders)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -56,9 +56,10 @@ void TSheetLayout::FitCol(int col) {
 }
 
 void TSheetLayout::FitRow(int row) {
-    TXLSMMURowHeader& header = FSheet.MMUCells().AddRow(row);
-    header.Height = TXLSMMURowHeader::SheetDefaultHeight;
-    header.Options.Set(xroCustomHeight, false);
+    FSheet.MMUCells().ChangeRow(row, [](TXLSMMURowHeader& header) {
+        header.Height = TXLSMMURowHeader::SheetDefaultHeight;
+        header.Options.Set(xroCustomHeight, false);
+    });
     FRows.Forget(row);
     PlaceObjects();
 }

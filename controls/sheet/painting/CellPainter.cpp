@@ -75,9 +75,12 @@ void TCellPainter::AddTextFromOutside(const TPlacedLine& row) {
         if (!FMerged.AreaInAreas(area))
             AddText(MakeBox({cell.Col(), row.Index}, AreaRect(area, FCols, FRows)));
     };
-    const auto before = FSheet.MMUCells().RowCells(row.Index, 0, FCols.front().Index - 1);
-    if (const auto cell = std::find_if(before.rbegin(), before.rend(), HoldsValue); cell != before.rend())
-        add(*cell);
+    std::optional<TXLSCellItem> last;
+    for (const TXLSCellItem& cell : FSheet.MMUCells().RowCells(row.Index, 0, FCols.front().Index - 1))
+        if (HoldsValue(cell))
+            last = cell;
+    if (last)
+        add(*last);
     const auto after = FSheet.MMUCells().RowCells(row.Index, FCols.back().Index + 1);
     if (const auto cell = std::ranges::find_if(after, HoldsValue); cell != after.end())
         add(*cell);
@@ -104,7 +107,7 @@ void TCellPainter::AddBorders(const TXc12Border& border, const QRect& rect, int 
 }
 
 void TCellPainter::AddText(const TBox& box) {
-    const TXLSCellItem* cell = FSheet.MMUCells().FindCell(box.Cell.Col, box.Cell.Row);
+    const auto cell = FSheet.MMUCells().FindCell(box.Cell.Col, box.Cell.Row);
     if (!cell || !HoldsValue(*cell) || !box.Rules.ShowValue ||
         std::min(box.Rect.width(), box.Rect.height()) < SmallestReadable ||
         (cell->IsNumber() && cell->Float() == 0 && !FSheet.View().ShowZeros))

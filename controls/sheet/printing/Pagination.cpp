@@ -24,12 +24,12 @@ int OverflowEnd(const TSheetLayout& layout, const TXLSCellItem& cell, int row) {
 TXLSCellArea InkedArea(const TSheetLayout& layout) {
     const TXLSCellMMU& cells = layout.Sheet().MMUCells();
     TXLSCellArea area = TXLSCellArea::OfCell(0, 0);
-    std::map<int, std::pair<int, const TXLSCellItem*>> longest; // Of the texts that end their rows, by column.
+    std::map<int, std::pair<int, std::optional<TXLSCellItem>>> longest; // Of the texts that end their rows, by column.
     for (int row = cells.NextRow(0); row >= 0; row = cells.NextRow(row + 1)) {
-        const TXLSCellItem* lastValue = nullptr;
+        std::optional<TXLSCellItem> lastValue;
         for (const TXLSCellItem& cell : cells.RowCells(row)) {
             if (cell.CellType() != xctBlank)
-                lastValue = &cell;
+                lastValue = cell;
             else if (const TCellLook& look = layout.Looks().Of(cell.Style()); !look.HasFill() && !look.HasBorder())
                 continue;
             area = {0, 0, std::max(area.Col2, cell.Col()), row};

@@ -170,7 +170,7 @@ void TCellReader::ReadRow(TByteReader in) {
     header.Options.Set(xroHidden, Bit(flags, 5));
     header.Options.Set(xroCustomHeight, Bit(flags, 6));
     header.Style = uint16_t(Bit(flags, 7) ? FContext.Style(Bits(flags, 16, 12)) : 0);
-    FSheet.Cells.AddRow(row) = header;
+    FSheet.Cells.SetRow(row, header);
 }
 
 // A formula that cannot be translated keeps its result, as do all those from before BIFF5.

@@ -48,7 +48,7 @@ public:
 
     void FormatCell(int col, int row) {
         TXLSCellMMU& cells = Sheet.MMUCells();
-        const TXLSCellItem* cell = cells.FindCell(col, row);
+        const auto cell = cells.FindCell(col, row);
         const int xf = MakeXF(cell ? cell->Style() : 0, SidesAt(Area, col, row));
         if (!cell)
             cells.StoreBlank(col, row, xf);
@@ -70,7 +70,7 @@ public:
             return;
         row.SetHeightPt(FMaxFontSize + RowPadding);
         // The user did not choose this height, so a still larger font may change it again.
-        Sheet.MMUCells().AddRow(index).Options.Set(xroCustomHeight, false);
+        Sheet.MMUCells().ChangeRow(index, [](TXLSMMURowHeader& header) { header.Options.Set(xroCustomHeight, false); });
     }
 
     void GrowRows() const {

@@ -146,7 +146,7 @@ void TXLSConditionalFormats::BeginExecute(const TXLSCellArea& window) {
 TXLSCondFmtResult TXLSConditionalFormats::Execute(int col, int row) {
     TXLSCondFmtResult result;
     const TXc12DataStyleSheet& styles = FSheet.Styles();
-    const TXLSCellItem* cell = FActive.empty() ? nullptr : FSheet.MMUCells().FindCell(col, row);
+    const auto cell = FActive.empty() ? std::nullopt : FSheet.MMUCells().FindCell(col, row);
     for (const TActiveRule& active : FActive) {
         const TXc12CfRule& rule = *active.Rule;
         if (!rule.Type_ || active.Areas.CellInAreas(col, row) < 0)
@@ -154,7 +154,7 @@ TXLSCondFmtResult TXLSConditionalFormats::Execute(int col, int row) {
         if (!active.Thresholds.empty()) {
             if (cell && cell->IsNumber())
                 AddGraphic(rule, active.Thresholds, cell->Float(), styles.Palette, result);
-        } else if (Holds(active, {col, row}, cell)) {
+        } else if (Holds(active, {col, row}, cell ? &*cell : nullptr)) {
             if (styles.FindDXF(rule.DXF))
                 result.DXFs.push_back(rule.DXF);
             if (rule.StopIfTrue)

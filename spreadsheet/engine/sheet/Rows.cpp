@@ -50,13 +50,13 @@ void TXLSRow::SetPixelHeight(int pixels) {
 }
 
 bool TXLSRow::Hidden() const {
-    const TXLSMMURowHeader* header = FSheet.MMUCells().FindRow(FIndex);
+    const auto header = FSheet.MMUCells().FindRow(FIndex);
     return header ? header->Options.Has(xroHidden) : FSheet.Xc12Sheet().SheetFormatPr.ZeroHeight;
 }
 
 void TXLSRow::SetHidden(bool hidden) {
     if (hidden != Hidden())
-        FSheet.MMUCells().AddRow(FIndex).Options.Set(xroHidden, hidden);
+        FSheet.MMUCells().ChangeRow(FIndex, [&](TXLSMMURowHeader& header) { header.Options.Set(xroHidden, hidden); });
 }
 
 void TXLSRow::SetCollapsedOutline(bool collapsed) {
@@ -68,7 +68,7 @@ void TXLSRow::SetOutlineLevel(int level) {
 }
 
 TXLSMMURowHeader TXLSRow::Header() const {
-    const TXLSMMURowHeader* header = FSheet.MMUCells().FindRow(FIndex);
+    const auto header = FSheet.MMUCells().FindRow(FIndex);
     return header ? *header : TXLSMMURowHeader();
 }
 
@@ -76,7 +76,7 @@ void TXLSRow::Change(const std::function<void(TXLSMMURowHeader&)>& change) {
     TXLSMMURowHeader header = Header();
     change(header);
     if (header != Header())
-        FSheet.MMUCells().AddRow(FIndex) = header;
+        FSheet.MMUCells().SetRow(FIndex, header);
 }
 
 int TXLSRows::DefaultHeight() const {

@@ -35,12 +35,13 @@ std::weak_ordering CompareCells(const TXLSCellMMU& cells, const TXLSCellItem& a,
     return a.Boolean() <=> b.Boolean();
 }
 
-std::weak_ordering CompareRows(const TXLSCellMMU& cells, std::span<const TXLSCellItem> a,
-                               std::span<const TXLSCellItem> b, Qt::CaseSensitivity sensitivity) {
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (const auto order = CompareCells(cells, a[i], b[i], sensitivity); order != 0)
+std::weak_ordering CompareRows(const TXLSCellMMU& cells, const TXLSRowCells& a, const TXLSRowCells& b,
+                               Qt::CaseSensitivity sensitivity) {
+    auto first = a.begin(), second = b.begin();
+    for (; first != a.end() && second != b.end(); ++first, ++second)
+        if (const auto order = CompareCells(cells, *first, *second, sensitivity); order != 0)
             return order;
-    return b.size() <=> a.size();
+    return (first == a.end()) <=> (second == b.end());
 }
 
 } // namespace

@@ -48,28 +48,28 @@ void TXLSWorksheet::Clear() {
 }
 
 int TXLSWorksheet::StyleAt(int col, int row) const {
-    if (const TXLSCellItem* cell = MMUCells().FindCell(col, row))
+    if (const auto cell = MMUCells().FindCell(col, row))
         return cell->Style();
-    if (const TXLSMMURowHeader* header = MMUCells().FindRow(row); header && header->Style != 0)
+    if (const auto header = MMUCells().FindRow(row); header && header->Style != 0)
         return header->Style;
     const TXc12Column* column = FSheet.Columns.Find(col);
     return column ? column->Style : 0;
 }
 
 TXLSCellType TXLSWorksheet::GetCellType(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     return cell ? cell->CellType() : xctNone;
 }
 
 QString TXLSWorksheet::GetAsString(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     if (!cell)
         return {};
     return FOwner.ShowFormulas && cell->IsFormula() ? GetAsFormula(col, row) : FOwner.Texts().Plain(MMUCells(), *cell);
 }
 
 QString TXLSWorksheet::GetAsFmtString(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     return cell ? GetFormatString(*cell, row).Text : QString();
 }
 
@@ -83,7 +83,7 @@ TMaskedText TXLSWorksheet::GetFormatString(const TXLSCellItem& cell, int row, in
 }
 
 bool TXLSWorksheet::IsDateTime(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     return cell && cell->CellType() != xctBlank && FOwner.Texts().MaskOfStyle(cell->Style()).IsDateTime();
 }
 
@@ -110,7 +110,7 @@ QString TXLSWorksheet::GetAsFormula(int col, int row) const {
 }
 
 TXLSCellFormulaType TXLSWorksheet::GetFormulaType(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     if (cell && !cell->IsFormula())
         throw EError("Cell is not formula");
     return cell ? MMUCells().GetFormula(*cell)->FormulaType : xcftNormal;
@@ -183,7 +183,7 @@ QString TXLSWorksheet::CalculateAsString(int col, int row) const {
 
 std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
     const auto formulaAt = [&](TXLSCellRef position) {
-        const TXLSCellItem* cell = MMUCells().FindCell(position.Col, position.Row);
+        const auto cell = MMUCells().FindCell(position.Col, position.Row);
         return cell ? MMUCells().GetFormula(*cell) : nullptr;
     };
     const TXLSCellFormula* formula = formulaAt({col, row});
@@ -217,7 +217,7 @@ int TXLSWorksheet::BeginChange(int col, int row) {
 }
 
 int TXLSWorksheet::NewCellStyle(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     return FOwner.DefaultFormat && (!cell || cell->Style() == 0) ? *FOwner.DefaultFormat : InheritedStyle(col, row);
 }
 
@@ -226,8 +226,8 @@ int TXLSWorksheet::InheritedStyle(int col, int row) const {
     return column && column->Style != 0 ? column->Style : StyleAt(col, row);
 }
 
-const TXLSCellItem& TXLSWorksheet::NeedCell(int col, int row, TXLSCellType valueType) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+TXLSCellItem TXLSWorksheet::NeedCell(int col, int row, TXLSCellType valueType) const {
+    const auto cell = MMUCells().FindCell(col, row);
     if (!cell || cell->ValueType() != valueType)
         RefuseCell();
     return *cell;

@@ -177,7 +177,7 @@ public:
     void StoreDateTime(int col, int row, int style, double value);
 
 private:
-    const TXLSCellItem& NeedCell(int col, int row, TXLSCellType valueType) const;
+    TXLSCellItem NeedCell(int col, int row, TXLSCellType valueType) const;
     bool HasTextFormat(int col, int row) const;
 
     /// The cell's XF, else its column's, else its row's.

@@ -39,7 +39,7 @@ bool IsFormulaText(const QString& text) {
 } // namespace
 
 QString TXLSWorksheet::GetEditText(int col, int row) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     if (!cell)
         return {};
     if (cell->IsFormula())
@@ -82,7 +82,7 @@ bool TXLSWorksheet::HasTextFormat(int col, int row) const {
 }
 
 TXLSFormattedText TXLSWorksheet::MakeFormattedText(int col, int row, bool splitAtCR) const {
-    const TXLSCellItem* cell = MMUCells().FindCell(col, row);
+    const auto cell = MMUCells().FindCell(col, row);
     if (!cell)
         return {};
     const auto runs = MMUCells().GetFontRuns(*cell);

@@ -190,13 +190,13 @@ QString TXLSExportHTML5::Anchor(int sheet, const QString& name) const {
 
 QString TXLSExportHTML5::CellAttributes(int col, int row, const TXLSCellArea& span) const {
     const TXc12DataStyleSheet& styles = FSheet->Styles();
-    const TXLSCellItem* cell = FSheet->MMUCells().FindCell(col, row);
+    const auto cell = FSheet->MMUCells().FindCell(col, row);
     const int xf = cell && !SimpleExport && cell->Style() < styles.XFs.Count() ? cell->Style() : 0;
     const auto cols = Within(FCols, span.Col1, span.Col2);
     QString attributes, style;
     if (!span.IsCell()) {
         attributes = QString::asprintf(" colspan=%zu rowspan=%zu", cols.size(), Within(FRows, row, span.Row2).size());
-        if (const TXLSCellItem* last = FSheet->MMUCells().FindCell(span.Col2, span.Row2))
+        if (const auto last = FSheet->MMUCells().FindCell(span.Col2, span.Row2))
             style = BordersAsCSS(styles.BorderOf(last->Style()), styles.Palette);
     }
     if (!SimpleExport && col == FCols.front())

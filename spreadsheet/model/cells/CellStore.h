@@ -1,21 +1,94 @@
 #pragma once
 
+#include "spreadsheet/model/cells/Cell.h"
 #include "spreadsheet/model/cells/RowBlocks.h"
 #include "spreadsheet/model/cells/SharedStrings.h"
 
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
-/// The cells and row headers of one sheet.
+class TXLSCellMMU;
+
+namespace MMUCode {
+
+// The codes of the cells' items. A style index comes first in the payload when the code has xlStyleBit; a formula is
+// an extended item with its style, its entry in the store's formulas and its result.
+enum : uint8_t {
+    xlBlank = 1,
+    xlInt8 = 2,
+    xlInt16 = 3,
+    xlInt32 = 4,
+    xlHundredths = 5,
+    xlTenThousandths = 6,
+    xlSingle = 7,
+    xlDouble = 8,
+    xlString16 = 9,
+    xlString32 = 10,
+    xlBoolean = 11,
+    xlError = 12,
+    xlFloatFormula = 20, // Then string, Boolean and error results, in the order of TXLSCellType.
+    xlCodeMask = 0x1F,
+    xlStyleBit = 0x40,
+};
+
+} // namespace MMUCode
+
+/// The stored cells of one row between two columns, in column order, each read out of the row's bytes as it is
+/// reached. It lasts until the store is next changed.
+class TXLSRowCells {
+public:
+    class iterator {
+    public:
+        using value_type = TXLSCellItem;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        iterator(const uint8_t* vector, int col1, int col2) : FLast(col2), FItem(col1) {
+            FCursor.Clear(vector);
+            Find();
+        }
+
+        const TXLSCellItem& operator*() const { return FCell; }
+        const TXLSCellItem* operator->() const { return &FCell; }
+        iterator& operator++();
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return FItem > FLast; }
+
+    private:
+        void Find();
+
+        TXLSMMUVectorIterator FCursor;
+        TXLSCellItem FCell;
+        int FLast = -1;
+        int FItem = 0;
+    };
+
+    TXLSRowCells() = default;
+    TXLSRowCells(const uint8_t* vector, int col1, int col2) : FVector(vector), FCol1(std::max(col1, 0)), FCol2(col2) {}
+
+    iterator begin() const { return FVector ? iterator(FVector, FCol1, FCol2) : iterator(); }
+    std::default_sentinel_t end() const { return {}; }
+    bool empty() const { return begin() == end(); }
+
+private:
+    const uint8_t* FVector = nullptr;
+    int FCol1 = 0;
+    int FCol2 = -1;
+};
+
+/// The cells and row headers of one sheet, packed: each row is one byte vector of runs of cells of one kind, and
+/// numbers take the fewest bytes that hold them exactly (see RowBlocks.h).
 ///
-/// Storing left to right takes constant time. A pointer to a cell lasts until a cell is added to or removed from its
-/// row, a pointer to a formula until its cell is replaced. Reading changes nothing, so walks may nest, and they may
-/// set results, tokens and styles on their way.
+/// Storing left to right takes constant time. A cell found is a copy, which shows the cell as it was; a formula
+/// lasts until its cell is replaced. Reading changes nothing, so walks may nest, and they may set results, tokens
+/// and styles on their way.
 class TXLSCellMMU {
 public:
     /// The store holds a use of the shared string of each of its string cells.
-    explicit TXLSCellMMU(TXc12DataSST& strings) : FSST(strings) {}
+    explicit TXLSCellMMU(TXc12DataSST& strings);
     TXLSCellMMU(const TXLSCellMMU&) = delete;
     TXLSCellMMU& operator=(const TXLSCellMMU&) = delete;
     ~TXLSCellMMU() { ReleaseAll(); }
@@ -47,13 +120,16 @@ public:
     /// Where there is no cell, a style other than 0 stores a blank.
     void SetStyle(int col, int row, int style);
 
-    /// Null where there is no cell, also outside the sheet.
-    const TXLSCellItem* FindCell(int col, int row) const {
-        const TXLSMMURow* found = FRows.Find(row);
-        if (!found)
-            return nullptr;
-        const size_t at = found->LowerBound(col);
-        return at < found->Cells.size() && found->Cells[at].Col() == col ? &found->Cells[at] : nullptr;
+    /// Nothing where there is no cell, also outside the sheet.
+    std::optional<TXLSCellItem> FindCell(int col, int row) const {
+        const uint8_t* vector = Vector(row);
+        if (!vector)
+            return {};
+        TXLSMMUVectorIterator cursor;
+        cursor.Clear(vector);
+        if (!cursor.Find(col))
+            return {};
+        return Decode(col, cursor.ItemXL(), cursor.ResItem());
     }
 
     /// The text of a string cell or of a string result; empty for any other cell.
@@ -79,41 +155,51 @@ public:
 
     size_t FormulaCount() const { return FFormulas.size() - FFreeFormulas.size(); }
 
-    /// Null for a row that has neither cells nor a header.
-    const TXLSMMURowHeader* FindRow(int row) const {
-        const TXLSMMURow* found = FRows.Find(row);
-        return found ? &found->Header : nullptr;
+    /// Nothing for a row that has neither cells nor a header.
+    std::optional<TXLSMMURowHeader> FindRow(int row) const {
+        const uint8_t* vector = Vector(row);
+        return vector ? std::optional(ReadHeader(vector + MMU::VectorHeader)) : std::nullopt;
     }
 
-    /// The row's header, to be changed; it is created when missing.
-    TXLSMMURowHeader& AddRow(int row);
+    /// Gives the row this header; the row is created when missing.
+    void SetRow(int row, const TXLSMMURowHeader& header);
+
+    /// Changes the row's header, which is created when missing.
+    template <typename TChange> void ChangeRow(int row, TChange&& change) {
+        TXLSMMURowHeader header = FindRow(row).value_or(TXLSMMURowHeader());
+        change(header);
+        SetRow(row, header);
+    }
 
     /// The nearest row with cells or a header, from `row` on downwards or upwards; -1 when there is none.
-    int NextRow(int row) const { return FRows.Next(row); }
-    int PreviousRow(int row) const { return FRows.Previous(row); }
+    int NextRow(int row) const;
+    int PreviousRow(int row) const;
 
     /// The stored cells of a row, in column order.
-    std::span<const TXLSCellItem> RowCells(int row, int col1 = 0, int col2 = XLSMaxCol) const {
-        const TXLSMMURow* found = FRows.Find(row);
-        return found ? found->Between(col1, col2) : std::span<const TXLSCellItem>();
-    }
+    TXLSRowCells RowCells(int row, int col1 = 0, int col2 = XLSMaxCol) const { return {Vector(row), col1, col2}; }
 
     /// Calls `visit(row, cell)` for the stored cells of the area, row by row. A visitor that returns bool ends the
     /// walk with false, which is then the result.
     template <typename TVisit> bool ForEachCell(const TXLSCellArea& area, TVisit&& visit) const {
-        for (int row = area.Row1; row <= area.Row2; ++row) {
-            const TXLSMMURow* found = FRows.Find(row);
-            if (!found) {
-                row = FRows.Next(row);
-                if (row < 0 || row > area.Row2)
-                    break;
-                found = FRows.Find(row);
-            }
-            for (const TXLSCellItem& cell : found->Between(area.Col1, area.Col2)) {
+        for (int row = NextRow(std::max(area.Row1, 0)); row >= 0 && row <= area.Row2; row = NextRow(row + 1)) {
+            TXLSMMUVectorIterator cursor;
+            cursor.Clear(Vector(row));
+            uint64_t layout = FLayout;
+            int col = std::max(area.Col1, 0);
+            for (bool found = cursor.FindNext(col); found && col <= area.Col2;) {
+                const TXLSCellItem cell = Decode(col, cursor.ItemXL(), cursor.ResItem());
                 if constexpr (std::is_void_v<decltype(visit(row, cell))>)
                     visit(row, cell);
                 else if (!visit(row, cell))
                     return false;
+                if (layout == FLayout) {
+                    found = cursor.FindNextAfter(col);
+                    continue;
+                }
+                // The visitor moved the bytes: find the row again.
+                layout = FLayout;
+                cursor.Clear(Vector(row));
+                found = cursor.FindNext(++col);
             }
         }
         return true;
@@ -148,25 +234,160 @@ public:
     void ClearRowHeaders(int row1, int row2);
     void CopyRowHeaders(const TXLSCellMMU& source, int row1, int row2, int destRow);
 
+    /// Walks every row's bytes and checks them; the list, when given, gets each vector, run and fault.
+    bool CheckIntegrity(QStringList* list) const;
+
+    /// The bytes that the rows take, headers and spare room included.
+    int64_t MemoryUsed() const;
+
+    /// Reads a cell out of the bytes of its item.
+    [[gnu::always_inline]] static TXLSCellItem Decode(int col, uint8_t xlate, const uint8_t* data);
+
 private:
     struct TFormulaEntry {
         TXLSCellFormula Formula;
         QString StrResult;
     };
 
-    TXLSCellItem* FindToChange(int col, int row);
-    TXLSCellItem& Place(int col, int row, int style, TXLSCellType type);
+    const TXLSMMUBlock* Block(int row) const {
+        const size_t index = size_t(unsigned(row)) / MMU::BlockRows;
+        return index < FBlocks.size() ? FBlocks[index].get() : nullptr;
+    }
+    const uint8_t* Vector(int row) const {
+        const TXLSMMUBlock* block = Block(row);
+        return block ? block->Vector(row % MMU::BlockRows) : nullptr;
+    }
+
+    static TXLSMMURowHeader ReadHeader(const uint8_t* bytes);
+    static void WriteHeader(uint8_t* bytes, const TXLSMMURowHeader& header);
+
+    /// Points the block manager at the row's block, for a change that may move bytes.
+    TXLSMMUBlockManager& Select(int row) {
+        ++FLayout;
+        const size_t index = size_t(row) / MMU::BlockRows;
+        const TXLSMMUBlock* current = FBlockManager.Block();
+        return current && index < FBlocks.size() && FBlocks[index].get() == current ? FBlockManager
+                                                                                    : SelectBlock(index);
+    }
+    TXLSMMUBlockManager& SelectBlock(size_t index);
+    void TrimBlocks();
+
+    /// Writes a cell whose uses are taken, and gives up those of the cell it replaces.
+    void Put(int col, int row, const TXLSCellItem& cell);
+    void Write(int col, int row, const TXLSCellItem& cell);
+    uint32_t NewFormula(TXLSCellFormula formula);
     void SetResult(TXLSCellItem& cell, const TXLSCellValue& result);
-    void Release(std::span<const TXLSCellItem> cells);
+    uint8_t* ChangeInPlace(int col, int row);
+    void Release(const TXLSCellItem& cell);
+    void ReleaseRow(int row, int col1 = 0, int col2 = XLSMaxCol);
     void ReleaseAll();
     void MoveRow(int from, int to);
-    void ShiftColumns(int firstCol, int delta);
     void Reshaped();
 
+    /// Trims the blocks that a change of many rows left with spare room, when it ends.
+    class TBulk {
+    public:
+        explicit TBulk(TXLSCellMMU& cells) : FCells(cells), FOuter(std::exchange(cells.FBulk, true)) {}
+        ~TBulk() {
+            if (!(FCells.FBulk = FOuter))
+                FCells.TrimBlocks();
+        }
+
+    private:
+        TXLSCellMMU& FCells;
+        bool FOuter;
+    };
+
     TXc12DataSST& FSST;
-    TXLSMMUBlockManager FRows;
+    std::vector<std::unique_ptr<TXLSMMUBlock>> FBlocks;
+    TXLSMMUBlockManager FBlockManager;
+    std::vector<int> FDirty; ///< Blocks that may have spare room.
+    int64_t FStringCells = 0;
+    bool FBulk = false;
     std::deque<TFormulaEntry> FFormulas;
     std::vector<uint32_t> FFreeFormulas;
     uint64_t FRevision = 0;
+    uint64_t FLayout = 0; ///< Grows whenever bytes may have moved.
     mutable std::optional<TXLSCellArea> FDimension;
 };
+
+[[gnu::always_inline]] inline TXLSCellItem TXLSCellMMU::Decode(int col, uint8_t xlate, const uint8_t* data) {
+    using namespace MMUCode;
+    using namespace MMU;
+    TXLSCellItem cell;
+    cell.FCol = uint16_t(col);
+    if (xlate & ExtendedBit)
+        data += 2;
+    if (xlate & xlStyleBit) {
+        cell.FStyle = Read16(data);
+        data += 2;
+    }
+    const uint8_t code = xlate & xlCodeMask;
+    switch (code) {
+    case xlBlank:
+        cell.FType = uint32_t(xctBlank);
+        return cell;
+    case xlInt8:
+        cell.FNumber = int8_t(data[0]);
+        break;
+    case xlInt16:
+        cell.FNumber = int16_t(Read16(data));
+        break;
+    case xlInt32:
+        cell.FNumber = int32_t(Read32(data));
+        break;
+    case xlHundredths:
+        cell.FNumber = double(int32_t(Read32(data))) / 100;
+        break;
+    case xlTenThousandths:
+        cell.FNumber = double(int32_t(Read32(data))) / 10000;
+        break;
+    case xlSingle: {
+        float single;
+        std::memcpy(&single, data, 4);
+        cell.FNumber = single;
+        break;
+    }
+    case xlDouble:
+        std::memcpy(&cell.FNumber, data, 8);
+        break;
+    case xlString16:
+        cell.FType = uint32_t(xctString);
+        cell.FCode = Read16(data);
+        return cell;
+    case xlString32:
+        cell.FType = uint32_t(xctString);
+        cell.FCode = int32_t(Read32(data));
+        return cell;
+    case xlBoolean:
+    case xlError:
+        cell.FType = uint32_t(code == xlBoolean ? xctBoolean : xctError);
+        cell.FCode = data[0];
+        return cell;
+    default:
+        cell.FType = uint32_t(xctFloatFormula) + (code - xlFloatFormula);
+        cell.FFormula = Read32(data);
+        if (code == xlFloatFormula)
+            std::memcpy(&cell.FNumber, data + 4, 8);
+        else
+            cell.FCode = data[4];
+        return cell;
+    }
+    cell.FType = uint32_t(xctFloat);
+    return cell;
+}
+
+inline TXLSRowCells::iterator& TXLSRowCells::iterator::operator++() {
+    if (FCursor.FindNextAfter(FItem) && FItem <= FLast)
+        FCell = TXLSCellMMU::Decode(FItem, FCursor.ItemXL(), FCursor.ResItem());
+    else
+        FItem = FLast + 1;
+    return *this;
+}
+
+inline void TXLSRowCells::iterator::Find() {
+    if (FItem <= FLast && FCursor.FindNext(FItem) && FItem <= FLast)
+        FCell = TXLSCellMMU::Decode(FItem, FCursor.ItemXL(), FCursor.ResItem());
+    else
+        FItem = FLast + 1;
+}

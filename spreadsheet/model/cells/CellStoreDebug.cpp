@@ -75,7 +75,7 @@ void Replay(TLine line, TXLSCellMMU& cells) {
             cells.DeleteCell(col, row);
     } else if (line.Keyword() == u"ROW") {
         const int row = line.Integer(), style = line.Integer();
-        cells.AddRow(row) = {.Style = uint16_t(style)};
+        cells.SetRow(row, {.Style = uint16_t(style)});
     } else if (line.Keyword() == u"MULBLANK") {
         const int first = line.Integer(), last = line.Integer(), row = line.Integer(), style = line.Integer();
         for (int col = first; col <= last; ++col)
@@ -88,24 +88,18 @@ void Replay(TLine line, TXLSCellMMU& cells) {
 } // namespace
 
 bool CheckIntegrity(const TXLSCellMMU& cells, QStringList* list) {
-    const auto note = [&](const QString& line) {
-        if (list)
-            *list << line;
-    };
+    if (!cells.CheckIntegrity(list))
+        return false;
     std::set<const TXLSCellFormula*> formulas;
     bool sound = true;
-    for (int row = cells.NextRow(0); row >= 0 && sound; row = cells.NextRow(row + 1)) {
-        note(QString::asprintf("Vector #%d =========================", row));
-        int previous = -1;
-        for (const TXLSCellItem& cell : cells.RowCells(row)) {
-            note(QString::asprintf("Item #%d: Type=%d, Style=%d", cell.Col(), int(cell.CellType()), cell.Style()));
-            sound &= std::exchange(previous, cell.Col()) < cell.Col() && cell.CellType() != xctNone;
-            sound &= !cell.IsFormula() || formulas.insert(cells.GetFormula(cell)).second;
-        }
-    }
+    cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) {
+        sound &= cell.CellType() != xctNone;
+        sound &= !cell.IsFormula() || formulas.insert(cells.GetFormula(cell)).second;
+        return sound;
+    });
     sound &= formulas.size() == cells.FormulaCount();
-    if (!sound)
-        note("Item count error");
+    if (!sound && list)
+        *list << "Item count error";
     return sound;
 }
 

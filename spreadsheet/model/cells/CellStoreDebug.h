@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-/// Whether the store's rows and formulas are in order. The list gets a line for each row, each cell and a fault.
+/// Whether the store's rows and formulas are in order. The list gets a line for each row, each run of cells and a
+/// fault.
 bool CheckIntegrity(const TXLSCellMMU& cells, QStringList* list = nullptr);
 
 /// Calls to a cell store as lines of text, such as "Float:2:0:5:1.5" (column, row, style, value), with which a

@@ -13,7 +13,7 @@ bool ValidRange(int first, int last, int limit) {
 } // namespace
 
 void TXLSCellMMU::ClearCell(int col, int row) {
-    const TXLSCellItem* cell = FindCell(col, row);
+    const auto cell = FindCell(col, row);
     if (!cell || cell->CellType() == xctBlank)
         return;
     if (cell->Style() != 0)
@@ -23,22 +23,18 @@ void TXLSCellMMU::ClearCell(int col, int row) {
 }
 
 void TXLSCellMMU::DeleteCells(const TXLSCellArea& area) {
+    const TBulk bulk(*this);
     for (int row = NextRow(area.Row1); row >= 0 && row <= area.Row2; row = NextRow(row + 1)) {
-        TXLSMMURow& target = *FRows.Find(row);
-        const auto doomed = target.Between(area.Col1, area.Col2);
-        if (doomed.empty())
+        if (RowCells(row, area.Col1, area.Col2).empty())
             continue;
-        Release(doomed);
-        const auto first = target.Cells.begin() + (doomed.data() - target.Cells.data());
-        target.Cells.erase(first, first + doomed.size());
-        if (target.Cells.empty() && target.Header == TXLSMMURowHeader())
-            FRows.Remove(row);
+        ReleaseRow(row, area.Col1, area.Col2);
+        Select(row).FreeMem(row % MMU::BlockRows, std::max(area.Col1, 0), area.Col2);
         Reshaped();
     }
 }
 
 std::optional<TXLSCellCopy> TXLSCellMMU::CopyCell(int col, int row) const {
-    const TXLSCellItem* cell = FindCell(col, row);
+    const auto cell = FindCell(col, row);
     if (!cell)
         return {};
     if (cell->CellType() == xctString) {
@@ -63,9 +59,9 @@ void TXLSCellMMU::InsertCell(int col, int row, const std::optional<TXLSCellCopy>
             copy->Runs.empty() ? FSST.AddString(copy->StrResult) : FSST.AddFormattedString(copy->StrResult, copy->Runs);
         return StoreString(col, row, source.Style(), index);
     }
-    TXLSCellItem& cell = Place(col, row, source.Style(), source.CellType());
-    cell = source;
+    TXLSCellItem cell = source;
     cell.FCol = uint16_t(col);
+    Put(col, row, cell);
 }
 
 void TXLSCellMMU::MoveCell(int sourceCol, int sourceRow, int destCol, int destRow) {
@@ -84,9 +80,10 @@ void TXLSCellMMU::ExchangeCells(int col1, int row1, int col2, int row2) {
 void TXLSCellMMU::DeleteRows(int row1, int row2) {
     if (!ValidRange(row1, row2, XLSMaxRow))
         return;
+    const TBulk bulk(*this);
     for (int row = NextRow(row1); row >= 0 && row <= row2; row = NextRow(row + 1)) {
-        Release(RowCells(row));
-        FRows.Remove(row);
+        ReleaseRow(row);
+        Select(row).FreeVector(row % MMU::BlockRows);
     }
     Reshaped();
 }
@@ -94,6 +91,7 @@ void TXLSCellMMU::DeleteRows(int row1, int row2) {
 void TXLSCellMMU::DeleteAndShiftRows(int row1, int row2) {
     if (!ValidRange(row1, row2, XLSMaxRow))
         return;
+    const TBulk bulk(*this);
     DeleteRows(row1, row2);
     for (int row = NextRow(row2 + 1); row >= 0; row = NextRow(row + 1))
         MoveRow(row, row - (row2 - row1 + 1));
@@ -102,6 +100,7 @@ void TXLSCellMMU::DeleteAndShiftRows(int row1, int row2) {
 void TXLSCellMMU::InsertRows(int row, int count) {
     if (!ValidCellRef(0, row) || count < 1)
         return;
+    const TBulk bulk(*this);
     DeleteRows(std::max(row, XLSMaxRow + 1 - count), XLSMaxRow);
     for (int from = PreviousRow(XLSMaxRow); from >= row; from = PreviousRow(from - 1))
         MoveRow(from, from + count);
@@ -110,25 +109,34 @@ void TXLSCellMMU::InsertRows(int row, int count) {
 void TXLSCellMMU::DeleteAndShiftColumns(int col1, int col2) {
     if (!ValidRange(col1, col2, XLSMaxCol))
         return;
+    const TBulk bulk(*this);
     DeleteCells(TXLSCellArea::OfColumns(col1, col2));
-    ShiftColumns(col2 + 1, col1 - col2 - 1);
+    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1))
+        if (!RowCells(row, col2 + 1).empty())
+            Select(row).MoveMem(row % MMU::BlockRows, col2 + 1, col1);
+    Reshaped();
 }
 
 void TXLSCellMMU::InsertColumns(int col, int count) {
     if (!ValidCellRef(col, 0) || count < 1)
         return;
+    const TBulk bulk(*this);
     DeleteCells(TXLSCellArea::OfColumns(std::max(col, XLSMaxCol + 1 - count), XLSMaxCol));
-    ShiftColumns(col, count);
+    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1))
+        if (!RowCells(row, col).empty())
+            Select(row).InsertEmpty(row % MMU::BlockRows, col, count);
+    Reshaped();
 }
 
 void TXLSCellMMU::ClearRowHeaders(int row1, int row2) {
     if (!ValidRange(row1, row2, XLSMaxRow))
         return;
+    const TBulk bulk(*this);
     for (int row = NextRow(row1); row >= 0 && row <= row2; row = NextRow(row + 1)) {
         if (RowCells(row).empty())
-            FRows.Remove(row);
-        else
-            FRows.Find(row)->Header = {};
+            Select(row).FreeVector(row % MMU::BlockRows);
+        else if (FindRow(row) != TXLSMMURowHeader())
+            SetRow(row, {});
     }
     Reshaped();
 }
@@ -141,21 +149,20 @@ void TXLSCellMMU::CopyRowHeaders(const TXLSCellMMU& source, int row1, int row2, 
     std::vector<std::pair<int, TXLSMMURowHeader>> headers;
     for (int row = source.NextRow(row1); row >= 0 && row <= row2; row = source.NextRow(row + 1))
         headers.emplace_back(row + delta, *source.FindRow(row));
+    const TBulk bulk(*this);
     ClearRowHeaders(destRow, row2 + delta);
     for (const auto& [row, header] : headers)
-        AddRow(row) = header;
+        SetRow(row, header);
 }
 
 void TXLSCellMMU::MoveRow(int from, int to) {
-    FRows.Need(to) = std::move(*FRows.Find(from));
-    FRows.Remove(from);
-}
-
-void TXLSCellMMU::ShiftColumns(int firstCol, int delta) {
-    for (int row = NextRow(0); row >= 0; row = NextRow(row + 1)) {
-        TXLSMMURow& target = *FRows.Find(row);
-        for (size_t at = target.LowerBound(firstCol); at < target.Cells.size(); ++at)
-            target.Cells[at].FCol += delta;
+    const int slot = to % MMU::BlockRows;
+    if (from / MMU::BlockRows == to / MMU::BlockRows) {
+        Select(from).MoveVector(from % MMU::BlockRows, slot);
+        return;
     }
-    Reshaped();
+    // The source block stays as it is until its vector has been copied, since the change is a bulk one.
+    const uint8_t* vector = Vector(from);
+    Select(to).InsertVector(slot, vector);
+    Select(from).FreeVector(from % MMU::BlockRows);
 }

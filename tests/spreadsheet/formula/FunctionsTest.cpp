@@ -59,7 +59,7 @@ TEST_F(Functions, Aggregates) {
 TEST_F(Functions, SubtotalsLeaveOutHiddenRowsAndEachOther) {
     Fill("A1", "1|2|4||#N/A");
     Set("A4", "=SUBTOTAL(9,A1:A3)");
-    Cells().AddRow(1).Options.Set(xroHidden);
+    Cells().ChangeRow(1, [](TXLSMMURowHeader& header) { header.Options.Set(xroHidden); });
     Expect({{"SUBTOTAL(9,A1:A4)", "7"},
             {"SUBTOTAL(109,A1:A4)", "5"},
             {"SUBTOTAL(3,A1:A5)", "4"},

@@ -29,7 +29,8 @@ TReference Contents(const TXLSCellMMU& store) {
     TReference cells;
     store.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
         EXPECT_TRUE(cells.empty() || cells.rbegin()->first < std::pair(row, cell.Col()));
-        EXPECT_EQ(store.FindCell(cell.Col(), row), &cell);
+        const auto found = store.FindCell(cell.Col(), row);
+        EXPECT_TRUE(found && found->Style() == cell.Style() && store.GetValue(*found) == store.GetValue(cell));
         cells[{row, cell.Col()}] = store.GetValue(cell);
     });
     return cells;
@@ -87,17 +88,17 @@ TEST_F(CellStore, KeepsAFormulaThroughResultsAndMoves) {
     Store.StoreFormula(1, 1, 5, {.Ptgs = tokens}, 2.0);
     Store.AddFormulaVal(1, 1, text);
     Store.ExchangeCells(1, 1, 0, 300);
-    const TXLSCellItem& cell = *Store.FindCell(0, 300);
+    const TXLSCellItem cell = *Store.FindCell(0, 300);
     EXPECT_EQ(cell.CellType(), xctStringFormula);
     EXPECT_TRUE(Store.GetString(cell) == text && Store.GetFormula(cell)->Ptgs == tokens);
     Store.UpdateValue(0, 300, 7.0, 0);
-    EXPECT_EQ(cell.CellType(), xctFloat);
-    EXPECT_EQ(cell.Style(), 5);
+    EXPECT_EQ(Store.FindCell(0, 300)->CellType(), xctFloat);
+    EXPECT_EQ(Store.FindCell(0, 300)->Style(), 5);
     EXPECT_EQ(Store.FormulaCount(), 0u);
 }
 
 TEST_F(CellStore, KeepsFormatsWhenValuesGo) {
-    Store.AddRow(2).Height = 400;
+    Store.ChangeRow(2, [](TXLSMMURowHeader& header) { header.Height = 400; });
     Store.StoreFloat(0, 2, 0, 1);
     Store.StoreFloat(0, 3, 9, 1);
     Store.ClearCell(0, 2);
@@ -110,7 +111,7 @@ TEST_F(CellStore, KeepsFormatsWhenValuesGo) {
 
 TEST_F(CellStore, GuardsItsLimits) {
     EXPECT_THROW(Store.StoreFloat(XLSMaxCol + 1, 0, 0, 1), EFormatError);
-    EXPECT_THROW(Store.AddRow(-1), EFormatError);
+    EXPECT_THROW(Store.SetRow(-1, {}), EFormatError);
     Store.StoreString(0, 0, 0, 12345);
     EXPECT_TRUE(Store.GetString(*Store.FindCell(0, 0)).isEmpty());
     EXPECT_FALSE(Store.FindCell(-1, 0) || Store.FindCell(0, -1) || Store.FindCell(INT_MAX, INT_MAX));
@@ -198,7 +199,7 @@ TEST_F(CellStore, ReleasesTextsThatNoCellUses) {
             expected.erase({row, col});
         } else if (action == 3) {
             // Putting back the text that the cell has already must keep it.
-            if (const TXLSCellItem* cell = Store.FindCell(col, row); cell && cell->StringIndex() >= 0)
+            if (const auto cell = Store.FindCell(col, row); cell && cell->StringIndex() >= 0)
                 Store.StoreString(col, row, 0, cell->StringIndex());
         } else {
             Store.StoreString(col, row, 0, text);
@@ -207,7 +208,7 @@ TEST_F(CellStore, ReleasesTextsThatNoCellUses) {
     }
     std::set<QString> used;
     for (const auto& [at, value] : expected) {
-        const TXLSCellItem* cell = Store.FindCell(at.second, at.first);
+        const auto cell = Store.FindCell(at.second, at.first);
         ASSERT_TRUE(cell && cell->CellType() == xctString);
         EXPECT_EQ(Store.GetString(*cell), value);
         EXPECT_EQ(Strings.AddString(value), cell->StringIndex());
