@@ -24,6 +24,7 @@ TEST_F(Csv, TypesEachField) {
         {"March 15 2024", 45366.0, "3/15/2024"},
         {"15-Mar-24", 45366.0, "3/15/2024"},
         {"6:00 am", 0.25, "6:00"},
+        {"0:00:03", 3 / 86400.0, "0:00:03"},
         {"2/30/2024", QString("2/30/2024"), "2/30/2024"},
         // Without a year, or a time without its minutes, it may as well be text.
         {"3-4", QString("3-4"), "3-4"},
