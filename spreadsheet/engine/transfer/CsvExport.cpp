@@ -60,8 +60,13 @@ private:
             const TMaskedText shown = FSheet.GetFormatString(cell, row);
             if (FOptions.Formatted)
                 return Encode(shown.Text);
-            if (!shown.Unshowable)
-                return Encode(ReadsBackInItsMonth(shown.Text, cell.Float()) ? shown.Text : IsoText(cell.Float()));
+            if (!shown.Unshowable) {
+                // A quoted field reads back as text, so a date whose shown text needs quotes, as a long date with
+                // its comma does, is written as in ISO 8601 as well.
+                const bool plain = !NeedsQuotes(shown.Text);
+                return Encode(plain && ReadsBackInItsMonth(shown.Text, cell.Float()) ? shown.Text
+                                                                                     : IsoText(cell.Float()));
+            }
         }
         if (cell.IsNumber())
             return {FField.data(), WriteGeneralFloat(FField.data(), cell.Float(), FDecimalSeparator)};
@@ -128,9 +133,9 @@ private:
         return {FField.data(), FEncoder.appendToBuffer(FField.data(), text)};
     }
 
-    bool NeedsQuotes(std::string_view field) const {
+    template <typename TText> bool NeedsQuotes(const TText& field) const {
         return std::ranges::any_of(
-            field, [&](char c) { return c == FOptions.Separator || c == FOptions.Quote || c == '\r' || c == '\n'; });
+            field, [&](auto c) { return c == FOptions.Separator || c == FOptions.Quote || c == '\r' || c == '\n'; });
     }
 
     void WriteField(std::string_view field, bool quoted) {

@@ -102,6 +102,8 @@ TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
         {"yy/mm/dd", 39045, "2006-11-24", true},
         {"dd/mm/yyyy", 41701, "03/03/2014", true},
         {"mmm yyyy", 41699, "Mar 2014", true},
+        // A quoted field would read back as text.
+        {"mmmm d, yyyy", 45366, "2024-03-15", true},
         {"General", 0.5673611111111111, "0.567361111111111", false},
         {"0.0", 17175.25, "17175.25", false},
         {"yyyy-mm-dd", -1, "-1", false},
