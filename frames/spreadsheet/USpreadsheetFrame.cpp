@@ -39,7 +39,12 @@ QLabel* CreateFunctionSign() {
 }
 
 QString FormulaBarText(const TXLSWorksheet& sheet, int col, int row) {
-    if (sheet.GetCellType(col, row) < xctFloatFormula)
+    // A date or a time shows as it is typed, not as its serial number; a text shows as it is, without the quote
+    // that the cell's editor puts before a text that would read as a number.
+    const TXLSCellType type = sheet.GetCellType(col, row);
+    if (type == xctFloat && sheet.IsDateTime(col, row))
+        return sheet.GetEditText(col, row);
+    if (type < xctFloatFormula)
         return sheet.GetAsString(col, row);
     const QString formula = u'=' + sheet.GetAsFormula(col, row);
     return sheet.GetFormulaType(col, row) == xcftNormal ? formula : u'{' + formula + u'}';

@@ -1,5 +1,6 @@
 #include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/clipboard/ClipboardReaders.h"
+#include "spreadsheet/engine/transfer/Csv.h"
 #include "spreadsheet/model/Lookup.h"
 
 namespace {
@@ -39,6 +40,8 @@ void TXLSTextClipboard::StoreField(TXLSCellRef cell, const QString& field) const
         FSheet.SetAsFloat(col, row, *number);
     else if (const auto moment = locale.TryStrToDateTime(field))
         FSheet.SetAsDateTime(col, row, *moment);
+    else if (const auto dated = CSVFieldMoment(field, locale))
+        FSheet.SetAsDateTime(col, row, *dated); // In ISO 8601 or with the month's name, as a CSV file gives it.
     else if (const TXc12CellError error = ErrorTextToCellError(field); error != errUnknown)
         FSheet.SetAsError(col, row, error);
     else if (!field.startsWith(u'=') || !StoreFormula(cell, QStringView(field).sliced(1)))

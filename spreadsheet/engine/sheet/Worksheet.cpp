@@ -127,9 +127,12 @@ void TXLSWorksheet::SetAsDateTime(int col, int row, double value) {
 void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
     const bool hasDate = value >= 1;
     const bool hasTime = value != std::floor(value);
+    constexpr double SecondsPerDay = 24 * 60 * 60;
+    const bool hasSeconds = std::fmod(std::round(value * SecondsPerDay), 60) != 0;
     if (!FOwner.DefaultFormat) {
         TXc12XF format = Styles().XFs[style];
-        format.NumFmt = !hasDate  ? TXc12NumberFormats::Time
+        // A time of day alone shows its seconds where it has them; a date shows its time to the minute.
+        format.NumFmt = !hasDate  ? hasSeconds ? TXc12NumberFormats::TimeWithSeconds : TXc12NumberFormats::Time
                         : hasTime ? TXc12NumberFormats::DateAndTime
                                   : TXc12NumberFormats::ShortDate;
         style = Styles().XFs.FindOrAdd(format);

@@ -1,6 +1,7 @@
 // The worksheet's typed text, formatted text and links.
 
 #include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/formula/values/TextParsing.h"
 #include "spreadsheet/model/Lookup.h"
 
 #include <QFileInfo>
@@ -25,11 +26,13 @@ TXLSCellValue TypedValue(const QString& text, const TXLSLocale& locale) {
     return text;
 }
 
-/// In the region's own order, or as in ISO 8601.
+/// In the region's own order, as in ISO 8601, or with the month's name and the year, as in 15 Mar 2024.
 std::optional<double> TypedMoment(const QString& text, const TXLSLocale& locale) {
     constexpr int YearDigits = 4;
     static const TXLSLocale iso{.DateSeparator = u'-', .ShortDateFormat = "yyyy-mm-dd"};
-    return (text.indexOf(u'-') == YearDigits ? iso : locale).TryStrToDateTime(text);
+    if (const auto moment = (text.indexOf(u'-') == YearDigits ? iso : locale).TryStrToDateTime(text))
+        return moment;
+    return TextToDatedMoment(text, {locale, TSerialCalendar()});
 }
 
 bool IsFormulaText(const QString& text) {

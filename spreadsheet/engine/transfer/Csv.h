@@ -2,8 +2,10 @@
 
 #include "spreadsheet/model/CellAreas.h"
 
+#include <optional>
 #include <string_view>
 
+class TXLSLocale;
 class TXLSWorksheet;
 
 struct TCSVImportOptions {
@@ -16,6 +18,9 @@ struct TCSVImportOptions {
 /// date is taken in the region's order, as in ISO 8601, or with its month's name, and must give its year.
 /// Returns the number of cells stored. Text that does not fit the sheet throws EFormatError. Nothing is calculated.
 int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
+
+/// How a field reads as a date or a time, in days since 1899-12-30; none for any other field.
+std::optional<double> CSVFieldMoment(QStringView text, const TXLSLocale& locale);
 
 /// The same for a text file in any encoding. False when it held no field.
 bool ImportCSVFile(TXLSWorksheet& sheet, const QString& filename, const TCSVImportOptions& options = {});
@@ -30,5 +35,6 @@ struct TCSVExportOptions {
 };
 
 /// Writes UTF-8 with CR LF line ends. A number that shows as a date or a time is written as shown, so that it reads
-/// back as one.
+/// back as one; where the shown date would read back in another month, as with a day before its month, it is written
+/// as in ISO 8601.
 void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options = {});

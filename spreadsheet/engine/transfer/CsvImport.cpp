@@ -96,20 +96,9 @@ private:
         const QStringView text = Decode(field);
         if (const bool isTrue = IsWord(text, locale.StrTRUE); isTrue || IsWord(text, locale.StrFALSE))
             return cells.StoreBoolean(FCol, FRow, style, isTrue);
-        if (const auto moment = Moment(text))
+        if (const auto moment = CSVFieldMoment(text, locale))
             return FSheet.StoreDateTime(FCol, FRow, style, *moment);
         cells.StoreString(FCol, FRow, style, text);
-    }
-
-    /// In days since 1899-12-30.
-    std::optional<double> Moment(QStringView text) const {
-        const TXLSLocale& locale = FManager.Locale;
-        if (const auto moment = text.front().isDigit() ? locale.TryStrToDateTime(text) : std::nullopt)
-            return moment;
-        // Dates as the sheets that are saved as CSV show them: in ISO 8601, or with the month's name.
-        if (text.size() > LongestMoment || !std::ranges::any_of(text, [](QChar c) { return c.isDigit(); }))
-            return std::nullopt;
-        return TextToDatedMoment(text, {locale, TSerialCalendar()});
     }
 
     static bool IsWord(QStringView text, QStringView word) {
@@ -149,6 +138,17 @@ private:
 };
 
 } // namespace
+
+std::optional<double> CSVFieldMoment(QStringView text, const TXLSLocale& locale) {
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const auto moment = text.front().isDigit() ? locale.TryStrToDateTime(text) : std::nullopt)
+        return moment;
+    // Dates as the sheets that are saved as CSV show them: in ISO 8601, or with the month's name.
+    if (text.size() > LongestMoment || !std::ranges::any_of(text, [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    return TextToDatedMoment(text, {locale, TSerialCalendar()});
+}
 
 int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options) {
     sheet.Workbook().Formulas().ForgetDependencies();

@@ -14,6 +14,7 @@ public:
     // The built-in formats that follow the user's regional settings.
     static constexpr int ShortDate = 14;
     static constexpr int Time = 20;
+    static constexpr int TimeWithSeconds = 21;
     static constexpr int DateAndTime = 22;
 
     /// Defines or redefines an id, which stays.

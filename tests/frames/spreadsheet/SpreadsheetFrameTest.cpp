@@ -45,7 +45,11 @@ TEST_F(SpreadsheetFrame, TheBarShowsTheValueOrTheFormulaOfTheActiveCell) {
     TXLSWorksheet& sheet = Grid().CurrSheet();
     sheet.EnterText(1, 0, "=SUM(A1:A3)");
     sheet.MMUCells().StoreFormula(2, 0, 0, {.FormulaType = xcftArray, .Formula = "A1*2", .TargetRef = {2, 0, 2, 0}});
-    for (const char* shown : {"A1|12", "B1|=SUM(A1:A3)", "C1|{=A1*2}", "D1|"}) {
+    sheet.EnterText(3, 0, "3/15/2024");
+    sheet.EnterText(4, 0, "0:00:03");
+    sheet.SetAsString(5, 0, "12");
+    for (const char* shown :
+         {"A1|12", "B1|=SUM(A1:A3)", "C1|{=A1*2}", "D1|3/15/2024", "E1|12:00:03 AM", "F1|12", "G1|"}) {
         EXPECT_EQ(Bar(), shown);
         QTest::keyClick(&Grid().View(), Qt::Key_Right);
     }

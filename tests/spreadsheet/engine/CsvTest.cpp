@@ -24,6 +24,7 @@ TEST_F(Csv, TypesEachField) {
         {"March 15 2024", 45366.0, "3/15/2024"},
         {"15-Mar-24", 45366.0, "3/15/2024"},
         {"6:00 am", 0.25, "6:00"},
+        {"0:00:03", 3 / 86400.0, "0:00:03"},
         {"2/30/2024", QString("2/30/2024"), "2/30/2024"},
         // Without a year, or a time without its minutes, it may as well be text.
         {"3-4", QString("3-4"), "3-4"},
@@ -94,6 +95,15 @@ TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
         {"h:mm", 0.5673611111111111, "13:37", true},
         {"d mmm yyyy h:mm", 17175.567361111111, "8 Jan 1947 13:37", true},
         {"[$-409]d mmmm yyyy", 45366, "15 March 2024", true},
+        {"h:mm:ss", 3 / 86400.0, "0:00:03", true},
+        // Shown with the day first, 11 March would read back as 3 November.
+        {"dd/mm/yyyy", 41709, "2014-03-11", true},
+        {"dd/mm/yyyy hh:mm", 41709.75, "2014-03-11 18:00:00", true},
+        {"yy/mm/dd", 39045, "2006-11-24", true},
+        {"dd/mm/yyyy", 41701, "03/03/2014", true},
+        {"mmm yyyy", 41699, "Mar 2014", true},
+        // A quoted field would read back as text.
+        {"mmmm d, yyyy", 45366, "2024-03-15", true},
         {"General", 0.5673611111111111, "0.567361111111111", false},
         {"0.0", 17175.25, "17175.25", false},
         {"yyyy-mm-dd", -1, "-1", false},
@@ -118,6 +128,13 @@ TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
         EXPECT_NEAR(back, cases[col].value, 1e-9) << cases[col].format;
         EXPECT_EQ(Sheet().IsDateTime(col, 0), cases[col].isMoment) << cases[col].format;
     }
+}
+
+TEST_F(Csv, WritesTheTimeOfAMomentThatShowsOnlyItsTime) {
+    Sheet().SetAsFloat(0, 0, 45366.567361111111);
+    Sheet().Cell(0, 0).ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = "h:mm"; });
+    Book.SaveSheetAs(0, Folder.Path("time.csv"));
+    EXPECT_EQ(Content(Folder.Path("time.csv")), "13:37\r\n");
 }
 
 TEST_F(Csv, RefusesWhatASheetCannotHold) {

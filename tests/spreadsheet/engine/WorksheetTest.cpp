@@ -23,6 +23,19 @@ TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
     EXPECT_THROW(Sheet().GetAsBoolean(0, 1), EError);
 }
 
+TEST_F(Worksheet, TakesATypedDateWithItsMonthsName) {
+    for (const char* text : {"15 Mar 2024", "March 15, 2024", "15-Mar-24"}) {
+        Sheet().EnterText(0, 0, text);
+        EXPECT_EQ(Sheet().GetAsVariant(0, 0), TXLSCellValue(45366.0)) << text;
+        EXPECT_EQ(Sheet().GetEditText(0, 0), "3/15/2024");
+    }
+    // Without its year it stays text, and a text that would now read as a date is edited as text.
+    Sheet().EnterText(0, 0, "Mar 15");
+    EXPECT_EQ(Sheet().GetCellType(0, 0), xctString);
+    Sheet().SetAsString(0, 1, "15 Mar 2024");
+    EXPECT_EQ(Sheet().GetEditText(0, 1), "'15 Mar 2024");
+}
+
 TEST_F(Worksheet, TakesCellsByReferenceText) {
     Book.Errors().SaveToList = true;
     const TXLSRefAccess cells = Sheet().ByRef();
