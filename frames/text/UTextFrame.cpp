@@ -99,20 +99,26 @@ TOpenResult TTextFrame::OpenFile(const QString& filePath) {
 }
 
 void TTextFrame::GetFileInfo(TFileInfoGroup& group) {
-    const auto reader = PropertyReader(LowerFileExt(FFilePath));
-    if (!reader)
-        return;
-    reader->FileName = FFilePath;
-    reader->ParseItems = {TWordParseItem::wpiSummaryInformation};
-    try {
-        reader->Execute();
-    } catch (const EError& error) {
-        qCDebug(Log) << (LowerFileExt(FFilePath) == u".doc" ? "Exception opening MSWordDocument"
-                                                            : "Exception opening MSWordXDocument")
-                     << error.Message();
+    const QString extension = LowerFileExt(FFilePath);
+    TSummary summary;
+    if (const auto reader = PropertyReader(extension)) {
+        reader->FileName = FFilePath;
+        reader->ParseItems = {TWordParseItem::wpiSummaryInformation};
+        try {
+            reader->Execute();
+        } catch (const EError& error) {
+            qCDebug(Log) << (extension == u".doc" ? "Exception opening MSWordDocument"
+                                                  : "Exception opening MSWordXDocument")
+                         << error.Message();
+            return;
+        }
+        summary = reader->SummaryInformation;
+    } else if (extension == u".rtf") {
+        // An RTF file keeps its properties in its head, which the document has read.
+        summary = FControl->Document().Properties();
+    } else {
         return;
     }
-    const TSummary& summary = reader->SummaryInformation;
     for (const auto& [label, text] : TextProperties)
         group.AddInfo(GetLocalizedLabel(label), (summary.*text).trimmed().isEmpty() ? "--" : summary.*text);
     for (const auto& [label, count] : CountProperties)

@@ -39,6 +39,8 @@ public:
     TDocumentModel Model() const;
     QString PlainText() const;
     const TPageSetup& Page() const { return FPage; }
+    /// The title, author and other properties of the file that the document came from.
+    const TWordSummaryInformation& Properties() const { return FProperties; }
 
     /// Whether the page came from a file that states one. Otherwise it is the model's usual page, which a printer's
     /// paper may replace.

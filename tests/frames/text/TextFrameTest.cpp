@@ -57,13 +57,18 @@ TEST_F(TextFrame, ShowsWordProperties) {
     zip.Add("word/document.xml", "<document><body><p/></body></document>");
     zip.Add("docProps/core.xml", "<coreProperties><creator>Ann</creator></coreProperties>");
     zip.Add("docProps/app.xml", "<Properties><Pages>0</Pages><Words>5</Words></Properties>");
-    Open("a.docx", zip.Finish());
-    TFileInfoGroup group;
-    Frame.GetFileInfo(group);
-    QString lines = group.Title;
-    for (const TFileInfoItem& item : group.FiiList)
-        lines += ' ' + item.TheLabel + item.Description;
-    EXPECT_EQ(lines, "Document Title:-- Subject:-- Author:Ann Keywords:-- Comments:-- Words:5");
+    const auto shown = [&](const char* name, const QByteArray& content) {
+        Open(name, content);
+        TFileInfoGroup group;
+        Frame.GetFileInfo(group);
+        QString lines = group.Title;
+        for (const TFileInfoItem& item : group.FiiList)
+            lines += ' ' + item.TheLabel + item.Description;
+        return lines;
+    };
+    EXPECT_EQ(shown("a.docx", zip.Finish()), "Document Title:-- Subject:-- Author:Ann Keywords:-- Comments:-- Words:5");
+    EXPECT_EQ(shown("b.rtf", "{\\rtf1{\\info{\\title Tides}{\\author Bo}}text}"),
+              "Document Title:Tides Subject:-- Author:Bo Keywords:-- Comments:--");
 }
 
 TEST_F(TextFrame, FormatsByButtonAndRulerAndSaves) {
