@@ -8,6 +8,7 @@
 #include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
 #include "image/codecs/wmf/EmbeddedWmf.h"
+#include "image/codecs/wmf/EmfPens.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
 
@@ -23,7 +24,7 @@ QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress, bool& isIncomplete
             // The records beside it may still show something.
         }
     }
-    return ConvertEmfToSvg(data, FollowPercent(progress));
+    return ConvertEmfToSvg(AsBytes(WithPensInDeviceUnits(data)), FollowPercent(progress));
 }
 
 TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {

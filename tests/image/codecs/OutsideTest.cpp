@@ -34,6 +34,30 @@ QByteArray EnhancedMetafile() {
     return out.Take();
 }
 
+struct TEmfRecord {
+    uint32_t Type;
+    std::vector<int32_t> Fields;
+};
+
+/// An enhanced metafile of 96 x 48 pixels that draws what its records say, in logical units ten times smaller.
+QByteArray EnhancedMetafileOf(std::initializer_list<TEmfRecord> records) {
+    TByteWriter out;
+    const auto record = [&](const TEmfRecord& r) {
+        out.U32(r.Type).U32(uint32_t(8 + 4 * r.Fields.size()));
+        for (const int32_t field : r.Fields)
+            out.I32(field);
+    };
+    record({1, {0, 0, 96, 48, 0, 0, 2540, 1270, 0x464D4520, 0x10000, 0, 5, 2, 0, 0, 0, 960, 960, 254, 254}});
+    record({17, {8}});
+    record({9, {960, 480}});
+    record({11, {96, 48}});
+    for (const TEmfRecord& r : records)
+        record(r);
+    record({14, {0, 16, 20}});
+    out.PatchU32(48, uint32_t(out.Size()));
+    return out.Take();
+}
+
 QByteArray PlaceableMetafile(std::initializer_list<uint16_t> moreRecords = {}) {
     TByteWriter out;
     const auto words = [&](std::initializer_list<uint16_t> values) {
@@ -195,6 +219,33 @@ TEST_F(OutsideLibraries, DrawTheWindowsMetafileThatTheEmfPlusRecordsOfAnEnhanced
     ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48));
     EXPECT_EQ(drawn.GetPixels(24, 24), Red);
     EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
+}
+
+TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
+    const int32_t red = int32_t(TRGBToColor(Red));
+    struct TCase {
+        const char* What;
+        QByteArray File;
+        QPoint Drawn;
+        QPoint Blank;
+    };
+    const TCase cases[] = {
+        {"a pen 100 logical units wide is 10 pixels wide",
+         EnhancedMetafileOf({{38, {1, 0, 100, 0, red}}, {37, {1}}, {27, {0, 240}}, {54, {960, 240}}}),
+         {48, 20},
+         {48, 12}},
+        {"an extended pen likewise",
+         EnhancedMetafileOf(
+             {{95, {1, 0, 0, 0, 0, 0x10000, 100, 0, red, 0, 0}}, {37, {1}}, {27, {0, 240}}, {54, {960, 240}}}),
+         {48, 28},
+         {48, 36}},
+    };
+    for (const TCase& c : cases) {
+        const TIEBitmap drawn = Load("a.emf", c.File);
+        ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48)) << c.What;
+        EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
+        EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
+    }
 }
 
 TEST_F(OutsideLibraries, FillWithAMonochromePatternInTheColoursOfTheDeviceContext) {
