@@ -248,6 +248,27 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
     }
 }
 
+TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafileBeyondFaultsInItsFrame) {
+    const int32_t red = int32_t(TRGBToColor(Red));
+    // A comment that holds a Windows metafile, which runs on past the comment's end, and no end record.
+    constexpr int32_t HeldMetafile = int32_t(0x80000001);
+    QByteArray overrun = EnhancedMetafileOf(
+        {{70, {8, 0x43494447, HeldMetafile}}, {39, {1, 0, red, 0}}, {37, {1}}, {43, {0, 0, 480, 480}}});
+    overrun.chop(20);
+    overrun.insert(88 + 12 + 16 + 16 + 20, QByteArray(8, '\xFF'));
+    TIOParamsVals params;
+    TIEBitmap drawn = Load("a.emf", overrun, params);
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
+    EXPECT_FALSE(params.IsIncomplete);
+    // A record cut short: what came before it is shown, with the damage notice.
+    QByteArray cut = EnhancedMetafileOf({{39, {1, 0, red, 0}}, {37, {1}}, {43, {0, 0, 480, 480}}, {43, {0, 0, 9, 9}}});
+    cut.chop(20 + 8);
+    drawn = Load("a.emf", cut, params);
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    EXPECT_TRUE(params.IsIncomplete);
+}
+
 TEST_F(OutsideLibraries, FillWithAMonochromePatternInTheColoursOfTheDeviceContext) {
     // A pattern of set bits over the right half, with green as the background colour.
     std::initializer_list<uint16_t> records = {

@@ -1,4 +1,4 @@
-#include "image/codecs/wmf/EmfPens.h"
+#include "image/codecs/wmf/EmfRepair.h"
 
 #include "base/ByteReader.h"
 
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -17,6 +18,9 @@ enum TRecord : uint32_t {
     SetWindowExtent = 9,
     SetViewportExtent = 11,
     SetMapMode = 17,
+    EndOfFile = 14,
+    Comment = 70,
+    LastRecord = 122,
     SaveDC = 33,
     RestoreDC = 34,
     CreatePen = 38,
@@ -53,10 +57,45 @@ double Scale(const TMapping& mapping, double pixelsPerMillimetre) {
     }
 }
 
+bool IsRecordAt(TBytes emf, size_t position) {
+    if (position > emf.size() || emf.size() - position < 8)
+        return false;
+    TByteReader in = TByteReader(emf).At(position);
+    const uint32_t type = in.U32();
+    const uint32_t size = in.U32();
+    return type >= 1 && type <= LastRecord && size >= 8 && size % 4 == 0 && size <= emf.size() - position;
+}
+
+/// Whether records follow each other from the position on: the end of the file, or a good number of them.
+bool RecordsFollowAt(TBytes emf, size_t position) {
+    constexpr int EnoughRecords = 16;
+    for (int count = 0; count < EnoughRecords && position != emf.size(); ++count) {
+        if (!IsRecordAt(emf, position))
+            return false;
+        TByteReader in = TByteReader(emf).At(position);
+        const uint32_t type = in.U32();
+        position += in.U32();
+        if (type == EndOfFile)
+            return true;
+    }
+    return true;
+}
+
+/// Where the records go on after a comment whose end is not followed by one: some writers hold a Windows metafile in
+/// a comment that is shorter than the metafile.
+std::optional<size_t> RecordsAfterOverrunComment(TBytes emf, size_t end) {
+    constexpr size_t SearchedSize = 1 << 16;
+    for (size_t position = end + 4; position <= emf.size() && position - end <= SearchedSize; position += 4)
+        if (RecordsFollowAt(emf, position))
+            return position;
+    return std::nullopt;
+}
+
 } // namespace
 
-QByteArray WithPensInDeviceUnits(TBytes emf) {
-    QByteArray out = ToByteArray(emf);
+QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
+    QByteArray out;
+    out.reserve(qsizetype(emf.size()));
     // The header gives the reference device in pixels at 72 and in millimetres at 80.
     constexpr size_t DevicePosition = 72;
     double pixelsPerMillimetre = 96 / 25.4;
@@ -71,18 +110,28 @@ QByteArray WithPensInDeviceUnits(TBytes emf) {
     TMapping mapping;
     std::vector<TMapping> saved;
     size_t position = 0;
+    bool hasEnd = false;
     while (emf.size() - position >= 8) {
         TByteReader in = TByteReader(emf).At(position);
         const uint32_t type = in.U32();
         const uint32_t size = in.U32();
         if (size < 8 || size % 4 != 0 || size > emf.size() - position)
             break;
+        const size_t start = size_t(out.size());
+        out.append(ToByteArray(emf.subspan(position, size)));
+        // What a comment overran is left out, and the records after it are read.
+        if (type == Comment && !RecordsFollowAt(emf, position + size)) {
+            if (const std::optional<size_t> next = RecordsAfterOverrunComment(emf, position + size)) {
+                position = *next;
+                continue;
+            }
+        }
         // A geometric pen's width is in logical units; a cosmetic one is a pixel wide.
         const auto rewriteWidth = [&](size_t styleOffset, size_t widthOffset, bool isLogicalPen) {
             if (widthOffset + 4 > size)
                 return;
-            char* style = out.data() + position + styleOffset;
-            char* width = out.data() + position + widthOffset;
+            char* style = out.data() + start + styleOffset;
+            char* width = out.data() + start + widthOffset;
             const uint32_t penStyle = qFromLittleEndian<uint32_t>(style);
             const int32_t logical = qFromLittleEndian<int32_t>(width);
             if (logical <= 0 || !(isLogicalPen || penStyle & GeometricPen))
@@ -138,6 +187,25 @@ QByteArray WithPensInDeviceUnits(TBytes emf) {
             break;
         }
         position += size;
+        if (type == EndOfFile) {
+            hasEnd = true;
+            break;
+        }
     }
+    if (hasEnd) {
+        out.append(ToByteArray(emf.subspan(position)));
+    } else {
+        // The records that were read are drawn: the library draws nothing without the end record.
+        if (isIncomplete)
+            *isIncomplete = position != emf.size();
+        constexpr int32_t EndFields[] = {0, 16, 20};
+        out.append(char(EndOfFile)).append(3, '\0').append(char(20)).append(3, '\0');
+        for (const int32_t field : EndFields)
+            out.append(char(field)).append(3, '\0');
+    }
+    // The header's count of bytes, where records were left out.
+    constexpr qsizetype SizePosition = 48;
+    if (out.size() != qsizetype(emf.size()) && out.size() >= SizePosition + 4)
+        qToLittleEndian<uint32_t>(uint32_t(out.size()), out.data() + SizePosition);
     return out;
 }
