@@ -239,6 +239,25 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
              {{95, {1, 0, 0, 0, 0, 0x10000, 100, 0, red, 0, 0}}, {37, {1}}, {27, {0, 240}}, {54, {960, 240}}}),
          {48, 28},
          {48, 36}},
+        {"a rectangle cut out of the clip",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}}, {37, {1}}, {29, {0, 0, 480, 480}}, {43, {0, 0, 960, 480}}}),
+         {72, 24},
+         {24, 24}},
+        {"a region taken from the clip",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                             {37, {1}},
+                             {75, {48, 4, 32, 1, 1, 16, 0, 0, 96, 48, 0, 0, 48, 48}},
+                             {43, {0, 0, 960, 480}}}),
+         {72, 24},
+         {24, 24}},
+        {"a rectangle that cuts a region further",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                             {37, {1}},
+                             {75, {48, 5, 32, 1, 1, 16, 0, 0, 96, 48, 0, 0, 48, 48}},
+                             {30, {240, 0, 960, 480}},
+                             {43, {0, 0, 960, 480}}}),
+         {36, 24},
+         {60, 24}},
     };
     for (const TCase& c : cases) {
         const TIEBitmap drawn = Load("a.emf", c.File);
@@ -246,6 +265,26 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
         EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
         EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
     }
+}
+
+TEST_F(OutsideLibraries, KeepTheCharacterSpacingOfAnEnhancedMetafileText) {
+    // A font 30 pixels high, and two letters 70 pixels apart.
+    std::vector<int32_t> font = {1, -300, 0, 0, 0, 400, 0, 0, 'A' | 'r' << 16, 'i' | 'a' << 16, 'l'};
+    font.resize(368 / 4 - 2);
+    const int32_t text[] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 80, 'H' | 'H' << 16, 700, 100};
+    const QByteArray file =
+        EnhancedMetafileOf({{82, font}, {37, {1}}, {84, std::vector<int32_t>(std::begin(text), std::end(text))}});
+    const TIEBitmap drawn = Load("a.emf", file);
+    const auto inks = [&](int from, int to) {
+        int count = 0;
+        for (int y = 0; y < drawn.Height(); ++y)
+            for (int x = from; x < to; ++x)
+                count += drawn.GetPixels(x, y) != WhiteRGB;
+        return count;
+    };
+    EXPECT_GT(inks(0, 30), 0);
+    EXPECT_EQ(inks(30, 70), 0);
+    EXPECT_GT(inks(70, 96), 0);
 }
 
 TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafileBeyondFaultsInItsFrame) {
