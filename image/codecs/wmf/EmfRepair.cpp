@@ -217,6 +217,9 @@ enum TClipRecord : uint32_t {
     PolyDraw16 = 92,
 };
 
+/// Far beyond any picture, in device units.
+constexpr int32_t DeviceLimit = 1 << 24;
+
 enum TRegionMode : uint32_t { And = 1, Or, Xor, Diff, Copy };
 
 /// Turns the clipping region into what the library can draw: it takes a clipping rectangle as the whole region and
@@ -262,8 +265,9 @@ public:
 
 private:
     QPointF Device(const TMapping& m, double x, double y) const {
-        return {(x - m.WindowOriginX) * ScaleX(m, FPixelsPerMillimetre) + m.ViewportOriginX,
-                (y - m.WindowOriginY) * ScaleY(m, FPixelsPerMillimetre) + m.ViewportOriginY};
+        const auto clamped = [](double v) { return std::clamp(v, double(-DeviceLimit), double(DeviceLimit)); };
+        return {clamped((x - m.WindowOriginX) * ScaleX(m, FPixelsPerMillimetre) + m.ViewportOriginX),
+                clamped((y - m.WindowOriginY) * ScaleY(m, FPixelsPerMillimetre) + m.ViewportOriginY)};
     }
 
     QPoint Logical(const TMapping& m, QPoint device) const {
@@ -294,8 +298,8 @@ private:
     double FPixelsPerMillimetre;
 };
 
-/// The rectangles of a region record's data, in device units.
-QRegion RegionOf(TBytes record) {
+/// The rectangles of a region record's data, in device units; none for a region of very many.
+std::optional<QRegion> RegionOf(TBytes record) {
     // The data's size and the mode; then the region's header of 32 bytes with its count of rectangles.
     constexpr size_t HeaderPosition = 16;
     constexpr size_t RectanglesPosition = HeaderPosition + 32;
@@ -304,13 +308,16 @@ QRegion RegionOf(TBytes record) {
         return region;
     const uint32_t count = TByteReader(record).At(HeaderPosition + 8).U32();
     TByteReader in = TByteReader(record).At(RectanglesPosition);
-    std::vector<QRect> rects;
+    constexpr uint32_t MaxRectangles = 1000;
+    if (count > MaxRectangles)
+        return std::nullopt;
     for (uint32_t i = 0; i < count && in.Remaining() >= 16; ++i) {
-        const int32_t left = in.I32(), top = in.I32(), right = in.I32(), bottom = in.I32();
-        if (right > left && bottom > top)
-            rects.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        int32_t sides[4];
+        for (int32_t& side : sides)
+            side = std::clamp(in.I32(), -DeviceLimit, DeviceLimit);
+        if (sides[2] > sides[0] && sides[3] > sides[1])
+            region += QRect(QPoint(sides[0], sides[1]), QPoint(sides[2] - 1, sides[3] - 1));
     }
-    region.setRects(rects.data(), int(rects.size()));
     return region;
 }
 
@@ -418,7 +425,9 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
             if (changed.Clip->boundingRect() == clipWriter.Everywhere && changed.Clip->rectCount() == 1)
                 changed.Clip.reset();
             out.truncate(qsizetype(start));
-            if (!clipWriter.Write(changed)) {
+            // A region of very many pieces is left to the library, as it stands.
+            constexpr int MaxPieces = 1000;
+            if ((changed.Clip && changed.Clip->rectCount() > MaxPieces) || !clipWriter.Write(changed)) {
                 out.truncate(qsizetype(start));
                 out.append(ToByteArray(record));
                 mapping.IsClipKnown = false;
@@ -501,20 +510,24 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
                 const uint32_t mode = in.U32();
                 if (mode == Copy)
                     mapping.IsClipKnown = true;
-                const QRegion region =
+                const std::optional<QRegion> region =
                     dataSize == 0 && mode == Copy ? QRegion(clipWriter.Everywhere) : RegionOf(record);
+                if (!region) {
+                    mapping.IsClipKnown = false;
+                    break;
+                }
                 clip([&](const QRegion& now) {
                     switch (mode) {
                     case And:
-                        return now & region;
+                        return now & *region;
                     case Or:
-                        return now | region;
+                        return now | *region;
                     case Xor:
-                        return now ^ region;
+                        return now ^ *region;
                     case Diff:
-                        return now - region;
+                        return now - *region;
                     default:
-                        return region;
+                        return *region;
                     }
                 });
             }
@@ -564,7 +577,9 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
         case TextA:
         case TextW:
             out.truncate(qsizetype(start));
-            if (!AppendSpacedText(emf.subspan(position, size), type, mapping, out))
+            // The characters apart take a few times the room; beyond that, texts are drawn as they stand.
+            if (out.size() > qsizetype(4 * emf.size() + (1 << 20)) ||
+                !AppendSpacedText(emf.subspan(position, size), type, mapping, out))
                 out.append(ToByteArray(emf.subspan(position, size)));
             if (mapping.TextAlign & UpdateCurrentPosition)
                 mapping.Position.reset();
