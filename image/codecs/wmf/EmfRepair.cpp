@@ -209,6 +209,7 @@ enum TClipRecord : uint32_t {
     PolyDraw = 56,
     BeginPath = 59,
     EndPath = 60,
+    StrokePath = 64,
     AbortPath = 68,
     SelectClipPath = 67,
     SelectClipRegion = 75,
@@ -298,6 +299,31 @@ private:
     double FPixelsPerMillimetre;
 };
 
+/// A path's figures, while it is made and after it is ended.
+struct TPath {
+    size_t Start = 0; ///< Where its first record lies in the output.
+    size_t End = 0;   ///< Where the record that ends it lies.
+    bool IsOfLines = true;
+    bool IsLastClosed = false;
+
+    void Note(uint32_t type) {
+        constexpr uint32_t Lines[] = {2, 4, 5, 6, 27, 54, 86, 87, 88, 89};
+        constexpr uint32_t CloseFigure = 61;
+        if (type == CloseFigure)
+            IsLastClosed = true;
+        else if (std::find(std::begin(Lines), std::end(Lines), type) != std::end(Lines))
+            IsLastClosed = false;
+        else
+            IsOfLines = false;
+    }
+};
+
+/// Whether the record makes, chooses or deletes a pen or a brush, or sets how they draw.
+bool IsPenOrBrushRecord(uint32_t type) {
+    constexpr uint32_t Records[] = {18, 20, 37, 38, 39, 40, 95};
+    return std::find(std::begin(Records), std::end(Records), type) != std::end(Records);
+}
+
 /// The rectangles of a region record's data, in device units; none for a region of very many.
 std::optional<QRegion> RegionOf(TBytes record) {
     // The data's size and the mode; then the region's header of 32 bytes with its count of rectangles.
@@ -378,6 +404,8 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
     TClipWriter clipWriter(out, pixelsPerMillimetre, bounds.adjusted(-margin, -margin, margin, margin));
     bool isTransformed = false;
     bool isInPath = false;
+    TPath path;               ///< The latest path, in the output.
+    bool isPathReady = false; ///< Whether it was ended, and only pens and brushes were chosen since.
     mapping.Position = QPoint(0, 0);
     size_t position = 0;
     bool hasEnd = false;
@@ -414,6 +442,10 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
             qToLittleEndian<int32_t>(int32_t(std::clamp(device, 1.0, double(INT32_MAX))), width);
         };
         const TBytes record = emf.subspan(position, size);
+        if (isInPath && type != EndPath)
+            path.Note(type);
+        if (isPathReady && type != StrokePath && !IsPenOrBrushRecord(type))
+            isPathReady = false;
         // A clipping record is written again as the region it leaves.
         const auto clip = [&](const std::function<QRegion(const QRegion&)>& change) {
             if (isTransformed || isInPath || !mapping.IsClipKnown) {
@@ -464,10 +496,26 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
             break;
         case BeginPath:
             isInPath = true;
+            path = {.Start = start};
             break;
         case EndPath:
+            isInPath = false;
+            path.End = start;
+            isPathReady = true;
+            break;
         case AbortPath:
             isInPath = false;
+            break;
+        case StrokePath:
+            // The library closes the path's last figure as it strokes it; the figures are drawn as lines and curves of
+            // their own, which stay open.
+            if (isPathReady && path.IsOfLines && !path.IsLastClosed) {
+                const QByteArray figures = out.mid(qsizetype(path.Start + 8), qsizetype(path.End - path.Start - 8));
+                const QByteArray between = out.mid(qsizetype(path.End + 8), qsizetype(start - path.End - 8));
+                out.truncate(qsizetype(path.Start));
+                out.append(between).append(figures);
+            }
+            isPathReady = false;
             break;
         case MoveTo:
         case LineTo:
