@@ -82,9 +82,11 @@ bool AppendSpacedText(TBytes record, uint32_t type, const TMapping& state, QByte
     const size_t charSize = type == TextW ? 2 : 1;
     const size_t step = options & WithVerticalSpacing ? 2 : 1;
     constexpr uint32_t MaxCount = 1 << 16;
-    if (count < 2 || count > MaxCount || spacingPlace == 0 || stringPlace < FixedSize || spacingPlace < FixedSize ||
-        stringPlace > record.size() || count * charSize > record.size() - stringPlace || spacingPlace > record.size() ||
-        count * step * 4 > record.size() - spacingPlace)
+    // Right-to-left text is laid out by the library in its own order.
+    constexpr uint32_t RightToLeft = 0x80;
+    if (count < 2 || count > MaxCount || options & RightToLeft || spacingPlace == 0 || stringPlace < FixedSize ||
+        spacingPlace < FixedSize || stringPlace > record.size() || count * charSize > record.size() - stringPlace ||
+        spacingPlace > record.size() || count * step * 4 > record.size() - spacingPlace)
         return false;
     std::vector<int64_t> spacing(count);
     TByteReader advances = TByteReader(record).At(spacingPlace);
