@@ -675,8 +675,11 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
         out.append(ToByteArray(emf.subspan(position)));
     } else {
         // The records that were read are drawn: the library draws nothing without the end record.
+        // Where the record that is cut short would delete an object or end the file, nothing of the picture is lost.
+        constexpr uint32_t DeleteObject = 40;
+        const uint32_t cutType = emf.size() - position >= 4 ? TByteReader(emf).At(position).U32() : 0;
         if (isIncomplete)
-            *isIncomplete = position != emf.size();
+            *isIncomplete = position != emf.size() && cutType != DeleteObject && cutType != EndOfFile;
         constexpr int32_t EndFields[] = {0, 16, 20};
         out.append(char(EndOfFile)).append(3, '\0').append(char(20)).append(3, '\0');
         for (const int32_t field : EndFields)
