@@ -309,7 +309,7 @@ struct TPath {
     bool IsLastClosed = false;
 
     void Note(uint32_t type) {
-        constexpr uint32_t Lines[] = {2, 4, 5, 6, 27, 54, 86, 87, 88, 89};
+        constexpr uint32_t Lines[] = {2, 4, 5, 6, 27, 54, 85, 87, 88, 89};
         constexpr uint32_t CloseFigure = 61;
         if (type == CloseFigure)
             IsLastClosed = true;
