@@ -11,7 +11,7 @@ WHOLE_FILES = {
     "tiff": "tif tiff", "gif": "gif", "jpeg": "jpg jpeg", "png": "png", "bmp": "bmp dib ico cur",
     "plain_images": "pcx dcx tga pbm pgm ppm wbmp", "psd": "psd psb", "dicom": "dcm", "eml": "eml", "tnef": "dat",
     "rtf": "rtf", "wordperfect": "wpd", "fictionbook": "fb2", "csv": "csv", "xml": "fb2 svg",
-    "wmf": "wmf", "zip": "zip zipx jar apk cbz docx", "compound": "doc msg wps",
+    "wmf": "wmf", "emf": "emf", "zip": "zip zipx jar apk cbz docx", "compound": "doc msg wps",
 }
 XLSX_PARTS = {"xlsx_sheet": r"xl/worksheets/\w+\.xml", "xlsx_styles": r"xl/styles\.xml",
               "xlsx_drawing": r"xl/drawings/\w+\.xml", "xlsx_chart": r"xl/charts/chart\d+\.xml",
@@ -56,6 +56,7 @@ def from_docx(data):
     parts = zip_parts(data)
     yield "docx", bundle(parts)
     yield from (("wmf", content) for path, content in parts.items() if path.endswith(".wmf"))
+    yield from (("emf", content) for path, content in parts.items() if path.endswith(".emf"))
 
 
 def from_xls(data):

@@ -2,6 +2,7 @@
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/codecs/outside/Ciff.h"
 #include "image/codecs/tiff/ExifBlock.h"
+#include "image/codecs/wmf/EmfRepair.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
@@ -59,6 +60,7 @@ std::vector<TFuzzTarget> FuzzTargets() {
         {"psd", ReadImage<ioPSD>},
         {"dicom", ReadImage<ioDICOM>},
         {"wmf", [](TBytes input) { WmfToSvg(input); }},
+        {"emf", [](TBytes input) { RepairedEnhancedMetafile(input); }},
         {"metadata", ReadMetadata},
     };
 }

@@ -8,6 +8,7 @@
 #include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
 #include "image/codecs/wmf/EmbeddedWmf.h"
+#include "image/codecs/wmf/EmfRepair.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
 
@@ -23,7 +24,11 @@ QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress, bool& isIncomplete
             // The records beside it may still show something.
         }
     }
-    return ConvertEmfToSvg(data, FollowPercent(progress));
+    bool isCut = false;
+    const QByteArray repaired = RepairedEnhancedMetafile(data, &isCut);
+    QByteArray svg = ConvertEmfToSvg(AsBytes(repaired), FollowPercent(progress));
+    isIncomplete |= isCut;
+    return svg;
 }
 
 TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {

@@ -34,6 +34,30 @@ QByteArray EnhancedMetafile() {
     return out.Take();
 }
 
+struct TEmfRecord {
+    uint32_t Type;
+    std::vector<int32_t> Fields;
+};
+
+/// An enhanced metafile of 96 x 48 pixels that draws what its records say, in logical units ten times smaller.
+QByteArray EnhancedMetafileOf(std::initializer_list<TEmfRecord> records) {
+    TByteWriter out;
+    const auto record = [&](const TEmfRecord& r) {
+        out.U32(r.Type).U32(uint32_t(8 + 4 * r.Fields.size()));
+        for (const int32_t field : r.Fields)
+            out.I32(field);
+    };
+    record({1, {0, 0, 96, 48, 0, 0, 2540, 1270, 0x464D4520, 0x10000, 0, 5, 2, 0, 0, 0, 960, 960, 254, 254}});
+    record({17, {8}});
+    record({9, {960, 480}});
+    record({11, {96, 48}});
+    for (const TEmfRecord& r : records)
+        record(r);
+    record({14, {0, 16, 20}});
+    out.PatchU32(48, uint32_t(out.Size()));
+    return out.Take();
+}
+
 QByteArray PlaceableMetafile(std::initializer_list<uint16_t> moreRecords = {}) {
     TByteWriter out;
     const auto words = [&](std::initializer_list<uint16_t> values) {
@@ -195,6 +219,104 @@ TEST_F(OutsideLibraries, DrawTheWindowsMetafileThatTheEmfPlusRecordsOfAnEnhanced
     ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48));
     EXPECT_EQ(drawn.GetPixels(24, 24), Red);
     EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
+}
+
+TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
+    const int32_t red = int32_t(TRGBToColor(Red));
+    struct TCase {
+        const char* What;
+        QByteArray File;
+        QPoint Drawn;
+        QPoint Blank;
+    };
+    const TCase cases[] = {
+        {"a pen 100 logical units wide is 10 pixels wide",
+         EnhancedMetafileOf({{38, {1, 0, 100, 0, red}}, {37, {1}}, {27, {0, 240}}, {54, {960, 240}}}),
+         {48, 20},
+         {48, 12}},
+        {"an extended pen likewise",
+         EnhancedMetafileOf(
+             {{95, {1, 0, 0, 0, 0, 0x10000, 100, 0, red, 0, 0}}, {37, {1}}, {27, {0, 240}}, {54, {960, 240}}}),
+         {48, 28},
+         {48, 36}},
+        {"a stroked path that is left open",
+         EnhancedMetafileOf({{38, {1, 0, 30, 0, red}},
+                             {37, {1}},
+                             {59, {}},
+                             {27, {100, 100}},
+                             {54, {400, 400}},
+                             {54, {700, 100}},
+                             {60, {}},
+                             {64, {0, 0, 96, 48}}}),
+         {25, 25},
+         {40, 10}},
+        {"a rectangle cut out of the clip",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}}, {37, {1}}, {29, {0, 0, 480, 480}}, {43, {0, 0, 960, 480}}}),
+         {72, 24},
+         {24, 24}},
+        {"a region taken from the clip",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                             {37, {1}},
+                             {75, {48, 4, 32, 1, 1, 16, 0, 0, 96, 48, 0, 0, 48, 48}},
+                             {43, {0, 0, 960, 480}}}),
+         {72, 24},
+         {24, 24}},
+        {"a rectangle that cuts a region further",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                             {37, {1}},
+                             {75, {48, 5, 32, 1, 1, 16, 0, 0, 96, 48, 0, 0, 48, 48}},
+                             {30, {240, 0, 960, 480}},
+                             {43, {0, 0, 960, 480}}}),
+         {36, 24},
+         {60, 24}},
+    };
+    for (const TCase& c : cases) {
+        const TIEBitmap drawn = Load("a.emf", c.File);
+        ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48)) << c.What;
+        EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
+        EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
+    }
+}
+
+TEST_F(OutsideLibraries, KeepTheCharacterSpacingOfAnEnhancedMetafileText) {
+    // A font 30 pixels high, and two letters 70 pixels apart.
+    std::vector<int32_t> font = {1, -300, 0, 0, 0, 400, 0, 0, 'A' | 'r' << 16, 'i' | 'a' << 16, 'l'};
+    font.resize(368 / 4 - 2);
+    const int32_t text[] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 80, 'H' | 'H' << 16, 700, 100};
+    const QByteArray file =
+        EnhancedMetafileOf({{82, font}, {37, {1}}, {84, std::vector<int32_t>(std::begin(text), std::end(text))}});
+    const TIEBitmap drawn = Load("a.emf", file);
+    const auto inks = [&](int from, int to) {
+        int count = 0;
+        for (int y = 0; y < drawn.Height(); ++y)
+            for (int x = from; x < to; ++x)
+                count += drawn.GetPixels(x, y) != WhiteRGB;
+        return count;
+    };
+    EXPECT_GT(inks(0, 30), 0);
+    EXPECT_EQ(inks(30, 70), 0);
+    EXPECT_GT(inks(70, 96), 0);
+}
+
+TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafileBeyondFaultsInItsFrame) {
+    const int32_t red = int32_t(TRGBToColor(Red));
+    // A comment that holds a Windows metafile, which runs on past the comment's end, and no end record.
+    constexpr int32_t HeldMetafile = int32_t(0x80000001);
+    QByteArray overrun = EnhancedMetafileOf(
+        {{70, {8, 0x43494447, HeldMetafile}}, {39, {1, 0, red, 0}}, {37, {1}}, {43, {0, 0, 480, 480}}});
+    overrun.chop(20);
+    overrun.insert(88 + 12 + 16 + 16 + 20, QByteArray(8, '\xFF'));
+    TIOParamsVals params;
+    TIEBitmap drawn = Load("a.emf", overrun, params);
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    EXPECT_EQ(drawn.GetPixels(72, 24), WhiteRGB);
+    EXPECT_FALSE(params.IsIncomplete);
+    // A record cut short: what came before it is shown, with the damage notice.
+    QByteArray cut = EnhancedMetafileOf({{39, {1, 0, red, 0}}, {37, {1}}, {43, {0, 0, 480, 480}}, {43, {0, 0, 9, 9}}});
+    cut.chop(20 + 8);
+    drawn = Load("a.emf", cut, params);
+    EXPECT_EQ(drawn.GetPixels(24, 24), Red);
+    EXPECT_TRUE(params.IsIncomplete);
 }
 
 TEST_F(OutsideLibraries, FillWithAMonochromePatternInTheColoursOfTheDeviceContext) {
