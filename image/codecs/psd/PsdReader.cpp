@@ -8,6 +8,7 @@
 #include "image/codecs/psd/PsdFormat.h"
 
 #include <QRect>
+#include <cmath>
 #include <optional>
 
 using namespace Psd;
@@ -161,7 +162,8 @@ private:
             if (step == 4) {
                 // Samples of light from 0 to 1, which are shown as they are.
                 const float light = std::bit_cast<float>(qFromBigEndian<uint32_t>(&FRow[i]));
-                const auto level = uint16_t(std::clamp(light, 0.0f, 1.0f) * 65535 + 0.5f);
+                // A sample that is no number is taken as dark.
+                const auto level = uint16_t(std::isnan(light) ? 0 : std::clamp(light, 0.0f, 1.0f) * 65535 + 0.5f);
                 if (place.SampleSize == 2)
                     qToUnaligned(level, out);
                 else

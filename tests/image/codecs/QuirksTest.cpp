@@ -245,6 +245,10 @@ TEST(PsdQuirks, ShowAsTheFormatSays) {
         {{.Channels = 1, .Depth = 32, .Mode = 1, .Width = 3, .Planes = floats}, {{0, 128, 255}}, false},
         {{.Depth = 32, .Planes = QByteArray::fromHex("3f800000 3f000000 00000000")}, {{255}}, false},
         {{.Channels = 2, .Depth = 32, .Mode = 1, .Width = 3, .Planes = floats + floats}, {{0, 128, 255}}, false},
+        // A sample that is no number is dark.
+        {{.Channels = 1, .Depth = 32, .Mode = 1, .Width = 2, .Planes = QByteArray::fromHex("7fc00000 3f800000")},
+         {{0, 255}},
+         false},
     };
     for (const auto& [file, expected, hasAlpha] : cases) {
         TIEBitmap bitmap;
