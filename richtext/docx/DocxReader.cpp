@@ -10,6 +10,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -83,17 +84,23 @@ Qt::Alignment AlignmentOf(std::string_view across, std::string_view down) {
     return alignment;
 }
 
+/// An offset in EMUs as twips, within what a page can hold.
+int OffsetTwips(const TDocXMLItem& offset) {
+    constexpr double Farthest = 1 << 24;
+    const double twips = FromUtf8(offset.Value).toDouble() / EmuPerTwip;
+    return std::isfinite(twips) ? int(std::clamp(twips, -Farthest, Farthest)) : 0;
+}
+
 TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
     const TDocXMLItem& across = anchor["positionH"];
     const TDocXMLItem& down = anchor["positionV"];
-    const double left = FromUtf8(across["posOffset"].Value).toDouble() / EmuPerTwip;
+    const int left = OffsetTwips(across["posOffset"]);
     TBoxPlacing placing;
     placing.Side = SideOf(across["align"].Value, TextOf(across, "relativeFrom"), left, width, textWidth);
     if (anchor["wrapNone"] || TextOf(anchor, "behindDoc") == "1")
         placing.Side = TextOf(anchor, "behindDoc") == "1" ? TFloat::Under : TFloat::Over;
-    placing.Place = {QPoint(int(left), int(FromUtf8(down["posOffset"].Value).toDouble() / EmuPerTwip)),
-                     FromOf(TextOf(across, "relativeFrom")), FromOf(TextOf(down, "relativeFrom")),
-                     AlignmentOf(across["align"].Value, down["align"].Value)};
+    placing.Place = {QPoint(left, OffsetTwips(down["posOffset"])), FromOf(TextOf(across, "relativeFrom")),
+                     FromOf(TextOf(down, "relativeFrom")), AlignmentOf(across["align"].Value, down["align"].Value)};
     return placing;
 }
 

@@ -262,6 +262,18 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
 }
 
+TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
+    const QByteArray docx = Docx(
+        "<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'>"
+        "<wp:posOffset>1e300</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>-1e30"
+        "</wp:posOffset></wp:positionV><wp:extent cx='914400' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData>"
+        "<wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>far</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+        "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>",
+        {});
+    EXPECT_TRUE(Open(docx)->PlainText().contains("far"));
+    EXPECT_TRUE(PrintedPages(docx).join(u' ').contains("anchor"));
+}
+
 TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
     TZipWriter zip;
     zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:background w:color='5E9EFF'/><w:body><w:p><w:r><w:t>"
