@@ -21,6 +21,7 @@ constexpr int MaxGuardedFiles = 64;
 TSlot Slots[MaxGuardedFiles];
 struct sigaction FormerAction;
 uintptr_t PageSize;
+std::atomic<int> Mappings = 0;
 
 /// Touching a page that a file no longer has raises SIGBUS. Zeros take the place of the lost pages.
 void OnBusError(int signal, siginfo_t* info, void* context) {
@@ -80,6 +81,11 @@ TMappedFile::TMappedFile(const QString& path) {
         throw EFileError(QStringLiteral("Cannot read \"%1\": %2.").arg(path, qt_error_string(errno)));
     FBytes = TBytes(static_cast<const uint8_t*>(address), size);
     Guard(FBytes);
+    ++Mappings;
+}
+
+int TMappedFile::MappingCount() {
+    return Mappings;
 }
 
 TMappedFile::~TMappedFile() {

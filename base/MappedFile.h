@@ -16,6 +16,9 @@ public:
 
     TBytes Bytes() const { return FBytes; }
 
+    /// How many files have been mapped since the program started, so that tests can count the mappings of one load.
+    static int MappingCount();
+
 private:
     TBytes FBytes;
 };

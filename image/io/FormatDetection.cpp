@@ -29,14 +29,6 @@ bool Matches(TIOFileType type, TBytes data) {
     }
 }
 
-TIOFileType DetectContent(const QString& fileName) {
-    try {
-        return DetectImageFormat(TMappedFile(fileName).Bytes());
-    } catch (const EFileError&) {
-        return ioUnknown;
-    }
-}
-
 bool IsIcon(TIOFileType type) {
     return type == ioICO || type == ioCUR;
 }
@@ -61,7 +53,18 @@ TIOFileType DetectFileFormat(const QString& fileName, bool strict) {
     const TIOFileType named = FileTypeOfName(fileName);
     if (named >= ioFirstPlugin)
         return named;
-    const TIOFileType content = DetectContent(fileName);
+    try {
+        return DetectFileFormat(TMappedFile(fileName).Bytes(), fileName, strict);
+    } catch (const EFileError&) {
+        return ioUnknown;
+    }
+}
+
+TIOFileType DetectFileFormat(TBytes data, const QString& fileName, bool strict) {
+    const TIOFileType named = FileTypeOfName(fileName);
+    if (named >= ioFirstPlugin)
+        return named;
+    const TIOFileType content = DetectImageFormat(data);
     // Most camera files are TIFF inside, and icons and cursors differ by one field that writers get wrong.
     if ((named == ioRAW && content == ioTIFF) || (strict && IsIcon(named) && IsIcon(content)))
         return named;

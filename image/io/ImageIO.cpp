@@ -90,19 +90,26 @@ bool TDavadOvIO::LoadFromURL(const QString& address) {
 bool TDavadOvIO::LoadFromFile(const QString& fileName, TIOFileType type) {
     if (IsInternetAddress(fileName))
         return LoadFromURL(fileName);
-    return Perform([&](TProgressRec& progress) {
-        const TMappedFile file(fileName);
-        const TIOFileType expected =
-            type < 0 || HasExtension(fileName, u".avi") ? FileTypeOfExtension(ExtractFileExt(fileName)) : type;
-        try {
-            Load(WithoutStreamHeader(file.Bytes()), expected, fileName, progress);
-        } catch (const EFormatError&) {
-            const TIOFileType found = type == ioByExtensionThenContent ? DetectFileFormat(fileName, false) : ioUnknown;
-            if (found == ioUnknown || found == expected)
-                throw;
-            Load(WithoutStreamHeader(file.Bytes()), found, fileName, progress);
-        }
-    });
+    return Perform(
+        [&](TProgressRec& progress) { LoadMapped(TMappedFile(fileName).Bytes(), fileName, type, progress); });
+}
+
+bool TDavadOvIO::LoadFromMappedFile(TBytes data, const QString& fileName, TIOFileType type) {
+    return Perform([&](TProgressRec& progress) { LoadMapped(data, fileName, type, progress); });
+}
+
+void TDavadOvIO::LoadMapped(TBytes data, const QString& fileName, TIOFileType type, TProgressRec& progress) {
+    const TIOFileType expected =
+        type < 0 || HasExtension(fileName, u".avi") ? FileTypeOfExtension(ExtractFileExt(fileName)) : type;
+    try {
+        Load(WithoutStreamHeader(data), expected, fileName, progress);
+    } catch (const EFormatError&) {
+        const TIOFileType found =
+            type == ioByExtensionThenContent ? DetectFileFormat(data, fileName, false) : ioUnknown;
+        if (found == ioUnknown || found == expected)
+            throw;
+        Load(WithoutStreamHeader(data), found, fileName, progress);
+    }
 }
 
 bool TDavadOvIO::LoadFromFileFormat(const QString& fileName, TIOFileType type) {

@@ -38,6 +38,8 @@ public:
     // be a video, or an internet address. A raw bitmap must have the size and pixel format of the present image.
     bool LoadFromURL(const QString& address);
     bool LoadFromFile(const QString& fileName, TIOFileType type = ioByExtension);
+    /// As LoadFromFile, from the bytes of the file named, which the caller has mapped.
+    bool LoadFromMappedFile(TBytes data, const QString& fileName, TIOFileType type = ioByExtension);
     bool LoadFromFileFormat(const QString& fileName, TIOFileType type) override;
     bool LoadFromFileAuto(const QString& fileName);
     bool LoadFromBuffer(TBytes data, TIOFileType type = ioUnknown);
@@ -108,6 +110,7 @@ public:
 
 private:
     void Load(TBytes data, TIOFileType type, const QString& fileName, TProgressRec& progress);
+    void LoadMapped(TBytes data, const QString& fileName, TIOFileType type, TProgressRec& progress);
     int PageCount() const override { return Params.ImageCount; }
     void Describe(TBytes data, TIOFileType type);
     void Import(TBytes metafile, const QString& fileName, QSize size, bool withAlpha, TProgressRec& progress);

@@ -16,9 +16,8 @@ bool IsIWorkPackage(const QString& filePath) {
     return extension == u"pages" || extension == u"key";
 }
 
-QByteArray IWorkThumbnail(const QString& filePath) {
-    const TMappedFile package(filePath);
-    return TZipReader(package.Bytes()).Read(QStringLiteral("QuickLook/Thumbnail.jpg"));
+QByteArray IWorkThumbnail(TBytes package) {
+    return TZipReader(package).Read(QStringLiteral("QuickLook/Thumbnail.jpg"));
 }
 
 QByteArray WithoutThumbnails(const QByteArray& xmp) {
@@ -37,8 +36,10 @@ void ApplyViewerImageSettings() {
 
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {
     io.Params.RAW_UseCameraWB = true;
-    if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(filePath)), ioJPEG)
-                                   : io.LoadFromFile(filePath)))
+    // One mapping serves the package test, the format's detection and the reader.
+    const TMappedFile file(filePath);
+    if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(file.Bytes())), ioJPEG)
+                                   : io.LoadFromMappedFile(file.Bytes(), filePath)))
         throw EFormatError(io.LastError());
 }
 

@@ -1,4 +1,5 @@
 #include "base/InputFile.h"
+#include "base/MappedFile.h"
 #include "base/ZipWriter.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
@@ -363,6 +364,24 @@ TEST_F(ImageIO, ViewerShowsThePreviewOfAnIWorkPackage) {
     OpenViewerImage(IO, package("QuickLook/Thumbnail.jpg"));
     EXPECT_EQ(Level(), 128);
     EXPECT_THROW(OpenViewerImage(IO, package("other.jpg")), EError);
+}
+
+TEST_F(ImageIO, MapsAFileOncePerLoad) {
+    TZipWriter zip;
+    zip.Add("QuickLook/Thumbnail.jpg", ReadFile(Pages("a.jpg", {128})));
+    const QString package = Folder.Write("talk.pages", zip.Finish());
+    const QString misnamed = Folder.Write("misnamed.png", ReadFile(Pages("a.gif", {90})));
+    const QString png = Pages("a.png", {60});
+    const std::tuple<QString, std::function<void()>> cases[] = {
+        {"viewer, PNG", [&] { OpenViewerImage(IO, png); }},
+        {"viewer, iWork package", [&] { OpenViewerImage(IO, package); }},
+        {"misnamed, found by content", [&] { EXPECT_TRUE(IO.LoadFromFile(misnamed, ioByExtensionThenContent)); }},
+    };
+    for (const auto& [name, load] : cases) {
+        const int before = TMappedFile::MappingCount();
+        load();
+        EXPECT_EQ(TMappedFile::MappingCount() - before, 1) << name;
+    }
 }
 
 TEST_F(ImageIO, DrawsAnnotations) {
