@@ -227,6 +227,9 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     EXPECT_TRUE(document->PlainText().trimmed().endsWith("first39\nbefore\nafter"));
     const QByteArray rtf = R"({\rtf1\sectd\cols2\colsx720 left\column right\sect\sectd one\column two})";
     EXPECT_EQ(PrintedPages(rtf), QStringList({"left right", "one", "two"}));
+    // The section words that Word repeats in a footer leave the body's section as it is.
+    const QByteArray footed = R"({\rtf1\sectd\cols2{\footer\pard foot\sectd\par}left\column right})";
+    EXPECT_EQ(PrintedPages(footed).size(), 1);
 }
 
 TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
