@@ -91,9 +91,21 @@ int OffsetTwips(const TDocXMLItem& offset) {
     return std::isfinite(twips) ? int(std::clamp(twips, -Farthest, Farthest)) : 0;
 }
 
+/// An anchor's position across or down. Word 2010 wraps one given as a share of the page in a choice whose fallback
+/// holds the same position as an offset.
+const TDocXMLItem& PositionOf(const TDocXMLItem& anchor, std::string_view name) {
+    if (const TDocXMLItem& position = anchor[name])
+        return position;
+    for (const auto& item : anchor.Items)
+        if (item->LocalName() == "AlternateContent")
+            if (const TDocXMLItem& position = (*item)["Fallback"][name])
+                return position;
+    return anchor[name];
+}
+
 TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
-    const TDocXMLItem& across = anchor["positionH"];
-    const TDocXMLItem& down = anchor["positionV"];
+    const TDocXMLItem& across = PositionOf(anchor, "positionH");
+    const TDocXMLItem& down = PositionOf(anchor, "positionV");
     const int left = OffsetTwips(across["posOffset"]);
     TBoxPlacing placing;
     placing.Side = SideOf(across["align"].Value, TextOf(across, "relativeFrom"), left, width, textWidth);
@@ -102,6 +114,31 @@ TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
     placing.Place = {QPoint(left, OffsetTwips(down["posOffset"])), FromOf(TextOf(across, "relativeFrom")),
                      FromOf(TextOf(down, "relativeFrom")), AlignmentOf(across["align"].Value, down["align"].Value)};
     return placing;
+}
+
+/// Where a shape of a group lies in the group, in twips, from the group's frame and the shape's.
+QPoint GroupOffset(const TDocXMLItem& group, const TDocXMLItem& shape) {
+    const auto scaled = [&](std::string_view offset, std::string_view extent, std::string_view childOffset,
+                            std::string_view childExtent) {
+        const double own = NumberOf(group["ext"], extent), child = NumberOf(group["chExt"], childExtent);
+        const double scale = own > 0 && child > 0 ? own / child : 1;
+        return int((NumberOf(shape["off"], offset) - NumberOf(group["chOff"], childOffset)) * scale / EmuPerTwip);
+    };
+    return {scaled("x", "cx", "x", "cx"), scaled("y", "cy", "y", "cy")};
+}
+
+/// A box that floats beside the text but lies wholly in the left or right margin of the page leaves the text its width.
+void PutMarginBoxesOver(TDocumentModel& model) {
+    for (TStoryBlock& block : model.Body) {
+        TStoryTable* box = std::get_if<TStoryTable>(&block);
+        if (!box || (box->Float != TFloat::Left && box->Float != TFloat::Right) || box->Place.Alignment ||
+            box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() || box->Rows[0].Cells.empty())
+            continue;
+        const int left =
+            box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? model.Page.Margins.left() : 0);
+        if (left + box->Rows[0].Cells[0].Width <= 0 || left >= model.Page.TextWidth())
+            box->Float = TFloat::Over;
+    }
 }
 
 /// VML places a shape with absolute position over the text unless it says how the text wraps around it.
@@ -170,6 +207,7 @@ public:
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
+        PutMarginBoxesOver(FModel);
         ReadOptionalPart([&] { FModel.Page.HasEvenPages = HasEvenPages(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
@@ -341,6 +379,18 @@ private:
             ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
+        } else if (name == "wgp") {
+            // A shape of a group lies at its own place in the group's frame.
+            const TDocXMLItem* outer = std::exchange(FGroupFrame, &item["grpSpPr"]["xfrm"]);
+            for (const auto& child : item.Items)
+                ReadDrawing(*child, context, open, style, size);
+            FGroupFrame = outer;
+        } else if (name == "wsp" && FGroupFrame && *FGroupFrame) {
+            const TBoxPlacing group = FBoxPlacing;
+            FBoxPlacing.Place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
+            for (const auto& child : item.Items)
+                ReadDrawing(*child, context, open, style, size);
+            FBoxPlacing = group;
         } else {
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
@@ -446,8 +496,9 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
-    TBoxPlacing FBoxPlacing;       ///< That of the shape that is being read.
-    TSectionSetup FSectionMargins; ///< Those of the last section read.
+    TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
+    const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
+    TSectionSetup FSectionMargins;            ///< Those of the last section read.
     int FParagraphCount = 0;
 };
 

@@ -278,6 +278,10 @@ private:
             FTables.CodePage = set->second;
         } else if (name == "deff") {
             FDefaultFont = word.Value;
+        } else if (FNesting > 1) {
+            // Only the body has sections: a header, a footer, a note or a shape's text that repeats a section's
+            // words keeps to the section it stands in.
+            return false;
         } else if (name == "sect") {
             if (!FStory->Paragraph.Runs.empty())
                 EndParagraph(0);

@@ -227,6 +227,9 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     EXPECT_TRUE(document->PlainText().trimmed().endsWith("first39\nbefore\nafter"));
     const QByteArray rtf = R"({\rtf1\sectd\cols2\colsx720 left\column right\sect\sectd one\column two})";
     EXPECT_EQ(PrintedPages(rtf), QStringList({"left right", "one", "two"}));
+    // The section words that Word repeats in a footer leave the body's section as it is.
+    const QByteArray footed = R"({\rtf1\sectd\cols2{\footer\pard foot\sectd\par}left\column right})";
+    EXPECT_EQ(PrintedPages(footed).size(), 1);
 }
 
 TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
@@ -272,6 +275,39 @@ TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
         {});
     EXPECT_TRUE(Open(docx)->PlainText().contains("far"));
     EXPECT_TRUE(PrintedPages(docx).join(u' ').contains("anchor"));
+}
+
+TEST(PageLayout, PlacesTheTextBoxesOfAGroupInTheMargin) {
+    const auto shape = [](int top, const QByteArray& text) {
+        return "<wps:wsp><wps:spPr><a:xfrm><a:off x='0' y='" + QByteArray::number(top) +
+               "'/><a:ext cx='1905000' cy='1270000'/></a:xfrm></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>" +
+               text + "</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>";
+    };
+    // Word 2010 gives the place across as a share of the page, and an offset of 36 points for older readers.
+    const QByteArray docx = Docx(
+        "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><mc:AlternateContent><mc:Choice Requires='wp14'>"
+        "<wp:positionH relativeFrom='page'><wp14:pctPosHOffset>5900</wp14:pctPosHOffset></wp:positionH></mc:Choice>"
+        "<mc:Fallback><wp:positionH relativeFrom='page'><wp:posOffset>457200</wp:posOffset></wp:positionH>"
+        "</mc:Fallback></mc:AlternateContent><wp:positionV relativeFrom='margin'><wp:posOffset>0</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='1905000' cy='5080000'/><wp:wrapSquare wrapText='bothSides'/><a:graphic>"
+        "<a:graphicData><wpg:wgp><wpg:grpSpPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='1905000' cy='5080000'/>"
+        "<a:chOff x='0' y='0'/><a:chExt cx='1905000' cy='5080000'/></a:xfrm></wpg:grpSpPr>" +
+            shape(0, "upper") + shape(3810000, "lower") +
+            "</wpg:wgp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>body</w:t></w:r></w:p>"
+            "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:right='720' w:bottom='1440' "
+            "w:left='4752'/></w:sectPr>",
+        {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    // The boxes lie in the left margin, each at its place in the group, and leave the text its whole width.
+    EXPECT_NEAR(at("upper").x(), 36 + 7.2, 1);
+    EXPECT_NEAR(at("lower").x(), 36 + 7.2, 1);
+    EXPECT_NEAR(at("lower").y() - at("upper").y(), 300, 2);
+    EXPECT_NEAR(at("body").x(), 4752 / 20.0, 1);
+    EXPECT_NEAR(at("body").y(), at("upper").y(), 3);
 }
 
 TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
