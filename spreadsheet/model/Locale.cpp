@@ -179,6 +179,22 @@ char* WriteGeneralFloat(char* out, double value, char decimalSeparator) {
     char* const limit = out + GeneralFloatSize;
     if (std::abs(value) < 1e15 && value == double(int64_t(value)))
         return std::to_chars(out, limit, int64_t(value)).ptr;
+    // A number of whole hundredths, as most money is, is the nearest double to n / 100, and below 10^12 n / 100 is
+    // its shortest exact text: n's digits with the separator put in, found without the general search.
+    if (const double hundredths = value * 100; std::abs(hundredths) < 1e12) {
+        const int64_t n = int64_t(hundredths + (hundredths < 0 ? -0.5 : 0.5));
+        if (double(n) / 100 == value) {
+            const uint64_t digits = n < 0 ? uint64_t(-n) : uint64_t(n);
+            if (n < 0)
+                *out++ = '-';
+            out = std::to_chars(out, limit, digits / 100).ptr;
+            *out++ = decimalSeparator;
+            *out++ = char('0' + digits / 10 % 10);
+            if (digits % 10)
+                *out++ = char('0' + digits % 10);
+            return out;
+        }
+    }
     // The shortest exact text is found much faster than a rounded one, and usually is short enough.
     char* end = std::abs(value) >= 1e-4 && std::abs(value) < 1e15
                     ? std::to_chars(out, limit, value, std::chars_format::fixed).ptr

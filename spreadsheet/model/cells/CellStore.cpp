@@ -384,7 +384,8 @@ void TXLSCellMMU::TrimBlocks() {
     FBlockManager.SetBlock(nullptr);
 }
 
-void TXLSCellMMU::Put(int col, int row, const TXLSCellItem& cell) {
+// Storing is most of the work of reading a file, so its path is one function.
+[[gnu::flatten]] void TXLSCellMMU::Put(int col, int row, const TXLSCellItem& cell) {
     CheckPosition(col, row);
     // Cells stored left to right replace nothing.
     const uint8_t* vector = Vector(row);

@@ -123,13 +123,33 @@ public:
     /// Nothing where there is no cell, also outside the sheet.
     std::optional<TXLSCellItem> FindCell(int col, int row) const {
         const uint8_t* vector = Vector(row);
-        if (!vector)
+        if (!vector || unsigned(col) >= unsigned(TXLSMMUVectorManager::ItemCount(vector)))
             return {};
-        TXLSMMUVectorIterator cursor;
-        cursor.Clear(vector);
-        if (!cursor.Find(col))
-            return {};
-        return Decode(col, cursor.ItemXL(), cursor.ResItem());
+        // One step a run; the last run holds items, so the walk ends inside the vector.
+        const uint8_t* run = vector + TXLSMMUVectorManager::RunsOffset();
+        for (int first = 0;;) {
+            const uint8_t head = run[0];
+            if (head & MMU::GapBit) {
+                first += head & ~MMU::GapBit;
+                if (col < first)
+                    return {};
+                ++run;
+                continue;
+            }
+            const uint8_t xlate = run[1];
+            if (xlate & MMU::ExtendedBit) {
+                if (col == first)
+                    return Decode(col, xlate, run + 2);
+                ++first;
+                run += 4 + MMU::Read16(run + 2);
+                continue;
+            }
+            const int size = TXLSMMUVectorManager::ItemSize(xlate);
+            if (col < first + head)
+                return Decode(col, xlate, run + 2 + (col - first) * size);
+            first += head;
+            run += 2 + head * size;
+        }
     }
 
     /// The text of a string cell or of a string result; empty for any other cell.

@@ -371,7 +371,7 @@ TMMUPtr TXLSMMUBlockManager::NewVector(int vector) {
     return at + VectorHeader;
 }
 
-TMMUPtr TXLSMMUBlockManager::AllocMem(int vector, int item, uint8_t xlate) {
+TMMUPtr TXLSMMUBlockManager::AllocMemSlow(int vector, int item, uint8_t xlate) {
     const int size = TXLSMMUVectorManager::ItemSize(xlate);
     if (FBlock->VectorsOffs[vector] < 0)
         NewVector(vector);

@@ -278,7 +278,31 @@ public:
     static const uint8_t* GetMem(const TXLSMMUBlock& block, int vector, int item, uint8_t& xlate);
 
     /// Makes the slot hold an item of a fixed code and gives its payload to fill; what was there goes.
-    TMMUPtr AllocMem(int vector, int item, uint8_t xlate);
+    TMMUPtr AllocMem(int vector, int item, uint8_t xlate) {
+        // The cheapest edit and the most common: one more item of the last run's code, by the vector at the end of
+        // the buffer, which has room to spare.
+        TXLSMMUBlock& block = *FBlock;
+        const int32_t offset = block.VectorsOffs[vector];
+        if (offset >= 0) {
+            uint8_t* found = block.Memory + offset;
+            if (item == TXLSMMUVectorManager::ItemCount(found) && item > 0) {
+                uint8_t* run = found + TXLSMMUVectorManager::LastRunOffset(found);
+                // A gap's byte is above the limit, and a fixed code has no extended bit.
+                if (run[0] < MMU::RunLimit && run[1] == xlate) {
+                    const int size = TXLSMMUVectorManager::ItemSize(xlate);
+                    uint8_t* end = run + 2 + run[0] * size;
+                    if (end == block.Memory + block.MemSize && int64_t(block.MemSize) + size <= block.AllocSize) {
+                        block.MemSize += size;
+                        ++run[0];
+                        MMU::Write16(found, uint16_t(item + 1));
+                        return end;
+                    }
+                }
+            }
+        }
+        return AllocMemSlow(vector, item, xlate);
+    }
+    TMMUPtr AllocMemSlow(int vector, int item, uint8_t xlate);
 
     /// The same for an extended item of `size` payload bytes; the result points at its size field.
     TMMUPtr AllocMemEx(int vector, int item, uint8_t xlate, int size);
