@@ -104,6 +104,15 @@ void TDecompressArchive::ListFiles(const TArchiveProgress& progress) {
     }
     FFormat = parser.Format;
     FItems = std::move(parser.Items);
+    // 7z opens the tarball of a package's files itself when it can decompress it, and lists the package's members
+    // otherwise (zstd, or none): that tarball stands for them, as it does then.
+    const auto data = std::ranges::find_if(
+        FItems, [](const TArchiveItem& item) { return item.PackedName.startsWith(u"data.tar") && !item.IsFolder; });
+    if (FFormat == u"Ar" && FItems.size() > 1 && FFilePath.endsWith(u".deb", Qt::CaseInsensitive) &&
+        data != FItems.end()) {
+        FPackageData = data->PackedName;
+        FItems = {{QStringLiteral("data.tar")}};
+    }
 }
 
 bool TDecompressArchive::HasEncryptedItems() const {
@@ -113,6 +122,10 @@ bool TDecompressArchive::HasEncryptedItems() const {
 void TDecompressArchive::ExtractAll(const QString& folder, const TArchiveProgress& progress) const {
     if (!QDir().mkpath(folder))
         throw EFileError(QStringLiteral("Cannot create \"%1\".").arg(folder));
+    if (!FPackageData.isEmpty()) {
+        return ModuleFunction<decltype(ExtractPackageData)>("rar", "ExtractPackageData")(FFilePath, FPackageData,
+                                                                                         folder, progress);
+    }
     // Debian's 7z reads RAR headers but lacks the decoder; libarchive has the decoder but cannot decrypt.
     if (FFormat.startsWith(u"Rar") && !HasEncryptedItems())
         return ModuleFunction<decltype(ExtractRar)>("rar", "ExtractRar")(*this, folder, progress);

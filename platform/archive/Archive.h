@@ -50,5 +50,7 @@ private:
 
     QString FFilePath;
     QString FFormat;
+    /// Of a Debian package whose tarball 7z cannot decompress: that member, which libarchive writes as data.tar.
+    QString FPackageData;
     std::vector<TArchiveItem> FItems;
 };

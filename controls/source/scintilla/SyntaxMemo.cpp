@@ -13,6 +13,8 @@
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercustom.h>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -74,49 +76,115 @@ public:
     /// The first match that starts in [from, to) and that `accept` takes.
     template <class TAccept>
     std::optional<std::pair<long, long>> Forward(long from, long to, const TAccept& accept) const {
-        const long size = long(FText.size());
-        const long end = std::min(to + FOffset, size);
-        std::vector<long> next(FBytes.size(), -1);
-        for (long at = from + FOffset;; ++at) {
-            for (size_t i = 0; i < next.size(); ++i) {
-                if (next[i] < at) {
-                    const void* found =
-                        end > at ? std::memchr(FText.data() + at, FBytes[i], size_t(end - at)) : nullptr;
-                    next[i] = found ? static_cast<const char*>(found) - FText.data() : end;
-                }
-            }
-            if (next.empty() || (at = std::ranges::min(next)) >= end)
-                return std::nullopt;
-            if (const auto match = MatchAt(at - FOffset, accept))
+        while (const auto match = Earliest(from, to)) {
+            if (accept(match->first, match->second))
                 return match;
+            from = match->first + 1;
         }
+        return std::nullopt;
     }
 
     /// The last match that starts in [from, to) and that `accept` takes.
     template <class TAccept>
     std::optional<std::pair<long, long>> Backward(long from, long to, const TAccept& accept) const {
-        const long size = long(FText.size());
-        const long first = from + FOffset;
-        std::vector<long> previous(FBytes.size(), size);
-        for (long at = std::min(to + FOffset, size) - 1;; --at) {
-            for (size_t i = 0; i < previous.size(); ++i) {
-                if (previous[i] > at) {
-                    const void* found =
-                        at >= first ? memrchr(FText.data() + first, FBytes[i], size_t(at + 1 - first)) : nullptr;
-                    previous[i] = found ? static_cast<const char*>(found) - FText.data() : first - 1;
-                }
-            }
-            if (previous.empty() || (at = std::ranges::max(previous)) < first)
-                return std::nullopt;
-            if (const auto match = MatchAt(at - FOffset, accept))
+        while (const auto match = Latest(from, to)) {
+            if (accept(match->first, match->second))
                 return match;
+            to = match->first;
         }
+        return std::nullopt;
     }
 
 private:
-    template <class TAccept> std::optional<std::pair<long, long>> MatchAt(long start, const TAccept& accept) const {
-        const long end = start + long(FMatcher.MatchAtStart(FText.substr(start)));
-        return end > start && accept(start, end) ? std::optional(std::pair(start, end)) : std::nullopt;
+    using TMatch = std::optional<std::pair<long, long>>;
+
+    /// Text of at least this size is searched by several threads at once, each over a part of it; the caller waits,
+    /// so the text does not change meanwhile.
+    static constexpr long ShareableSize = 1L << 24;
+    /// The bytes looked for are searched a block at a time, which the cache holds for each of them.
+    static constexpr long Block = 1L << 16;
+
+    /// The first match that starts in [from, to), found by several threads in a large text.
+    TMatch Earliest(long from, long to) const {
+        return Shared(
+            from, to, [this](long a, long b) { return EarliestIn(a, b); }, true);
+    }
+
+    TMatch Latest(long from, long to) const {
+        return Shared(
+            from, to, [this](long a, long b) { return LatestIn(a, b); }, false);
+    }
+
+    template <class TSearch> TMatch Shared(long from, long to, const TSearch& search, bool forward) const {
+        // Near matches, such as those that a whole-word search passes over one after another, are found alone.
+        const long threads = std::clamp(long(std::thread::hardware_concurrency()), 1L, 8L);
+        if (to - from < 2 * ShareableSize || threads == 1)
+            return search(from, to);
+        if (TMatch near = forward ? search(from, from + ShareableSize) : search(to - ShareableSize, to))
+            return near;
+        (forward ? from : to) += forward ? ShareableSize : -ShareableSize;
+        const long part = (to - from + threads - 1) / threads;
+        std::vector<std::future<TMatch>> parts;
+        for (long index = 1; index < threads; ++index) {
+            const long start = forward ? from + index * part : from + (threads - 1 - index) * part;
+            const long end = std::min(start + part, to);
+            parts.push_back(std::async(std::launch::async, search, start, end));
+        }
+        // The part that is looked at first is searched here.
+        const long start = forward ? from : from + (threads - 1) * part;
+        TMatch found = search(start, std::min(start + part, to));
+        for (auto& one : parts) {
+            TMatch match = one.get();
+            if (!found)
+                found = match;
+        }
+        return found;
+    }
+
+    TMatch EarliestIn(long from, long to) const {
+        const long end = std::min(to + FOffset, long(FText.size()));
+        for (long at = from + FOffset; at < end;) {
+            const long stop = std::min(end, at + Block);
+            long first = stop;
+            for (const char byte : FBytes) {
+                if (const void* found = std::memchr(FText.data() + at, byte, size_t(first - at)))
+                    first = static_cast<const char*>(found) - FText.data();
+            }
+            if (first == stop) {
+                at = stop;
+                continue;
+            }
+            if (const auto match = MatchAt(first - FOffset))
+                return match;
+            at = first + 1;
+        }
+        return std::nullopt;
+    }
+
+    TMatch LatestIn(long from, long to) const {
+        const long first = from + FOffset;
+        for (long end = std::min(to + FOffset, long(FText.size())); end > first;) {
+            const long start = std::max(first, end - Block);
+            long last = start - 1;
+            for (const char byte : FBytes) {
+                if (const void* found = memrchr(FText.data() + last + 1, byte, size_t(end - last - 1)))
+                    last = static_cast<const char*>(found) - FText.data();
+            }
+            if (last < start) {
+                end = start;
+                continue;
+            }
+            if (const auto match = MatchAt(last - FOffset))
+                return match;
+            end = last;
+        }
+        return std::nullopt;
+    }
+
+private:
+    TMatch MatchAt(long start) const {
+        const long end = start + long(FMatcher.MatchAtStart(FText.substr(size_t(start))));
+        return end > start ? std::optional(std::pair(start, end)) : std::nullopt;
     }
 
     const TTextMatcher& FMatcher;

@@ -132,7 +132,55 @@ private:
     QMultiHash<QString, uint32_t> FCrcs;
 };
 
+/// Reads one entry of an archive as the input of another.
+la_ssize_t ReadEntry(archive*, void* outer, const void** buffer) {
+    static thread_local std::vector<char> block(BlockSize);
+    *buffer = block.data();
+    return archive_read_data(static_cast<archive*>(outer), block.data(), block.size());
+}
+
 } // namespace
+
+void ExtractPackageData(const QString& package, const QString& member, const QString& folder,
+                        const TArchiveProgress& progress) {
+    using TArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
+    const auto check = [](archive* in, int result) {
+        if (result < ARCHIVE_WARN) {
+            const char* reason = archive_error_string(in);
+            throw EFormatError(reason ? reason : "The package is damaged.");
+        }
+        return result;
+    };
+    const TInputFile file(package);
+    const uint64_t size = std::max<uint64_t>(file.Size(), 1);
+    const TArchive outer(archive_read_new(), archive_read_free);
+    archive_read_support_format_ar(outer.get());
+    check(outer.get(), archive_read_open_fd(outer.get(), file.Descriptor(), BlockSize));
+    archive_entry* entry = nullptr;
+    do {
+        if (check(outer.get(), archive_read_next_header(outer.get(), &entry)) == ARCHIVE_EOF)
+            throw EFormatError(QStringLiteral("The package holds no \"%1\".").arg(member));
+    } while (QString::fromUtf8(archive_entry_pathname(entry)) != member);
+
+    const TArchive inner(archive_read_new(), archive_read_free);
+    archive_read_support_filter_all(inner.get());
+    archive_read_support_format_raw(inner.get());
+    check(inner.get(), archive_read_open(inner.get(), outer.get(), nullptr, ReadEntry, nullptr));
+    check(inner.get(), archive_read_next_header(inner.get(), &entry));
+    const QString path = folder + "/data.tar";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EFileError(QStringLiteral("Cannot write \"%1\".").arg(path));
+    std::vector<char> buffer(BlockSize);
+    while (const la_ssize_t count = archive_read_data(inner.get(), buffer.data(), buffer.size())) {
+        if (count < 0)
+            check(inner.get(), ARCHIVE_FATAL);
+        if (out.write(buffer.data(), count) != count)
+            throw EFileError(QStringLiteral("Cannot write \"%1\".").arg(path));
+        if (!progress(int(uint64_t(archive_filter_bytes(outer.get(), -1)) * 100 / size)))
+            throw EArchiveCancelled();
+    }
+}
 
 void ExtractRar(const TDecompressArchive& listed, const QString& folder, const TArchiveProgress& progress) {
     // libarchive gives names in the encoding of the thread's locale.

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <cstdio>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -134,33 +136,43 @@ TEST_F(ArchiveFrame, UnpacksTarballsAndLeavesNoIntermediateFile) {
     }
 }
 
-// A package is an ar archive whose data.tar holds its files; 7-Zip shows only that tarball, compressed.
+// A package is an ar archive whose data.tar holds its files; 7-Zip shows only that tarball when it can decompress it,
+// and the package's members otherwise (zstd, or none).
 TEST_F(ArchiveFrame, UnpacksTheFilesOfADebianPackage) {
     const QString script =
-        "import io, sys, tarfile\n"
+        "import io, subprocess, sys, tarfile\n"
+        "packed = sys.argv[2] if sys.argv[2] in ('xz', 'gz') else ''\n"
+        "ending = '' if sys.argv[2] == 'none' else '.' + sys.argv[2]\n"
         "def tarball(files):\n"
         "    b = io.BytesIO()\n"
-        "    with tarfile.open(fileobj=b, mode='w:' + sys.argv[2]) as t:\n"
+        "    with tarfile.open(fileobj=b, mode='w:' + packed) as t:\n"
         "        for name, data in files:\n"
         "            i = tarfile.TarInfo(name); i.size = len(data); t.addfile(i, io.BytesIO(data))\n"
+        "    if sys.argv[2] == 'zst':\n"
+        "        return subprocess.run(['zstd', '-q', '-c'], input=b.getvalue(), capture_output=True).stdout\n"
         "    return b.getvalue()\n"
         "members = [('debian-binary', b'2.0\\n'),\n"
-        "           ('control.tar.' + sys.argv[2], tarball([('./control', b'Package: tide\\n')])),\n"
-        "           ('data.tar.' + sys.argv[2], tarball([('./usr/share/doc/tide/README', b'noon')]))]\n"
+        "           ('control.tar' + ending, tarball([('./control', b'Package: tide\\n')])),\n"
+        "           ('data.tar' + ending, tarball([('./usr/share/doc/tide/README', b'noon')]))]\n"
         "out = b'!<arch>\\n'\n"
         "for name, data in members:\n"
         "    out += b'%-16s%-12s%-6s%-6s%-8s%-10s`\\n' % (name.encode(), b'0', b'0', b'0', b'100644',\n"
         "                                             str(len(data)).encode()) + data + b'\\n' * (len(data) % 2)\n"
         "open(sys.argv[1], 'wb').write(out)\n";
-    for (const QString compression : {"xz", "gz"}) {
+    const bool hasZstd = !QStandardPaths::findExecutable("zstd").isEmpty();
+    if (!hasZstd)
+        std::printf("zstd is missing: a package compressed with it is not tried\n");
+    for (const QString compression : {"xz", "gz", "zst", "none"}) {
+        if (compression == u"zst" && !hasZstd)
+            continue;
         const QString name = "tide_1.0_" + compression;
         RunProgram("python3", {"-c", script, Folder.Path(name + ".deb"), compression});
         ASSERT_TRUE(Open(Folder.Path(name + ".deb")));
-        EXPECT_EQ(Listing(), GetLocalizedString(183) + ": 1\n\ndata.tar   -- " + GetLocalizedString(322));
+        EXPECT_EQ(Listing(), GetLocalizedString(183) + ": 1\n\ndata.tar   -- " + GetLocalizedString(322)) << name;
         ExpectSuccess();
         Extract();
-        EXPECT_EQ(Files(name), QStringList{"usr"});
-        EXPECT_EQ(ReadFile(Folder.Path(name + "/usr/share/doc/tide/README")), "noon");
+        EXPECT_EQ(Files(name), QStringList{"usr"}) << name;
+        EXPECT_EQ(ReadFile(Folder.Path(name + "/usr/share/doc/tide/README")), "noon") << name;
     }
 }
 

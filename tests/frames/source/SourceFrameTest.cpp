@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPrinter>
+#include <cstring>
 
 namespace {
 
@@ -171,6 +172,39 @@ TEST_F(SourceFrame, FindsEveryMatchWhicheverLetterItLooksFor) {
              i < 6 && Frame->Editor().Find({.Text = c.term, .WholeWord = c.wholeWord, .Backward = c.backward}); ++i)
             found << Frame->Editor().SelectedPhrase();
         EXPECT_EQ(found.join(u' '), c.found) << c.term << c.backward;
+    }
+}
+
+// A large text is searched by several threads, each over a part of it: the order of the matches stays as it is.
+TEST_F(SourceFrame, FindsTheMatchesOfALargeTextInTheirOrder) {
+    QByteArray text = QByteArray("abc de\n").repeated(10 << 20);
+    const struct {
+        qsizetype at;
+        const char* spelling;
+    } placed[] = {{1 << 20, "needle"},
+                  {20 << 20, "nEedle"},
+                  {40 << 20, "neEdle"},
+                  {60 << 20, "needlex"},
+                  {text.size() - 7, "needlE"}};
+    // At the start of a line, each in place of one.
+    for (const auto& one : placed)
+        text.replace(one.at / 7 * 7, qsizetype(std::strlen(one.spelling)), one.spelling);
+    Open("a.log", text);
+    const struct {
+        bool wholeWord, backward;
+        const char* found;
+    } cases[] = {
+        {false, false, "needle nEedle neEdle needle needlE needle"},
+        {true, false, "needle nEedle neEdle needlE needle nEedle"},
+        {true, true, "needlE neEdle nEedle needle needlE neEdle"},
+    };
+    for (const auto& c : cases) {
+        Frame->Editor().GotoLine(0);
+        QStringList found;
+        for (int i = 0;
+             i < 6 && Frame->Editor().Find({.Text = "needle", .WholeWord = c.wholeWord, .Backward = c.backward}); ++i)
+            found << Frame->Editor().SelectedPhrase();
+        EXPECT_EQ(found.join(u' '), c.found) << c.wholeWord << c.backward;
     }
 }
 
