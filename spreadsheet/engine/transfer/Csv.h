@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-class TXLSLocale;
+struct TXLSLocale;
 class TXLSWorksheet;
 
 struct TCSVImportOptions {
