@@ -282,11 +282,13 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
     }
 }
 
+// A name that nobody answers is not a function, as far as this workbook knows. One that files mark as a function of
+// a compiled add-in was calculated by that add-in, whose result stands until the workbook is recalculated.
 TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
-    if (!FOnUserFunction && StopsAtUnknownFunctions)
+    if (!FOnUserFunction && StopsAtUnknownFunctions && name.startsWith(u"_xll.", Qt::CaseInsensitive))
         throw EUnknownFunction();
     if (!FOnUserFunction)
-        return errNA;
+        return errName;
     TXLSUserFuncData data(arguments, FReader);
     FOnUserFunction(name, data);
     return data.Result;

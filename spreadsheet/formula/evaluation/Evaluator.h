@@ -45,7 +45,7 @@ public:
     bool Volatile() const { return FVolatile; }
 
     /// Thrown instead of #N/A, where StopsAtUnknownFunctions is set, by the call of a function that has no routine
-    /// here, or of a user function that nobody answers.
+    /// here, which needs a service outside the workbook, or of a compiled add-in's function that nobody answers.
     struct EUnknownFunction {};
     bool StopsAtUnknownFunctions = false;
 
