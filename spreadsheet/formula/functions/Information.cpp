@@ -17,7 +17,8 @@ TValue DoChoose(int index, const TCall& call) {
     return index >= 1 && index < call.Count() ? Chosen(call[index]) : errValue;
 }
 
-/// AND and OR: whether any logical value is the decisive one. Texts that are no such value do not count.
+/// AND and OR: whether any logical value is the decisive one. Texts in ranges do not count; one written out must be
+/// TRUE, FALSE or empty.
 template <bool Decisive> bool DoBoolean(const TCall& call) {
     std::optional<bool> isDecided;
     const auto take = [&](const TValue& value) {
@@ -26,6 +27,7 @@ template <bool Decisive> bool DoBoolean(const TCall& call) {
     };
     for (const TValue& argument : call.Arguments()) {
         if (argument.IsPlain()) {
+            RequireLogicalText(argument, call);
             take(argument);
             continue;
         }

@@ -7,8 +7,13 @@ namespace {
 class Functions : public testing::Test, public TTestBook {};
 
 TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
+    const auto needsService = [](std::string_view name) {
+        return name.starts_with("CUBE") || name == "WEBSERVICE" || name == "STOCKHISTORY";
+    };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
-        EXPECT_EQ(FindRoutine(function.Id) == nullptr, function.Id >= 368 && function.Id <= 380) << function.Name;
+        EXPECT_EQ(FindRoutine(function.Id) == nullptr,
+                  (function.Id >= 368 && function.Id <= 380) || needsService(function.Name))
+            << function.Name;
 }
 
 TEST_F(Functions, SurviveAnyArguments) {

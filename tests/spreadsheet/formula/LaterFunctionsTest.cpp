@@ -1,0 +1,132 @@
+#include "tests/spreadsheet/formula/TestBook.h"
+
+namespace {
+
+class LaterFunctions : public testing::Test, public TTestBook {};
+
+TEST_F(LaterFunctions, Lookups) {
+    Fill("A1", "1,a|3,b|5,c|5,d|'x,e|TRUE,f");
+    Expect({{"XLOOKUP(3,A1:A6,B1:B6)", "b"},
+            {"XLOOKUP(4,A1:A6,B1:B6)", "#N/A"},
+            {"XLOOKUP(4,A1:A6,B1:B6,\"none\")", "none"},
+            {"XLOOKUP(4,A1:A6,B1:B6,,-1)", "b"},
+            {"XLOOKUP(4,A1:A6,B1:B6,,1)", "c"},
+            {"XLOOKUP(5,A1:A6,B1:B6,,0,-1)", "d"},
+            // Texts come after numbers, and logical values after texts, in the nearest match.
+            {"XLOOKUP(9,A1:A6,B1:B6,,1)", "e"},
+            {"XLOOKUP(\"?\",A1:A6,B1:B6,,2)", "e"},
+            {"XLOOKUP(\"?\",A1:A6,B1:B6)", "#N/A"},
+            {"XLOOKUP(5,A1:A4,B1:B4,,0,2)", "d"},
+            {"XLOOKUP(4,A1:A4,B1:B4,,1,2)", "c"},
+            {"XLOOKUP(3,A1:A6,B1:B5)", "#VALUE!"},
+            {"XLOOKUP(3,A1:B6,B1:B6)", "#VALUE!"},
+            {"XLOOKUP(3,A1:A6,B1:B6,,3)", "#VALUE!"},
+            {"XLOOKUP(\"a\",A1:A6,B1:B6,,2,2)", "#VALUE!"},
+            {"SUM(XLOOKUP(3,A1:A6,A1:A6):A4)", "13"},
+            {"XLOOKUP(2,{1,2,3},{\"x\",\"y\",\"z\"})", "y"},
+            {"XLOOKUP(1/0,A1:A6,B1:B6)", "#DIV/0!"},
+            {"XMATCH(5,A1:A6)", "3"},
+            {"XMATCH(5,A1:A6,0,-1)", "4"},
+            {"XMATCH(2,A1:A6,1)", "2"},
+            {"XMATCH(\"X\",A1:A6)", "5"},
+            {"XMATCH(7,A1:A6)", "#N/A"}});
+}
+
+TEST_F(LaterFunctions, DynamicArrays) {
+    Fill("A1", "3,b|1,a|2,c|1,a|,d");
+    Expect({{"ARRAYTOTEXT(SORT(A1:A4))", "1, 1, 2, 3"},
+            {"ARRAYTOTEXT(SORT(A1:B4,2,-1))", "2, c, 3, b, 1, a, 1, a"},
+            {"ARRAYTOTEXT(SORT(A1:A5,1,-1))", "3, 2, 1, 1, "},
+            {"SORT(A1:A4,2)", "#VALUE!"},
+            {"SORT(A1:A4,1,0)", "#VALUE!"},
+            {"ARRAYTOTEXT(SORTBY(B1:B4,A1:A4,-1))", "b, c, a, a"},
+            {"SORTBY(B1:B4,A1:A3)", "#VALUE!"},
+            {"ARRAYTOTEXT(UNIQUE(A1:B4))", "3, b, 1, a, 2, c"},
+            {"ARRAYTOTEXT(UNIQUE(A1:A4,FALSE,TRUE))", "3, 2"},
+            {"ARRAYTOTEXT(UNIQUE({1,1,2},TRUE))", "1, 2"},
+            {"ARRAYTOTEXT(FILTER(B1:B4,A1:A4=1))", "a, a"},
+            {"FILTER(B1:B4,A1:A4>5)", "#CALC!"},
+            {"FILTER(B1:B4,A1:A4>5,\"none\")", "none"},
+            {"FILTER(B1:B4,A1:A3>5)", "#VALUE!"},
+            {"FILTER(B1:B4,B1:B4)", "#VALUE!"},
+            {"ARRAYTOTEXT(SEQUENCE(2,3,10,-1),1)", "{10,9,8;7,6,5}"},
+            {"SUM(SEQUENCE(100))", "5050"},
+            {"SEQUENCE(0)", "#CALC!"},
+            {"SEQUENCE(-1)", "#VALUE!"},
+            {"SEQUENCE(10000000)", "#VALUE!"}});
+    SetArray("D1:E3", "SORT(A1:B4)");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("D1:E3"), "1,a|1,a|2,c");
+}
+
+TEST_F(LaterFunctions, Texts) {
+    Fill("A1", "a,1|,TRUE|b,#N/A");
+    Expect({{"CONCAT(A1:B2,\"-\",3)", "a1TRUE-3"},
+            {"CONCAT(A1:B3)", "#N/A"},
+            {"CONCAT(A1:A3&\"x\")", "axxbx"},
+            {"TEXTJOIN(\"-\",TRUE,\"a\",\"\",\"b\")", "a-b"},
+            {"TEXTJOIN(\"-\",FALSE,A1:A3)", "a--b"},
+            {"TEXTJOIN({\",\",\";\"},TRUE,1,2,3,4)", "1,2;3,4"},
+            {"TEXTJOIN(\"\",TRUE,REPT(\"x\",20000),REPT(\"x\",20000))", "#VALUE!"},
+            {"UNICODE(\"Ab\")", "65"},
+            {"UNICODE(UNICHAR(128512))", "128512"},
+            {"UNICODE(\"\")", "#VALUE!"},
+            {"UNICHAR(0)", "#VALUE!"},
+            {"UNICHAR(55296)", "#N/A"},
+            {"NUMBERVALUE(\"2.500,27\",\",\",\".\")", "2500.27"},
+            {"NUMBERVALUE(\"3.5%\")", "0.035"},
+            {"NUMBERVALUE(\" 1 234 \")", "1234"},
+            {"NUMBERVALUE(\"\")", "0"},
+            {"NUMBERVALUE(\"1,2\",\",\",\",\")", "#VALUE!"},
+            {"NUMBERVALUE(\"1.2.3\")", "#VALUE!"},
+            {"VALUETOTEXT(\"a\"\"b\",1)", "\"a\"\"b\""},
+            {"VALUETOTEXT(B3)", "#N/A"},
+            {"VALUETOTEXT(1,2)", "#VALUE!"},
+            {"ARRAYTOTEXT(A1:B2)", "a, 1, , TRUE"},
+            {"ARRAYTOTEXT({1,\"x\";TRUE,#N/A},1)", "{1,\"x\";TRUE,#N/A}"},
+            {"ENCODEURL(\"a b/ü\")", "a%20b%2F%C3%BC"}});
+}
+
+TEST_F(LaterFunctions, LogicalAndInformation) {
+    Fill("A1", "TRUE,=1+1,x|FALSE");
+    SetArray("B2:C2", "A1:A2");
+    Expect({{"IFS(FALSE,1,TRUE,2)", "2"},
+            {"IFS(1=1,\"a\",1/0,\"b\")", "a"},
+            {"IFS(FALSE,1)", "#N/A"},
+            {"IFS(\"x\",1)", "#VALUE!"},
+            {"SWITCH(2,1,\"a\",2,\"b\")", "b"},
+            {"SWITCH(3,1,\"a\",2,\"b\",\"other\")", "other"},
+            {"SWITCH(3,1,\"a\")", "#N/A"},
+            {"SWITCH(\"B\",\"b\",1)", "1"},
+            {"XOR(TRUE,TRUE,FALSE)", "FALSE"},
+            {"XOR(A1:A2,TRUE)", "FALSE"},
+            {"XOR(C1,D1:D3)", "#VALUE!"},
+            {"XOR(\"\",FALSE)", "FALSE"},
+            {"XOR(\"x\",TRUE)", "#VALUE!"},
+            {"AND(TRUE,1,\"x\")", "#VALUE!"},
+            {"OR(\"TRUE\")", "TRUE"},
+            {"IFNA(NA(),\"none\")", "none"},
+            {"IFNA(1/0,\"none\")", "#DIV/0!"},
+            {"ISEVEN(-2.5)", "TRUE"},
+            {"ISODD(3)", "TRUE"},
+            {"ISEVEN(TRUE)", "#VALUE!"},
+            {"ISODD(\"x\")", "#VALUE!"},
+            {"FORMULATEXT(B1)", "=1+1"},
+            {"FORMULATEXT(B2:C2)", "{=A1:A2}"},
+            {"FORMULATEXT(C1)", "#N/A"},
+            {"ISFORMULA(B1)", "TRUE"},
+            {"ISFORMULA(A1)", "FALSE"},
+            {"SHEET()", "1"},
+            {"SHEET('My Sheet'!A1)", "2"},
+            {"SHEET(\"Last\")", "3"},
+            {"SHEET(\"Nowhere\")", "#N/A"},
+            {"SHEETS()", "3"},
+            {"SHEETS(Data:Last!A1)", "3"},
+            {"SHEETS(B1)", "1"},
+            {"SINGLE(A1:A2)", "FALSE"},
+            {"CUBEVALUE(\"x\")", "#N/A"},
+            {"FOOBAR(1)", "#NAME?"},
+            {"_xlfn.XOR(TRUE)", "TRUE"}});
+}
+
+} // namespace
