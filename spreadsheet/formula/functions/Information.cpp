@@ -72,12 +72,26 @@ QString FileNameAndSheet(const TFormulaBook& book, const TSheetArea& cell) {
     return file.isEmpty() || cell.Link != OwnBook ? file : file + book.SheetName(cell.Sheet);
 }
 
+// A cell of another sheet is named with its sheet, and with the workbook's file where it has one.
+QString AddressText(const TSheetArea& cell, const TCall& call) {
+    const QString address = ColRowToRefStrAbs(cell.Col1, cell.Row1, true, true);
+    if (cell.Link != OwnBook || cell.Sheet == call.Evaluator().Place().Sheet)
+        return address;
+    const QString file = call.Book().FilenameAsXLS();
+    const QString sheet = call.Book().SheetName(cell.Sheet);
+    const QString book = file.mid(file.lastIndexOf(u'['));
+    const QString prefix = book + sheet;
+    const bool needsQuotes = QuoteSheetName(sheet) != sheet || book.contains(u' ');
+    return (needsQuotes ? u'\'' + QString(prefix).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'' : prefix) +
+           u'!' + address;
+}
+
 TValue DoCell(const QString& what, const TCall& call) {
     Require(!call.Has(1) || Checked(call[1]).IsArea(), errValue);
     const TSheetArea cell = call.Has(1) ? call[1].Area() : call.Evaluator().Target();
     const QString info = what.toLower();
     if (info == u"address")
-        return ColRowToRefStrAbs(cell.Col1, cell.Row1, true, true);
+        return AddressText(cell, call);
     if (info == u"col" || info == u"row")
         return (info == u"col" ? cell.Col1 : cell.Row1) + 1;
     if (info == u"filename")
