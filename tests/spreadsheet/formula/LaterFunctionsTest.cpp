@@ -129,4 +129,21 @@ TEST_F(LaterFunctions, LogicalAndInformation) {
             {"_xlfn.XOR(TRUE)", "TRUE"}});
 }
 
+TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
+    Fill("A1", "0.5,x|0.5,0.5");
+    Set("B2", "2", 1);
+    Expect({{"RATE(300,-200,8000)*1E9", "24984769.42"},
+            {"RATE(10,100,1000)", "#NUM!"},
+            {"POWER(-8,1/3)", "#NUM!"},
+            {"(-8)^(1/3)", "#NUM!"},
+            {"(-8)^3", "-512"},
+            {"CELL(\"address\",'My Sheet'!B2)", "'My Sheet'!$B$2"},
+            {"CELL(\"address\",Data!B2)", "$B$2"},
+            {"TEXT(3.14159,\"s:m\"\" @ hour \"\"[hh]\")", "53:23 @ hour 75"},
+            {"PROB({1,2},B1:B2,1)", "#VALUE!"},
+            {"PROB({1,2},A1:A2,1)", "0.5"}});
+    Manager.Filename = "/tmp/Book 1.xlsx";
+    Expect({{"CELL(\"address\",Last!B2)", "'[Book 1.xlsx]Last'!$B$2"}});
+}
+
 } // namespace
