@@ -74,9 +74,11 @@ TValue TXLSFormulaEvaluator::Evaluate(TBytes ptgs) {
     return CellResult(std::move(result));
 }
 
-TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target) {
+TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills) {
     FTarget = target;
     const TXLSCellsSource source(EvaluateWhole(ptgs), FReader);
+    if (spills)
+        return Spilled(source, target);
     const TXLSArrayItem values =
         source.Part(0, 0, std::min(source.Width(), target.Width()), std::min(source.Height(), target.Height()))
             .ToArray();
@@ -84,6 +86,28 @@ TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea&
     for (int row = 0; row < target.Height(); ++row) {
         for (int col = 0; col < target.Width(); ++col)
             results.At(col, row) = CellResult(values.Stretched(col, row));
+    }
+    return results;
+}
+
+// The cells are where the result spilled before. One that needs more of them than that, or would cover what another
+// cell holds, fills none: its first cell says #SPILL!.
+TXLSArrayItem TXLSFormulaEvaluator::Spilled(const TXLSCellsSource& source, const TSheetArea& target) const {
+    TXLSArrayItem results(target.Width(), target.Height());
+    const int width = source.Width();
+    const int height = source.Height();
+    bool fits = width <= target.Width() && height <= target.Height();
+    for (int row = 0; row < height && fits; ++row) {
+        for (int col = 0; col < width && fits; ++col)
+            fits = (col == 0 && row == 0) || !Book().IsFilledBesides(target.Part(col, row), target);
+    }
+    if (!fits) {
+        results.At(0, 0) = errSpill;
+        return results;
+    }
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col)
+            results.At(col, row) = CellResult(source.At(col, row));
     }
     return results;
 }

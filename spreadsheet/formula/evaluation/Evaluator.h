@@ -35,8 +35,9 @@ public:
 
     /// These throw EFormatError on damaged tokens. A cell's formula yields a plain value that is not empty.
     TValue Evaluate(TBytes ptgs);
-    /// An array formula or a data table yields one such value for each cell of its target.
-    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target);
+    /// An array formula or a data table yields one such value for each cell of its target. A dynamic array (`spills`)
+    /// leaves empty what its result does not reach.
+    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills = false);
     /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
     TValue EvaluateWhole(TBytes ptgs);
     void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
@@ -67,6 +68,7 @@ private:
     using TOperation = std::function<TValue(std::span<TValue>)>;
 
     TValue Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula);
+    TXLSArrayItem Spilled(const TXLSCellsSource& source, const TSheetArea& target) const;
     TValue RunStep(const TProgramStep& step, std::span<TValue> operands, const TFormulaPlace& place);
     TValue RunOperator(const TProgramStep& step, std::span<TValue> operands);
     TValue EvaluateName(const TPtg& ptg);
