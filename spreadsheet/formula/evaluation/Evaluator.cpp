@@ -7,6 +7,7 @@
 #include "spreadsheet/formula/text/Encoder.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/model/CellRefs.h"
+#include "spreadsheet/model/Lookup.h"
 
 using TArgType = TXLSExcelFuncArgType;
 
@@ -178,6 +179,11 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
         }
         if (step.Parent >= 0 && step.OperandIndex == 0)
             SkipUnchosenArguments(program, step.Parent, result);
+        if (step.Parent >= 0)
+            BindName(program, i, result);
+        if (step.Ptg.IsFunction() && step.Ptg.Index == FuncId::Let)
+            while (!FBoundNames.empty() && FBoundNames.back().Call == std::pair<const TProgram*, int>(&program, i))
+                FBoundNames.pop_back();
         if (FReader.IsSuspended() || (FDebug && !TakeDebugStep(step.Ptg, result)))
             return {};
         stack.resize(rest);
@@ -239,7 +245,24 @@ TValue TXLSFormulaEvaluator::RunOperator(const TProgramStep& step, std::span<TVa
     return spread.isEmpty() ? operation(operands) : ApplyToElements(operands, spread, operation);
 }
 
+// LET gives each name the value that follows it, for the arguments after that value.
+void TXLSFormulaEvaluator::BindName(const TProgram& program, int step, const TValue& value) {
+    const TProgramStep& call = program.Steps[program.Steps[step].Parent];
+    const int operand = program.Steps[step].OperandIndex;
+    if (!call.Ptg.IsFunction() || call.Ptg.Index != FuncId::Let || operand % 2 == 0 || operand + 1 >= call.Ptg.Operands)
+        return;
+    const TPtg& name = program.Steps[program.Operand(program.Steps[step].Parent, operand - 1)].Ptg;
+    if (name.Id == xptgNameText && name.Ref.Link == OwnBook && FBoundNames.size() < size_t(Limits::MaxNesting))
+        FBoundNames.push_back({name.Text(), value, {&program, program.Steps[step].Parent}});
+}
+
 TValue TXLSFormulaEvaluator::EvaluateName(const TPtg& ptg) {
+    if (ptg.Id == xptgNameText && ptg.Ref.Link == OwnBook) {
+        const auto bound = std::find_if(FBoundNames.rbegin(), FBoundNames.rend(),
+                                        [&](const TBoundName& name) { return SameText(name.Name, ptg.Text()); });
+        if (bound != FBoundNames.rend())
+            return bound->Value;
+    }
     const int index = ResolveName(Book(), ptg, FPlace);
     const std::optional<TNameDefinition> name = Book().Name(index);
     if (!name)

@@ -76,6 +76,7 @@ private:
     TValue CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallUserFunction(const QString& name, std::span<const TValue> arguments);
     void SkipUnchosenArguments(TProgram& program, int step, TValue& first);
+    void BindName(const TProgram& program, int step, const TValue& value);
     bool ReduceToOneValue(TValue& value, bool inArray);
     TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
     bool TakeDebugStep(const TPtg& ptg, const TValue& result);
@@ -87,6 +88,13 @@ private:
     /// Each name is worked out once. One that is met again on the way finds #NAME? here.
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
+    /// The names that the LET calls under way have given values, the latest last, with the call that gave each.
+    struct TBoundName {
+        QString Name;
+        TValue Value;
+        std::pair<const TProgram*, int> Call;
+    };
+    std::vector<TBoundName> FBoundNames;
     bool FIsCopy = false;
     bool FVolatile = false;
     int64_t FSpent = 0;

@@ -261,10 +261,16 @@ void TXLSFormulaEncoder::WriteName() {
     ResolvePrefix(scope);
     const int sheet = scope.Sheet1 != OwnSheet ? scope.Sheet1 : FToken.Workbook.isEmpty() ? FSheet : OwnSheet;
     const int index = scope.Link == OwnBook ? FBook.FindName(FToken.Text, sheet) : -1;
+    // Files mark the names that LET gives its values.
+    const QStringView mark = u"_xlpm.";
+    const QStringView text =
+        FToken.Text.startsWith(mark, Qt::CaseInsensitive) && scope.Link == OwnBook && scope.Sheet1 == OwnSheet
+            ? FToken.Text.sliced(mark.size())
+            : FToken.Text;
     if (index >= 0)
         FOut.Name(index);
     else
-        FOut.NameText(FToken.Text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
+        FOut.NameText(text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
 }
 
 void TXLSFormulaEncoder::WriteTableRef() {

@@ -372,6 +372,7 @@ constexpr TXc12FuncData Functions[] = {
     {906, "CUBEVALUE", 1, 255, "t*a"},
     {907, "WEBSERVICE", 1, 1, "t"},
     {908, "STOCKHISTORY", 2, 255, "vv*n"},
+    {909, "LET", 3, 253, "*r"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

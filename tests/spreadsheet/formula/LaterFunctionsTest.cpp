@@ -129,6 +129,21 @@ TEST_F(LaterFunctions, LogicalAndInformation) {
             {"_xlfn.XOR(TRUE)", "TRUE"}});
 }
 
+TEST_F(LaterFunctions, LetNamesItsValues) {
+    Fill("A1", "2|3");
+    AddName("Two", "2");
+    Expect({{"LET(x,A1,x*10)", "20"},
+            {"_xlfn.LET(_xlpm.x,A1,_xlpm.y,x+A2,y*x)", "10"},
+            {"LET(x,1,LET(x,x+1,x*10)+x)", "21"},
+            {"LET(r,A1:A2,SUM(r))", "5"},
+            {"LET(x,Two,x+Two)", "4"},
+            {"LET(x,1,y)", "#NAME?"},
+            {"LET(x,1,y,2)", "#VALUE!"},
+            {"x", "#NAME?"}});
+    EXPECT_EQ(Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(u"_xlfn.LET(_xlpm.x,1,_xlpm.x)", 0)), 0),
+              "LET(x,1,x)");
+}
+
 TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
     Fill("A1", "0.5,x|0.5,0.5");
     Set("B2", "2", 1);
