@@ -1,3 +1,4 @@
+#include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/functions/Wildcards.h"
 
@@ -116,9 +117,11 @@ TValue DoXMatch(const TValue& key, const TCall& call) {
     return found == NotFound ? TValue(errNA) : TValue(double(found + 1));
 }
 
-/// A rectangle seen as a list of rows, or of columns.
+/// A rectangle seen as a list of rows, or of columns. Each of its values is read, which the formula pays for.
 struct TLines {
-    TLines(const TXLSCellsSource& source, bool byCol) : Source(source), ByCol(byCol) {}
+    TLines(const TXLSCellsSource& source, bool byCol, const TCall& call) : Source(source), ByCol(byCol) {
+        call.Evaluator().Spend(source.Size());
+    }
 
     int Count() const { return ByCol ? Source.Width() : Source.Height(); }
     int Length() const { return ByCol ? Source.Height() : Source.Width(); }
@@ -152,6 +155,7 @@ TValue DoFilter(const TCall& call) {
     const TXLSCellsSource include = call.Cells(1);
     const bool byCol = include.Height() == 1 && include.Width() == source.Width() && source.Height() != 1;
     Require(byCol || (include.Width() == 1 && include.Height() == source.Height()), errValue);
+    call.Evaluator().Spend(include.Size());
     std::vector<int> kept;
     for (int i = 0; i < int(include.Size()); ++i) {
         if (Included(include.At(i)))
@@ -159,7 +163,7 @@ TValue DoFilter(const TCall& call) {
     }
     if (kept.empty() && call.Has(2))
         return call[2];
-    return TLines(source, byCol).Take(kept);
+    return TLines(source, byCol, call).Take(kept);
 }
 
 /// A key by which equal values, as "=" has them, look alike.
@@ -174,7 +178,7 @@ QString ValueKey(const TValue& value) {
 }
 
 TValue DoUnique(const TCall& call) {
-    const TLines lines(call.Cells(0), call.Boolean(1));
+    const TLines lines(call.Cells(0), call.Boolean(1), call);
     const bool onlyOnce = call.Boolean(2);
     QHash<QString, int> counts;
     std::vector<std::pair<QString, int>> firsts;
@@ -206,7 +210,7 @@ int Direction(double order) {
 }
 
 TValue DoSort(const TCall& call) {
-    const TLines lines(call.Cells(0), call.Boolean(3));
+    const TLines lines(call.Cells(0), call.Boolean(3), call);
     const int index = call.Has(1) ? call.Integer(1) - 1 : 0;
     Require(index >= 0 && index < lines.Length(), errValue);
     const int direction = Direction(call.Number(2, 1));
@@ -231,7 +235,7 @@ TValue DoSortBy(const TCall& call) {
         Require(isRow ? key.Width() == source.Width() : key.Height() == source.Height(), errValue);
         keys.emplace_back(key, Direction(call.Number(i + 1, 1)));
     }
-    const TLines lines(source, *byCol);
+    const TLines lines(source, *byCol, call);
     std::vector<std::vector<TValue>> values(keys.size(), std::vector<TValue>(lines.Count()));
     for (size_t k = 0; k < keys.size(); ++k) {
         for (int line = 0; line < lines.Count(); ++line)

@@ -1,3 +1,4 @@
+#include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "spreadsheet/formula/functions/Routines.h"
 
 #include <QUrl>
@@ -16,46 +17,40 @@ QString JoinedText(const TValue& value, const TCall& call) {
     return Checked(text).Text();
 }
 
-/// Walks the values of an argument row by row, empty ones included, until the visitor answers false.
-void VisitAll(const TValue& argument, const TCall& call, const std::function<bool(const TValue&)>& visitor) {
-    if (argument.IsPlain()) {
-        visitor(argument.IsMissing() ? TValue() : argument);
-        return;
-    }
+/// Hears a value, or a run of as many empty ones, and answers whether to go on.
+using TRunVisitor = std::function<bool(const TValue& value, int64_t times)>;
+
+/// Walks the values of an argument row by row, empty ones included.
+bool VisitAll(const TValue& argument, const TCall& call, const TRunVisitor& visitor) {
+    if (argument.IsPlain())
+        return visitor(argument.IsMissing() ? TValue() : argument, 1);
     if (argument.Type() == xfvtAreaList) {
         for (const TSheetArea& area : argument.Areas())
-            VisitAll(area, call, visitor);
-        return;
+            if (!VisitAll(area, call, visitor))
+                return false;
+        return true;
     }
     const TXLSCellsSource source(argument, call.Reader());
     source.Anticipate();
     int64_t next = 0;
     bool goesOn = true;
     source.Visit([&](int64_t position, const TValue& value) {
-        for (; next < position && goesOn; ++next)
-            goesOn = visitor(TValue());
-        ++next;
-        return goesOn && (goesOn = visitor(value));
+        goesOn = (position == next || visitor(TValue(), position - next)) && visitor(value, 1);
+        next = position + 1;
+        return goesOn;
     });
-    for (; next < source.Size() && goesOn; ++next)
-        goesOn = visitor(TValue());
+    return goesOn && (next == source.Size() || visitor(TValue(), source.Size() - next));
 }
 
 QString DoConcat(const TCall& call) {
     QString text;
     for (const TValue& argument : call.Arguments()) {
-        const auto add = [&](const TValue& value) {
+        // Empty cells add nothing.
+        VisitAll(argument, call, [&](const TValue& value, int64_t) {
             text += JoinedText(value, call);
             RequireFits(text.size());
             return true;
-        };
-        if (argument.IsArea() || argument.IsArray()) {
-            // Empty cells add nothing, so only the others are read.
-            const TXLSCellsSource source(argument, call.Reader());
-            source.Visit([&](int64_t, const TValue& value) { return add(value); });
-        } else {
-            VisitAll(argument, call, add);
-        }
+        });
     }
     return text;
 }
@@ -63,22 +58,32 @@ QString DoConcat(const TCall& call) {
 // The delimiters are taken in turn, and start again from the first when they run out.
 QString DoTextJoin(const TValue& delimiters, bool ignoresEmpty, const TCall& call) {
     QStringList separators;
-    VisitAll(delimiters, call, [&](const TValue& value) {
-        separators << JoinedText(value, call);
+    VisitAll(delimiters, call, [&](const TValue& value, int64_t times) {
+        const QString separator = JoinedText(value, call);
+        // More than a text's length of them can never all be used.
+        for (int64_t i = 0; i < std::min<int64_t>(times, MaxTextLength); ++i)
+            separators << separator;
         return true;
     });
+    const bool areEmpty = std::ranges::all_of(separators, &QString::isEmpty);
     QString text;
     int64_t joined = 0;
     for (const TValue& argument : call.Arguments(2)) {
-        VisitAll(argument, call, [&](const TValue& value) {
+        VisitAll(argument, call, [&](const TValue& value, int64_t times) {
             const QString part = JoinedText(value, call);
             if (ignoresEmpty && part.isEmpty())
                 return true;
-            if (joined > 0)
-                text += separators[(joined - 1) % separators.size()];
-            text += part;
-            ++joined;
-            RequireFits(text.size());
+            if (areEmpty && part.isEmpty()) {
+                joined += times;
+                return true;
+            }
+            for (int64_t i = 0; i < times; ++i) {
+                if (joined > 0)
+                    text += separators[(joined - 1) % separators.size()];
+                text += part;
+                ++joined;
+                RequireFits(text.size());
+            }
             return true;
         });
     }
@@ -179,12 +184,115 @@ QString DoEncodeUrl(const QString& text) {
     return QString::fromLatin1(encoded);
 }
 
+/// The delimiters of an argument, which may be an array of them. Each is sought at every place of the text, which
+/// the formula pays for.
+QStringList Delimiters(const TValue& argument, const QString& text, const TCall& call) {
+    QStringList delimiters;
+    VisitAll(argument, call, [&](const TValue& value, int64_t) {
+        delimiters << JoinedText(value, call);
+        return true;
+    });
+    delimiters.removeDuplicates();
+    call.Evaluator().Spend(int64_t(delimiters.size()) * (text.size() + 1) / 16);
+    return delimiters;
+}
+
+/// A delimiter found in a text: where it begins, and its length.
+using TCut = std::pair<qsizetype, qsizetype>;
+
+/// The places of the delimiters, from the start, without overlaps; at each place the first of them that is there.
+std::vector<TCut> FindCuts(const QString& text, const QStringList& delimiters, Qt::CaseSensitivity sensitivity) {
+    std::vector<TCut> cuts;
+    for (qsizetype at = 0; at <= text.size();) {
+        qsizetype length = -1;
+        for (const QString& delimiter : delimiters)
+            if (length < 0 && QStringView(text).sliced(at).startsWith(delimiter, sensitivity))
+                length = delimiter.size();
+        if (length < 0) {
+            ++at;
+            continue;
+        }
+        cuts.emplace_back(at, length);
+        at += std::max<qsizetype>(length, 1);
+    }
+    return cuts;
+}
+
+// The text before or after the instance-th delimiter, counted from the end when negative. The end of the text
+// counts as one where the call says so.
+template <bool After> TValue DoTextAround(const QString& text, const TValue& delimiter, const TCall& call) {
+    const QStringList delimiters = Delimiters(delimiter, text, call);
+    const int instance = call.Has(2) ? call.Integer(2) : 1;
+    const int mode = call.Integer(3);
+    const int end = call.Integer(4);
+    Require(instance != 0 && std::abs(instance) <= std::max<qsizetype>(text.size(), 1) && (mode == 0 || mode == 1) &&
+                (end == 0 || end == 1),
+            errValue);
+    std::vector<TCut> cuts = FindCuts(text, delimiters, mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    if (end == 1 && instance > 0)
+        cuts.emplace_back(text.size(), 0);
+    if (end == 1 && instance < 0)
+        cuts.insert(cuts.begin(), TCut{0, 0});
+    const size_t count = size_t(std::abs(instance));
+    if (cuts.size() < count)
+        return call.Has(5) ? call[5] : TValue(errNA);
+    const TCut cut = instance > 0 ? cuts[count - 1] : cuts[cuts.size() - count];
+    return After ? text.mid(cut.first + cut.second) : text.left(cut.first);
+}
+
+QStringList Split(const QString& text, const QStringList& delimiters, Qt::CaseSensitivity sensitivity,
+                  bool ignoresEmpty) {
+    QStringList parts;
+    qsizetype from = 0;
+    for (const auto& [at, length] : FindCuts(text, delimiters, sensitivity)) {
+        if (length == 0)
+            continue;
+        parts << text.mid(from, at - from);
+        from = at + length;
+    }
+    parts << text.mid(from);
+    if (ignoresEmpty)
+        parts.removeAll(QString());
+    return parts;
+}
+
+TValue DoTextSplit(const QString& text, const TValue& columns, const TValue& rows, const TCall& call) {
+    const QStringList columnDelimiters = call.Has(1) ? Delimiters(columns, text, call) : QStringList();
+    const QStringList rowDelimiters = call.Has(2) ? Delimiters(rows, text, call) : QStringList();
+    const int mode = call.Integer(4);
+    Require((mode == 0 || mode == 1) && (!columnDelimiters.isEmpty() || !rowDelimiters.isEmpty()), errValue);
+    const Qt::CaseSensitivity sensitivity = mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool ignoresEmpty = call.Boolean(3);
+    std::vector<QStringList> lines;
+    int width = 1;
+    for (const QString& line : Split(text, rowDelimiters, sensitivity, ignoresEmpty)) {
+        lines.push_back(Split(line, columnDelimiters, sensitivity, ignoresEmpty));
+        width = std::max(width, int(lines.back().size()));
+    }
+    Require(!lines.empty(), errCalc);
+    Require(int64_t(width) * int64_t(lines.size()) <= MaxArraySize, errValue);
+    TXLSArrayItem result(width, int(lines.size()), call.Has(5) ? call[5] : TValue(errNA));
+    for (size_t row = 0; row < lines.size(); ++row) {
+        for (int col = 0; col < lines[row].size(); ++col)
+            result.At(col, int(row)) = lines[row][col];
+    }
+    return result;
+}
+
 } // namespace
 
 TRoutines LaterTextRoutines() {
     return {
-        {"CONCAT", DoConcat},           {"TEXTJOIN", DoTextJoin},       {"UNICODE", DoUnicode},
-        {"UNICHAR", DoUnichar},         {"NUMBERVALUE", DoNumberValue}, {"VALUETOTEXT", DoValueToText},
-        {"ARRAYTOTEXT", DoArrayToText}, {"ENCODEURL", DoEncodeUrl},
+        {"CONCAT", DoConcat},
+        {"TEXTJOIN", DoTextJoin},
+        {"UNICODE", DoUnicode},
+        {"UNICHAR", DoUnichar},
+        {"NUMBERVALUE", DoNumberValue},
+        {"VALUETOTEXT", DoValueToText},
+        {"ARRAYTOTEXT", DoArrayToText},
+        {"ENCODEURL", DoEncodeUrl},
+        {"TEXTBEFORE", DoTextAround<false>},
+        {"TEXTAFTER", DoTextAround<true>},
+        {"TEXTSPLIT", DoTextSplit},
     };
 }

@@ -6,10 +6,11 @@ namespace {
 
 std::vector<std::optional<TRoutine>> RoutinesById() {
     std::vector<std::optional<TRoutine>> table(FuncId::Count);
-    for (const auto family : {AggregateRoutines, ConditionalRoutines, DatabaseRoutines, DateRoutines,
-                              DepreciationRoutines, DistributionRoutines, DynamicArrayRoutines, FinancialRoutines,
-                              InformationRoutines, LaterInformationRoutines, LaterTextRoutines, LookupRoutines,
-                              MathRoutines, ReferenceRoutines, RegressionRoutines, StatisticsRoutines, TextRoutines}) {
+    for (const auto family :
+         {AggregateRoutines, ArrayShapeRoutines, ConditionalRoutines, DatabaseRoutines, DateRoutines,
+          DepreciationRoutines, DistributionRoutines, DynamicArrayRoutines, FinancialRoutines, InformationRoutines,
+          LaterInformationRoutines, LaterTextRoutines, LookupRoutines, MathRoutines, ReferenceRoutines,
+          RegressionRoutines, StatisticsRoutines, TextRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

@@ -56,6 +56,7 @@ using TRoutines = std::vector<TRoutine>;
 const TRoutine* FindRoutine(int functionId);
 
 TRoutines AggregateRoutines();
+TRoutines ArrayShapeRoutines();
 TRoutines ConditionalRoutines();
 TRoutines DatabaseRoutines();
 TRoutines DateRoutines();

@@ -373,6 +373,20 @@ constexpr TXc12FuncData Functions[] = {
     {907, "WEBSERVICE", 1, 1, "t"},
     {908, "STOCKHISTORY", 2, 255, "vv*n"},
     {909, "LET", 3, 253, "*r"},
+    {910, "TEXTBEFORE", 2, 6, "tannnr"},
+    {911, "TEXTAFTER", 2, 6, "tannnr"},
+    {912, "TEXTSPLIT", 2, 6, "taabnr"},
+    {913, "VSTACK", 1, 254, "*a"},
+    {914, "HSTACK", 1, 254, "*a"},
+    {915, "TOCOL", 1, 3, "anb"},
+    {916, "TOROW", 1, 3, "anb"},
+    {917, "TAKE", 2, 3, "ann"},
+    {918, "DROP", 2, 3, "ann"},
+    {919, "CHOOSECOLS", 2, 254, "a*n"},
+    {920, "CHOOSEROWS", 2, 254, "a*n"},
+    {921, "EXPAND", 2, 4, "annr"},
+    {922, "WRAPROWS", 2, 3, "anr"},
+    {923, "WRAPCOLS", 2, 3, "anr"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

@@ -59,6 +59,28 @@ TEST_F(LaterFunctions, DynamicArrays) {
     EXPECT_EQ(Get("D1:E3"), "1,a|1,a|2,c");
 }
 
+TEST_F(LaterFunctions, ArrayShapes) {
+    Fill("A1", "1,2|3,|#N/A,6");
+    Expect({{"ARRAYTOTEXT(VSTACK(A1:B1,{7,8,9}),1)", "{1,2,#N/A;7,8,9}"},
+            {"ARRAYTOTEXT(HSTACK(A1:A2,5),1)", "{1,5;3,#N/A}"},
+            {"ARRAYTOTEXT(TOCOL(A1:B3,3))", "1, 2, 3, 6"},
+            {"ARRAYTOTEXT(TOROW(A1:B2,0,TRUE))", "1, 3, 2, "},
+            {"TOCOL(B2,1)", "#CALC!"},
+            {"TOCOL(A1:B3,4)", "#VALUE!"},
+            {"ARRAYTOTEXT(TAKE(A1:B3,-1))", "#N/A, 6"},
+            {"ARRAYTOTEXT(TAKE(A1:B3,2,1))", "1, 3"},
+            {"ARRAYTOTEXT(DROP(A1:B3,1,-1))", "3, #N/A"},
+            {"TAKE(A1:B3,0)", "#CALC!"},
+            {"ARRAYTOTEXT(CHOOSECOLS(A1:B2,-1,1))", "2, 1, , 3"},
+            {"ARRAYTOTEXT(CHOOSEROWS(A1:B3,3))", "#N/A, 6"},
+            {"CHOOSEROWS(A1:B3,4)", "#VALUE!"},
+            {"ARRAYTOTEXT(EXPAND({1,2},2,3,0),1)", "{1,2,0;0,0,0}"},
+            {"EXPAND({1,2},1,1)", "#VALUE!"},
+            {"ARRAYTOTEXT(WRAPROWS({1,2,3,4,5},2,\"-\"),1)", "{1,2;3,4;5,\"-\"}"},
+            {"ARRAYTOTEXT(WRAPCOLS({1,2,3},2),1)", "{1,3;2,#N/A}"},
+            {"WRAPROWS(A1:B2,2)", "#VALUE!"}});
+}
+
 TEST_F(LaterFunctions, Texts) {
     Fill("A1", "a,1|,TRUE|b,#N/A");
     Expect({{"CONCAT(A1:B2,\"-\",3)", "a1TRUE-3"},
@@ -84,7 +106,19 @@ TEST_F(LaterFunctions, Texts) {
             {"VALUETOTEXT(1,2)", "#VALUE!"},
             {"ARRAYTOTEXT(A1:B2)", "a, 1, , TRUE"},
             {"ARRAYTOTEXT({1,\"x\";TRUE,#N/A},1)", "{1,\"x\";TRUE,#N/A}"},
-            {"ENCODEURL(\"a b/ü\")", "a%20b%2F%C3%BC"}});
+            {"ENCODEURL(\"a b/ü\")", "a%20b%2F%C3%BC"},
+            {"TEXTBEFORE(\"Red riding hood\",\" \")", "Red"},
+            {"TEXTBEFORE(\"Red riding hood\",\" \",-1)", "Red riding"},
+            {"TEXTAFTER(\"Red riding hood\",\" \",2)", "hood"},
+            {"TEXTAFTER(\"Red riding hood\",\"R\",2,1)", "iding hood"},
+            {"TEXTAFTER(\"a-b\",\"-\",2)", "#N/A"},
+            {"TEXTAFTER(\"a-b\",\"-\",2,0,1)", ""},
+            {"TEXTBEFORE(\"a-b\",\"+\",1,0,0,\"none\")", "none"},
+            {"TEXTBEFORE(\"a-b,c\",{\",\",\"-\"},2)", "a-b"},
+            {"TEXTBEFORE(\"a\",\"-\",0)", "#VALUE!"},
+            {"ARRAYTOTEXT(TEXTSPLIT(\"a,b;c\",\",\",\";\"),1)", "{\"a\",\"b\";\"c\",#N/A}"},
+            {"ARRAYTOTEXT(TEXTSPLIT(\"a,,b\",\",\",,TRUE))", "a, b"},
+            {"TEXTSPLIT(\"a\",,)", "#VALUE!"}});
 }
 
 TEST_F(LaterFunctions, LogicalAndInformation) {
