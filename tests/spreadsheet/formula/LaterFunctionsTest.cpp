@@ -190,7 +190,11 @@ TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
             {"CELL(\"address\",Data!B2)", "$B$2"},
             {"TEXT(3.14159,\"s:m\"\" @ hour \"\"[hh]\")", "53:23 @ hour 75"},
             {"PROB({1,2},B1:B2,1)", "#VALUE!"},
-            {"PROB({1,2},A1:A2,1)", "0.5"}});
+            {"PROB({1,2},A1:A2,1)", "0.5"},
+            {"VDB(1,0,14,11.5,12.5,1.25)", "0.06872629045"},
+            {"VDB(1,0,14,13.5,14,1.25)", "0.03436314523"},
+            {"VDB(2400,300,120,6,18,1.5)", "311.8089367"},
+            {"VDB(2400,300,10,0,0.875,1.5)", "315"}});
     Manager.Filename = "/tmp/Book 1.xlsx";
     Expect({{"CELL(\"address\",Last!B2)", "'[Book 1.xlsx]Last'!$B$2"}});
 }
