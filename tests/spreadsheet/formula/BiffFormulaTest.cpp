@@ -117,6 +117,14 @@ TEST_F(BiffFormula, WhatCannotBeEncodedIsRefusedByNumber) {
     EXPECT_EQ(codes, (std::vector{3, 7, 7, 11, 17, 18}));
 }
 
+TEST_F(BiffFormula, CallsByNameReachTheTablesFunctions) {
+    for (const auto& [tokens, result] : {std::pair("39 0100 0100 0000  1e 3c00  1e 0100  42 03 ff00", 91.0),
+                                         std::pair("23 0200 0000  1c 2a  1e 0400  42 03 ff00", 4.0)}) {
+        const QByteArray ptgs = TranslateBiffFormula(AsBytes(QByteArray::fromHex(tokens)), {}, Context, {});
+        EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(ptgs), 0, {5, 5}, {5, 5}), TXLSCellValue(result)) << tokens;
+    }
+}
+
 TEST_F(BiffFormula, NewerFunctionsAreCalledByName) {
     TEncodeFormula encoder(Manager);
     EXPECT_EQ(encoder.Encode(u"IFERROR(#N/A,0)+EOMONTH(Rate,1)", 0),
