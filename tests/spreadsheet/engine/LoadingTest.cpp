@@ -47,6 +47,7 @@ TEST_F(Loading, CalculatesWhatTheFileLeftUncalculated) {
         // What cannot be calculated here keeps what the file holds.
         {"<f>BAHTTEXT(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
         {"<f>_xll.ADDIN(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
+        {"<f>CUBEVALUE(\"cube\",A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
         {"<f>BAHTTEXT(A1)</f>", "", "", "#N/A,-1"},
         // A name that nothing knows is no function.
         {"<f>FOOBAR(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "#NAME?,-1"},
