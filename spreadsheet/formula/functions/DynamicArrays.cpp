@@ -1,4 +1,5 @@
 #include "spreadsheet/formula/evaluation/Evaluator.h"
+#include "spreadsheet/formula/evaluation/RangeCaches.h"
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/functions/Wildcards.h"
 
@@ -62,6 +63,17 @@ int64_t FindIn(const TXLSCellsSource& line, const TValue& key, const TSearch& se
     if (search.Match == TMatchMode::Wildcard && sought.IsText() && TWildcardMask::IsPattern(sought.Text()))
         mask.emplace(sought.Text());
     int64_t exact = NotFound;
+    // A range that is searched again is indexed, which finds an equal value at once.
+    if (const auto index = mask ? nullptr : TRangeCaches::Index(line)) {
+        index->VisitLike(sought, [&](int64_t position, const TValue& value) {
+            if (value.Type() != sought.Type() || CompareValues(value, sought) != 0)
+                return true;
+            exact = position;
+            return search.IsReversed;
+        });
+        if (exact != NotFound || search.Match == TMatchMode::Exact || search.Match == TMatchMode::Wildcard)
+            return exact;
+    }
     int64_t near = NotFound;
     TValue nearest;
     line.Anticipate();
