@@ -29,7 +29,8 @@ TValue DoSwitch(const TValue& value, const TCall& call) {
     int i = 1;
     for (; i + 1 < call.Count(); i += 2) {
         const TValue& match = Checked(call[i]);
-        if (value.Type() == match.Type() && CompareValues(value, match) == 0)
+        const bool comparable = value.Type() == match.Type() || value.IsEmpty() || match.IsEmpty();
+        if (comparable && CompareValues(value, match) == 0)
             return Chosen(call[i + 1]);
     }
     return i < call.Count() ? Chosen(call[i]) : errNA;

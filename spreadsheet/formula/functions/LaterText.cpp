@@ -134,9 +134,11 @@ TValue DoNumberValue(const QString& text, const TCall& call) {
         return 0;
     if (plain.startsWith(u'.'))
         plain.prepend(u'0');
+    const bool isPlain =
+        std::ranges::all_of(plain, [](QChar c) { return c.isDigit() || QStringView(u".eE+-").contains(c); });
     bool isNumber = false;
     const double number = plain.toDouble(&isNumber);
-    Require(isNumber && !plain.contains(u'x', Qt::CaseInsensitive), errValue);
+    Require(isPlain && isNumber, errValue);
     return number / std::pow(100.0, percents);
 }
 
