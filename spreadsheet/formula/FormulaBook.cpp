@@ -205,6 +205,17 @@ std::optional<TFormulaCell> TFormulaBook::Formula(const TSheetArea& cell) const 
     return item ? FormulaOf(*sheet, cell.Row1, *item) : std::nullopt;
 }
 
+std::optional<TFormulaCell> TFormulaBook::FormulaFilling(const TSheetArea& cell) const {
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    const TXLSCellFormula* formula = item ? sheet->Cells.GetFormula(*item) : nullptr;
+    if (!formula || !formula->IsChild())
+        return Formula(cell);
+    const std::optional<TFormulaCell> owner =
+        Formula(TSheetArea::OfCell(cell.Sheet, formula->Parent.Col, formula->Parent.Row));
+    return owner && owner->IsArray && owner->Cells.Rectangle().Contains(cell.Col1, cell.Row1) ? owner : std::nullopt;
+}
+
 bool TFormulaBook::IsFilledBesides(const TSheetArea& cell, const TSheetArea& formula) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
     const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;

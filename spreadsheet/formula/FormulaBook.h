@@ -82,6 +82,8 @@ public:
 
     /// The compiled formula that a cell holds itself. The other cells of an array formula hold none.
     std::optional<TFormulaCell> Formula(const TSheetArea& cell) const;
+    /// The same for any cell that a formula fills, also one of the other cells of an array formula.
+    std::optional<TFormulaCell> FormulaFilling(const TSheetArea& cell) const;
     /// Whether a cell holds anything but a part of the array formula of another.
     bool IsFilledBesides(const TSheetArea& cell, const TSheetArea& formula) const;
     void VisitFormulas(const std::function<void(const TFormulaCell&)>& visitor) const;

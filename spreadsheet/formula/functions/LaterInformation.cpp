@@ -74,7 +74,7 @@ TSheetArea FirstCell(const TValue& reference) {
 std::optional<TFormulaCell> FormulaFilling(const TCall& call, const TSheetArea& cell) {
     if (cell.Link != OwnBook)
         return std::nullopt;
-    return call.Book().Formula(cell);
+    return call.Book().FormulaFilling(cell);
 }
 
 TValue DoFormulaText(const TValue& reference, const TCall& call) {
@@ -133,7 +133,8 @@ TValue DoSheets(const TCall& call) {
 
 // The cells into which the array formula of a cell spills, as a file stored them.
 TValue DoAnchorArray(const TValue& reference, const TCall& call) {
-    const std::optional<TFormulaCell> formula = FormulaFilling(call, FirstCell(reference));
+    const TSheetArea cell = FirstCell(reference);
+    const std::optional<TFormulaCell> formula = cell.Link == OwnBook ? call.Book().Formula(cell) : std::nullopt;
     return formula && formula->IsArray ? TValue(formula->Cells) : TValue(errRef);
 }
 

@@ -150,6 +150,8 @@ TEST_F(LaterFunctions, LogicalAndInformation) {
             {"ISODD(\"x\")", "#VALUE!"},
             {"FORMULATEXT(B1)", "=1+1"},
             {"FORMULATEXT(B2:C2)", "{=A1:A2}"},
+            {"FORMULATEXT(C2)", "{=A1:A2}"},
+            {"ISFORMULA(C2)", "TRUE"},
             {"FORMULATEXT(C1)", "#N/A"},
             {"ISFORMULA(B1)", "TRUE"},
             {"ISFORMULA(A1)", "FALSE"},
