@@ -387,6 +387,10 @@ constexpr TXc12FuncData Functions[] = {
     {921, "EXPAND", 2, 4, "annr"},
     {922, "WRAPROWS", 2, 3, "anr"},
     {923, "WRAPCOLS", 2, 3, "anr"},
+    {924, "IMAGE", 1, 5, "ttnnn"},
+    {925, "FIELDVALUE", 2, 2, "rt"},
+    {926, "TRANSLATE", 1, 3, "ttt"},
+    {927, "DETECTLANGUAGE", 1, 1, "t"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

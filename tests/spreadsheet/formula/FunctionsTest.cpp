@@ -8,7 +8,8 @@ class Functions : public testing::Test, public TTestBook {};
 
 TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
     const auto needsService = [](std::string_view name) {
-        return name.starts_with("CUBE") || name == "WEBSERVICE" || name == "STOCKHISTORY";
+        return name.starts_with("CUBE") || name == "WEBSERVICE" || name == "STOCKHISTORY" || name == "IMAGE" ||
+               name == "FIELDVALUE" || name == "TRANSLATE" || name == "DETECTLANGUAGE";
     };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
         EXPECT_EQ(FindRoutine(function.Id) == nullptr,
