@@ -332,6 +332,8 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
 // A name that nobody answers is not a function, as far as this workbook knows. One that files mark as a function of
 // a compiled add-in was calculated by that add-in, whose result stands until the workbook is recalculated.
 TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
+    if (std::optional<TValue> result = CallLambda(name, arguments))
+        return *result;
     if (!FOnUserFunction && StopsAtUnknownFunctions && name.startsWith(u"_xll.", Qt::CaseInsensitive))
         throw EUnknownFunction();
     if (!FOnUserFunction)
@@ -339,6 +341,46 @@ TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<con
     TXLSUserFuncData data(arguments, FReader);
     FOnUserFunction(name, data);
     return data.Result;
+}
+
+// A defined name whose formula is a LAMBDA is a function: its parameters take the arguments, missing ones left
+// empty, and its last operand is calculated with them.
+std::optional<TValue> TXLSFormulaEvaluator::CallLambda(const QString& name, std::span<const TValue> arguments) {
+    const std::optional<TNameDefinition> definition = Book().Name(Book().FindName(name, FPlace.Sheet));
+    if (!definition || definition->Ptgs.empty())
+        return std::nullopt;
+    std::optional<TProgram> program;
+    try {
+        program.emplace(definition->Ptgs, false);
+    } catch (const EFormatError&) {
+        return std::nullopt;
+    }
+    const int call = int(program->Steps.size()) - 1;
+    const TPtg& lambda = program->Steps[call].Ptg;
+    if (!lambda.IsFunction() || lambda.Index != FuncId::Lambda)
+        return std::nullopt;
+    const int parameters = lambda.Operands - 1;
+    if (int(arguments.size()) > parameters || FNameDepth >= Limits::MaxNesting)
+        return errValue;
+    // Calls that call themselves more than once can multiply without end.
+    Spend(ElementsPerFormulaText);
+    const std::pair<const TProgram*, int> owner(&*program, call);
+    for (int i = 0; i < parameters; ++i) {
+        const TPtg& parameter = program->Steps[program->Operand(call, i)].Ptg;
+        if (parameter.Id != xptgNameText) {
+            std::erase_if(FBoundNames, [&](const TBoundName& bound) { return bound.Call == owner; });
+            return errValue;
+        }
+        const TValue argument = i < int(arguments.size()) ? arguments[i] : TValue(TValue::TMissing());
+        FBoundNames.push_back({parameter.Text(), argument, owner});
+    }
+    const TProgramStep& body = program->Steps[program->Steps[program->Operand(call, parameters)].Start];
+    const size_t begin = size_t(body.Ptg.Offset);
+    ++FNameDepth;
+    TValue result = Interpret(definition->Ptgs.subspan(begin, size_t(lambda.Offset) - begin), FPlace.ForName(), true);
+    --FNameDepth;
+    std::erase_if(FBoundNames, [&](const TBoundName& bound) { return bound.Call == owner; });
+    return result;
 }
 
 // What a choice does not need is not calculated, so a cell that is only mentioned there makes no circle.

@@ -75,6 +75,7 @@ private:
     TValue CallFunction(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallUserFunction(const QString& name, std::span<const TValue> arguments);
+    std::optional<TValue> CallLambda(const QString& name, std::span<const TValue> arguments);
     void SkipUnchosenArguments(TProgram& program, int step, TValue& first);
     void BindName(const TProgram& program, int step, const TValue& value);
     bool ReduceToOneValue(TValue& value, bool inArray);

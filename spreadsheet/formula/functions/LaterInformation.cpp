@@ -162,5 +162,8 @@ TRoutines LaterInformationRoutines() {
         {"SINGLE", [](const TValue& value) { return Chosen(value); }},
         {"ANCHORARRAY", DoAnchorArray},
         {"LET", DoLet},
+        // A function that a name defines is called through the name; by itself it has no value.
+        {"LAMBDA", [] { return errCalc; }},
+        {"ISOMITTED", [](const TValue& value) { return value.IsMissing(); }},
     };
 }

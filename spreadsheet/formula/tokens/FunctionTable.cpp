@@ -391,6 +391,8 @@ constexpr TXc12FuncData Functions[] = {
     {925, "FIELDVALUE", 2, 2, "rt"},
     {926, "TRANSLATE", 1, 3, "ttt"},
     {927, "DETECTLANGUAGE", 1, 1, "t"},
+    {928, "LAMBDA", 1, 254, "*r"},
+    {929, "ISOMITTED", 1, 1, "r"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

@@ -55,6 +55,7 @@ constexpr int Aggregate = 818;
 constexpr int AverageIf = 828;
 constexpr int IfError = 839;
 constexpr int Let = 909;
+constexpr int Lambda = 928;
 constexpr int Count = 1160;
 
 constexpr bool ReadsClockOrChance(int id) {

@@ -59,6 +59,30 @@ TEST_F(LaterFunctions, DynamicArrays) {
     EXPECT_EQ(Get("D1:E3"), "1,a|1,a|2,c");
 }
 
+TEST_F(LaterFunctions, NamesThatAreLambdasAreFunctions) {
+    Fill("A1", "10");
+    AddName("Double", "LAMBDA(x,x*2)");
+    AddName("Hyp", "_xlfn.LAMBDA(_xlpm.a,_xlpm.b,SQRT(a^2+b^2))");
+    AddName("Fact", "LAMBDA(n,IF(n<=1,1,n*Fact(n-1)))");
+    AddName("Opt", "LAMBDA(a,b,IF(ISOMITTED(b),a,a+b))");
+    AddName("PlusA1", "LAMBDA(x,x+Data!$A$1)");
+    AddName("Fib", "LAMBDA(n,IF(n<2,n,Fib(n-1)+Fib(n-2)))");
+    Expect({{"Double(4)", "8"},
+            {"Hyp(3,4)+Double(Double(1))", "9"},
+            {"Fact(5)", "120"},
+            {"Opt(1)", "1"},
+            {"Opt(1,2)", "3"},
+            {"Double(1,2)", "#VALUE!"},
+            {"Double", "#CALC!"},
+            {"Nothing(1)", "#NAME?"},
+            {"Fib(10)", "55"},
+            {"Fib(60)", "#NUM!"}});
+    Set("B1", "=PlusA1(1)");
+    Formulas.Calculate();
+    Edit("A1", "20");
+    EXPECT_EQ(Get("B1"), "21");
+}
+
 TEST_F(LaterFunctions, ArrayShapes) {
     Fill("A1", "1,2|3,|#N/A,6");
     Expect({{"ARRAYTOTEXT(VSTACK(A1:B1,{7,8,9}),1)", "{1,2,#N/A;7,8,9}"},
