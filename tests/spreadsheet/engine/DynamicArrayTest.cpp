@@ -47,16 +47,18 @@ protected:
 TEST_F(DynamicArrays, CalculateIntoWhereTheySpilled) {
     Book.Open(Write("<row r='1'><c r='A1'><v>3</v></c><c r='B1' cm='1'><f t='array' ref='B1:B3'>SEQUENCE(A1)</f>"
                     "<v>1</v></c><c r='C1' cm='1'><f t='array' ref='C1:C2'>A1:A2</f><v>3</v></c>"
-                    "<c r='D1'><f t='array' ref='D1:D3'>SEQUENCE(2)</f><v>1</v></c></row>"
+                    "<c r='D1'><f t='array' ref='D1:D3'>SEQUENCE(2)</f><v>1</v></c>"
+                    "<c r='E1'><f>SUM(_xlfn.ANCHORARRAY(B1))</f><v>6</v></c></row>"
                     "<row r='2'><c r='B2'><v>2</v></c><c r='C2'><v>0</v></c><c r='D2'><v>2</v></c></row>"
                     "<row r='3'><c r='B3'><v>3</v></c><c r='D3' t='e'><v>#N/A</v></c></row>"));
     Book.Calculate();
     // An empty cell of the result is 0; a cell that only an older array formula fills beyond its result is #N/A.
-    EXPECT_EQ(Dump("B1:D3"), "1,3,1|2,0,2|3,,#N/A");
+    EXPECT_EQ(Dump("B1:E3"), "1,3,1,6|2,0,2|3,,#N/A");
     // Smaller, it leaves the rest empty; larger, or over a value typed into its cells, it is #SPILL!.
     Sheet().SetAsFloat(0, 0, 2);
     Book.Calculate();
     EXPECT_EQ(Dump("B1:B3"), "1|2|");
+    EXPECT_EQ(Sheet().GetAsString(4, 0), "3");
     Sheet().SetAsFloat(0, 0, 4);
     Book.Calculate();
     EXPECT_EQ(Dump("B1:B3"), "#SPILL!||");
