@@ -52,6 +52,8 @@ QString ColumnText(const QString& name) {
 QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
     QStringList stack;
     QString blanks;
+    // Where the text on the stack is one reference, which "#" may follow.
+    std::vector<bool> isReference;
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
         const TPtg& ptg = walk.CurrPtgs();
         if (ptg.Id == xptgSpace) {
@@ -60,9 +62,13 @@ QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
         }
         if (ptg.Operands > stack.size())
             throw EFormatError("Empty decode stack");
-        const QString text = TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
+        const bool spills = ptg.Id == xptgFunc && ptg.Index == FuncId::AnchorArray && isReference.back();
+        const QString text =
+            spills ? stack.last() + u'#' : TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
         stack.resize(stack.size() - ptg.Operands);
         stack.append(text);
+        isReference.resize(stack.size() - 1);
+        isReference.push_back(ptg.IsReference() && ptg.Operands == 0);
     }
     return stack.isEmpty() ? QStringLiteral("???") : stack.last();
 }

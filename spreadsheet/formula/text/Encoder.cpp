@@ -254,6 +254,8 @@ void TXLSFormulaEncoder::WriteReference() {
     if (ref.Link != OwnBook && ref.Sheet1 == OwnSheet && !ref.IsLost)
         throw EFormulaSyntax(InvalidSheetName);
     FOut.Reference(ref);
+    if (FToken.Spills)
+        FOut.Function(FuncId::AnchorArray, 1);
 }
 
 void TXLSFormulaEncoder::WriteName() {

@@ -115,9 +115,10 @@ void TXLSTokenizer::ReadOperand(TXLSToken& token) {
     const bool qualified = ReadPrefix(token);
     if (Peek() == u'#')
         ReadError(token, qualified);
-    else if (!FInArray && ReadReference(token.Ref))
+    else if (!FInArray && ReadReference(token.Ref)) {
         token.Type = TType::Reference;
-    else if (!qualified && (IsDigit(Peek()) || Peek() == FSyntax.DecimalSep))
+        token.Spills = Accept(u'#');
+    } else if (!qualified && (IsDigit(Peek()) || Peek() == FSyntax.DecimalSep))
         ReadNumber(token);
     else
         ReadName(token, qualified);

@@ -43,6 +43,8 @@ struct TXLSToken {
     QStringView Text;
     /// The cells alone: sheets and workbook are still the names below.
     TPtgRef Ref;
+    /// The reference is followed by "#": it stands for where the dynamic array of its cell spilled.
+    bool Spills = false;
     QString Workbook;
     QString Sheet1;
     QString Sheet2;

@@ -207,6 +207,16 @@ TEST_F(LaterFunctions, LetNamesItsValues) {
               "LET(x,1,x)");
 }
 
+TEST_F(LaterFunctions, SpilledRangesAreWrittenWithTheirMark) {
+    for (const auto& [stored, shown] : {std::pair(u"SUM(_xlfn.ANCHORARRAY(Last!B2))", "SUM(Last!B2#)"),
+                                        std::pair(u"SUM(B2#,ANCHORARRAY(B1:C2))", "SUM(B2#,B1:C2#)"),
+                                        std::pair(u"ANCHORARRAY(INDEX(A:A,1))", "ANCHORARRAY(INDEX(A:A,1))")})
+        EXPECT_EQ(Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(stored, 0)), 0), shown);
+    SetArray("B2:B4", "SEQUENCE(3)");
+    Cells().GetFormula(*Cells().FindCell(1, 1))->Spills = true;
+    Expect({{"SUM(B2#)", "6"}});
+}
+
 TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
     Fill("A1", "0.5,x|0.5,0.5");
     Set("B2", "2", 1);
