@@ -128,6 +128,16 @@ bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
         return false;
     }
     const TType type = FToken.Type;
+    // "@" takes a range, or a function's result, at the formula's row or column.
+    if (type == TType::At) {
+        Advance();
+        if (FToken.Type == TType::End || FToken.Type == TType::RPar)
+            throw EFormulaSyntax(InvalidUse, u"@");
+        ParseExpression(Range, allowUnion);
+        FOut.Space(blanks);
+        FOut.Function(FuncId::Single, 1);
+        return false;
+    }
     if (type == TType::LPar)
         return ParseParentheses();
     if (type == TType::FuncName) {

@@ -87,6 +87,8 @@ bool TXLSTokenizer::ReadPunctuation(TXLSToken& token) {
     } else if (c == u'{' || c == u'}') {
         FInArray = c == u'{';
         token.Type = FInArray ? TType::ArrayBegin : TType::ArrayEnd;
+    } else if (c == u'@' && !FInArray) {
+        token.Type = TType::At;
     } else {
         return false;
     }

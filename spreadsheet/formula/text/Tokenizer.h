@@ -25,6 +25,8 @@ enum class TXLSTokenType {
     RPar,
     ArrayBegin,
     ArrayEnd,
+    /// "@", which meets what follows with the formula's row or column.
+    At,
 };
 
 /// One element of formula text. Which of the values it has depends on its type.

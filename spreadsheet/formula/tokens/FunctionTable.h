@@ -54,6 +54,7 @@ constexpr int FirstWithoutBiffNumber = 800;
 constexpr int Aggregate = 818;
 constexpr int AverageIf = 828;
 constexpr int IfError = 839;
+constexpr int Single = 897;
 constexpr int AnchorArray = 898;
 constexpr int Let = 909;
 constexpr int Lambda = 928;

@@ -210,11 +210,16 @@ TEST_F(LaterFunctions, LetNamesItsValues) {
 TEST_F(LaterFunctions, SpilledRangesAreWrittenWithTheirMark) {
     for (const auto& [stored, shown] : {std::pair(u"SUM(_xlfn.ANCHORARRAY(Last!B2))", "SUM(Last!B2#)"),
                                         std::pair(u"SUM(B2#,ANCHORARRAY(B1:C2))", "SUM(B2#,B1:C2#)"),
-                                        std::pair(u"ANCHORARRAY(INDEX(A:A,1))", "ANCHORARRAY(INDEX(A:A,1))")})
+                                        std::pair(u"ANCHORARRAY(INDEX(A:A,1))", "ANCHORARRAY(INDEX(A:A,1))"),
+                                        std::pair(u"_xlfn.SINGLE(A1:A3)+@B:B*2", "@A1:A3+@B:B*2"),
+                                        std::pair(u"@INDEX(A:A,1)&SINGLE(1+2)", "@INDEX(A:A,1)&SINGLE(1+2)")})
         EXPECT_EQ(Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(stored, 0)), 0), shown);
     SetArray("B2:B4", "SEQUENCE(3)");
     Cells().GetFormula(*Cells().FindCell(1, 1))->Spills = true;
-    Expect({{"SUM(B2#)", "6"}});
+    Expect({{"SUM(B2#)", "6"}, {"@B2:B4*10", "10"}, {"@B3:B4*10", "#VALUE!"}});
+    Set("C3", "=@B2:B4*10");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("C3"), "20");
 }
 
 TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
