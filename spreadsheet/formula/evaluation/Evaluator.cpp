@@ -7,6 +7,7 @@
 #include "spreadsheet/formula/text/Encoder.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/model/CellRefs.h"
+#include "spreadsheet/model/Lookup.h"
 
 using TArgType = TXLSExcelFuncArgType;
 
@@ -74,9 +75,11 @@ TValue TXLSFormulaEvaluator::Evaluate(TBytes ptgs) {
     return CellResult(std::move(result));
 }
 
-TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target) {
+TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills) {
     FTarget = target;
     const TXLSCellsSource source(EvaluateWhole(ptgs), FReader);
+    if (spills)
+        return Spilled(source, target);
     const TXLSArrayItem values =
         source.Part(0, 0, std::min(source.Width(), target.Width()), std::min(source.Height(), target.Height()))
             .ToArray();
@@ -84,6 +87,28 @@ TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea&
     for (int row = 0; row < target.Height(); ++row) {
         for (int col = 0; col < target.Width(); ++col)
             results.At(col, row) = CellResult(values.Stretched(col, row));
+    }
+    return results;
+}
+
+// The cells are where the result spilled before. One that needs more of them than that, or would cover what another
+// cell holds, fills none: its first cell says #SPILL!.
+TXLSArrayItem TXLSFormulaEvaluator::Spilled(const TXLSCellsSource& source, const TSheetArea& target) const {
+    TXLSArrayItem results(target.Width(), target.Height());
+    const int width = source.Width();
+    const int height = source.Height();
+    bool fits = width <= target.Width() && height <= target.Height();
+    for (int row = 0; row < height && fits; ++row) {
+        for (int col = 0; col < width && fits; ++col)
+            fits = (col == 0 && row == 0) || !Book().IsFilledBesides(target.Part(col, row), target);
+    }
+    if (!fits) {
+        results.At(0, 0) = errSpill;
+        return results;
+    }
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col)
+            results.At(col, row) = CellResult(source.At(col, row));
     }
     return results;
 }
@@ -154,6 +179,11 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
         }
         if (step.Parent >= 0 && step.OperandIndex == 0)
             SkipUnchosenArguments(program, step.Parent, result);
+        if (step.Parent >= 0)
+            BindName(program, i, result);
+        if (step.Ptg.IsFunction() && step.Ptg.Index == FuncId::Let)
+            while (!FBoundNames.empty() && FBoundNames.back().Call == std::pair<const TProgram*, int>(&program, i))
+                FBoundNames.pop_back();
         if (FReader.IsSuspended() || (FDebug && !TakeDebugStep(step.Ptg, result)))
             return {};
         stack.resize(rest);
@@ -215,7 +245,24 @@ TValue TXLSFormulaEvaluator::RunOperator(const TProgramStep& step, std::span<TVa
     return spread.isEmpty() ? operation(operands) : ApplyToElements(operands, spread, operation);
 }
 
+// LET gives each name the value that follows it, for the arguments after that value.
+void TXLSFormulaEvaluator::BindName(const TProgram& program, int step, const TValue& value) {
+    const TProgramStep& call = program.Steps[program.Steps[step].Parent];
+    const int operand = program.Steps[step].OperandIndex;
+    if (!call.Ptg.IsFunction() || call.Ptg.Index != FuncId::Let || operand % 2 == 0 || operand + 1 >= call.Ptg.Operands)
+        return;
+    const TPtg& name = program.Steps[program.Operand(program.Steps[step].Parent, operand - 1)].Ptg;
+    if (name.Id == xptgNameText && name.Ref.Link == OwnBook && FBoundNames.size() < size_t(Limits::MaxNesting))
+        FBoundNames.push_back({name.Text(), value, {&program, program.Steps[step].Parent}});
+}
+
 TValue TXLSFormulaEvaluator::EvaluateName(const TPtg& ptg) {
+    if (ptg.Id == xptgNameText && ptg.Ref.Link == OwnBook) {
+        const auto bound = std::find_if(FBoundNames.rbegin(), FBoundNames.rend(),
+                                        [&](const TBoundName& name) { return SameText(name.Name, ptg.Text()); });
+        if (bound != FBoundNames.rend())
+            return bound->Value;
+    }
     const int index = ResolveName(Book(), ptg, FPlace);
     const std::optional<TNameDefinition> name = Book().Name(index);
     if (!name)
@@ -282,14 +329,58 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
     }
 }
 
+// A name that nobody answers is not a function, as far as this workbook knows. One that files mark as a function of
+// a compiled add-in was calculated by that add-in, whose result stands until the workbook is recalculated.
 TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
-    if (!FOnUserFunction && StopsAtUnknownFunctions)
+    if (std::optional<TValue> result = CallLambda(name, arguments))
+        return *result;
+    if (!FOnUserFunction && StopsAtUnknownFunctions && name.startsWith(u"_xll.", Qt::CaseInsensitive))
         throw EUnknownFunction();
     if (!FOnUserFunction)
-        return errNA;
+        return errName;
     TXLSUserFuncData data(arguments, FReader);
     FOnUserFunction(name, data);
     return data.Result;
+}
+
+// A defined name whose formula is a LAMBDA is a function: its parameters take the arguments, missing ones left
+// empty, and its last operand is calculated with them.
+std::optional<TValue> TXLSFormulaEvaluator::CallLambda(const QString& name, std::span<const TValue> arguments) {
+    const std::optional<TNameDefinition> definition = Book().Name(Book().FindName(name, FPlace.Sheet));
+    if (!definition || definition->Ptgs.empty())
+        return std::nullopt;
+    std::optional<TProgram> program;
+    try {
+        program.emplace(definition->Ptgs, false);
+    } catch (const EFormatError&) {
+        return std::nullopt;
+    }
+    const int call = int(program->Steps.size()) - 1;
+    const TPtg& lambda = program->Steps[call].Ptg;
+    if (!lambda.IsFunction() || lambda.Index != FuncId::Lambda)
+        return std::nullopt;
+    const int parameters = lambda.Operands - 1;
+    if (int(arguments.size()) > parameters || FNameDepth >= Limits::MaxNesting)
+        return errValue;
+    // Calls that call themselves more than once can multiply without end.
+    Spend(ElementsPerFormulaText);
+    const std::pair<const TProgram*, int> owner(&*program, call);
+    for (int i = 0; i < parameters; ++i) {
+        const TPtg& parameter = program->Steps[program->Operand(call, i)].Ptg;
+        if (parameter.Id != xptgNameText) {
+            std::erase_if(FBoundNames, [&](const TBoundName& bound) { return bound.Call == owner; });
+            return errValue;
+        }
+        const TValue argument = i < int(arguments.size()) ? arguments[i] : TValue(TValue::TMissing());
+        FBoundNames.push_back({parameter.Text(), argument, owner});
+    }
+    const TProgramStep& body = program->Steps[program->Steps[program->Operand(call, parameters)].Start];
+    const size_t begin = size_t(body.Ptg.Offset);
+    ++FNameDepth;
+    TValue result = Interpret(definition->Ptgs.subspan(begin, size_t(lambda.Offset) - begin), FPlace.ForName(), true);
+    --FNameDepth;
+    std::erase_if(FBoundNames, [&](const TBoundName& bound) { return bound.Call == owner; });
+    return result;
 }
 
 // What a choice does not need is not calculated, so a cell that is only mentioned there makes no circle.

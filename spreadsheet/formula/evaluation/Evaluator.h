@@ -35,8 +35,9 @@ public:
 
     /// These throw EFormatError on damaged tokens. A cell's formula yields a plain value that is not empty.
     TValue Evaluate(TBytes ptgs);
-    /// An array formula or a data table yields one such value for each cell of its target.
-    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target);
+    /// An array formula or a data table yields one such value for each cell of its target. A dynamic array (`spills`)
+    /// leaves empty what its result does not reach.
+    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills = false);
     /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
     TValue EvaluateWhole(TBytes ptgs);
     void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
@@ -45,7 +46,7 @@ public:
     bool Volatile() const { return FVolatile; }
 
     /// Thrown instead of #N/A, where StopsAtUnknownFunctions is set, by the call of a function that has no routine
-    /// here, or of a user function that nobody answers.
+    /// here, which needs a service outside the workbook, or of a compiled add-in's function that nobody answers.
     struct EUnknownFunction {};
     bool StopsAtUnknownFunctions = false;
 
@@ -67,13 +68,16 @@ private:
     using TOperation = std::function<TValue(std::span<TValue>)>;
 
     TValue Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula);
+    TXLSArrayItem Spilled(const TXLSCellsSource& source, const TSheetArea& target) const;
     TValue RunStep(const TProgramStep& step, std::span<TValue> operands, const TFormulaPlace& place);
     TValue RunOperator(const TProgramStep& step, std::span<TValue> operands);
     TValue EvaluateName(const TPtg& ptg);
     TValue CallFunction(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallUserFunction(const QString& name, std::span<const TValue> arguments);
+    std::optional<TValue> CallLambda(const QString& name, std::span<const TValue> arguments);
     void SkipUnchosenArguments(TProgram& program, int step, TValue& first);
+    void BindName(const TProgram& program, int step, const TValue& value);
     bool ReduceToOneValue(TValue& value, bool inArray);
     TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
     bool TakeDebugStep(const TPtg& ptg, const TValue& result);
@@ -85,6 +89,13 @@ private:
     /// Each name is worked out once. One that is met again on the way finds #NAME? here.
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
+    /// The names that the LET calls under way have given values, the latest last, with the call that gave each.
+    struct TBoundName {
+        QString Name;
+        TValue Value;
+        std::pair<const TProgram*, int> Call;
+    };
+    std::vector<TBoundName> FBoundNames;
     bool FIsCopy = false;
     bool FVolatile = false;
     int64_t FSpent = 0;

@@ -10,7 +10,8 @@ std::vector<std::optional<TRoutine>> RoutinesById() {
          {AggregateRoutines, ConditionalRoutines, DatabaseRoutines, DateRoutines, DepreciationRoutines,
           DistributionRoutines, FinancialRoutines, InformationRoutines, InterestRoutines, LookupRoutines, MathRoutines,
           ReferenceRoutines, RegressionRoutines, SecurityRoutines, StatisticsRoutines, TextRoutines, ArithmeticRoutines,
-          ComplexRoutines, DateSpanRoutines, EngineeringRoutines, ProbabilityRoutines, UnitRoutines}) {
+          ComplexRoutines, DateSpanRoutines, EngineeringRoutines, ProbabilityRoutines, UnitRoutines, ArrayShapeRoutines,
+          DynamicArrayRoutines, LaterInformationRoutines, LaterTextRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

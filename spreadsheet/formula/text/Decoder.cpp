@@ -52,6 +52,9 @@ QString ColumnText(const QString& name) {
 QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
     QStringList stack;
     QString blanks;
+    // Where the text on the stack is one reference, which "#" may follow, or one operand, which "@" may precede.
+    std::vector<bool> isReference;
+    std::vector<bool> isOperand;
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
         const TPtg& ptg = walk.CurrPtgs();
         if (ptg.Id == xptgSpace) {
@@ -60,9 +63,23 @@ QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
         }
         if (ptg.Operands > stack.size())
             throw EFormatError("Empty decode stack");
-        const QString text = TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
+        const bool isCall = ptg.Id == xptgFunc && ptg.Operands == 1;
+        QString text;
+        if (isCall && ptg.Index == FuncId::AnchorArray && isReference.back())
+            text = stack.last() + u'#';
+        else if (isCall && ptg.Index == FuncId::Single && isOperand.back())
+            text = std::exchange(blanks, {}) + u'@' + stack.last();
+        else
+            text = TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
         stack.resize(stack.size() - ptg.Operands);
         stack.append(text);
+        isReference.resize(stack.size() - 1);
+        isOperand.resize(stack.size() - 1);
+        const bool isPlainReference = ptg.IsReference() && ptg.Operands == 0;
+        isReference.push_back(isPlainReference);
+        isOperand.push_back(isPlainReference || ptg.IsFunction() || ptg.Id == xptgUserFunc || ptg.Id == xptgName ||
+                            ptg.Id == xptgNameText || ptg.Id == xptgTableRef || ptg.Id == xptgParen ||
+                            ptg.Id == xptgRange);
     }
     return stack.isEmpty() ? QStringLiteral("???") : stack.last();
 }

@@ -128,6 +128,16 @@ bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
         return false;
     }
     const TType type = FToken.Type;
+    // "@" takes a range, or a function's result, at the formula's row or column.
+    if (type == TType::At) {
+        Advance();
+        if (FToken.Type == TType::End || FToken.Type == TType::RPar)
+            throw EFormulaSyntax(InvalidUse, u"@");
+        ParseExpression(Range, allowUnion);
+        FOut.Space(blanks);
+        FOut.Function(FuncId::Single, 1);
+        return false;
+    }
     if (type == TType::LPar)
         return ParseParentheses();
     if (type == TType::FuncName) {
@@ -254,6 +264,8 @@ void TXLSFormulaEncoder::WriteReference() {
     if (ref.Link != OwnBook && ref.Sheet1 == OwnSheet && !ref.IsLost)
         throw EFormulaSyntax(InvalidSheetName);
     FOut.Reference(ref);
+    if (FToken.Spills)
+        FOut.Function(FuncId::AnchorArray, 1);
 }
 
 void TXLSFormulaEncoder::WriteName() {
@@ -261,10 +273,16 @@ void TXLSFormulaEncoder::WriteName() {
     ResolvePrefix(scope);
     const int sheet = scope.Sheet1 != OwnSheet ? scope.Sheet1 : FToken.Workbook.isEmpty() ? FSheet : OwnSheet;
     const int index = scope.Link == OwnBook ? FBook.FindName(FToken.Text, sheet) : -1;
+    // Files mark the names that LET gives its values.
+    const QStringView mark = u"_xlpm.";
+    const QStringView text =
+        FToken.Text.startsWith(mark, Qt::CaseInsensitive) && scope.Link == OwnBook && scope.Sheet1 == OwnSheet
+            ? FToken.Text.sliced(mark.size())
+            : FToken.Text;
     if (index >= 0)
         FOut.Name(index);
     else
-        FOut.NameText(FToken.Text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
+        FOut.NameText(text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
 }
 
 void TXLSFormulaEncoder::WriteTableRef() {

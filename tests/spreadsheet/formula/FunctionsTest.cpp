@@ -7,8 +7,14 @@ namespace {
 class Functions : public testing::Test, public TTestBook {};
 
 TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
+    const auto needsService = [](std::string_view name) {
+        return name.starts_with("CUBE") || name == "WEBSERVICE" || name == "STOCKHISTORY" || name == "IMAGE" ||
+               name == "FIELDVALUE" || name == "TRANSLATE" || name == "DETECTLANGUAGE";
+    };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
-        EXPECT_EQ(FindRoutine(function.Id) == nullptr, function.Id >= 368 && function.Id <= 380) << function.Name;
+        EXPECT_EQ(FindRoutine(function.Id) == nullptr,
+                  (function.Id >= 368 && function.Id <= 380) || needsService(function.Name))
+            << function.Name;
 }
 
 TEST_F(Functions, SurviveAnyArguments) {
