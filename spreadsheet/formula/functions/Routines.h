@@ -57,6 +57,7 @@ const TRoutine* FindRoutine(int functionId);
 
 TRoutines AggregateRoutines();
 TRoutines ArithmeticRoutines();
+TRoutines ArrayShapingRoutines();
 TRoutines ComplexRoutines();
 TRoutines ConditionalRoutines();
 TRoutines DatabaseRoutines();

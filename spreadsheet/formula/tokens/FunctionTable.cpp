@@ -465,6 +465,18 @@ constexpr TXc12FuncData Functions[] = {
     {1050, "ECMA.CEILING", 2, 2, "nn"},
     {1051, "RANDARRAY", 0, 5, "nnnnb"},
     {1052, "PERCENTOF", 2, 2, "rr"},
+    // Arrays shaped, texts cut, patterns, and functions that take a LAMBDA.
+    {1160, "TAKE", 2, 3, "ann"},
+    {1161, "DROP", 2, 3, "ann"},
+    {1162, "CHOOSEROWS", 2, 255, "a*a"},
+    {1163, "CHOOSECOLS", 2, 255, "a*a"},
+    {1164, "VSTACK", 1, 255, "*a"},
+    {1165, "HSTACK", 1, 255, "*a"},
+    {1166, "TOROW", 1, 3, "anb"},
+    {1167, "TOCOL", 1, 3, "anb"},
+    {1168, "WRAPROWS", 2, 3, "anv"},
+    {1169, "WRAPCOLS", 2, 3, "anv"},
+    {1170, "EXPAND", 2, 4, "annv"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

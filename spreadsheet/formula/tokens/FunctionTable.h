@@ -56,7 +56,7 @@ constexpr int AverageIf = 828;
 constexpr int IfError = 839;
 constexpr int RandBetween = 1042;
 constexpr int RandArray = 1051;
-constexpr int Count = 1160;
+constexpr int Count = 1260;
 
 constexpr bool ReadsClockOrChance(int id) {
     return id == Rand || id == Now || id == Today || id == RandBetween || id == RandArray;
