@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/formula/evaluation/Lambda.h"
 #include "spreadsheet/formula/evaluation/Program.h"
 #include "spreadsheet/formula/evaluation/References.h"
 #include "spreadsheet/formula/evaluation/UserFunction.h"
@@ -61,6 +62,8 @@ public:
     TValue EvaluateCopy(const TSheetArea& cell, int rows);
     /// Counts work, in array elements or their worth, towards what one formula may spend; #NUM! past it.
     void Spend(int64_t elements);
+    /// Calls a LAMBDA with values for its first parameters; those that are not given are left out.
+    TValue CallLambda(const TLambda& lambda, std::span<const TValue> arguments);
 
 private:
     using TValueStack = QVarLengthArray<TValue, 12>;
@@ -77,6 +80,17 @@ private:
     bool ReduceToOneValue(TValue& value, bool inArray);
     TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
     bool TakeDebugStep(const TPtg& ptg, const TValue& result);
+    TValue EvaluateDefinedName(int index, const TNameDefinition& name);
+
+    // LET and LAMBDA: their names are not calculated, nor is a LAMBDA's calculation until it is called.
+    static void MarkUncalculatedOperands(TProgram& program);
+    std::optional<QString> ParameterName(const TPtg& ptg) const;
+    const TValue* FindBinding(const QString& key) const;
+    void BindLetName(const TProgram& program, int step, const TValue& value);
+    TValue EndLet(const TProgram& program, int step, std::span<TValue> operands);
+    TValue MakeLambda(const TProgram& program, int step, TBytes ptgs, const TFormulaPlace& place) const;
+    /// A call of a LAMBDA that a name or the first operand gives; nothing for a name that holds none.
+    std::optional<TValue> CallByName(const QString& name, std::span<TValue> operands);
 
     TCellReader& FReader;
     TFormulaPlace FPlace;
@@ -85,6 +99,8 @@ private:
     /// Each name is worked out once. One that is met again on the way finds #NAME? here.
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
+    TBindings FBindings;
+    int FLambdaDepth = 0;
     bool FIsCopy = false;
     bool FVolatile = false;
     int64_t FSpent = 0;

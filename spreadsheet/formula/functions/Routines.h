@@ -69,6 +69,7 @@ TRoutines EngineeringRoutines();
 TRoutines FinancialRoutines();
 TRoutines InformationRoutines();
 TRoutines InterestRoutines();
+TRoutines LambdaRoutines();
 TRoutines LookupRoutines();
 TRoutines ProbabilityRoutines();
 TRoutines MathRoutines();

@@ -93,6 +93,8 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
     case xptgFuncVar:
         return TXLSExcelFuncNames::Get(ptg.Index).NameText() + inParentheses();
     case xptgUserFunc:
+        if (ptg.Text().isEmpty() && !operands.isEmpty())
+            return operands[0] + u'(' + operands.mid(1).join(FSyntax.ListSep) + u')';
         return ptg.Text() + inParentheses();
     case xptgMissArg:
         return {};

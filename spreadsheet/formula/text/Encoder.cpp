@@ -132,6 +132,8 @@ bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
         return ParseParentheses();
     if (type == TType::FuncName) {
         ParseCall();
+        while (FToken.Type == TType::LPar && FToken.Blanks == 0)
+            ParseCallOfValue();
         return true;
     }
     if (type == TType::ArrayBegin) {
@@ -191,6 +193,27 @@ void TXLSFormulaEncoder::ParseCall() {
     } else {
         FOut.Function(name, count);
     }
+    Advance();
+}
+
+// The value before the parentheses is called, as LAMBDA(x,x+1)(2) calls the LAMBDA. The call has no name, and the
+// value is its first operand.
+void TXLSFormulaEncoder::ParseCallOfValue() {
+    int count = 1;
+    do {
+        Advance();
+        if (count == 1 && FToken.Type == TType::RPar)
+            break;
+        if (FToken.Type == TType::Comma || FToken.Type == TType::RPar)
+            FOut.Simple(xptgMissArg);
+        else
+            ParseExpression(Comparison, false);
+        if (++count > MaxArguments)
+            throw EFormulaSyntax(TooManyArguments);
+    } while (FToken.Type == TType::Comma);
+    if (FToken.Type != TType::RPar)
+        throw EFormulaSyntax(MissingParenthesis);
+    FOut.Function(QStringView(), count);
     Advance();
 }
 

@@ -477,6 +477,9 @@ constexpr TXc12FuncData Functions[] = {
     {1168, "WRAPROWS", 2, 3, "anv"},
     {1169, "WRAPCOLS", 2, 3, "anv"},
     {1170, "EXPAND", 2, 4, "annv"},
+    {1177, "LAMBDA", 1, 255, "*r"},
+    {1178, "LET", 3, 255, "*r"},
+    {1185, "ISOMITTED", 1, 1, "r"},
 };
 
 constexpr qsizetype MaxNameLength = 24;
