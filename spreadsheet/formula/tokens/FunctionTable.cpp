@@ -479,6 +479,12 @@ constexpr TXc12FuncData Functions[] = {
     {1170, "EXPAND", 2, 4, "annv"},
     {1177, "LAMBDA", 1, 255, "*r"},
     {1178, "LET", 3, 255, "*r"},
+    {1179, "MAP", 2, 255, "*a"},
+    {1180, "REDUCE", 3, 3, "rar"},
+    {1181, "SCAN", 3, 3, "rar"},
+    {1182, "BYROW", 2, 2, "ar"},
+    {1183, "BYCOL", 2, 2, "ar"},
+    {1184, "MAKEARRAY", 3, 3, "nnr"},
     {1185, "ISOMITTED", 1, 1, "r"},
 };
 

@@ -7,7 +7,14 @@ namespace {
 
 class LambdaFunctions : public testing::Test, public TTestBook {
 protected:
-    LambdaFunctions() { Fill("A1", "1,2,3|4,5,6|7,8,9"); }};
+    LambdaFunctions() { Fill("A1", "1,2,3|4,5,6|7,8,9"); }
+
+    std::string Array(const QString& area, const QString& formula) {
+        SetArray(area, formula);
+        Formulas.Calculate();
+        return Get(area);
+    }
+};
 
 TEST_F(LambdaFunctions, LetNamesValuesInOrder) {
     AddName("Rate", "0.5");
@@ -51,6 +58,34 @@ TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
             {"ISOMITTED(1)", "FALSE"}});
     Set("B5", "=LAMBDA(x,x+1)(5)");
     EXPECT_EQ(Formulas.CellFormulaText(0, 1, 4), "LAMBDA(x,x+1)(5)");
+}
+
+TEST_F(LambdaFunctions, MapReduceAndScanWalkTheirArrays) {
+    EXPECT_EQ(Array("E1:E3", "MAP(A1:A3,LAMBDA(x,x*10))"), "10|40|70");
+    EXPECT_EQ(Array("E1:F1", "MAP({1,2},{3,4},LAMBDA(a,b,a+b))"), "4,6");
+    EXPECT_EQ(Array("E1:G1", "SCAN(0,{1,2,3},LAMBDA(a,v,a+v))"), "1,3,6");
+    EXPECT_EQ(Array("E1:G1", "SCAN(\"\",{\"a\",\"b\",\"c\"},LAMBDA(t,i,t&i))"), "a,ab,abc");
+    EXPECT_EQ(Array("E1:E4", "REDUCE(0,A1:A2,LAMBDA(a,v,VSTACK(a,v)))"), "0|1|4|#N/A");
+    Expect({{"REDUCE(0,A1:C2,LAMBDA(a,v,a+v))", "21"},
+            {"REDUCE(,{1,2,3},LAMBDA(a,b,a+b))", "6"},
+            {"REDUCE(1,{2,3},LAMBDA(a,b,a*b))", "6"},
+            {"MAP(A1:A2,LAMBDA(x,y,x))", "#VALUE!"},
+            {"MAP(A1:A2,A1:B2,LAMBDA(x,y,x))", "#VALUE!"},
+            {"MAP(A1:A2,1/0)", "#DIV/0!"},
+            {"MAP(A1:A2,5)", "#VALUE!"},
+            {"REDUCE(0,A1:A3,LAMBDA(a,a))", "#VALUE!"}});
+}
+
+TEST_F(LambdaFunctions, ByRowByColAndMakeArrayGiveOneValueEach) {
+    EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,LAMBDA(r,SUM(r)))"), "6|15");
+    EXPECT_EQ(Array("E1:G1", "BYCOL(A1:C2,LAMBDA(c,MAX(c)))"), "4,5,6");
+    EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,LAMBDA(r,r))"), "#CALC!|#CALC!");
+    EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,_xleta.SUM)"), "6|15");
+    EXPECT_EQ(Array("E1:E2", "BYROW({1,2;3,4},LAMBDA(r,ROWS(r)&COLUMNS(r)))"), "12|12");
+    EXPECT_EQ(Array("E1:G2", "MAKEARRAY(2,3,LAMBDA(r,c,r*c))"), "1,2,3|2,4,6");
+    Expect({{"MAKEARRAY(0,1,LAMBDA(r,c,1))", "#VALUE!"},
+            {"MAKEARRAY(2,2,LAMBDA(r,r))", "#VALUE!"},
+            {"BYCOL(A1:C2,LAMBDA(a,b,a))", "#VALUE!"}});
 }
 
 } // namespace
