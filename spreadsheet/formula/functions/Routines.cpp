@@ -11,7 +11,7 @@ std::vector<std::optional<TRoutine>> RoutinesById() {
           DistributionRoutines, FinancialRoutines,   InformationRoutines,  InterestRoutines, LookupRoutines,
           MathRoutines,         ReferenceRoutines,   RegressionRoutines,   SecurityRoutines, StatisticsRoutines,
           TextRoutines,         ArithmeticRoutines,  ComplexRoutines,      DateSpanRoutines, EngineeringRoutines,
-          ProbabilityRoutines,  UnitRoutines,        ArrayShapingRoutines, LambdaRoutines}) {
+          ProbabilityRoutines,  UnitRoutines,        ArrayShapingRoutines, LambdaRoutines,   TextCuttingRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

@@ -77,5 +77,6 @@ TRoutines ReferenceRoutines();
 TRoutines RegressionRoutines();
 TRoutines SecurityRoutines();
 TRoutines StatisticsRoutines();
+TRoutines TextCuttingRoutines();
 TRoutines TextRoutines();
 TRoutines UnitRoutines();
