@@ -11,7 +11,8 @@ std::vector<std::optional<TRoutine>> RoutinesById() {
           DistributionRoutines, FinancialRoutines,   InformationRoutines,  InterestRoutines, LookupRoutines,
           MathRoutines,         ReferenceRoutines,   RegressionRoutines,   SecurityRoutines, StatisticsRoutines,
           TextRoutines,         ArithmeticRoutines,  ComplexRoutines,      DateSpanRoutines, EngineeringRoutines,
-          ProbabilityRoutines,  UnitRoutines,        ArrayShapingRoutines, LambdaRoutines,   TextCuttingRoutines}) {
+          ProbabilityRoutines,  UnitRoutines,        ArrayShapingRoutines, LambdaRoutines,   TextCuttingRoutines,
+          PatternRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

@@ -73,6 +73,7 @@ TRoutines LambdaRoutines();
 TRoutines LookupRoutines();
 TRoutines ProbabilityRoutines();
 TRoutines MathRoutines();
+TRoutines PatternRoutines();
 TRoutines ReferenceRoutines();
 TRoutines RegressionRoutines();
 TRoutines SecurityRoutines();

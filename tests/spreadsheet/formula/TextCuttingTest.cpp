@@ -59,4 +59,25 @@ TEST_F(TextCutting, TextSplitCutsRowsAndColumns) {
             {"TEXTSPLIT(\"a b\",\" \",,,3)", "#VALUE!"}});
 }
 
+TEST_F(TextCutting, RegularExpressionsTestExtractAndReplace) {
+    Expect({{"REGEXTEST(\"alpha\",\"a.p\")", "TRUE"},
+            {"REGEXTEST(\"ALPHA\",\"alp\")", "FALSE"},
+            {"REGEXTEST(\"ALPHA\",\"alp\",1)", "TRUE"},
+            {"REGEXTEST(\"x\",\"(\")", "#VALUE!"},
+            {"REGEXTEST(\"x\",\"x\",2)", "#VALUE!"},
+            {"REGEXTEST(123,\"^\\d+$\")", "TRUE"},
+            {"REGEXEXTRACT(\"DylanWilliams\",\"[A-Z][a-z]+\")", "Dylan"},
+            {"REGEXEXTRACT(\"abc\",\"\\d\")", "#N/A"},
+            {"REGEXEXTRACT(\"abc\",\"b\",3)", "#VALUE!"},
+            {"REGEXREPLACE(\"Sonia Rees\",\"(\\w+) (\\w+)\",\"$2, $1\")", "Rees, Sonia"},
+            {"REGEXREPLACE(\"Sonia Rees\",\"(?<first>\\w+) (\\w+)\",\"${2}$$${first}\")", "Rees$Sonia"},
+            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\")", "a#b#c#"},
+            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\",2)", "a1b#c3"},
+            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\",-1)", "a1b2c#"},
+            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\",5)", "a1b2c3"},
+            {"REGEXREPLACE(\"aBc\",\"b\",\"-\",,1)", "a-c"}});
+    EXPECT_EQ(Array("E1:E3", "REGEXEXTRACT(\"DylanWilliams\",\"[A-Z][a-z]+\",1)"), "Dylan|Williams|#N/A");
+    EXPECT_EQ(Array("E1:F1", "REGEXEXTRACT(\"Phone: 555-1234\",\"(\\d+)-(\\d+)\",2)"), "555,1234");
+}
+
 } // namespace
