@@ -58,6 +58,7 @@ const TRoutine* FindRoutine(int functionId);
 TRoutines AggregateRoutines();
 TRoutines ArithmeticRoutines();
 TRoutines ArrayShapingRoutines();
+TRoutines CharacterWidthRoutines();
 TRoutines ComplexRoutines();
 TRoutines ConditionalRoutines();
 TRoutines DatabaseRoutines();

@@ -492,6 +492,9 @@ constexpr TXc12FuncData Functions[] = {
     {1183, "BYCOL", 2, 2, "ar"},
     {1184, "MAKEARRAY", 3, 3, "nnr"},
     {1185, "ISOMITTED", 1, 1, "r"},
+    {1186, "ASC", 1, 1, "t"},
+    {1187, "DBCS", 1, 1, "t"},
+    {1188, "JIS", 1, 1, "t"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

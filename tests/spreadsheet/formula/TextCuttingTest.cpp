@@ -80,4 +80,15 @@ TEST_F(TextCutting, RegularExpressionsTestExtractAndReplace) {
     EXPECT_EQ(Array("E1:F1", "REGEXEXTRACT(\"Phone: 555-1234\",\"(\\d+)-(\\d+)\",2)"), "555,1234");
 }
 
+TEST_F(TextCutting, AscAndDbcsChangeTheWidthOfCharacters) {
+    Expect({{"ASC(\"ＡＢＣ　１２３！\")", "ABC 123!"},
+            {"ASC(\"ガッコウ゛\")", "ｶﾞｯｺｳﾞ"},
+            {"ASC(\"パ漢字abc\")", "ﾊﾟ漢字abc"},
+            {"DBCS(\"EXCEL 1\")", "ＥＸＣＥＬ　１"},
+            {"JIS(\"ｶﾞｯｺｳ\")", "ガッコウ"},
+            {"JIS(\"ﾊﾟﾟ\")", "パ゜"},
+            {"DBCS(\"漢字\")", "漢字"},
+            {"ASC(1/0)", "#DIV/0!"}});
+}
+
 } // namespace
