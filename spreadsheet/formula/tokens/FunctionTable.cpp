@@ -495,6 +495,7 @@ constexpr TXc12FuncData Functions[] = {
     {1186, "ASC", 1, 1, "t"},
     {1187, "DBCS", 1, 1, "t"},
     {1188, "JIS", 1, 1, "t"},
+    {1189, "TRIMRANGE", 1, 3, "rnn"},
 };
 
 constexpr qsizetype MaxNameLength = 24;
