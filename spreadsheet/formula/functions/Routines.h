@@ -68,6 +68,7 @@ TRoutines DepreciationRoutines();
 TRoutines DistributionRoutines();
 TRoutines EngineeringRoutines();
 TRoutines FinancialRoutines();
+TRoutines GroupingRoutines();
 TRoutines InformationRoutines();
 TRoutines InterestRoutines();
 TRoutines LambdaRoutines();

@@ -496,6 +496,8 @@ constexpr TXc12FuncData Functions[] = {
     {1187, "DBCS", 1, 1, "t"},
     {1188, "JIS", 1, 1, "t"},
     {1189, "TRIMRANGE", 1, 3, "rnn"},
+    {1190, "GROUPBY", 3, 8, "aarnnnan"},
+    {1191, "PIVOTBY", 4, 11, "aaarnnnnnan"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

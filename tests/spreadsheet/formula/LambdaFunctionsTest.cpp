@@ -88,4 +88,26 @@ TEST_F(LambdaFunctions, ByRowByColAndMakeArrayGiveOneValueEach) {
             {"BYCOL(A1:C2,LAMBDA(a,b,a))", "#VALUE!"}});
 }
 
+TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
+    Fill("A1", "Region,Product,Sales|East,a,10|West,b,20|East,b,30|North,a,5|West,a,15|East,a,1");
+    EXPECT_EQ(Array("E1:F4", "GROUPBY(A2:A7,C2:C7,_xleta.SUM)"), "East,41|North,5|West,35|Total,81");
+    EXPECT_EQ(Array("E1:F4", "GROUPBY(A1:A7,C1:C7,_xleta.SUM)"), "East,41|North,5|West,35|Total,81");
+    EXPECT_EQ(Array("E1:F5", "GROUPBY(A1:A7,C1:C7,_xleta.SUM,3)"), "Region,Sales|East,41|North,5|West,35|Total,81");
+    EXPECT_EQ(Array("E1:F3", "GROUPBY(A2:A7,C2:C7,_xleta.SUM,,0,-2)"), "East,41|West,35|North,5");
+    EXPECT_EQ(Array("E1:G5", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,0)"),
+              "East,a,11|East,b,30|North,a,5|West,a,15|West,b,20");
+    EXPECT_EQ(Array("E1:F4", "GROUPBY(A2:A7,C2:C7,LAMBDA(v,COUNT(v)),,-1)"), "Total,6|East,3|North,1|West,2");
+    EXPECT_EQ(Array("E1:F3", "GROUPBY(A2:A7,C2:C7,_xleta.PERCENTOF,,0)"),
+              "East,0.5061728395|North,0.06172839506|West,0.4320987654");
+    EXPECT_EQ(Array("E1:F3", "GROUPBY(A2:A7,C2:C7,_xleta.SUM,,0,,B2:B7=\"a\")"), "East,11|North,5|West,15");
+    EXPECT_EQ(Array("E1:H5", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM)"),
+              ",a,b,Total|East,11,30,41|North,5,,5|West,15,20,35|Total,31,50,81");
+    EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM,,0,-1,0)"), ",a,b|West,15,20|North,5,|East,11,30");
+    Expect({{"GROUPBY(A2:A3,C2:C7,_xleta.SUM)", "#VALUE!"},
+            {"GROUPBY(A2:A7,C2:C7,5)", "#VALUE!"},
+            {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,FALSE)", "#VALUE!"},
+            {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,A2:A7=\"x\")", "#CALC!"},
+            {"PIVOTBY(A2:A7,B2:B3,C2:C7,_xleta.SUM)", "#VALUE!"}});
+}
+
 } // namespace
