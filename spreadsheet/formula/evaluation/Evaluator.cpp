@@ -175,6 +175,8 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
             SkipUnchosenArguments(program, step.Parent, result);
         if (step.Parent >= 0 && IsCallOf(program.Steps[step.Parent].Ptg, FuncId::Let))
             BindLetName(program, i, result);
+        if (step.Parent >= 0 && result.IsError() && result.Error() == errName && step.Ptg.Id == xptgNameText)
+            TakeFunctionByName(program.Steps[step.Parent].Ptg, step.Ptg, result);
         if (FReader.IsSuspended() || (FDebug && !TakeDebugStep(step.Ptg, result)))
             return {};
         stack.resize(rest);
@@ -246,7 +248,8 @@ TValue TXLSFormulaEvaluator::EvaluateName(const TPtg& ptg) {
     const int index = ResolveName(Book(), ptg, FPlace);
     const std::optional<TNameDefinition> name = Book().Name(index);
     if (!name) {
-        if (ptg.Id == xptgNameText && ptg.Ref.Link == OwnBook && ptg.Text().startsWith(FunctionValueMark)) {
+        if (ptg.Id == xptgNameText && ptg.Ref.Link == OwnBook &&
+            ptg.Text().startsWith(FunctionValueMark, Qt::CaseInsensitive)) {
             const TXc12FuncData* function = TXLSExcelFuncNames::Find(ptg.Text().mid(FunctionValueMark.size()));
             return function ? TValue(std::make_shared<const TLambda>(TLambda{.FunctionId = function->Id})) : errName;
         }
@@ -546,4 +549,13 @@ std::optional<TValue> TXLSFormulaEvaluator::CallByName(const QString& name, std:
     }
     Require(called.IsLambda(), errValue);
     return CallLambda(called.Lambda(), arguments);
+}
+
+// A function that takes a LAMBDA may be given a worksheet function by its bare name, as in BYROW(A1:C3,SUM).
+void TXLSFormulaEvaluator::TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const {
+    if (!call.IsFunction() || !FuncId::TakesLambda(call.Index) || name.Ref.Link != OwnBook ||
+        name.Ref.Sheet1 != OwnSheet)
+        return;
+    if (const TXc12FuncData* function = TXLSExcelFuncNames::Find(name.Text()))
+        value = std::make_shared<const TLambda>(TLambda{.FunctionId = function->Id});
 }

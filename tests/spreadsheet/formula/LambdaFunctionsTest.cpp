@@ -57,7 +57,9 @@ TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
             {"LAMBDA(a,b,IF(ISOMITTED(b),\"no b\",a+b))(1,2)", "3"},
             {"ISOMITTED(1)", "FALSE"}});
     Set("B5", "=LAMBDA(x,x+1)(5)");
+    Set("B6", "=_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),BYROW(A1:C1,_xleta.SUM)+_xlpm.f(3))");
     EXPECT_EQ(Formulas.CellFormulaText(0, 1, 4), "LAMBDA(x,x+1)(5)");
+    EXPECT_EQ(Formulas.CellFormulaText(0, 1, 5), "LET(f,LAMBDA(x,x*2),BYROW(A1:C1,SUM)+f(3))");
 }
 
 TEST_F(LambdaFunctions, MapReduceAndScanWalkTheirArrays) {
@@ -81,11 +83,14 @@ TEST_F(LambdaFunctions, ByRowByColAndMakeArrayGiveOneValueEach) {
     EXPECT_EQ(Array("E1:G1", "BYCOL(A1:C2,LAMBDA(c,MAX(c)))"), "4,5,6");
     EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,LAMBDA(r,r))"), "#CALC!|#CALC!");
     EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,_xleta.SUM)"), "6|15");
+    EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,MAX)"), "3|6");
     EXPECT_EQ(Array("E1:E2", "BYROW({1,2;3,4},LAMBDA(r,ROWS(r)&COLUMNS(r)))"), "12|12");
     EXPECT_EQ(Array("E1:G2", "MAKEARRAY(2,3,LAMBDA(r,c,r*c))"), "1,2,3|2,4,6");
     Expect({{"MAKEARRAY(0,1,LAMBDA(r,c,1))", "#VALUE!"},
             {"MAKEARRAY(2,2,LAMBDA(r,r))", "#VALUE!"},
-            {"BYCOL(A1:C2,LAMBDA(a,b,a))", "#VALUE!"}});
+            {"BYCOL(A1:C2,LAMBDA(a,b,a))", "#VALUE!"},
+            {"BYCOL(A1:C2,NOSUCHFUNCTION)", "#NAME?"},
+            {"SUM", "#NAME?"}});
 }
 
 TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
