@@ -12,7 +12,7 @@ std::vector<std::optional<TRoutine>> RoutinesById() {
           MathRoutines,         ReferenceRoutines,      RegressionRoutines,   SecurityRoutines, StatisticsRoutines,
           TextRoutines,         ArithmeticRoutines,     ComplexRoutines,      DateSpanRoutines, EngineeringRoutines,
           ProbabilityRoutines,  UnitRoutines,           ArrayShapingRoutines, LambdaRoutines,   TextCuttingRoutines,
-          PatternRoutines,      CharacterWidthRoutines, GroupingRoutines}) {
+          PatternRoutines,      CharacterWidthRoutines, GroupingRoutines,     ThaiTextRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

@@ -82,4 +82,5 @@ TRoutines SecurityRoutines();
 TRoutines StatisticsRoutines();
 TRoutines TextCuttingRoutines();
 TRoutines TextRoutines();
+TRoutines ThaiTextRoutines();
 TRoutines UnitRoutines();

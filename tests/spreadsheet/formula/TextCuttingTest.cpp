@@ -91,4 +91,17 @@ TEST_F(TextCutting, AscAndDbcsChangeTheWidthOfCharacters) {
             {"ASC(1/0)", "#DIV/0!"}});
 }
 
+TEST_F(TextCutting, BahtTextReadsAnAmountInThaiWords) {
+    Expect({{"BAHTTEXT(1234)", "หนึ่งพันสองร้อยสามสิบสี่บาทถ้วน"},
+            {"BAHTTEXT(21.25)", "ยี่สิบเอ็ดบาทยี่สิบห้าสตางค์"},
+            {"BAHTTEXT(0)", "ศูนย์บาทถ้วน"},
+            {"BAHTTEXT(0.5)", "ห้าสิบสตางค์"},
+            {"BAHTTEXT(-11)", "ลบสิบเอ็ดบาทถ้วน"},
+            {"BAHTTEXT(101)", "หนึ่งร้อยเอ็ดบาทถ้วน"},
+            {"BAHTTEXT(1)", "หนึ่งบาทถ้วน"},
+            {"BAHTTEXT(2000000)", "สองล้านบาทถ้วน"},
+            {"BAHTTEXT(10^12)", "หนึ่งล้านล้านบาทถ้วน"},
+            {"BAHTTEXT(\"x\")", "#VALUE!"}});
+}
+
 } // namespace
