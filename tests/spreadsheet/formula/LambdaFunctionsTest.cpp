@@ -86,7 +86,9 @@ TEST_F(LambdaFunctions, ByRowByColAndMakeArrayGiveOneValueEach) {
     EXPECT_EQ(Array("E1:E2", "BYROW(A1:C2,MAX)"), "3|6");
     EXPECT_EQ(Array("E1:E2", "BYROW({1,2;3,4},LAMBDA(r,ROWS(r)&COLUMNS(r)))"), "12|12");
     EXPECT_EQ(Array("E1:G2", "MAKEARRAY(2,3,LAMBDA(r,c,r*c))"), "1,2,3|2,4,6");
-    Expect({{"MAKEARRAY(0,1,LAMBDA(r,c,1))", "#VALUE!"},
+    Expect({{"SUM(MAKEARRAY(1000,1000,LAMBDA(r,c,r)))", "500500000"},
+            {"SUM(MAKEARRAY(1000,1000,LAMBDA(r,c,SUM(MAKEARRAY(1000,1000,LAMBDA(a,b,1))))))", "#NUM!"},
+            {"MAKEARRAY(0,1,LAMBDA(r,c,1))", "#VALUE!"},
             {"MAKEARRAY(2,2,LAMBDA(r,r))", "#VALUE!"},
             {"BYCOL(A1:C2,LAMBDA(a,b,a))", "#VALUE!"},
             {"BYCOL(A1:C2,NOSUCHFUNCTION)", "#NAME?"},
