@@ -76,6 +76,7 @@ TRoutines LookupRoutines();
 TRoutines ProbabilityRoutines();
 TRoutines MathRoutines();
 TRoutines PatternRoutines();
+TRoutines RangeTrimmingRoutines();
 TRoutines ReferenceRoutines();
 TRoutines RegressionRoutines();
 TRoutines SecurityRoutines();

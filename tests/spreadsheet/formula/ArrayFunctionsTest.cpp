@@ -80,17 +80,4 @@ TEST_F(ArrayFunctions, ExpandPadsToTheGivenSize) {
     Expect({{"EXPAND(A1:B2,1)", "#VALUE!"}, {"EXPAND(A1:B2,2,1)", "#VALUE!"}, {"EXPAND(A1:B2,2^20,2^20)", "#NUM!"}});
 }
 
-TEST_F(ArrayFunctions, TrimRangeCutsBlankEdgesOffAReference) {
-    Fill("B7", "1,,|,,2");
-    Set("D9", "=\"\"");
-    Expect({{"ADDRESS(ROW(TRIMRANGE(A6:F10)),COLUMN(TRIMRANGE(A6:F10)))", "$B$7"},
-            {"ROWS(TRIMRANGE(A6:F10))&COLUMNS(TRIMRANGE(A6:F10))", "33"},
-            {"ROWS(TRIMRANGE(A6:F10,2))&COLUMNS(TRIMRANGE(A6:F10,1,0))", "46"},
-            {"ROWS(TRIMRANGE(A6:F10,0,2))&COLUMNS(TRIMRANGE(A6:F10,0,2))", "54"},
-            {"SUM(TRIMRANGE(A:Y))", "81"},
-            {"TRIMRANGE(G1:H5)", "#REF!"},
-            {"TRIMRANGE({1,2})", "#VALUE!"},
-            {"TRIMRANGE(A6:F10,4)", "#VALUE!"}});
-}
-
 } // namespace

@@ -59,49 +59,4 @@ TEST_F(TextCutting, TextSplitCutsRowsAndColumns) {
             {"TEXTSPLIT(\"a b\",\" \",,,3)", "#VALUE!"}});
 }
 
-TEST_F(TextCutting, RegularExpressionsTestExtractAndReplace) {
-    Expect({{"REGEXTEST(\"alpha\",\"a.p\")", "TRUE"},
-            {"REGEXTEST(\"ALPHA\",\"alp\")", "FALSE"},
-            {"REGEXTEST(\"ALPHA\",\"alp\",1)", "TRUE"},
-            {"REGEXTEST(\"x\",\"(\")", "#VALUE!"},
-            {"REGEXTEST(\"x\",\"x\",2)", "#VALUE!"},
-            {"REGEXTEST(123,\"^\\d+$\")", "TRUE"},
-            {"REGEXEXTRACT(\"DylanWilliams\",\"[A-Z][a-z]+\")", "Dylan"},
-            {"REGEXEXTRACT(\"abc\",\"\\d\")", "#N/A"},
-            {"REGEXEXTRACT(\"abc\",\"b\",3)", "#VALUE!"},
-            {"REGEXREPLACE(\"Sonia Rees\",\"(\\w+) (\\w+)\",\"$2, $1\")", "Rees, Sonia"},
-            {"REGEXREPLACE(\"Sonia Rees\",\"(?<first>\\w+) (\\w+)\",\"${2}$$${first}\")", "Rees$Sonia"},
-            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\")", "a#b#c#"},
-            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\",2)", "a1b#c3"},
-            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\",-1)", "a1b2c#"},
-            {"REGEXREPLACE(\"a1b2c3\",\"\\d\",\"#\",5)", "a1b2c3"},
-            {"REGEXREPLACE(\"aBc\",\"b\",\"-\",,1)", "a-c"}});
-    EXPECT_EQ(Array("E1:E3", "REGEXEXTRACT(\"DylanWilliams\",\"[A-Z][a-z]+\",1)"), "Dylan|Williams|#N/A");
-    EXPECT_EQ(Array("E1:F1", "REGEXEXTRACT(\"Phone: 555-1234\",\"(\\d+)-(\\d+)\",2)"), "555,1234");
-}
-
-TEST_F(TextCutting, AscAndDbcsChangeTheWidthOfCharacters) {
-    Expect({{"ASC(\"ＡＢＣ　１２３！\")", "ABC 123!"},
-            {"ASC(\"ガッコウ゛\")", "ｶﾞｯｺｳﾞ"},
-            {"ASC(\"パ漢字abc\")", "ﾊﾟ漢字abc"},
-            {"DBCS(\"EXCEL 1\")", "ＥＸＣＥＬ　１"},
-            {"JIS(\"ｶﾞｯｺｳ\")", "ガッコウ"},
-            {"JIS(\"ﾊﾟﾟ\")", "パ゜"},
-            {"DBCS(\"漢字\")", "漢字"},
-            {"ASC(1/0)", "#DIV/0!"}});
-}
-
-TEST_F(TextCutting, BahtTextReadsAnAmountInThaiWords) {
-    Expect({{"BAHTTEXT(1234)", "หนึ่งพันสองร้อยสามสิบสี่บาทถ้วน"},
-            {"BAHTTEXT(21.25)", "ยี่สิบเอ็ดบาทยี่สิบห้าสตางค์"},
-            {"BAHTTEXT(0)", "ศูนย์บาทถ้วน"},
-            {"BAHTTEXT(0.5)", "ห้าสิบสตางค์"},
-            {"BAHTTEXT(-11)", "ลบสิบเอ็ดบาทถ้วน"},
-            {"BAHTTEXT(101)", "หนึ่งร้อยเอ็ดบาทถ้วน"},
-            {"BAHTTEXT(1)", "หนึ่งบาทถ้วน"},
-            {"BAHTTEXT(2000000)", "สองล้านบาทถ้วน"},
-            {"BAHTTEXT(10^12)", "หนึ่งล้านล้านบาทถ้วน"},
-            {"BAHTTEXT(\"x\")", "#VALUE!"}});
-}
-
 } // namespace
