@@ -67,6 +67,7 @@ TRoutines DateSpanRoutines();
 TRoutines DepreciationRoutines();
 TRoutines DistributionRoutines();
 TRoutines EngineeringRoutines();
+TRoutines EuroConversionRoutines();
 TRoutines FinancialRoutines();
 TRoutines GroupingRoutines();
 TRoutines InformationRoutines();

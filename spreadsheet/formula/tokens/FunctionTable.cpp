@@ -498,6 +498,7 @@ constexpr TXc12FuncData Functions[] = {
     {1189, "TRIMRANGE", 1, 3, "rnn"},
     {1190, "GROUPBY", 3, 8, "aarnnnan"},
     {1191, "PIVOTBY", 4, 11, "aaarnnnnnan"},
+    {1192, "EUROCONVERT", 3, 5, "nttbn"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

@@ -73,4 +73,15 @@ TEST_F(TextAndRangeFunctions, TrimRangeCutsBlankEdgesOffAReference) {
             {"TRIMRANGE(A6:F10,4)", "#VALUE!"}});
 }
 
+TEST_F(TextAndRangeFunctions, EuroConvertUsesTheFixedRates) {
+    Expect({{"EUROCONVERT(1.2,\"DEM\",\"EUR\")", "0.61"},
+            {"EUROCONVERT(1,\"FRF\",\"DEM\",TRUE,3)", "0.29728616"},
+            {"EUROCONVERT(1,\"FRF\",\"DEM\",FALSE,3)", "0.3"},
+            {"EUROCONVERT(1,\"FRF\",\"EUR\")", "0.15"},
+            {"EUROCONVERT(1,\"frf\",\"EUR\",TRUE)", "0.1524490172"},
+            {"EUROCONVERT(100,\"EUR\",\"ITL\")", "193627"},
+            {"EUROCONVERT(1,\"FRF\",\"DEM\",TRUE,2)", "#VALUE!"},
+            {"EUROCONVERT(1,\"USD\",\"EUR\")", "#VALUE!"}});
+}
+
 } // namespace
