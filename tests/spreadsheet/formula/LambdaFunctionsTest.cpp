@@ -50,6 +50,7 @@ TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
             {"LET(f,LAMBDA(x,x*2),f(3))", "6"},
             {"_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),_xlpm.f(3))", "6"},
             {"LET(k,10,f,LAMBDA(x,x+k),LET(k,100,f(1)))", "11"},
+            {"LET(add,LAMBDA(x,LAMBDA(y,x+y)),add(1)(2))", "3"},
             {"LET(f,5,f(1))", "#VALUE!"},
             {"IF(FALSE,LAMBDA(x,-x),LAMBDA(x,x*x))(3)", "9"},
             {"LAMBDA(a,b,IF(ISOMITTED(b),\"no b\",a+b))(1,)", "no b"},
@@ -63,7 +64,9 @@ TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
 }
 
 TEST_F(LambdaFunctions, MapReduceAndScanWalkTheirArrays) {
+    AddName("Tenfold", "LAMBDA(x,x*10)");
     EXPECT_EQ(Array("E1:E3", "MAP(A1:A3,LAMBDA(x,x*10))"), "10|40|70");
+    EXPECT_EQ(Array("E1:F1", "MAP(A1:B1,Tenfold)"), "10,20");
     EXPECT_EQ(Array("E1:F1", "MAP({1,2},{3,4},LAMBDA(a,b,a+b))"), "4,6");
     EXPECT_EQ(Array("E1:G1", "SCAN(0,{1,2,3},LAMBDA(a,v,a+v))"), "1,3,6");
     EXPECT_EQ(Array("E1:G1", "SCAN(\"\",{\"a\",\"b\",\"c\"},LAMBDA(t,i,t&i))"), "a,ab,abc");
