@@ -442,9 +442,9 @@ void TXLSFormulaEvaluator::MarkUncalculatedOperands(TProgram& program) {
             const int last = program.Operand(step, operand);
             TProgramStep& first = program.Steps[program.Steps[last].Start];
             const bool isName = first.Ptg.Id == xptgName || first.Ptg.Id == xptgNameText;
-            if (operand == call.Operands - 1)
-                first.SkipTo = isLambda ? last : -1;
-            else if ((isLambda || operand % 2 == 0) && isName && program.Steps[last].Start == last)
+            const bool isParameter = operand < call.Operands - 1 && (isLambda || operand % 2 == 0);
+            if ((isLambda && operand == call.Operands - 1) ||
+                (isParameter && isName && program.Steps[last].Start == last))
                 first.SkipTo = last;
         }
     }

@@ -35,6 +35,7 @@ TEST_F(LambdaFunctions, LetNamesValuesInOrder) {
 TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
     AddName("Hyp", "LAMBDA(a,b,SQRT(a^2+b^2))");
     AddName("Fact", "LAMBDA(n,IF(n<=1,1,n*Fact(n-1)))");
+    AddName("Loop", "LAMBDA(Loop())");
     AddName("Down", "_xlfn.LAMBDA(_xlpm.n,IF(_xlpm.n=0,0,Down(_xlpm.n-1)))");
     Expect({{"LAMBDA(x,x+1)(5)", "6"},
             {"_xlfn.LAMBDA(_xlpm.x,_xlpm.y,_xlpm.x*_xlpm.y)(3,4)", "12"},
@@ -51,6 +52,7 @@ TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
             {"_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),_xlpm.f(3))", "6"},
             {"LET(k,10,f,LAMBDA(x,x+k),LET(k,100,f(1)))", "11"},
             {"LET(add,LAMBDA(x,LAMBDA(y,x+y)),add(1)(2))", "3"},
+            {"LET(a,1,LAMBDA(Loop())+a)", "#CALC!"},
             {"LET(f,5,f(1))", "#VALUE!"},
             {"IF(FALSE,LAMBDA(x,-x),LAMBDA(x,x*x))(3)", "9"},
             {"LAMBDA(a,b,IF(ISOMITTED(b),\"no b\",a+b))(1,)", "no b"},
