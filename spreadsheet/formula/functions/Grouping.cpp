@@ -8,10 +8,12 @@ namespace {
 
 using TKey = std::vector<TValue>;
 
-/// Keys in the order that sorting gives them, letter case aside.
+/// Keys in the order that sorting gives them, letter case aside, and blanks after the rest.
 struct TKeyOrder {
     bool operator()(const TKey& first, const TKey& second) const {
         for (size_t i = 0; i < first.size(); ++i) {
+            if (first[i].IsEmpty() != second[i].IsEmpty())
+                return second[i].IsEmpty();
             if (const int order = CompareValues(first[i], second[i]); order != 0)
                 return order < 0;
         }
@@ -133,17 +135,21 @@ TValue DoGroupBy(const TCall& call) {
         std::vector<TValue> line(key.begin(), key.end());
         for (int col = 0; col < data.Values.Width(); ++col)
             line.push_back(aggregate(call, data.Column(col, rows), data.Column(col, data.Rows)));
-        for (TValue& value : line) {
-            if (value.IsEmpty())
-                value = QString();
-        }
         lines.push_back(std::move(line));
     }
     const int by = int(std::abs(sort)) - 1;
     std::ranges::stable_sort(lines, [&](const auto& first, const auto& second) {
+        if (first[by].IsEmpty() != second[by].IsEmpty())
+            return second[by].IsEmpty();
         const int order = CompareValues(first[by], second[by]);
         return sort > 0 ? order < 0 : order > 0;
     });
+    for (std::vector<TValue>& line : lines) {
+        for (TValue& value : line) {
+            if (value.IsEmpty())
+                value = QString();
+        }
+    }
     if (totals != 0) {
         const TValue blank = QString();
         std::vector<TValue> line(size_t(keys), blank);
@@ -203,12 +209,13 @@ TValue DoPivotBy(const TCall& call) {
         result.At(0, 1) = data.Headers[0];
         result.At(1, 0) = data.Headers[1];
     }
+    const auto shown = [](const TValue& key) { return key.IsEmpty() ? TValue(QString()) : key; };
     for (int c = 0; c < int(cols.size()); ++c)
-        result.At(firstCol + c, headerRows - 1) = cols[c].first[0];
+        result.At(firstCol + c, headerRows - 1) = shown(cols[c].first[0]);
     if (colTotal)
         result.At(totalCol, headerRows - 1) = u"Total"_qs;
     for (int r = 0; r < int(rows.size()); ++r) {
-        result.At(0, firstRow + r) = rows[r].first[0];
+        result.At(0, firstRow + r) = shown(rows[r].first[0]);
         for (int c = 0; c < int(cols.size()); ++c)
             result.At(firstCol + c, firstRow + r) = cell(rows[r].second, cols[c].second);
         if (colTotal)

@@ -115,6 +115,10 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
     EXPECT_EQ(Array("E1:H5", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM)"),
               ",a,b,Total|East,11,30,41|North,5,,5|West,15,20,35|Total,31,50,81");
     EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM,,0,-1,0)"), ",a,b|West,15,20|North,5,|East,11,30");
+    Set("B8", "");
+    Set("C8", "100");
+    EXPECT_EQ(Array("E1:F4", "GROUPBY(B2:B8,C2:C8,_xleta.SUM,,0)"), "a,31|b,50|,100|#N/A,#N/A");
+    EXPECT_EQ(Array("E1:F2", "PIVOTBY(A8,B8,C8,_xleta.SUM,,0,,0)"), ",|,100");
     Expect({{"GROUPBY(A2:A3,C2:C7,_xleta.SUM)", "#VALUE!"},
             {"GROUPBY(A2:A7,C2:C7,5)", "#VALUE!"},
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,FALSE)", "#VALUE!"},
