@@ -31,6 +31,10 @@ struct TGroupData {
 
     TGroupData(const TCall& call, const std::vector<const TXLSCellsSource*>& fields, int valuesIndex, int headersIndex,
                int filterIndex) {
+        // A LAMBDA has no place among the data.
+        for (int i = 0; i <= valuesIndex; ++i)
+            Require(!call[i].IsLambda(), errCalc);
+        Require(!(call.Has(filterIndex) && call[filterIndex].IsLambda()), errCalc);
         const TXLSCellsSource values(call[valuesIndex], call.Reader());
         Values = values.ToArray();
         for (const TXLSCellsSource* field : fields)

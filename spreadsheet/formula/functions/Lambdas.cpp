@@ -29,6 +29,7 @@ TValue DoMap(const TCall& call) {
     const TLambda& lambda = LambdaArgument(call, count, count);
     std::vector<TXLSCellsSource> sources;
     for (int i = 0; i < count; ++i) {
+        Require(!call[i].IsLambda(), errCalc);
         sources.emplace_back(call[i], call.Reader());
         Require(sources[i].HasShapeOf(sources[0]), errValue);
     }
@@ -47,6 +48,7 @@ TValue DoMap(const TCall& call) {
 /// REDUCE and SCAN: the accumulator goes through the array's values row by row.
 template <bool KeepsEach> TValue Accumulated(const TCall& call) {
     const TLambda& lambda = LambdaArgument(call, 2, 2);
+    Require(!call[1].IsLambda(), errCalc);
     const TXLSCellsSource source(call[1], call.Reader());
     TValue accumulator = call.Has(0) ? call[0] : TValue::TMissing();
     std::optional<TXLSArrayItem> steps;
@@ -68,6 +70,7 @@ template <bool KeepsEach> TValue Accumulated(const TCall& call) {
 /// BYROW and BYCOL: one value for each row or column, which the LAMBDA is given as a reference or an array.
 template <bool ByRow> TValue EachLine(const TXLSCellsSource& source, const TCall& call) {
     const TLambda& lambda = LambdaArgument(call, 1, 1);
+    Require(!source.Value().IsLambda(), errCalc);
     const int lines = ByRow ? source.Height() : source.Width();
     TXLSArrayItem result(ByRow ? 1 : lines, ByRow ? lines : 1);
     for (int i = 0; i < lines; ++i) {

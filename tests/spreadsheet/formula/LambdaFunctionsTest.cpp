@@ -80,7 +80,10 @@ TEST_F(LambdaFunctions, MapReduceAndScanWalkTheirArrays) {
             {"MAP(A1:A2,A1:B2,LAMBDA(x,y,x))", "#VALUE!"},
             {"MAP(A1:A2,1/0)", "#DIV/0!"},
             {"MAP(A1:A2,5)", "#VALUE!"},
-            {"REDUCE(0,A1:A3,LAMBDA(a,a))", "#VALUE!"}});
+            {"REDUCE(0,A1:A3,LAMBDA(a,a))", "#VALUE!"},
+            {"MAP(LAMBDA(x,x),LAMBDA(y,y))", "#CALC!"},
+            {"SCAN(0,LAMBDA(x,x),LAMBDA(a,v,a))", "#CALC!"},
+            {"LAMBDA(f,f(2))(LAMBDA(x,x*3))", "6"}});
 }
 
 TEST_F(LambdaFunctions, ByRowByColAndMakeArrayGiveOneValueEach) {
@@ -123,7 +126,9 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
             {"GROUPBY(A2:A7,C2:C7,5)", "#VALUE!"},
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,FALSE)", "#VALUE!"},
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,A2:A7=\"x\")", "#CALC!"},
-            {"PIVOTBY(A2:A7,B2:B3,C2:C7,_xleta.SUM)", "#VALUE!"}});
+            {"PIVOTBY(A2:A7,B2:B3,C2:C7,_xleta.SUM)", "#VALUE!"},
+            {"GROUPBY(LAMBDA(x,x),LAMBDA(x,x),_xleta.SUM)", "#CALC!"},
+            {"BYROW(LAMBDA(x,x),_xleta.SUM)", "#CALC!"}});
 }
 
 } // namespace
