@@ -423,7 +423,8 @@ void TXLSFormulaEvaluator::Spend(int64_t elements) {
 }
 
 bool TXLSFormulaEvaluator::TakeDebugStep(const TPtg& ptg, const TValue& result) {
-    if (FNameDepth > 0)
+    // The steps of names and of LAMBDAs are not the formula's own.
+    if (FNameDepth > 0 || FLambdaDepth > 0)
         return true;
     FDebug->CurrPtgsOffs = ptg.Offset;
     FDebug->CurrPtgs = ptg.Offset + ptg.Size;

@@ -1,3 +1,5 @@
+#include "spreadsheet/formula/FormulaBook.h"
+#include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "tests/spreadsheet/formula/TestBook.h"
 
 // The cases come from the functions' documented examples and limits. Files write the names of parameters with the
@@ -63,6 +65,20 @@ TEST_F(LambdaFunctions, LambdaIsCalledDirectlyByNameOrThroughLet) {
     Set("B6", "=_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),BYROW(A1:C1,_xleta.SUM)+_xlpm.f(3))");
     EXPECT_EQ(Formulas.CellFormulaText(0, 1, 4), "LAMBDA(x,x+1)(5)");
     EXPECT_EQ(Formulas.CellFormulaText(0, 1, 5), "LET(f,LAMBDA(x,x*2),BYROW(A1:C1,SUM)+f(3))");
+}
+
+TEST_F(LambdaFunctions, SteppingThroughAFormulaPassesOverTheStepsOfItsLambdas) {
+    Set("A1", "=LAMBDA(x,x*2+1)(3)+ABS(-4)");
+    Formulas.Calculate();
+    const TFormulaBook book(Manager);
+    TCellReader reader(book);
+    TFmlaDebugSteps steps{6, true};
+    TXLSFormulaEvaluator(reader, {}, Formulas.OnUserFunction).DebugEvaluate(book.Formula({})->Ptgs, steps);
+    ASSERT_EQ(steps.FmlaItems.size(), 3u);
+    EXPECT_TRUE(steps.FmlaItems[0].Result.IsLambda());
+    EXPECT_EQ(steps.FmlaItems[1].Result.Number(), 7);
+    EXPECT_EQ(steps.FmlaItems[2].Result.Number(), 4);
+    EXPECT_EQ(Formulas.DecodeFormula(book.Formula({})->Ptgs.first(steps.CurrPtgs), 0), "ABS(-4)");
 }
 
 TEST_F(LambdaFunctions, MapReduceAndScanWalkTheirArrays) {
