@@ -192,11 +192,15 @@ TValue DoPivotBy(const TCall& call) {
     Require(std::abs(rowSort) == 1 && std::abs(colSort) == 1, errValue);
     const auto rows = Groups(rowFields, data.Rows, rowSort < 0);
     const auto cols = Groups(colFields, data.Rows, colSort < 0);
-    const TValue all = data.Column(0, data.Rows);
+    // A function of two, such as PERCENTOF, is given the values of the column, of the row or of all besides.
+    const double relativeTo = call.Has(10) ? std::trunc(call.Number(10)) : 0;
+    Require(relativeTo >= 0 && relativeTo <= 4, errValue);
+    const bool isToRow = relativeTo == 1 || relativeTo == 4;
     const auto cell = [&](const std::vector<int>& across, const std::vector<int>& down) {
         std::vector<int> both;
         std::ranges::set_intersection(across, down, std::back_inserter(both));
-        return both.empty() ? TValue(QString()) : aggregate(call, data.Column(0, both), all);
+        const std::vector<int>& whole = relativeTo == 2 ? data.Rows : isToRow ? across : down;
+        return both.empty() ? TValue(QString()) : aggregate(call, data.Column(0, both), data.Column(0, whole));
     };
     const int headerRows = data.ShowsHeaders ? 2 : 1;
     const int rowTotal = rowTotals != 0;

@@ -134,6 +134,12 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
     EXPECT_EQ(Array("E1:H5", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM)"),
               ",a,b,Total|East,11,30,41|North,5,,5|West,15,20,35|Total,31,50,81");
     EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM,,0,-1,0)"), ",a,b|West,15,20|North,5,|East,11,30");
+    EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A5,B2:B5,C2:C5,_xleta.PERCENTOF,,0,,0)"),
+              ",a,b|East,0.6666666667,0.6|North,0.3333333333,|West,,0.4");
+    EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A5,B2:B5,C2:C5,_xleta.PERCENTOF,,0,,0,,,1)"),
+              ",a,b|East,0.25,0.75|North,1,|West,,1");
+    EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A5,B2:B5,C2:C5,_xleta.PERCENTOF,,0,,0,,,2)"),
+              ",a,b|East,0.1538461538,0.4615384615|North,0.07692307692,|West,,0.3076923077");
     Set("B8", "");
     Set("C8", "100");
     EXPECT_EQ(Array("E1:F4", "GROUPBY(B2:B8,C2:C8,_xleta.SUM,,0)"), "a,31|b,50|,100|#N/A,#N/A");
