@@ -2,6 +2,7 @@
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -128,26 +129,75 @@ TValue DoGroupBy(const TCall& call) {
     const TAggregate aggregate(call, 2);
     const double totals = call.Has(4) ? std::trunc(call.Number(4)) : 1;
     const double sort = call.Has(5) ? std::trunc(call.Number(5)) : 1;
-    Require(std::abs(totals) <= 2 && call.Number(7) >= 0 && call.Number(7) <= 1, errValue);
+    const double relationship = call.Number(7);
     const int keys = fields.Width();
     const int width = keys + data.Values.Width();
+    Require(std::abs(totals) <= std::max(keys, 1) + 1 && (relationship == 0 || relationship == 1), errValue);
     Require(sort != 0 && std::abs(sort) <= width, errValue);
-
-    auto groups = Groups(fields, data.Rows, false);
-    std::vector<std::vector<TValue>> lines;
-    for (const auto& [key, rows] : groups) {
-        std::vector<TValue> line(key.begin(), key.end());
-        for (int col = 0; col < data.Values.Width(); ++col)
-            line.push_back(aggregate(call, data.Column(col, rows), data.Column(col, data.Rows)));
-        lines.push_back(std::move(line));
-    }
     const int by = int(std::abs(sort)) - 1;
-    std::ranges::stable_sort(lines, [&](const auto& first, const auto& second) {
-        if (first[by].IsEmpty() != second[by].IsEmpty())
-            return second[by].IsEmpty();
-        const int order = CompareValues(first[by], second[by]);
-        return sort > 0 ? order < 0 : order > 0;
-    });
+    const auto before = [&](const TValue& first, const TValue& second, bool descending) {
+        if (first.IsEmpty() != second.IsEmpty())
+            return second.IsEmpty();
+        const int order = CompareValues(first, second);
+        return descending ? order > 0 : order < 0;
+    };
+    const auto aggregates = [&](const std::vector<int>& rows) {
+        std::vector<TValue> values;
+        for (int col = 0; col < data.Values.Width(); ++col)
+            values.push_back(aggregate(call, data.Column(col, rows), data.Column(col, data.Rows)));
+        return values;
+    };
+    const auto keysOf = [&](int row, int count) {
+        std::vector<TValue> line;
+        for (int col = 0; col < keys; ++col)
+            line.push_back(col < count ? fields.At(col, row) : TValue());
+        return line;
+    };
+    std::vector<std::vector<TValue>> lines;
+    if (relationship == 1 || keys == 1) {
+        // Each column is sorted by itself, as in a table.
+        for (const auto& [key, rows] : Groups(fields, data.Rows, false)) {
+            std::vector<TValue> line = keysOf(rows[0], keys);
+            std::ranges::move(aggregates(rows), std::back_inserter(line));
+            lines.push_back(std::move(line));
+        }
+        std::ranges::stable_sort(
+            lines, [&](const auto& first, const auto& second) { return before(first[by], second[by], sort < 0); });
+    } else {
+        // A hierarchy: the rows of each key of a column are sorted under it, with its subtotal after or before them.
+        const int subtotalLevels = std::min(int(std::abs(totals)) - 1, keys - 1);
+        struct TNode {
+            TValue Key;
+            std::vector<int> Rows;
+            std::vector<TValue> Values;
+        };
+        std::function<void(const std::vector<int>&, int)> placeLevel = [&](const std::vector<int>& rows, int level) {
+            const bool isLeaf = level == keys - 1;
+            const bool hasSubtotal = level < subtotalLevels;
+            std::vector<TNode> nodes;
+            for (auto& [key, part] : Groups(fields.Part(level, 0, 1, fields.Height()), rows, false)) {
+                TNode& node = nodes.emplace_back(TNode{key[0], std::move(part), {}});
+                if (isLeaf || hasSubtotal || by >= keys)
+                    node.Values = aggregates(node.Rows);
+            }
+            std::ranges::stable_sort(nodes, [&](const TNode& first, const TNode& second) {
+                if (by >= keys)
+                    return before(first.Values[by - keys], second.Values[by - keys], sort < 0);
+                return before(first.Key, second.Key, by == level && sort < 0);
+            });
+            for (TNode& node : nodes) {
+                std::vector<TValue> line = keysOf(node.Rows[0], isLeaf ? keys : level + 1);
+                std::ranges::move(node.Values, std::back_inserter(line));
+                if (isLeaf || (hasSubtotal && totals < 0))
+                    lines.push_back(line);
+                if (!isLeaf)
+                    placeLevel(node.Rows, level + 1);
+                if (!isLeaf && hasSubtotal && totals > 0)
+                    lines.push_back(std::move(line));
+            }
+        };
+        placeLevel(data.Rows, 0);
+    }
     for (std::vector<TValue>& line : lines) {
         for (TValue& value : line) {
             if (value.IsEmpty())

@@ -128,6 +128,16 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
     EXPECT_EQ(Array("E1:G5", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,0)"),
               "East,a,11|East,b,30|North,a,5|West,a,15|West,b,20");
     EXPECT_EQ(Array("E1:F4", "GROUPBY(A2:A7,C2:C7,LAMBDA(v,COUNT(v)),,-1)"), "Total,6|East,3|North,1|West,2");
+    EXPECT_EQ(Array("E1:G9", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,2)"),
+              "East,a,11|East,b,30|East,,41|North,a,5|North,,5|West,a,15|West,b,20|West,,35|Total,,81");
+    EXPECT_EQ(Array("E1:G9", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,-2)"),
+              "Total,,81|East,,41|East,a,11|East,b,30|North,,5|North,a,5|West,,35|West,a,15|West,b,20");
+    EXPECT_EQ(Array("E1:G5", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,0,-3)"),
+              "East,b,30|East,a,11|West,b,20|West,a,15|North,a,5");
+    EXPECT_EQ(Array("E1:G5", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,0,-2)"),
+              "East,b,30|East,a,11|North,a,5|West,b,20|West,a,15");
+    EXPECT_EQ(Array("E1:G5", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,0,-3,,1)"),
+              "East,b,30|West,b,20|West,a,15|East,a,11|North,a,5");
     EXPECT_EQ(Array("E1:F3", "GROUPBY(A2:A7,C2:C7,_xleta.PERCENTOF,,0)"),
               "East,0.5061728395|North,0.06172839506|West,0.4320987654");
     EXPECT_EQ(Array("E1:F3", "GROUPBY(A2:A7,C2:C7,_xleta.SUM,,0,,B2:B7=\"a\")"), "East,11|North,5|West,15");
