@@ -233,7 +233,10 @@ TValue DoPivotBy(const TCall& call) {
     const TXLSCellsSource colFields(call[1], call.Reader());
     const TGroupData data(call, {&rowFields, &colFields}, 2, 4, 9);
     const TAggregate aggregate(call, 3);
-    Require(data.Values.Width() == 1 && rowFields.Width() == 1 && colFields.Width() == 1, errValue);
+    const int rowKeys = rowFields.Width();
+    const int colKeys = colFields.Width();
+    // Headers are shown for one field of each only.
+    Require(data.Values.Width() == 1 && !(data.ShowsHeaders && (rowKeys > 1 || colKeys > 1)), errValue);
     const double rowTotals = call.Has(5) ? std::trunc(call.Number(5)) : 1;
     const double rowSort = call.Has(6) ? std::trunc(call.Number(6)) : 1;
     const double colTotals = call.Has(7) ? std::trunc(call.Number(7)) : 1;
@@ -245,35 +248,39 @@ TValue DoPivotBy(const TCall& call) {
     // A function of two, such as PERCENTOF, is given the values of the column, of the row or of all besides.
     const double relativeTo = call.Has(10) ? std::trunc(call.Number(10)) : 0;
     Require(relativeTo >= 0 && relativeTo <= 4, errValue);
-    const bool isToRow = relativeTo == 1 || relativeTo == 4;
+    const bool isToRow = relativeTo == 1 || relativeTo == 3;
     const auto cell = [&](const std::vector<int>& across, const std::vector<int>& down) {
         std::vector<int> both;
         std::ranges::set_intersection(across, down, std::back_inserter(both));
         const std::vector<int>& whole = relativeTo == 2 ? data.Rows : isToRow ? across : down;
         return both.empty() ? TValue(QString()) : aggregate(call, data.Column(0, both), data.Column(0, whole));
     };
-    const int headerRows = data.ShowsHeaders ? 2 : 1;
+    const int headerRows = colKeys + (data.ShowsHeaders ? 1 : 0);
     const int rowTotal = rowTotals != 0;
     const int colTotal = colTotals != 0;
-    const int width = 1 + int(cols.size()) + colTotal;
+    const int width = rowKeys + int(cols.size()) + colTotal;
     const int height = headerRows + int(rows.size()) + rowTotal;
     Require(int64_t(width) * height <= MaxArraySize);
     TXLSArrayItem result(width, height, TValue(QString()));
-    const int firstCol = 1 + (colTotals < 0 ? 1 : 0);
+    const int firstCol = rowKeys + (colTotals < 0 ? 1 : 0);
     const int firstRow = headerRows + (rowTotals < 0 ? 1 : 0);
-    const int totalCol = colTotals < 0 ? 1 : width - 1;
+    const int totalCol = colTotals < 0 ? rowKeys : width - 1;
     const int totalRow = rowTotals < 0 ? headerRows : height - 1;
     if (data.ShowsHeaders) {
         result.At(0, 1) = data.Headers[0];
         result.At(1, 0) = data.Headers[1];
     }
     const auto shown = [](const TValue& key) { return key.IsEmpty() ? TValue(QString()) : key; };
-    for (int c = 0; c < int(cols.size()); ++c)
-        result.At(firstCol + c, headerRows - 1) = shown(cols[c].first[0]);
+    const int keyRow = headerRows - colKeys;
+    for (int c = 0; c < int(cols.size()); ++c) {
+        for (int level = 0; level < colKeys; ++level)
+            result.At(firstCol + c, keyRow + level) = shown(cols[c].first[level]);
+    }
     if (colTotal)
-        result.At(totalCol, headerRows - 1) = u"Total"_qs;
+        result.At(totalCol, keyRow) = u"Total"_qs;
     for (int r = 0; r < int(rows.size()); ++r) {
-        result.At(0, firstRow + r) = shown(rows[r].first[0]);
+        for (int level = 0; level < rowKeys; ++level)
+            result.At(level, firstRow + r) = shown(rows[r].first[level]);
         for (int c = 0; c < int(cols.size()); ++c)
             result.At(firstCol + c, firstRow + r) = cell(rows[r].second, cols[c].second);
         if (colTotal)

@@ -144,6 +144,8 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
     EXPECT_EQ(Array("E1:H5", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM)"),
               ",a,b,Total|East,11,30,41|North,5,,5|West,15,20,35|Total,31,50,81");
     EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM,,0,-1,0)"), ",a,b|West,15,20|North,5,|East,11,30");
+    EXPECT_EQ(Array("E1:K4", "PIVOTBY(B2:B7,A2:B7,C2:C7,_xleta.SUM,,0)"),
+              ",East,East,North,West,West,Total|,a,b,a,a,b,|a,11,,5,15,,31|b,,30,,,20,50");
     EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A5,B2:B5,C2:C5,_xleta.PERCENTOF,,0,,0)"),
               ",a,b|East,0.6666666667,0.6|North,0.3333333333,|West,,0.4");
     EXPECT_EQ(Array("E1:G4", "PIVOTBY(A2:A5,B2:B5,C2:C5,_xleta.PERCENTOF,,0,,0,,,1)"),
@@ -159,6 +161,7 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,FALSE)", "#VALUE!"},
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,A2:A7=\"x\")", "#CALC!"},
             {"PIVOTBY(A2:A7,B2:B3,C2:C7,_xleta.SUM)", "#VALUE!"},
+            {"PIVOTBY(A1:B7,A1:A7,C1:C7,_xleta.SUM,3)", "#VALUE!"},
             {"GROUPBY(LAMBDA(x,x),LAMBDA(x,x),_xleta.SUM)", "#CALC!"},
             {"BYROW(LAMBDA(x,x),_xleta.SUM)", "#CALC!"}});
 }
