@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/formula/evaluation/Lambda.h"
 #include "spreadsheet/formula/evaluation/Program.h"
 #include "spreadsheet/formula/evaluation/References.h"
 #include "spreadsheet/formula/evaluation/UserFunction.h"
@@ -62,6 +63,8 @@ public:
     TValue EvaluateCopy(const TSheetArea& cell, int rows);
     /// Counts work, in array elements or their worth, towards what one formula may spend; #NUM! past it.
     void Spend(int64_t elements);
+    /// Calls a LAMBDA with values for its first parameters; those that are not given are left out.
+    TValue CallLambda(const TLambda& lambda, std::span<const TValue> arguments);
 
 private:
     using TValueStack = QVarLengthArray<TValue, 12>;
@@ -75,12 +78,22 @@ private:
     TValue CallFunction(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallOnce(const TXc12FuncData& function, std::span<TValue> arguments, bool inArray);
     TValue CallUserFunction(const QString& name, std::span<const TValue> arguments);
-    std::optional<TValue> CallLambda(const QString& name, std::span<const TValue> arguments);
     void SkipUnchosenArguments(TProgram& program, int step, TValue& first);
-    void BindName(const TProgram& program, int step, const TValue& value);
     bool ReduceToOneValue(TValue& value, bool inArray);
     TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
     bool TakeDebugStep(const TPtg& ptg, const TValue& result);
+    TValue EvaluateDefinedName(int index, const TNameDefinition& name);
+
+    // LET and LAMBDA: their names are not calculated, nor is a LAMBDA's calculation until it is called.
+    static void MarkUncalculatedOperands(TProgram& program);
+    std::optional<QString> ParameterName(const TPtg& ptg) const;
+    const TValue* FindBinding(const QString& key) const;
+    void BindLetName(const TProgram& program, int step, const TValue& value);
+    TValue EndLet(const TProgram& program, int step, std::span<TValue> operands);
+    TValue MakeLambda(const TProgram& program, int step, TBytes ptgs, const TFormulaPlace& place) const;
+    /// A call of a LAMBDA that a name or the first operand gives; nothing for a name that holds none.
+    std::optional<TValue> CallByName(const QString& name, std::span<TValue> operands);
+    void TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const;
 
     TCellReader& FReader;
     TFormulaPlace FPlace;
@@ -89,13 +102,8 @@ private:
     /// Each name is worked out once. One that is met again on the way finds #NAME? here.
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
-    /// The names that the LET calls under way have given values, the latest last, with the call that gave each.
-    struct TBoundName {
-        QString Name;
-        TValue Value;
-        std::pair<const TProgram*, int> Call;
-    };
-    std::vector<TBoundName> FBoundNames;
+    TBindings FBindings;
+    int FLambdaDepth = 0;
     bool FIsCopy = false;
     bool FVolatile = false;
     int64_t FSpent = 0;

@@ -138,12 +138,6 @@ TValue DoAnchorArray(const TValue& reference, const TCall& call) {
     return formula && formula->IsArray ? TValue(formula->Cells) : TValue(errRef);
 }
 
-// The evaluator gives the names their values on the way; what is left is the calculation's.
-TValue DoLet(const TCall& call) {
-    Require(call.Count() % 2 == 1, errValue);
-    return Chosen(call[call.Count() - 1]);
-}
-
 } // namespace
 
 TRoutines LaterInformationRoutines() {
@@ -161,9 +155,5 @@ TRoutines LaterInformationRoutines() {
         {"SHEETS", DoSheets},
         {"SINGLE", [](const TValue& value) { return Chosen(value); }},
         {"ANCHORARRAY", DoAnchorArray},
-        {"LET", DoLet},
-        // A function that a name defines is called through the name; by itself it has no value.
-        {"LAMBDA", [] { return errCalc; }},
-        {"ISOMITTED", [](const TValue& value) { return value.IsMissing(); }},
     };
 }

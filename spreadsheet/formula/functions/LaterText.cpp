@@ -186,115 +186,12 @@ QString DoEncodeUrl(const QString& text) {
     return QString::fromLatin1(encoded);
 }
 
-/// The delimiters of an argument, which may be an array of them. Each is sought at every place of the text, which
-/// the formula pays for.
-QStringList Delimiters(const TValue& argument, const QString& text, const TCall& call) {
-    QStringList delimiters;
-    VisitAll(argument, call, [&](const TValue& value, int64_t) {
-        delimiters << JoinedText(value, call);
-        return true;
-    });
-    delimiters.removeDuplicates();
-    call.Evaluator().Spend(int64_t(delimiters.size()) * (text.size() + 1) / 16);
-    return delimiters;
-}
-
-/// A delimiter found in a text: where it begins, and its length.
-using TCut = std::pair<qsizetype, qsizetype>;
-
-/// The places of the delimiters, from the start, without overlaps; at each place the first of them that is there.
-std::vector<TCut> FindCuts(const QString& text, const QStringList& delimiters, Qt::CaseSensitivity sensitivity) {
-    std::vector<TCut> cuts;
-    for (qsizetype at = 0; at <= text.size();) {
-        qsizetype length = -1;
-        for (const QString& delimiter : delimiters)
-            if (length < 0 && QStringView(text).sliced(at).startsWith(delimiter, sensitivity))
-                length = delimiter.size();
-        if (length < 0) {
-            ++at;
-            continue;
-        }
-        cuts.emplace_back(at, length);
-        at += std::max<qsizetype>(length, 1);
-    }
-    return cuts;
-}
-
-// The text before or after the instance-th delimiter, counted from the end when negative. The end of the text
-// counts as one where the call says so.
-template <bool After> TValue DoTextAround(const QString& text, const TValue& delimiter, const TCall& call) {
-    const QStringList delimiters = Delimiters(delimiter, text, call);
-    const int instance = call.Has(2) ? call.Integer(2) : 1;
-    const int mode = call.Integer(3);
-    const int end = call.Integer(4);
-    Require(instance != 0 && std::abs(instance) <= std::max<qsizetype>(text.size(), 1) && (mode == 0 || mode == 1) &&
-                (end == 0 || end == 1),
-            errValue);
-    std::vector<TCut> cuts = FindCuts(text, delimiters, mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    if (end == 1 && instance > 0)
-        cuts.emplace_back(text.size(), 0);
-    if (end == 1 && instance < 0)
-        cuts.insert(cuts.begin(), TCut{0, 0});
-    const size_t count = size_t(std::abs(instance));
-    if (cuts.size() < count)
-        return call.Has(5) ? call[5] : TValue(errNA);
-    const TCut cut = instance > 0 ? cuts[count - 1] : cuts[cuts.size() - count];
-    return After ? text.mid(cut.first + cut.second) : text.left(cut.first);
-}
-
-QStringList Split(const QString& text, const QStringList& delimiters, Qt::CaseSensitivity sensitivity,
-                  bool ignoresEmpty) {
-    QStringList parts;
-    qsizetype from = 0;
-    for (const auto& [at, length] : FindCuts(text, delimiters, sensitivity)) {
-        if (length == 0)
-            continue;
-        parts << text.mid(from, at - from);
-        from = at + length;
-    }
-    parts << text.mid(from);
-    if (ignoresEmpty)
-        parts.removeAll(QString());
-    return parts;
-}
-
-TValue DoTextSplit(const QString& text, const TValue& columns, const TValue& rows, const TCall& call) {
-    const QStringList columnDelimiters = call.Has(1) ? Delimiters(columns, text, call) : QStringList();
-    const QStringList rowDelimiters = call.Has(2) ? Delimiters(rows, text, call) : QStringList();
-    const int mode = call.Integer(4);
-    Require((mode == 0 || mode == 1) && (!columnDelimiters.isEmpty() || !rowDelimiters.isEmpty()), errValue);
-    const Qt::CaseSensitivity sensitivity = mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const bool ignoresEmpty = call.Boolean(3);
-    std::vector<QStringList> lines;
-    int width = 1;
-    for (const QString& line : Split(text, rowDelimiters, sensitivity, ignoresEmpty)) {
-        lines.push_back(Split(line, columnDelimiters, sensitivity, ignoresEmpty));
-        width = std::max(width, int(lines.back().size()));
-    }
-    Require(!lines.empty(), errCalc);
-    Require(int64_t(width) * int64_t(lines.size()) <= MaxArraySize, errValue);
-    TXLSArrayItem result(width, int(lines.size()), call.Has(5) ? call[5] : TValue(errNA));
-    for (size_t row = 0; row < lines.size(); ++row) {
-        for (int col = 0; col < lines[row].size(); ++col)
-            result.At(col, int(row)) = lines[row][col];
-    }
-    return result;
-}
-
 } // namespace
 
 TRoutines LaterTextRoutines() {
     return {
-        {"CONCAT", DoConcat},
-        {"TEXTJOIN", DoTextJoin},
-        {"UNICODE", DoUnicode},
-        {"UNICHAR", DoUnichar},
-        {"NUMBERVALUE", DoNumberValue},
-        {"VALUETOTEXT", DoValueToText},
-        {"ARRAYTOTEXT", DoArrayToText},
-        {"ENCODEURL", DoEncodeUrl},
-        {"TEXTBEFORE", DoTextAround<false>},
-        {"TEXTAFTER", DoTextAround<true>},
-        {"TEXTSPLIT", DoTextSplit},
+        {"CONCAT", DoConcat},           {"TEXTJOIN", DoTextJoin},       {"UNICODE", DoUnicode},
+        {"UNICHAR", DoUnichar},         {"NUMBERVALUE", DoNumberValue}, {"VALUETOTEXT", DoValueToText},
+        {"ARRAYTOTEXT", DoArrayToText}, {"ENCODEURL", DoEncodeUrl},
     };
 }

@@ -14,6 +14,15 @@ bool NeedsQuotes(const QString& sheetName) {
     return QuoteSheetName(sheetName) != sheetName;
 }
 
+/// Files mark the names of LET and LAMBDA and the functions that are passed as values; users see them without.
+QString ShownName(const QString& name) {
+    for (const QStringView mark : {u"_xlpm.", u"_xleta."}) {
+        if (name.startsWith(mark, Qt::CaseInsensitive))
+            return name.mid(mark.size());
+    }
+    return name;
+}
+
 QString QualifiedName(const QString& prefix, const QString& name) {
     return prefix + (prefix.isEmpty() || TXLSTokenizer::IsPlainName(name) ? name : Quoted(name, u'\''));
 }
@@ -110,7 +119,9 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
     case xptgFuncVar:
         return TXLSExcelFuncNames::Get(ptg.Index).NameText() + inParentheses();
     case xptgUserFunc:
-        return ptg.Text() + inParentheses();
+        if (ptg.Text().isEmpty() && !operands.isEmpty())
+            return operands[0] + u'(' + operands.mid(1).join(FSyntax.ListSep) + u')';
+        return ShownName(ptg.Text()) + inParentheses();
     case xptgMissArg:
         return {};
     case xptgErr:
@@ -127,7 +138,7 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
     case xptgName:
         return NameText(ptg.Index);
     case xptgNameText:
-        return QualifiedName(PrefixText(ptg.Ref), ptg.Text());
+        return QualifiedName(PrefixText(ptg.Ref), ShownName(ptg.Text()));
     case xptgTableRef:
         return TableRefText(ptg.TableRef());
     case xptgTable:

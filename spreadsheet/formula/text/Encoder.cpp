@@ -142,6 +142,8 @@ bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
         return ParseParentheses();
     if (type == TType::FuncName) {
         ParseCall();
+        while (FToken.Type == TType::LPar && FToken.Blanks == 0)
+            ParseCallOfValue();
         return true;
     }
     if (type == TType::ArrayBegin) {
@@ -201,6 +203,27 @@ void TXLSFormulaEncoder::ParseCall() {
     } else {
         FOut.Function(name, count);
     }
+    Advance();
+}
+
+// The value before the parentheses is called, as LAMBDA(x,x+1)(2) calls the LAMBDA. The call has no name, and the
+// value is its first operand.
+void TXLSFormulaEncoder::ParseCallOfValue() {
+    int count = 1;
+    do {
+        Advance();
+        if (count == 1 && FToken.Type == TType::RPar)
+            break;
+        if (FToken.Type == TType::Comma || FToken.Type == TType::RPar)
+            FOut.Simple(xptgMissArg);
+        else
+            ParseExpression(Comparison, false);
+        if (++count > MaxArguments)
+            throw EFormulaSyntax(TooManyArguments);
+    } while (FToken.Type == TType::Comma);
+    if (FToken.Type != TType::RPar)
+        throw EFormulaSyntax(MissingParenthesis);
+    FOut.Function(QStringView(), count);
     Advance();
 }
 
@@ -273,16 +296,10 @@ void TXLSFormulaEncoder::WriteName() {
     ResolvePrefix(scope);
     const int sheet = scope.Sheet1 != OwnSheet ? scope.Sheet1 : FToken.Workbook.isEmpty() ? FSheet : OwnSheet;
     const int index = scope.Link == OwnBook ? FBook.FindName(FToken.Text, sheet) : -1;
-    // Files mark the names that LET gives its values.
-    const QStringView mark = u"_xlpm.";
-    const QStringView text =
-        FToken.Text.startsWith(mark, Qt::CaseInsensitive) && scope.Link == OwnBook && scope.Sheet1 == OwnSheet
-            ? FToken.Text.sliced(mark.size())
-            : FToken.Text;
     if (index >= 0)
         FOut.Name(index);
     else
-        FOut.NameText(text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
+        FOut.NameText(FToken.Text.toString().replace(u"''"_qs, u"'"_qs), scope.Link, scope.Sheet1);
 }
 
 void TXLSFormulaEncoder::WriteTableRef() {
