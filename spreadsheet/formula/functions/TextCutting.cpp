@@ -1,3 +1,4 @@
+#include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "spreadsheet/formula/functions/Routines.h"
 
 namespace {
@@ -24,33 +25,58 @@ Qt::CaseSensitivity MatchMode(const TCall& call, int index) {
     return mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
-/// The first occurrence of any of the delimiters at or after a place; of two at one place, the longer.
-std::optional<TOccurrence> FirstAfter(QStringView text, const QStringList& delimiters, qsizetype from,
-                                      Qt::CaseSensitivity cs) {
-    std::optional<TOccurrence> first;
-    for (const QString& delimiter : delimiters) {
-        const qsizetype found = text.indexOf(delimiter, from, cs);
-        if (found >= 0 &&
-            (!first || found < first->Position || (found == first->Position && delimiter.size() > first->Length)))
-            first = TOccurrence{found, delimiter.size()};
-    }
-    return first;
+/// Each delimiter is sought through the whole text, which the formula pays for.
+void SpendOnSearch(const TCall& call, const QString& text, qsizetype delimiters) {
+    call.Evaluator().Spend(int64_t(delimiters) * (text.size() + 1) / 16);
 }
 
-/// The last occurrence of any of them that ends at or before a place.
-std::optional<TOccurrence> LastBefore(QStringView text, const QStringList& delimiters, qsizetype end,
-                                      Qt::CaseSensitivity cs) {
-    std::optional<TOccurrence> last;
-    for (const QString& delimiter : delimiters) {
-        if (delimiter.size() > end)
-            continue;
-        const qsizetype found = text.left(end).lastIndexOf(delimiter, end - delimiter.size(), cs);
-        if (found >= 0 &&
-            (!last || found > last->Position || (found == last->Position && delimiter.size() > last->Length)))
-            last = TOccurrence{found, delimiter.size()};
+/// Finds the delimiters in a text, going one way. Each delimiter's occurrence is kept until the search passes it, so
+/// that a walk through the whole text reads it once for each delimiter.
+class TDelimiterSearch {
+public:
+    TDelimiterSearch(const QString& text, const QStringList& delimiters, Qt::CaseSensitivity cs)
+        : FText(text), FDelimiters(delimiters), FCs(cs), FFound(size_t(delimiters.size()), Unknown) {}
+
+    /// The first occurrence of any of the delimiters at or after a place; of two at one place, the longer.
+    std::optional<TOccurrence> FirstAfter(qsizetype from) {
+        std::optional<TOccurrence> first;
+        for (qsizetype i = 0; i < FDelimiters.size(); ++i) {
+            const QString& delimiter = FDelimiters[i];
+            qsizetype& found = FFound[size_t(i)];
+            if (found == Unknown || (found != None && found < from))
+                found = FText.indexOf(delimiter, from, FCs);
+            if (found >= 0 &&
+                (!first || found < first->Position || (found == first->Position && delimiter.size() > first->Length)))
+                first = TOccurrence{found, delimiter.size()};
+        }
+        return first;
     }
-    return last;
-}
+
+    /// The last occurrence of any of them that ends at or before a place. A search keeps to one way.
+    std::optional<TOccurrence> LastBefore(qsizetype end) {
+        std::optional<TOccurrence> last;
+        for (qsizetype i = 0; i < FDelimiters.size(); ++i) {
+            const QString& delimiter = FDelimiters[i];
+            qsizetype& found = FFound[size_t(i)];
+            if (delimiter.size() > end)
+                continue;
+            if (found == Unknown || (found != None && found + delimiter.size() > end))
+                found = QStringView(FText).left(end).lastIndexOf(delimiter, end - delimiter.size(), FCs);
+            if (found >= 0 &&
+                (!last || found > last->Position || (found == last->Position && delimiter.size() > last->Length)))
+                last = TOccurrence{found, delimiter.size()};
+        }
+        return last;
+    }
+
+private:
+    static constexpr qsizetype Unknown = -2;
+    static constexpr qsizetype None = -1;
+    const QString& FText;
+    const QStringList& FDelimiters;
+    Qt::CaseSensitivity FCs;
+    std::vector<qsizetype> FFound;
+};
 
 /// The occurrence that TEXTBEFORE and TEXTAFTER cut at: the instance-th from the start, or from the end when the
 /// instance is negative. With match_end the end of the text counts as one more.
@@ -61,11 +87,13 @@ std::optional<TOccurrence> Occurrence(const QString& text, const TCall& call) {
     const Qt::CaseSensitivity cs = MatchMode(call, 3);
     const bool endMatches = call.Number(4) != 0;
     Require(!delimiters.isEmpty(), errValue);
+    SpendOnSearch(call, text, delimiters.size());
+    TDelimiterSearch search(text, delimiters, cs);
     const int wanted = int(std::abs(instance));
     int count = 0;
     if (instance > 0) {
         for (qsizetype from = 0; from <= text.size();) {
-            const std::optional<TOccurrence> found = FirstAfter(text, delimiters, from, cs);
+            const std::optional<TOccurrence> found = search.FirstAfter(from);
             if (!found)
                 break;
             if (++count == wanted)
@@ -75,7 +103,7 @@ std::optional<TOccurrence> Occurrence(const QString& text, const TCall& call) {
         return endMatches && count == wanted - 1 ? std::optional(TOccurrence{text.size(), 0}) : std::nullopt;
     }
     for (qsizetype end = text.size(); end >= 0;) {
-        const std::optional<TOccurrence> found = LastBefore(text, delimiters, end, cs);
+        const std::optional<TOccurrence> found = search.LastBefore(end);
         if (!found)
             break;
         if (++count == wanted)
@@ -105,8 +133,9 @@ QStringList Split(const QString& text, const QStringList& delimiters, Qt::CaseSe
         if (!skipsEmpty || !piece.isEmpty())
             pieces << std::move(piece);
     };
+    TDelimiterSearch search(text, delimiters, cs);
     qsizetype from = 0;
-    while (const std::optional<TOccurrence> found = FirstAfter(text, delimiters, from, cs)) {
+    while (const std::optional<TOccurrence> found = search.FirstAfter(from)) {
         add(text.mid(from, found->Position - from));
         from = found->Position + found->Length;
     }
@@ -122,6 +151,7 @@ TValue DoTextSplit(const QString& text, const TCall& call) {
     across.removeAll(QString());
     down.removeAll(QString());
     Require(!across.isEmpty() || !down.isEmpty(), errValue);
+    SpendOnSearch(call, text, across.size() + down.size());
     const bool skipsEmpty = call.Boolean(3);
     const Qt::CaseSensitivity cs = MatchMode(call, 4);
     std::vector<QStringList> rows;

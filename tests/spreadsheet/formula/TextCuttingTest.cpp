@@ -42,6 +42,11 @@ TEST_F(TextCutting, TextBeforeAndAfterCountOccurrencesFromEitherEnd) {
             {"TEXTAFTER(\"abc\",\"\",-1)", ""},
             {"TEXTAFTER(\"a-b\",\"-\",-2,,1)", "a-b"},
             {"TEXTAFTER(\"aaa\",\"aa\",2)", "#N/A"},
+            // Several delimiters, found in turn from either end.
+            {"TEXTAFTER(\"x--y-z\",{\"-\",\"--\"},2)", "z"},
+            {"TEXTBEFORE(\"a-b_c-d_e\",{\"-\",\"_\"},-2)", "a-b_c"},
+            {"TEXTAFTER(\"a-b_c-d_e\",{\"_\",\"-\"},3)", "d_e"},
+            {"TEXTBEFORE(\"a-b_c-d_e\",{\"_\",\"-\"},-4,,1)", "a"},
             {"TEXTAFTER(1/0,\"a\")", "#DIV/0!"}});
 }
 
@@ -53,6 +58,7 @@ TEST_F(TextCutting, TextSplitCutsRowsAndColumns) {
     EXPECT_EQ(Array("E1:G1", "TEXTSPLIT(\"a,,b\",\",\")"), "a,,b");
     EXPECT_EQ(Array("E1:F1", "TEXTSPLIT(\"a,,b\",\",\",,TRUE)"), "a,b");
     EXPECT_EQ(Array("E1:G1", "TEXTSPLIT(\"aXb.c\",{\"x\",\".\"},,,1)"), "a,b,c");
+    EXPECT_EQ(Array("E1:G2", "TEXTSPLIT(\"a,b|c;d|e,f\",{\",\",\"|\"},\";\")"), "a,b,c|d,e,f");
     EXPECT_EQ(Array("E1:E3", "TEXTSPLIT(\"a;;b\",\",\",\";\",TRUE)"), "a|b|#N/A");
     Expect({{"TEXTSPLIT(\"abc\",\"\")", "#VALUE!"},
             {"TEXTSPLIT(\",,\",\",\",,TRUE)", "#CALC!"},
