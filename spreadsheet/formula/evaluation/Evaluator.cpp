@@ -23,6 +23,8 @@ constexpr int64_t ElementsPerFormulaText = 128;
 constexpr int MaxLambdaDepth = 256;
 /// A call of a LAMBDA costs about as much as making this many elements, besides what its calculation makes.
 constexpr int64_t ElementsPerCall = 4;
+/// A call made within a LAMBDA's calculation costs more: it may be one step of a recursion whose calls multiply.
+constexpr int64_t ElementsPerInnerCall = 64;
 /// What files put before the name of a function that is passed as a value, as in BYROW(A1:C3,SUM).
 constexpr QStringView FunctionValueMark = u"_xleta.";
 
@@ -546,7 +548,7 @@ TValue TXLSFormulaEvaluator::CallLambda(const TLambda& lambda, std::span<const T
     }
     Require(arguments.size() <= size_t(lambda.Parameters.size()), errValue);
     Require(FLambdaDepth < MaxLambdaDepth);
-    Spend(ElementsPerCall);
+    Spend(FLambdaDepth > 0 ? ElementsPerInnerCall : ElementsPerCall);
     TBindings outer = std::exchange(FBindings, lambda.Bindings);
     for (int i = 0; i < lambda.Parameters.size(); ++i)
         FBindings.emplace_back(lambda.Parameters[i], size_t(i) < arguments.size() ? arguments[i] : TValue::TMissing());
