@@ -122,7 +122,7 @@ TEST_F(LambdaFunctions, ByRowByColAndMakeArrayGiveOneValueEach) {
 TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
     Fill("A1", "Region,Product,Sales|East,a,10|West,b,20|East,b,30|North,a,5|West,a,15|East,a,1");
     EXPECT_EQ(Array("E1:F4", "GROUPBY(A2:A7,C2:C7,_xleta.SUM)"), "East,41|North,5|West,35|Total,81");
-    EXPECT_EQ(Array("E1:F4", "GROUPBY(A1:A7,C1:C7,_xleta.SUM)"), "East,41|North,5|West,35|Total,81");
+    EXPECT_EQ(Array("E1:F4", "GROUPBY(A1:A7,C1:C7,SUM)"), "East,41|North,5|West,35|Total,81");
     EXPECT_EQ(Array("E1:F5", "GROUPBY(A1:A7,C1:C7,_xleta.SUM,3)"), "Region,Sales|East,41|North,5|West,35|Total,81");
     EXPECT_EQ(Array("E1:F3", "GROUPBY(A2:A7,C2:C7,_xleta.SUM,,0,-2)"), "East,41|West,35|North,5");
     EXPECT_EQ(Array("E1:G5", "GROUPBY(A2:B7,C2:C7,_xleta.SUM,,0)"),
