@@ -165,7 +165,8 @@ bool Included(const TValue& value) {
 TValue DoFilter(const TCall& call) {
     const TXLSCellsSource source = call.Cells(0);
     const TXLSCellsSource include = call.Cells(1);
-    const bool byCol = include.Height() == 1 && include.Width() == source.Width() && source.Height() != 1;
+    // A row of as many values as the source has columns picks columns, also those of a single row.
+    const bool byCol = include.Height() == 1 && include.Width() == source.Width() && include.Width() > 1;
     Require(byCol || (include.Width() == 1 && include.Height() == source.Height()), errValue);
     call.Evaluator().Spend(include.Size());
     std::vector<int> kept;

@@ -45,6 +45,8 @@ TEST_F(LaterFunctions, DynamicArrays) {
             {"ARRAYTOTEXT(UNIQUE(A1:A4,FALSE,TRUE))", "3, 2"},
             {"ARRAYTOTEXT(UNIQUE({1,1,2},TRUE))", "1, 2"},
             {"ARRAYTOTEXT(FILTER(B1:B4,A1:A4=1))", "a, a"},
+            {"ARRAYTOTEXT(FILTER({1,2,3},{1,0,1}))", "1, 3"},
+            {"ARRAYTOTEXT(FILTER(A1:B1,{FALSE,TRUE}))", "b"},
             {"FILTER(B1:B4,A1:A4>5)", "#CALC!"},
             {"FILTER(B1:B4,A1:A4>5,\"none\")", "none"},
             {"FILTER(B1:B4,A1:A3>5)", "#VALUE!"},
