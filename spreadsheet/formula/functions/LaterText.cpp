@@ -1,4 +1,3 @@
-#include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "spreadsheet/formula/functions/Routines.h"
 
 #include <QUrl>
