@@ -51,7 +51,7 @@ std::optional<TFormulaCell> FormulaOf(const TXc12DataWorksheet& sheet, int row, 
     if (!formula || formula->IsChild() || !formula->IsCompiled())
         return std::nullopt;
     TFormulaCell result{TSheetArea::OfCell(sheet.Index(), cell.Col(), row), formula->FormulaType != xcftNormal,
-                        AsBytes(formula->Ptgs)};
+                        AsBytes(formula->Ptgs), formula->Spills};
     if (result.IsArray && ValidCellArea(formula->TargetRef) && formula->TargetRef.Contains(cell.Col(), row)) {
         result.Cells.Col2 = formula->TargetRef.Col2;
         result.Cells.Row2 = formula->TargetRef.Row2;
@@ -205,6 +205,26 @@ std::optional<TFormulaCell> TFormulaBook::Formula(const TSheetArea& cell) const 
     return item ? FormulaOf(*sheet, cell.Row1, *item) : std::nullopt;
 }
 
+std::optional<TFormulaCell> TFormulaBook::FormulaFilling(const TSheetArea& cell) const {
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    const TXLSCellFormula* formula = item ? sheet->Cells.GetFormula(*item) : nullptr;
+    if (!formula || !formula->IsChild())
+        return Formula(cell);
+    const std::optional<TFormulaCell> owner =
+        Formula(TSheetArea::OfCell(cell.Sheet, formula->Parent.Col, formula->Parent.Row));
+    return owner && owner->IsArray && owner->Cells.Rectangle().Contains(cell.Col1, cell.Row1) ? owner : std::nullopt;
+}
+
+bool TFormulaBook::IsFilledBesides(const TSheetArea& cell, const TSheetArea& formula) const {
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    if (!item || item->CellType() == xctBlank)
+        return false;
+    const TXLSCellFormula* child = sheet->Cells.GetFormula(*item);
+    return !child || !child->IsChild() || child->Parent != TXLSCellRef{formula.Col1, formula.Row1};
+}
+
 void TFormulaBook::VisitFormulas(const std::function<void(const TFormulaCell&)>& visitor) const {
     for (int index = 0; index < FManager.Worksheets.Count(); ++index) {
         const TXc12DataWorksheet& sheet = FManager.Worksheets[index];
@@ -213,6 +233,12 @@ void TFormulaBook::VisitFormulas(const std::function<void(const TFormulaCell&)>&
                 visitor(*formula);
         });
     }
+}
+
+void TFormulaBook::ClearResult(const TSheetArea& cells, int col, int row) {
+    TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
+    if (const TXLSCellItem* cell = store.FindCell(cells.Col1 + col, cells.Row1 + row); cell && cell->IsFormula())
+        store.StoreBlank(cells.Col1 + col, cells.Row1 + row, cell->Style());
 }
 
 void TFormulaBook::StoreResult(const TSheetArea& cells, const TValue& value, int col, int row) {

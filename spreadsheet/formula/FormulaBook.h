@@ -33,6 +33,8 @@ struct TFormulaCell {
     /// An array formula or a data table.
     bool IsArray = false;
     TBytes Ptgs;
+    /// A dynamic array, whose cells are those that its result filled when it was saved.
+    bool Spills = false;
 };
 
 /// Answers whether the walk is to go on.
@@ -80,9 +82,15 @@ public:
 
     /// The compiled formula that a cell holds itself. The other cells of an array formula hold none.
     std::optional<TFormulaCell> Formula(const TSheetArea& cell) const;
+    /// The same for any cell that a formula fills, also one of the other cells of an array formula.
+    std::optional<TFormulaCell> FormulaFilling(const TSheetArea& cell) const;
+    /// Whether a cell holds anything but a part of the array formula of another.
+    bool IsFilledBesides(const TSheetArea& cell, const TSheetArea& formula) const;
     void VisitFormulas(const std::function<void(const TFormulaCell&)>& visitor) const;
     /// The result for the cell at an offset within those that a formula fills.
     void StoreResult(const TSheetArea& cells, const TValue& value, int col = 0, int row = 0);
+    /// Leaves a cell of a formula's that its result no longer reaches blank, in its style.
+    void ClearResult(const TSheetArea& cells, int col, int row);
 
 private:
     struct TParsedMask;

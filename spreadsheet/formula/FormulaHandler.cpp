@@ -232,7 +232,8 @@ QString TXLSFormulaHandler::EvaluateFormulaStr(int sheet, int col, int row) {
     if (!formula.IsArray)
         value = evaluator.Evaluate(formula.Ptgs);
     else if (formula.Cells.Rectangle().Contains(col, row) && formula.Cells.CellCount() <= MaxArraySize)
-        value = evaluator.EvaluateArray(formula.Ptgs, formula.Cells).At(col - owner.Cell.Col, row - owner.Cell.Row);
+        value = evaluator.EvaluateArray(formula.Ptgs, formula.Cells, formula.Spills)
+                    .At(col - owner.Cell.Col, row - owner.Cell.Row);
     value = ValueAsString(value, book.Conventions());
     return value.IsError() ? CellErrorToText(value.Error()) : std::get<QString>(value.ToCellValue());
 }

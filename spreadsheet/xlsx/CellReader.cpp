@@ -134,6 +134,10 @@ TXLSCellValue TCellReader::Value() const {
     if (const int index = StringIndex(); index >= 0)
         return FLoad.Manager.SST.GetItemText(index).toString();
     TXLSCellValue value = CellValueOf(FCell.T, FCell.V);
+    // Errors newer than the format are #VALUE! to other readers, and their own in the value's metadata.
+    if (FCell.T == TST_CellType::stctE && FCell.Vm > 0 && size_t(FCell.Vm) <= FLoad.ValueErrorBlocks.size())
+        if (const TXc12CellError error = FLoad.ValueErrorBlocks[FCell.Vm - 1]; error != errUnknown)
+            value = error;
     if (double* days = FCell.T == TST_CellType::stctD ? std::get_if<double>(&value) : nullptr)
         *days = ToWorkbookDate(*days, FLoad.Manager.Date1904());
     return value;
@@ -180,6 +184,8 @@ TXLSCellFormula TCellReader::AreaFormula(TXLSCellRef at, const Sml::TCT_CellForm
     TXLSCellFormula formula{.FormulaType = isTable ? xcftDataTable : xcftArray, .Formula = read.Content};
     const TXLSCellArea area = read.Ref.Contains(at.Col, at.Row) ? read.Ref : TXLSCellArea::OfCell(at.Col, at.Row);
     formula.TargetRef = area;
+    formula.Spills = !isTable && FCell.Cm > 0 && size_t(FCell.Cm) <= FLoad.DynamicArrayBlocks.size() &&
+                     FLoad.DynamicArrayBlocks[FCell.Cm - 1];
     if (isTable) {
         formula.TableOptions = TableOptionsOf(read);
         formula.R1 = read.R1.value_or(formula.R1);

@@ -27,6 +27,11 @@ struct TLoad {
     /// Names that part when the archive lacks it, which matters only once a cell needs it.
     QString LostStringsPart;
 
+    /// By the number that cells give them, less one: whether a formula is a dynamic array, and the error that a
+    /// value stands for (unknown where it is none).
+    std::vector<bool> DynamicArrayBlocks;
+    std::vector<TXc12CellError> ValueErrorBlocks;
+
     /// Runs a step that the cells can do without. Damage ends only that step, leaves a warning, and counts `part`
     /// among those left out.
     void Try(const QString& part, const std::function<void()>& step);
@@ -39,6 +44,7 @@ struct TLoad {
 void LoadTheme(TLoad& load);
 void LoadStyles(TLoad& load);
 void LoadSST(TLoad& load);
+void LoadMetadata(TLoad& load);
 
 /// With the names, the external links and the pivot caches. It adds the sheets, still empty.
 void LoadWorkbook(TLoad& load);

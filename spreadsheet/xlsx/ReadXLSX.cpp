@@ -76,6 +76,7 @@ void TXLSReadXLSX::LoadFromStream(TBytes archive) {
     load.Try(load.PartName(load.Package.Workbook(), u"theme"), [&] { LoadTheme(load); });
     load.Try(load.PartName(load.Package.Workbook(), u"styles"), [&] { LoadStyles(load); });
     LoadSST(load);
+    load.Try(load.PartName(load.Package.Workbook(), u"sheetMetadata"), [&] { LoadMetadata(load); });
     bool lostSheet = false;
     bool anyCells = false;
     for (int index = 0; index < FManager.Worksheets.Count(); ++index) {

@@ -1,6 +1,7 @@
 #include "spreadsheet/formula/biff/BiffEncoder.h"
 
 #include "base/CodePages.h"
+#include "spreadsheet/formula/biff/ShownFunctions.h"
 #include "spreadsheet/formula/evaluation/Program.h"
 #include "spreadsheet/formula/text/Encoder.h"
 #include "spreadsheet/formula/tokens/FunctionTable.h"
@@ -46,6 +47,43 @@ ERefusal RefusalOf(const EFormulaSyntax& fault) {
     }
 }
 
+/// The functions of the analysis add-in, which .xls files call by their plain names. Later functions are called by
+/// names with the mark "_xlfn.", which the workbook defines.
+constexpr std::string_view AnalysisFunctions[] = {
+    "ACCRINT",     "ACCRINTM",    "AMORDEGRC",  "AMORLINC",   "BESSELI",     "BESSELJ",   "BESSELK",     "BESSELY",
+    "BIN2DEC",     "BIN2HEX",     "BIN2OCT",    "COMPLEX",    "CONVERT",     "COUPDAYBS", "COUPDAYS",    "COUPDAYSNC",
+    "COUPNCD",     "COUPNUM",     "COUPPCD",    "CUMIPMT",    "CUMPRINC",    "DEC2BIN",   "DEC2HEX",     "DEC2OCT",
+    "DELTA",       "DISC",        "DOLLARDE",   "DOLLARFR",   "DURATION",    "EDATE",     "EFFECT",      "EOMONTH",
+    "ERF",         "ERFC",        "FACTDOUBLE", "FVSCHEDULE", "GCD",         "GESTEP",    "HEX2BIN",     "HEX2DEC",
+    "HEX2OCT",     "IMABS",       "IMAGINARY",  "IMARGUMENT", "IMCONJUGATE", "IMCOS",     "IMDIV",       "IMEXP",
+    "IMLN",        "IMLOG10",     "IMLOG2",     "IMPOWER",    "IMPRODUCT",   "IMREAL",    "IMSIN",       "IMSQRT",
+    "IMSUB",       "IMSUM",       "INTRATE",    "ISEVEN",     "ISODD",       "LCM",       "MDURATION",   "MROUND",
+    "MULTINOMIAL", "NETWORKDAYS", "NOMINAL",    "OCT2BIN",    "OCT2DEC",     "OCT2HEX",   "ODDFPRICE",   "ODDFYIELD",
+    "ODDLPRICE",   "ODDLYIELD",   "PRICE",      "PRICEDISC",  "PRICEMAT",    "QUOTIENT",  "RANDBETWEEN", "RECEIVED",
+    "SERIESSUM",   "SQRTPI",      "TBILLEQ",    "TBILLPRICE", "TBILLYIELD",  "WEEKNUM",   "WORKDAY",     "XIRR",
+    "XNPV",        "YEARFRAC",    "YIELD",      "YIELDDISC",  "YIELDMAT",
+};
+
+/// How .xls tokens call a function: by its number, or by a name that goes before the arguments.
+struct TBiffCall {
+    int Number = Biff::AddInFunction;
+    QString Name;
+    bool IsAddIn = false;
+};
+
+TBiffCall BiffCallOf(const TPtg& ptg) {
+    if (ptg.Id != xptgUserFunc && ptg.Index < FuncId::FirstWithoutBiffNumber)
+        return {ptg.Index};
+    if (ptg.Id == xptgUserFunc)
+        return {.Name = ptg.Text()};
+    const TXc12FuncData& function = TXLSExcelFuncNames::Get(ptg.Index);
+    // A few that the table lists among the newer ones have numbers that only Excel's own dialogs never showed.
+    if (const TShownFunction* shown = FindShownFunction(function.Name))
+        return {shown->Id};
+    const bool isAddIn = std::ranges::find(AnalysisFunctions, function.Name) != std::end(AnalysisFunctions);
+    return {.Name = isAddIn ? function.NameText() : "_xlfn." + function.NameText(), .IsAddIn = isAddIn};
+}
+
 /// Lowers the tokens of one formula. Throws ERefusal.
 class TBiffTokenWriter {
 public:
@@ -60,6 +98,7 @@ private:
     void WriteNumber(double number);
     void WriteString(const QString& text);
     void WriteFunction(const TPtg& ptg);
+    void WriteFunctionName(const TBiffCall& call);
     void WriteName(const TPtg& ptg);
     void WriteReference(const TPtgRef& ref);
     void WriteCells(const TPtgRef& ref);
@@ -88,10 +127,21 @@ QByteArray TBiffTokenWriter::Encode(TBytes ptgs, TBiffClass returnClass) {
     if (ptgs.empty())
         throw ERefusal{18, "Empty formula"};
     const TProgram program(ptgs, returnClass == TBiffClass::Array);
-    auto step = program.Steps.begin();
+    // A call by name begins with the name, before its first argument; an outer call's name before an inner one's.
+    std::vector<std::vector<TBiffCall>> namesAt(program.Steps.size());
+    for (int i = int(program.Steps.size()) - 1; i >= 0; --i) {
+        const TPtg& ptg = program.Steps[i].Ptg;
+        if (ptg.IsFunction() || ptg.Id == xptgUserFunc)
+            if (TBiffCall call = BiffCallOf(ptg); !call.Name.isEmpty())
+                namesAt[program.Steps[i].Start].push_back(std::move(call));
+    }
+    int step = 0;
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
-        if (step != program.Steps.end() && step->Ptg.Offset == walk.CurrPtgs().Offset) {
-            FClass = step->Parent < 0 ? returnClass : ClassOf(program, *step);
+        if (step < program.Steps.size() && program.Steps[step].Ptg.Offset == walk.CurrPtgs().Offset) {
+            FClass = TBiffClass::Reference;
+            for (const TBiffCall& call : namesAt[step])
+                WriteFunctionName(call);
+            FClass = program.Steps[step].Parent < 0 ? returnClass : ClassOf(program, program.Steps[step]);
             ++step;
         }
         Write(walk.CurrPtgs());
@@ -151,14 +201,57 @@ void TBiffTokenWriter::WriteString(const QString& text) {
 }
 
 void TBiffTokenWriter::WriteFunction(const TPtg& ptg) {
-    if (ptg.Id == xptgUserFunc || ptg.Index >= FuncId::FirstWithoutBiffNumber) {
-        const QString name = ptg.Id == xptgUserFunc ? ptg.Text() : TXLSExcelFuncNames::Get(ptg.Index).NameText();
-        throw ERefusal{4, "Invalid function name " + name};
+    const TBiffCall call = BiffCallOf(ptg);
+    if (!call.Name.isEmpty()) {
+        WriteId(TBiffPtg::FuncVar);
+        FOut.U8(uint8_t(ptg.Operands + 1)).U16(uint16_t(call.Number));
+        return;
     }
-    WriteId(ptg.Id == xptgFunc ? TBiffPtg::Func : TBiffPtg::FuncVar);
-    if (ptg.Id == xptgFuncVar)
+    const TShownFunction* shown =
+        ptg.Index >= FuncId::FirstWithoutBiffNumber ? FindShownFunction(call.Number) : nullptr;
+    const bool isFixed = shown ? shown->Count == ptg.Operands : ptg.Id == xptgFunc;
+    WriteId(isFixed ? TBiffPtg::Func : TBiffPtg::FuncVar);
+    if (!isFixed)
         FOut.U8(uint8_t(ptg.Operands));
-    FOut.U16(uint16_t(ptg.Index));
+    FOut.U16(uint16_t(call.Number));
+}
+
+// The analysis add-in's functions are names of an add-in, the others names that the workbook defines as functions.
+void TBiffTokenWriter::WriteFunctionName(const TBiffCall& call) {
+    if (call.IsAddIn) {
+        TExternalNames& tables = FManager.ExtNames97;
+        const auto isAddIn = [](const TExternalNames::TSupBook& book) {
+            return book.Kind == TExternalNames::TBookKind::AddIn && book.Link >= 0;
+        };
+        auto book = std::ranges::find_if(tables.SupBooks, isAddIn);
+        if (book == tables.SupBooks.end() || size_t(book->Link) >= FManager.XLinks.size()) {
+            FManager.XLinks.Add();
+            tables.SupBooks.push_back({TExternalNames::TBookKind::AddIn, int(FManager.XLinks.size()) - 1});
+            book = tables.SupBooks.end() - 1;
+        }
+        std::vector<TXc12XDefinedName>& names = FManager.XLinks[book->Link].ExternalBook.DefinedNames;
+        int index = IndexWhere(names, [&](const TXc12XDefinedName& name) { return SameText(name.Name, call.Name); });
+        if (index < 0) {
+            names.push_back({call.Name});
+            index = int(names.size()) - 1;
+        }
+        const int entry = tables.AddAddIn(int(book - tables.SupBooks.begin()));
+        WriteId(TBiffPtg::NameX);
+        if (FIsBiff8)
+            FOut.U16(uint16_t(entry));
+        else
+            FOut.U16(uint16_t(entry + 1)).Bytes(QByteArray(8, 0));
+        return WriteNameIndex(index);
+    }
+    TXc12DefinedNames& names = FManager.Workbook.DefinedNames;
+    int index = names.FindIdInSheet(call.Name, -1);
+    if (index < 0) {
+        TXc12DefinedName& name = names.Add(call.Name);
+        name.Hidden = name.Function_ = true;
+        index = names.Count() - 1;
+    }
+    WriteId(TBiffPtg::Name);
+    WriteNameIndex(index);
 }
 
 void TBiffTokenWriter::WriteName(const TPtg& ptg) {

@@ -18,7 +18,8 @@ public:
     explicit TEncodeFormula(TXc12Manager& manager) : FManager(manager) {}
 
     /// `returnClass` is how the formula's owner takes the result. Besides faulty text it refuses what these tokens
-    /// cannot say: cells beyond their sheet, long strings, array constants, tables, unknown names and newer functions.
+    /// cannot say: cells beyond their sheet, long strings, array constants, tables and unknown names. Functions
+    /// without a number in that format are called by name, which is added to the workbook or its add-in where missing.
     QByteArray Encode(QStringView formula, int sheet, TBiffClass returnClass = TBiffClass::Value,
                       TFormulaVersion version = fvExcel97) const;
 

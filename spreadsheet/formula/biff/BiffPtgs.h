@@ -43,6 +43,8 @@ enum class TBiffClass : uint8_t { Reference = 0x20, Value = 0x40, Array = 0x60 }
 
 namespace Biff {
 
+/// The number of a call of a function that a name gives: the first operand.
+constexpr int AddInFunction = 255;
 constexpr uint16_t RelativeColBit = 0x4000;
 constexpr uint16_t RelativeRowBit = 0x8000;
 constexpr int MaxRow5 = 16383;

@@ -9,8 +9,6 @@ using TBookKind = TExternalNames::TBookKind;
 
 namespace {
 
-constexpr int AddInCall = 255;
-
 template <class T> const T* ItemAt(const std::vector<T>& items, int index) {
     return index >= 0 && size_t(index) < items.size() ? &items[index] : nullptr;
 }
@@ -155,7 +153,7 @@ void TBiffTranslator::ReadFunction(int id, int count) {
     } else if (shown) {
         name = QString::fromLatin1(shown->Name.data(), qsizetype(shown->Name.size()));
         count = count < 0 ? shown->Count : count;
-    } else if (id == AddInCall && count > 0 && size_t(count) <= FOperands.size()) {
+    } else if (id == Biff::AddInFunction && count > 0 && size_t(count) <= FOperands.size()) {
         // The first operand is the function's name.
         const auto first = FOperands.end() - count--;
         const int start = first->Start;

@@ -133,3 +133,8 @@ const TShownFunction* FindShownFunction(int id) {
     const auto found = std::ranges::find(ShownFunctions, id, &TShownFunction::Id);
     return found == std::end(ShownFunctions) ? nullptr : found;
 }
+
+const TShownFunction* FindShownFunction(std::string_view name) {
+    const auto found = std::ranges::find(ShownFunctions, name, &TShownFunction::Name);
+    return found == std::end(ShownFunctions) ? nullptr : found;
+}

@@ -11,5 +11,6 @@ struct TShownFunction {
     int Count = -1;
 };
 
-/// Null for any other number.
+/// Null for any other number or name.
 const TShownFunction* FindShownFunction(int id);
+const TShownFunction* FindShownFunction(std::string_view name);

@@ -144,10 +144,18 @@ void TXLSCalcChain::Calculate(const TSheetArea& cells) {
             FStore.StoreResult(cells, result);
         return;
     }
-    const TXLSArrayItem results = evaluator.EvaluateArray(formula->Ptgs, cells);
+    const TXLSArrayItem results = evaluator.EvaluateArray(formula->Ptgs, cells, formula->Spills);
     for (int row = 0; row < cells.Height() && !FSuspended; ++row) {
-        for (int col = 0; col < cells.Width(); ++col)
-            FStore.StoreResult(cells, results.At(col, row), col, row);
+        for (int col = 0; col < cells.Width(); ++col) {
+            // What was typed over a dynamic array's cells stays, and what its result does not reach is blank.
+            const bool isSpilled = formula->Spills && (col > 0 || row > 0);
+            if (isSpilled && FBook.IsFilledBesides(cells.Part(col, row), cells))
+                continue;
+            if (isSpilled && results.At(col, row).IsEmpty())
+                FStore.ClearResult(cells, col, row);
+            else
+                FStore.StoreResult(cells, results.At(col, row), col, row);
+        }
     }
 }
 

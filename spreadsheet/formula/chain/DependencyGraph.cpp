@@ -147,6 +147,14 @@ void TDependencyGraph::Scan(TBytes ptgs, const TFormulaPlace& place, QSet<int>& 
                 names.insert(index);
                 Scan(name->Ptgs, place.ForName(), names, depth + 1);
             }
+        } else if (const int lambda = ptg.Id == xptgUserFunc ? FBook.FindName(ptg.Text(), place.Sheet) : -1;
+                   lambda >= 0) {
+            // A name that is called reads what its formula reads.
+            if (!names.contains(lambda) && depth < Limits::MaxNesting) {
+                names.insert(lambda);
+                if (const std::optional<TNameDefinition> name = FBook.Name(lambda))
+                    Scan(name->Ptgs, place.ForName(), names, depth + 1);
+            }
         } else {
             NoteCall(program, step);
         }

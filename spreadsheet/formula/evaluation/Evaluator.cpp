@@ -8,6 +8,8 @@
 #include "spreadsheet/formula/tokens/FunctionTable.h"
 #include "spreadsheet/model/CellRefs.h"
 
+#include <QScopeGuard>
+
 using TArgType = TXLSExcelFuncArgType;
 
 namespace {
@@ -17,6 +19,18 @@ constexpr int64_t MaxSpending = 4 * MaxArraySize;
 constexpr int CharactersPerElement = sizeof(TValue) / sizeof(QChar);
 /// Reading a reference's text as a formula costs about as much as making this many elements.
 constexpr int64_t ElementsPerFormulaText = 128;
+/// A LAMBDA that calls itself goes no deeper than this.
+constexpr int MaxLambdaDepth = 256;
+/// A call of a LAMBDA costs about as much as making this many elements, besides what its calculation makes.
+constexpr int64_t ElementsPerCall = 4;
+/// A call made within a LAMBDA's calculation costs more: it may be one step of a recursion whose calls multiply.
+constexpr int64_t ElementsPerInnerCall = 64;
+/// What files put before the name of a function that is passed as a value, as in BYROW(A1:C3,SUM).
+constexpr QStringView FunctionValueMark = u"_xleta.";
+
+bool IsCallOf(const TPtg& ptg, int id) {
+    return ptg.IsFunction() && ptg.Index == id;
+}
 
 /// IF, CHOOSE and IFERROR: the first argument picks which other one is needed.
 bool IsChoice(int id) {
@@ -74,9 +88,14 @@ TValue TXLSFormulaEvaluator::Evaluate(TBytes ptgs) {
     return CellResult(std::move(result));
 }
 
-TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target) {
+TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills) {
     FTarget = target;
-    const TXLSCellsSource source(EvaluateWhole(ptgs), FReader);
+    TValue whole = EvaluateWhole(ptgs);
+    if (whole.IsLambda())
+        whole = errCalc;
+    const TXLSCellsSource source(std::move(whole), FReader);
+    if (spills)
+        return Spilled(source, target);
     const TXLSArrayItem values =
         source.Part(0, 0, std::min(source.Width(), target.Width()), std::min(source.Height(), target.Height()))
             .ToArray();
@@ -84,6 +103,28 @@ TXLSArrayItem TXLSFormulaEvaluator::EvaluateArray(TBytes ptgs, const TSheetArea&
     for (int row = 0; row < target.Height(); ++row) {
         for (int col = 0; col < target.Width(); ++col)
             results.At(col, row) = CellResult(values.Stretched(col, row));
+    }
+    return results;
+}
+
+// The cells are where the result spilled before. One that needs more of them than that, or would cover what another
+// cell holds, fills none: its first cell says #SPILL!.
+TXLSArrayItem TXLSFormulaEvaluator::Spilled(const TXLSCellsSource& source, const TSheetArea& target) const {
+    TXLSArrayItem results(target.Width(), target.Height());
+    const int width = source.Width();
+    const int height = source.Height();
+    bool fits = width <= target.Width() && height <= target.Height();
+    for (int row = 0; row < height && fits; ++row) {
+        for (int col = 0; col < width && fits; ++col)
+            fits = (col == 0 && row == 0) || !Book().IsFilledBesides(target.Part(col, row), target);
+    }
+    if (!fits) {
+        results.At(0, 0) = errSpill;
+        return results;
+    }
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col)
+            results.At(col, row) = CellResult(source.At(col, row));
     }
     return results;
 }
@@ -137,6 +178,9 @@ TValue TXLSFormulaEvaluator::EvaluateCopy(const TSheetArea& cell, int rows) {
 
 TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula) {
     TProgram program(ptgs, isArrayFormula);
+    MarkUncalculatedOperands(program);
+    const size_t outerBindings = FBindings.size();
+    const auto unbind = qScopeGuard([&] { FBindings.resize(outerBindings); });
     TValueStack stack;
     for (int i = 0; i < program.Steps.size(); ++i) {
         const TProgramStep& step = program.Steps[i];
@@ -146,14 +190,21 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
             continue;
         }
         const qsizetype rest = stack.size() - step.Ptg.Operands;
+        const std::span<TValue> operands{stack.data() + rest, size_t(step.Ptg.Operands)};
         TValue result;
         try {
-            result = RunStep(step, {stack.data() + rest, size_t(step.Ptg.Operands)}, place);
+            result = IsCallOf(step.Ptg, FuncId::Lambda) ? MakeLambda(program, i, ptgs, place)
+                     : IsCallOf(step.Ptg, FuncId::Let)  ? EndLet(program, i, operands)
+                                                        : RunStep(step, operands, place);
         } catch (const ECellError& failure) {
             result = failure.Error;
         }
         if (step.Parent >= 0 && step.OperandIndex == 0)
             SkipUnchosenArguments(program, step.Parent, result);
+        if (step.Parent >= 0 && IsCallOf(program.Steps[step.Parent].Ptg, FuncId::Let))
+            BindLetName(program, i, result);
+        if (step.Parent >= 0 && result.IsError() && result.Error() == errName && step.Ptg.Id == xptgNameText)
+            TakeFunctionByName(program.Steps[step.Parent].Ptg, step.Ptg, result);
         if (FReader.IsSuspended() || (FDebug && !TakeDebugStep(step.Ptg, result)))
             return {};
         stack.resize(rest);
@@ -180,6 +231,10 @@ TValue TXLSFormulaEvaluator::RunStep(const TProgramStep& step, std::span<TValue>
         return ArrayConstant(ptg.Index, operands);
     case xptgName:
     case xptgNameText:
+        if (const std::optional<QString> key = FBindings.empty() ? std::nullopt : ParameterName(ptg)) {
+            if (const TValue* bound = FindBinding(*key))
+                return *bound;
+        }
         return EvaluateName(ptg);
     case xptgTableRef:
         return ResolveTableRef(Book(), ptg.TableRef(), place);
@@ -190,6 +245,8 @@ TValue TXLSFormulaEvaluator::RunStep(const TProgramStep& step, std::span<TValue>
     case xptgFuncVar:
         return CallFunction(TXLSExcelFuncNames::Get(ptg.Index), operands, step.InArray);
     case xptgUserFunc:
+        if (std::optional<TValue> result = CallByName(ptg.Text(), operands))
+            return std::move(*result);
         return CallUserFunction(ptg.Text(), operands);
     case xptgIsect:
     case xptgUnion:
@@ -218,13 +275,28 @@ TValue TXLSFormulaEvaluator::RunOperator(const TProgramStep& step, std::span<TVa
 TValue TXLSFormulaEvaluator::EvaluateName(const TPtg& ptg) {
     const int index = ResolveName(Book(), ptg, FPlace);
     const std::optional<TNameDefinition> name = Book().Name(index);
-    if (!name)
+    if (!name) {
+        if (ptg.Id == xptgNameText && ptg.Ref.Link == OwnBook &&
+            ptg.Text().startsWith(FunctionValueMark, Qt::CaseInsensitive)) {
+            const TXc12FuncData* function = TXLSExcelFuncNames::Find(ptg.Text().mid(FunctionValueMark.size()));
+            return function ? TValue(std::make_shared<const TLambda>(TLambda{.FunctionId = function->Id})) : errName;
+        }
         return ResolveOtherName(Book(), ptg, FPlace);
+    }
+    return EvaluateDefinedName(index, *name);
+}
+
+// A name means the same wherever it is used, so it sees none of the names of LET and LAMBDA around it.
+TValue TXLSFormulaEvaluator::EvaluateDefinedName(int index, const TNameDefinition& name) {
     const auto [known, isNew] = FNames.try_emplace(index, errName);
-    if (isNew && !name->Ptgs.empty() && FNameDepth < Limits::MaxNesting) {
+    if (isNew && !name.Ptgs.empty() && FNameDepth < Limits::MaxNesting) {
+        TBindings outer = std::exchange(FBindings, {});
         ++FNameDepth;
-        known->second = Interpret(name->Ptgs, FPlace.ForName(), true);
-        --FNameDepth;
+        const auto restore = qScopeGuard([&] {
+            --FNameDepth;
+            FBindings = std::move(outer);
+        });
+        known->second = Interpret(name.Ptgs, FPlace.ForName(), true);
     }
     return known->second;
 }
@@ -238,6 +310,8 @@ TValue TXLSFormulaEvaluator::CallFunction(const TXc12FuncData& function, std::sp
     for (int i = 0; i < count; ++i) {
         TValue& argument = arguments[i];
         const TArgType type = function.ArgType(i);
+        if (argument.IsLambda() && !FuncId::TakesLambda(function.Id) && !IsChoice(function.Id))
+            argument = errCalc;
         const bool isChosenPerElement = IsChoice(function.Id) && !spread.isEmpty();
         if ((type != TArgType::Whole && type != TArgType::Array) || isChosenPerElement) {
             if (!ReduceToOneValue(argument, inArray))
@@ -282,11 +356,13 @@ TValue TXLSFormulaEvaluator::CallOnce(const TXc12FuncData& function, std::span<T
     }
 }
 
+// A name that nobody answers is not a function, as far as this workbook knows. One that files mark as a function of
+// a compiled add-in was calculated by that add-in, whose result stands until the workbook is recalculated.
 TValue TXLSFormulaEvaluator::CallUserFunction(const QString& name, std::span<const TValue> arguments) {
-    if (!FOnUserFunction && StopsAtUnknownFunctions)
+    if (!FOnUserFunction && StopsAtUnknownFunctions && name.startsWith(u"_xll.", Qt::CaseInsensitive))
         throw EUnknownFunction();
     if (!FOnUserFunction)
-        return errNA;
+        return errName;
     TXLSUserFuncData data(arguments, FReader);
     FOnUserFunction(name, data);
     return data.Result;
@@ -312,6 +388,10 @@ void TXLSFormulaEvaluator::SkipUnchosenArguments(TProgram& program, int step, TV
 bool TXLSFormulaEvaluator::ReduceToOneValue(TValue& value, bool inArray) {
     if (value.IsPlain())
         return true;
+    if (value.IsLambda()) {
+        value = errCalc;
+        return true;
+    }
     if (value.IsArray() || (inArray && value.IsArea() && !value.Area().IsCell()))
         return false;
     const std::optional<TSheetArea> cell = value.IsArea() ? IntersectArea(value.Area(), FPlace) : std::nullopt;
@@ -353,6 +433,8 @@ TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::sp
             TValue result = operation(values);
             if (result.IsArray() || result.Type() == xfvtAreaList)
                 result = TXLSCellsSource(result, FReader).At(0, 0);
+            else if (result.IsLambda())
+                result = errCalc;
             const int64_t textSpending = result.IsText() ? result.Text().size() / CharactersPerElement : 0;
             rowSpending += textSpending;
             Spend(textSpending);
@@ -369,11 +451,142 @@ void TXLSFormulaEvaluator::Spend(int64_t elements) {
 }
 
 bool TXLSFormulaEvaluator::TakeDebugStep(const TPtg& ptg, const TValue& result) {
-    if (FNameDepth > 0)
+    // The steps of names and of LAMBDAs are not the formula's own.
+    if (FNameDepth > 0 || FLambdaDepth > 0)
         return true;
     FDebug->CurrPtgsOffs = ptg.Offset;
     FDebug->CurrPtgs = ptg.Offset + ptg.Size;
     if (FDebug->CollectFormulas && (ptg.IsFunction() || ptg.Id == xptgUserFunc))
         FDebug->FmlaItems.push_back({FDebug->Steps, ptg.Offset, result});
     return --FDebug->Steps > 0;
+}
+
+void TXLSFormulaEvaluator::MarkUncalculatedOperands(TProgram& program) {
+    for (int step = 0; step < program.Steps.size(); ++step) {
+        const TPtg& call = program.Steps[step].Ptg;
+        const bool isLambda = IsCallOf(call, FuncId::Lambda);
+        if (!isLambda && !IsCallOf(call, FuncId::Let))
+            continue;
+        for (int operand = 0; operand < call.Operands; ++operand) {
+            const int last = program.Operand(step, operand);
+            TProgramStep& first = program.Steps[program.Steps[last].Start];
+            const bool isName = first.Ptg.Id == xptgName || first.Ptg.Id == xptgNameText;
+            const bool isParameter = operand < call.Operands - 1 && (isLambda || operand % 2 == 0);
+            if ((isLambda && operand == call.Operands - 1) ||
+                (isParameter && isName && program.Steps[last].Start == last))
+                first.SkipTo = last;
+        }
+    }
+}
+
+std::optional<QString> TXLSFormulaEvaluator::ParameterName(const TPtg& ptg) const {
+    if (ptg.Id == xptgNameText && ptg.Ref.Link == OwnBook && ptg.Ref.Sheet1 == OwnSheet)
+        return ParameterKey(ptg.Text());
+    if (ptg.Id != xptgName)
+        return std::nullopt;
+    const std::optional<TNameDefinition> name = Book().Name(ptg.Index);
+    return name ? std::optional(ParameterKey(name->Text)) : std::nullopt;
+}
+
+const TValue* TXLSFormulaEvaluator::FindBinding(const QString& key) const {
+    for (auto binding = FBindings.rbegin(); binding != FBindings.rend(); ++binding) {
+        if (binding->first == key)
+            return &binding->second;
+    }
+    return nullptr;
+}
+
+// Each value of LET is named as soon as it is known, so that the values after it and the calculation can use it.
+void TXLSFormulaEvaluator::BindLetName(const TProgram& program, int step, const TValue& value) {
+    const TProgramStep& operand = program.Steps[step];
+    const int count = program.Steps[operand.Parent].Ptg.Operands;
+    if (operand.OperandIndex % 2 == 0 || operand.OperandIndex == count - 1)
+        return;
+    const int name = program.Operand(operand.Parent, operand.OperandIndex - 1);
+    const std::optional<QString> key =
+        program.Steps[name].Start == name ? ParameterName(program.Steps[name].Ptg) : std::nullopt;
+    FBindings.emplace_back(key.value_or(QString()), value);
+}
+
+TValue TXLSFormulaEvaluator::EndLet(const TProgram& program, int step, std::span<TValue> operands) {
+    const int count = int(operands.size());
+    FBindings.resize(FBindings.size() - std::min<size_t>((count - 1) / 2, FBindings.size()));
+    Require(count >= 3 && count % 2 == 1, errValue);
+    for (int operand = 0; operand < count - 1; operand += 2) {
+        const int name = program.Operand(step, operand);
+        Require(program.Steps[name].Start == name && ParameterName(program.Steps[name].Ptg), errValue);
+    }
+    return std::move(operands.back());
+}
+
+TValue TXLSFormulaEvaluator::MakeLambda(const TProgram& program, int step, TBytes ptgs,
+                                        const TFormulaPlace& place) const {
+    const int count = program.Steps[step].Ptg.Operands;
+    Require(count >= 1, errValue);
+    auto lambda = std::make_shared<TLambda>();
+    for (int operand = 0; operand < count - 1; ++operand) {
+        const int name = program.Operand(step, operand);
+        const std::optional<QString> key =
+            program.Steps[name].Start == name ? ParameterName(program.Steps[name].Ptg) : std::nullopt;
+        Require(key && !lambda->Parameters.contains(*key), errValue);
+        lambda->Parameters << *key;
+    }
+    const int body = program.Operand(step, count - 1);
+    const int begin = program.Steps[program.Steps[body].Start].Ptg.Offset;
+    const TPtg& last = program.Steps[body].Ptg;
+    const TBytes tokens = ptgs.subspan(begin, last.Offset + last.Size - begin);
+    lambda->Body = QByteArray(reinterpret_cast<const char*>(tokens.data()), qsizetype(tokens.size()));
+    lambda->Place = place;
+    lambda->Bindings = FBindings;
+    return std::shared_ptr<const TLambda>(std::move(lambda));
+}
+
+TValue TXLSFormulaEvaluator::CallLambda(const TLambda& lambda, std::span<const TValue> arguments) {
+    if (lambda.FunctionId >= 0) {
+        std::vector<TValue> values(arguments.begin(), arguments.end());
+        return CallFunction(TXLSExcelFuncNames::Get(lambda.FunctionId), values, true);
+    }
+    Require(arguments.size() <= size_t(lambda.Parameters.size()), errValue);
+    Require(FLambdaDepth < MaxLambdaDepth);
+    Spend(FLambdaDepth > 0 ? ElementsPerInnerCall : ElementsPerCall);
+    TBindings outer = std::exchange(FBindings, lambda.Bindings);
+    for (int i = 0; i < lambda.Parameters.size(); ++i)
+        FBindings.emplace_back(lambda.Parameters[i], size_t(i) < arguments.size() ? arguments[i] : TValue::TMissing());
+    ++FLambdaDepth;
+    const auto restore = qScopeGuard([&] {
+        --FLambdaDepth;
+        FBindings = std::move(outer);
+    });
+    return Interpret(AsBytes(lambda.Body), lambda.Place, true);
+}
+
+std::optional<TValue> TXLSFormulaEvaluator::CallByName(const QString& name, std::span<TValue> operands) {
+    TValue called;
+    std::span<TValue> arguments = operands;
+    if (name.isEmpty()) {
+        // The call of what comes before the parentheses, as in LAMBDA(x,x+1)(2).
+        Require(!operands.empty(), errValue);
+        called = operands[0];
+        arguments = operands.subspan(1);
+        Checked(called);
+    } else if (const TValue* bound = FBindings.empty() ? nullptr : FindBinding(ParameterKey(name))) {
+        called = *bound;
+    } else if (const int index = Book().FindName(name, FPlace.Sheet); index >= 0) {
+        called = EvaluateDefinedName(index, *Book().Name(index));
+        if (!called.IsLambda())
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    Require(called.IsLambda(), errValue);
+    return CallLambda(called.Lambda(), arguments);
+}
+
+// A function that takes a LAMBDA may be given a worksheet function by its bare name, as in BYROW(A1:C3,SUM).
+void TXLSFormulaEvaluator::TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const {
+    if (!call.IsFunction() || !FuncId::TakesLambda(call.Index) || name.Ref.Link != OwnBook ||
+        name.Ref.Sheet1 != OwnSheet)
+        return;
+    if (const TXc12FuncData* function = TXLSExcelFuncNames::Find(name.Text()))
+        value = std::make_shared<const TLambda>(TLambda{.FunctionId = function->Id});
 }

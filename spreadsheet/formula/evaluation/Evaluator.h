@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/formula/evaluation/Lambda.h"
 #include "spreadsheet/formula/evaluation/Program.h"
 #include "spreadsheet/formula/evaluation/References.h"
 #include "spreadsheet/formula/evaluation/UserFunction.h"
@@ -35,8 +36,9 @@ public:
 
     /// These throw EFormatError on damaged tokens. A cell's formula yields a plain value that is not empty.
     TValue Evaluate(TBytes ptgs);
-    /// An array formula or a data table yields one such value for each cell of its target.
-    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target);
+    /// An array formula or a data table yields one such value for each cell of its target. A dynamic array (`spills`)
+    /// leaves empty what its result does not reach.
+    TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills = false);
     /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
     TValue EvaluateWhole(TBytes ptgs);
     void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
@@ -45,7 +47,7 @@ public:
     bool Volatile() const { return FVolatile; }
 
     /// Thrown instead of #N/A, where StopsAtUnknownFunctions is set, by the call of a function that has no routine
-    /// here, or of a user function that nobody answers.
+    /// here, which needs a service outside the workbook, or of a compiled add-in's function that nobody answers.
     struct EUnknownFunction {};
     bool StopsAtUnknownFunctions = false;
 
@@ -61,12 +63,15 @@ public:
     TValue EvaluateCopy(const TSheetArea& cell, int rows);
     /// Counts work, in array elements or their worth, towards what one formula may spend; #NUM! past it.
     void Spend(int64_t elements);
+    /// Calls a LAMBDA with values for its first parameters; those that are not given are left out.
+    TValue CallLambda(const TLambda& lambda, std::span<const TValue> arguments);
 
 private:
     using TValueStack = QVarLengthArray<TValue, 12>;
     using TOperation = std::function<TValue(std::span<TValue>)>;
 
     TValue Interpret(TBytes ptgs, const TFormulaPlace& place, bool isArrayFormula);
+    TXLSArrayItem Spilled(const TXLSCellsSource& source, const TSheetArea& target) const;
     TValue RunStep(const TProgramStep& step, std::span<TValue> operands, const TFormulaPlace& place);
     TValue RunOperator(const TProgramStep& step, std::span<TValue> operands);
     TValue EvaluateName(const TPtg& ptg);
@@ -77,6 +82,18 @@ private:
     bool ReduceToOneValue(TValue& value, bool inArray);
     TValue ApplyToElements(std::span<TValue> operands, std::span<const int> spread, const TOperation& operation);
     bool TakeDebugStep(const TPtg& ptg, const TValue& result);
+    TValue EvaluateDefinedName(int index, const TNameDefinition& name);
+
+    // LET and LAMBDA: their names are not calculated, nor is a LAMBDA's calculation until it is called.
+    static void MarkUncalculatedOperands(TProgram& program);
+    std::optional<QString> ParameterName(const TPtg& ptg) const;
+    const TValue* FindBinding(const QString& key) const;
+    void BindLetName(const TProgram& program, int step, const TValue& value);
+    TValue EndLet(const TProgram& program, int step, std::span<TValue> operands);
+    TValue MakeLambda(const TProgram& program, int step, TBytes ptgs, const TFormulaPlace& place) const;
+    /// A call of a LAMBDA that a name or the first operand gives; nothing for a name that holds none.
+    std::optional<TValue> CallByName(const QString& name, std::span<TValue> operands);
+    void TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const;
 
     TCellReader& FReader;
     TFormulaPlace FPlace;
@@ -85,6 +102,8 @@ private:
     /// Each name is worked out once. One that is met again on the way finds #NAME? here.
     std::map<int, TValue> FNames;
     int FNameDepth = 0;
+    TBindings FBindings;
+    int FLambdaDepth = 0;
     bool FIsCopy = false;
     bool FVolatile = false;
     int64_t FSpent = 0;

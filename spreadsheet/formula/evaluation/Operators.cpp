@@ -105,9 +105,7 @@ TValue OpArea(TXLSPtgId op, const TValue& left, const TValue& right) {
 TValue OpPower(double base, double exponent) {
     if (base == 0 && exponent <= 0)
         return exponent == 0 ? errNum : errDiv0;
-    // An odd root of a negative number is real.
-    if (base < 0 && std::abs(exponent) < 1 && std::abs(std::fmod(RoundSignificant(1 / exponent), 2)) == 1)
-        return -std::pow(-base, exponent);
+    // A negative number has no power but its whole ones: even an odd root of it is #NUM!.
     return std::pow(base, exponent);
 }
 

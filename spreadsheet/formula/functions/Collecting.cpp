@@ -76,3 +76,8 @@ TNumbers CollectMatrix(const TXLSCellsSource& source) {
     Require(int64_t(numbers.size()) == source.Size(), errValue);
     return numbers;
 }
+
+void RequireLogicalText(const TValue& argument, const TCall& call) {
+    Require(!argument.IsText() || argument.Text().isEmpty() || ValueAsBoolean(argument, call.Conventions()).IsBoolean(),
+            errValue);
+}

@@ -28,3 +28,6 @@ TNumberPairs CollectPairs(const TXLSCellsSource& first, const TXLSCellsSource& s
 
 /// Every value of a rectangle, row by row. One that is no number ends the call with #VALUE!, or its own error.
 TNumbers CollectMatrix(const TXLSCellsSource& source);
+
+/// A text that AND, OR and XOR are given directly is a logical value or empty; any other gives #VALUE!.
+void RequireLogicalText(const TValue& argument, const TCall& call);

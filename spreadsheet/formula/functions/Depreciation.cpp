@@ -42,19 +42,27 @@ double DoDDB(double cost, double salvage, double life, double period, const TCal
 
 // Each period takes the declining balance or, unless told not to, the straight line over the remaining life once
 // that is more. A part of a period takes its share.
+// The periods begin where the first one is cut by the start's fraction, and the last ends with the life. Each takes
+// the declining balance for its length, or the straight line over what is left, whichever is more.
 double DoVDB(double cost, double salvage, double life, double start, double end, const TCall& call) {
     constexpr double MaxPeriods = 1e6;
     const double factor = call.Number(5, DefaultFactor);
     const bool switches = !call.Boolean(6);
     Require(cost >= 0 && life > 0 && start >= 0 && start <= end && end <= std::min(life, MaxPeriods) && factor >= 0);
+    const double offset = start - std::floor(start);
     double worth = cost;
     double total = 0;
-    for (double period = 0; period < end; ++period) {
-        double amount = std::min(worth * factor / life, worth - salvage);
+    for (double from = 0; from < end;) {
+        const double to = std::min(from == 0 && offset > 0 ? offset : from + 1, life);
+        const double length = to - from;
+        if (length <= 0)
+            break;
+        double amount = std::min(worth * factor / life * length, worth - salvage);
         if (switches)
-            amount = std::max(amount, (worth - salvage) / (life - period));
-        total += amount * std::max(0.0, std::min(end, period + 1) - std::max(start, period));
+            amount = std::max(amount, (worth - salvage) / (life - from) * length);
+        total += amount * std::max(0.0, std::min(end, to) - std::max(start, from)) / length;
         worth -= amount;
+        from = to;
     }
     return total;
 }

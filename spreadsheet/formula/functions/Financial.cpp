@@ -149,8 +149,9 @@ double DoRate(double periods, double payment, double present, double future, dou
         const TCompounding factors(rate, periods, type);
         return present * factors.Growth + payment * factors.Payments + future;
     };
-    // Twenty steps from the guess, as Excel takes them: a rate that they do not reach is #NUM!, even if there is one.
-    constexpr int MaxSteps = 20;
+    // Newton's steps from the guess, as Excel takes them: a rate that a hundred do not reach is #NUM!, even if there
+    // is one. Long terms make the early steps short, so twenty are too few.
+    constexpr int MaxSteps = 100;
     constexpr double Precision = 1e-7;
     const std::optional<double> rate = NewtonRate(balance, guess, MaxSteps, Precision);
     Require(rate.has_value());

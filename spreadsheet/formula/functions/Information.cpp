@@ -17,7 +17,8 @@ TValue DoChoose(int index, const TCall& call) {
     return index >= 1 && index < call.Count() ? Chosen(call[index]) : errValue;
 }
 
-/// AND and OR: whether any logical value is the decisive one. Texts that are no such value do not count.
+/// AND and OR: whether any logical value is the decisive one. Texts in ranges do not count; one written out must be
+/// TRUE, FALSE or empty.
 template <bool Decisive> bool DoBoolean(const TCall& call) {
     std::optional<bool> isDecided;
     const auto take = [&](const TValue& value) {
@@ -26,6 +27,7 @@ template <bool Decisive> bool DoBoolean(const TCall& call) {
     };
     for (const TValue& argument : call.Arguments()) {
         if (argument.IsPlain()) {
+            RequireLogicalText(argument, call);
             take(argument);
             continue;
         }
@@ -70,12 +72,26 @@ QString FileNameAndSheet(const TFormulaBook& book, const TSheetArea& cell) {
     return file.isEmpty() || cell.Link != OwnBook ? file : file + book.SheetName(cell.Sheet);
 }
 
+// A cell of another sheet is named with its sheet, and with the workbook's file where it has one.
+QString AddressText(const TSheetArea& cell, const TCall& call) {
+    const QString address = ColRowToRefStrAbs(cell.Col1, cell.Row1, true, true);
+    if (cell.Link != OwnBook || cell.Sheet == call.Evaluator().Place().Sheet)
+        return address;
+    const QString file = call.Book().FilenameAsXLS();
+    const QString sheet = call.Book().SheetName(cell.Sheet);
+    const QString book = file.mid(file.lastIndexOf(u'['));
+    const QString prefix = book + sheet;
+    const bool needsQuotes = QuoteSheetName(sheet) != sheet || book.contains(u' ');
+    return (needsQuotes ? u'\'' + QString(prefix).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'' : prefix) +
+           u'!' + address;
+}
+
 TValue DoCell(const QString& what, const TCall& call) {
     Require(!call.Has(1) || Checked(call[1]).IsArea(), errValue);
     const TSheetArea cell = call.Has(1) ? call[1].Area() : call.Evaluator().Target();
     const QString info = what.toLower();
     if (info == u"address")
-        return ColRowToRefStrAbs(cell.Col1, cell.Row1, true, true);
+        return AddressText(cell, call);
     if (info == u"col" || info == u"row")
         return (info == u"col" ? cell.Col1 : cell.Row1) + 1;
     if (info == u"filename")

@@ -131,11 +131,14 @@ TXLSMatrix SquareMatrix(const TXLSCellsSource& source) {
     return matrix;
 }
 
+/// A matrix that overflows anywhere is #NUM! as a whole, which is one value and spills nowhere.
 TXLSArrayItem ToArray(const TXLSMatrix& matrix) {
     TXLSArrayItem array(matrix.Cols(), matrix.Rows());
     for (int row = 0; row < matrix.Rows(); ++row) {
-        for (int col = 0; col < matrix.Cols(); ++col)
+        for (int col = 0; col < matrix.Cols(); ++col) {
+            Require(std::isfinite(matrix(col, row)));
             array.At(col, row) = matrix(col, row);
+        }
     }
     return array;
 }

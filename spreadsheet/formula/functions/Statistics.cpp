@@ -189,6 +189,11 @@ TXLSArrayItem DoFrequency(const TCall& call) {
 double DoProb(const TXLSCellsSource& values, const TXLSCellsSource& chances, double lower, const TCall& call) {
     constexpr double Tolerance = 1e-7;
     const double upper = call.Number(3, lower);
+    // A probability must be a number: a text among them is #VALUE!, where other functions pass over it.
+    chances.Visit([](int64_t, const TValue& value) {
+        Require(!value.IsText(), errValue);
+        return true;
+    });
     const TNumberPairs pairs = CollectPairs(values, chances);
     Require(std::abs(Sum(pairs.Second) - 1) < Tolerance);
     double sum = 0;

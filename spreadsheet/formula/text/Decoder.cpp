@@ -14,6 +14,15 @@ bool NeedsQuotes(const QString& sheetName) {
     return QuoteSheetName(sheetName) != sheetName;
 }
 
+/// Files mark the names of LET and LAMBDA and the functions that are passed as values; users see them without.
+QString ShownName(const QString& name) {
+    for (const QStringView mark : {u"_xlpm.", u"_xleta."}) {
+        if (name.startsWith(mark, Qt::CaseInsensitive))
+            return name.mid(mark.size());
+    }
+    return name;
+}
+
 QString QualifiedName(const QString& prefix, const QString& name) {
     return prefix + (prefix.isEmpty() || TXLSTokenizer::IsPlainName(name) ? name : Quoted(name, u'\''));
 }
@@ -52,6 +61,9 @@ QString ColumnText(const QString& name) {
 QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
     QStringList stack;
     QString blanks;
+    // Where the text on the stack is one reference, which "#" may follow, or one operand, which "@" may precede.
+    std::vector<bool> isReference;
+    std::vector<bool> isOperand;
     for (TXLSIteratePtgs walk(ptgs); walk.Next();) {
         const TPtg& ptg = walk.CurrPtgs();
         if (ptg.Id == xptgSpace) {
@@ -60,9 +72,23 @@ QString TXLSFormulaDecoder::Decode(TBytes ptgs) const {
         }
         if (ptg.Operands > stack.size())
             throw EFormatError("Empty decode stack");
-        const QString text = TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
+        const bool isCall = ptg.Id == xptgFunc && ptg.Operands == 1;
+        QString text;
+        if (isCall && ptg.Index == FuncId::AnchorArray && isReference.back())
+            text = stack.last() + u'#';
+        else if (isCall && ptg.Index == FuncId::Single && isOperand.back())
+            text = std::exchange(blanks, {}) + u'@' + stack.last();
+        else
+            text = TokenText(ptg, stack.last(ptg.Operands), std::exchange(blanks, {}));
         stack.resize(stack.size() - ptg.Operands);
         stack.append(text);
+        isReference.resize(stack.size() - 1);
+        isOperand.resize(stack.size() - 1);
+        const bool isPlainReference = ptg.IsReference() && ptg.Operands == 0;
+        isReference.push_back(isPlainReference);
+        isOperand.push_back(isPlainReference || ptg.IsFunction() || ptg.Id == xptgUserFunc || ptg.Id == xptgName ||
+                            ptg.Id == xptgNameText || ptg.Id == xptgTableRef || ptg.Id == xptgParen ||
+                            ptg.Id == xptgRange);
     }
     return stack.isEmpty() ? QStringLiteral("???") : stack.last();
 }
@@ -93,7 +119,9 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
     case xptgFuncVar:
         return TXLSExcelFuncNames::Get(ptg.Index).NameText() + inParentheses();
     case xptgUserFunc:
-        return ptg.Text() + inParentheses();
+        if (ptg.Text().isEmpty() && !operands.isEmpty())
+            return operands[0] + u'(' + operands.mid(1).join(FSyntax.ListSep) + u')';
+        return ShownName(ptg.Text()) + inParentheses();
     case xptgMissArg:
         return {};
     case xptgErr:
@@ -110,7 +138,7 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
     case xptgName:
         return NameText(ptg.Index);
     case xptgNameText:
-        return QualifiedName(PrefixText(ptg.Ref), ptg.Text());
+        return QualifiedName(PrefixText(ptg.Ref), ShownName(ptg.Text()));
     case xptgTableRef:
         return TableRefText(ptg.TableRef());
     case xptgTable:

@@ -12,9 +12,9 @@ namespace {
 constexpr QStringView KindNames[] = {
     u"[end]",      u"[const num]", u"[const str]",   u"[const bool]", u"[const err]", u"[ref]",
     u"[name]",     u"[func]",      u"[table]",       u"[op]",         u"[arg sep]",   u"[row sep]",
-    u"[left par]", u"[right par]", u"[array begin]", u"[array end]",
+    u"[left par]", u"[right par]", u"[array begin]", u"[array end]",  u"[at]",
 };
-static_assert(std::size(KindNames) == size_t(TType::ArrayEnd) + 1);
+static_assert(std::size(KindNames) == size_t(TType::At) + 1);
 
 bool IsIntersection(TType before, const TXLSToken& token) {
     const bool followsOperand =

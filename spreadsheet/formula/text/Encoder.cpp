@@ -128,10 +128,22 @@ bool TXLSFormulaEncoder::ParseOperand(bool allowUnion) {
         return false;
     }
     const TType type = FToken.Type;
+    // "@" takes a range, or a function's result, at the formula's row or column.
+    if (type == TType::At) {
+        Advance();
+        if (FToken.Type == TType::End || FToken.Type == TType::RPar)
+            throw EFormulaSyntax(InvalidUse, u"@");
+        ParseExpression(Range, allowUnion);
+        FOut.Space(blanks);
+        FOut.Function(FuncId::Single, 1);
+        return false;
+    }
     if (type == TType::LPar)
         return ParseParentheses();
     if (type == TType::FuncName) {
         ParseCall();
+        while (FToken.Type == TType::LPar && FToken.Blanks == 0)
+            ParseCallOfValue();
         return true;
     }
     if (type == TType::ArrayBegin) {
@@ -191,6 +203,27 @@ void TXLSFormulaEncoder::ParseCall() {
     } else {
         FOut.Function(name, count);
     }
+    Advance();
+}
+
+// The value before the parentheses is called, as LAMBDA(x,x+1)(2) calls the LAMBDA. The call has no name, and the
+// value is its first operand.
+void TXLSFormulaEncoder::ParseCallOfValue() {
+    int count = 1;
+    do {
+        Advance();
+        if (count == 1 && FToken.Type == TType::RPar)
+            break;
+        if (FToken.Type == TType::Comma || FToken.Type == TType::RPar)
+            FOut.Simple(xptgMissArg);
+        else
+            ParseExpression(Comparison, false);
+        if (++count > MaxArguments)
+            throw EFormulaSyntax(TooManyArguments);
+    } while (FToken.Type == TType::Comma);
+    if (FToken.Type != TType::RPar)
+        throw EFormulaSyntax(MissingParenthesis);
+    FOut.Function(QStringView(), count);
     Advance();
 }
 
@@ -254,6 +287,8 @@ void TXLSFormulaEncoder::WriteReference() {
     if (ref.Link != OwnBook && ref.Sheet1 == OwnSheet && !ref.IsLost)
         throw EFormulaSyntax(InvalidSheetName);
     FOut.Reference(ref);
+    if (FToken.Spills)
+        FOut.Function(FuncId::AnchorArray, 1);
 }
 
 void TXLSFormulaEncoder::WriteName() {

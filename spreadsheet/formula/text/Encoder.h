@@ -32,6 +32,7 @@ private:
     bool ParseOperand(bool allowUnion);
     bool ParseParentheses();
     void ParseCall();
+    void ParseCallOfValue();
     void ParseArray();
     void ParseArrayElement();
     bool WriteConstant(double sign);

@@ -87,6 +87,8 @@ bool TXLSTokenizer::ReadPunctuation(TXLSToken& token) {
     } else if (c == u'{' || c == u'}') {
         FInArray = c == u'{';
         token.Type = FInArray ? TType::ArrayBegin : TType::ArrayEnd;
+    } else if (c == u'@' && !FInArray) {
+        token.Type = TType::At;
     } else {
         return false;
     }
@@ -115,9 +117,10 @@ void TXLSTokenizer::ReadOperand(TXLSToken& token) {
     const bool qualified = ReadPrefix(token);
     if (Peek() == u'#')
         ReadError(token, qualified);
-    else if (!FInArray && ReadReference(token.Ref))
+    else if (!FInArray && ReadReference(token.Ref)) {
         token.Type = TType::Reference;
-    else if (!qualified && (IsDigit(Peek()) || Peek() == FSyntax.DecimalSep))
+        token.Spills = Accept(u'#');
+    } else if (!qualified && (IsDigit(Peek()) || Peek() == FSyntax.DecimalSep))
         ReadNumber(token);
     else
         ReadName(token, qualified);

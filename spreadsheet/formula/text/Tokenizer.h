@@ -25,6 +25,8 @@ enum class TXLSTokenType {
     RPar,
     ArrayBegin,
     ArrayEnd,
+    /// "@", which meets what follows with the formula's row or column.
+    At,
 };
 
 /// One element of formula text. Which of the values it has depends on its type.
@@ -43,6 +45,8 @@ struct TXLSToken {
     QStringView Text;
     /// The cells alone: sheets and workbook are still the names below.
     TPtgRef Ref;
+    /// The reference is followed by "#": it stands for where the dynamic array of its cell spilled.
+    bool Spills = false;
     QString Workbook;
     QString Sheet1;
     QString Sheet2;

@@ -54,9 +54,23 @@ constexpr int FirstWithoutBiffNumber = 800;
 constexpr int Aggregate = 818;
 constexpr int AverageIf = 828;
 constexpr int IfError = 839;
+constexpr int Single = 897;
+constexpr int AnchorArray = 898;
 constexpr int RandBetween = 1042;
 constexpr int RandArray = 1051;
-constexpr int Count = 1160;
+constexpr int PercentOf = 1052;
+constexpr int Lambda = 1177;
+constexpr int Let = 1178;
+constexpr int Map = 1179;
+constexpr int IsOmitted = 1185;
+constexpr int GroupBy = 1190;
+constexpr int PivotBy = 1191;
+constexpr int Count = 1260;
+
+/// Those that are given a LAMBDA, made by LAMBDA or passed by a function's name, as a value.
+constexpr bool TakesLambda(int id) {
+    return (id >= Map && id < IsOmitted) || id == GroupBy || id == PivotBy;
+}
 
 constexpr bool ReadsClockOrChance(int id) {
     return id == Rand || id == Now || id == Today || id == RandBetween || id == RandArray;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TXLSArrayItem;
+struct TLambda;
 
 using TSheetAreas = std::vector<TSheetArea>;
 
@@ -20,7 +21,8 @@ enum class TXLSFormulaValueType {
     xfvtError,
     xfvtArea,
     xfvtAreaList,
-    xfvtArray
+    xfvtArray,
+    xfvtLambda
 };
 using enum TXLSFormulaValueType;
 
@@ -44,6 +46,7 @@ public:
     TXLSFormulaValue(const TSheetArea& area) : FData(area) {}
     TXLSFormulaValue(TSheetAreas areas) : FData(std::make_shared<const TSheetAreas>(std::move(areas))) {}
     TXLSFormulaValue(TXLSArrayItem array);
+    TXLSFormulaValue(std::shared_ptr<const TLambda> lambda) : FData(std::move(lambda)) {}
 
     static TXLSFormulaValue From(const TXLSCellValue& value);
     /// Nothing unless it is a plain value. A text is copied.
@@ -61,6 +64,8 @@ public:
     bool IsArea() const { return Type() == xfvtArea; }
     bool IsReference() const { return IsArea() || Type() == xfvtAreaList; }
     bool IsArray() const { return Type() == xfvtArray; }
+    /// A function that a formula made, to be called with values.
+    bool IsLambda() const { return Type() == xfvtLambda; }
 
     double Number() const { return std::get<double>(FData); }
     const QString& Text() const { return std::get<QString>(FData); }
@@ -68,6 +73,7 @@ public:
     TXc12CellError Error() const { return std::get<TXc12CellError>(FData); }
     const TSheetArea& Area() const { return std::get<TSheetArea>(FData); }
     const TXLSArrayItem& Array() const { return *std::get<std::shared_ptr<const TXLSArrayItem>>(FData); }
+    const TLambda& Lambda() const { return *std::get<std::shared_ptr<const TLambda>>(FData); }
 
     /// The areas of a reference; none for any other value.
     std::span<const TSheetArea> Areas() const;
@@ -78,7 +84,8 @@ public:
 
 private:
     std::variant<std::monostate, TMissing, double, QString, bool, TXc12CellError, TSheetArea,
-                 std::shared_ptr<const TSheetAreas>, std::shared_ptr<const TXLSArrayItem>>
+                 std::shared_ptr<const TSheetAreas>, std::shared_ptr<const TXLSArrayItem>,
+                 std::shared_ptr<const TLambda>>
         FData;
 };
 

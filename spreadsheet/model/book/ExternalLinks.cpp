@@ -52,3 +52,7 @@ int TExternalNames::AddSelf(int firstSheet, int lastSheet) {
 int TExternalNames::AddRef(int link, int firstSheet, int lastSheet) {
     return FindOrAdd(ExternSheets, {FindOrAdd(SupBooks, {TBookKind::External, link}), firstSheet, lastSheet});
 }
+
+int TExternalNames::AddAddIn(int supBook) {
+    return FindOrAdd(ExternSheets, {supBook, -1, -1});
+}

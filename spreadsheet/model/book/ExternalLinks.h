@@ -132,4 +132,6 @@ struct TExternalNames {
     // The entry for a range of sheets in the workbook itself, or in a link. It is added when there is none.
     int AddSelf(int firstSheet, int lastSheet);
     int AddRef(int link, int firstSheet, int lastSheet);
+    /// The entry through which tokens call the functions of an add-in, which has no sheets.
+    int AddAddIn(int supBook);
 };

@@ -65,6 +65,9 @@ struct TXLSCellFormula {
     TXLSCellRef R1 = {-1, -1};
     TXLSCellRef R2 = {-1, -1};
 
+    /// A dynamic array: its cells are those into which its result spilled when it was saved.
+    bool Spills = false;
+
     bool IsCompiled() const { return !Ptgs.isEmpty(); }
     bool IsChild() const { return FormulaType >= xcftArrayChild; }
 };

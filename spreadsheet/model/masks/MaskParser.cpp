@@ -167,7 +167,7 @@ private:
                               code.sliced(relation.size()).toDouble()};
     }
 
-    // "m" means minutes after an hour or before a second. What only numbers use is shown as written.
+    // "m" means minutes after an hour or a second, or before a second. What only numbers use is shown as written.
     void SettleDate() {
         TMaskData* previous = nullptr;
         for (TMaskData& item : FSection.Items) {
@@ -181,7 +181,10 @@ private:
             if (!IsDateItem(item) || item.Entity == AmPm)
                 continue;
             const auto isShortMonth = [](const TMaskData& m) { return m.Entity == Month && m.Text.size() <= 2; };
-            if (previous && isShortMonth(item) && (previous->Entity == Hour || previous->Entity == ElapsedHours))
+            const auto isTime = [](const TMaskData& m) {
+                return m.Entity == Hour || m.Entity == ElapsedHours || m.Entity == Second || m.Entity == ElapsedSeconds;
+            };
+            if (previous && isShortMonth(item) && isTime(*previous))
                 item.Entity = Minute;
             if (previous && isShortMonth(*previous) && item.Entity == Second)
                 previous->Entity = Minute;

@@ -87,7 +87,7 @@ TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
         {"=XFD1", "Unknown name XFD1"},
         {"=SUM(A1:A70000)", "Unknown name A70000"},
         {"=IV65536+SUM(A:A)", ""},
-        {"=IFERROR(1,2)", "Invalid function name IFERROR"},
+        {"=IFERROR(1,2)+IFERROR(3,4)", ""},
         {"=\"" + std::string(300, 'x') + "\"", "Strings can have max 255 characthers"},
     };
     TXLSWorksheet& sheet = Sheet();

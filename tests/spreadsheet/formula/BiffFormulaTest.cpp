@@ -112,9 +112,32 @@ TEST_F(BiffFormula, WhatCannotBeEncodedIsRefusedByNumber) {
     EXPECT_THROW(encoder.Encode(u"{1}", 0), EError);
     std::vector<int> codes;
     encoder.OnFormulaError = [&](int code, const QString&) { codes.push_back(code); };
-    for (const char* text : {"SUM(1", "IFERROR(1,2)", "IW1", "Nobody", "(1", "ABS()", " "})
+    for (const char* text : {"SUM(1", "IW1", "Nobody", "(1", "ABS()", " "})
         EXPECT_TRUE(encoder.Encode(QString(text), 0).isEmpty());
-    EXPECT_EQ(codes, (std::vector{3, 4, 7, 7, 11, 17, 18}));
+    EXPECT_EQ(codes, (std::vector{3, 7, 7, 11, 17, 18}));
+}
+
+TEST_F(BiffFormula, CallsByNameReachTheTablesFunctions) {
+    for (const auto& [tokens, result] : {std::pair("39 0100 0100 0000  1e 3c00  1e 0100  42 03 ff00", 91.0),
+                                         std::pair("23 0200 0000  1c 2a  1e 0400  42 03 ff00", 4.0)}) {
+        const QByteArray ptgs = TranslateBiffFormula(AsBytes(QByteArray::fromHex(tokens)), {}, Context, {});
+        EXPECT_EQ(Formulas.EvaluateFormula(AsBytes(ptgs), 0, {5, 5}, {5, 5}), TXLSCellValue(result)) << tokens;
+    }
+}
+
+TEST_F(BiffFormula, NewerFunctionsAreCalledByName) {
+    TEncodeFormula encoder(Manager);
+    EXPECT_EQ(encoder.Encode(u"IFERROR(#N/A,0)+EOMONTH(Rate,1)", 0),
+              QByteArray::fromHex("23 0200 0000  1c 2a  1e 0000  42 03 ff00  39 0100 0100 0000  43 0100 0000  1e 0100"
+                                  "42 03 ff00  03"));
+    // What the workbook does not name yet is added: an add-in's function to the add-in, any other to its names.
+    const char* text = "MYFUNC(WORKDAY(1,2),SUMIFS(A1:A2,B1:B2,1))+IFERROR(1,2)";
+    EXPECT_EQ(Shown(encoder.Encode(QString(text), 0).toHex().constData()), text);
+    EXPECT_EQ(Manager.XLinks[0].ExternalBook.DefinedNames.back().Name, "WORKDAY");
+    const TXc12DefinedNames& names = Manager.Workbook.DefinedNames;
+    EXPECT_TRUE(names[names.FindIdInSheet(u"_xlfn.SUMIFS", -1)].Hidden);
+    EXPECT_GE(names.FindIdInSheet(u"MYFUNC", -1), 0);
+    EXPECT_EQ(names.Count(), 4);
 }
 
 } // namespace

@@ -7,14 +7,21 @@ namespace {
 class Functions : public testing::Test, public TTestBook {};
 
 TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
+    const auto needsService = [](std::string_view name) {
+        return name.starts_with("CUBE") || name == "WEBSERVICE" || name == "STOCKHISTORY" || name == "IMAGE" ||
+               name == "FIELDVALUE" || name == "TRANSLATE" || name == "DETECTLANGUAGE";
+    };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
-        EXPECT_EQ(FindRoutine(function.Id) == nullptr, function.Id >= 368 && function.Id <= 380) << function.Name;
+        EXPECT_EQ(FindRoutine(function.Id) == nullptr,
+                  (function.Id >= 369 && function.Id <= 380) || needsService(function.Name))
+            << function.Name;
 }
 
 TEST_F(Functions, SurviveAnyArguments) {
-    const QStringList odd = {"",       "0",          "-1",   "1E+300", "-1E+300", "0.5", "2147483648", "\"\"",
-                             "\"x\"",  "TRUE",       "#N/A", "A1",     "A1:B3",   "C:C", "(A1,B2)",    "{1,2;3,\"a\"}",
-                             "{-1,5}", "XFD1048576", "3"};
+    const QStringList odd = {"",           "0",           "-1",        "1E+300",        "-1E+300", "0.5",
+                             "2147483648", "\"\"",        "\"x\"",     "TRUE",          "#N/A",    "A1",
+                             "A1:B3",      "C:C",         "(A1,B2)",   "{1,2;3,\"a\"}", "{-1,5}",  "XFD1048576",
+                             "3",          "LAMBDA(x,x)", "_xleta.SUM"};
     Fill("A1", "1,2|a,TRUE|,5");
     uint32_t dice = 1;
     int row = 0;

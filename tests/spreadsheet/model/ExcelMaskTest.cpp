@@ -128,6 +128,7 @@ TEST(ExcelMask, ShowsDatesAndTimes) {
         {"d h:mm:ss", 1.9999999, "2 0:00:00"},
         {"[h]:mm", 1.99, "47:45"},
         {"[mm]:ss", 0.05, "72:00"},
+        {"s:m\" @ hour \"[hh]", 3.14159, "53:23 @ hour 75"},
     });
     ExpectShown({{"yyyy-mm-dd ddd", 0, "1904-01-01 Fri"}, {"h:mm", -0.25, "-6:00"}}, American, true);
     for (double value : {-1.0, 3e6, 1e300})

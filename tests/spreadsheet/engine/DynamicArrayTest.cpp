@@ -1,0 +1,79 @@
+#include "tests/spreadsheet/engine/EngineTest.h"
+#include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
+
+namespace {
+
+/// A workbook whose metadata makes cell block 1 a dynamic array and value blocks 1 and 2 the errors #SPILL! and
+/// #CALC!, as Excel writes them.
+class DynamicArrays : public TEngineTest {
+protected:
+    QString Write(const QByteArray& rows) {
+        const QByteArray metadata =
+            "<metadata XMLNS xmlns:xda='http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray' "
+            "xmlns:xlrd='http://schemas.microsoft.com/office/spreadsheetml/2017/richdata'><metadataTypes count='2'>"
+            "<metadataType name='XLDAPR'/><metadataType name='XLRICHVALUE'/></metadataTypes>"
+            "<futureMetadata name='XLDAPR' count='1'><bk><extLst><ext uri='{bdbb8cdc-fa1e-496e-a857-3c3f30c029c3}'>"
+            "<xda:dynamicArrayProperties fDynamic='1' fCollapsed='0'/></ext></extLst></bk></futureMetadata>"
+            "<futureMetadata name='XLRICHVALUE' count='2'><bk><extLst><ext "
+            "uri='{3e2802c4-a4d2-4d8b-9148-e3be6c30e623}'>"
+            "<xlrd:rvb i='0'/></ext></extLst></bk><bk><extLst><ext uri='{3e2802c4-a4d2-4d8b-9148-e3be6c30e623}'>"
+            "<xlrd:rvb i='1'/></ext></extLst></bk></futureMetadata>"
+            "<cellMetadata count='1'><bk><rc t='1' v='0'/></bk></cellMetadata>"
+            "<valueMetadata count='2'><bk><rc t='2' v='0'/></bk><bk><rc t='2' v='1'/></bk></valueMetadata></metadata>";
+        const char* richData = "http://schemas.microsoft.com/office/spreadsheetml/2017/richdata";
+        const QByteArray package =
+            TPackageBuilder()
+                .Link("", "main", "officeDocument", "xl/workbook.xml")
+                .Part("xl/workbook.xml",
+                      "<workbook XMLNS><sheets><sheet name='Data' sheetId='1' r:id='data'/></sheets></workbook>")
+                .Link("xl/workbook.xml", "data", "worksheet", "worksheets/data.xml")
+                .Link("xl/workbook.xml", "meta", "sheetMetadata", "metadata.xml")
+                .Link("xl/workbook.xml", "rv", "rdRichValue", "richData/rdrichvalue.xml")
+                .Link("xl/workbook.xml", "rvs", "rdRichValueStructure", "richData/rdrichvaluestructure.xml")
+                .Part("xl/metadata.xml", metadata)
+                .Part("xl/richData/rdrichvalue.xml", QByteArray("<rvData xmlns='") + richData +
+                                                         "' count='2'><rv s='0'><v>8</v><v>1</v></rv>"
+                                                         "<rv s='1'><v>0</v><v>13</v></rv></rvData>")
+                .Part("xl/richData/rdrichvaluestructure.xml",
+                      QByteArray("<rvStructures xmlns='") + richData +
+                          "' count='2'><s t='_error'><k n='errorType' t='i'/><k n='subType' t='i'/></s>"
+                          "<s t='_error'><k n='subType' t='i'/><k n='errorType' t='i'/></s></rvStructures>")
+                .Part("xl/worksheets/data.xml", "<worksheet XMLNS><sheetData>" + rows + "</sheetData></worksheet>")
+                .Finish();
+        return Folder.Write("book.xlsx", package);
+    }
+};
+
+TEST_F(DynamicArrays, CalculateIntoWhereTheySpilled) {
+    Book.Open(Write("<row r='1'><c r='A1'><v>3</v></c><c r='B1' cm='1'><f t='array' ref='B1:B3'>SEQUENCE(A1)</f>"
+                    "<v>1</v></c><c r='C1' cm='1'><f t='array' ref='C1:C2'>A1:A2</f><v>3</v></c>"
+                    "<c r='D1'><f t='array' ref='D1:D3'>SEQUENCE(2)</f><v>1</v></c>"
+                    "<c r='E1'><f>SUM(_xlfn.ANCHORARRAY(B1))</f><v>6</v></c></row>"
+                    "<row r='2'><c r='B2'><v>2</v></c><c r='C2'><v>0</v></c><c r='D2'><v>2</v></c></row>"
+                    "<row r='3'><c r='B3'><v>3</v></c><c r='D3' t='e'><v>#N/A</v></c></row>"));
+    Book.Calculate();
+    // An empty cell of the result is 0; a cell that only an older array formula fills beyond its result is #N/A.
+    EXPECT_EQ(Dump("B1:E3"), "1,3,1,6|2,0,2|3,,#N/A");
+    // Smaller, it leaves the rest empty; larger, or over a value typed into its cells, it is #SPILL!.
+    Sheet().SetAsFloat(0, 0, 2);
+    Book.Calculate();
+    EXPECT_EQ(Dump("B1:B3"), "1|2|");
+    EXPECT_EQ(Sheet().GetAsString(4, 0), "3");
+    Sheet().SetAsFloat(0, 0, 4);
+    Book.Calculate();
+    EXPECT_EQ(Dump("B1:B3"), "#SPILL!||");
+    Sheet().SetAsFloat(0, 0, 3);
+    Sheet().SetAsFloat(1, 2, 7);
+    Book.Calculate();
+    EXPECT_EQ(Dump("B1:B3"), "#SPILL!||7");
+}
+
+TEST_F(DynamicArrays, NewerErrorsAreReadFromTheirRichValues) {
+    Book.Open(Write("<row r='1'><c r='A1' t='e' vm='1'><v>#VALUE!</v></c><c r='B1' t='e' vm='2'><v>#VALUE!</v></c>"
+                    "<c r='C1' t='e' vm='9'><v>#VALUE!</v></c><c r='D1'><f>ERROR.TYPE(A1)+ERROR.TYPE(B1)/100</f>"
+                    "<v>0</v></c></row>"));
+    Book.Calculate();
+    EXPECT_EQ(Dump("A1:D1"), "#SPILL!,#CALC!,#VALUE!,9.14");
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "tests/spreadsheet/formula/TestBook.h"
+
+namespace {
+
+class LaterFunctions : public testing::Test, public TTestBook {};
+
+TEST_F(LaterFunctions, Lookups) {
+    Fill("A1", "1,a|3,b|5,c|5,d|'x,e|TRUE,f");
+    Expect({{"XLOOKUP(3,A1:A6,B1:B6)", "b"},
+            {"XLOOKUP(4,A1:A6,B1:B6)", "#N/A"},
+            {"XLOOKUP(4,A1:A6,B1:B6,\"none\")", "none"},
+            {"XLOOKUP(4,A1:A6,B1:B6,,-1)", "b"},
+            {"XLOOKUP(4,A1:A6,B1:B6,,1)", "c"},
+            {"XLOOKUP(5,A1:A6,B1:B6,,0,-1)", "d"},
+            // Texts come after numbers, and logical values after texts, in the nearest match.
+            {"XLOOKUP(9,A1:A6,B1:B6,,1)", "e"},
+            {"XLOOKUP(\"?\",A1:A6,B1:B6,,2)", "e"},
+            {"XLOOKUP(\"?\",A1:A6,B1:B6)", "#N/A"},
+            {"XLOOKUP(5,A1:A4,B1:B4,,0,2)", "d"},
+            {"XLOOKUP(4,A1:A4,B1:B4,,1,2)", "c"},
+            {"XLOOKUP(3,A1:A6,B1:B5)", "#VALUE!"},
+            {"XLOOKUP(3,A1:B6,B1:B6)", "#VALUE!"},
+            {"XLOOKUP(3,A1:A6,B1:B6,,3)", "#VALUE!"},
+            {"XLOOKUP(\"a\",A1:A6,B1:B6,,2,2)", "#VALUE!"},
+            {"SUM(XLOOKUP(3,A1:A6,A1:A6):A4)", "13"},
+            {"XLOOKUP(2,{1,2,3},{\"x\",\"y\",\"z\"})", "y"},
+            {"XLOOKUP(1/0,A1:A6,B1:B6)", "#DIV/0!"},
+            {"XMATCH(5,A1:A6)", "3"},
+            {"XMATCH(5,A1:A6,0,-1)", "4"},
+            {"XMATCH(2,A1:A6,1)", "2"},
+            {"XMATCH(\"X\",A1:A6)", "5"},
+            {"XMATCH(7,A1:A6)", "#N/A"}});
+}
+
+TEST_F(LaterFunctions, DynamicArrays) {
+    Fill("A1", "3,b|1,a|2,c|1,a|,d");
+    Expect({{"ARRAYTOTEXT(SORT(A1:A4))", "1, 1, 2, 3"},
+            {"ARRAYTOTEXT(SORT(A1:B4,2,-1))", "2, c, 3, b, 1, a, 1, a"},
+            {"ARRAYTOTEXT(SORT(A1:A5,1,-1))", "3, 2, 1, 1, "},
+            {"SORT(A1:A4,2)", "#VALUE!"},
+            {"SORT(A1:A4,1,0)", "#VALUE!"},
+            {"ARRAYTOTEXT(SORTBY(B1:B4,A1:A4,-1))", "b, c, a, a"},
+            {"SORTBY(B1:B4,A1:A3)", "#VALUE!"},
+            {"ARRAYTOTEXT(UNIQUE(A1:B4))", "3, b, 1, a, 2, c"},
+            {"ARRAYTOTEXT(UNIQUE(A1:A4,FALSE,TRUE))", "3, 2"},
+            {"ARRAYTOTEXT(UNIQUE({1,1,2},TRUE))", "1, 2"},
+            {"ARRAYTOTEXT(FILTER(B1:B4,A1:A4=1))", "a, a"},
+            {"ARRAYTOTEXT(FILTER({1,2,3},{1,0,1}))", "1, 3"},
+            {"ARRAYTOTEXT(FILTER(A1:B1,{FALSE,TRUE}))", "b"},
+            {"FILTER(B1:B4,A1:A4>5)", "#CALC!"},
+            {"FILTER(B1:B4,A1:A4>5,\"none\")", "none"},
+            {"FILTER(B1:B4,A1:A3>5)", "#VALUE!"},
+            {"FILTER(B1:B4,B1:B4)", "#VALUE!"},
+            {"ARRAYTOTEXT(SEQUENCE(2,3,10,-1),1)", "{10,9,8;7,6,5}"},
+            {"SUM(SEQUENCE(100))", "5050"},
+            {"SEQUENCE(0)", "#CALC!"},
+            {"SEQUENCE(-1)", "#VALUE!"},
+            {"SEQUENCE(10000000)", "#VALUE!"}});
+    SetArray("D1:E3", "SORT(A1:B4)");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("D1:E3"), "1,a|1,a|2,c");
+}
+
+TEST_F(LaterFunctions, NamesThatAreLambdasAreFunctions) {
+    Fill("A1", "10");
+    AddName("Double", "LAMBDA(x,x*2)");
+    AddName("Hyp", "_xlfn.LAMBDA(_xlpm.a,_xlpm.b,SQRT(a^2+b^2))");
+    AddName("Fact", "LAMBDA(n,IF(n<=1,1,n*Fact(n-1)))");
+    AddName("Opt", "LAMBDA(a,b,IF(ISOMITTED(b),a,a+b))");
+    AddName("PlusA1", "LAMBDA(x,x+Data!$A$1)");
+    AddName("Fib", "LAMBDA(n,IF(n<2,n,Fib(n-1)+Fib(n-2)))");
+    Expect({{"Double(4)", "8"},
+            {"Hyp(3,4)+Double(Double(1))", "9"},
+            {"Fact(5)", "120"},
+            {"Opt(1)", "1"},
+            {"Opt(1,2)", "3"},
+            {"Double(1,2)", "#VALUE!"},
+            {"Double", "#CALC!"},
+            {"Nothing(1)", "#NAME?"},
+            {"Fib(10)", "55"},
+            {"Fib(60)", "#NUM!"}});
+    Set("B1", "=PlusA1(1)");
+    Formulas.Calculate();
+    Edit("A1", "20");
+    EXPECT_EQ(Get("B1"), "21");
+}
+
+TEST_F(LaterFunctions, ArrayShapes) {
+    Fill("A1", "1,2|3,|#N/A,6");
+    Expect({{"ARRAYTOTEXT(VSTACK(A1:B1,{7,8,9}),1)", "{1,2,#N/A;7,8,9}"},
+            {"ARRAYTOTEXT(HSTACK(A1:A2,5),1)", "{1,5;3,#N/A}"},
+            {"ARRAYTOTEXT(TOCOL(A1:B3,3))", "1, 2, 3, 6"},
+            {"ARRAYTOTEXT(TOROW(A1:B2,0,TRUE))", "1, 3, 2, "},
+            {"TOCOL(B2,1)", "#CALC!"},
+            {"TOCOL(A1:B3,4)", "#VALUE!"},
+            {"ARRAYTOTEXT(TAKE(A1:B3,-1))", "#N/A, 6"},
+            {"ARRAYTOTEXT(TAKE(A1:B3,2,1))", "1, 3"},
+            {"ARRAYTOTEXT(DROP(A1:B3,1,-1))", "3, #N/A"},
+            {"TAKE(A1:B3,0)", "#CALC!"},
+            {"ARRAYTOTEXT(CHOOSECOLS(A1:B2,-1,1))", "2, 1, , 3"},
+            {"ARRAYTOTEXT(CHOOSEROWS(A1:B3,3))", "#N/A, 6"},
+            {"CHOOSEROWS(A1:B3,4)", "#VALUE!"},
+            {"ARRAYTOTEXT(EXPAND({1,2},2,3,0),1)", "{1,2,0;0,0,0}"},
+            {"EXPAND({1,2},1,1)", "#VALUE!"},
+            {"ARRAYTOTEXT(WRAPROWS({1,2,3,4,5},2,\"-\"),1)", "{1,2;3,4;5,\"-\"}"},
+            {"ARRAYTOTEXT(WRAPCOLS({1,2,3},2),1)", "{1,3;2,#N/A}"},
+            {"WRAPROWS(A1:B2,2)", "#VALUE!"}});
+}
+
+TEST_F(LaterFunctions, Texts) {
+    Fill("A1", "a,1|,TRUE|b,#N/A");
+    Expect({{"CONCAT(A1:B2,\"-\",3)", "a1TRUE-3"},
+            {"CONCAT(A1:B3)", "#N/A"},
+            {"CONCAT(A1:A3&\"x\")", "axxbx"},
+            {"TEXTJOIN(\"-\",TRUE,\"a\",\"\",\"b\")", "a-b"},
+            {"TEXTJOIN(\"-\",FALSE,A1:A3)", "a--b"},
+            {"TEXTJOIN({\",\",\";\"},TRUE,1,2,3,4)", "1,2;3,4"},
+            {"TEXTJOIN(\"\",TRUE,REPT(\"x\",20000),REPT(\"x\",20000))", "#VALUE!"},
+            {"UNICODE(\"Ab\")", "65"},
+            {"UNICODE(UNICHAR(128512))", "128512"},
+            {"UNICODE(\"\")", "#VALUE!"},
+            {"UNICHAR(0)", "#VALUE!"},
+            {"UNICHAR(55296)", "#N/A"},
+            {"NUMBERVALUE(\"2.500,27\",\",\",\".\")", "2500.27"},
+            {"NUMBERVALUE(\"3.5%\")", "0.035"},
+            {"NUMBERVALUE(\" 1 234 \")", "1234"},
+            {"NUMBERVALUE(\"\")", "0"},
+            {"NUMBERVALUE(\"1,2\",\",\",\",\")", "#VALUE!"},
+            {"NUMBERVALUE(\"1.2.3\")", "#VALUE!"},
+            {"NUMBERVALUE(\"inf\")", "#VALUE!"},
+            {"NUMBERVALUE(\"-1.5E3\")", "-1500"},
+            {"VALUETOTEXT(\"a\"\"b\",1)", "\"a\"\"b\""},
+            {"VALUETOTEXT(B3)", "#N/A"},
+            {"VALUETOTEXT(1,2)", "#VALUE!"},
+            {"ARRAYTOTEXT(A1:B2)", "a, 1, , TRUE"},
+            {"ARRAYTOTEXT({1,\"x\";TRUE,#N/A},1)", "{1,\"x\";TRUE,#N/A}"},
+            {"ENCODEURL(\"a b/ü\")", "a%20b%2F%C3%BC"},
+            {"TEXTBEFORE(\"Red riding hood\",\" \")", "Red"},
+            {"TEXTBEFORE(\"Red riding hood\",\" \",-1)", "Red riding"},
+            {"TEXTAFTER(\"Red riding hood\",\" \",2)", "hood"},
+            {"TEXTAFTER(\"Red riding hood\",\"R\",2,1)", "iding hood"},
+            {"TEXTAFTER(\"a-b\",\"-\",2)", "#N/A"},
+            {"TEXTAFTER(\"a-b\",\"-\",2,0,1)", ""},
+            {"TEXTBEFORE(\"a-b\",\"+\",1,0,0,\"none\")", "none"},
+            {"TEXTBEFORE(\"a-b,c\",{\",\",\"-\"},2)", "a-b"},
+            {"TEXTBEFORE(\"a\",\"-\",0)", "#VALUE!"},
+            {"ARRAYTOTEXT(TEXTSPLIT(\"a,b;c\",\",\",\";\"),1)", "{\"a\",\"b\";\"c\",#N/A}"},
+            {"ARRAYTOTEXT(TEXTSPLIT(\"a,,b\",\",\",,TRUE))", "a, b"},
+            {"TEXTSPLIT(\"a\",,)", "#VALUE!"}});
+}
+
+TEST_F(LaterFunctions, LogicalAndInformation) {
+    Fill("A1", "TRUE,=1+1,x|FALSE");
+    SetArray("B2:C2", "A1:A2");
+    Expect({{"IFS(FALSE,1,TRUE,2)", "2"},
+            {"IFS(1=1,\"a\",1/0,\"b\")", "a"},
+            {"IFS(FALSE,1)", "#N/A"},
+            {"IFS(\"x\",1)", "#VALUE!"},
+            {"SWITCH(2,1,\"a\",2,\"b\")", "b"},
+            {"SWITCH(3,1,\"a\",2,\"b\",\"other\")", "other"},
+            {"SWITCH(3,1,\"a\")", "#N/A"},
+            {"SWITCH(\"B\",\"b\",1)", "1"},
+            {"SWITCH(Z9,\"\",\"empty\")", "empty"},
+            {"XOR(TRUE,TRUE,FALSE)", "FALSE"},
+            {"XOR(A1:A2,TRUE)", "FALSE"},
+            {"XOR(C1,D1:D3)", "#VALUE!"},
+            {"XOR(\"\",FALSE)", "FALSE"},
+            {"XOR(\"x\",TRUE)", "#VALUE!"},
+            {"AND(TRUE,1,\"x\")", "#VALUE!"},
+            {"OR(\"TRUE\")", "TRUE"},
+            {"IFNA(NA(),\"none\")", "none"},
+            {"IFNA(1/0,\"none\")", "#DIV/0!"},
+            {"ISEVEN(-2.5)", "TRUE"},
+            {"ISODD(3)", "TRUE"},
+            {"ISEVEN(TRUE)", "#VALUE!"},
+            {"ISODD(\"x\")", "#VALUE!"},
+            {"FORMULATEXT(B1)", "=1+1"},
+            {"FORMULATEXT(B2:C2)", "{=A1:A2}"},
+            {"FORMULATEXT(C2)", "{=A1:A2}"},
+            {"ISFORMULA(C2)", "TRUE"},
+            {"FORMULATEXT(C1)", "#N/A"},
+            {"ISFORMULA(B1)", "TRUE"},
+            {"ISFORMULA(A1)", "FALSE"},
+            {"SHEET()", "1"},
+            {"SHEET('My Sheet'!A1)", "2"},
+            {"SHEET(\"Last\")", "3"},
+            {"SHEET(\"Nowhere\")", "#N/A"},
+            {"SHEETS()", "3"},
+            {"SHEETS(Data:Last!A1)", "3"},
+            {"SHEETS(B1)", "1"},
+            {"SINGLE(A1:A2)", "FALSE"},
+            {"CUBEVALUE(\"x\")", "#N/A"},
+            {"FOOBAR(1)", "#NAME?"},
+            {"_xlfn.XOR(TRUE)", "TRUE"}});
+}
+
+TEST_F(LaterFunctions, LetNamesItsValues) {
+    Fill("A1", "2|3");
+    AddName("Two", "2");
+    Expect({{"LET(x,A1,x*10)", "20"},
+            {"_xlfn.LET(_xlpm.x,A1,_xlpm.y,x+A2,y*x)", "10"},
+            {"LET(x,1,LET(x,x+1,x*10)+x)", "21"},
+            {"LET(r,A1:A2,SUM(r))", "5"},
+            {"LET(x,Two,x+Two)", "4"},
+            {"LET(x,1,y)", "#NAME?"},
+            {"LET(x,1,y,2)", "#VALUE!"},
+            {"x", "#NAME?"}});
+    EXPECT_EQ(Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(u"_xlfn.LET(_xlpm.x,1,_xlpm.x)", 0)), 0),
+              "LET(x,1,x)");
+}
+
+TEST_F(LaterFunctions, SpilledRangesAreWrittenWithTheirMark) {
+    for (const auto& [stored, shown] : {std::pair(u"SUM(_xlfn.ANCHORARRAY(Last!B2))", "SUM(Last!B2#)"),
+                                        std::pair(u"SUM(B2#,ANCHORARRAY(B1:C2))", "SUM(B2#,B1:C2#)"),
+                                        std::pair(u"ANCHORARRAY(INDEX(A:A,1))", "ANCHORARRAY(INDEX(A:A,1))"),
+                                        std::pair(u"_xlfn.SINGLE(A1:A3)+@B:B*2", "@A1:A3+@B:B*2"),
+                                        std::pair(u"@INDEX(A:A,1)&SINGLE(1+2)", "@INDEX(A:A,1)&SINGLE(1+2)")})
+        EXPECT_EQ(Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(stored, 0)), 0), shown);
+    SetArray("B2:B4", "SEQUENCE(3)");
+    Cells().GetFormula(*Cells().FindCell(1, 1))->Spills = true;
+    Expect({{"SUM(B2#)", "6"}, {"@B2:B4*10", "10"}, {"@B3:B4*10", "#VALUE!"}});
+    Set("C3", "=@B2:B4*10");
+    Formulas.Calculate();
+    EXPECT_EQ(Get("C3"), "20");
+}
+
+TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
+    Fill("A1", "0.5,x|0.5,0.5");
+    Set("B2", "2", 1);
+    Expect({{"RATE(300,-200,8000)*1E9", "24984769.42"},
+            {"RATE(10,100,1000)", "#NUM!"},
+            {"POWER(-8,1/3)", "#NUM!"},
+            {"(-8)^(1/3)", "#NUM!"},
+            {"(-8)^3", "-512"},
+            {"CELL(\"address\",'My Sheet'!B2)", "'My Sheet'!$B$2"},
+            {"CELL(\"address\",Data!B2)", "$B$2"},
+            {"TEXT(3.14159,\"s:m\"\" @ hour \"\"[hh]\")", "53:23 @ hour 75"},
+            {"PROB({1,2},B1:B2,1)", "#VALUE!"},
+            {"PROB({1,2},A1:A2,1)", "0.5"},
+            {"VDB(1,0,14,11.5,12.5,1.25)", "0.06872629045"},
+            {"VDB(1,0,14,13.5,14,1.25)", "0.03436314523"},
+            {"VDB(2400,300,120,6,18,1.5)", "311.8089367"},
+            {"VDB(2400,300,10,0,0.875,1.5)", "315"}});
+    Manager.Filename = "/tmp/Book 1.xlsx";
+    Expect({{"CELL(\"address\",Last!B2)", "'[Book 1.xlsx]Last'!$B$2"}});
+}
+
+} // namespace
