@@ -207,7 +207,7 @@ std::optional<TFormulaCell> TFormulaBook::Formula(const TSheetArea& cell) const 
 
 std::optional<TFormulaCell> TFormulaBook::FormulaFilling(const TSheetArea& cell) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
-    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    const std::optional<TXLSCellItem> item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : std::nullopt;
     const TXLSCellFormula* formula = item ? sheet->Cells.GetFormula(*item) : nullptr;
     if (!formula || !formula->IsChild())
         return Formula(cell);
@@ -218,7 +218,7 @@ std::optional<TFormulaCell> TFormulaBook::FormulaFilling(const TSheetArea& cell)
 
 bool TFormulaBook::IsFilledBesides(const TSheetArea& cell, const TSheetArea& formula) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
-    const TXLSCellItem* item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : nullptr;
+    const std::optional<TXLSCellItem> item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : std::nullopt;
     if (!item || item->CellType() == xctBlank)
         return false;
     const TXLSCellFormula* child = sheet->Cells.GetFormula(*item);
@@ -237,7 +237,7 @@ void TFormulaBook::VisitFormulas(const std::function<void(const TFormulaCell&)>&
 
 void TFormulaBook::ClearResult(const TSheetArea& cells, int col, int row) {
     TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
-    if (const TXLSCellItem* cell = store.FindCell(cells.Col1 + col, cells.Row1 + row); cell && cell->IsFormula())
+    if (const auto cell = store.FindCell(cells.Col1 + col, cells.Row1 + row); cell && cell->IsFormula())
         store.StoreBlank(cells.Col1 + col, cells.Row1 + row, cell->Style());
 }
 
