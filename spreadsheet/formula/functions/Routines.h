@@ -76,4 +76,5 @@ TRoutines RegressionRoutines();
 TRoutines SecurityRoutines();
 TRoutines StatisticsRoutines();
 TRoutines TextRoutines();
+TRoutines ThaiConventionRoutines();
 TRoutines UnitRoutines();

@@ -8,7 +8,10 @@ class Functions : public testing::Test, public TTestBook {};
 
 TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
-        EXPECT_EQ(FindRoutine(function.Id) == nullptr, function.Id >= 368 && function.Id <= 380) << function.Name;
+        EXPECT_EQ(FindRoutine(function.Id) == nullptr, function.Id == 368 ||
+                                                           (function.Id >= 372 && function.Id <= 375) ||
+                                                           (function.Id >= 379 && function.Id <= 380))
+            << function.Name;
 }
 
 TEST_F(Functions, SurviveAnyArguments) {
