@@ -88,4 +88,5 @@ TRoutines StatisticsRoutines();
 TRoutines TextCuttingRoutines();
 TRoutines TextRoutines();
 TRoutines ThaiTextRoutines();
+TRoutines ThaiConventionRoutines();
 TRoutines UnitRoutines();

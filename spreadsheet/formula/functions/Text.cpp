@@ -113,14 +113,15 @@ TValue DoValue(const TValue& value, const TCall& call) {
 
 /// The first argument, rounded to the decimals that the second asks for.
 struct TFixedNumber {
-    TFixedNumber(const TCall& call, bool isGrouped);
+    /// In the United States' form, the separators are the comma and the point whatever the locale.
+    TFixedNumber(const TCall& call, bool isGrouped, bool isUnitedStatesForm = false);
 
     bool IsNegative = false;
     /// Without the sign.
     QString Digits;
 };
 
-TFixedNumber::TFixedNumber(const TCall& call, bool isGrouped) {
+TFixedNumber::TFixedNumber(const TCall& call, bool isGrouped, bool isUnitedStatesForm) {
     constexpr int MaxDecimals = 127;
     constexpr int GroupSize = 3;
     const TXLSLocale& locale = call.Conventions().Locale;
@@ -131,9 +132,10 @@ TFixedNumber::TFixedNumber(const TCall& call, bool isGrouped) {
     IsNegative = rounded < 0;
     Digits = plain.section(u'.', 0, 0);
     for (qsizetype at = Digits.size() - GroupSize; isGrouped && at > 0; at -= GroupSize)
-        Digits.insert(at, locale.ThousandSeparator);
+        Digits.insert(at, isUnitedStatesForm ? QString(u',') : QString(locale.ThousandSeparator));
     if (decimals > 0)
-        Digits += locale.DecimalSeparator + plain.section(u'.', 1).leftJustified(decimals, u'0', true);
+        Digits += (isUnitedStatesForm ? QString(u'.') : QString(locale.DecimalSeparator)) +
+                  plain.section(u'.', 1).leftJustified(decimals, u'0', true);
 }
 
 QString DoFixed(const TCall& call) {
@@ -149,6 +151,12 @@ QString DoDollar(const TCall& call) {
     if (!number.IsNegative)
         return amount;
     return locale.CurrencyString == u"$" ? u'(' + amount + u')' : u'-' + amount;
+}
+
+/// Always in dollars with the separators of the United States, whatever the workbook's locale.
+QString DoUsDollar(const TCall& call) {
+    const TFixedNumber number(call, true, true);
+    return number.IsNegative ? u"($"_qs + number.Digits + u')' : u'$' + number.Digits;
 }
 
 // Phonetic readings are not kept, and a cell without one gives its own text.
@@ -183,6 +191,7 @@ TRoutines TextRoutines() {
         {"VALUE", DoValue},
         {"FIXED", DoFixed},
         {"DOLLAR", DoDollar},
+        {"USDOLLAR", DoUsDollar},
         {"T PHONETIC", DoT},
     };
 }

@@ -138,6 +138,7 @@ constexpr TXc12FuncData Functions[] = {
     {197, "TRUNC", 1, 2, "nn"},
     {198, "ISLOGICAL", 1, 1, "v"},
     {199, "DCOUNTA", 3, 3, "rvr"},
+    {204, "USDOLLAR", 1, 2, "nn"},
     {205, "FINDB", 2, 3, "ttn"},
     {206, "SEARCHB", 2, 3, "ttn"},
     {207, "REPLACEB", 4, 4, "tnnt"},
