@@ -106,13 +106,15 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count,
     size_t lastRowStart = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const TPiece& piece = pieces[i];
+        const size_t rowsBefore = rows.size();
         if (rows.empty() || piece.StartsPage) {
             column = count;
             advance();
         } else if (piece.StartsColumn || (filled > 0 && filled + piece.Height > height)) {
             advance();
         }
-        if (column == 0 && filled == 0) {
+        // Pieces without height leave a column empty in name only, so a row starts where one was added.
+        if (rows.size() != rowsBefore) {
             lastRowStart = i;
             total = 0;
         }
