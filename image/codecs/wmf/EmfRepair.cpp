@@ -236,9 +236,11 @@ public:
     const QRect Everywhere;
 
     QRect ToDevice(const TMapping& m, int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-        const QPointF a = Device(m, left, top);
-        const QPointF b = Device(m, right, bottom);
-        return QRectF(a, b).normalized().toRect();
+        // A rectangle beyond any device is cut at the device's farthest points, which whole numbers can hold.
+        constexpr double Farthest = 1 << 30;
+        const QRectF farthest(-Farthest, -Farthest, 2 * Farthest, 2 * Farthest);
+        const QRectF rect = QRectF(Device(m, left, top), Device(m, right, bottom)).normalized();
+        return rect.isValid() ? rect.intersected(farthest).toRect() : QRect();
     }
 
     /// Writes the region as records; false where it cannot be written.
@@ -547,8 +549,13 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
             break;
         case OffsetClip:
             if (size >= 16) {
-                const QPoint by(int(std::round(in.I32() * ScaleX(mapping, pixelsPerMillimetre))),
-                                int(std::round(in.I32() * ScaleY(mapping, pixelsPerMillimetre))));
+                // An offset beyond any device is held at the device's farthest point.
+                const auto device = [](double offset) {
+                    constexpr double Farthest = 1 << 30;
+                    return std::isfinite(offset) ? int(std::round(std::clamp(offset, -Farthest, Farthest))) : 0;
+                };
+                const QPoint by(device(in.I32() * ScaleX(mapping, pixelsPerMillimetre)),
+                                device(in.I32() * ScaleY(mapping, pixelsPerMillimetre)));
                 if (!mapping.Clip)
                     break;
                 clip([&](const QRegion& now) { return now.translated(by); });
