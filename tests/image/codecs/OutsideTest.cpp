@@ -276,6 +276,14 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
         EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
         EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
     }
+    // A clip moved further than any device reaches, with a logical unit of 96 pixels.
+    const TIEBitmap far = Load("a.emf", EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                                                            {37, {1}},
+                                                            {29, {0, 0, 480, 480}},
+                                                            {9, {1, 1}},
+                                                            {26, {INT32_MAX, INT32_MIN}},
+                                                            {43, {0, 0, 960, 480}}}));
+    EXPECT_EQ(QSize(far.Width(), far.Height()), QSize(96, 48));
 }
 
 TEST_F(OutsideLibraries, KeepTheCharacterSpacingOfAnEnhancedMetafileText) {
