@@ -22,7 +22,7 @@ uint32_t U24(TByteReader& in) {
     return low | uint32_t(in.U8()) << 16;
 }
 
-/// The WebP container specification: a VP8X chunk gives the canvas, and each ANMF chunk a frame.
+/// The WebP container format: a VP8X chunk gives the canvas, and each ANMF chunk a frame.
 class TWebpAnimation {
 public:
     explicit TWebpAnimation(TBytes data) {
