@@ -19,21 +19,29 @@ template <class TFunction> double OrNan(TFunction function) {
     }
 }
 
+/// The library counts the terms of its beta fractions in an int, which shapes from 2^30 on make overflow.
+bool AreBetaShapesCountable(double a, double b) {
+    constexpr double Largest = 1 << 30;
+    return std::abs(a) < Largest && std::abs(b) < Largest;
+}
+
 } // namespace
 
 double IncompleteBeta(double a, double b, double x) {
-    return OrNan([=] { return math::ibeta(a, b, x, Policy); });
+    return AreBetaShapesCountable(a, b) ? OrNan([=] { return math::ibeta(a, b, x, Policy); }) : NAN;
 }
 
 double IncompleteBetaComplement(double a, double b, double x) {
-    return OrNan([=] { return math::ibetac(a, b, x, Policy); });
+    return AreBetaShapesCountable(a, b) ? OrNan([=] { return math::ibetac(a, b, x, Policy); }) : NAN;
 }
 
 double IncompleteBetaDerivative(double a, double b, double x) {
-    return OrNan([=] { return math::ibeta_derivative(a, b, x, Policy); });
+    return AreBetaShapesCountable(a, b) ? OrNan([=] { return math::ibeta_derivative(a, b, x, Policy); }) : NAN;
 }
 
 TBetaQuantile IncompleteBetaInverse(double a, double b, double p) {
+    if (!AreBetaShapesCountable(a, b))
+        return {NAN, NAN};
     double complement = NAN;
     const double x = OrNan([&] { return math::ibeta_inv(a, b, p, &complement, Policy); });
     return {x, complement};

@@ -24,6 +24,16 @@ protected:
         Control = Frame.findChild<TTextControl*>();
     }
 
+    /// The frame's group of the information panel, in a line.
+    QString ShownProperties() {
+        TFileInfoGroup group;
+        Frame.GetFileInfo(group);
+        QString lines = group.Title;
+        for (const TFileInfoItem& item : group.FiiList)
+            lines += ' ' + item.TheLabel + item.Description;
+        return lines;
+    }
+
     template <class TWidget> TWidget* Child(const std::function<bool(TWidget&)>& isWanted) {
         for (QWidget* child : Frame.findChildren<QWidget*>())
             if (auto* found = dynamic_cast<TWidget*>(child); found && isWanted(*found))
@@ -57,18 +67,13 @@ TEST_F(TextFrame, ShowsWordProperties) {
     zip.Add("word/document.xml", "<document><body><p/></body></document>");
     zip.Add("docProps/core.xml", "<coreProperties><creator>Ann</creator></coreProperties>");
     zip.Add("docProps/app.xml", "<Properties><Pages>0</Pages><Words>5</Words></Properties>");
-    const auto shown = [&](const char* name, const QByteArray& content) {
-        Open(name, content);
-        TFileInfoGroup group;
-        Frame.GetFileInfo(group);
-        QString lines = group.Title;
-        for (const TFileInfoItem& item : group.FiiList)
-            lines += ' ' + item.TheLabel + item.Description;
-        return lines;
-    };
-    EXPECT_EQ(shown("a.docx", zip.Finish()), "Document Title:-- Subject:-- Author:Ann Keywords:-- Comments:-- Words:5");
-    EXPECT_EQ(shown("b.rtf", "{\\rtf1{\\info{\\title Tides}{\\author Bo}}text}"),
-              "Document Title:Tides Subject:-- Author:Bo Keywords:-- Comments:--");
+    Open("a.docx", zip.Finish());
+    EXPECT_EQ(ShownProperties(), "Document Title:-- Subject:-- Author:Ann Keywords:-- Comments:-- Words:5");
+}
+
+TEST_F(TextFrame, ShowsTheRtfHeadsProperties) {
+    Open("b.rtf", "{\\rtf1{\\info{\\title Tides}{\\author Bo}}text}");
+    EXPECT_EQ(ShownProperties(), "Document Title:Tides Subject:-- Author:Bo Keywords:-- Comments:--");
 }
 
 TEST_F(TextFrame, FormatsByButtonAndRulerAndSaves) {
