@@ -73,7 +73,7 @@ void LoadMetadata(TLoad& load) {
     // The future block that a record of a cell or value block leads to, if it is of that type.
     const auto futureBlock = [&](const TXpgDOMNode& block, QStringView type) -> const TXpgDOMNode* {
         const TXpgDOMNode* record = block.Find(u"rc");
-        const int index = record ? record->Attributes.FindValueIntDef(u"t", 0) - 1 : -1;
+        const int index = record ? int(std::max(record->Attributes.FindValueIntDef(u"t", 0), 0)) - 1 : -1;
         if (index < 0 || index >= types.size() || types[index] != type)
             return nullptr;
         const std::vector<const TXpgDOMNode*>& blocks = future[types[index]];
