@@ -1,14 +1,15 @@
 #include "image/codecs/wmf/EmbeddedWmf.h"
 
 #include "base/ByteReader.h"
+#include "image/codecs/wmf/EmfRecords.h"
 
 #include <map>
 
 namespace {
 
 // [MS-EMF] 2.3.3: a comment record holds a size, an identifier and the data.
-constexpr uint32_t CommentRecord = 70;
-constexpr uint32_t EndOfFileRecord = 14;
+constexpr uint32_t CommentRecord = EmfRecord::Comment;
+constexpr uint32_t EndOfFileRecord = EmfRecord::EndOfFile;
 
 // [MS-EMFPLUS] 2.1.1.1 and 2.1.1.4, 2.1.1.15, 2.1.1.17.
 enum TPlusRecord : uint16_t {

@@ -1,5 +1,7 @@
 #include "image/codecs/wmf/EmfRepair.h"
 
+#include "image/codecs/wmf/EmfRecords.h"
+
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 
@@ -18,26 +20,7 @@
 
 namespace {
 
-// The record types that make pens and fonts, draw text and set the state they are drawn in.
-enum TRecord : uint32_t {
-    Header = 1,
-    SetWindowExtent = 9,
-    SetViewportExtent = 11,
-    SetMapMode = 17,
-    EndOfFile = 14,
-    Comment = 70,
-    LastRecord = 122,
-    SetTextAlign = 22,
-    SelectObject = 37,
-    CreateBrush = 39,
-    CreateFont = 82,
-    TextA = 83,
-    TextW = 84,
-    SaveDC = 33,
-    RestoreDC = 34,
-    CreatePen = 38,
-    ExtCreatePen = 95,
-};
+using namespace EmfRecord;
 
 constexpr uint32_t GeometricPen = 0x10000;
 
@@ -683,7 +666,6 @@ QByteArray RepairedEnhancedMetafile(TBytes emf, bool* isIncomplete) {
     } else {
         // The records that were read are drawn: the library draws nothing without the end record.
         // Where the record that is cut short would delete an object or end the file, nothing of the picture is lost.
-        constexpr uint32_t DeleteObject = 40;
         const uint32_t cutType = emf.size() - position >= 4 ? TByteReader(emf).At(position).U32() : 0;
         if (isIncomplete)
             *isIncomplete = position != emf.size() && cutType != DeleteObject && cutType != EndOfFile;
