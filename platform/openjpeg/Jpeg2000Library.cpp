@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <mutex>
 #include <openjpeg.h>
 #include <thread>
 
@@ -107,6 +109,208 @@ TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly
     return Describe(image);
 }
 
+/// A rectangle of the reference grid, ending before `X1`, `Y1`.
+struct TArea {
+    int X0 = 0;
+    int Y0 = 0;
+    int X1 = 0;
+    int Y1 = 0;
+};
+
+int CeilDiv(int value, int by) {
+    return int((int64_t(value) + by - 1) / by);
+}
+
+/// The library decodes a tile in one call, so a picture is decoded in parts to tell how far it is. Several tiles are
+/// decoded whole, each by a codec of its own, on threads of our own. A single tile is decoded in bands of rows: the
+/// picture is cut into a few regions, each decoded by one codec, band after band, on a share of the threads. A region
+/// is tall, since each decodes the coarse code blocks along its edges again, and a codec keeps the code blocks that
+/// its bands share.
+class TPartDecoder {
+public:
+    TPartDecoder(TBytes data, TJpeg2000Container container, const TJpeg2000Progress& progress)
+        : FData(data), FContainer(container), FProgress(progress) {}
+
+    TJpeg2000Image Decode() {
+        const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+        const TOpened first = Open(1);
+        opj_codestream_info_v2_t* info = opj_get_cstr_info(first.Codec.get());
+        Check(info != nullptr);
+        const opj_codestream_info_v2_t tiling = *info;
+        opj_destroy_cstr_info(&info);
+        const opj_image_t& image = *first.Image;
+        FWhole = {int(image.x0), int(image.y0), int(image.x1), int(image.y1)};
+        std::vector<std::thread> workers;
+        if (tiling.tw * tiling.th == 1) {
+            const int regions = std::clamp((FWhole.Y1 - FWhole.Y0) / MinRegionRows, 1, threads);
+            for (int region = 0; region < regions; ++region)
+                SplitIntoBands(FWhole.Y0 + int64_t(FWhole.Y1 - FWhole.Y0) * region / regions,
+                               FWhole.Y0 + int64_t(FWhole.Y1 - FWhole.Y0) * (region + 1) / regions);
+            for (int region = 0; region < regions; ++region) {
+                workers.emplace_back([this, region, regions, threads] {
+                    DecodeRegion(FParts.size() * region / regions, FParts.size() * (region + 1) / regions,
+                                 std::max(1, threads / regions));
+                });
+            }
+        } else {
+            SplitIntoTiles(tiling);
+            const int count = std::min(threads, int(FParts.size()));
+            for (int worker = 0; worker < count; ++worker)
+                workers.emplace_back([this, threads, count] { DecodeTiles(std::max(1, threads / count)); });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        Check(!FHasFailed && FResult);
+        return Describe(FResult);
+    }
+
+private:
+    static constexpr int MinRegionRows = 2048;
+
+    struct TOpened {
+        std::unique_ptr<QBuffer> Buffer;
+        TStream Stream{nullptr, opj_stream_destroy};
+        TCodec Codec{nullptr, opj_destroy_codec};
+        std::shared_ptr<opj_image_t> Image;
+    };
+
+    TOpened Open(int threads) const {
+        TOpened opened;
+        opened.Buffer = std::make_unique<QBuffer>();
+        opened.Buffer->setData(QByteArray::fromRawData(AsText(FData).data(), qsizetype(FData.size())));
+        opened.Stream = OpenStream(*opened.Buffer, QIODevice::ReadOnly);
+        opened.Codec = TCodec(opj_create_decompress(FormatOf(FContainer)), opj_destroy_codec);
+        opj_dparameters_t parameters;
+        opj_set_default_decoder_parameters(&parameters);
+        Check(opj_setup_decoder(opened.Codec.get(), &parameters) &&
+              opj_decoder_set_strict_mode(opened.Codec.get(), true));
+        if (threads > 1)
+            opj_codec_set_threads(opened.Codec.get(), threads);
+        opj_image_t* created = nullptr;
+        const bool hasHeader = opj_read_header(opened.Stream.get(), opened.Codec.get(), &created);
+        opened.Image = std::shared_ptr<opj_image_t>(created, opj_image_destroy);
+        Check(hasHeader && created->numcomps > 0);
+        return opened;
+    }
+
+    /// Enough bands for the bar to move smoothly, and none thinner than a code block's rows at the finest level.
+    void SplitIntoBands(int64_t top, int64_t bottom) {
+        constexpr int MaxBands = 8;
+        constexpr int MinRows = 64;
+        const int bands = std::clamp(int((bottom - top) / MinRows), 1, MaxBands);
+        for (int band = 0; band < bands; ++band) {
+            FParts.push_back({FWhole.X0, int(top + (bottom - top) * band / bands), FWhole.X1,
+                              int(top + (bottom - top) * (band + 1) / bands)});
+        }
+    }
+
+    /// Each codec finds its tiles by passing those before, so many small tiles are taken a row, or rows, at a time.
+    void SplitIntoTiles(const opj_codestream_info_v2_t& tiling) {
+        constexpr int MaxParts = 64;
+        const int rowsPerPart = CeilDiv(int(tiling.th), MaxParts);
+        const int rowParts = CeilDiv(int(tiling.th), rowsPerPart);
+        const int columnsPerPart = CeilDiv(int(tiling.tw), std::max(1, MaxParts / rowParts));
+        const auto edge = [](int64_t start, int64_t step, int64_t index, int64_t low, int64_t high) {
+            return int(std::clamp<int64_t>(start + step * index, low, high));
+        };
+        for (int row = 0; row < int(tiling.th); row += rowsPerPart) {
+            for (int column = 0; column < int(tiling.tw); column += columnsPerPart) {
+                FParts.push_back({edge(tiling.tx0, tiling.tdx, column, FWhole.X0, FWhole.X1),
+                                  edge(tiling.ty0, tiling.tdy, row, FWhole.Y0, FWhole.Y1),
+                                  edge(tiling.tx0, tiling.tdx, column + columnsPerPart, FWhole.X0, FWhole.X1),
+                                  edge(tiling.ty0, tiling.tdy, row + rowsPerPart, FWhole.Y0, FWhole.Y1)});
+            }
+        }
+    }
+
+    /// One codec may decode several areas of a single tile in turn.
+    void DecodeRegion(size_t first, size_t end, int threads) {
+        try {
+            const TOpened opened = Open(threads);
+            for (size_t part = first; part < end && !FHasFailed; ++part)
+                DecodePart(opened, FParts[part]);
+        } catch (const EFormatError&) {
+            FHasFailed = true;
+        }
+    }
+
+    /// Of several tiles, a codec decodes only one area.
+    void DecodeTiles(int threads) {
+        try {
+            for (size_t part = FNext++; part < FParts.size() && !FHasFailed; part = FNext++)
+                DecodePart(Open(threads), FParts[part]);
+        } catch (const EFormatError&) {
+            FHasFailed = true;
+        }
+    }
+
+    void DecodePart(const TOpened& opened, const TArea& area) {
+        Check(opj_set_decode_area(opened.Codec.get(), opened.Image.get(), area.X0, area.Y0, area.X1, area.Y1) &&
+              opj_decode(opened.Codec.get(), opened.Stream.get(), opened.Image.get()));
+        Store(*opened.Image);
+        const std::scoped_lock lock(FMutex);
+        FProgress(++FDone, int(FParts.size()));
+    }
+
+    /// The first part decoded gives the components' shape, after the container's palette and channel order.
+    void Store(const opj_image_t& part) {
+        {
+            const std::scoped_lock lock(FMutex);
+            if (!FResult)
+                FResult = CreateLike(part);
+        }
+        Check(part.numcomps == FResult->numcomps);
+        for (OPJ_UINT32 index = 0; index < part.numcomps; ++index) {
+            const opj_image_comp_t& from = part.comps[index];
+            const opj_image_comp_t& to = FResult->comps[index];
+            Check(from.data && from.dx == to.dx && from.dy == to.dy && from.prec == to.prec && from.sgnd == to.sgnd);
+            Check(from.x0 >= to.x0 && from.y0 >= to.y0 && from.x0 + from.w <= to.x0 + to.w &&
+                  from.y0 + from.h <= to.y0 + to.h);
+            for (OPJ_UINT32 y = 0; y < from.h; ++y) {
+                std::copy_n(from.data + size_t(y) * from.w, from.w,
+                            to.data + size_t(from.y0 - to.y0 + y) * to.w + (from.x0 - to.x0));
+            }
+        }
+    }
+
+    std::shared_ptr<opj_image_t> CreateLike(const opj_image_t& part) const {
+        std::vector<opj_image_cmptparm_t> shapes;
+        for (const opj_image_comp_t& c : std::span(part.comps, part.numcomps)) {
+            const OPJ_UINT32 x0 = CeilDiv(FWhole.X0, int(c.dx));
+            const OPJ_UINT32 y0 = CeilDiv(FWhole.Y0, int(c.dy));
+            shapes.push_back({.dx = c.dx,
+                              .dy = c.dy,
+                              .w = CeilDiv(FWhole.X1, int(c.dx)) - x0,
+                              .h = CeilDiv(FWhole.Y1, int(c.dy)) - y0,
+                              .x0 = x0,
+                              .y0 = y0,
+                              .prec = c.prec,
+                              .sgnd = c.sgnd});
+        }
+        std::shared_ptr<opj_image_t> created(opj_image_create(part.numcomps, shapes.data(), part.color_space),
+                                             opj_image_destroy);
+        Check(created != nullptr);
+        created->x0 = FWhole.X0;
+        created->y0 = FWhole.Y0;
+        created->x1 = FWhole.X1;
+        created->y1 = FWhole.Y1;
+        for (OPJ_UINT32 index = 0; index < part.numcomps; ++index)
+            created->comps[index].alpha = part.comps[index].alpha;
+        return created;
+    }
+
+    TBytes FData;
+    TJpeg2000Container FContainer;
+    const TJpeg2000Progress& FProgress;
+    TArea FWhole;
+    std::vector<TArea> FParts;
+    std::atomic<size_t> FNext = 0;
+    std::mutex FMutex;
+    std::shared_ptr<opj_image_t> FResult;
+    int FDone = 0;
+    std::atomic<bool> FHasFailed = false;
+};
+
 uint32_t BigEndianAt(std::string_view text, size_t at, int count) {
     uint32_t value = 0;
     for (int i = 0; i < count; ++i)
@@ -145,13 +349,21 @@ QByteArray WithCutTilePartEndingAtTheData(TBytes data) {
 
 } // namespace
 
-TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
+TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly,
+                              const TJpeg2000Progress& progress) {
     try {
         const TJpeg2000Image header = Decode(data, container, true, true, false);
         if (headerOnly)
             return header;
         // Threads pay for themselves on large pictures only, and the library's own are best kept away from damage.
         const double samples = double(header.Width) * header.Height * double(header.Components.size());
+        if (progress && samples > ThreadedSamples) {
+            try {
+                return TPartDecoder(data, container, progress).Decode();
+            } catch (const EFormatError&) {
+                // Decoded whole, the picture is known to be damaged before it is decoded leniently.
+            }
+        }
         return Decode(data, container, false, true, samples > ThreadedSamples);
     } catch (const EFormatError&) {
         if (headerOnly)

@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,13 @@ struct TJpeg2000Image {
     bool IsIncomplete = false; ///< The data ended early or was damaged, and the samples hold what it had.
 };
 
+/// Told how many parts of the picture are done, out of how many, from any thread, one call at a time.
+using TJpeg2000Progress = std::function<void(int done, int total)>;
+
 /// With `headerOnly` the components have no samples. A stream that ends early or is damaged gives what it holds.
-TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly);
+/// With `progress` a large picture is decoded in parts on threads of its own, and tells how far it is.
+TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly,
+                              const TJpeg2000Progress& progress = {});
 
 /// An image for the caller to fill: one component is grey, three are RGB, and a further one is alpha.
 TJpeg2000Image CreateJpeg2000Image(int width, int height, int components, int precision);

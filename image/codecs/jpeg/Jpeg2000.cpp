@@ -110,7 +110,8 @@ void J2000SaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& p
 
 void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     // The library decodes a tile in one call, which cannot be stopped, so a large picture is decoded in a process of
-    // its own, which stopping ends. It sends the picture as the bitmap's own dump.
+    // its own, which stopping ends. It tells how many of its parts are done, and sends the picture as the bitmap's
+    // own dump.
     constexpr double IsolatedSamples = 1 << 24;
     constexpr int MaxSeconds = 600;
     if (!JP2Probe(data) && !J2KProbe(data))
@@ -121,14 +122,14 @@ void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
                   ChannelCountOf(PixelFormatOf(header)));
     if (preview)
         return;
-    const auto decode = [&](TIEBitmap& decoded, TProgressRec& stored) {
-        const TJpeg2000Image image = DecodeJpeg2000(data, container, false);
+    const auto decode = [&](TIEBitmap& decoded, TProgressRec& stored, const TJpeg2000Progress& parts) {
+        const TJpeg2000Image image = DecodeJpeg2000(data, container, false, parts);
         StorePixels(image, decoded, stored);
         return image.IsIncomplete;
     };
     bool isIncomplete = false;
     if (double(header.Width) * header.Height * double(header.Components.size()) < IsolatedSamples) {
-        isIncomplete = decode(bitmap, progress);
+        isIncomplete = decode(bitmap, progress, {});
     } else {
         progress.Start(100);
         int shown = 0;
@@ -137,7 +138,8 @@ void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
             [&](const TPercentHandler& report) {
                 TIEBitmap decoded;
                 TProgressRec stored([&](int percent) { report(90 + percent / 10); });
-                const bool wasIncomplete = decode(decoded, stored);
+                const bool wasIncomplete =
+                    decode(decoded, stored, [&](int done, int total) { report(90 * done / total); });
                 TByteWriter out;
                 out.U8(wasIncomplete);
                 SaveRAWToBufferOrStream(decoded, out);

@@ -1,7 +1,9 @@
+#include "image/codecs/jpeg/Jpeg2000.h"
 #include "image/codecs/outside/Webp.h"
 #include "image/codecs/outside/WebpContainer.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
+#include "platform/openjpeg/Jpeg2000Library.h"
 #include "tests/image/codecs/Pictures.h"
 
 namespace {
@@ -201,6 +203,32 @@ TEST_F(Readers, ReadJpegAndJpeg2000) {
         {"a.jp2", WithAlpha(Photo())},
         {"a.j2k", Gray(), "-type Grayscale -depth 12", 1},
     });
+}
+
+TEST_F(Readers, DecodeALargeJpeg2000PictureInPartsThatTellHowFarItIs) {
+    // Large enough to be decoded on several threads, as one tile, coded without and with loss, and as tiles.
+    WriteSource(WithAlpha(Photo(1300, 1100)));
+    Convert({"source.pam -alpha off -write one.jp2", "source.pam -alpha off -quality 40 -write lossy.jp2",
+             "source.pam -extract 512x400 -write tiles.j2k"});
+    for (const char* name : {"one.jp2", "lossy.jp2", "tiles.j2k"}) {
+        SCOPED_TRACE(name);
+        const QByteArray file = Read(name);
+        const auto container = JP2Probe(AsBytes(file)) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream;
+        const TJpeg2000Image whole = DecodeJpeg2000(AsBytes(file), container, false);
+        std::vector<std::pair<int, int>> told;
+        const TJpeg2000Image parts = DecodeJpeg2000(AsBytes(file), container, false,
+                                                    [&](int done, int total) { told.emplace_back(done, total); });
+        ASSERT_GT(told.size(), 2u);
+        for (size_t i = 0; i < told.size(); ++i)
+            EXPECT_EQ(told[i], std::pair(int(i) + 1, int(told.size())));
+        ASSERT_EQ(parts.Components.size(), whole.Components.size());
+        EXPECT_EQ(parts.Width, whole.Width);
+        EXPECT_FALSE(parts.IsIncomplete);
+        for (size_t c = 0; c < whole.Components.size(); ++c) {
+            EXPECT_EQ(parts.Components[c].Width, whole.Components[c].Width);
+            EXPECT_TRUE(std::ranges::equal(parts.Components[c].Samples, whole.Components[c].Samples)) << c;
+        }
+    }
 }
 
 TEST_F(Readers, ReadTheFormatsThatImageMagickAdds) {
