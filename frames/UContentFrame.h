@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "services/FileInformation.h"
 
 #include <QWidget>
+#include <optional>
 
 class QAction;
 
@@ -65,6 +67,10 @@ public:
     bool RespondsToFullScreen() const { return FRespondsToFullScreen; }
 
     bool AllowDragAndDrop() const;
+
+    /// The file's bytes, mapped by the window for the length of OpenFile, for a frame that reads them; none when the
+    /// frame is to read the file itself.
+    std::optional<TBytes> FileBytes;
 
     /// The size of the area that the frame will fill; known before OpenFile.
     int ParentWidth = 0;

@@ -7,9 +7,11 @@
 #include "shell/window/MainActions.h"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class TDropPanel;
+class TMappedFile;
 class TStatusBar;
 struct TVersionAnswer;
 
@@ -67,7 +69,7 @@ private:
     void FileMenuOpenActionExecute();
     bool CanAcceptDrop() const;
     bool HandleFileDrag(QEvent& event);
-    bool CheckReadable(const QString& filePath);
+    std::unique_ptr<TMappedFile> MapReadable(const QString& filePath, bool& isReadable);
     void ShowBarsForFile();
     /// In the title bar and the status bar.
     void ShowFileName(const QString& path);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "shell/ViewerChoice.h"
+
+#include <optional>
 
 class QWidget;
 class TContentFrame;
@@ -11,6 +14,7 @@ struct TFrameSettings {
     bool HasFileInfo = false;
     bool UseDirectDraw = false;
     QString FailureReason;
+    std::optional<TBytes> FileBytes;
 };
 
 /// A new frame of that kind, not yet set up; null when the kind has none.

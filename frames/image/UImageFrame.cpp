@@ -94,7 +94,9 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
         io.Abort();
     };
     try {
-        RunInBackground(this, [&] { OpenViewerImage(io, filePath); }, {&percent, stop});
+        RunInBackground(this,
+                        [&] { FileBytes ? OpenViewerImage(io, filePath, *FileBytes) : OpenViewerImage(io, filePath); },
+                        {&percent, stop});
     } catch (const EError& error) {
         if (cancelled)
             throw EError(GetLocalizedString(834));

@@ -35,13 +35,15 @@ void PrintPage(QPainter& painter, const QRectF& paper, const IPdfDocument& docum
 } // namespace
 
 std::unique_ptr<IPdfDocument> LoadPdf(const QString& filePath,
-                                      const std::function<std::optional<QString>(bool)>& askPassword) {
+                                      const std::function<std::optional<QString>(bool)>& askPassword,
+                                      std::optional<TBytes> package) {
     // An open document keeps hold of its file, so the private folder need not outlast the loading.
     std::optional<QTemporaryDir> previewFolder;
     QString path = filePath;
     if (const QString extension = LowerFileExt(filePath); extension == u".pages" || extension == u".key") {
-        const TMappedFile package(filePath);
-        const QByteArray preview = TZipReader(package.Bytes()).Read(QStringLiteral("QuickLook/Preview.pdf"));
+        std::optional<TMappedFile> mapped;
+        const QByteArray preview = TZipReader(package ? *package : mapped.emplace(filePath).Bytes())
+                                       .Read(QStringLiteral("QuickLook/Preview.pdf"));
         if (!previewFolder.emplace().isValid())
             throw EFileError(previewFolder->errorString());
         path = previewFolder->filePath("Preview.pdf");

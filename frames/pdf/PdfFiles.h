@@ -1,18 +1,22 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <functional>
+#include <optional>
 
 class QPrinter;
 
 /// Told how many pages are done; returns false to cancel.
 using TPageProgress = std::function<bool(int pagesDone)>;
 
-/// Opens a PDF file, or the preview in an iWork package. `askPassword` is told whether a password was refused, and
-/// gives the next one to try, or nothing to give up. Throws EError.
+/// Opens a PDF file, or the preview in an iWork package, read from `package` where the caller has mapped it.
+/// `askPassword` is told whether a password was refused, and gives the next one to try, or nothing to give up.
+/// Throws EError.
 std::unique_ptr<IPdfDocument> LoadPdf(const QString& filePath,
-                                      const std::function<std::optional<QString>(bool refused)>& askPassword);
+                                      const std::function<std::optional<QString>(bool refused)>& askPassword,
+                                      std::optional<TBytes> package = std::nullopt);
 
 /// Writes each page's text and a line break, as UTF-8, into a .txt file. False when cancelled. Throws EError.
 bool SavePdfText(const IPdfDocument& document, const QString& path, const TPageProgress& progress);

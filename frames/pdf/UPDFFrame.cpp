@@ -125,12 +125,15 @@ void TPDFFrame::resizeEvent(QResizeEvent*) {
 
 TOpenResult TPDFFrame::OpenFile(const QString& filePath) {
     FFilePath = filePath;
-    FViewer = new TVSPDFViewer(LoadPdf(filePath, [this](bool refused) {
-        TPasswordForm form(this);
-        if (refused)
-            form.ShowRefusal();
-        return form.Ask();
-    }));
+    FViewer = new TVSPDFViewer(LoadPdf(
+        filePath,
+        [this](bool refused) {
+            TPasswordForm form(this);
+            if (refused)
+                form.ShowRefusal();
+            return form.Ask();
+        },
+        FileBytes));
     static_cast<QBoxLayout*>(layout())->insertWidget(0, FViewer, 1);
     FViewer->viewport()->installEventFilter(this);
     FViewer->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -35,11 +35,15 @@ void ApplyViewerImageSettings() {
 }
 
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {
-    io.Params.RAW_UseCameraWB = true;
     // One mapping serves the package test, the format's detection and the reader.
     const TMappedFile file(filePath);
-    if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(file.Bytes())), ioJPEG)
-                                   : io.LoadFromMappedFile(file.Bytes(), filePath)))
+    OpenViewerImage(io, filePath, file.Bytes());
+}
+
+void OpenViewerImage(TDavadOvIO& io, const QString& filePath, TBytes file) {
+    io.Params.RAW_UseCameraWB = true;
+    if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(file)), ioJPEG)
+                                   : io.LoadFromMappedFile(file, filePath)))
         throw EFormatError(io.LastError());
 }
 

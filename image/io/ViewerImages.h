@@ -11,6 +11,9 @@ void ApplyViewerImageSettings();
 /// Throws EError.
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath);
 
+/// The same from the bytes of the file, which the caller has mapped.
+void OpenViewerImage(TDavadOvIO& io, const QString& filePath, TBytes file);
+
 /// Makes the parameters fit a bitmap that is no longer the one they were read with. The descriptive metadata stays;
 /// whatever holds a copy of the old picture is renewed or dropped.
 void DescribeEditedImage(TDavadOvIO& io);

@@ -71,7 +71,7 @@ void TFileViews::Close() {
     FView = TView::Native;
 }
 
-void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
+void TFileViews::Open(const QString& filePath, bool useDirectDraw, std::optional<TBytes> file) {
     Close();
     FInfo = {filePath};
     FInfoPanel->LayoutFileInfo(FInfo);
@@ -79,8 +79,10 @@ void TFileViews::Open(const QString& filePath, bool useDirectDraw) {
     // A folder's name says nothing of what it is, though it may end as a file's would.
     const auto records =
         details.IsFolder ? std::nullopt : TDBHelper().GetMatchingFileInfo(LowerFileExt(filePath).mid(1));
-    TFrameSettings settings{
-        .Owner = FOwner, .HasFileInfo = records && !records->empty(), .UseDirectDraw = useDirectDraw};
+    TFrameSettings settings{.Owner = FOwner,
+                            .HasFileInfo = records && !records->empty(),
+                            .UseDirectDraw = useDirectDraw,
+                            .FileBytes = file};
     if (details.IsFolder)
         settings.FailureReason = GetLocalizedString(464);
 
@@ -135,7 +137,11 @@ bool TFileViews::TryFrame(TViewerKind kind, TFrameSettings& settings) {
             frame->ParentHeight = FStack->height();
         }
         frame->resize(FStack->size());
-        if (frame->OpenFile(FInfo.FilePath) == TOpenResult::Shown) {
+        // The mapping lasts only as long as the opening.
+        frame->FileBytes = settings.FileBytes;
+        const TOpenResult result = frame->OpenFile(FInfo.FilePath);
+        frame->FileBytes.reset();
+        if (result == TOpenResult::Shown) {
             FViews[size_t(TView::Native)] = frame.release();
             FShownKind = kind;
             return true;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "services/FileInformation.h"
 #include "shell/ViewerFrames.h"
 
 #include <QSplitter>
 #include <array>
+#include <optional>
 
 class QStackedWidget;
 class TLeftPanelFrame;
@@ -19,8 +21,9 @@ public:
     TFileViews(QWidget* owner, const TMainActions& actions);
     ~TFileViews() override;
 
-    /// Replaces what is shown. Whatever goes wrong, this ends with a frame: the file's own or the default one.
-    void Open(const QString& filePath, bool useDirectDraw);
+    /// Replaces what is shown. Whatever goes wrong, this ends with a frame: the file's own or the default one. Each
+    /// frame tried reads `file`, the file's bytes mapped by the caller, where it can; without it, it reads the file.
+    void Open(const QString& filePath, bool useDirectDraw, std::optional<TBytes> file = std::nullopt);
 
     /// Null until a file is open, and while one is being opened.
     TContentFrame* CurrentFrame() const { return FViews[size_t(TView::Native)]; }

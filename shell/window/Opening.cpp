@@ -1,6 +1,7 @@
 // How a file gets into the main window, and what is asked before the last one leaves it.
 #include "base/Errors.h"
 #include "base/InputFile.h"
+#include "base/MappedFile.h"
 #include "frames/UContentFrame.h"
 #include "services/DlgHelper.h"
 #include "services/LocalizedTexts.h"
@@ -30,20 +31,32 @@ QString FullPath(const QString& path) {
 
 } // namespace
 
-bool TForm1::CheckReadable(const QString& filePath) {
+// The one mapping that the frames read the file from, made first, as it also tells whether the file can be read. A
+// file that can be read but not mapped is read by the frames themselves.
+std::unique_ptr<TMappedFile> TForm1::MapReadable(const QString& filePath, bool& isReadable) {
+    isReadable = true;
+    // A folder has a name, an icon and dates to show.
+    if (QFileInfo(filePath).isDir())
+        return nullptr;
     try {
-        // A folder has a name, an icon and dates to show.
-        if (!QFileInfo(filePath).isDir())
-            TInputFile{filePath};
-        return true;
+        return std::make_unique<TMappedFile>(filePath);
+    } catch (const EError&) {
+    }
+    try {
+        TInputFile{filePath};
     } catch (const EError& error) {
         TDlgHelper::CreateErrorDlg(this, GetLocalizedString(462) + "\n\n" + error.Message(), GetLocalizedString(9));
-        return false;
+        isReadable = false;
     }
+    return nullptr;
 }
 
 void TForm1::OpenFile(const QString& filePath) {
-    if (FOpening || !CheckReadable(filePath))
+    if (FOpening)
+        return;
+    bool isReadable = false;
+    const std::unique_ptr<TMappedFile> file = MapReadable(filePath, isReadable);
+    if (!isReadable)
         return;
     const QString path = FullPath(filePath);
     {
@@ -54,7 +67,7 @@ void TForm1::OpenFile(const QString& filePath) {
         EnableFileActions();
         ShowFileName(path);
         ShowBarsForFile();
-        FViews->Open(path, PreferencesHandler.Pref_UseDirectDraw);
+        FViews->Open(path, PreferencesHandler.Pref_UseDirectDraw, file ? std::optional(file->Bytes()) : std::nullopt);
     }
     if (FWindowed && FViews->ShownKind() != TViewerKind::AudioVideo) {
         FActions[TCommand::ViewMenuToolbarAction]->setChecked(true);

@@ -10,7 +10,9 @@ void TFakeFrame::SetupFrame() {
 }
 
 TOpenResult TFakeFrame::OpenFile(const QString& filePath) {
-    const QByteArray order = ReadFile(filePath);
+    const QByteArray order =
+        FileBytes ? QByteArray(AsText(*FileBytes).data(), qsizetype(FileBytes->size())) : ReadFile(filePath);
+    ReadFromTheWindowsMapping += FileBytes.has_value();
     if (order == "throw")
         throw EFormatError("The header is damaged.");
     return order == "fail" || (order == "image only" && !FIsImage) ? TOpenResult::Failed : TOpenResult::Shown;

@@ -25,6 +25,8 @@ public:
     bool Modified = false;
     bool SaveSucceeds = false;
     static inline QStringList Calls;
+    /// How many frames read the bytes that the window mapped.
+    static inline int ReadFromTheWindowsMapping = 0;
 
 private:
     bool FIsImage;

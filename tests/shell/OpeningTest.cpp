@@ -1,5 +1,6 @@
 #include "base/CodePages.h"
 #include "base/InputFile.h"
+#include "base/MappedFile.h"
 #include "services/LocalizedTexts.h"
 #include "tests/shell/WindowFixture.h"
 
@@ -77,6 +78,20 @@ TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {
     Window->OpenFile(Folder.Path());
     Trigger(TCommand::ViewMenuHexViewAction);
     EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Default);
+}
+
+TEST_F(Opening, MapsTheFileOnceForEveryFrameThatItTries) {
+    Start();
+    // The package's preview is looked for by one frame, its picture by another.
+    for (const auto& [name, frames] : {std::pair("a.key", 2), std::pair("a.png", 1)}) {
+        const QString path = Folder.Write(name, "image only");
+        const int mapped = TMappedFile::MappingCount();
+        TFakeFrame::ReadFromTheWindowsMapping = 0;
+        Window->OpenFile(path);
+        EXPECT_EQ(Window->Views().ShownKind(), TViewerKind::Image) << name;
+        EXPECT_EQ(TMappedFile::MappingCount() - mapped, 1) << name;
+        EXPECT_EQ(TFakeFrame::ReadFromTheWindowsMapping, frames) << name;
+    }
 }
 
 // Its name may end as a picture's does, yet a folder is not read as one.
