@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Errors.h"
 #include "base/Module.h"
 
 #include <QTemporaryDir>
@@ -14,19 +15,33 @@ int SecondsFor(size_t size) {
     return Least + int(size / BytesPerSecond);
 }
 
+/// The rows come first and the description last, so that the rows are sent, and taken back, without being copied:
+/// a picture of many megabytes takes longer to copy than to send.
 TRaster RunForRaster(int seconds, const std::function<void(const TPercentHandler&, TRaster&)>& work,
                      const TPercentHandler& onProgress) {
+    constexpr qsizetype TrailerSize = sizeof(TRasterInfo) + 2 * sizeof(uint64_t);
     const auto workAndPack = [&](const TPercentHandler& report) {
         TRaster raster;
         work(report, raster);
-        TByteWriter packed;
-        packed.Bytes(std::bit_cast<std::array<uint8_t, sizeof(TRasterInfo)>, TRasterInfo>(raster));
-        return packed.U64(raster.Rows.size()).Bytes(raster.Rows).Bytes(raster.Alpha).Take();
+        TByteWriter trailer;
+        trailer.Bytes(std::bit_cast<std::array<uint8_t, sizeof(TRasterInfo)>, TRasterInfo>(raster));
+        trailer.U64(raster.Rows.size()).U64(raster.Alpha.size());
+        QByteArray packed = std::move(raster.Rows);
+        return packed.append(raster.Alpha).append(trailer.Take());
     };
-    const QByteArray packed = RunIsolated(seconds, workAndPack, onProgress);
-    TByteReader in(AsBytes(packed));
-    return {qFromUnaligned<TRasterInfo>(in.Bytes(sizeof(TRasterInfo)).data()), ToByteArray(in.Bytes(in.U64())),
-            ToByteArray(in.Rest())};
+    QByteArray packed = RunIsolated(seconds, workAndPack, onProgress);
+    if (packed.size() < TrailerSize)
+        throw EFormatError("The picture could not be read.");
+    TByteReader in(AsBytes(packed).subspan(size_t(packed.size() - TrailerSize)));
+    const auto info = qFromUnaligned<TRasterInfo>(in.Bytes(sizeof(TRasterInfo)).data());
+    const uint64_t rows = in.U64();
+    const uint64_t alpha = in.U64();
+    if (rows > uint64_t(packed.size()) || alpha != uint64_t(packed.size() - TrailerSize) - rows)
+        throw EFormatError("The picture could not be read.");
+    TRaster raster{info, {}, packed.mid(qsizetype(rows), qsizetype(alpha))};
+    packed.truncate(qsizetype(rows));
+    raster.Rows = std::move(packed);
+    return raster;
 }
 
 /// Some of ImageMagick's coders work only on files.
