@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -63,14 +64,18 @@ QString SaveTwoLzwPages(const TScratchFolder& folder) {
     return folder.Path("pages.tif");
 }
 
-/// Clicks Cancel on the progress window as soon as it shows, and notes when.
+/// Clicks Cancel on the progress window as soon as it shows, or once its bar has reached `percent`, and notes when.
 class TCanceller {
 public:
-    TCanceller() {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+    explicit TCanceller(int percent = 0) {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, percent] {
             QWidget* progress = QApplication::activeModalWidget();
+            const QProgressBar* bar = progress ? progress->findChild<QProgressBar*>() : nullptr;
+            if (Cancelled || (bar && bar->value() < percent))
+                return;
             for (QPushButton* button : progress ? progress->findChildren<QPushButton*>() : QList<QPushButton*>()) {
-                if (button->text() == GetLocalizedString(2) && button->isVisible() && !Cancelled) {
+                if (button->text() == GetLocalizedString(2) && button->isVisible()) {
+                    Percent = bar ? bar->value() : 0;
                     button->click();
                     Cancelled = true;
                     FClicked.start();
@@ -85,6 +90,7 @@ public:
     std::chrono::milliseconds Waited() const { return std::chrono::milliseconds(FClicked.elapsed()); }
 
     bool Cancelled = false;
+    int Percent = 0; ///< What the bar showed when Cancel was clicked.
 
 private:
     QTimer FTimer;
@@ -134,15 +140,17 @@ TEST(LongWork, OpeningAPictureCanBeCancelledAndLeavesTheDefaultView) {
     EXPECT_TRUE(window.CurrentFrame()->inherits("TImageFrame"));
 }
 
-TEST(LongWork, OpeningALargeJpeg2000PictureStopsSoonAfterCancel) {
+TEST(LongWork, OpeningALargeJpeg2000PictureShowsHowFarItIsAndStopsSoonAfterCancel) {
     const TScratchFolder folder;
     const QString path = SaveLargeJpeg2000(folder);
     TForm1 window(QCoreApplication::applicationFilePath());
     window.show();
-    TCanceller canceller;
+    // The bar moves while the picture is decoded, before the decoded picture is taken over at 90 %.
+    TCanceller canceller(1);
     window.OpenFile(path);
     const auto waited = canceller.Waited();
     ASSERT_TRUE(canceller.Cancelled);
+    EXPECT_LT(canceller.Percent, 90);
     EXPECT_LT(waited, 1s);
     ASSERT_TRUE(window.CurrentFrame()->inherits("TNativeDefaultFrame"));
     EXPECT_TRUE(LabelsOf(*window.CurrentFrame()).contains(GetLocalizedString(834)));
