@@ -229,7 +229,8 @@ private:
             const TOpened opened = Open(threads);
             for (size_t part = first; part < end && !FHasFailed; ++part)
                 DecodePart(opened, FParts[part]);
-        } catch (const EFormatError&) {
+        } catch (const std::exception&) {
+            // Memory that ran out too: decoded whole, the picture may yet fit.
             FHasFailed = true;
         }
     }
@@ -239,7 +240,7 @@ private:
         try {
             for (size_t part = FNext++; part < FParts.size() && !FHasFailed; part = FNext++)
                 DecodePart(Open(threads), FParts[part]);
-        } catch (const EFormatError&) {
+        } catch (const std::exception&) {
             FHasFailed = true;
         }
     }
