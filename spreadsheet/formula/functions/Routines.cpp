@@ -15,7 +15,7 @@ std::vector<std::optional<TRoutine>> RoutinesById() {
           ProbabilityRoutines,   UnitRoutines,           DynamicArrayRoutines,  LaterInformationRoutines,
           LaterTextRoutines,     ArrayShapingRoutines,   LambdaRoutines,        TextCuttingRoutines,
           PatternRoutines,       CharacterWidthRoutines, GroupingRoutines,      ThaiTextRoutines,
-          RangeTrimmingRoutines, EuroConversionRoutines, ThaiConventionRoutines}) {
+          RangeTrimmingRoutines, EuroConversionRoutines, ThaiConventionRoutines, XmlFilterRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

@@ -90,3 +90,4 @@ TRoutines TextRoutines();
 TRoutines ThaiTextRoutines();
 TRoutines ThaiConventionRoutines();
 TRoutines UnitRoutines();
+TRoutines XmlFilterRoutines();
