@@ -50,7 +50,8 @@ public:
             endText();
             switch (token) {
             case QXmlStreamReader::StartElement: {
-                const int element = Add(open.back(), {TNodeKind::Element, open.back(), reader.qualifiedName().toString()});
+                const int element =
+                    Add(open.back(), {TNodeKind::Element, open.back(), reader.qualifiedName().toString()});
                 for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                     const int index = int(FNodes.size());
                     FNodes.push_back({TNodeKind::Attribute, element, attribute.qualifiedName().toString(),
@@ -428,8 +429,7 @@ private:
 
     bool StartsPrimary() const {
         const TToken& token = Peek();
-        if (token.Kind == TTokenKind::Literal || token.Kind == TTokenKind::Number || IsSymbol(u"(") ||
-            IsSymbol(u"$"))
+        if (token.Kind == TTokenKind::Literal || token.Kind == TTokenKind::Number || IsSymbol(u"(") || IsSymbol(u"$"))
             return true;
         // A function call, but not a node type test.
         return token.Kind == TTokenKind::Name && IsSymbol(u"(", 1) &&
@@ -922,8 +922,7 @@ private:
     }
 
     QString Argument(const TExpression& call, size_t index, const TContext& context) {
-        return index < call.Operands.size() ? String(Evaluate(call.Operands[index], context))
-                                            : Text(context.Node);
+        return index < call.Operands.size() ? String(Evaluate(call.Operands[index], context)) : Text(context.Node);
     }
 
     TPathValue Call(const TExpression& call, const TContext& context) {
