@@ -70,6 +70,7 @@ TRoutines DynamicArrayRoutines();
 TRoutines EngineeringRoutines();
 TRoutines EuroConversionRoutines();
 TRoutines FinancialRoutines();
+TRoutines ForecastingRoutines();
 TRoutines GroupingRoutines();
 TRoutines InformationRoutines();
 TRoutines InterestRoutines();

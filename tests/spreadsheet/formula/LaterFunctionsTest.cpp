@@ -246,3 +246,53 @@ TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaterFunctions, ExponentialSmoothingForecasts) {
+    // A line, the same line with its timeline reversed, a line with a season of four at steps of ten, a line with a
+    // point missing, and one with two values at one time.
+    Fill("A1", "1,3,8,17,10,1,1,2,1,0,1,10|2,5,7,15,20,8,2,4,1,2,2,14|3,7,6,13,30,3,4,8,2,4,3,9|"
+               "4,9,5,11,40,-2,5,10,3,6,4,15|5,11,4,9,50,5,6,12,,,5,12|6,13,3,7,60,12,,,,,6,16|"
+               "7,15,2,5,70,7,,,,,7,13|8,17,1,3,80,2,,,,,8,18|,,,,90,9,,,,,9,15|,,,,100,16,,,,,10,19|"
+               ",,,,110,11,,,,,11,16|,,,,120,6,,,,,12,21");
+    Expect({{"FORECAST.ETS(10,B1:B8,A1:A8)", "21"},
+            {"FORECAST.ETS(9.5,B1:B8,A1:A8)", "20"},
+            {"FORECAST.ETS(8,B1:B8,A1:A8)", "17"},
+            {"FORECAST.ETS(10,D1:D8,C1:C8)", "21"},
+            {"FORECAST.ETS.SEASONALITY(B1:B8,A1:A8)", "0"},
+            {"FORECAST.ETS.STAT(B1:B8,A1:A8,6)", "0"},
+            {"FORECAST.ETS.STAT(B1:B8,A1:A8,8)", "1"},
+            {"FORECAST.ETS.CONFINT(10,B1:B8,A1:A8)", "0"},
+            {"FORECAST.ETS.SEASONALITY(F1:F12,E1:E12)", "4"},
+            {"FORECAST.ETS(130,F1:F12,E1:E12)", "13"},
+            {"FORECAST.ETS(140,F1:F12,E1:E12,4)", "20"},
+            {"FORECAST.ETS.STAT(F1:F12,E1:E12,7)", "0"},
+            {"FORECAST.ETS.STAT(F1:F12,E1:E12,8)", "10"},
+            {"FORECAST.ETS(7,H1:H5,G1:G5)", "14"},
+            {"FORECAST.ETS.STAT(H1:H5,G1:G5,6)", "0"},
+            {"FORECAST.ETS.STAT(H1:H5,G1:G5,6,0,0)>0", "TRUE"},
+            {"FORECAST.ETS(7,{2,4,12},{1,5,6})", "#NUM!"},
+            {"FORECAST.ETS(4,J1:J4,I1:I4,,,4)", "8"},
+            {"FORECAST.ETS(4,J1:J4,I1:I4,,,7)", "8"},
+            {"FORECAST.ETS(4,J1:J4,I1:I4)=8", "FALSE"},
+            // A noisy line: the interval widens with the distance, and the constants lie between 0 and 1.
+            {"FORECAST.ETS.CONFINT(13,L1:L12,K1:K12)<FORECAST.ETS.CONFINT(20,L1:L12,K1:K12)", "TRUE"},
+            {"FORECAST.ETS.CONFINT(13,L1:L12,K1:K12,0.99)>FORECAST.ETS.CONFINT(13,L1:L12,K1:K12)", "TRUE"},
+            {"AND(FORECAST.ETS.STAT(L1:L12,K1:K12,{1,2,3})>=0,FORECAST.ETS.STAT(L1:L12,K1:K12,{1,2,3})<=1)", "TRUE"},
+            {"FORECAST.ETS.STAT(L1:L12,K1:K12,4)>0", "TRUE"},
+            {"FORECAST.ETS(5,B1:B8,A1:A8)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A7)", "#N/A"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,8761)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,5)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,,2)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,,,8)", "#NUM!"},
+            {"FORECAST.ETS.CONFINT(10,B1:B8,A1:A8,1)", "#NUM!"},
+            {"FORECAST.ETS.STAT(B1:B8,A1:A8,9)", "#NUM!"},
+            {"FORECAST.ETS(10,{1,2,3},{1,2,3.5})", "#NUM!"},
+            {"FORECAST.ETS(10,{1,2,3},{1,\"x\",3})", "#VALUE!"},
+            {"FORECAST.ETS(\"x\",B1:B8,A1:A8)", "#VALUE!"},
+            {"FORECAST.ETS(10,{1},{1})", "#NUM!"}});
+}
+
+} // namespace
