@@ -12,9 +12,9 @@ TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
                name == "FIELDVALUE" || name == "TRANSLATE" || name == "DETECTLANGUAGE";
     };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
-        EXPECT_EQ(FindRoutine(function.Id) == nullptr, (function.Id >= 372 && function.Id <= 375) ||
-                                                           (function.Id >= 379 && function.Id <= 380) ||
-                                                           needsService(function.Name))
+        EXPECT_EQ(FindRoutine(function.Id) == nullptr,
+                  (function.Id >= 372 && function.Id <= 373) || function.Id == 375 ||
+                      (function.Id >= 379 && function.Id <= 380) || needsService(function.Name))
             << function.Name;
 }
 
