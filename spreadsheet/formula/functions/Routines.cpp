@@ -16,7 +16,7 @@ std::vector<std::optional<TRoutine>> RoutinesById() {
           LaterTextRoutines,     ArrayShapingRoutines,   LambdaRoutines,         TextCuttingRoutines,
           PatternRoutines,       CharacterWidthRoutines, GroupingRoutines,       ThaiTextRoutines,
           RangeTrimmingRoutines, EuroConversionRoutines, ThaiConventionRoutines, XmlFilterRoutines,
-          ForecastingRoutines}) {
+          ForecastingRoutines,   PivotDataRoutines}) {
         for (const TRoutine& routine : family()) {
             const QString names = QString::fromLatin1(routine.Names.data(), qsizetype(routine.Names.size()));
             for (const QString& name : names.split(u' '))

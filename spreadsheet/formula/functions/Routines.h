@@ -81,6 +81,7 @@ TRoutines LookupRoutines();
 TRoutines ProbabilityRoutines();
 TRoutines MathRoutines();
 TRoutines PatternRoutines();
+TRoutines PivotDataRoutines();
 TRoutines RangeTrimmingRoutines();
 TRoutines ReferenceRoutines();
 TRoutines RegressionRoutines();

@@ -547,6 +547,7 @@ constexpr TXc12FuncData Functions[] = {
     {1195, "FORECAST.ETS.CONFINT", 3, 7, "naannnn"},
     {1196, "FORECAST.ETS.SEASONALITY", 2, 4, "aann"},
     {1197, "FORECAST.ETS.STAT", 3, 6, "aannnn"},
+    {1198, "GETPIVOTDATA", 2, 254, "tr*tv"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

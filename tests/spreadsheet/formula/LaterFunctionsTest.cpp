@@ -1,3 +1,5 @@
+#include "base/ZipReader.h"
+#include "base/ZipWriter.h"
 #include "tests/spreadsheet/formula/TestBook.h"
 
 namespace {
@@ -293,6 +295,72 @@ TEST_F(LaterFunctions, ExponentialSmoothingForecasts) {
             {"FORECAST.ETS(10,{1,2,3},{1,\"x\",3})", "#VALUE!"},
             {"FORECAST.ETS(\"x\",B1:B8,A1:A8)", "#VALUE!"},
             {"FORECAST.ETS(10,{1},{1})", "#NUM!"}});
+}
+
+} // namespace
+
+namespace {
+
+constexpr char PivotCacheDefinition[] =
+    R"(<pivotCacheDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cacheFields>)"
+    R"(<cacheField name="Region"><sharedItems><s v="East"/><s v="West"/><s v="North"/></sharedItems></cacheField>)"
+    R"(<cacheField name="Product"><sharedItems><s v="A"/><s v="B"/></sharedItems></cacheField>)"
+    R"(<cacheField name="Sales"><sharedItems/></cacheField>)"
+    R"(<cacheField name="Year"><sharedItems><n v="2023"/><n v="2024"/></sharedItems></cacheField>)"
+    R"(</cacheFields></pivotCacheDefinition>)";
+
+constexpr char PivotCacheRecords[] =
+    R"(<pivotCacheRecords xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<r><x v="0"/><x v="0"/><n v="10"/><x v="1"/></r><r><x v="0"/><x v="1"/><n v="20"/><x v="1"/></r>)"
+    R"(<r><x v="1"/><x v="0"/><n v="30"/><x v="1"/></r><r><x v="1"/><x v="1"/><n v="40"/><x v="0"/></r>)"
+    R"(<r><x v="2"/><x v="0"/><n v="50"/><x v="1"/></r><r><x v="0"/><x v="0"/><n v="5"/><x v="0"/></r>)"
+    R"(</pivotCacheRecords>)";
+
+/// Regions down the rows, with North hidden, products across, the year as a filter that keeps one year or all.
+QByteArray PivotTableDefinition(const char* pageItem) {
+    return QByteArray(R"(<pivotTableDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                      R"(<location ref="A3:D7" firstHeaderRow="1" firstDataRow="2" firstDataCol="1"/><pivotFields>)"
+                      R"(<pivotField axis="axisRow"><items><item x="0"/><item x="1"/><item x="2" h="1"/>)"
+                      R"(<item t="default"/></items></pivotField>)"
+                      R"(<pivotField axis="axisCol"><items><item x="0"/><item x="1"/><item t="default"/></items>)"
+                      R"(</pivotField><pivotField dataField="1"/>)"
+                      R"(<pivotField axis="axisPage"><items><item x="0"/><item x="1"/><item t="default"/></items>)"
+                      R"(</pivotField></pivotFields><rowFields><field x="0"/></rowFields><colFields><field x="1"/>)"
+                      R"(</colFields><pageFields><pageField fld="3" )") +
+           pageItem +
+           R"(/></pageFields><dataFields><dataField name="Sum of Sales" fld="2"/>)"
+           R"(<dataField name="Count of Sales" fld="2" subtotal="count"/></dataFields></pivotTableDefinition>)";
+}
+
+TEST_F(LaterFunctions, PivotDataComesFromTheCacheRecordsThatTheTableShows) {
+    TZipWriter writer;
+    writer.Add("cache", PivotCacheDefinition);
+    writer.Add("records", PivotCacheRecords);
+    writer.Add("all", PivotTableDefinition(""));
+    writer.Add("2024", PivotTableDefinition(R"(item="1")"));
+    const QByteArray archive = writer.Finish();
+    const TZipReader zip(AsBytes(archive));
+    const auto part = [&](const char* name) { return TXc12PackagePart{name, TPackedZipEntry(zip, *zip.Find(name))}; };
+    Manager.Workbook.PivotCaches.push_back({1, part("cache"), part("records"), 2});
+    Manager.Worksheets[0].PivotTables.push_back({part("all"), 0});
+    Manager.Worksheets[1].PivotTables.push_back({part("2024"), 0});
+    Expect({{"GETPIVOTDATA(\"Sum of Sales\",A3)", "105"},
+            {"GETPIVOTDATA(\"Sales\",D7,\"Region\",\"East\")", "35"},
+            {"GETPIVOTDATA(\"sum of sales\",B5,\"region\",\"east\",\"Product\",\"A\")", "15"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Year\",2023)", "45"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Year\",\"2023\")", "45"},
+            {"GETPIVOTDATA(\"Count of Sales\",A3,\"Product\",\"B\")", "2"},
+            {"GETPIVOTDATA(\"Sum of Sales\",'My Sheet'!A3)", "60"},
+            {"GETPIVOTDATA(\"Sum of Sales\",'My Sheet'!A3,\"Region\",\"West\")", "30"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"West\",\"Product\",\"A\",\"Year\",2023)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"North\")", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"South\")", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Sales\",10)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\")", "#REF!"},
+            {"GETPIVOTDATA(\"Total\",A3)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",E3)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",Last!A3)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",\"A3\")", "#REF!"}});
 }
 
 } // namespace
