@@ -133,7 +133,9 @@ TSmoothing Model(const TCall& call, const TSeries& series, int seasonIndex) {
 /// The steps from the timeline's end to a target, which may not lie before it.
 double StepsTo(double target, const TSeries& series) {
     Require(target >= series.Last);
-    return (target - series.Last) / series.Step;
+    const double steps = (target - series.Last) / series.Step;
+    Require(std::isfinite(steps));
+    return steps;
 }
 
 double DoForecastEts(double target, const TCall& call) {

@@ -126,7 +126,9 @@ void ReadCacheDefinition(TPivotTable& table, const QByteArray& part, const TSeri
         } else if (name == u"sharedItems" && field >= 0) {
             inShared = true;
         } else if (inShared) {
+            // An item may hold the numbers of its member properties, which are no items.
             table.Fields[size_t(field)].Shared.push_back(ItemValue(xml, calendar));
+            xml.skipCurrentElement();
         }
     }
 }
@@ -145,6 +147,7 @@ void ReadRecords(TPivotTable& table, const QByteArray& part, const TSerialCalend
                 table.Records.back().emplace_back(Attribute(xml, "v"), TValue());
             else
                 table.Records.back().emplace_back(-1, ItemValue(xml, calendar));
+            xml.skipCurrentElement();
         }
     }
 }

@@ -98,12 +98,11 @@ TSmoothing::TRun TSmoothing::Run(double alpha, double beta, double gamma, bool k
 }
 
 double TSmoothing::Forecast(double steps) const {
-    const int count = int(FValues.size());
-    const int m = int(FFit.Seasonal.size());
+    const double last = double(FValues.size()) - 1;
     const auto at = [&](double whole) {
         // The season's offset of the step that far on, as last updated.
-        const int64_t index = (int64_t(count) - 1 + int64_t(whole)) % m;
-        return FFit.Level + whole * FFit.Trend + (FSeason ? FFit.Seasonal[size_t(index)] : 0);
+        const double seasonal = FSeason ? FFit.Seasonal[size_t(std::fmod(last + whole, FSeason))] : 0;
+        return FFit.Level + whole * FFit.Trend + seasonal;
     };
     const double below = std::floor(steps);
     const double fraction = steps - below;
@@ -112,14 +111,18 @@ double TSmoothing::Forecast(double steps) const {
 
 double TSmoothing::ConfidenceHalfWidth(double steps, double probability) const {
     // The variance of an h-step forecast grows with the errors that the states carry forward: in the error-correction
-    // form, alpha, alpha * beta for the trend and gamma * (1 - alpha) at each season's return.
+    // form, a = alpha at each step, b = alpha * beta for each step of the trend, and g = gamma * (1 - alpha) at each
+    // return of the season. The sum of the squares over the steps j = 1 .. h - 1 is taken in closed form.
     const int errors = int(FValues.size()) - Start();
     const double variance = FFit.SquaredErrors / std::max(errors, 1);
-    const double h = std::max(1.0, std::ceil(steps));
-    double growth = 1;
-    for (int j = 1; j < h; ++j) {
-        const double carried = FAlpha + FAlpha * FBeta * j + (FSeason && j % FSeason == 0 ? FGamma * (1 - FAlpha) : 0);
-        growth += carried * carried;
+    const double a = FAlpha;
+    const double b = FAlpha * FBeta;
+    const double g = FSeason ? FGamma * (1 - FAlpha) : 0;
+    const double n = std::max(1.0, std::ceil(steps)) - 1;
+    double growth = 1 + n * a * a + a * b * n * (n + 1) + b * b * n * (n + 1) * (2 * n + 1) / 6;
+    if (FSeason) {
+        const double k = std::floor(n / FSeason);
+        growth += k * (2 * g * a + g * g) + g * b * FSeason * k * (k + 1);
     }
     const double z = -std::sqrt(2.0) * ErfcInverse(1 + probability);
     return z * std::sqrt(variance * growth);

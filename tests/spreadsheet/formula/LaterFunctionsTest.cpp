@@ -283,6 +283,10 @@ TEST_F(LaterFunctions, ExponentialSmoothingForecasts) {
             {"FORECAST.ETS.CONFINT(13,L1:L12,K1:K12,0.99)>FORECAST.ETS.CONFINT(13,L1:L12,K1:K12)", "TRUE"},
             {"AND(FORECAST.ETS.STAT(L1:L12,K1:K12,{1,2,3})>=0,FORECAST.ETS.STAT(L1:L12,K1:K12,{1,2,3})<=1)", "TRUE"},
             {"FORECAST.ETS.STAT(L1:L12,K1:K12,4)>0", "TRUE"},
+            // Far targets are closed forms, not loops over the steps.
+            {"ISNUMBER(FORECAST.ETS.CONFINT(1E+12,L1:L12,K1:K12))", "TRUE"},
+            {"FORECAST.ETS(1E+15+130,F1:F12,E1:E12)", "1e+14"},
+            {"FORECAST.ETS(1E+300,F1:F12,E1:E12,,,)", "1e+299"},
             {"FORECAST.ETS(5,B1:B8,A1:A8)", "#NUM!"},
             {"FORECAST.ETS(10,B1:B8,A1:A7)", "#N/A"},
             {"FORECAST.ETS(10,B1:B8,A1:A8,8761)", "#NUM!"},
