@@ -12,6 +12,8 @@ namespace {
 /// The grid on which the constants are first tried, before the best point is refined.
 constexpr int GridSteps = 5;
 constexpr int RefiningRounds = 40;
+/// Of the highest autocorrelation, what a shorter season's must reach to be taken instead.
+constexpr double NearBestPeak = 0.9;
 
 } // namespace
 
@@ -19,7 +21,8 @@ TSmoothing::TSmoothing(std::span<const double> values, int season, const std::fu
     : FValues(values.begin(), values.end()), FSeason(season > 1 ? season : 0) {
     const int count = int(FValues.size());
     const auto tried = [&](double alpha, double beta, double gamma) {
-        spend(count);
+        // A step of the smoothing is a few products, worth a quarter of an array element.
+        spend(count / 4 + 1);
         return Run(alpha, beta, gamma, false).SquaredErrors;
     };
     std::array<double, 3> best = {0.5, 0.1, FSeason ? 0.1 : 0.0};
@@ -188,19 +191,26 @@ int TSmoothing::DetectSeason(std::span<const double> values, int longestSeason,
     // A season must fit twice; it is the lag whose correlation peaks highest above the noise's bound.
     const int longest = std::min(count / 2, longestSeason);
     // A product added to a sum costs far less than an array element.
-    spend(int64_t(count) * (longest + 1) / 16);
+    spend(int64_t(count) * (longest + 1) / 128);
     const double bound = 2 / std::sqrt(double(count));
     int best = 0;
     double bestCorrelation = bound;
     std::vector<double> correlations(size_t(longest) + 2, 0.0);
     for (int lag = 1; lag <= longest + 1 && lag < count; ++lag)
         correlations[size_t(lag)] = correlation(lag);
-    for (int lag = 2; lag <= longest; ++lag) {
+    const auto isPeak = [&](int lag) {
         const double r = correlations[size_t(lag)];
-        if (r > bestCorrelation && r >= correlations[size_t(lag - 1)] && r >= correlations[size_t(lag + 1)]) {
+        return r > bound && r >= correlations[size_t(lag - 1)] && r >= correlations[size_t(lag + 1)];
+    };
+    for (int lag = 2; lag <= longest; ++lag) {
+        if (isPeak(lag) && correlations[size_t(lag)] > bestCorrelation) {
             best = lag;
-            bestCorrelation = r;
+            bestCorrelation = correlations[size_t(lag)];
         }
     }
+    // A multiple of the season peaks about as high as the season itself: the shortest of the near-best peaks wins.
+    for (int lag = 2; lag < best; ++lag)
+        if (isPeak(lag) && correlations[size_t(lag)] >= NearBestPeak * bestCorrelation)
+            return lag;
     return best;
 }
