@@ -104,6 +104,24 @@ TValue TFormulaBook::Format(const TValue& value, const QString& mask) const {
     }
 }
 
+std::vector<TPivotTableParts> TFormulaBook::PivotTables(int sheet) const {
+    std::vector<TPivotTableParts> tables;
+    if (!FManager.Worksheets.Has(sheet))
+        return tables;
+    const std::vector<TXLSPivotCacheDefinition>& caches = FManager.Workbook.PivotCaches;
+    for (const TXLSPivotTable& table : FManager.Worksheets[sheet].PivotTables) {
+        if (table.Cache < 0 || size_t(table.Cache) >= caches.size())
+            continue;
+        const TXLSPivotCacheDefinition& cache = caches[size_t(table.Cache)];
+        try {
+            tables.push_back({table.Part.Data.Read(), cache.Part.Data.Read(), cache.Records.Data.Read()});
+        } catch (const EFormatError&) {
+            // A part that is damaged leaves its table out.
+        }
+    }
+    return tables;
+}
+
 bool TFormulaBook::HasSheet(int sheet, int link) const {
     if (link == OwnBook)
         return FManager.Worksheets.Has(sheet);

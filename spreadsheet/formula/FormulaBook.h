@@ -27,6 +27,13 @@ struct TTableShape {
     int FindColumn(QStringView name) const;
 };
 
+/// The parts of a pivot table as the file stored them: its definition, and its cache's definition and records.
+struct TPivotTableParts {
+    QByteArray Table;
+    QByteArray CacheDefinition;
+    QByteArray CacheRecords;
+};
+
 /// A formula and the cells that it fills. Its tokens last until the sheet's cells are changed.
 struct TFormulaCell {
     TSheetArea Cells;
@@ -69,6 +76,8 @@ public:
 
     std::optional<TTableShape> FindTable(QStringView name) const;
     std::optional<TTableShape> FindTableAt(int sheet, int col, int row) const;
+    /// Those of a sheet of this workbook whose parts can be read.
+    std::vector<TPivotTableParts> PivotTables(int sheet) const;
 
     // Where these take a cell, it is the first of the area. A text that they give may borrow the characters of a
     // shared string: what is to outlast the calculation goes through ToCellValue.

@@ -409,6 +409,11 @@ TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::sp
     }
     TXLSArrayItem results = ArraySpanning(operands, spread);
     Spend(int64_t(results.Values().size()));
+    // Each call may read the whole of the arrays that are not taken element by element, as LARGE reads its list.
+    int64_t wholeSpending = 0;
+    for (int i = 0; i < int(operands.size()); ++i)
+        if (operands[i].IsArray() && std::ranges::find(spread, i) == spread.end())
+            wholeSpending += int64_t(operands[i].Array().Values().size());
     std::vector<TValue> values(operands.begin(), operands.end());
     const auto isLikeRowAbove = [&](int row) {
         return row > 0 && std::ranges::all_of(spread, [&](int i) {
@@ -430,7 +435,11 @@ TValue TXLSFormulaEvaluator::ApplyToElements(std::span<TValue> operands, std::sp
         for (int col = 0; col < width; ++col) {
             for (const int i : spread)
                 values[i] = operands[i].Array().Stretched(col, row);
+            Spend(wholeSpending);
             TValue result = operation(values);
+            // An array that one call made costs its making, though only its first element is kept.
+            if (result.IsArray())
+                Spend(int64_t(result.Array().Values().size()));
             if (result.IsArray() || result.Type() == xfvtAreaList)
                 result = TXLSCellsSource(result, FReader).At(0, 0);
             else if (result.IsLambda())

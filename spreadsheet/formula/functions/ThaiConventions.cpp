@@ -29,6 +29,17 @@ QString DoThaiDigit(QString text) {
     return text;
 }
 
+/// The vowel signs above and below a consonant and the tone marks, which take no place of their own.
+bool IsThaiCombiningMark(QChar character) {
+    const char16_t c = character.unicode();
+    return c == u'\u0E31' || (c >= u'\u0E34' && c <= u'\u0E3A') || (c >= u'\u0E47' && c <= u'\u0E4E');
+}
+
+/// The length as the text is shown: a combining mark counts with the character that it sits on.
+int DoThaiStringLength(const QString& text) {
+    return int(std::ranges::count_if(text, [](QChar character) { return !IsThaiCombiningMark(character); }));
+}
+
 double DoRoundBahtDown(double number) {
     return std::floor(number * CoinsPerBaht) / CoinsPerBaht;
 }
@@ -53,7 +64,12 @@ QString DoThaiMonthOfYear(double serial, const TCall& call) {
 
 TRoutines ThaiConventionRoutines() {
     return {
-        {"THAIDIGIT", DoThaiDigit}, {"ROUNDBAHTDOWN", DoRoundBahtDown}, {"ROUNDBAHTUP", DoRoundBahtUp},
-        {"THAIYEAR", DoThaiYear},   {"THAIDAYOFWEEK", DoThaiDayOfWeek}, {"THAIMONTHOFYEAR", DoThaiMonthOfYear},
+        {"THAIDIGIT", DoThaiDigit},
+        {"THAISTRINGLENGTH", DoThaiStringLength},
+        {"ROUNDBAHTDOWN", DoRoundBahtDown},
+        {"ROUNDBAHTUP", DoRoundBahtUp},
+        {"THAIYEAR", DoThaiYear},
+        {"THAIDAYOFWEEK", DoThaiDayOfWeek},
+        {"THAIMONTHOFYEAR", DoThaiMonthOfYear},
     };
 }

@@ -542,6 +542,12 @@ constexpr TXc12FuncData Functions[] = {
     {1190, "GROUPBY", 3, 8, "aarnnnan"},
     {1191, "PIVOTBY", 4, 11, "aaarnnnnnan"},
     {1192, "EUROCONVERT", 3, 5, "nttbn"},
+    {1193, "FILTERXML", 2, 2, "tt"},
+    {1194, "FORECAST.ETS", 3, 6, "naannn"},
+    {1195, "FORECAST.ETS.CONFINT", 3, 7, "naannnn"},
+    {1196, "FORECAST.ETS.SEASONALITY", 2, 4, "aann"},
+    {1197, "FORECAST.ETS.STAT", 3, 6, "aannnn"},
+    {1198, "GETPIVOTDATA", 2, 254, "tr*tv"},
 };
 
 constexpr qsizetype MaxNameLength = 24;

@@ -123,6 +123,14 @@ TEST_F(Calculation, WholeColumnsCanBeCalculatedWith) {
             {"(1+IRR(SUMIF(D:D,ROW(INDIRECT(ROW(D:D)&\":\"&MAX(D:D))),E:E),0))^365-1", "#NUM!"}});
 }
 
+TEST_F(Calculation, ACallForEachElementPaysForTheArraysThatItReadsAndMakes) {
+    Expect({{"SUM(LARGE(SEQUENCE(1000),SEQUENCE(10)))", "9955"},
+            {"SUM(SEQUENCE(SEQUENCE(10)))", "10"},
+            {"SUM(LARGE(SEQUENCE(1000000),SEQUENCE(300)))", "#NUM!"},
+            {"SUM(RANK(SEQUENCE(300),SEQUENCE(1000000)))", "#NUM!"},
+            {"SUM(SEQUENCE(SEQUENCE(1000)*4000))", "#NUM!"}});
+}
+
 TEST_F(Calculation, AnArrayCarriesTheErrorsOfItsElements) {
     for (int row = 0; row < 6500; ++row) {
         for (int col = 0; col < 25; ++col)

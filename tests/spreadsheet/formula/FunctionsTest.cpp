@@ -12,9 +12,9 @@ TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
                name == "FIELDVALUE" || name == "TRANSLATE" || name == "DETECTLANGUAGE";
     };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
-        EXPECT_EQ(FindRoutine(function.Id) == nullptr, (function.Id >= 372 && function.Id <= 375) ||
-                                                           (function.Id >= 379 && function.Id <= 380) ||
-                                                           needsService(function.Name))
+        EXPECT_EQ(FindRoutine(function.Id) == nullptr,
+                  (function.Id >= 372 && function.Id <= 373) || function.Id == 375 ||
+                      (function.Id >= 379 && function.Id <= 380) || needsService(function.Name))
             << function.Name;
 }
 
@@ -303,6 +303,25 @@ TEST_F(Functions, Distributions) {
             {"FTEST({6,7,9,15,21},{20,28,31,38,40})", "0.6483178468"},
             {"ZTEST({3,6,7,8,6,5,4,2,1,9},4)", "0.09057419685"},
             {"CHITEST({58,35;11,25;10,23},{45.35,47.65;17.56,18.44;16.09,16.91})", "0.000308192017"}});
+}
+
+TEST_F(Functions, DistributionsOfHugeShapesTendToTheirLimits) {
+    // Beyond 2^30 the beta distributions are their limits: a gamma distribution of the smaller shape, or the normal.
+    Expect({{"NEGBINOM.DIST(2,1E+10,0.3,TRUE)", "0"},
+            {"NEGBINOM.DIST(2,1E+10,0.3,FALSE)", "0"},
+            {"BINOM.DIST(10,2E+9,0.5,TRUE)", "0"},
+            {"BINOM.DIST(2E+9,2E+9,0.5,TRUE)", "1"},
+            {"ROUND(BETA.DIST(1E-9,2,2E+9,TRUE),8)", "0.59399415"},
+            {"ROUND(BETA.DIST(1-1E-9,2E+9,2,TRUE),6)", "0.406006"},
+            {"BETA.DIST(0.5,2E+9,2E+9,TRUE)", "0.5"},
+            {"BETA.INV(0.5,2E+9,2E+9)", "0.5"},
+            {"ROUND(BETA.INV(0.5939941503,2,2E+9)*1E+9,6)", "1"},
+            {"BETA.INV(0.4060058497,2E+9,2)", "0.999999999"},
+            {"T.DIST(1.96,3E+9,TRUE)", "0.9750021048"},
+            {"ROUND(T.DIST(1.96,3E+9,FALSE),9)", "0.058440944"},
+            {"T.INV(0.975,3E+9)", "1.959963985"},
+            {"F.DIST(1,4E+9,4E+9,TRUE)", "0.5"},
+            {"BETA.DIST(0.5,-2E+9,2E+9,TRUE)", "#NUM!"}});
 }
 
 TEST_F(Functions, Finance) {

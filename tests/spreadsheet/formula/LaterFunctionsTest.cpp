@@ -1,3 +1,5 @@
+#include "base/ZipReader.h"
+#include "base/ZipWriter.h"
 #include "tests/spreadsheet/formula/TestBook.h"
 
 namespace {
@@ -243,6 +245,126 @@ TEST_F(LaterFunctions, DifferencesFromExcelAreGone) {
             {"VDB(2400,300,10,0,0.875,1.5)", "315"}});
     Manager.Filename = "/tmp/Book 1.xlsx";
     Expect({{"CELL(\"address\",Last!B2)", "'[Book 1.xlsx]Last'!$B$2"}});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaterFunctions, ExponentialSmoothingForecasts) {
+    // A line, the same line with its timeline reversed, a line with a season of four at steps of ten, a line with a
+    // point missing, and one with two values at one time.
+    Fill("A1", "1,3,8,17,10,1,1,2,1,0,1,10|2,5,7,15,20,8,2,4,1,2,2,14|3,7,6,13,30,3,4,8,2,4,3,9|"
+               "4,9,5,11,40,-2,5,10,3,6,4,15|5,11,4,9,50,5,6,12,,,5,12|6,13,3,7,60,12,,,,,6,16|"
+               "7,15,2,5,70,7,,,,,7,13|8,17,1,3,80,2,,,,,8,18|,,,,90,9,,,,,9,15|,,,,100,16,,,,,10,19|"
+               ",,,,110,11,,,,,11,16|,,,,120,6,,,,,12,21");
+    Expect({{"FORECAST.ETS(10,B1:B8,A1:A8)", "21"},
+            {"FORECAST.ETS(9.5,B1:B8,A1:A8)", "20"},
+            {"FORECAST.ETS(8,B1:B8,A1:A8)", "17"},
+            {"FORECAST.ETS(10,D1:D8,C1:C8)", "21"},
+            {"FORECAST.ETS.SEASONALITY(B1:B8,A1:A8)", "0"},
+            {"FORECAST.ETS.STAT(B1:B8,A1:A8,6)", "0"},
+            {"FORECAST.ETS.STAT(B1:B8,A1:A8,8)", "1"},
+            {"FORECAST.ETS.CONFINT(10,B1:B8,A1:A8)", "0"},
+            {"FORECAST.ETS.SEASONALITY(F1:F12,E1:E12)", "4"},
+            {"FORECAST.ETS(130,F1:F12,E1:E12)", "13"},
+            {"FORECAST.ETS(140,F1:F12,E1:E12,4)", "20"},
+            {"FORECAST.ETS.STAT(F1:F12,E1:E12,7)", "0"},
+            {"FORECAST.ETS.STAT(F1:F12,E1:E12,8)", "10"},
+            {"FORECAST.ETS(7,H1:H5,G1:G5)", "14"},
+            {"FORECAST.ETS.STAT(H1:H5,G1:G5,6)", "0"},
+            {"FORECAST.ETS.STAT(H1:H5,G1:G5,6,0,0)>0", "TRUE"},
+            {"FORECAST.ETS(7,{2,4,12},{1,5,6})", "#NUM!"},
+            {"FORECAST.ETS(4,J1:J4,I1:I4,,,4)", "8"},
+            {"FORECAST.ETS(4,J1:J4,I1:I4,,,7)", "8"},
+            {"FORECAST.ETS(4,J1:J4,I1:I4)=8", "FALSE"},
+            // A noisy line: the interval widens with the distance, and the constants lie between 0 and 1.
+            {"FORECAST.ETS.CONFINT(13,L1:L12,K1:K12)<FORECAST.ETS.CONFINT(20,L1:L12,K1:K12)", "TRUE"},
+            {"FORECAST.ETS.CONFINT(13,L1:L12,K1:K12,0.99)>FORECAST.ETS.CONFINT(13,L1:L12,K1:K12)", "TRUE"},
+            {"AND(FORECAST.ETS.STAT(L1:L12,K1:K12,{1,2,3})>=0,FORECAST.ETS.STAT(L1:L12,K1:K12,{1,2,3})<=1)", "TRUE"},
+            {"FORECAST.ETS.STAT(L1:L12,K1:K12,4)>0", "TRUE"},
+            // Far targets are closed forms, not loops over the steps.
+            {"ISNUMBER(FORECAST.ETS.CONFINT(1E+12,L1:L12,K1:K12))", "TRUE"},
+            {"FORECAST.ETS(1E+15+130,F1:F12,E1:E12)", "1e+14"},
+            {"FORECAST.ETS(1E+300,F1:F12,E1:E12,,,)", "1e+299"},
+            {"FORECAST.ETS(5,B1:B8,A1:A8)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A7)", "#N/A"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,8761)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,5)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,,2)", "#NUM!"},
+            {"FORECAST.ETS(10,B1:B8,A1:A8,,,8)", "#NUM!"},
+            {"FORECAST.ETS.CONFINT(10,B1:B8,A1:A8,1)", "#NUM!"},
+            {"FORECAST.ETS.STAT(B1:B8,A1:A8,9)", "#NUM!"},
+            {"FORECAST.ETS(10,{1,2,3},{1,2,3.5})", "#NUM!"},
+            {"FORECAST.ETS(10,{1,2,3},{1,\"x\",3})", "#VALUE!"},
+            {"FORECAST.ETS(\"x\",B1:B8,A1:A8)", "#VALUE!"},
+            {"FORECAST.ETS(10,{1},{1})", "#NUM!"}});
+}
+
+} // namespace
+
+namespace {
+
+constexpr char PivotCacheDefinition[] =
+    R"(<pivotCacheDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cacheFields>)"
+    R"(<cacheField name="Region"><sharedItems><s v="East"/><s v="West"/><s v="North"/></sharedItems></cacheField>)"
+    R"(<cacheField name="Product"><sharedItems><s v="A"/><s v="B"/></sharedItems></cacheField>)"
+    R"(<cacheField name="Sales"><sharedItems/></cacheField>)"
+    R"(<cacheField name="Year"><sharedItems><n v="2023"/><n v="2024"/></sharedItems></cacheField>)"
+    R"(</cacheFields></pivotCacheDefinition>)";
+
+constexpr char PivotCacheRecords[] =
+    R"(<pivotCacheRecords xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<r><x v="0"/><x v="0"/><n v="10"/><x v="1"/></r><r><x v="0"/><x v="1"/><n v="20"/><x v="1"/></r>)"
+    R"(<r><x v="1"/><x v="0"/><n v="30"/><x v="1"/></r><r><x v="1"/><x v="1"/><n v="40"/><x v="0"/></r>)"
+    R"(<r><x v="2"/><x v="0"/><n v="50"/><x v="1"/></r><r><x v="0"/><x v="0"/><n v="5"/><x v="0"/></r>)"
+    R"(</pivotCacheRecords>)";
+
+/// Regions down the rows, with North hidden, products across, the year as a filter that keeps one year or all.
+QByteArray PivotTableDefinition(const char* pageItem) {
+    return QByteArray(R"(<pivotTableDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                      R"(<location ref="A3:D7" firstHeaderRow="1" firstDataRow="2" firstDataCol="1"/><pivotFields>)"
+                      R"(<pivotField axis="axisRow"><items><item x="0"/><item x="1"/><item x="2" h="1"/>)"
+                      R"(<item t="default"/></items></pivotField>)"
+                      R"(<pivotField axis="axisCol"><items><item x="0"/><item x="1"/><item t="default"/></items>)"
+                      R"(</pivotField><pivotField dataField="1"/>)"
+                      R"(<pivotField axis="axisPage"><items><item x="0"/><item x="1"/><item t="default"/></items>)"
+                      R"(</pivotField></pivotFields><rowFields><field x="0"/></rowFields><colFields><field x="1"/>)"
+                      R"(</colFields><pageFields><pageField fld="3" )") +
+           pageItem +
+           R"(/></pageFields><dataFields><dataField name="Sum of Sales" fld="2"/>)"
+           R"(<dataField name="Count of Sales" fld="2" subtotal="count"/></dataFields></pivotTableDefinition>)";
+}
+
+TEST_F(LaterFunctions, PivotDataComesFromTheCacheRecordsThatTheTableShows) {
+    TZipWriter writer;
+    writer.Add("cache", PivotCacheDefinition);
+    writer.Add("records", PivotCacheRecords);
+    writer.Add("all", PivotTableDefinition(""));
+    writer.Add("2024", PivotTableDefinition(R"(item="1")"));
+    const QByteArray archive = writer.Finish();
+    const TZipReader zip(AsBytes(archive));
+    const auto part = [&](const char* name) { return TXc12PackagePart{name, TPackedZipEntry(zip, *zip.Find(name))}; };
+    Manager.Workbook.PivotCaches.push_back({1, part("cache"), part("records"), 2});
+    Manager.Worksheets[0].PivotTables.push_back({part("all"), 0});
+    Manager.Worksheets[1].PivotTables.push_back({part("2024"), 0});
+    Expect({{"GETPIVOTDATA(\"Sum of Sales\",A3)", "105"},
+            {"GETPIVOTDATA(\"Sales\",D7,\"Region\",\"East\")", "35"},
+            {"GETPIVOTDATA(\"sum of sales\",B5,\"region\",\"east\",\"Product\",\"A\")", "15"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Year\",2023)", "45"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Year\",\"2023\")", "45"},
+            {"GETPIVOTDATA(\"Count of Sales\",A3,\"Product\",\"B\")", "2"},
+            {"GETPIVOTDATA(\"Sum of Sales\",'My Sheet'!A3)", "60"},
+            {"GETPIVOTDATA(\"Sum of Sales\",'My Sheet'!A3,\"Region\",\"West\")", "30"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"West\",\"Product\",\"A\",\"Year\",2023)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"North\")", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"South\")", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Sales\",10)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\")", "#REF!"},
+            {"GETPIVOTDATA(\"Total\",A3)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",E3)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",Last!A3)", "#REF!"},
+            {"GETPIVOTDATA(\"Sum of Sales\",\"A3\")", "#REF!"}});
 }
 
 } // namespace

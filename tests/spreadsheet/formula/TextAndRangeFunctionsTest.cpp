@@ -85,3 +85,49 @@ TEST_F(TextAndRangeFunctions, EuroConvertUsesTheFixedRates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextAndRangeFunctions, XmlIsFilteredByPaths) {
+    Set("D1", "'<t><s>a</s><s>2</s><s>c</s></t>");
+    Set("D2", "'<r><i id=\"1\" n=\"x\"/><i id=\"2\" n=\"y\"><!--note--></i></r>");
+    Set("D3", "'<x:a xmlns:x=\"urn:x\"><x:b>1</x:b><x:b> <![CDATA[p<q]]> &amp; r</x:b></x:a>");
+    Expect({{"FILTERXML(D1,\"//s[2]\")", "2"},
+            {"FILTERXML(D1,\"//s[2]\")+1", "3"},
+            {"FILTERXML(D1,\"/t/s[last()]\")", "c"},
+            {"FILTERXML(D1,\"//s[position()<3][last()]\")", "2"},
+            {"FILTERXML(D1,\"//s[.='a']/following-sibling::s[2]\")", "c"},
+            {"FILTERXML(D1,\"//s[3]/preceding-sibling::*[1]\")", "2"},
+            {"FILTERXML(D1,\"(//s)[1]/..\")", "a2c"},
+            {"FILTERXML(D1,\"//s[contains(.,'c') or . > 5]\")", "c"},
+            {"FILTERXML(D1,\"//s[string-length(.)=1 and not(.='a')][1]\")", "2"},
+            {"FILTERXML(D1,\"//*[local-name()='s'][3]/text()\")", "c"},
+            {"FILTERXML(D1,\"//s[translate(., 'abc', 'ABC') = 'C']\")", "c"},
+            {"FILTERXML(D1,\"/t[sum(s[number(.) = number(.)]) * 2 div 4 mod 3 = 1]/s[1]\")", "a"},
+            {"FILTERXML(D1,\"//s[-(-2)]/ancestor::t/descendant::s[1 + 2]\")", "c"},
+            {"FILTERXML(D1,\"//s[concat(substring-after('xa','x'),'') = .]\")", "a"},
+            {"FILTERXML(D2,\"//i[@id=2]/@n\")", "y"},
+            {"FILTERXML(D2,\"//i[comment()]/attribute::id\")", "2"},
+            {"FILTERXML(D2,\"//comment()\")", "note"},
+            {"FILTERXML(D2,\"//@*[name()='n'][../@id='1']\")", "x"},
+            {"FILTERXML(D3,\"//x:b[1]\")", "1"},
+            {"FILTERXML(D3,\"normalize-space(//x:b[2])\")", "#VALUE!"},
+            {"FILTERXML(D3,\"//x:b[normalize-space()='p<q & r']/text()\")", " p<q & r"},
+            {"FILTERXML(D1,\"count(//s)\")", "#VALUE!"},
+            {"FILTERXML(D1,\"//q\")", "#VALUE!"},
+            {"FILTERXML(D1,\"//s[\")", "#VALUE!"},
+            {"FILTERXML(D1,\"//s[$v]\")", "#VALUE!"},
+            {"FILTERXML(D1,\"//s[unknown()]\")", "#VALUE!"},
+            {"FILTERXML(D1,\"bogus::s\")", "#VALUE!"},
+            {"FILTERXML(\"<a><b></a>\",\"//b\")", "#VALUE!"},
+            {"FILTERXML(\"\",\"/\")", "#VALUE!"},
+            {"FILTERXML(D1,REPT(\"-\",300)&\"1\")", "#VALUE!"},
+            {"FILTERXML(D1,\"//s[1]\"&REPT(\"|//s\",300))", "#VALUE!"},
+            {"SUM(FILTERXML(\"<t><s>\"&SUBSTITUTE(\"10,20,30\",\",\",\"</s><s>\")&\"</s></t>\",\"//s\"))", "60"},
+            // Nested descendant steps over a deep document cost more than a formula may spend.
+            {"FILTERXML(\"<a>\"&REPT(\"<b>\",4000)&REPT(\"</b>\",4000)&\"</a>\",\"//b//b//b\")", "#NUM!"}});
+    EXPECT_EQ(Array("E1:E4", "FILTERXML(D1,\"//s\")"), "a|2|c|#N/A");
+    EXPECT_EQ(Array("F1:F2", "FILTERXML(D1,\"/t/s[3] | /t/s[1]\")"), "a|c");
+}
+
+} // namespace

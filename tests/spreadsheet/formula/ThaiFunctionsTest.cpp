@@ -20,6 +20,11 @@ TEST_F(ThaiFunctions, DatesAreNamedAndCountedInTheBuddhistEra) {
 TEST_F(ThaiFunctions, DigitsAndAmounts) {
     Expect({{"THAIDIGIT(\"a1 2.5\")", "a๑ ๒.๕"},
             {"THAIDIGIT(1234)", "๑๒๓๔"},
+            {"THAISTRINGLENGTH(\"สวัสดี\")", "4"},
+            {"THAISTRINGLENGTH(\"น้ำ\")", "2"},
+            {"THAISTRINGLENGTH(\"ที่นี่ ok\")", "5"},
+            {"THAISTRINGLENGTH(\"\")", "0"},
+            {"THAISTRINGLENGTH(1234)", "4"},
             {"ROUNDBAHTDOWN(123.6)", "123.5"},
             {"ROUNDBAHTUP(123.6)", "123.75"},
             {"ROUNDBAHTUP(2)", "2"},
