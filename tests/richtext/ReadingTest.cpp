@@ -3,6 +3,7 @@
 #include "richtext/doc/ParagraphSprms.h"
 #include "tests/richtext/Documents.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 namespace {
@@ -122,6 +123,36 @@ TEST(Docx, PlacesATableWhereTheWordVersionThatWroteItDid) {
         ASSERT_TRUE(story[0].Table());
         EXPECT_EQ(story[0].Table()->Rows[0].Left, border);
     }
+}
+
+TEST(Docx, KeepsTheFloatingPicturesThatItCanShow) {
+    // Pictures too narrow for a box of their own: one whose part is there, one hidden, one whose part is missing.
+    const auto floating = [](const char* id, const char* properties) {
+        return "<w:r><w:rPr>" + QByteArray(properties) +
+               "</w:rPr><w:drawing><wp:anchor><wp:extent cx='91440' cy='91440'/><wp:wrapSquare/><a:graphic>"
+               "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed='" +
+               id + "'/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    TZipWriter zip;
+    zip.Add("word/media/red.png", png);
+    zip.Add("word/_rels/document.xml.rels", "<Relationships><Relationship Id='red' Type='x/image' "
+                                            "Target='media/red.png'/></Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body><w:p>" + TextRun("shown") +
+                                     floating("red", "") + "</w:p><w:p>" + TextRun("hidden") +
+                                     floating("red", "<w:vanish/>") + floating("gone", "") +
+                                     "</w:p></w:body></w:document>");
+    const TStory story = Open(zip.Finish())->Model().Body;
+    const auto pictures = [&](const QString& text) {
+        return std::ranges::count_if(ParagraphWith(story, text).Runs,
+                                     [](const TStoryRun& run) { return !!run.Picture; });
+    };
+    EXPECT_EQ(pictures("shown"), 1);
+    EXPECT_EQ(pictures("hidden"), 0);
 }
 
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
