@@ -210,16 +210,6 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     format.setRightMargin(margins.right());
     format.setBottomMargin(margins.bottom());
     rootFrame()->setFrameFormat(format);
-    // Qt puts a floating frame lower by the top margin of the page; its own negative top margin makes up for half of
-    // that, as more would lift it above the text that it belongs to.
-    const double floatShift = -margins.top() / 2;
-    for (QTextFrame* frame : rootFrame()->childFrames()) {
-        QTextFrameFormat floating = frame->frameFormat();
-        if (floating.position() != QTextFrameFormat::InFlow && floating.topMargin() != floatShift) {
-            floating.setTopMargin(floatShift);
-            frame->setFrameFormat(floating);
-        }
-    }
     FBodyMargins = margins * UnitsPerPixel;
     FIsPrepared = true;
 }
@@ -246,8 +236,31 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     FFlowWidth = flowWidth;
     const QSizeF size =
         flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
-    if (size != pageSize())
+    if (size != pageSize()) {
         setPageSize(size);
+        PlaceFloats();
+    }
+}
+
+void TRichDocument::PlaceFloats() {
+    const QTextFrame* first = nullptr;
+    const QTextFrame* last = nullptr;
+    const std::function<void(const QTextFrame&)> find = [&](const QTextFrame& frame) {
+        for (const QTextFrame* child : frame.childFrames()) {
+            if (child->frameFormat().position() != QTextFrameFormat::InFlow) {
+                first = first ? first : child;
+                last = child;
+            }
+            find(*child);
+        }
+    };
+    find(*rootFrame());
+    if (!first)
+        return;
+    // Qt lays a floating frame out before it places it, as though it stood at the top of the first page, and keeps
+    // its text clear of that page's top margin. Laid out again where it stands, it keeps to its anchor.
+    documentLayout()->blockBoundingRect(findBlock(last->lastPosition() + 1));
+    markContentsDirty(first->firstPosition(), last->lastPosition() - first->firstPosition());
 }
 
 bool TRichDocument::LayOutUpTo(int position, const TDocumentProgress& progress) const {

@@ -81,6 +81,7 @@ private:
     QTextCursor AppendingCursor();
     void PrepareLayout(QMarginsF margins);
     void RenewLayout();
+    void PlaceFloats();
     QMarginsF PageMargins() const;
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
     /// The header and the footer of a page.

@@ -254,7 +254,7 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     };
     // The box stands at the right, beside the first lines, and shows as much of its text as it holds.
     EXPECT_GT(at("box0").x(), 72 + 300);
-    EXPECT_LT(at("box0").y(), at("body5").y());
+    EXPECT_NEAR(at("box0").y(), at("anchor").y(), 1);
     EXPECT_NEAR(at("body0").y(), at("anchor").y() + 11.5, 1);
     EXPECT_GT(at("box1").x(), 0);
     EXPECT_LT(at("box19").x(), 0);
