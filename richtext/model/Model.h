@@ -268,6 +268,9 @@ inline bool IsWatermarkSize(QSize size) {
 /// size, whose content then stays where it is and flows with the text.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
 
+/// A box that the text passes above and below stands across the text where its place says.
+void AlignBetweenText(TStoryTable& box, int textWidth);
+
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);
 

@@ -265,6 +265,44 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
 }
 
+TEST(PageLayout, PlacesTheShapesOfAnRtfDocumentAtTheirPlace) {
+    const auto shape = [](const char* place, const char* content) {
+        return "{\\shp{\\*\\shpinst" + QByteArray(place) + content + "}{\\shprslt flowing}}";
+    };
+    const QByteArray page = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 ";
+    // Over the text at a place on the page; in a group, whose coordinates run to 1000 here; at the right beside the
+    // text.
+    const QByteArray rtf =
+        page + "anchor" +
+        shape("\\shpleft2880\\shptop5760\\shpright5760\\shpbottom7200\\shpbxpage\\shpbypage\\shpwr3\\shpz0",
+              "{\\sp{\\sn fFilled}{\\sv 0}}{\\shptxt over\\par}") +
+        "{\\shpgrp{\\*\\shpinst\\shpleft1440\\shptop1440\\shpright7200\\shpbottom4320\\shpbxcolumn\\shpbxignore"
+        "\\shpbypara\\shpbyignore\\shpwr3{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posrelv}{\\sv 1}}{\\sp{\\sn groupRight}"
+        "{\\sv 1000}}{\\sp{\\sn groupBottom}{\\sv 1000}}" +
+        shape("{\\sp{\\sn relLeft}{\\sv 500}}{\\sp{\\sn relTop}{\\sv 500}}{\\sp{\\sn relRight}{\\sv 1000}}"
+              "{\\sp{\\sn relBottom}{\\sv 1000}}",
+              "{\\shptxt inner\\par}") +
+        "}}\\par beside" +
+        shape("\\shpleft6000\\shptop0\\shpright8640\\shpbottom2880\\shpbxmargin\\shpbypara\\shpwr2",
+              "{\\shptxt right\\par}") +
+        "\\par last\\par}";
+    const auto words = PrintedWords(rtf);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    EXPECT_NEAR(at("over").x(), 144 + 7.2, 1);
+    EXPECT_NEAR(at("over").y(), 288, 1);
+    EXPECT_NEAR(at("inner").x(), 216 + 7.2, 1);
+    EXPECT_NEAR(at("inner").y(), 144, 1);
+    EXPECT_GT(at("right").x(), 72 + 300);
+    EXPECT_NEAR(at("right").y(), at("beside").y(), 1);
+    // The text flows on as though the boxes over it were not there, and what stands in for the shapes is not shown.
+    EXPECT_NEAR(at("beside").y(), at("anchor").y() + 13.4, 1);
+    EXPECT_EQ(at("flowing"), QPointF(-1, -1));
+    EXPECT_TRUE(Open(rtf)->PlainText().contains("over"));
+}
+
 TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
     const QByteArray docx = Docx(
         "<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'>"
