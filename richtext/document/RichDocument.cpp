@@ -136,6 +136,45 @@ TDocumentModel TRichDocument::Model() const {
     return {FPage, ExtractStory(*this, 0, characterCount()), FProperties};
 }
 
+bool TRichDocument::CountExtent(const TDocumentProgress& progress) {
+    const TPagination pages(*this);
+    if (!pages.Complete(progress))
+        return false;
+    TWordSummaryInformation& counts = FProperties;
+    counts.PageCount = pages.PageCount();
+    counts.WordCount = counts.CharCount = counts.CharCount2 = counts.LineCount = counts.ParagraphCount = 0;
+    // As word processors count: a word runs from space to space, and each ideograph is a word of its own. Pictures
+    // are no characters.
+    const auto isIdeograph = [](char32_t c) {
+        return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+               (c >= 0xF900 && c <= 0xFAFF);
+    };
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        counts.LineCount += block.layout()->lineCount();
+        bool isInWord = false;
+        bool hasText = false;
+        for (const char32_t c : block.text().toUcs4()) {
+            if (c == QChar::ObjectReplacementCharacter)
+                continue;
+            ++counts.CharCount2;
+            if (QChar::isSpace(c)) {
+                isInWord = false;
+                continue;
+            }
+            hasText = true;
+            ++counts.CharCount;
+            if (isIdeograph(c))
+                ++counts.WordCount, isInWord = false;
+            else if (!std::exchange(isInWord, true))
+                ++counts.WordCount;
+        }
+        counts.ParagraphCount += hasText;
+    }
+    return true;
+}
+
 QString TRichDocument::PlainText() const {
     return StoryText(ExtractStory(*this, 0, characterCount()));
 }

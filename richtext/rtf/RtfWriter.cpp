@@ -96,6 +96,14 @@ private:
             Word("min", local.time().minute());
             FOut += '}';
         }
+        const std::pair<const char*, int> counts[] = {{"nofpages", properties.PageCount},
+                                                      {"nofwords", properties.WordCount},
+                                                      {"nofchars", properties.CharCount},
+                                                      {"nofcharsws", properties.CharCount2}};
+        // Word writes each count in a group of its own, and some readers look for them only there.
+        for (const auto& [name, count] : counts)
+            if (count > 0)
+                FOut += "{\\" + QByteArray(name) + QByteArray::number(count) + '}';
         std::swap(info, FOut);
         if (!info.isEmpty())
             FOut += "{\\info" + info + "}\n";
