@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double UnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
+static_assert(DeviceUnitsPerPixel == TRichDocument::LayoutDpi / 96.0);
 constexpr double MissingPictureExtent = 16;
 
 /// Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors, unless

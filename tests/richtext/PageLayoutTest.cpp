@@ -232,6 +232,24 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     EXPECT_EQ(PrintedPages(footed).size(), 1);
 }
 
+TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
+    QByteArray words;
+    for (int i = 0; i < 40; ++i)
+        words += " w" + QByteArray::number(i);
+    // The first line's start and the others', in points from the margin.
+    const std::tuple<const char*, double, double> cases[] = {
+        {"\\li1440\\fi-720", 36, 72}, {"\\li288\\fi-288", 0, 14.4}, {"\\fi720", 36, 0}, {"\\li2880\\ri2880", 144, 144}};
+    for (const auto& [indents, first, others] : cases) {
+        const auto printed = PrintedWords("{\\rtf1\\margl1440\\fs20\\pard" + QByteArray(indents) + words + "\\par}");
+        ASSERT_FALSE(printed.empty());
+        const auto next = std::ranges::find_if(
+            printed, [&](const auto& word) { return word.second.y() > printed.front().second.y() + 1; });
+        ASSERT_NE(next, printed.end()) << indents;
+        EXPECT_NEAR(printed.front().second.x() - 72, first, 0.5) << indents;
+        EXPECT_NEAR(next->second.x() - 72, others, 0.5) << indents;
+    }
+}
+
 TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     QByteArray box, body;
     for (int i = 0; i < 20; ++i)
