@@ -283,24 +283,22 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
 }
 
 void TRichDocument::PlaceFloats() {
-    const QTextFrame* first = nullptr;
     const QTextFrame* last = nullptr;
     const std::function<void(const QTextFrame&)> find = [&](const QTextFrame& frame) {
         for (const QTextFrame* child : frame.childFrames()) {
-            if (child->frameFormat().position() != QTextFrameFormat::InFlow) {
-                first = first ? first : child;
+            if (child->frameFormat().position() != QTextFrameFormat::InFlow)
                 last = child;
-            }
             find(*child);
         }
     };
     find(*rootFrame());
-    if (!first)
+    if (!last)
         return;
     // Qt lays a floating frame out before it places it, as though it stood at the top of the first page, and keeps
-    // its text clear of that page's top margin. Laid out again where it stands, it keeps to its anchor.
+    // its text clear of that page's top margin. Laid out again where it stands, it keeps to its anchor. All the text
+    // is laid out again, since Qt would not move what follows a part that it lays out anew.
     documentLayout()->blockBoundingRect(findBlock(last->lastPosition() + 1));
-    markContentsDirty(first->firstPosition(), last->lastPosition() - first->firstPosition());
+    markContentsDirty(0, characterCount());
 }
 
 bool TRichDocument::LayOutUpTo(int position, const TDocumentProgress& progress) const {
