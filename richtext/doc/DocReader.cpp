@@ -111,6 +111,11 @@ private:
         // fFacingPages, the first bit of the document's properties.
         TByteReader properties(FFile.Table(TWordTable::Properties));
         page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
+        // [MS-DOC] Copts, whose flags follow those of Copts80 from Word 2000 on: fDontUseHTMLParagraphAutoSpacing.
+        constexpr size_t SpacingFlags = 512;
+        constexpr uint8_t AddsSpaces = 0x04;
+        page.AddsParagraphSpaces =
+            properties.Size() > SpacingFlags && (properties.At(SpacingFlags).U8() & AddsSpaces) != 0;
         static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
                                                            &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
                                                            &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};

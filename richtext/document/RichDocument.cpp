@@ -125,7 +125,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     }
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
-    InsertStory(cursor, model.Body, FPage.LinePitch);
+    InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
     RenewLayout();
 }
 
@@ -321,6 +321,7 @@ std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, in
     model.Page.Size = FPage.Size;
     model.Page.Margins = FPage.Margins;
     model.Page.LinePitch = FPage.LinePitch;
+    model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
     model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();
@@ -403,6 +404,7 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             y = bottom - size.height();
         TDocumentModel model;
         model.Page.LinePitch = FPage.LinePitch;
+        model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
         model.Body = cell.Content;
         TRichDocument content;
         content.AppendModel(std::move(model));

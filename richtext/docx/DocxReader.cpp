@@ -208,7 +208,7 @@ public:
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
         PutMarginBoxesOver(FModel);
-        ReadOptionalPart([&] { FModel.Page.HasEvenPages = HasEvenPages(); });
+        ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
         TStory notes;
@@ -454,13 +454,14 @@ private:
             page.LaterSections.push_back(margins);
     }
 
-    bool HasEvenPages() const {
+    void ReadSettings() {
         const std::optional<TPackagePart> part = FDocument.ByType("settings");
         if (!part)
-            return false;
+            return;
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        return IsOn(engine.RootItem()["evenAndOddHeaders"]);
+        FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
+        FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
     }
 
     TStory ReadMarginStory(std::string_view id) {

@@ -107,11 +107,12 @@ public:
         const QByteArray body = Element("body", {}, Story(model.Body) + section);
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
-        AddRelatedPart("settings", "settings", "settings", [] {
+        AddRelatedPart("settings", "settings", "settings", [&] {
             return Element("compat", {},
-                           Element("compatSetting", {{"name", "compatibilityMode"},
-                                                     {"uri", "http://schemas.microsoft.com/office/word"},
-                                                     {"val", 14}}));
+                           (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
+                               Element("compatSetting", {{"name", "compatibilityMode"},
+                                                         {"uri", "http://schemas.microsoft.com/office/word"},
+                                                         {"val", 14}}));
         });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");

@@ -240,7 +240,9 @@ struct TPageSetup : TSectionSetup {
     int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
-    QColor Background;         ///< Of the paper; invalid for white.
+    /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
+    bool AddsParagraphSpaces = false;
+    QColor Background; ///< Of the paper; invalid for white.
     std::vector<TSectionSetup> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }

@@ -61,6 +61,7 @@ class TRtfReader {
 public:
     explicit TRtfReader(TBytes bytes) : FIn(bytes) {
         FModel.Page.Margins = WordDefaultMargins;
+        FModel.Page.AddsParagraphSpaces = true;
         ResetCharacters();
     }
 
@@ -349,6 +350,8 @@ private:
             FSectionMargins.HasTitlePage = true;
         } else if (name == "facingp") {
             FModel.Page.HasEvenPages = true;
+        } else if (name == "htmautsp") {
+            FModel.Page.AddsParagraphSpaces = false;
         } else {
             return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
         }

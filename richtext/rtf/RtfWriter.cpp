@@ -160,6 +160,7 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         const std::pair<const char*, const TStory&> stories[] = {{"header", page.Header},
                                                                  {"footer", page.Footer},
                                                                  {"headerf", page.FirstHeader},

@@ -410,12 +410,26 @@ TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     EXPECT_NEAR(at("two").y() - at("one").y(), 11.5, 1);
     // Automatic space collapses, as margins do in HTML; the space after a paragraph and before the next add up.
     EXPECT_NEAR(at("after").y() - at("two").y(), 11.5 + 14, 1);
-    const auto spaced = PrintedWords(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r>"
-                                          "</w:p><w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t>"
-                                          "</w:r></w:p>",
-                                          {}));
-    ASSERT_EQ(spaced.size(), 2u);
-    EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + 40, 1);
+    // Word lets the space after a paragraph and the space before the next overlap too, unless the document asks it
+    // to add them up; RTF asks for overlapping spaces instead.
+    const QByteArray spacedBody = "<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
+                                  "<w:p><w:pPr><w:spacing w:before='200'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>";
+    const std::pair<QByteArray, double> spacings[] = {
+        {Docx(spacedBody, {{"settings", "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>"}}), 30},
+        {Docx(spacedBody, {{"settings", "<w:compat/>"}}), 20},
+        {"{\\rtf1\\fs20\\sa400 first\\par\\sa0\\sb200 second\\par}", 30},
+        {"{\\rtf1\\htmautsp\\fs20\\sa400 first\\par\\sa0\\sb200 second\\par}", 20}};
+    for (const auto& [file, space] : spacings) {
+        const auto spaced = PrintedWords(file);
+        ASSERT_EQ(spaced.size(), 2u);
+        EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
+        // A file saved again keeps the rule.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+            const auto saved = PrintedWords(WriteDocument(*Open(file), format));
+            ASSERT_EQ(saved.size(), 2u);
+            EXPECT_NEAR(saved[1].second.y() - saved[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
+        }
+    }
     // A file saved again keeps the spaces of its own paragraphs.
     const TStory saved = Open(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
                                    "<w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>",
