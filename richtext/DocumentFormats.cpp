@@ -99,6 +99,14 @@ QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format) {
     }
 }
 
+bool KeepsExtent(TDocumentFormat format) {
+    return format == TDocumentFormat::Rtf || format == TDocumentFormat::Doc || format == TDocumentFormat::Docx;
+}
+
 QByteArray WriteDocument(TRichDocument& document, TDocumentFormat format) {
-    return format == TDocumentFormat::Pdf ? *WritePdf(document, {}) : WriteModel(document.Model(), format);
+    if (format == TDocumentFormat::Pdf)
+        return *WritePdf(document, {});
+    if (KeepsExtent(format))
+        document.CountExtent({});
+    return WriteModel(document.Model(), format);
 }

@@ -19,5 +19,9 @@ QByteArray WriteDocument(TRichDocument& document, TDocumentFormat format);
 /// Gives nothing when it was cancelled.
 std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgress& progress);
 
+/// Whether the format keeps the count of the document's pages and words, which TRichDocument::CountExtent makes
+/// before the model is taken.
+bool KeepsExtent(TDocumentFormat format);
+
 /// Any format but PDF, on any thread.
 QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format);

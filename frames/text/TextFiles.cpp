@@ -116,6 +116,8 @@ bool SaveTextDocument(TRichDocument& document, const QString& filePath, QWidget*
             return false;
         SaveFile(filePath, *pdf);
     } else {
+        if (KeepsExtent(format) && !document.CountExtent(TModalProgress(owner, 509, 100).Handler()))
+            return false;
         const TDocumentModel model = document.Model();
         RunInBackground(owner, [&] { SaveFile(filePath, WriteModel(model, format)); });
     }

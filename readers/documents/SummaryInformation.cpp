@@ -120,6 +120,14 @@ QByteArray TWordSummaryInformation::WriteSummaryStream() const {
         value.U32(uint32_t(TValueType::FileTime)).U64(DateTimeToFileTime(*moment));
         values.emplace_back(id, value.Take());
     }
+    const std::pair<uint32_t, int> counts[] = {{14, PageCount}, {15, WordCount}, {16, CharCount}};
+    for (const auto& [id, count] : counts) {
+        if (count <= 0)
+            continue;
+        TByteWriter value;
+        value.U32(uint32_t(TValueType::Int32)).U32(uint32_t(count));
+        values.emplace_back(id, value.Take());
+    }
     if (values.empty())
         return {};
     TByteWriter page;

@@ -41,7 +41,8 @@ struct TWordSummaryInformation {
     /// Throws EFormatError; what was read before the fault stays.
     void ReadPropertySet(TBytes stream, bool isDocSummary);
 
-    /// The summary stream that keeps the title, subject, author, keywords, comments, last author and the dates of
-    /// creation and of the last save. Empty when none of them is present.
+    /// The summary stream that keeps the title, subject, author, keywords, comments, last author, the dates of
+    /// creation and of the last save, and the counts of pages, words and characters. Empty when none of them is
+    /// present.
     QByteArray WriteSummaryStream() const;
 };

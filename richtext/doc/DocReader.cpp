@@ -111,6 +111,11 @@ private:
         // fFacingPages, the first bit of the document's properties.
         TByteReader properties(FFile.Table(TWordTable::Properties));
         page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
+        // [MS-DOC] Copts, whose flags follow those of Copts80 from Word 2000 on: fDontUseHTMLParagraphAutoSpacing.
+        constexpr size_t SpacingFlags = 512;
+        constexpr uint8_t AddsSpaces = 0x04;
+        page.AddsParagraphSpaces =
+            properties.Size() > SpacingFlags && (properties.At(SpacingFlags).U8() & AddsSpaces) != 0;
         static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
                                                            &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
                                                            &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};
@@ -309,22 +314,8 @@ private:
         if (!box)
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
         box->CellPadding = 0;
-        AlignBetweenText(shape, *box);
+        AlignBetweenText(*box, FTextWidth);
         story.Boxes.emplace_back(std::move(*box));
-    }
-
-    /// A shape that the text passes above and below stands across the text where its place says.
-    void AlignBetweenText(const TDocShape& shape, TStoryTable& box) const {
-        if (box.Float != TFloat::None)
-            return;
-        const int left =
-            shape.Place.Offset.x() - (shape.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
-        const int center = left + shape.Size.width() / 2;
-        box.Alignment = std::abs(center - FTextWidth / 2) < FTextWidth / 10 ? TAlignment::Center
-                        : center > FTextWidth / 2                           ? TAlignment::Right
-                                                                            : TAlignment::Left;
-        if (box.Alignment == TAlignment::Left && !box.Rows.empty())
-            box.Rows[0].Left = std::clamp(left, 0, std::max(FTextWidth - shape.Size.width(), 0));
     }
 
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
@@ -340,7 +331,7 @@ private:
         TStory content = ReadPart(boxes, shape.TextBox - 1,
                                   story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place)) {
-            AlignBetweenText(shape, *box);
+            AlignBetweenText(*box, FTextWidth);
             story.Boxes.emplace_back(std::move(*box));
         } else
             AppendStory(story.Boxes, std::move(content));

@@ -109,12 +109,19 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
     return out.Take();
 }
 
-QByteArray DocumentProperties() {
+QByteArray DocumentProperties(const TWordSummaryInformation& counts) {
     constexpr int Size = 500;
     constexpr uint16_t WidowControlAndFootnotesAtBottom = 0x0022;
     constexpr uint16_t FirstFootnoteIsOne = 1 << 2;
+    // [MS-DOC] DopBase: the dates and the time of editing come between the tab width and the counts.
+    constexpr int CountsStart = 38;
     TByteWriter out;
     out.U16(WidowControlAndFootnotesAtBottom).U16(FirstFootnoteIsOne).Fill(6).U16(DefaultTabWidth);
+    out.Fill(CountsStart - out.Size());
+    out.U32(std::max(counts.WordCount, 0)).U32(std::max(counts.CharCount, 0));
+    out.U16(std::clamp(counts.PageCount, 0, 0xFFFF)).U32(std::max(counts.ParagraphCount, 0));
+    // Then the flags of endnotes and of forms.
+    out.Fill(4).U32(std::max(counts.LineCount, 0));
     return out.Fill(Size - out.Size()).Take();
 }
 

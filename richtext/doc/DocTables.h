@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ByteWriter.h"
+#include "readers/documents/SummaryInformation.h"
 #include "readers/documents/word/WordBinary.h"
 #include "richtext/model/Lists.h"
 
@@ -20,7 +21,8 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
 
 QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);
-QByteArray DocumentProperties();
+/// The document's settings, with the counts of its pages, words, characters and paragraphs.
+QByteArray DocumentProperties(const TWordSummaryInformation& counts);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

@@ -64,7 +64,7 @@ std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int w
         if (!positions.empty() && !followsTable)
             cursor.insertBlock();
         positions.push_back(cursor.position());
-        InsertStory(cursor, {*block}, linePitch);
+        InsertStory(cursor, {*block}, {linePitch});
         followsTable = block->Table() != nullptr;
     }
     document.LayOut(width / TRichDocument::TwipsPerLayoutUnit);

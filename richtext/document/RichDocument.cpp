@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double UnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
+static_assert(DeviceUnitsPerPixel == TRichDocument::LayoutDpi / 96.0);
 constexpr double MissingPictureExtent = 16;
 
 /// Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors, unless
@@ -124,7 +125,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     }
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
-    InsertStory(cursor, model.Body, FPage.LinePitch);
+    InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
     RenewLayout();
 }
 
@@ -134,6 +135,45 @@ void TRichDocument::AddPicture(const QString& source, const QByteArray& data) {
 
 TDocumentModel TRichDocument::Model() const {
     return {FPage, ExtractStory(*this, 0, characterCount()), FProperties};
+}
+
+bool TRichDocument::CountExtent(const TDocumentProgress& progress) {
+    const TPagination pages(*this);
+    if (!pages.Complete(progress))
+        return false;
+    TWordSummaryInformation& counts = FProperties;
+    counts.PageCount = pages.PageCount();
+    counts.WordCount = counts.CharCount = counts.CharCount2 = counts.LineCount = counts.ParagraphCount = 0;
+    // As word processors count: a word runs from space to space, and each ideograph is a word of its own. Pictures
+    // are no characters.
+    const auto isIdeograph = [](char32_t c) {
+        return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+               (c >= 0xF900 && c <= 0xFAFF);
+    };
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        counts.LineCount += block.layout()->lineCount();
+        bool isInWord = false;
+        bool hasText = false;
+        for (const char32_t c : block.text().toUcs4()) {
+            if (c == QChar::ObjectReplacementCharacter)
+                continue;
+            ++counts.CharCount2;
+            if (QChar::isSpace(c)) {
+                isInWord = false;
+                continue;
+            }
+            hasText = true;
+            ++counts.CharCount;
+            if (isIdeograph(c))
+                ++counts.WordCount, isInWord = false;
+            else if (!std::exchange(isInWord, true))
+                ++counts.WordCount;
+        }
+        counts.ParagraphCount += hasText;
+    }
+    return true;
 }
 
 QString TRichDocument::PlainText() const {
@@ -210,16 +250,6 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     format.setRightMargin(margins.right());
     format.setBottomMargin(margins.bottom());
     rootFrame()->setFrameFormat(format);
-    // Qt puts a floating frame lower by the top margin of the page; its own negative top margin makes up for half of
-    // that, as more would lift it above the text that it belongs to.
-    const double floatShift = -margins.top() / 2;
-    for (QTextFrame* frame : rootFrame()->childFrames()) {
-        QTextFrameFormat floating = frame->frameFormat();
-        if (floating.position() != QTextFrameFormat::InFlow && floating.topMargin() != floatShift) {
-            floating.setTopMargin(floatShift);
-            frame->setFrameFormat(floating);
-        }
-    }
     FBodyMargins = margins * UnitsPerPixel;
     FIsPrepared = true;
 }
@@ -246,8 +276,29 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     FFlowWidth = flowWidth;
     const QSizeF size =
         flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
-    if (size != pageSize())
+    if (size != pageSize()) {
         setPageSize(size);
+        PlaceFloats();
+    }
+}
+
+void TRichDocument::PlaceFloats() {
+    const QTextFrame* last = nullptr;
+    const std::function<void(const QTextFrame&)> find = [&](const QTextFrame& frame) {
+        for (const QTextFrame* child : frame.childFrames()) {
+            if (child->frameFormat().position() != QTextFrameFormat::InFlow)
+                last = child;
+            find(*child);
+        }
+    };
+    find(*rootFrame());
+    if (!last)
+        return;
+    // Qt lays a floating frame out before it places it, as though it stood at the top of the first page, and keeps
+    // its text clear of that page's top margin. Laid out again where it stands, it keeps to its anchor. All the text
+    // is laid out again, since Qt would not move what follows a part that it lays out anew.
+    documentLayout()->blockBoundingRect(findBlock(last->lastPosition() + 1));
+    markContentsDirty(0, characterCount());
 }
 
 bool TRichDocument::LayOutUpTo(int position, const TDocumentProgress& progress) const {
@@ -270,6 +321,7 @@ std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, in
     model.Page.Size = FPage.Size;
     model.Page.Margins = FPage.Margins;
     model.Page.LinePitch = FPage.LinePitch;
+    model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
     model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();
@@ -352,6 +404,7 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             y = bottom - size.height();
         TDocumentModel model;
         model.Page.LinePitch = FPage.LinePitch;
+        model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
         model.Body = cell.Content;
         TRichDocument content;
         content.AppendModel(std::move(model));

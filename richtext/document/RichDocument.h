@@ -42,6 +42,10 @@ public:
     /// The title, author and other properties of the file that the document came from.
     const TWordSummaryInformation& Properties() const { return FProperties; }
 
+    /// Counts the pages, words, characters, lines and paragraphs of the document, as laid out on its paper, into its
+    /// properties. False when it was cancelled.
+    bool CountExtent(const TDocumentProgress& progress);
+
     /// Whether the page came from a file that states one. Otherwise it is the model's usual page, which a printer's
     /// paper may replace.
     bool HasOwnPaper() const { return FHasOwnPaper; }
@@ -81,6 +85,7 @@ private:
     QTextCursor AppendingCursor();
     void PrepareLayout(QMarginsF margins);
     void RenewLayout();
+    void PlaceFloats();
     QMarginsF PageMargins() const;
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
     /// The header and the footer of a page.

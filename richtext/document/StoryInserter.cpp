@@ -86,15 +86,16 @@ bool PassesSpaceOn(const TStory& story, size_t index) {
 }
 
 /// The style of a paragraph among its neighbours.
-TParaStyle ShownStyle(const TStory& story, size_t index) {
+TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces) {
     const TParagraph& paragraph = *story[index].Paragraph();
     TParaStyle style = paragraph.Style;
     std::tie(style.SpaceBefore, style.SpaceAfter) = OwnSpacing(story, index);
-    // Word adds the space after a paragraph to the space before the next, which Qt lets overlap. So the space between
-    // them all goes before the next. Word's automatic spaces overlap, as margins do in HTML.
+    // Word lets the space after a paragraph and the space before the next overlap, as margins do in HTML, unless the
+    // document asks it to add them up; its automatic spaces always overlap. The space between them all goes before
+    // the next paragraph, since Qt would let them overlap.
     if (index > 0 && PassesSpaceOn(story, index - 1)) {
         const int passed = OwnSpacing(story, index - 1).second;
-        style.SpaceBefore = style.HasAutoSpacing && story[index - 1].Paragraph()->Style.HasAutoSpacing
+        style.SpaceBefore = !addsSpaces || (style.HasAutoSpacing && story[index - 1].Paragraph()->Style.HasAutoSpacing)
                                 ? std::max(style.SpaceBefore, passed)
                                 : style.SpaceBefore + passed;
     }
@@ -198,14 +199,14 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
 /// Writes the blocks of one story at a cursor.
 class TStoryInserter {
 public:
-    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, int linePitch,
+    TStoryInserter(QTextCursor& cursor, TListCounter& counter, int depth, const TFlowRules& rules,
                    const QTextCharFormat& cellFormat = {})
-        : FCursor(cursor), FCounter(counter), FDepth(depth), FLinePitch(linePitch), FCellFormat(cellFormat) {}
+        : FCursor(cursor), FCounter(counter), FDepth(depth), FRules(rules), FCellFormat(cellFormat) {}
 
     void Insert(const TStory& story) {
         for (size_t i = 0; i < story.size(); ++i) {
             if (const TParagraph* paragraph = story[i].Paragraph())
-                InsertParagraph(*paragraph, ShownStyle(story, i));
+                InsertParagraph(*paragraph, ShownStyle(story, i, FRules.AddsParagraphSpaces));
             else if (FDepth < MaxTableDepth)
                 InsertTable(*story[i].Table(), i + 1 < story.size() && IsEmptyParagraph(story[i + 1]));
             else
@@ -220,9 +221,9 @@ private:
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style, tallest, FLinePitch), markFormat);
+            FCursor.insertBlock(ToFormat(style, tallest, FRules.LinePitch), markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style, tallest, FLinePitch));
+            FCursor.setBlockFormat(ToFormat(style, tallest, FRules.LinePitch));
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
         }
@@ -333,7 +334,7 @@ private:
         inserted->setFrameFormat(format);
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
-            TStoryInserter inner(FCursor, FCounter, FDepth + 1, FLinePitch, cell.Format);
+            TStoryInserter inner(FCursor, FCounter, FDepth + 1, FRules, cell.Format);
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Content)
@@ -353,7 +354,7 @@ private:
     QTextCursor& FCursor;
     TListCounter& FCounter;
     int FDepth;
-    int FLinePitch;
+    TFlowRules FRules;
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
@@ -364,11 +365,11 @@ private:
 
 } // namespace
 
-void InsertStory(QTextCursor& cursor, const TStory& story, int linePitch) {
+void InsertStory(QTextCursor& cursor, const TStory& story, const TFlowRules& rules) {
     TListCounter counter;
     cursor.beginEditBlock();
     try {
-        TStoryInserter(cursor, counter, 0, linePitch).Insert(story);
+        TStoryInserter(cursor, counter, 0, rules).Insert(story);
     } catch (...) {
         cursor.endEditBlock();
         throw;

@@ -168,9 +168,9 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
     QTextBlockFormat format;
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    format.setLeftMargin(ToPixels(style.RightToLeft ? style.RightIndent : style.LeftIndent));
-    format.setRightMargin(ToPixels(style.RightToLeft ? style.LeftIndent : style.RightIndent));
-    format.setTextIndent(ToPixels(style.FirstIndent));
+    format.setLeftMargin(ToPixels(style.RightToLeft ? style.RightIndent : style.LeftIndent) * DeviceUnitsPerPixel);
+    format.setRightMargin(ToPixels(style.RightToLeft ? style.LeftIndent : style.RightIndent) * DeviceUnitsPerPixel);
+    format.setTextIndent(ToPixels(style.FirstIndent) * DeviceUnitsPerPixel);
     format.setTopMargin(ToPixels(std::max(style.SpaceBefore, 0)));
     format.setBottomMargin(ToPixels(std::max(style.SpaceAfter, 0)));
     SetLineSpacing(format, style, tallest, linePitch);
@@ -202,9 +202,9 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.Alignment = Lookup<TAlignment>(
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
     style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
-    style.LeftIndent = ToTwips(style.RightToLeft ? format.rightMargin() : format.leftMargin());
-    style.RightIndent = ToTwips(style.RightToLeft ? format.leftMargin() : format.rightMargin());
-    style.FirstIndent = ToTwips(format.textIndent());
+    style.LeftIndent = ToTwips((style.RightToLeft ? format.rightMargin() : format.leftMargin()) / DeviceUnitsPerPixel);
+    style.RightIndent = ToTwips((style.RightToLeft ? format.leftMargin() : format.rightMargin()) / DeviceUnitsPerPixel);
+    style.FirstIndent = ToTwips(format.textIndent() / DeviceUnitsPerPixel);
     style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
                                                                       : ToTwips(format.topMargin());
     style.SpaceAfter = format.hasProperty(TextProperty::SpaceAfter) ? format.intProperty(TextProperty::SpaceAfter)

@@ -8,6 +8,9 @@
 // How the model's styles are held in a QTextDocument, whose lengths are pixels of 1/96 inch.
 
 constexpr double TwipsPerPixel = 15;
+/// Qt scales these lengths to the device of the layout, which has 144 dots an inch, but for the margins at a block's
+/// sides and the indent of its first line, which it takes in the device's units.
+constexpr double DeviceUnitsPerPixel = 144.0 / 96;
 
 /// What Qt's formats have no place for.
 namespace TextProperty {

@@ -208,7 +208,7 @@ public:
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
         PutMarginBoxesOver(FModel);
-        ReadOptionalPart([&] { FModel.Page.HasEvenPages = HasEvenPages(); });
+        ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
         TStory notes;
@@ -397,17 +397,19 @@ private:
         }
     }
 
-    /// A floating picture is held in a box of its own.
+    /// A floating picture is held in a box of its own. One that is hidden, or whose part is missing, is none.
     void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
                     TOpenParagraph& open) {
+        TParagraph holder;
+        holder.AddPicture(picture, size, style);
+        if (holder.Runs.empty())
+            return;
         if (FBoxPlacing.Side == TFloat::None || size.isEmpty())
             return open.Paragraph.AddPicture(std::move(picture), size, style);
-        TParagraph holder;
-        holder.AddPicture(std::move(picture), size, style);
         TStory content = {std::move(holder)};
         std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
         if (!box)
-            return open.Paragraph.AddPicture(std::move(content.front().Paragraph()->Runs.front().Picture), size, style);
+            return open.Paragraph.AddPicture(std::move(picture), size, style);
         box->CellPadding = 0;
         open.Boxes.emplace_back(std::move(*box));
     }
@@ -452,13 +454,14 @@ private:
             page.LaterSections.push_back(margins);
     }
 
-    bool HasEvenPages() const {
+    void ReadSettings() {
         const std::optional<TPackagePart> part = FDocument.ByType("settings");
         if (!part)
-            return false;
+            return;
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        return IsOn(engine.RootItem()["evenAndOddHeaders"]);
+        FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
+        FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
     }
 
     TStory ReadMarginStory(std::string_view id) {

@@ -107,15 +107,17 @@ public:
         const QByteArray body = Element("body", {}, Story(model.Body) + section);
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
-        AddRelatedPart("settings", "settings", "settings", [] {
+        AddRelatedPart("settings", "settings", "settings", [&] {
             return Element("compat", {},
-                           Element("compatSetting", {{"name", "compatibilityMode"},
-                                                     {"uri", "http://schemas.microsoft.com/office/word"},
-                                                     {"val", 14}}));
+                           (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
+                               Element("compatSetting", {{"name", "compatibilityMode"},
+                                                         {"uri", "http://schemas.microsoft.com/office/word"},
+                                                         {"val", 14}}));
         });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
+        AddExtendedProperties(model.Properties);
         FZip.Add("_rels/.rels", RelationshipsPart(FRelationships));
         FZip.Add(
             "[Content_Types].xml",
@@ -163,6 +165,25 @@ private:
                          "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
         FRelationships += "<Relationship Id=\"rId" + QByteArray::number(++FLastId) + "\" Type=\"" + Schemas +
                           "package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>";
+    }
+
+    /// The extent of the document as it was laid out, where it is known.
+    void AddExtendedProperties(const TWordSummaryInformation& properties) {
+        const std::pair<const char*, int> counts[] = {
+            {"Pages", properties.PageCount},           {"Words", properties.WordCount},
+            {"Characters", properties.CharCount},      {"Lines", properties.LineCount},
+            {"Paragraphs", properties.ParagraphCount}, {"CharactersWithSpaces", properties.CharCount2}};
+        QByteArray xml;
+        for (const auto& [name, count] : counts)
+            if (count > 0)
+                xml += '<' + QByteArray(name) + '>' + QByteArray::number(count) + "</" + name + '>';
+        if (xml.isEmpty())
+            return;
+        FZip.Add("docProps/app.xml", Declaration + "<Properties xmlns=\"" + Schemas +
+                                         "officeDocument/2006/extended-properties\">" + xml + "</Properties>");
+        FContentTypes += "<Override PartName=\"/docProps/app.xml\" "
+                         "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>";
+        Relate("extended-properties", "docProps/app.xml");
     }
 
     void AddFile(const QByteArray& name, const QByteArray& contentType, const QByteArray& content) {

@@ -115,6 +115,20 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     return box;
 }
 
+void AlignBetweenText(TStoryTable& box, int textWidth) {
+    if (box.Float != TFloat::None || box.Rows.empty() || box.Rows[0].Cells.empty())
+        return;
+    const int width = box.Rows[0].Cells[0].Width;
+    const int left =
+        box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+    const int center = left + width / 2;
+    box.Alignment = std::abs(center - textWidth / 2) < textWidth / 10 ? TAlignment::Center
+                    : center > textWidth / 2                          ? TAlignment::Right
+                                                                      : TAlignment::Left;
+    if (box.Alignment == TAlignment::Left)
+        box.Rows[0].Left = std::clamp(left, 0, std::max(textWidth - width, 0));
+}
+
 void AppendStory(TStory& story, TStory more) {
     std::ranges::move(more, std::back_inserter(story));
 }

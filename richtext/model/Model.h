@@ -240,7 +240,9 @@ struct TPageSetup : TSectionSetup {
     int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
-    QColor Background;         ///< Of the paper; invalid for white.
+    /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
+    bool AddsParagraphSpaces = false;
+    QColor Background; ///< Of the paper; invalid for white.
     std::vector<TSectionSetup> LaterSections;
 
     int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
@@ -267,6 +269,9 @@ inline bool IsWatermarkSize(QSize size) {
 /// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
 /// size, whose content then stays where it is and flows with the text.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
+
+/// A box that the text passes above and below stands across the text where its place says.
+void AlignBetweenText(TStoryTable& box, int textWidth);
 
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);

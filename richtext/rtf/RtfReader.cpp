@@ -4,6 +4,7 @@
 #include "base/Limits.h"
 #include "base/SymbolFonts.h"
 #include "richtext/rtf/RtfFormatting.h"
+#include "richtext/rtf/RtfShapes.h"
 
 #include <unordered_set>
 
@@ -60,6 +61,7 @@ class TRtfReader {
 public:
     explicit TRtfReader(TBytes bytes) : FIn(bytes) {
         FModel.Page.Margins = WordDefaultMargins;
+        FModel.Page.AddsParagraphSpaces = true;
         ResetCharacters();
     }
 
@@ -165,9 +167,18 @@ private:
         paragraph.MarkStyle = FState.Char;
         if (const QString label = std::exchange(FStory->Label, {}); !paragraph.Style.List && !label.isEmpty())
             paragraph.Runs.insert(paragraph.Runs.begin(), {FState.Char, label});
+        // A box that is placed stands before its anchor, whose text flows beside it or under it.
+        TStory boxes = std::exchange(FStory->Boxes, {});
+        const auto isPlaced = [](const TStoryBlock& block) {
+            return block.Table() && block.Table()->Float != TFloat::None;
+        };
+        for (TStoryBlock& block : boxes)
+            if (isPlaced(block))
+                FStory->Builder.Add(std::move(block), depth);
         FStory->Builder.Add(std::move(paragraph), depth);
-        for (TStoryBlock& block : std::exchange(FStory->Boxes, {}))
-            FStory->Builder.Add(std::move(block), depth);
+        for (TStoryBlock& block : boxes)
+            if (!isPlaced(block))
+                FStory->Builder.Add(std::move(block), depth);
     }
 
     /// Acts on a control word. True when that has consumed the rest of its group.
@@ -188,6 +199,8 @@ private:
         FSubstitutes = 0;
         FStory->IsNestedRowCurrent |= word.Text == "nesttableprops";
         TRtfRow& row = FStory->IsNestedRowCurrent ? FStory->NestedRow : FStory->Row;
+        if (FShape && FShape->Apply(word))
+            return false;
         if (!ApplyContentWord(word) && !ApplyDocumentWord(word) && !row.Apply(word, FTables))
             FState.Apply(word, FTables);
         return false;
@@ -206,8 +219,16 @@ private:
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
         } else if (name == "footnote") {
             AppendStory(FNotes, ReadStory());
+        } else if (name == "shp" || name == "shpgrp") {
+            ReadShape();
         } else if (name == "shptxt" || name == "dptxbxtext") {
-            AppendStory(FStory->Boxes, ReadStory());
+            TRtfShape* shape = std::exchange(FShape, nullptr);
+            AppendStory(shape ? shape->Text : FStory->Boxes, ReadStory());
+            FShape = shape;
+        } else if (name == "sn" && FShape) {
+            FShape->Property = ReadRtfGroupText(FIn, TextCodePage()).trimmed().toStdString();
+        } else if (name == "sv" && FShape && TRtfShape::IsPlacing(FShape->Property)) {
+            FShape->ApplyProperty(FShape->Property, ReadRtfGroupText(FIn, TextCodePage()).trimmed().toInt());
         } else if (name == "fldinst") {
             FInstruction = ReadRtfGroupText(FIn, TextCodePage());
         } else if (name == "listtext" || name == "pntext") {
@@ -225,6 +246,26 @@ private:
             if (const TParagraph* paragraph = block.Paragraph())
                 for (const TStoryRun& run : paragraph->Runs)
                     FStory->Label += run.Text;
+    }
+
+    /// Reads the rest of a shape's group, and places what it holds.
+    void ReadShape() {
+        if (FShapeDepth >= Limits::MaxNesting)
+            return FIn.SkipGroup();
+        ++FShapeDepth;
+        TRtfShape shape(FShape);
+        TRtfShape* outer = std::exchange(FShape, &shape);
+        std::vector<TStoryRun>& runs = FStory->Paragraph.Runs;
+        const size_t before = runs.size();
+        ReadGroupContent();
+        FShape = outer;
+        --FShapeDepth;
+        // The pictures among its properties are its own.
+        const auto own = std::ranges::stable_partition(runs.begin() + std::min(before, runs.size()), runs.end(),
+                                                       [](const TStoryRun& run) { return !run.Picture; });
+        std::ranges::move(own, std::back_inserter(shape.Pictures));
+        runs.erase(own.begin(), own.end());
+        shape.Finish(FStory->Boxes, FStory->Paragraph, FModel.Page.TextWidth());
     }
 
     /// The value of a shape's property may be its picture.
@@ -309,6 +350,8 @@ private:
             FSectionMargins.HasTitlePage = true;
         } else if (name == "facingp") {
             FModel.Page.HasEvenPages = true;
+        } else if (name == "htmautsp") {
+            FModel.Page.AddsParagraphSpaces = false;
         } else {
             return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
         }
@@ -332,6 +375,8 @@ private:
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;
     bool FIsInShapeProperty = false;
+    TRtfShape* FShape = nullptr; ///< The innermost shape that is being read.
+    int FShapeDepth = 0;
 };
 
 } // namespace

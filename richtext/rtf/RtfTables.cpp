@@ -72,9 +72,17 @@ void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& prope
         {"category", &TSummary::Category},   {"manager", &TSummary::Manager},   {"company", &TSummary::Company}};
     static const std::unordered_map<std::string_view, QDateTime TSummary::*> moments = {
         {"creatim", &TSummary::Created}, {"revtim", &TSummary::LastSaved}, {"printim", &TSummary::LastPrinted}};
+    static const std::unordered_map<std::string_view, int TSummary::*> counts = {{"nofpages", &TSummary::PageCount},
+                                                                                 {"nofwords", &TSummary::WordCount},
+                                                                                 {"nofchars", &TSummary::CharCount},
+                                                                                 {"nofcharsws", &TSummary::CharCount2}};
     WalkGroup(in, [&](const TRtfToken& token) {
         if (token.Kind != Word)
             return false;
+        if (const auto count = counts.find(token.Text); count != counts.end()) {
+            properties.*count->second = std::max(token.Value, 0);
+            return false;
+        }
         if (const auto text = texts.find(token.Text); text != texts.end()) {
             properties.*text->second = ReadRtfGroupText(in, codePage);
             return true;

@@ -96,6 +96,14 @@ private:
             Word("min", local.time().minute());
             FOut += '}';
         }
+        const std::pair<const char*, int> counts[] = {{"nofpages", properties.PageCount},
+                                                      {"nofwords", properties.WordCount},
+                                                      {"nofchars", properties.CharCount},
+                                                      {"nofcharsws", properties.CharCount2}};
+        // Word writes each count in a group of its own, and some readers look for them only there.
+        for (const auto& [name, count] : counts)
+            if (count > 0)
+                FOut += "{\\" + QByteArray(name) + QByteArray::number(count) + '}';
         std::swap(info, FOut);
         if (!info.isEmpty())
             FOut += "{\\info" + info + "}\n";
@@ -152,6 +160,7 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         const std::pair<const char*, const TStory&> stories[] = {{"header", page.Header},
                                                                  {"footer", page.Footer},
                                                                  {"headerf", page.FirstHeader},

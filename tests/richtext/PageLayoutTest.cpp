@@ -232,6 +232,24 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     EXPECT_EQ(PrintedPages(footed).size(), 1);
 }
 
+TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
+    QByteArray words;
+    for (int i = 0; i < 40; ++i)
+        words += " w" + QByteArray::number(i);
+    // The first line's start and the others', in points from the margin.
+    const std::tuple<const char*, double, double> cases[] = {
+        {"\\li1440\\fi-720", 36, 72}, {"\\li288\\fi-288", 0, 14.4}, {"\\fi720", 36, 0}, {"\\li2880\\ri2880", 144, 144}};
+    for (const auto& [indents, first, others] : cases) {
+        const auto printed = PrintedWords("{\\rtf1\\margl1440\\fs20\\pard" + QByteArray(indents) + words + "\\par}");
+        ASSERT_FALSE(printed.empty());
+        const auto next = std::ranges::find_if(
+            printed, [&](const auto& word) { return word.second.y() > printed.front().second.y() + 1; });
+        ASSERT_NE(next, printed.end()) << indents;
+        EXPECT_NEAR(printed.front().second.x() - 72, first, 0.5) << indents;
+        EXPECT_NEAR(next->second.x() - 72, others, 0.5) << indents;
+    }
+}
+
 TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     QByteArray box, body;
     for (int i = 0; i < 20; ++i)
@@ -254,7 +272,7 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     };
     // The box stands at the right, beside the first lines, and shows as much of its text as it holds.
     EXPECT_GT(at("box0").x(), 72 + 300);
-    EXPECT_LT(at("box0").y(), at("body5").y());
+    EXPECT_NEAR(at("box0").y(), at("anchor").y(), 1);
     EXPECT_NEAR(at("body0").y(), at("anchor").y() + 11.5, 1);
     EXPECT_GT(at("box1").x(), 0);
     EXPECT_LT(at("box19").x(), 0);
@@ -263,6 +281,44 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     EXPECT_NEAR(at("over").x(), 7.2, 1);
     EXPECT_NEAR(at("over").y(), 400, 1);
     EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
+}
+
+TEST(PageLayout, PlacesTheShapesOfAnRtfDocumentAtTheirPlace) {
+    const auto shape = [](const char* place, const char* content) {
+        return "{\\shp{\\*\\shpinst" + QByteArray(place) + content + "}{\\shprslt flowing}}";
+    };
+    const QByteArray page = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 ";
+    // Over the text at a place on the page; in a group, whose coordinates run to 1000 here; at the right beside the
+    // text.
+    const QByteArray rtf =
+        page + "anchor" +
+        shape("\\shpleft2880\\shptop5760\\shpright5760\\shpbottom7200\\shpbxpage\\shpbypage\\shpwr3\\shpz0",
+              "{\\sp{\\sn fFilled}{\\sv 0}}{\\shptxt over\\par}") +
+        "{\\shpgrp{\\*\\shpinst\\shpleft1440\\shptop1440\\shpright7200\\shpbottom4320\\shpbxcolumn\\shpbxignore"
+        "\\shpbypara\\shpbyignore\\shpwr3{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posrelv}{\\sv 1}}{\\sp{\\sn groupRight}"
+        "{\\sv 1000}}{\\sp{\\sn groupBottom}{\\sv 1000}}" +
+        shape("{\\sp{\\sn relLeft}{\\sv 500}}{\\sp{\\sn relTop}{\\sv 500}}{\\sp{\\sn relRight}{\\sv 1000}}"
+              "{\\sp{\\sn relBottom}{\\sv 1000}}",
+              "{\\shptxt inner\\par}") +
+        "}}\\par beside" +
+        shape("\\shpleft6000\\shptop0\\shpright8640\\shpbottom2880\\shpbxmargin\\shpbypara\\shpwr2",
+              "{\\shptxt right\\par}") +
+        "\\par last\\par}";
+    const auto words = PrintedWords(rtf);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    EXPECT_NEAR(at("over").x(), 144 + 7.2, 1);
+    EXPECT_NEAR(at("over").y(), 288, 1);
+    EXPECT_NEAR(at("inner").x(), 216 + 7.2, 1);
+    EXPECT_NEAR(at("inner").y(), 144, 1);
+    EXPECT_GT(at("right").x(), 72 + 300);
+    EXPECT_NEAR(at("right").y(), at("beside").y(), 1);
+    // The text flows on as though the boxes over it were not there, and what stands in for the shapes is not shown.
+    EXPECT_NEAR(at("beside").y(), at("anchor").y() + 13.4, 1);
+    EXPECT_EQ(at("flowing"), QPointF(-1, -1));
+    EXPECT_TRUE(Open(rtf)->PlainText().contains("over"));
 }
 
 TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
@@ -354,12 +410,26 @@ TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     EXPECT_NEAR(at("two").y() - at("one").y(), 11.5, 1);
     // Automatic space collapses, as margins do in HTML; the space after a paragraph and before the next add up.
     EXPECT_NEAR(at("after").y() - at("two").y(), 11.5 + 14, 1);
-    const auto spaced = PrintedWords(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r>"
-                                          "</w:p><w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t>"
-                                          "</w:r></w:p>",
-                                          {}));
-    ASSERT_EQ(spaced.size(), 2u);
-    EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + 40, 1);
+    // Word lets the space after a paragraph and the space before the next overlap too, unless the document asks it
+    // to add them up; RTF asks for overlapping spaces instead.
+    const QByteArray spacedBody = "<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
+                                  "<w:p><w:pPr><w:spacing w:before='200'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>";
+    const std::pair<QByteArray, double> spacings[] = {
+        {Docx(spacedBody, {{"settings", "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>"}}), 30},
+        {Docx(spacedBody, {{"settings", "<w:compat/>"}}), 20},
+        {"{\\rtf1\\fs20\\sa400 first\\par\\sa0\\sb200 second\\par}", 30},
+        {"{\\rtf1\\htmautsp\\fs20\\sa400 first\\par\\sa0\\sb200 second\\par}", 20}};
+    for (const auto& [file, space] : spacings) {
+        const auto spaced = PrintedWords(file);
+        ASSERT_EQ(spaced.size(), 2u);
+        EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
+        // A file saved again keeps the rule.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+            const auto saved = PrintedWords(WriteDocument(*Open(file), format));
+            ASSERT_EQ(saved.size(), 2u);
+            EXPECT_NEAR(saved[1].second.y() - saved[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
+        }
+    }
     // A file saved again keeps the spaces of its own paragraphs.
     const TStory saved = Open(Docx("<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
                                    "<w:p><w:pPr><w:spacing w:before='400'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>",

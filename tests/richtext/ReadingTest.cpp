@@ -1,8 +1,10 @@
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/ParagraphSprms.h"
+#include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 namespace {
@@ -45,6 +47,29 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
     };
     for (const auto& [rtf, text] : cases)
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
+}
+
+TEST(Rtf, FloatsThePictureOfAShapeBesideItsAnchor) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    const QByteArray picture = "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png.toHex() + "}}}";
+    const QByteArray rtf =
+        "{\\rtf1 text{\\shp{\\*\\shpinst\\shpleft5000\\shptop0\\shpright8000\\shpbottom1440\\shpwr2" + picture +
+        "}}\\par small{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright144\\shpbottom144\\shpwr2" + picture + "}}}";
+    const TStory story = ReadRtf(AsBytes(rtf)).Body;
+    // The box stands before the paragraph that it is anchored in, at the side where the most of it lies.
+    ASSERT_EQ(story.size(), 3u);
+    ASSERT_TRUE(story[0].Table());
+    EXPECT_EQ(story[0].Table()->Float, TFloat::Right);
+    const TStoryCell& cell = story[0].Table()->Rows.at(0).Cells.at(0);
+    EXPECT_EQ(cell.Width, 3000);
+    EXPECT_TRUE(cell.Content.at(0).Paragraph()->Runs.at(0).Picture);
+    EXPECT_EQ(story[1].Paragraph()->Runs.size(), 1u);
+    // One too narrow for a box stays in the text.
+    EXPECT_EQ(std::ranges::count_if(story[2].Paragraph()->Runs, [](const TStoryRun& run) { return !!run.Picture; }), 1);
 }
 
 TEST(Docx, ResolvesStylesThroughTheirBases) {
@@ -122,6 +147,36 @@ TEST(Docx, PlacesATableWhereTheWordVersionThatWroteItDid) {
         ASSERT_TRUE(story[0].Table());
         EXPECT_EQ(story[0].Table()->Rows[0].Left, border);
     }
+}
+
+TEST(Docx, KeepsTheFloatingPicturesThatItCanShow) {
+    // Pictures too narrow for a box of their own: one whose part is there, one hidden, one whose part is missing.
+    const auto floating = [](const char* id, const char* properties) {
+        return "<w:r><w:rPr>" + QByteArray(properties) +
+               "</w:rPr><w:drawing><wp:anchor><wp:extent cx='91440' cy='91440'/><wp:wrapSquare/><a:graphic>"
+               "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed='" +
+               id + "'/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    TZipWriter zip;
+    zip.Add("word/media/red.png", png);
+    zip.Add("word/_rels/document.xml.rels", "<Relationships><Relationship Id='red' Type='x/image' "
+                                            "Target='media/red.png'/></Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body><w:p>" + TextRun("shown") +
+                                     floating("red", "") + "</w:p><w:p>" + TextRun("hidden") +
+                                     floating("red", "<w:vanish/>") + floating("gone", "") +
+                                     "</w:p></w:body></w:document>");
+    const TStory story = Open(zip.Finish())->Model().Body;
+    const auto pictures = [&](const QString& text) {
+        return std::ranges::count_if(ParagraphWith(story, text).Runs,
+                                     [](const TStoryRun& run) { return !!run.Picture; });
+    };
+    EXPECT_EQ(pictures("shown"), 1);
+    EXPECT_EQ(pictures("hidden"), 0);
 }
 
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {

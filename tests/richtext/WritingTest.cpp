@@ -117,6 +117,28 @@ TEST(SavedFiles, KeepTheDocumentsProperties) {
     }
 }
 
+TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {
+    // Each ideograph is a word; spaces, pictures and paragraph marks are no characters.
+    const auto document = Open("{\\rtf1 one two\\par three\\page four \\u19977?\\u22235?\\par}");
+    const struct {
+        TDocumentFormat Format;
+        const char* Extension;
+        const char* Counts; ///< Pages, words, characters, and more where the format keeps them.
+    } cases[] = {
+        {TDocumentFormat::Rtf, "rtf", "2\n6\n17\n19\n"},
+        {TDocumentFormat::Doc, "doc", "2\n6\n17\n3\n3\n"},
+        {TDocumentFormat::Docx, "docx", "2\n6\n17\n19\n3\n3\n"},
+    };
+    const TScratchFolder folder;
+    for (const auto& c : cases) {
+        const QString path = folder.Write(QStringLiteral("saved.") + c.Extension, WriteDocument(*document, c.Format));
+        EXPECT_EQ(RunProgram("exiftool", {"-s3", "-Pages", "-Words", "-Characters", "-CharactersWithSpaces", "-Lines",
+                                          "-Paragraphs", path}),
+                  c.Counts)
+            << c.Extension;
+    }
+}
+
 TEST(SavedDoc, GivesEachParagraphMarkARunOfItsOwn) {
     // Other readers lose the formatting of a paragraph before a table when its mark continues the run of its text.
     const QByteArray file =

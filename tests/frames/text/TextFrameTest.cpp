@@ -72,8 +72,18 @@ TEST_F(TextFrame, ShowsWordProperties) {
 }
 
 TEST_F(TextFrame, ShowsTheRtfHeadsProperties) {
-    Open("b.rtf", "{\\rtf1{\\info{\\title Tides}{\\author Bo}}text}");
-    EXPECT_EQ(ShownProperties(), "Document Title:Tides Subject:-- Author:Bo Keywords:-- Comments:--");
+    Open("b.rtf", "{\\rtf1{\\info{\\title Tides}{\\author Bo}{\\nofpages3}{\\nofwords7}}text}");
+    EXPECT_EQ(ShownProperties(), "Document Title:Tides Subject:-- Author:Bo Keywords:-- Comments:-- Pages:3 Words:7");
+}
+
+TEST_F(TextFrame, ShowsThePagesAndWordsOfTheFileThatItSavedAs) {
+    Open("a.rtf", "{\\rtf1 one two\\par three\\page four\\par}");
+    for (const char* name : {"b.docx", "b.doc", "b.rtf"}) {
+        TDialogDriver dialogs;
+        dialogs.ExpectFileDialog(Folder.Path(name));
+        ASSERT_TRUE(Frame.SaveAs()) << name;
+        EXPECT_TRUE(ShownProperties().endsWith("Pages:2 Words:4")) << ShownProperties() << ' ' << name;
+    }
 }
 
 TEST_F(TextFrame, FormatsByButtonAndRulerAndSaves) {

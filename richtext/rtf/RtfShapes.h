@@ -1,0 +1,47 @@
+#pragma once
+
+#include "richtext/model/Model.h"
+#include "richtext/rtf/RtfTokenizer.h"
+
+/// A shape of an RTF document (`\shp`, `\shpgrp`) while it is read: where it lies, how the text passes it, and the
+/// text and pictures that it holds. A shape of a group gives its place in the group's own coordinates.
+class TRtfShape {
+public:
+    explicit TRtfShape(const TRtfShape* group) : FGroup(group) {}
+
+    /// False when the word is not one of a shape's.
+    bool Apply(const TRtfToken& word);
+
+    /// True for the properties (`\sp`) whose numbers place the shape.
+    static bool IsPlacing(std::string_view property);
+    void ApplyProperty(std::string_view property, int value);
+
+    /// Puts what the shape holds in boxes at its place, after the blocks of its anchor; what no box can hold flows
+    /// with the text as before.
+    void Finish(TStory& boxes, TParagraph& anchor, int textWidth);
+
+    std::string Property; ///< The name of the property whose value comes next.
+    TStory Text;
+    std::vector<TStoryRun> Pictures;
+
+private:
+    QRect PageBounds() const;
+    const TRtfShape& Outermost() const { return FGroup ? FGroup->Outermost() : *this; }
+    TFloat SideOf(QRect bounds, int textWidth) const;
+
+    /// [MS-ODRAW]: a group's coordinates run from 0 to 20000 unless it says otherwise.
+    static constexpr int GroupExtent = 20000;
+    /// How `\shpwr` says that the text passes the shape.
+    enum TWrap { AboveAndBelow = 1, Around = 2, NoWrap = 3 };
+
+    const TRtfShape* FGroup;
+    int FEdges[4] = {}; ///< Left, top, right and bottom.
+    int FSpace[4] = {0, 0, GroupExtent, GroupExtent};
+    TBoxPlace::TFrom FAcross = TBoxPlace::TFrom::Margin;
+    TBoxPlace::TFrom FDown = TBoxPlace::TFrom::Anchor;
+    bool FHasAcross = false; ///< A word gave it, which a property does not change.
+    bool FHasDown = false;
+    Qt::Alignment FAlignment;
+    int FWrap = Around;
+    bool FIsBehind = false;
+};
