@@ -159,13 +159,24 @@ public:
         return false;
     }
 
-    /// The first used slot after `item`, the slot found last; within a run this is one step.
+    /// The first used slot after `item`, the slot found last; within a run this is one step, and the next run of
+    /// items is reached over the gaps before it.
     bool FindNextAfter(int& item) {
-        if (++item < FEQIndex + FSlotCount && FItemSize >= 0 && !FIsEmpty) {
+        if (FIsEmpty)
+            return FindNext(++item);
+        if (++item < FEQIndex + FSlotCount) {
             FResItem += FItemSize;
             return true;
         }
-        return FindNext(item);
+        while (item < FCount) {
+            Advance();
+            if (!FIsEmpty) {
+                FResItem = FVector + FPos + 2;
+                return true;
+            }
+            item += FSlotCount;
+        }
+        return false;
     }
 
     /// The payload of the item found last; for an extended item its 16-bit size field, which the payload follows.
