@@ -222,6 +222,21 @@ void DeleteAFullRowFromTheRight(benchmark::State& state) {
     }
 }
 
+// The contents of a block of 1,000 by 1,000 numbers cleared as the Delete key does, and a block of a sheet of such
+// rows copied onto another.
+void ClearAndCopyBlocksOfWideRows(benchmark::State& state) {
+    TZEZAridErozoZE5 book;
+    book.Add();
+    TXLSWorksheet& source = book[0];
+    TXLSWorksheet& sheet = book[1];
+    FillRows(source.Xc12Sheet().Cells, 1'000, 2'000);
+    FillRows(sheet.Xc12Sheet().Cells, 1'000, 2'000);
+    for (auto _ : state) {
+        sheet.Edit().DeleteCells({500, 0, 1'499, 999}, {xdoCellValues});
+        sheet.Edit().CopyCells(source, {0, 0, 499, 999}, {1'000, 0});
+    }
+}
+
 } // namespace
 
 BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -231,6 +246,7 @@ BENCHMARK(StyleAFullRowCellByCell)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(TypeDownAColumnOfWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteAndClearABlockInWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteAFullRowFromTheRight)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearAndCopyBlocksOfWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);

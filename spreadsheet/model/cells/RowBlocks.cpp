@@ -17,12 +17,16 @@ QString HexBytes(const uint8_t* bytes, int count) {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count).toHex().toUpper();
 }
 
+/// Slots in the first of the runs that hold `slots` slots: all but the last are full, or with `fullLast` all but the
+/// first.
+int FirstRun(int slotCount, bool fullLast) {
+    return fullLast && slotCount % RunLimit ? slotCount % RunLimit : std::min(slotCount, RunLimit);
+}
+
 /// Writes the gap bytes of `slots` empty slots and returns the byte after them.
-uint8_t* WriteGap(uint8_t* at, int slotCount) {
-    for (; slotCount >= RunLimit; slotCount -= RunLimit)
-        *at++ = GapBit | RunLimit;
-    if (slotCount > 0)
-        *at++ = uint8_t(GapBit | slotCount);
+uint8_t* WriteGap(uint8_t* at, int slotCount, bool fullLast = false) {
+    for (int bytes = FirstRun(slotCount, fullLast); slotCount > 0; slotCount -= bytes, bytes = RunLimit)
+        *at++ = uint8_t(GapBit | std::min(bytes, slotCount));
     return at;
 }
 
@@ -237,13 +241,13 @@ int TXLSMMURebuildVector::RunsSize() const {
 TMMUPtr TXLSMMURebuildVector::WriteVector(uint8_t* vector, int item) {
     const int runs = TXLSMMUVectorManager::RunsOffset();
     int lastRun = 0;
-    TMMUPtr result = WriteRuns(vector + runs, item, lastRun);
+    TMMUPtr result = WriteRuns(vector + runs, item, TAlign::Left, lastRun);
     Write16(vector, uint16_t(ItemCount()));
     Write32(vector + 2, uint32_t(runs + std::max(lastRun, 0)));
     return result;
 }
 
-TMMUPtr TXLSMMURebuildVector::WriteRuns(uint8_t* at, int item, int& lastRun) {
+TMMUPtr TXLSMMURebuildVector::WriteRuns(uint8_t* at, int item, TAlign align, int& lastRun) {
     TMMUPtr result = nullptr;
     const int count = ItemCount();
     int pos = 0;
@@ -253,13 +257,13 @@ TMMUPtr TXLSMMURebuildVector::WriteRuns(uint8_t* at, int item, int& lastRun) {
         if (FItems[slot] < 0) {
             while (slot < count && FItems[slot] < 0)
                 ++slot;
-            pos = int(WriteGap(at + pos, slot - first) - at);
+            pos = int(WriteGap(at + pos, slot - first, FullLast(align, first, slot)) - at);
             continue;
         }
-        lastRun = pos;
-        uint8_t* run = at + pos;
         const uint8_t xlate = FMem[FItems[slot]];
         if (xlate & ExtendedBit) {
+            lastRun = pos;
+            uint8_t* run = at + pos;
             const int size = Read16(&FMem[FItems[slot] + 1]);
             run[0] = 1;
             run[1] = xlate;
@@ -270,19 +274,21 @@ TMMUPtr TXLSMMURebuildVector::WriteRuns(uint8_t* at, int item, int& lastRun) {
             ++slot;
             continue;
         }
-        const int size = TXLSMMUVectorManager::ItemSize(xlate);
-        int items = 0;
-        while (slot < count && items < RunLimit && FItems[slot] >= 0 && FMem[FItems[slot]] == xlate) {
-            uint8_t* payload = run + 2 + items * size;
-            std::memcpy(payload, &FMem[FItems[slot] + 1], size);
-            if (slot == item)
-                result = payload;
-            ++items;
+        while (slot < count && FItems[slot] >= 0 && FMem[FItems[slot]] == xlate)
             ++slot;
+        const int size = TXLSMMUVectorManager::ItemSize(xlate);
+        for (int from = first, items = FirstRun(slot - first, FullLast(align, first, slot)); from < slot;
+             from += items, items = std::min(RunLimit, slot - from)) {
+            lastRun = pos;
+            uint8_t* run = at + pos;
+            run[0] = uint8_t(items);
+            run[1] = xlate;
+            for (int index = 0; index < items; ++index)
+                std::memcpy(run + 2 + index * size, &FMem[FItems[from + index] + 1], size);
+            if (item >= from && item < from + items)
+                result = run + 2 + (item - from) * size;
+            pos += 2 + items * size;
         }
-        run[0] = uint8_t(items);
-        run[1] = xlate;
-        pos += 2 + items * size;
     }
     return result;
 }
@@ -469,10 +475,16 @@ TMMUPtr TXLSMMUBlockManager::Splice(int vector, int item1, int item2, uint8_t xl
         slot += width;
         pos += TXLSMMUVectorManager::RunSize(found + pos);
     }
-    // The run before joins in only where the edit starts at a run's first slot, and the one after where it ends at
-    // a run's last.
+    // The run before is written again only where the edit starts at a run's first slot and the run can take what
+    // comes there, and the same for the run after where the edit ends at a run's last slot.
+    const uint8_t kind = xlate & ExtendedBit ? ExtendedBit : xlate;
+    const auto joins = [&](int at) {
+        const uint8_t* run = found + at;
+        return kind != ExtendedBit && (run[0] & GapBit ? kind == 0 : run[1] == kind) &&
+               TXLSMMUVectorManager::RunSlots(run) < RunLimit;
+    };
     int start = pos, startSlot = slot;
-    if (item1 == slot && before >= 0)
+    if (item1 == slot && before >= 0 && joins(before))
         start = before, startSlot = beforeSlot;
     else if (before >= 0 && !(found[before] & GapBit))
         items = before, itemsEnd = slot;
@@ -482,7 +494,7 @@ TMMUPtr TXLSMMUBlockManager::Splice(int vector, int item1, int item2, uint8_t xl
     }
     int stop = pos + TXLSMMUVectorManager::RunSize(found + pos);
     int stopSlot = slot + TXLSMMUVectorManager::RunSlots(found + pos);
-    if (item2 == stopSlot - 1 && pos != lastRun) {
+    if (item2 == stopSlot - 1 && pos != lastRun && joins(stop)) {
         stopSlot += TXLSMMUVectorManager::RunSlots(found + stop);
         stop += TXLSMMUVectorManager::RunSize(found + stop);
     }
@@ -514,7 +526,13 @@ TMMUPtr TXLSMMUBlockManager::Splice(int vector, int item1, int item2, uint8_t xl
     const int bytes = FRebuild.RunsSize();
     FSpliced.resize(size_t(bytes));
     int writtenLast = -1;
-    const TMMUPtr payload = FRebuild.WriteRuns(FSpliced.data(), xlate ? item1 - startSlot : -1, writtenLast);
+    const uint8_t* next = found + stop;
+    const bool goesOn = !atEnd && FRebuild.LastKind() == (next[0] & GapBit        ? 0
+                                                          : next[1] & ExtendedBit ? ExtendedBit
+                                                                                  : next[1]);
+    const TMMUPtr payload = FRebuild.WriteRuns(
+        FSpliced.data(), xlate ? item1 - startSlot : -1,
+        goesOn ? TXLSMMURebuildVector::TAlign::Right : TXLSMMURebuildVector::TAlign::Tail, writtenLast);
     const int size = end - (stop - start) + bytes;
     if (size > end)
         found = Resize(vector, end, size);

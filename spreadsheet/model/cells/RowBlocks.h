@@ -275,6 +275,14 @@ public:
     void MoveItems(int srcItem, int destItem);
 
     int ItemCount() const { return int(FItems.size()); }
+
+    /// The code of the last slot's item, 0 for an empty slot and the extended bit alone for an extended item.
+    uint8_t LastKind() const {
+        if (FItems.empty() || FItems.back() < 0)
+            return 0;
+        const uint8_t xlate = FMem[FItems.back()];
+        return xlate & MMU::ExtendedBit ? MMU::ExtendedBit : xlate;
+    }
     bool HasItem(int item) const { return item >= 0 && item < ItemCount() && FItems[item] >= 0; }
 
     /// The bytes of the whole vector.
@@ -287,11 +295,21 @@ public:
     /// place; the result is the payload of `item` (for an extended item its size field), null when it is empty.
     TMMUPtr WriteVector(uint8_t* vector, int item);
 
+    /// Where the shorter run goes of the runs that slots of one kind take: after the runs of 127 (Left), or before
+    /// them for the slots that reach the last one and do not start at the first (Tail) or also for those (Right).
+    /// Rewriting some runs of a vector, slots of one kind that go on past them end in a full run, so that edits
+    /// stepping towards those grow one short run and do not leave a short run behind at each step.
+    enum class TAlign { Left, Tail, Right };
+
     /// Writes the runs alone, RunsSize bytes from `at`, with the result of WriteVector; `lastRun` becomes the offset
     /// from `at` of the last run that holds items, -1 when there is none.
-    TMMUPtr WriteRuns(uint8_t* at, int item, int& lastRun);
+    TMMUPtr WriteRuns(uint8_t* at, int item, TAlign align, int& lastRun);
 
 private:
+    bool FullLast(TAlign align, int first, int end) const {
+        return end == ItemCount() && (align == TAlign::Right || (align == TAlign::Tail && first > 0));
+    }
+
     int Append(int bytes);
 
     std::vector<uint8_t> FMem;

@@ -106,6 +106,18 @@ TEST_F(RowBlocks, RewritesOnlyTheRunsAroundAnEdit) {
     EXPECT_EQ(Runs(), (QStringList{"Item #0..126: XLate=66, Size=3", "Item #127..253: XLate=66, Size=3",
                                    "Item #254..299: XLate=66, Size=3"}));
 
+    // Styled from the right, and emptied from the right in the middle of the row, the runs stay as few.
+    Store.StoreFloat(300, 0, 0, 1);
+    for (int col = 299; col >= 0; --col)
+        Store.SetStyle(col, 0, 8);
+    for (int col = 299; col >= 40; --col)
+        Store.DeleteCell(col, 0);
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..39: XLate=66, Size=3", "Item #40..45: Empty", "Item #46..172: Empty",
+                                   "Item #173..299: Empty", "Item #300: XLate=2, Size=1"}));
+    for (int col = 0; col < 300; ++col)
+        Store.StoreFloat(col, 0, 7, 1);
+    Store.DeleteCell(300, 0);
+
     // Emptied from the right, the row loses its last slots with the gaps before them, and at last the row itself.
     Store.DeleteCells({100, 0, 250, 0});
     EXPECT_EQ(Runs(), (QStringList{"Item #0..99: XLate=66, Size=3", "Item #100..226: Empty", "Item #227..250: Empty",
