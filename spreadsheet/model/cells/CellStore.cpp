@@ -430,7 +430,8 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
         if (IsScaled(code)) {
             // Of the codes of one size, the one of the run that the cell ends saves the header of a new run.
             const uint8_t* vector = manager.Block()->Vector(slot);
-            if (vector && TXLSMMUVectorManager::ItemCount(vector) == col) {
+            // A row without cells, kept for its header, has no last run.
+            if (vector && col > 0 && TXLSMMUVectorManager::ItemCount(vector) == col) {
                 const uint8_t last = vector[TXLSMMUVectorManager::LastRunOffset(vector) + 1];
                 if ((last & ~xlCodeMask) == (styled ? xlStyleBit : 0) && IsScaled(last & xlCodeMask) &&
                     (last & xlCodeMask) != code && EncodeScaled(cell.FNumber, last & xlCodeMask, value))

@@ -247,6 +247,9 @@ TEST_F(RowBlocks, KeepsARowHeaderWhenItsLastCellGoes) {
     EXPECT_EQ(Store.Dimension(), TXLSCellArea());
     Store.InsertColumns(0, 16383);
     EXPECT_EQ(Store.FindRow(5)->Height, 600);
+    // A number that a run of another code could hold goes first into the row, which has no run.
+    Store.StoreFloat(0, 5, 0, 1.5);
+    EXPECT_EQ(Runs(), (QStringList{"Item #0: XLate=5, Size=4"}));
 }
 
 TEST_F(RowBlocks, DropsCellsPushedOffTheSheet) {
