@@ -1,6 +1,7 @@
 #include "spreadsheet/model/CellRefs.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -107,6 +108,42 @@ bool ParseR1C1Corner(QStringView text, TR1C1Part& col, TR1C1Part& row) {
            (col.Given || row.Given);
 }
 
+/// Room for a dollar, the letters of any column, a dollar and the digits of any row.
+using TRefText = std::array<char16_t, 24>;
+
+/// Writes a column's letters from `at` and gives the end; a negative column has none.
+char16_t* PutColumn(char16_t* at, int col, bool absolute) {
+    if (absolute)
+        *at++ = u'$';
+    char16_t* const first = at;
+    for (; col >= 0; col = col / LetterCount - 1)
+        *at++ = char16_t(u'A' + col % LetterCount);
+    std::reverse(first, at);
+    return at;
+}
+
+/// Writes a row's number, counted from 1, from `at` and gives the end.
+char16_t* PutRow(char16_t* at, int row, bool absolute) {
+    if (absolute)
+        *at++ = u'$';
+    int64_t number = int64_t(row) + 1;
+    if (number < 0) {
+        *at++ = u'-';
+        number = -number;
+    }
+    char16_t* const first = at;
+    do {
+        *at++ = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    std::reverse(first, at);
+    return at;
+}
+
+QString RefText(const TRefText& text, const char16_t* end) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), end - text.data());
+}
+
 } // namespace
 
 int TXLSCellArea::GetEdges(int col, int row) const {
@@ -136,23 +173,25 @@ std::optional<TXLSCellArea> ClipAreaToSheet(const TXLSCellArea& area) {
     return IntersectCellAreas(area, TXLSCellArea::OfSheet());
 }
 
+// Formula texts are made of these, so each is one string written once.
+
 QString ColToRefStr(int col, bool absolute) {
-    QString text;
-    for (; col >= 0; col = col / LetterCount - 1)
-        text.prepend(QChar(u'A' + col % LetterCount));
-    return absolute ? u'$' + text : text;
+    TRefText text;
+    return RefText(text, PutColumn(text.data(), col, absolute));
 }
 
 QString RowToRefStr(int row, bool absolute) {
-    return absolute ? u'$' + QString::number(row + 1) : QString::number(row + 1);
+    TRefText text;
+    return RefText(text, PutRow(text.data(), row, absolute));
 }
 
 QString ColRowToRefStr(int col, int row) {
-    return ColToRefStr(col) + RowToRefStr(row);
+    return ColRowToRefStrAbs(col, row, false, false);
 }
 
 QString ColRowToRefStrAbs(int col, int row, bool absCol, bool absRow) {
-    return ColToRefStr(col, absCol) + RowToRefStr(row, absRow);
+    TRefText text;
+    return RefText(text, PutRow(PutColumn(text.data(), col, absCol), row, absRow));
 }
 
 QString ColsToRefStr(int col1, int col2, bool absolute) {

@@ -167,11 +167,86 @@ void FillAMillionRowHeaders(benchmark::State& state) {
     }
 }
 
+/// Fills `rows` rows of `columns` numbers each, left to right.
+void FillRows(TXLSCellMMU& cells, int rows, int columns) {
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col)
+            cells.StoreFloat(col, row, 0, col % 100);
+}
+
+// Every cell of a full row given a style, one by one, as when a format is applied to a row cell by cell.
+void StyleAFullRowCellByCell(benchmark::State& state) {
+    TXc12DataSST strings;
+    TXLSCellMMU cells(strings);
+    FillRows(cells, 1, XLSMaxCol + 1);
+    for (auto _ : state)
+        for (int col = 0; col <= XLSMaxCol; ++col)
+            cells.SetStyle(col, 0, 1 + col % 2);
+}
+
+// A text typed into the middle of each of 10,000 rows of 1,000 numbers, one row after another.
+void TypeDownAColumnOfWideRows(benchmark::State& state) {
+    TXc12DataSST strings;
+    TXLSCellMMU cells(strings);
+    FillRows(cells, 10'000, 1'000);
+    for (auto _ : state)
+        for (int row = 0; row < 10'000; ++row)
+            cells.StoreString(500, row, 0, u"typed");
+}
+
+// A block of 100 by 100 texts pasted cell by cell over wide rows of numbers, then cleared cell by cell.
+void PasteAndClearABlockInWideRows(benchmark::State& state) {
+    TXc12DataSST strings;
+    TXLSCellMMU cells(strings);
+    FillRows(cells, 100, 4'000);
+    for (auto _ : state) {
+        for (int row = 0; row < 100; ++row)
+            for (int col = 1'000; col < 1'100; ++col)
+                cells.StoreString(col, row, 0, u"pasted");
+        for (int row = 0; row < 100; ++row)
+            for (int col = 1'000; col < 1'100; ++col)
+                cells.ClearCell(col, row);
+    }
+}
+
+// Every cell of a full row deleted from the right, as when a row is cleared with the key held down.
+void DeleteAFullRowFromTheRight(benchmark::State& state) {
+    TXc12DataSST strings;
+    TXLSCellMMU cells(strings);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillRows(cells, 1, XLSMaxCol + 1);
+        state.ResumeTiming();
+        for (int col = XLSMaxCol; col >= 0; --col)
+            cells.DeleteCell(col, 0);
+    }
+}
+
+// The contents of a block of 1,000 by 1,000 numbers cleared as the Delete key does, and a block of a sheet of such
+// rows copied onto another.
+void ClearAndCopyBlocksOfWideRows(benchmark::State& state) {
+    TZEZAridErozoZE5 book;
+    book.Add();
+    TXLSWorksheet& source = book[0];
+    TXLSWorksheet& sheet = book[1];
+    FillRows(source.Xc12Sheet().Cells, 1'000, 2'000);
+    FillRows(sheet.Xc12Sheet().Cells, 1'000, 2'000);
+    for (auto _ : state) {
+        sheet.Edit().DeleteCells({500, 0, 1'499, 999}, {xdoCellValues});
+        sheet.Edit().CopyCells(source, {0, 0, 499, 999}, {1'000, 0});
+    }
+}
+
 } // namespace
 
 BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillAndReadAMillionTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillAMillionRowHeaders)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StyleAFullRowCellByCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeDownAColumnOfWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteAndClearABlockInWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteAFullRowFromTheRight)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearAndCopyBlocksOfWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewTextInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextAndNumbersInOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewFillOnOneCell)->Iterations(1)->Unit(benchmark::kMillisecond);

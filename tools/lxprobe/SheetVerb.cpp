@@ -7,42 +7,63 @@ namespace {
 
 constexpr qsizetype FlushSize = 64 * 1024;
 
-// A JSON document per cell would take longer than loading and calculating the workbook.
-QByteArray JsonString(const QString& text) {
-    QByteArray json = "\"";
-    for (char c : text.toUtf8()) {
-        if (c == '"' || c == '\\' || uint8_t(c) < ' ')
-            json += "\\u00" + QByteArray(1, c).toHex();
-        else
-            json += c;
+// A JSON document per cell would take longer than loading and calculating the workbook; so would a string made for
+// each piece of a line.
+void AppendJson(QByteArray& json, QStringView text) {
+    const QByteArray utf8 = text.toUtf8();
+    json += '"';
+    qsizetype plain = 0;
+    for (qsizetype at = 0; at < utf8.size(); ++at) {
+        const auto c = uint8_t(utf8[at]);
+        if (c != '"' && c != '\\' && c >= ' ')
+            continue;
+        json.append(utf8.constData() + plain, at - plain);
+        const char escape[] = {'\\', 'u', '0', '0', "0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15]};
+        json.append(escape, sizeof escape);
+        plain = at + 1;
     }
-    return json + '"';
+    json.append(utf8.constData() + plain, utf8.size() - plain);
+    json += '"';
 }
 
-QByteArray JsonValue(const TXLSCellMMU& cells, const TXLSCellItem& cell) {
-    if (cell.IsNumber() && std::isfinite(cell.Float()))
-        return QByteArray::number(cell.Float(), 'g', QLocale::FloatingPointShortest);
-    if (cell.ValueType() == xctBoolean)
-        return cell.Boolean() ? "true" : "false";
-    if (cell.ValueType() == xctString)
-        return JsonString(cells.GetString(cell).toString());
-    return "{\"error\": " + JsonString(CellErrorToText(cell.IsNumber() ? errNum : cell.Error())) + '}';
+void AppendValue(QByteArray& json, const TXLSCellMMU& cells, const TXLSCellItem& cell) {
+    if (cell.IsNumber() && std::isfinite(cell.Float())) {
+        json += QByteArray::number(cell.Float(), 'g', QLocale::FloatingPointShortest);
+    } else if (cell.ValueType() == xctBoolean) {
+        json += cell.Boolean() ? "true" : "false";
+    } else if (cell.ValueType() == xctString) {
+        AppendJson(json, cells.GetString(cell).toString());
+    } else {
+        json += "{\"error\": ";
+        AppendJson(json, CellErrorToText(cell.IsNumber() ? errNum : cell.Error()));
+        json += '}';
+    }
 }
 
 void PrintCells(const TXLSWorksheet& sheet) {
-    const QByteArray start = "{\"sheet\": " + JsonString(sheet.Name());
+    QByteArray start = "{\"sheet\": ";
+    AppendJson(start, sheet.Name());
+    start += ", \"cell\": ";
     QByteArray lines;
+    lines.reserve(FlushSize + 1024);
     sheet.MMUCells().ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
         if (cell.CellType() == xctBlank)
             return;
-        lines += start + ", \"cell\": " + JsonString(ColRowToRefStr(cell.Col(), row)) +
-                 ", \"value\": " + JsonValue(sheet.MMUCells(), cell) +
-                 ", \"text\": " + JsonString(sheet.GetFormatString(cell, row).Text);
-        if (cell.IsFormula())
-            lines += ", \"formula\": " + JsonString(sheet.GetAsFormula(cell.Col(), row));
+        lines += start;
+        AppendJson(lines, ColRowToRefStr(cell.Col(), row));
+        lines += ", \"value\": ";
+        AppendValue(lines, sheet.MMUCells(), cell);
+        lines += ", \"text\": ";
+        AppendJson(lines, sheet.GetFormatString(cell, row).Text);
+        if (cell.IsFormula()) {
+            lines += ", \"formula\": ";
+            AppendJson(lines, sheet.GetAsFormula(cell.Col(), row));
+        }
         lines += "}\n";
-        if (lines.size() >= FlushSize)
-            Print(std::exchange(lines, {}));
+        if (lines.size() >= FlushSize) {
+            Print(lines);
+            lines.resize(0);
+        }
     });
     Print(lines);
 }

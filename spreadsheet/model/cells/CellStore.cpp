@@ -196,12 +196,11 @@ uint32_t TXLSCellMMU::NewFormula(TXLSCellFormula formula) {
     if (FFreeFormulas.empty()) {
         if (FFormulas.size() == MaxFormulas)
             throw EFormatError("The sheet has too many formulas.");
-        FFormulas.emplace_back();
-        index = uint32_t(FFormulas.size() - 1);
-    } else {
-        index = FFreeFormulas.back();
-        FFreeFormulas.pop_back();
+        FFormulas.emplace_back(std::move(formula));
+        return uint32_t(FFormulas.size() - 1);
     }
+    index = FFreeFormulas.back();
+    FFreeFormulas.pop_back();
     FFormulas[index].Formula = std::move(formula);
     return index;
 }
@@ -213,44 +212,41 @@ void TXLSCellMMU::UpdateValue(int col, int row, const TXLSCellValue& value, int 
 
 void TXLSCellMMU::AddFormulaVal(int col, int row, const TXLSCellValue& result) {
     ++FRevision;
-    auto cell = FindCell(col, row);
-    if (!cell || !cell->IsFormula())
+    uint8_t xlate = 0;
+    uint8_t* data = FindItem(col, row, xlate);
+    if (!data || !(xlate & ExtendedBit))
         return;
-    SetResult(*cell, result);
+    TXLSCellItem cell = Decode(col, xlate, data);
+    SetResult(cell, result);
     // A formula's item has room for every result: only its code and its result bytes change.
-    uint8_t* data = ChangeInPlace(col, row);
-    data[-1] = uint8_t((data[-1] & ~xlCodeMask) | (xlFloatFormula + (cell->FType - uint32_t(xctFloatFormula))));
-    uint8_t* value = data + 2 + (cell->Style() != 0 ? 2 : 0) + 4;
-    if (cell->CellType() == xctFloatFormula)
-        std::memcpy(value, &cell->FNumber, 8);
+    data[-1] = uint8_t((xlate & ~xlCodeMask) | (xlFloatFormula + (cell.FType - uint32_t(xctFloatFormula))));
+    uint8_t* value = data + 2 + (xlate & xlStyleBit ? 2 : 0) + 4;
+    if (cell.CellType() == xctFloatFormula)
+        std::memcpy(value, &cell.FNumber, 8);
     else
-        value[0] = uint8_t(cell->FCode);
+        value[0] = uint8_t(cell.FCode);
 }
 
 void TXLSCellMMU::SetStyle(int col, int row, int style) {
     ++FRevision;
-    auto cell = FindCell(col, row);
-    if (!cell) {
+    uint8_t xlate = 0;
+    uint8_t* data = FindItem(col, row, xlate);
+    if (!data) {
         if (style != 0)
             StoreBlank(col, row, style);
         return;
     }
+    TXLSCellItem cell = Decode(col, xlate, data);
     const uint16_t stored = StoredStyle(style);
-    if (stored == cell->FStyle)
+    if (stored == cell.FStyle)
         return;
-    if (cell->FStyle != 0 && (stored != 0 || cell->CellType() == xctBlank)) {
-        uint8_t* data = ChangeInPlace(col, row);
-        Write16(data + (cell->IsFormula() ? 2 : 0), stored);
+    // An item with a style keeps it in place, unless a cell other than a blank loses it.
+    if (xlate & xlStyleBit && (stored != 0 || cell.CellType() == xctBlank)) {
+        Write16(data + (xlate & ExtendedBit ? 2 : 0), stored);
         return;
     }
-    cell->FStyle = stored;
-    Write(col, row, *cell);
-}
-
-uint8_t* TXLSCellMMU::ChangeInPlace(int col, int row) {
-    uint8_t xlate = 0;
-    const TXLSMMUBlock& block = *Block(row);
-    return const_cast<uint8_t*>(TXLSMMUBlockManager::GetMem(block, row % BlockRows, col, xlate));
+    cell.FStyle = stored;
+    Write(col, row, cell);
 }
 
 TXLSCellValue TXLSCellMMU::GetValue(const TXLSCellItem& cell) const {
@@ -434,7 +430,8 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
         if (IsScaled(code)) {
             // Of the codes of one size, the one of the run that the cell ends saves the header of a new run.
             const uint8_t* vector = manager.Block()->Vector(slot);
-            if (vector && TXLSMMUVectorManager::ItemCount(vector) == col) {
+            // A row without cells, kept for its header, has no last run.
+            if (vector && col > 0 && TXLSMMUVectorManager::ItemCount(vector) == col) {
                 const uint8_t last = vector[TXLSMMUVectorManager::LastRunOffset(vector) + 1];
                 if ((last & ~xlCodeMask) == (styled ? xlStyleBit : 0) && IsScaled(last & xlCodeMask) &&
                     (last & xlCodeMask) != code && EncodeScaled(cell.FNumber, last & xlCodeMask, value))

@@ -122,34 +122,9 @@ public:
 
     /// Nothing where there is no cell, also outside the sheet.
     std::optional<TXLSCellItem> FindCell(int col, int row) const {
-        const uint8_t* vector = Vector(row);
-        if (!vector || unsigned(col) >= unsigned(TXLSMMUVectorManager::ItemCount(vector)))
-            return {};
-        // One step a run; the last run holds items, so the walk ends inside the vector.
-        const uint8_t* run = vector + TXLSMMUVectorManager::RunsOffset();
-        for (int first = 0;;) {
-            const uint8_t head = run[0];
-            if (head & MMU::GapBit) {
-                first += head & ~MMU::GapBit;
-                if (col < first)
-                    return {};
-                ++run;
-                continue;
-            }
-            const uint8_t xlate = run[1];
-            if (xlate & MMU::ExtendedBit) {
-                if (col == first)
-                    return Decode(col, xlate, run + 2);
-                ++first;
-                run += 4 + MMU::Read16(run + 2);
-                continue;
-            }
-            const int size = TXLSMMUVectorManager::ItemSize(xlate);
-            if (col < first + head)
-                return Decode(col, xlate, run + 2 + (col - first) * size);
-            first += head;
-            run += 2 + head * size;
-        }
+        uint8_t xlate;
+        const uint8_t* data = FindItem(col, row, xlate);
+        return data ? std::optional(Decode(col, xlate, data)) : std::nullopt;
     }
 
     /// The text of a string cell or of a string result; empty for any other cell.
@@ -278,6 +253,41 @@ private:
         return block ? block->Vector(row % MMU::BlockRows) : nullptr;
     }
 
+    /// The payload of the cell's item and its code, null where there is no cell.
+    [[gnu::always_inline]] const uint8_t* FindItem(int col, int row, uint8_t& xlate) const {
+        const uint8_t* vector = Vector(row);
+        if (!vector || unsigned(col) >= unsigned(TXLSMMUVectorManager::ItemCount(vector)))
+            return nullptr;
+        // One step a run; the last run holds items, so the walk ends inside the vector.
+        const uint8_t* run = vector + TXLSMMUVectorManager::RunsOffset();
+        for (int first = 0;;) {
+            const uint8_t head = run[0];
+            if (head & MMU::GapBit) {
+                first += head & ~MMU::GapBit;
+                if (col < first)
+                    return nullptr;
+                ++run;
+                continue;
+            }
+            xlate = run[1];
+            if (xlate & MMU::ExtendedBit) {
+                if (col == first)
+                    return run + 2;
+                ++first;
+                run += 4 + MMU::Read16(run + 2);
+                continue;
+            }
+            const int size = TXLSMMUVectorManager::ItemSize(xlate);
+            if (col < first + head)
+                return run + 2 + (col - first) * size;
+            first += head;
+            run += 2 + head * size;
+        }
+    }
+    uint8_t* FindItem(int col, int row, uint8_t& xlate) {
+        return const_cast<uint8_t*>(std::as_const(*this).FindItem(col, row, xlate));
+    }
+
     static TXLSMMURowHeader ReadHeader(const uint8_t* bytes);
     static void WriteHeader(uint8_t* bytes, const TXLSMMURowHeader& header);
 
@@ -297,7 +307,6 @@ private:
     void Write(int col, int row, const TXLSCellItem& cell);
     uint32_t NewFormula(TXLSCellFormula formula);
     void SetResult(TXLSCellItem& cell, const TXLSCellValue& result);
-    uint8_t* ChangeInPlace(int col, int row);
     void Release(const TXLSCellItem& cell);
     void ReleaseRow(int row, int col1 = 0, int col2 = XLSMaxCol);
     void ReleaseAll();

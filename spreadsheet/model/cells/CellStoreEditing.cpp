@@ -23,7 +23,10 @@ void TXLSCellMMU::ClearCell(int col, int row) {
 }
 
 void TXLSCellMMU::DeleteCells(const TXLSCellArea& area) {
-    const TBulk bulk(*this);
+    // Within one block this is an edit like any other, whose spare room goes when another block is changed.
+    std::optional<TBulk> bulk;
+    if (area.Row1 / MMU::BlockRows != area.Row2 / MMU::BlockRows)
+        bulk.emplace(*this);
     for (int row = NextRow(area.Row1); row >= 0 && row <= area.Row2; row = NextRow(row + 1)) {
         if (RowCells(row, area.Col1, area.Col2).empty())
             continue;

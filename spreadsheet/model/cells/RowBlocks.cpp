@@ -17,12 +17,16 @@ QString HexBytes(const uint8_t* bytes, int count) {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count).toHex().toUpper();
 }
 
+/// Slots in the first of the runs that hold `slots` slots: all but the last are full, or with `fullLast` all but the
+/// first.
+int FirstRun(int slotCount, bool fullLast) {
+    return fullLast && slotCount % RunLimit ? slotCount % RunLimit : std::min(slotCount, RunLimit);
+}
+
 /// Writes the gap bytes of `slots` empty slots and returns the byte after them.
-uint8_t* WriteGap(uint8_t* at, int slotCount) {
-    for (; slotCount >= RunLimit; slotCount -= RunLimit)
-        *at++ = GapBit | RunLimit;
-    if (slotCount > 0)
-        *at++ = uint8_t(GapBit | slotCount);
+uint8_t* WriteGap(uint8_t* at, int slotCount, bool fullLast = false) {
+    for (int bytes = FirstRun(slotCount, fullLast); slotCount > 0; slotCount -= bytes, bytes = RunLimit)
+        *at++ = uint8_t(GapBit | std::min(bytes, slotCount));
     return at;
 }
 
@@ -125,14 +129,16 @@ int TXLSMMURebuildVector::Append(int bytes) {
 }
 
 void TXLSMMURebuildVector::Load(const uint8_t* vector) {
+    if (vector)
+        LoadRuns(vector + TXLSMMUVectorManager::RunsOffset(), TXLSMMUVectorManager::ItemCount(vector));
+    else
+        LoadRuns(nullptr, 0);
+}
+
+void TXLSMMURebuildVector::LoadRuns(const uint8_t* run, int count) {
     FMem.clear();
-    FItems.clear();
-    if (!vector)
-        return;
-    const int count = TXLSMMUVectorManager::ItemCount(vector);
     FItems.assign(count, -1);
-    int slot = 0;
-    for (const uint8_t* run = vector + TXLSMMUVectorManager::RunsOffset(); slot < count;) {
+    for (int slot = 0; slot < count;) {
         if (run[0] & GapBit) {
             slot += run[0] & ~GapBit;
             ++run;
@@ -161,17 +167,16 @@ void TXLSMMURebuildVector::Load(const uint8_t* vector) {
     }
 }
 
+bool TXLSMMURebuildVector::ClearItems(int first, int last) {
+    bool cleared = false;
+    for (int item = std::max(first, 0), end = std::min(last, ItemCount() - 1); item <= end; ++item)
+        cleared |= std::exchange(FItems[item], -1) >= 0;
+    return cleared;
+}
+
 void TXLSMMURebuildVector::Trim() {
     while (!FItems.empty() && FItems.back() < 0)
         FItems.pop_back();
-}
-
-bool TXLSMMURebuildVector::DeleteItem(int item) {
-    if (!HasItem(item))
-        return false;
-    FItems[item] = -1;
-    Trim();
-    return true;
 }
 
 void TXLSMMURebuildVector::InsertXLateItem(int item, uint8_t xlate) {
@@ -208,8 +213,8 @@ void TXLSMMURebuildVector::MoveItems(int srcItem, int destItem) {
     Trim();
 }
 
-int TXLSMMURebuildVector::RequiredMem() const {
-    int bytes = TXLSMMUVectorManager::RunsOffset();
+int TXLSMMURebuildVector::RunsSize() const {
+    int bytes = 0;
     const int count = ItemCount();
     for (int slot = 0; slot < count;) {
         const int first = slot;
@@ -234,22 +239,31 @@ int TXLSMMURebuildVector::RequiredMem() const {
 }
 
 TMMUPtr TXLSMMURebuildVector::WriteVector(uint8_t* vector, int item) {
+    const int runs = TXLSMMUVectorManager::RunsOffset();
+    int lastRun = 0;
+    TMMUPtr result = WriteRuns(vector + runs, item, TAlign::Left, lastRun);
+    Write16(vector, uint16_t(ItemCount()));
+    Write32(vector + 2, uint32_t(runs + std::max(lastRun, 0)));
+    return result;
+}
+
+TMMUPtr TXLSMMURebuildVector::WriteRuns(uint8_t* at, int item, TAlign align, int& lastRun) {
     TMMUPtr result = nullptr;
     const int count = ItemCount();
-    int pos = TXLSMMUVectorManager::RunsOffset();
-    int lastRun = pos;
+    int pos = 0;
+    lastRun = -1;
     for (int slot = 0; slot < count;) {
         const int first = slot;
         if (FItems[slot] < 0) {
             while (slot < count && FItems[slot] < 0)
                 ++slot;
-            pos = int(WriteGap(vector + pos, slot - first) - vector);
+            pos = int(WriteGap(at + pos, slot - first, FullLast(align, first, slot)) - at);
             continue;
         }
-        lastRun = pos;
-        uint8_t* run = vector + pos;
         const uint8_t xlate = FMem[FItems[slot]];
         if (xlate & ExtendedBit) {
+            lastRun = pos;
+            uint8_t* run = at + pos;
             const int size = Read16(&FMem[FItems[slot] + 1]);
             run[0] = 1;
             run[1] = xlate;
@@ -260,23 +274,22 @@ TMMUPtr TXLSMMURebuildVector::WriteVector(uint8_t* vector, int item) {
             ++slot;
             continue;
         }
-        const int size = TXLSMMUVectorManager::ItemSize(xlate);
-        int items = 0;
-        while (slot < count && items < RunLimit && FItems[slot] >= 0 && FMem[FItems[slot]] == xlate) {
-            uint8_t* payload = run + 2 + items * size;
-            std::memcpy(payload, &FMem[FItems[slot] + 1], size);
-            if (slot == item)
-                result = payload;
-            ++items;
+        while (slot < count && FItems[slot] >= 0 && FMem[FItems[slot]] == xlate)
             ++slot;
+        const int size = TXLSMMUVectorManager::ItemSize(xlate);
+        for (int from = first, items = FirstRun(slot - first, FullLast(align, first, slot)); from < slot;
+             from += items, items = std::min(RunLimit, slot - from)) {
+            lastRun = pos;
+            uint8_t* run = at + pos;
+            run[0] = uint8_t(items);
+            run[1] = xlate;
+            for (int index = 0; index < items; ++index)
+                std::memcpy(run + 2 + index * size, &FMem[FItems[from + index] + 1], size);
+            if (item >= from && item < from + items)
+                result = run + 2 + (item - from) * size;
+            pos += 2 + items * size;
         }
-        run[0] = uint8_t(items);
-        run[1] = xlate;
-        pos += 2 + items * size;
     }
-    Write16(vector, uint16_t(count));
-    Write32(vector + 2, uint32_t(lastRun));
-    FWrittenMem = pos;
     return result;
 }
 
@@ -381,9 +394,7 @@ TMMUPtr TXLSMMUBlockManager::AllocMemSlow(int vector, int item, uint8_t xlate) {
         uint8_t held = 0;
         if (const uint8_t* payload = GetMem(*FBlock, vector, item, held); payload && held == xlate)
             return const_cast<TMMUPtr>(payload);
-        FRebuild.Load(found);
-        FRebuild.InsertXLateItem(item, xlate);
-        return Rewrite(vector, item);
+        return Splice(vector, item, item, xlate, 0);
     }
     const int end = TXLSMMUVectorManager::MemorySize(found);
     if (count > 0 && item == count) {
@@ -414,13 +425,7 @@ TMMUPtr TXLSMMUBlockManager::AllocMemEx(int vector, int item, uint8_t xlate, int
         const uint8_t* payload = GetMem(*FBlock, vector, item, held);
         if (payload && held == xlate && Read16(payload) == size)
             return const_cast<TMMUPtr>(payload);
-        FRebuild.Load(found);
-        FRebuild.InsertExItem(item, xlate, size);
-        const int required = FRebuild.RequiredMem();
-        TMMUPtr result = Rewrite(vector, item);
-        if (FRebuild.WrittenMem() != required)
-            throw EFormatError("Rebuild ex mem error");
-        return result;
+        return Splice(vector, item, item, xlate, size);
     }
     const int end = TXLSMMUVectorManager::MemorySize(found);
     found = Resize(vector, end, end + GapBytes(item - count) + 4 + size);
@@ -443,15 +448,105 @@ TMMUPtr TXLSMMUBlockManager::Rewrite(int vector, int item) {
 
 bool TXLSMMUBlockManager::FreeMem(int vector, int item1, int item2) {
     const uint8_t* found = FBlock->Vector(vector);
+    item1 = std::max(item1, 0);
     if (!found || item1 > item2 || item1 >= TXLSMMUVectorManager::ItemCount(found))
         return false;
-    FRebuild.Load(found);
-    bool deleted = false;
-    for (int item = std::max(item1, 0), last = std::min(item2, FRebuild.ItemCount() - 1); item <= last; ++item)
-        deleted |= FRebuild.DeleteItem(item);
-    if (deleted)
-        Rewrite(vector, -1);
-    return deleted;
+    item2 = std::min(item2, TXLSMMUVectorManager::LastItem(found));
+    TXLSMMUVectorIterator cursor;
+    cursor.Clear(found);
+    int first = item1;
+    if (!cursor.FindNext(first) || first > item2)
+        return false;
+    Splice(vector, first, item2, 0, 0);
+    return true;
+}
+
+TMMUPtr TXLSMMUBlockManager::Splice(int vector, int item1, int item2, uint8_t xlate, int exSize) {
+    uint8_t* found = FBlock->Memory + FBlock->VectorsOffs[vector];
+    const int end = TXLSMMUVectorManager::MemorySize(found);
+    const int lastRun = TXLSMMUVectorManager::LastRunOffset(found);
+    // The run that holds item1, the one before it, and the last run of items before that one.
+    int pos = TXLSMMUVectorManager::RunsOffset(), slot = 0;
+    int before = -1, beforeSlot = 0, items = -1, itemsEnd = 0;
+    for (int width; slot + (width = TXLSMMUVectorManager::RunSlots(found + pos)) <= item1;) {
+        if (before >= 0 && !(found[before] & GapBit))
+            items = before, itemsEnd = slot;
+        before = pos, beforeSlot = slot;
+        slot += width;
+        pos += TXLSMMUVectorManager::RunSize(found + pos);
+    }
+    // The run before is written again only where the edit starts at a run's first slot and the run can take what
+    // comes there, and the same for the run after where the edit ends at a run's last slot.
+    const uint8_t kind = xlate & ExtendedBit ? ExtendedBit : xlate;
+    const auto joins = [&](int at) {
+        const uint8_t* run = found + at;
+        return kind != ExtendedBit && (run[0] & GapBit ? kind == 0 : run[1] == kind) &&
+               TXLSMMUVectorManager::RunSlots(run) < RunLimit;
+    };
+    int start = pos, startSlot = slot;
+    if (item1 == slot && before >= 0 && joins(before))
+        start = before, startSlot = beforeSlot;
+    else if (before >= 0 && !(found[before] & GapBit))
+        items = before, itemsEnd = slot;
+    while (slot + TXLSMMUVectorManager::RunSlots(found + pos) <= item2) {
+        slot += TXLSMMUVectorManager::RunSlots(found + pos);
+        pos += TXLSMMUVectorManager::RunSize(found + pos);
+    }
+    int stop = pos + TXLSMMUVectorManager::RunSize(found + pos);
+    int stopSlot = slot + TXLSMMUVectorManager::RunSlots(found + pos);
+    if (item2 == stopSlot - 1 && pos != lastRun && joins(stop)) {
+        stopSlot += TXLSMMUVectorManager::RunSlots(found + stop);
+        stop += TXLSMMUVectorManager::RunSize(found + stop);
+    }
+
+    FRebuild.LoadRuns(found + start, stopSlot - startSlot);
+    FRebuild.ClearItems(item1 - startSlot, item2 - startSlot);
+    if (xlate & ExtendedBit)
+        FRebuild.InsertExItem(item1 - startSlot, xlate, exSize);
+    else if (xlate)
+        FRebuild.InsertXLateItem(item1 - startSlot, xlate);
+    // The last run holds items: empty slots at the vector's end go, with the gaps before them.
+    const bool atEnd = stop == end;
+    if (atEnd)
+        FRebuild.Trim();
+    if (atEnd && FRebuild.ItemCount() == 0) {
+        // Only gaps are left before the runs written again.
+        if (items < 0 && !TXLSMMUVectorManager::KeepsEmptyVector(found + VectorHeader)) {
+            FreeVector(vector);
+            return nullptr;
+        }
+        const int size =
+            items < 0 ? TXLSMMUVectorManager::RunsOffset() : items + TXLSMMUVectorManager::RunSize(found + items);
+        found = Resize(vector, end, size);
+        Write16(found, uint16_t(items < 0 ? 0 : itemsEnd));
+        Write32(found + 2, uint32_t(items < 0 ? TXLSMMUVectorManager::RunsOffset() : items));
+        return nullptr;
+    }
+
+    const int bytes = FRebuild.RunsSize();
+    FSpliced.resize(size_t(bytes));
+    int writtenLast = -1;
+    const uint8_t* next = found + stop;
+    const bool goesOn = !atEnd && FRebuild.LastKind() == (next[0] & GapBit        ? 0
+                                                          : next[1] & ExtendedBit ? ExtendedBit
+                                                                                  : next[1]);
+    const TMMUPtr payload = FRebuild.WriteRuns(
+        FSpliced.data(), xlate ? item1 - startSlot : -1,
+        goesOn ? TXLSMMURebuildVector::TAlign::Right : TXLSMMURebuildVector::TAlign::Tail, writtenLast);
+    const int size = end - (stop - start) + bytes;
+    if (size > end)
+        found = Resize(vector, end, size);
+    std::memmove(found + start + bytes, found + stop, size_t(end - stop));
+    std::memcpy(found + start, FSpliced.data(), size_t(bytes));
+    if (size < end)
+        found = Resize(vector, end, size);
+    if (atEnd) {
+        Write16(found, uint16_t(startSlot + FRebuild.ItemCount()));
+        Write32(found + 2, uint32_t(start + writtenLast));
+    } else {
+        Write32(found + 2, uint32_t(lastRun + size - end));
+    }
+    return payload ? found + start + (payload - FSpliced.data()) : nullptr;
 }
 
 void TXLSMMUBlockManager::InsertEmpty(int vector, int item, int count) {

@@ -12,8 +12,10 @@
 //     0x80 | n             n empty slots (1..127)
 //     n, x                 n items (1..127) of the fixed code x, then their payloads
 //     1, x | 0x80, S       one extended item of S payload bytes, then the payload
-// The last run always holds items. Appending in slot order grows the last run or adds one at the vector's end; every
-// other edit flattens the vector and writes it again, which also merges runs of one code.
+// The last run always holds items. Appending in slot order grows the last run or adds one at the vector's end.
+// Replacing or deleting items writes again only the runs that hold them and, where the edit reaches a run's edge,
+// the run beside it, so that runs of one code join within the limit; inserting and shifting slots flattens the
+// vector and writes it again.
 
 #include <algorithm>
 #include <array>
@@ -80,6 +82,13 @@ public:
     static int ItemCount(const uint8_t* vector) { return MMU::Read16(vector); }
     static int LastItem(const uint8_t* vector) { return ItemCount(vector) - 1; }
     static int LastRunOffset(const uint8_t* vector) { return int(MMU::Read32(vector + 2)); }
+
+    /// Slots of the run that starts at `run`.
+    static int RunSlots(const uint8_t* run) {
+        if (run[0] & MMU::GapBit)
+            return run[0] & ~MMU::GapBit;
+        return run[1] & MMU::ExtendedBit ? 1 : run[0];
+    }
 
     /// Bytes of the run that starts at `run`.
     static int RunSize(const uint8_t* run) {
@@ -150,13 +159,24 @@ public:
         return false;
     }
 
-    /// The first used slot after `item`, the slot found last; within a run this is one step.
+    /// The first used slot after `item`, the slot found last; within a run this is one step, and the next run of
+    /// items is reached over the gaps before it.
     bool FindNextAfter(int& item) {
-        if (++item < FEQIndex + FSlotCount && FItemSize >= 0 && !FIsEmpty) {
+        if (FIsEmpty)
+            return FindNext(++item);
+        if (++item < FEQIndex + FSlotCount) {
             FResItem += FItemSize;
             return true;
         }
-        return FindNext(item);
+        while (item < FCount) {
+            Advance();
+            if (!FIsEmpty) {
+                FResItem = FVector + FPos + 2;
+                return true;
+            }
+            item += FSlotCount;
+        }
+        return false;
     }
 
     /// The payload of the item found last; for an extended item its 16-bit size field, which the payload follows.
@@ -227,14 +247,21 @@ public:
     std::array<int32_t, MMU::BlockRows> VectorsOffs;
 };
 
-/// A vector flattened to one entry a slot, for every edit other than an append.
+/// A vector, or some of its runs, flattened to one entry a slot, for the edits other than an append.
 class TXLSMMURebuildVector {
 public:
     /// Null gives an empty copy.
     void Load(const uint8_t* vector);
 
-    /// Whether the slot held an item. Trailing empty slots leave the count.
-    bool DeleteItem(int item);
+    /// Flattens the runs from `run` on that hold the next `count` slots, which end at a run's end; slot 0 is the first
+    /// slot of `run`. Empty slots at the end stay.
+    void LoadRuns(const uint8_t* run, int count);
+
+    /// Empties the slots first..last and tells whether one held an item; the count stays.
+    bool ClearItems(int first, int last);
+
+    /// Drops the empty slots at the end.
+    void Trim();
 
     /// The slot holds a new item of a fixed code, or an extended item of `size` payload bytes; its payload is
     /// undefined until the caller fills it through the pointer that WriteVector gives.
@@ -248,23 +275,45 @@ public:
     void MoveItems(int srcItem, int destItem);
 
     int ItemCount() const { return int(FItems.size()); }
+
+    /// The code of the last slot's item, 0 for an empty slot and the extended bit alone for an extended item.
+    uint8_t LastKind() const {
+        if (FItems.empty() || FItems.back() < 0)
+            return 0;
+        const uint8_t xlate = FMem[FItems.back()];
+        return xlate & MMU::ExtendedBit ? MMU::ExtendedBit : xlate;
+    }
     bool HasItem(int item) const { return item >= 0 && item < ItemCount() && FItems[item] >= 0; }
 
     /// The bytes of the whole vector.
-    int RequiredMem() const;
+    int RequiredMem() const { return TXLSMMUVectorManager::RunsOffset() + RunsSize(); }
+
+    /// The bytes of the runs alone.
+    int RunsSize() const;
 
     /// Writes the runs, the count and the last-run offset into a vector of RequiredMem bytes whose header is in
     /// place; the result is the payload of `item` (for an extended item its size field), null when it is empty.
     TMMUPtr WriteVector(uint8_t* vector, int item);
-    int WrittenMem() const { return FWrittenMem; }
+
+    /// Where the shorter run goes of the runs that slots of one kind take: after the runs of 127 (Left), or before
+    /// them for the slots that reach the last one and do not start at the first (Tail) or also for those (Right).
+    /// Rewriting some runs of a vector, slots of one kind that go on past them end in a full run, so that edits
+    /// stepping towards those grow one short run and do not leave a short run behind at each step.
+    enum class TAlign { Left, Tail, Right };
+
+    /// Writes the runs alone, RunsSize bytes from `at`, with the result of WriteVector; `lastRun` becomes the offset
+    /// from `at` of the last run that holds items, -1 when there is none.
+    TMMUPtr WriteRuns(uint8_t* at, int item, TAlign align, int& lastRun);
 
 private:
-    void Trim();
+    bool FullLast(TAlign align, int first, int end) const {
+        return end == ItemCount() && (align == TAlign::Right || (align == TAlign::Tail && first > 0));
+    }
+
     int Append(int bytes);
 
     std::vector<uint8_t> FMem;
     std::vector<int32_t> FItems; ///< The entry of each slot in FMem, or -1 for an empty slot.
-    int FWrittenMem = 0;
 };
 
 /// Works on one block at a time. Slots of vectors are rows 0..255 of the block; slots of items are columns.
@@ -369,6 +418,11 @@ private:
     void Hole(int vector);
     TMMUPtr Rewrite(int vector, int item);
 
+    /// Replaces slots item1..item2, below the vector's count, with empty slots (`xlate` 0), or the one slot item1 with
+    /// a new item of `xlate` (with bit 7 an extended item of `exSize` payload bytes) whose payload is the result.
+    TMMUPtr Splice(int vector, int item1, int item2, uint8_t xlate, int exSize);
+
     TXLSMMUBlock* FBlock = nullptr;
     TXLSMMURebuildVector FRebuild;
+    std::vector<uint8_t> FSpliced; ///< The runs that a splice writes, before they go in place.
 };

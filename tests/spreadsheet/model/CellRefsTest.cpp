@@ -25,6 +25,10 @@ TEST(CellRefs, ReadsAndWritesA1Text) {
     EXPECT_TRUE(ParseColRef97(u"$IV") && ParseRowRef97(u"65536") && !ParseColRef97(u"IW") && !ParseRowRef97(u"65537"));
     const TXLSAbsArea marked = ParseAbsAreaRef(u"$A1:B$1048576").value();
     EXPECT_EQ(AreaToRefStr(marked.Area, marked.Absolute), "$A1:B$1048576");
+    // Past the sheet, as relative references outside it are shown.
+    EXPECT_EQ(ColRowToRefStrAbs(INT_MAX, INT_MAX, true, true), "$FXSHRXX$2147483648");
+    EXPECT_EQ(ColRowToRefStrAbs(-1, -3, false, true), "$-2");
+    EXPECT_EQ(RowToRefStr(9, false) + ColToRefStr(0, true), "10$A");
     for (const char* text : {"", "$", "A", "7", "a1", "A0", "A$", "XFE1", "A1048577", "D:B", "A1:B", "A1:", "A1 ",
                              "AAAAAAAAAA1", "A99999999999"})
         EXPECT_FALSE(ParseAreaRef(std::string_view(text))) << text;

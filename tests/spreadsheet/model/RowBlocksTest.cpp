@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -90,6 +92,116 @@ TEST_F(RowBlocks, SplitsAndMergesRunsOnEdits) {
     EXPECT_EQ(Store.FindCell(12, 0)->Float(), 0.5);
 }
 
+TEST_F(RowBlocks, RewritesOnlyTheRunsAroundAnEdit) {
+    // Styled one by one, the cells of a row leave their runs for runs of the styled code, joined up to the limit.
+    for (int col = 0; col < 300; ++col)
+        Store.StoreFloat(col, 0, 0, 1);
+    for (int col = 0; col < 300; ++col) {
+        Store.SetStyle(col, 0, 7);
+        if (col == 200) {
+            EXPECT_EQ(Runs(), (QStringList{"Item #0..126: XLate=66, Size=3", "Item #127..200: XLate=66, Size=3",
+                                           "Item #201..253: XLate=2, Size=1", "Item #254..299: XLate=2, Size=1"}));
+        }
+    }
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..126: XLate=66, Size=3", "Item #127..253: XLate=66, Size=3",
+                                   "Item #254..299: XLate=66, Size=3"}));
+
+    // Styled from the right, and emptied from the right in the middle of the row, the runs stay as few.
+    Store.StoreFloat(300, 0, 0, 1);
+    for (int col = 299; col >= 0; --col)
+        Store.SetStyle(col, 0, 8);
+    for (int col = 299; col >= 40; --col)
+        Store.DeleteCell(col, 0);
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..39: XLate=66, Size=3", "Item #40..45: Empty", "Item #46..172: Empty",
+                                   "Item #173..299: Empty", "Item #300: XLate=2, Size=1"}));
+    for (int col = 0; col < 300; ++col)
+        Store.StoreFloat(col, 0, 7, 1);
+    Store.DeleteCell(300, 0);
+
+    // Emptied from the right, the row loses its last slots with the gaps before them, and at last the row itself.
+    Store.DeleteCells({100, 0, 250, 0});
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..99: XLate=66, Size=3", "Item #100..226: Empty", "Item #227..250: Empty",
+                                   "Item #251..253: XLate=66, Size=3", "Item #254..299: XLate=66, Size=3"}));
+    Store.DeleteCells({251, 0, 299, 0});
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..99: XLate=66, Size=3"}));
+    EXPECT_EQ(Store.Dimension(), (TXLSCellArea{0, 0, 99, 0}));
+    for (int col = 99; col >= 0; --col)
+        Store.DeleteCell(col, 0);
+    EXPECT_FALSE(Store.FindRow(0));
+
+    // A formula put into a run, and a cell into a gap beside a run of its code, which it joins.
+    for (int col = 0; col < 5; ++col)
+        Store.StoreFloat(col, 1, 0, 1);
+    Store.StoreFloat(9, 1, 0, 1);
+    Store.StoreFormula(2, 1, 0, {.Formula = "A2"}, 3.0);
+    Store.StoreBoolean(8, 1, 0, true);
+    Store.StoreFloat(8, 1, 0, 1);
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: XLate=2, Size=1", "Item #2: [Extended] Size=12",
+                                   "Item #3..4: XLate=2, Size=1", "Item #5..7: Empty", "Item #8..9: XLate=2, Size=1"}));
+    EXPECT_EQ(Store.GetValue(2, 1), TXLSCellValue(3.0));
+}
+
+TEST_F(RowBlocks, AgreeWithAMapUnderEditsInLongRuns) {
+    struct TExpected {
+        TXLSCellValue Value;
+        int Style = 0;
+        bool Formula = false;
+        bool operator==(const TExpected&) const = default;
+    };
+    std::mt19937 dice(7);
+    const TXLSCellValue values[] = {1.0, 300.0, 1.5, 1.0 / 3, true, errNA, QString(), TXLSCellValue()};
+    std::map<int, TExpected> expected;
+    for (int step = 0; step < 20'000; ++step) {
+        const int col = int(dice() % 400), style = dice() % 3 ? 0 : 1 + int(dice() % 3);
+        TXLSCellValue value = values[dice() % 2 ? 0 : dice() % std::size(values)];
+        if (std::holds_alternative<QString>(value))
+            value = QString::number(step); // Each text its own shared string, so that the uses can be counted.
+        const bool blank = std::holds_alternative<std::monostate>(value);
+        switch (dice() % 10) {
+        case 0: {
+            const int last = col + int(dice() % 300);
+            Store.DeleteCells({col, 0, last, 0});
+            expected.erase(expected.lower_bound(col), expected.upper_bound(last));
+            break;
+        }
+        case 1:
+            Store.DeleteCell(col, 0);
+            expected.erase(col);
+            break;
+        case 2:
+            Store.SetStyle(col, 0, style);
+            if (expected.contains(col))
+                expected[col].Style = style;
+            else if (style != 0)
+                expected[col] = {TXLSCellValue(), style};
+            break;
+        case 3:
+            Store.StoreFormula(col, 0, style, {.Formula = "1"}, value);
+            expected[col] = {blank ? TXLSCellValue(0.0) : value, style, true};
+            break;
+        default:
+            Store.StoreValue(col, 0, style, value);
+            expected[col] = {value, style};
+        }
+        if (step % 50 != 0)
+            continue;
+        ASSERT_TRUE(CheckIntegrity(Store)) << step;
+        std::map<int, TExpected> stored;
+        for (const TXLSCellItem& cell : Store.RowCells(0))
+            stored[cell.Col()] = {Store.GetValue(cell), cell.Style(), cell.IsFormula()};
+        ASSERT_TRUE(stored == expected) << step;
+        ASSERT_EQ(Strings.LiveCount(),
+                  std::ranges::count_if(expected,
+                                        [](const auto& entry) {
+                                            return !entry.second.Formula &&
+                                                   std::holds_alternative<QString>(entry.second.Value);
+                                        }))
+            << step;
+    }
+    EXPECT_EQ(Store.FormulaCount(),
+              size_t(std::ranges::count_if(expected, [](const auto& e) { return e.second.Formula; })));
+}
+
 TEST_F(RowBlocks, KeepsAFormulaInOneItemThroughItsResults) {
     Store.StoreFormula(2, 0, 9, {.Formula = "A1"}, 1.5);
     EXPECT_EQ(Runs(), (QStringList{"Item #0..1: Empty", "Item #2: [Extended] Size=14"}));
@@ -135,6 +247,9 @@ TEST_F(RowBlocks, KeepsARowHeaderWhenItsLastCellGoes) {
     EXPECT_EQ(Store.Dimension(), TXLSCellArea());
     Store.InsertColumns(0, 16383);
     EXPECT_EQ(Store.FindRow(5)->Height, 600);
+    // A number that a run of another code could hold goes first into the row, which has no run.
+    Store.StoreFloat(0, 5, 0, 1.5);
+    EXPECT_EQ(Runs(), (QStringList{"Item #0: XLate=5, Size=4"}));
 }
 
 TEST_F(RowBlocks, DropsCellsPushedOffTheSheet) {
