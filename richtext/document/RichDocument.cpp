@@ -299,6 +299,8 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     if (placesNotes) {
         const TLayoutEdit edit(*this);
         PlaceFootnotes();
+        // The layout tells of no new size after small changes, which the breaks are.
+        emit documentLayout()->documentSizeChanged(documentLayout()->documentSize());
     }
 }
 
