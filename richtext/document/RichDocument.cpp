@@ -287,12 +287,17 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     FFlowWidth = flowWidth;
     const QSizeF size =
         flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
-    const bool placesNotes = FHasFootnotes && size == PaperSize() && FNotesLayout != std::pair(revision(), size);
-    if (FHasNoteBreaks && (placesNotes || size != PaperSize())) {
+    const bool flows = size != PaperSize();
+    const bool placesNotes = FHasFootnotes && !flows && FNotesLayout != std::pair(revision(), size);
+    // One endless page shows the footnotes where they stand, after the text.
+    const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
+    if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {
         // Nothing is laid out while the breaks are taken back.
         setPageSize(NoLayout);
         const TLayoutEdit edit(*this);
         RemoveNoteBreaks();
+        if (showsNotes)
+            ShowFootnotesInFlow(flows);
     }
     if (size != pageSize())
         setPageSize(size);
@@ -302,6 +307,20 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         // The layout tells of no new size after small changes, which the breaks are.
         emit documentLayout()->documentSizeChanged(documentLayout()->documentSize());
     }
+}
+
+void TRichDocument::ShowFootnotesInFlow(bool show) {
+    FAreNotesInFlow = show;
+    std::optional<int> first;
+    int end = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().hasProperty(TextProperty::Footnote)) {
+            block.setVisible(show);
+            first = first.value_or(block.position());
+            end = block.position() + block.length();
+        }
+    if (first)
+        markContentsDirty(*first, end - *first);
 }
 
 void TRichDocument::RemoveNoteBreaks() {

@@ -101,6 +101,7 @@ private:
     /// each page shows.
     void PlaceFootnotes();
     void RemoveNoteBreaks();
+    void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
     void BreakForNotes(const QTextBlock& block, int line);
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
@@ -128,6 +129,7 @@ private:
 
     bool FHasFootnotes = false;
     bool FHasNoteBreaks = false;
+    bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
     bool FIsPlacingNotes = false;
     std::unique_ptr<TRichDocument> FFootnotes;
     /// Of each page, the part of the footnotes that it shows: from and to, down the notes.

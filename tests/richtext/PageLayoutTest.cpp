@@ -416,4 +416,14 @@ TEST(PageLayout, SetsFootnotesAtTheFootOfTheirPage) {
     EXPECT_EQ(PrintedPages(docx), QStringList({"text1i Foot.", "more End."}));
     const QString saved = StoryText(Open(docx)->Model().Body);
     EXPECT_TRUE(saved.contains("Foot.") && saved.contains("End.")) << saved.toStdString();
+    // One endless page shows the footnotes after the text.
+    const auto flowing = Open(docx);
+    flowing->LayOut(400);
+    const QTextBlock foot = flowing->find("Foot.").block();
+    EXPECT_TRUE(foot.isVisible());
+    {
+        const TPagination pages(*flowing);
+        EXPECT_FALSE(foot.isVisible());
+    }
+    EXPECT_TRUE(foot.isVisible());
 }
