@@ -768,7 +768,7 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
     const double top = paper.height() - FBodyMargins.bottom() - (to - from);
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
-    const double rule = top - NoteSeparatorHeight / 2;
+    const double rule = top - NoteSeparatorHeight / 4;
     const double left = FPage.Margins.left() / TwipsPerLayoutUnit;
     const double width = paper.width() - left - FPage.Margins.right() / TwipsPerLayoutUnit;
     painter.drawLine(QPointF(left, rule), QPointF(left + std::min(NoteSeparatorWidth, width / 3), rule));
