@@ -80,15 +80,17 @@ class TLayoutEdit {
 public:
     explicit TLayoutEdit(QTextDocument& document)
         : FDocument(document), FWasModified(document.isModified()),
-          FStopsUndo(document.isUndoRedoEnabled() && document.availableUndoSteps() == 0 &&
-                     document.availableRedoSteps() == 0) {
+          // Qt counts no steps to redo after an undo, but has them.
+          FStopsUndo(document.isUndoRedoEnabled() && !document.isUndoAvailable() && !document.isRedoAvailable()) {
         if (FStopsUndo)
             document.setUndoRedoEnabled(false);
     }
     ~TLayoutEdit() {
         if (FStopsUndo)
             FDocument.setUndoRedoEnabled(true);
-        FDocument.setModified(FWasModified);
+        // Marking it modified would keep it so however far the user's edits are undone.
+        if (!FWasModified)
+            FDocument.setModified(false);
     }
     TLayoutEdit(const TLayoutEdit&) = delete;
     TLayoutEdit& operator=(const TLayoutEdit&) = delete;
@@ -287,9 +289,10 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     FFlowWidth = flowWidth;
     const QSizeF size =
         flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
-    const bool flows = size != PaperSize();
+    // One endless page shows the footnotes where they stand, after the text; so do the pages of a text that the user
+    // has changed, which the breaks for the notes would otherwise reach.
+    const bool flows = size != PaperSize() || IsEdited();
     const bool placesNotes = FHasFootnotes && !flows && FNotesLayout != std::pair(revision(), size);
-    // One endless page shows the footnotes where they stand, after the text.
     const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
     if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {
         // Nothing is laid out while the breaks are taken back.
@@ -309,8 +312,25 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     }
 }
 
+bool TRichDocument::IsEdited() const {
+    return isUndoAvailable() || isRedoAvailable();
+}
+
+void TRichDocument::PrepareEdit() {
+    if (!FHasNoteBreaks || IsEdited())
+        return;
+    const TLayoutEdit edit(*this);
+    RemoveNoteBreaks();
+    FNotesLayout.reset();
+}
+
 void TRichDocument::ShowFootnotesInFlow(bool show) {
     FAreNotesInFlow = show;
+    if (show) {
+        FNoteParts.clear();
+        FNotePages = 0;
+        FNotesLayout.reset();
+    }
     std::optional<int> first;
     int end = 0;
     for (QTextBlock block = begin(); block.isValid(); block = block.next())

@@ -63,6 +63,10 @@ public:
     QMarginsF BodyMargins() const { return FBodyMargins; }
     QSizeF PaperSize() const { return QSizeF(FPage.Size) / TwipsPerLayoutUnit; }
 
+    /// Takes back what the layout changed in the text, before the user changes it. Once the user has, the pages show
+    /// the footnotes after the text, where they can be edited, and the text is left as the user made it.
+    void PrepareEdit();
+
     /// The pages that the text and its footnotes fill. The pages must be laid out.
     int PagesWithNotes() const { return std::max(pageCount(), FNotePages); }
 
@@ -100,6 +104,8 @@ private:
     /// Lays out the pages with room for the footnotes that their text refers to, and finds which part of the notes
     /// each page shows.
     void PlaceFootnotes();
+    /// The user has steps to undo or redo, which changes made by the layout would mix with.
+    bool IsEdited() const;
     void RemoveNoteBreaks();
     void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
