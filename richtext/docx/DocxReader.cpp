@@ -406,11 +406,12 @@ private:
         if (FBoxPlacing.Side == TFloat::None || size.isEmpty())
             return open.Paragraph.AddPicture(std::move(picture), size, style);
         TParagraph holder;
-        holder.AddPicture(std::move(picture), size, style);
+        holder.AddPicture(picture, size, style);
         TStory content = {std::move(holder)};
         std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+        // A box that cannot be made may have taken the content all the same.
         if (!box)
-            return open.Paragraph.AddPicture(std::move(content.front().Paragraph()->Runs.front().Picture), size, style);
+            return open.Paragraph.AddPicture(std::move(picture), size, style);
         box->CellPadding = 0;
         open.Boxes.emplace_back(std::move(*box));
     }
