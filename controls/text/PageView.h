@@ -69,9 +69,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int, int) override;
 
+    /// Lays the document out for the view, as far as it is changed.
+    void LayOut();
+
 private:
     bool IsPaged() const { return FViewMode == TViewMode::Page; }
-    void LayOut();
     void UpdateScrollBars();
     double PagePitch() const;
 

@@ -66,6 +66,8 @@ TTextControl::TTextControl(QWidget* parent) : TPageView(parent) {
             Reveal(CaretRect());
         RestartBlinking();
     });
+    // The pages of an edited text are laid out without the room that the footnotes took, which the layout changes.
+    connect(&FEditor, &TTextEditor::Edited, this, [this] { LayOut(); });
     connect(&FBlinkTimer, &QTimer::timeout, this, [this] {
         FIsCaretShown = !FIsCaretShown;
         viewport()->update(CaretInViewport());

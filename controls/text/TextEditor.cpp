@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
 
@@ -81,16 +82,50 @@ void TTextEditor::SelectAll() {
 }
 
 bool TTextEditor::Find(const QString& text, bool backward) {
-    const auto flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-    QTextCursor found = FDocument->find(text, FCursor, flags);
-    if (found.isNull())
-        found = FDocument->find(text, backward ? FDocument->characterCount() - 1 : 0, flags);
-    if (!found.isNull())
-        SetCursor(found);
-    return !found.isNull();
+    if (text.isEmpty())
+        return false;
+    // The text as the user sees it: a paragraph that goes on in the next block is one.
+    QString content;
+    std::vector<int> positions;
+    content.reserve(FDocument->characterCount());
+    positions.reserve(FDocument->characterCount());
+    for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().boolProperty(TextProperty::JoinsPrevious) && !content.isEmpty()) {
+            content.chop(1);
+            positions.pop_back();
+        }
+        const QString line = block.text();
+        for (int i = 0; i <= line.size(); ++i) {
+            const QChar letter = i < line.size() ? line[i] : QChar(QChar::ParagraphSeparator);
+            content.append(letter == QChar::Nbsp ? QChar(' ') : letter);
+            positions.push_back(block.position() + i);
+        }
+    }
+    const auto indexOf = [&](int position) {
+        return int(std::ranges::lower_bound(positions, position) - positions.begin());
+    };
+    const auto found = [&](qsizetype index) {
+        QTextCursor cursor(FDocument);
+        cursor.setPosition(positions[index]);
+        cursor.setPosition(positions[index + text.size() - 1] + 1, QTextCursor::KeepAnchor);
+        SetCursor(cursor);
+        return true;
+    };
+    if (backward) {
+        const int from = indexOf(FCursor.selectionStart()) - 1;
+        qsizetype index = from < 0 ? -1 : content.lastIndexOf(text, from, Qt::CaseInsensitive);
+        if (index < 0)
+            index = content.lastIndexOf(text, -1, Qt::CaseInsensitive);
+        return index >= 0 && found(index);
+    }
+    qsizetype index = content.indexOf(text, indexOf(FCursor.selectionEnd()), Qt::CaseInsensitive);
+    if (index < 0)
+        index = content.indexOf(text, 0, Qt::CaseInsensitive);
+    return index >= 0 && found(index);
 }
 
 void TTextEditor::Edit(const std::function<void()>& change) {
+    FDocument->PrepareEdit();
     FCursor.beginEditBlock();
     try {
         change();
@@ -120,6 +155,7 @@ QTextCharFormat TTextEditor::TypingFormat() const {
 }
 
 void TTextEditor::Type(const QString& text) {
+    FDocument->PrepareEdit();
     if (FCursor.hasSelection())
         return Edit([&] { FCursor.insertText(text, TypingFormat()); });
     // Outside an edit block, the letters of a word are undone together.
@@ -143,6 +179,7 @@ void TTextEditor::Delete(QTextCursor::MoveOperation operation) {
     const bool goesBack = operation == QTextCursor::PreviousCharacter || operation == QTextCursor::PreviousWord;
     if (goesBack && IsAtListItemStart())
         return ChangeParagraphs(LeaveList);
+    FDocument->PrepareEdit();
     const int revision = FDocument->revision();
     const auto remove = [&] {
         if (!FCursor.hasSelection() && (operation == QTextCursor::PreviousWord || operation == QTextCursor::NextWord)) {

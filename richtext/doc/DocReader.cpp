@@ -75,12 +75,12 @@ public:
         model.Page.Margins = WordDefaultMargins;
         ReadOptionalPart([&] { ReadSections(model.Page); });
         FTextWidth = model.Page.TextWidth();
-        TStory notes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
-                                 TNumberFormat::Decimal);
-        AppendStory(notes, ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
-                                     TNumberFormat::LowerRoman));
+        TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
+                                     TNumberFormat::Decimal);
+        TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
+                                    TNumberFormat::LowerRoman);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
-        model.AppendNotes(std::move(notes));
+        model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;
         return model;
@@ -144,7 +144,12 @@ private:
             const bool isNumbered = references.Entry(i).U16() != 0;
             const QString& number = FNoteNumbers[references.Position(i)] =
                 isNumbered ? FormatNumber(int(++count), format) : QString();
-            AppendStory(notes, ReadPart(TPlex(FFile.Table(textTable), 0), i, kind, {.NoteNumber = number}, 0));
+            TStory note = ReadPart(TPlex(FFile.Table(textTable), 0), i, kind, {.NoteNumber = number}, 0);
+            if (kind == TWordStory::Footnotes) {
+                FFootnotes[references.Position(i)] = int(i) + 1;
+                MarkFootnote(note, int(i) + 1);
+            }
+            AppendStory(notes, std::move(note));
         }
         return notes;
     }
@@ -272,7 +277,9 @@ private:
             for (const TDocShape& shape : FDrawings.At(position))
                 ReadShape(shape, style, story);
         } else if (c == NoteNumber) {
-            story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), style);
+            TCharStyle reference = style;
+            reference.Footnote = story.NoteNumber.isEmpty() ? FFootnotes.value(position) : 0;
+            story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), reference);
         } else {
             ReadControl(c, style, story);
         }
@@ -355,6 +362,7 @@ private:
     std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.
     std::map<uint32_t, TDocShape> FInlinePictures;
     QHash<uint32_t, QString> FNoteNumbers;
+    QHash<uint32_t, int> FFootnotes; ///< The number of each footnote, by the position of its reference.
     std::set<std::pair<bool, int>> FReadTextBoxes;
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;

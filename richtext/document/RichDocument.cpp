@@ -11,6 +11,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -24,6 +25,17 @@ constexpr double MissingPictureExtent = 16;
 /// Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors, unless
 /// a document asks for it. A PDF could not say which letters a joined glyph stands for.
 constexpr double NoLigatures = 100;
+
+/// The room of the line above the footnotes of a page, in layout units.
+constexpr double NoteSeparatorHeight = 24;
+/// The longest line above the footnotes.
+constexpr double NoteSeparatorWidth = 2 * TRichDocument::LayoutDpi;
+/// Pages that the footnotes can take beyond the text.
+constexpr int MaxNotePages = 100;
+constexpr double Tolerance = 0.01;
+constexpr double NoteOverlap = 2;
+/// How far beyond the text that footnotes are placed for the layout goes on, in characters.
+constexpr int NoteWindow = 20'000;
 
 /// With this page size nothing is laid out, so the work starts once, when all is set.
 constexpr QSizeF NoLayout = {0, 0};
@@ -62,6 +74,33 @@ void FillPageFields(TStory& story, int page, int pageCount) {
                 FillPageFields(cell.Content, page, pageCount);
     }
 }
+
+/// A change that only the layout makes. It leaves the document as modified as it was, and gives the user no step to
+/// undo where there is none of the user's own yet.
+class TLayoutEdit {
+public:
+    explicit TLayoutEdit(QTextDocument& document)
+        : FDocument(document), FWasModified(document.isModified()),
+          // Qt counts no steps to redo after an undo, but has them.
+          FStopsUndo(document.isUndoRedoEnabled() && !document.isUndoAvailable() && !document.isRedoAvailable()) {
+        if (FStopsUndo)
+            document.setUndoRedoEnabled(false);
+    }
+    ~TLayoutEdit() {
+        if (FStopsUndo)
+            FDocument.setUndoRedoEnabled(true);
+        // Marking it modified would keep it so however far the user's edits are undone.
+        if (!FWasModified)
+            FDocument.setModified(false);
+    }
+    TLayoutEdit(const TLayoutEdit&) = delete;
+    TLayoutEdit& operator=(const TLayoutEdit&) = delete;
+
+private:
+    QTextDocument& FDocument;
+    bool FWasModified;
+    bool FStopsUndo;
+};
 
 } // namespace
 
@@ -123,6 +162,10 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FHasOwnPaper = true;
         SetInColumns(model.Body, FPage);
     }
+    FHasFootnotes |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
+        const TParagraph* paragraph = block.Paragraph();
+        return paragraph && paragraph->Style.Footnote > 0;
+    });
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
     InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
@@ -276,10 +319,322 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     FFlowWidth = flowWidth;
     const QSizeF size =
         flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
+    // One endless page shows the footnotes where they stand, after the text; so do the pages of a text that the user
+    // has changed, which the breaks for the notes would otherwise reach.
+    const bool flows = size != PaperSize() || IsEdited();
+    const bool placesNotes = FHasFootnotes && !flows && FNotesLayout != std::pair(revision(), size);
+    const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
+    if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {
+        // Nothing is laid out while the breaks are taken back.
+        setPageSize(NoLayout);
+        const TLayoutEdit edit(*this);
+        RemoveNoteBreaks();
+        if (showsNotes)
+            ShowFootnotesInFlow(flows);
+    }
     if (size != pageSize()) {
         setPageSize(size);
         PlaceFloats();
     }
+    if (placesNotes) {
+        const TLayoutEdit edit(*this);
+        PlaceFootnotes();
+        // The layout tells of no new size after small changes, which the breaks are.
+        emit documentLayout()->documentSizeChanged(documentLayout()->documentSize());
+    }
+}
+
+bool TRichDocument::IsEdited() const {
+    return isUndoAvailable() || isRedoAvailable();
+}
+
+void TRichDocument::PrepareEdit() {
+    if (!FHasNoteBreaks || IsEdited())
+        return;
+    const TLayoutEdit edit(*this);
+    RemoveNoteBreaks();
+    FNotesLayout.reset();
+}
+
+void TRichDocument::ShowFootnotesInFlow(bool show) {
+    FAreNotesInFlow = show;
+    if (show) {
+        FNoteParts.clear();
+        FNotePages = 0;
+        FNotesLayout.reset();
+    }
+    std::optional<int> first;
+    int end = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().hasProperty(TextProperty::Footnote)) {
+            block.setVisible(show);
+            first = first.value_or(block.position());
+            end = block.position() + block.length();
+        }
+    if (first)
+        markContentsDirty(*first, end - *first);
+}
+
+void TRichDocument::RemoveNoteBreaks() {
+    if (!std::exchange(FHasNoteBreaks, false))
+        return;
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    for (QTextBlock block = lastBlock(); block.isValid();) {
+        const QTextBlock previous = block.previous();
+        QTextBlockFormat format = block.blockFormat();
+        if (format.boolProperty(TextProperty::NoteBreak)) {
+            cursor.setPosition(block.position());
+            if (format.hasProperty(TextProperty::KeptFormat)) {
+                format = format.property(TextProperty::KeptFormat).value<QTextFormat>().toBlockFormat();
+                cursor.setBlockFormat(format);
+            }
+            if (format.boolProperty(TextProperty::NoteBreak) && format.boolProperty(TextProperty::JoinsPrevious))
+                cursor.deletePreviousChar();
+        }
+        block = previous;
+    }
+}
+
+void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
+    FHasNoteBreaks = true;
+    // A changed format keeps the one that it replaces, which is given back afterwards.
+    const auto changed = [](const QTextBlockFormat& format) {
+        QTextBlockFormat result = format;
+        if (!format.hasProperty(TextProperty::KeptFormat))
+            result.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(format)));
+        result.setProperty(TextProperty::NoteBreak, true);
+        return result;
+    };
+    QTextCursor cursor(this);
+    // One change, which the layout takes in at once.
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    const QTextBlockFormat format = block.blockFormat();
+    if (line == 0) {
+        // No space is left above text that a page break moves on.
+        if (const QTextBlock previous = block.previous();
+            previous.isValid() && QTextCursor(previous).currentFrame() == rootFrame()) {
+            QTextBlockFormat above = changed(previous.blockFormat());
+            above.setBottomMargin(0);
+            cursor.setPosition(previous.position());
+            cursor.setBlockFormat(above);
+        }
+        QTextBlockFormat moved = changed(format);
+        moved.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        moved.setTopMargin(0);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(moved);
+        return;
+    }
+    QTextBlockFormat rest = format;
+    for (const int property : {int(TextProperty::KeptFormat), int(TextProperty::StartsSection),
+                               int(TextProperty::Overlay), int(TextProperty::List)})
+        rest.clearProperty(property);
+    rest.setProperty(TextProperty::JoinsPrevious, true);
+    rest.setProperty(TextProperty::NoteBreak, true);
+    rest.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    rest.setTopMargin(0);
+    rest.setTextIndent(0);
+    QTextBlockFormat first = changed(format);
+    first.setBottomMargin(0);
+    const QTextCharFormat mark = block.charFormat();
+    cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart());
+    cursor.insertBlock(rest, mark);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(first);
+}
+
+void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
+    std::map<int, std::pair<int, int>> ranges;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        if (const int number = block.blockFormat().intProperty(TextProperty::Footnote); number > 0) {
+            auto& range = ranges.try_emplace(number, block.position(), 0).first->second;
+            range.second = block.position() + block.length() - 1;
+        }
+    FFootnotes.reset();
+    if (ranges.empty())
+        return;
+    FFootnotes = std::make_unique<TRichDocument>();
+    TDocumentModel model;
+    model.Page.Size = FPage.Size;
+    model.Page.Margins = FPage.Margins;
+    model.Page.LinePitch = FPage.LinePitch;
+    FFootnotes->AppendModel(std::move(model));
+    std::vector<std::pair<int, int>> starts;
+    bool followsTable = false;
+    for (const auto& [number, range] : ranges) {
+        TStory note = ExtractStory(*this, range.first, range.second);
+        MarkFootnote(note, 0);
+        QTextCursor cursor(FFootnotes.get());
+        cursor.movePosition(QTextCursor::End);
+        if (!starts.empty() && !followsTable)
+            cursor.insertBlock();
+        starts.emplace_back(number, cursor.position());
+        InsertStory(cursor, note, {FPage.LinePitch, FPage.AddsParagraphSpaces});
+        followsTable = !note.empty() && note.back().Table();
+    }
+    FFootnotes->PrepareLayout({ToPixels(FPage.Margins.left()), 0, ToPixels(FPage.Margins.right()), 0});
+    FFootnotes->setTextWidth(PaperSize().width());
+    QAbstractTextDocumentLayout& layout = *FFootnotes->documentLayout();
+    const double end = layout.documentSize().height();
+    for (size_t i = 0; i < starts.size(); ++i)
+        ends[starts[i].first] =
+            i + 1 < starts.size() ? layout.blockBoundingRect(FFootnotes->findBlock(starts[i + 1].second)).top() : end;
+}
+
+void TRichDocument::PlaceFootnotes() {
+    if (!FHasFootnotes || FIsPlacingNotes)
+        return;
+    FIsPlacingNotes = true;
+    FNoteParts.clear();
+    FNotePages = 0;
+    RemoveNoteBreaks();
+    // The layout must be through before the text changes: a change while it is still under way leaves the rest of
+    // the text unlaid.
+    pageCount();
+    std::map<int, double> ends;
+    LayOutFootnotes(ends);
+    if (FFootnotes) {
+        // Where the notes can be cut: below each of their lines.
+        std::vector<double> cuts;
+        for (QTextBlock block = FFootnotes->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i)
+                cuts.push_back(layout->position().y() + layout->lineAt(i).y() + layout->lineAt(i).height());
+        }
+        std::ranges::sort(cuts);
+        const double total = FFootnotes->documentLayout()->documentSize().height();
+        const double paper = PaperSize().height();
+        const double separator = NoteSeparatorHeight;
+        const int mostBreaks = 4 * characterCount() / 100 + 100;
+        int breaks = 0;
+        int page = 0;
+        double shown = 0;  // Down the notes, what earlier pages show.
+        double wanted = 0; // The end of the notes that the page refers to.
+        double textBottom = FBodyMargins.top();
+        bool hasText = false;
+        const auto finishPage = [&] {
+            const double room = (page + 1) * paper - FBodyMargins.bottom() - textBottom - separator;
+            double end = shown;
+            if (wanted > shown + Tolerance) {
+                end = std::min(wanted, shown + room);
+                if (end < wanted) {
+                    const auto cut = std::ranges::upper_bound(cuts, end + Tolerance);
+                    end = cut == cuts.begin() ? shown : std::max(shown, *std::prev(cut));
+                }
+            }
+            FNoteParts.emplace_back(shown, end);
+            if (end > shown)
+                FNotePages = page + 1;
+            shown = end;
+            ++page;
+            textBottom = page * paper + FBodyMargins.top();
+            hasText = false;
+        };
+        const auto noteEnd = [&](const QTextBlock& block, int from, int to) {
+            double end = 0;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = fragment.position() - block.position();
+                if (start < to && start + fragment.length() > from)
+                    if (const auto found = ends.find(fragment.charFormat().intProperty(TextProperty::Footnote));
+                        found != ends.end())
+                        end = std::max(end, found->second);
+            }
+            return end;
+        };
+        // Each break lays out again all that follows it. So the text is shown to the layout a piece at a time: what
+        // lies beyond is hidden until the pages reach it.
+        std::vector<QTextBlock> held;
+        for (QTextBlock block = findBlock(NoteWindow); block.isValid(); block = block.next())
+            if (block.position() >= NoteWindow && block.isVisible()) {
+                block.setVisible(false);
+                held.push_back(block);
+            }
+        size_t shownHeld = 0;
+        const auto reveal = [&](int position) {
+            const size_t from = shownHeld;
+            while (shownHeld < held.size() && held[shownHeld].position() <= position + NoteWindow)
+                held[shownHeld++].setVisible(true);
+            if (shownHeld > from) {
+                const int start = held[from].position();
+                markContentsDirty(start, held[shownHeld - 1].position() + held[shownHeld - 1].length() - start);
+            }
+        };
+        if (!held.empty())
+            markContentsDirty(held.front().position(), characterCount() - held.front().position());
+        QAbstractTextDocumentLayout& layout = *documentLayout();
+        for (QTextBlock block = begin(); block.isValid();) {
+            QTextFrame* frame = QTextCursor(block).currentFrame();
+            if (frame != rootFrame()) {
+                // A table is not broken for notes: its references count where they stand.
+                while (frame->parentFrame() && frame->parentFrame() != rootFrame())
+                    frame = frame->parentFrame();
+                reveal(frame->lastPosition());
+                const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
+                for (; block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
+                    const QRectF cell = layout.blockBoundingRect(block);
+                    const QTextLayout* lines = block.layout();
+                    for (int i = 0; isInFlow && block.isVisible() && i < lines->lineCount(); ++i) {
+                        const QTextLine line = lines->lineAt(i);
+                        const double top = cell.top() + line.y();
+                        while (page < int(top / paper))
+                            finishPage();
+                        wanted =
+                            std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
+                        textBottom = std::max(textBottom, std::min(top + line.height(), (page + 1) * paper));
+                        hasText = true;
+                    }
+                }
+                continue;
+            }
+            reveal(block.position() + block.length());
+            const QRectF bounds = layout.blockBoundingRect(block);
+            const QTextLayout* lines = block.layout();
+            int brokenLine = -1;
+            for (int i = 0; block.isVisible() && i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const double top = bounds.top() + line.y();
+                const double bottom = top + line.height();
+                while (page < int(top / paper))
+                    finishPage();
+                const double lineWanted =
+                    std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
+                // The notes of the page go with it whole, but for one longer than half the page, which may go on
+                // on the next page from its first line on.
+                double least = lineWanted;
+                if (lineWanted - shown > (paper - FBodyMargins.top() - FBodyMargins.bottom()) / 2) {
+                    const auto cut = std::ranges::upper_bound(cuts, std::max(wanted, shown) + Tolerance);
+                    least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
+                }
+                const double room = least > shown + Tolerance ? separator + least - shown : 0;
+                if (hasText && bottom > (page + 1) * paper - FBodyMargins.bottom() - room + Tolerance &&
+                    breaks < mostBreaks) {
+                    ++breaks;
+                    BreakForNotes(block, i);
+                    finishPage();
+                    brokenLine = i;
+                    break;
+                }
+                wanted = lineWanted;
+                textBottom = bottom;
+                hasText = true;
+            }
+            // A block that was broken goes on in the next one; one that was moved starts again on the next page.
+            if (brokenLine != 0)
+                block = block.next();
+        }
+        reveal(std::numeric_limits<int>::max() - NoteWindow);
+        // Notes that nothing refers to end the last page.
+        wanted = total;
+        finishPage();
+        for (int more = 0; shown < total - Tolerance && more < MaxNotePages; ++more)
+            finishPage();
+    }
+    FNotesLayout = std::pair(revision(), pageSize());
+    FIsPlacingNotes = false;
 }
 
 void TRichDocument::PlaceFloats() {
@@ -472,7 +827,32 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     if (context.clip.isValid())
         DrawDocument(*this, painter, context);
     painter.restore();
+    PaintFootnotes(painter, page);
     PaintBoxes(painter, page, false);
+}
+
+void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
+    if (!FFootnotes || page >= int(FNoteParts.size()))
+        return;
+    const auto [from, to] = FNoteParts[page];
+    if (to <= from)
+        return;
+    const QSizeF paper = PaperSize();
+    const double top = paper.height() - FBodyMargins.bottom() - (to - from);
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    const double rule = top - NoteSeparatorHeight / 4;
+    const double left = FPage.Margins.left() / TwipsPerLayoutUnit;
+    const double width = paper.width() - left - FPage.Margins.right() / TwipsPerLayoutUnit;
+    painter.drawLine(QPointF(left, rule), QPointF(left + std::min(NoteSeparatorWidth, width / 3), rule));
+    painter.setClipRect(QRectF(0, top, paper.width(), to - from), Qt::IntersectClip);
+    painter.translate(0, top - from);
+    // Only the lines of this page, which a PDF would otherwise hold all. The lines of the next and the last page may
+    // reach a little into it.
+    QAbstractTextDocumentLayout::PaintContext context = PaperContext();
+    context.clip = QRectF(0, from + NoteOverlap, paper.width(), std::max(to - from - 2 * NoteOverlap, Tolerance));
+    DrawDocument(*FFootnotes, painter, context);
+    painter.restore();
 }
 
 TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(document), FKeptPaper(document.FPage.Size) {

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <functional>
+#include <map>
 #include <optional>
 
 /// Takes the percentage of the work that is done, and returns false to cancel the rest. May be empty.
@@ -66,6 +67,13 @@ public:
     QMarginsF BodyMargins() const { return FBodyMargins; }
     QSizeF PaperSize() const { return QSizeF(FPage.Size) / TwipsPerLayoutUnit; }
 
+    /// Takes back what the layout changed in the text, before the user changes it. Once the user has, the pages show
+    /// the footnotes after the text, where they can be edited, and the text is left as the user made it.
+    void PrepareEdit();
+
+    /// The pages that the text and its footnotes fill. The pages must be laid out.
+    int PagesWithNotes() const { return std::max(pageCount(), FNotePages); }
+
     /// Paints a page, counted from 0, at the painter's origin and in layout units. The pages must be laid out.
     void PaintPage(QPainter& painter, int page, int pageCount, QAbstractTextDocumentLayout::PaintContext context) const;
 
@@ -95,6 +103,22 @@ private:
     /// `pageOrigin` is where the page's top left corner lies for the painter.
     void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {}) const;
 
+    // Qt's layout cannot keep room free at the foot of a page. So the text that reaches into the room of the page's
+    // footnotes is moved on to the next page: the paragraph is broken there, and the break is taken back when the
+    // pages are laid out anew.
+    /// Lays out the pages with room for the footnotes that their text refers to, and finds which part of the notes
+    /// each page shows.
+    void PlaceFootnotes();
+    /// The user has steps to undo or redo, which changes made by the layout would mix with.
+    bool IsEdited() const;
+    void RemoveNoteBreaks();
+    void ShowFootnotesInFlow(bool show);
+    /// Moves the block on to the next page from its line `line` on.
+    void BreakForNotes(const QTextBlock& block, int line);
+    /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
+    void LayOutFootnotes(std::map<int, double>& ends);
+    void PaintFootnotes(QPainter& painter, int page) const;
+
     TPageSetup FPage;
     TWordSummaryInformation FProperties;
     bool FHasOwnPaper = false;
@@ -113,6 +137,16 @@ private:
     };
     mutable std::vector<TPagedBox> FPagedBoxes;
     mutable std::optional<std::pair<int, QSizeF>> FPagedPartsLayout; ///< The revision and page of that layout.
+
+    bool FHasFootnotes = false;
+    bool FHasNoteBreaks = false;
+    bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
+    bool FIsPlacingNotes = false;
+    std::unique_ptr<TRichDocument> FFootnotes;
+    /// Of each page, the part of the footnotes that it shows: from and to, down the notes.
+    std::vector<std::pair<double, double>> FNoteParts;
+    int FNotePages = 0;                                 ///< Up to the last page that shows footnotes.
+    std::optional<std::pair<int, QSizeF>> FNotesLayout; ///< The revision and page that the notes were placed for.
 };
 
 /// Gives access to a document's pages while it lives, however the document is being shown.
@@ -128,7 +162,7 @@ public:
         return FDocument.LayOutUpTo(FDocument.characterCount(), progress);
     }
 
-    int PageCount() const { return FDocument.pageCount(); }
+    int PageCount() const { return FDocument.PagesWithNotes(); }
 
     /// Paints a page, counted from 0, as large as it fits into `target`.
     void PaintPage(QPainter& painter, int page, const QRectF& target) const;

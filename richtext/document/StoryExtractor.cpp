@@ -134,8 +134,12 @@ private:
 
     /// HTML brings indents and lists of Qt's own kind.
     TParaStyle ParagraphStyle(const QTextBlock& block) {
-        TParaStyle style = ToStyle(block.blockFormat());
-        double indent = block.blockFormat().indent();
+        QTextBlockFormat format = block.blockFormat();
+        // The layout changes a format for a while and keeps the one that the text has.
+        if (format.hasProperty(TextProperty::KeptFormat))
+            format = format.property(TextProperty::KeptFormat).value<QTextFormat>().toBlockFormat();
+        TParaStyle style = ToStyle(format);
+        double indent = format.indent();
         if (const QTextList* list = block.textList()) {
             std::shared_ptr<const TStoryList>& known = FLists[list];
             if (!known)

@@ -252,7 +252,8 @@ private:
             own.setProperty(TextProperty::SpaceAfter, paragraph.Style.SpaceAfter);
             FCursor.mergeBlockFormat(own);
         }
-        if (style.IsClipped)
+        // The pages show a footnote at their foot, not in the flow.
+        if (style.IsClipped || style.Footnote != 0)
             FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart())
             FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));

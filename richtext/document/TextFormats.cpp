@@ -131,6 +131,8 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
         format.setAnchor(true);
         format.setAnchorHref(style.Link);
     }
+    if (style.Footnote > 0)
+        format.setProperty(TextProperty::Footnote, style.Footnote);
     return format;
 }
 
@@ -153,6 +155,7 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     if (!format.isTableCellFormat())
         style.Background = ColorOf(format.background());
     style.Link = format.anchorHref();
+    style.Footnote = format.intProperty(TextProperty::Footnote);
     return style;
 }
 
@@ -179,6 +182,8 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
                                                     : QTextFormat::PageBreak_Auto);
     if (style.StartsSection)
         format.setProperty(TextProperty::StartsSection, true);
+    if (style.Footnote != 0)
+        format.setProperty(TextProperty::Footnote, style.Footnote);
     if (style.RuleBelow)
         format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));
@@ -198,6 +203,9 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
 }
 
 TParaStyle ToStyle(const QTextBlockFormat& format) {
+    // A break that makes room for footnotes is the layout's, not the paragraph's.
+    if (format.hasProperty(TextProperty::KeptFormat))
+        return ToStyle(format.property(TextProperty::KeptFormat).value<QTextFormat>().toBlockFormat());
     TParaStyle style;
     style.Alignment = Lookup<TAlignment>(
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
@@ -227,6 +235,7 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.Tabs = format.property(TextProperty::Tabs).value<std::vector<TTabStop>>();
     style.List = format.property(TextProperty::List).value<std::shared_ptr<const TStoryList>>();
     style.ListLevel = format.intProperty(TextProperty::ListLevel);
+    style.Footnote = format.intProperty(TextProperty::Footnote);
     return style;
 }
 

@@ -30,7 +30,10 @@ enum {
     IsColumnSet, ///< The table holds the columns of a section.
     Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
     SpaceBefore, ///< The paragraph's own, where its neighbours change what is shown.
-    SpaceAfter
+    SpaceAfter,
+    Footnote,  ///< Of a block: the number of its footnote, or the rule above them. Of text: of the note it refers to.
+    NoteBreak, ///< Only while laid out on pages: the block starts a page that the footnotes before it left no room for.
+    KeptFormat, ///< The format that the block had before such a break.
 };
 } // namespace TextProperty
 

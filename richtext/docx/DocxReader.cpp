@@ -211,10 +211,11 @@ public:
         ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
-        TStory notes;
-        for (TNotes* kind : {&FFootnotes, &FEndnotes})
-            ReadOptionalPart([&] { AppendStory(notes, ReadNotes(*kind)); });
-        FModel.AppendNotes(std::move(notes));
+        TStory footnotes;
+        TStory endnotes;
+        ReadOptionalPart([&] { footnotes = ReadNotes(FFootnotes, true); });
+        ReadOptionalPart([&] { endnotes = ReadNotes(FEndnotes, false); });
+        FModel.AppendNotes(std::move(endnotes), std::move(footnotes));
         return std::move(FModel);
     }
 
@@ -315,6 +316,8 @@ private:
         } else if (name == "footnoteReference" || name == "endnoteReference") {
             TNotes& notes = name == "footnoteReference" ? FFootnotes : FEndnotes;
             const int number = notes.Numbers.emplace(TextOf(item, "id"), int(notes.Numbers.size()) + 1).first->second;
+            if (&notes == &FFootnotes && !context.IsMargin && context.NoteNumber.isEmpty())
+                style.Footnote = number;
             if (!item.Attribute("customMarkFollows"))
                 paragraph.AddText(FormatNumber(number, notes.Format), style);
         } else if (name == "footnoteRef" || name == "endnoteRef") {
@@ -408,6 +411,7 @@ private:
             return open.Paragraph.AddPicture(std::move(picture), size, style);
         TStory content = {std::move(holder)};
         std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+        // A box that cannot be made may have taken the content all the same.
         if (!box)
             return open.Paragraph.AddPicture(std::move(picture), size, style);
         box->CellPadding = 0;
@@ -473,7 +477,7 @@ private:
         return ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
     }
 
-    TStory ReadNotes(const TNotes& notes) {
+    TStory ReadNotes(const TNotes& notes, bool areFootnotes) {
         const std::optional<TPackagePart> part = FDocument.ByType(notes.Type);
         if (!part || notes.Numbers.empty())
             return {};
@@ -484,10 +488,13 @@ private:
             if (const auto number = notes.Numbers.find(TextOf(*note, "id")); number != notes.Numbers.end())
                 ordered[number->second] = note.get();
         TStory story;
-        for (const auto& [number, note] : ordered)
-            AppendStory(
-                story,
-                ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)}));
+        for (const auto& [number, note] : ordered) {
+            TStory text =
+                ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)});
+            if (areFootnotes)
+                MarkFootnote(text, number);
+            AppendStory(story, std::move(text));
+        }
         return story;
     }
 

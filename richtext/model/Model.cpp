@@ -84,14 +84,24 @@ void TPageSetup::Repair() {
     FooterDistance = std::clamp(FooterDistance, 0, Size.height() / 4);
 }
 
-void TDocumentModel::AppendNotes(TStory notes) {
-    if (notes.empty())
-        return;
-    TParagraph rule;
-    rule.Style.RuleBelow = true;
-    rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
-    Body.emplace_back(std::move(rule));
-    AppendStory(Body, std::move(notes));
+void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
+    for (TStory* notes : {&endnotes, &footnotes}) {
+        if (notes->empty())
+            continue;
+        TParagraph rule;
+        rule.Style.RuleBelow = true;
+        rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
+        if (notes == &footnotes)
+            rule.Style.Footnote = FootnoteRule;
+        Body.emplace_back(std::move(rule));
+        AppendStory(Body, std::move(*notes));
+    }
+}
+
+void MarkFootnote(TStory& note, int number) {
+    for (TStoryBlock& block : note)
+        if (TParagraph* paragraph = block.Paragraph())
+            paragraph->Style.Footnote = number;
 }
 
 void CountParagraph(int& count) {

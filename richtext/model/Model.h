@@ -71,6 +71,7 @@ struct TCharStyle {
     QColor Color; ///< Invalid for automatic.
     QColor Background;
     QString Link;
+    int Footnote = 0;       ///< The text refers to the footnote of this number.
     TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
 
     bool operator==(const TCharStyle&) const = default;
@@ -113,6 +114,9 @@ struct TParaStyle {
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
     bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
+    /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
+    /// rule above the footnotes, which the pages show in their own way.
+    int Footnote = 0;
 
     void SetTab(TTabStop tab);
     void ClearTab(int position);
@@ -257,8 +261,9 @@ struct TDocumentModel {
     /// Title, author and the rest, which the writers keep.
     TWordSummaryInformation Properties;
 
-    /// Puts footnotes and endnotes after the body, below a rule.
-    void AppendNotes(TStory notes);
+    /// Puts endnotes after the body, below a rule. Footnotes follow them below a rule of their own: their paragraphs
+    /// are marked with the number of their note, and the pages show them at their foot.
+    void AppendNotes(TStory endnotes, TStory footnotes = {});
 };
 
 /// A picture of this size behind a header is left out: shown in line, it would cover the text of the page.
@@ -272,6 +277,12 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
 
 /// A box that the text passes above and below stands across the text where its place says.
 void AlignBetweenText(TStoryTable& box, int textWidth);
+
+/// The footnote number of the rule above the footnotes.
+constexpr int FootnoteRule = -1;
+
+/// Marks the paragraphs of a footnote with its number.
+void MarkFootnote(TStory& note, int number);
 
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);

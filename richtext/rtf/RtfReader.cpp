@@ -69,7 +69,7 @@ public:
         while (FIn.Next().Kind == Text) {
         }
         FModel.Body = ReadStory();
-        FModel.AppendNotes(std::move(FNotes));
+        FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
         return std::move(FModel);
     }
 
@@ -218,7 +218,14 @@ private:
             const TStoryRun run = ReadRtfPicture(FIn);
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
         } else if (name == "footnote") {
-            AppendStory(FNotes, ReadStory());
+            const bool wasEndnote = std::exchange(FIsEndnote, false);
+            TStory note = ReadStory();
+            if (std::exchange(FIsEndnote, wasEndnote)) {
+                AppendStory(FNotes, std::move(note));
+            } else {
+                MarkFootnote(note, std::max(FNoteCount, 1));
+                AppendStory(FFootnotes, std::move(note));
+            }
         } else if (name == "shp" || name == "shpgrp") {
             ReadShape();
         } else if (name == "shptxt" || name == "dptxbxtext") {
@@ -296,7 +303,13 @@ private:
             FStory->Builder.EndRow(FStory->NestedRow.Definition(), std::max(FState.TableDepth, 2));
             FStory->IsNestedRowCurrent = false;
         } else if (name == "chftn") {
-            AddText(QString::number(FNesting == 1 ? ++FNoteCount : FNoteCount));
+            TCharStyle style = Style();
+            if (FNesting == 1)
+                style.Footnote = ++FNoteCount;
+            if (!FIsInShapeProperty)
+                FStory->Paragraph.AddText(QString::number(FNoteCount), style);
+        } else if (name == "ftnalt") {
+            FIsEndnote = true;
         } else if (name == "chpgn") {
             TCharStyle style = Style();
             style.Field = TPageField::Number;
@@ -363,7 +376,9 @@ private:
     TRtfState FState;
     TDocumentModel FModel;
     TOpenStory* FStory = nullptr;
-    TStory FNotes;
+    TStory FNotes; ///< The endnotes.
+    TStory FFootnotes;
+    bool FIsEndnote = false; ///< The note being read is an endnote.
     std::string FBytes;
     QString FInstruction;
     size_t FSubstitutes = 0;

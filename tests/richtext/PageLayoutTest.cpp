@@ -1,4 +1,5 @@
 #include "base/ZipWriter.h"
+#include "richtext/document/StoryExtractor.h"
 #include "richtext/model/Picture.h"
 #include "tests/richtext/Documents.h"
 
@@ -447,4 +448,52 @@ TEST(PageLayout, GivesEachPageBreakItsPage) {
                                 {})),
               QStringList({"one", "", "two"}));
     EXPECT_EQ(PrintedPages(R"({\rtf1 one\page\par\page two\par})"), QStringList({"one", "", "two"}));
+}
+
+TEST(PageLayout, SetsFootnotesAtTheFootOfTheirPage) {
+    const auto lineCount = [](const QString& page) { return page.count(QRegularExpression("\\bline \\d+")); };
+    const QByteArray body = Lines("\\pard", 70);
+    const QStringList plain = PrintedPages("{\\rtf1 " + body + "}");
+    ASSERT_EQ(plain.size(), 2);
+    // The note stands below the text of the page that refers to it, and the lines that its room takes go on to the
+    // next page; one referred to on the next page stands there.
+    const QByteArray note = "{\\footnote\\pard\\chftn  Note one.\\par}";
+    QByteArray noted = body;
+    noted.replace("line 3\\par", "line 3\\chftn" + note + "\\par");
+    noted.replace("line 60\\par", "line 60\\chftn{\\footnote\\pard\\chftn  Note two.\\par}\\par");
+    const QStringList pages = PrintedPages("{\\rtf1 " + noted + "}");
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].endsWith("1 Note one.")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].endsWith("2 Note two.")) << pages[1].toStdString();
+    EXPECT_LT(lineCount(pages[0]), lineCount(plain[0]));
+    EXPECT_EQ(lineCount(pages[0]) + lineCount(pages[1]), 70);
+    // A note too long for the rest of its page goes on at the foot of the next one.
+    const QByteArray longNote = "{\\footnote\\pard\\chftn " + Lines("\\pard note", 40) + "}";
+    QByteArray longNoted = body;
+    longNoted.replace("line 40\\par", "line 40\\chftn" + longNote + "\\par");
+    const QStringList continued = PrintedPages("{\\rtf1 " + longNoted + "}");
+    ASSERT_GE(continued.size(), 2);
+    EXPECT_TRUE(continued[0].contains("note line 0")) << continued[0].toStdString();
+    EXPECT_TRUE(continued[1].endsWith("note line 39")) << continued[1].toStdString();
+    EXPECT_EQ(lineCount(continued.join(" ")), 110) << continued.join("\n").toStdString();
+    // Endnotes stay at the end; both kinds keep their text when the document is saved.
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:t>text</w:t></w:r><w:r><w:footnoteReference w:id='1'/></w:r>"
+             "<w:r><w:endnoteReference w:id='1'/></w:r></w:p>"
+             "<w:p><w:r><w:br w:type='page'/><w:t>more</w:t></w:r></w:p>",
+             {{"footnotes", "<w:footnote w:id='1'><w:p><w:r><w:t>Foot.</w:t></w:r></w:p></w:footnote>"},
+              {"endnotes", "<w:endnote w:id='1'><w:p><w:r><w:t>End.</w:t></w:r></w:p></w:endnote>"}});
+    EXPECT_EQ(PrintedPages(docx), QStringList({"text1i Foot.", "more End."}));
+    const QString saved = StoryText(Open(docx)->Model().Body);
+    EXPECT_TRUE(saved.contains("Foot.") && saved.contains("End.")) << saved.toStdString();
+    // One endless page shows the footnotes after the text.
+    const auto flowing = Open(docx);
+    flowing->LayOut(400);
+    const QTextBlock foot = flowing->find("Foot.").block();
+    EXPECT_TRUE(foot.isVisible());
+    {
+        const TPagination pages(*flowing);
+        EXPECT_FALSE(foot.isVisible());
+    }
+    EXPECT_TRUE(foot.isVisible());
 }

@@ -4,6 +4,8 @@
 #include "controls/text/DocumentPrinting.h"
 #include "controls/text/TextStatusBar.h"
 #include "richtext/DocumentFormats.h"
+#include "richtext/document/TextFormats.h"
+#include "richtext/rtf/RtfWriter.h"
 #include "services/Printing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,4 +220,49 @@ TEST_F(TextControl, KeepsItsPlaceWhileTheTextIsLaidOutOnAnotherPaperForPrinting)
         Control.KeepingPlace([&] { ASSERT_TRUE(PrintPages(Control.Document(), printer)); });
         EXPECT_EQ(bar.value(), place) << int(mode);
     }
+}
+
+TEST_F(TextControl, KeepsTheRoomOfFootnotesOutOfWhatIsEditedUndoneAndFound) {
+    // One paragraph over two pages, which the note on its first page breaks where that page ends.
+    QByteArray words;
+    for (int i = 1000; i < 1900; ++i)
+        words += " w" + QByteArray::number(i);
+    const QByteArray rtf = "{\\rtf1\\pard" + words.left(60) + "\\chftn{\\footnote\\pard\\chftn  The note.\\par}" +
+                           words.mid(60) + "\\par}";
+    TRichDocument unbroken;
+    AppendDocument(unbroken, AsBytes(rtf), TDocumentFormat::Rtf);
+    Load(rtf.constData(), TDocumentFormat::Rtf);
+    TRichDocument& document = Control.Document();
+    document.setModified(false);
+    Control.SetViewMode(TViewMode::Normal);
+    Control.SetViewMode(TViewMode::Page);
+    EXPECT_FALSE(document.isModified());
+    QTextBlock broken = document.begin();
+    while (broken.isValid() && !broken.blockFormat().boolProperty(TextProperty::JoinsPrevious))
+        broken = broken.next();
+    ASSERT_TRUE(broken.isValid());
+    const QString before = broken.previous().text().split(' ', Qt::SkipEmptyParts).last();
+    const QString phrase = before + " " + broken.text().section(' ', 0, 0);
+    // What is saved knows nothing of the break.
+    const auto saved = [](const TRichDocument& text) { return WriteRtf({{}, text.Model().Body}); };
+    EXPECT_EQ(saved(document), saved(unbroken));
+
+    ASSERT_TRUE(Control.Editor().Find(phrase, false));
+    EXPECT_EQ(Control.Editor().Cursor().selectedText().replace(QChar::ParagraphSeparator, ""), phrase);
+    ASSERT_TRUE(Control.Editor().Find(phrase, true));
+    EXPECT_EQ(Control.Editor().Cursor().selectionStart(), broken.position() - before.size() - 2);
+
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Type("x");
+    EXPECT_TRUE(document.isModified());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.toPlainText(), unbroken.toPlainText());
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(document.isUndoAvailable());
+    Control.Editor().Redo();
+    EXPECT_TRUE(document.toPlainText().startsWith("xw1000"));
+    Control.Editor().Undo();
+    ASSERT_TRUE(Control.Editor().Find(phrase, false));
+    EXPECT_EQ(Control.Editor().Cursor().selectedText(), phrase);
 }
