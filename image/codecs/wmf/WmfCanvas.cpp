@@ -54,10 +54,20 @@ double AngleTo(const QRectF& ellipse, QPointF point) {
 } // namespace
 
 QPointF TWmfCanvas::Scale() const {
+    if (const std::optional<QTransform>& m = State.Mapping)
+        return {std::hypot(m->m11(), m->m12()), std::hypot(m->m21(), m->m22())};
     return {FSize.width() / State.WindowExtent.width(), FSize.height() / State.WindowExtent.height()};
 }
 
+QTransform TWmfCanvas::Mapping() const {
+    const QPointF scale = Scale();
+    return State.Mapping.value_or(QTransform(scale.x(), 0, 0, scale.y(), -State.WindowOrigin.x() * scale.x(),
+                                             -State.WindowOrigin.y() * scale.y()));
+}
+
 QPointF TWmfCanvas::ToPixels(QPointF point) const {
+    if (State.Mapping)
+        return State.Mapping->map(point);
     const QPointF offset = point - State.WindowOrigin;
     return {offset.x() * Scale().x(), offset.y() * Scale().y()};
 }
@@ -138,6 +148,14 @@ void TWmfCanvas::DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClos
     Add("<path d=\"" + path + '"' + Fill(isClosed ? State.Brush : TWmfBrush{NullBrush}) + Stroke() + "/>");
 }
 
+void TWmfCanvas::DrawPath(const QString& data, bool isFilled, bool isStroked) {
+    if (data.isEmpty())
+        return;
+    const QString stroke = isStroked ? Stroke() : QString();
+    Add("<path d=\"" + data + '"' + Fill(isFilled ? State.Brush : TWmfBrush{NullBrush}) +
+        (stroke.isEmpty() ? QStringLiteral(R"( stroke="none")") : stroke) + "/>");
+}
+
 void TWmfCanvas::DrawRectangle(const QRectF& rect, QSizeF corner) {
     const QSizeF radius = ToPixels(QRectF({}, corner / 2)).size();
     Add(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)")
@@ -201,28 +219,38 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
         content +=
             QStringLiteral(R"(<tspan x="%1">%2</tspan>)").arg(x * std::abs(Scale().x())).arg(Escaped(text.mid(i, 1)));
     const char* anchor = isSpaced || before == 0 ? "start" : before == 1 ? "end" : "middle";
+    // A rotating mapping turns the text with it.
+    const QTransform mapping = Mapping();
+    const double turn = std::atan2(mapping.m12(), mapping.m11()) * 180 / M_PI;
     Add(QStringLiteral(
             R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
             .arg(Pair(ToPixels(position)))
-            .arg(-State.Font.Escapement / 10.0)
+            .arg(-State.Font.Escapement / 10.0 + turn)
             .arg(drop * size)
             .arg(anchor) +
         FontStyle(size) + u'>' + content + "</text>");
 }
 
-void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend) {
+void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend, double opacity) {
     TByteWriter png;
     TIOParamsVals params;
     params.PNG_Compression = 1;
     TProgressRec silent;
     PNGSaveStream(png, image, params, silent);
-    const QPointF corner = ToPixels(rect.topLeft());
-    const QPointF size = ToPixels(rect.bottomRight()) - corner;
+    // The image's pixels to the rectangle, then to the picture.
+    const QTransform placed = QTransform::fromScale(rect.width() / image.Width(), rect.height() / image.Height()) *
+                              QTransform::fromTranslate(rect.x(), rect.y()) * Mapping();
     Add(QStringLiteral(
-            R"svg(<image transform="translate(%1) scale(%2)" width="%3" height="%4" style="mix-blend-mode:%5" href="data:image/png;base64,)svg")
-            .arg(Pair(corner), Pair({size.x() / image.Width(), size.y() / image.Height()}))
+            R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" opacity="%9" style="mix-blend-mode:%10" href="data:image/png;base64,)svg")
+            .arg(placed.m11())
+            .arg(placed.m12())
+            .arg(placed.m21())
+            .arg(placed.m22())
+            .arg(placed.dx())
+            .arg(placed.dy())
             .arg(image.Width())
             .arg(image.Height())
+            .arg(opacity)
             .arg(blend) +
         png.Data().toBase64() + "\"/>");
 }
