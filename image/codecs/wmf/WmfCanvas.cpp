@@ -219,9 +219,10 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
         content +=
             QStringLiteral(R"(<tspan x="%1">%2</tspan>)").arg(x * std::abs(Scale().x())).arg(Escaped(text.mid(i, 1)));
     const char* anchor = isSpaced || before == 0 ? "start" : before == 1 ? "end" : "middle";
-    // A rotating mapping turns the text with it.
+    // A rotating mapping turns the text with it; one that mirrors an axis leaves it upright.
     const QTransform mapping = Mapping();
-    const double turn = std::atan2(mapping.m12(), mapping.m11()) * 180 / M_PI;
+    const bool isTurned = mapping.m12() != 0 || mapping.m21() != 0;
+    const double turn = isTurned ? std::atan2(mapping.m12(), mapping.m11()) * 180 / M_PI : 0;
     Add(QStringLiteral(
             R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
             .arg(Pair(ToPixels(position)))
