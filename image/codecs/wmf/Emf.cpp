@@ -339,7 +339,10 @@ private:
 
     /// A rectangle in logical units, as the region that it covers.
     QRegion RegionOf(const QRectF& logical) const {
-        return RegionOf(FState.Mapping->map(QPolygonF(logical.normalized())), false);
+        const QTransform& mapping = *FState.Mapping;
+        if (mapping.m12() == 0 && mapping.m21() == 0)
+            return QRegion(mapping.mapRect(logical.normalized()).intersected(QRectF(FEverywhere)).toAlignedRect());
+        return RegionOf(mapping.map(QPolygonF(logical.normalized())), false);
     }
 
     QRegion RegionOf(QPolygonF pixels, bool byWinding) const {
@@ -919,6 +922,9 @@ private:
         uint32_t headerPlace = 0, headerSize = 0, bitsPlace = 0, bitsSize = 0;
         double opacity = 1;
         bool hasAlpha = false;
+        QByteArray mask;
+        QPointF maskFrom;
+        uint32_t maskHeaderSize = 0;
         if (type == StretchDib || type == SetDibToDevice) {
             const QPointF dest = Point(in, false);
             const QPointF from = Point(in, false);
@@ -942,6 +948,17 @@ private:
             QPointF fromSize = size;
             if (type == StretchBlt || type == AlphaBlend)
                 fromSize = Point(in, false);
+            // A mask whose clear bits keep what lies below, as a mask of four operations says with 0xAA.
+            constexpr uint32_t KeepsBelow = 0xAA;
+            if (type == MaskBlt && (operation >> 24) == KeepsBelow) {
+                maskFrom = Point(in, false);
+                in.Skip(4); // How its colours are given.
+                const uint32_t maskHeaderPlace = in.U32();
+                maskHeaderSize = in.U32();
+                const uint32_t maskBitsPlace = in.U32(), maskBitsSize = in.U32();
+                if (maskHeaderSize != 0 && maskBitsSize != 0)
+                    mask = DibOf(in.Data(), maskHeaderPlace, maskHeaderSize, maskBitsPlace, maskBitsSize);
+            }
             area = QRectF(dest, QSizeF(size.x(), size.y()));
             source = QRectF(from, QSizeF(fromSize.x(), fromSize.y()));
             if (type == AlphaBlend) {
@@ -960,7 +977,9 @@ private:
         const QByteArray dib = DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize);
         TIEBitmap image = ReadImage(dib);
         if (hasAlpha)
-            TakeAlpha(AsBytes(dib), image);
+            TakeAlpha(AsBytes(dib), headerSize, image);
+        if (!mask.isEmpty())
+            TakeMask(AsBytes(mask), maskHeaderSize, (maskFrom - source.topLeft()).toPoint(), image);
         if (type == StretchDib || type == SetDibToDevice) // They count rows from the bottom.
             source.moveBottom(image.Height() - source.y());
         if (const QRect part = source.toRect() & QRect(0, 0, image.Width(), image.Height()); !part.isEmpty())
@@ -975,16 +994,13 @@ private:
     }
 
     /// The fourth byte of a DIB of 32 bits a pixel is alpha, by which its colours were multiplied.
-    static void TakeAlpha(TBytes dib, TIEBitmap& image) {
+    static void TakeAlpha(TBytes dib, uint64_t bitsPlace, TIEBitmap& image) {
         TByteReader header(dib);
-        const uint32_t headerSize = header.U32();
+        header.Skip(4);
         const int32_t width = header.I32();
         const int32_t height = header.I32();
         header.Skip(2);
-        constexpr uint32_t Masks = 3;
         const uint16_t bits = header.U16();
-        const uint32_t compression = header.U32();
-        const uint64_t bitsPlace = headerSize + (compression == Masks ? 12 : 0);
         if (bits != 32 || width != image.Width() || std::abs(int64_t(height)) != image.Height() ||
             bitsPlace + uint64_t(width) * image.Height() * 4 > dib.size())
             return;
@@ -1000,6 +1016,32 @@ private:
                     const auto undo = [&](uint8_t v) { return uint8_t(std::min(255, v * 255 / a)); };
                     image.SetPixels(x, y, {undo(c.b), undo(c.g), undo(c.r)});
                 }
+            }
+        }
+    }
+
+    /// Makes the image clear where a mask of one bit a pixel is clear; `offset` is the image's place on the mask.
+    static void TakeMask(TBytes dib, uint64_t bitsPlace, QPoint offset, TIEBitmap& image) {
+        TByteReader header(dib);
+        header.Skip(4);
+        const int32_t width = header.I32();
+        const int32_t height = header.I32();
+        header.Skip(2);
+        const uint16_t bits = header.U16();
+        const uint64_t stride = (uint64_t(std::max(width, 0)) + 31) / 32 * 4;
+        const int64_t rows = std::abs(int64_t(height));
+        if (bits != 1 || width <= 0 || bitsPlace + stride * rows > dib.size())
+            return;
+        TIEBitmap& alpha = image.AlphaChannel();
+        for (int y = 0; y < image.Height(); ++y) {
+            const int64_t maskY = int64_t(y) + offset.y();
+            if (maskY < 0 || maskY >= rows)
+                continue;
+            const uint8_t* row = dib.data() + bitsPlace + (height > 0 ? rows - 1 - maskY : maskY) * stride;
+            for (int x = 0; x < image.Width(); ++x) {
+                const int64_t maskX = int64_t(x) + offset.x();
+                if (maskX >= 0 && maskX < width && !(row[maskX / 8] & (0x80 >> maskX % 8)))
+                    alpha.ScanLine(y)[x] = 0;
             }
         }
     }

@@ -226,7 +226,7 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
     Add(QStringLiteral(
             R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
             .arg(Pair(ToPixels(position)))
-            .arg(-State.Font.Escapement / 10.0 + turn)
+            .arg(turn - State.Font.Escapement / 10.0)
             .arg(drop * size)
             .arg(anchor) +
         FontStyle(size) + u'>' + content + "</text>");

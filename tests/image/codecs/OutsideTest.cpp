@@ -229,6 +229,14 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
     const std::vector<int32_t> redPicture = {0,  0,   0, 0, 0,        0,   0,       0,  1, 1, 80,
                                              40, 120, 4, 0, 0xCC0020, 960, 480,     40, 1, 1, 1 | 24 << 16,
                                              0,  4,   0, 0, 0,        0,   0xFF0000};
+    // Two red pixels over the same rectangle, through a mask that keeps what lies below the right one: the record's
+    // fields, then the picture's header and bits, then the mask's header, colours and bits.
+    const int32_t one = std::bit_cast<int32_t>(1.0F);
+    std::vector<int32_t> maskedPicture = {
+        0, 0, 0, 0, 0,   0,  960, 480, int32_t(0xAACC0020), 0, 0, one, 0, 0, one, 0, 0, 0, 0, 128, 40, 168,
+        8, 0, 0, 0, 176, 48, 224, 4};
+    maskedPicture.insert(maskedPicture.end(), {40, 2, 1, 1 | 24 << 16, 0, 8, 0, 0, 0, 0, 0xFF0000, 0xFF00});
+    maskedPicture.insert(maskedPicture.end(), {40, 2, 1, 1 | 1 << 16, 0, 4, 0, 0, 2, 0, 0, 0xFFFFFF, 0x80});
     struct TCase {
         const char* What;
         QByteArray File;
@@ -310,6 +318,7 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
          EnhancedMetafileOf({{35, {half, 0, 0, half, 0, 0}}, {81, redPicture}}),
          {24, 12},
          {72, 12}},
+        {"a bitmap through a mask", EnhancedMetafileOf({{78, maskedPicture}}), {24, 24}, {72, 24}},
     };
     for (const TCase& c : cases) {
         const TIEBitmap drawn = Load("a.emf", c.File);
