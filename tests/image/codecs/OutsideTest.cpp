@@ -336,6 +336,13 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
                                                             {43, {0, 0, 960, 480}}}));
     EXPECT_EQ(QSize(far.Width(), far.Height()), QSize(96, 48));
     EXPECT_EQ(far.GetPixels(72, 24), WhiteRGB);
+    // A text in a font turned as far as its field can say.
+    std::vector<int32_t> turned = {1, -300, 0, INT32_MIN, 0, 400};
+    turned.resize(368 / 4 - 2);
+    const TIEBitmap text = Load(
+        "a.emf", EnhancedMetafileOf(
+                     {{82, turned}, {37, {1}}, {84, {0, 0, 0, 0, 1, 0, 0, 480, 240, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}}));
+    EXPECT_EQ(QSize(text.Width(), text.Height()), QSize(96, 48));
 }
 
 TEST_F(OutsideLibraries, DrawTheEnhancedMetafileThatAWindowsMetafileHoldsInItsEscapes) {
