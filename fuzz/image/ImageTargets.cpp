@@ -62,7 +62,7 @@ std::vector<TFuzzTarget> FuzzTargets() {
         {"wmf",
          [](TBytes input) {
              if (const std::optional<QByteArray> emf = EnhancedMetafileInEscapes(input))
-                 EmfToSvg(AsBytes(*emf));
+                 EmfToSvg(AsBytes(*emf), nullptr, WmfSize(input));
              WmfToSvg(input);
          }},
         {"emf", [](TBytes input) { EmfToSvg(input); }},

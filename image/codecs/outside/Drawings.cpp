@@ -18,7 +18,7 @@ QByteArray MetafileAsSvg(TBytes data, bool& isIncomplete) {
     if (!EMFProbe(data)) {
         if (const std::optional<QByteArray> emf = EnhancedMetafileInEscapes(data); emf && EMFProbe(AsBytes(*emf))) {
             try {
-                return EmfToSvg(AsBytes(*emf), &isIncomplete);
+                return EmfToSvg(AsBytes(*emf), &isIncomplete, WmfSize(data));
             } catch (const EFormatError&) {
                 // The records beside it draw it too.
             }

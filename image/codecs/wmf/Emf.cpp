@@ -164,8 +164,9 @@ QByteArray DibOf(TBytes record, uint32_t headerPlace, uint32_t headerSize, uint3
 /// Plays records onto a canvas.
 class TEmfPlayer {
 public:
-    TEmfPlayer(QSize size, QPoint origin, double pixelsPerMillimetre)
-        : FCanvas(size), FOrigin(origin), FPixelsPerMillimetre(pixelsPerMillimetre),
+    /// `device` maps device units to the picture's pixels.
+    TEmfPlayer(QSize size, const QTransform& device, double pixelsPerMillimetre)
+        : FCanvas(size), FDevice(device), FPixelsPerMillimetre(pixelsPerMillimetre),
           FEverywhere(QRect(QPoint(0, 0), size).adjusted(-ClipMargin, -ClipMargin, ClipMargin, ClipMargin)) {
         FCanvas.State.WindowExtent = QSizeF(size);
         Remap();
@@ -226,8 +227,7 @@ private:
         }
         return QTransform::fromTranslate(-FPage.WindowOrigin.x(), -FPage.WindowOrigin.y()) *
                QTransform::fromScale(sx, sy) *
-               QTransform::fromTranslate(FPage.ViewportOrigin.x() - FOrigin.x(),
-                                         FPage.ViewportOrigin.y() - FOrigin.y());
+               QTransform::fromTranslate(FPage.ViewportOrigin.x(), FPage.ViewportOrigin.y()) * FDevice;
     }
 
     void Remap() {
@@ -275,9 +275,9 @@ private:
         in.Require(count, 16);
         std::vector<QRegion> pieces;
         for (uint32_t i = 0; i < count; ++i) {
-            const QRectF box = Box(in).translated(-FOrigin);
+            const QRectF box = Box(in);
             if (box.width() > 0 && box.height() > 0)
-                pieces.emplace_back(box.intersected(FEverywhere).toAlignedRect());
+                pieces.emplace_back(FDevice.mapRect(box).intersected(FEverywhere).toAlignedRect());
         }
         // Joined in pairs, since a region of many pieces grows one at a time in quadratic time.
         for (size_t step = 1; step < pieces.size(); step *= 2)
@@ -979,10 +979,11 @@ private:
         if (hasAlpha)
             TakeAlpha(AsBytes(dib), headerSize, image);
         if (!mask.isEmpty())
-            TakeMask(AsBytes(mask), maskHeaderSize, (maskFrom - source.topLeft()).toPoint(), image);
+            TakeMask(AsBytes(mask), maskHeaderSize, maskFrom - source.topLeft(), image);
         if (type == StretchDib || type == SetDibToDevice) // They count rows from the bottom.
             source.moveBottom(image.Height() - source.y());
-        if (const QRect part = source.toRect() & QRect(0, 0, image.Width(), image.Height()); !part.isEmpty())
+        if (const QRect part = source.normalized().intersected(QRectF(0, 0, image.Width(), image.Height())).toRect();
+            !part.isEmpty())
             image = TIEBitmap(image, {part.x(), part.y(), part.width(), part.height()});
         // Masks are black and white, for which these blends do what the operations do.
         FCanvas.DrawImage(area, image,
@@ -1021,7 +1022,7 @@ private:
     }
 
     /// Makes the image clear where a mask of one bit a pixel is clear; `offset` is the image's place on the mask.
-    static void TakeMask(TBytes dib, uint64_t bitsPlace, QPoint offset, TIEBitmap& image) {
+    static void TakeMask(TBytes dib, uint64_t bitsPlace, QPointF offset, TIEBitmap& image) {
         TByteReader header(dib);
         header.Skip(4);
         const int32_t width = header.I32();
@@ -1034,13 +1035,15 @@ private:
             return;
         TIEBitmap& alpha = image.AlphaChannel();
         for (int y = 0; y < image.Height(); ++y) {
-            const int64_t maskY = int64_t(y) + offset.y();
+            const double maskY = y + offset.y();
             if (maskY < 0 || maskY >= rows)
                 continue;
-            const uint8_t* row = dib.data() + bitsPlace + (height > 0 ? rows - 1 - maskY : maskY) * stride;
+            const int64_t own = int64_t(maskY);
+            const uint8_t* row = dib.data() + bitsPlace + (height > 0 ? rows - 1 - own : own) * stride;
             for (int x = 0; x < image.Width(); ++x) {
-                const int64_t maskX = int64_t(x) + offset.x();
-                if (maskX >= 0 && maskX < width && !(row[maskX / 8] & (0x80 >> maskX % 8)))
+                const double maskX = x + offset.x();
+                const int64_t column = int64_t(maskX);
+                if (maskX >= 0 && maskX < width && !(row[column / 8] & (0x80 >> column % 8)))
                     alpha.ScanLine(y)[x] = 0;
             }
         }
@@ -1048,7 +1051,7 @@ private:
 
     TWmfCanvas FCanvas;
     TWmfState& FState = FCanvas.State;
-    const QPoint FOrigin;
+    const QTransform FDevice;
     const double FPixelsPerMillimetre;
     const QRect FEverywhere;
     TPage FPage;
@@ -1063,7 +1066,7 @@ private:
 
 } // namespace
 
-QByteArray EmfToSvg(TBytes data, bool* isIncomplete) {
+QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
     TByteReader header(data);
     if (data.size() < 88 || header.U32() != Header)
         throw EFormatError("The file is not an enhanced metafile.");
@@ -1092,8 +1095,14 @@ QByteArray EmfToSvg(TBytes data, bool* isIncomplete) {
                       ? framed
                       : QRectF(0, 0, MaxUnboundedSide, MaxUnboundedSide);
     }
+    QTransform device = QTransform::fromTranslate(-std::round(picture.x()), -std::round(picture.y()));
+    if (drawnSize.width() >= 1 && drawnSize.height() >= 1 && drawnSize.width() <= Limit &&
+        drawnSize.height() <= Limit) {
+        device *= QTransform::fromScale(drawnSize.width() / picture.width(), drawnSize.height() / picture.height());
+        picture.setSize(drawnSize);
+    }
     const QSize size(std::max(int(std::lround(picture.width())), 1), std::max(int(std::lround(picture.height())), 1));
-    TEmfPlayer player(size, picture.topLeft().toPoint(), pixelsPerMillimetre);
+    TEmfPlayer player(size, device, pixelsPerMillimetre);
     size_t position = 0;
     bool hasEnd = false;
     while (data.size() - position >= 8) {

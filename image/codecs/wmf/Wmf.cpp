@@ -429,7 +429,10 @@ uint64_t RecordsStart(TBytes data) {
 
 } // namespace
 
-QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
+namespace {
+
+/// The window that the records draw in, and the picture's size in pixels.
+std::pair<QRectF, QSizeF> Frame(TBytes data) {
     if (!WMFProbe(data))
         throw EFormatError("The file is not a Windows metafile.");
     TByteReader in(data);
@@ -443,7 +446,19 @@ QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
     const int unitsPerInch = isPlaceable ? in.U16() : 0;
     const double scale = unitsPerInch ? ScreenDpi / unitsPerInch
                                       : std::min(MaxUnplacedSide / std::max(extent.width(), extent.height()), 1.0);
-    TWmfPlayer player(extent * scale, window);
+    return {window, extent * scale};
+}
+
+} // namespace
+
+QSizeF WmfSize(TBytes data) {
+    return Frame(data).second;
+}
+
+QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
+    const auto [window, size] = Frame(data);
+    const TByteReader records = TByteReader(data).At(RecordsStart(data));
+    TWmfPlayer player(size, window);
     const bool isWhole =
         ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
     if (!isWhole && player.IsBlank())

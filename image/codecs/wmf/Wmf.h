@@ -3,12 +3,16 @@
 #include "base/Bytes.h"
 
 #include <QByteArray>
+#include <QSizeF>
 
 #include <optional>
 
 /// Translates a Windows metafile ([MS-WMF]) into an SVG drawing of its size at 96 dots per inch. Where the records
 /// stop short of the end, it draws those before, and says so in `isIncomplete`.
 QByteArray WmfToSvg(TBytes data, bool* isIncomplete = nullptr);
+
+/// The size in pixels that the metafile is drawn at.
+QSizeF WmfSize(TBytes data);
 
 bool WMFProbe(TBytes data);
 

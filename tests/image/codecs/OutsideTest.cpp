@@ -9,6 +9,7 @@
 #include "tests/image/codecs/Pictures.h"
 
 #include <QIcon>
+#include <QtEndian>
 
 namespace {
 
@@ -343,12 +344,20 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
         "a.emf", EnhancedMetafileOf(
                      {{82, turned}, {37, {1}}, {84, {0, 0, 0, 0, 1, 0, 0, 480, 240, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}}));
     EXPECT_EQ(QSize(text.Width(), text.Height()), QSize(96, 48));
+    // A bitmap taken from further left than any picture reaches.
+    std::vector<int32_t> farPicture = redPicture;
+    farPicture[6] = INT32_MIN;
+    const TIEBitmap taken = Load("a.emf", EnhancedMetafileOf({{81, farPicture}}));
+    EXPECT_EQ(QSize(taken.Width(), taken.Height()), QSize(96, 48));
 }
 
 TEST_F(OutsideLibraries, DrawTheEnhancedMetafileThatAWindowsMetafileHoldsInItsEscapes) {
-    // The enhanced metafile fills the right half, where the Windows metafile fills the left.
-    const QByteArray emf =
+    // The enhanced metafile fills the right half of its left half, where the Windows metafile fills the left half; it
+    // is drawn at the Windows metafile's size.
+    QByteArray emf =
         EnhancedMetafileOf({{39, {1, 0, int32_t(TRGBToColor(Red)), 0}}, {37, {1}}, {43, {480, 0, 960, 480}}});
+    qToLittleEndian<int32_t>(192, emf.data() + 16);
+    qToLittleEndian<int32_t>(96, emf.data() + 20);
     QByteArray wmf = PlaceableMetafile();
     const qsizetype pieceSize = emf.size() / 2;
     for (qsizetype at = 0, end = wmf.size() - 6; at < emf.size(); at += pieceSize) {
@@ -361,8 +370,10 @@ TEST_F(OutsideLibraries, DrawTheEnhancedMetafileThatAWindowsMetafileHoldsInItsEs
         end += escape.Data().size();
     }
     const TIEBitmap drawn = Load("a.wmf", wmf);
-    EXPECT_EQ(drawn.GetPixels(72, 24), Red);
-    EXPECT_EQ(drawn.GetPixels(24, 24), WhiteRGB);
+    EXPECT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48));
+    EXPECT_EQ(drawn.GetPixels(36, 12), Red);
+    EXPECT_EQ(drawn.GetPixels(12, 12), WhiteRGB);
+    EXPECT_EQ(drawn.GetPixels(72, 12), WhiteRGB);
 }
 
 TEST_F(OutsideLibraries, KeepTheCharacterSpacingOfAnEnhancedMetafileText) {
