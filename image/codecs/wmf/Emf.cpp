@@ -41,7 +41,7 @@ constexpr uint32_t MaxPoints = 1 << 24;
 /// The longest side of a picture whose bounds say nothing, in pixels.
 constexpr int MaxUnboundedSide = 1024;
 /// How far from the picture a clip is kept, in pixels; beyond it nothing is drawn that shows.
-constexpr int ClipMargin = 1 << 16;
+constexpr int ClipMargin = 1 << 12;
 
 /// What the window and viewport make of page units.
 struct TPage {
@@ -342,20 +342,29 @@ private:
         const QTransform& mapping = *FState.Mapping;
         if (mapping.m12() == 0 && mapping.m21() == 0)
             return QRegion(mapping.mapRect(logical.normalized()).intersected(QRectF(FEverywhere)).toAlignedRect());
-        return RegionOf(mapping.map(QPolygonF(logical.normalized())), false);
+        int64_t rows = 0;
+        return RegionOf(mapping.map(QPolygonF(logical.normalized())), false, rows);
     }
 
-    QRegion RegionOf(QPolygonF pixels, bool byWinding) const {
+    /// `rows` counts the rows traced so far, for a clip of many figures: a region has a piece a row, so a figure
+    /// beyond that budget is taken as the rectangle around it.
+    QRegion RegionOf(QPolygonF pixels, bool byWinding, int64_t& rows) const {
         const QRectF everywhere(FEverywhere);
         if (!everywhere.contains(pixels.boundingRect()))
             pixels = pixels.intersected(QPolygonF(everywhere));
+        const QRect box = pixels.boundingRect().toAlignedRect();
+        constexpr int64_t MaxTracedRows = 1 << 14;
+        rows += box.height();
+        if (rows > MaxTracedRows)
+            return QRegion(box);
         return QRegion(pixels.toPolygon(), byWinding ? Qt::WindingFill : Qt::OddEvenFill);
     }
 
     QRegion RegionOf(const QPainterPath& pixels) const {
         QRegion region;
+        int64_t rows = 0;
         for (const QPolygonF& polygon : pixels.toSubpathPolygons()) {
-            const QRegion piece = RegionOf(polygon, FState.FillsByWinding);
+            const QRegion piece = RegionOf(polygon, FState.FillsByWinding, rows);
             region = FState.FillsByWinding ? region | piece : region ^ piece;
         }
         return region;
