@@ -352,10 +352,12 @@ private:
         const QRectF everywhere(FEverywhere);
         if (!everywhere.contains(pixels.boundingRect()))
             pixels = pixels.intersected(QPolygonF(everywhere));
-        const QRect box = pixels.boundingRect().toAlignedRect();
+        // Cutting a figure of no area leaves it as it was, however far it reaches.
+        const QRectF bounds = pixels.boundingRect();
+        const QRect box = bounds.intersected(everywhere).toAlignedRect();
         constexpr int64_t MaxTracedRows = 1 << 14;
         rows += box.height();
-        if (rows > MaxTracedRows)
+        if (rows > MaxTracedRows || !everywhere.adjusted(-1, -1, 1, 1).contains(bounds))
             return QRegion(box);
         return QRegion(pixels.toPolygon(), byWinding ? Qt::WindingFill : Qt::OddEvenFill);
     }

@@ -355,6 +355,15 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
         "a.emf", EnhancedMetafileOf(
                      {{82, turned}, {37, {1}}, {84, {0, 0, 0, 0, 1, 0, 0, 480, 240, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}}));
     EXPECT_EQ(QSize(text.Width(), text.Height()), QSize(96, 48));
+    // A clip of no width under a turn and a magnification, reaching further than any picture, leaves nothing.
+    const int32_t slant = std::bit_cast<int32_t>(60.0F);
+    const int32_t upright = std::bit_cast<int32_t>(80.0F);
+    const TIEBitmap thin = Load("a.emf", EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                                                             {37, {1}},
+                                                             {35, {upright, slant, -slant, upright, 0, 0}},
+                                                             {30, {100, -2'000'000'000, 100, 2'000'000'000}},
+                                                             {43, {0, 0, 960, 480}}}));
+    EXPECT_EQ(thin.GetPixels(24, 24), WhiteRGB);
     // A bitmap taken from further left than any picture reaches.
     std::vector<int32_t> farPicture = redPicture;
     farPicture[6] = INT32_MIN;
