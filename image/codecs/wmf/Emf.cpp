@@ -996,7 +996,6 @@ private:
         if (const QRect part = source.normalized().intersected(QRectF(0, 0, image.Width(), image.Height())).toRect();
             !part.isEmpty())
             image = TIEBitmap(image, {part.x(), part.y(), part.width(), part.height()});
-        image = Fitted(image, area);
         // Masks are black and white, for which these blends do what the operations do.
         FCanvas.DrawImage(area, image,
                           kind == SourceAnd      ? "multiply"
@@ -1004,29 +1003,6 @@ private:
                           : kind == SourceInvert ? "difference"
                                                  : "normal",
                           opacity);
-    }
-
-    /// An image needs no more pixels than twice those of the place where it is drawn, or of the whole picture.
-    TIEBitmap Fitted(const TIEBitmap& image, const QRectF& area) const {
-        const QRectF shown = FState.Mapping->mapRect(area.normalized());
-        const auto fit = [](double wanted, int most, int own) {
-            return int(std::clamp(std::ceil(2 * std::min(wanted, double(most))), 1.0, double(own)));
-        };
-        const int width = fit(shown.width(), FEverywhere.width(), image.Width());
-        const int height = fit(shown.height(), FEverywhere.height(), image.Height());
-        if (width == image.Width() && height == image.Height())
-            return image;
-        TIEBitmap fitted(width, height, ie24RGB);
-        for (int y = 0; y < height; ++y) {
-            const int fromY = int(int64_t(y) * image.Height() / height);
-            for (int x = 0; x < width; ++x) {
-                const int fromX = int(int64_t(x) * image.Width() / width);
-                fitted.SetPixels(x, y, image.GetPixels(fromX, fromY));
-                if (image.HasAlphaChannel())
-                    fitted.SetAlpha(x, y, image.GetAlpha(fromX, fromY));
-            }
-        }
-        return fitted;
     }
 
     /// The fourth byte of a DIB of 32 bits a pixel is alpha, by which its colours were multiplied.

@@ -232,7 +232,31 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
         FontStyle(size) + u'>' + content + "</text>");
 }
 
-void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend, double opacity) {
+/// An image needs no more pixels than twice those of the place where it is drawn, or of the whole picture.
+TIEBitmap TWmfCanvas::Fitted(const TIEBitmap& image, const QRectF& rect) const {
+    const QRectF shown = Mapping().mapRect(rect.normalized());
+    const auto fit = [](double wanted, double most, int own) {
+        return int(std::clamp(std::ceil(2 * std::min(wanted, most)), 1.0, double(own)));
+    };
+    const int width = fit(shown.width(), FSize.width(), image.Width());
+    const int height = fit(shown.height(), FSize.height(), image.Height());
+    if (width == image.Width() && height == image.Height())
+        return image;
+    TIEBitmap fitted(width, height, ie24RGB);
+    for (int y = 0; y < height; ++y) {
+        const int fromY = int(int64_t(y) * image.Height() / height);
+        for (int x = 0; x < width; ++x) {
+            const int fromX = int(int64_t(x) * image.Width() / width);
+            fitted.SetPixels(x, y, image.GetPixels(fromX, fromY));
+            if (image.HasAlphaChannel())
+                fitted.SetAlpha(x, y, image.GetAlpha(fromX, fromY));
+        }
+    }
+    return fitted;
+}
+
+void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& drawn, const char* blend, double opacity) {
+    const TIEBitmap image = Fitted(drawn, rect);
     TByteWriter png;
     TIOParamsVals params;
     params.PNG_Compression = 1;

@@ -94,6 +94,7 @@ private:
     QString Stroke() const;
     QString Fill(const TWmfBrush& brush) const;
     QString FontStyle(double size) const;
+    TIEBitmap Fitted(const TIEBitmap& image, const QRectF& rect) const;
     void Add(const QString& element);
 
     QSizeF FSize;
