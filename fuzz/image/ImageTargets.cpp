@@ -2,7 +2,7 @@
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/codecs/outside/Ciff.h"
 #include "image/codecs/tiff/ExifBlock.h"
-#include "image/codecs/wmf/EmfRepair.h"
+#include "image/codecs/wmf/Emf.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
@@ -59,8 +59,13 @@ std::vector<TFuzzTarget> FuzzTargets() {
         {"plain_images", ReadImage<ioPCX, ioDCX, ioTGA, ioPXM, ioWBMP>},
         {"psd", ReadImage<ioPSD>},
         {"dicom", ReadImage<ioDICOM>},
-        {"wmf", [](TBytes input) { WmfToSvg(input); }},
-        {"emf", [](TBytes input) { RepairedEnhancedMetafile(input); }},
+        {"wmf",
+         [](TBytes input) {
+             if (const std::optional<QByteArray> emf = EnhancedMetafileInEscapes(input))
+                 EmfToSvg(AsBytes(*emf), nullptr, WmfSize(input));
+             WmfToSvg(input);
+         }},
+        {"emf", [](TBytes input) { EmfToSvg(input); }},
         {"metadata", ReadMetadata},
     };
 }

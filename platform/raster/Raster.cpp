@@ -82,16 +82,6 @@ TRaster DrawSvg(const TSvgRequest& request, const TPercentHandler& onProgress) {
     return RunForRaster(SecondsFor(request.Data.size()), work, onProgress);
 }
 
-QByteArray ConvertEmfToSvg(TBytes emf, const TPercentHandler& onProgress) {
-    const auto convert = ModuleFunction<TEmfConvertFunction>("emf", "EmfToSvg");
-    const auto work = [&](const TPercentHandler&) {
-        QByteArray svg;
-        convert(emf, svg);
-        return svg;
-    };
-    return RunIsolated(SecondsFor(emf.size()), work, onProgress);
-}
-
 TRaster DevelopCameraRaw(const TCameraRawRequest& request, const TPercentHandler& onProgress) {
     const auto develop = ModuleFunction<TCameraRawDevelopFunction>("cameraraw", "CameraRawDevelop");
     const auto work = [&](const TPercentHandler& report, TRaster& raster) { develop(request, report, raster); };

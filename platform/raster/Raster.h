@@ -5,7 +5,7 @@
 
 #include <QSize>
 
-// Pictures from the large libraries: ImageMagick, librsvg, libemf2svg, LibRaw and jxrlib. Each is a module that is
+// Pictures from the large libraries: ImageMagick, librsvg, LibRaw and jxrlib. Each is a module that is
 // loaded on first use and then runs in a child process. Failures throw EFormatError, and a missing module EFileError.
 
 /// The layouts of a row. Samples of 16 bits are in the machine's byte order, and in CMYK 255 is no ink.
@@ -53,8 +53,6 @@ struct TSvgRequest {
 /// Nothing that the drawing refers to is fetched.
 TRaster DrawSvg(const TSvgRequest& request, const TPercentHandler& onProgress);
 
-QByteArray ConvertEmfToSvg(TBytes emf, const TPercentHandler& onProgress);
-
 struct TCameraRawRequest {
     TBytes Data;
     bool Preview = false;
@@ -95,7 +93,6 @@ using THdPhotoEncodeFunction = void(const TRaster&, const THdPhotoSettings&, QBy
 using TMagickReadFunction = void(const TMagickRequest&, const char* scratchFolder, const TPercentHandler&, TRaster&);
 using TMagickWriteFunction = void(const TRaster&, const char* coder, const char* scratchFolder, QByteArray&);
 using TSvgDrawFunction = void(const TSvgRequest&, TRaster&);
-using TEmfConvertFunction = void(TBytes emf, QByteArray& svg);
 using TCameraRawDevelopFunction = void(const TCameraRawRequest&, const TPercentHandler&, TRaster&);
 using TCameraRawPreviewFunction = void(TBytes data, QByteArray& preview);
 

@@ -8,15 +8,23 @@
 #include "image/codecs/plain/Pxm.h"
 #include "image/codecs/png/Png.h"
 #include "image/codecs/wmf/EmbeddedWmf.h"
-#include "image/codecs/wmf/EmfRepair.h"
+#include "image/codecs/wmf/Emf.h"
 #include "image/codecs/wmf/Wmf.h"
 #include "image/core/Settings.h"
 
 namespace {
 
-QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress, bool& isIncomplete) {
-    if (!EMFProbe(data))
+QByteArray MetafileAsSvg(TBytes data, bool& isIncomplete) {
+    if (!EMFProbe(data)) {
+        if (const std::optional<QByteArray> emf = EnhancedMetafileInEscapes(data); emf && EMFProbe(AsBytes(*emf))) {
+            try {
+                return EmfToSvg(AsBytes(*emf), &isIncomplete, WmfSize(data));
+            } catch (const EFormatError&) {
+                // The records beside it draw it too.
+            }
+        }
         return WmfToSvg(data, &isIncomplete);
+    }
     if (const std::optional<TBytes> wmf = EmbeddedWindowsMetafile(data); wmf && WMFProbe(*wmf)) {
         try {
             return WmfToSvg(*wmf, &isIncomplete);
@@ -24,11 +32,7 @@ QByteArray MetafileAsSvg(TBytes data, TProgressRec& progress, bool& isIncomplete
             // The records beside it may still show something.
         }
     }
-    bool isCut = false;
-    const QByteArray repaired = RepairedEnhancedMetafile(data, &isCut);
-    QByteArray svg = ConvertEmfToSvg(AsBytes(repaired), FollowPercent(progress));
-    isIncomplete |= isCut;
-    return svg;
+    return EmfToSvg(data, &isIncomplete);
 }
 
 TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {
@@ -132,8 +136,7 @@ bool SVGProbe(TBytes data) {
 void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     bool isIncomplete = false;
     if (preview)
-        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, progress, isIncomplete)), {}, true, progress), bitmap,
-                        params);
+        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, isIncomplete)), {}, true, progress), bitmap, params);
     else
         DrawMetafile(data, {}, WhiteRGB, true, bitmap, params, progress);
     params.IsIncomplete |= isIncomplete;
@@ -144,7 +147,7 @@ void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEB
     if (size.width() == 0 || size.height() == 0)
         throw EFormatError("The image has no pixels.");
     bool isIncomplete = false;
-    const QByteArray svg = MetafileAsSvg(data, progress, isIncomplete);
+    const QByteArray svg = MetafileAsSvg(data, isIncomplete);
     if ((size.width() < 0) != (size.height() < 0)) {
         const TRaster own = Draw(AsBytes(svg), {}, true, progress);
         size = CompletedSize(size, {own.Width, own.Height});

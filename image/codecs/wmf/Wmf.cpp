@@ -31,7 +31,7 @@ enum class TRecordType : uint16_t {
     CreatePatternBrush = 0x1F9, CreateDibBrush = 0x142, LineTo = 0x213, Polygon = 0x324, Polyline = 0x325,
     PolyPolygon = 0x538, Rectangle = 0x41B, RoundRect = 0x61C, Ellipse = 0x418, Arc = 0x817, Pie = 0x81A,
     Chord = 0x830, SetPixel = 0x41F, PatBlt = 0x61D, TextOut = 0x521, ExtTextOut = 0xA32, DibBitBlt = 0x940,
-    DibStretchBlt = 0xB41, StretchDib = 0xF43, SetDibToDev = 0xD33,
+    DibStretchBlt = 0xB41, StretchDib = 0xF43, SetDibToDev = 0xD33, Escape = 0x626,
 };
 // clang-format on
 using enum TRecordType;
@@ -429,7 +429,10 @@ uint64_t RecordsStart(TBytes data) {
 
 } // namespace
 
-QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
+namespace {
+
+/// The window that the records draw in, and the picture's size in pixels.
+std::pair<QRectF, QSizeF> Frame(TBytes data) {
     if (!WMFProbe(data))
         throw EFormatError("The file is not a Windows metafile.");
     TByteReader in(data);
@@ -443,7 +446,19 @@ QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
     const int unitsPerInch = isPlaceable ? in.U16() : 0;
     const double scale = unitsPerInch ? ScreenDpi / unitsPerInch
                                       : std::min(MaxUnplacedSide / std::max(extent.width(), extent.height()), 1.0);
-    TWmfPlayer player(extent * scale, window);
+    return {window, extent * scale};
+}
+
+} // namespace
+
+QSizeF WmfSize(TBytes data) {
+    return Frame(data).second;
+}
+
+QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
+    const auto [window, size] = Frame(data);
+    const TByteReader records = TByteReader(data).At(RecordsStart(data));
+    TWmfPlayer player(size, window);
     const bool isWhole =
         ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
     if (!isWhole && player.IsBlank())
@@ -451,6 +466,36 @@ QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
     if (isIncomplete)
         *isIncomplete = !isWhole;
     return player.Finish();
+}
+
+std::optional<QByteArray> EnhancedMetafileInEscapes(TBytes data) {
+    if (!WMFProbe(data))
+        return std::nullopt;
+    // [MS-WMF] 2.3.6.1: a comment escape of the kind "WMFC" holds a piece of an enhanced metafile.
+    constexpr uint16_t CommentEscape = 0xF;
+    constexpr uint32_t EnhancedMetafileComment = 0x43464D57;
+    QByteArray emf;
+    uint32_t wholeSize = 0;
+    bool isFaulty = false;
+    ForEachRecord(TByteReader(data).At(RecordsStart(data)), [&](TRecordType type, TByteReader in) {
+        if (type != Escape || isFaulty || in.Remaining() < 34 || in.U16() != CommentEscape)
+            return;
+        in.Skip(2); // The count of bytes.
+        if (in.U32() != EnhancedMetafileComment || in.U32() != 1)
+            return;
+        in.Skip(4 + 2 + 4 + 4); // The version, checksum, flags and count of records.
+        const uint32_t pieceSize = in.U32();
+        in.Skip(4); // The bytes that remain.
+        const uint32_t size = in.U32();
+        isFaulty = (wholeSize != 0 && size != wholeSize) || pieceSize > in.Remaining() ||
+                   uint64_t(emf.size()) + pieceSize > size;
+        wholeSize = size;
+        if (!isFaulty)
+            emf.append(ToByteArray(in.Bytes(pieceSize)));
+    });
+    if (isFaulty || emf.isEmpty() || uint32_t(emf.size()) != wholeSize)
+        return std::nullopt;
+    return emf;
 }
 
 bool WMFProbe(TBytes data) {

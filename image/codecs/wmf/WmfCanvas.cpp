@@ -54,10 +54,20 @@ double AngleTo(const QRectF& ellipse, QPointF point) {
 } // namespace
 
 QPointF TWmfCanvas::Scale() const {
+    if (const std::optional<QTransform>& m = State.Mapping)
+        return {std::hypot(m->m11(), m->m12()), std::hypot(m->m21(), m->m22())};
     return {FSize.width() / State.WindowExtent.width(), FSize.height() / State.WindowExtent.height()};
 }
 
+QTransform TWmfCanvas::Mapping() const {
+    const QPointF scale = Scale();
+    return State.Mapping.value_or(QTransform(scale.x(), 0, 0, scale.y(), -State.WindowOrigin.x() * scale.x(),
+                                             -State.WindowOrigin.y() * scale.y()));
+}
+
 QPointF TWmfCanvas::ToPixels(QPointF point) const {
+    if (State.Mapping)
+        return State.Mapping->map(point);
     const QPointF offset = point - State.WindowOrigin;
     return {offset.x() * Scale().x(), offset.y() * Scale().y()};
 }
@@ -138,6 +148,14 @@ void TWmfCanvas::DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClos
     Add("<path d=\"" + path + '"' + Fill(isClosed ? State.Brush : TWmfBrush{NullBrush}) + Stroke() + "/>");
 }
 
+void TWmfCanvas::DrawPath(const QString& data, bool isFilled, bool isStroked) {
+    if (data.isEmpty())
+        return;
+    const QString stroke = isStroked ? Stroke() : QString();
+    Add("<path d=\"" + data + '"' + Fill(isFilled ? State.Brush : TWmfBrush{NullBrush}) +
+        (stroke.isEmpty() ? QStringLiteral(R"( stroke="none")") : stroke) + "/>");
+}
+
 void TWmfCanvas::DrawRectangle(const QRectF& rect, QSizeF corner) {
     const QSizeF radius = ToPixels(QRectF({}, corner / 2)).size();
     Add(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)")
@@ -201,28 +219,63 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
         content +=
             QStringLiteral(R"(<tspan x="%1">%2</tspan>)").arg(x * std::abs(Scale().x())).arg(Escaped(text.mid(i, 1)));
     const char* anchor = isSpaced || before == 0 ? "start" : before == 1 ? "end" : "middle";
+    // A rotating mapping turns the text with it; one that mirrors an axis leaves it upright.
+    const QTransform mapping = Mapping();
+    const bool isTurned = mapping.m12() != 0 || mapping.m21() != 0;
+    const double turn = isTurned ? std::atan2(mapping.m12(), mapping.m11()) * 180 / M_PI : 0;
     Add(QStringLiteral(
             R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
             .arg(Pair(ToPixels(position)))
-            .arg(-State.Font.Escapement / 10.0)
+            .arg(turn - State.Font.Escapement / 10.0)
             .arg(drop * size)
             .arg(anchor) +
         FontStyle(size) + u'>' + content + "</text>");
 }
 
-void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend) {
+/// An image needs no more pixels than twice those of the place where it is drawn, or of the whole picture.
+TIEBitmap TWmfCanvas::Fitted(const TIEBitmap& image, const QRectF& rect) const {
+    const QRectF shown = Mapping().mapRect(rect.normalized());
+    const auto fit = [](double wanted, double most, int own) {
+        return int(std::clamp(std::ceil(2 * std::min(wanted, most)), 1.0, double(own)));
+    };
+    const int width = fit(shown.width(), FSize.width(), image.Width());
+    const int height = fit(shown.height(), FSize.height(), image.Height());
+    if (width == image.Width() && height == image.Height())
+        return image;
+    TIEBitmap fitted(width, height, ie24RGB);
+    for (int y = 0; y < height; ++y) {
+        const int fromY = int(int64_t(y) * image.Height() / height);
+        for (int x = 0; x < width; ++x) {
+            const int fromX = int(int64_t(x) * image.Width() / width);
+            fitted.SetPixels(x, y, image.GetPixels(fromX, fromY));
+            if (image.HasAlphaChannel())
+                fitted.SetAlpha(x, y, image.GetAlpha(fromX, fromY));
+        }
+    }
+    return fitted;
+}
+
+void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& drawn, const char* blend, double opacity) {
+    const TIEBitmap image = Fitted(drawn, rect);
     TByteWriter png;
     TIOParamsVals params;
     params.PNG_Compression = 1;
     TProgressRec silent;
     PNGSaveStream(png, image, params, silent);
-    const QPointF corner = ToPixels(rect.topLeft());
-    const QPointF size = ToPixels(rect.bottomRight()) - corner;
+    // The image's pixels to the rectangle, then to the picture.
+    const QTransform placed = QTransform::fromScale(rect.width() / image.Width(), rect.height() / image.Height()) *
+                              QTransform::fromTranslate(rect.x(), rect.y()) * Mapping();
     Add(QStringLiteral(
-            R"svg(<image transform="translate(%1) scale(%2)" width="%3" height="%4" style="mix-blend-mode:%5" href="data:image/png;base64,)svg")
-            .arg(Pair(corner), Pair({size.x() / image.Width(), size.y() / image.Height()}))
+            R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" opacity="%9" style="mix-blend-mode:%10" href="data:image/png;base64,)svg")
+            .arg(placed.m11())
+            .arg(placed.m12())
+            .arg(placed.m21())
+            .arg(placed.m22())
+            .arg(placed.dx())
+            .arg(placed.dy())
             .arg(image.Width())
             .arg(image.Height())
+            .arg(opacity)
             .arg(blend) +
         png.Data().toBase64() + "\"/>");
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 #include <QRegion>
+#include <QTransform>
 #include <optional>
 
 struct TWmfPen {
@@ -47,6 +48,9 @@ struct TWmfState {
     int TextAlign = 0;
     bool FillsByWinding = false;
     std::optional<QRegion> Clip; ///< In pixels.
+    /// Where the records map logical units to pixels themselves, as an enhanced metafile's do; else the window fills
+    /// the picture.
+    std::optional<QTransform> Mapping;
 };
 
 enum class TWmfArc { Open, Chord, Pie };
@@ -63,16 +67,22 @@ public:
     QRegion Whole() const;
     QRegion ToPixelRegion(const QRectF& rect) const;
 
+    /// Logical units to pixels.
+    QTransform Mapping() const;
+
     void DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClosed);
     void DrawRectangle(const QRectF& rect, QSizeF corner);
     void DrawArc(const QRectF& bounds, QPointF start, QPointF end, TWmfArc kind);
     void FillRectangle(const QRectF& rect, const TWmfBrush& brush);
 
+    /// `data` is an SVG path in pixels. An open figure is stroked as it stands, and filled as if it were closed.
+    void DrawPath(const QString& data, bool isFilled, bool isStroked);
+
     /// `advances` has the width of each character, or is empty.
     void DrawText(QPointF position, const QString& text, const QList<int>& advances);
 
-    /// `blend` is a blend mode of CSS.
-    void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend);
+    /// `blend` is a blend mode of CSS; `opacity` applies to the whole image.
+    void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend, double opacity = 1);
 
     QByteArray Finish() const;
     bool IsBlank() const { return FBody.isEmpty(); }
@@ -84,6 +94,7 @@ private:
     QString Stroke() const;
     QString Fill(const TWmfBrush& brush) const;
     QString FontStyle(double size) const;
+    TIEBitmap Fitted(const TIEBitmap& image, const QRectF& rect) const;
     void Add(const QString& element);
 
     QSizeF FSize;

@@ -9,6 +9,7 @@
 #include "tests/image/codecs/Pictures.h"
 
 #include <QIcon>
+#include <QtEndian>
 
 namespace {
 
@@ -223,6 +224,20 @@ TEST_F(OutsideLibraries, DrawTheWindowsMetafileThatTheEmfPlusRecordsOfAnEnhanced
 
 TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
     const int32_t red = int32_t(TRGBToColor(Red));
+    const int32_t half = std::bit_cast<int32_t>(0.5F);
+    const int32_t twice = std::bit_cast<int32_t>(2.0F);
+    // A picture of one red pixel, stretched over the rectangle from 0, 0 to 960, 480.
+    const std::vector<int32_t> redPicture = {0,  0,   0, 0, 0,        0,   0,       0,  1, 1, 80,
+                                             40, 120, 4, 0, 0xCC0020, 960, 480,     40, 1, 1, 1 | 24 << 16,
+                                             0,  4,   0, 0, 0,        0,   0xFF0000};
+    // Two red pixels over the same rectangle, through a mask that keeps what lies below the right one: the record's
+    // fields, then the picture's header and bits, then the mask's header, colours and bits.
+    const int32_t one = std::bit_cast<int32_t>(1.0F);
+    std::vector<int32_t> maskedPicture = {
+        0, 0, 0, 0, 0,   0,  960, 480, int32_t(0xAACC0020), 0, 0, one, 0, 0, one, 0, 0, 0, 0, 128, 40, 168,
+        8, 0, 0, 0, 176, 48, 224, 4};
+    maskedPicture.insert(maskedPicture.end(), {40, 2, 1, 1 | 24 << 16, 0, 8, 0, 0, 0, 0, 0xFF0000, 0xFF00});
+    maskedPicture.insert(maskedPicture.end(), {40, 2, 1, 1 | 1 << 16, 0, 4, 0, 0, 2, 0, 0, 0xFFFFFF, 0x80});
     struct TCase {
         const char* What;
         QByteArray File;
@@ -269,6 +284,53 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
                              {43, {0, 0, 960, 480}}}),
          {36, 24},
          {60, 24}},
+        {"a rectangle under a world transform",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}}, {37, {1}}, {35, {half, 0, 0, half, 0, 0}}, {43, {0, 0, 960, 480}}}),
+         {24, 12},
+         {72, 12}},
+        {"a pen's width under a world transform",
+         EnhancedMetafileOf({{38, {1, 0, 100, 0, red}},
+                             {37, {1}},
+                             {35, {twice, 0, 0, twice, 0, 0}},
+                             {27, {0, 120}},
+                             {54, {480, 120}}}),
+         {48, 15},
+         {48, 12}},
+        {"a clip under a world transform",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                             {37, {1}},
+                             {35, {half, 0, 0, half, 0, 0}},
+                             {30, {0, 0, 960, 960}},
+                             {36, {0, 0, 0, 0, 0, 0, 1}},
+                             {43, {0, 0, 960, 480}}}),
+         {24, 24},
+         {72, 24}},
+        {"a clip under a quarter turn, reaching far beyond the picture",
+         EnhancedMetafileOf(
+             {{39, {1, 0, red, 0}},
+              {37, {1}},
+              {35,
+               {0, std::bit_cast<int32_t>(1.0F), std::bit_cast<int32_t>(-1.0F), 0, std::bit_cast<int32_t>(480.0F), 0}},
+              {30, {0, 0, 480, 2'000'000'000}},
+              {36, {0, 0, 0, 0, 0, 0, 1}},
+              {43, {0, 0, 960, 480}}}),
+         {24, 24},
+         {72, 24}},
+        {"a clip by a path",
+         EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                             {37, {1}},
+                             {59, {}},
+                             {43, {0, 0, 480, 480}},
+                             {60, {}},
+                             {67, {5}},
+                             {43, {0, 0, 960, 480}}}),
+         {24, 24},
+         {72, 24}},
+        {"a bitmap under a world transform",
+         EnhancedMetafileOf({{35, {half, 0, 0, half, 0, 0}}, {81, redPicture}}),
+         {24, 12},
+         {72, 12}},
+        {"a bitmap through a mask", EnhancedMetafileOf({{78, maskedPicture}}), {24, 24}, {72, 24}},
     };
     for (const TCase& c : cases) {
         const TIEBitmap drawn = Load("a.emf", c.File);
@@ -276,14 +338,62 @@ TEST_F(OutsideLibraries, DrawTheRecordsOfAnEnhancedMetafile) {
         EXPECT_EQ(drawn.GetPixels(c.Drawn.x(), c.Drawn.y()), Red) << c.What;
         EXPECT_EQ(drawn.GetPixels(c.Blank.x(), c.Blank.y()), WhiteRGB) << c.What;
     }
-    // A clip moved further than any device reaches, with a logical unit of 96 pixels.
+    // A clip moved twice further than any device reaches, with a logical unit of 96 pixels, leaves nothing.
     const TIEBitmap far = Load("a.emf", EnhancedMetafileOf({{39, {1, 0, red, 0}},
                                                             {37, {1}},
                                                             {29, {0, 0, 480, 480}},
                                                             {9, {1, 1}},
                                                             {26, {INT32_MAX, INT32_MIN}},
+                                                            {26, {INT32_MAX, INT32_MIN}},
                                                             {43, {0, 0, 960, 480}}}));
     EXPECT_EQ(QSize(far.Width(), far.Height()), QSize(96, 48));
+    EXPECT_EQ(far.GetPixels(72, 24), WhiteRGB);
+    // A text in a font turned as far as its field can say.
+    std::vector<int32_t> turned = {1, -300, 0, INT32_MIN, 0, 400};
+    turned.resize(368 / 4 - 2);
+    const TIEBitmap text = Load(
+        "a.emf", EnhancedMetafileOf(
+                     {{82, turned}, {37, {1}}, {84, {0, 0, 0, 0, 1, 0, 0, 480, 240, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}}));
+    EXPECT_EQ(QSize(text.Width(), text.Height()), QSize(96, 48));
+    // A clip of no width under a turn and a magnification, reaching further than any picture, leaves nothing.
+    const int32_t slant = std::bit_cast<int32_t>(60.0F);
+    const int32_t upright = std::bit_cast<int32_t>(80.0F);
+    const TIEBitmap thin = Load("a.emf", EnhancedMetafileOf({{39, {1, 0, red, 0}},
+                                                             {37, {1}},
+                                                             {35, {upright, slant, -slant, upright, 0, 0}},
+                                                             {30, {100, -2'000'000'000, 100, 2'000'000'000}},
+                                                             {43, {0, 0, 960, 480}}}));
+    EXPECT_EQ(thin.GetPixels(24, 24), WhiteRGB);
+    // A bitmap taken from further left than any picture reaches.
+    std::vector<int32_t> farPicture = redPicture;
+    farPicture[6] = INT32_MIN;
+    const TIEBitmap taken = Load("a.emf", EnhancedMetafileOf({{81, farPicture}}));
+    EXPECT_EQ(QSize(taken.Width(), taken.Height()), QSize(96, 48));
+}
+
+TEST_F(OutsideLibraries, DrawTheEnhancedMetafileThatAWindowsMetafileHoldsInItsEscapes) {
+    // The enhanced metafile fills the right half of its left half, where the Windows metafile fills the left half; it
+    // is drawn at the Windows metafile's size.
+    QByteArray emf =
+        EnhancedMetafileOf({{39, {1, 0, int32_t(TRGBToColor(Red)), 0}}, {37, {1}}, {43, {480, 0, 960, 480}}});
+    qToLittleEndian<int32_t>(192, emf.data() + 16);
+    qToLittleEndian<int32_t>(96, emf.data() + 20);
+    QByteArray wmf = PlaceableMetafile();
+    const qsizetype pieceSize = emf.size() / 2;
+    for (qsizetype at = 0, end = wmf.size() - 6; at < emf.size(); at += pieceSize) {
+        const QByteArray piece = emf.mid(at, pieceSize);
+        TByteWriter escape;
+        escape.U32(uint32_t(22 + piece.size() / 2)).U16(0x626).U16(0xF).U16(uint16_t(34 + piece.size()));
+        escape.U32(0x43464D57).U32(1).U32(0x10000).U16(0).U32(0).U32(2).U32(uint32_t(piece.size()));
+        escape.U32(uint32_t(emf.size() - at - piece.size())).U32(uint32_t(emf.size())).Bytes(piece);
+        wmf.insert(end, escape.Data());
+        end += escape.Data().size();
+    }
+    const TIEBitmap drawn = Load("a.wmf", wmf);
+    EXPECT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48));
+    EXPECT_EQ(drawn.GetPixels(36, 12), Red);
+    EXPECT_EQ(drawn.GetPixels(12, 12), WhiteRGB);
+    EXPECT_EQ(drawn.GetPixels(72, 12), WhiteRGB);
 }
 
 TEST_F(OutsideLibraries, KeepTheCharacterSpacingOfAnEnhancedMetafileText) {

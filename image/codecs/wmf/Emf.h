@@ -1,0 +1,12 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <QByteArray>
+
+#include <QSizeF>
+
+/// Translates an enhanced metafile into an SVG drawing of its bounds, a pixel a device unit unless `drawnSize` gives
+/// the size to draw them at. Where the records stop short of the end, it draws those before, and says so in
+/// `isIncomplete`. EMF+ records are passed over: the records beside them draw the same picture.
+QByteArray EmfToSvg(TBytes data, bool* isIncomplete = nullptr, QSizeF drawnSize = {});
