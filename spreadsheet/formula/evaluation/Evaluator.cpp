@@ -133,6 +133,12 @@ TValue TXLSFormulaEvaluator::EvaluateWhole(TBytes ptgs) {
     return Interpret(ptgs, FPlace, true);
 }
 
+TValue TXLSFormulaEvaluator::EvaluateDynamic(TBytes ptgs) {
+    FTarget = TSheetArea::OfCell(FPlace.Sheet, FPlace.Col, FPlace.Row);
+    TValue whole = EvaluateWhole(ptgs);
+    return whole.IsLambda() ? TValue(errCalc) : whole;
+}
+
 void TXLSFormulaEvaluator::DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps) {
     FDebug = &steps;
     Interpret(ptgs, FPlace, false);

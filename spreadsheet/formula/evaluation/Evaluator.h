@@ -41,6 +41,8 @@ public:
     TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills = false);
     /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
     TValue EvaluateWhole(TBytes ptgs);
+    /// What a dynamic array spills, from its first cell on. A LAMBDA that is not called is #CALC!.
+    TValue EvaluateDynamic(TBytes ptgs);
     void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
 
     /// A function has been called whose result need not be the stored one.
