@@ -95,7 +95,7 @@ private:
     TValue MakeLambda(const TProgram& program, int step, TBytes ptgs, const TFormulaPlace& place) const;
     /// A call of a LAMBDA that a name or the first operand gives; nothing for a name that holds none.
     std::optional<TValue> CallByName(const QString& name, std::span<TValue> operands);
-    void TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const;
+    void TakeFunctionByName(const TProgram& program, int call, const TPtg& name, TValue& value) const;
 
     TCellReader& FReader;
     TFormulaPlace FPlace;
