@@ -32,10 +32,11 @@ bool IsCallOf(const TPtg& ptg, int id) {
     return ptg.IsFunction() && ptg.Index == id;
 }
 
-/// HSTACK(SUM,AVERAGE) as the functions of GROUPBY or PIVOTBY: a row of functions, each of which they apply.
+/// A call of HSTACK, as in HSTACK(SUM,AVERAGE), that gives GROUPBY or PIVOTBY a row of functions, each of which they
+/// apply.
 bool IsFunctionRow(const TProgram& program, int step) {
     const TProgramStep& call = program.Steps[step];
-    if (!IsCallOf(call.Ptg, FuncId::HStack) || call.Parent < 0)
+    if (call.Parent < 0)
         return false;
     const TPtg& user = program.Steps[call.Parent].Ptg;
     return (IsCallOf(user, FuncId::GroupBy) && call.OperandIndex == 2) ||
@@ -218,8 +219,8 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
         try {
             result = IsCallOf(step.Ptg, FuncId::Lambda) ? MakeLambda(program, i, ptgs, place)
                      : IsCallOf(step.Ptg, FuncId::Let)  ? EndLet(program, i, operands)
-                     : IsFunctionRow(program, i)        ? FunctionRow(operands)
-                                                        : RunStep(step, operands, place);
+                     : IsCallOf(step.Ptg, FuncId::HStack) && IsFunctionRow(program, i) ? FunctionRow(operands)
+                                                                                       : RunStep(step, operands, place);
         } catch (const ECellError& failure) {
             result = failure.Error;
         }
