@@ -71,6 +71,7 @@ void TXLSCalcChain::IndexFormulas() {
         if (arrayCells + cells.CellCount() > MaxArrayCells)
             cells = cells.Part(0, 0);
         arrayCells += cells.CellCount() - 1;
+        FArrayCells = arrayCells;
         for (int col = cells.Col1; col <= cells.Col2; ++col)
             FRuns.push_back({CellKey(cells.Sheet, col, cells.Row2), cells.Row1, formula});
     }
@@ -166,7 +167,9 @@ void TXLSCalcChain::Spill(const TFormulaCell& formula, TXLSFormulaEvaluator& eva
     const int64_t width = source.Width();
     const int64_t height = source.Height();
     const bool isOnSheet = anchor.Col1 + width - 1 <= XLSMaxCol && anchor.Row1 + height - 1 <= XLSMaxRow;
-    const bool isTooLarge = width * height > MaxSpillCells;
+    // What all arrays fill together is bounded as well.
+    const int64_t growth = width * height - formula.Cells.CellCount();
+    const bool isTooLarge = width * height > MaxSpillCells || FArrayCells + growth > MaxArrayCells;
     const TSheetArea area = isOnSheet && !isTooLarge ? anchor.Part(0, 0, int(width), int(height)) : anchor;
     TXLSArrayItem values(1, 1, errSpill);
     if (isOnSheet && !isTooLarge) {
@@ -176,6 +179,7 @@ void TXLSCalcChain::Spill(const TFormulaCell& formula, TXLSFormulaEvaluator& eva
     }
     const bool fits = isOnSheet && !isTooLarge && FBook.IsFreeForSpill(area, anchor);
     FStore.PlaceSpill(anchor, area, fits ? area : anchor);
+    FArrayCells += area.CellCount() - formula.Cells.CellCount();
     if (area != formula.Cells) {
         const auto spans = [](int a1, int a2, int b1, int b2) { return std::pair(std::min(a1, b1), std::max(a2, b2)); };
         const auto [col1, col2] = spans(area.Col1, area.Col2, formula.Cells.Col1, formula.Cells.Col2);

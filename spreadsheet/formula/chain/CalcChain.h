@@ -75,4 +75,6 @@ private:
     TRangeCaches FCaches;
     std::vector<TSheetAreas> FCircles;
     TSheetAreas FMovedSpills;
+    /// What the array formulas fill beyond their first cells.
+    int64_t FArrayCells = 0;
 };

@@ -144,6 +144,12 @@ TEST_F(TypedArrays, AreBlockedByWhatStandsInTheirWay) {
     Sheet().Edit().MergeCells(Area("B2:C2"));
     Enter("A1", "3");
     EXPECT_EQ(Sheet().GetAsString(1, 0), "#SPILL!");
+    // So do the edge of the sheet and what one array may fill.
+    Enter("D1", "=SEQUENCE(1,16384)");
+    Enter("D2", "=SEQUENCE(1,2)");
+    Enter("G1", "=SEQUENCE(300000)");
+    Enter("H1", "=SEQUENCE(200000)");
+    EXPECT_EQ(Dump("D1:H2"), "#SPILL!,,,#SPILL!,1|1,2,,,2");
 }
 
 } // namespace
