@@ -235,12 +235,6 @@ void TFormulaBook::VisitFormulas(const std::function<void(const TFormulaCell&)>&
     }
 }
 
-void TFormulaBook::ClearResult(const TSheetArea& cells, int col, int row) {
-    TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
-    if (const auto cell = store.FindCell(cells.Col1 + col, cells.Row1 + row); cell && cell->IsFormula())
-        store.StoreBlank(cells.Col1 + col, cells.Row1 + row, cell->Style());
-}
-
 void TFormulaBook::StoreResult(const TSheetArea& cells, const TValue& value, int col, int row) {
     TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
     col += cells.Col1;

@@ -220,10 +220,9 @@ void TXLSCalcChain::AbandonCircle(int formula) {
         const TSheetArea& cells = FFormulas[FStack.back().Formula];
         circle.push_back(cells);
         // Without iteration a circle has no result, and what reads it finds zeros, not what an older calculation
-        // left behind.
-        // A dynamic array may claim cells that hold what was typed there.
-        const std::optional<TFormulaCell> formula = FBook.Formula(cells);
-        const TSheetArea zeroed = formula && formula->Spills ? cells.Part(0, 0) : cells;
+        // left behind. A dynamic array's zero stands in its first cell: the others may hold what was typed there.
+        const std::optional<TFormulaCell> owner = FBook.Formula(cells);
+        const TSheetArea zeroed = owner && owner->Spills ? cells.Part(0, 0) : cells;
         if (!FStore.Iterates())
             for (int row = 0; row < zeroed.Height(); ++row)
                 for (int col = 0; col < zeroed.Width(); ++col)
