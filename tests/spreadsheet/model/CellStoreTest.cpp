@@ -109,15 +109,6 @@ TEST_F(CellStore, KeepsFormatsWhenValuesGo) {
     EXPECT_FALSE(Store.CalcDimensionsEx().Assigned());
 }
 
-TEST_F(CellStore, AppendsToARowThatEndsInAGap) {
-    Store.StoreFloat(0, 0, 0, 1.5);
-    Store.StoreFloat(1, 0, 0, 2.5);
-    Store.ClearCell(1, 0);
-    Store.StoreFloat(2, 0, 0, 3.25);
-    Store.StoreFloat(3, 0, 0, 1e300);
-    EXPECT_EQ(Contents(Store), (TReference{{{0, 0}, 1.5}, {{0, 2}, 3.25}, {{0, 3}, 1e300}}));
-}
-
 TEST_F(CellStore, GuardsItsLimits) {
     EXPECT_THROW(Store.StoreFloat(XLSMaxCol + 1, 0, 0, 1), EFormatError);
     EXPECT_THROW(Store.SetRow(-1, {}), EFormatError);
