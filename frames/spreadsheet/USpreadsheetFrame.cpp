@@ -47,7 +47,8 @@ QString FormulaBarText(const TXLSWorksheet& sheet, int col, int row) {
     if (type < xctFloatFormula)
         return sheet.GetAsString(col, row);
     const QString formula = u'=' + sheet.GetAsFormula(col, row);
-    return sheet.GetFormulaType(col, row) == xcftNormal ? formula : u'{' + formula + u'}';
+    const bool isDynamic = sheet.SpillPartAt(col, row) != TXLSWorksheet::TSpillPart::None;
+    return isDynamic || sheet.GetFormulaType(col, row) == xcftNormal ? formula : u'{' + formula + u'}';
 }
 
 } // namespace
@@ -138,6 +139,11 @@ void TSpreadsheetFrame::FocusFrame() {
 void TSpreadsheetFrame::SheetGrid1CellChange(int col, int row) {
     FCellEdit->setText(ColRowToRefStr(col, row));
     FFunctionEdit->clear();
+    // A cell that a dynamic array spilled into shows that array's formula, greyed, as it cannot be edited there.
+    QPalette palette;
+    if (FSheetGrid->CurrSheet().SpillPartAt(col, row) == TXLSWorksheet::TSpillPart::Spilled)
+        palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
+    FFunctionEdit->setPalette(palette);
     try {
         FFunctionEdit->setText(FormulaBarText(FSheetGrid->CurrSheet(), col, row).remove(u'\r').replace(u'\n', u' '));
         FFunctionEdit->setCursorPosition(0);

@@ -253,12 +253,6 @@ void TFormulaBook::VisitFormulas(const std::function<void(const TFormulaCell&)>&
     }
 }
 
-void TFormulaBook::ClearResult(const TSheetArea& cells, int col, int row) {
-    TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
-    if (const auto cell = store.FindCell(cells.Col1 + col, cells.Row1 + row); cell && cell->IsFormula())
-        store.StoreBlank(cells.Col1 + col, cells.Row1 + row, cell->Style());
-}
-
 void TFormulaBook::StoreResult(const TSheetArea& cells, const TValue& value, int col, int row) {
     TXLSCellMMU& store = FManager.Worksheets[cells.Sheet].Cells;
     col += cells.Col1;
@@ -269,4 +263,48 @@ void TFormulaBook::StoreResult(const TSheetArea& cells, const TValue& value, int
     // Files hold the other cells of an array formula as plain values, or not at all.
     store.StoreFormula(col, row, cell ? cell->Style() : 0,
                        {.FormulaType = xcftArrayChild, .Parent = {cells.Col1, cells.Row1}}, value.ToCellValue());
+}
+
+bool TFormulaBook::IsFreeForSpill(const TSheetArea& area, const TSheetArea& anchor) const {
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, area);
+    if (!sheet)
+        return false;
+    const TXLSCellRef owner{anchor.Col1, anchor.Row1};
+    const bool isFree = sheet->Cells.ForEachCell(area.Rectangle(), [&](int row, const TXLSCellItem& cell) {
+        if (TXLSCellRef{cell.Col(), row} == owner || cell.CellType() == xctBlank)
+            return true;
+        const TXLSCellFormula* formula = sheet->Cells.GetFormula(cell);
+        return formula && formula->IsChild() && formula->Parent == owner;
+    });
+    if (!isFree || area.IsCell())
+        return isFree;
+    const auto covers = [&](const TXLSCellArea& other) {
+        return ValidCellArea(other) && NormalizeArea(other).Overlaps(area.Rectangle());
+    };
+    return std::ranges::none_of(sheet->MergedCells, covers) &&
+           std::ranges::none_of(sheet->Tables, covers, &TXc12Table::Ref);
+}
+
+void TFormulaBook::PlaceSpill(const TSheetArea& anchor, const TSheetArea& area, const TSheetArea& kept) {
+    TXLSCellMMU& store = FManager.Worksheets[anchor.Sheet].Cells;
+    const auto findFormula = [&] {
+        const auto cell = store.FindCell(anchor.Col1, anchor.Row1);
+        return cell ? store.GetFormula(*cell) : nullptr;
+    };
+    const TXLSCellFormula* formula = findFormula();
+    if (!formula)
+        return;
+    const TXLSCellRef owner{anchor.Col1, anchor.Row1};
+    std::vector<TXLSCellRef> left;
+    const TXLSCellArea before =
+        ValidCellArea(formula->TargetRef) ? formula->TargetRef : TXLSCellArea::OfCell(owner.Col, owner.Row);
+    store.ForEachCell(before, [&](int row, const TXLSCellItem& cell) {
+        const TXLSCellFormula* child = store.GetFormula(cell);
+        if (child && child->IsChild() && child->Parent == owner && !kept.Rectangle().Contains(cell.Col(), row))
+            left.push_back({cell.Col(), row});
+    });
+    for (const TXLSCellRef& cell : left)
+        store.ClearCell(cell.Col, cell.Row);
+    if (TXLSCellFormula* moved = findFormula())
+        moved->TargetRef = area.Rectangle();
 }

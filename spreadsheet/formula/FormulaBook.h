@@ -98,8 +98,13 @@ public:
     void VisitFormulas(const std::function<void(const TFormulaCell&)>& visitor) const;
     /// The result for the cell at an offset within those that a formula fills.
     void StoreResult(const TSheetArea& cells, const TValue& value, int col = 0, int row = 0);
-    /// Leaves a cell of a formula's that its result no longer reaches blank, in its style.
-    void ClearResult(const TSheetArea& cells, int col, int row);
+
+    /// Whether the result of the dynamic array at `anchor` may fill the area: its cells hold nothing but that
+    /// array's values, and it covers no merged cells and no table.
+    bool IsFreeForSpill(const TSheetArea& area, const TSheetArea& anchor) const;
+    /// Gives the dynamic array at `anchor` the area that its result is meant to fill. Its cells outside `kept`,
+    /// which is that area or the anchor alone, are left blank in their style.
+    void PlaceSpill(const TSheetArea& anchor, const TSheetArea& area, const TSheetArea& kept);
 
 private:
     struct TParsedMask;

@@ -57,8 +57,12 @@ struct TFormulaOwner {
     TXLSCellFormula* Formula;
 };
 
-void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction,
-              bool keepsUnknownResults = false) {
+/// A dynamic array that takes up other cells sends what reads them round once more, up to this many times.
+constexpr int MaxSpillRounds = 4;
+
+/// Gives the dynamic arrays that took up other cells than before.
+TSheetAreas RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEvent& onUserFunction,
+                     bool keepsUnknownResults = false) {
     TFormulaBook book(manager);
     manager.BeginProgress(xptCalculateFormulas, int64_t(formulas.size()));
     TXLSCalcChain chain(book, std::move(formulas), onUserFunction);
@@ -67,6 +71,7 @@ void RunChain(TXc12Manager& manager, TSheetAreas formulas, const TUserFunctionEv
     manager.EndProgress();
     for (const TSheetAreas& circle : chain.Circles())
         manager.Errors.Warning(CellsAsText(circle), TXLSMessage::CircularFormula);
+    return chain.MovedSpills();
 }
 
 bool IsVolatile(const TFormulaBook& book, const TSheetArea& cell) {
@@ -240,9 +245,12 @@ QString TXLSFormulaHandler::EvaluateFormulaStr(int sheet, int col, int row) {
 
 void TXLSFormulaHandler::Calculate(bool keepsUnknownResults) {
     CompileFormulas();
-    TSheetAreas formulas;
-    TFormulaBook(FManager).VisitFormulas([&](const TFormulaCell& formula) { formulas.push_back(formula.Cells); });
-    RunChain(FManager, std::move(formulas), OnUserFunction, keepsUnknownResults);
+    for (int round = 0; round < MaxSpillRounds; ++round) {
+        TSheetAreas formulas;
+        TFormulaBook(FManager).VisitFormulas([&](const TFormulaCell& formula) { formulas.push_back(formula.Cells); });
+        if (RunChain(FManager, std::move(formulas), OnUserFunction, keepsUnknownResults).empty())
+            break;
+    }
 }
 
 void TXLSFormulaHandler::CalculateAndVerify() {
@@ -276,7 +284,11 @@ void TXLSFormulaHandler::CellsChanged(int sheet, const std::vector<TXLSCellRef>&
         changed.push_back(TSheetArea::OfCell(sheet, cell.Col, cell.Row));
         FDependencies->Update(changed.back());
     }
-    RunChain(FManager, FDependencies->Affected(changed), OnUserFunction);
+    for (int round = 0; round < MaxSpillRounds && !changed.empty(); ++round) {
+        changed = RunChain(FManager, FDependencies->Affected(changed), OnUserFunction);
+        for (const TSheetArea& spill : changed)
+            FDependencies->Update(spill.Part(0, 0));
+    }
 }
 
 void TXLSFormulaHandler::ForgetDependencies() {

@@ -83,6 +83,7 @@ private:
     // SheetViewPainting.cpp
     void PaintPane(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows);
     void PaintSelection(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows) const;
+    void PaintSpill(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows, const QColor& accent) const;
     void PaintNotes(QPainter& painter) const;
 
     // SheetViewKeys.cpp

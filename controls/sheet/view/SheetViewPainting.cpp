@@ -73,6 +73,7 @@ void TSheetView::PaintSelection(QPainter& painter, const TLineStrip& cols, const
     for (const QRect& rect : selected - active)
         painter.fillRect(rect, tint);
 
+    PaintSpill(painter, cols, rows, accent);
     const QRectF frame = selection.CursorVisible() ? NearRect(selection.front(), cols, rows) : active;
     if (frame.isEmpty())
         return;
@@ -83,6 +84,26 @@ void TSheetView::PaintSelection(QPainter& painter, const TLineStrip& cols, const
     for (const QLineF& side : {QLineF(box.topLeft(), box.topRight()), QLineF(box.topLeft(), box.bottomLeft()),
                                QLineF(box.topRight(), box.bottomRight()), QLineF(box.bottomLeft(), box.bottomRight())})
         PaintRule(painter, side, accent, 2);
+}
+
+// The cells that a dynamic array spills into are outlined while one of them is active; dashed where the array
+// cannot spill, around the cells that its result would need.
+void TSheetView::PaintSpill(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows,
+                            const QColor& accent) const {
+    const auto [col, row] = ActiveCell();
+    const std::optional<TXLSCellArea> spill =
+        Sheet().SpillPartAt(col, row) != TXLSWorksheet::TSpillPart::None ? Sheet().ArrayAt(col, row) : std::nullopt;
+    const QRect outline = spill ? NearRect(*spill, cols, rows) : QRect();
+    if (outline.isEmpty())
+        return;
+    const bool isBlocked = Sheet().GetAsVariant(spill->Col1, spill->Row1) == TXLSCellValue(errSpill);
+    QPen pen(accent, 1, isBlocked ? Qt::DashLine : Qt::SolidLine);
+    pen.setCosmetic(true);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(outline).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
 }
 
 void TSheetView::PaintNotes(QPainter& painter) const {

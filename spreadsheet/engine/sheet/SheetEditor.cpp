@@ -200,8 +200,10 @@ std::vector<TXLSSheetEditor::TLiftedCell> TXLSSheetEditor::Lift(TXLSWorksheet& s
         TXLSCellFormula* formula = store.GetFormula(cell);
         if (formula)
             source.Workbook().Formulas().Compile(*formula, source.Index());
+        // The first cell of a dynamic array takes its formula along, which spills anew where it lands.
         const auto array = source.ArrayAt(cell.Col(), row);
-        const bool cut = array && !area.Contains(*array);
+        const bool isAnchor = source.SpillPartAt(cell.Col(), row) == TXLSWorksheet::TSpillPart::Anchor;
+        const bool cut = array && !area.Contains(*array) && !isAnchor;
         if (cut)
             scratch.StoreValue(0, 0, cell.Style(), store.GetValue(cell));
         cells.push_back({{cell.Col(), row}, *(cut ? scratch.CopyCell(0, 0) : store.CopyCell(cell.Col(), row))});

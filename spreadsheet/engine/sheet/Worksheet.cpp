@@ -140,7 +140,7 @@ void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
     MMUCells().StoreFloat(col, row, style, FOwner.Manager().ToDateSystem(value));
 }
 
-void TXLSWorksheet::SetAsFormula(int col, int row, const QString& formula) {
+void TXLSWorksheet::StoreFormula(int col, int row, const QString& formula, bool dynamic) {
     // An .xls workbook takes what its own tokens can say: 256 columns, 65,536 rows and the functions of that format.
     if (const Biff::TBIFF5* biff = FOwner.BIFF()) {
         try {
@@ -151,8 +151,13 @@ void TXLSWorksheet::SetAsFormula(int col, int row, const QString& formula) {
         }
     }
     const QByteArray ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
-    if (!ptgs.isEmpty())
-        SetAsPtgs(col, row, ptgs);
+    if (ptgs.isEmpty())
+        return;
+    if (!dynamic)
+        return SetAsPtgs(col, row, ptgs);
+    MMUCells().StoreFormula(
+        col, row, BeginChange(col, row),
+        {.FormulaType = xcftArray, .Ptgs = ptgs, .TargetRef = TXLSCellArea::OfCell(col, row), .Spills = true});
 }
 
 void TXLSWorksheet::SetAsPtgs(int col, int row, const QByteArray& ptgs) {
@@ -184,17 +189,54 @@ QString TXLSWorksheet::CalculateAsString(int col, int row) const {
     return FOwner.Formulas().EvaluateFormulaStr(Index(), col, row);
 }
 
-std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
+const TXLSCellFormula* TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellRef* owner) const {
     const auto formulaAt = [&](TXLSCellRef position) {
         const auto cell = MMUCells().FindCell(position.Col, position.Row);
         return cell ? MMUCells().GetFormula(*cell) : nullptr;
     };
-    const TXLSCellFormula* formula = formulaAt({col, row});
-    if (formula && formula->IsChild())
-        formula = formulaAt(formula->Parent);
+    TXLSCellRef at{col, row};
+    const TXLSCellFormula* formula = formulaAt(at);
+    if (formula && formula->IsChild()) {
+        at = formula->Parent;
+        formula = formulaAt(at);
+    }
+    if (owner)
+        *owner = at;
+    return formula;
+}
+
+std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
+    const TXLSCellFormula* formula = FormulaFilling(col, row);
     const bool fillsMore = formula && formula->FormulaType != xcftNormal && formula->TargetRef.Contains(col, row) &&
                            !formula->TargetRef.IsCell();
     return fillsMore ? std::optional(formula->TargetRef) : std::nullopt;
+}
+
+TXLSWorksheet::TSpillPart TXLSWorksheet::SpillPartAt(int col, int row) const {
+    TXLSCellRef owner;
+    const TXLSCellFormula* formula = FormulaFilling(col, row, &owner);
+    if (!formula || !formula->Spills || formula->IsChild())
+        return TSpillPart::None;
+    return owner == TXLSCellRef{col, row} ? TSpillPart::Anchor : TSpillPart::Spilled;
+}
+
+void TXLSWorksheet::ClearSpill(TXLSCellRef anchor) {
+    TXLSCellMMU& cells = MMUCells();
+    const auto cell = cells.FindCell(anchor.Col, anchor.Row);
+    TXLSCellFormula* formula = cell ? cells.GetFormula(*cell) : nullptr;
+    if (!formula || !formula->Spills)
+        return;
+    const TXLSCellArea area = std::exchange(formula->TargetRef, TXLSCellArea::OfCell(anchor.Col, anchor.Row));
+    std::vector<TXLSCellRef> spilled;
+    cells.ForEachCell(area, [&](int row, const TXLSCellItem& item) {
+        const TXLSCellFormula* child = cells.GetFormula(item);
+        if (child && child->IsChild() && child->Parent == anchor)
+            spilled.push_back({item.Col(), row});
+    });
+    for (const TXLSCellRef& position : spilled) {
+        cells.ClearCell(position.Col, position.Row);
+        NoteChange(position.Col, position.Row);
+    }
 }
 
 void TXLSWorksheet::DissolveArrays(const TXLSCellArea& area) {
@@ -205,10 +247,20 @@ void TXLSWorksheet::DissolveArrays(const TXLSCellArea& area) {
             NoteChange(cell.Col(), row);
         }
     };
+    // What a dynamic array spilled gives way to what is typed over it, which then stands in its way.
+    std::vector<TXLSCellRef> anchors;
     cells.ForEachCell(area, [&](int row, const TXLSCellItem& cell) {
-        if (const auto array = cell.IsFormula() ? ArrayAt(cell.Col(), row) : std::nullopt)
+        TXLSCellRef owner;
+        const TXLSCellFormula* formula = cell.IsFormula() ? FormulaFilling(cell.Col(), row, &owner) : nullptr;
+        if (formula && formula->Spills) {
+            if (area.Contains(owner.Col, owner.Row))
+                anchors.push_back(owner);
+        } else if (const auto array = cell.IsFormula() ? ArrayAt(cell.Col(), row) : std::nullopt) {
             cells.ForEachCell(*array, dissolve);
+        }
     });
+    for (const TXLSCellRef& anchor : anchors)
+        ClearSpill(anchor);
 }
 
 int TXLSWorksheet::BeginChange(int col, int row) {

@@ -93,8 +93,11 @@ public:
     /// Takes days since 1899-12-30, and gives the cell the built-in format of a date, a time or both.
     void SetAsDateTime(int col, int row, double value);
 
-    /// As the user types it, without "=". A faulty formula throws and leaves the cell as it was.
-    void SetAsFormula(int col, int row, const QString& formula);
+    /// As the user types it, without "=". A faulty formula throws and leaves the cell as it was. Its result is the
+    /// value that meets its cell, as in files that do not mark their formulas dynamic.
+    void SetAsFormula(int col, int row, const QString& formula) { StoreFormula(col, row, formula, false); }
+    /// The same for a dynamic array, which spills its result into the cells to its right and below.
+    void SetAsDynamicFormula(int col, int row, const QString& formula) { StoreFormula(col, row, formula, true); }
     void SetAsPtgs(int col, int row, const QByteArray& ptgs);
 
     /// Writes values downwards, or to the right.
@@ -159,7 +162,12 @@ public:
     /// The cells of the array formula or data table that the cell belongs to.
     std::optional<TXLSCellArea> ArrayAt(int col, int row) const;
 
-    /// Turns the array formulas and data tables that reach into an area into their values.
+    /// Where the cell lies in what a dynamic array spills.
+    enum class TSpillPart { None, Anchor, Spilled };
+    TSpillPart SpillPartAt(int col, int row) const;
+
+    /// Turns the array formulas and data tables that reach into an area into their values. A dynamic array stays,
+    /// unless the area holds its first cell: then its spilled values go.
     void DissolveArrays(const TXLSCellArea& area);
 
     /// For TXLSWorkbook::CalculateChanges: whoever writes to the cell store directly notes the cells here.
@@ -178,6 +186,10 @@ public:
 
 private:
     TXLSCellItem NeedCell(int col, int row, TXLSCellType valueType) const;
+    /// The formula that fills the cell: its own, or that of the array formula which it is a part of.
+    const TXLSCellFormula* FormulaFilling(int col, int row, TXLSCellRef* owner = nullptr) const;
+    void ClearSpill(TXLSCellRef anchor);
+    void StoreFormula(int col, int row, const QString& formula, bool dynamic);
     bool HasTextFormat(int col, int row) const;
 
     /// The cell's XF, else its column's, else its row's.

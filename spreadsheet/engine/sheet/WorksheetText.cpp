@@ -70,7 +70,7 @@ void TXLSWorksheet::EnterText(int col, int row, const QString& text) {
     else if (text.startsWith(u'\''))
         SetAsString(col, row, text.mid(1));
     else if (IsFormulaText(text))
-        SetAsFormula(col, row, text.mid(1));
+        SetAsDynamicFormula(col, row, text.mid(1));
     else if (const auto moment = TypedMoment(text, locale); !moment)
         SetAsVariant(col, row, TypedValue(text, locale));
     else if (FOwner.Texts().MaskOfStyle(NewCellStyle(col, row)).IsDateTime())

@@ -29,7 +29,7 @@ public:
             for (const TXLSCellItem& cell : FSheet.MMUCells().RowCells(row, area.Col1, area.Col2)) {
                 const std::string_view field = FieldText(cell, row);
                 const bool isText = cell.ValueType() == xctString || cell.ValueType() == xctError;
-                const bool quoted = (isText && FOptions.QuoteText && !ShowsFormula(cell)) || NeedsQuotes(field);
+                const bool quoted = (isText && FOptions.QuoteText && !ShowsFormula(cell, row)) || NeedsQuotes(field);
                 if (field.empty() && !quoted)
                     continue;
                 for (; col < cell.Col(); ++col)
@@ -48,12 +48,14 @@ public:
     }
 
 private:
-    bool ShowsFormula(const TXLSCellItem& cell) const {
-        return cell.IsFormula() && (FOptions.Formulas || FSheet.Workbook().ShowFormulas);
+    bool ShowsFormula(const TXLSCellItem& cell, int row) const {
+        // The values that a dynamic array spilled are written as values: its formula stands in its first cell.
+        return cell.IsFormula() && (FOptions.Formulas || FSheet.Workbook().ShowFormulas) &&
+               FSheet.SpillPartAt(cell.Col(), row) != TXLSWorksheet::TSpillPart::Spilled;
     }
 
     std::string_view FieldText(const TXLSCellItem& cell, int row) {
-        if (ShowsFormula(cell))
+        if (ShowsFormula(cell, row))
             return Encode(FSheet.GetAsFormula(cell.Col(), row));
         if (cell.IsNumber() && (FOptions.Formatted || IsMoment(cell.Style()))) {
             // A date that its format cannot show, such as a negative one, keeps its number.

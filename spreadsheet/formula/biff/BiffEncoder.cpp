@@ -93,6 +93,7 @@ public:
     QByteArray Encode(TBytes ptgs, TBiffClass returnClass);
 
 private:
+    static void RefuseLaterSyntax(const TProgram& program);
     void Write(const TPtg& ptg);
     void WriteId(TBiffPtg id);
     void WriteNumber(double number);
@@ -127,6 +128,7 @@ QByteArray TBiffTokenWriter::Encode(TBytes ptgs, TBiffClass returnClass) {
     if (ptgs.empty())
         throw ERefusal{18, "Empty formula"};
     const TProgram program(ptgs, returnClass == TBiffClass::Array);
+    RefuseLaterSyntax(program);
     // A call by name begins with the name, before its first argument; an outer call's name before an inner one's.
     std::vector<std::vector<TBiffCall>> namesAt(program.Steps.size());
     for (int i = int(program.Steps.size()) - 1; i >= 0; --i) {
@@ -147,6 +149,23 @@ QByteArray TBiffTokenWriter::Encode(TBytes ptgs, TBiffClass returnClass) {
         Write(walk.CurrPtgs());
     }
     return FOut.Take();
+}
+
+// A function is called by its name there, and a name stands for a cell, a formula or a function of the workbook: it
+// has none for the parameters of LET and LAMBDA, nor any call of a value, as LAMBDA(x,x)(1) calls what it makes.
+void TBiffTokenWriter::RefuseLaterSyntax(const TProgram& program) {
+    constexpr int InvalidFunctionName = 4;
+    for (const TProgramStep& step : program.Steps) {
+        const TPtg& ptg = step.Ptg;
+        if (ptg.IsFunction() && (ptg.Index == FuncId::Lambda || ptg.Index == FuncId::Let))
+            throw ERefusal{InvalidFunctionName, TXLSExcelFuncNames::Get(ptg.Index).NameText() +
+                                                    " has no form in an .xls workbook, which has no names for "
+                                                    "its parameters"};
+    }
+    for (const TProgramStep& step : program.Steps) {
+        if (step.Ptg.Id == xptgUserFunc && step.Ptg.Text().isEmpty())
+            throw ERefusal{InvalidFunctionName, "An .xls workbook calls a function only by its name"};
+    }
 }
 
 void TBiffTokenWriter::Write(const TPtg& ptg) {

@@ -13,6 +13,8 @@ constexpr size_t MaxReportedCells = 20;
 
 /// The cells that the array formulas of a workbook may fill in all.
 constexpr int64_t MaxArrayCells = MaxArraySize / 2;
+/// The cells that one dynamic array may fill.
+constexpr int64_t MaxSpillCells = MaxArraySize / 16;
 
 uint64_t ColumnKey(int sheet, int col) {
     return uint64_t(sheet) << ColBits | col;
@@ -69,6 +71,7 @@ void TXLSCalcChain::IndexFormulas() {
         if (arrayCells + cells.CellCount() > MaxArrayCells)
             cells = cells.Part(0, 0);
         arrayCells += cells.CellCount() - 1;
+        FArrayCells = arrayCells;
         for (int col = cells.Col1; col <= cells.Col2; ++col)
             FRuns.push_back({CellKey(cells.Sheet, col, cells.Row2), cells.Row1, formula});
     }
@@ -144,18 +147,50 @@ void TXLSCalcChain::Calculate(const TSheetArea& cells) {
             FStore.StoreResult(cells, result);
         return;
     }
-    const TXLSArrayItem results = evaluator.EvaluateArray(formula->Ptgs, cells, formula->Spills);
+    if (formula->Spills)
+        return Spill(*formula, evaluator);
+    const TXLSArrayItem results = evaluator.EvaluateArray(formula->Ptgs, cells);
     for (int row = 0; row < cells.Height() && !FSuspended; ++row) {
-        for (int col = 0; col < cells.Width(); ++col) {
-            // What was typed over a dynamic array's cells stays, and what its result does not reach is blank.
-            const bool isSpilled = formula->Spills && (col > 0 || row > 0);
-            if (isSpilled && FBook.IsFilledBesides(cells.Part(col, row), cells))
-                continue;
-            if (isSpilled && results.At(col, row).IsEmpty())
-                FStore.ClearResult(cells, col, row);
-            else
-                FStore.StoreResult(cells, results.At(col, row), col, row);
-        }
+        for (int col = 0; col < cells.Width(); ++col)
+            FStore.StoreResult(cells, results.At(col, row), col, row);
+    }
+}
+
+// A dynamic array fills as many cells as its result needs, from its first on, where none of them holds anything
+// else; otherwise it fills none of them, and its first cell says #SPILL!. It still claims them, so that it is
+// calculated again when they are freed.
+void TXLSCalcChain::Spill(const TFormulaCell& formula, TXLSFormulaEvaluator& evaluator) {
+    const TSheetArea anchor = formula.Cells.Part(0, 0);
+    const TXLSCellsSource source(evaluator.EvaluateDynamic(formula.Ptgs), *this);
+    if (FSuspended)
+        return;
+    const int64_t width = source.Width();
+    const int64_t height = source.Height();
+    const bool isOnSheet = anchor.Col1 + width - 1 <= XLSMaxCol && anchor.Row1 + height - 1 <= XLSMaxRow;
+    // What all arrays fill together is bounded as well.
+    const int64_t growth = width * height - formula.Cells.CellCount();
+    const bool isTooLarge = width * height > MaxSpillCells || FArrayCells + growth > MaxArrayCells;
+    const TSheetArea area = isOnSheet && !isTooLarge ? anchor.Part(0, 0, int(width), int(height)) : anchor;
+    TXLSArrayItem values(1, 1, errSpill);
+    if (isOnSheet && !isTooLarge) {
+        values = source.ToArray();
+        if (FSuspended)
+            return;
+    }
+    const bool fits = isOnSheet && !isTooLarge && FBook.IsFreeForSpill(area, anchor);
+    FStore.PlaceSpill(anchor, area, fits ? area : anchor);
+    FArrayCells += area.CellCount() - formula.Cells.CellCount();
+    if (area != formula.Cells) {
+        const auto spans = [](int a1, int a2, int b1, int b2) { return std::pair(std::min(a1, b1), std::max(a2, b2)); };
+        const auto [col1, col2] = spans(area.Col1, area.Col2, formula.Cells.Col1, formula.Cells.Col2);
+        const auto [row1, row2] = spans(area.Row1, area.Row2, formula.Cells.Row1, formula.Cells.Row2);
+        FMovedSpills.push_back({anchor.Sheet, col1, row1, col2, row2});
+    }
+    if (!fits)
+        return FStore.StoreResult(anchor, errSpill);
+    for (int row = 0; row < area.Height(); ++row) {
+        for (int col = 0; col < area.Width(); ++col)
+            FStore.StoreResult(area, values.At(col, row).IsEmpty() ? TValue(0) : values.At(col, row), col, row);
     }
 }
 
@@ -185,11 +220,13 @@ void TXLSCalcChain::AbandonCircle(int formula) {
         const TSheetArea& cells = FFormulas[FStack.back().Formula];
         circle.push_back(cells);
         // Without iteration a circle has no result, and what reads it finds zeros, not what an older calculation
-        // left behind.
+        // left behind. A dynamic array's zero stands in its first cell: the others may hold what was typed there.
+        const std::optional<TFormulaCell> owner = FBook.Formula(cells);
+        const TSheetArea zeroed = owner && owner->Spills ? cells.Part(0, 0) : cells;
         if (!FStore.Iterates())
-            for (int row = 0; row < cells.Height(); ++row)
-                for (int col = 0; col < cells.Width(); ++col)
-                    FStore.StoreResult(cells, 0.0, col, row);
+            for (int row = 0; row < zeroed.Height(); ++row)
+                for (int col = 0; col < zeroed.Width(); ++col)
+                    FStore.StoreResult(zeroed, 0.0, col, row);
         Finish();
     }
     if (FCircles.size() < MaxReportedCircles)

@@ -3,6 +3,8 @@
 #include "spreadsheet/formula/evaluation/RangeCaches.h"
 #include "spreadsheet/formula/evaluation/UserFunction.h"
 
+class TXLSFormulaEvaluator;
+
 /// Calculates a set of formulas once each and stores their results. The order finds itself: a formula that reads a
 /// cell still to be calculated is put aside until that is done, so whatever a lookup, a name, INDIRECT or OFFSET
 /// really reads comes first. Formulas that read each other in a circle give 0, or keep their last results where
@@ -20,6 +22,11 @@ public:
 
     /// The first cells of each circle met.
     const std::vector<TSheetAreas>& Circles() const { return FCircles; }
+
+    /// The dynamic arrays whose results took up other cells than before, each as the anchor's area
+    /// (TFormulaBook::Formula) around all the cells, those of before and those of now. What read those cells may
+    /// have been calculated too early.
+    const TSheetAreas& MovedSpills() const { return FMovedSpills; }
 
 private:
     enum class TState : uint8_t { Waiting, Started, Done };
@@ -51,6 +58,7 @@ private:
     void Start(int formula);
     void Step();
     void Calculate(const TSheetArea& cells);
+    void Spill(const TFormulaCell& formula, TXLSFormulaEvaluator& evaluator);
     void Finish();
     bool GiveUpAnticipation(int formula);
     void AbandonCircle(int formula);
@@ -66,4 +74,7 @@ private:
     std::vector<TFrame> FStack;
     TRangeCaches FCaches;
     std::vector<TSheetAreas> FCircles;
+    TSheetAreas FMovedSpills;
+    /// What the array formulas fill beyond their first cells.
+    int64_t FArrayCells = 0;
 };

@@ -77,10 +77,12 @@ void TDependencyGraph::Update(const TSheetArea& cell) {
 TSheetAreas TDependencyGraph::Affected(const TSheetAreas& changedCells) {
     ++FVisit;
     std::vector<int> reached;
-    for (const TSheetArea& cell : changedCells) {
-        if (const int own = FFormulaOfCell.value(cell, -1); own >= 0)
+    for (const TSheetArea& area : changedCells) {
+        if (const int own = FFormulaOfCell.value(area.Part(0, 0), -1); own >= 0)
             Reach(own, reached, false);
-        ReachReaders(cell.Sheet, cell.Col1, cell.Row1, reached, false);
+        for (int row = area.Row1; row <= area.Row2; ++row)
+            for (int col = area.Col1; col <= area.Col2; ++col)
+                ReachReaders(area.Sheet, col, row, reached, false);
     }
     Spread(reached, 0, false);
     // The volatile formulas may well have nothing to do with the edit, so they cost no stored result.
@@ -125,6 +127,9 @@ void TDependencyGraph::Add(const TFormulaCell& cell) {
     } catch (const EFormatError&) {
         FFormulas.back().IsUnsupported = true;
     }
+    // A dynamic array is calculated again when what stands in its way, or in its cells, changes.
+    if (cell.Spills)
+        AddReads(FFormulas.back().Cells);
     if (FFormulas.back().IsVolatile)
         FVolatile.push_back(formula);
 }

@@ -23,7 +23,8 @@ public:
     /// Takes in what a cell holds now.
     void Update(const TSheetArea& cell);
 
-    /// The formulas to calculate after those cells have changed, each as the cells that it fills.
+    /// The formulas to calculate after the cells of those areas have changed, each as the cells that it fills.
+    /// Where an area's first cell holds a formula, that is calculated too.
     TSheetAreas Affected(const TSheetAreas& changedCells);
 
     /// For finding faults: a line for each formula that mentions others, with its cell and then theirs.

@@ -32,6 +32,24 @@ bool IsCallOf(const TPtg& ptg, int id) {
     return ptg.IsFunction() && ptg.Index == id;
 }
 
+/// A call of HSTACK, as in HSTACK(SUM,AVERAGE), that gives GROUPBY or PIVOTBY a row of functions, each of which they
+/// apply.
+bool IsFunctionRow(const TProgram& program, int step) {
+    const TProgramStep& call = program.Steps[step];
+    if (call.Parent < 0)
+        return false;
+    const TPtg& user = program.Steps[call.Parent].Ptg;
+    return (IsCallOf(user, FuncId::GroupBy) && call.OperandIndex == 2) ||
+           (IsCallOf(user, FuncId::PivotBy) && call.OperandIndex == 3);
+}
+
+TValue FunctionRow(std::span<const TValue> functions) {
+    TXLSArrayItem row(int(functions.size()), 1);
+    for (size_t i = 0; i < functions.size(); ++i)
+        row.At(int(i), 0) = functions[i].IsLambda() ? functions[i] : TValue(errValue);
+    return row;
+}
+
 /// IF, CHOOSE and IFERROR: the first argument picks which other one is needed.
 bool IsChoice(int id) {
     return id == FuncId::If || id == FuncId::Choose || id == FuncId::IfError;
@@ -133,6 +151,12 @@ TValue TXLSFormulaEvaluator::EvaluateWhole(TBytes ptgs) {
     return Interpret(ptgs, FPlace, true);
 }
 
+TValue TXLSFormulaEvaluator::EvaluateDynamic(TBytes ptgs) {
+    FTarget = TSheetArea::OfCell(FPlace.Sheet, FPlace.Col, FPlace.Row);
+    TValue whole = EvaluateWhole(ptgs);
+    return whole.IsLambda() ? TValue(errCalc) : whole;
+}
+
 void TXLSFormulaEvaluator::DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps) {
     FDebug = &steps;
     Interpret(ptgs, FPlace, false);
@@ -195,7 +219,8 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
         try {
             result = IsCallOf(step.Ptg, FuncId::Lambda) ? MakeLambda(program, i, ptgs, place)
                      : IsCallOf(step.Ptg, FuncId::Let)  ? EndLet(program, i, operands)
-                                                        : RunStep(step, operands, place);
+                     : IsCallOf(step.Ptg, FuncId::HStack) && IsFunctionRow(program, i) ? FunctionRow(operands)
+                                                                                       : RunStep(step, operands, place);
         } catch (const ECellError& failure) {
             result = failure.Error;
         }
@@ -204,7 +229,7 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
         if (step.Parent >= 0 && IsCallOf(program.Steps[step.Parent].Ptg, FuncId::Let))
             BindLetName(program, i, result);
         if (step.Parent >= 0 && result.IsError() && result.Error() == errName && step.Ptg.Id == xptgNameText)
-            TakeFunctionByName(program.Steps[step.Parent].Ptg, step.Ptg, result);
+            TakeFunctionByName(program, step.Parent, step.Ptg, result);
         if (FReader.IsSuspended() || (FDebug && !TakeDebugStep(step.Ptg, result)))
             return {};
         stack.resize(rest);
@@ -592,9 +617,11 @@ std::optional<TValue> TXLSFormulaEvaluator::CallByName(const QString& name, std:
 }
 
 // A function that takes a LAMBDA may be given a worksheet function by its bare name, as in BYROW(A1:C3,SUM).
-void TXLSFormulaEvaluator::TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const {
-    if (!call.IsFunction() || !FuncId::TakesLambda(call.Index) || name.Ref.Link != OwnBook ||
-        name.Ref.Sheet1 != OwnSheet)
+void TXLSFormulaEvaluator::TakeFunctionByName(const TProgram& program, int call, const TPtg& name,
+                                              TValue& value) const {
+    const TPtg& user = program.Steps[call].Ptg;
+    const bool takesFunctions = (user.IsFunction() && FuncId::TakesLambda(user.Index)) || IsFunctionRow(program, call);
+    if (!takesFunctions || name.Ref.Link != OwnBook || name.Ref.Sheet1 != OwnSheet)
         return;
     if (const TXc12FuncData* function = TXLSExcelFuncNames::Find(name.Text()))
         value = std::make_shared<const TLambda>(TLambda{.FunctionId = function->Id});

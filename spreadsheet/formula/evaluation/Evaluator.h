@@ -41,6 +41,8 @@ public:
     TXLSArrayItem EvaluateArray(TBytes ptgs, const TSheetArea& target, bool spills = false);
     /// Whatever the tokens yield when calculated as an array formula: a reference stays one.
     TValue EvaluateWhole(TBytes ptgs);
+    /// What a dynamic array spills, from its first cell on. A LAMBDA that is not called is #CALC!.
+    TValue EvaluateDynamic(TBytes ptgs);
     void DebugEvaluate(TBytes ptgs, TFmlaDebugSteps& steps);
 
     /// A function has been called whose result need not be the stored one.
@@ -93,7 +95,7 @@ private:
     TValue MakeLambda(const TProgram& program, int step, TBytes ptgs, const TFormulaPlace& place) const;
     /// A call of a LAMBDA that a name or the first operand gives; nothing for a name that holds none.
     std::optional<TValue> CallByName(const QString& name, std::span<TValue> operands);
-    void TakeFunctionByName(const TPtg& call, const TPtg& name, TValue& value) const;
+    void TakeFunctionByName(const TProgram& program, int call, const TPtg& name, TValue& value) const;
 
     TCellReader& FReader;
     TFormulaPlace FPlace;

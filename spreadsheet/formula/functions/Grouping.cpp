@@ -30,8 +30,9 @@ struct TGroupData {
     QStringList Headers;
     bool ShowsHeaders = false;
 
+    /// `kinds` names the fields, one for each, for the headers that are made up where the data has none.
     TGroupData(const TCall& call, const std::vector<const TXLSCellsSource*>& fields, int valuesIndex, int headersIndex,
-               int filterIndex) {
+               int filterIndex, const std::vector<QString>& kinds) {
         // A LAMBDA has no place among the data.
         for (int i = 0; i <= valuesIndex; ++i)
             Require(!call[i].IsLambda(), errCalc);
@@ -46,17 +47,20 @@ struct TGroupData {
         const bool hasHeaders = headers == -1
                                     ? values.Height() > 1 && values.At(0, 0).IsText() && values.At(0, 1).IsNumber()
                                     : headers == 1 || headers == 3;
-        ShowsHeaders = headers == 3;
+        // 2 makes headers up for data that has none: the kind of field and its number.
+        ShowsHeaders = headers == 2 || headers == 3;
         First = hasHeaders ? 1 : 0;
-        const auto headerOf = [&](const TXLSCellsSource& source, int col) {
+        const auto headerOf = [&](const TXLSCellsSource& source, int col, const QString& kind) {
+            if (headers == 2)
+                return TValue(QStringLiteral("%1 %2").arg(kind).arg(col + 1));
             return hasHeaders ? Checked(ValueAsString(source.At(col, 0), call.Conventions())) : TValue(QString());
         };
-        for (const TXLSCellsSource* field : fields) {
-            for (int col = 0; col < field->Width(); ++col)
-                Headers << headerOf(*field, col).Text();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            for (int col = 0; col < fields[i]->Width(); ++col)
+                Headers << headerOf(*fields[i], col, kinds[i]).Text();
         }
         for (int col = 0; col < values.Width(); ++col)
-            Headers << headerOf(values, col).Text();
+            Headers << headerOf(values, col, u"Value"_qs).Text();
         std::optional<TXLSCellsSource> filter;
         if (call.Has(filterIndex)) {
             filter.emplace(call[filterIndex], call.Reader());
@@ -88,12 +92,16 @@ struct TAggregate {
     const TLambda* Lambda = nullptr;
     bool TakesAll = false;
 
-    TAggregate(const TCall& call, int index) {
-        const TValue& function = Checked(call[index]);
+    explicit TAggregate(const TValue& function) {
         Require(function.IsLambda(), errValue);
         Lambda = &function.Lambda();
         TakesAll = Lambda->FunctionId >= 0 ? Lambda->FunctionId == FuncId::PercentOf : Lambda->Parameters.size() == 2;
         Require(Lambda->FunctionId >= 0 || Lambda->Parameters.size() == 1 || TakesAll, errValue);
+    }
+
+    /// What its column is headed with where there are several functions.
+    QString Name() const {
+        return Lambda->FunctionId >= 0 ? TXLSExcelFuncNames::Get(Lambda->FunctionId).NameText() : u"LAMBDA"_qs;
     }
 
     TValue operator()(const TCall& call, const TValue& group, const TValue& all) const {
@@ -103,6 +111,22 @@ struct TAggregate {
             return result.IsEmpty() ? TValue(QString()) : result;
         const bool isSingle = result.Width() == 1 && result.Height() == 1 && !result.IsLambda();
         return isSingle ? TXLSCellsSource(result, call.Reader()).At(0, 0) : TValue(errCalc);
+    }
+};
+
+/// The function of GROUPBY and PIVOTBY, or a row of them, as HSTACK(SUM,AVERAGE) gives: each has columns of its
+/// own, headed with its name.
+struct TAggregates : std::vector<TAggregate> {
+    TAggregates(const TCall& call, int index) {
+        const TValue& functions = Checked(call[index]);
+        if (!functions.IsArray()) {
+            emplace_back(functions);
+            return;
+        }
+        const TXLSArrayItem& row = functions.Array();
+        Require(row.Height() == 1, errValue);
+        for (int col = 0; col < row.Width(); ++col)
+            emplace_back(row.At(col, 0));
     }
 };
 
@@ -122,16 +146,30 @@ std::vector<std::pair<TKey, std::vector<int>>> Groups(const TXLSCellsSource& fie
     return sorted;
 }
 
-/// GROUPBY: a row for each distinct key with the function of its values, and a row of totals.
+/// The result of GROUPBY and PIVOTBY as lines of values, blanks shown as empty texts.
+TValue LinesToArray(std::vector<std::vector<TValue>>& lines, int width) {
+    Require(int64_t(width) * int64_t(lines.size()) <= MaxArraySize);
+    TXLSArrayItem result(width, int(lines.size()), TValue(QString()));
+    for (int row = 0; row < int(lines.size()); ++row) {
+        for (int col = 0; col < width && col < int(lines[row].size()); ++col) {
+            if (!lines[row][col].IsEmpty())
+                result.At(col, row) = std::move(lines[row][col]);
+        }
+    }
+    return result;
+}
+
+/// GROUPBY: a row for each distinct key with the functions of its values, and a row of totals.
 TValue DoGroupBy(const TCall& call) {
     const TXLSCellsSource fields(call[0], call.Reader());
-    const TGroupData data(call, {&fields}, 1, 3, 6);
-    const TAggregate aggregate(call, 2);
+    const TGroupData data(call, {&fields}, 1, 3, 6, {u"Row Field"_qs});
+    const TAggregates functions(call, 2);
     const double totals = call.Has(4) ? std::trunc(call.Number(4)) : 1;
     const double sort = call.Has(5) ? std::trunc(call.Number(5)) : 1;
     const double relationship = call.Number(7);
     const int keys = fields.Width();
-    const int width = keys + data.Values.Width();
+    const int valueCols = data.Values.Width();
+    const int width = keys + valueCols * int(functions.size());
     Require(std::abs(totals) <= std::max(keys, 1) + 1 && (relationship == 0 || relationship == 1), errValue);
     Require(sort != 0 && std::abs(sort) <= width, errValue);
     const int by = int(std::abs(sort)) - 1;
@@ -141,10 +179,13 @@ TValue DoGroupBy(const TCall& call) {
         const int order = CompareValues(first, second);
         return descending ? order > 0 : order < 0;
     };
+    // Each function has a column for each column of the values.
     const auto aggregates = [&](const std::vector<int>& rows) {
         std::vector<TValue> values;
-        for (int col = 0; col < data.Values.Width(); ++col)
-            values.push_back(aggregate(call, data.Column(col, rows), data.Column(col, data.Rows)));
+        for (const TAggregate& aggregate : functions) {
+            for (int col = 0; col < valueCols; ++col)
+                values.push_back(aggregate(call, data.Column(col, rows), data.Column(col, data.Rows)));
+        }
         return values;
     };
     const auto keysOf = [&](int row, int count) {
@@ -198,102 +239,146 @@ TValue DoGroupBy(const TCall& call) {
         };
         placeLevel(data.Rows, 0);
     }
-    for (std::vector<TValue>& line : lines) {
-        for (TValue& value : line) {
-            if (value.IsEmpty())
-                value = QString();
-        }
-    }
     if (totals != 0) {
-        const TValue blank = QString();
-        std::vector<TValue> line(size_t(keys), blank);
+        std::vector<TValue> line(static_cast<size_t>(keys));
         line[0] = u"Total"_qs;
-        for (int col = 0; col < data.Values.Width(); ++col)
-            line.push_back(aggregate(call, data.Column(col, data.Rows), data.Column(col, data.Rows)));
+        std::ranges::move(aggregates(data.Rows), std::back_inserter(line));
         lines.insert(totals > 0 ? lines.end() : lines.begin(), std::move(line));
     }
+    // The fields' headers come first, over every function's column of a value; then the functions' names.
+    std::vector<std::vector<TValue>> headers;
     if (data.ShowsHeaders) {
-        std::vector<TValue> line;
-        for (const QString& header : data.Headers)
-            line.emplace_back(header);
-        lines.insert(lines.begin(), std::move(line));
+        std::vector<TValue>& line = headers.emplace_back();
+        for (int col = 0; col < keys; ++col)
+            line.emplace_back(data.Headers[col]);
+        for (size_t i = 0; i < functions.size(); ++i) {
+            for (int col = 0; col < valueCols; ++col)
+                line.emplace_back(data.Headers[keys + col]);
+        }
     }
-    TXLSArrayItem result(width, int(lines.size()));
-    for (int row = 0; row < int(lines.size()); ++row) {
-        for (int col = 0; col < width; ++col)
-            result.At(col, row) = lines[row][col];
+    if (functions.size() > 1) {
+        std::vector<TValue>& line = headers.emplace_back(size_t(keys));
+        for (const TAggregate& aggregate : functions) {
+            for (int col = 0; col < valueCols; ++col)
+                line.emplace_back(aggregate.Name());
+        }
     }
-    return result;
+    lines.insert(lines.begin(), headers.begin(), headers.end());
+    return LinesToArray(lines, width);
 }
 
-/// PIVOTBY: the keys of the rows down the left, those of the columns across the top, the function of the values
+/// A row or a column of PIVOTBY: the keys that head it, blank below the level of a subtotal, and the data's rows
+/// that it takes in.
+struct TPivotLine {
+    TKey Keys;
+    std::vector<int> Rows;
+};
+
+/// The lines of the keys of some fields, sorted, with subtotals for the first |depth| - 1 fields after (or, for a
+/// negative depth, before) the lines of each of their keys, and a grand total at the end (or the start).
+std::vector<TPivotLine> PivotLines(const TXLSCellsSource& fields, const std::vector<int>& rows, bool descending,
+                                   double depth) {
+    const int levels = fields.Width();
+    const int subtotalLevels = std::clamp(int(std::abs(depth)) - 1, 0, levels - 1);
+    std::vector<TPivotLine> leaves;
+    for (auto& [key, part] : Groups(fields, rows, descending))
+        leaves.push_back({std::move(key), std::move(part)});
+    const auto sameKey = [](const TValue& a, const TValue& b) {
+        const TKeyOrder order;
+        return !order({a}, {b}) && !order({b}, {a});
+    };
+    std::vector<TPivotLine> lines;
+    std::function<void(size_t, size_t, int)> place = [&](size_t begin, size_t end, int level) {
+        if (level >= subtotalLevels) {
+            std::move(leaves.begin() + begin, leaves.begin() + end, std::back_inserter(lines));
+            return;
+        }
+        for (size_t first = begin; first < end;) {
+            size_t last = first + 1;
+            while (last < end && sameKey(leaves[last].Keys[level], leaves[first].Keys[level]))
+                ++last;
+            TPivotLine subtotal{TKey(size_t(levels)), {}};
+            std::copy_n(leaves[first].Keys.begin(), level + 1, subtotal.Keys.begin());
+            for (size_t i = first; i < last; ++i)
+                subtotal.Rows.insert(subtotal.Rows.end(), leaves[i].Rows.begin(), leaves[i].Rows.end());
+            std::ranges::sort(subtotal.Rows);
+            if (depth < 0)
+                lines.push_back(subtotal);
+            place(first, last, level + 1);
+            if (depth > 0)
+                lines.push_back(std::move(subtotal));
+            first = last;
+        }
+    };
+    place(0, leaves.size(), 0);
+    if (depth != 0) {
+        TPivotLine total{TKey(size_t(levels)), rows};
+        total.Keys[0] = u"Total"_qs;
+        lines.insert(depth > 0 ? lines.end() : lines.begin(), std::move(total));
+    }
+    return lines;
+}
+
+/// PIVOTBY: the keys of the rows down the left, those of the columns across the top, the functions of the values
 /// that each pair has where they meet, and totals on the right and at the bottom.
 TValue DoPivotBy(const TCall& call) {
     const TXLSCellsSource rowFields(call[0], call.Reader());
     const TXLSCellsSource colFields(call[1], call.Reader());
-    const TGroupData data(call, {&rowFields, &colFields}, 2, 4, 9);
-    const TAggregate aggregate(call, 3);
+    const TGroupData data(call, {&rowFields, &colFields}, 2, 4, 9, {u"Row Field"_qs, u"Column Field"_qs});
+    const TAggregates functions(call, 3);
     const int rowKeys = rowFields.Width();
     const int colKeys = colFields.Width();
-    // Headers are shown for one field of each only.
-    Require(data.Values.Width() == 1 && !(data.ShowsHeaders && (rowKeys > 1 || colKeys > 1)), errValue);
+    Require(data.Values.Width() == 1, errValue);
     const double rowTotals = call.Has(5) ? std::trunc(call.Number(5)) : 1;
     const double rowSort = call.Has(6) ? std::trunc(call.Number(6)) : 1;
     const double colTotals = call.Has(7) ? std::trunc(call.Number(7)) : 1;
     const double colSort = call.Has(8) ? std::trunc(call.Number(8)) : 1;
-    Require(std::abs(rowTotals) <= 2 && std::abs(colTotals) <= 2, errValue);
+    Require(std::abs(rowTotals) <= std::max(rowKeys, 1) + 1 && std::abs(colTotals) <= std::max(colKeys, 1) + 1,
+            errValue);
     Require(std::abs(rowSort) == 1 && std::abs(colSort) == 1, errValue);
-    const auto rows = Groups(rowFields, data.Rows, rowSort < 0);
-    const auto cols = Groups(colFields, data.Rows, colSort < 0);
+    const std::vector<TPivotLine> rows = PivotLines(rowFields, data.Rows, rowSort < 0, rowTotals);
+    const std::vector<TPivotLine> cols = PivotLines(colFields, data.Rows, colSort < 0, colTotals);
     // A function of two, such as PERCENTOF, is given the values of the column, of the row or of all besides.
     const double relativeTo = call.Has(10) ? std::trunc(call.Number(10)) : 0;
     Require(relativeTo >= 0 && relativeTo <= 4, errValue);
     const bool isToRow = relativeTo == 1 || relativeTo == 3;
-    const auto cell = [&](const std::vector<int>& across, const std::vector<int>& down) {
+    const auto cell = [&](const TAggregate& aggregate, const std::vector<int>& across, const std::vector<int>& down) {
         std::vector<int> both;
         std::ranges::set_intersection(across, down, std::back_inserter(both));
         const std::vector<int>& whole = relativeTo == 2 ? data.Rows : isToRow ? across : down;
-        return both.empty() ? TValue(QString()) : aggregate(call, data.Column(0, both), data.Column(0, whole));
+        return both.empty() ? TValue() : aggregate(call, data.Column(0, both), data.Column(0, whole));
     };
-    const int headerRows = colKeys + (data.ShowsHeaders ? 1 : 0);
-    const int rowTotal = rowTotals != 0;
-    const int colTotal = colTotals != 0;
-    const int width = rowKeys + int(cols.size()) + colTotal;
-    const int height = headerRows + int(rows.size()) + rowTotal;
-    Require(int64_t(width) * height <= MaxArraySize);
-    TXLSArrayItem result(width, height, TValue(QString()));
-    const int firstCol = rowKeys + (colTotals < 0 ? 1 : 0);
-    const int firstRow = headerRows + (rowTotals < 0 ? 1 : 0);
-    const int totalCol = colTotals < 0 ? rowKeys : width - 1;
-    const int totalRow = rowTotals < 0 ? headerRows : height - 1;
+    // Above the columns: a line with the column fields' headers, one for each level of their keys, and one with the
+    // functions' names; the row fields' headers stand in the last of them.
+    const int functionCount = int(functions.size());
+    const int namesRow = functionCount > 1 ? 1 : 0;
+    const int keyRow = data.ShowsHeaders ? 1 : 0;
+    const int headerRows = keyRow + colKeys + namesRow;
+    const int width = rowKeys + int(cols.size()) * functionCount;
+    Require(int64_t(width) * (headerRows + int64_t(rows.size())) <= MaxArraySize);
+    std::vector<std::vector<TValue>> lines(size_t(headerRows) + rows.size(), std::vector<TValue>(size_t(width)));
     if (data.ShowsHeaders) {
-        result.At(0, 1) = data.Headers[0];
-        result.At(1, 0) = data.Headers[1];
-    }
-    const auto shown = [](const TValue& key) { return key.IsEmpty() ? TValue(QString()) : key; };
-    const int keyRow = headerRows - colKeys;
-    for (int c = 0; c < int(cols.size()); ++c) {
-        for (int level = 0; level < colKeys; ++level)
-            result.At(firstCol + c, keyRow + level) = shown(cols[c].first[level]);
-    }
-    if (colTotal)
-        result.At(totalCol, keyRow) = u"Total"_qs;
-    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int level = 0; level < colKeys && rowKeys + level < width; ++level)
+            lines[0][rowKeys + level] = data.Headers[rowKeys + level];
         for (int level = 0; level < rowKeys; ++level)
-            result.At(level, firstRow + r) = shown(rows[r].first[level]);
-        for (int c = 0; c < int(cols.size()); ++c)
-            result.At(firstCol + c, firstRow + r) = cell(rows[r].second, cols[c].second);
-        if (colTotal)
-            result.At(totalCol, firstRow + r) = cell(rows[r].second, data.Rows);
+            lines[headerRows - 1][level] = data.Headers[level];
     }
-    if (rowTotal) {
-        result.At(0, totalRow) = u"Total"_qs;
-        for (int c = 0; c < int(cols.size()); ++c)
-            result.At(firstCol + c, totalRow) = cell(data.Rows, cols[c].second);
-        if (colTotal)
-            result.At(totalCol, totalRow) = cell(data.Rows, data.Rows);
+    for (size_t c = 0; c < cols.size(); ++c) {
+        const int first = rowKeys + int(c) * functionCount;
+        for (int level = 0; level < colKeys; ++level)
+            lines[keyRow + level][first] = cols[c].Keys[level];
+        for (int f = 0; f < functionCount && namesRow; ++f)
+            lines[headerRows - 1][first + f] = functions[f].Name();
     }
-    return result;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<TValue>& line = lines[headerRows + r];
+        std::copy_n(rows[r].Keys.begin(), rowKeys, line.begin());
+        for (size_t c = 0; c < cols.size(); ++c) {
+            for (int f = 0; f < functionCount; ++f)
+                line[rowKeys + c * functionCount + f] = cell(functions[f], rows[r].Rows, cols[c].Rows);
+        }
+    }
+    return LinesToArray(lines, width);
 }
 
 } // namespace

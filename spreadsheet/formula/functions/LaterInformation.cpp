@@ -131,11 +131,16 @@ TValue DoSheets(const TCall& call) {
     return int(std::ranges::unique(sheets).begin() - sheets.begin());
 }
 
-// The cells into which the array formula of a cell spills, as a file stored them.
+// The cells into which the array formula of a cell spills. A dynamic array that cannot spill has none.
 TValue DoAnchorArray(const TValue& reference, const TCall& call) {
     const TSheetArea cell = FirstCell(reference);
-    const std::optional<TFormulaCell> formula = cell.Link == OwnBook ? call.Book().Formula(cell) : std::nullopt;
-    return formula && formula->IsArray ? TValue(formula->Cells) : TValue(errRef);
+    if (cell.Link != OwnBook || !call.Reader().Await(cell))
+        return errRef;
+    const std::optional<TFormulaCell> formula = call.Book().Formula(cell);
+    if (!formula || !formula->IsArray)
+        return errRef;
+    const TValue anchor = call.Book().CellValue(cell);
+    return formula->Spills && anchor.IsError() && anchor.Error() == errSpill ? TValue(errRef) : TValue(formula->Cells);
 }
 
 } // namespace

@@ -429,10 +429,14 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
         code = EncodeFloat(cell.FNumber, value);
         if (IsScaled(code)) {
             // Of the codes of one size, the one of the run that the cell ends saves the header of a new run.
+            // A row may end in a gap, whose run is its one byte.
             const uint8_t* vector = manager.Block()->Vector(slot);
             // A row without cells, kept for its header, has no last run.
-            if (vector && col > 0 && TXLSMMUVectorManager::ItemCount(vector) == col) {
-                const uint8_t last = vector[TXLSMMUVectorManager::LastRunOffset(vector) + 1];
+            const uint8_t* run = vector && col > 0 && TXLSMMUVectorManager::ItemCount(vector) == col
+                                     ? vector + TXLSMMUVectorManager::LastRunOffset(vector)
+                                     : nullptr;
+            if (run && !(run[0] & MMU::GapBit)) {
+                const uint8_t last = run[1];
                 if ((last & ~xlCodeMask) == (styled ? xlStyleBit : 0) && IsScaled(last & xlCodeMask) &&
                     (last & xlCodeMask) != code && EncodeScaled(cell.FNumber, last & xlCodeMask, value))
                     code = last & xlCodeMask;

@@ -55,6 +55,37 @@ TEST_F(SpreadsheetFrame, TheBarShowsTheValueOrTheFormulaOfTheActiveCell) {
     }
 }
 
+TEST_F(SpreadsheetFrame, ATypedArraySpillsAndItsOtherCellsShowItsFormulaGreyed) {
+    Open("3\n");
+    TSheetView& view = Grid().View();
+    const auto type = [&](const QString& text) {
+        QTest::keyClick(&view, text[0].toLatin1());
+        QTest::keyClicks(view.focusProxy(), text.mid(1));
+        QTest::keyClick(view.focusProxy(), Qt::Key_Return);
+    };
+    QTest::keyClick(&view, Qt::Key_Right);
+    type("=SEQUENCE(A1,2)");
+    TXLSWorksheet& sheet = Grid().CurrSheet();
+    EXPECT_EQ(sheet.GetAsString(2, 2), "6");
+    const auto* bar = Frame.findChild<QLineEdit*>("FunctionEdit");
+    const auto isGrey = [&] {
+        return bar->palette().color(QPalette::Text) == bar->palette().color(QPalette::PlaceholderText);
+    };
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_EQ(Bar(), "B1|=SEQUENCE(A1,2)");
+    EXPECT_FALSE(isGrey());
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(Bar(), "B2|=SEQUENCE(A1,2)");
+    EXPECT_TRUE(isGrey());
+    // Typing over a spilled cell blocks the array, which spills again once the cell is cleared.
+    type("x");
+    EXPECT_EQ(sheet.GetAsString(1, 0), "#SPILL!");
+    EXPECT_EQ(sheet.GetAsString(2, 2), "");
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(sheet.GetAsString(2, 2), "6");
+}
+
 TEST_F(SpreadsheetFrame, RefusesWhatIsNoWorkbook) {
     EXPECT_THROW(Frame.OpenFile(Folder.Write("broken.xlsx", "PK\3\4 and no more")), EError);
 }

@@ -54,18 +54,20 @@ TEST_F(DynamicArrays, CalculateIntoWhereTheySpilled) {
     Book.Calculate();
     // An empty cell of the result is 0; a cell that only an older array formula fills beyond its result is #N/A.
     EXPECT_EQ(Dump("B1:E3"), "1,3,1,6|2,0,2|3,,#N/A");
-    // Smaller, it leaves the rest empty; larger, or over a value typed into its cells, it is #SPILL!.
+    // Smaller, it leaves the rest empty; larger, it takes the free cells below; over a value typed into its cells,
+    // it is #SPILL!.
     Sheet().SetAsFloat(0, 0, 2);
     Book.Calculate();
     EXPECT_EQ(Dump("B1:B3"), "1|2|");
     EXPECT_EQ(Sheet().GetAsString(4, 0), "3");
     Sheet().SetAsFloat(0, 0, 4);
     Book.Calculate();
-    EXPECT_EQ(Dump("B1:B3"), "#SPILL!||");
+    EXPECT_EQ(Dump("B1:B4"), "1|2|3|4");
+    EXPECT_EQ(Sheet().GetAsString(4, 0), "10");
     Sheet().SetAsFloat(0, 0, 3);
     Sheet().SetAsFloat(1, 2, 7);
     Book.Calculate();
-    EXPECT_EQ(Dump("B1:B3"), "#SPILL!||7");
+    EXPECT_EQ(Dump("B1:B4"), "#SPILL!||7|");
 }
 
 TEST_F(DynamicArrays, NewerErrorsAreReadFromTheirRichValues) {
@@ -74,6 +76,80 @@ TEST_F(DynamicArrays, NewerErrorsAreReadFromTheirRichValues) {
                     "<v>0</v></c></row>"));
     Book.Calculate();
     EXPECT_EQ(Dump("A1:D1"), "#SPILL!,#CALC!,#VALUE!,9.14");
+}
+
+/// Formulas typed into cells, which spill as dynamic arrays.
+class TypedArrays : public TEngineTest {
+protected:
+    void Enter(const char* cell, const QString& text) {
+        const TXLSCellArea at = Area(cell);
+        Sheet().EnterText(at.Col1, at.Row1, text);
+    }
+};
+
+TEST_F(TypedArrays, SpillIntoTheCellsThatTheirResultsNeed) {
+    Fill("5\n3\n1\n4\n2");
+    Enter("B1", "=SORT(A1:A5)");
+    Enter("C1", "=SEQUENCE(2,3)");
+    Enter("C4", "={1,2;3,4}");
+    Enter("F1", "=SUM(B1#)+SUM(C4#)");
+    Enter("F2", "=A1:A2*10");
+    Enter("F4", "=SUM(D1:E2)");
+    EXPECT_EQ(Dump("B1:F5"), "1,1,2,3,25|2,4,5,6,50|3,,,,30|4,1,2,,16|5,3,4");
+    // The anchor holds the formula; the other cells show the array's formula and take no edit of their own.
+    EXPECT_EQ(Dump("B1:C2", true), "SORT(A1:A5),\"SEQUENCE(2,3)\"|2,4");
+    EXPECT_EQ(Sheet().GetAsFormula(3, 1), "SEQUENCE(2,3)");
+    EXPECT_EQ(Sheet().SpillPartAt(1, 0), TXLSWorksheet::TSpillPart::Anchor);
+    EXPECT_EQ(Sheet().SpillPartAt(1, 4), TXLSWorksheet::TSpillPart::Spilled);
+    EXPECT_EQ(Sheet().SpillPartAt(0, 0), TXLSWorksheet::TSpillPart::None);
+    // A formula set without being marked dynamic meets the cell's row, as in older files.
+    Sheet().SetAsFormula(6, 1, "A1:A5*10");
+    Book.CalculateChanges();
+    EXPECT_EQ(Dump("G1:G3"), "|30|");
+}
+
+TEST_F(TypedArrays, GrowAndShrinkWithTheirResults) {
+    Fill("3");
+    Enter("B1", "=SEQUENCE(A1)");
+    Enter("C1", "=SUM(B1:B9)");
+    Enter("D1", "=ROWS(B1#)");
+    Enter("E1", "=B4");
+    EXPECT_EQ(Dump("B1:E4"), "1,6,3,0|2|3|");
+    Enter("A1", "5");
+    EXPECT_EQ(Dump("B1:E5"), "1,15,5,4|2|3|4|5");
+    Enter("A1", "2");
+    EXPECT_EQ(Dump("B1:E5"), "1,3,2,0|2|||");
+    // Replacing the anchor takes its spilled values away.
+    Enter("B1", "7");
+    EXPECT_EQ(Dump("B1:C3"), "7,7||");
+}
+
+TEST_F(TypedArrays, AreBlockedByWhatStandsInTheirWay) {
+    Fill("3");
+    Enter("B1", "=SEQUENCE(A1)");
+    Enter("C1", "=COUNT(B1:B3)&ROWS(B1#)");
+    // A value typed into a spilled cell stays, and the array spills nowhere until it is cleared.
+    Enter("B3", "x");
+    EXPECT_EQ(Dump("B1:C3"), "#SPILL!,#REF!||x");
+    EXPECT_EQ(Sheet().GetCellType(1, 1), xctNone);
+    Enter("B3", "");
+    EXPECT_EQ(Dump("B1:C3"), "1,33|2|3");
+    // A growing result stops at a filled cell.
+    Enter("B5", "9");
+    Enter("A1", "5");
+    EXPECT_EQ(Dump("B1:B5"), "#SPILL!||||9");
+    Enter("A1", "4");
+    EXPECT_EQ(Dump("B1:B5"), "1|2|3|4|9");
+    // Merged cells stand in the way as well.
+    Sheet().Edit().MergeCells(Area("B2:C2"));
+    Enter("A1", "3");
+    EXPECT_EQ(Sheet().GetAsString(1, 0), "#SPILL!");
+    // So do the edge of the sheet and what one array may fill.
+    Enter("D1", "=SEQUENCE(1,16384)");
+    Enter("D2", "=SEQUENCE(1,2)");
+    Enter("G1", "=SEQUENCE(300000)");
+    Enter("H1", "=SEQUENCE(200000)");
+    EXPECT_EQ(Dump("D1:H2"), "#SPILL!,,,#SPILL!,1|1,2,,,2");
 }
 
 } // namespace

@@ -70,6 +70,23 @@ TEST_F(Worksheet, CalculatesOnlyWhatAnEditReaches) {
     EXPECT_EQ(Dump("A1:D1"), "6,,1,42");
 }
 
+TEST_F(Worksheet, RecalculatesWhatReadsAnEditedCellWhateverFunctionsItCalls) {
+    Fill("1");
+    // As a file stores them, with the results that another program calculated.
+    const struct {
+        const char* formula;
+        double stored;
+    } cells[] = {{"_xll.FOO(A1)", 5},
+                 {"A1+_xlfn.CUBEVALUE(\"x\",A1)", 6},
+                 {"INDIRECT(\"A1\")+_xlfn.CUBEVALUE(\"x\")", 7},
+                 {"B1+1", 6}};
+    for (int col = 1; const auto& cell : cells)
+        Sheet().MMUCells().StoreFormula(col++, 0, 0, {.Formula = cell.formula}, cell.stored);
+    Sheet().EnterText(0, 0, "2");
+    // A volatile formula that needs an outside service keeps its result: it need not read what was edited.
+    EXPECT_EQ(Dump("A1:E1"), "2,#NAME?,#N/A,7,#NAME?");
+}
+
 TEST_F(Worksheet, TurnsAnArrayIntoValuesWhenAPartIsReplaced) {
     Sheet().MMUCells().StoreFormula(0, 0, 0, {.FormulaType = xcftArray, .Formula = "{1,2}", .TargetRef = Area("A1:B1")},
                                     1.0);

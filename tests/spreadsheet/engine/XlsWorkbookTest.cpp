@@ -88,6 +88,12 @@ TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
         {"=SUM(A1:A70000)", "Unknown name A70000"},
         {"=IV65536+SUM(A:A)", ""},
         {"=IFERROR(1,2)+IFERROR(3,4)", ""},
+        // The format has names for functions and cells alone.
+        {"=LAMBDA(x,x)(1)", "LAMBDA has no form in an .xls workbook, which has no names for its parameters"},
+        {"=LET(x,1,x+1)", "LET has no form in an .xls workbook, which has no names for its parameters"},
+        {"=MAP(A2:A3,LAMBDA(v,v*2))", "LAMBDA has no form in an .xls workbook, which has no names for its parameters"},
+        {"=CHOOSE(1,A2)(2)", "An .xls workbook calls a function only by its name"},
+        {"=SEQUENCE(2)+XLOOKUP(1,A2:A3,B2:B3)", ""},
         {"=\"" + std::string(300, 'x') + "\"", "Strings can have max 255 characthers"},
     };
     TXLSWorksheet& sheet = Sheet();

@@ -161,9 +161,42 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,FALSE)", "#VALUE!"},
             {"GROUPBY(A2:A7,C2:C7,_xleta.SUM,,,,A2:A7=\"x\")", "#CALC!"},
             {"PIVOTBY(A2:A7,B2:B3,C2:C7,_xleta.SUM)", "#VALUE!"},
-            {"PIVOTBY(A1:B7,A1:A7,C1:C7,_xleta.SUM,3)", "#VALUE!"},
+            {"PIVOTBY(A2:A7,B2:B7,C2:C7,_xleta.SUM,,3)", "#VALUE!"},
+            {"GROUPBY(A2:A7,C2:C7,HSTACK(_xleta.SUM,5))", "#VALUE!"},
             {"GROUPBY(LAMBDA(x,x),LAMBDA(x,x),_xleta.SUM)", "#CALC!"},
             {"BYROW(LAMBDA(x,x),_xleta.SUM)", "#CALC!"}});
+}
+
+TEST_F(LambdaFunctions, GroupByAndPivotByTakeSeveralFunctionsMadeUpHeadersAndSubtotals) {
+    Fill("A1", "Region,Product,Sales|East,a,10|West,b,20|East,b,30|North,a,5|West,a,15|East,a,1");
+    const struct {
+        const char* area;
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        // Each function has a column of its own, headed with its name, under the header of the values.
+        {"E1:G5", "GROUPBY(A2:A7,C2:C7,HSTACK(SUM,AVERAGE))",
+         ",SUM,AVERAGE|East,41,13.66666667|North,5,5|West,35,17.5|Total,81,13.5"},
+        {"E1:G5", "GROUPBY(A1:A7,C1:C7,HSTACK(_xleta.SUM,LAMBDA(v,MAX(v))),3,0)",
+         "Region,Sales,Sales|,SUM,LAMBDA|East,41,30|North,5,5|West,35,20"},
+        {"E1:G4", "GROUPBY(A2:A7,C2:C7,HSTACK(COUNT,SUM),,0,-3)", ",COUNT,SUM|East,3,41|West,2,35|North,1,5"},
+        // Headers are made up for data that has none.
+        {"E1:F5", "GROUPBY(A2:A7,C2:C7,SUM,2)", "Row Field 1,Value 1|East,41|North,5|West,35|Total,81"},
+        {"E1:G5", "PIVOTBY(A2:A7,B2:B7,C2:C7,SUM,2,0,,0)",
+         ",Column Field 1,|Row Field 1,a,b|East,11,30|North,5,|West,15,20"},
+        // With several fields each header stands over its keys.
+        {"E1:H7", "PIVOTBY(A1:B7,B1:B7,C1:C7,SUM,3,0,,0)",
+         ",,Product,|Region,Product,a,b|East,a,11,|East,b,,30|North,a,5,|West,a,15,|West,b,,20"},
+        // Subtotals for the first field, after or before its keys, and in columns as in rows.
+        {"E1:H10", "PIVOTBY(A2:B7,B2:B7,C2:C7,SUM,,2,,0)",
+         ",,a,b|East,a,11,|East,b,,30|East,,11,30|North,a,5,|North,,5,|West,a,15,|West,b,,20|West,,15,20|Total,,31,50"},
+        {"E1:J4", "PIVOTBY(A2:A3,A2:B3,C2:C3,SUM,,0,,-2)",
+         ",Total,East,East,West,West|,,,a,,b|East,10,10,10,,|West,20,,,20,20"},
+        {"E1:K5", "PIVOTBY(A2:A7,B2:B7,C2:C7,HSTACK(SUM,COUNT),,0)",
+         ",a,,b,,Total,|,SUM,COUNT,SUM,COUNT,SUM,COUNT|East,11,2,30,1,41,3|North,5,1,,,5,1|West,15,1,20,1,35,2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Array(c.area, c.formula), c.result) << c.formula;
 }
 
 } // namespace
