@@ -51,26 +51,46 @@ std::vector<QByteArray> Arguments(const TGhostscriptRequest& request, const QByt
     return arguments;
 }
 
+/// What the child runs, made before it is started: between fork and exec a process that has threads may not allocate,
+/// and under the memory limit it might not get the memory.
+struct TCommand {
+    QByteArray Program;
+    std::vector<QByteArray> Arguments;
+    std::vector<QByteArray> Environment;
+    std::vector<char*> ArgumentPointers;
+    std::vector<char*> EnvironmentPointers;
+};
+
 /// Ghostscript lets a program read and write in the folder of temporary files, which is made the one that holds
 /// nothing but the input.
-[[noreturn]] void RunGhostscript(const std::vector<QByteArray>& arguments, const QByteArray& folder, int out) {
+TCommand MakeCommand(const QByteArray& program, const std::vector<QByteArray>& arguments, const QByteArray& folder) {
+    TCommand command{program, arguments, {}, {}, {}};
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (!entry.startsWith("TMPDIR=") && !entry.startsWith("TEMP=") && !entry.startsWith("TMP="))
+            command.Environment.push_back(entry);
+    }
+    command.Environment.push_back("TMPDIR=" + folder);
+    for (QByteArray& argument : command.Arguments)
+        command.ArgumentPointers.push_back(argument.data());
+    command.ArgumentPointers.push_back(nullptr);
+    for (QByteArray& variable : command.Environment)
+        command.EnvironmentPointers.push_back(variable.data());
+    command.EnvironmentPointers.push_back(nullptr);
+    return command;
+}
+
+[[noreturn]] void RunGhostscript(const TCommand& command, const char* folder, int out) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    setenv("TMPDIR", folder.constData(), 1);
-    unsetenv("TEMP");
-    unsetenv("TMP");
-    if (chdir(folder.constData()) != 0)
+    if (chdir(folder) != 0)
         _exit(126);
-    const rlimit memory{MaxMemory, MaxMemory};
-    setrlimit(RLIMIT_AS, &memory);
     const int nowhere = open("/dev/null", O_RDWR);
     dup2(nowhere, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(nowhere, STDERR_FILENO);
-    std::vector<char*> pointers;
-    for (const QByteArray& argument : arguments)
-        pointers.push_back(const_cast<char*>(argument.constData()));
-    pointers.push_back(nullptr);
-    execvp(pointers[0], pointers.data());
+    const rlimit memory{MaxMemory, MaxMemory};
+    setrlimit(RLIMIT_AS, &memory);
+    execve(command.Program.constData(), command.ArgumentPointers.data(), command.EnvironmentPointers.data());
     _exit(127);
 }
 
@@ -105,13 +125,13 @@ QByteArray ReadPicture(int pipe) {
 }
 
 /// Runs in a child process of our own, whose time limit Ghostscript inherits.
-QByteArray Draw(const std::vector<QByteArray>& arguments, const QByteArray& folder) {
+QByteArray Draw(const TCommand& command, const QByteArray& folder) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         throw EError("No further process can be started.");
     const pid_t child = fork();
     if (child == 0)
-        RunGhostscript(arguments, folder, ends[1]);
+        RunGhostscript(command, folder.constData(), ends[1]);
     close(ends[1]);
     if (child < 0)
         throw EError("No further process can be started.");
@@ -128,7 +148,8 @@ QByteArray Draw(const std::vector<QByteArray>& arguments, const QByteArray& fold
 } // namespace
 
 QByteArray DrawWithGhostscript(const TGhostscriptRequest& request, const TPercentHandler& onProgress) {
-    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (program.isEmpty())
         throw EFileError("PostScript and PDF files need Ghostscript, which is not installed.");
     const QTemporaryDir folder;
     QFile input(folder.filePath(QStringLiteral("input")));
@@ -137,9 +158,9 @@ QByteArray DrawWithGhostscript(const TGhostscriptRequest& request, const TPercen
             qint64(request.Data.size()))
         throw EFileError("There is no room for a temporary file.");
     input.close();
-    const std::vector<QByteArray> arguments = Arguments(request, QFile::encodeName(input.fileName()));
     const QByteArray folderPath = QFile::encodeName(folder.path());
+    const TCommand command =
+        MakeCommand(QFile::encodeName(program), Arguments(request, QFile::encodeName(input.fileName())), folderPath);
     return RunIsolated(
-        SecondsFor(request.Data.size()), [&](const TPercentHandler&) { return Draw(arguments, folderPath); },
-        onProgress);
+        SecondsFor(request.Data.size()), [&](const TPercentHandler&) { return Draw(command, folderPath); }, onProgress);
 }
