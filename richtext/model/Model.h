@@ -7,8 +7,10 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -249,7 +251,11 @@ struct TPageSetup : TSectionSetup {
     QColor Background; ///< Of the paper; invalid for white.
     std::vector<TSectionSetup> LaterSections;
 
-    int TextWidth() const { return Size.width() - Margins.left() - Margins.right(); }
+    /// Never below 0; measures read from a file may be anything until they are repaired.
+    int TextWidth() const {
+        const qint64 width = qint64(Size.width()) - Margins.left() - Margins.right();
+        return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
+    }
 
     /// Replaces measures that leave no room for text.
     void Repair();

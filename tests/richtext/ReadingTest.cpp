@@ -70,6 +70,11 @@ TEST(Rtf, FloatsThePictureOfAShapeBesideItsAnchor) {
     EXPECT_EQ(story[1].Paragraph()->Runs.size(), 1u);
     // One too narrow for a box stays in the text.
     EXPECT_EQ(std::ranges::count_if(story[2].Paragraph()->Runs, [](const TStoryRun& run) { return !!run.Picture; }), 1);
+    // Margins beyond any page, read before a shape, leave it a text width of none rather than one past all numbers.
+    const QByteArray far = "{\\rtf1\\margl-2147483648\\margr-2147483648 text{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
+                           "\\shpright3000\\shpbottom1440\\shpwr2" +
+                           picture + "}}}";
+    EXPECT_FALSE(ReadRtf(AsBytes(far)).Body.empty());
 }
 
 TEST(Docx, ResolvesStylesThroughTheirBases) {
