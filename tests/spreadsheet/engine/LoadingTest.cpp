@@ -45,10 +45,10 @@ TEST_F(Loading, CalculatesWhatTheFileLeftUncalculated) {
         {"<f>A1*2</f><v>0</v>", "<calcPr fullCalcOnLoad='1'/>", "", "6,-1"},
         {"<f>A1*2</f><v>0</v>", "", "<sheetCalcPr fullCalcOnLoad='1'/>", "6,-1"},
         // What cannot be calculated here keeps what the file holds.
-        {"<f>THAINUMSOUND(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
+        {"<f>ISHYPERLINK(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
         {"<f>_xll.ADDIN(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
         {"<f>CUBEVALUE(\"cube\",A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "7,-1"},
-        {"<f>THAINUMSOUND(A1)</f>", "", "", "#N/A,-1"},
+        {"<f>ISHYPERLINK(A1)</f>", "", "", "#N/A,-1"},
         // A name that nothing knows is no function.
         {"<f>FOOBAR(A1)</f><v>7</v>", "<calcPr fullCalcOnLoad='1'/>", "", "#NAME?,-1"},
         // A result that the file holds stays, even when it is stale or an empty text.

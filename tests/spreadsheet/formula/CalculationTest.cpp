@@ -203,7 +203,7 @@ TEST_F(Calculation, RulesAreEvaluatedRelativeToTheirFirstCell) {
 
 TEST_F(Calculation, TheApplicationAnswersUnknownFunctions) {
     Fill("A1", "1,2|3,4");
-    Expect({{"MYFUNC(1)+1", "#NAME?"}, {"THAINUMSOUND(1)", "#N/A"}});
+    Expect({{"MYFUNC(1)+1", "#NAME?"}, {"ISHYPERLINK(1)", "#N/A"}});
     Formulas.OnUserFunction = [](const QString& name, TXLSUserFuncData& data) {
         if (name == "CORNER")
             data.Result = data.GetAreaAsFloat(0, data.Dimensions(0).Col2, data.Dimensions(0).Row2) * data.GetAsFloat(1);

@@ -6,15 +6,14 @@ namespace {
 
 class Functions : public testing::Test, public TTestBook {};
 
-TEST_F(Functions, AllButTheThaiAndLiveDataOnesAreCalculated) {
+TEST_F(Functions, AllButTheLiveDataOnesAreCalculated) {
     const auto needsService = [](std::string_view name) {
         return name.starts_with("CUBE") || name == "WEBSERVICE" || name == "STOCKHISTORY" || name == "IMAGE" ||
                name == "FIELDVALUE" || name == "TRANSLATE" || name == "DETECTLANGUAGE";
     };
     for (const TXc12FuncData& function : TXLSExcelFuncNames::Items())
         EXPECT_EQ(FindRoutine(function.Id) == nullptr,
-                  (function.Id >= 372 && function.Id <= 373) || function.Id == 375 ||
-                      (function.Id >= 379 && function.Id <= 380) || needsService(function.Name))
+                  (function.Id >= 379 && function.Id <= 380) || needsService(function.Name))
             << function.Name;
 }
 
