@@ -90,6 +90,8 @@ private:
                         TCopyCellsOptions options) const;
     void MoveDependents(const TXLSCellArea& area, int deltaCol, int deltaRow, TCopyCellsOptions options) const;
     void ShiftLines(bool rows, int first, int count) const;
+    /// Sorts the stored cells of an area.
+    void SortRows(TXLSCellArea area, bool ascending, bool caseSensitive) const;
 
     TXLSWorksheet& FSheet;
 };

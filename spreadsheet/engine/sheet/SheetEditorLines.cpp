@@ -90,15 +90,24 @@ void TXLSSheetEditor::ShiftLines(bool rows, int first, int count) const {
     std::erase_if(sheet.Comments, [](const TXc12Comment& comment) { return comment.Col < 0; });
     for (TXc12Table& table : sheet.Tables)
         table.Ref = shift.Apply(table.Ref);
-    sheet.Cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) {
+    // A dynamic array whose range the lines cut through holds its result in the wrong cells: it spills anew.
+    std::vector<TXLSCellRef> reshaped;
+    sheet.Cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
         if (TXLSCellFormula* formula = sheet.Cells.GetFormula(cell)) {
+            const TXLSCellArea before = formula->TargetRef;
             formula->TargetRef = shift.Apply(formula->TargetRef);
             formula->Parent = shift.Apply(formula->Parent);
+            const bool resized =
+                formula->TargetRef.Width() != before.Width() || formula->TargetRef.Height() != before.Height();
+            if (formula->Spills && !formula->IsChild() && resized)
+                reshaped.push_back({cell.Col(), row});
         }
     });
     for (const TXLSCellRef& pending : FSheet.TakeChangedCells())
         if (const TXLSCellRef cell = shift.Apply(pending); cell.Col >= 0)
             FSheet.NoteChange(cell.Col, cell.Row);
+    for (const TXLSCellRef& anchor : reshaped)
+        FSheet.NoteChange(anchor.Col, anchor.Row);
     FSheet.Workbook().AdjustFormulas([&](std::span<uint8_t> ptgs, int formulaSheet) {
         (rows ? AdjustCellInsertRows : AdjustCellInsertCols)(ptgs, formulaSheet, {FSheet.Index(), first, count});
     });

@@ -47,8 +47,34 @@ std::weak_ordering CompareRows(const TXLSCellMMU& cells, const TXLSRowCells& a, 
 } // namespace
 
 void TXLSSheetEditor::Sort(const TXLSCellArea& corners, bool ascending, bool caseSensitive) const {
-    const TXLSCellMMU& cells = FSheet.MMUCells();
+    TXLSCellMMU& cells = FSheet.MMUCells();
     TXLSCellArea area = NormalizeArea(corners);
+    // What dynamic arrays spilled is theirs, not the rows': it takes no part in the order and does not move. An array
+    // whose first cell is sorted moves with its row and spills anew from there; the others are calculated again.
+    FSheet.DissolveArrays(area);
+    std::vector<TXLSCellRef> anchors;
+    std::vector<TLiftedCell> spilled;
+    cells.ForEachCell(area, [&](int row, const TXLSCellItem& cell) {
+        if (FSheet.SpillPartAt(cell.Col(), row) == TXLSWorksheet::TSpillPart::Spilled) {
+            if (const TXLSCellRef anchor = cells.GetFormula(cell)->Parent;
+                std::ranges::find(anchors, anchor) == anchors.end())
+                anchors.push_back(anchor);
+            spilled.push_back({{cell.Col(), row}, *cells.CopyCell(cell.Col(), row)});
+        }
+    });
+    for (const TLiftedCell& cell : spilled)
+        cells.ClearCell(cell.From.Col, cell.From.Row);
+    SortRows(area, ascending, caseSensitive);
+    // A sorted value that landed on a spilled cell blocks its array.
+    for (TLiftedCell& cell : spilled)
+        if (!cells.FindCell(cell.From.Col, cell.From.Row))
+            cells.InsertCell(cell.From.Col, cell.From.Row, cell.Copy);
+    for (const TXLSCellRef& anchor : anchors)
+        FSheet.NoteChange(anchor.Col, anchor.Row);
+}
+
+void TXLSSheetEditor::SortRows(TXLSCellArea area, bool ascending, bool caseSensitive) const {
+    const TXLSCellMMU& cells = FSheet.MMUCells();
     TXLSCellArea keys;
     cells.ForEachCell({area.Col1, area.Row1, area.Col1, area.Row2}, [&](int row, const TXLSCellItem& cell) {
         keys = UnionCellAreas(keys, TXLSCellArea::OfCell(cell.Col(), row));
@@ -70,7 +96,6 @@ void TXLSSheetEditor::Sort(const TXLSCellArea& corners, bool ascending, bool cas
     std::vector<int> newRows(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         newRows[rows[i] - area.Row1] = area.Row1 + int(i);
-    FSheet.DissolveArrays(area);
     auto lifted = Lift(FSheet, area);
     RemoveCells(area);
     for (TLiftedCell& cell : lifted) {

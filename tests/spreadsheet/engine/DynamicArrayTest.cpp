@@ -124,6 +124,54 @@ TEST_F(TypedArrays, GrowAndShrinkWithTheirResults) {
     EXPECT_EQ(Dump("B1:C3"), "7,7||");
 }
 
+TEST_F(TypedArrays, AreRightAtOnceAfterLinesComeGoOrAreSorted) {
+    const struct {
+        const char* edit;
+        std::function<void(TXLSSheetEditor)> change;
+        const char* shown;
+    } cases[] = {
+        // Lines inside the range leave the result as it was, and it spills anew from its first cell.
+        {"row inside", [](TXLSSheetEditor edit) { edit.InsertRows(1, 1); }, "3,1,,1,2|,2,,3,4|5,3|4"},
+        {"row deleted inside", [](TXLSSheetEditor edit) { edit.DeleteRows(1, 1); }, "3,1,,1,2|4,2,,3,4|,3|"},
+        {"column inside", [](TXLSSheetEditor edit) { edit.InsertColumns(4, 1); }, "3,1,,1,2|5,2,,3,4|4,3|"},
+        {"column deleted inside", [](TXLSSheetEditor edit) { edit.DeleteColumns(4, 4); }, "3,1,,1,2|5,2,,3,4|4,3|"},
+        // Lines before the first cell move the whole range; deleting it takes the range away.
+        {"row above", [](TXLSSheetEditor edit) { edit.InsertRows(0, 1); }, "|3,1,,1,2|5,2,,3,4|4,3"},
+        {"first row deleted", [](TXLSSheetEditor edit) { edit.DeleteRows(0, 0); }, "5|4||"},
+        {"column before", [](TXLSSheetEditor edit) { edit.InsertColumns(1, 1); }, "3,,1,,1,2|5,,2,,3,4|4,,3|"},
+        // A sort moves the first cell with its row; the spilled values are the array's, not the rows'.
+        {"sorted down",
+         [](TXLSSheetEditor edit) {
+             edit.Sort({0, 0, 1, 2}, false, false);
+         },
+         "5,,,1,2|4,,,3,4|3,1|,2"},
+        {"sorted up",
+         [](TXLSSheetEditor edit) {
+             edit.Sort({0, 0, 1, 2}, true, false);
+         },
+         "3,1,,1,2|4,2,,3,4|5,3|"},
+        {"array sorted",
+         [](TXLSSheetEditor edit) {
+             edit.Sort({3, 0, 4, 1}, false, false);
+         },
+         "3,1,,1,2|5,2,,3,4|4,3|"},
+        {"spilled cells sorted",
+         [](TXLSSheetEditor edit) {
+             edit.Sort({1, 1, 1, 2}, false, false);
+         },
+         "3,1,,1,2|5,2,,3,4|4,3|"},
+    };
+    for (const auto& c : cases) {
+        Sheet().Edit().ClearData();
+        Fill("3\n5\n4");
+        Enter("B1", "=SEQUENCE(A1)");
+        Enter("D1", "=SEQUENCE(2,2)");
+        c.change(Sheet().Edit());
+        Book.CalculateChanges();
+        EXPECT_EQ(Dump("A1:F4"), c.shown) << c.edit;
+    }
+}
+
 TEST_F(TypedArrays, AreBlockedByWhatStandsInTheirWay) {
     Fill("3");
     Enter("B1", "=SEQUENCE(A1)");
