@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QtEndian>
 
+#include <set>
+
 namespace {
 
 /// A table of an installed font file, read without Qt.
@@ -231,6 +233,49 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     // The section words that Word repeats in a footer leave the body's section as it is.
     const QByteArray footed = R"({\rtf1\sectd\cols2{\footer\pard foot\sectd\par}left\column right})";
     EXPECT_EQ(PrintedPages(footed).size(), 1);
+}
+
+TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
+    // Two columns of 3 inches on letter paper with margins of an inch; each column holds 46 lines of 12 points.
+    const double pitch = SingleLineEms("Liberation Serif") * 12;
+    ASSERT_NEAR(648 / pitch, 47, 1);
+    for (const int fillers : {40, 43, 44, 45}) {
+        for (const int words : {20, 70}) {
+            QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+                             "\\sectd\\cols2\\colsx720\\fs24 ";
+            for (int i = 0; i < fillers; ++i)
+                rtf += "\\pard f" + QByteArray::number(i) + "\\par ";
+            rtf += "\\pard";
+            for (int i = 0; i < words; ++i)
+                rtf += " w" + QByteArray::number(i);
+            rtf += "\\par\\pard last\\par}";
+            const auto printed = PrintedWords(rtf);
+            // The lines of the paragraph in each column, by their height on the page.
+            std::set<int> left, right;
+            double lastLeft = 0;
+            for (const auto& [word, at] : printed) {
+                if (word.startsWith(u'w'))
+                    (at.x() < 72 + 216 ? left : right).insert(qRound(at.y()));
+                if (word.startsWith(u'w') && at.x() < 72 + 216)
+                    lastLeft = std::max(lastLeft, at.y());
+            }
+            const QString name = QString("%1 fillers, %2 words").arg(fillers).arg(words);
+            EXPECT_EQ(PrintedPages(rtf).size(), 1) << name;
+            // Widow control: no line of it stands alone at the foot of a column or at the head of the next.
+            EXPECT_NE(left.size(), 1) << name;
+            EXPECT_NE(right.size(), 1) << name;
+            EXPECT_EQ(right.empty(), words == 20 && fillers < 45) << name;
+            if (!left.empty() && !right.empty()) {
+                EXPECT_GT(lastLeft, 648 + 72 - 3 * pitch) << name;
+            }
+            if (fillers == 40) {
+                EXPECT_FALSE(left.empty()) << name;
+            }
+            // It is still one paragraph.
+            EXPECT_TRUE(Open(rtf)->PlainText().contains("w0 w1 w2")) << name;
+            EXPECT_TRUE(Open(rtf)->PlainText().contains(QString("w%1\nlast").arg(words - 1))) << name;
+        }
+    }
 }
 
 TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
