@@ -174,6 +174,9 @@ enum class TCellAlignment { Top, Middle, Bottom };
 
 struct TStoryCell {
     int Width = 0;
+    int Padding = -1;            ///< Left and right of its text, in twips; -1 for the table's.
+    int PaddingAbove = -1;       ///< Above its text; -1 for the table's.
+    int PaddingBelow = -1;       ///< Below its text; -1 for the table's.
     bool ContinuesAbove = false; ///< Merged with the cell above it.
     TCellAlignment Alignment = TCellAlignment::Top;
     QColor Background;
@@ -205,6 +208,8 @@ struct TStoryTable {
     TBoxPlace Place;             ///< Of a text box over or under the text.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
+    int CellPaddingAbove = 0;    ///< Above each cell's text.
+    int CellPaddingBelow = 0;    ///< Below each cell's text.
     std::vector<TStoryRow> Rows;
 };
 

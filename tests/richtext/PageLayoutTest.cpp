@@ -278,6 +278,33 @@ TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
     }
 }
 
+TEST(PageLayout, KeepsTheMarginsOfTableCells) {
+    // The table's margins of 12 points above and below each cell's text, none at the sides, and a cell's own of
+    // half an inch at its left.
+    const auto cell = [](const char* margins, const char* text) {
+        return "<w:tr><w:tc><w:tcPr>" + QByteArray(margins) + "</w:tcPr><w:p><w:r><w:t>" + text +
+               "</w:t></w:r></w:p></w:tc></w:tr>";
+    };
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblCellMar><w:top w:w='240' w:type='dxa'/>"
+             "<w:left w:w='0' w:type='dxa'/><w:bottom w:w='240' w:type='dxa'/></w:tblCellMar></w:tblPr><w:tblGrid>"
+             "<w:gridCol w:w='4000'/></w:tblGrid>" +
+                 cell("", "first") + cell("<w:tcMar><w:left w:w='720' w:type='dxa'/></w:tcMar>", "second") +
+                 "</w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+             {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    const double pitch = SingleLineEms("Liberation Serif") * 10;
+    EXPECT_NEAR(at("first").x(), at("before").x(), 0.5);
+    EXPECT_NEAR(at("second").x(), at("before").x() + 36, 0.5);
+    EXPECT_NEAR(at("first").y() - at("before").y(), pitch + 12, 0.5);
+    EXPECT_NEAR(at("second").y() - at("first").y(), pitch + 24, 0.5);
+    EXPECT_NEAR(at("after").y() - at("second").y(), pitch + 12, 0.5);
+}
+
 TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
     QByteArray words;
     for (int i = 0; i < 40; ++i)
