@@ -453,6 +453,24 @@ TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
     EXPECT_EQ(page.pixelColor(80, 100), QColor(0x5E9EFF));
 }
 
+TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
+    for (const char* border : {"", "<w:pBdr><w:bottom w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
+        const auto document =
+            Open(Docx("<w:p><w:pPr>" + QByteArray(border) +
+                          "<w:shd w:val='clear' w:fill='5E9EFF'/></w:pPr><w:r><w:rPr><w:color w:val='FFFFFF'/>"
+                          "<w:sz w:val='48'/></w:rPr><w:t>text</w:t></w:r></w:p>",
+                      {}));
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // Beside the text, half way down its line.
+        EXPECT_EQ(page.pixelColor(600, 118), QColor(0x5E9EFF)) << border;
+    }
+}
+
 TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
     // Ten points after each letter, in each format's own words.
     for (const QByteArray& file : {QByteArray(R"({\rtf1\f0\fs20 {\expndtw200 x}y})"),
