@@ -303,6 +303,12 @@ TEST(PageLayout, KeepsTheMarginsOfTableCells) {
     EXPECT_NEAR(at("first").y() - at("before").y(), pitch + 12, 0.5);
     EXPECT_NEAR(at("second").y() - at("first").y(), pitch + 24, 0.5);
     EXPECT_NEAR(at("after").y() - at("second").y(), pitch + 12, 0.5);
+    // The same margins of an RTF table.
+    const QByteArray row = "\\trowd\\trpaddt240\\trpaddft3\\trpaddb240\\trpaddfb3\\cellx4000 ";
+    const auto rtf = PrintedWords("{\\rtf1\\fs20 " + row + "\\pard\\intbl upper\\cell\\row " + row +
+                                  "\\pard\\intbl lower\\cell\\row}");
+    ASSERT_EQ(rtf.size(), 2u);
+    EXPECT_NEAR(rtf[1].second.y() - rtf[0].second.y(), pitch + 24, 0.5);
 }
 
 TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
