@@ -174,7 +174,7 @@ size_t LinesThatStay(const TPiece& piece, double room, bool startsColumn) {
     size_t fit = 0;
     while (fit < count && piece.Lines[fit].first <= room)
         ++fit;
-    if (fit >= count)
+    if (count < LeastLines || fit >= count)
         return 0;
     if (startsColumn)
         return std::max<size_t>(fit, 1);

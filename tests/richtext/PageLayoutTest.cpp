@@ -276,6 +276,8 @@ TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
             EXPECT_TRUE(Open(rtf)->PlainText().contains(QString("w%1\nlast").arg(words - 1))) << name;
         }
     }
+    // A line higher than the column stays whole.
+    EXPECT_EQ(PrintedPages("{\\rtf1\\sectd\\cols2\\fs1600 H\\par\\fs24 low\\par}").join(u' ').simplified(), "H low");
 }
 
 TEST(PageLayout, KeepsTheMarginsOfTableCells) {
