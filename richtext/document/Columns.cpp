@@ -13,7 +13,19 @@ struct TPiece {
     bool StartsColumn = false;
     bool StartsPage = false;
     double Height = 0;
+    /// For a paragraph that is one block: where each of its lines ends, down from its top in twips, and where the
+    /// line starts in the paragraph's text.
+    std::vector<std::pair<double, int>> Lines;
 };
+
+/// The paragraph's text as the layout holds it, after its list label.
+QString LaidOutText(const TParagraph& paragraph) {
+    QString text;
+    for (const TStoryRun& run : paragraph.Runs)
+        text += run.Picture ? QString(QChar::ObjectReplacementCharacter)
+                            : QString(run.Text).replace(ColumnBreak, LineBreak);
+    return text;
+}
 
 bool HasColumnBreak(const TParagraph& paragraph) {
     return std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return run.Text.contains(ColumnBreak); });
@@ -53,8 +65,10 @@ void AddPieces(TParagraph paragraph, std::vector<TPiece>& pieces) {
     finish(true);
 }
 
-/// The height of each block at that width, in twips, as the layout gives it.
-std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int width, int linePitch) {
+/// The height of each block at that width, in twips, as the layout gives it; with `lines`, also the lines of each
+/// paragraph that stays one block.
+std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int width, int linePitch,
+                            std::vector<std::vector<std::pair<double, int>>>* lines = nullptr) {
     TRichDocument document;
     std::vector<int> positions;
     bool followsTable = false;
@@ -76,6 +90,28 @@ std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int w
     for (size_t i = 0; i < blocks.size(); ++i)
         heights.push_back(((i + 1 < blocks.size() ? top(positions[i + 1]) : end) - top(positions[i])) *
                           TRichDocument::TwipsPerLayoutUnit);
+    if (!lines)
+        return heights;
+    lines->assign(blocks.size(), {});
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const TParagraph* paragraph = blocks[i]->Paragraph();
+        const QTextBlock block = document.findBlock(positions[i]);
+        if (!paragraph || block.position() != positions[i])
+            continue;
+        // A break within the paragraph makes more blocks of it, whose text this one's does not end with.
+        const QString text = LaidOutText(*paragraph);
+        const QString shown = block.text();
+        const QTextLayout* layout = block.layout();
+        if (text.isEmpty() || !shown.endsWith(text) || !layout)
+            continue;
+        const qsizetype label = shown.size() - text.size();
+        for (int k = 0; k < layout->lineCount(); ++k) {
+            const QTextLine line = layout->lineAt(k);
+            lines->at(i).emplace_back((layout->position().y() + line.y() + line.height() - top(positions[i])) *
+                                          TRichDocument::TwipsPerLayoutUnit,
+                                      int(std::max<qsizetype>(line.textStart() - label, 0)));
+        }
+    }
     return heights;
 }
 
@@ -84,9 +120,67 @@ void Measure(std::vector<TPiece>& pieces, int width, int linePitch) {
     std::vector<const TStoryBlock*> blocks;
     for (const TPiece& piece : pieces)
         blocks.push_back(&piece.Block);
-    const std::vector<double> heights = Heights(blocks, width, linePitch);
-    for (size_t i = 0; i < pieces.size(); ++i)
+    std::vector<std::vector<std::pair<double, int>>> lines;
+    const std::vector<double> heights = Heights(blocks, width, linePitch, &lines);
+    for (size_t i = 0; i < pieces.size(); ++i) {
         pieces[i].Height = heights[i];
+        pieces[i].Lines = std::move(lines[i]);
+    }
+}
+
+/// Splits the paragraph of a piece after its first `count` lines, and gives the rest.
+TPiece SplitAfter(TPiece& piece, size_t count) {
+    TParagraph& paragraph = *piece.Block.Paragraph();
+    const int at = piece.Lines[count].second;
+    TParagraph rest = {paragraph.Style, paragraph.MarkStyle};
+    rest.Style.List = nullptr;
+    rest.Style.FirstIndent = 0;
+    rest.Style.SpaceBefore = 0;
+    rest.Style.StartsSection = false;
+    rest.Style.ContinuesPrevious = true;
+    std::vector<TStoryRun> kept;
+    int position = 0;
+    for (TStoryRun& run : paragraph.Runs) {
+        const int length = run.Picture ? 1 : int(run.Text.size());
+        if (position + length <= at) {
+            kept.push_back(std::move(run));
+        } else if (position >= at || run.Picture) {
+            rest.Runs.push_back(std::move(run));
+        } else {
+            TStoryRun tail = run;
+            tail.Text = run.Text.mid(at - position);
+            run.Text.truncate(at - position);
+            kept.push_back(std::move(run));
+            rest.Runs.push_back(std::move(tail));
+        }
+        position += length;
+    }
+    paragraph.Runs = std::move(kept);
+    const double cut = piece.Lines[count - 1].first;
+    TPiece second = {std::move(rest), false, false, piece.Height - cut};
+    for (size_t k = count; k < piece.Lines.size(); ++k)
+        second.Lines.emplace_back(piece.Lines[k].first - cut, piece.Lines[k].second - at);
+    piece.Lines.resize(count);
+    piece.Height = cut;
+    return second;
+}
+
+/// How many lines of the piece's paragraph stay in a column with `room` left, as Word ends a column: a paragraph
+/// leaves no single line of it on either side, unless it is the column's first and would not fit in one. 0 where
+/// the paragraph goes on in the next column whole.
+size_t LinesThatStay(const TPiece& piece, double room, bool startsColumn) {
+    constexpr size_t LeastLines = 2;
+    const size_t count = piece.Lines.size();
+    size_t fit = 0;
+    while (fit < count && piece.Lines[fit].first <= room)
+        ++fit;
+    if (count < LeastLines || fit >= count)
+        return 0;
+    if (startsColumn)
+        return std::max<size_t>(fit, 1);
+    if (count - fit < LeastLines)
+        fit = count > LeastLines ? count - LeastLines : 0;
+    return fit >= LeastLines ? fit : 0;
 }
 
 /// Puts the pieces into the cells of rows of `count` columns, each as high as `height` at most, or as high as
@@ -105,14 +199,23 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count,
     double total = 0;
     size_t lastRowStart = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const TPiece& piece = pieces[i];
         const size_t rowsBefore = rows.size();
-        if (rows.empty() || piece.StartsPage) {
+        if (rows.empty() || pieces[i].StartsPage) {
             column = count;
             advance();
-        } else if (piece.StartsColumn || (filled > 0 && filled + piece.Height > height)) {
+        } else if (pieces[i].StartsColumn) {
             advance();
         }
+        // A paragraph that is higher than what is left of its column goes on in the next.
+        if (pieces[i].Height > height - filled && pieces[i].Block.Paragraph()) {
+            if (const size_t staying = LinesThatStay(pieces[i], height - filled, filled <= 0); staying > 0)
+                pieces.insert(pieces.begin() + qsizetype(i) + 1, SplitAfter(pieces[i], staying));
+            else if (filled > 0)
+                advance();
+        } else if (filled > 0 && filled + pieces[i].Height > height) {
+            advance();
+        }
+        const TPiece& piece = pieces[i];
         // Pieces without height leave a column empty in name only, so a row starts where one was added.
         if (rows.size() != rowsBefore) {
             lastRowStart = i;

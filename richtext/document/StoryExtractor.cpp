@@ -79,7 +79,7 @@ private:
             for (int r = 0; r < table->rows(); ++r)
                 for (int c = 0; c < table->columns(); ++c)
                     if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
-                        AppendStory(story, Extract(cell.begin(), width));
+                        AppendColumn(story, cell, width);
             return;
         }
         if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
@@ -93,6 +93,23 @@ private:
             std::ranges::move(extracted.Rows, std::back_inserter(std::get<TStoryTable>(story.back()).Rows));
         else if (!extracted.Rows.empty())
             story.emplace_back(std::move(extracted));
+    }
+
+    /// A paragraph that a column's end split is one paragraph again.
+    void AppendColumn(TStory& story, const QTextTableCell& cell, int width) {
+        TStory column = Extract(cell.begin(), width);
+        if (cell.firstCursorPosition().block().blockFormat().boolProperty(TextProperty::JoinsPrevious) &&
+            EndsWithParagraph(story) && !column.empty() && column.front().Paragraph()) {
+            TParagraph& before = *story.back().Paragraph();
+            for (TStoryRun& run : column.front().Paragraph()->Runs) {
+                if (run.Picture)
+                    before.Runs.push_back(std::move(run));
+                else
+                    before.AddText(run.Text, run.Style);
+            }
+            column.erase(column.begin());
+        }
+        AppendStory(story, std::move(column));
     }
 
     bool IsInOneCell(const QTextTable& table) const {

@@ -48,13 +48,21 @@ int EstimateHeight(const TStoryCell& cell) {
     return int(std::clamp<double>(height, 0, MaxLength));
 }
 
-int SpareHeight(const TStoryRow& row) {
+/// Above and below the text of a cell.
+std::pair<int, int> VerticalPadding(const TStoryCell& cell, const TStoryTable& table) {
+    return {cell.PaddingAbove >= 0 ? cell.PaddingAbove : table.CellPaddingAbove,
+            cell.PaddingBelow >= 0 ? cell.PaddingBelow : table.CellPaddingBelow};
+}
+
+int SpareHeight(const TStoryRow& row, const TStoryTable& table) {
     constexpr int MaxRowHeight = 5 * TwipsPerInch;
     int spare = std::clamp(row.Height, 0, MaxRowHeight);
     const int height = spare;
-    for (const TStoryCell& cell : row.Cells)
+    for (const TStoryCell& cell : row.Cells) {
+        const auto [above, below] = VerticalPadding(cell, table);
         if (spare > 0)
-            spare = std::min(spare, height - EstimateHeight(cell));
+            spare = std::min(spare, height - EstimateHeight(cell) - above - below);
+    }
     return std::max(spare, 0);
 }
 
@@ -135,16 +143,20 @@ TGridCell FillerCell(int span) {
     return {format};
 }
 
-TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, int padding, int spareHeight) {
+TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, const TStoryTable& table, int spareHeight) {
+    const int padding = cell.Padding >= 0 ? cell.Padding : table.CellPadding;
     QTextTableCellFormat format = ToFormat(cell, std::clamp(padding, 0, std::max(cell.Width, 0) / 4));
+    const auto [paddingAbove, paddingBelow] = VerticalPadding(cell, table);
     format.setTableCellColumnSpan(place.ColumnSpan);
     format.setTableCellRowSpan(place.RowSpan);
     const double above = ToPixels(spareHeight) * int(cell.Alignment) / int(TCellAlignment::Bottom);
     // Qt leaves out the space before a cell's first paragraph and after its last.
     const TParagraph* first = cell.Content.empty() ? nullptr : cell.Content.front().Paragraph();
     const TParagraph* last = cell.Content.empty() ? nullptr : cell.Content.back().Paragraph();
-    format.setTopPadding(above + (first ? ToPixels(std::max(first->Style.SpaceBefore, 0)) : 0));
-    format.setBottomPadding(ToPixels(spareHeight) - above + (last ? ToPixels(std::max(last->Style.SpaceAfter, 0)) : 0));
+    format.setTopPadding(ToPixels(paddingAbove) + above +
+                         (first ? ToPixels(std::max(first->Style.SpaceBefore, 0)) : 0));
+    format.setBottomPadding(ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
+                            (last ? ToPixels(std::max(last->Style.SpaceAfter, 0)) : 0));
     return {format, &cell.Content};
 }
 
@@ -152,7 +164,7 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     std::vector<TGridCell> cells;
     for (size_t r = firstRow; r < endRow; ++r) {
         const TStoryRow& row = table.Rows[r];
-        const int spareHeight = SpareHeight(row);
+        const int spareHeight = SpareHeight(row, table);
         int column = 0;
         for (size_t c = 0; c < row.Cells.size(); ++c) {
             const TTableGrid::TPlace& place = grid.Places[r][c];
@@ -161,7 +173,7 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
             column = place.Column + place.ColumnSpan;
             if (place.RowSpan == 0)
                 continue;
-            cells.push_back(GridCell(row.Cells[c], place, table.CellPadding, spareHeight));
+            cells.push_back(GridCell(row.Cells[c], place, table, spareHeight));
             cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
         }
         if (column < grid.ColumnCount())

@@ -89,33 +89,46 @@ void DrawLeaders(const QTextDocument& document, const QTextBlock& block, QPainte
     }
 }
 
+/// Qt paints no background behind a block that ends with a rule.
+void FillRuledBlock(const QTextDocument& document, const QTextBlock& block, QPainter& painter) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (!format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) ||
+        format.background().style() == Qt::NoBrush || !block.isVisible())
+        return;
+    painter.fillRect(document.documentLayout()->blockBoundingRect(block), format.background());
+}
+
 } // namespace
 
 void DrawDocument(const QTextDocument& document, QPainter& painter,
                   const QAbstractTextDocumentLayout::PaintContext& context) {
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
-    layout.draw(&painter, context);
     const QRectF clip = context.clip;
-    QTextBlock block =
+    QTextBlock start =
         clip.isValid() ? document.findBlock(layout.hitTest(clip.topLeft(), Qt::FuzzyHit)) : document.begin();
-    if (!block.isValid())
-        block = document.begin();
-    else if (block.previous().isValid())
-        block = block.previous();
-    // The cells of a row lie beside each other: below the clip, the rest of the row may still be in it.
-    std::optional<std::pair<const QTextTable*, int>> lastRow;
-    for (; block.isValid(); block = block.next()) {
-        const QRectF bounds = layout.blockBoundingRect(block);
-        if (clip.isValid() && bounds.top() > clip.bottom()) {
-            const QTextCursor cursor(block);
-            const QTextTable* table = cursor.currentTable();
-            const std::pair row(table, table ? table->cellAt(cursor).row() : -1);
-            if (!table || (lastRow && *lastRow != row))
-                break;
-            lastRow = row;
-            continue;
+    if (!start.isValid())
+        start = document.begin();
+    else if (start.previous().isValid())
+        start = start.previous();
+    const auto forEachShown = [&](const auto& draw) {
+        // The cells of a row lie beside each other: below the clip, the rest of the row may still be in it.
+        std::optional<std::pair<const QTextTable*, int>> lastRow;
+        for (QTextBlock block = start; block.isValid(); block = block.next()) {
+            const QRectF bounds = layout.blockBoundingRect(block);
+            if (clip.isValid() && bounds.top() > clip.bottom()) {
+                const QTextCursor cursor(block);
+                const QTextTable* table = cursor.currentTable();
+                const std::pair row(table, table ? table->cellAt(cursor).row() : -1);
+                if (!table || (lastRow && *lastRow != row))
+                    break;
+                lastRow = row;
+                continue;
+            }
+            if (!clip.isValid() || bounds.intersects(clip))
+                draw(block);
         }
-        if (!clip.isValid() || bounds.intersects(clip))
-            DrawLeaders(document, block, painter, context);
-    }
+    };
+    forEachShown([&](const QTextBlock& block) { FillRuledBlock(document, block, painter); });
+    layout.draw(&painter, context);
+    forEachShown([&](const QTextBlock& block) { DrawLeaders(document, block, painter, context); });
 }

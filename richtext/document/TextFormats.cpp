@@ -182,6 +182,8 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
                                                     : QTextFormat::PageBreak_Auto);
     if (style.StartsSection)
         format.setProperty(TextProperty::StartsSection, true);
+    if (style.ContinuesPrevious)
+        format.setProperty(TextProperty::JoinsPrevious, true);
     if (style.Footnote != 0)
         format.setProperty(TextProperty::Footnote, style.Footnote);
     if (style.RuleBelow)

@@ -186,6 +186,13 @@ void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell) {
     if (const TDocXMLItem& alignment = properties["vAlign"])
         cell.Alignment = ValueOf(CellAlignments, TextOf(alignment));
     cell.ContinuesAbove = properties["vMerge"] && TextOf(properties["vMerge"]) != "restart";
+    const TDocXMLItem& margins = properties["tcMar"];
+    if (const TDocXMLItem& left = margins["left"] ? margins["left"] : margins["start"])
+        cell.Padding = std::clamp(NumberOf(left, "w"), 0, MaxLength);
+    if (const TDocXMLItem& top = margins["top"])
+        cell.PaddingAbove = std::clamp(NumberOf(top, "w"), 0, MaxLength);
+    if (const TDocXMLItem& bottom = margins["bottom"])
+        cell.PaddingBelow = std::clamp(NumberOf(bottom, "w"), 0, MaxLength);
 }
 
 TColumns ColumnsOf(const TDocXMLItem& columns) {

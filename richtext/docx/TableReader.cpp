@@ -61,8 +61,10 @@ private:
     void ApplyTableProperties(const TDocXMLItem& properties) {
         ApplyBorders(properties["tblBorders"], FBorders);
         FIndent = NumberOf(properties["tblInd"], "w", FIndent);
-        FTable.CellPadding =
-            std::clamp(NumberOf(properties["tblCellMar"]["left"], "w", FTable.CellPadding), 0, MaxLength);
+        const TDocXMLItem& margins = properties["tblCellMar"];
+        FTable.CellPadding = std::clamp(NumberOf(margins["left"], "w", FTable.CellPadding), 0, MaxLength);
+        FTable.CellPaddingAbove = std::clamp(NumberOf(margins["top"], "w", FTable.CellPaddingAbove), 0, MaxLength);
+        FTable.CellPaddingBelow = std::clamp(NumberOf(margins["bottom"], "w", FTable.CellPaddingBelow), 0, MaxLength);
         if (const TDocXMLItem& alignment = properties["jc"])
             FTable.Alignment = Docx::ValueOf(Docx::Alignments, TextOf(alignment));
     }

@@ -116,6 +116,7 @@ struct TParaStyle {
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
     bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
+    bool ContinuesPrevious = false; ///< Only while laid out: it goes on with the paragraph that a column's end split.
     /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
     /// rule above the footnotes, which the pages show in their own way.
     int Footnote = 0;
@@ -173,6 +174,9 @@ enum class TCellAlignment { Top, Middle, Bottom };
 
 struct TStoryCell {
     int Width = 0;
+    int Padding = -1;            ///< Left and right of its text, in twips; -1 for the table's.
+    int PaddingAbove = -1;       ///< Above its text; -1 for the table's.
+    int PaddingBelow = -1;       ///< Below its text; -1 for the table's.
     bool ContinuesAbove = false; ///< Merged with the cell above it.
     TCellAlignment Alignment = TCellAlignment::Top;
     QColor Background;
@@ -204,6 +208,8 @@ struct TStoryTable {
     TBoxPlace Place;             ///< Of a text box over or under the text.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
+    int CellPaddingAbove = 0;    ///< Above each cell's text.
+    int CellPaddingBelow = 0;    ///< Below each cell's text.
     std::vector<TStoryRow> Rows;
 };
 

@@ -59,6 +59,8 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
     if (level.Table.Rows.empty()) {
         level.Table.Alignment = definition.Alignment;
         level.Table.CellPadding = definition.CellPadding;
+        level.Table.CellPaddingAbove = definition.CellPaddingAbove;
+        level.Table.CellPaddingBelow = definition.CellPaddingBelow;
     }
     AppendRow(level.Table, std::move(row), definition.Borders);
 }

@@ -13,6 +13,8 @@ struct TRowDefinition {
     int Left = 0;
     int Height = 0;
     int CellPadding = 0;
+    int CellPaddingAbove = 0;
+    int CellPaddingBelow = 0;
     TAlignment Alignment = TAlignment::Left;
     TTableBorders Borders;
     std::vector<TCellDefinition> Cells;

@@ -170,6 +170,8 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
         FRow.Left = word.Value;
     } else if (name == "trgaph" || name == "trpaddl") {
         FRow.CellPadding = word.Value;
+    } else if (name == "trpaddt" || name == "trpaddb") {
+        (name == "trpaddt" ? FRow.CellPaddingAbove : FRow.CellPaddingBelow) = std::clamp(word.Value, 0, MaxLength);
     } else if (name == "trrh") {
         FRow.Height = std::abs(std::max(word.Value, -MaxLength));
     } else if (name == "trqc" || name == "trqr") {

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QtEndian>
 
+#include <set>
+
 namespace {
 
 /// A table of an installed font file, read without Qt.
@@ -233,6 +235,84 @@ TEST(PageLayout, SetsASectionInItsColumns) {
     EXPECT_EQ(PrintedPages(footed).size(), 1);
 }
 
+TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
+    // Two columns of 3 inches on letter paper with margins of an inch; each column holds 46 lines of 12 points.
+    const double pitch = SingleLineEms("Liberation Serif") * 12;
+    ASSERT_NEAR(648 / pitch, 47, 1);
+    for (const int fillers : {40, 43, 44, 45}) {
+        for (const int words : {20, 70}) {
+            QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+                             "\\sectd\\cols2\\colsx720\\fs24 ";
+            for (int i = 0; i < fillers; ++i)
+                rtf += "\\pard f" + QByteArray::number(i) + "\\par ";
+            rtf += "\\pard";
+            for (int i = 0; i < words; ++i)
+                rtf += " w" + QByteArray::number(i);
+            rtf += "\\par\\pard last\\par}";
+            const auto printed = PrintedWords(rtf);
+            // The lines of the paragraph in each column, by their height on the page.
+            std::set<int> left, right;
+            double lastLeft = 0;
+            for (const auto& [word, at] : printed) {
+                if (word.startsWith(u'w'))
+                    (at.x() < 72 + 216 ? left : right).insert(qRound(at.y()));
+                if (word.startsWith(u'w') && at.x() < 72 + 216)
+                    lastLeft = std::max(lastLeft, at.y());
+            }
+            const QString name = QString("%1 fillers, %2 words").arg(fillers).arg(words);
+            EXPECT_EQ(PrintedPages(rtf).size(), 1) << name;
+            // Widow control: no line of it stands alone at the foot of a column or at the head of the next.
+            EXPECT_NE(left.size(), 1) << name;
+            EXPECT_NE(right.size(), 1) << name;
+            EXPECT_EQ(right.empty(), words == 20 && fillers < 45) << name;
+            if (!left.empty() && !right.empty()) {
+                EXPECT_GT(lastLeft, 648 + 72 - 3 * pitch) << name;
+            }
+            if (fillers == 40) {
+                EXPECT_FALSE(left.empty()) << name;
+            }
+            // It is still one paragraph.
+            EXPECT_TRUE(Open(rtf)->PlainText().contains("w0 w1 w2")) << name;
+            EXPECT_TRUE(Open(rtf)->PlainText().contains(QString("w%1\nlast").arg(words - 1))) << name;
+        }
+    }
+    // A line higher than the column stays whole.
+    EXPECT_EQ(PrintedPages("{\\rtf1\\sectd\\cols2\\fs1600 H\\par\\fs24 low\\par}").join(u' ').simplified(), "H low");
+}
+
+TEST(PageLayout, KeepsTheMarginsOfTableCells) {
+    // The table's margins of 12 points above and below each cell's text, none at the sides, and a cell's own of
+    // half an inch at its left.
+    const auto cell = [](const char* margins, const char* text) {
+        return "<w:tr><w:tc><w:tcPr>" + QByteArray(margins) + "</w:tcPr><w:p><w:r><w:t>" + text +
+               "</w:t></w:r></w:p></w:tc></w:tr>";
+    };
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblCellMar><w:top w:w='240' w:type='dxa'/>"
+             "<w:left w:w='0' w:type='dxa'/><w:bottom w:w='240' w:type='dxa'/></w:tblCellMar></w:tblPr><w:tblGrid>"
+             "<w:gridCol w:w='4000'/></w:tblGrid>" +
+                 cell("", "first") + cell("<w:tcMar><w:left w:w='720' w:type='dxa'/></w:tcMar>", "second") +
+                 "</w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+             {});
+    const auto words = PrintedWords(docx);
+    const auto at = [&](const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    const double pitch = SingleLineEms("Liberation Serif") * 10;
+    EXPECT_NEAR(at("first").x(), at("before").x(), 0.5);
+    EXPECT_NEAR(at("second").x(), at("before").x() + 36, 0.5);
+    EXPECT_NEAR(at("first").y() - at("before").y(), pitch + 12, 0.5);
+    EXPECT_NEAR(at("second").y() - at("first").y(), pitch + 24, 0.5);
+    EXPECT_NEAR(at("after").y() - at("second").y(), pitch + 12, 0.5);
+    // The same margins of an RTF table.
+    const QByteArray row = "\\trowd\\trpaddt240\\trpaddft3\\trpaddb240\\trpaddfb3\\cellx4000 ";
+    const auto rtf = PrintedWords("{\\rtf1\\fs20 " + row + "\\pard\\intbl upper\\cell\\row " + row +
+                                  "\\pard\\intbl lower\\cell\\row}");
+    ASSERT_EQ(rtf.size(), 2u);
+    EXPECT_NEAR(rtf[1].second.y() - rtf[0].second.y(), pitch + 24, 0.5);
+}
+
 TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
     QByteArray words;
     for (int i = 0; i < 40; ++i)
@@ -379,6 +459,24 @@ TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
     pages.PaintPage(painter, 0, page.rect());
     painter.end();
     EXPECT_EQ(page.pixelColor(80, 100), QColor(0x5E9EFF));
+}
+
+TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
+    for (const char* border : {"", "<w:pBdr><w:bottom w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
+        const auto document =
+            Open(Docx("<w:p><w:pPr>" + QByteArray(border) +
+                          "<w:shd w:val='clear' w:fill='5E9EFF'/></w:pPr><w:r><w:rPr><w:color w:val='FFFFFF'/>"
+                          "<w:sz w:val='48'/></w:rPr><w:t>text</w:t></w:r></w:p>",
+                      {}));
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // Beside the text, half way down its line.
+        EXPECT_EQ(page.pixelColor(600, 118), QColor(0x5E9EFF)) << border;
+    }
 }
 
 TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
