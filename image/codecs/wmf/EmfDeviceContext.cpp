@@ -67,6 +67,12 @@ void TEmfPlayer::PlayState(uint32_t type, TByteReader& in) {
     case SetArcDirection:
         FIsClockwise = in.U32() == 2;
         break;
+    case SetBkMode:
+        FState.IsBackgroundOpaque = in.U32() == 2;
+        break;
+    case SetRop2:
+        FState.RasterOperation = int(in.U32());
+        break;
     case SetMapMode:
         FPage.Mode = in.U32();
         break;

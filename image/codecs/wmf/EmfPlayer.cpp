@@ -274,11 +274,31 @@ void TEmfPlayer::PlayPath(uint32_t type, TByteReader& in) {
     }
 }
 
+QString TEmfPlayer::PathOf(const QRegion& region) {
+    QString data;
+    for (const QRect& rect : region)
+        data += QStringLiteral("M%1 %2h%3v%4h%5Z")
+                    .arg(rect.x())
+                    .arg(rect.y())
+                    .arg(rect.width())
+                    .arg(rect.height())
+                    .arg(-rect.width());
+    return data;
+}
+
 void TEmfPlayer::PlayContent(uint32_t type, TByteReader& in) {
     switch (type) {
     case TextA:
     case TextW:
-        return PlayText(in, type == TextW);
+    case PolyTextA:
+    case PolyTextW: {
+        // The bounds, the graphics mode and two scales, then one text or a count of them.
+        in.Skip(28);
+        const uint32_t count = type == PolyTextA || type == PolyTextW ? in.U32() : 1;
+        for (uint32_t i = 0; i < count; ++i)
+            PlayText(in, type == TextW || type == PolyTextW);
+        return;
+    }
     case SetPixel: {
         const QPointF at = Point(in, false);
         FCanvas.FillRectangle({at, QSizeF(1, 1)}, {0, ColorToTRGB(in.U32())});
@@ -293,23 +313,47 @@ void TEmfPlayer::PlayContent(uint32_t type, TByteReader& in) {
             const uint32_t number = in.U32();
             Select(number);
         }
-        const QRegion region = ReadRegion(in.Sub(size));
-        QString data;
-        for (const QRect& rect : region)
-            data += QStringLiteral("M%1 %2h%3v%4h%5Z")
-                        .arg(rect.x())
-                        .arg(rect.y())
-                        .arg(rect.width())
-                        .arg(rect.height())
-                        .arg(-rect.width());
-        FCanvas.DrawPath(data, true, false);
+        FCanvas.DrawPath(PathOf(ReadRegion(in.Sub(size))), true, false);
         FState.Brush = brush;
         return;
     }
+    case FrameRegion: {
+        in.Skip(16);
+        const uint32_t size = in.U32();
+        const uint32_t number = in.U32();
+        const QPointF stroke = Point(in, false);
+        const QRegion region = ReadRegion(in.Sub(size));
+        // The frame is the part of the region that lies within the stroke's width and height of its edge.
+        const QTransform& m = *FState.Mapping;
+        const auto pixels = [](double logical, double scale) {
+            return int(std::clamp(std::lround(std::abs(logical) * scale), 1L, long(ClipMargin)));
+        };
+        const int across = pixels(stroke.x(), std::hypot(m.m11(), m.m12()));
+        const int down = pixels(stroke.y(), std::hypot(m.m21(), m.m22()));
+        QRegion inner = region;
+        for (const QPoint by : {QPoint(across, 0), QPoint(-across, 0), QPoint(0, down), QPoint(0, -down)})
+            inner &= region.translated(by);
+        const TWmfBrush brush = FState.Brush;
+        Select(number);
+        FCanvas.DrawPath(PathOf(region - inner), true, false);
+        FState.Brush = brush;
+        return;
+    }
+    case InvertRegion: {
+        in.Skip(16);
+        const uint32_t size = in.U32();
+        FCanvas.Invert(PathOf(ReadRegion(in.Sub(size))));
+        return;
+    }
+    case GradientFill:
+        return PlayGradient(in);
+    case PlgBlt:
+        return PlayParallelogram(in);
     case BitBlt:
     case StretchBlt:
     case MaskBlt:
     case AlphaBlend:
+    case TransparentBlt:
     case StretchDib:
     case SetDibToDevice:
         return PlayTransfer(type, in);
@@ -319,18 +363,21 @@ void TEmfPlayer::PlayContent(uint32_t type, TByteReader& in) {
 }
 
 void TEmfPlayer::PlayText(TByteReader& in, bool isWide) {
-    // The bounds, the graphics mode and two scales, then the text: its reference point, count of characters,
-    // string's place, options, rectangle and spacing's place, places counting from the record's start.
-    in.Skip(28);
+    // The reference point, count of characters, string's place, options, rectangle and spacing's place, places
+    // counting from the record's start.
     const QPointF reference = Point(in, false);
     const uint32_t count = in.U32();
     const uint32_t stringPlace = in.U32();
     const uint32_t options = in.U32();
     const QRectF box = Box(in);
     const uint32_t spacingPlace = in.U32();
-    enum { Opaque = 2, WithVerticalSpacing = 0x2000 };
-    if (options & Opaque && !box.normalized().isEmpty())
+    enum { Opaque = 2, Clipped = 4, WithVerticalSpacing = 0x2000 };
+    const bool hasBox = !box.normalized().isEmpty();
+    if (options & Opaque && hasBox)
         FCanvas.FillRectangle(box, {0, FState.BackColor});
+    const std::optional<QRegion> clip = FState.Clip;
+    if (options & Clipped && hasBox)
+        Clip(RegionOf(box), And);
     const TByteReader record(in.Data());
     const QString text = DecodeString(record.Slice(stringPlace, uint64_t(count) * (isWide ? 2 : 1)).Rest(), isWide);
     QList<int> advances;
@@ -343,6 +390,7 @@ void TEmfPlayer::PlayText(TByteReader& in, bool isWide) {
         }
     }
     FCanvas.DrawText(reference, text, advances);
+    FState.Clip = clip;
 }
 
 } // namespace EmfPlay

@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 
+#include <array>
 #include <map>
 #include <variant>
 
@@ -201,12 +202,20 @@ private:
     bool PlayFigure(uint32_t type, TByteReader& in);
     void PlayPath(uint32_t type, TByteReader& in);
     void PlayContent(uint32_t type, TByteReader& in);
+    /// Reads one text of a text record, whose common fields are read.
     void PlayText(TByteReader& in, bool isWide);
+    /// The rectangles of a region in pixels, as an SVG path.
+    static QString PathOf(const QRegion& region);
 
     // Bitmaps: EmfBitmaps.cpp.
 
     TIEBitmap ReadImage(const QByteArray& dib);
     void PlayTransfer(uint32_t type, TByteReader& in);
+    /// A bitmap drawn into a parallelogram.
+    void PlayParallelogram(TByteReader& in);
+    /// Rectangles whose colours run from one side to the other, or triangles whose colours run between their corners.
+    void PlayGradient(TByteReader& in);
+    void FillTriangles(const std::vector<std::array<std::pair<QPointF, TRGB>, 3>>& triangles);
     /// The fourth byte of a DIB of 32 bits a pixel is alpha, by which its colours were multiplied.
     static void TakeAlpha(TBytes dib, uint64_t bitsPlace, TIEBitmap& image);
     /// Makes the image clear where a mask of one bit a pixel is clear; `offset` is the image's place on the mask.
