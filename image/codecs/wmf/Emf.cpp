@@ -2,9 +2,12 @@
 
 #include "image/codecs/wmf/EmfPlayer.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 using namespace EmfPlay;
+using namespace EmfRecord;
 
 /// The longest side of a picture whose bounds say nothing, in pixels.
 constexpr int MaxUnboundedSide = 1024;
@@ -45,7 +48,16 @@ std::optional<size_t> RecordsAfterOverrunComment(TBytes emf, size_t end) {
 
 } // namespace
 
-QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
+namespace EmfPlay {
+
+QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete, QSizeF drawnSize) {
+    // A metafile may hold metafiles as its pictures, and they others.
+    constexpr int MostNested = 4;
+    static thread_local int nesting = 0;
+    if (nesting >= MostNested)
+        throw EFormatError("The metafile holds too many metafiles in each other.");
+    ++nesting;
+    const auto leave = qScopeGuard([] { --nesting; });
     TByteReader header(data);
     if (data.size() < 88 || header.U32() != Header)
         throw EFormatError("The file is not an enhanced metafile.");
@@ -75,6 +87,7 @@ QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
                       : QRectF(0, 0, MaxUnboundedSide, MaxUnboundedSide);
     }
     QTransform device = QTransform::fromTranslate(-std::round(picture.x()), -std::round(picture.y()));
+    deviceArea = QRectF(std::round(picture.x()), std::round(picture.y()), picture.width(), picture.height());
     if (drawnSize.width() >= 1 && drawnSize.height() >= 1 && drawnSize.width() <= Limit &&
         drawnSize.height() <= Limit) {
         device *= QTransform::fromScale(drawnSize.width() / picture.width(), drawnSize.height() / picture.height());
@@ -116,4 +129,11 @@ QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
     if (isIncomplete)
         *isIncomplete = isCut;
     return player.Finish();
+}
+
+} // namespace EmfPlay
+
+QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
+    QRectF device;
+    return EmfToSvgOfDevice(data, device, isIncomplete, drawnSize);
 }

@@ -4,6 +4,8 @@
 
 namespace EmfPlay {
 
+using namespace EmfRecord;
+
 namespace {
 
 /// The third byte of a raster operation says what it does.

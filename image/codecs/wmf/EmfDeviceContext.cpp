@@ -5,6 +5,8 @@
 
 namespace EmfPlay {
 
+using namespace EmfRecord;
+
 double TEmfPlayer::PageScale(double window, double viewport) const {
     switch (FPage.Mode) {
     case LowMetric:

@@ -5,15 +5,23 @@
 
 namespace EmfPlay {
 
+using namespace EmfRecord;
+
 void TEmfPlayer::Play(uint32_t type, TByteReader in) {
     try {
+        if (type == Comment)
+            return PlayComment(in);
+        // Where EMF+ records draw the picture, these records draw only what they leave to them.
+        const bool draws = FPlus.LetsOthersDraw();
         if (FIsInPath && PlayFigure(type, in))
             return;
         PlayState(type, in);
         PlayObject(type, in);
-        PlayShape(type, in);
-        PlayPath(type, in);
-        PlayContent(type, in);
+        if (draws) {
+            PlayShape(type, in);
+            PlayContent(type, in);
+        }
+        PlayPath(type, in, draws);
     } catch (const EFormatError&) {
         // As on Windows, a faulty record costs only itself.
     }
@@ -246,7 +254,15 @@ bool TEmfPlayer::PlayFigure(uint32_t type, TByteReader& in) {
     return Figures(type, in, FFigures, isClosed);
 }
 
-void TEmfPlayer::PlayPath(uint32_t type, TByteReader& in) {
+void TEmfPlayer::PlayComment(TByteReader& in) {
+    // The size of the data, which begins with what kind of comment it is.
+    constexpr uint32_t PlusRecords = 0x2B464D45;
+    TByteReader data = in.Sub(std::min<uint64_t>(in.U32(), in.Remaining()));
+    if (data.Remaining() >= 4 && data.U32() == PlusRecords)
+        FPlus.Play(data.Sub(data.Remaining()));
+}
+
+void TEmfPlayer::PlayPath(uint32_t type, TByteReader& in, bool draws) {
     switch (type) {
     case BeginPath:
         FFigures = {};
@@ -262,7 +278,8 @@ void TEmfPlayer::PlayPath(uint32_t type, TByteReader& in) {
     case FillPath:
     case StrokePath:
     case StrokeAndFillPath:
-        FCanvas.DrawPath(FFigures.Data, type != StrokePath, type != FillPath);
+        if (draws)
+            FCanvas.DrawPath(FFigures.Data, type != StrokePath, type != FillPath);
         FFigures = {};
         break;
     case SelectClipPath:

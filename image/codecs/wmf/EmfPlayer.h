@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "image/codecs/wmf/EmfPlus.h"
 #include "image/codecs/wmf/EmfRecords.h"
 #include "image/codecs/wmf/WmfCanvas.h"
 
@@ -12,8 +13,6 @@
 
 /// The parts of the enhanced metafile's player, which plays records onto a canvas as a device context does.
 namespace EmfPlay {
-
-using namespace EmfRecord;
 
 enum TMapMode : uint32_t { Text = 1, LowMetric, HighMetric, LowEnglish, HighEnglish, Twips, Isotropic, Anisotropic };
 enum TRegionMode : uint32_t { And = 1, Or, Xor, Diff, Copy };
@@ -104,6 +103,15 @@ struct TFigures {
     }
 };
 
+/// The area of figures in pixels, within `everywhere`.
+QRegion PixelRegion(const QPainterPath& pixels, bool byWinding, const QRect& everywhere);
+/// A clip, none being everywhere, combined with a region in one of the modes of `TRegionMode`.
+std::optional<QRegion> Combined(const std::optional<QRegion>& clip, const QRegion& region, uint32_t mode,
+                                const QRect& everywhere);
+
+/// An enhanced metafile as SVG, as `EmfToSvg` gives it, and the rectangle of device units that the picture shows.
+QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete = nullptr, QSizeF drawnSize = {});
+
 /// A bitmap's header and its bits, which records keep apart, as the DIB that the bitmap reader takes.
 QByteArray DibOf(TBytes record, uint32_t headerPlace, uint32_t headerSize, uint32_t bitsPlace, uint32_t bitsSize);
 
@@ -172,8 +180,6 @@ private:
     void Clip(const QRegion& region, uint32_t mode);
     /// A rectangle in logical units, as the region that it covers.
     QRegion RegionOf(const QRectF& logical) const;
-    /// `rows` counts the rows traced so far, for a clip of many figures: a region has a piece a row, so a figure
-    /// beyond that budget is taken as the rectangle around it.
     QRegion RegionOf(QPolygonF pixels, bool byWinding, int64_t& rows) const;
     QRegion RegionOf(const QPainterPath& pixels) const;
 
@@ -200,7 +206,10 @@ private:
     void PlayShape(uint32_t type, TByteReader& in);
     /// Inside a path, what a drawing record adds to it; false for other records.
     bool PlayFigure(uint32_t type, TByteReader& in);
-    void PlayPath(uint32_t type, TByteReader& in);
+    /// `draws` tells whether a path is drawn, or only taken from the device context.
+    void PlayPath(uint32_t type, TByteReader& in, bool draws);
+    /// A comment may hold EMF+ records.
+    void PlayComment(TByteReader& in);
     void PlayContent(uint32_t type, TByteReader& in);
     /// Reads one text of a text record, whose common fields are read.
     void PlayText(TByteReader& in, bool isWide);
@@ -234,6 +243,7 @@ private:
     bool FIsInPath = false;
     TFigures FFigures;
     int64_t FImagePixels = 0;
+    TEmfPlusPlayer FPlus{FCanvas, FDevice, FEverywhere, FImagePixels};
 };
 
 } // namespace EmfPlay

@@ -370,6 +370,20 @@ void TWmfCanvas::DrawImage(const QTransform& drawnPlace, const TIEBitmap& drawn,
         std::string_view(blend) != "normal");
 }
 
+void TWmfCanvas::DrawSvg(const QTransform& placed, const QByteArray& svg, QSizeF size) {
+    Add(QStringLiteral(
+            R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" href="data:image/svg+xml;base64,)svg")
+            .arg(placed.m11())
+            .arg(placed.m12())
+            .arg(placed.m21())
+            .arg(placed.m22())
+            .arg(placed.dx())
+            .arg(placed.dy())
+            .arg(size.width())
+            .arg(size.height()) +
+        svg.toBase64() + "\"/>");
+}
+
 void TWmfCanvas::FillGradient(const QRectF& rect, QPointF from, QPointF to, TRGB first, TRGB last) {
     const int id = NewId();
     const QTransform m = Mapping();

@@ -88,6 +88,9 @@ public:
     /// `placed` maps the image's pixels to the picture's.
     void DrawImage(const QTransform& placed, const TIEBitmap& image, const char* blend, double opacity = 1);
 
+    /// `placed` maps the drawing's pixels to the picture's.
+    void DrawSvg(const QTransform& placed, const QByteArray& svg, QSizeF size);
+
     /// Fills a rectangle in logical units with colours that run from one point to another.
     void FillGradient(const QRectF& rect, QPointF from, QPointF to, TRGB first, TRGB last);
     /// Turns the colours of what lies below `data`, an SVG path in pixels, to their opposites.

@@ -227,3 +227,184 @@ TEST_F(EnhancedMetafiles, DrawTextsClippedOnOpaqueCellsAndSeveralAtOnce) {
     EXPECT_GT(Inks(drawn, 0, 30, green), 0);
     EXPECT_GT(Inks(drawn, 70, 96, green), 0);
 }
+
+namespace {
+
+/// EMF+ records of a comment, each with its type, flags and data.
+struct TPlusRecord {
+    uint16_t Type;
+    uint16_t Flags;
+    QByteArray Data;
+};
+
+QByteArray Floats(std::initializer_list<float> values) {
+    TByteWriter out;
+    for (const float value : values)
+        out.F32(value);
+    return out.Take();
+}
+
+QByteArray Words(std::initializer_list<uint32_t> values) {
+    TByteWriter out;
+    for (const uint32_t value : values)
+        out.U32(value);
+    return out.Take();
+}
+
+QByteArray PlusComment(std::initializer_list<TPlusRecord> records) {
+    TByteWriter plus;
+    plus.Text("EMF+");
+    for (const TPlusRecord& r : records) {
+        QByteArray data = r.Data;
+        data.append(QByteArray(-data.size() & 3, '\0'));
+        plus.U16(r.Type).U16(r.Flags).U32(uint32_t(12 + data.size())).U32(uint32_t(data.size())).Bytes(data);
+    }
+    TByteWriter out;
+    out.U32(70).U32(uint32_t(12 + plus.Size())).U32(uint32_t(plus.Size())).Bytes(plus.Data());
+    return out.Take();
+}
+
+/// The header of a file whose EMF+ records draw the picture, the other records only a likeness of it.
+const TPlusRecord PlusHeader = {0x4001, 1, Words({0xDBC01002, 1, 96, 96})};
+
+constexpr uint32_t Version = 0xDBC01002;
+constexpr uint32_t RedArgb = 0xFFFF0000;
+constexpr uint32_t BlueArgb = 0xFF0000FF;
+
+TPlusRecord FillRect(QRectF rect, uint32_t argb = RedArgb) {
+    return {0x400A, 0x8000,
+            Words({argb, 1}) + Floats({float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height())})};
+}
+
+TPlusRecord SolidBrush(uint8_t number, uint32_t argb) {
+    return {0x4008, uint16_t(0x100 | number), Words({Version, 0, argb})};
+}
+
+QByteArray PlusText(const QString& text) {
+    TByteWriter out;
+    for (const QChar c : text)
+        out.U16(c.unicode());
+    return out.Take();
+}
+
+/// A font 30 pixels high.
+const TPlusRecord PlusFont = {0x4008, 0x600, Words({Version}) + Floats({30}) + Words({2, 0, 0, 5}) + PlusText("Arial")};
+
+} // namespace
+
+TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
+    const QRectF left(0, 0, 48, 48);
+    const QRectF whole(0, 0, 96, 48);
+    // A pen 10 pixels wide, a square path over the right half, and a bitmap of a red and a blue pixel.
+    const TPlusRecord pen = {0x4008, 0x201, Words({Version, 0, 0, 0}) + Floats({10}) + Words({Version, 0, RedArgb})};
+    const TPlusRecord path = {0x4008, 0x302,
+                              Words({Version, 4, 0}) + Floats({48, 0, 96, 0, 96, 48, 48, 48}) +
+                                  QByteArray("\x00\x01\x01\x81", 4)};
+    const TPlusRecord bitmap = {0x4008, 0x503, Words({Version, 1, 2, 1, 8, 0x26200A, 0, 0xFFFF0000, 0xFF0000FF})};
+    const TPlusRecord gradient = {
+        0x4008, 0x104, Words({Version, 4, 0, 4}) + Floats({0, 0, 96, 48}) + Words({RedArgb, BlueArgb, 0, 0})};
+    const QByteArray half = Floats({0.5, 0, 0, 0.5, 0, 0});
+    struct TCase {
+        const char* What;
+        std::initializer_list<TPlusRecord> Records;
+        QPoint At;
+        TRGB Color;
+        int Tolerance = 0;
+    };
+    const TCase cases[] = {
+        {"rectangles of a colour", {FillRect(left)}, {24, 24}, Red},
+        {"and nothing beside them", {FillRect(left)}, {72, 24}, WhiteRGB},
+        {"an ellipse of a brush",
+         {SolidBrush(0, BlueArgb), {0x400E, 0, Words({0}) + Floats({0, 0, 48, 48})}},
+         {24, 24},
+         Blue},
+        {"and not its corner",
+         {SolidBrush(0, BlueArgb), {0x400E, 0, Words({0}) + Floats({0, 0, 48, 48})}},
+         {2, 2},
+         WhiteRGB},
+        {"a line of a pen", {pen, {0x400D, 1, Words({2}) + Floats({0, 24, 96, 24})}}, {48, 28}, Red},
+        {"and not beyond its width", {pen, {0x400D, 1, Words({2}) + Floats({0, 24, 96, 24})}}, {48, 12}, WhiteRGB},
+        {"a filled path", {path, {0x4014, 0x8002, Words({RedArgb})}}, {72, 24}, Red},
+        {"a stroked path", {pen, path, {0x4015, 2, Words({1})}}, {95, 24}, Red},
+        {"and not within it", {pen, path, {0x4015, 2, Words({1})}}, {72, 24}, WhiteRGB},
+        {"a world transform", {{0x402A, 0, half}, FillRect(whole)}, {24, 12}, Red},
+        {"and what it shrinks", {{0x402A, 0, half}, FillRect(whole)}, {72, 12}, WhiteRGB},
+        {"one multiplied after it",
+         {{0x402A, 0, half}, {0x402D, 0x2000, Floats({48, 0})}, FillRect(whole)},
+         {72, 12},
+         Red},
+        {"a transform restored",
+         {{0x4025, 0, Words({7})}, {0x402A, 0, half}, {0x4026, 0, Words({7})}, FillRect(left)},
+         {40, 40},
+         Red},
+        {"a clip", {{0x4032, 0, Floats({0, 0, 48, 48})}, FillRect(whole)}, {72, 24}, WhiteRGB},
+        {"a clip that excludes", {{0x4032, 0x400, Floats({0, 0, 48, 48})}, FillRect(whole)}, {24, 24}, WhiteRGB},
+        {"and keeps the rest", {{0x4032, 0x400, Floats({0, 0, 48, 48})}, FillRect(whole)}, {72, 24}, Red},
+        {"a gradient's start", {gradient, {0x400A, 0, Words({4, 1}) + Floats({0, 0, 96, 48})}}, {1, 24}, Red, 8},
+        {"and its end", {gradient, {0x400A, 0, Words({4, 1}) + Floats({0, 0, 96, 48})}}, {94, 24}, Blue, 8},
+        {"a bitmap", {bitmap, {0x401A, 3, Words({0, 2}) + Floats({0, 0, 2, 1, 0, 0, 96, 48})}}, {20, 24}, Red, 8},
+        {"and its other pixel",
+         {bitmap, {0x401A, 3, Words({0, 2}) + Floats({0, 0, 2, 1, 0, 0, 96, 48})}},
+         {76, 24},
+         Blue,
+         8},
+        {"a bitmap mirrored into a parallelogram",
+         {bitmap, {0x401B, 3, Words({0, 2}) + Floats({0, 0, 2, 1}) + Words({3}) + Floats({96, 0, 0, 0, 96, 48})}},
+         {76, 24},
+         Red,
+         8},
+        {"a pie's quarter", {{0x4010, 0x8000, Words({RedArgb}) + Floats({0, 90, 0, 0, 96, 48})}}, {60, 36}, Red},
+        {"and not its other quarters",
+         {{0x4010, 0x8000, Words({RedArgb}) + Floats({0, 90, 0, 0, 96, 48})}},
+         {60, 12},
+         WhiteRGB},
+    };
+    for (const TCase& c : cases) {
+        const TIEBitmap drawn = Load("a.emf", Metafile({PlusComment({PlusHeader}), PlusComment(c.Records)}));
+        ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48)) << c.What;
+        const TRGB color = drawn.GetAlpha(c.At.x(), c.At.y()) == 0 ? WhiteRGB : drawn.GetPixels(c.At.x(), c.At.y());
+        EXPECT_LE(Distance(color, c.Color), c.Tolerance) << c.What << ": " << testing::PrintToString(color);
+    }
+}
+
+TEST_F(EnhancedMetafiles, DrawTheOtherRecordsOnlyWhereEmfPlusLeavesThemTo) {
+    // Each EMF+ comment is followed by its likeness in other records: a blue rectangle over the whole picture.
+    const QByteArray likeness = Brush(Blue) + Rectangle(0, 0, 960, 480);
+    const TPlusRecord texture = {0x4008, 0x100, Words({Version, 2, 0, 0})};
+    const struct {
+        const char* What;
+        QByteArray File;
+        TRGB Left, Right;
+    } cases[] = {
+        {"EMF+ draws", Metafile({PlusComment({PlusHeader, FillRect({0, 0, 48, 48})}), likeness}), Red, WhiteRGB},
+        {"EMF+ cannot draw",
+         Metafile({PlusComment({PlusHeader, texture, {0x400A, 0, Words({0, 1}) + Floats({0, 0, 48, 48})}}), likeness}),
+         Blue, Blue},
+        {"EMF+ hands over", Metafile({PlusComment({PlusHeader, {0x4004, 0, {}}}), likeness}), Blue, Blue},
+        {"no EMF+", Metafile({likeness}), Blue, Blue},
+    };
+    for (const auto& c : cases) {
+        const TIEBitmap drawn = Load("a.emf", c.File);
+        const auto at = [&](int x) { return drawn.GetAlpha(x, 24) == 0 ? WhiteRGB : drawn.GetPixels(x, 24); };
+        EXPECT_EQ(at(24), c.Left) << c.What;
+        EXPECT_EQ(at(72), c.Right) << c.What;
+    }
+}
+
+TEST_F(EnhancedMetafiles, WriteEmfPlusTexts) {
+    const QByteArray laidOut = Metafile(
+        {PlusComment({PlusHeader,
+                      PlusFont,
+                      {0x401C, 0x8000, Words({0xFF000000, 0xFFFFFFFF, 2}) + Floats({0, 0, 0, 0}) + PlusText("HH")}})});
+    TIEBitmap drawn = Load("a.emf", laidOut);
+    EXPECT_GT(Inks(drawn, 0, 40, BlackRGB), 0);
+    // Characters each at its own place.
+    const QByteArray placed = Metafile(
+        {PlusComment({PlusHeader,
+                      PlusFont,
+                      {0x4036, 0x8000, Words({0xFF000000, 1, 0, 2}) + PlusText("HH") + Floats({0, 30, 70, 30})}})});
+    drawn = Load("a.emf", placed);
+    EXPECT_GT(Inks(drawn, 0, 30, BlackRGB), 0);
+    EXPECT_EQ(Inks(drawn, 30, 65, BlackRGB), 0);
+    EXPECT_GT(Inks(drawn, 70, 96, BlackRGB), 0);
+}
