@@ -5,6 +5,7 @@
 #include "image/codecs/jpeg/Jpeg.h"
 #include "image/codecs/png/Png.h"
 #include "image/codecs/wmf/EmfPlayer.h"
+#include "image/codecs/wmf/Wmf.h"
 
 #include <QScopeGuard>
 
@@ -729,6 +730,10 @@ TPlusRegion TEmfPlusPlayer::ReadRegionNode(TByteReader& in, int depth) {
         throw EFormatError("The region's node is unknown.");
     TPlusRegion left = ReadRegionNode(in, depth + 1);
     TPlusRegion right = ReadRegionNode(in, depth + 1);
+    // Combining figures takes time that grows faster than their points.
+    constexpr int MostCombinedElements = 1 << 12;
+    if (left.Area.elementCount() + right.Area.elementCount() > MostCombinedElements)
+        throw EFormatError("The region is too complex.");
     // Everywhere, for reckoning with it: far beyond any picture in any units that files use.
     constexpr double Far = 1 << 24;
     for (TPlusRegion* side : {&left, &right})
@@ -765,10 +770,16 @@ TPlusObject TEmfPlusPlayer::ReadImage(TByteReader& in) {
         constexpr uint32_t FirstEnhanced = 3;
         const uint32_t type = in.U32();
         const TBytes file = in.Bytes(std::min<uint64_t>(in.U32(), in.Remaining()));
-        if (type < FirstEnhanced)
-            return std::monostate();
         TPlusMetafile metafile;
-        metafile.Svg = EmfToSvgOfDevice(file, metafile.Area);
+        if (type < FirstEnhanced) {
+            metafile.Svg = WmfToSvg(file);
+            metafile.Size = WmfSize(file);
+        } else {
+            QRectF area;
+            metafile.Svg = EmfToSvgOfDevice(file, area);
+            metafile.Size = area.size();
+            metafile.Area = area;
+        }
         return metafile;
     } else if (kind != BitmapImage) {
         return std::monostate();
@@ -1051,9 +1062,13 @@ bool TEmfPlusPlayer::PlayImage(uint16_t type, uint16_t flags, TByteReader& in) {
     const std::optional<QRegion> theirs = std::exchange(FCanvas.State.Clip, FClip);
     const auto restore = qScopeGuard([&] { FCanvas.State.Clip = theirs; });
     if (metafile) {
-        // Its picture's pixels are device units of its own, from the corner of its area.
-        const QRectF& area = metafile->Area;
-        FCanvas.DrawSvg(QTransform::fromTranslate(area.x(), area.y()) * placed, metafile->Svg, area.size());
+        const QRectF area = metafile->Area.value_or(source);
+        const QSizeF size = metafile->Size;
+        if (size.isEmpty())
+            return true;
+        FCanvas.DrawSvg(QTransform::fromScale(area.width() / size.width(), area.height() / size.height()) *
+                            QTransform::fromTranslate(area.x(), area.y()) * placed,
+                        metafile->Svg, size);
         return true;
     }
     const QRect part = source.intersected(QRectF(0, 0, image->Width(), image->Height())).toAlignedRect();

@@ -60,10 +60,12 @@ struct TPlusRegion {
     bool IsEverywhere = false;
 };
 
-/// A metafile among the images, drawn as SVG; a pixel of it is a unit of `Area`.
+/// A metafile among the images, drawn as SVG of its size. An enhanced one shows the `Area` of its device units; a
+/// Windows metafile, which has no such units, fills the part of it that is drawn.
 struct TPlusMetafile {
     QByteArray Svg;
-    QRectF Area;
+    QSizeF Size;
+    std::optional<QRectF> Area;
 };
 
 using TPlusObject = std::variant<std::monostate, TPlusBrush, TPlusPen, QPainterPath, TPlusRegion, TIEBitmap,

@@ -287,6 +287,17 @@ QByteArray PlusText(const QString& text) {
     return out.Take();
 }
 
+/// A Windows metafile of 96 x 48 pixels whose left half is red.
+QByteArray WindowsMetafile() {
+    TByteWriter out;
+    for (const uint16_t word :
+         {0xCDD7, 0x9AC6, 0, 0, 0, 960,   480, 960, 0, 0,     0x56F1, 1,   9,   0x300, 40, 0,     1,
+          7,      0,      0, 5, 0, 0x20B, 0,   0,   5, 0,     0x20C,  480, 960, 7,     0,  0x2FC, 0,
+          0xFF,   0,      0, 4, 0, 0x12D, 0,   7,   0, 0x41B, 480,    480, 0,   0,     3,  0,     0})
+        out.U16(word);
+    return out.Take();
+}
+
 /// A font 30 pixels high.
 const TPlusRecord PlusFont = {0x4008, 0x600, Words({Version}) + Floats({30}) + Words({2, 0, 0, 5}) + PlusText("Arial")};
 
@@ -303,6 +314,9 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const TPlusRecord bitmap = {0x4008, 0x503, Words({Version, 1, 2, 1, 8, 0x26200A, 0, 0xFFFF0000, 0xFF0000FF})};
     const TPlusRecord gradient = {
         0x4008, 0x104, Words({Version, 4, 0, 4}) + Floats({0, 0, 96, 48}) + Words({RedArgb, BlueArgb, 0, 0})};
+    const QByteArray held = WindowsMetafile();
+    const TPlusRecord metafile = {0x4008, 0x505, Words({Version, 2, 2, uint32_t(held.size())}) + held};
+    const TPlusRecord drawMetafile = {0x401A, 5, Words({0, 2}) + Floats({0, 0, 96, 48, 48, 0, 48, 24})};
     const QByteArray half = Floats({0.5, 0, 0, 0.5, 0, 0});
     struct TCase {
         const char* What;
@@ -353,6 +367,9 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
          {76, 24},
          Red,
          8},
+        // Beside something else, since a metafile that is all there is to see is drawn as the whole picture.
+        {"a metafile in a quarter", {metafile, drawMetafile, FillRect({0, 44, 4, 4})}, {60, 12}, Red},
+        {"and its other half", {metafile, drawMetafile, FillRect({0, 44, 4, 4})}, {84, 12}, WhiteRGB},
         {"a pie's quarter", {{0x4010, 0x8000, Words({RedArgb}) + Floats({0, 90, 0, 0, 96, 48})}}, {60, 36}, Red},
         {"and not its other quarters",
          {{0x4010, 0x8000, Words({RedArgb}) + Floats({0, 90, 0, 0, 96, 48})}},
