@@ -102,12 +102,20 @@ QTransform ReadMatrix(TByteReader& in) {
     return m;
 }
 
+/// A float that stands for a place or a length.
+double ReadMeasure(TByteReader& in) {
+    const double value = in.F32();
+    if (!std::isfinite(value))
+        throw EFormatError("The number is not finite.");
+    return value;
+}
+
 QRectF ReadRect(TByteReader& in, bool isShort) {
     if (isShort) {
         const double x = in.I16(), y = in.I16(), w = in.I16(), h = in.I16();
         return {x, y, w, h};
     }
-    const double x = in.F32(), y = in.F32(), w = in.F32(), h = in.F32();
+    const double x = ReadMeasure(in), y = ReadMeasure(in), w = ReadMeasure(in), h = ReadMeasure(in);
     return {x, y, w, h};
 }
 
@@ -135,8 +143,8 @@ std::vector<QPointF> ReadPoints(TByteReader& in, uint32_t count, uint16_t flags)
             const double x = in.I16();
             points.emplace_back(x, in.I16());
         } else {
-            const double x = in.F32();
-            points.emplace_back(x, in.F32());
+            const double x = ReadMeasure(in);
+            points.emplace_back(x, ReadMeasure(in));
         }
     }
     return points;
@@ -301,7 +309,9 @@ double TEmfPlusPlayer::PixelsPer(uint32_t unit) const {
 
 QTransform TEmfPlusPlayer::Mapping() const {
     const double page = PixelsPer(FPageUnit) * FPageScale;
-    return FWorld * FBase * QTransform::fromScale(page, page) * FDevice;
+    const QTransform mapping = FWorld * FBase * QTransform::fromScale(page, page) * FDevice;
+    // Transforms that are finite each may reach beyond what a number holds together; then nothing shows.
+    return IsFinite(mapping) ? mapping : QTransform(0, 0, 0, 0, 0, 0);
 }
 
 bool TEmfPlusPlayer::PlayState(uint16_t type, uint16_t flags, TByteReader& in) {
@@ -535,12 +545,12 @@ TPlusBrush TEmfPlusPlayer::ReadBrush(TByteReader& in) {
             in.Require(count, 8);
             std::vector<double> places(count);
             for (double& place : places)
-                place = in.F32();
+                place = std::clamp(ReadMeasure(in), 0.0, 1.0);
             for (const double place : places) {
                 if (flags & PresetColors) {
                     brush.Stops.emplace_back(place, ReadColor(in));
                 } else {
-                    const double f = std::clamp(double(in.F32()), 0.0, 1.0);
+                    const double f = std::clamp(ReadMeasure(in), 0.0, 1.0);
                     const auto mix = [&](uint8_t a, uint8_t b) { return uint8_t(std::lround(a + (b - a) * f)); };
                     brush.Stops.emplace_back(
                         place, TPlusColor{PackRGB(mix(first.Rgb.r, last.Rgb.r), mix(first.Rgb.g, last.Rgb.g),
@@ -612,7 +622,7 @@ TPlusPen TEmfPlusPlayer::ReadPen(TByteReader& in) {
     if (flags & Join)
         pen.Join = in.U32();
     if (flags & MiterLimit)
-        pen.MiterLimit = in.F32();
+        pen.MiterLimit = ReadMeasure(in);
     if (flags & LineStyle)
         pen.LineStyle = in.U32();
     if (flags & DashedCap)
@@ -623,7 +633,7 @@ TPlusPen TEmfPlusPlayer::ReadPen(TByteReader& in) {
         const uint32_t count = in.U32();
         in.Require(count, 4);
         for (uint32_t i = 0; i < count; ++i)
-            pen.Dashes.push_back(in.F32());
+            pen.Dashes.push_back(ReadMeasure(in));
     }
     if (flags & Alignment)
         in.Skip(4);
