@@ -206,6 +206,12 @@ TEST_F(EnhancedMetafiles, MixPensAndBrushesWithWhatLiesBelow) {
         EXPECT_EQ(drawn.GetPixels(24, 24), c.Drawn) << c.Mix;
         EXPECT_EQ(drawn.GetPixels(72, 24), c.Below) << c.Mix;
     }
+    // Under a clip, the mix is still with what lies below.
+    const TIEBitmap clipped =
+        Load("a.emf", Metafile({Brush(Red), Rectangle(0, 0, 960, 480), Record(30, {0, 0, 480, 480}), Record(20, {6}),
+                                Rectangle(0, 0, 960, 480)}));
+    EXPECT_EQ(clipped.GetPixels(24, 24), PackRGB(0, 255, 255));
+    EXPECT_EQ(clipped.GetPixels(72, 24), Red);
 }
 
 TEST_F(EnhancedMetafiles, DrawTextsClippedOnOpaqueCellsAndSeveralAtOnce) {
