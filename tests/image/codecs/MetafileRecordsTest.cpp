@@ -257,7 +257,7 @@ QByteArray Words(std::initializer_list<uint32_t> values) {
     return out.Take();
 }
 
-QByteArray PlusComment(std::initializer_list<TPlusRecord> records) {
+QByteArray PlusComment(const std::vector<TPlusRecord>& records) {
     TByteWriter plus;
     plus.Text("EMF+");
     for (const TPlusRecord& r : records) {
@@ -326,7 +326,7 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const QByteArray half = Floats({0.5, 0, 0, 0.5, 0, 0});
     struct TCase {
         const char* What;
-        std::initializer_list<TPlusRecord> Records;
+        std::vector<TPlusRecord> Records;
         QPoint At;
         TRGB Color;
         int Tolerance = 0;
