@@ -19,7 +19,9 @@ enum : uint32_t {
     StretchBlt = 77, MaskBlt = 78, SetDibToDevice = 80, StretchDib = 81, CreateFont = 82, TextA = 83, TextW = 84,
     PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88, PolylineTo16 = 89,
     PolyPolyline16 = 90, PolyPolygon16 = 91, PolyDraw16 = 92, CreateMonoBrush = 93, CreateDibBrush = 94,
-    ExtCreatePen = 95, AlphaBlend = 114, SetMapMode = 17, Comment = 70, LastRecord = 122,
+    ExtCreatePen = 95, AlphaBlend = 114, SetMapMode = 17, Comment = 70, SetBkMode = 18, SetRop2 = 20,
+    FrameRegion = 72, InvertRegion = 73, PlgBlt = 79, PolyTextA = 96, PolyTextW = 97, TransparentBlt = 116,
+    GradientFill = 118, LastRecord = 122,
 };
 // clang-format on
 

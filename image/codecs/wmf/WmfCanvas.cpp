@@ -18,6 +18,20 @@ enum TPenStyle {
     MiterJoin = 0x2000
 };
 enum TBrushStyle { NullBrush = 1, HatchedBrush = 2 };
+// [MS-WMF] 2.1.1.3: what a pen or brush does with what lies below it.
+enum TMix {
+    BlackMix = 1,
+    MaskNotPen = 3,
+    NotCopyPen = 4,
+    NotMix = 6,
+    XorPen = 7,
+    MaskPen = 9,
+    NotXorPen = 10,
+    NoMix = 11,
+    MergeNotPen = 12,
+    MergePen = 15,
+    WhiteMix = 16
+};
 enum TTextAlign { UpdatesPosition = 1, AlignRight = 2, AlignCenter = 6, AlignBottom = 8, AlignBaseline = 24 };
 
 // The proportions of the usual fonts, in ems.
@@ -39,6 +53,28 @@ QString Box(const QRectF& rect) {
         .arg(rect.y())
         .arg(rect.width())
         .arg(rect.height());
+}
+
+TRGB Inverted(TRGB color) {
+    return {uint8_t(~color.b), uint8_t(~color.g), uint8_t(~color.r)};
+}
+
+/// The blend of CSS that does what a mix does, exactly where the colours are black or white.
+const char* BlendOf(int mix) {
+    switch (mix) {
+    case NotMix:
+    case XorPen:
+    case NotXorPen:
+        return "difference";
+    case MaskPen:
+    case MaskNotPen:
+        return "multiply";
+    case MergePen:
+    case MergeNotPen:
+        return "screen";
+    default:
+        return nullptr;
+    }
 }
 
 QString Escaped(const QString& text) {
@@ -92,7 +128,7 @@ QString TWmfCanvas::Stroke() const {
         return {};
     return QStringLiteral(
                R"( stroke="%1" stroke-width="%2" stroke-dasharray="%3" stroke-linecap="%4" stroke-linejoin="%5")")
-        .arg(Color(State.Pen.Color))
+        .arg(Color(Ink(State.Pen.Color)))
         .arg(std::max(std::abs(State.Pen.Width * Scale().x()), 1.0))
         .arg(Dashes[line < std::size(Dashes) ? line : 0],
              style & FlatCap     ? "butt"
@@ -105,7 +141,7 @@ QString TWmfCanvas::Stroke() const {
 
 /// A hatch shows as the tint that it has from a distance, and so does a pattern, whose clear bits take the text
 /// colour and set ones the background colour.
-QString TWmfCanvas::Fill(const TWmfBrush& brush) const {
+QString TWmfCanvas::Fill(const TWmfBrush& brush, bool mixes) const {
     TRGB color = brush.Color;
     if (brush.Style == TWmfBrush::MonochromePattern) {
         const auto mix = [&](uint8_t clear, uint8_t set) {
@@ -115,27 +151,60 @@ QString TWmfCanvas::Fill(const TWmfBrush& brush) const {
                  mix(State.TextColor.r, State.BackColor.r)};
     }
     return QStringLiteral(R"( fill="%1" fill-rule="%2"%3)")
-        .arg(brush.Style == NullBrush ? "none" : Color(color), State.FillsByWinding ? "nonzero" : "evenodd",
-             brush.Style == HatchedBrush ? R"( fill-opacity=".25")" : "");
+        .arg(brush.Style == NullBrush ? "none" : Color(mixes ? Ink(color) : color),
+             State.FillsByWinding ? "nonzero" : "evenodd", brush.Style == HatchedBrush ? R"( fill-opacity=".25")" : "");
 }
 
-void TWmfCanvas::Add(const QString& element) {
+TRGB TWmfCanvas::Ink(TRGB color) const {
+    switch (State.RasterOperation) {
+    case BlackMix:
+        return BlackRGB;
+    case WhiteMix:
+    case NotMix:
+        return WhiteRGB;
+    case NotCopyPen:
+    case MaskNotPen:
+    case NotXorPen:
+    case MergeNotPen:
+        return Inverted(color);
+    default:
+        return color;
+    }
+}
+
+void TWmfCanvas::Add(const QString& element, bool blends) {
     if (State.Clip != FOpenClip) {
-        FBody += FOpenClip ? "</g>" : "";
+        FBody += std::exchange(FIsGroupOpen, false) ? "</g>" : "";
         FOpenClip = State.Clip;
         if (FOpenClip) {
             QString rects;
             for (const QRect& rect : *FOpenClip)
                 rects += "<rect " + Box(rect) + "/>";
-            FBody += QStringLiteral(R"svg(<clipPath id="c%1">%2</clipPath><g clip-path="url(#c%1)">)svg")
-                         .arg(++FClipCount)
-                         .arg(rects)
-                         .toLatin1();
+            FOpenClipId = NewId();
+            FBody += QStringLiteral(R"svg(<clipPath id="c%1">%2</clipPath>)svg").arg(FOpenClipId).arg(rects).toLatin1();
         }
     }
-    FBody += element.toUtf8() + '\n';
+    QString clipped = element;
+    if (FOpenClip && blends) {
+        FBody += std::exchange(FIsGroupOpen, false) ? "</g>" : "";
+        clipped.insert(clipped.indexOf(u' '), QStringLiteral(R"svg( clip-path="url(#c%1)")svg").arg(FOpenClipId));
+    } else if (FOpenClip && !FIsGroupOpen) {
+        FBody += QStringLiteral(R"svg(<g clip-path="url(#c%1)">)svg").arg(FOpenClipId).toLatin1();
+        FIsGroupOpen = true;
+    }
+    FBody += clipped.toUtf8() + '\n';
     if (FBody.size() > Limits::MaxInflatedSize / 4)
         throw EError("The metafile is too complex.");
+}
+
+/// A shape drawn with the pen and brush mixes them with what lies below as the device context says.
+void TWmfCanvas::AddShape(QString element) {
+    if (State.RasterOperation == NoMix)
+        return;
+    const char* blend = BlendOf(State.RasterOperation);
+    if (blend)
+        element.insert(element.lastIndexOf(u'/'), QStringLiteral(R"( style="mix-blend-mode:%1")").arg(blend));
+    Add(element, blend != nullptr);
 }
 
 void TWmfCanvas::DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClosed) {
@@ -145,28 +214,28 @@ void TWmfCanvas::DrawPolygons(const QList<QList<QPointF>>& polygons, bool isClos
             path += (&point == points.data() ? u'M' : u'L') + Pair(ToPixels(point));
         path += isClosed && !points.empty() ? "Z" : "";
     }
-    Add("<path d=\"" + path + '"' + Fill(isClosed ? State.Brush : TWmfBrush{NullBrush}) + Stroke() + "/>");
+    AddShape("<path d=\"" + path + '"' + Fill(isClosed ? State.Brush : TWmfBrush{NullBrush}) + Stroke() + "/>");
 }
 
 void TWmfCanvas::DrawPath(const QString& data, bool isFilled, bool isStroked) {
     if (data.isEmpty())
         return;
     const QString stroke = isStroked ? Stroke() : QString();
-    Add("<path d=\"" + data + '"' + Fill(isFilled ? State.Brush : TWmfBrush{NullBrush}) +
-        (stroke.isEmpty() ? QStringLiteral(R"( stroke="none")") : stroke) + "/>");
+    AddShape("<path d=\"" + data + '"' + Fill(isFilled ? State.Brush : TWmfBrush{NullBrush}) +
+             (stroke.isEmpty() ? QStringLiteral(R"( stroke="none")") : stroke) + "/>");
 }
 
 void TWmfCanvas::DrawRectangle(const QRectF& rect, QSizeF corner) {
     const QSizeF radius = ToPixels(QRectF({}, corner / 2)).size();
-    Add(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)")
-            .arg(Box(ToPixels(rect)))
-            .arg(radius.width())
-            .arg(radius.height())
-            .arg(Fill(State.Brush), Stroke()));
+    AddShape(QStringLiteral(R"(<rect %1 rx="%2" ry="%3"%4%5/>)")
+                 .arg(Box(ToPixels(rect)))
+                 .arg(radius.width())
+                 .arg(radius.height())
+                 .arg(Fill(State.Brush), Stroke()));
 }
 
 void TWmfCanvas::FillRectangle(const QRectF& rect, const TWmfBrush& brush) {
-    Add("<rect " + Box(ToPixels(rect)) + Fill(brush) + "/>");
+    Add("<rect " + Box(ToPixels(rect)) + Fill(brush, false) + "/>");
 }
 
 /// An arc runs counter-clockwise on the screen; one that ends where it starts is the whole ellipse.
@@ -186,7 +255,8 @@ void TWmfCanvas::DrawArc(const QRectF& bounds, QPointF start, QPointF end, TWmfA
     path += kind == TWmfArc::Pie     ? u'L' + Pair(ellipse.center()) + u'Z'
             : kind == TWmfArc::Chord ? QStringLiteral("Z")
                                      : QString();
-    Add("<path d=\"" + path + '"' + Fill(kind == TWmfArc::Open ? TWmfBrush{NullBrush} : State.Brush) + Stroke() + "/>");
+    AddShape("<path d=\"" + path + '"' + Fill(kind == TWmfArc::Open ? TWmfBrush{NullBrush} : State.Brush) + Stroke() +
+             "/>");
 }
 
 QString TWmfCanvas::FontStyle(double size) const {
@@ -223,18 +293,30 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
     const QTransform mapping = Mapping();
     const bool isTurned = mapping.m12() != 0 || mapping.m21() != 0;
     const double turn = isTurned ? std::atan2(mapping.m12(), mapping.m11()) * 180 / M_PI : 0;
-    Add(QStringLiteral(
-            R"svg(<text transform="translate(%1) rotate(%2)" y="%3" text-anchor="%4" xml:space="preserve")svg")
-            .arg(Pair(ToPixels(position)))
-            .arg(turn - State.Font.Escapement / 10.0)
+    const QString placed = QStringLiteral(R"svg(transform="translate(%1) rotate(%2)")svg")
+                               .arg(Pair(ToPixels(position)))
+                               .arg(turn - State.Font.Escapement / 10.0);
+    if (State.IsBackgroundOpaque) {
+        // The cells of the characters, as wide as their advances say, or as the usual letter is.
+        constexpr double UsualWidth = 0.55;
+        const double cells = isSpaced ? width * std::abs(Scale().x()) : UsualWidth * size * text.size();
+        Add(QStringLiteral(R"svg(<rect %1 x="%2" y="%3" width="%4" height="%5" fill="%6"/>)svg")
+                .arg(placed)
+                .arg(-before * cells)
+                .arg((drop - Ascent) * size)
+                .arg(cells)
+                .arg((Ascent + Descent) * size)
+                .arg(Color(State.BackColor)));
+    }
+    Add(QStringLiteral(R"svg(<text %1 y="%2" text-anchor="%3" xml:space="preserve")svg")
+            .arg(placed)
             .arg(drop * size)
             .arg(anchor) +
         FontStyle(size) + u'>' + content + "</text>");
 }
 
 /// An image needs no more pixels than twice those of the place where it is drawn, or of the whole picture.
-TIEBitmap TWmfCanvas::Fitted(const TIEBitmap& image, const QRectF& rect) const {
-    const QRectF shown = Mapping().mapRect(rect.normalized());
+TIEBitmap TWmfCanvas::Fitted(const TIEBitmap& image, const QRectF& shown) const {
     const auto fit = [](double wanted, double most, int own) {
         return int(std::clamp(std::ceil(2 * std::min(wanted, most)), 1.0, double(own)));
     };
@@ -256,31 +338,83 @@ TIEBitmap TWmfCanvas::Fitted(const TIEBitmap& image, const QRectF& rect) const {
 }
 
 void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& drawn, const char* blend, double opacity) {
-    const TIEBitmap image = Fitted(drawn, rect);
+    // The image's pixels to the rectangle, then to the picture.
+    DrawImage(QTransform::fromScale(rect.width() / drawn.Width(), rect.height() / drawn.Height()) *
+                  QTransform::fromTranslate(rect.x(), rect.y()) * Mapping(),
+              drawn, blend, opacity);
+}
+
+void TWmfCanvas::DrawImage(const QTransform& drawnPlace, const TIEBitmap& drawn, const char* blend, double opacity) {
+    const TIEBitmap image = Fitted(drawn, drawnPlace.mapRect(QRectF(0, 0, drawn.Width(), drawn.Height())));
     TByteWriter png;
     TIOParamsVals params;
     params.PNG_Compression = 1;
     TProgressRec silent;
     PNGSaveStream(png, image, params, silent);
-    // The image's pixels to the rectangle, then to the picture.
-    const QTransform placed = QTransform::fromScale(rect.width() / image.Width(), rect.height() / image.Height()) *
-                              QTransform::fromTranslate(rect.x(), rect.y()) * Mapping();
+    const QTransform placed =
+        QTransform::fromScale(double(drawn.Width()) / image.Width(), double(drawn.Height()) / image.Height()) *
+        drawnPlace;
     Add(QStringLiteral(
             R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" opacity="%9" style="mix-blend-mode:%10" href="data:image/png;base64,)svg")
+                .arg(placed.m11())
+                .arg(placed.m12())
+                .arg(placed.m21())
+                .arg(placed.m22())
+                .arg(placed.dx())
+                .arg(placed.dy())
+                .arg(image.Width())
+                .arg(image.Height())
+                .arg(opacity)
+                .arg(blend) +
+            png.Data().toBase64() + "\"/>",
+        std::string_view(blend) != "normal");
+}
+
+void TWmfCanvas::DrawSvg(const QTransform& placed, const QByteArray& svg, QSizeF size) {
+    Add(QStringLiteral(
+            R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" href="data:image/svg+xml;base64,)svg")
             .arg(placed.m11())
             .arg(placed.m12())
             .arg(placed.m21())
             .arg(placed.m22())
             .arg(placed.dx())
             .arg(placed.dy())
-            .arg(image.Width())
-            .arg(image.Height())
-            .arg(opacity)
-            .arg(blend) +
-        png.Data().toBase64() + "\"/>");
+            .arg(size.width())
+            .arg(size.height()) +
+        svg.toBase64() + "\"/>");
+}
+
+void TWmfCanvas::FillGradient(const QRectF& rect, QPointF from, QPointF to, TRGB first, TRGB last) {
+    const int id = NewId();
+    const QTransform m = Mapping();
+    Add(QStringLiteral(R"svg(<linearGradient id="g%1" gradientUnits="userSpaceOnUse" x1="%2" y1="%3" x2="%4" )svg"
+                       R"svg(y2="%5" gradientTransform="matrix(%6 %7 %8 %9 %10 %11)"><stop stop-color="%12"/>)svg"
+                       R"svg(<stop offset="1" stop-color="%13"/></linearGradient>)svg")
+            .arg(id)
+            .arg(from.x())
+            .arg(from.y())
+            .arg(to.x())
+            .arg(to.y())
+            .arg(m.m11())
+            .arg(m.m12())
+            .arg(m.m21())
+            .arg(m.m22())
+            .arg(m.dx())
+            .arg(m.dy())
+            .arg(Color(first), Color(last)));
+    const QPolygonF corners = m.map(QPolygonF(rect.normalized()));
+    QString path;
+    for (const QPointF& corner : corners)
+        path += (path.isEmpty() ? u'M' : u'L') + Pair(corner);
+    Add(QStringLiteral(R"svg(<path d="%1Z" fill="url(#g%2)"/>)svg").arg(path).arg(id));
+}
+
+void TWmfCanvas::Invert(const QString& data) {
+    if (!data.isEmpty())
+        Add(R"svg(<path d=")svg" + data + R"svg(" fill="#ffffff" style="mix-blend-mode:difference"/>)svg", true);
 }
 
 QByteArray TWmfCanvas::Finish() const {
     const QString root = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2">)");
-    return root.arg(FSize.width()).arg(FSize.height()).toLatin1() + FBody + (FOpenClip ? "</g>" : "") + "</svg>";
+    return root.arg(FSize.width()).arg(FSize.height()).toLatin1() + FBody + (FIsGroupOpen ? "</g>" : "") + "</svg>";
 }

@@ -47,7 +47,9 @@ struct TWmfState {
     TRGB BackColor = WhiteRGB;
     int TextAlign = 0;
     bool FillsByWinding = false;
-    std::optional<QRegion> Clip; ///< In pixels.
+    bool IsBackgroundOpaque = false; ///< Whether texts fill their cells with the background colour.
+    int RasterOperation = 13;        ///< [MS-WMF] 2.1.1.3, of pens and brushes: the pen's colour by default.
+    std::optional<QRegion> Clip;     ///< In pixels.
     /// Where the records map logical units to pixels themselves, as an enhanced metafile's do; else the window fills
     /// the picture.
     std::optional<QTransform> Mapping;
@@ -83,6 +85,21 @@ public:
 
     /// `blend` is a blend mode of CSS; `opacity` applies to the whole image.
     void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend, double opacity = 1);
+    /// `placed` maps the image's pixels to the picture's.
+    void DrawImage(const QTransform& placed, const TIEBitmap& image, const char* blend, double opacity = 1);
+
+    /// `placed` maps the drawing's pixels to the picture's.
+    void DrawSvg(const QTransform& placed, const QByteArray& svg, QSizeF size);
+
+    /// Fills a rectangle in logical units with colours that run from one point to another.
+    void FillGradient(const QRectF& rect, QPointF from, QPointF to, TRGB first, TRGB last);
+    /// Turns the colours of what lies below `data`, an SVG path in pixels, to their opposites.
+    void Invert(const QString& data);
+
+    /// Adds an SVG element in pixels under the clip; one that `blends` with what lies below is clipped on its own,
+    /// since a clipped group would blend it with nothing.
+    void Add(const QString& element, bool blends = false);
+    int NewId() { return ++FIdCount; }
 
     QByteArray Finish() const;
     bool IsBlank() const { return FBody.isEmpty(); }
@@ -92,13 +109,16 @@ public:
 private:
     QPointF Scale() const;
     QString Stroke() const;
-    QString Fill(const TWmfBrush& brush) const;
+    QString Fill(const TWmfBrush& brush, bool mixes = true) const;
     QString FontStyle(double size) const;
-    TIEBitmap Fitted(const TIEBitmap& image, const QRectF& rect) const;
-    void Add(const QString& element);
+    TIEBitmap Fitted(const TIEBitmap& image, const QRectF& shown) const;
+    TRGB Ink(TRGB color) const;
+    void AddShape(QString element);
 
     QSizeF FSize;
     QByteArray FBody;
     std::optional<QRegion> FOpenClip;
-    int FClipCount = 0;
+    int FOpenClipId = 0;
+    bool FIsGroupOpen = false;
+    int FIdCount = 0;
 };
