@@ -44,7 +44,6 @@ constexpr size_t MostItems = 1 << 20;
 
 // SXFDB's flags.
 constexpr uint16_t HasItems = 0x0001;
-constexpr uint16_t ValuesInRecords = 0x0002;
 constexpr uint16_t WideIndexes = 0x0200;
 
 /// A name of `count` characters, where the count is not NoName.
@@ -91,11 +90,6 @@ struct TCacheField {
     QString Name;
     uint16_t Flags = 0;
     std::vector<TXLSCellValue> Items;
-
-    /// Each record holds the number of one of its items.
-    bool IsIndexed() const { return (Flags & HasItems) && !(Flags & ValuesInRecords); }
-    /// Each record holds a value of its own, after the numbers of the items.
-    bool IsInRecords() const { return Flags & ValuesInRecords; }
 };
 
 struct TCache {
@@ -104,10 +98,12 @@ struct TCache {
 };
 
 /// [MS-XLS] 2.1.7.2: the definition of each field with its items, then for each record the numbers of the items of
-/// the indexed fields, followed by the values of the others.
+/// the fields that have items, followed by its own values of the others. Fields past those of the source, which
+/// group or calculate, have no place in the records.
 TCache ReadCache(const QByteArray& stream, const TSerialCalendar& calendar) {
     TCache cache;
     TXLSStream records(stream);
+    size_t sourceFields = SIZE_MAX;
     std::vector<size_t> indexed;
     std::vector<size_t> inRecords;
     size_t nextValue = SIZE_MAX;
@@ -115,7 +111,9 @@ TCache ReadCache(const QByteArray& stream, const TSerialCalendar& calendar) {
     while (const auto record = records.Next()) {
         if (record->Id == TRecId::Eof)
             break;
-        if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::CacheField) {
+        if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::Cache) {
+            sourceFields = record->Reader(10).U16();
+        } else if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::CacheField) {
             if (pastFields || cache.Fields.size() == MostFields)
                 throw EFormatError("The pivot cache has too many fields.");
             TByteReader in = record->Reader();
@@ -124,10 +122,9 @@ TCache ReadCache(const QByteArray& stream, const TSerialCalendar& calendar) {
             in.Skip(12);
             if (in.Remaining() >= 3)
                 field.Name = BIFFStrToString(in, in.U16());
-            if (field.IsIndexed())
-                indexed.push_back(cache.Fields.size() - 1);
-            else if (field.IsInRecords())
-                inRecords.push_back(cache.Fields.size() - 1);
+            const size_t index = cache.Fields.size() - 1;
+            if (index < sourceFields)
+                (field.Flags & HasItems ? indexed : inRecords).push_back(index);
         } else if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::RecordIndexes) {
             pastFields = true;
             TByteReader in = record->Reader();

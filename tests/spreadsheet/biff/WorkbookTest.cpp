@@ -404,13 +404,13 @@ QByteArray CacheText(const QString& text) {
     return Record(TRecId(0x00CD), Text(text));
 }
 
-/// Region, Product and Year keep their items, whose numbers each record gives before its own Sales.
+/// Region, Product and Year have items, whose numbers each record gives before its own Sales.
 QByteArray PivotCache() {
     const int rows[][4] = {{0, 0, 10, 1}, {0, 1, 20, 1}, {1, 0, 30, 1}, {1, 1, 40, 0}, {2, 0, 50, 1}, {0, 0, 5, 0}};
-    QByteArray stream = Record(TRecId(0x00C6), Words({6, 0, 1, 0, 0, 0x1FFF, 4, 4, 0, 1}) + Text("me")) +
+    QByteArray stream = Record(TRecId(0x00C6), Words({6, 0, 1, 0, 0x1FFF, 4, 4, 6, 1}) + Text("me")) +
                         CacheField(0x01, "Region", 3) + CacheText("East") + CacheText("West") + CacheText("North") +
                         CacheField(0x01, "Product", 2) + CacheText("A") + CacheText("B") +
-                        CacheField(0x02, "Sales", 0) + CacheField(0x01, "Year", 2) +
+                        CacheField(0x20, "Sales", 0) + CacheField(0x01, "Year", 2) +
                         Record(TRecId(0x00CC), Words({2023})) + Record(TRecId(0x00C9), Double(2024));
     for (const auto& row : rows)
         stream += Record(TRecId(0x00C8), TByteWriter().U8(row[0]).U8(row[1]).U8(row[3]).Take()) +
