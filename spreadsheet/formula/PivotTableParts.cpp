@@ -76,7 +76,7 @@ void ReadTable(TPivotTableData& table, const QByteArray& part) {
     }
 }
 
-void ReadCacheDefinition(TPivotTableData& table, const QByteArray& part, const TSerialCalendar& calendar) {
+void ReadCacheDefinition(TPivotCacheData& cache, const QByteArray& part, const TSerialCalendar& calendar) {
     QXmlStreamReader xml(part);
     int field = -1;
     bool inShared = false;
@@ -89,32 +89,30 @@ void ReadCacheDefinition(TPivotTableData& table, const QByteArray& part, const T
         const QStringView name = xml.name();
         if (name == u"cacheField") {
             ++field;
-            if (size_t(field) >= table.Fields.size())
-                table.Fields.resize(size_t(field) + 1);
-            table.Fields[size_t(field)].Name = Text(xml, "name");
+            cache.Fields.push_back({Text(xml, "name"), {}});
         } else if (name == u"sharedItems" && field >= 0) {
             inShared = true;
         } else if (inShared) {
             // An item may hold the numbers of its member properties, which are no items.
-            table.Fields[size_t(field)].Shared.push_back(ItemValue(xml, calendar));
+            cache.Fields[size_t(field)].Shared.push_back(ItemValue(xml, calendar));
             xml.skipCurrentElement();
         }
     }
 }
 
-void ReadRecords(TPivotTableData& table, const QByteArray& part, const TSerialCalendar& calendar) {
+void ReadRecords(TPivotCacheData& cache, const QByteArray& part, const TSerialCalendar& calendar) {
     QXmlStreamReader xml(part);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"r") {
-            table.Records.emplace_back().reserve(table.Fields.size());
-        } else if (!table.Records.empty()) {
+            cache.Records.emplace_back().reserve(cache.Fields.size());
+        } else if (!cache.Records.empty()) {
             if (xml.name() == u"x")
-                table.Records.back().push_back({Attribute(xml, "v"), {}});
+                cache.Records.back().push_back({Attribute(xml, "v"), {}});
             else
-                table.Records.back().push_back({-1, ItemValue(xml, calendar)});
+                cache.Records.back().push_back({-1, ItemValue(xml, calendar)});
             xml.skipCurrentElement();
         }
     }
@@ -126,7 +124,9 @@ TPivotTableData ReadPivotTableParts(const QByteArray& table, const QByteArray& c
                                     const QByteArray& cacheRecords, const TSerialCalendar& calendar) {
     TPivotTableData data;
     ReadTable(data, table);
-    ReadCacheDefinition(data, cacheDefinition, calendar);
-    ReadRecords(data, cacheRecords, calendar);
+    auto cache = std::make_shared<TPivotCacheData>();
+    ReadCacheDefinition(*cache, cacheDefinition, calendar);
+    ReadRecords(*cache, cacheRecords, calendar);
+    data.Cache = std::move(cache);
     return data;
 }

@@ -85,59 +85,56 @@ std::optional<TXLSCellValue> ReadItem(const TRecord& record, const TSerialCalend
     }
 }
 
-/// A cache field as its stream describes it.
-struct TCacheField {
-    QString Name;
-    uint16_t Flags = 0;
-    std::vector<TXLSCellValue> Items;
-};
-
-struct TCache {
-    std::vector<TCacheField> Fields;
-    std::vector<std::vector<TPivotRecordValue>> Records;
-};
-
 /// [MS-XLS] 2.1.7.2: the definition of each field with its items, then for each record the numbers of the items of
 /// the fields that have items, followed by its own values of the others. Fields past those of the source, which
 /// group or calculate, have no place in the records.
-TCache ReadCache(const QByteArray& stream, const TSerialCalendar& calendar) {
-    TCache cache;
+TPivotCacheData ReadCache(const QByteArray& stream, const TSerialCalendar& calendar) {
+    TPivotCacheData cache;
     TXLSStream records(stream);
     size_t sourceFields = SIZE_MAX;
+    std::vector<uint16_t> flags;
     std::vector<size_t> indexed;
     std::vector<size_t> inRecords;
+    size_t width = 0;
     size_t nextValue = SIZE_MAX;
     bool pastFields = false;
+    // Records that hold nothing could otherwise fill the memory with empty values.
+    const size_t mostValues = size_t(stream.size()) * 16 + 4096;
+    size_t values = 0;
     while (const auto record = records.Next()) {
         if (record->Id == TRecId::Eof)
             break;
-        if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::Cache) {
+        const TPivotRecord id = TPivotRecord(uint16_t(record->Id));
+        if (id == TPivotRecord::Cache) {
             sourceFields = record->Reader(10).U16();
-        } else if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::CacheField) {
+        } else if (id == TPivotRecord::CacheField) {
             if (pastFields || cache.Fields.size() == MostFields)
                 throw EFormatError("The pivot cache has too many fields.");
             TByteReader in = record->Reader();
-            TCacheField& field = cache.Fields.emplace_back();
-            field.Flags = in.U16();
+            flags.push_back(in.U16());
             in.Skip(12);
+            TPivotCacheFieldData& field = cache.Fields.emplace_back();
             if (in.Remaining() >= 3)
                 field.Name = BIFFStrToString(in, in.U16());
-            const size_t index = cache.Fields.size() - 1;
-            if (index < sourceFields)
-                (field.Flags & HasItems ? indexed : inRecords).push_back(index);
-        } else if (TPivotRecord(uint16_t(record->Id)) == TPivotRecord::RecordIndexes) {
-            pastFields = true;
-            TByteReader in = record->Reader();
-            std::vector<TPivotRecordValue>& values = cache.Records.emplace_back(cache.Fields.size());
-            for (const size_t field : indexed) {
-                values[field].Shared = cache.Fields[field].Flags & WideIndexes ? in.U16() : in.U8();
+            if (const size_t index = cache.Fields.size() - 1; index < sourceFields) {
+                (flags.back() & HasItems ? indexed : inRecords).push_back(index);
+                width = index + 1;
             }
+        } else if (id == TPivotRecord::RecordIndexes) {
+            pastFields = true;
+            values += width;
+            if (values > mostValues)
+                throw EFormatError("The pivot cache holds more records than its stream.");
+            TByteReader in = record->Reader();
+            std::vector<TPivotRecordValue>& fields = cache.Records.emplace_back(width);
+            for (const size_t field : indexed)
+                fields[field].Shared = flags[field] & WideIndexes ? in.U16() : in.U8();
             nextValue = 0;
         } else if (const auto item = ReadItem(*record, calendar)) {
             if (!pastFields && !cache.Fields.empty()) {
-                if (cache.Fields.back().Items.size() == MostItems)
+                if (cache.Fields.back().Shared.size() == MostItems)
                     throw EFormatError("A field of the pivot cache has too many items.");
-                cache.Fields.back().Items.push_back(*item);
+                cache.Fields.back().Shared.push_back(*item);
             } else if (nextValue < inRecords.size()) {
                 cache.Records.back()[inRecords[nextValue++]].Value = *item;
             }
@@ -225,33 +222,29 @@ void TPivotTableReader::Finish() {
     if (!storage)
         return;
     const TSerialCalendar calendar(FContext.Manager.Date1904());
-    std::map<int, std::optional<TCache>> caches;
+    std::map<int, std::shared_ptr<const TPivotCacheData>> caches;
     for (TView& view : FViews) {
         if (view.Cache < 0 || size_t(view.Cache) >= FStreams.size())
             continue;
         const auto [place, isNew] = caches.try_emplace(view.Cache);
-        std::optional<TCache>& cache = place->second;
+        std::shared_ptr<const TPivotCacheData>& cache = place->second;
         const QString name = QStringLiteral("%1").arg(FStreams[size_t(view.Cache)], 4, 16, QChar('0')).toUpper();
         for (const TCompoundStorage::TStream& stream : storage->Streams)
             if (isNew && stream.Name.compare(name, Qt::CaseInsensitive) == 0)
-                ReadIfSound([&] { cache = ReadCache(stream.Content, calendar); });
+                ReadIfSound(
+                    [&] { cache = std::make_shared<const TPivotCacheData>(ReadCache(stream.Content, calendar)); });
         if (!cache)
             continue;
         TPivotTableData& table = view.Table;
-        table.Fields.resize(std::max(table.Fields.size(), cache->Fields.size()));
-        for (size_t i = 0; i < cache->Fields.size(); ++i) {
-            table.Fields[i].Name = cache->Fields[i].Name;
-            table.Fields[i].Shared = cache->Fields[i].Items;
-        }
-        table.Records = cache->Records;
+        table.Cache = cache;
         // A data item without a name of its own is shown as what it does and to which field.
         for (TPivotDataFieldData& data : table.DataFields) {
-            if (!data.Name.isEmpty() || data.Field < 0 || size_t(data.Field) >= table.Fields.size())
+            if (!data.Name.isEmpty() || data.Field < 0 || size_t(data.Field) >= cache->Fields.size())
                 continue;
-            const auto summary = std::ranges::find(Summaries, data.Summary,
-                                                   [](const auto& entry) { return QString::fromLatin1(entry.first); });
+            const auto summary = std::ranges::find_if(
+                Summaries, [&](const auto& entry) { return data.Summary == QLatin1StringView(entry.first); });
             data.Name = QStringLiteral("%1 of %2")
-                            .arg(QLatin1StringView(summary->second), table.Fields[size_t(data.Field)].Name);
+                            .arg(QLatin1StringView(summary->second), cache->Fields[size_t(data.Field)].Name);
         }
         if (FContext.Manager.Worksheets.Has(view.Sheet))
             FContext.Manager.Worksheets[view.Sheet].PivotTables.push_back(

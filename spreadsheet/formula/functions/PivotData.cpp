@@ -12,16 +12,21 @@ namespace {
 using TRecord = std::vector<TPivotRecordValue>;
 
 /// A record's value of a field.
-TValue ValueOf(const TPivotTableData& table, const TRecord& record, size_t field) {
+TValue ValueOf(const TPivotCacheData& cache, const TRecord& record, size_t field) {
     if (field >= record.size())
         return {};
     const auto& [shared, value] = record[field];
     if (shared < 0)
         return TValue::From(value);
-    if (field >= table.Fields.size())
+    if (field >= cache.Fields.size())
         return {};
-    const std::vector<TXLSCellValue>& items = table.Fields[field].Shared;
+    const std::vector<TXLSCellValue>& items = cache.Fields[field].Shared;
     return size_t(shared) < items.size() ? TValue::From(items[size_t(shared)]) : TValue();
+}
+
+/// The name of a field, or nothing where the cache has no such field.
+QString NameOf(const TPivotTableData& table, size_t field) {
+    return field < table.Cache->Fields.size() ? table.Cache->Fields[field].Name : QString();
 }
 
 bool SameItem(const TValue& cached, const TValue& wanted) {
@@ -39,13 +44,14 @@ bool SameItem(const TValue& cached, const TValue& wanted) {
 
 /// The cache item that a shown field's name and item name, or #REF!.
 std::pair<size_t, int> NamedItem(const TPivotTableData& table, const QString& fieldName, const TValue& item) {
-    for (size_t field = 0; field < table.Fields.size(); ++field) {
+    for (size_t field = 0; field < table.Fields.size() && field < table.Cache->Fields.size(); ++field) {
         const TPivotFieldData& candidate = table.Fields[field];
-        if (!candidate.OnAxis || candidate.Name.compare(fieldName.trimmed(), Qt::CaseInsensitive) != 0)
+        const TPivotCacheFieldData& cached = table.Cache->Fields[field];
+        if (!candidate.OnAxis || cached.Name.compare(fieldName.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
         for (const auto& [shared, hidden] : candidate.Items)
-            if (!hidden && shared >= 0 && size_t(shared) < candidate.Shared.size() &&
-                SameItem(TValue::From(candidate.Shared[size_t(shared)]), item))
+            if (!hidden && shared >= 0 && size_t(shared) < cached.Shared.size() &&
+                SameItem(TValue::From(cached.Shared[size_t(shared)]), item))
                 return {field, shared};
         break;
     }
@@ -122,8 +128,8 @@ double DoGetPivotData(const QString& dataName, const TCall& call) {
         // The data field by its own name, or by that of the field that it summarises.
         const auto data = std::ranges::find_if(table.DataFields, [&](const TPivotDataFieldData& field) {
             const bool isField =
-                field.Field >= 0 && size_t(field.Field) < table.Fields.size() &&
-                table.Fields[size_t(field.Field)].Name.compare(dataName.trimmed(), Qt::CaseInsensitive) == 0;
+                field.Field >= 0 &&
+                NameOf(table, size_t(field.Field)).compare(dataName.trimmed(), Qt::CaseInsensitive) == 0;
             return isField || field.Name.trimmed().compare(dataName.trimmed(), Qt::CaseInsensitive) == 0;
         });
         Require(data != table.DataFields.end(), errRef);
@@ -131,16 +137,17 @@ double DoGetPivotData(const QString& dataName, const TCall& call) {
         for (int index = 2; index + 1 < call.Count(); index += 2)
             wanted.push_back(NamedItem(table, call.Text(index), Checked(call[index + 1])));
         Require(call.Count() % 2 == 0, errRef);
-        call.Evaluator().Spend(int64_t(table.Records.size()) * int64_t(table.Fields.size() + 1));
+        const TPivotCacheData& cache = *table.Cache;
+        call.Evaluator().Spend(int64_t(cache.Records.size()) * int64_t(table.Fields.size() + 1));
         std::vector<TValue> values;
-        for (const TRecord& record : table.Records) {
+        for (const TRecord& record : cache.Records) {
             if (!IsShown(table, record))
                 continue;
             const bool matches = std::ranges::all_of(wanted, [&](const std::pair<size_t, int>& item) {
                 return item.first < record.size() && record[item.first].Shared == item.second;
             });
             if (matches)
-                values.push_back(ValueOf(table, record, size_t(data->Field)));
+                values.push_back(ValueOf(cache, record, size_t(data->Field)));
         }
         // A combination of items with no records has no cell in the table.
         Require(!values.empty(), errRef);
