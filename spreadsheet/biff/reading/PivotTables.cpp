@@ -42,7 +42,7 @@ constexpr int AllItems = 0x7FFD;
 constexpr size_t MostFields = 16384;
 constexpr size_t MostItems = 1 << 20;
 
-// SXFDB's flags.
+// A cache field's flags.
 constexpr uint16_t HasItems = 0x0001;
 constexpr uint16_t WideIndexes = 0x0200;
 
@@ -85,7 +85,7 @@ std::optional<TXLSCellValue> ReadItem(const TRecord& record, const TSerialCalend
     }
 }
 
-/// [MS-XLS] 2.1.7.2: the definition of each field with its items, then for each record the numbers of the items of
+/// A cache's stream holds the definition of each field with its items, then for each record the numbers of the items of
 /// the fields that have items, followed by its own values of the others. Fields past those of the source, which
 /// group or calculate, have no place in the records.
 TPivotCacheData ReadCache(const QByteArray& stream, const TSerialCalendar& calendar) {

@@ -4,9 +4,9 @@
 
 namespace Biff {
 
-/// Gathers the pivot tables of a BIFF8 workbook ([MS-XLS] 2.1.7.21 and 2.1.7.2): the views that its sheets hold,
-/// their fields, items, data items and page fields, and then the caches in the pivot cache storage, whose records
-/// they summarise.
+/// Gathers the pivot tables of a BIFF8 workbook ([MS-XLS]): the views that its sheets hold, with their fields,
+/// items, data items and page fields, and then the caches in the storage "_SX_DB_CUR", one stream each, whose
+/// records they summarise.
 class TPivotTableReader {
 public:
     explicit TPivotTableReader(const TReadContext& context) : FContext(context) {}
