@@ -1,5 +1,6 @@
 #include "spreadsheet/formula/FormulaBook.h"
 
+#include "spreadsheet/formula/PivotTableParts.h"
 #include "spreadsheet/model/Lookup.h"
 #include "spreadsheet/model/Manager.h"
 #include "spreadsheet/model/masks/ExcelMask.h"
@@ -104,17 +105,22 @@ TValue TFormulaBook::Format(const TValue& value, const QString& mask) const {
     }
 }
 
-std::vector<TPivotTableParts> TFormulaBook::PivotTables(int sheet) const {
-    std::vector<TPivotTableParts> tables;
+std::vector<std::shared_ptr<const TPivotTableData>> TFormulaBook::PivotTables(int sheet) const {
+    std::vector<std::shared_ptr<const TPivotTableData>> tables;
     if (!FManager.Worksheets.Has(sheet))
         return tables;
     const std::vector<TXLSPivotCacheDefinition>& caches = FManager.Workbook.PivotCaches;
     for (const TXLSPivotTable& table : FManager.Worksheets[sheet].PivotTables) {
+        if (table.Data) {
+            tables.push_back(table.Data);
+            continue;
+        }
         if (table.Cache < 0 || size_t(table.Cache) >= caches.size())
             continue;
         const TXLSPivotCacheDefinition& cache = caches[size_t(table.Cache)];
         try {
-            tables.push_back({table.Part.Data.Read(), cache.Part.Data.Read(), cache.Records.Data.Read()});
+            tables.push_back(std::make_shared<const TPivotTableData>(ReadPivotTableParts(
+                table.Part.Data.Read(), cache.Part.Data.Read(), cache.Records.Data.Read(), FConventions.Calendar)));
         } catch (const EFormatError&) {
             // A part that is damaged leaves its table out.
         }

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/formula/values/FormulaValue.h"
 #include "spreadsheet/formula/values/TextParsing.h"
+#include "spreadsheet/model/sheet/PivotTableData.h"
 
 #include <functional>
 
@@ -25,13 +26,6 @@ struct TTableShape {
 
     /// -1 when there is none of that name.
     int FindColumn(QStringView name) const;
-};
-
-/// The parts of a pivot table as the file stored them: its definition, and its cache's definition and records.
-struct TPivotTableParts {
-    QByteArray Table;
-    QByteArray CacheDefinition;
-    QByteArray CacheRecords;
 };
 
 /// A formula and the cells that it fills. Its tokens last until the sheet's cells are changed.
@@ -76,8 +70,8 @@ public:
 
     std::optional<TTableShape> FindTable(QStringView name) const;
     std::optional<TTableShape> FindTableAt(int sheet, int col, int row) const;
-    /// Those of a sheet of this workbook whose parts can be read.
-    std::vector<TPivotTableParts> PivotTables(int sheet) const;
+    /// Those of a sheet of this workbook whose parts can be read. Each call reads them anew.
+    std::vector<std::shared_ptr<const TPivotTableData>> PivotTables(int sheet) const;
 
     // Where these take a cell, it is the first of the area. A text that they give may borrow the characters of a
     // shared string: what is to outlast the calculation goes through ToCellValue.

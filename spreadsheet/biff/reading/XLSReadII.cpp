@@ -131,6 +131,7 @@ void TXLSReadII::Read() {
     if (TypeOf(*bof) == TSubstream::Globals) {
         ReadGlobals(*bof);
         ReadSheets();
+        FPivotTables.Finish();
     } else if (TypeOf(*bof) == TSubstream::Workspace) {
         throw EFormatError("BIFF4 Workbook unhandled");
     } else {
@@ -317,6 +318,8 @@ void TXLSReadII::Dispatch(const TRecord& record, TOpenSheet* sheet) {
         return;
     // The cells can be shown without any of the rest.
     try {
+        if (FPivotTables.Read(record, sheet ? sheet->Model.Index() : -1))
+            return;
         if (sheet && (ReadSheetSetting(FContext, record, sheet->Model, sheet->Biff) || ReadSheetObject(record, *sheet)))
             return;
         if (!FStyles.Read(record) && !ReadBookSetting(FContext, record) && !sheet)

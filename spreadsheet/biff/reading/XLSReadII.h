@@ -2,6 +2,7 @@
 
 #include "spreadsheet/biff/reading/CellReader.h"
 #include "spreadsheet/biff/reading/NameReader.h"
+#include "spreadsheet/biff/reading/PivotTables.h"
 #include "spreadsheet/biff/reading/StyleReader.h"
 
 namespace Biff {
@@ -9,7 +10,8 @@ namespace Biff {
 /// Walks the substreams of a workbook, and hands each record to the reader of its kind.
 class TXLSReadII {
 public:
-    explicit TXLSReadII(const TReadContext& context) : FContext(context), FStyles(FContext), FNames(FContext) {}
+    explicit TXLSReadII(const TReadContext& context)
+        : FContext(context), FStyles(FContext), FNames(FContext), FPivotTables(FContext) {}
 
     /// Throws EFormatError when the file is no workbook, its globals are damaged, or no sheet can be read. A damaged
     /// sheet is named among what was left out, and loses its cells unless the damage follows them.
@@ -45,6 +47,7 @@ private:
     TReadContext FContext;
     TStyleReader FStyles;
     TNameReader FNames;
+    TPivotTableReader FPivotTables;
     std::vector<TBoundSheet> FBoundsheets;
     QByteArray FDrawingGroup;
     int FLostSheets = 0;

@@ -32,22 +32,23 @@ bool IsCallOf(const TPtg& ptg, int id) {
     return ptg.IsFunction() && ptg.Index == id;
 }
 
-/// A call of HSTACK, as in HSTACK(SUM,AVERAGE), that gives GROUPBY or PIVOTBY a row of functions, each of which they
-/// apply.
-bool IsFunctionRow(const TProgram& program, int step) {
+/// A call of HSTACK or VSTACK, as in HSTACK(SUM,AVERAGE), that gives GROUPBY or PIVOTBY a row or a column of
+/// functions, each of which they apply.
+bool IsFunctionList(const TProgram& program, int step) {
     const TProgramStep& call = program.Steps[step];
-    if (call.Parent < 0)
+    if (call.Parent < 0 || !(IsCallOf(call.Ptg, FuncId::HStack) || IsCallOf(call.Ptg, FuncId::VStack)))
         return false;
     const TPtg& user = program.Steps[call.Parent].Ptg;
     return (IsCallOf(user, FuncId::GroupBy) && call.OperandIndex == 2) ||
            (IsCallOf(user, FuncId::PivotBy) && call.OperandIndex == 3);
 }
 
-TValue FunctionRow(std::span<const TValue> functions) {
-    TXLSArrayItem row(int(functions.size()), 1);
-    for (size_t i = 0; i < functions.size(); ++i)
-        row.At(int(i), 0) = functions[i].IsLambda() ? functions[i] : TValue(errValue);
-    return row;
+TValue FunctionList(std::span<const TValue> functions, bool down) {
+    const int count = int(functions.size());
+    TXLSArrayItem list(down ? 1 : count, down ? count : 1);
+    for (int i = 0; i < count; ++i)
+        list.At(down ? 0 : i, down ? i : 0) = functions[size_t(i)].IsLambda() ? functions[size_t(i)] : TValue(errValue);
+    return list;
 }
 
 /// IF, CHOOSE and IFERROR: the first argument picks which other one is needed.
@@ -219,8 +220,8 @@ TValue TXLSFormulaEvaluator::Interpret(TBytes ptgs, const TFormulaPlace& place, 
         try {
             result = IsCallOf(step.Ptg, FuncId::Lambda) ? MakeLambda(program, i, ptgs, place)
                      : IsCallOf(step.Ptg, FuncId::Let)  ? EndLet(program, i, operands)
-                     : IsCallOf(step.Ptg, FuncId::HStack) && IsFunctionRow(program, i) ? FunctionRow(operands)
-                                                                                       : RunStep(step, operands, place);
+                     : IsFunctionList(program, i)       ? FunctionList(operands, IsCallOf(step.Ptg, FuncId::VStack))
+                                                        : RunStep(step, operands, place);
         } catch (const ECellError& failure) {
             result = failure.Error;
         }
@@ -620,7 +621,7 @@ std::optional<TValue> TXLSFormulaEvaluator::CallByName(const QString& name, std:
 void TXLSFormulaEvaluator::TakeFunctionByName(const TProgram& program, int call, const TPtg& name,
                                               TValue& value) const {
     const TPtg& user = program.Steps[call].Ptg;
-    const bool takesFunctions = (user.IsFunction() && FuncId::TakesLambda(user.Index)) || IsFunctionRow(program, call);
+    const bool takesFunctions = (user.IsFunction() && FuncId::TakesLambda(user.Index)) || IsFunctionList(program, call);
     if (!takesFunctions || name.Ref.Link != OwnBook || name.Ref.Sheet1 != OwnSheet)
         return;
     if (const TXc12FuncData* function = TXLSExcelFuncNames::Find(name.Text()))

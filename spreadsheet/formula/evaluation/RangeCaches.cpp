@@ -1,5 +1,7 @@
 #include "spreadsheet/formula/evaluation/RangeCaches.h"
 
+#include "spreadsheet/formula/FormulaBook.h"
+
 namespace {
 
 /// Smaller ranges are quicker to read again than to look up.
@@ -105,4 +107,14 @@ std::shared_ptr<const TLookupIndex> TRangeCaches::Index(const TXLSCellsSource& s
         caches->FIndexedValues += index->Size();
     }
     return index;
+}
+
+std::shared_ptr<const TRangeCaches::TPivotTables> TRangeCaches::PivotTables(int sheet, TCellReader& reader) {
+    TRangeCaches* caches = reader.Caches();
+    if (!caches)
+        return std::make_shared<const TPivotTables>(reader.Book().PivotTables(sheet));
+    std::shared_ptr<const TPivotTables>& tables = caches->FPivotTables[sheet];
+    if (!tables)
+        tables = std::make_shared<const TPivotTables>(reader.Book().PivotTables(sheet));
+    return tables;
 }

@@ -56,6 +56,10 @@ public:
     /// Null until the same range is searched a second time, and for anything but a large range.
     static std::shared_ptr<const TLookupIndex> Index(const TXLSCellsSource& source);
 
+    /// The pivot tables of a sheet, which are read once in a run: they do not change while it lasts.
+    using TPivotTables = std::vector<std::shared_ptr<const TPivotTableData>>;
+    static std::shared_ptr<const TPivotTables> PivotTables(int sheet, TCellReader& reader);
+
 private:
     struct TRunningTotals {
         int Rows = 0;
@@ -65,4 +69,5 @@ private:
     QHash<TSheetArea, TRunningTotals> FTotals;
     QHash<TSheetArea, std::shared_ptr<const TLookupIndex>> FIndexes;
     size_t FIndexedValues = 0;
+    QHash<int, std::shared_ptr<const TPivotTables>> FPivotTables;
 };

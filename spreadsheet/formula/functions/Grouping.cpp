@@ -115,18 +115,43 @@ struct TAggregate {
 };
 
 /// The function of GROUPBY and PIVOTBY, or a row of them, as HSTACK(SUM,AVERAGE) gives: each has columns of its
-/// own, headed with its name.
+/// own, headed with its name. A column of them, as VSTACK gives, lays the functions down: each has rows of its own,
+/// named in a column after the keys of the rows.
 struct TAggregates : std::vector<TAggregate> {
+    bool Down = false;
+
     TAggregates(const TCall& call, int index) {
         const TValue& functions = Checked(call[index]);
         if (!functions.IsArray()) {
             emplace_back(functions);
             return;
         }
-        const TXLSArrayItem& row = functions.Array();
-        Require(row.Height() == 1, errValue);
-        for (int col = 0; col < row.Width(); ++col)
-            emplace_back(row.At(col, 0));
+        const TXLSArrayItem& list = functions.Array();
+        Require(list.Height() == 1 || list.Width() == 1, errValue);
+        for (int i = 0; i < list.Width() * list.Height(); ++i)
+            emplace_back(list.Height() == 1 ? list.At(i, 0) : list.At(0, i));
+        Down = list.Height() > 1;
+    }
+
+    /// The functions that share a line: all of them, or one where they are laid down.
+    int Across() const { return Down ? 1 : int(size()); }
+
+    /// Each line of keys followed by the values of every function becomes a line for each function, which names it
+    /// after the keys and holds its own values.
+    void LayDown(std::vector<std::vector<TValue>>& lines, int keys, int valueCols) const {
+        if (!Down)
+            return;
+        std::vector<std::vector<TValue>> laid;
+        laid.reserve(lines.size() * size());
+        for (const std::vector<TValue>& line : lines) {
+            for (size_t f = 0; f < size(); ++f) {
+                std::vector<TValue>& row = laid.emplace_back(line.begin(), line.begin() + keys);
+                row.emplace_back((*this)[f].Name());
+                const auto values = line.begin() + keys + std::ptrdiff_t(f) * valueCols;
+                row.insert(row.end(), values, values + valueCols);
+            }
+        }
+        lines = std::move(laid);
     }
 };
 
@@ -169,10 +194,15 @@ TValue DoGroupBy(const TCall& call) {
     const double relationship = call.Number(7);
     const int keys = fields.Width();
     const int valueCols = data.Values.Width();
-    const int width = keys + valueCols * int(functions.size());
+    const int width = keys + (functions.Down ? 1 : 0) + valueCols * functions.Across();
     Require(std::abs(totals) <= std::max(keys, 1) + 1 && (relationship == 0 || relationship == 1), errValue);
     Require(sort != 0 && std::abs(sort) <= width, errValue);
-    const int by = int(std::abs(sort)) - 1;
+    // Where the functions are laid down, a column of values sorts by the first function's values; the column that
+    // names the functions sorts nothing.
+    int by = int(std::abs(sort)) - 1;
+    Require(!functions.Down || by != keys, errValue);
+    if (functions.Down && by > keys)
+        --by;
     const auto before = [&](const TValue& first, const TValue& second, bool descending) {
         if (first.IsEmpty() != second.IsEmpty())
             return second.IsEmpty();
@@ -245,18 +275,21 @@ TValue DoGroupBy(const TCall& call) {
         std::ranges::move(aggregates(data.Rows), std::back_inserter(line));
         lines.insert(totals > 0 ? lines.end() : lines.begin(), std::move(line));
     }
+    functions.LayDown(lines, keys, valueCols);
     // The fields' headers come first, over every function's column of a value; then the functions' names.
     std::vector<std::vector<TValue>> headers;
     if (data.ShowsHeaders) {
         std::vector<TValue>& line = headers.emplace_back();
         for (int col = 0; col < keys; ++col)
             line.emplace_back(data.Headers[col]);
-        for (size_t i = 0; i < functions.size(); ++i) {
+        if (functions.Down)
+            line.emplace_back();
+        for (int i = 0; i < functions.Across(); ++i) {
             for (int col = 0; col < valueCols; ++col)
                 line.emplace_back(data.Headers[keys + col]);
         }
     }
-    if (functions.size() > 1) {
+    if (functions.Across() > 1) {
         std::vector<TValue>& line = headers.emplace_back(size_t(keys));
         for (const TAggregate& aggregate : functions) {
             for (int col = 0; col < valueCols; ++col)
@@ -328,7 +361,7 @@ TValue DoPivotBy(const TCall& call) {
     const TAggregates functions(call, 3);
     const int rowKeys = rowFields.Width();
     const int colKeys = colFields.Width();
-    Require(data.Values.Width() == 1, errValue);
+    const int valueCols = data.Values.Width();
     const double rowTotals = call.Has(5) ? std::trunc(call.Number(5)) : 1;
     const double rowSort = call.Has(6) ? std::trunc(call.Number(6)) : 1;
     const double colTotals = call.Has(7) ? std::trunc(call.Number(7)) : 1;
@@ -342,43 +375,60 @@ TValue DoPivotBy(const TCall& call) {
     const double relativeTo = call.Has(10) ? std::trunc(call.Number(10)) : 0;
     Require(relativeTo >= 0 && relativeTo <= 4, errValue);
     const bool isToRow = relativeTo == 1 || relativeTo == 3;
-    const auto cell = [&](const TAggregate& aggregate, const std::vector<int>& across, const std::vector<int>& down) {
+    const auto cell = [&](const TAggregate& aggregate, const std::vector<int>& across, const std::vector<int>& down,
+                          int col) {
         std::vector<int> both;
         std::ranges::set_intersection(across, down, std::back_inserter(both));
         const std::vector<int>& whole = relativeTo == 2 ? data.Rows : isToRow ? across : down;
-        return both.empty() ? TValue() : aggregate(call, data.Column(0, both), data.Column(0, whole));
+        return both.empty() ? TValue() : aggregate(call, data.Column(col, both), data.Column(col, whole));
     };
-    // Above the columns: a line with the column fields' headers, one for each level of their keys, and one with the
-    // functions' names; the row fields' headers stand in the last of them.
-    const int functionCount = int(functions.size());
-    const int namesRow = functionCount > 1 ? 1 : 0;
+    // Above the columns: a line with the column fields' headers, one for each level of their keys, one with the
+    // functions' names and one with the headers of the values, each where there are several; the row fields'
+    // headers stand in the last of them. Under each key of the columns, each function has a column for each value.
+    const int across = functions.Across();
+    const int namesRow = across > 1 ? 1 : 0;
+    const int valuesRow = valueCols > 1 && data.ShowsHeaders ? 1 : 0;
     const int keyRow = data.ShowsHeaders ? 1 : 0;
-    const int headerRows = keyRow + colKeys + namesRow;
-    const int width = rowKeys + int(cols.size()) * functionCount;
-    Require(int64_t(width) * (headerRows + int64_t(rows.size())) <= MaxArraySize);
-    std::vector<std::vector<TValue>> lines(size_t(headerRows) + rows.size(), std::vector<TValue>(size_t(width)));
+    const int headerRows = keyRow + colKeys + namesRow + valuesRow;
+    const int lead = rowKeys + (functions.Down ? 1 : 0);
+    const int block = across * valueCols;
+    const int64_t width = lead + int64_t(cols.size()) * block;
+    const int64_t height = headerRows + int64_t(rows.size()) * (functions.Down ? int64_t(functions.size()) : 1);
+    Require(width * height <= MaxArraySize);
+    std::vector<std::vector<TValue>> lines(size_t(headerRows), std::vector<TValue>(static_cast<size_t>(width)));
     if (data.ShowsHeaders) {
-        for (int level = 0; level < colKeys && rowKeys + level < width; ++level)
-            lines[0][rowKeys + level] = data.Headers[rowKeys + level];
+        for (int level = 0; level < colKeys && lead + level < width; ++level)
+            lines[0][lead + level] = data.Headers[rowKeys + level];
         for (int level = 0; level < rowKeys; ++level)
             lines[headerRows - 1][level] = data.Headers[level];
     }
     for (size_t c = 0; c < cols.size(); ++c) {
-        const int first = rowKeys + int(c) * functionCount;
+        const int first = lead + int(c) * block;
         for (int level = 0; level < colKeys; ++level)
             lines[keyRow + level][first] = cols[c].Keys[level];
-        for (int f = 0; f < functionCount && namesRow; ++f)
-            lines[headerRows - 1][first + f] = functions[f].Name();
-    }
-    for (size_t r = 0; r < rows.size(); ++r) {
-        std::vector<TValue>& line = lines[headerRows + r];
-        std::copy_n(rows[r].Keys.begin(), rowKeys, line.begin());
-        for (size_t c = 0; c < cols.size(); ++c) {
-            for (int f = 0; f < functionCount; ++f)
-                line[rowKeys + c * functionCount + f] = cell(functions[f], rows[r].Rows, cols[c].Rows);
+        for (int f = 0; f < across && namesRow; ++f)
+            lines[keyRow + colKeys][first + f * valueCols] = functions[f].Name();
+        for (int f = 0; f < across && valuesRow; ++f) {
+            for (int col = 0; col < valueCols; ++col)
+                lines[headerRows - 1][first + f * valueCols + col] = data.Headers[rowKeys + colKeys + col];
         }
     }
-    return LinesToArray(lines, width);
+    for (const TPivotLine& row : rows) {
+        for (size_t f = 0; f < (functions.Down ? functions.size() : 1); ++f) {
+            std::vector<TValue>& line = lines.emplace_back(size_t(width));
+            std::copy_n(row.Keys.begin(), rowKeys, line.begin());
+            if (functions.Down)
+                line[rowKeys] = functions[f].Name();
+            for (size_t c = 0; c < cols.size(); ++c) {
+                for (int a = 0; a < across; ++a) {
+                    const TAggregate& aggregate = functions[functions.Down ? f : size_t(a)];
+                    for (int col = 0; col < valueCols; ++col)
+                        line[lead + c * block + a * valueCols + col] = cell(aggregate, row.Rows, cols[c].Rows, col);
+                }
+            }
+        }
+    }
+    return LinesToArray(lines, int(width));
 }
 
 } // namespace

@@ -1,166 +1,32 @@
 #include "spreadsheet/formula/FormulaBook.h"
 #include "spreadsheet/formula/evaluation/Evaluator.h"
+#include "spreadsheet/formula/evaluation/RangeCaches.h"
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/maths/Samples.h"
-#include "spreadsheet/model/CellRefs.h"
 
-#include <QXmlStreamReader>
-
-// GETPIVOTDATA answers from a pivot table's definition and its cache's records (ECMA-376 part 1, 18.10): the records
-// that the table shows, narrowed to the items that the call names, summarised as the data field summarises them.
+// GETPIVOTDATA answers from a pivot table's fields and its cache's records: the records that the table shows,
+// narrowed to the items that the call names, summarised as the data field summarises them.
 
 namespace {
 
-/// One field of a pivot table, as the table and its cache describe it.
-struct TPivotField {
-    QString Name;
-    /// On the rows, the columns or the filters.
-    bool OnAxis = false;
-    /// The cache's items that the table lists, each shown or hidden.
-    std::vector<std::pair<int, bool>> Items;
-    /// The item that a filter field keeps, as a position among Items, or -1 for all.
-    int Selected = -1;
-    std::vector<TValue> Shared;
-};
-
-struct TPivotDataField {
-    QString Name;
-    int Field = -1;
-    QString Summary = QStringLiteral("sum");
-};
-
-struct TPivotTable {
-    TXLSCellArea Location;
-    std::vector<TPivotField> Fields;
-    std::vector<TPivotDataField> DataFields;
-    /// Each record's value of each field: a shared item's number, or the value itself, which is then not a number
-    /// in the first of the pair.
-    std::vector<std::vector<std::pair<int, TValue>>> Records;
-};
-
-QString Text(const QXmlStreamReader& xml, const char* name) {
-    return xml.attributes().value(QLatin1StringView(name)).toString();
-}
-
-int Attribute(const QXmlStreamReader& xml, const char* name, int absent = -1) {
-    bool ok = false;
-    const int value = Text(xml, name).toInt(&ok);
-    return ok ? value : absent;
-}
-
-/// The value of a cache item: <s v=".."/>, <n/>, <b/>, <d/>, <e/> or <m/> for one that is missing.
-TValue ItemValue(const QXmlStreamReader& xml, const TSerialCalendar& calendar) {
-    const QStringView name = xml.name();
-    const QString value = Text(xml, "v");
-    if (name == u"n")
-        return value.toDouble();
-    if (name == u"b")
-        return value == u"1" || value == u"true";
-    if (name == u"e")
-        return TValue(errNA);
-    if (name == u"d") {
-        const QDateTime moment = QDateTime::fromString(value, Qt::ISODate);
-        if (!moment.isValid())
-            return value;
-        const QDate date = moment.date();
-        const QTime time = moment.time();
-        return calendar.Serial(date.year(), date.month(), date.day()) + time.msecsSinceStartOfDay() / 86'400'000.0;
-    }
-    if (name == u"m")
-        return TValue();
-    return value;
-}
-
-void ReadTable(TPivotTable& table, const QByteArray& part) {
-    QXmlStreamReader xml(part);
-    int field = -1;
-    bool inItems = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"items")
-            inItems = false;
-        if (!xml.isStartElement())
-            continue;
-        const QStringView name = xml.name();
-        if (name == u"location") {
-            table.Location = ParseAreaRef(Text(xml, "ref")).value_or(TXLSCellArea{-1, -1, -1, -1});
-        } else if (name == u"pivotField") {
-            table.Fields.emplace_back();
-            field = int(table.Fields.size()) - 1;
-            const QString axis = Text(xml, "axis");
-            table.Fields.back().OnAxis = axis == u"axisRow" || axis == u"axisCol" || axis == u"axisPage";
-        } else if (name == u"items" && field >= 0) {
-            inItems = true;
-        } else if (name == u"item" && inItems && Text(xml, "t").isEmpty()) {
-            const QString hidden = Text(xml, "h");
-            table.Fields[size_t(field)].Items.emplace_back(Attribute(xml, "x"), hidden == u"1" || hidden == u"true");
-        } else if (name == u"pageField") {
-            const int fld = Attribute(xml, "fld");
-            if (fld >= 0 && size_t(fld) < table.Fields.size())
-                table.Fields[size_t(fld)].Selected = Attribute(xml, "item");
-        } else if (name == u"dataField") {
-            TPivotDataField data{Text(xml, "name"), Attribute(xml, "fld")};
-            if (const QString summary = Text(xml, "subtotal"); !summary.isEmpty())
-                data.Summary = summary;
-            table.DataFields.push_back(std::move(data));
-        }
-    }
-}
-
-void ReadCacheDefinition(TPivotTable& table, const QByteArray& part, const TSerialCalendar& calendar) {
-    QXmlStreamReader xml(part);
-    int field = -1;
-    bool inShared = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"sharedItems")
-            inShared = false;
-        if (!xml.isStartElement())
-            continue;
-        const QStringView name = xml.name();
-        if (name == u"cacheField") {
-            ++field;
-            if (size_t(field) >= table.Fields.size())
-                table.Fields.resize(size_t(field) + 1);
-            table.Fields[size_t(field)].Name = Text(xml, "name");
-        } else if (name == u"sharedItems" && field >= 0) {
-            inShared = true;
-        } else if (inShared) {
-            // An item may hold the numbers of its member properties, which are no items.
-            table.Fields[size_t(field)].Shared.push_back(ItemValue(xml, calendar));
-            xml.skipCurrentElement();
-        }
-    }
-}
-
-void ReadRecords(TPivotTable& table, const QByteArray& part, const TSerialCalendar& calendar, const TCall& call) {
-    QXmlStreamReader xml(part);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"r") {
-            call.Evaluator().Spend(int64_t(table.Fields.size()));
-            table.Records.emplace_back();
-        } else if (!table.Records.empty()) {
-            if (xml.name() == u"x")
-                table.Records.back().emplace_back(Attribute(xml, "v"), TValue());
-            else
-                table.Records.back().emplace_back(-1, ItemValue(xml, calendar));
-            xml.skipCurrentElement();
-        }
-    }
-}
+using TRecord = std::vector<TPivotRecordValue>;
 
 /// A record's value of a field.
-TValue ValueOf(const TPivotTable& table, const std::vector<std::pair<int, TValue>>& record, size_t field) {
+TValue ValueOf(const TPivotCacheData& cache, const TRecord& record, size_t field) {
     if (field >= record.size())
         return {};
     const auto& [shared, value] = record[field];
     if (shared < 0)
-        return value;
-    const std::vector<TValue>& items = table.Fields[field].Shared;
-    return size_t(shared) < items.size() ? items[size_t(shared)] : TValue();
+        return TValue::From(value);
+    if (field >= cache.Fields.size())
+        return {};
+    const std::vector<TXLSCellValue>& items = cache.Fields[field].Shared;
+    return size_t(shared) < items.size() ? TValue::From(items[size_t(shared)]) : TValue();
+}
+
+/// The name of a field, or nothing where the cache has no such field.
+QString NameOf(const TPivotTableData& table, size_t field) {
+    return field < table.Cache->Fields.size() ? table.Cache->Fields[field].Name : QString();
 }
 
 bool SameItem(const TValue& cached, const TValue& wanted) {
@@ -177,14 +43,15 @@ bool SameItem(const TValue& cached, const TValue& wanted) {
 }
 
 /// The cache item that a shown field's name and item name, or #REF!.
-std::pair<size_t, int> NamedItem(const TPivotTable& table, const QString& fieldName, const TValue& item) {
-    for (size_t field = 0; field < table.Fields.size(); ++field) {
-        const TPivotField& candidate = table.Fields[field];
-        if (!candidate.OnAxis || candidate.Name.compare(fieldName.trimmed(), Qt::CaseInsensitive) != 0)
+std::pair<size_t, int> NamedItem(const TPivotTableData& table, const QString& fieldName, const TValue& item) {
+    for (size_t field = 0; field < table.Fields.size() && field < table.Cache->Fields.size(); ++field) {
+        const TPivotFieldData& candidate = table.Fields[field];
+        const TPivotCacheFieldData& cached = table.Cache->Fields[field];
+        if (!candidate.OnAxis || cached.Name.compare(fieldName.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
         for (const auto& [shared, hidden] : candidate.Items)
-            if (!hidden && shared >= 0 && size_t(shared) < candidate.Shared.size() &&
-                SameItem(candidate.Shared[size_t(shared)], item))
+            if (!hidden && shared >= 0 && size_t(shared) < cached.Shared.size() &&
+                SameItem(TValue::From(cached.Shared[size_t(shared)]), item))
                 return {field, shared};
         break;
     }
@@ -192,12 +59,12 @@ std::pair<size_t, int> NamedItem(const TPivotTable& table, const QString& fieldN
 }
 
 /// The record is among those that the table shows: none of its items is hidden, and each filter keeps it.
-bool IsShown(const TPivotTable& table, const std::vector<std::pair<int, TValue>>& record) {
+bool IsShown(const TPivotTableData& table, const TRecord& record) {
     for (size_t field = 0; field < table.Fields.size() && field < record.size(); ++field) {
-        const TPivotField& pivot = table.Fields[field];
-        if (!pivot.OnAxis || pivot.Items.empty() || record[field].first < 0)
+        const TPivotFieldData& pivot = table.Fields[field];
+        if (!pivot.OnAxis || pivot.Items.empty() || record[field].Shared < 0)
             continue;
-        const int shared = record[field].first;
+        const int shared = record[field].Shared;
         const auto item = std::ranges::find(pivot.Items, shared, &std::pair<int, bool>::first);
         if (item != pivot.Items.end() && item->second)
             return false;
@@ -253,18 +120,16 @@ double DoGetPivotData(const QString& dataName, const TCall& call) {
     Require(place.IsArea(), errRef);
     const TSheetArea& cell = place.Area();
     Require(cell.Link == OwnBook, errRef);
-    const TSerialCalendar& calendar = call.Calendar();
-    for (const TPivotTableParts& parts : call.Book().PivotTables(cell.Sheet)) {
-        TPivotTable table;
-        ReadTable(table, parts.Table);
+    const auto tables = TRangeCaches::PivotTables(cell.Sheet, call.Reader());
+    for (const std::shared_ptr<const TPivotTableData>& pointer : *tables) {
+        const TPivotTableData& table = *pointer;
         if (!table.Location.Contains(cell.Col1, cell.Row1))
             continue;
-        ReadCacheDefinition(table, parts.CacheDefinition, calendar);
         // The data field by its own name, or by that of the field that it summarises.
-        const auto data = std::ranges::find_if(table.DataFields, [&](const TPivotDataField& field) {
+        const auto data = std::ranges::find_if(table.DataFields, [&](const TPivotDataFieldData& field) {
             const bool isField =
-                field.Field >= 0 && size_t(field.Field) < table.Fields.size() &&
-                table.Fields[size_t(field.Field)].Name.compare(dataName.trimmed(), Qt::CaseInsensitive) == 0;
+                field.Field >= 0 &&
+                NameOf(table, size_t(field.Field)).compare(dataName.trimmed(), Qt::CaseInsensitive) == 0;
             return isField || field.Name.trimmed().compare(dataName.trimmed(), Qt::CaseInsensitive) == 0;
         });
         Require(data != table.DataFields.end(), errRef);
@@ -272,16 +137,17 @@ double DoGetPivotData(const QString& dataName, const TCall& call) {
         for (int index = 2; index + 1 < call.Count(); index += 2)
             wanted.push_back(NamedItem(table, call.Text(index), Checked(call[index + 1])));
         Require(call.Count() % 2 == 0, errRef);
-        ReadRecords(table, parts.CacheRecords, calendar, call);
+        const TPivotCacheData& cache = *table.Cache;
+        call.Evaluator().Spend(int64_t(cache.Records.size()) * int64_t(table.Fields.size() + 1));
         std::vector<TValue> values;
-        for (const auto& record : table.Records) {
+        for (const TRecord& record : cache.Records) {
             if (!IsShown(table, record))
                 continue;
             const bool matches = std::ranges::all_of(wanted, [&](const std::pair<size_t, int>& item) {
-                return item.first < record.size() && record[item.first].first == item.second;
+                return item.first < record.size() && record[item.first].Shared == item.second;
             });
             if (matches)
-                values.push_back(ValueOf(table, record, size_t(data->Field)));
+                values.push_back(ValueOf(cache, record, size_t(data->Field)));
         }
         // A combination of items with no records has no cell in the table.
         Require(!values.empty(), errRef);

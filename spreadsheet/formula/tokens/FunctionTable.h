@@ -61,6 +61,7 @@ constexpr int RandArray = 1051;
 constexpr int PercentOf = 1052;
 constexpr int Lambda = 1177;
 constexpr int Let = 1178;
+constexpr int VStack = 1164;
 constexpr int HStack = 1165;
 constexpr int Map = 1179;
 constexpr int IsOmitted = 1185;

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/CellAreas.h"
 #include "spreadsheet/model/book/PackagePart.h"
+#include "spreadsheet/model/sheet/PivotTableData.h"
 #include "spreadsheet/model/styles/Colors.h"
 
 // The smaller records of a worksheet, named as in ECMA-376 part 1, 18.3.
@@ -232,8 +233,10 @@ struct TXc12CustomProperty {
     QString RId;
 };
 
-/// A pivot table, which is carried and never interpreted.
+/// A pivot table. That of a workbook in the spreadsheet format is carried as its part, and read where a formula asks
+/// about it; that of an .xls workbook is read with the workbook.
 struct TXLSPivotTable {
     TXc12PackagePart Part;
     int Cache = -1; ///< Its position among the workbook's pivot caches, or -1.
+    std::shared_ptr<const TPivotTableData> Data;
 };

@@ -388,3 +388,87 @@ TEST(XlsFiles, DirectReadStoresNothing) {
     EXPECT_EQ(values, std::vector<TXLSCellValue>{1.0});
     EXPECT_TRUE(model.Worksheets[0].Cells.IsEmpty());
 }
+
+namespace {
+
+/// The flags and characters of a text whose length was given elsewhere.
+QByteArray Characters(const QString& text) {
+    return Text(text).mid(2);
+}
+
+QByteArray CacheField(int flags, const QString& name, int items) {
+    return Record(TRecId(0x00C7), Words({flags, 0, 0, items, 0, 0, items}) + Text(name));
+}
+
+QByteArray CacheText(const QString& text) {
+    return Record(TRecId(0x00CD), Text(text));
+}
+
+/// Region, Product and Year have items, whose numbers each record gives before its own Sales.
+QByteArray PivotCache() {
+    const int rows[][4] = {{0, 0, 10, 1}, {0, 1, 20, 1}, {1, 0, 30, 1}, {1, 1, 40, 0}, {2, 0, 50, 1}, {0, 0, 5, 0}};
+    QByteArray stream = Record(TRecId(0x00C6), Words({6, 0, 1, 0, 0x1FFF, 4, 4, 6, 1}) + Text("me")) +
+                        CacheField(0x01, "Region", 3) + CacheText("East") + CacheText("West") + CacheText("North") +
+                        CacheField(0x01, "Product", 2) + CacheText("A") + CacheText("B") +
+                        CacheField(0x20, "Sales", 0) + CacheField(0x01, "Year", 2) +
+                        Record(TRecId(0x00CC), Words({2023})) + Record(TRecId(0x00C9), Double(2024));
+    for (const auto& row : rows)
+        stream += Record(TRecId(0x00C8), TByteWriter().U8(row[0]).U8(row[1]).U8(row[3]).Take()) +
+                  Record(TRecId(0x00C9), Double(row[2]));
+    return stream + Record(TRecId::Eof);
+}
+
+QByteArray PivotField(int axis, std::initializer_list<std::pair<int, int>> items) {
+    QByteArray records = Record(TRecId(0x00B1), Words({axis, 1, 1, int(items.size()) + 1, 0xFFFF}));
+    for (const auto& [item, hidden] : items)
+        records += Record(TRecId(0x00B2), Words({0, hidden, item, 0xFFFF}));
+    return records + Record(TRecId(0x00B2), Words({1, 0, -1, 0xFFFF}));
+}
+
+/// On A3:D7, regions down the rows with North hidden, products across, and the year as a filter that keeps
+/// `pageItem`; the sum of sales under a name of its own, their count under the default one.
+QByteArray PivotView(int pageItem) {
+    return Record(TRecId(0x00B0), Words({2, 6, 0, 3, 3, 4, 1, 0, 0, 2, -1, 4, 1, 1, 1, 2, 3, 3, 0, 0, 6, 4}) +
+                                      Characters("Pivot1") + Characters("Data")) +
+           PivotField(1, {{0, 0}, {1, 0}, {2, 1}}) + PivotField(2, {{0, 0}, {1, 0}}) + PivotField(8, {}) +
+           PivotField(4, {{0, 0}, {1, 0}}) + Record(TRecId(0x00B4), Words({0})) + Record(TRecId(0x00B4), Words({1})) +
+           Record(TRecId(0x00B6), Words({3, pageItem, 0})) +
+           Record(TRecId(0x00C5), Words({2, 0, 0, 0, 0, 0, 12}) + Characters("Sum of Sales")) +
+           Record(TRecId(0x00C5), Words({2, 1, 0, 0, 0, 0, 0xFFFF}));
+}
+
+TEST(XlsPivotTables, AnswerFromTheirCacheAsInTheSpreadsheetFormat) {
+    const QByteArray workbook =
+        Substream(0x05, Record(TRecId(0x00D5), Words({1})) + BoundSheet("Data") + BoundSheet("Other")) +
+        Substream(0x10, PivotView(0x7FFD)) + Substream(0x10, PivotView(1));
+    const struct {
+        const char* formula;
+        TXLSCellValue result;
+    } cases[] = {
+        {"GETPIVOTDATA(\"Sum of Sales\",A3)", 105.0},
+        {"GETPIVOTDATA(\"Sales\",D7,\"Region\",\"East\")", 35.0},
+        {"GETPIVOTDATA(\"sum of sales\",B5,\"region\",\"east\",\"Product\",\"A\")", 15.0},
+        {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Year\",2023)", 45.0},
+        {"GETPIVOTDATA(\"Count of Sales\",A3,\"Product\",\"B\")", 2.0},
+        {"GETPIVOTDATA(\"Sum of Sales\",Other!A3)", 60.0},
+        {"GETPIVOTDATA(\"Sum of Sales\",Other!A3,\"Region\",\"West\")", 30.0},
+        {"GETPIVOTDATA(\"Sum of Sales\",A3,\"Region\",\"North\")", errRef},
+        {"GETPIVOTDATA(\"Sum of Sales\",E3)", errRef},
+    };
+    TCompoundStorage root;
+    root.AddStream("Workbook", workbook);
+    root.AddStorage("_SX_DB_CUR").AddStream("0001", PivotCache());
+    TLoadedBook book(WriteCompoundFile(root));
+    // Without its cache a view is no table.
+    TLoadedBook uncached(InCompoundFile("Workbook", workbook));
+    for (const auto& c : cases) {
+        for (TLoadedBook* loaded : {&book, &uncached}) {
+            loaded->Model.Worksheets[0].Cells.StoreFormula(25, 1, 0, {.Formula = c.formula}, QString("stored"));
+            TXLSFormulaHandler(loaded->Model).Calculate();
+        }
+        EXPECT_EQ(book.Value("Z2"), c.result) << c.formula;
+        EXPECT_EQ(uncached.Value("Z2"), TXLSCellValue(errRef)) << c.formula;
+    }
+}
+
+} // namespace

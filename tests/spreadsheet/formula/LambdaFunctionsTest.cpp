@@ -168,7 +168,7 @@ TEST_F(LambdaFunctions, GroupByAndPivotByAggregateEachKey) {
 }
 
 TEST_F(LambdaFunctions, GroupByAndPivotByTakeSeveralFunctionsMadeUpHeadersAndSubtotals) {
-    Fill("A1", "Region,Product,Sales|East,a,10|West,b,20|East,b,30|North,a,5|West,a,15|East,a,1");
+    Fill("A1", "Region,Product,Sales,Units|East,a,10,1|West,b,20,2|East,b,30,3|North,a,5,4|West,a,15,5|East,a,1,6");
     const struct {
         const char* area;
         const char* formula;
@@ -194,6 +194,25 @@ TEST_F(LambdaFunctions, GroupByAndPivotByTakeSeveralFunctionsMadeUpHeadersAndSub
          ",Total,East,East,West,West|,,,a,,b|East,10,10,10,,|West,20,,,20,20"},
         {"E1:K5", "PIVOTBY(A2:A7,B2:B7,C2:C7,HSTACK(SUM,COUNT),,0)",
          ",a,,b,,Total,|,SUM,COUNT,SUM,COUNT,SUM,COUNT|East,11,2,30,1,41,3|North,5,1,,,5,1|West,15,1,20,1,35,2"},
+        // A column of functions gives each its own rows, named after the keys.
+        {"E1:G8", "GROUPBY(A2:A7,C2:C7,VSTACK(SUM,AVERAGE))",
+         "East,SUM,41|East,AVERAGE,13.66666667|North,SUM,5|North,AVERAGE,5|West,SUM,35|West,AVERAGE,17.5|"
+         "Total,SUM,81|Total,AVERAGE,13.5"},
+        {"E1:G7", "GROUPBY(A1:A7,C1:C7,VSTACK(SUM,COUNT),3,0,-3)",
+         "Region,,Sales|East,SUM,41|East,COUNT,3|West,SUM,35|West,COUNT,2|North,SUM,5|North,COUNT,1"},
+        {"E1:E1", "GROUPBY(A2:A7,C2:C7,VSTACK(SUM,COUNT),,,2)", "#VALUE!"},
+        {"E1:H7", "GROUPBY(A1:A3,C1:D3,VSTACK(SUM,MAX),3)",
+         "Region,,Sales,Units|East,SUM,10,1|East,MAX,10,1|West,SUM,20,2|West,MAX,20,2|Total,SUM,30,3|Total,MAX,20,2"},
+        {"E1:H7", "PIVOTBY(A2:A7,B2:B7,C2:C7,VSTACK(SUM,COUNT),,0,,0)",
+         ",,a,b|East,SUM,11,30|East,COUNT,2,1|North,SUM,5,|North,COUNT,1,|West,SUM,15,20|West,COUNT,1,1"},
+        // Several columns of values stand side by side under each key, each under its own header.
+        {"E1:I6", "PIVOTBY(A1:A7,B1:B7,C1:D7,SUM,3,0,,0)",
+         ",Product,,,|,a,,b,|Region,Sales,Units,Sales,Units|East,11,7,30,3|North,5,4,,|West,15,5,20,2"},
+        {"E1:K4", "PIVOTBY(A2:A7,B2:B7,C2:D7,SUM,,0)",
+         ",a,,b,,Total,|East,11,7,30,3,41,10|North,5,4,,,5,4|West,15,5,20,2,35,7"},
+        {"E1:M6", "PIVOTBY(A1:A3,B1:B3,C1:D3,HSTACK(SUM,MAX),3,0,,0)",
+         ",Product,,,,,,,|,a,,,,b,,,|,SUM,,MAX,,SUM,,MAX,|Region,Sales,Units,Sales,Units,Sales,Units,Sales,Units|"
+         "East,10,1,10,1,,,,|West,,,,,20,2,20,2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Array(c.area, c.formula), c.result) << c.formula;
