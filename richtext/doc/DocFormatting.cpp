@@ -197,7 +197,12 @@ void TDocFormatting::ApplyLayer(TBytes sprms, TDocParagraph& paragraph) const {
 
 TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms) const {
     TByteReader in(styleAndSprms);
-    const uint16_t named = in.Size() >= 2 ? in.U16() : 0;
+    uint16_t named = in.Size() >= 2 ? in.U16() : 0;
+    // A document saved quickly changes a paragraph's style in the modifiers of the piece that holds its mark.
+    ForEachSprm(pieceSprms, [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::ParagraphStyle)
+            named = operand.U16();
+    });
     TDocParagraph paragraph;
     TDocCharacter character = {{FontName(FDefaultFont)}};
     for (const TStyle* style : Chain(named)) {

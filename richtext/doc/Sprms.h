@@ -40,6 +40,7 @@ enum class TSprm : uint16_t {
     CharShading = 0xCA71,
 
     // Paragraphs
+    ParagraphStyle = 0x4600,
     Alignment80 = 0x2403,
     PageBreakBefore = 0x2407,
     InTable = 0x2416,
