@@ -31,6 +31,8 @@ struct TOpenStory {
     TFieldStack Fields;
     TParagraph Paragraph;
     TStory Boxes; ///< The text boxes that are anchored in the open paragraph.
+    TStory BoxesBefore; ///< Those that stand in line at its start, which come before it.
+    bool DropsLineBreak = false; ///< A line break would end the line that such a box has taken.
 };
 
 /// Reads a control character that means the same in every version.
@@ -227,6 +229,9 @@ private:
         const auto isPlaced = [](const TStoryBlock& block) {
             return block.Table() && block.Table()->Float != TFloat::None;
         };
+        for (TStoryBlock& block : std::exchange(story.BoxesBefore, {}))
+            story.Builder.Add(std::move(block), format.TableDepth);
+        story.DropsLineBreak = false;
         for (TStoryBlock& block : boxes)
             if (isPlaced(block))
                 story.Builder.Add(std::move(block), format.TableDepth);
@@ -274,12 +279,29 @@ private:
                 });
             story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Shape) {
-            for (const TDocShape& shape : FDrawings.At(position))
+            // Word keeps a shape that stands in line with the text in the result of a SHAPE field.
+            const bool isInline = story.Fields.IsInResultOf(u"SHAPE");
+            const size_t known = story.Boxes.size();
+            for (TDocShape shape : FDrawings.At(position)) {
+                if (isInline) {
+                    shape.IsOverText = shape.IsBehindText = false;
+                    shape.IsBetweenText = true;
+                    shape.Place.Offset = {};
+                }
                 ReadShape(shape, style, story);
+            }
+            if (isInline && story.Paragraph.Runs.empty() && story.Boxes.size() > known) {
+                std::move(story.Boxes.begin() + qsizetype(known), story.Boxes.end(),
+                          std::back_inserter(story.BoxesBefore));
+                story.Boxes.resize(known);
+                story.DropsLineBreak = true;
+            }
         } else if (c == NoteNumber) {
             TCharStyle reference = style;
             reference.Footnote = story.NoteNumber.isEmpty() ? FFootnotes.value(position) : 0;
             story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), reference);
+        } else if (c == LineEnd && story.DropsLineBreak && story.Paragraph.Runs.empty()) {
+            story.DropsLineBreak = false;
         } else {
             ReadControl(c, style, story);
         }
