@@ -360,6 +360,9 @@ private:
         TStory content = ReadPart(boxes, shape.TextBox - 1,
                                   story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place)) {
+            TStoryCell& cell = box->Rows[0].Cells[0];
+            cell.Borders.fill(shape.Outline);
+            cell.Background = shape.Fill;
             AlignBetweenText(*box, FTextWidth);
             story.Boxes.emplace_back(std::move(*box));
         } else

@@ -725,6 +725,25 @@ void TRichDocument::FindPagedParts() const {
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
 
+namespace {
+
+/// The sides of a box's frame, each centred on its edge.
+void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
+    const std::pair<QPointF, QPointF> lines[SideCount] = {{frame.topLeft(), frame.topRight()},
+                                                          {frame.topLeft(), frame.bottomLeft()},
+                                                          {frame.bottomLeft(), frame.bottomRight()},
+                                                          {frame.topRight(), frame.bottomRight()}};
+    for (int side = 0; side < SideCount; ++side) {
+        if (sides[side].Width <= 0)
+            continue;
+        painter.setPen(QPen(sides[side].Color.isValid() ? sides[side].Color : QColor(Qt::black),
+                            double(sides[side].Width) / TRichDocument::TwipsPerLayoutUnit, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(lines[side].first, lines[side].second);
+    }
+}
+
+} // namespace
+
 void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
     const QSizeF paper = PaperSize();
     const QRectF text =
@@ -766,13 +785,18 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         const double padding = ToPixels(box.CellPadding);
         content.PrepareLayout({padding, 0, padding, 0});
         content.setTextWidth(size.width());
+        const QRectF frame(QPointF(x, y), size);
+        if (cell.Background.isValid())
+            painter.fillRect(frame, cell.Background);
         painter.save();
-        painter.setClipRect(QRectF(QPointF(x, y), size), Qt::IntersectClip);
+        painter.setClipRect(frame, Qt::IntersectClip);
         painter.translate(x, y);
         DrawDocument(content, painter, PaperContext());
         painter.restore();
+        PaintOutline(painter, frame, cell.Borders);
     }
 }
+
 
 std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
     FindPagedParts();
