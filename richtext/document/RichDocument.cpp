@@ -297,6 +297,16 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     FIsPrepared = true;
 }
 
+namespace {
+
+/// The height of a header or a footer with the space after its last paragraph, which Qt leaves out of its size. Word
+/// keeps that space between a header and the body, and under a footer.
+double MarginHeight(const TRichDocument& text) {
+    return text.size().height() + std::max(text.lastBlock().blockFormat().bottomMargin(), 0.0) * UnitsPerPixel;
+}
+
+} // namespace
+
 QMarginsF TRichDocument::PageMargins() const {
     // A header or footer that is higher than its margin pushes the body away.
     const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
@@ -304,7 +314,7 @@ QMarginsF TRichDocument::PageMargins() const {
         for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
             if (!story->empty())
                 needed =
-                    std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
+                    std::max(needed, ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1)) / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
     return {ToPixels(FPage.Margins.left()),
@@ -835,7 +845,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         painter.setClipRect(paper, Qt::IntersectClip);
         const double down = isHeader
                                 ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height();
+                                : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
         painter.translate(0, down);
         text->FindPagedParts();
         text->PaintBoxes(painter, 0, true, {0, -down});
