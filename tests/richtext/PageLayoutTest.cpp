@@ -156,6 +156,20 @@ TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
     EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
 
+TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
+    // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
+    const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
+                           R"({\header\pard\sa1200 Head\par}{\footer\pard\sa1200 Foot\par}\pard Body\par})";
+    std::map<QString, double> tops;
+    for (const auto& [word, place] : PrintedWords(rtf))
+        tops[word] = place.y();
+    ASSERT_EQ(tops.size(), 3u);
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    const double glyph = tops["Head"] - 36;
+    EXPECT_NEAR(tops["Body"] - tops["Head"], line + 60, 1);
+    EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
+}
+
 TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     const auto run = [](const char* properties, const char* text) {
         return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";
