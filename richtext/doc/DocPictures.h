@@ -15,7 +15,7 @@ struct TDocShape {
     bool IsOverText = false;    ///< The text does not wrap around it.
     bool IsBetweenText = false; ///< The text stands only above and below it.
     bool IsGroupMember = false;
-    TBoxPlace Place; ///< Where a floating shape lies.
+    TBoxPlace Place;      ///< Where a floating shape lies.
     TStoryBorder Outline; ///< Of a text box.
     QColor Fill;          ///< Of a text box; invalid where it has none.
 };

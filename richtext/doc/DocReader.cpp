@@ -30,8 +30,8 @@ struct TOpenStory {
     TStoryBuilder Builder;
     TFieldStack Fields;
     TParagraph Paragraph;
-    TStory Boxes; ///< The text boxes that are anchored in the open paragraph.
-    TStory BoxesBefore; ///< Those that stand in line at its start, which come before it.
+    TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
+    TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
     bool DropsLineBreak = false; ///< A line break would end the line that such a box has taken.
 };
 

@@ -313,8 +313,7 @@ QMarginsF TRichDocument::PageMargins() const {
         double needed = 0;
         for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
             if (!story->empty())
-                needed =
-                    std::max(needed, ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1)) / UnitsPerPixel);
+                needed = std::max(needed, ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1)) / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
     return {ToPixels(FPage.Margins.left()),
@@ -747,7 +746,8 @@ void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStor
         if (sides[side].Width <= 0)
             continue;
         painter.setPen(QPen(sides[side].Color.isValid() ? sides[side].Color : QColor(Qt::black),
-                            double(sides[side].Width) / TRichDocument::TwipsPerLayoutUnit, Qt::SolidLine, Qt::SquareCap));
+                            double(sides[side].Width) / TRichDocument::TwipsPerLayoutUnit, Qt::SolidLine,
+                            Qt::SquareCap));
         painter.drawLine(lines[side].first, lines[side].second);
     }
 }
@@ -807,7 +807,6 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
     }
 }
 
-
 std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
     FindPagedParts();
     const TSectionSetup* margins = &FPage;
@@ -843,9 +842,8 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         const auto text = MarginText(story, page, pageCount);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
-        const double down = isHeader
-                                ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
+        const double down = isHeader ? FPage.HeaderDistance / TwipsPerLayoutUnit
+                                     : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
         painter.translate(0, down);
         text->FindPagedParts();
         text->PaintBoxes(painter, 0, true, {0, -down});
