@@ -241,6 +241,9 @@ private:
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                                      (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         const TCharStyle* tallest = TallestText(paragraph);
+        // The hidden text of a box would lend its spaces to the paragraph shown after it.
+        if (FHidesBlocks)
+            style.SpaceBefore = style.SpaceAfter = 0;
         // A break that is still to come before this paragraph's own gets a page of its own.
         if (startsWithBreak && FBreakPending)
             BeginBlock(style, paragraph.MarkStyle, tallest);
