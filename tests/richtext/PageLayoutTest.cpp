@@ -170,6 +170,18 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
 }
 
+TEST(PageLayout, KeepsTheSpacesOfABoxOverTheTextOutOfTheFlow) {
+    const auto top = [](const QByteArray& rtf) {
+        for (const auto& [word, place] : PrintedWords(rtf))
+            if (word == u"Body")
+                return place.y();
+        return -1.0;
+    };
+    const QByteArray box = R"({\shp{\*\shpinst\shpleft2000\shptop0\shpright6000\shpbottom500\shpbxcolumn\shpbypara)"
+                           R"(\shpwr3{\shptxt\pard\sb600\sa1200 Box\par}}})";
+    EXPECT_NEAR(top(R"({\rtf1\pard )" + box + R"(Body\par})"), top(R"({\rtf1\pard Body\par})"), 0.5);
+}
+
 TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     const auto run = [](const char* properties, const char* text) {
         return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";
