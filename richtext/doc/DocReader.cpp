@@ -324,6 +324,14 @@ private:
         story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
     }
 
+    /// A box that floats at the left of the text stands at its place across the text.
+    void PlaceAcross(TStoryTable& box) const {
+        const int left =
+            box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+        if (box.Float == TFloat::Left && !box.Rows.empty() && !box.Rows[0].Cells.empty())
+            box.Rows[0].Left = std::clamp(left, 0, std::max(FTextWidth - box.Rows[0].Cells[0].Width, 0));
+    }
+
     TFloat SideOf(const TDocShape& shape) const {
         if (shape.IsOverText)
             return shape.IsBehindText ? TFloat::Under : TFloat::Over;
@@ -344,6 +352,7 @@ private:
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
         box->CellPadding = 0;
         AlignBetweenText(*box, FTextWidth);
+        PlaceAcross(*box);
         story.Boxes.emplace_back(std::move(*box));
     }
 
@@ -364,6 +373,7 @@ private:
             cell.Borders.fill(shape.Outline);
             cell.Background = shape.Fill;
             AlignBetweenText(*box, FTextWidth);
+            PlaceAcross(*box);
             story.Boxes.emplace_back(std::move(*box));
         } else
             AppendStory(story.Boxes, std::move(content));

@@ -186,7 +186,8 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
         // Word keeps an eighth of an inch between a text box and the text beside it.
         constexpr int WrapDistance = 180;
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
-        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : 0));
+        // A box at the left stands as far in as its row's indent says.
+        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
         format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
