@@ -40,9 +40,10 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 
 /// A Word 97 document of the main text and a text box. The text lies in two pieces, the second of which starts at
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
-/// the text anchors the box, a text box with these options whose text is `boxText`.
+/// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
+/// and its place from the left of the text.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
-                        const QByteArray& boxOptions = {}) {
+                        const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -77,7 +78,7 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     add(TWordTable::Fonts, FontTable({"Times New Roman"}));
     if (!boxText.isEmpty()) {
         constexpr uint32_t Id = 1025;
-        constexpr uint16_t ColumnAndParagraphInFrontOfText = 2 << 1 | 2 << 3 | 3 << 5;
+        const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
         const QByteArray options = TByteWriter().U16(0x80).U32(1 << 16).Take() + boxOptions;
         const QByteArray shape = OfficeArt(0xF, 0, 0xF004,
                                            OfficeArt(2, 202, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
@@ -85,8 +86,8 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
         add(TWordTable::Drawings,
             OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shape)));
         TByteWriter anchors;
-        anchors.U32(text.indexOf(u'\x08')).U32(text.size()).U32(Id).I32(0).I32(0).I32(2880).I32(1440);
-        add(TWordTable::ShapeAnchors, anchors.U16(ColumnAndParagraphInFrontOfText).U32(0).Take());
+        anchors.U32(text.indexOf(u'\x08')).U32(text.size()).U32(Id).I32(boxLeft).I32(0).I32(boxLeft + 2880).I32(1440);
+        add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
         add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
     }
     const QByteArray head = WriteFib(fib, main.Size());
@@ -303,6 +304,26 @@ TEST(Doc, SetsAShapeOfAShapeFieldInLineAndDrawsTheOutlineOfATextBox) {
         EXPECT_EQ(cell.Background, c.Fill);
         // The line break ended the line that the shape stood in.
         EXPECT_EQ(body[2].Paragraph()->Runs[0].Text, u"After");
+    }
+}
+
+TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
+    constexpr int Square = 2;
+    const struct {
+        int Left;
+        TFloat Side;
+        int Indent;
+    } cases[] = {{1000, TFloat::Left, 1000}, {-500, TFloat::Left, 0}, {5000, TFloat::Right, 0}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("\x08"
+                                            "Beside\r");
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Box"), {}, Square, c.Left))).Body;
+        ASSERT_FALSE(body.empty());
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box) << c.Left;
+        EXPECT_EQ(box->Float, c.Side) << c.Left;
+        EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
     }
 }
 
