@@ -307,6 +307,23 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::SectionBreak:
             startsPage = value >= NewPage;
             break;
+        case TSprm::PageBorderTop80:
+        case TSprm::PageBorderLeft80:
+        case TSprm::PageBorderBottom80:
+        case TSprm::PageBorderRight80:
+        case TSprm::PageBorderTop:
+        case TSprm::PageBorderLeft:
+        case TSprm::PageBorderBottom:
+        case TSprm::PageBorderRight: {
+            const bool isOld = uint16_t(sprm) < uint16_t(TSprm::PageBorderTop);
+            const int side =
+                (uint16_t(sprm) - uint16_t(isOld ? TSprm::PageBorderTop80 : TSprm::PageBorderTop)) % SideCount;
+            // The value above has read the operand's first byte.
+            const auto [border, space] = ReadSpacedBorder(operand.At(0), isOld);
+            page.PageBorders[side] = border;
+            page.PageBorderSpaces[side] = space * TwipsPerPoint;
+            break;
+        }
         default:
             break;
         }

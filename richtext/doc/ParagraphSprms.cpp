@@ -139,6 +139,12 @@ QColor ReadShading(TByteReader& in, bool isOld) {
     return pattern < std::size(Densities) ? BlendShading(foreground, background, 100 * Densities[pattern]) : QColor();
 }
 
+std::pair<TStoryBorder, int> ReadSpacedBorder(TByteReader in, bool isOld) {
+    constexpr int SpaceMask = 0x1F;
+    const int space = in.At(in.Position() + (isOld ? 3 : 6)).U8() & SpaceMask;
+    return {ReadBorder(in, isOld), space};
+}
+
 void ApplyParagraphSprms(TBytes sprms, TDocParagraph& paragraph) {
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         if (sprm == TSprm::InTable) {

@@ -88,6 +88,14 @@ enum class TSprm : uint16_t {
 
     // Sections
     SectionBreak = 0x3009,
+    PageBorderTop80 = 0x702B,
+    PageBorderLeft80 = 0x702C,
+    PageBorderBottom80 = 0x702D,
+    PageBorderRight80 = 0x702E,
+    PageBorderTop = 0xD234,
+    PageBorderLeft = 0xD235,
+    PageBorderBottom = 0xD236,
+    PageBorderRight = 0xD237,
     TitlePage = 0x300A,
     ColumnSeparator = 0x3019,
     ColumnCount = 0x500B,

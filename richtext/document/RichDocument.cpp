@@ -833,6 +833,16 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     const QRectF paper({}, PaperSize());
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
+    if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
+        const QMargins& margins = FPage.Margins;
+        const auto& spaces = FPage.PageBorderSpaces;
+        PaintOutline(painter,
+                     paper.adjusted((margins.left() - spaces[LeftSide]) / TwipsPerLayoutUnit,
+                                    (margins.top() - spaces[TopSide]) / TwipsPerLayoutUnit,
+                                    (spaces[RightSide] - margins.right()) / TwipsPerLayoutUnit,
+                                    (spaces[BottomSide] - margins.bottom()) / TwipsPerLayoutUnit),
+                     FPage.PageBorders);
+    }
     const auto [header, footer] = MarginsOf(page);
     PaintBoxes(painter, page, true);
     for (const bool isHeader : {true, false}) {
