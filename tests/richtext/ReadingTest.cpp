@@ -41,9 +41,10 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// A Word 97 document of the main text and a text box. The text lies in two pieces, the second of which starts at
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
-/// and its place from the left of the text.
+/// and its place from the left of the text. One section has `sectionSprms`.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
-                        const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0) {
+                        const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
+                        const QByteArray& sectionSprms = {}) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -89,6 +90,11 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
         anchors.U32(text.indexOf(u'\x08')).U32(text.size()).U32(Id).I32(boxLeft).I32(0).I32(boxLeft + 2880).I32(1440);
         add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
         add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
+    }
+    if (!sectionSprms.isEmpty()) {
+        add(TWordTable::Sections,
+            TByteWriter().U32(0).U32(text.size()).U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX).Take());
+        main.U16(sectionSprms.size()).Bytes(sectionSprms);
     }
     const QByteArray head = WriteFib(fib, main.Size());
     TCompoundStorage root;
@@ -324,6 +330,32 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         ASSERT_TRUE(box) << c.Left;
         EXPECT_EQ(box->Float, c.Side) << c.Left;
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
+    }
+}
+
+TEST(Doc, DrawsTheBordersOfItsPages) {
+    // Four points wide and four points from the text: in Word 97's form, with a colour of the sixteen, and in the
+    // later one, with a colour of its own.
+    const QString text = QStringLiteral("Text\r");
+    for (const QByteArray& borders : {QByteArray::fromHex("2B70 20010D04 2C70 20010D04 2D70 20010D04 2E70 20010D04"),
+                                      QByteArray::fromHex("34D208 80000000 2001 0400 35D208 80000000 2001 0400"
+                                                          "36D208 80000000 2001 0400 37D208 80000000 2001 0400")}) {
+        const QByteArray file = WordDocument(text, text.size(), {}, {}, {}, 3, 0, borders);
+        const TPageSetup page = ReadDoc(AsBytes(file)).Page;
+        EXPECT_EQ(page.PageBorders[LeftSide].Width, 4 * TwipsPerPoint);
+        EXPECT_EQ(page.PageBorderSpaces[LeftSide], 4 * TwipsPerPoint);
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        // A pixel for each ten twips.
+        QImage image(1224, 1584, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages.PaintPage(painter, 0, image.rect());
+        painter.end();
+        EXPECT_EQ(image.pixelColor((1800 - 80) / 10, 800), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor((12240 - 1800 + 80) / 10, 800), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor(612, (1440 - 80) / 10), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor(612, 800), QColor(Qt::white));
     }
 }
 
