@@ -313,6 +313,10 @@ private:
         const TTableGrid grid(table);
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
+        else if (FCursor.block().length() == 1)
+            // Qt gives the block just before a table no room, so an empty paragraph there gets a bare block after it,
+            // which no reader of the text takes for a paragraph.
+            FCursor.insertBlock({}, {});
         for (size_t first = 0, end = 0; first < table.Rows.size(); first = end) {
             end = std::min(first + RowsPerPiece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
