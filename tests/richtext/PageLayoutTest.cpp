@@ -182,6 +182,23 @@ TEST(PageLayout, KeepsTheSpacesOfABoxOverTheTextOutOfTheFlow) {
     EXPECT_NEAR(top(R"({\rtf1\pard )" + box + R"(Body\par})"), top(R"({\rtf1\pard Body\par})"), 0.5);
 }
 
+TEST(PageLayout, GivesAnEmptyParagraphBeforeATableItsLine) {
+    const auto top = [](const QByteArray& rtf) {
+        for (const auto& [word, place] : PrintedWords(rtf))
+            if (word == u"Cell")
+                return place.y();
+        return -1.0;
+    };
+    const QByteArray start = R"({\rtf1\pard\sa200 Text\par\pard\sa200\par)";
+    const QByteArray table = start + R"(\trowd\cellx2000\pard\intbl Cell\cell\row\pard After\par})";
+    EXPECT_NEAR(top(table), top(start + R"(\pard Cell\par})"), 4);
+    // The text keeps one empty paragraph there.
+    const TStory body = Open(table)->Model().Body;
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_TRUE(body[1].Paragraph() && body[1].Paragraph()->Runs.empty());
+    EXPECT_TRUE(body[2].Table());
+}
+
 TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     const auto run = [](const char* properties, const char* text) {
         return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";
