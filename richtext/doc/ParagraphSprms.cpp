@@ -93,6 +93,10 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.Height = std::abs(operand.I16());
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
+    } else if (sprm == TSprm::TableAcross) {
+        row.FloatAcross = operand.I16();
+    } else if (sprm == TSprm::TablePlace && !row.FloatAcross) {
+        row.FloatAcross = 0;
     }
 }
 

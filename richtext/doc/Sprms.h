@@ -76,6 +76,8 @@ enum class TSprm : uint16_t {
     RowAlignment = 0x548A,
     RowHeight = 0x9407,
     CellPadding = 0x9602,
+    TablePlace = 0x360D,
+    TableAcross = 0x940E,
     TableBorders80 = 0xD605,
     Cells = 0xD608,
     CellShadings80 = 0xD609,
