@@ -359,6 +359,33 @@ TEST(Doc, DrawsTheBordersOfItsPages) {
     }
 }
 
+TEST(Doc, FloatsAPlacedTableOfMoreThanOneCell) {
+    const struct {
+        const char* Sprms;
+        int Cells;
+        TFloat Float;
+        TAlignment Alignment;
+    } cases[] = {
+        {"0D3650 0E94F8FF", 2, TFloat::Right, TAlignment::Left}, {"0E94F0FF", 2, TFloat::Right, TAlignment::Left},
+        {"0D3650", 2, TFloat::Left, TAlignment::Left},           {"0E94FCFF", 2, TFloat::None, TAlignment::Center},
+        {"0D3650 0E94F8FF", 1, TFloat::None, TAlignment::Left},  {"", 2, TFloat::None, TAlignment::Left},
+    };
+    for (const auto& c : cases) {
+        TDocParagraph row;
+        ApplyParagraphSprms(AsBytes(QByteArray::fromHex(c.Sprms)), row);
+        TStoryBuilder builder;
+        for (int cell = 0; cell < c.Cells; ++cell) {
+            builder.Add(TParagraph(), 1);
+            builder.EndCell(1);
+        }
+        builder.EndRow(row.Row, 1);
+        const TStory story = builder.Finish();
+        ASSERT_EQ(story.size(), 1u);
+        EXPECT_EQ(story[0].Table()->Float, c.Float) << c.Sprms << " " << c.Cells;
+        EXPECT_EQ(story[0].Table()->Alignment, c.Alignment) << c.Sprms;
+    }
+}
+
 TEST(Documents, AreRefusedRatherThanShownEmpty) {
     for (const QByteArray& file : {QByteArray(), QByteArray("no document"), Docx("<w:p>"), TZipWriter().Finish(),
                                    "{\\rtf1" + QByteArray("{\\footnote").repeated(100)})
