@@ -277,16 +277,20 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         const size_t index = size_t(options[PictureNumber]) - 1;
         TDocShape& shape = FShapes[owner.value_or(id)].emplace_back(
             index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
-        if (shape.TextBox > 0 && IsRectangle(identity.Instance)) {
+        constexpr uint16_t LineShape = 20;
+        shape.IsLine = identity.Instance == LineShape;
+        const bool hasBox = shape.TextBox > 0 && IsRectangle(identity.Instance);
+        if (hasBox || shape.IsLine) {
             // Word's default line is black and three quarters of a point wide, and its default fill white.
             constexpr int DefaultLineWidth = 9525;
+            constexpr int WidestLine = 20 * TwipsPerPoint * EmuPerTwip;
             constexpr int LineBit = 3;
             constexpr int FillBit = 4;
             const auto width = options.find(LineWidth);
-            const int emus = width == options.end() ? DefaultLineWidth : std::clamp(width->second, 0, MaxLength);
+            const int emus = width == options.end() ? DefaultLineWidth : std::clamp(width->second, 0, WidestLine);
             if (IsOn(options, LineFlags, LineBit) && emus > 0)
                 shape.Outline = {std::max(emus / EmuPerTwip, 1), OptionColor(options, LineColor, Qt::black)};
-            if (IsOn(options, FillFlags, FillBit))
+            if (hasBox && IsOn(options, FillFlags, FillBit))
                 shape.Fill = OptionColor(options, FillColor, Qt::white);
         }
     }

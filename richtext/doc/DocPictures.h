@@ -15,8 +15,9 @@ struct TDocShape {
     bool IsOverText = false;    ///< The text does not wrap around it.
     bool IsBetweenText = false; ///< The text stands only above and below it.
     bool IsGroupMember = false;
-    TBoxPlace Place;      ///< Where a floating shape lies.
-    TStoryBorder Outline; ///< Of a text box.
+    TBoxPlace Place; ///< Where a floating shape lies.
+    bool IsLine = false;
+    TStoryBorder Outline; ///< Of a text box, or a line.
     QColor Fill;          ///< Of a text box; invalid where it has none.
 };
 

@@ -356,8 +356,25 @@ private:
         story.Boxes.emplace_back(std::move(*box));
     }
 
+    /// A straight line across or down the page is drawn as the edge of an empty box over or under the text.
+    static void AddLine(const TDocShape& shape, TOpenStory& story) {
+        const bool isAcross = shape.Size.height() == 0;
+        if (shape.Outline.Width <= 0 || isAcross == (shape.Size.width() == 0))
+            return;
+        TStoryTable box = {
+            .Float = shape.IsBehindText ? TFloat::Under : TFloat::Over, .Place = shape.Place, .CellPadding = 0};
+        TStoryRow row = {0, std::max(shape.Size.height(), 1)};
+        TStoryCell& cell =
+            row.Cells.emplace_back(TStoryCell{.Width = std::max(shape.Size.width(), 1), .Content = {TParagraph()}});
+        cell.Borders[isAcross ? TopSide : LeftSide] = shape.Outline;
+        box.Rows.push_back(std::move(row));
+        story.Boxes.emplace_back(std::move(box));
+    }
+
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
+        if (shape.IsLine && !shape.Picture && shape.TextBox <= 0)
+            return AddLine(shape, story);
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
             AddFloatingPicture(shape, style, story);
         // Linked boxes share one text.
