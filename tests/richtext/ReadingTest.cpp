@@ -41,10 +41,10 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// A Word 97 document of the main text and a text box. The text lies in two pieces, the second of which starts at
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
-/// and its place from the left of the text. One section has `sectionSprms`.
+/// and its place from the left of the text; or a shape of another type without text. One section has `sectionSprms`.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
-                        const QByteArray& sectionSprms = {}) {
+                        const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -77,19 +77,27 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     }
     add(TWordTable::Styles, styles.Take());
     add(TWordTable::Fonts, FontTable({"Times New Roman"}));
-    if (!boxText.isEmpty()) {
+    if (!boxText.isEmpty() || shapeType != 202) {
         constexpr uint32_t Id = 1025;
         const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
-        const QByteArray options = TByteWriter().U16(0x80).U32(1 << 16).Take() + boxOptions;
+        const QByteArray options =
+            (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16).Take()) + boxOptions;
         const QByteArray shape = OfficeArt(0xF, 0, 0xF004,
-                                           OfficeArt(2, 202, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
+                                           OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
                                                OfficeArt(3, options.size() / 6, 0xF00B, options));
         add(TWordTable::Drawings,
             OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shape)));
         TByteWriter anchors;
-        anchors.U32(text.indexOf(u'\x08')).U32(text.size()).U32(Id).I32(boxLeft).I32(0).I32(boxLeft + 2880).I32(1440);
+        anchors.U32(text.indexOf(u'\x08'))
+            .U32(text.size())
+            .U32(Id)
+            .I32(boxLeft)
+            .I32(0)
+            .I32(boxLeft + 2880)
+            .I32(boxHeight);
         add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
-        add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
+        if (!boxText.isEmpty())
+            add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
     }
     if (!sectionSprms.isEmpty()) {
         add(TWordTable::Sections,
@@ -383,6 +391,31 @@ TEST(Doc, FloatsAPlacedTableOfMoreThanOneCell) {
         ASSERT_EQ(story.size(), 1u);
         EXPECT_EQ(story[0].Table()->Float, c.Float) << c.Sprms << " " << c.Cells;
         EXPECT_EQ(story[0].Table()->Alignment, c.Alignment) << c.Sprms;
+    }
+}
+
+TEST(Doc, DrawsAStraightLineAsTheEdgeOfABox) {
+    constexpr uint16_t Line = 20;
+    const QString text = QStringLiteral("\x08Text\r");
+    const QByteArray green = TByteWriter().U16(0x1C0).U32(0x008000).Take();
+    const struct {
+        int Height;
+        bool IsDrawn;
+    } cases[] = {{0, true}, {300, false}};
+    for (const auto& c : cases) {
+        const QByteArray file = WordDocument(text, text.size(), {}, {}, green, 3, 0, {}, Line, c.Height);
+        const TStory body = ReadDoc(AsBytes(file)).Body;
+        ASSERT_EQ(body.size(), c.IsDrawn ? 2u : 1u);
+        // The text that is shown, and saved, has no trace of it.
+        EXPECT_EQ(Open(file)->Model().Body.size(), 1u);
+        if (!c.IsDrawn)
+            continue;
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Float, TFloat::Over);
+        EXPECT_EQ(box->Rows[0].Cells[0].Width, 2880);
+        EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Width, 15);
+        EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Color, QColor(0, 0x80, 0));
     }
 }
 
