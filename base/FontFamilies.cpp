@@ -9,6 +9,10 @@ QStringList FontFamilies(const QString& font) {
         return QRegularExpression(QString::fromUtf8(names), QRegularExpression::CaseInsensitiveOption);
     };
     static const std::pair<QRegularExpression, QString> substitutes[] = {
+        // DejaVu keeps the measures of the Bitstream Vera fonts that it grew from, and Verdana's are close to them.
+        {kind("vera sans mono"), "DejaVu Sans Mono"},
+        {kind("vera serif"), "DejaVu Serif"},
+        {kind("vera sans|verdana"), "DejaVu Sans"},
         {kind("aptos|calibri|candara|corbel|gill"), "Carlito"},
         {kind("courier|consol|mono\\b|typewriter"), "Liberation Mono"},
         {kind("narrow"), "Liberation Sans Narrow"},

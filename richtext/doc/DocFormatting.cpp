@@ -197,7 +197,12 @@ void TDocFormatting::ApplyLayer(TBytes sprms, TDocParagraph& paragraph) const {
 
 TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms) const {
     TByteReader in(styleAndSprms);
-    const uint16_t named = in.Size() >= 2 ? in.U16() : 0;
+    uint16_t named = in.Size() >= 2 ? in.U16() : 0;
+    // A document saved quickly changes a paragraph's style in the modifiers of the piece that holds its mark.
+    ForEachSprm(pieceSprms, [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::ParagraphStyle)
+            named = operand.U16();
+    });
     TDocParagraph paragraph;
     TDocCharacter character = {{FontName(FDefaultFont)}};
     for (const TStyle* style : Chain(named)) {
@@ -302,6 +307,23 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::SectionBreak:
             startsPage = value >= NewPage;
             break;
+        case TSprm::PageBorderTop80:
+        case TSprm::PageBorderLeft80:
+        case TSprm::PageBorderBottom80:
+        case TSprm::PageBorderRight80:
+        case TSprm::PageBorderTop:
+        case TSprm::PageBorderLeft:
+        case TSprm::PageBorderBottom:
+        case TSprm::PageBorderRight: {
+            const bool isOld = uint16_t(sprm) < uint16_t(TSprm::PageBorderTop);
+            const int side =
+                (uint16_t(sprm) - uint16_t(isOld ? TSprm::PageBorderTop80 : TSprm::PageBorderTop)) % SideCount;
+            // The value above has read the operand's first byte.
+            const auto [border, space] = ReadSpacedBorder(operand.At(0), isOld);
+            page.PageBorders[side] = border;
+            page.PageBorderSpaces[side] = space * TwipsPerPoint;
+            break;
+        }
         default:
             break;
         }

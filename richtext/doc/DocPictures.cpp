@@ -24,7 +24,19 @@ enum TRecordType : uint16_t {
     DibBlip = 0xF01F
 };
 
-enum TOption : uint16_t { TextBoxId = 0x80, CropTop = 0x100, CropBottom, CropLeft, CropRight, PictureNumber };
+enum TOption : uint16_t {
+    TextBoxId = 0x80,
+    CropTop = 0x100,
+    CropBottom,
+    CropLeft,
+    CropRight,
+    PictureNumber,
+    FillColor = 0x181,
+    FillFlags = 0x1BF,
+    LineColor = 0x1C0,
+    LineWidth = 0x1CB,
+    LineFlags = 0x1FF
+};
 
 constexpr int IdSize = 16;
 constexpr int StoreEntrySize = 36;
@@ -136,6 +148,26 @@ QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
     return Record(2, kind.Type, StoreEntry, entry.Data());
 }
 
+/// [MS-ODRAW] 2.3.8.38 and 2.3.7.43: a flag of the boolean options counts only where the bit 16 places above it
+/// is set, and is on by default.
+bool IsOn(const std::map<uint16_t, int32_t>& options, TOption flags, int bit) {
+    const auto found = options.find(flags);
+    return found == options.end() || !(found->second >> (bit + 16) & 1) || (found->second >> bit & 1);
+}
+
+/// A colour of the shape's own; one from a scheme or from another property is taken as the default.
+QColor OptionColor(const std::map<uint16_t, int32_t>& options, TOption option, QColor fallback) {
+    const auto found = options.find(option);
+    return found == options.end() || uint32_t(found->second) >> 24 ? fallback : FromColorRef(uint32_t(found->second));
+}
+
+/// A rectangle or a text box, whose outline and fill the box of its text can show.
+bool IsRectangle(uint16_t shapeType) {
+    constexpr uint16_t Rectangle = 1;
+    constexpr uint16_t TextBox = 202;
+    return shapeType == Rectangle || shapeType == TextBox;
+}
+
 } // namespace
 
 TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
@@ -236,14 +268,31 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             ReadGroup(record.Data, owner, depth + 1);
         if (record.Type != Shape)
             continue;
-        const uint32_t id = Child(record.Data, ShapeIdentity).Data.U32();
+        const TRecord identity = Child(record.Data, ShapeIdentity);
+        const uint32_t id = TByteReader(identity.Data).U32();
         // The first shape of a group is the group itself, and only that is anchored.
         if (depth > 0 && !owner)
             owner = id;
         auto options = OptionsOf(record.Data);
         const size_t index = size_t(options[PictureNumber]) - 1;
-        FShapes[owner.value_or(id)].push_back(
-            {index < FStore.size() ? Cropped(FStore[index], options) : nullptr, {}, options[TextBoxId] >> 16});
+        TDocShape& shape = FShapes[owner.value_or(id)].emplace_back(
+            index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
+        constexpr uint16_t LineShape = 20;
+        shape.IsLine = identity.Instance == LineShape;
+        const bool hasBox = shape.TextBox > 0 && IsRectangle(identity.Instance);
+        if (hasBox || shape.IsLine) {
+            // Word's default line is black and three quarters of a point wide, and its default fill white.
+            constexpr int DefaultLineWidth = 9525;
+            constexpr int WidestLine = 20 * TwipsPerPoint * EmuPerTwip;
+            constexpr int LineBit = 3;
+            constexpr int FillBit = 4;
+            const auto width = options.find(LineWidth);
+            const int emus = width == options.end() ? DefaultLineWidth : std::clamp(width->second, 0, WidestLine);
+            if (IsOn(options, LineFlags, LineBit) && emus > 0)
+                shape.Outline = {std::max(emus / EmuPerTwip, 1), OptionColor(options, LineColor, Qt::black)};
+            if (hasBox && IsOn(options, FillFlags, FillBit))
+                shape.Fill = OptionColor(options, FillColor, Qt::white);
+        }
     }
 }
 

@@ -16,6 +16,9 @@ struct TDocShape {
     bool IsBetweenText = false; ///< The text stands only above and below it.
     bool IsGroupMember = false;
     TBoxPlace Place; ///< Where a floating shape lies.
+    bool IsLine = false;
+    TStoryBorder Outline; ///< Of a text box, or a line.
+    QColor Fill;          ///< Of a text box; invalid where it has none.
 };
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.

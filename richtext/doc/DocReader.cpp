@@ -30,7 +30,9 @@ struct TOpenStory {
     TStoryBuilder Builder;
     TFieldStack Fields;
     TParagraph Paragraph;
-    TStory Boxes; ///< The text boxes that are anchored in the open paragraph.
+    TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
+    TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
+    bool DropsLineBreak = false; ///< A line break would end the line that such a box has taken.
 };
 
 /// Reads a control character that means the same in every version.
@@ -227,6 +229,9 @@ private:
         const auto isPlaced = [](const TStoryBlock& block) {
             return block.Table() && block.Table()->Float != TFloat::None;
         };
+        for (TStoryBlock& block : std::exchange(story.BoxesBefore, {}))
+            story.Builder.Add(std::move(block), format.TableDepth);
+        story.DropsLineBreak = false;
         for (TStoryBlock& block : boxes)
             if (isPlaced(block))
                 story.Builder.Add(std::move(block), format.TableDepth);
@@ -274,12 +279,29 @@ private:
                 });
             story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Shape) {
-            for (const TDocShape& shape : FDrawings.At(position))
+            // Word keeps a shape that stands in line with the text in the result of a SHAPE field.
+            const bool isInline = story.Fields.IsInResultOf(u"SHAPE");
+            const size_t known = story.Boxes.size();
+            for (TDocShape shape : FDrawings.At(position)) {
+                if (isInline) {
+                    shape.IsOverText = shape.IsBehindText = false;
+                    shape.IsBetweenText = true;
+                    shape.Place.Offset = {};
+                }
                 ReadShape(shape, style, story);
+            }
+            if (isInline && story.Paragraph.Runs.empty() && story.Boxes.size() > known) {
+                std::move(story.Boxes.begin() + qsizetype(known), story.Boxes.end(),
+                          std::back_inserter(story.BoxesBefore));
+                story.Boxes.resize(known);
+                story.DropsLineBreak = true;
+            }
         } else if (c == NoteNumber) {
             TCharStyle reference = style;
             reference.Footnote = story.NoteNumber.isEmpty() ? FFootnotes.value(position) : 0;
             story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), reference);
+        } else if (c == LineEnd && story.DropsLineBreak && story.Paragraph.Runs.empty()) {
+            story.DropsLineBreak = false;
         } else {
             ReadControl(c, style, story);
         }
@@ -302,6 +324,14 @@ private:
         story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
     }
 
+    /// A box that floats at the left of the text stands at its place across the text.
+    void PlaceAcross(TStoryTable& box) const {
+        const int left =
+            box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+        if (box.Float == TFloat::Left && !box.Rows.empty() && !box.Rows[0].Cells.empty())
+            box.Rows[0].Left = std::clamp(left, 0, std::max(FTextWidth - box.Rows[0].Cells[0].Width, 0));
+    }
+
     TFloat SideOf(const TDocShape& shape) const {
         if (shape.IsOverText)
             return shape.IsBehindText ? TFloat::Under : TFloat::Over;
@@ -322,11 +352,29 @@ private:
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
         box->CellPadding = 0;
         AlignBetweenText(*box, FTextWidth);
+        PlaceAcross(*box);
         story.Boxes.emplace_back(std::move(*box));
+    }
+
+    /// A straight line across or down the page is drawn as the edge of an empty box over or under the text.
+    static void AddLine(const TDocShape& shape, TOpenStory& story) {
+        const bool isAcross = shape.Size.height() == 0;
+        if (shape.Outline.Width <= 0 || isAcross == (shape.Size.width() == 0))
+            return;
+        TStoryTable box = {
+            .Float = shape.IsBehindText ? TFloat::Under : TFloat::Over, .Place = shape.Place, .CellPadding = 0};
+        TStoryRow row = {0, std::max(shape.Size.height(), 1)};
+        TStoryCell& cell =
+            row.Cells.emplace_back(TStoryCell{.Width = std::max(shape.Size.width(), 1), .Content = {TParagraph()}});
+        cell.Borders[isAcross ? TopSide : LeftSide] = shape.Outline;
+        box.Rows.push_back(std::move(row));
+        story.Boxes.emplace_back(std::move(box));
     }
 
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
+        if (shape.IsLine && !shape.Picture && shape.TextBox <= 0)
+            return AddLine(shape, story);
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
             AddFloatingPicture(shape, style, story);
         // Linked boxes share one text.
@@ -338,7 +386,11 @@ private:
         TStory content = ReadPart(boxes, shape.TextBox - 1,
                                   story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place)) {
+            TStoryCell& cell = box->Rows[0].Cells[0];
+            cell.Borders.fill(shape.Outline);
+            cell.Background = shape.Fill;
             AlignBetweenText(*box, FTextWidth);
+            PlaceAcross(*box);
             story.Boxes.emplace_back(std::move(*box));
         } else
             AppendStory(story.Boxes, std::move(content));

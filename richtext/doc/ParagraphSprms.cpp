@@ -93,6 +93,10 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.Height = std::abs(operand.I16());
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
+    } else if (sprm == TSprm::TableAcross) {
+        row.FloatAcross = operand.I16();
+    } else if (sprm == TSprm::TablePlace && !row.FloatAcross) {
+        row.FloatAcross = 0;
     }
 }
 
@@ -137,6 +141,12 @@ QColor ReadShading(TByteReader& in, bool isOld) {
     const QColor background = isOld ? IndexedColor(packed >> 5 & 0x1F) : FromColorRef(in.U32());
     const size_t pattern = isOld ? packed >> 10 : in.U16();
     return pattern < std::size(Densities) ? BlendShading(foreground, background, 100 * Densities[pattern]) : QColor();
+}
+
+std::pair<TStoryBorder, int> ReadSpacedBorder(TByteReader in, bool isOld) {
+    constexpr int SpaceMask = 0x1F;
+    const int space = in.At(in.Position() + (isOld ? 3 : 6)).U8() & SpaceMask;
+    return {ReadBorder(in, isOld), space};
 }
 
 void ApplyParagraphSprms(TBytes sprms, TDocParagraph& paragraph) {

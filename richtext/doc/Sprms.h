@@ -40,6 +40,7 @@ enum class TSprm : uint16_t {
     CharShading = 0xCA71,
 
     // Paragraphs
+    ParagraphStyle = 0x4600,
     Alignment80 = 0x2403,
     PageBreakBefore = 0x2407,
     InTable = 0x2416,
@@ -75,6 +76,8 @@ enum class TSprm : uint16_t {
     RowAlignment = 0x548A,
     RowHeight = 0x9407,
     CellPadding = 0x9602,
+    TablePlace = 0x360D,
+    TableAcross = 0x940E,
     TableBorders80 = 0xD605,
     Cells = 0xD608,
     CellShadings80 = 0xD609,
@@ -87,6 +90,14 @@ enum class TSprm : uint16_t {
 
     // Sections
     SectionBreak = 0x3009,
+    PageBorderTop80 = 0x702B,
+    PageBorderLeft80 = 0x702C,
+    PageBorderBottom80 = 0x702D,
+    PageBorderRight80 = 0x702E,
+    PageBorderTop = 0xD234,
+    PageBorderLeft = 0xD235,
+    PageBorderBottom = 0xD236,
+    PageBorderRight = 0xD237,
     TitlePage = 0x300A,
     ColumnSeparator = 0x3019,
     ColumnCount = 0x500B,

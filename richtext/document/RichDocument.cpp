@@ -297,14 +297,23 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     FIsPrepared = true;
 }
 
+namespace {
+
+/// The height of a header or a footer with the space after its last paragraph, which Qt leaves out of its size. Word
+/// keeps that space between a header and the body, and under a footer.
+double MarginHeight(const TRichDocument& text) {
+    return text.size().height() + std::max(text.lastBlock().blockFormat().bottomMargin(), 0.0) * UnitsPerPixel;
+}
+
+} // namespace
+
 QMarginsF TRichDocument::PageMargins() const {
     // A header or footer that is higher than its margin pushes the body away.
     const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
         for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
             if (!story->empty())
-                needed =
-                    std::max(needed, ToPixels(distance) + MarginText(*story, 0, 1)->size().height() / UnitsPerPixel);
+                needed = std::max(needed, ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1)) / UnitsPerPixel);
         return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
     };
     return {ToPixels(FPage.Margins.left()),
@@ -725,6 +734,26 @@ void TRichDocument::FindPagedParts() const {
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
 
+namespace {
+
+/// The sides of a box's frame, each centred on its edge.
+void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
+    const std::pair<QPointF, QPointF> lines[SideCount] = {{frame.topLeft(), frame.topRight()},
+                                                          {frame.topLeft(), frame.bottomLeft()},
+                                                          {frame.bottomLeft(), frame.bottomRight()},
+                                                          {frame.topRight(), frame.bottomRight()}};
+    for (int side = 0; side < SideCount; ++side) {
+        if (sides[side].Width <= 0)
+            continue;
+        painter.setPen(QPen(sides[side].Color.isValid() ? sides[side].Color : QColor(Qt::black),
+                            double(sides[side].Width) / TRichDocument::TwipsPerLayoutUnit, Qt::SolidLine,
+                            Qt::SquareCap));
+        painter.drawLine(lines[side].first, lines[side].second);
+    }
+}
+
+} // namespace
+
 void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
     const QSizeF paper = PaperSize();
     const QRectF text =
@@ -766,11 +795,15 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         const double padding = ToPixels(box.CellPadding);
         content.PrepareLayout({padding, 0, padding, 0});
         content.setTextWidth(size.width());
+        const QRectF frame(QPointF(x, y), size);
+        if (cell.Background.isValid())
+            painter.fillRect(frame, cell.Background);
         painter.save();
-        painter.setClipRect(QRectF(QPointF(x, y), size), Qt::IntersectClip);
+        painter.setClipRect(frame, Qt::IntersectClip);
         painter.translate(x, y);
         DrawDocument(content, painter, PaperContext());
         painter.restore();
+        PaintOutline(painter, frame, cell.Borders);
     }
 }
 
@@ -800,6 +833,16 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     const QRectF paper({}, PaperSize());
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
+    if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
+        const QMargins& margins = FPage.Margins;
+        const auto& spaces = FPage.PageBorderSpaces;
+        PaintOutline(painter,
+                     paper.adjusted((margins.left() - spaces[LeftSide]) / TwipsPerLayoutUnit,
+                                    (margins.top() - spaces[TopSide]) / TwipsPerLayoutUnit,
+                                    (spaces[RightSide] - margins.right()) / TwipsPerLayoutUnit,
+                                    (spaces[BottomSide] - margins.bottom()) / TwipsPerLayoutUnit),
+                     FPage.PageBorders);
+    }
     const auto [header, footer] = MarginsOf(page);
     PaintBoxes(painter, page, true);
     for (const bool isHeader : {true, false}) {
@@ -809,9 +852,8 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         const auto text = MarginText(story, page, pageCount);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
-        const double down = isHeader
-                                ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - text->size().height();
+        const double down = isHeader ? FPage.HeaderDistance / TwipsPerLayoutUnit
+                                     : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
         painter.translate(0, down);
         text->FindPagedParts();
         text->PaintBoxes(painter, 0, true, {0, -down});

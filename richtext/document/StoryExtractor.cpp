@@ -117,8 +117,19 @@ private:
         return cell.isValid() && FTo <= cell.lastPosition();
     }
 
+    /// A drawing over or under the text, such as a line, holds one empty paragraph only for the layout.
+    static bool IsBareDrawing(const QTextBlock& block) {
+        if (block.length() != 1 || !block.blockFormat().hasProperty(TextProperty::Overlay))
+            return false;
+        const auto box =
+            block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
+        return box && box->Rows.size() == 1 && box->Rows[0].Cells.size() == 1 &&
+               box->Rows[0].Cells[0].Content.size() == 1 && box->Rows[0].Cells[0].Content[0].Paragraph() &&
+               box->Rows[0].Cells[0].Content[0].Paragraph()->Runs.empty();
+    }
+
     void AddBlock(TStory& story, const QTextBlock& block) {
-        if (block.position() + block.length() <= FFrom || block.position() > FTo)
+        if (block.position() + block.length() <= FFrom || block.position() > FTo || IsBareDrawing(block))
             return;
         if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
             story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});

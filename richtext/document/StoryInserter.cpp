@@ -198,7 +198,8 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
         // Word keeps an eighth of an inch between a text box and the text beside it.
         constexpr int WrapDistance = 180;
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
-        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : 0));
+        // A box at the left stands as far in as its row's indent says.
+        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
         format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
@@ -253,6 +254,9 @@ private:
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                                      (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         const TCharStyle* tallest = TallestText(paragraph);
+        // The hidden text of a box would lend its spaces to the paragraph shown after it.
+        if (FHidesBlocks)
+            style.SpaceBefore = style.SpaceAfter = 0;
         // A break that is still to come before this paragraph's own gets a page of its own.
         if (startsWithBreak && FBreakPending)
             BeginBlock(style, paragraph.MarkStyle, tallest);
@@ -321,6 +325,10 @@ private:
         const TTableGrid grid(table);
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
+        else if (FCursor.block().length() == 1)
+            // Qt gives the block just before a table no room, so an empty paragraph there gets a bare block after it,
+            // which no reader of the text takes for a paragraph.
+            FCursor.insertBlock({}, {});
         for (size_t first = 0, end = 0; first < table.Rows.size(); first = end) {
             end = std::min(first + RowsPerPiece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)

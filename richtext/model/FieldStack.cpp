@@ -31,6 +31,14 @@ void TFieldStack::End(TParagraph& paragraph, TCharStyle style) {
         paragraph.AddText(u"1", style);
 }
 
+bool TFieldStack::IsInResultOf(QStringView name) const {
+    return std::ranges::any_of(FFields, [&](const TField& field) {
+        const QStringView instruction = QStringView(field.Instruction).trimmed();
+        return field.HasResult && instruction.startsWith(name, Qt::CaseInsensitive) &&
+               (instruction.size() == name.size() || instruction[name.size()].isSpace());
+    });
+}
+
 void TFieldStack::ApplyTo(TCharStyle& style) const {
     for (const TField& field : FFields)
         field.Effect.ApplyTo(style);

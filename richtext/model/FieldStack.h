@@ -13,6 +13,8 @@ public:
     void End(TParagraph& paragraph, TCharStyle style);
 
     bool IsInInstruction() const { return std::ranges::any_of(FFields, std::logical_not(), &TField::HasResult); }
+    /// Whether the place is in the result of a field whose instruction starts with `name`, such as SHAPE.
+    bool IsInResultOf(QStringView name) const;
     void ApplyTo(TCharStyle& style) const;
 
 private:

@@ -254,7 +254,9 @@ struct TPageSetup : TSectionSetup {
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
-    QColor Background; ///< Of the paper; invalid for white.
+    QColor Background;                                ///< Of the paper; invalid for white.
+    std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
+    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
     std::vector<TSectionSetup> LaterSections;
 
     /// Never below 0; measures read from a file may be anything until they are repaired.

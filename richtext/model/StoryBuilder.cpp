@@ -20,6 +20,9 @@ void TStoryBuilder::CloseLevel() {
     TLevel level = std::move(FLevels.back());
     FLevels.pop_back();
     TStory& parent = FLevels.back().Story;
+    // A floating table of one cell would be taken for a text box, which its height clips; it stays in the flow.
+    if (level.Table.Rows.size() == 1 && level.Table.Rows[0].Cells.size() == 1)
+        level.Table.Float = TFloat::None;
     if (!level.Table.Rows.empty())
         parent.emplace_back(std::move(level.Table));
     // The text of a row that never ended is kept as paragraphs.
@@ -61,6 +64,14 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
         level.Table.CellPadding = definition.CellPadding;
         level.Table.CellPaddingAbove = definition.CellPaddingAbove;
         level.Table.CellPaddingBelow = definition.CellPaddingBelow;
+        if (definition.FloatAcross) {
+            enum { Centered = -4, Right = -8, Outside = -16 };
+            const int across = *definition.FloatAcross;
+            if (across == Centered)
+                level.Table.Alignment = TAlignment::Center;
+            else
+                level.Table.Float = across == Right || across == Outside ? TFloat::Right : TFloat::Left;
+        }
     }
     AppendRow(level.Table, std::move(row), definition.Borders);
 }

@@ -16,6 +16,9 @@ struct TRowDefinition {
     int CellPaddingAbove = 0;
     int CellPaddingBelow = 0;
     TAlignment Alignment = TAlignment::Left;
+    /// Of a table that the text flows beside: where it stands across, or Word's codes for centred (-4), at the right
+    /// (-8), inside (-12) and outside (-16).
+    std::optional<int> FloatAcross;
     TTableBorders Borders;
     std::vector<TCellDefinition> Cells;
 };

@@ -1,6 +1,7 @@
 #include "base/CodePages.h"
 #include "base/Dates.h"
 #include "base/Errors.h"
+#include "base/FontFamilies.h"
 #include "base/XmlTokenizer.h"
 #include "tests/support/Fixtures.h"
 
@@ -79,4 +80,23 @@ TEST(Dates, ConvertFromTheFormsInFiles) {
     EXPECT_EQ(FileTimeToDateTime(133549776000000000), noon);
     EXPECT_FALSE(SerialToDateTime(1e300).isValid());
     EXPECT_FALSE(FileTimeToDateTime(UINT64_MAX).isValid());
+}
+
+TEST(FontFamilies, StandInForAMissingFontWithTheInstalledOneOfItsMeasures) {
+    const struct {
+        const char* named;
+        const char* standIn;
+    } cases[] = {
+        {"Calibri", "Carlito"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Bitstream Vera Sans", "DejaVu Sans"},
+        {"Bitstream Vera Serif", "DejaVu Serif"},
+        {"Bitstream Vera Sans Mono", "DejaVu Sans Mono"},
+        {"Verdana", "DejaVu Sans"},
+        {"Tahoma", "Liberation Sans"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontFamilies(c.named), QStringList({c.named, c.standIn})) << c.named;
 }

@@ -158,6 +158,49 @@ TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
     EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
 
+TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
+    // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
+    const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
+                           R"({\header\pard\sa1200 Head\par}{\footer\pard\sa1200 Foot\par}\pard Body\par})";
+    std::map<QString, double> tops;
+    for (const auto& [word, place] : PrintedWords(rtf))
+        tops[word] = place.y();
+    ASSERT_EQ(tops.size(), 3u);
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    const double glyph = tops["Head"] - 36;
+    EXPECT_NEAR(tops["Body"] - tops["Head"], line + 60, 1);
+    EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
+}
+
+TEST(PageLayout, KeepsTheSpacesOfABoxOverTheTextOutOfTheFlow) {
+    const auto top = [](const QByteArray& rtf) {
+        for (const auto& [word, place] : PrintedWords(rtf))
+            if (word == u"Body")
+                return place.y();
+        return -1.0;
+    };
+    const QByteArray box = R"({\shp{\*\shpinst\shpleft2000\shptop0\shpright6000\shpbottom500\shpbxcolumn\shpbypara)"
+                           R"(\shpwr3{\shptxt\pard\sb600\sa1200 Box\par}}})";
+    EXPECT_NEAR(top(R"({\rtf1\pard )" + box + R"(Body\par})"), top(R"({\rtf1\pard Body\par})"), 0.5);
+}
+
+TEST(PageLayout, GivesAnEmptyParagraphBeforeATableItsLine) {
+    const auto top = [](const QByteArray& rtf) {
+        for (const auto& [word, place] : PrintedWords(rtf))
+            if (word == u"Cell")
+                return place.y();
+        return -1.0;
+    };
+    const QByteArray start = R"({\rtf1\pard\sa200 Text\par\pard\sa200\par)";
+    const QByteArray table = start + R"(\trowd\cellx2000\pard\intbl Cell\cell\row\pard After\par})";
+    EXPECT_NEAR(top(table), top(start + R"(\pard Cell\par})"), 4);
+    // The text keeps one empty paragraph there.
+    const TStory body = Open(table)->Model().Body;
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_TRUE(body[1].Paragraph() && body[1].Paragraph()->Runs.empty());
+    EXPECT_TRUE(body[2].Table());
+}
+
 TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     const auto run = [](const char* properties, const char* text) {
         return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";

@@ -1,5 +1,8 @@
+#include "base/CompoundWriter.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFormatting.h"
+#include "richtext/doc/DocReader.h"
+#include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
@@ -29,6 +32,83 @@ QByteArray TextRun(const QByteArray& text, const QByteArray& properties = {}) {
 QByteArray ListItem(int list, int level) {
     return "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + QByteArray::number(level) + "'/><w:numId w:val='" +
            QByteArray::number(list) + "'/></w:numPr></w:pPr></w:p>";
+}
+
+QByteArray OfficeArt(int version, int instance, int type, const QByteArray& content) {
+    return TByteWriter().U16(version | instance << 4).U16(type).U32(content.size()).Bytes(content).Take();
+}
+
+/// A Word 97 document of the main text and a text box. The text lies in two pieces, the second of which starts at
+/// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
+/// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
+/// and its place from the left of the text; or a shape of another type without text. One section has `sectionSprms`.
+QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
+                        const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
+                        const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440) {
+    constexpr uint32_t TextStart = 1024;
+    const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
+    TFIB fib;
+    fib.Flags = TFIB::SecondTableFlag | TFIB::ComplexFlag;
+    fib.StoryLengths[int(TWordStory::Main)] = text.size();
+    fib.StoryLengths[int(TWordStory::TextBoxes)] = all.size() - text.size();
+    TByteWriter main;
+    main.Fill(TextStart).Utf16(all);
+    TByteWriter tables;
+    const auto add = [&](TWordTable table, const QByteArray& content) {
+        fib.Tables.resize(std::max(fib.Tables.size(), size_t(table) + 1));
+        fib.Tables[size_t(table)] = {uint32_t(tables.Align(2).Size()), uint32_t(content.size())};
+        tables.Bytes(content);
+    };
+    const uint32_t end = TextStart + 2 * all.size();
+    add(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, {{end, {}}}, false));
+    add(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, {{end, QByteArray(2, 0)}}, true));
+    TByteWriter pieces;
+    pieces.U8(1).U16(pieceSprms.size()).Bytes(pieceSprms).U8(2).U32(4 + 2 * 12);
+    pieces.U32(0).U32(split).U32(all.size());
+    pieces.U16(0).U32(TextStart).U16(0).U16(0).U32(TextStart + 2 * split).U16(1);
+    add(TWordTable::Pieces, pieces.Take());
+    // Normal, and a paragraph style based on it that makes its text bold.
+    TByteWriter styles;
+    styles.U16(14).U16(2).U16(10).Fill(10);
+    for (const auto& [base, sprms] : {std::pair(0xFFF, QByteArray()), std::pair(0, QByteArray::fromHex("350801"))}) {
+        TByteWriter style;
+        style.U16(0).U16(1 | base << 4).Fill(6).U16(1).Utf16(u"S").U16(0).U16(2).U16(0).U16(sprms.size()).Bytes(sprms);
+        styles.U16(style.Size()).Bytes(style.Take());
+    }
+    add(TWordTable::Styles, styles.Take());
+    add(TWordTable::Fonts, FontTable({"Times New Roman"}));
+    if (!boxText.isEmpty() || shapeType != 202) {
+        constexpr uint32_t Id = 1025;
+        const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
+        const QByteArray options =
+            (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16).Take()) + boxOptions;
+        const QByteArray shape = OfficeArt(0xF, 0, 0xF004,
+                                           OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
+                                               OfficeArt(3, options.size() / 6, 0xF00B, options));
+        add(TWordTable::Drawings,
+            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shape)));
+        TByteWriter anchors;
+        anchors.U32(text.indexOf(u'\x08'))
+            .U32(text.size())
+            .U32(Id)
+            .I32(boxLeft)
+            .I32(0)
+            .I32(boxLeft + 2880)
+            .I32(boxHeight);
+        add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
+        if (!boxText.isEmpty())
+            add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
+    }
+    if (!sectionSprms.isEmpty()) {
+        add(TWordTable::Sections,
+            TByteWriter().U32(0).U32(text.size()).U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX).Take());
+        main.U16(sectionSprms.size()).Bytes(sectionSprms);
+    }
+    const QByteArray head = WriteFib(fib, main.Size());
+    TCompoundStorage root;
+    root.AddStream("WordDocument", main.Take().replace(0, head.size(), head));
+    root.AddStream("1Table", tables.Take());
+    return WriteCompoundFile(root);
 }
 
 } // namespace
@@ -201,6 +281,142 @@ TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
     EXPECT_EQ(paragraph.Row.Cells[0].Cell.Borders[TopSide].Color, Qt::red);
     EXPECT_EQ(paragraph.Row.Cells[1].Right, 2000);
     EXPECT_TRUE(paragraph.Row.Cells[1].Cell.ContinuesAbove);
+}
+
+TEST(Doc, TakesTheStyleThatAQuickSaveGivesAParagraph) {
+    const TStory body =
+        ReadDoc(AsBytes(WordDocument(QStringLiteral("Body\rHeading\r"), 5, QByteArray::fromHex("00460100")))).Body;
+    EXPECT_FALSE(StyleOf(body, "Body").Bold);
+    EXPECT_TRUE(StyleOf(body, "Heading").Bold);
+}
+
+TEST(Doc, SetsAShapeOfAShapeFieldInLineAndDrawsTheOutlineOfATextBox) {
+    const QString text = QStringLiteral("Before\r\x13 SHAPE \x14\x08\x15\x0b"
+                                        "After\r");
+    const struct {
+        QByteArray Options;
+        int Width;
+        QColor Line;
+        QColor Fill;
+    } cases[] = {
+        {{}, 15, Qt::black, Qt::white},
+        {TByteWriter().U16(0x1C0).U32(0x0000FF).U16(0x1CB).U32(25400).U16(0x181).U32(0x00FF00).Take(), 40, Qt::red,
+         Qt::green},
+        {TByteWriter().U16(0x1FF).U32(0x00080000).U16(0x1BF).U32(0x00100000).Take(), 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Inside"), c.Options))).Body;
+        ASSERT_EQ(body.size(), 3u);
+        const TStoryTable* box = body[1].Table();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Float, TFloat::None);
+        const TStoryCell& cell = box->Rows[0].Cells[0];
+        EXPECT_EQ(cell.Content[0].Paragraph()->Runs[0].Text, u"Inside");
+        EXPECT_EQ(cell.Borders[TopSide].Width, c.Width);
+        EXPECT_EQ(cell.Borders[TopSide].Color, c.Line);
+        EXPECT_EQ(cell.Background, c.Fill);
+        // The line break ended the line that the shape stood in.
+        EXPECT_EQ(body[2].Paragraph()->Runs[0].Text, u"After");
+    }
+}
+
+TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
+    constexpr int Square = 2;
+    const struct {
+        int Left;
+        TFloat Side;
+        int Indent;
+    } cases[] = {{1000, TFloat::Left, 1000}, {-500, TFloat::Left, 0}, {5000, TFloat::Right, 0}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("\x08"
+                                            "Beside\r");
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Box"), {}, Square, c.Left))).Body;
+        ASSERT_FALSE(body.empty());
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box) << c.Left;
+        EXPECT_EQ(box->Float, c.Side) << c.Left;
+        EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
+    }
+}
+
+TEST(Doc, DrawsTheBordersOfItsPages) {
+    // Four points wide and four points from the text: in Word 97's form, with a colour of the sixteen, and in the
+    // later one, with a colour of its own.
+    const QString text = QStringLiteral("Text\r");
+    for (const QByteArray& borders : {QByteArray::fromHex("2B70 20010D04 2C70 20010D04 2D70 20010D04 2E70 20010D04"),
+                                      QByteArray::fromHex("34D208 80000000 2001 0400 35D208 80000000 2001 0400"
+                                                          "36D208 80000000 2001 0400 37D208 80000000 2001 0400")}) {
+        const QByteArray file = WordDocument(text, text.size(), {}, {}, {}, 3, 0, borders);
+        const TPageSetup page = ReadDoc(AsBytes(file)).Page;
+        EXPECT_EQ(page.PageBorders[LeftSide].Width, 4 * TwipsPerPoint);
+        EXPECT_EQ(page.PageBorderSpaces[LeftSide], 4 * TwipsPerPoint);
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        // A pixel for each ten twips.
+        QImage image(1224, 1584, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages.PaintPage(painter, 0, image.rect());
+        painter.end();
+        EXPECT_EQ(image.pixelColor((1800 - 80) / 10, 800), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor((12240 - 1800 + 80) / 10, 800), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor(612, (1440 - 80) / 10), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor(612, 800), QColor(Qt::white));
+    }
+}
+
+TEST(Doc, FloatsAPlacedTableOfMoreThanOneCell) {
+    const struct {
+        const char* Sprms;
+        int Cells;
+        TFloat Float;
+        TAlignment Alignment;
+    } cases[] = {
+        {"0D3650 0E94F8FF", 2, TFloat::Right, TAlignment::Left}, {"0E94F0FF", 2, TFloat::Right, TAlignment::Left},
+        {"0D3650", 2, TFloat::Left, TAlignment::Left},           {"0E94FCFF", 2, TFloat::None, TAlignment::Center},
+        {"0D3650 0E94F8FF", 1, TFloat::None, TAlignment::Left},  {"", 2, TFloat::None, TAlignment::Left},
+    };
+    for (const auto& c : cases) {
+        TDocParagraph row;
+        ApplyParagraphSprms(AsBytes(QByteArray::fromHex(c.Sprms)), row);
+        TStoryBuilder builder;
+        for (int cell = 0; cell < c.Cells; ++cell) {
+            builder.Add(TParagraph(), 1);
+            builder.EndCell(1);
+        }
+        builder.EndRow(row.Row, 1);
+        const TStory story = builder.Finish();
+        ASSERT_EQ(story.size(), 1u);
+        EXPECT_EQ(story[0].Table()->Float, c.Float) << c.Sprms << " " << c.Cells;
+        EXPECT_EQ(story[0].Table()->Alignment, c.Alignment) << c.Sprms;
+    }
+}
+
+TEST(Doc, DrawsAStraightLineAsTheEdgeOfABox) {
+    constexpr uint16_t Line = 20;
+    const QString text = QStringLiteral("\x08Text\r");
+    const QByteArray green = TByteWriter().U16(0x1C0).U32(0x008000).Take();
+    const struct {
+        int Height;
+        bool IsDrawn;
+    } cases[] = {{0, true}, {300, false}};
+    for (const auto& c : cases) {
+        const QByteArray file = WordDocument(text, text.size(), {}, {}, green, 3, 0, {}, Line, c.Height);
+        const TStory body = ReadDoc(AsBytes(file)).Body;
+        ASSERT_EQ(body.size(), c.IsDrawn ? 2u : 1u);
+        // The text that is shown, and saved, has no trace of it.
+        EXPECT_EQ(Open(file)->Model().Body.size(), 1u);
+        if (!c.IsDrawn)
+            continue;
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Float, TFloat::Over);
+        EXPECT_EQ(box->Rows[0].Cells[0].Width, 2880);
+        EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Width, 15);
+        EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Color, QColor(0, 0x80, 0));
+    }
 }
 
 TEST(Documents, AreRefusedRatherThanShownEmpty) {
