@@ -196,10 +196,10 @@ void SetInColumns(TStory& body, const TPageSetup& page) {
             paragraph && paragraph->Style.StartsSection && i > 0 && sections.size() <= page.LaterSections.size())
             sections.emplace_back(i, &page.LaterSections[sections.size() - 1]);
     TStory result;
-    const int textWidth = page.TextWidth();
-    const double bodyHeight = page.Size.height() - page.Margins.top() - page.Margins.bottom();
     for (size_t s = 0; s < sections.size(); ++s) {
         const auto [begin, setup] = sections[s];
+        const int textWidth = setup->TextWidth();
+        const double bodyHeight = setup->Size.height() - setup->Margins.top() - setup->Margins.bottom();
         const size_t end = s + 1 < sections.size() ? sections[s + 1].first : body.size();
         if (setup->Columns.Count <= 1) {
             for (size_t i = begin; i < end; ++i) {

@@ -71,10 +71,10 @@ void TParagraph::AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize 
         Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
 }
 
-void TPageSetup::Repair() {
+void TPaper::Repair() {
     const auto fits = [](int length) { return length >= 2 * MinTextExtent && length <= MaxLength; };
     if (!fits(Size.width()) || !fits(Size.height()))
-        Size = TPageSetup().Size;
+        Size = TPaper().Size;
     // A negative margin only says that the header may not push it.
     const auto bounded = [](int margin) { return std::abs(std::clamp(margin, -MaxLength, MaxLength)); };
     Margins = {bounded(Margins.left()), bounded(Margins.top()), bounded(Margins.right()), bounded(Margins.bottom())};
@@ -82,6 +82,12 @@ void TPageSetup::Repair() {
         Margins = QMargins() + MinTextExtent / 2;
     HeaderDistance = std::clamp(HeaderDistance, 0, Size.height() / 4);
     FooterDistance = std::clamp(FooterDistance, 0, Size.height() / 4);
+}
+
+void TPageSetup::Repair() {
+    TPaper::Repair();
+    for (TSectionSetup& section : LaterSections)
+        section.TPaper::Repair();
 }
 
 void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {

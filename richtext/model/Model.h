@@ -225,8 +225,27 @@ struct TColumns {
     bool operator==(const TColumns&) const = default;
 };
 
+/// The paper of a section, and where its text stands on it.
+struct TPaper {
+    QSize Size = {12240, 15840};
+    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
+    int HeaderDistance = 720;
+    int FooterDistance = 720;
+
+    /// Never below 0; measures read from a file may be anything until they are repaired.
+    int TextWidth() const {
+        const qint64 width = qint64(Size.width()) - Margins.left() - Margins.right();
+        return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
+    }
+
+    /// Replaces measures that leave no room for text.
+    void Repair();
+
+    bool operator==(const TPaper&) const = default;
+};
+
 /// What the pages of a section show above and below the body, and how it sets its text.
-struct TSectionSetup {
+struct TSectionSetup : TPaper {
     TColumns Columns;
     bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
@@ -237,13 +256,9 @@ struct TSectionSetup {
     TStory EvenFooter;
 };
 
-/// The paper, and what every page shows around the body: the first section's margins, and those of each later one
-/// in the order of the paragraphs that start them.
+/// The first section's paper and what its pages show around the body, then those of each later one in the order of
+/// the paragraphs that start them.
 struct TPageSetup : TSectionSetup {
-    QSize Size = {12240, 15840};
-    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
-    int HeaderDistance = 720;
-    int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
@@ -251,13 +266,7 @@ struct TPageSetup : TSectionSetup {
     QColor Background; ///< Of the paper; invalid for white.
     std::vector<TSectionSetup> LaterSections;
 
-    /// Never below 0; measures read from a file may be anything until they are repaired.
-    int TextWidth() const {
-        const qint64 width = qint64(Size.width()) - Margins.left() - Margins.right();
-        return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
-    }
-
-    /// Replaces measures that leave no room for text.
+    /// Repairs the paper of every section.
     void Repair();
 };
 

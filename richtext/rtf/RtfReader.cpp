@@ -366,7 +366,8 @@ private:
         } else if (name == "htmautsp") {
             FModel.Page.AddsParagraphSpaces = false;
         } else {
-            return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
+            // A later section has a paper of its own, which starts as the one before.
+            return ApplyRtfPageWord(word, FIsFirstSection ? FModel.Page : FSectionMargins);
         }
         return true;
     }
