@@ -192,7 +192,7 @@ void SetInColumns(TStory& body, const TPageSetup& page) {
     // The sections, by the index of their first block, with the setup of each.
     std::vector<std::pair<size_t, const TSectionSetup*>> sections = {{0, &page}};
     for (size_t i = 0; i < body.size(); ++i)
-        if (const TParagraph* paragraph = body[i].Paragraph();
+        if (const TParagraph* paragraph = MarkParagraph(body[i]);
             paragraph && paragraph->Style.StartsSection && i > 0 && sections.size() <= page.LaterSections.size())
             sections.emplace_back(i, &page.LaterSections[sections.size() - 1]);
     TStory result;

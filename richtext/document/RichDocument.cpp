@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 
@@ -73,6 +74,17 @@ void FillPageFields(TStory& story, int page, int pageCount) {
             for (TStoryCell& cell : row.Cells)
                 FillPageFields(cell.Content, page, pageCount);
     }
+}
+
+/// Whether a block starts a page: one in the flow of the text by its own format, the first of a table by the table's.
+bool StartsPage(const QTextDocument& document, const QTextBlock& block) {
+    const QTextFrame* frame = QTextCursor(block).currentFrame();
+    while (frame && frame->parentFrame() && frame->parentFrame() != document.rootFrame())
+        frame = frame->parentFrame();
+    if (frame != document.rootFrame() && (!frame || block.position() != frame->firstPosition()))
+        return false;
+    const QTextFormat format = frame == document.rootFrame() ? QTextFormat(block.blockFormat()) : frame->frameFormat();
+    return format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
 }
 
 /// A change that only the layout makes. It leaves the document as modified as it was, and gives the user no step to
@@ -163,7 +175,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         // A section on paper of another size starts a page of its own.
         size_t section = 0;
         for (TStoryBlock& block : model.Body)
-            if (TParagraph* paragraph = block.Paragraph();
+            if (TParagraph* paragraph = MarkParagraph(block);
                 paragraph && paragraph->Style.StartsSection && section < FPage.LaterSections.size()) {
                 const QSize before = SectionSetup(section).Size;
                 paragraph->Style.PageBreakBefore |= SectionSetup(++section).Size != before;
@@ -363,7 +375,20 @@ size_t TRichDocument::SectionOfPage(int page) const {
 }
 
 QSizeF TRichDocument::PaperOf(int page) const {
-    return FSectionPapers.empty() ? PaperSize() : FSectionPapers[SectionOfPage(page)].Paper;
+    if (FSectionPapers.empty())
+        return PaperSize();
+    const TSectionPaper& section = FSectionPapers[SectionOfPage(page)];
+    QSizeF paper = section.Paper;
+    // Until the text is kept within the lower pages, as while the user edits it, they grow to hold the text of the
+    // layout's page.
+    if (!ArePagesPlaced())
+        paper.rheight() +=
+            std::max(PaperSize().shrunkBy(FBodyMargins).height() - paper.shrunkBy(section.Body).height(), 0.0);
+    return paper;
+}
+
+bool TRichDocument::ArePagesPlaced() const {
+    return FNotesLayout == std::pair(revision(), pageSize());
 }
 
 QPointF TRichDocument::BodyShift(int page) const {
@@ -509,6 +534,12 @@ void TRichDocument::RemoveNoteBreaks() {
     QTextCursor cursor(this);
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    for (QTextFrame* frame : rootFrame()->childFrames())
+        if (QTextFrameFormat format = frame->frameFormat(); format.boolProperty(TextProperty::NoteBreak)) {
+            format.clearProperty(TextProperty::NoteBreak);
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            frame->setFrameFormat(format);
+        }
     for (QTextBlock block = lastBlock(); block.isValid();) {
         const QTextBlock previous = block.previous();
         QTextBlockFormat format = block.blockFormat();
@@ -572,6 +603,47 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     cursor.insertBlock(rest, mark);
     cursor.setPosition(block.position());
     cursor.setBlockFormat(first);
+}
+
+bool TRichDocument::MoveRowOn(QTextTable& table, int row, int page) {
+    // The room of a cell's padding and borders above its text.
+    constexpr double RowLeeway = 24;
+    const double paper = PaperSize().height();
+    // A row that starts its page already, or that starts on an earlier one, stays.
+    const auto startsHere = [&](double top) {
+        return int(top / paper) == page && top > page * paper + FBodyMargins.top() + RowLeeway;
+    };
+    if (row == 0) {
+        QTextTableFormat format = table.format();
+        if (format.boolProperty(TextProperty::IsColumnSet) ||
+            !startsHere(documentLayout()->frameBoundingRect(&table).top() + RowLeeway))
+            return false;
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table.setFormat(format);
+        FHasNoteBreaks = true;
+        return true;
+    }
+    // Qt moves a row on to the next page where a cell of the row above ends with a page break. A break before
+    // each of the row's own cells would move it twice, since Qt moves a row whose cells all start a page.
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell above = table.cellAt(row - 1, column);
+        if (above.row() != row - 1 || above.rowSpan() != 1)
+            continue;
+        const QTextBlock first = table.cellAt(row, column).firstCursorPosition().block();
+        if (table.cellAt(row, column).row() != row || !startsHere(documentLayout()->blockBoundingRect(first).top()))
+            return false;
+        const QTextBlock last = above.lastCursorPosition().block();
+        QTextBlockFormat format = last.blockFormat();
+        if (!format.hasProperty(TextProperty::KeptFormat))
+            format.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(last.blockFormat())));
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        QTextCursor(last).setBlockFormat(format);
+        FHasNoteBreaks = true;
+        return true;
+    }
+    return false;
 }
 
 void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
@@ -657,7 +729,7 @@ void TRichDocument::PlaceFootnotes() {
                 sectionsMet >= FPage.LaterSections.size())
                 return;
             metAt = block.position();
-            (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? startsHere : startsNext) = ++sectionsMet;
+            (StartsPage(*this, block) ? startsHere : startsNext) = ++sectionsMet;
         };
         const auto foot = [&] { return page * paper + SectionFoot(section); };
         const auto finishPage = [&] {
@@ -727,19 +799,36 @@ void TRichDocument::PlaceFootnotes() {
                     frame = frame->parentFrame();
                 reveal(frame->lastPosition());
                 const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
-                for (; block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
+                while (block.isValid() && block.position() <= frame->lastPosition()) {
                     meetSection(block);
                     const QRectF cell = layout.blockBoundingRect(block);
                     const QTextLayout* lines = block.layout();
+                    bool isMoved = false;
                     for (int i = 0; isInFlow && block.isVisible() && i < lines->lineCount(); ++i) {
                         const QTextLine line = lines->lineAt(i);
                         const double top = cell.top() + line.y();
                         startPageAt(top);
+                        // But on lower paper, a row that reaches beyond its page moves on to the next.
+                        const int linePage = int(top / paper);
+                        auto* table = qobject_cast<QTextTable*>(frame);
+                        if (HasSectionPapers() && table && QTextCursor(block).currentFrame() == frame &&
+                            top + line.height() > linePage * paper + SectionFoot(section) + Tolerance &&
+                            breaks < mostBreaks) {
+                            const int row = table->cellAt(block.position()).row();
+                            if (MoveRowOn(*table, row, linePage)) {
+                                ++breaks;
+                                block = table->cellAt(row, 0).firstCursorPosition().block();
+                                isMoved = true;
+                                break;
+                            }
+                        }
                         wanted =
                             std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
                         textBottom = std::max(textBottom, std::min(top + line.height(), (page + 1) * paper));
                         hasText = true;
                     }
+                    if (!isMoved)
+                        block = block.next();
                 }
                 continue;
             }
@@ -872,9 +961,10 @@ void TRichDocument::FindPagedParts() const {
         if (!format.boolProperty(TextProperty::StartsSection) || FSectionPages.size() >= FPage.LaterSections.size())
             continue;
         const QTextLayout* layout = block.layout();
-        const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
-        FSectionPages.emplace_back(int(top / paperHeight),
-                                   format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        // A block of a table stands where its cell does.
+        const double top =
+            documentLayout()->blockBoundingRect(block).top() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+        FSectionPages.emplace_back(int(top / paperHeight), StartsPage(*this, block));
     }
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
@@ -979,7 +1069,10 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     const QSizeF layoutPage = PaperSize();
     const double top = page * layoutPage.height();
     const QPointF shift = BodyShift(page);
-    const QRectF shown = paper.translated(-shift) & QRectF({}, layoutPage);
+    QRectF shown = paper.translated(-shift) & QRectF({}, layoutPage);
+    // A row that a lower page has moved on leaves the part of its cells below the page's text behind.
+    if (HasSectionPapers() && ArePagesPlaced())
+        shown.setBottom(std::min(shown.bottom(), SectionFoot(SectionOfPage(page))));
     context.clip = (context.clip.isValid() ? context.clip.translated(-shift) & shown : shown).translated(0, top);
     painter.save();
     painter.translate(shift.x(), shift.y() - top);

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+class QTextTable;
+
 /// Takes the percentage of the work that is done, and returns false to cancel the rest. May be empty.
 using TDocumentProgress = std::function<bool(int percent)>;
 
@@ -128,6 +130,9 @@ private:
     void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
     void BreakForNotes(const QTextBlock& block, int line);
+    /// Moves a row of a table of the text, and those after it, on to the page after `page`, where the row starts;
+    /// false when it cannot go further.
+    bool MoveRowOn(QTextTable& table, int row, int page);
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;
@@ -145,6 +150,8 @@ private:
     const TSectionSetup& SectionSetup(size_t section) const;
     /// On the layout's page, in layout units, where the text of a page of that section ends.
     double SectionFoot(size_t section) const;
+    /// Whether the text is kept within the pages of each section, as it is but while the user edits it.
+    bool ArePagesPlaced() const;
 
     TPageSetup FPage;
     TWordSummaryInformation FProperties;

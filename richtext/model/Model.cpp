@@ -174,10 +174,22 @@ void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders) 
     table.Rows.push_back(std::move(row));
 }
 
+const TParagraph* MarkParagraph(const TStoryBlock& block) {
+    const TParagraph* paragraph = block.Paragraph();
+    return paragraph ? paragraph : MarkParagraph(*block.Table());
+}
+
+const TParagraph* MarkParagraph(const TStoryTable& table) {
+    if (table.Float != TFloat::None || table.IsColumnSet || table.Rows.empty() || table.Rows[0].Cells.empty() ||
+        table.Rows[0].Cells[0].Content.empty())
+        return nullptr;
+    return table.Rows[0].Cells[0].Content[0].Paragraph();
+}
+
 bool MarkSectionStart(TStory& story, size_t index, bool startsPage) {
     if (index == 0 || index >= story.size())
         return false;
-    if (TParagraph* first = story[index].Paragraph()) {
+    if (TParagraph* first = MarkParagraph(story[index])) {
         first->Style.StartsSection = true;
         first->Style.PageBreakBefore |= startsPage;
         return true;

@@ -309,7 +309,15 @@ bool EndsWithParagraph(const TStory& story);
 /// Adds a row, giving its cells the table's borders where they have none of their own.
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
-/// Marks the block at `index` as the first of a section. False when it is no paragraph that can hold the mark.
+/// The paragraph that holds the marks of a block: the block itself, or the first paragraph of a table in the flow of
+/// the text. Null for other tables.
+const TParagraph* MarkParagraph(const TStoryBlock& block);
+const TParagraph* MarkParagraph(const TStoryTable& table);
+inline TParagraph* MarkParagraph(TStoryBlock& block) {
+    return const_cast<TParagraph*>(MarkParagraph(std::as_const(block)));
+}
+
+/// Marks the block at `index` as the first of a section. False when it has no paragraph that can hold the mark.
 bool MarkSectionStart(TStory& story, size_t index, bool startsPage);
 
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the

@@ -517,9 +517,10 @@ TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
     QByteArray rtf = R"({\rtf1\paperw11906\paperh16838\margl1440\margr1440\margt1440\margb1440\sectd )";
     for (int i = 0; i < 3; ++i)
         rtf += "\\pard " + words + "\\par ";
+    // Its text is a table here, whose rows move on where a lower page ends.
     rtf += R"(\sect\sectd\lndscpsxn\pgwsxn15840\pghsxn12240\marglsxn720\margrsxn720\margtsxn1080\margbsxn1080 )";
     for (int i = 0; i < 30; ++i)
-        rtf += "\\pard " + words + "\\par ";
+        rtf += "\\trowd\\cellx14400\\intbl row" + QByteArray::number(i) + ' ' + words + "\\cell\\row ";
     rtf += "}";
     const QRegularExpression pageSize(R"(Page +\d+ size: +([\d.]+) x ([\d.]+))");
     const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">)re");
@@ -549,6 +550,9 @@ TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
             EXPECT_GT(right, isWide ? 700 : 480) << page;
             EXPECT_LE(bottom, (isWide ? 612 - 54 : 842 - 72) + 1) << page;
         }
+        // Every line is printed.
+        const QString printed = QString::fromUtf8(RunProgram("pdftotext", {pdf, "-"})).simplified();
+        EXPECT_EQ(printed.count(QStringLiteral("the paper ends, and on.")), 4 * 33);
         // The room that keeps the portrait text narrow is the layout's only.
         const TStory saved = document->Model().Body;
         ASSERT_TRUE(!saved.empty() && saved.front().Paragraph());
