@@ -64,7 +64,7 @@ void TPageView::LayOut() {
 
 void TPageView::UpdateScrollBars() {
     const QSizeF content =
-        IsPaged() ? QSizeF(FDocument->PaperSize().width() * Scale() + 2 * PageGap, PageTop(KnownPageCount()))
+        IsPaged() ? QSizeF(FDocument->LargestPaper().width() * Scale() + 2 * PageGap, PageTop(KnownPageCount()))
                   : (FExtent.shrunkBy(FDocument->BodyMargins()) * Scale()).grownBy(QMarginsF() + FlowMargin);
     SetRange(*horizontalScrollBar(), content.width() - 1, viewport()->width());
     SetRange(*verticalScrollBar(), content.height(), viewport()->height());

@@ -387,6 +387,13 @@ QSizeF TRichDocument::PaperOf(int page) const {
     return paper;
 }
 
+QSizeF TRichDocument::LargestPaper() const {
+    QSizeF largest = FSectionPapers.empty() ? PaperSize() : QSizeF();
+    for (const TSectionPaper& section : FSectionPapers)
+        largest = largest.expandedTo(section.Paper);
+    return largest;
+}
+
 bool TRichDocument::ArePagesPlaced() const {
     return FNotesLayout == std::pair(revision(), pageSize());
 }

@@ -73,6 +73,8 @@ public:
 
     /// The paper of a page, counted from 0: that of its section. The pages must be laid out.
     QSizeF PaperOf(int page) const;
+    /// As wide as the widest paper of the pages and as high as the highest.
+    QSizeF LargestPaper() const;
     /// How far a page's text is moved from its place on the layout's page to its place on its paper.
     QPointF BodyShift(int page) const;
     /// Whether some section has other paper or margins than the first, so that its pages differ.

@@ -499,20 +499,21 @@ TEST(PageLayout, SetsFootnotesAtTheFootOfTheirPage) {
 }
 
 TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
-    // Portrait A4, then landscape Letter with margins of its own, long enough for more than one of its lower pages.
+    // Portrait A4, then landscape Letter with margins of its own, long enough for more than one of its lower pages,
+    // then A4 again.
     const QByteArray words = QByteArray("Wide words run on across the line until the paper ends, and on. ").repeated(4);
     QByteArray portrait, landscape;
     for (int i = 0; i < 3; ++i)
         portrait += "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>";
     for (int i = 0; i < 30; ++i)
         landscape += "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>";
-    const QByteArray docx = Docx(portrait +
-                                     "<w:p><w:pPr><w:sectPr><w:pgSz w:w='11906' w:h='16838'/>"
-                                     "<w:pgMar w:left='1440' w:right='1440' w:top='1440' w:bottom='1440'/>"
+    const QByteArray a4 = "<w:sectPr><w:pgSz w:w='11906' w:h='16838'/>"
+                          "<w:pgMar w:left='1440' w:right='1440' w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const QByteArray docx = Docx(portrait + "<w:p><w:pPr>" + a4 + "</w:pPr></w:p>" + landscape +
+                                     "<w:p><w:pPr><w:sectPr><w:pgSz w:w='15840' w:h='12240' w:orient='landscape'/>"
+                                     "<w:pgMar w:left='720' w:right='720' w:top='1080' w:bottom='1080'/>"
                                      "</w:sectPr></w:pPr></w:p>" +
-                                     landscape +
-                                     "<w:sectPr><w:pgSz w:w='15840' w:h='12240' w:orient='landscape'/>"
-                                     "<w:pgMar w:left='720' w:right='720' w:top='1080' w:bottom='1080'/></w:sectPr>",
+                                     portrait + a4,
                                  {});
     QByteArray rtf = R"({\rtf1\paperw11906\paperh16838\margl1440\margr1440\margt1440\margb1440\sectd )";
     for (int i = 0; i < 3; ++i)
@@ -521,6 +522,10 @@ TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
     rtf += R"(\sect\sectd\lndscpsxn\pgwsxn15840\pghsxn12240\marglsxn720\margrsxn720\margtsxn1080\margbsxn1080 )";
     for (int i = 0; i < 30; ++i)
         rtf += "\\trowd\\cellx14400\\intbl row" + QByteArray::number(i) + ' ' + words + "\\cell\\row ";
+    // A section that starts anew has the document's paper.
+    rtf += "\\sect\\sectd ";
+    for (int i = 0; i < 3; ++i)
+        rtf += "\\pard " + words + "\\par ";
     rtf += "}";
     const QRegularExpression pageSize(R"(Page +\d+ size: +([\d.]+) x ([\d.]+))");
     const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">)re");
@@ -531,14 +536,15 @@ TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
         QStringList sizes;
         for (const auto& match : pageSize.globalMatch(RunProgram("pdfinfo", {"-f", "1", "-l", "9", pdf})))
             sizes << match.captured(1) + 'x' + match.captured(2);
-        ASSERT_GE(sizes.size(), 3);
+        ASSERT_GE(sizes.size(), 4);
         EXPECT_EQ(sizes.front(), "595x842");
-        EXPECT_EQ(sizes.count("792x612"), sizes.size() - 1) << sizes.join(' ');
+        EXPECT_EQ(sizes.back(), "595x842");
+        EXPECT_EQ(sizes.count("792x612"), sizes.size() - 2) << sizes.join(' ');
         // The text of each page keeps within its own margins, and the landscape pages' lines reach across them.
         const QStringList pages = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", pdf, "-"})).split("<page ");
         ASSERT_EQ(pages.size(), sizes.size() + 1);
         for (int page = 1; page < pages.size(); ++page) {
-            const bool isWide = page > 1;
+            const bool isWide = page > 1 && page < pages.size() - 1;
             double left = 1e9, right = 0, bottom = 0;
             for (const auto& match : word.globalMatch(pages[page])) {
                 left = std::min(left, match.captured(1).toDouble());
@@ -552,7 +558,7 @@ TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
         }
         // Every line is printed.
         const QString printed = QString::fromUtf8(RunProgram("pdftotext", {pdf, "-"})).simplified();
-        EXPECT_EQ(printed.count(QStringLiteral("the paper ends, and on.")), 4 * 33);
+        EXPECT_EQ(printed.count(QStringLiteral("the paper ends, and on.")), 4 * 36);
         // The room that keeps the portrait text narrow is the layout's only.
         const TStory saved = document->Model().Body;
         ASSERT_TRUE(!saved.empty() && saved.front().Paragraph());
