@@ -294,6 +294,11 @@ void TTextEditor::ChangeParagraphs(const std::function<void(TParaStyle&)>& chang
             for (const int kept : {int(TextProperty::JoinsPrevious), int(QTextFormat::BlockIndent)})
                 if (old.hasProperty(kept))
                     format.setProperty(kept, old.property(kept));
+            // The room that the layout keeps at the right of a narrower section stays.
+            if (const double inset = old.doubleProperty(TextProperty::SectionInset); inset > 0) {
+                format.setRightMargin(format.rightMargin() + inset);
+                format.setProperty(TextProperty::SectionInset, inset);
+            }
             QTextCursor(block).setBlockFormat(format);
         }
     });

@@ -307,4 +307,10 @@ TEST_F(TextControl, ShowsAndPrintsEachPageOnThePaperOfItsSection) {
     Type("x");
     EXPECT_GT(document.PaperOf(1).height(), landscape);
     EXPECT_EQ(document.PaperOf(1).width(), 15840 / TRichDocument::TwipsPerLayoutUnit);
+    // A paragraph of the narrower page keeps to its width when the user changes its format.
+    ASSERT_TRUE(Control.Editor().Find("first", false));
+    Control.Editor().ChangeParagraphs([](TParaStyle& style) { style.Alignment = TAlignment::Center; });
+    const QTextBlockFormat centered = Control.Editor().Cursor().blockFormat();
+    EXPECT_EQ(ToStyle(centered).RightIndent, 0);
+    EXPECT_GT(centered.rightMargin(), 0);
 }
