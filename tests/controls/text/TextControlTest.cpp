@@ -11,6 +11,7 @@
 #include "tests/support/Fixtures.h"
 
 #include <QLabel>
+#include <QMimeData>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -307,10 +308,15 @@ TEST_F(TextControl, ShowsAndPrintsEachPageOnThePaperOfItsSection) {
     Type("x");
     EXPECT_GT(document.PaperOf(1).height(), landscape);
     EXPECT_EQ(document.PaperOf(1).width(), 15840 / TRichDocument::TwipsPerLayoutUnit);
-    // A paragraph of the narrower page keeps to its width when the user changes its format.
+    // The paragraphs of the narrower page keep to its width when the user changes their format or pastes more.
     ASSERT_TRUE(Control.Editor().Find("first", false));
     Control.Editor().ChangeParagraphs([](TParaStyle& style) { style.Alignment = TAlignment::Center; });
-    const QTextBlockFormat centered = Control.Editor().Cursor().blockFormat();
-    EXPECT_EQ(ToStyle(centered).RightIndent, 0);
-    EXPECT_GT(centered.rightMargin(), 0);
+    QMimeData pasted;
+    pasted.setHtml("<p>one</p><p>pasted</p>");
+    Control.Editor().Insert(pasted);
+    for (const char* text : {"one", "pasted"}) {
+        const QTextBlockFormat format = document.find(text).blockFormat();
+        EXPECT_EQ(ToStyle(format).RightIndent, 0) << text;
+        EXPECT_GT(format.rightMargin(), 0) << text;
+    }
 }
