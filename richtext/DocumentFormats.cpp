@@ -62,13 +62,20 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setResolution(TRichDocument::LayoutDpi);
-    pdf.setPageSize(
-        QPageSize(QSizeF(document.Page().Size) / TwipsPerPoint, QPageSize::Point, {}, QPageSize::ExactMatch));
-    pdf.setPageMargins({});
+    constexpr double PointsPerInch = 72;
+    // Each page on the paper of its section, upright or turned.
+    const auto setPaper = [&](QSizeF units) {
+        const QSizeF points = units / TRichDocument::LayoutDpi * PointsPerInch;
+        const bool isWide = points.width() > points.height();
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(isWide ? points.transposed() : points, QPageSize::Point, {}, QPageSize::ExactMatch),
+                        isWide ? QPageLayout::Landscape : QPageLayout::Portrait, {}, QPageLayout::Point));
+    };
+    const TPagination pages(document);
+    setPaper(document.PaperOf(0));
     QPainter painter;
     if (!painter.begin(&pdf))
         throw EError("The PDF document could not be created.");
-    const TPagination pages(document);
     // Laying the pages out and painting them take about half of the time each.
     const auto goesOn = [&](int percent) { return !progress || progress(percent); };
     if (!pages.Complete([&](int percent) { return goesOn(percent / 2); }))
@@ -76,9 +83,12 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
     for (int page = 0; page < pages.PageCount(); ++page) {
         if (!goesOn(50 + page * 50 / pages.PageCount()))
             return std::nullopt;
-        if (page > 0)
+        if (page > 0) {
+            if (document.PaperOf(page) != document.PaperOf(page - 1))
+                setPaper(document.PaperOf(page));
             pdf.newPage();
-        pages.PaintPage(painter, page, {{}, document.PaperSize()});
+        }
+        pages.PaintPage(painter, page, {{}, document.PaperOf(page)});
     }
     painter.end();
     return buffer.data();

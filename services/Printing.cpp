@@ -101,21 +101,39 @@ std::vector<int> WantedPages(const QPrinter& printer, int pageCount) {
     return pages;
 }
 
-bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage) {
+bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage,
+                     const std::function<QSizeF(int page)>& paperOf) {
+    constexpr double PointsPerInch = 72;
     const std::vector<int> pages = WantedPages(printer, pageCount);
-    const auto restore = qScopeGuard([&, wasFull = printer.fullPage()] { printer.setFullPage(wasFull); });
+    const auto restore = qScopeGuard([&, wasFull = printer.fullPage(), layout = printer.pageLayout()] {
+        if (paperOf)
+            printer.setPageLayout(layout);
+        printer.setFullPage(wasFull);
+    });
     printer.setFullPage(true);
+    // A page of other paper than the one before takes it before it starts.
+    const auto takePaper = [&](int page) {
+        if (!paperOf || paperOf(page) == paperInches)
+            return;
+        paperInches = paperOf(page);
+        printer.setPageLayout(PaperLayout(paperInches * PointsPerInch));
+    };
+    if (!pages.empty())
+        takePaper(pages.front());
     QPainter painter;
     if (pages.empty() || !painter.begin(&printer))
         return false;
-    const QSizeF trueSize = paperInches * printer.resolution();
-    const QRectF target({}, trueSize.boundedTo(printer.paperRect(QPrinter::DevicePixel).size()));
+    QRectF target;
     const int copies = CopiesToSend(printer);
     bool isFirst = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (const int page : pages) {
+            if (!isFirst)
+                takePaper(page);
             if (!std::exchange(isFirst, false) && !printer.newPage())
                 return false;
+            target = QRectF(
+                {}, (paperInches * printer.resolution()).boundedTo(printer.paperRect(QPrinter::DevicePixel).size()));
             if (!paintPage(painter, page, target)) {
                 printer.abort();
                 return true;

@@ -57,4 +57,6 @@ using TPagePainter = std::function<bool(QPainter& painter, int page, const QRect
 
 /// Prints the printer's range of pages that have margins of their own, copy after copy. A page keeps its true size
 /// unless the paper is smaller. False when the printer fails.
-bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage);
+/// Where `paperOf` is given, each page is printed on the paper that it gives for it, in inches.
+bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const TPagePainter& paintPage,
+                     const std::function<QSizeF(int page)>& paperOf = {});

@@ -36,11 +36,14 @@ bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
         pagination.PaintPage(painter, page, target);
         return progress.Handler()(page);
     };
-    return PrintWholePages(printer, pagination.PageCount(), document.PaperSize() / TRichDocument::LayoutDpi, paint);
+    // Each section's pages on its own paper.
+    const auto paperOf = [&](int page) { return document.PaperOf(page) / TRichDocument::LayoutDpi; };
+    return PrintWholePages(printer, pagination.PageCount(), document.PaperOf(0) / TRichDocument::LayoutDpi, paint,
+                           document.HasSectionPapers() ? std::function<QSizeF(int)>(paperOf) : nullptr);
 }
 
 QSizeF DocumentPaper(const TRichDocument& document) {
-    return document.PaperSize() * PointsPerInch / TRichDocument::LayoutDpi;
+    return document.PaperOf(0) * PointsPerInch / TRichDocument::LayoutDpi;
 }
 
 void PrintDocument(QWidget* owner, TRichDocument& document, const QString& errorMessage) {

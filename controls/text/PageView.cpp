@@ -64,9 +64,8 @@ void TPageView::LayOut() {
 
 void TPageView::UpdateScrollBars() {
     const QSizeF content =
-        IsPaged()
-            ? QSizeF(FDocument->PaperSize().width() * Scale() + 2 * PageGap, KnownPageCount() * PagePitch() + PageGap)
-            : (FExtent.shrunkBy(FDocument->BodyMargins()) * Scale()).grownBy(QMarginsF() + FlowMargin);
+        IsPaged() ? QSizeF(FDocument->LargestPaper().width() * Scale() + 2 * PageGap, PageTop(KnownPageCount()))
+                  : (FExtent.shrunkBy(FDocument->BodyMargins()) * Scale()).grownBy(QMarginsF() + FlowMargin);
     SetRange(*horizontalScrollBar(), content.width() - 1, viewport()->width());
     SetRange(*verticalScrollBar(), content.height(), viewport()->height());
     viewport()->update();
@@ -137,8 +136,27 @@ int TPageView::PageAt(double documentY) const {
     return IsPaged() ? std::max(Round(std::floor(documentY / FDocument->PaperSize().height())), 0) : 0;
 }
 
+double TPageView::PageTop(int page) const {
+    if (!IsPaged() || !FDocument->HasSectionPapers())
+        return PageGap + page * PagePitch();
+    // Each page is as high as its paper.
+    double top = PageGap;
+    for (int above = 0; above < page; ++above)
+        top += std::ceil(FDocument->PaperOf(above).height() * Scale()) + PageGap;
+    return top;
+}
+
 int TPageView::PageAtViewport(double y) const {
-    return std::clamp(int((y + verticalScrollBar()->value() - PageGap / 2.0) / PagePitch()), 0, KnownPageCount() - 1);
+    const double down = y + verticalScrollBar()->value() - PageGap / 2.0;
+    if (!IsPaged() || !FDocument->HasSectionPapers())
+        return std::clamp(int(down / PagePitch()), 0, KnownPageCount() - 1);
+    int page = 0;
+    for (double top = 0; page < KnownPageCount() - 1; ++page) {
+        top += std::ceil(FDocument->PaperOf(page).height() * Scale()) + PageGap;
+        if (top > down)
+            break;
+    }
+    return page;
 }
 
 QPointF TPageView::PageOrigin(int page) const {
@@ -147,19 +165,22 @@ QPointF TPageView::PageOrigin(int page) const {
         const QMarginsF unshown = FDocument->BodyMargins() * Scale();
         return QPointF(FlowMargin - unshown.left(), FlowMargin - unshown.top()) - scrolled;
     }
-    const int left = std::max(int(viewport()->width() - FDocument->PaperSize().width() * Scale()) / 2, PageGap);
-    return QPointF(left, PageGap + page * PagePitch()) - scrolled;
+    const int left = std::max(int(viewport()->width() - FDocument->PaperOf(page).width() * Scale()) / 2, PageGap);
+    return QPointF(left, PageTop(page)) - scrolled;
 }
 
 QPointF TPageView::ToViewport(QPointF documentPoint) const {
     const int page = PageAt(documentPoint.y());
-    return PageOrigin(page) + (documentPoint - QPointF(0, page * FDocument->PaperSize().height())) * Scale();
+    // A page's text stands at its paper's margins.
+    const QPointF shift = IsPaged() ? FDocument->BodyShift(page) : QPointF();
+    return PageOrigin(page) + (documentPoint - QPointF(0, page * FDocument->PaperSize().height()) + shift) * Scale();
 }
 
 QPointF TPageView::ToDocument(QPointF viewportPoint) const {
     const int page = PageAtViewport(viewportPoint.y());
     QPointF point = (viewportPoint - PageOrigin(page)) / Scale();
     if (IsPaged()) {
+        point -= FDocument->BodyShift(page);
         const double height = FDocument->PaperSize().height();
         point.setY(page * height + std::clamp(point.y(), 0.0, height - 1));
     }
@@ -189,7 +210,7 @@ void TPageView::paintEvent(QPaintEvent* event) {
     for (int page = PageAtViewport(dirty.top()); page <= PageAtViewport(dirty.bottom()); ++page) {
         const QPointF origin = PageOrigin(page);
         if (IsPaged()) {
-            const QRect paper = QRectF(origin, FDocument->PaperSize() * Scale()).toRect();
+            const QRect paper = QRectF(origin, FDocument->PaperOf(page) * Scale()).toRect();
             painter.fillRect(paper.adjusted(-1, -1, 1, 2), QColor(0, 0, 0, 50));
             painter.fillRect(paper, Qt::white);
         }

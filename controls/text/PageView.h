@@ -76,6 +76,8 @@ private:
     bool IsPaged() const { return FViewMode == TViewMode::Page; }
     void UpdateScrollBars();
     double PagePitch() const;
+    /// How far down the pages a page starts, in viewport pixels.
+    double PageTop(int page) const;
 
     /// Where the corner of a page is in the viewport.
     QPointF PageOrigin(int page) const;

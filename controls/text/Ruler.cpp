@@ -1,6 +1,7 @@
 #include "controls/text/Ruler.h"
 
 #include "base/Rounding.h"
+#include "richtext/document/TextFormats.h"
 
 #include <QTextBlock>
 #include <QTextLayout>
@@ -31,8 +32,11 @@ TRuler::TRuler(TTextControl& control, QWidget* parent) : QWidget(parent), FContr
 std::pair<double, double> TRuler::TextEdges() const {
     const TRichDocument& document = FControl.Document();
     const QTextCursor& cursor = FControl.Editor().Cursor();
+    // On the page of the caret, whose section may have narrower text than the layout's page.
+    const double y = document.documentLayout()->blockBoundingRect(cursor.block()).top();
     double left = document.BodyMargins().left();
-    double right = document.pageSize().width() - document.BodyMargins().right();
+    double right = document.pageSize().width() - document.BodyMargins().right() -
+                   cursor.blockFormat().doubleProperty(TextProperty::SectionInset);
     if (cursor.currentTable()) {
         const QTextBlock block = cursor.block();
         const TParaStyle style = FControl.Editor().ParaStyle();
@@ -41,7 +45,7 @@ std::pair<double, double> TRuler::TextEdges() const {
         right = left + (block.layout()->lineCount() > 0 ? line.rect().right() : 0) +
                 style.RightIndent / TRichDocument::TwipsPerLayoutUnit;
     }
-    return {FControl.ToViewport({left, 0}).x(), FControl.ToViewport({right, 0}).x()};
+    return {FControl.ToViewport({left, y}).x(), FControl.ToViewport({right, y}).x()};
 }
 
 int TRuler::TextWidth() const {
@@ -98,8 +102,15 @@ void TRuler::PaintScale(QPainter& painter, double origin) const {
     small.setPointSizeF(small.pointSizeF() * FontScale);
     painter.setFont(small);
     painter.setPen(palette().text().color());
-    const double paperLeft = FControl.ToViewport({}).x();
-    const double paperRight = FControl.ToViewport({FControl.Document().pageSize().width(), 0}).x();
+    // The edges of the caret's paper.
+    const TRichDocument& document = FControl.Document();
+    const double y = document.documentLayout()->blockBoundingRect(FControl.Editor().Cursor().block()).top();
+    const int page = FControl.PageAt(y);
+    const bool isPaged = FControl.ViewMode() == TViewMode::Page;
+    const double shift = isPaged ? document.BodyShift(page).x() : 0;
+    const double paperLeft = FControl.ToViewport({-shift, y}).x();
+    const double paperRight =
+        FControl.ToViewport({(isPaged ? document.PaperOf(page).width() : document.pageSize().width()) - shift, y}).x();
     for (int i = int((std::max(paperLeft, 0.0) - origin) / step);
          origin + i * step < std::min<double>(paperRight, width()); ++i) {
         const int x = qRound(origin + i * step);

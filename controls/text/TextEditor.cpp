@@ -227,6 +227,8 @@ void TTextEditor::Insert(const QMimeData& data) {
     Edit([&] {
         const QTextCharFormat format = TypingFormat();
         FCursor.removeSelectedText();
+        const int from = FCursor.position();
+        const double inset = FCursor.blockFormat().doubleProperty(TextProperty::SectionInset);
         if (const QByteArray rtf = data.data(RtfType); IsRtf(AsBytes(rtf)))
             InsertStory(FCursor, ReadRtf(AsBytes(rtf)).Body);
         else if (data.hasImage() && !data.hasText())
@@ -235,6 +237,16 @@ void TTextEditor::Insert(const QMimeData& data) {
             InsertHtml(FCursor, data.html());
         else
             InsertPlainText(FCursor, data.text(), format);
+        // What is inserted into a narrower section keeps to its width, as its paragraphs do.
+        for (QTextBlock block = FDocument->findBlock(from);
+             inset > 0 && block.isValid() && block.position() <= FCursor.position(); block = block.next())
+            if (QTextBlockFormat kept = block.blockFormat();
+                !kept.hasProperty(TextProperty::SectionInset) &&
+                QTextCursor(block).currentFrame() == FDocument->rootFrame()) {
+                kept.setRightMargin(kept.rightMargin() + inset);
+                kept.setProperty(TextProperty::SectionInset, inset);
+                QTextCursor(block).setBlockFormat(kept);
+            }
     });
 }
 
@@ -294,6 +306,11 @@ void TTextEditor::ChangeParagraphs(const std::function<void(TParaStyle&)>& chang
             for (const int kept : {int(TextProperty::JoinsPrevious), int(QTextFormat::BlockIndent)})
                 if (old.hasProperty(kept))
                     format.setProperty(kept, old.property(kept));
+            // The room that the layout keeps at the right of a narrower section stays.
+            if (const double inset = old.doubleProperty(TextProperty::SectionInset); inset > 0) {
+                format.setRightMargin(format.rightMargin() + inset);
+                format.setProperty(TextProperty::SectionInset, inset);
+            }
             QTextCursor(block).setBlockFormat(format);
         }
     });

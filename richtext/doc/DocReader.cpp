@@ -104,6 +104,7 @@ private:
             start.Index = i;
             start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
             start.Columns = (i == 0 ? page : later).Columns;
+            start.Paper = i == 0 ? page : later;
         }
     }
 
@@ -127,6 +128,7 @@ private:
         for (const auto& [position, start] : FSectionStarts) {
             margins.HasTitlePage = start.HasTitlePage;
             margins.Columns = start.Columns;
+            static_cast<TPaper&>(margins) = start.Paper;
             for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
                 const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
                 if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index))
@@ -409,6 +411,7 @@ private:
         bool StartsPage = false;
         bool HasTitlePage = false;
         TColumns Columns;
+        TPaper Paper;
         bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.
     };
     std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.

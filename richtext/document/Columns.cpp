@@ -295,14 +295,14 @@ void SetInColumns(TStory& body, const TPageSetup& page) {
     // The sections, by the index of their first block, with the setup of each.
     std::vector<std::pair<size_t, const TSectionSetup*>> sections = {{0, &page}};
     for (size_t i = 0; i < body.size(); ++i)
-        if (const TParagraph* paragraph = body[i].Paragraph();
+        if (const TParagraph* paragraph = MarkParagraph(body[i]);
             paragraph && paragraph->Style.StartsSection && i > 0 && sections.size() <= page.LaterSections.size())
             sections.emplace_back(i, &page.LaterSections[sections.size() - 1]);
     TStory result;
-    const int textWidth = page.TextWidth();
-    const double bodyHeight = page.Size.height() - page.Margins.top() - page.Margins.bottom();
     for (size_t s = 0; s < sections.size(); ++s) {
         const auto [begin, setup] = sections[s];
+        const int textWidth = setup->TextWidth();
+        const double bodyHeight = setup->Size.height() - setup->Margins.top() - setup->Margins.bottom();
         const size_t end = s + 1 < sections.size() ? sections[s + 1].first : body.size();
         if (setup->Columns.Count <= 1) {
             for (size_t i = begin; i < end; ++i) {

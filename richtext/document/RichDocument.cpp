@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 
@@ -73,6 +74,17 @@ void FillPageFields(TStory& story, int page, int pageCount) {
             for (TStoryCell& cell : row.Cells)
                 FillPageFields(cell.Content, page, pageCount);
     }
+}
+
+/// Whether a block starts a page: one in the flow of the text by its own format, the first of a table by the table's.
+bool StartsPage(const QTextDocument& document, const QTextBlock& block) {
+    const QTextFrame* frame = QTextCursor(block).currentFrame();
+    while (frame && frame->parentFrame() && frame->parentFrame() != document.rootFrame())
+        frame = frame->parentFrame();
+    if (frame != document.rootFrame() && (!frame || block.position() != frame->firstPosition()))
+        return false;
+    const QTextFormat format = frame == document.rootFrame() ? QTextFormat(block.blockFormat()) : frame->frameFormat();
+    return format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
 }
 
 /// A change that only the layout makes. It leaves the document as modified as it was, and gives the user no step to
@@ -160,6 +172,14 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FPage.Repair();
         FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
+        // A section on paper of another size starts a page of its own.
+        size_t section = 0;
+        for (TStoryBlock& block : model.Body)
+            if (TParagraph* paragraph = MarkParagraph(block);
+                paragraph && paragraph->Style.StartsSection && section < FPage.LaterSections.size()) {
+                const QSize before = SectionSetup(section).Size;
+                paragraph->Style.PageBreakBefore |= SectionSetup(++section).Size != before;
+            }
         SetInColumns(model.Body, FPage);
     }
     FHasFootnotes |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
@@ -307,31 +327,165 @@ double MarginHeight(const TRichDocument& text) {
 
 } // namespace
 
-QMarginsF TRichDocument::PageMargins() const {
+QMarginsF TRichDocument::PageMargins(const TSectionSetup* section) const {
     // A header or footer that is higher than its margin pushes the body away.
+    const TSectionSetup& setup = section ? *section : FPage;
     const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
-        for (const TStory* story : {&usual, FPage.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
+        for (const TStory* story : {&usual, setup.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
             if (!story->empty())
-                needed = std::max(needed, ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1)) / UnitsPerPixel);
-        return std::max(ToPixels(own), std::min(needed, ToPixels(FPage.Size.height()) / 4));
+                needed = std::max(needed,
+                                  ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1, &setup)) / UnitsPerPixel);
+        return std::max(ToPixels(own), std::min(needed, ToPixels(setup.Size.height()) / 4));
     };
-    return {ToPixels(FPage.Margins.left()),
-            margin(FPage.Margins.top(), FPage.HeaderDistance, FPage.Header, FPage.FirstHeader, FPage.EvenHeader),
-            ToPixels(FPage.Margins.right()),
-            margin(FPage.Margins.bottom(), FPage.FooterDistance, FPage.Footer, FPage.FirstFooter, FPage.EvenFooter)};
+    return {ToPixels(setup.Margins.left()),
+            margin(setup.Margins.top(), setup.HeaderDistance, setup.Header, setup.FirstHeader, setup.EvenHeader),
+            ToPixels(setup.Margins.right()),
+            margin(setup.Margins.bottom(), setup.FooterDistance, setup.Footer, setup.FirstFooter, setup.EvenFooter)};
+}
+
+const TSectionSetup& TRichDocument::SectionSetup(size_t section) const {
+    return section == 0 || section > FPage.LaterSections.size() ? FPage : FPage.LaterSections[section - 1];
+}
+
+void TRichDocument::MeasureSections() {
+    FSectionPapers.clear();
+    if (FPage.LaterSections.empty())
+        return;
+    std::vector<TSectionPaper> papers = {{QSizeF(FPage.Size) / TwipsPerLayoutUnit, FBodyMargins}};
+    bool differ = false;
+    for (const TSectionSetup& section : FPage.LaterSections) {
+        papers.push_back({QSizeF(section.Size) / TwipsPerLayoutUnit, PageMargins(&section) * UnitsPerPixel});
+        differ |= papers.back().Paper != papers.front().Paper || papers.back().Body != papers.front().Body;
+    }
+    if (!differ)
+        return;
+    QSizeF text;
+    for (const TSectionPaper& paper : papers)
+        text = text.expandedTo(paper.Paper.shrunkBy(paper.Body));
+    FLayoutPage = text.grownBy(FBodyMargins);
+    FSectionPapers = std::move(papers);
+}
+
+QSizeF TRichDocument::PaperSize() const {
+    return FSectionPapers.empty() ? QSizeF(FPage.Size) / TwipsPerLayoutUnit : FLayoutPage;
+}
+
+size_t TRichDocument::SectionOfPage(int page) const {
+    if (FSectionPapers.empty())
+        return 0;
+    FindPagedParts();
+    size_t section = 0;
+    for (size_t s = 0; s < FSectionPages.size(); ++s) {
+        const auto [start, startsPage] = FSectionPages[s];
+        if (start + !startsPage > page)
+            break;
+        section = s + 1;
+    }
+    return std::min(section, FSectionPapers.size() - 1);
+}
+
+QSizeF TRichDocument::PaperOf(int page) const {
+    if (FSectionPapers.empty())
+        return PaperSize();
+    const TSectionPaper& section = FSectionPapers[SectionOfPage(page)];
+    QSizeF paper = section.Paper;
+    // Until the text is kept within the lower pages, as while the user edits it, they grow to hold the text of the
+    // layout's page.
+    if (!ArePagesPlaced())
+        paper.rheight() +=
+            std::max(PaperSize().shrunkBy(FBodyMargins).height() - paper.shrunkBy(section.Body).height(), 0.0);
+    return paper;
+}
+
+QSizeF TRichDocument::LargestPaper() const {
+    QSizeF largest = FSectionPapers.empty() ? PaperSize() : QSizeF();
+    for (const TSectionPaper& section : FSectionPapers)
+        largest = largest.expandedTo(section.Paper);
+    return largest;
+}
+
+bool TRichDocument::ArePagesPlaced() const {
+    return FNotesLayout == std::pair(revision(), pageSize());
+}
+
+QPointF TRichDocument::BodyShift(int page) const {
+    if (FSectionPapers.empty())
+        return {};
+    const QMarginsF body = FSectionPapers[SectionOfPage(page)].Body;
+    return {body.left() - FBodyMargins.left(), body.top() - FBodyMargins.top()};
+}
+
+double TRichDocument::SectionFoot(size_t section) const {
+    if (FSectionPapers.empty())
+        return PaperSize().height() - FBodyMargins.bottom();
+    const TSectionPaper& paper = FSectionPapers[std::min(section, FSectionPapers.size() - 1)];
+    return FBodyMargins.top() + paper.Paper.height() - paper.Body.top() - paper.Body.bottom();
+}
+
+void TRichDocument::SetSectionInsets(bool on) {
+    FHasSectionInsets = on;
+    const double widest = PaperSize().width() - FBodyMargins.left() - FBodyMargins.right();
+    const auto insetOf = [&](size_t section) {
+        if (!on || FSectionPapers.empty())
+            return 0.0;
+        const TSectionPaper& paper = FSectionPapers[std::min(section, FSectionPapers.size() - 1)];
+        return std::max(widest - paper.Paper.shrunkBy(paper.Body).width(), 0.0);
+    };
+    // Gives the format the room of `inset` at its right, instead of the room that it had.
+    const auto inset = [](QTextFormat& format, double inset, double unitsPerMargin) {
+        const double had = format.doubleProperty(TextProperty::SectionInset);
+        if (had == inset)
+            return false;
+        format.setProperty(QTextFormat::BlockRightMargin,
+                           format.doubleProperty(QTextFormat::BlockRightMargin) + (inset - had) / unitsPerMargin);
+        if (inset > 0)
+            format.setProperty(TextProperty::SectionInset, inset);
+        else
+            format.clearProperty(TextProperty::SectionInset);
+        return true;
+    };
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    size_t section = 0;
+    const QTextFrame* lastTable = nullptr;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().boolProperty(TextProperty::StartsSection) && section < FPage.LaterSections.size())
+            ++section;
+        QTextFrame* frame = QTextCursor(block).currentFrame();
+        if (frame == rootFrame()) {
+            QTextFormat format = block.blockFormat();
+            if (inset(format, insetOf(section), 1)) {
+                cursor.setPosition(block.position());
+                cursor.setBlockFormat(format.toBlockFormat());
+            }
+            continue;
+        }
+        while (frame->parentFrame() && frame->parentFrame() != rootFrame())
+            frame = frame->parentFrame();
+        if (std::exchange(lastTable, frame) == frame || frame->frameFormat().position() != QTextFrameFormat::InFlow)
+            continue;
+        QTextFormat format = frame->frameFormat();
+        if (inset(format, insetOf(section), UnitsPerPixel))
+            frame->setFrameFormat(format.toFrameFormat());
+    }
 }
 
 void TRichDocument::LayOut(std::optional<double> flowWidth) {
-    if (!FIsPrepared)
+    const bool prepares = !FIsPrepared;
+    if (prepares) {
         PrepareLayout(PageMargins());
+        MeasureSections();
+    }
     FFlowWidth = flowWidth;
     const QSizeF size =
         flowWidth && !FIsPaginated ? QSizeF(*flowWidth + FBodyMargins.left() + FBodyMargins.right(), -1) : PaperSize();
     // One endless page shows the footnotes where they stand, after the text; so do the pages of a text that the user
     // has changed, which the breaks for the notes would otherwise reach.
     const bool flows = size != PaperSize() || IsEdited();
-    const bool placesNotes = FHasFootnotes && !flows && FNotesLayout != std::pair(revision(), size);
+    const bool pagesText = FHasFootnotes || HasSectionPapers();
+    bool placesNotes = pagesText && !flows && FNotesLayout != std::pair(revision(), size);
     const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
     if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {
         // Nothing is laid out while the breaks are taken back.
@@ -340,6 +494,14 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         RemoveNoteBreaks();
         if (showsNotes)
             ShowFootnotesInFlow(flows);
+    }
+    // The room of a narrower section is the layout's only, like the breaks; the user's edits would mix with it.
+    const bool insets = HasSectionPapers() && size == PaperSize();
+    if ((insets || FHasSectionInsets) && !IsEdited() && (prepares || insets != FHasSectionInsets)) {
+        setPageSize(NoLayout);
+        const TLayoutEdit edit(*this);
+        SetSectionInsets(insets);
+        placesNotes = pagesText && !flows;
     }
     if (size != pageSize()) {
         setPageSize(size);
@@ -390,6 +552,12 @@ void TRichDocument::RemoveNoteBreaks() {
     QTextCursor cursor(this);
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    for (QTextFrame* frame : rootFrame()->childFrames())
+        if (QTextFrameFormat format = frame->frameFormat(); format.boolProperty(TextProperty::NoteBreak)) {
+            format.clearProperty(TextProperty::NoteBreak);
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            frame->setFrameFormat(format);
+        }
     for (QTextBlock block = lastBlock(); block.isValid();) {
         const QTextBlock previous = block.previous();
         QTextBlockFormat format = block.blockFormat();
@@ -455,6 +623,47 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     cursor.setBlockFormat(first);
 }
 
+bool TRichDocument::MoveRowOn(QTextTable& table, int row, int page) {
+    // The room of a cell's padding and borders above its text.
+    constexpr double RowLeeway = 24;
+    const double paper = PaperSize().height();
+    // A row that starts its page already, or that starts on an earlier one, stays.
+    const auto startsHere = [&](double top) {
+        return int(top / paper) == page && top > page * paper + FBodyMargins.top() + RowLeeway;
+    };
+    if (row == 0) {
+        QTextTableFormat format = table.format();
+        if (format.boolProperty(TextProperty::IsColumnSet) ||
+            !startsHere(documentLayout()->frameBoundingRect(&table).top() + RowLeeway))
+            return false;
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table.setFormat(format);
+        FHasNoteBreaks = true;
+        return true;
+    }
+    // Qt moves a row on to the next page where a cell of the row above ends with a page break. A break before
+    // each of the row's own cells would move it twice, since Qt moves a row whose cells all start a page.
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell above = table.cellAt(row - 1, column);
+        if (above.row() != row - 1 || above.rowSpan() != 1)
+            continue;
+        const QTextBlock first = table.cellAt(row, column).firstCursorPosition().block();
+        if (table.cellAt(row, column).row() != row || !startsHere(documentLayout()->blockBoundingRect(first).top()))
+            return false;
+        const QTextBlock last = above.lastCursorPosition().block();
+        QTextBlockFormat format = last.blockFormat();
+        if (!format.hasProperty(TextProperty::KeptFormat))
+            format.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(last.blockFormat())));
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        QTextCursor(last).setBlockFormat(format);
+        FHasNoteBreaks = true;
+        return true;
+    }
+    return false;
+}
+
 void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
     std::map<int, std::pair<int, int>> ranges;
     for (QTextBlock block = begin(); block.isValid(); block = block.next())
@@ -485,7 +694,7 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
         followsTable = !note.empty() && note.back().Table();
     }
     FFootnotes->PrepareLayout({ToPixels(FPage.Margins.left()), 0, ToPixels(FPage.Margins.right()), 0});
-    FFootnotes->setTextWidth(PaperSize().width());
+    FFootnotes->setTextWidth(FPage.Size.width() / TwipsPerLayoutUnit);
     QAbstractTextDocumentLayout& layout = *FFootnotes->documentLayout();
     const double end = layout.documentSize().height();
     for (size_t i = 0; i < starts.size(); ++i)
@@ -494,7 +703,7 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
 }
 
 void TRichDocument::PlaceFootnotes() {
-    if (!FHasFootnotes || FIsPlacingNotes)
+    if (!(FHasFootnotes || HasSectionPapers()) || FIsPlacingNotes)
         return;
     FIsPlacingNotes = true;
     FNoteParts.clear();
@@ -505,16 +714,18 @@ void TRichDocument::PlaceFootnotes() {
     pageCount();
     std::map<int, double> ends;
     LayOutFootnotes(ends);
-    if (FFootnotes) {
+    // The same walk keeps the text of a section on lower paper within its page.
+    if (FFootnotes || HasSectionPapers()) {
         // Where the notes can be cut: below each of their lines.
         std::vector<double> cuts;
-        for (QTextBlock block = FFootnotes->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = FFootnotes ? FFootnotes->begin() : QTextBlock(); block.isValid();
+             block = block.next()) {
             const QTextLayout* layout = block.layout();
             for (int i = 0; i < layout->lineCount(); ++i)
                 cuts.push_back(layout->position().y() + layout->lineAt(i).y() + layout->lineAt(i).height());
         }
         std::ranges::sort(cuts);
-        const double total = FFootnotes->documentLayout()->documentSize().height();
+        const double total = FFootnotes ? FFootnotes->documentLayout()->documentSize().height() : 0;
         const double paper = PaperSize().height();
         const double separator = NoteSeparatorHeight;
         const int mostBreaks = 4 * characterCount() / 100 + 100;
@@ -524,8 +735,23 @@ void TRichDocument::PlaceFootnotes() {
         double wanted = 0; // The end of the notes that the page refers to.
         double textBottom = FBodyMargins.top();
         bool hasText = false;
+        // The section of the page, and the later sections that start on this page or with the next (0 for none).
+        size_t section = 0;
+        size_t sectionsMet = 0;
+        int metAt = -1;
+        size_t startsHere = 0;
+        size_t startsNext = 0;
+        const auto meetSection = [&](const QTextBlock& block) {
+            const QTextBlockFormat format = block.blockFormat();
+            if (block.position() <= metAt || !format.boolProperty(TextProperty::StartsSection) ||
+                sectionsMet >= FPage.LaterSections.size())
+                return;
+            metAt = block.position();
+            (StartsPage(*this, block) ? startsHere : startsNext) = ++sectionsMet;
+        };
+        const auto foot = [&] { return page * paper + SectionFoot(section); };
         const auto finishPage = [&] {
-            const double room = (page + 1) * paper - FBodyMargins.bottom() - textBottom - separator;
+            const double room = foot() - textBottom - separator;
             double end = shown;
             if (wanted > shown + Tolerance) {
                 end = std::min(wanted, shown + room);
@@ -541,6 +767,14 @@ void TRichDocument::PlaceFootnotes() {
             ++page;
             textBottom = page * paper + FBodyMargins.top();
             hasText = false;
+            if (startsNext > 0)
+                section = std::exchange(startsNext, 0);
+        };
+        const auto startPageAt = [&](double top) {
+            while (page < int(top / paper))
+                finishPage();
+            if (startsHere > 0)
+                section = std::exchange(startsHere, 0);
         };
         const auto noteEnd = [&](const QTextBlock& block, int from, int to) {
             double end = 0;
@@ -583,23 +817,41 @@ void TRichDocument::PlaceFootnotes() {
                     frame = frame->parentFrame();
                 reveal(frame->lastPosition());
                 const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
-                for (; block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
+                while (block.isValid() && block.position() <= frame->lastPosition()) {
+                    meetSection(block);
                     const QRectF cell = layout.blockBoundingRect(block);
                     const QTextLayout* lines = block.layout();
+                    bool isMoved = false;
                     for (int i = 0; isInFlow && block.isVisible() && i < lines->lineCount(); ++i) {
                         const QTextLine line = lines->lineAt(i);
                         const double top = cell.top() + line.y();
-                        while (page < int(top / paper))
-                            finishPage();
+                        startPageAt(top);
+                        // But on lower paper, a row that reaches beyond its page moves on to the next.
+                        const int linePage = int(top / paper);
+                        auto* table = qobject_cast<QTextTable*>(frame);
+                        if (HasSectionPapers() && table && QTextCursor(block).currentFrame() == frame &&
+                            top + line.height() > linePage * paper + SectionFoot(section) + Tolerance &&
+                            breaks < mostBreaks) {
+                            const int row = table->cellAt(block.position()).row();
+                            if (MoveRowOn(*table, row, linePage)) {
+                                ++breaks;
+                                block = table->cellAt(row, 0).firstCursorPosition().block();
+                                isMoved = true;
+                                break;
+                            }
+                        }
                         wanted =
                             std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
                         textBottom = std::max(textBottom, std::min(top + line.height(), (page + 1) * paper));
                         hasText = true;
                     }
+                    if (!isMoved)
+                        block = block.next();
                 }
                 continue;
             }
             reveal(block.position() + block.length());
+            meetSection(block);
             const QRectF bounds = layout.blockBoundingRect(block);
             const QTextLayout* lines = block.layout();
             int brokenLine = -1;
@@ -607,8 +859,7 @@ void TRichDocument::PlaceFootnotes() {
                 const QTextLine line = lines->lineAt(i);
                 const double top = bounds.top() + line.y();
                 const double bottom = top + line.height();
-                while (page < int(top / paper))
-                    finishPage();
+                startPageAt(top);
                 const double lineWanted =
                     std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
                 // The notes of the page go with it whole, but for one longer than half the page, which may go on
@@ -619,8 +870,7 @@ void TRichDocument::PlaceFootnotes() {
                     least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
                 }
                 const double room = least > shown + Tolerance ? separator + least - shown : 0;
-                if (hasText && bottom > (page + 1) * paper - FBodyMargins.bottom() - room + Tolerance &&
-                    breaks < mostBreaks) {
+                if (hasText && bottom > foot() - room + Tolerance && breaks < mostBreaks) {
                     ++breaks;
                     BreakForNotes(block, i);
                     finishPage();
@@ -680,18 +930,20 @@ void TRichDocument::RenewLayout() {
         LayOut(FFlowWidth);
 }
 
-std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount) const {
+std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount,
+                                                         const TPaper* paper) const {
+    const TPaper& setup = paper ? *paper : FPage;
     TDocumentModel model;
-    model.Page.Size = FPage.Size;
-    model.Page.Margins = FPage.Margins;
+    model.Page.Size = setup.Size;
+    model.Page.Margins = setup.Margins;
     model.Page.LinePitch = FPage.LinePitch;
     model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
     model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();
     text->AppendModel(std::move(model));
-    text->PrepareLayout({ToPixels(FPage.Margins.left()), 0, ToPixels(FPage.Margins.right()), 0});
-    text->setTextWidth(PaperSize().width());
+    text->PrepareLayout({ToPixels(setup.Margins.left()), 0, ToPixels(setup.Margins.right()), 0});
+    text->setTextWidth(setup.Size.width() / TwipsPerLayoutUnit);
     return text;
 }
 
@@ -727,9 +979,10 @@ void TRichDocument::FindPagedParts() const {
         if (!format.boolProperty(TextProperty::StartsSection) || FSectionPages.size() >= FPage.LaterSections.size())
             continue;
         const QTextLayout* layout = block.layout();
-        const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
-        FSectionPages.emplace_back(int(top / paperHeight),
-                                   format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        // A block of a table stands where its cell does.
+        const double top =
+            documentLayout()->blockBoundingRect(block).top() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+        FSectionPages.emplace_back(int(top / paperHeight), StartsPage(*this, block));
     }
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
@@ -755,11 +1008,12 @@ void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStor
 } // namespace
 
 void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
-    const QSizeF paper = PaperSize();
-    const QRectF text =
-        QRectF(pageOrigin, paper)
-            .adjusted(FPage.Margins.left() / TwipsPerLayoutUnit, FPage.Margins.top() / TwipsPerLayoutUnit,
-                      -FPage.Margins.right() / TwipsPerLayoutUnit, -FPage.Margins.bottom() / TwipsPerLayoutUnit);
+    const QSizeF paper = PaperOf(page);
+    const QMargins margins = SectionSetup(SectionOfPage(page)).Margins;
+    const double anchorShift = BodyShift(page).y();
+    const QRectF text = QRectF(pageOrigin, paper)
+                            .adjusted(margins.left() / TwipsPerLayoutUnit, margins.top() / TwipsPerLayoutUnit,
+                                      -margins.right() / TwipsPerLayoutUnit, -margins.bottom() / TwipsPerLayoutUnit);
     for (const TPagedBox& paged : FPagedBoxes) {
         const TStoryTable& box = *paged.Box;
         if (paged.Page != page || (box.Float == TFloat::Under) != areUnder || box.Rows.empty() ||
@@ -779,7 +1033,7 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         const TBoxPlace::TFrom down = box.Place.Down;
         const double top = down == TBoxPlace::TFrom::Page     ? pageOrigin.y()
                            : down == TBoxPlace::TFrom::Margin ? text.top()
-                                                              : paged.AnchorTop;
+                                                              : paged.AnchorTop + anchorShift;
         const double bottom = down == TBoxPlace::TFrom::Page ? pageOrigin.y() + paper.height() : text.bottom();
         double y = top + offset.y();
         if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignVCenter)
@@ -830,11 +1084,12 @@ std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const
 
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
                               QAbstractTextDocumentLayout::PaintContext context) const {
-    const QRectF paper({}, PaperSize());
+    const TSectionSetup& setup = SectionSetup(SectionOfPage(page));
+    const QRectF paper({}, PaperOf(page));
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
     if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
-        const QMargins& margins = FPage.Margins;
+        const QMargins& margins = setup.Margins;
         const auto& spaces = FPage.PageBorderSpaces;
         PaintOutline(painter,
                      paper.adjusted((margins.left() - spaces[LeftSide]) / TwipsPerLayoutUnit,
@@ -849,11 +1104,11 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         const TStory& story = isHeader ? *header : *footer;
         if (story.empty())
             continue;
-        const auto text = MarginText(story, page, pageCount);
+        const auto text = MarginText(story, page, pageCount, &setup);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
-        const double down = isHeader ? FPage.HeaderDistance / TwipsPerLayoutUnit
-                                     : paper.height() - FPage.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
+        const double down = isHeader ? setup.HeaderDistance / TwipsPerLayoutUnit
+                                     : paper.height() - setup.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
         painter.translate(0, down);
         text->FindPagedParts();
         text->PaintBoxes(painter, 0, true, {0, -down});
@@ -861,10 +1116,17 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         text->PaintBoxes(painter, 0, false, {0, -down});
         painter.restore();
     }
-    const double top = page * paper.height();
-    context.clip = (context.clip.isValid() ? context.clip & paper : paper).translated(0, top);
+    // The layout's page, moved to the page's margins and cut to its paper.
+    const QSizeF layoutPage = PaperSize();
+    const double top = page * layoutPage.height();
+    const QPointF shift = BodyShift(page);
+    QRectF shown = paper.translated(-shift) & QRectF({}, layoutPage);
+    // A row that a lower page has moved on leaves the part of its cells below the page's text behind.
+    if (HasSectionPapers() && ArePagesPlaced())
+        shown.setBottom(std::min(shown.bottom(), SectionFoot(SectionOfPage(page))));
+    context.clip = (context.clip.isValid() ? context.clip.translated(-shift) & shown : shown).translated(0, top);
     painter.save();
-    painter.translate(0, -top);
+    painter.translate(shift.x(), shift.y() - top);
     painter.setClipRect(context.clip, Qt::IntersectClip);
     if (context.clip.isValid())
         DrawDocument(*this, painter, context);
@@ -879,16 +1141,19 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
     const auto [from, to] = FNoteParts[page];
     if (to <= from)
         return;
-    const QSizeF paper = PaperSize();
-    const double top = paper.height() - FBodyMargins.bottom() - (to - from);
+    const QSizeF paper = PaperOf(page);
+    const size_t section = SectionOfPage(page);
+    const double bottom = FSectionPapers.empty() ? FBodyMargins.bottom() : FSectionPapers[section].Body.bottom();
+    const double top = paper.height() - bottom - (to - from);
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
     const double rule = top - NoteSeparatorHeight / 4;
-    const double left = FPage.Margins.left() / TwipsPerLayoutUnit;
-    const double width = paper.width() - left - FPage.Margins.right() / TwipsPerLayoutUnit;
+    const QMargins margins = SectionSetup(section).Margins;
+    const double left = margins.left() / TwipsPerLayoutUnit;
+    const double width = paper.width() - left - margins.right() / TwipsPerLayoutUnit;
     painter.drawLine(QPointF(left, rule), QPointF(left + std::min(NoteSeparatorWidth, width / 3), rule));
     painter.setClipRect(QRectF(0, top, paper.width(), to - from), Qt::IntersectClip);
-    painter.translate(0, top - from);
+    painter.translate(left - FPage.Margins.left() / TwipsPerLayoutUnit, top - from);
     // Only the lines of this page, which a PDF would otherwise hold all. The lines of the next and the last page may
     // reach a little into it.
     QAbstractTextDocumentLayout::PaintContext context = PaperContext();
@@ -915,7 +1180,7 @@ TPagination::~TPagination() {
 }
 
 void TPagination::PaintPage(QPainter& painter, int page, const QRectF& target) const {
-    const QSizeF paper = FDocument.PaperSize();
+    const QSizeF paper = FDocument.PaperOf(page);
     const double scale = std::min(target.width() / paper.width(), target.height() / paper.height());
     painter.save();
     painter.translate(target.topLeft());

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+class QTextTable;
+
 /// Takes the percentage of the work that is done, and returns false to cancel the rest. May be empty.
 using TDocumentProgress = std::function<bool(int percent)>;
 
@@ -65,7 +67,18 @@ public:
 
     // In layout units. The endless page has the margins too.
     QMarginsF BodyMargins() const { return FBodyMargins; }
-    QSizeF PaperSize() const { return QSizeF(FPage.Size) / TwipsPerLayoutUnit; }
+    /// The page that the layout fills, one after another. Where the sections differ in their paper, it has room for
+    /// the widest and the highest text of them.
+    QSizeF PaperSize() const;
+
+    /// The paper of a page, counted from 0: that of its section. The pages must be laid out.
+    QSizeF PaperOf(int page) const;
+    /// As wide as the widest paper of the pages and as high as the highest.
+    QSizeF LargestPaper() const;
+    /// How far a page's text is moved from its place on the layout's page to its place on its paper.
+    QPointF BodyShift(int page) const;
+    /// Whether some section has other paper or margins than the first, so that its pages differ.
+    bool HasSectionPapers() const { return !FSectionPapers.empty(); }
 
     /// Takes back what the layout changed in the text, before the user changes it. Once the user has, the pages show
     /// the footnotes after the text, where they can be edited, and the text is left as the user made it.
@@ -94,8 +107,12 @@ private:
     void PrepareLayout(QMarginsF margins);
     void RenewLayout();
     void PlaceFloats();
-    QMarginsF PageMargins() const;
-    std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount) const;
+    /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
+    /// body away.
+    QMarginsF PageMargins(const TSectionSetup* section = nullptr) const;
+    /// A header or footer at the width of `paper`, or of the first section's.
+    std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount,
+                                              const TPaper* paper = nullptr) const;
     /// The header and the footer of a page.
     std::pair<const TStory*, const TStory*> MarginsOf(int page) const;
     /// Finds where the sections start and the text boxes over or under the text are anchored.
@@ -115,9 +132,28 @@ private:
     void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
     void BreakForNotes(const QTextBlock& block, int line);
+    /// Moves a row of a table of the text, and those after it, on to the page after `page`, where the row starts;
+    /// false when it cannot go further.
+    bool MoveRowOn(QTextTable& table, int row, int page);
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;
+
+    // Qt lays every page out at one size. Where the sections differ in their paper, the layout's page has room for
+    // the widest and the highest of them: the blocks of a narrower section keep room free at their right, the text of
+    // a lower one is moved on to the next page where it reaches beyond its own, and each page is painted on its own
+    // paper with its text moved to its margins.
+    /// The paper and the body's margins of each section, when they differ.
+    void MeasureSections();
+    /// Gives each block and table of the body the room at its right that its section needs, or takes it back.
+    void SetSectionInsets(bool on);
+    /// Counted from 0 for the first section.
+    size_t SectionOfPage(int page) const;
+    const TSectionSetup& SectionSetup(size_t section) const;
+    /// On the layout's page, in layout units, where the text of a page of that section ends.
+    double SectionFoot(size_t section) const;
+    /// Whether the text is kept within the pages of each section, as it is but while the user edits it.
+    bool ArePagesPlaced() const;
 
     TPageSetup FPage;
     TWordSummaryInformation FProperties;
@@ -147,6 +183,14 @@ private:
     std::vector<std::pair<double, double>> FNoteParts;
     int FNotePages = 0;                                 ///< Up to the last page that shows footnotes.
     std::optional<std::pair<int, QSizeF>> FNotesLayout; ///< The revision and page that the notes were placed for.
+
+    struct TSectionPaper {
+        QSizeF Paper;   ///< In layout units.
+        QMarginsF Body; ///< Around the text on that paper.
+    };
+    std::vector<TSectionPaper> FSectionPapers; ///< Of each section, where they differ; empty otherwise.
+    QSizeF FLayoutPage;
+    bool FHasSectionInsets = false;
 };
 
 /// Gives access to a document's pages while it lives, however the document is being shown.

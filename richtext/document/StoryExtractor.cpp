@@ -82,7 +82,8 @@ private:
                         AppendColumn(story, cell, width);
             return;
         }
-        if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore &&
+            !table->format().boolProperty(TextProperty::NoteBreak)) {
             if (!EndsWithParagraph(story))
                 story.emplace_back(TParagraph());
             TParagraph& before = *story.back().Paragraph();

@@ -322,6 +322,9 @@ private:
             FOverlay = nullptr;
             return;
         }
+        // A table whose first paragraph starts a page starts one, as a section that begins with a table does.
+        if (const TParagraph* first = MarkParagraph(table); first && first->Style.PageBreakBefore)
+            FBreakPending = true;
         const TTableGrid grid(table);
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});

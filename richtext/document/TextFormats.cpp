@@ -212,8 +212,9 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.Alignment = Lookup<TAlignment>(
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
     style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
-    style.LeftIndent = ToTwips((style.RightToLeft ? format.rightMargin() : format.leftMargin()) / DeviceUnitsPerPixel);
-    style.RightIndent = ToTwips((style.RightToLeft ? format.leftMargin() : format.rightMargin()) / DeviceUnitsPerPixel);
+    const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset);
+    style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : format.leftMargin()) / DeviceUnitsPerPixel);
+    style.RightIndent = ToTwips((style.RightToLeft ? format.leftMargin() : rightMargin) / DeviceUnitsPerPixel);
     style.FirstIndent = ToTwips(format.textIndent() / DeviceUnitsPerPixel);
     style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
                                                                       : ToTwips(format.topMargin());

@@ -34,6 +34,9 @@ enum {
     Footnote,  ///< Of a block: the number of its footnote, or the rule above them. Of text: of the note it refers to.
     NoteBreak, ///< Only while laid out on pages: the block starts a page that the footnotes before it left no room for.
     KeptFormat, ///< The format that the block had before such a break.
+    /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
+    /// section whose text is narrower than the widest section's.
+    SectionInset,
 };
 } // namespace TextProperty
 

@@ -433,13 +433,14 @@ private:
     }
 
     /// The properties of a section follow its text. The first section gives the whole document its page. Each has
-    /// its own headers and footers where it names them, and otherwise those of the section before.
+    /// its own paper, and its own headers and footers where it names them, and otherwise those of the section before.
     void EndSection(const TDocXMLItem& properties) {
         const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
         TPageSetup& page = FModel.Page;
         if (!start)
             ApplySectionProperties(properties, page);
         TSectionSetup& margins = FSectionMargins;
+        ApplySectionPaper(properties, margins);
         margins.HasTitlePage = IsOn(properties["titlePg"]);
         margins.Columns = ColumnsOf(properties["cols"]);
         for (const auto& item : properties.Items) {

@@ -211,14 +211,19 @@ TColumns ColumnsOf(const TDocXMLItem& columns) {
     return set;
 }
 
-void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
+void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper) {
     const TDocXMLItem& size = properties["pgSz"];
     const TDocXMLItem& margins = properties["pgMar"];
-    page.Size = {NumberOf(size, "w", page.Size.width()), NumberOf(size, "h", page.Size.height())};
-    page.Margins = {NumberOf(margins, "left", TwipsPerInch), NumberOf(margins, "top", TwipsPerInch),
-                    NumberOf(margins, "right", TwipsPerInch), NumberOf(margins, "bottom", TwipsPerInch)};
-    page.HeaderDistance = NumberOf(margins, "header", page.HeaderDistance);
-    page.FooterDistance = NumberOf(margins, "footer", page.FooterDistance);
+    paper.Size = {NumberOf(size, "w", paper.Size.width()), NumberOf(size, "h", paper.Size.height())};
+    paper.Margins = {NumberOf(margins, "left", TwipsPerInch), NumberOf(margins, "top", TwipsPerInch),
+                     NumberOf(margins, "right", TwipsPerInch), NumberOf(margins, "bottom", TwipsPerInch)};
+    paper.HeaderDistance = NumberOf(margins, "header", paper.HeaderDistance);
+    paper.FooterDistance = NumberOf(margins, "footer", paper.FooterDistance);
+    paper.Repair();
+}
+
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
+    ApplySectionPaper(properties, page);
     page.HasTitlePage = IsOn(properties["titlePg"]);
     const std::string_view grid = TextOf(properties["docGrid"], "type");
     page.LinePitch = grid == "lines" || grid == "linesAndChars" || grid == "snapToChars"

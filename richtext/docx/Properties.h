@@ -25,6 +25,8 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style);
 void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell);
 void ApplyBorders(const TDocXMLItem& element, std::span<TStoryBorder> borders);
 void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page);
+/// The size and margins of a section's paper; a size that the section does not give stays as it was.
+void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper);
 
 /// From a section's w:cols.
 TColumns ColumnsOf(const TDocXMLItem& columns);

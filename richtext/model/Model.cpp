@@ -71,10 +71,10 @@ void TParagraph::AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize 
         Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
 }
 
-void TPageSetup::Repair() {
+void TPaper::Repair() {
     const auto fits = [](int length) { return length >= 2 * MinTextExtent && length <= MaxLength; };
     if (!fits(Size.width()) || !fits(Size.height()))
-        Size = TPageSetup().Size;
+        Size = TPaper().Size;
     // A negative margin only says that the header may not push it.
     const auto bounded = [](int margin) { return std::abs(std::clamp(margin, -MaxLength, MaxLength)); };
     Margins = {bounded(Margins.left()), bounded(Margins.top()), bounded(Margins.right()), bounded(Margins.bottom())};
@@ -82,6 +82,12 @@ void TPageSetup::Repair() {
         Margins = QMargins() + MinTextExtent / 2;
     HeaderDistance = std::clamp(HeaderDistance, 0, Size.height() / 4);
     FooterDistance = std::clamp(FooterDistance, 0, Size.height() / 4);
+}
+
+void TPageSetup::Repair() {
+    TPaper::Repair();
+    for (TSectionSetup& section : LaterSections)
+        section.TPaper::Repair();
 }
 
 void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
@@ -168,10 +174,22 @@ void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders) 
     table.Rows.push_back(std::move(row));
 }
 
+const TParagraph* MarkParagraph(const TStoryBlock& block) {
+    const TParagraph* paragraph = block.Paragraph();
+    return paragraph ? paragraph : MarkParagraph(*block.Table());
+}
+
+const TParagraph* MarkParagraph(const TStoryTable& table) {
+    if (table.Float != TFloat::None || table.IsColumnSet || table.Rows.empty() || table.Rows[0].Cells.empty() ||
+        table.Rows[0].Cells[0].Content.empty())
+        return nullptr;
+    return table.Rows[0].Cells[0].Content[0].Paragraph();
+}
+
 bool MarkSectionStart(TStory& story, size_t index, bool startsPage) {
     if (index == 0 || index >= story.size())
         return false;
-    if (TParagraph* first = story[index].Paragraph()) {
+    if (TParagraph* first = MarkParagraph(story[index])) {
         first->Style.StartsSection = true;
         first->Style.PageBreakBefore |= startsPage;
         return true;

@@ -231,8 +231,27 @@ struct TColumns {
     bool operator==(const TColumns&) const = default;
 };
 
+/// The paper of a section, and where its text stands on it.
+struct TPaper {
+    QSize Size = {12240, 15840};
+    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
+    int HeaderDistance = 720;
+    int FooterDistance = 720;
+
+    /// Never below 0; measures read from a file may be anything until they are repaired.
+    int TextWidth() const {
+        const qint64 width = qint64(Size.width()) - Margins.left() - Margins.right();
+        return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
+    }
+
+    /// Replaces measures that leave no room for text.
+    void Repair();
+
+    bool operator==(const TPaper&) const = default;
+};
+
 /// What the pages of a section show above and below the body, and how it sets its text.
-struct TSectionSetup {
+struct TSectionSetup : TPaper {
     TColumns Columns;
     bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
@@ -243,13 +262,9 @@ struct TSectionSetup {
     TStory EvenFooter;
 };
 
-/// The paper, and what every page shows around the body: the first section's margins, and those of each later one
-/// in the order of the paragraphs that start them.
+/// The first section's paper and what its pages show around the body, then those of each later one in the order of
+/// the paragraphs that start them.
 struct TPageSetup : TSectionSetup {
-    QSize Size = {12240, 15840};
-    QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
-    int HeaderDistance = 720;
-    int FooterDistance = 720;
     bool HasEvenPages = false; ///< Even pages show the even header and footer.
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
@@ -259,13 +274,7 @@ struct TPageSetup : TSectionSetup {
     std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
     std::vector<TSectionSetup> LaterSections;
 
-    /// Never below 0; measures read from a file may be anything until they are repaired.
-    int TextWidth() const {
-        const qint64 width = qint64(Size.width()) - Margins.left() - Margins.right();
-        return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
-    }
-
-    /// Replaces measures that leave no room for text.
+    /// Repairs the paper of every section.
     void Repair();
 };
 
@@ -308,7 +317,15 @@ bool EndsWithParagraph(const TStory& story);
 /// Adds a row, giving its cells the table's borders where they have none of their own.
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
-/// Marks the block at `index` as the first of a section. False when it is no paragraph that can hold the mark.
+/// The paragraph that holds the marks of a block: the block itself, or the first paragraph of a table in the flow of
+/// the text. Null for other tables.
+const TParagraph* MarkParagraph(const TStoryBlock& block);
+const TParagraph* MarkParagraph(const TStoryTable& table);
+inline TParagraph* MarkParagraph(TStoryBlock& block) {
+    return const_cast<TParagraph*>(MarkParagraph(std::as_const(block)));
+}
+
+/// Marks the block at `index` as the first of a section. False when it has no paragraph that can hold the mark.
 bool MarkSectionStart(TStory& story, size_t index, bool startsPage);
 
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the

@@ -192,7 +192,7 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
     return true;
 }
 
-bool ApplyRtfPageWord(const TRtfToken& word, TPageSetup& page) {
+bool ApplyRtfPageWord(const TRtfToken& word, TSectionSetup& page) {
     if (const auto* setMargin = Find(Margins, word))
         (page.Margins.**setMargin)(word.Value);
     else if (word.Text == "paperw" || word.Text == "pgwsxn")

@@ -39,4 +39,4 @@ private:
 };
 
 /// False when the word is not about the page.
-bool ApplyRtfPageWord(const TRtfToken& word, TPageSetup& page);
+bool ApplyRtfPageWord(const TRtfToken& word, TSectionSetup& page);

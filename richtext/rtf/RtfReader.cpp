@@ -61,6 +61,7 @@ class TRtfReader {
 public:
     explicit TRtfReader(TBytes bytes) : FIn(bytes) {
         FModel.Page.Margins = WordDefaultMargins;
+        FDocumentPaper.Margins = WordDefaultMargins;
         FModel.Page.AddsParagraphSpaces = true;
         ResetCharacters();
     }
@@ -348,6 +349,9 @@ private:
         } else if (name == "sectd" || name == "sbknone") {
             FSectionBreaksPage = name == "sectd";
             FSectionMargins.HasTitlePage &= name == "sbknone";
+            // A later section that starts anew has the document's paper.
+            if (name == "sectd" && !FIsFirstSection)
+                static_cast<TPaper&>(FSectionMargins) = FDocumentPaper;
             if (name == "sectd")
                 (FIsFirstSection ? FModel.Page : FSectionMargins).Columns = {};
         } else if (name == "cols" || name == "colsx" || name == "linebetcol") {
@@ -366,7 +370,12 @@ private:
         } else if (name == "htmautsp") {
             FModel.Page.AddsParagraphSpaces = false;
         } else {
-            return FIsFirstSection && ApplyRtfPageWord(word, FModel.Page);
+            // A later section has a paper of its own, which starts as the one before.
+            static const std::unordered_set<std::string_view> DocumentWords = {"paperw", "paperh", "margl",
+                                                                               "margr",  "margt",  "margb"};
+            if (DocumentWords.contains(name))
+                ApplyRtfPageWord(word, FDocumentPaper);
+            return ApplyRtfPageWord(word, FIsFirstSection ? FModel.Page : FSectionMargins);
         }
         return true;
     }
@@ -386,6 +395,7 @@ private:
     int FNesting = 0;
     int FNoteCount = 0;
     TSectionSetup FSectionMargins; ///< Those of the section after the first that is being read.
+    TSectionSetup FDocumentPaper;  ///< Only the paper: that of the document, which each section has by default.
     bool FIsFirstSection = true;
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;

@@ -638,3 +638,71 @@ TEST(PageLayout, SetsFootnotesAtTheFootOfTheirPage) {
     }
     EXPECT_TRUE(foot.isVisible());
 }
+
+TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
+    // Portrait A4, then landscape Letter with margins of its own, long enough for more than one of its lower pages,
+    // then A4 again.
+    const QByteArray words = QByteArray("Wide words run on across the line until the paper ends, and on. ").repeated(4);
+    QByteArray portrait, landscape;
+    for (int i = 0; i < 3; ++i)
+        portrait += "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>";
+    for (int i = 0; i < 30; ++i)
+        landscape += "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>";
+    const QByteArray a4 = "<w:sectPr><w:pgSz w:w='11906' w:h='16838'/>"
+                          "<w:pgMar w:left='1440' w:right='1440' w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const QByteArray docx = Docx(portrait + "<w:p><w:pPr>" + a4 + "</w:pPr></w:p>" + landscape +
+                                     "<w:p><w:pPr><w:sectPr><w:pgSz w:w='15840' w:h='12240' w:orient='landscape'/>"
+                                     "<w:pgMar w:left='720' w:right='720' w:top='1080' w:bottom='1080'/>"
+                                     "</w:sectPr></w:pPr></w:p>" +
+                                     portrait + a4,
+                                 {});
+    QByteArray rtf = R"({\rtf1\paperw11906\paperh16838\margl1440\margr1440\margt1440\margb1440\sectd )";
+    for (int i = 0; i < 3; ++i)
+        rtf += "\\pard " + words + "\\par ";
+    // Its text is a table here, whose rows move on where a lower page ends.
+    rtf += R"(\sect\sectd\lndscpsxn\pgwsxn15840\pghsxn12240\marglsxn720\margrsxn720\margtsxn1080\margbsxn1080 )";
+    for (int i = 0; i < 30; ++i)
+        rtf += "\\trowd\\cellx14400\\intbl row" + QByteArray::number(i) + ' ' + words + "\\cell\\row ";
+    // A section that starts anew has the document's paper.
+    rtf += "\\sect\\sectd ";
+    for (int i = 0; i < 3; ++i)
+        rtf += "\\pard " + words + "\\par ";
+    rtf += "}";
+    const QRegularExpression pageSize(R"(Page +\d+ size: +([\d.]+) x ([\d.]+))");
+    const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">)re");
+    for (const QByteArray& file : {docx, rtf}) {
+        const auto document = Open(file);
+        const TScratchFolder folder;
+        const QString pdf = folder.Write("out.pdf", WritePdf(*document, {}).value());
+        QStringList sizes;
+        for (const auto& match : pageSize.globalMatch(RunProgram("pdfinfo", {"-f", "1", "-l", "9", pdf})))
+            sizes << match.captured(1) + 'x' + match.captured(2);
+        ASSERT_GE(sizes.size(), 4);
+        EXPECT_EQ(sizes.front(), "595x842");
+        EXPECT_EQ(sizes.back(), "595x842");
+        EXPECT_EQ(sizes.count("792x612"), sizes.size() - 2) << sizes.join(' ');
+        // The text of each page keeps within its own margins, and the landscape pages' lines reach across them.
+        const QStringList pages = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", pdf, "-"})).split("<page ");
+        ASSERT_EQ(pages.size(), sizes.size() + 1);
+        for (int page = 1; page < pages.size(); ++page) {
+            const bool isWide = page > 1 && page < pages.size() - 1;
+            double left = 1e9, right = 0, bottom = 0;
+            for (const auto& match : word.globalMatch(pages[page])) {
+                left = std::min(left, match.captured(1).toDouble());
+                right = std::max(right, match.captured(2).toDouble());
+                bottom = std::max(bottom, match.captured(3).toDouble());
+            }
+            EXPECT_NEAR(left, isWide ? 36 : 72, 1) << page;
+            EXPECT_LE(right, (isWide ? 792 - 36 : 595 - 72) + 1) << page;
+            EXPECT_GT(right, isWide ? 700 : 480) << page;
+            EXPECT_LE(bottom, (isWide ? 612 - 54 : 842 - 72) + 1) << page;
+        }
+        // Every line is printed.
+        const QString printed = QString::fromUtf8(RunProgram("pdftotext", {pdf, "-"})).simplified();
+        EXPECT_EQ(printed.count(QStringLiteral("the paper ends, and on.")), 4 * 36);
+        // The room that keeps the portrait text narrow is the layout's only.
+        const TStory saved = document->Model().Body;
+        ASSERT_TRUE(!saved.empty() && saved.front().Paragraph());
+        EXPECT_EQ(saved.front().Paragraph()->Style.RightIndent, 0);
+    }
+}

@@ -11,6 +11,7 @@
 #include "tests/support/Fixtures.h"
 
 #include <QLabel>
+#include <QMimeData>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -265,4 +266,57 @@ TEST_F(TextControl, KeepsTheRoomOfFootnotesOutOfWhatIsEditedUndoneAndFound) {
     Control.Editor().Undo();
     ASSERT_TRUE(Control.Editor().Find(phrase, false));
     EXPECT_EQ(Control.Editor().Cursor().selectedText(), phrase);
+}
+
+TEST_F(TextControl, ShowsAndPrintsEachPageOnThePaperOfItsSection) {
+    // Portrait A4, then landscape Letter with narrower margins.
+    Load(R"({\rtf1\paperw11906\paperh16838\sectd first page\sect)"
+         R"(\sectd\lndscpsxn\pgwsxn15840\pghsxn12240\marglsxn720\margrsxn720 second word})",
+         TDocumentFormat::Rtf);
+    Control.SetZoomFactor(20);
+    const TRichDocument& document = Control.Document();
+    ASSERT_EQ(document.PagesWithNotes(), 2);
+    // Across the middle of each page, the paper is as wide as its own.
+    const QImage shown = Control.viewport()->grab().toImage();
+    const QColor desk = shown.pixelColor(1, 1);
+    for (const int page : {0, 1}) {
+        ASSERT_TRUE(Control.Editor().Find(page == 0 ? "first" : "second", false));
+        const int y = Control.ToViewport(Control.CaretRect().center()).toPoint().y();
+        int width = 0;
+        for (int x = 0; x < shown.width(); ++x)
+            width += shown.pixelColor(x, y) != desk;
+        const double expected = (page == 0 ? 11906 : 15840) / TRichDocument::TwipsPerLayoutUnit * Control.Scale();
+        EXPECT_NEAR(width, expected, 3) << page;
+    }
+    // A word of the landscape page is found where it is shown, at that page's margin.
+    const QPoint point = Control.ToViewport(Control.CaretRect().center()).toPoint();
+    QTest::mouseDClick(Control.viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(Control.Editor().Cursor().selectedText(), "second");
+
+    const TScratchFolder folder;
+    QPrinter printer;
+    printer.setOutputFileName(folder.Path("out.pdf"));
+    ASSERT_TRUE(PrintPages(Control.Document(), printer));
+    const QString info = QString::fromUtf8(RunProgram("pdfinfo", {"-f", "1", "-l", "2", folder.Path("out.pdf")}));
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page +1 size: +595 x 842)"))) << info;
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page +2 size: +792 x 612)"))) << info;
+    EXPECT_EQ(RunProgram("pdftotext", {folder.Path("out.pdf"), "-"}).simplified(), "first page second word");
+    // Once the user edits the text, which the layout then leaves alone, the lower page grows to hold all that the
+    // layout may put on it.
+    const double landscape = 12240 / TRichDocument::TwipsPerLayoutUnit;
+    EXPECT_DOUBLE_EQ(document.PaperOf(1).height(), landscape);
+    Type("x");
+    EXPECT_GT(document.PaperOf(1).height(), landscape);
+    EXPECT_EQ(document.PaperOf(1).width(), 15840 / TRichDocument::TwipsPerLayoutUnit);
+    // The paragraphs of the narrower page keep to its width when the user changes their format or pastes more.
+    ASSERT_TRUE(Control.Editor().Find("first", false));
+    Control.Editor().ChangeParagraphs([](TParaStyle& style) { style.Alignment = TAlignment::Center; });
+    QMimeData pasted;
+    pasted.setHtml("<p>one</p><p>pasted</p>");
+    Control.Editor().Insert(pasted);
+    for (const char* text : {"one", "pasted"}) {
+        const QTextBlockFormat format = document.find(text).blockFormat();
+        EXPECT_EQ(ToStyle(format).RightIndent, 0) << text;
+        EXPECT_GT(format.rightMargin(), 0) << text;
+    }
 }
