@@ -1077,7 +1077,8 @@ private:
 
 } // namespace
 
-QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
+QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize,
+                    const std::function<void(size_t played)>& onRecords) {
     TByteReader header(data);
     if (data.size() < 88 || header.U32() != Header)
         throw EFormatError("The file is not an enhanced metafile.");
@@ -1116,6 +1117,8 @@ QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
     TEmfPlayer player(size, device, pixelsPerMillimetre);
     size_t position = 0;
     bool hasEnd = false;
+    constexpr int RecordsPerReport = 32;
+    int played = 0;
     while (data.size() - position >= 8) {
         TByteReader in = TByteReader(data).At(position);
         const uint32_t type = in.U32();
@@ -1139,6 +1142,8 @@ QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
         TByteReader fields(record);
         fields.Skip(8);
         player.Play(type, fields);
+        if (onRecords && ++played % RecordsPerReport == 0)
+            onRecords(position);
     }
     // A record cut short that would delete an object or end the file loses nothing of the picture.
     const uint32_t cutType = data.size() - position >= 4 ? TByteReader(data).At(position).U32() : 0;

@@ -6,7 +6,11 @@
 
 #include <QSizeF>
 
+#include <functional>
+
 /// Translates an enhanced metafile into an SVG drawing of its bounds, a pixel a device unit unless `drawnSize` gives
 /// the size to draw them at. Where the records stop short of the end, it draws those before, and says so in
-/// `isIncomplete`. EMF+ records are passed over: the records beside them draw the same picture.
-QByteArray EmfToSvg(TBytes data, bool* isIncomplete = nullptr, QSizeF drawnSize = {});
+/// `isIncomplete`. EMF+ records are passed over: the records beside them draw the same picture. `onRecords` is told,
+/// every few records, how many bytes of records are played; what it throws ends the drawing.
+QByteArray EmfToSvg(TBytes data, bool* isIncomplete = nullptr, QSizeF drawnSize = {},
+                    const std::function<void(size_t played)>& onRecords = {});
