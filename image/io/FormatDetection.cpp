@@ -75,8 +75,9 @@ TIOFileType DetectFileFormat(TBytes data, const QString& fileName, bool strict) 
 TIOFileType FormatToRead(TBytes data, const QString& fileName) {
     const TIOFileType named = FileTypeOfName(fileName);
     const TIEFileFormatInfo* format = FindFileFormatInfo(named);
-    // A format without a probe of its own falls back on the content only where its reader fails.
-    if (!format || !format->TryFunction)
+    // A format without a probe of its own falls back on the content only where its reader fails; so does camera RAW,
+    // whose probe develops the file in a process of its own.
+    if (!format || !format->TryFunction || named == ioRAW)
         return ioByExtensionThenContent;
     try {
         if (format->TryFunction(data))
