@@ -1,9 +1,11 @@
 #include "controls/image/PageStrip.h"
 
+#include "base/Paths.h"
 #include "image/core/IOParams.h"
 #include "image/core/Progress.h"
 #include "image/core/render/QtImages.h"
 #include "image/core/render/Render.h"
+#include "image/io/FileFormats.h"
 #include "image/io/MultiImageIO.h"
 
 #include <QCache>
@@ -50,9 +52,9 @@ QIcon Icon(const QImage& thumbnail) {
 /// The pages as a list model. It alone touches the file, from one thread at a time.
 class TPageList : public QAbstractListModel {
 public:
-    TPageList(const QString& filePath, int count, QWidget* view)
-        : QAbstractListModel(view), FFilePath(filePath), FCount(count), FPixelRatio(view->devicePixelRatioF()),
-          FBlank(Icon(Thumbnail({}, FPixelRatio))) {
+    TPageList(const QString& filePath, TIOFileType type, int count, QWidget* view)
+        : QAbstractListModel(view), FFilePath(filePath), FType(type), FCount(count),
+          FPixelRatio(view->devicePixelRatioF()), FBlank(Icon(Thumbnail({}, FPixelRatio))) {
         FWorker.setMaxThreadCount(1);
     }
 
@@ -89,11 +91,17 @@ public:
         };
         const auto forget = qScopeGuard([this] { FFile.OnProgress = {}; });
         TViewImage image;
-        if ((FFile.ImageCount() == 0 && !FFile.LoadFromFile(FFilePath)) || !FFile.CopyToIEBitmap(page, *image.Bitmap))
+        if ((FFile.ImageCount() == 0 && !Open()) || !FFile.CopyToIEBitmap(page, *image.Bitmap))
             throw EFormatError(FFile.LastError());
         image.Annotations = FFile.GetParams(page)->ImagingAnnot;
         image.IsIncomplete = FFile.GetParams(page)->IsIncomplete;
         return image;
+    }
+
+    /// A file whose content is another format than its name says is read as it was when it was opened.
+    bool Open() {
+        return FType == FileTypeOfExtension(ExtractFileExt(FFilePath)) ? FFile.LoadFromFile(FFilePath)
+                                                                       : FFile.LoadFromFileFormat(FFilePath, FType);
     }
 
     void Stop() {
@@ -130,6 +138,7 @@ private:
     }
 
     QString FFilePath;
+    TIOFileType FType;
     int FCount;
     double FPixelRatio;
     QIcon FBlank;
@@ -141,8 +150,8 @@ private:
     QThreadPool FWorker;
 };
 
-TDavadOvMView::TDavadOvMView(const QString& filePath, int pageCount, QWidget* parent)
-    : QListView(parent), FPages(new TPageList(filePath, pageCount, this)) {
+TDavadOvMView::TDavadOvMView(const QString& filePath, TIOFileType type, int pageCount, QWidget* parent)
+    : QListView(parent), FPages(new TPageList(filePath, type, pageCount, this)) {
     const QSize cell = ThumbnailSize + QSize(4 * Border, 3 * Border + fontMetrics().height());
     setViewMode(IconMode);
     setMovement(Static);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/image/ImageView.h"
+#include "image/core/FileTypes.h"
 
 #include <QListView>
 #include <atomic>
@@ -12,7 +13,8 @@ class TDavadOvMView : public QListView {
     Q_OBJECT
 
 public:
-    TDavadOvMView(const QString& filePath, int pageCount, QWidget* parent = nullptr);
+    /// The pages are read as `type`, the format that the file was found to be when it was opened.
+    TDavadOvMView(const QString& filePath, TIOFileType type, int pageCount, QWidget* parent = nullptr);
 
     /// Decodes a page now, on any thread, writing how far it has come to `percent`. Throws EError.
     TViewImage LoadPage(int index, std::atomic<int>* percent = nullptr);

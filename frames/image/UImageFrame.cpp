@@ -108,7 +108,7 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     FEditor->Load(image);
 
     if (FParams.ImageCount > 1) {
-        FPageView = new TDavadOvMView(filePath, FParams.ImageCount);
+        FPageView = new TDavadOvMView(filePath, FParams.FileType, FParams.ImageCount);
         FViewRow->addWidget(FPageView);
         // Queued, so that a question is not asked in the middle of a click.
         connect(FPageView, &TDavadOvMView::ImageSelected, this, &TImageFrame::SelectPage, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "base/MappedFile.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/io/FileFormats.h"
+#include "image/io/ImageIO.h"
 #include "image/io/StreamHeader.h"
 
 #include <QFile>
@@ -69,4 +70,21 @@ TIOFileType DetectFileFormat(TBytes data, const QString& fileName, bool strict) 
     if ((named == ioRAW && content == ioTIFF) || (strict && IsIcon(named) && IsIcon(content)))
         return named;
     return strict && content != named ? ioUnknown : content;
+}
+
+TIOFileType FormatToRead(TBytes data, const QString& fileName) {
+    const TIOFileType named = FileTypeOfName(fileName);
+    const TIEFileFormatInfo* format = FindFileFormatInfo(named);
+    // A format without a probe of its own falls back on the content only where its reader fails; so does camera RAW,
+    // whose probe develops the file in a process of its own.
+    if (!format || !format->TryFunction || named == ioRAW)
+        return ioByExtensionThenContent;
+    try {
+        if (format->TryFunction(data))
+            return ioByExtension;
+    } catch (const EError&) {
+        // The probe read past the end: the bytes are not of this format.
+    }
+    const TIOFileType content = DetectImageFormat(data);
+    return content != ioUnknown ? content : ioByExtensionThenContent;
 }

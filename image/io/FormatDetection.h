@@ -14,3 +14,8 @@ TIOFileType DetectFileFormat(const QString& fileName, bool strict);
 
 /// The same for the bytes of a file already read, with its name.
 TIOFileType DetectFileFormat(TBytes data, const QString& fileName, bool strict);
+
+/// The format to read a file as: where the probe of the format that its name calls for refuses the bytes and they
+/// plainly are another format, as with a picture saved or renamed under a wrong extension, that one; where its
+/// name's format has no probe, ioByExtensionThenContent; otherwise ioByExtension.
+TIOFileType FormatToRead(TBytes data, const QString& fileName);

@@ -5,6 +5,7 @@
 #include "image/core/bitmap/Orientation.h"
 #include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
+#include "image/io/FormatDetection.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,7 +44,7 @@ void OpenViewerImage(TDavadOvIO& io, const QString& filePath) {
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath, TBytes file) {
     io.Params.RAW_UseCameraWB = true;
     if (!(IsIWorkPackage(filePath) ? io.LoadFromBuffer(AsBytes(IWorkThumbnail(file)), ioJPEG)
-                                   : io.LoadFromMappedFile(file, filePath)))
+                                   : io.LoadFromMappedFile(file, filePath, FormatToRead(file, filePath))))
         throw EFormatError(io.LastError());
 }
 

@@ -7,7 +7,8 @@
 /// Turns on colour management and bicubic resampling as the default, and keeps grey and palettes as they are stored.
 void ApplyViewerImageSettings();
 
-/// Loads page `io.Params.ImageIndex` of an image file by its extension, or the preview picture of an iWork package.
+/// Loads page `io.Params.ImageIndex` of an image file by its extension, or by its content where that plainly is
+/// another format than the extension says, or the preview picture of an iWork package.
 /// Throws EError.
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath);
 

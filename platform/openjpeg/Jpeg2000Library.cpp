@@ -73,11 +73,50 @@ TJpeg2000ColorModel ColorModelOf(const opj_image_t& image) {
     return isYCbCr ? TJpeg2000ColorModel::YCbCr : TJpeg2000ColorModel::RGB;
 }
 
-TJpeg2000Image Describe(const std::shared_ptr<opj_image_t>& image) {
-    TJpeg2000Image result{int(image->x1 - image->x0), int(image->y1 - image->y0), ColorModelOf(*image), {}, image};
+int CeilDiv(int64_t value, int64_t by) {
+    return int((value + by - 1) / by);
+}
+
+/// A rectangle of the reference grid, ending before `X1`, `Y1`.
+struct TArea {
+    int X0 = 0;
+    int Y0 = 0;
+    int X1 = 0;
+    int Y1 = 0;
+};
+
+/// The samples of `image` as a part of the picture that covers `whole` of the reference grid.
+TJpeg2000Image Describe(const std::shared_ptr<opj_image_t>& image, const TArea& whole) {
+    TJpeg2000Image result{whole.X1 - whole.X0, whole.Y1 - whole.Y0, ColorModelOf(*image), {}, image};
     for (const opj_image_comp_t& c : std::span(image->comps, image->numcomps)) {
-        result.Components.push_back({int(c.w), int(c.h), int(c.dx), int(c.dy), int(c.prec), c.sgnd != 0, c.alpha != 0,
-                                     std::span(c.data, c.data ? size_t(c.w) * c.h : 0)});
+        const int dx = int(std::max(c.dx, 1u));
+        const int dy = int(std::max(c.dy, 1u));
+        const int x0 = CeilDiv(whole.X0, dx);
+        const int y0 = CeilDiv(whole.Y0, dy);
+        result.Components.push_back({.Width = CeilDiv(whole.X1, dx) - x0,
+                                     .Height = CeilDiv(whole.Y1, dy) - y0,
+                                     .StepX = dx,
+                                     .StepY = dy,
+                                     .Precision = int(c.prec),
+                                     .IsSigned = c.sgnd != 0,
+                                     .IsAlpha = c.alpha != 0,
+                                     .PartX = int(c.x0) - x0,
+                                     .PartY = int(c.y0) - y0,
+                                     .PartWidth = int(c.w),
+                                     .PartHeight = int(c.h),
+                                     .Samples = std::span(c.data, c.data ? size_t(c.w) * c.h : 0)});
+    }
+    return result;
+}
+
+/// The samples of a whole picture, or its header.
+TJpeg2000Image Describe(const std::shared_ptr<opj_image_t>& image) {
+    TJpeg2000Image result = Describe(image, {int(image->x0), int(image->y0), int(image->x1), int(image->y1)});
+    for (TJpeg2000Component& component : result.Components) {
+        component.Width = component.PartWidth;
+        component.Height = component.PartHeight;
+        component.PartX = 0;
+        component.PartY = 0;
     }
     return result;
 }
@@ -109,29 +148,20 @@ TJpeg2000Image Decode(TBytes data, TJpeg2000Container container, bool headerOnly
     return Describe(image);
 }
 
-/// A rectangle of the reference grid, ending before `X1`, `Y1`.
-struct TArea {
-    int X0 = 0;
-    int Y0 = 0;
-    int X1 = 0;
-    int Y1 = 0;
-};
-
-int CeilDiv(int value, int by) {
-    return int((int64_t(value) + by - 1) / by);
-}
-
 /// The library decodes a tile in one call, so a picture is decoded in parts to tell how far it is. Several tiles are
 /// decoded whole, each by a codec of its own, on threads of our own. A single tile is decoded in bands of rows: the
 /// picture is cut into a few regions, each decoded by one codec, band after band, on a share of the threads. A region
 /// is tall, since each decodes the coarse code blocks along its edges again, and a codec keeps the code blocks that
-/// its bands share.
+/// its bands share. Each part goes to the sink once decoded, so that the samples of the whole picture are never held;
+/// thin bands keep what a codec holds at once small.
 class TPartDecoder {
 public:
-    TPartDecoder(TBytes data, TJpeg2000Container container, const TJpeg2000Progress& progress)
-        : FData(data), FContainer(container), FProgress(progress) {}
+    TPartDecoder(TBytes data, TJpeg2000Container container, const TJpeg2000Sink& sink,
+                 const TJpeg2000Progress& progress)
+        : FData(data), FContainer(container), FSink(sink), FProgress(progress) {}
 
-    TJpeg2000Image Decode() {
+    /// False where a part failed; the sink may then have been given some of the parts.
+    bool Decode() {
         const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
         const TOpened first = Open(1);
         opj_codestream_info_v2_t* info = opj_get_cstr_info(first.Codec.get());
@@ -142,7 +172,7 @@ public:
         FWhole = {int(image.x0), int(image.y0), int(image.x1), int(image.y1)};
         std::vector<std::thread> workers;
         if (tiling.tw * tiling.th == 1) {
-            const int regions = std::clamp((FWhole.Y1 - FWhole.Y0) / MinRegionRows, 1, threads);
+            const int regions = RegionCount(image, threads);
             for (int region = 0; region < regions; ++region)
                 SplitIntoBands(FWhole.Y0 + int64_t(FWhole.Y1 - FWhole.Y0) * region / regions,
                                FWhole.Y0 + int64_t(FWhole.Y1 - FWhole.Y0) * (region + 1) / regions);
@@ -160,12 +190,21 @@ public:
         }
         for (std::thread& worker : workers)
             worker.join();
-        Check(!FHasFailed && FResult);
-        return Describe(FResult);
+        return !FHasFailed;
     }
 
 private:
-    static constexpr int MinRegionRows = 2048;
+    static constexpr int MinRegionRows = 1024;
+
+    /// The library runs the inverse transform of a region on one thread, so that more regions are faster; but each
+    /// region's codec holds a copy of the coded data besides the code blocks of its band. The further copies stay
+    /// within a tenth of what the library's samples of the whole picture would take.
+    int RegionCount(const opj_image_t& image, int threads) const {
+        const int byRows = std::clamp((FWhole.Y1 - FWhole.Y0) / MinRegionRows, 1, threads);
+        const double sampleBytes = double(FWhole.X1 - FWhole.X0) * (FWhole.Y1 - FWhole.Y0) * image.numcomps * 4;
+        const double copies = sampleBytes / 10 / double(std::max<size_t>(FData.size(), 1));
+        return int(std::clamp<double>(1 + copies, 1, byRows));
+    }
 
     struct TOpened {
         std::unique_ptr<QBuffer> Buffer;
@@ -195,7 +234,7 @@ private:
 
     /// Enough bands for the bar to move smoothly, and none thinner than a code block's rows at the finest level.
     void SplitIntoBands(int64_t top, int64_t bottom) {
-        constexpr int MaxBands = 8;
+        constexpr int MaxBands = 16;
         constexpr int MinRows = 64;
         const int bands = std::clamp(int((bottom - top) / MinRows), 1, MaxBands);
         for (int band = 0; band < bands; ++band) {
@@ -248,66 +287,24 @@ private:
     void DecodePart(const TOpened& opened, const TArea& area) {
         Check(opj_set_decode_area(opened.Codec.get(), opened.Image.get(), area.X0, area.Y0, area.X1, area.Y1) &&
               opj_decode(opened.Codec.get(), opened.Stream.get(), opened.Image.get()));
-        Store(*opened.Image);
+        const TJpeg2000Image part = Describe(opened.Image, FWhole);
+        for (const TJpeg2000Component& c : part.Components) {
+            Check(!c.Samples.empty() && c.PartX >= 0 && c.PartY >= 0 && c.PartX + c.PartWidth <= c.Width &&
+                  c.PartY + c.PartHeight <= c.Height);
+        }
+        FSink(part);
         const std::scoped_lock lock(FMutex);
         FProgress(++FDone, int(FParts.size()));
     }
 
-    /// The first part decoded gives the components' shape, after the container's palette and channel order.
-    void Store(const opj_image_t& part) {
-        {
-            const std::scoped_lock lock(FMutex);
-            if (!FResult)
-                FResult = CreateLike(part);
-        }
-        Check(part.numcomps == FResult->numcomps);
-        for (OPJ_UINT32 index = 0; index < part.numcomps; ++index) {
-            const opj_image_comp_t& from = part.comps[index];
-            const opj_image_comp_t& to = FResult->comps[index];
-            Check(from.data && from.dx == to.dx && from.dy == to.dy && from.prec == to.prec && from.sgnd == to.sgnd);
-            Check(from.x0 >= to.x0 && from.y0 >= to.y0 && from.x0 + from.w <= to.x0 + to.w &&
-                  from.y0 + from.h <= to.y0 + to.h);
-            for (OPJ_UINT32 y = 0; y < from.h; ++y) {
-                std::copy_n(from.data + size_t(y) * from.w, from.w,
-                            to.data + size_t(from.y0 - to.y0 + y) * to.w + (from.x0 - to.x0));
-            }
-        }
-    }
-
-    std::shared_ptr<opj_image_t> CreateLike(const opj_image_t& part) const {
-        std::vector<opj_image_cmptparm_t> shapes;
-        for (const opj_image_comp_t& c : std::span(part.comps, part.numcomps)) {
-            const OPJ_UINT32 x0 = CeilDiv(FWhole.X0, int(c.dx));
-            const OPJ_UINT32 y0 = CeilDiv(FWhole.Y0, int(c.dy));
-            shapes.push_back({.dx = c.dx,
-                              .dy = c.dy,
-                              .w = CeilDiv(FWhole.X1, int(c.dx)) - x0,
-                              .h = CeilDiv(FWhole.Y1, int(c.dy)) - y0,
-                              .x0 = x0,
-                              .y0 = y0,
-                              .prec = c.prec,
-                              .sgnd = c.sgnd});
-        }
-        std::shared_ptr<opj_image_t> created(opj_image_create(part.numcomps, shapes.data(), part.color_space),
-                                             opj_image_destroy);
-        Check(created != nullptr);
-        created->x0 = FWhole.X0;
-        created->y0 = FWhole.Y0;
-        created->x1 = FWhole.X1;
-        created->y1 = FWhole.Y1;
-        for (OPJ_UINT32 index = 0; index < part.numcomps; ++index)
-            created->comps[index].alpha = part.comps[index].alpha;
-        return created;
-    }
-
     TBytes FData;
     TJpeg2000Container FContainer;
+    const TJpeg2000Sink& FSink;
     const TJpeg2000Progress& FProgress;
     TArea FWhole;
     std::vector<TArea> FParts;
     std::atomic<size_t> FNext = 0;
     std::mutex FMutex;
-    std::shared_ptr<opj_image_t> FResult;
     int FDone = 0;
     std::atomic<bool> FHasFailed = false;
 };
@@ -348,24 +345,10 @@ QByteArray WithCutTilePartEndingAtTheData(TBytes data) {
     return bytes;
 }
 
-} // namespace
-
-TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly,
-                              const TJpeg2000Progress& progress) {
+/// Strictly, and where that fails leniently, as far as the data goes.
+TJpeg2000Image DecodeWhole(TBytes data, TJpeg2000Container container, bool headerOnly, bool isThreaded) {
     try {
-        const TJpeg2000Image header = Decode(data, container, true, true, false);
-        if (headerOnly)
-            return header;
-        // Threads pay for themselves on large pictures only, and the library's own are best kept away from damage.
-        const double samples = double(header.Width) * header.Height * double(header.Components.size());
-        if (progress && samples > ThreadedSamples) {
-            try {
-                return TPartDecoder(data, container, progress).Decode();
-            } catch (const EFormatError&) {
-                // Decoded whole, the picture is known to be damaged before it is decoded leniently.
-            }
-        }
-        return Decode(data, container, false, true, samples > ThreadedSamples);
+        return Decode(data, container, headerOnly, true, isThreaded);
     } catch (const EFormatError&) {
         if (headerOnly)
             throw;
@@ -379,6 +362,31 @@ TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool he
     TJpeg2000Image image = Decode(AsBytes(cut), container, false, false, false);
     image.IsIncomplete = true;
     return image;
+}
+
+} // namespace
+
+TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, bool headerOnly) {
+    if (headerOnly)
+        return DecodeWhole(data, container, true, false);
+    return DecodeJpeg2000(data, container, [](const TJpeg2000Image&) {}, {});
+}
+
+TJpeg2000Image DecodeJpeg2000(TBytes data, TJpeg2000Container container, const TJpeg2000Sink& sink,
+                              const TJpeg2000Progress& progress) {
+    double samples = 0;
+    try {
+        const TJpeg2000Image header = Decode(data, container, true, true, false);
+        // Threads pay for themselves on large pictures only, and the library's own are best kept away from damage.
+        samples = double(header.Width) * header.Height * double(header.Components.size());
+        if (progress && samples > ThreadedSamples && TPartDecoder(data, container, sink, progress).Decode())
+            return header;
+    } catch (const EFormatError&) {
+        // Decoded whole, the picture is known to be damaged before it is decoded leniently.
+    }
+    TJpeg2000Image whole = DecodeWhole(data, container, false, samples > ThreadedSamples);
+    sink(whole);
+    return whole;
 }
 
 TJpeg2000Image CreateJpeg2000Image(int width, int height, int components, int precision) {

@@ -7,24 +7,38 @@
 #include "image/core/bitmap/RawDump.h"
 #include "platform/openjpeg/Jpeg2000Library.h"
 
+#include <mutex>
+#include <optional>
+
 using namespace std::string_view_literals;
 
 namespace {
 
-/// Writes a component into every `stride`th sample of each row of the bitmap.
+/// The pixels along one side whose samples lie in a part that starts at sample `start` and holds `count`, of the
+/// `whole` that the component holds on that side; past the last sample, pixels repeat it.
+std::pair<int, int> PixelsOfPart(int start, int count, int whole, int step, int pixels) {
+    const int64_t end = start + count >= whole ? pixels : int64_t(start + count) * step;
+    return {int(std::min<int64_t>(int64_t(start) * step, pixels)), int(std::min<int64_t>(end, pixels))};
+}
+
+/// Writes the part that a component holds into every `stride`th sample of the bitmap's rows that it covers.
 template <class TSample> void StoreComponent(const TJpeg2000Component& component, TIEBitmap& bitmap, int first) {
     constexpr int Bits = 8 * sizeof(TSample);
     const size_t stride = bitmap.ChannelCount();
     const int64_t largest = (int64_t(1) << component.Precision) - 1;
     const int64_t bias = component.IsSigned ? largest / 2 + 1 : 0;
     const int shift = component.Precision - Bits;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const int32_t* row =
-            &component.Samples[size_t(std::min(y / component.StepY, component.Height - 1)) * component.Width];
+    const auto [top, bottom] =
+        PixelsOfPart(component.PartY, component.PartHeight, component.Height, component.StepY, bitmap.Height());
+    const auto [left, right] =
+        PixelsOfPart(component.PartX, component.PartWidth, component.Width, component.StepX, bitmap.Width());
+    for (int y = top; y < bottom; ++y) {
+        const int sampleRow = std::min(y / component.StepY, component.Height - 1) - component.PartY;
+        const int32_t* row = &component.Samples[size_t(sampleRow) * component.PartWidth];
         TSample* out = bitmap.ScanLine<TSample>(y) + first;
-        for (int x = 0; x < bitmap.Width(); ++x) {
+        for (int x = left; x < right; ++x) {
             const int column = std::min(component.StepX == 1 ? x : x / component.StepX, component.Width - 1);
-            const int64_t value = std::clamp<int64_t>(row[column] + bias, 0, largest);
+            const int64_t value = std::clamp<int64_t>(row[column - component.PartX] + bias, 0, largest);
             out[x * stride] = TSample(shift >= 0  ? value >> shift
                                       : Bits == 8 ? value * 255 / largest
                                                   : value << -shift);
@@ -45,28 +59,79 @@ TIEPixelFormat PixelFormatOf(const TJpeg2000Image& image) {
     return image.ColorModel == TJpeg2000ColorModel::CMYK ? ieCMYK : ie24RGB;
 }
 
-void StorePixels(const TJpeg2000Image& image, TIEBitmap& bitmap, TProgressRec& progress) {
-    bitmap.Allocate(image.Width, image.Height, PixelFormatOf(image));
-    const int channels = bitmap.ChannelCount();
-    progress.Start(channels);
-    for (int channel = 0; channel < channels; ++channel) {
-        if (bitmap.PixelFormat() == ie16g)
-            StoreComponent<uint16_t>(image.Components[channel], bitmap, 0);
-        else
-            StoreComponent<uint8_t>(image.Components[channel], bitmap, channels == 3 ? 2 - channel : channel);
-        progress.Advance();
-    }
-    if (image.ColorModel == TJpeg2000ColorModel::YCbCr)
-        ConvertEach<TRGB>(bitmap, [](TRGB coded) { return YCbCrToRGB(coded.r, coded.g, coded.b); });
-    if (image.ColorModel == TJpeg2000ColorModel::CMYK)
-        ConvertEach<uint32_t>(bitmap, std::bit_not());
-    if (std::ssize(image.Components) == channels + 1) {
-        StoreComponent<uint8_t>(image.Components.back(), bitmap.AllocateAlphaChannel(), 0);
-        DropUnusedAlpha(bitmap);
-    }
-    if (bitmap.PixelFormat() == ie8g && image.Components[0].Precision == 1)
-        bitmap.SetPixelFormat(ie1g);
+/// What the samples of a picture must agree on to be stored in one bitmap.
+auto ShapeOf(const TJpeg2000Image& image) {
+    std::vector<std::array<int, 6>> components;
+    for (const TJpeg2000Component& c : image.Components)
+        components.push_back({c.Width, c.Height, c.StepX, c.StepY, c.Precision, int(c.IsSigned)});
+    return std::tuple(image.Width, image.Height, image.ColorModel, components);
 }
+
+/// Writes the parts of a picture into a bitmap as they are decoded, from several threads at once. The first part
+/// gives the bitmap its shape, after the container's palette and channel order; the whole picture, decoded again
+/// where its parts failed, may give it another.
+class TPartStore {
+public:
+    TPartStore(TIEBitmap& bitmap, TProgressRec* progress) : FBitmap(bitmap), FProgress(progress) {}
+
+    void Store(const TJpeg2000Image& part) {
+        const bool isWhole = std::ranges::all_of(part.Components, [](const TJpeg2000Component& c) {
+            return c.PartX == 0 && c.PartY == 0 && c.PartWidth == c.Width && c.PartHeight == c.Height;
+        });
+        {
+            const std::scoped_lock lock(FMutex);
+            if (!FShape || (isWhole && ShapeOf(part) != *FShape)) {
+                FShape = ShapeOf(part);
+                FBitmap.Allocate(part.Width, part.Height, PixelFormatOf(part));
+                FHasAlpha = std::ssize(part.Components) == FBitmap.ChannelCount() + 1;
+                if (FHasAlpha)
+                    FBitmap.AllocateAlphaChannel();
+                else
+                    FBitmap.RemoveAlphaChannel();
+                FColorModel = part.ColorModel;
+                FIsBilevel = FBitmap.PixelFormat() == ie8g && part.Components[0].Precision == 1;
+            } else if (ShapeOf(part) != *FShape) {
+                throw EFormatError("The JPEG 2000 data is damaged or not supported.");
+            }
+        }
+        const int channels = FBitmap.ChannelCount();
+        if (FProgress && isWhole)
+            FProgress->Start(channels);
+        for (int channel = 0; channel < channels; ++channel) {
+            if (FBitmap.PixelFormat() == ie16g)
+                StoreComponent<uint16_t>(part.Components[channel], FBitmap, 0);
+            else
+                StoreComponent<uint8_t>(part.Components[channel], FBitmap, channels == 3 ? 2 - channel : channel);
+            if (FProgress && isWhole)
+                FProgress->Advance();
+        }
+        if (FHasAlpha)
+            StoreComponent<uint8_t>(part.Components.back(), FBitmap.AlphaChannel(), 0);
+    }
+
+    /// Once every part is stored.
+    void Finish() {
+        if (!FShape)
+            throw EFormatError("The JPEG 2000 data is damaged or not supported.");
+        if (FColorModel == TJpeg2000ColorModel::YCbCr)
+            ConvertEach<TRGB>(FBitmap, [](TRGB coded) { return YCbCrToRGB(coded.r, coded.g, coded.b); });
+        if (FColorModel == TJpeg2000ColorModel::CMYK)
+            ConvertEach<uint32_t>(FBitmap, std::bit_not());
+        if (FHasAlpha)
+            DropUnusedAlpha(FBitmap);
+        if (FIsBilevel)
+            FBitmap.SetPixelFormat(ie1g);
+    }
+
+private:
+    TIEBitmap& FBitmap;
+    TProgressRec* FProgress;
+    std::mutex FMutex;
+    std::optional<decltype(ShapeOf(TJpeg2000Image()))> FShape;
+    TJpeg2000ColorModel FColorModel = TJpeg2000ColorModel::Gray;
+    bool FHasAlpha = false;
+    bool FIsBilevel = false;
+};
 
 template <class TSample>
 void TakeComponent(const TIEBitmap& bitmap, int first, int factor, TJpeg2000Component& component) {
@@ -122,14 +187,17 @@ void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
                   ChannelCountOf(PixelFormatOf(header)));
     if (preview)
         return;
-    const auto decode = [&](TIEBitmap& decoded, TProgressRec& stored, const TJpeg2000Progress& parts) {
-        const TJpeg2000Image image = DecodeJpeg2000(data, container, false, parts);
-        StorePixels(image, decoded, stored);
+    // Each part goes straight into the bitmap, so that the library's samples of the whole picture are never held.
+    const auto decode = [&](TIEBitmap& decoded, TProgressRec* stored, const TJpeg2000Progress& parts) {
+        TPartStore store(decoded, stored);
+        const TJpeg2000Image image = DecodeJpeg2000(
+            data, container, [&](const TJpeg2000Image& part) { store.Store(part); }, parts);
+        store.Finish();
         return image.IsIncomplete;
     };
     bool isIncomplete = false;
     if (double(header.Width) * header.Height * double(header.Components.size()) < IsolatedSamples) {
-        isIncomplete = decode(bitmap, progress, {});
+        isIncomplete = decode(bitmap, &progress, {});
     } else {
         progress.Start(100);
         int shown = 0;
@@ -137,9 +205,8 @@ void J2000LoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TPro
             MaxSeconds,
             [&](const TPercentHandler& report) {
                 TIEBitmap decoded;
-                TProgressRec stored([&](int percent) { report(90 + percent / 10); });
                 const bool wasIncomplete =
-                    decode(decoded, stored, [&](int done, int total) { report(90 * done / total); });
+                    decode(decoded, nullptr, [&](int done, int total) { report(99 * done / total); });
                 TByteWriter out;
                 out.U8(wasIncomplete);
                 SaveRAWToBufferOrStream(decoded, out);

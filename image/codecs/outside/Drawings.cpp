@@ -14,25 +14,35 @@
 
 namespace {
 
-QByteArray MetafileAsSvg(TBytes data, bool& isIncomplete) {
+/// Moves the bar as the records of a metafile of `size` bytes are played, and stops them once the caller wants.
+std::function<void(size_t)> FollowRecords(TProgressRec& progress, size_t size) {
+    progress.Start(int64_t(size));
+    return [&progress, size, reached = size_t(0)](size_t played) mutable {
+        played = std::clamp(played, reached, size);
+        progress.Advance(int64_t(played - std::exchange(reached, played)));
+    };
+}
+
+QByteArray MetafileAsSvg(TBytes data, bool& isIncomplete, TProgressRec& progress) {
     if (!EMFProbe(data)) {
         if (const std::optional<QByteArray> emf = EnhancedMetafileInEscapes(data); emf && EMFProbe(AsBytes(*emf))) {
             try {
-                return EmfToSvg(AsBytes(*emf), &isIncomplete, WmfSize(data));
+                return EmfToSvg(AsBytes(*emf), &isIncomplete, WmfSize(data),
+                                FollowRecords(progress, size_t(emf->size())));
             } catch (const EFormatError&) {
                 // The records beside it draw it too.
             }
         }
-        return WmfToSvg(data, &isIncomplete);
+        return WmfToSvg(data, &isIncomplete, FollowRecords(progress, data.size()));
     }
     if (const std::optional<TBytes> wmf = EmbeddedWindowsMetafile(data); wmf && WMFProbe(*wmf)) {
         try {
-            return WmfToSvg(*wmf, &isIncomplete);
+            return WmfToSvg(*wmf, &isIncomplete, FollowRecords(progress, wmf->size()));
         } catch (const EFormatError&) {
             // The records beside it may still show something.
         }
     }
-    return EmfToSvg(data, &isIncomplete);
+    return EmfToSvg(data, &isIncomplete, {}, FollowRecords(progress, data.size()));
 }
 
 TRaster Draw(TBytes svg, QSize size, bool preview, TProgressRec& progress) {
@@ -136,7 +146,8 @@ bool SVGProbe(TBytes data) {
 void MetafileLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     bool isIncomplete = false;
     if (preview)
-        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, isIncomplete)), {}, true, progress), bitmap, params);
+        DeliverMetafile(data, Draw(AsBytes(MetafileAsSvg(data, isIncomplete, progress)), {}, true, progress), bitmap,
+                        params);
     else
         DrawMetafile(data, {}, WhiteRGB, true, bitmap, params, progress);
     params.IsIncomplete |= isIncomplete;
@@ -147,7 +158,7 @@ void DrawMetafile(TBytes data, QSize size, TRGB background, bool withAlpha, TIEB
     if (size.width() == 0 || size.height() == 0)
         throw EFormatError("The image has no pixels.");
     bool isIncomplete = false;
-    const QByteArray svg = MetafileAsSvg(data, isIncomplete);
+    const QByteArray svg = MetafileAsSvg(data, isIncomplete, progress);
     if ((size.width() < 0) != (size.height() < 0)) {
         const TRaster own = Draw(AsBytes(svg), {}, true, progress);
         size = CompletedSize(size, {own.Width, own.Height});

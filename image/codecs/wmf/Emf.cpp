@@ -50,7 +50,8 @@ std::optional<size_t> RecordsAfterOverrunComment(TBytes emf, size_t end) {
 
 namespace EmfPlay {
 
-QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete, QSizeF drawnSize) {
+QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete, QSizeF drawnSize,
+                            const std::function<void(size_t played)>& onRecords) {
     // A metafile may hold metafiles as its pictures, and they others.
     constexpr int MostNested = 4;
     static thread_local int nesting = 0;
@@ -97,6 +98,8 @@ QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete,
     TEmfPlayer player(size, device, pixelsPerMillimetre);
     size_t position = 0;
     bool hasEnd = false;
+    constexpr int RecordsPerReport = 32;
+    int played = 0;
     while (data.size() - position >= 8) {
         TByteReader in = TByteReader(data).At(position);
         const uint32_t type = in.U32();
@@ -120,6 +123,8 @@ QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete,
         TByteReader fields(record);
         fields.Skip(8);
         player.Play(type, fields);
+        if (onRecords && ++played % RecordsPerReport == 0)
+            onRecords(position);
     }
     // A record cut short that would delete an object or end the file loses nothing of the picture.
     const uint32_t cutType = data.size() - position >= 4 ? TByteReader(data).At(position).U32() : 0;
@@ -133,7 +138,8 @@ QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete,
 
 } // namespace EmfPlay
 
-QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize) {
+QByteArray EmfToSvg(TBytes data, bool* isIncomplete, QSizeF drawnSize,
+                    const std::function<void(size_t played)>& onRecords) {
     QRectF device;
-    return EmfToSvgOfDevice(data, device, isIncomplete, drawnSize);
+    return EmfToSvgOfDevice(data, device, isIncomplete, drawnSize, onRecords);
 }

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <variant>
 
@@ -110,7 +111,8 @@ std::optional<QRegion> Combined(const std::optional<QRegion>& clip, const QRegio
                                 const QRect& everywhere);
 
 /// An enhanced metafile as SVG, as `EmfToSvg` gives it, and the rectangle of device units that the picture shows.
-QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete = nullptr, QSizeF drawnSize = {});
+QByteArray EmfToSvgOfDevice(TBytes data, QRectF& deviceArea, bool* isIncomplete = nullptr, QSizeF drawnSize = {},
+                            const std::function<void(size_t played)>& onRecords = {});
 
 /// A bitmap's header and its bits, which records keep apart, as the DIB that the bitmap reader takes.
 QByteArray DibOf(TBytes record, uint32_t headerPlace, uint32_t headerSize, uint32_t bitsPlace, uint32_t bitsSize);

@@ -455,12 +455,17 @@ QSizeF WmfSize(TBytes data) {
     return Frame(data).second;
 }
 
-QByteArray WmfToSvg(TBytes data, bool* isIncomplete) {
+QByteArray WmfToSvg(TBytes data, bool* isIncomplete, const std::function<void(size_t played)>& onRecords) {
     const auto [window, size] = Frame(data);
     const TByteReader records = TByteReader(data).At(RecordsStart(data));
     TWmfPlayer player(size, window);
-    const bool isWhole =
-        ForEachRecord(records, [&](TRecordType type, TByteReader record) { player.Play(type, record); });
+    constexpr int RecordsPerReport = 32;
+    int played = 0;
+    const bool isWhole = ForEachRecord(records, [&](TRecordType type, TByteReader record) {
+        player.Play(type, record);
+        if (onRecords && ++played % RecordsPerReport == 0)
+            onRecords(size_t(record.Rest().data() - data.data()));
+    });
     if (!isWhole && player.IsBlank())
         throw EFormatError("The file is damaged: its data ends too early.");
     if (isIncomplete)

@@ -417,3 +417,38 @@ TEST_F(ImageFrame, ShowsWhatADamagedFileHoldsWithANoticeAndNoDialog) {
     for (const QLabel* label : other.findChildren<QLabel*>())
         EXPECT_FALSE(label->text() == DamageNotice(incomplete) && label->isVisible());
 }
+
+TEST_F(ImageFrame, ReadsAPictureByItsContentWhereItsNameSaysAnotherFormat) {
+    const struct {
+        const char* made;
+        const char* named;
+    } cases[] = {
+        {"a.bmp", "bmp.png"},
+        {"a.jpg", "jpeg.gif"},
+        {"a.png", "png.tga"},
+        {"a.gif", "gif.jpg"},
+    };
+    for (const auto& c : cases) {
+        const QString made = Make(c.made);
+        ASSERT_TRUE(QFile::copy(made, Folder.Path(c.named)));
+        TImageFrame frame;
+        frame.SetupFrame();
+        ASSERT_EQ(frame.OpenFile(Folder.Path(c.named)), TOpenResult::Shown) << c.named;
+        const QImage shown =
+            CopyToTBitmap(*frame.findChild<TDavadOvView*>()->Image().Bitmap).convertToFormat(QImage::Format_RGB32);
+        EXPECT_LE(LargestDifference(shown, Read(made)), 2) << c.named;
+    }
+    // The pages of a file come from the same reader as its first.
+    ASSERT_TRUE(QFile::copy(Make("pages.tif", "-size 20x10 xc:red -size 30x10 xc:blue"), Folder.Path("pages.gif")));
+    Open(Folder.Path("pages.gif"));
+    auto* pages = Frame.findChild<TDavadOvMView*>();
+    ASSERT_TRUE(pages);
+    pages->setCurrentIndex(pages->model()->index(1, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(Pixels().size(), QSize(30, 10));
+
+    // Bytes of no known format still fail as their name's reader tells.
+    TImageFrame other;
+    other.SetupFrame();
+    EXPECT_THROW(other.OpenFile(Folder.Write("text.png", "not a picture at all")), EError);
+}

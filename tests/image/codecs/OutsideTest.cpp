@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QtEndian>
+#include <set>
 
 namespace {
 
@@ -147,6 +148,46 @@ TEST_F(OutsideLibraries, DrawMetafilesAtTheSizeThatIsAskedFor) {
         ASSERT_EQ(larger.Height(), 100);
         EXPECT_EQ(larger.GetPixels(80, 80), Red);
         EXPECT_EQ(larger.GetAlpha(150, 50), 0);
+    }
+}
+
+TEST_F(OutsideLibraries, MoveTheBarWhileTheRecordsOfALargeMetafilePlayAndStopThemOnCancel) {
+    // Many rectangles in place of the last record of each; the end record stays last.
+    const auto enlarged = [](QByteArray file, qsizetype endSize, const QByteArray& rectangle) {
+        const QByteArray end = file.right(endSize);
+        file.chop(endSize);
+        return file + rectangle.repeated(10000) + end;
+    };
+    TByteWriter emfRectangle;
+    emfRectangle.U32(43).U32(24).I32(0).I32(0).I32(48).I32(48);
+    TByteWriter wmfRectangle;
+    for (const uint16_t word : {7, 0, 0x41B, 480, 480, 0, 0})
+        wmfRectangle.U16(word);
+    QByteArray emf = enlarged(EnhancedMetafile(), 20, emfRectangle.Take());
+    qToLittleEndian<uint32_t>(uint32_t(emf.size()), emf.data() + 48);
+    const QByteArray wmf = enlarged(PlaceableMetafile(), 6, wmfRectangle.Take());
+    for (const QByteArray& file : {emf, wmf}) {
+        for (const int stopAt : {0, 30}) {
+            SCOPED_TRACE(stopAt);
+            std::set<int> told;
+            std::atomic<bool> aborting = false;
+            TProgressRec progress(
+                [&](int percent) {
+                    told.insert(percent);
+                    aborting = stopAt > 0 && percent >= stopAt;
+                },
+                &aborting);
+            TIEBitmap bitmap;
+            TIOParamsVals params;
+            if (stopAt == 0) {
+                MetafileLoadStream(AsBytes(file), bitmap, params, progress, false);
+                EXPECT_EQ(bitmap.GetPixels(24, 24), Red);
+                EXPECT_GE(std::ranges::count_if(told, [](int percent) { return percent > 0 && percent < 100; }), 10);
+            } else {
+                EXPECT_THROW(MetafileLoadStream(AsBytes(file), bitmap, params, progress, false), EAborted);
+                EXPECT_LT(*told.rbegin(), 100);
+            }
+        }
     }
 }
 

@@ -216,18 +216,37 @@ TEST_F(Readers, DecodeALargeJpeg2000PictureInPartsThatTellHowFarItIs) {
         const auto container = JP2Probe(AsBytes(file)) ? TJpeg2000Container::JP2 : TJpeg2000Container::CodeStream;
         const TJpeg2000Image whole = DecodeJpeg2000(AsBytes(file), container, false);
         std::vector<std::pair<int, int>> told;
-        const TJpeg2000Image parts = DecodeJpeg2000(AsBytes(file), container, false,
+        // Each part is put in its place; a sample that two parts give, or none, shows as a mismatch.
+        std::mutex mutex;
+        std::vector<std::vector<int32_t>> joined(whole.Components.size());
+        int partCount = 0;
+        const auto store = [&](const TJpeg2000Image& part) {
+            const std::scoped_lock lock(mutex);
+            ++partCount;
+            ASSERT_EQ(part.Components.size(), whole.Components.size());
+            for (size_t c = 0; c < part.Components.size(); ++c) {
+                const TJpeg2000Component& piece = part.Components[c];
+                ASSERT_EQ(piece.Width, whole.Components[c].Width);
+                ASSERT_EQ(piece.Height, whole.Components[c].Height);
+                joined[c].resize(size_t(piece.Width) * piece.Height, INT32_MIN);
+                for (int y = 0; y < piece.PartHeight; ++y) {
+                    for (int x = 0; x < piece.PartWidth; ++x) {
+                        int32_t& sample = joined[c][size_t(piece.PartY + y) * piece.Width + piece.PartX + x];
+                        sample = sample == INT32_MIN ? piece.Samples[size_t(y) * piece.PartWidth + x] : INT32_MAX;
+                    }
+                }
+            }
+        };
+        const TJpeg2000Image parts = DecodeJpeg2000(AsBytes(file), container, store,
                                                     [&](int done, int total) { told.emplace_back(done, total); });
         ASSERT_GT(told.size(), 2u);
+        EXPECT_EQ(partCount, int(told.size()));
         for (size_t i = 0; i < told.size(); ++i)
             EXPECT_EQ(told[i], std::pair(int(i) + 1, int(told.size())));
-        ASSERT_EQ(parts.Components.size(), whole.Components.size());
         EXPECT_EQ(parts.Width, whole.Width);
         EXPECT_FALSE(parts.IsIncomplete);
-        for (size_t c = 0; c < whole.Components.size(); ++c) {
-            EXPECT_EQ(parts.Components[c].Width, whole.Components[c].Width);
-            EXPECT_TRUE(std::ranges::equal(parts.Components[c].Samples, whole.Components[c].Samples)) << c;
-        }
+        for (size_t c = 0; c < whole.Components.size(); ++c)
+            EXPECT_TRUE(std::ranges::equal(joined[c], whole.Components[c].Samples)) << c;
     }
 }
 
