@@ -546,7 +546,8 @@ void TRichDocument::PlaceFootnotes() {
             return end;
         };
         // Each break lays out again all that follows it. So the text is shown to the layout a piece at a time: what
-        // lies beyond is hidden until the pages reach it.
+        // lies beyond is hidden until the pages reach it. Each change also goes through all the hidden blocks, so the
+        // pieces are large: the next one is shown once the pages come within half a window of it.
         std::vector<QTextBlock> held;
         for (QTextBlock block = findBlock(NoteWindow); block.isValid(); block = block.next())
             if (block.position() >= NoteWindow && block.isVisible()) {
@@ -555,6 +556,8 @@ void TRichDocument::PlaceFootnotes() {
             }
         size_t shownHeld = 0;
         const auto reveal = [&](int position) {
+            if (shownHeld == held.size() || held[shownHeld].position() > position + NoteWindow / 2)
+                return;
             const size_t from = shownHeld;
             while (shownHeld < held.size() && held[shownHeld].position() <= position + NoteWindow)
                 held[shownHeld++].setVisible(true);
