@@ -78,7 +78,7 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
             return std::nullopt;
         if (page > 0)
             pdf.newPage();
-        pages.PaintPage(painter, page, {{}, document.PaperSize()});
+        pages.PaintPage(painter, page, {{}, pages.PaperSize()});
     }
     painter.end();
     return buffer.data();

@@ -36,7 +36,7 @@ bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
         pagination.PaintPage(painter, page, target);
         return progress.Handler()(page);
     };
-    return PrintWholePages(printer, pagination.PageCount(), document.PaperSize() / TRichDocument::LayoutDpi, paint);
+    return PrintWholePages(printer, pagination.PageCount(), pagination.PaperSize() / TRichDocument::LayoutDpi, paint);
 }
 
 QSizeF DocumentPaper(const TRichDocument& document) {

@@ -348,6 +348,15 @@ bool TRichDocument::IsEdited() const {
     return isUndoAvailable() || isRedoAvailable();
 }
 
+std::unique_ptr<TRichDocument> TRichDocument::UneditedCopy() const {
+    auto copy = std::make_unique<TRichDocument>();
+    copy->setDefaultFont(defaultFont());
+    copy->FNamedPictures = FNamedPictures;
+    copy->AppendModel(Model());
+    copy->FHasOwnPaper = FHasOwnPaper;
+    return copy;
+}
+
 void TRichDocument::PrepareEdit() {
     if (!FHasNoteBreaks || IsEdited())
         return;
@@ -858,7 +867,9 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
     painter.restore();
 }
 
-TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(document), FKeptPaper(document.FPage.Size) {
+TPagination::TPagination(TRichDocument& document, QSize paper)
+    : FCopy(document.FHasFootnotes && document.IsEdited() ? document.UneditedCopy() : nullptr),
+      FDocument(FCopy ? *FCopy : document), FKeptPaper(FDocument.FPage.Size) {
     TPageSetup tried;
     tried.Size = paper;
     tried.Margins = FDocument.FPage.Margins;
@@ -870,6 +881,8 @@ TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(docum
 }
 
 TPagination::~TPagination() {
+    if (FCopy)
+        return;
     FDocument.FPage.Size = FKeptPaper;
     FDocument.FIsPaginated = false;
     FDocument.LayOut(FDocument.FFlowWidth);

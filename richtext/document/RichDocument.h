@@ -111,6 +111,8 @@ private:
     void PlaceFootnotes();
     /// The user has steps to undo or redo, which changes made by the layout would mix with.
     bool IsEdited() const;
+    /// The same document without the user's steps, whose pages may be laid out with their footnotes at their foot.
+    std::unique_ptr<TRichDocument> UneditedCopy() const;
     void RemoveNoteBreaks();
     void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
@@ -164,10 +166,16 @@ public:
 
     int PageCount() const { return FDocument.PagesWithNotes(); }
 
+    /// In layout units.
+    QSizeF PaperSize() const { return FDocument.PaperSize(); }
+
     /// Paints a page, counted from 0, as large as it fits into `target`.
     void PaintPage(QPainter& painter, int page, const QRectF& target) const;
 
 private:
+    /// The pages of a document that the user has edited come from a copy, since the footnotes would otherwise have to
+    /// stand after the text.
+    std::unique_ptr<TRichDocument> FCopy;
     TRichDocument& FDocument;
     QSize FKeptPaper;
 };
