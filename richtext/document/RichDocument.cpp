@@ -734,6 +734,8 @@ void TRichDocument::FindPagedParts() const {
         FSectionPages.emplace_back(int(top / paperHeight),
                                    format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
     }
+    // They are painted in this order, each over those before.
+    std::ranges::stable_sort(FPagedBoxes, {}, [](const TPagedBox& paged) { return paged.Box->Place.ZOrder; });
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
 

@@ -322,6 +322,65 @@ TEST(PageLayout, PlacesTheShapesOfAnRtfDocumentAtTheirPlace) {
     EXPECT_TRUE(Open(rtf)->PlainText().contains("over"));
 }
 
+TEST(PageLayout, DrawsFloatingBoxesInTheirOrder) {
+    // Two boxes over the text at the same place of the page, the first red and the second blue, in each format's
+    // own words for their order.
+    const auto rtf = [](int redOrder, int blueOrder) {
+        const auto shape = [](int order, int color) {
+            return "{\\shp{\\*\\shpinst\\shpleft2880\\shptop2880\\shpright7200\\shpbottom5760\\shpbxpage\\shpbypage"
+                   "\\shpwr3\\shpz" +
+                   QByteArray::number(order) + "{\\shptxt\\fs96\\highlight" + QByteArray::number(color) +
+                   " WWWW\\par}}}";
+        };
+        return "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}anchor" + shape(redOrder, 1) +
+               shape(blueOrder, 2) + "\\par}";
+    };
+    const auto docx = [](const char* redOrder, const char* blueOrder, bool isVml) {
+        const auto shape = [&](const char* order, const char* color) {
+            const QByteArray text = "<w:txbxContent><w:p><w:r><w:rPr><w:highlight w:val='" + QByteArray(color) +
+                                    "'/><w:sz w:val='96'/></w:rPr><w:t>WWWW</w:t></w:r></w:p></w:txbxContent>";
+            if (isVml)
+                return "<w:pict><v:shape style='position:absolute;margin-left:144pt;margin-top:144pt;width:216pt;"
+                       "height:144pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;"
+                       "z-index:" +
+                       QByteArray(order) + "'><v:textbox>" + text + "</v:textbox></v:shape></w:pict>";
+            return "<w:drawing><wp:anchor behindDoc='0' relativeHeight='" + QByteArray(order) +
+                   "'><wp:positionH relativeFrom='page'><wp:posOffset>1828800</wp:posOffset></wp:positionH>"
+                   "<wp:positionV relativeFrom='page'><wp:posOffset>1828800</wp:posOffset></wp:positionV>"
+                   "<wp:extent cx='2743200' cy='1828800'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+                   "<wps:txbx>" +
+                   text + "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+        };
+        return Docx("<w:p><w:r><w:t>anchor</w:t></w:r><w:r>" + shape(redOrder, "red") + "</w:r><w:r>" +
+                        shape(blueOrder, "blue") + "</w:r></w:p>",
+                    {});
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QColor Shown;
+    } cases[] = {
+        {"rtf, in the order of the text", rtf(1, 2), Qt::blue},
+        {"rtf, the first over the second", rtf(2, 1), Qt::red},
+        {"docx, in the order of the text", docx("251659264", "251660288", false), Qt::blue},
+        {"docx, the first over the second", docx("251660288", "251659264", false), Qt::red},
+        {"vml, the first over the second", docx("2", "1", true), Qt::red},
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // The glyphs darken what they cover.
+        const QColor shown = page.pixelColor(180, 170);
+        const int redOverBlue = shown.red() - shown.blue();
+        EXPECT_GT(c.Shown == Qt::red ? redOverBlue : -redOverBlue, 100) << c.Name << " " << shown.name().toStdString();
+    }
+}
+
 TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
     const QByteArray docx = Docx(
         "<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'>"
