@@ -484,7 +484,7 @@ TEST(PageLayout, SpacesParagraphsAsWordDoes) {
         ASSERT_EQ(spaced.size(), 2u);
         EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
         // A file saved again keeps the rule.
-        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
             const auto saved = PrintedWords(WriteDocument(*Open(file), format));
             ASSERT_EQ(saved.size(), 2u);
             EXPECT_NEAR(saved[1].second.y() - saved[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
