@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 
@@ -406,7 +407,7 @@ void TRichDocument::RemoveNoteBreaks() {
     }
 }
 
-void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
+void TRichDocument::BreakForNotes(const QTextBlock& block, int line, bool isInCell) {
     FHasNoteBreaks = true;
     // A changed format keeps the one that it replaces, which is given back afterwards.
     const auto changed = [](const QTextBlockFormat& format) {
@@ -421,7 +422,9 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
     const QTextBlockFormat format = block.blockFormat();
-    if (line == 0) {
+    // The cells of a row go on on the next page together: a cell that goes on whole there leaves an empty line, so
+    // that the row itself is not moved.
+    if (line == 0 && !isInCell) {
         // No space is left above text that a page break moves on.
         if (const QTextBlock previous = block.previous();
             previous.isValid() && QTextCursor(previous).currentFrame() == rootFrame()) {
@@ -445,7 +448,8 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     rest.setProperty(TextProperty::NoteBreak, true);
     rest.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     rest.setTopMargin(0);
-    rest.setTextIndent(0);
+    if (line > 0)
+        rest.setTextIndent(0);
     QTextBlockFormat first = changed(format);
     first.setBottomMargin(0);
     const QTextCharFormat mark = block.charFormat();
@@ -578,14 +582,97 @@ void TRichDocument::PlaceFootnotes() {
         if (!held.empty())
             markContentsDirty(held.front().position(), characterCount() - held.front().position());
         QAbstractTextDocumentLayout& layout = *documentLayout();
+        // Whether a line of the page that ends at `bottom` and refers to the notes up to `lineWanted` reaches into
+        // their room, and may be moved on. The notes of the page go with it whole, but for one longer than half the
+        // page, which may go on on the next page from its first line on.
+        const auto reachesNotes = [&](double bottom, double lineWanted) {
+            double least = lineWanted;
+            if (lineWanted - shown > (paper - FBodyMargins.top() - FBodyMargins.bottom()) / 2) {
+                const auto cut = std::ranges::upper_bound(cuts, std::max(wanted, shown) + Tolerance);
+                least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
+            }
+            const double room = least > shown + Tolerance ? separator + least - shown : 0;
+            return hasText && bottom > (page + 1) * paper - FBodyMargins.bottom() - room + Tolerance &&
+                   breaks < mostBreaks;
+        };
+        // A row that reaches into the room of the notes goes on on the next page from the line that does, in each of
+        // its cells, as word processors break rows. Nested tables are not broken.
+        const auto placeTable = [&](const QTextTable& table) {
+            struct TCellLine {
+                double Top = 0;
+                double Bottom = 0;
+                double NoteEnd = 0;
+                QTextBlock Block;
+                int Index = 0;
+                int Column = 0;
+                bool CanBreak = false;
+            };
+            for (int row = 0; row < table.rows(); ++row) {
+                for (bool isBroken = true; isBroken;) {
+                    isBroken = false;
+                    // The lines of the row that the pages before do not hold, from the top.
+                    std::vector<TCellLine> lines;
+                    for (int column = 0; column < table.columns(); ++column) {
+                        const QTextTableCell cell = table.cellAt(row, column);
+                        if (cell.row() != row || cell.column() != column)
+                            continue;
+                        for (QTextBlock block = findBlock(cell.firstPosition());
+                             block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                            const QRectF bounds = layout.blockBoundingRect(block);
+                            const QTextLayout* blockLines = block.layout();
+                            const bool canBreak = QTextCursor(block).currentFrame() == &table;
+                            for (int i = 0; block.isVisible() && i < blockLines->lineCount(); ++i) {
+                                const QTextLine line = blockLines->lineAt(i);
+                                const double top = bounds.top() + line.y();
+                                if (top >= page * paper - Tolerance)
+                                    lines.push_back(
+                                        {top, top + line.height(),
+                                         noteEnd(block, line.textStart(), line.textStart() + line.textLength()), block,
+                                         i, column, canBreak});
+                            }
+                        }
+                    }
+                    std::ranges::stable_sort(lines, {}, &TCellLine::Top);
+                    for (const TCellLine& line : lines) {
+                        while (page < int(line.Top / paper))
+                            finishPage();
+                        const double lineWanted = std::max(wanted, line.NoteEnd);
+                        if (reachesNotes(line.Bottom, lineWanted)) {
+                            std::vector<bool> isColumnBroken(table.columns());
+                            for (const TCellLine& moved : lines)
+                                if (moved.Top >= line.Top - Tolerance && moved.CanBreak &&
+                                    !isColumnBroken[moved.Column]) {
+                                    BreakForNotes(moved.Block, moved.Index, true);
+                                    isColumnBroken[moved.Column] = true;
+                                    isBroken = true;
+                                }
+                            if (isBroken) {
+                                ++breaks;
+                                finishPage();
+                                break;
+                            }
+                        }
+                        wanted = lineWanted;
+                        textBottom = std::max(textBottom, std::min(line.Bottom, (page + 1) * paper));
+                        hasText = true;
+                    }
+                }
+            }
+        };
         for (QTextBlock block = begin(); block.isValid();) {
             QTextFrame* frame = QTextCursor(block).currentFrame();
             if (frame != rootFrame()) {
-                // A table is not broken for notes: its references count where they stand.
                 while (frame->parentFrame() && frame->parentFrame() != rootFrame())
                     frame = frame->parentFrame();
                 reveal(frame->lastPosition());
                 const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
+                if (QTextTable* table = qobject_cast<QTextTable*>(frame);
+                    table && isInFlow && !table->format().boolProperty(TextProperty::IsColumnSet)) {
+                    placeTable(*table);
+                    block = findBlock(table->lastPosition() + 1);
+                    continue;
+                }
+                // Columns and floating boxes are not broken for notes: their references count where they stand.
                 for (; block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
                     const QRectF cell = layout.blockBoundingRect(block);
                     const QTextLayout* lines = block.layout();
@@ -614,16 +701,7 @@ void TRichDocument::PlaceFootnotes() {
                     finishPage();
                 const double lineWanted =
                     std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
-                // The notes of the page go with it whole, but for one longer than half the page, which may go on
-                // on the next page from its first line on.
-                double least = lineWanted;
-                if (lineWanted - shown > (paper - FBodyMargins.top() - FBodyMargins.bottom()) / 2) {
-                    const auto cut = std::ranges::upper_bound(cuts, std::max(wanted, shown) + Tolerance);
-                    least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
-                }
-                const double room = least > shown + Tolerance ? separator + least - shown : 0;
-                if (hasText && bottom > (page + 1) * paper - FBodyMargins.bottom() - room + Tolerance &&
-                    breaks < mostBreaks) {
+                if (reachesNotes(bottom, lineWanted)) {
                     ++breaks;
                     BreakForNotes(block, i);
                     finishPage();

@@ -116,7 +116,7 @@ private:
     void RemoveNoteBreaks();
     void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
-    void BreakForNotes(const QTextBlock& block, int line);
+    void BreakForNotes(const QTextBlock& block, int line, bool isInCell = false);
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;

@@ -556,3 +556,35 @@ TEST(PageLayout, SetsFootnotesAtTheFootOfTheirPage) {
     }
     EXPECT_TRUE(foot.isVisible());
 }
+
+TEST(PageLayout, MovesATableRowOnWithTheNotesThatItRefersTo) {
+    // Below 40 lines of text, a table whose second cell of one row refers to a note; without it, the first page would
+    // end with rows 5 of the one-line rows, and with rows 1 of the three-line rows.
+    const auto table = [](int rows, int referring, const QByteArray& more) {
+        QByteArray content;
+        for (int i = 0; i < rows; ++i)
+            content += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl row " + QByteArray::number(i) + " a\\cell row " +
+                       QByteArray::number(i) + " b" + more +
+                       (i == referring ? "\\chftn{\\footnote\\pard\\chftn  The note.\\par}" : "") + "\\cell\\row";
+        return "{\\rtf1 " + Lines("\\pard", 40) + content + "\\pard after\\par}";
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QString Stays; ///< The last words of the first page.
+        QString Moves; ///< The words of the row that go on to the next.
+    } cases[] = {
+        // The whole row goes on, both cells together.
+        {"one-line rows", table(8, 5, ""), "row 4 b", "row 5 a"},
+        // The row goes on from the line that refers to the note, in each of its cells.
+        {"three-line rows", table(4, 1, "\\line second\\line third"), "row 1 b second", "third1"},
+    };
+    for (const auto& c : cases) {
+        const QStringList pages = PrintedPages(c.File);
+        ASSERT_EQ(pages.size(), 2) << c.Name;
+        EXPECT_TRUE(pages[0].endsWith(c.Stays)) << c.Name << ": " << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(c.Moves) || pages[0].contains("The note.")) << c.Name;
+        EXPECT_TRUE(pages[1].contains(c.Moves)) << c.Name << ": " << pages[1].toStdString();
+        EXPECT_TRUE(pages[1].contains("after 1 The note.")) << c.Name << ": " << pages[1].toStdString();
+    }
+}
