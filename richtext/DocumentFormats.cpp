@@ -72,7 +72,7 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
                         isWide ? QPageLayout::Landscape : QPageLayout::Portrait, {}, QPageLayout::Point));
     };
     const TPagination pages(document);
-    setPaper(document.PaperOf(0));
+    setPaper(pages.PaperOf(0));
     QPainter painter;
     if (!painter.begin(&pdf))
         throw EError("The PDF document could not be created.");
@@ -84,11 +84,11 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
         if (!goesOn(50 + page * 50 / pages.PageCount()))
             return std::nullopt;
         if (page > 0) {
-            if (document.PaperOf(page) != document.PaperOf(page - 1))
-                setPaper(document.PaperOf(page));
+            if (pages.PaperOf(page) != pages.PaperOf(page - 1))
+                setPaper(pages.PaperOf(page));
             pdf.newPage();
         }
-        pages.PaintPage(painter, page, {{}, document.PaperOf(page)});
+        pages.PaintPage(painter, page, {{}, pages.PaperOf(page)});
     }
     painter.end();
     return buffer.data();

@@ -37,9 +37,9 @@ bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
         return progress.Handler()(page);
     };
     // Each section's pages on its own paper.
-    const auto paperOf = [&](int page) { return document.PaperOf(page) / TRichDocument::LayoutDpi; };
-    return PrintWholePages(printer, pagination.PageCount(), document.PaperOf(0) / TRichDocument::LayoutDpi, paint,
-                           document.HasSectionPapers() ? std::function<QSizeF(int)>(paperOf) : nullptr);
+    const auto paperOf = [&](int page) { return pagination.PaperOf(page) / TRichDocument::LayoutDpi; };
+    return PrintWholePages(printer, pagination.PageCount(), pagination.PaperOf(0) / TRichDocument::LayoutDpi, paint,
+                           pagination.HasSectionPapers() ? std::function<QSizeF(int)>(paperOf) : nullptr);
 }
 
 QSizeF DocumentPaper(const TRichDocument& document) {

@@ -273,6 +273,7 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         // The first shape of a group is the group itself, and only that is anchored.
         if (depth > 0 && !owner)
             owner = id;
+        FZOrders.try_emplace(owner.value_or(id), int(FZOrders.size()));
         auto options = OptionsOf(record.Data);
         const size_t index = size_t(options[PictureNumber]) - 1;
         TDocShape& shape = FShapes[owner.value_or(id)].emplace_back(
@@ -312,6 +313,7 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.IsOverText = anchor->second.IsOverText;
         shape.IsBetweenText = anchor->second.IsBetweenText;
         shape.Place = anchor->second.Place;
+        shape.Place.ZOrder = FZOrders.at(found->first);
     }
     return shapes;
 }

@@ -53,4 +53,6 @@ private:
     std::vector<std::shared_ptr<const TStoryPicture>> FStore;
     std::map<uint32_t, TAnchor> FAnchors;
     std::map<uint32_t, std::vector<TDocShape>> FShapes;
+    /// Of each shape or group that is anchored, its place among them: later ones lie over earlier ones.
+    std::map<uint32_t, int> FZOrders;
 };

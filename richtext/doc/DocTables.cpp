@@ -109,8 +109,9 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
     return out.Take();
 }
 
-QByteArray DocumentProperties(const TWordSummaryInformation& counts) {
-    constexpr int Size = 500;
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces) {
+    // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
+    constexpr int Size = 544;
     constexpr uint16_t WidowControlAndFootnotesAtBottom = 0x0022;
     constexpr uint16_t FirstFootnoteIsOne = 1 << 2;
     // [MS-DOC] DopBase: the dates and the time of editing come between the tab width and the counts.
@@ -122,6 +123,11 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts) {
     out.U16(std::clamp(counts.PageCount, 0, 0xFFFF)).U32(std::max(counts.ParagraphCount, 0));
     // Then the flags of endnotes and of forms.
     out.Fill(4).U32(std::max(counts.LineCount, 0));
+    // [MS-DOC] Copts, from byte 508: Copts80, and then fSpLayoutLikeWW8, fFtnLayoutLikeWW8 and
+    // fDontUseHTMLParagraphAutoSpacing.
+    constexpr int SpacingFlags = 512;
+    constexpr uint8_t AddsSpaces = 0x04;
+    out.Fill(SpacingFlags - out.Size()).U8(addsParagraphSpaces ? AddsSpaces : 0);
     return out.Fill(Size - out.Size()).Take();
 }
 

@@ -21,8 +21,9 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
 
 QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);
-/// The document's settings, with the counts of its pages, words, characters and paragraphs.
-QByteArray DocumentProperties(const TWordSummaryInformation& counts);
+/// The document's settings, with the counts of its pages, words, characters and paragraphs, and whether the space
+/// after a paragraph and the space before the next add up.
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

@@ -43,7 +43,7 @@ public:
         AddTable(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, FCharacterRuns, false));
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
         WriteSection(main, model.Page);
-        WriteDefinitions(model.Properties);
+        WriteDefinitions(model.Properties, model.Page);
 
         TCompoundStorage root = {.ClassId = WordClassId};
         const QByteArray fib = WriteFib(FFib, main.Size());
@@ -72,7 +72,7 @@ private:
         main.U16(sprms.size()).Bytes(sprms);
     }
 
-    void WriteDefinitions(const TWordSummaryInformation& counts) {
+    void WriteDefinitions(const TWordSummaryInformation& counts, const TPageSetup& page) {
         constexpr uint8_t PieceEntry = 2;
         constexpr uint32_t OnePieceSize = 16;
         AddTable(TWordTable::Pieces, TByteWriter()
@@ -87,7 +87,7 @@ private:
         AddTable(TWordTable::Styles, PlainStyleSheet());
         FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
-        AddTable(TWordTable::Properties, DocumentProperties(counts));
+        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces));
         if (FLists.Items().empty())
             return;
         const auto [heads, levels] = ListDefinitions(FLists.Items());

@@ -519,6 +519,15 @@ bool TRichDocument::IsEdited() const {
     return isUndoAvailable() || isRedoAvailable();
 }
 
+std::unique_ptr<TRichDocument> TRichDocument::UneditedCopy() const {
+    auto copy = std::make_unique<TRichDocument>();
+    copy->setDefaultFont(defaultFont());
+    copy->FNamedPictures = FNamedPictures;
+    copy->AppendModel(Model());
+    copy->FHasOwnPaper = FHasOwnPaper;
+    return copy;
+}
+
 void TRichDocument::PrepareEdit() {
     if (!FHasNoteBreaks || IsEdited())
         return;
@@ -574,7 +583,7 @@ void TRichDocument::RemoveNoteBreaks() {
     }
 }
 
-void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
+void TRichDocument::BreakForNotes(const QTextBlock& block, int line, bool isInCell) {
     FHasNoteBreaks = true;
     // A changed format keeps the one that it replaces, which is given back afterwards.
     const auto changed = [](const QTextBlockFormat& format) {
@@ -589,7 +598,9 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
     const QTextBlockFormat format = block.blockFormat();
-    if (line == 0) {
+    // The cells of a row go on on the next page together: a cell that goes on whole there leaves an empty line, so
+    // that the row itself is not moved.
+    if (line == 0 && !isInCell) {
         // No space is left above text that a page break moves on.
         if (const QTextBlock previous = block.previous();
             previous.isValid() && QTextCursor(previous).currentFrame() == rootFrame()) {
@@ -613,7 +624,8 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     rest.setProperty(TextProperty::NoteBreak, true);
     rest.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     rest.setTopMargin(0);
-    rest.setTextIndent(0);
+    if (line > 0)
+        rest.setTextIndent(0);
     QTextBlockFormat first = changed(format);
     first.setBottomMargin(0);
     const QTextCharFormat mark = block.charFormat();
@@ -789,7 +801,8 @@ void TRichDocument::PlaceFootnotes() {
             return end;
         };
         // Each break lays out again all that follows it. So the text is shown to the layout a piece at a time: what
-        // lies beyond is hidden until the pages reach it.
+        // lies beyond is hidden until the pages reach it. Each change also goes through all the hidden blocks, so the
+        // pieces are large: the next one is shown once the pages come within half a window of it.
         std::vector<QTextBlock> held;
         for (QTextBlock block = findBlock(NoteWindow); block.isValid(); block = block.next())
             if (block.position() >= NoteWindow && block.isVisible()) {
@@ -798,6 +811,8 @@ void TRichDocument::PlaceFootnotes() {
             }
         size_t shownHeld = 0;
         const auto reveal = [&](int position) {
+            if (shownHeld == held.size() || held[shownHeld].position() > position + NoteWindow / 2)
+                return;
             const size_t from = shownHeld;
             while (shownHeld < held.size() && held[shownHeld].position() <= position + NoteWindow)
                 held[shownHeld++].setVisible(true);
@@ -809,14 +824,98 @@ void TRichDocument::PlaceFootnotes() {
         if (!held.empty())
             markContentsDirty(held.front().position(), characterCount() - held.front().position());
         QAbstractTextDocumentLayout& layout = *documentLayout();
+        // Whether a line of the page that ends at `bottom` and refers to the notes up to `lineWanted` reaches into
+        // their room, and may be moved on. The notes of the page go with it whole, but for one longer than half the
+        // page, which may go on on the next page from its first line on.
+        const auto reachesNotes = [&](double bottom, double lineWanted) {
+            double least = lineWanted;
+            if (lineWanted - shown > (paper - FBodyMargins.top() - FBodyMargins.bottom()) / 2) {
+                const auto cut = std::ranges::upper_bound(cuts, std::max(wanted, shown) + Tolerance);
+                least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
+            }
+            const double room = least > shown + Tolerance ? separator + least - shown : 0;
+            return hasText && bottom > foot() - room + Tolerance && breaks < mostBreaks;
+        };
+        // A row that reaches into the room of the notes goes on on the next page from the line that does, in each of
+        // its cells, as word processors break rows. Nested tables are not broken.
+        const auto placeTable = [&](const QTextTable& table) {
+            struct TCellLine {
+                double Top = 0;
+                double Bottom = 0;
+                double NoteEnd = 0;
+                QTextBlock Block;
+                int Index = 0;
+                int Column = 0;
+                bool CanBreak = false;
+            };
+            for (int row = 0; row < table.rows(); ++row) {
+                for (bool isBroken = true; isBroken;) {
+                    isBroken = false;
+                    // The lines of the row that the pages before do not hold, from the top.
+                    std::vector<TCellLine> lines;
+                    for (int column = 0; column < table.columns(); ++column) {
+                        const QTextTableCell cell = table.cellAt(row, column);
+                        if (cell.row() != row || cell.column() != column)
+                            continue;
+                        for (QTextBlock block = findBlock(cell.firstPosition());
+                             block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                            const QRectF bounds = layout.blockBoundingRect(block);
+                            const QTextLayout* blockLines = block.layout();
+                            const bool canBreak = QTextCursor(block).currentFrame() == &table;
+                            for (int i = 0; block.isVisible() && i < blockLines->lineCount(); ++i) {
+                                const QTextLine line = blockLines->lineAt(i);
+                                const double top = bounds.top() + line.y();
+                                if (top >= page * paper - Tolerance)
+                                    lines.push_back(
+                                        {top, top + line.height(),
+                                         noteEnd(block, line.textStart(), line.textStart() + line.textLength()), block,
+                                         i, column, canBreak});
+                            }
+                        }
+                    }
+                    std::ranges::stable_sort(lines, {}, &TCellLine::Top);
+                    for (const TCellLine& line : lines) {
+                        startPageAt(line.Top);
+                        const double lineWanted = std::max(wanted, line.NoteEnd);
+                        if (reachesNotes(line.Bottom, lineWanted)) {
+                            std::vector<bool> isColumnBroken(table.columns());
+                            for (const TCellLine& moved : lines)
+                                if (moved.Top >= line.Top - Tolerance && moved.CanBreak &&
+                                    !isColumnBroken[moved.Column]) {
+                                    BreakForNotes(moved.Block, moved.Index, true);
+                                    isColumnBroken[moved.Column] = true;
+                                    isBroken = true;
+                                }
+                            if (isBroken) {
+                                ++breaks;
+                                finishPage();
+                                break;
+                            }
+                        }
+                        wanted = lineWanted;
+                        textBottom = std::max(textBottom, std::min(line.Bottom, (page + 1) * paper));
+                        hasText = true;
+                    }
+                }
+            }
+        };
         for (QTextBlock block = begin(); block.isValid();) {
             QTextFrame* frame = QTextCursor(block).currentFrame();
             if (frame != rootFrame()) {
-                // A table is not broken for notes: its references count where they stand.
                 while (frame->parentFrame() && frame->parentFrame() != rootFrame())
                     frame = frame->parentFrame();
                 reveal(frame->lastPosition());
                 const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
+                // On paper of one size, a table's rows are broken for notes; on lower paper a row that reaches
+                // beyond its page moves on whole.
+                if (QTextTable* table = qobject_cast<QTextTable*>(frame);
+                    table && isInFlow && !HasSectionPapers() &&
+                    !table->format().boolProperty(TextProperty::IsColumnSet)) {
+                    placeTable(*table);
+                    block = findBlock(table->lastPosition() + 1);
+                    continue;
+                }
+                // Columns and floating boxes are not broken for notes: their references count where they stand.
                 while (block.isValid() && block.position() <= frame->lastPosition()) {
                     meetSection(block);
                     const QRectF cell = layout.blockBoundingRect(block);
@@ -862,15 +961,7 @@ void TRichDocument::PlaceFootnotes() {
                 startPageAt(top);
                 const double lineWanted =
                     std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
-                // The notes of the page go with it whole, but for one longer than half the page, which may go on
-                // on the next page from its first line on.
-                double least = lineWanted;
-                if (lineWanted - shown > (paper - FBodyMargins.top() - FBodyMargins.bottom()) / 2) {
-                    const auto cut = std::ranges::upper_bound(cuts, std::max(wanted, shown) + Tolerance);
-                    least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
-                }
-                const double room = least > shown + Tolerance ? separator + least - shown : 0;
-                if (hasText && bottom > foot() - room + Tolerance && breaks < mostBreaks) {
+                if (reachesNotes(bottom, lineWanted)) {
                     ++breaks;
                     BreakForNotes(block, i);
                     finishPage();
@@ -984,6 +1075,8 @@ void TRichDocument::FindPagedParts() const {
             documentLayout()->blockBoundingRect(block).top() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
         FSectionPages.emplace_back(int(top / paperHeight), StartsPage(*this, block));
     }
+    // They are painted in this order, each over those before.
+    std::ranges::stable_sort(FPagedBoxes, {}, [](const TPagedBox& paged) { return paged.Box->Place.ZOrder; });
     FPagedPartsLayout = std::pair(revision(), pageSize());
 }
 
@@ -1162,7 +1255,9 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
     painter.restore();
 }
 
-TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(document), FKeptPaper(document.FPage.Size) {
+TPagination::TPagination(TRichDocument& document, QSize paper)
+    : FCopy(document.FHasFootnotes && document.IsEdited() ? document.UneditedCopy() : nullptr),
+      FDocument(FCopy ? *FCopy : document), FKeptPaper(FDocument.FPage.Size) {
     TPageSetup tried;
     tried.Size = paper;
     tried.Margins = FDocument.FPage.Margins;
@@ -1174,6 +1269,8 @@ TPagination::TPagination(TRichDocument& document, QSize paper) : FDocument(docum
 }
 
 TPagination::~TPagination() {
+    if (FCopy)
+        return;
     FDocument.FPage.Size = FKeptPaper;
     FDocument.FIsPaginated = false;
     FDocument.LayOut(FDocument.FFlowWidth);

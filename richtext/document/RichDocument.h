@@ -128,10 +128,12 @@ private:
     void PlaceFootnotes();
     /// The user has steps to undo or redo, which changes made by the layout would mix with.
     bool IsEdited() const;
+    /// The same document without the user's steps, whose pages may be laid out with their footnotes at their foot.
+    std::unique_ptr<TRichDocument> UneditedCopy() const;
     void RemoveNoteBreaks();
     void ShowFootnotesInFlow(bool show);
     /// Moves the block on to the next page from its line `line` on.
-    void BreakForNotes(const QTextBlock& block, int line);
+    void BreakForNotes(const QTextBlock& block, int line, bool isInCell = false);
     /// Moves a row of a table of the text, and those after it, on to the page after `page`, where the row starts;
     /// false when it cannot go further.
     bool MoveRowOn(QTextTable& table, int row, int page);
@@ -208,10 +210,20 @@ public:
 
     int PageCount() const { return FDocument.PagesWithNotes(); }
 
+    /// In layout units.
+    QSizeF PaperSize() const { return FDocument.PaperSize(); }
+    /// The paper of a page, counted from 0, in layout units.
+    QSizeF PaperOf(int page) const { return FDocument.PaperOf(page); }
+    /// Whether the sections' pages differ in paper.
+    bool HasSectionPapers() const { return FDocument.HasSectionPapers(); }
+
     /// Paints a page, counted from 0, as large as it fits into `target`.
     void PaintPage(QPainter& painter, int page, const QRectF& target) const;
 
 private:
+    /// The pages of a document that the user has edited come from a copy, since the footnotes would otherwise have to
+    /// stand after the text.
+    std::unique_ptr<TRichDocument> FCopy;
     TRichDocument& FDocument;
     QSize FKeptPaper;
 };

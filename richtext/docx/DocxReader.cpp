@@ -112,7 +112,8 @@ TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
     if (anchor["wrapNone"] || TextOf(anchor, "behindDoc") == "1")
         placing.Side = TextOf(anchor, "behindDoc") == "1" ? TFloat::Under : TFloat::Over;
     placing.Place = {QPoint(left, OffsetTwips(down["posOffset"])), FromOf(TextOf(across, "relativeFrom")),
-                     FromOf(TextOf(down, "relativeFrom")), AlignmentOf(across["align"].Value, down["align"].Value)};
+                     FromOf(TextOf(down, "relativeFrom")), AlignmentOf(across["align"].Value, down["align"].Value),
+                     NumberOf(anchor, "relativeHeight")};
     return placing;
 }
 
@@ -163,7 +164,8 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
         placing.Side = setting("z-index").starts_with('-') ? TFloat::Under : TFloat::Over;
     placing.Place = {QPoint(VmlLength(shape, "margin-left"), VmlLength(shape, "margin-top")),
                      acrossFrom.empty() ? TBoxPlace::TFrom::Margin : FromOf(acrossFrom),
-                     downFrom.empty() ? TBoxPlace::TFrom::Anchor : FromOf(downFrom), AlignmentOf(across, down)};
+                     downFrom.empty() ? TBoxPlace::TFrom::Anchor : FromOf(downFrom), AlignmentOf(across, down),
+                     QString::fromStdString(setting("z-index")).toInt()};
     return placing;
 }
 

@@ -200,6 +200,7 @@ struct TBoxPlace {
     TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
     TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
     Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
+    int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
 };
 
 struct TStoryTable {

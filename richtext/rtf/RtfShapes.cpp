@@ -46,6 +46,8 @@ bool TRtfShape::Apply(const TRtfToken& word) {
         FWrap = word.Value;
     else if (name == "shpfblwtxt")
         FIsBehind = word.IsOn();
+    else if (name == "shpz")
+        FZOrder = word.Value;
     else
         return false;
     return true;
@@ -114,9 +116,10 @@ TFloat TRtfShape::SideOf(QRect bounds, int textWidth) const {
 void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth) {
     const TRtfShape& outermost = Outermost();
     const QRect bounds = PageBounds();
-    // A shape of a group lies where the group puts it, not where the group is aligned.
+    // A shape of a group lies where the group puts it, not where the group is aligned, and among other shapes where
+    // the group lies.
     const TBoxPlace place = {bounds.topLeft(), outermost.FAcross, outermost.FDown,
-                             FGroup ? Qt::Alignment() : FAlignment};
+                             FGroup ? Qt::Alignment() : FAlignment, outermost.FZOrder};
     const TFloat side = outermost.SideOf(bounds, textWidth);
     const auto add = [&](TStoryTable box) {
         AlignBetweenText(box, textWidth);

@@ -44,4 +44,5 @@ private:
     Qt::Alignment FAlignment;
     int FWrap = Around;
     bool FIsBehind = false;
+    int FZOrder = 0;
 };

@@ -445,6 +445,65 @@ TEST(PageLayout, PlacesTheShapesOfAnRtfDocumentAtTheirPlace) {
     EXPECT_TRUE(Open(rtf)->PlainText().contains("over"));
 }
 
+TEST(PageLayout, DrawsFloatingBoxesInTheirOrder) {
+    // Two boxes over the text at the same place of the page, the first red and the second blue, in each format's
+    // own words for their order.
+    const auto rtf = [](int redOrder, int blueOrder) {
+        const auto shape = [](int order, int color) {
+            return "{\\shp{\\*\\shpinst\\shpleft2880\\shptop2880\\shpright7200\\shpbottom5760\\shpbxpage\\shpbypage"
+                   "\\shpwr3\\shpz" +
+                   QByteArray::number(order) + "{\\shptxt\\fs96\\highlight" + QByteArray::number(color) +
+                   " WWWW\\par}}}";
+        };
+        return "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}anchor" + shape(redOrder, 1) +
+               shape(blueOrder, 2) + "\\par}";
+    };
+    const auto docx = [](const char* redOrder, const char* blueOrder, bool isVml) {
+        const auto shape = [&](const char* order, const char* color) {
+            const QByteArray text = "<w:txbxContent><w:p><w:r><w:rPr><w:highlight w:val='" + QByteArray(color) +
+                                    "'/><w:sz w:val='96'/></w:rPr><w:t>WWWW</w:t></w:r></w:p></w:txbxContent>";
+            if (isVml)
+                return "<w:pict><v:shape style='position:absolute;margin-left:144pt;margin-top:144pt;width:216pt;"
+                       "height:144pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;"
+                       "z-index:" +
+                       QByteArray(order) + "'><v:textbox>" + text + "</v:textbox></v:shape></w:pict>";
+            return "<w:drawing><wp:anchor behindDoc='0' relativeHeight='" + QByteArray(order) +
+                   "'><wp:positionH relativeFrom='page'><wp:posOffset>1828800</wp:posOffset></wp:positionH>"
+                   "<wp:positionV relativeFrom='page'><wp:posOffset>1828800</wp:posOffset></wp:positionV>"
+                   "<wp:extent cx='2743200' cy='1828800'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+                   "<wps:txbx>" +
+                   text + "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+        };
+        return Docx("<w:p><w:r><w:t>anchor</w:t></w:r><w:r>" + shape(redOrder, "red") + "</w:r><w:r>" +
+                        shape(blueOrder, "blue") + "</w:r></w:p>",
+                    {});
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QColor Shown;
+    } cases[] = {
+        {"rtf, in the order of the text", rtf(1, 2), Qt::blue},
+        {"rtf, the first over the second", rtf(2, 1), Qt::red},
+        {"docx, in the order of the text", docx("251659264", "251660288", false), Qt::blue},
+        {"docx, the first over the second", docx("251660288", "251659264", false), Qt::red},
+        {"vml, the first over the second", docx("2", "1", true), Qt::red},
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // The glyphs darken what they cover.
+        const QColor shown = page.pixelColor(180, 170);
+        const int redOverBlue = shown.red() - shown.blue();
+        EXPECT_GT(c.Shown == Qt::red ? redOverBlue : -redOverBlue, 100) << c.Name << " " << shown.name().toStdString();
+    }
+}
+
 TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
     const QByteArray docx = Docx(
         "<w:p><w:r><w:t>anchor</w:t></w:r><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'>"
@@ -566,7 +625,7 @@ TEST(PageLayout, SpacesParagraphsAsWordDoes) {
         ASSERT_EQ(spaced.size(), 2u);
         EXPECT_NEAR(spaced[1].second.y() - spaced[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
         // A file saved again keeps the rule.
-        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
             const auto saved = PrintedWords(WriteDocument(*Open(file), format));
             ASSERT_EQ(saved.size(), 2u);
             EXPECT_NEAR(saved[1].second.y() - saved[0].second.y(), 11.5 + space, 1) << file.left(40).constData();
@@ -704,5 +763,37 @@ TEST(PageLayout, PrintsEachSectionOnItsOwnPaperAtItsOwnWidth) {
         const TStory saved = document->Model().Body;
         ASSERT_TRUE(!saved.empty() && saved.front().Paragraph());
         EXPECT_EQ(saved.front().Paragraph()->Style.RightIndent, 0);
+    }
+}
+
+TEST(PageLayout, MovesATableRowOnWithTheNotesThatItRefersTo) {
+    // Below 40 lines of text, a table whose second cell of one row refers to a note; without it, the first page would
+    // end with rows 5 of the one-line rows, and with rows 1 of the three-line rows.
+    const auto table = [](int rows, int referring, const QByteArray& more) {
+        QByteArray content;
+        for (int i = 0; i < rows; ++i)
+            content += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl row " + QByteArray::number(i) + " a\\cell row " +
+                       QByteArray::number(i) + " b" + more +
+                       (i == referring ? "\\chftn{\\footnote\\pard\\chftn  The note.\\par}" : "") + "\\cell\\row";
+        return "{\\rtf1 " + Lines("\\pard", 40) + content + "\\pard after\\par}";
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QString Stays; ///< The last words of the first page.
+        QString Moves; ///< The words of the row that go on to the next.
+    } cases[] = {
+        // The whole row goes on, both cells together.
+        {"one-line rows", table(8, 5, ""), "row 4 b", "row 5 a"},
+        // The row goes on from the line that refers to the note, in each of its cells.
+        {"three-line rows", table(4, 1, "\\line second\\line third"), "row 1 b second", "third1"},
+    };
+    for (const auto& c : cases) {
+        const QStringList pages = PrintedPages(c.File);
+        ASSERT_EQ(pages.size(), 2) << c.Name;
+        EXPECT_TRUE(pages[0].endsWith(c.Stays)) << c.Name << ": " << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(c.Moves) || pages[0].contains("The note.")) << c.Name;
+        EXPECT_TRUE(pages[1].contains(c.Moves)) << c.Name << ": " << pages[1].toStdString();
+        EXPECT_TRUE(pages[1].contains("after 1 The note.")) << c.Name << ": " << pages[1].toStdString();
     }
 }

@@ -223,6 +223,41 @@ TEST_F(TextControl, KeepsItsPlaceWhileTheTextIsLaidOutOnAnotherPaperForPrinting)
     }
 }
 
+TEST_F(TextControl, PrintsTheFootnotesOfAnEditedDocumentAtTheFootOfTheirPage) {
+    QByteArray lines;
+    for (int i = 0; i < 70; ++i)
+        lines += "\\pard line " + QByteArray::number(i) +
+                 (i == 3 ? "\\chftn{\\footnote\\pard\\chftn  The note.\\par}" : "") + "\\par ";
+    Load(("{\\rtf1\\paperw11906\\paperh16838 " + lines + "}").constData(), TDocumentFormat::Rtf);
+    Control.SetViewMode(TViewMode::Page);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Type("x");
+    TRichDocument& document = Control.Document();
+    ASSERT_TRUE(document.isUndoAvailable());
+    const QString text = document.toPlainText();
+    // Printed, and saved as PDF on the document's own paper.
+    const TScratchFolder folder;
+    QPrinter printer;
+    printer.setOutputFileName(folder.Path("printed.pdf"));
+    ASSERT_TRUE(PrintPages(document, printer));
+    const std::optional<QByteArray> pdf = WritePdf(document, {});
+    ASSERT_TRUE(pdf);
+    const QString saved = folder.Write("saved.pdf", *pdf);
+    EXPECT_TRUE(QString::fromUtf8(RunProgram("pdfinfo", {saved})).contains("(A4)"));
+    for (const QString& file : {folder.Path("printed.pdf"), saved}) {
+        const auto page = [&](int number) {
+            const QString shown = QString::number(number);
+            return QString::fromUtf8(RunProgram("pdftotext", {"-f", shown, "-l", shown, file, "-"})).simplified();
+        };
+        EXPECT_TRUE(page(1).startsWith("xline 0 line 1")) << page(1).toStdString();
+        EXPECT_TRUE(page(1).endsWith("1 The note.")) << page(1).toStdString();
+        EXPECT_FALSE(page(2).contains("The note.")) << page(2).toStdString();
+    }
+    // The document is left as the user made it, with the steps to undo.
+    EXPECT_EQ(document.toPlainText(), text);
+    EXPECT_TRUE(document.isUndoAvailable());
+}
+
 TEST_F(TextControl, KeepsTheRoomOfFootnotesOutOfWhatIsEditedUndoneAndFound) {
     // One paragraph over two pages, which the note on its first page breaks where that page ends.
     QByteArray words;
