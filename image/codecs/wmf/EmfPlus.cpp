@@ -31,6 +31,9 @@ enum TPlusRecord : uint16_t {
     FillRegion = 0x4013,
     FillPath = 0x4014,
     DrawPath = 0x4015,
+    FillClosedCurve = 0x4016,
+    DrawClosedCurve = 0x4017,
+    DrawCurve = 0x4018,
     DrawBeziers = 0x4019,
     DrawImage = 0x401A,
     DrawImagePoints = 0x401B,
@@ -58,10 +61,11 @@ enum TPlusRecord : uint16_t {
 
 // The flags of records and of paths.
 enum : uint16_t {
-    ColorBrush = 0x8000,  ///< The brush's field holds a colour.
-    ShortPoints = 0x4000, ///< Points and rectangles of 16-bit integers, else of floats.
-    Appends = 0x2000,     ///< A transform applies after the world transform, else before.
-    ClosesLines = 0x2000, ///< Of DrawLines.
+    ColorBrush = 0x8000,     ///< The brush's field holds a colour.
+    ShortPoints = 0x4000,    ///< Points and rectangles of 16-bit integers, else of floats.
+    Appends = 0x2000,        ///< A transform applies after the world transform, else before.
+    ClosesLines = 0x2000,    ///< Of DrawLines.
+    FillsByWinding = 0x2000, ///< Of FillClosedCurve, else by alternate crossings.
     RelativePoints = 0x0800,
     RunLengthTypes = 0x1000,
     ContinuedObject = 0x8000,
@@ -221,6 +225,33 @@ double ScaleOf(const QTransform& m) {
     return std::sqrt(std::abs(m.determinant()));
 }
 
+/// A cardinal spline through the points from `first`, `segments` of it, as Bézier curves: each tangent runs along the
+/// line between the two neighbours of its point, as long as the tension says. An open curve's ends are their own
+/// neighbours; a closed one runs on round to its start.
+QPainterPath CardinalSpline(const std::vector<QPointF>& points, double tension, bool isClosed, size_t first = 0,
+                            size_t segments = SIZE_MAX) {
+    const size_t count = points.size();
+    QPainterPath curve;
+    if (count < 2 || first >= count - 1 + isClosed)
+        return curve;
+    segments = std::min(segments, count - 1 + isClosed - first);
+    const auto at = [&](ptrdiff_t i) {
+        if (isClosed)
+            return points[size_t((i % ptrdiff_t(count) + ptrdiff_t(count)) % ptrdiff_t(count))];
+        return points[size_t(std::clamp<ptrdiff_t>(i, 0, ptrdiff_t(count) - 1))];
+    };
+    const double share = tension / 3;
+    curve.moveTo(at(ptrdiff_t(first)));
+    for (size_t segment = 0; segment < segments; ++segment) {
+        const auto i = ptrdiff_t(first + segment);
+        const QPointF from = at(i), to = at(i + 1);
+        curve.cubicTo(from + (to - at(i - 1)) * share, to - (at(i + 2) - from) * share, to);
+    }
+    if (isClosed)
+        curve.closeSubpath();
+    return curve;
+}
+
 /// The arc of an ellipse from an angle, clockwise on the screen, as GDI+ measures it.
 QPainterPath ArcOf(const QRectF& box, double start, double sweep, bool isPie) {
     QPainterPath path;
@@ -329,7 +360,7 @@ bool TEmfPlusPlayer::PlayState(uint16_t type, uint16_t flags, TByteReader& in) {
             // The source rectangle, in the units that the flags give, is shown in the destination rectangle.
             const QRectF to = ReadRect(in, false);
             const QRectF from = ReadRect(in, false);
-            const double unit = PixelsPer(flags & 0xFF) / (PixelsPer(FPageUnit) * FPageScale);
+            const double unit = PixelsPer(flags >> 8) / (PixelsPer(FPageUnit) * FPageScale);
             if (from.width() != 0 && from.height() != 0)
                 inner = QTransform::fromTranslate(-from.x(), -from.y()) *
                         QTransform::fromScale(to.width() / from.width(), to.height() / from.height()) *
@@ -1041,8 +1072,26 @@ bool TEmfPlusPlayer::PlayShape(uint16_t type, uint16_t flags, TByteReader& in) {
         const QPainterPath* path = ObjectOf<QPainterPath>(flags & 0xFF);
         return path && Stroke(*path, PenOf(in.U32()));
     }
+    case FillClosedCurve:
+    case DrawClosedCurve:
+    case DrawCurve: {
+        const uint32_t brush = type == FillClosedCurve ? in.U32() : 0;
+        const double tension = ReadMeasure(in);
+        const uint32_t first = type == DrawCurve ? in.U32() : 0;
+        const uint32_t segments = type == DrawCurve ? in.U32() : UINT32_MAX;
+        // Only the closed curves may have points relative to each other.
+        const std::vector<QPointF> points =
+            ReadPoints(in, in.U32(), type == DrawCurve ? uint16_t(flags & ~RelativePoints) : flags);
+        QPainterPath curve = CardinalSpline(points, tension, type != DrawCurve, first, segments);
+        if (curve.isEmpty())
+            return true;
+        if (type != FillClosedCurve)
+            return Stroke(curve, PenOf(pen));
+        curve.setFillRule(flags & FillsByWinding ? Qt::WindingFill : Qt::OddEvenFill);
+        return Fill(curve, BrushOf(flags, brush));
+    }
     default:
-        return false; // Cardinal splines.
+        return false;
     }
 }
 

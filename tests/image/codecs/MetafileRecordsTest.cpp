@@ -324,6 +324,12 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const TPlusRecord metafile = {0x4008, 0x505, Words({Version, 2, 2, uint32_t(held.size())}) + held};
     const TPlusRecord drawMetafile = {0x401A, 5, Words({0, 2}) + Floats({0, 0, 96, 48, 48, 0, 48, 24})};
     const QByteArray half = Floats({0.5, 0, 0, 0.5, 0, 0});
+    // A closed curve through the corners of a square, which bulges 3 pixels beyond its sides.
+    const TPlusRecord closedCurve = {
+        0x4016, 0x8000, Words({RedArgb}) + Floats({0.5}) + Words({4}) + Floats({12, 12, 36, 12, 36, 36, 12, 36})};
+    const TPlusRecord laterCurve = {0x4018, 1, Floats({0.5}) + Words({1, 1, 3}) + Floats({0, 24, 48, 24, 96, 24})};
+    // Half an inch that shows 96 units.
+    const TPlusRecord inches = {0x4027, 0x400, Floats({0, 0, 0.5, 0.5, 0, 0, 96, 96}) + Words({1})};
     struct TCase {
         const char* What;
         std::vector<TPlusRecord> Records;
@@ -353,6 +359,12 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
          {{0x402A, 0, half}, {0x402D, 0x2000, Floats({48, 0})}, FillRect(whole)},
          {72, 12},
          Red},
+        {"a closed curve", {closedCurve}, {24, 10}, Red},
+        {"and not beyond its bulge", {closedCurve}, {24, 6}, WhiteRGB},
+        {"a curve from its second point", {pen, laterCurve}, {72, 24}, Red},
+        {"and not before it", {pen, laterCurve}, {24, 24}, WhiteRGB},
+        {"a container of its own units", {inches, FillRect(whole)}, {24, 12}, Red},
+        {"and what it shrinks", {inches, FillRect(whole)}, {72, 12}, WhiteRGB},
         {"a transform restored",
          {{0x4025, 0, Words({7})}, {0x402A, 0, half}, {0x4026, 0, Words({7})}, FillRect(left)},
          {40, 40},
