@@ -1,5 +1,6 @@
 #include "image/codecs/wmf/EmfPlus.h"
 
+#include "base/ByteWriter.h"
 #include "base/XmlTokenizer.h"
 #include "image/codecs/bmp/Bmp.h"
 #include "image/codecs/jpeg/Jpeg.h"
@@ -530,8 +531,7 @@ TPlusObject TEmfPlusPlayer::ReadObject(uint32_t kind, TByteReader& in) {
     }
 }
 
-/// [MS-EMFPLUS] 2.2.1.1: solid, hatched and linear gradient brushes are drawn; textures and path gradients are left to
-/// the other records.
+/// [MS-EMFPLUS] 2.2.1.1.
 TPlusBrush TEmfPlusPlayer::ReadBrush(TByteReader& in) {
     in.Skip(4);
     enum { Solid, Hatch, Texture, PathGradient, LinearGradient };
@@ -592,6 +592,60 @@ TPlusBrush TEmfPlusPlayer::ReadBrush(TByteReader& in) {
         }
         if (brush.Stops.empty())
             brush.Stops = {{0, first}, {1, last}};
+        return brush;
+    }
+    case Texture: {
+        enum { HasTransform = 2 };
+        const uint32_t flags = in.U32();
+        in.Skip(4); // How it repeats: every way repeats here.
+        if (flags & HasTransform)
+            brush.Transform = ReadMatrix(in);
+        TPlusObject image = ReadImage(in);
+        if (auto* bitmap = std::get_if<TIEBitmap>(&image); bitmap && bitmap->Width() > 0 && bitmap->Height() > 0)
+            brush.Texture = std::move(*bitmap);
+        else
+            brush.IsDrawable = false;
+        return brush;
+    }
+    case PathGradient: {
+        // Its colours run from the centre to those around it, shown here as their mean colour at the ellipse within
+        // the bounds of its path.
+        enum { HasPath = 1, HasTransform = 2 };
+        const uint32_t flags = in.U32();
+        in.Skip(4); // How it repeats outside its path, where it does not fill.
+        const TPlusColor center = ReadColor(in);
+        brush.Center.setX(ReadMeasure(in));
+        brush.Center.setY(ReadMeasure(in));
+        const uint32_t count = in.U32();
+        in.Require(count, 4);
+        double r = 0, g = 0, b = 0, alpha = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const TPlusColor around = ReadColor(in);
+            r += around.Rgb.r, g += around.Rgb.g, b += around.Rgb.b, alpha += around.Alpha;
+        }
+        const double n = std::max<uint32_t>(count, 1);
+        const TPlusColor around = count == 0
+                                      ? center
+                                      : TPlusColor{PackRGB(uint8_t(std::lround(r / n)), uint8_t(std::lround(g / n)),
+                                                           uint8_t(std::lround(b / n))),
+                                                   alpha / n};
+        QRectF bounds;
+        if (flags & HasPath) {
+            TByteReader path = in.Sub(std::min<uint64_t>(in.U32(), in.Remaining()));
+            bounds = ReadPath(path).boundingRect();
+        } else {
+            std::vector<QPointF> points = ReadPoints(in, in.U32(), 0);
+            bounds = QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect();
+        }
+        if (flags & HasTransform)
+            brush.Transform = ReadMatrix(in);
+        if (bounds.isEmpty()) {
+            brush.Color = center;
+            return brush;
+        }
+        brush.Ellipse = bounds;
+        brush.Stops = {{0, center}, {1, around}};
+        brush.Color = around;
         return brush;
     }
     default:
@@ -918,6 +972,54 @@ void TEmfPlusPlayer::Add(const QString& element) {
 }
 
 QString TEmfPlusPlayer::Paint(const TPlusBrush& brush, const char* what) {
+    const auto matrix = [](const QTransform& m) {
+        return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+            .arg(m.m11())
+            .arg(m.m12())
+            .arg(m.m21())
+            .arg(m.m22())
+            .arg(m.dx())
+            .arg(m.dy());
+    };
+    if (brush.Texture) {
+        const int id = FCanvas.NewId();
+        TByteWriter png;
+        TIOParamsVals params;
+        params.PNG_Compression = 1;
+        TProgressRec silent;
+        PNGSaveStream(png, *brush.Texture, params, silent);
+        Add(QStringLiteral(
+                R"svg(<pattern id="p%1" patternUnits="userSpaceOnUse" width="%2" height="%3" )svg"
+                R"svg(patternTransform="%4"><image width="%2" height="%3" href="data:image/png;base64,%5"/>)svg"
+                R"svg(</pattern>)svg")
+                .arg(id)
+                .arg(brush.Texture->Width())
+                .arg(brush.Texture->Height())
+                .arg(matrix(brush.Transform * Mapping()), QString::fromLatin1(png.Data().toBase64())));
+        return QStringLiteral(R"svg( %1="url(#p%2)")svg").arg(what).arg(id);
+    }
+    if (brush.Ellipse) {
+        // A circle of radius 1 about the origin, stretched over the ellipse.
+        const int id = FCanvas.NewId();
+        const QRectF& e = *brush.Ellipse;
+        const QTransform circle = QTransform(e.width() / 2, 0, 0, e.height() / 2, e.center().x(), e.center().y());
+        const QPointF focus = circle.inverted().map(brush.Center);
+        const bool isWithin = std::hypot(focus.x(), focus.y()) < 1;
+        QString stops;
+        for (const auto& [place, color] : brush.Stops)
+            stops += QStringLiteral(R"(<stop offset="%1" stop-color="%2" stop-opacity="%3"/>)")
+                         .arg(place)
+                         .arg(Color(color.Rgb))
+                         .arg(color.Alpha);
+        Add(QStringLiteral(
+                R"svg(<radialGradient id="g%1" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" fx="%2" )svg"
+                R"svg(fy="%3" gradientTransform="%4">%5</radialGradient>)svg")
+                .arg(id)
+                .arg(isWithin ? focus.x() : 0)
+                .arg(isWithin ? focus.y() : 0)
+                .arg(matrix(circle * brush.Transform * Mapping()), stops));
+        return QStringLiteral(R"svg( %1="url(#g%2)")svg").arg(what).arg(id);
+    }
     if (!brush.Line)
         return QStringLiteral(R"( %1="%2" %1-opacity="%3")").arg(what, Color(brush.Color.Rgb)).arg(brush.Color.Alpha);
     const int id = FCanvas.NewId();

@@ -328,6 +328,15 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const TPlusRecord closedCurve = {
         0x4016, 0x8000, Words({RedArgb}) + Floats({0.5}) + Words({4}) + Floats({12, 12, 36, 12, 36, 36, 12, 36})};
     const TPlusRecord laterCurve = {0x4018, 1, Floats({0.5}) + Words({1, 1, 3}) + Floats({0, 24, 48, 24, 96, 24})};
+    // A texture of a red and a blue pixel, each 48 pixels wide.
+    const TPlusRecord texture = {0x4008, 0x106,
+                                 Words({Version, 2, 2, 0}) + Floats({48, 0, 0, 48, 0, 0}) +
+                                     Words({Version, 1, 2, 1, 8, 0x26200A, 0, RedArgb, BlueArgb})};
+    // Red at the middle, blue at the edges.
+    const TPlusRecord pathGradient = {0x4008, 0x106,
+                                      Words({Version, 3, 0, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
+                                          Floats({0, 0, 96, 0, 96, 48, 0, 48})};
+    const TPlusRecord fillWithObject = {0x400A, 0, Words({6, 1}) + Floats({0, 0, 96, 48})};
     // Half an inch that shows 96 units.
     const TPlusRecord inches = {0x4027, 0x400, Floats({0, 0, 0.5, 0.5, 0, 0, 96, 96}) + Words({1})};
     struct TCase {
@@ -363,6 +372,10 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
         {"and not beyond its bulge", {closedCurve}, {24, 6}, WhiteRGB},
         {"a curve from its second point", {pen, laterCurve}, {72, 24}, Red},
         {"and not before it", {pen, laterCurve}, {24, 24}, WhiteRGB},
+        {"a texture", {texture, fillWithObject}, {24, 24}, Red, 8},
+        {"and its next pixel", {texture, fillWithObject}, {72, 24}, Blue, 8},
+        {"a path gradient's centre", {pathGradient, fillWithObject}, {48, 24}, Red, 8},
+        {"and its edge", {pathGradient, fillWithObject}, {1, 1}, Blue, 8},
         {"a container of its own units", {inches, FillRect(whole)}, {24, 12}, Red},
         {"and what it shrinks", {inches, FillRect(whole)}, {72, 12}, WhiteRGB},
         {"a transform restored",
