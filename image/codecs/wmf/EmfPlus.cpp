@@ -8,7 +8,10 @@
 #include "image/codecs/wmf/EmfPlayer.h"
 #include "image/codecs/wmf/Wmf.h"
 
+#include <QGuiApplication>
+#include <QRawFont>
 #include <QScopeGuard>
+#include <mutex>
 
 namespace EmfPlay {
 
@@ -1289,6 +1292,37 @@ bool TEmfPlusPlayer::PlayString(uint16_t flags, TByteReader& in) {
 
 /// [MS-EMFPLUS] 2.3.4.6: characters each at a place of its own, or all from the first place where the font's advances
 /// place them. Glyph numbers without the characters they stand for are left to the other records.
+/// The characters that a font's glyph numbers stand for, where the font is installed under its own name; else empty.
+QHash<uint32_t, QChar> CharactersOfGlyphs(const QString& family) {
+    static std::mutex guard;
+    static QHash<QString, QHash<uint32_t, QChar>> known;
+    const std::scoped_lock lock(guard);
+    const QString key = family.toCaseFolded();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    QHash<uint32_t, QChar>& characters = known[key];
+    // Fonts are found only where the program shows windows.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return characters;
+    QFont wanted(family);
+    wanted.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont font = QRawFont::fromFont(wanted);
+    if (!font.isValid() || font.familyName().toCaseFolded() != key)
+        return characters;
+    QList<QChar> all;
+    for (char16_t c = 0x20; c < 0xFFFE; ++c)
+        if (!QChar::isSurrogate(c))
+            all.append(QChar(c));
+    QList<uint32_t> glyphs(all.size());
+    int count = int(glyphs.size());
+    if (!font.glyphIndexesForChars(all.data(), int(all.size()), glyphs.data(), &count) || count != all.size())
+        return characters;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (glyphs[i] != 0 && !characters.contains(glyphs[i]))
+            characters.insert(glyphs[i], all[i]);
+    return characters;
+}
+
 bool TEmfPlusPlayer::PlayDriverString(uint16_t flags, TByteReader& in) {
     const TPlusBrush brush = BrushOf(flags, in.U32());
     enum { IsCharacters = 1, Advances = 4 };
@@ -1302,8 +1336,18 @@ bool TEmfPlusPlayer::PlayDriverString(uint16_t flags, TByteReader& in) {
     const std::vector<QPointF> places = ReadPoints(in, count, 0);
     const QTransform matrix = hasMatrix ? ReadMatrix(in) : QTransform();
     const TPlusFont* font = ObjectOf<TPlusFont>(flags & 0xFF);
-    if (!font || !(options & IsCharacters) || brush.Line || !brush.IsDrawable)
+    if (!font || brush.Line || !brush.IsDrawable)
         return false;
+    if (!(options & IsCharacters)) {
+        // Glyph numbers of the font: drawn where each stands for a character of it, else left to the other records.
+        const QHash<uint32_t, QChar> characters = CharactersOfGlyphs(font->Family);
+        for (QChar& c : text) {
+            const auto found = characters.constFind(c.unicode());
+            if (found == characters.cend())
+                return false;
+            c = *found;
+        }
+    }
     if (text.isEmpty())
         return true;
     const double size =

@@ -2,6 +2,7 @@
 #include "image/codecs/wmf/Emf.h"
 #include "tests/image/codecs/Pictures.h"
 
+#include <QRawFont>
 #include <bit>
 
 namespace {
@@ -455,4 +456,27 @@ TEST_F(EnhancedMetafiles, WriteEmfPlusTexts) {
     EXPECT_GT(Inks(drawn, 0, 30, BlackRGB), 0);
     EXPECT_EQ(Inks(drawn, 30, 65, BlackRGB), 0);
     EXPECT_GT(Inks(drawn, 70, 96, BlackRGB), 0);
+    // The same by the glyph numbers of an installed font; those of a font that is not installed are left to the other
+    // records, here a blue rectangle.
+    const QString installed = "DejaVu Sans";
+    const QList<uint32_t> glyphs = QRawFont::fromFont(QFont(installed)).glyphIndexesForString("H");
+    ASSERT_EQ(glyphs.size(), 1);
+    const auto glyphText = [&](const QString& family) {
+        const TPlusRecord font = {0x4008, 0x600,
+                                  Words({Version}) + Floats({30}) + Words({2, 0, 0, uint32_t(family.size())}) +
+                                      PlusText(family)};
+        const QString numbers(2, QChar(char16_t(glyphs[0])));
+        return Metafile({PlusComment({PlusHeader,
+                                      font,
+                                      {0x4036, 0x8000,
+                                       Words({0xFF000000, 0, 0, 2}) + PlusText(numbers) + Floats({0, 30, 70, 30})}}),
+                         Brush(Blue) + Rectangle(0, 0, 960, 480)});
+    };
+    drawn = Load("a.emf", glyphText(installed));
+    EXPECT_GT(Inks(drawn, 0, 30, BlackRGB), 0);
+    EXPECT_EQ(Inks(drawn, 30, 65, BlackRGB), 0);
+    EXPECT_GT(Inks(drawn, 70, 96, BlackRGB), 0);
+    EXPECT_EQ(Inks(drawn, 0, 96, Blue), 0);
+    drawn = Load("a.emf", glyphText("No Such Font"));
+    EXPECT_EQ(drawn.GetPixels(40, 24), Blue);
 }
