@@ -1181,7 +1181,8 @@ bool TEmfPlusPlayer::PlayShape(uint16_t type, uint16_t flags, TByteReader& in) {
     case DrawClosedCurve:
     case DrawCurve: {
         const uint32_t brush = type == FillClosedCurve ? in.U32() : 0;
-        const double tension = ReadMeasure(in);
+        // Tensions are from 0 to 1 or a little more; one far beyond stretches the curve beyond any use.
+        const double tension = std::clamp(ReadMeasure(in), -10.0, 10.0);
         const uint32_t first = type == DrawCurve ? in.U32() : 0;
         const uint32_t segments = type == DrawCurve ? in.U32() : UINT32_MAX;
         // Only the closed curves may have points relative to each other.
