@@ -1,5 +1,6 @@
 #include "image/codecs/wmf/EmfPlus.h"
 
+#include "base/ByteWriter.h"
 #include "base/XmlTokenizer.h"
 #include "image/codecs/bmp/Bmp.h"
 #include "image/codecs/jpeg/Jpeg.h"
@@ -7,7 +8,10 @@
 #include "image/codecs/wmf/EmfPlayer.h"
 #include "image/codecs/wmf/Wmf.h"
 
+#include <QGuiApplication>
+#include <QRawFont>
 #include <QScopeGuard>
+#include <mutex>
 
 namespace EmfPlay {
 
@@ -31,6 +35,9 @@ enum TPlusRecord : uint16_t {
     FillRegion = 0x4013,
     FillPath = 0x4014,
     DrawPath = 0x4015,
+    FillClosedCurve = 0x4016,
+    DrawClosedCurve = 0x4017,
+    DrawCurve = 0x4018,
     DrawBeziers = 0x4019,
     DrawImage = 0x401A,
     DrawImagePoints = 0x401B,
@@ -58,10 +65,11 @@ enum TPlusRecord : uint16_t {
 
 // The flags of records and of paths.
 enum : uint16_t {
-    ColorBrush = 0x8000,  ///< The brush's field holds a colour.
-    ShortPoints = 0x4000, ///< Points and rectangles of 16-bit integers, else of floats.
-    Appends = 0x2000,     ///< A transform applies after the world transform, else before.
-    ClosesLines = 0x2000, ///< Of DrawLines.
+    ColorBrush = 0x8000,     ///< The brush's field holds a colour.
+    ShortPoints = 0x4000,    ///< Points and rectangles of 16-bit integers, else of floats.
+    Appends = 0x2000,        ///< A transform applies after the world transform, else before.
+    ClosesLines = 0x2000,    ///< Of DrawLines.
+    FillsByWinding = 0x2000, ///< Of FillClosedCurve, else by alternate crossings.
     RelativePoints = 0x0800,
     RunLengthTypes = 0x1000,
     ContinuedObject = 0x8000,
@@ -221,6 +229,33 @@ double ScaleOf(const QTransform& m) {
     return std::sqrt(std::abs(m.determinant()));
 }
 
+/// A cardinal spline through the points from `first`, `segments` of it, as Bézier curves: each tangent runs along the
+/// line between the two neighbours of its point, as long as the tension says. An open curve's ends are their own
+/// neighbours; a closed one runs on round to its start.
+QPainterPath CardinalSpline(const std::vector<QPointF>& points, double tension, bool isClosed, size_t first = 0,
+                            size_t segments = SIZE_MAX) {
+    const size_t count = points.size();
+    QPainterPath curve;
+    if (count < 2 || first >= count - 1 + isClosed)
+        return curve;
+    segments = std::min(segments, count - 1 + isClosed - first);
+    const auto at = [&](ptrdiff_t i) {
+        if (isClosed)
+            return points[size_t((i % ptrdiff_t(count) + ptrdiff_t(count)) % ptrdiff_t(count))];
+        return points[size_t(std::clamp<ptrdiff_t>(i, 0, ptrdiff_t(count) - 1))];
+    };
+    const double share = tension / 3;
+    curve.moveTo(at(ptrdiff_t(first)));
+    for (size_t segment = 0; segment < segments; ++segment) {
+        const auto i = ptrdiff_t(first + segment);
+        const QPointF from = at(i), to = at(i + 1);
+        curve.cubicTo(from + (to - at(i - 1)) * share, to - (at(i + 2) - from) * share, to);
+    }
+    if (isClosed)
+        curve.closeSubpath();
+    return curve;
+}
+
 /// The arc of an ellipse from an angle, clockwise on the screen, as GDI+ measures it.
 QPainterPath ArcOf(const QRectF& box, double start, double sweep, bool isPie) {
     QPainterPath path;
@@ -329,7 +364,7 @@ bool TEmfPlusPlayer::PlayState(uint16_t type, uint16_t flags, TByteReader& in) {
             // The source rectangle, in the units that the flags give, is shown in the destination rectangle.
             const QRectF to = ReadRect(in, false);
             const QRectF from = ReadRect(in, false);
-            const double unit = PixelsPer(flags & 0xFF) / (PixelsPer(FPageUnit) * FPageScale);
+            const double unit = PixelsPer(flags >> 8) / (PixelsPer(FPageUnit) * FPageScale);
             if (from.width() != 0 && from.height() != 0)
                 inner = QTransform::fromTranslate(-from.x(), -from.y()) *
                         QTransform::fromScale(to.width() / from.width(), to.height() / from.height()) *
@@ -499,8 +534,7 @@ TPlusObject TEmfPlusPlayer::ReadObject(uint32_t kind, TByteReader& in) {
     }
 }
 
-/// [MS-EMFPLUS] 2.2.1.1: solid, hatched and linear gradient brushes are drawn; textures and path gradients are left to
-/// the other records.
+/// [MS-EMFPLUS] 2.2.1.1.
 TPlusBrush TEmfPlusPlayer::ReadBrush(TByteReader& in) {
     in.Skip(4);
     enum { Solid, Hatch, Texture, PathGradient, LinearGradient };
@@ -561,6 +595,60 @@ TPlusBrush TEmfPlusPlayer::ReadBrush(TByteReader& in) {
         }
         if (brush.Stops.empty())
             brush.Stops = {{0, first}, {1, last}};
+        return brush;
+    }
+    case Texture: {
+        enum { HasTransform = 2 };
+        const uint32_t flags = in.U32();
+        in.Skip(4); // How it repeats: every way repeats here.
+        if (flags & HasTransform)
+            brush.Transform = ReadMatrix(in);
+        TPlusObject image = ReadImage(in);
+        if (auto* bitmap = std::get_if<TIEBitmap>(&image); bitmap && bitmap->Width() > 0 && bitmap->Height() > 0)
+            brush.Texture = std::move(*bitmap);
+        else
+            brush.IsDrawable = false;
+        return brush;
+    }
+    case PathGradient: {
+        // Its colours run from the centre to those around it, shown here as their mean colour at the ellipse within
+        // the bounds of its path.
+        enum { HasPath = 1, HasTransform = 2 };
+        const uint32_t flags = in.U32();
+        in.Skip(4); // How it repeats outside its path, where it does not fill.
+        const TPlusColor center = ReadColor(in);
+        brush.Center.setX(ReadMeasure(in));
+        brush.Center.setY(ReadMeasure(in));
+        const uint32_t count = in.U32();
+        in.Require(count, 4);
+        double r = 0, g = 0, b = 0, alpha = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const TPlusColor around = ReadColor(in);
+            r += around.Rgb.r, g += around.Rgb.g, b += around.Rgb.b, alpha += around.Alpha;
+        }
+        const double n = std::max<uint32_t>(count, 1);
+        const TPlusColor around = count == 0
+                                      ? center
+                                      : TPlusColor{PackRGB(uint8_t(std::lround(r / n)), uint8_t(std::lround(g / n)),
+                                                           uint8_t(std::lround(b / n))),
+                                                   alpha / n};
+        QRectF bounds;
+        if (flags & HasPath) {
+            TByteReader path = in.Sub(std::min<uint64_t>(in.U32(), in.Remaining()));
+            bounds = ReadPath(path).boundingRect();
+        } else {
+            std::vector<QPointF> points = ReadPoints(in, in.U32(), 0);
+            bounds = QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect();
+        }
+        if (flags & HasTransform)
+            brush.Transform = ReadMatrix(in);
+        if (bounds.isEmpty()) {
+            brush.Color = center;
+            return brush;
+        }
+        brush.Ellipse = bounds;
+        brush.Stops = {{0, center}, {1, around}};
+        brush.Color = around;
         return brush;
     }
     default:
@@ -887,6 +975,54 @@ void TEmfPlusPlayer::Add(const QString& element) {
 }
 
 QString TEmfPlusPlayer::Paint(const TPlusBrush& brush, const char* what) {
+    const auto matrix = [](const QTransform& m) {
+        return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+            .arg(m.m11())
+            .arg(m.m12())
+            .arg(m.m21())
+            .arg(m.m22())
+            .arg(m.dx())
+            .arg(m.dy());
+    };
+    if (brush.Texture) {
+        const int id = FCanvas.NewId();
+        TByteWriter png;
+        TIOParamsVals params;
+        params.PNG_Compression = 1;
+        TProgressRec silent;
+        PNGSaveStream(png, *brush.Texture, params, silent);
+        Add(QStringLiteral(
+                R"svg(<pattern id="p%1" patternUnits="userSpaceOnUse" width="%2" height="%3" )svg"
+                R"svg(patternTransform="%4"><image width="%2" height="%3" href="data:image/png;base64,%5"/>)svg"
+                R"svg(</pattern>)svg")
+                .arg(id)
+                .arg(brush.Texture->Width())
+                .arg(brush.Texture->Height())
+                .arg(matrix(brush.Transform * Mapping()), QString::fromLatin1(png.Data().toBase64())));
+        return QStringLiteral(R"svg( %1="url(#p%2)")svg").arg(what).arg(id);
+    }
+    if (brush.Ellipse) {
+        // A circle of radius 1 about the origin, stretched over the ellipse.
+        const int id = FCanvas.NewId();
+        const QRectF& e = *brush.Ellipse;
+        const QTransform circle = QTransform(e.width() / 2, 0, 0, e.height() / 2, e.center().x(), e.center().y());
+        const QPointF focus = circle.inverted().map(brush.Center);
+        const bool isWithin = std::hypot(focus.x(), focus.y()) < 1;
+        QString stops;
+        for (const auto& [place, color] : brush.Stops)
+            stops += QStringLiteral(R"(<stop offset="%1" stop-color="%2" stop-opacity="%3"/>)")
+                         .arg(place)
+                         .arg(Color(color.Rgb))
+                         .arg(color.Alpha);
+        Add(QStringLiteral(
+                R"svg(<radialGradient id="g%1" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" fx="%2" )svg"
+                R"svg(fy="%3" gradientTransform="%4">%5</radialGradient>)svg")
+                .arg(id)
+                .arg(isWithin ? focus.x() : 0)
+                .arg(isWithin ? focus.y() : 0)
+                .arg(matrix(circle * brush.Transform * Mapping()), stops));
+        return QStringLiteral(R"svg( %1="url(#g%2)")svg").arg(what).arg(id);
+    }
     if (!brush.Line)
         return QStringLiteral(R"( %1="%2" %1-opacity="%3")").arg(what, Color(brush.Color.Rgb)).arg(brush.Color.Alpha);
     const int id = FCanvas.NewId();
@@ -1041,8 +1177,27 @@ bool TEmfPlusPlayer::PlayShape(uint16_t type, uint16_t flags, TByteReader& in) {
         const QPainterPath* path = ObjectOf<QPainterPath>(flags & 0xFF);
         return path && Stroke(*path, PenOf(in.U32()));
     }
+    case FillClosedCurve:
+    case DrawClosedCurve:
+    case DrawCurve: {
+        const uint32_t brush = type == FillClosedCurve ? in.U32() : 0;
+        // Tensions are from 0 to 1 or a little more; one far beyond stretches the curve beyond any use.
+        const double tension = std::clamp(ReadMeasure(in), -10.0, 10.0);
+        const uint32_t first = type == DrawCurve ? in.U32() : 0;
+        const uint32_t segments = type == DrawCurve ? in.U32() : UINT32_MAX;
+        // Only the closed curves may have points relative to each other.
+        const std::vector<QPointF> points =
+            ReadPoints(in, in.U32(), type == DrawCurve ? uint16_t(flags & ~RelativePoints) : flags);
+        QPainterPath curve = CardinalSpline(points, tension, type != DrawCurve, first, segments);
+        if (curve.isEmpty())
+            return true;
+        if (type != FillClosedCurve)
+            return Stroke(curve, PenOf(pen));
+        curve.setFillRule(flags & FillsByWinding ? Qt::WindingFill : Qt::OddEvenFill);
+        return Fill(curve, BrushOf(flags, brush));
+    }
     default:
-        return false; // Cardinal splines.
+        return false;
     }
 }
 
@@ -1138,6 +1293,37 @@ bool TEmfPlusPlayer::PlayString(uint16_t flags, TByteReader& in) {
 
 /// [MS-EMFPLUS] 2.3.4.6: characters each at a place of its own, or all from the first place where the font's advances
 /// place them. Glyph numbers without the characters they stand for are left to the other records.
+/// The characters that a font's glyph numbers stand for, where the font is installed under its own name; else empty.
+QHash<uint32_t, QChar> CharactersOfGlyphs(const QString& family) {
+    static std::mutex guard;
+    static QHash<QString, QHash<uint32_t, QChar>> known;
+    const std::scoped_lock lock(guard);
+    const QString key = family.toCaseFolded();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    QHash<uint32_t, QChar>& characters = known[key];
+    // Fonts are found only where the program shows windows.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return characters;
+    QFont wanted(family);
+    wanted.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont font = QRawFont::fromFont(wanted);
+    if (!font.isValid() || font.familyName().toCaseFolded() != key)
+        return characters;
+    QList<QChar> all;
+    for (char16_t c = 0x20; c < 0xFFFE; ++c)
+        if (!QChar::isSurrogate(c))
+            all.append(QChar(c));
+    QList<uint32_t> glyphs(all.size());
+    int count = int(glyphs.size());
+    if (!font.glyphIndexesForChars(all.data(), int(all.size()), glyphs.data(), &count) || count != all.size())
+        return characters;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (glyphs[i] != 0 && !characters.contains(glyphs[i]))
+            characters.insert(glyphs[i], all[i]);
+    return characters;
+}
+
 bool TEmfPlusPlayer::PlayDriverString(uint16_t flags, TByteReader& in) {
     const TPlusBrush brush = BrushOf(flags, in.U32());
     enum { IsCharacters = 1, Advances = 4 };
@@ -1151,8 +1337,18 @@ bool TEmfPlusPlayer::PlayDriverString(uint16_t flags, TByteReader& in) {
     const std::vector<QPointF> places = ReadPoints(in, count, 0);
     const QTransform matrix = hasMatrix ? ReadMatrix(in) : QTransform();
     const TPlusFont* font = ObjectOf<TPlusFont>(flags & 0xFF);
-    if (!font || !(options & IsCharacters) || brush.Line || !brush.IsDrawable)
+    if (!font || brush.Line || !brush.IsDrawable)
         return false;
+    if (!(options & IsCharacters)) {
+        // Glyph numbers of the font: drawn where each stands for a character of it, else left to the other records.
+        const QHash<uint32_t, QChar> characters = CharactersOfGlyphs(font->Family);
+        for (QChar& c : text) {
+            const auto found = characters.constFind(c.unicode());
+            if (found == characters.cend())
+                return false;
+            c = *found;
+        }
+    }
     if (text.isEmpty())
         return true;
     const double size =

@@ -23,6 +23,11 @@ struct TPlusBrush {
     QTransform Transform;
     std::vector<std::pair<double, TPlusColor>> Stops;
     const char* Spread = "pad";
+    /// Of a path gradient: the ellipse that its colours run out to, from its centre.
+    std::optional<QRectF> Ellipse;
+    QPointF Center;
+    /// Of a texture: its image, repeated from the brush's origin.
+    std::optional<TIEBitmap> Texture;
 };
 
 /// What a pen draws at an end of a line, in units of its width, the line running along y towards the end at 0, 0.

@@ -24,7 +24,7 @@ constexpr int64_t MaxImagePixels = 1 << 27;
 // clang-format off
 /// [MS-WMF] 2.1.1.1. Records that are not named here draw nothing that we show.
 enum class TRecordType : uint16_t {
-    End = 0, SaveDC = 0x1E, RestoreDC = 0x127, SetBkColor = 0x201, SetPolyFillMode = 0x106, SetTextColor = 0x209,
+    End = 0, SaveDC = 0x1E, RestoreDC = 0x127, SetBkColor = 0x201, SetBkMode = 0x102, SetRop2 = 0x104, SetPolyFillMode = 0x106, SetTextColor = 0x209,
     SetTextAlign = 0x12E, SetWindowOrg = 0x20B, SetWindowExt = 0x20C, OffsetWindowOrg = 0x20F, MoveTo = 0x214,
     IntersectClipRect = 0x416, ExcludeClipRect = 0x415, OffsetClipRegion = 0x220, SelectClipRegion = 0x12C, SelectObject = 0x12D, DeleteObject = 0x1F0,
     CreatePen = 0x2FA, CreateFont = 0x2FB, CreateBrush = 0x2FC, CreatePalette = 0xF7, CreateRegion = 0x6FF,
@@ -183,6 +183,13 @@ private:
             break;
         case SetPolyFillMode:
             FState.FillsByWinding = in.U16() == 2;
+            break;
+        case SetBkMode:
+            FState.IsBackgroundOpaque = in.U16() == 2;
+            break;
+        case SetRop2:
+            if (const int mix = in.U16(); mix >= 1 && mix <= 16)
+                FState.RasterOperation = mix;
             break;
         case SetTextAlign:
             FState.TextAlign = in.U16();

@@ -2,6 +2,7 @@
 #include "image/codecs/wmf/Emf.h"
 #include "tests/image/codecs/Pictures.h"
 
+#include <QRawFont>
 #include <bit>
 
 namespace {
@@ -324,6 +325,21 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const TPlusRecord metafile = {0x4008, 0x505, Words({Version, 2, 2, uint32_t(held.size())}) + held};
     const TPlusRecord drawMetafile = {0x401A, 5, Words({0, 2}) + Floats({0, 0, 96, 48, 48, 0, 48, 24})};
     const QByteArray half = Floats({0.5, 0, 0, 0.5, 0, 0});
+    // A closed curve through the corners of a square, which bulges 3 pixels beyond its sides.
+    const TPlusRecord closedCurve = {
+        0x4016, 0x8000, Words({RedArgb}) + Floats({0.5}) + Words({4}) + Floats({12, 12, 36, 12, 36, 36, 12, 36})};
+    const TPlusRecord laterCurve = {0x4018, 1, Floats({0.5}) + Words({1, 1, 3}) + Floats({0, 24, 48, 24, 96, 24})};
+    // A texture of a red and a blue pixel, each 48 pixels wide.
+    const TPlusRecord texture = {0x4008, 0x106,
+                                 Words({Version, 2, 2, 0}) + Floats({48, 0, 0, 48, 0, 0}) +
+                                     Words({Version, 1, 2, 1, 8, 0x26200A, 0, RedArgb, BlueArgb})};
+    // Red at the middle, blue at the edges.
+    const TPlusRecord pathGradient = {0x4008, 0x106,
+                                      Words({Version, 3, 0, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
+                                          Floats({0, 0, 96, 0, 96, 48, 0, 48})};
+    const TPlusRecord fillWithObject = {0x400A, 0, Words({6, 1}) + Floats({0, 0, 96, 48})};
+    // Half an inch that shows 96 units.
+    const TPlusRecord inches = {0x4027, 0x400, Floats({0, 0, 0.5, 0.5, 0, 0, 96, 96}) + Words({1})};
     struct TCase {
         const char* What;
         std::vector<TPlusRecord> Records;
@@ -353,6 +369,16 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
          {{0x402A, 0, half}, {0x402D, 0x2000, Floats({48, 0})}, FillRect(whole)},
          {72, 12},
          Red},
+        {"a closed curve", {closedCurve}, {24, 10}, Red},
+        {"and not beyond its bulge", {closedCurve}, {24, 6}, WhiteRGB},
+        {"a curve from its second point", {pen, laterCurve}, {72, 24}, Red},
+        {"and not before it", {pen, laterCurve}, {24, 24}, WhiteRGB},
+        {"a texture", {texture, fillWithObject}, {24, 24}, Red, 8},
+        {"and its next pixel", {texture, fillWithObject}, {72, 24}, Blue, 8},
+        {"a path gradient's centre", {pathGradient, fillWithObject}, {48, 24}, Red, 8},
+        {"and its edge", {pathGradient, fillWithObject}, {1, 1}, Blue, 8},
+        {"a container of its own units", {inches, FillRect(whole)}, {24, 12}, Red},
+        {"and what it shrinks", {inches, FillRect(whole)}, {72, 12}, WhiteRGB},
         {"a transform restored",
          {{0x4025, 0, Words({7})}, {0x402A, 0, half}, {0x4026, 0, Words({7})}, FillRect(left)},
          {40, 40},
@@ -430,4 +456,27 @@ TEST_F(EnhancedMetafiles, WriteEmfPlusTexts) {
     EXPECT_GT(Inks(drawn, 0, 30, BlackRGB), 0);
     EXPECT_EQ(Inks(drawn, 30, 65, BlackRGB), 0);
     EXPECT_GT(Inks(drawn, 70, 96, BlackRGB), 0);
+    // The same by the glyph numbers of an installed font; those of a font that is not installed are left to the other
+    // records, here a blue rectangle.
+    const QString installed = "DejaVu Sans";
+    const QList<uint32_t> glyphs = QRawFont::fromFont(QFont(installed)).glyphIndexesForString("H");
+    ASSERT_EQ(glyphs.size(), 1);
+    const auto glyphText = [&](const QString& family) {
+        const TPlusRecord font = {0x4008, 0x600,
+                                  Words({Version}) + Floats({30}) + Words({2, 0, 0, uint32_t(family.size())}) +
+                                      PlusText(family)};
+        const QString numbers(2, QChar(char16_t(glyphs[0])));
+        return Metafile({PlusComment({PlusHeader,
+                                      font,
+                                      {0x4036, 0x8000,
+                                       Words({0xFF000000, 0, 0, 2}) + PlusText(numbers) + Floats({0, 30, 70, 30})}}),
+                         Brush(Blue) + Rectangle(0, 0, 960, 480)});
+    };
+    drawn = Load("a.emf", glyphText(installed));
+    EXPECT_GT(Inks(drawn, 0, 30, BlackRGB), 0);
+    EXPECT_EQ(Inks(drawn, 30, 65, BlackRGB), 0);
+    EXPECT_GT(Inks(drawn, 70, 96, BlackRGB), 0);
+    EXPECT_EQ(Inks(drawn, 0, 96, Blue), 0);
+    drawn = Load("a.emf", glyphText("No Such Font"));
+    EXPECT_EQ(drawn.GetPixels(40, 24), Blue);
 }
