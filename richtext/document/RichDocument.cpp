@@ -345,6 +345,10 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         setPageSize(size);
         PlaceFloats();
     }
+    if (!flows && !IsEdited()) {
+        const TLayoutEdit edit(*this);
+        KeepFirstSpace();
+    }
     if (placesNotes) {
         const TLayoutEdit edit(*this);
         PlaceFootnotes();
@@ -452,6 +456,36 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart());
     cursor.insertBlock(rest, mark);
     cursor.setPosition(block.position());
+    cursor.setBlockFormat(first);
+}
+
+void TRichDocument::KeepFirstSpace() {
+    const QTextBlock block = begin();
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.topMargin() <= 0 || format.boolProperty(TextProperty::NoteBreak) ||
+        QTextCursor(block).currentFrame() != rootFrame())
+        return;
+    FHasNoteBreaks = true;
+    QTextBlockFormat rest = format;
+    for (const int property :
+         {int(TextProperty::KeptFormat), int(TextProperty::StartsSection), int(TextProperty::List)})
+        rest.clearProperty(property);
+    rest.setProperty(TextProperty::JoinsPrevious, true);
+    rest.setProperty(TextProperty::NoteBreak, true);
+    QTextBlockFormat first = format;
+    first.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(format)));
+    first.setProperty(TextProperty::NoteBreak, true);
+    first.setTopMargin(0);
+    first.setBottomMargin(0);
+    first.setTextIndent(0);
+    first.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    const QTextCharFormat mark = block.charFormat();
+    cursor.setPosition(block.position());
+    cursor.insertBlock(rest, mark);
+    cursor.setPosition(0);
     cursor.setBlockFormat(first);
 }
 
