@@ -341,13 +341,16 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         if (showsNotes)
             ShowFootnotesInFlow(flows);
     }
+    // Not in a document with footnotes: placing them after this empty line loses pages, not yet traced.
+    if (!flows && !IsEdited() && !FHasFootnotes) {
+        const TLayoutEdit edit(*this);
+        // The layout tells of no new size after a small change.
+        if (KeepFirstSpace() && size == pageSize())
+            emit documentLayout()->documentSizeChanged(documentLayout()->documentSize());
+    }
     if (size != pageSize()) {
         setPageSize(size);
         PlaceFloats();
-    }
-    if (!flows && !IsEdited()) {
-        const TLayoutEdit edit(*this);
-        KeepFirstSpace();
     }
     if (placesNotes) {
         const TLayoutEdit edit(*this);
@@ -459,12 +462,12 @@ void TRichDocument::BreakForNotes(const QTextBlock& block, int line) {
     cursor.setBlockFormat(first);
 }
 
-void TRichDocument::KeepFirstSpace() {
+bool TRichDocument::KeepFirstSpace() {
     const QTextBlock block = begin();
     const QTextBlockFormat format = block.blockFormat();
     if (format.topMargin() <= 0 || format.boolProperty(TextProperty::NoteBreak) ||
         QTextCursor(block).currentFrame() != rootFrame())
-        return;
+        return false;
     FHasNoteBreaks = true;
     QTextBlockFormat rest = format;
     for (const int property :
@@ -487,6 +490,7 @@ void TRichDocument::KeepFirstSpace() {
     cursor.insertBlock(rest, mark);
     cursor.setPosition(0);
     cursor.setBlockFormat(first);
+    return true;
 }
 
 void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {

@@ -116,8 +116,8 @@ private:
     /// Moves the block on to the next page from its line `line` on.
     void BreakForNotes(const QTextBlock& block, int line);
     /// Qt leaves out the space before the first paragraph of the text: an empty line of no height is put in front of
-    /// it for the layout, in the way of the breaks for the notes.
-    void KeepFirstSpace();
+    /// it for the layout, in the way of the breaks for the notes. Tells whether it was put in.
+    bool KeepFirstSpace();
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;
