@@ -28,6 +28,9 @@ int LinesAbove(QTextBlock block, double caretTop, double pageTop) {
     const QAbstractTextDocumentLayout& layout = *block.document()->documentLayout();
     int count = 0;
     for (double above = caretTop; block.isValid(); block = block.previous()) {
+        // The layout's empty line in front of a paragraph, which keeps the space above it, is no line of the text.
+        if (block.length() == 1 && block.next().blockFormat().boolProperty(TextProperty::JoinsPrevious))
+            continue;
         const double blockTop = layout.blockBoundingRect(block).top();
         for (int i = block.layout()->lineCount() - 1; i >= 0; --i) {
             const double top = blockTop + block.layout()->lineAt(i).y();

@@ -503,6 +503,14 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         SetSectionInsets(insets);
         placesNotes = pagesText && !flows;
     }
+    // Not where the pages are walked for footnotes or for sections on paper of their own: placing the notes after this
+    // empty line loses pages, not yet traced.
+    if (!flows && !IsEdited() && !pagesText) {
+        const TLayoutEdit edit(*this);
+        // The layout tells of no new size after a small change.
+        if (KeepFirstSpace() && size == pageSize())
+            emit documentLayout()->documentSizeChanged(documentLayout()->documentSize());
+    }
     if (size != pageSize()) {
         setPageSize(size);
         PlaceFloats();
@@ -674,6 +682,37 @@ bool TRichDocument::MoveRowOn(QTextTable& table, int row, int page) {
         return true;
     }
     return false;
+}
+
+bool TRichDocument::KeepFirstSpace() {
+    const QTextBlock block = begin();
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.topMargin() <= 0 || format.boolProperty(TextProperty::NoteBreak) ||
+        QTextCursor(block).currentFrame() != rootFrame())
+        return false;
+    FHasNoteBreaks = true;
+    QTextBlockFormat rest = format;
+    for (const int property :
+         {int(TextProperty::KeptFormat), int(TextProperty::StartsSection), int(TextProperty::List)})
+        rest.clearProperty(property);
+    rest.setProperty(TextProperty::JoinsPrevious, true);
+    rest.setProperty(TextProperty::NoteBreak, true);
+    QTextBlockFormat first = format;
+    first.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(format)));
+    first.setProperty(TextProperty::NoteBreak, true);
+    first.setTopMargin(0);
+    first.setBottomMargin(0);
+    first.setTextIndent(0);
+    first.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    const QTextCharFormat mark = block.charFormat();
+    cursor.setPosition(block.position());
+    cursor.insertBlock(rest, mark);
+    cursor.setPosition(0);
+    cursor.setBlockFormat(first);
+    return true;
 }
 
 void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {

@@ -137,6 +137,9 @@ private:
     /// Moves a row of a table of the text, and those after it, on to the page after `page`, where the row starts;
     /// false when it cannot go further.
     bool MoveRowOn(QTextTable& table, int row, int page);
+    /// Qt leaves out the space before the first paragraph of the text: an empty line of no height is put in front of
+    /// it for the layout, in the way of the breaks for the notes. Tells whether it was put in.
+    bool KeepFirstSpace();
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;

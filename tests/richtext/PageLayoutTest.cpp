@@ -641,6 +641,45 @@ TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     EXPECT_EQ(ParagraphWith(saved, "second").Style.SpaceBefore, 400);
 }
 
+TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraph) {
+    const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>
+        <w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)";
+    const auto docx = [&](const QByteArray& properties) {
+        return Docx("<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>first</w:t></w:r></w:p>" +
+                        "<w:p><w:r><w:t>second</w:t></w:r></w:p>",
+                    {{"numbering", numbering}});
+    };
+    const QByteArray item = "<w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr>";
+    // Each file beside the same file without the space, and the space in points.
+    const std::tuple<QByteArray, QByteArray, double> cases[] = {
+        {"{\\rtf1\\fs24\\sb720 first\\par\\sb0 second\\par}", "{\\rtf1\\fs24 first\\par second\\par}", 36},
+        {docx("<w:spacing w:before='480'/>"), docx(""), 24},
+        {docx(item + "<w:spacing w:before='240'/>"), docx(item), 12}};
+    for (const auto& [file, plain, space] : cases) {
+        const auto words = PrintedWords(file);
+        const auto unspaced = PrintedWords(plain);
+        ASSERT_GE(words.size(), 2u);
+        ASSERT_EQ(words.size(), unspaced.size());
+        EXPECT_NEAR(words.front().second.y() - unspaced.front().second.y(), space, 0.5) << file.left(40).constData();
+        EXPECT_NEAR(words.back().second.y() - words.front().second.y(),
+                    unspaced.back().second.y() - unspaced.front().second.y(), 0.5)
+            << file.left(40).constData();
+        // The room is the layout's own: the text, its paragraphs and undo are as they were, and a file saved keeps
+        // the space.
+        const auto document = Open(file);
+        ASSERT_TRUE(WritePdf(*document, {}));
+        EXPECT_FALSE(document->isUndoAvailable());
+        const TStory body = document->Model().Body;
+        EXPECT_EQ(body.size(), 2u);
+        EXPECT_EQ(ParagraphWith(body, "first").Style.SpaceBefore, int(space * 20));
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+            const auto saved = PrintedWords(WriteDocument(*document, format));
+            ASSERT_EQ(saved.size(), words.size());
+            EXPECT_NEAR(saved.front().second.y(), words.front().second.y(), 0.5) << file.left(40).constData();
+        }
+    }
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
