@@ -328,15 +328,13 @@ double MarginHeight(const TRichDocument& text) {
 } // namespace
 
 QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstPage) const {
-    // A header or footer that is higher than its margin pushes the body away: on a section's first page, its first
-    // page's own where it has a title page; on the others, the taller of the usual and the even one.
+    // A header or footer that is higher than its margin pushes the body away: on every page, the taller of the usual
+    // and the even one; on a section's first page, also its own where it has a title page, which may be taller still.
     const TSectionSetup& setup = section ? *section : FPage;
     const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
-        const bool ownFirst = isFirstPage && setup.HasTitlePage;
-        for (const TStory* story : {ownFirst ? &first : &usual, ownFirst             ? &first
-                                                                : FPage.HasEvenPages ? &even
-                                                                                     : &usual})
+        for (const TStory* story :
+             {&usual, FPage.HasEvenPages ? &even : &usual, isFirstPage && setup.HasTitlePage ? &first : &usual})
             if (!story->empty())
                 needed = std::max(needed,
                                   ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1, &setup)) / UnitsPerPixel);
@@ -391,13 +389,15 @@ size_t TRichDocument::SectionOfPage(int page) const {
 }
 
 bool TRichDocument::IsSectionFirstPage(int page) const {
-    if (page == 0)
-        return true;
-    if (FSectionPapers.empty())
-        return false;
+    // As the headers go: a section that starts within a page has no first page of its own.
     FindPagedParts();
-    return std::ranges::any_of(FSectionPages,
-                               [&](std::pair<int, bool> start) { return start.first + !start.second == page; });
+    bool isFirst = page == 0;
+    for (const auto& [start, startsPage] : FSectionPages) {
+        if (start + !startsPage > page)
+            break;
+        isFirst = startsPage && start == page;
+    }
+    return isFirst;
 }
 
 const QMarginsF& TRichDocument::BodyOf(int page) const {
@@ -793,7 +793,7 @@ void TRichDocument::PlaceFootnotes() {
             hasText = false;
             if (startsNext > 0) {
                 section = std::exchange(startsNext, 0);
-                sectionStart = page;
+                sectionStart = -1;
             }
         };
         const auto startPageAt = [&](double top) {
