@@ -327,12 +327,14 @@ double MarginHeight(const TRichDocument& text) {
 
 } // namespace
 
-QMarginsF TRichDocument::PageMargins(const TSectionSetup* section) const {
-    // A header or footer that is higher than its margin pushes the body away.
+QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstPage) const {
+    // A header or footer that is higher than its margin pushes the body away: on every page, the taller of the usual
+    // and the even one; on a section's first page, also its own where it has a title page, which may be taller still.
     const TSectionSetup& setup = section ? *section : FPage;
     const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
-        for (const TStory* story : {&usual, setup.HasTitlePage ? &first : &usual, FPage.HasEvenPages ? &even : &usual})
+        for (const TStory* story :
+             {&usual, FPage.HasEvenPages ? &even : &usual, isFirstPage && setup.HasTitlePage ? &first : &usual})
             if (!story->empty())
                 needed = std::max(needed,
                                   ToPixels(distance) + MarginHeight(*MarginText(*story, 0, 1, &setup)) / UnitsPerPixel);
@@ -350,19 +352,20 @@ const TSectionSetup& TRichDocument::SectionSetup(size_t section) const {
 
 void TRichDocument::MeasureSections() {
     FSectionPapers.clear();
-    if (FPage.LaterSections.empty())
-        return;
-    std::vector<TSectionPaper> papers = {{QSizeF(FPage.Size) / TwipsPerLayoutUnit, FBodyMargins}};
-    bool differ = false;
+    std::vector<TSectionPaper> papers = {
+        {QSizeF(FPage.Size) / TwipsPerLayoutUnit, FBodyMargins, PageMargins(nullptr, true) * UnitsPerPixel}};
+    bool differ = papers.front().FirstBody != FBodyMargins;
     for (const TSectionSetup& section : FPage.LaterSections) {
-        papers.push_back({QSizeF(section.Size) / TwipsPerLayoutUnit, PageMargins(&section) * UnitsPerPixel});
-        differ |= papers.back().Paper != papers.front().Paper || papers.back().Body != papers.front().Body;
+        papers.push_back({QSizeF(section.Size) / TwipsPerLayoutUnit, PageMargins(&section) * UnitsPerPixel,
+                          PageMargins(&section, true) * UnitsPerPixel});
+        differ |= papers.back().Paper != papers.front().Paper || papers.back().Body != papers.front().Body ||
+                  papers.back().FirstBody != papers.front().Body;
     }
     if (!differ)
         return;
     QSizeF text;
     for (const TSectionPaper& paper : papers)
-        text = text.expandedTo(paper.Paper.shrunkBy(paper.Body));
+        text = text.expandedTo(paper.Paper.shrunkBy(paper.Body)).expandedTo(paper.Paper.shrunkBy(paper.FirstBody));
     FLayoutPage = text.grownBy(FBodyMargins);
     FSectionPapers = std::move(papers);
 }
@@ -385,16 +388,34 @@ size_t TRichDocument::SectionOfPage(int page) const {
     return std::min(section, FSectionPapers.size() - 1);
 }
 
+bool TRichDocument::IsSectionFirstPage(int page) const {
+    // As the headers go: a section that starts within a page has no first page of its own.
+    FindPagedParts();
+    bool isFirst = page == 0;
+    for (const auto& [start, startsPage] : FSectionPages) {
+        if (start + !startsPage > page)
+            break;
+        isFirst = startsPage && start == page;
+    }
+    return isFirst;
+}
+
+const QMarginsF& TRichDocument::BodyOf(int page) const {
+    if (FSectionPapers.empty())
+        return FBodyMargins;
+    const TSectionPaper& section = FSectionPapers[SectionOfPage(page)];
+    return IsSectionFirstPage(page) ? section.FirstBody : section.Body;
+}
+
 QSizeF TRichDocument::PaperOf(int page) const {
     if (FSectionPapers.empty())
         return PaperSize();
-    const TSectionPaper& section = FSectionPapers[SectionOfPage(page)];
-    QSizeF paper = section.Paper;
+    QSizeF paper = FSectionPapers[SectionOfPage(page)].Paper;
     // Until the text is kept within the lower pages, as while the user edits it, they grow to hold the text of the
     // layout's page.
     if (!ArePagesPlaced())
         paper.rheight() +=
-            std::max(PaperSize().shrunkBy(FBodyMargins).height() - paper.shrunkBy(section.Body).height(), 0.0);
+            std::max(PaperSize().shrunkBy(FBodyMargins).height() - paper.shrunkBy(BodyOf(page)).height(), 0.0);
     return paper;
 }
 
@@ -412,15 +433,16 @@ bool TRichDocument::ArePagesPlaced() const {
 QPointF TRichDocument::BodyShift(int page) const {
     if (FSectionPapers.empty())
         return {};
-    const QMarginsF body = FSectionPapers[SectionOfPage(page)].Body;
+    const QMarginsF& body = BodyOf(page);
     return {body.left() - FBodyMargins.left(), body.top() - FBodyMargins.top()};
 }
 
-double TRichDocument::SectionFoot(size_t section) const {
+double TRichDocument::SectionFoot(size_t section, bool isFirstPage) const {
     if (FSectionPapers.empty())
         return PaperSize().height() - FBodyMargins.bottom();
     const TSectionPaper& paper = FSectionPapers[std::min(section, FSectionPapers.size() - 1)];
-    return FBodyMargins.top() + paper.Paper.height() - paper.Body.top() - paper.Body.bottom();
+    const QMarginsF& body = isFirstPage ? paper.FirstBody : paper.Body;
+    return FBodyMargins.top() + paper.Paper.height() - body.top() - body.bottom();
 }
 
 void TRichDocument::SetSectionInsets(bool on) {
@@ -800,7 +822,9 @@ void TRichDocument::PlaceFootnotes() {
             metAt = block.position();
             (StartsPage(*this, block) ? startsHere : startsNext) = ++sectionsMet;
         };
-        const auto foot = [&] { return page * paper + SectionFoot(section); };
+        int sectionStart = 0; // The first page of the section.
+        const auto footOf = [&](int p) { return p * paper + SectionFoot(section, p == sectionStart); };
+        const auto foot = [&] { return footOf(page); };
         const auto finishPage = [&] {
             const double room = foot() - textBottom - separator;
             double end = shown;
@@ -818,14 +842,18 @@ void TRichDocument::PlaceFootnotes() {
             ++page;
             textBottom = page * paper + FBodyMargins.top();
             hasText = false;
-            if (startsNext > 0)
+            if (startsNext > 0) {
                 section = std::exchange(startsNext, 0);
+                sectionStart = -1;
+            }
         };
         const auto startPageAt = [&](double top) {
             while (page < int(top / paper))
                 finishPage();
-            if (startsHere > 0)
+            if (startsHere > 0) {
                 section = std::exchange(startsHere, 0);
+                sectionStart = page;
+            }
         };
         const auto noteEnd = [&](const QTextBlock& block, int from, int to) {
             double end = 0;
@@ -968,8 +996,7 @@ void TRichDocument::PlaceFootnotes() {
                         const int linePage = int(top / paper);
                         auto* table = qobject_cast<QTextTable*>(frame);
                         if (HasSectionPapers() && table && QTextCursor(block).currentFrame() == frame &&
-                            top + line.height() > linePage * paper + SectionFoot(section) + Tolerance &&
-                            breaks < mostBreaks) {
+                            top + line.height() > footOf(linePage) + Tolerance && breaks < mostBreaks) {
                             const int row = table->cellAt(block.position()).row();
                             if (MoveRowOn(*table, row, linePage)) {
                                 ++breaks;
@@ -1255,7 +1282,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     QRectF shown = paper.translated(-shift) & QRectF({}, layoutPage);
     // A row that a lower page has moved on leaves the part of its cells below the page's text behind.
     if (HasSectionPapers() && ArePagesPlaced())
-        shown.setBottom(std::min(shown.bottom(), SectionFoot(SectionOfPage(page))));
+        shown.setBottom(std::min(shown.bottom(), SectionFoot(SectionOfPage(page), IsSectionFirstPage(page))));
     context.clip = (context.clip.isValid() ? context.clip.translated(-shift) & shown : shown).translated(0, top);
     painter.save();
     painter.translate(shift.x(), shift.y() - top);
@@ -1275,7 +1302,7 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
         return;
     const QSizeF paper = PaperOf(page);
     const size_t section = SectionOfPage(page);
-    const double bottom = FSectionPapers.empty() ? FBodyMargins.bottom() : FSectionPapers[section].Body.bottom();
+    const double bottom = BodyOf(page).bottom();
     const double top = paper.height() - bottom - (to - from);
     painter.save();
     painter.setPen(QPen(Qt::black, 1));

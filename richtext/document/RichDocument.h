@@ -109,7 +109,7 @@ private:
     void PlaceFloats();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
     /// body away.
-    QMarginsF PageMargins(const TSectionSetup* section = nullptr) const;
+    QMarginsF PageMargins(const TSectionSetup* section = nullptr, bool isFirstPage = false) const;
     /// A header or footer at the width of `paper`, or of the first section's.
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount,
                                               const TPaper* paper = nullptr) const;
@@ -154,9 +154,13 @@ private:
     void SetSectionInsets(bool on);
     /// Counted from 0 for the first section.
     size_t SectionOfPage(int page) const;
+    /// Whether the page is the first of its section, which may have a header and footer of its own.
+    bool IsSectionFirstPage(int page) const;
+    /// Around the text of the page, in layout units.
+    const QMarginsF& BodyOf(int page) const;
     const TSectionSetup& SectionSetup(size_t section) const;
     /// On the layout's page, in layout units, where the text of a page of that section ends.
-    double SectionFoot(size_t section) const;
+    double SectionFoot(size_t section, bool isFirstPage = false) const;
     /// Whether the text is kept within the pages of each section, as it is but while the user edits it.
     bool ArePagesPlaced() const;
 
@@ -190,8 +194,9 @@ private:
     std::optional<std::pair<int, QSizeF>> FNotesLayout; ///< The revision and page that the notes were placed for.
 
     struct TSectionPaper {
-        QSizeF Paper;   ///< In layout units.
-        QMarginsF Body; ///< Around the text on that paper.
+        QSizeF Paper;        ///< In layout units.
+        QMarginsF Body;      ///< Around the text on that paper.
+        QMarginsF FirstBody; ///< On the section's first page.
     };
     std::vector<TSectionPaper> FSectionPapers; ///< Of each section, where they differ; empty otherwise.
     QSizeF FLayoutPage;

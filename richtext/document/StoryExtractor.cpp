@@ -75,19 +75,20 @@ private:
             AppendStory(story, Extract(frame.begin(), width));
             return;
         }
-        if (table->format().boolProperty(TextProperty::IsColumnSet)) {
-            for (int r = 0; r < table->rows(); ++r)
-                for (int c = 0; c < table->columns(); ++c)
-                    if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
-                        AppendColumn(story, cell, width);
-            return;
-        }
+        // The columns of a section that starts a page keep that break too.
         if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore &&
             !table->format().boolProperty(TextProperty::NoteBreak)) {
             if (!EndsWithParagraph(story))
                 story.emplace_back(TParagraph());
             TParagraph& before = *story.back().Paragraph();
             before.AddText(QString(PageBreak), before.MarkStyle);
+        }
+        if (table->format().boolProperty(TextProperty::IsColumnSet)) {
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c)
+                    if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
+                        AppendColumn(story, cell, width);
+            return;
         }
         TStoryTable extracted = ExtractTable(*table, width);
         if (table->format().boolProperty(TextProperty::JoinsPrevious) && !story.empty() && story.back().Table())

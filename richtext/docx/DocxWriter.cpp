@@ -103,8 +103,7 @@ QByteArray RelationshipsPart(const QByteArray& relationships) {
 class TDocxWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
-        const QByteArray section = Section(model.Page);
-        const QByteArray body = Element("body", {}, Story(model.Body) + section);
+        const QByteArray body = Element("body", {}, Body(model));
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
@@ -215,17 +214,64 @@ private:
         if (story.empty())
             return {};
         const char* kind = isHeader ? "header" : "footer";
-        const QByteArray id = AddRelatedPart(kind + QByteArray(isFirst ? "2" : "1"), kind, isHeader ? "hdr" : "ftr",
+        const QByteArray id = AddRelatedPart(kind + QByteArray::number(++FMarginParts), kind, isHeader ? "hdr" : "ftr",
                                              [&] { return Story(story); });
         return "<w:" + QByteArray(kind) + "Reference w:type=\"" + (isFirst ? "first" : "default") + "\" r:id=\"" + id +
                "\"/>";
     }
 
-    QByteArray Section(const TPageSetup& page) {
+    /// The body's text, each section closed by its own properties: in its last paragraph, and the last one's after
+    /// the text.
+    QByteArray Body(const TDocumentModel& model) {
+        const TPageSetup& page = model.Page;
+        QByteArray xml;
+        size_t section = 0;
+        int lastParagraph = -1; // Where the last paragraph starts in `xml`.
+        bool startsPage = true; // The section that is being written starts on a new page.
+        const auto endSection = [&](bool nextStartsPage) {
+            const QByteArray properties =
+                Section(section == 0 ? page : page.LaterSections[section - 1], section > 0 && !startsPage);
+            const qsizetype end = lastParagraph < 0 ? -1 : xml.indexOf("</w:p>", lastParagraph);
+            if (end >= 0 && xml.mid(lastParagraph, end - lastParagraph).count("<w:p>") == 1) {
+                // Into the paragraph's own properties, after those of its mark.
+                const qsizetype empty = xml.indexOf("<w:pPr/>", lastParagraph);
+                if (empty >= 0 && empty < end)
+                    xml.replace(empty, 8, Element("pPr", {}, properties));
+                else
+                    xml.insert(xml.indexOf("</w:pPr>", lastParagraph), properties);
+            } else {
+                xml += Element("p", {}, Element("pPr", {}, properties));
+            }
+            ++section;
+            startsPage = nextStartsPage;
+        };
+        WalkForWord(
+            WithSectionsOnTheirPages(model.Body),
+            [&](const TParagraph& paragraph, bool) {
+                if (paragraph.Style.StartsSection && section < page.LaterSections.size())
+                    endSection(paragraph.Style.PageBreakBefore);
+                lastParagraph = int(xml.size());
+                xml += Paragraph(paragraph);
+            },
+            [&](const TStoryTable& table) {
+                lastParagraph = -1;
+                xml += Table(table);
+            });
+        // Sections that no paragraph starts are kept, one after another.
+        while (section < page.LaterSections.size()) {
+            endSection(true);
+            lastParagraph = -1;
+        }
+        return xml + Section(section == 0 ? page : page.LaterSections[section - 1], section > 0 && !startsPage);
+    }
+
+    QByteArray Section(const TSectionSetup& page, bool isContinuous) {
         QByteArray xml = MarginReference(page.Header, true, false);
         xml += MarginReference(page.Footer, false, false);
         xml += MarginReference(page.FirstHeader, true, true);
         xml += MarginReference(page.FirstFooter, false, true);
+        if (isContinuous)
+            xml += Value("type", "continuous");
         xml += Element("pgSz", {{"w", page.Size.width()},
                                 {"h", page.Size.height()},
                                 {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
@@ -236,6 +282,18 @@ private:
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},
                                  {"gutter", 0}});
+        const TColumns& columns = page.Columns;
+        if (columns.Count > 1) {
+            QByteArray widths;
+            for (const auto& [width, space] : columns.Widths)
+                widths += Element("col", {{"w", width}, {"space", space}});
+            xml += Element("cols",
+                           {{"num", columns.Count},
+                            {"space", columns.Spacing},
+                            {"sep", int(columns.HasSeparator)},
+                            {"equalWidth", int(columns.Widths.empty())}},
+                           widths);
+        }
         return Element("sectPr", {}, page.HasTitlePage ? xml + Element("titlePg") : xml);
     }
 
@@ -367,6 +425,7 @@ private:
     QByteArray FRelationships;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     int FLastId = 0;
+    int FMarginParts = 0;
 };
 
 } // namespace

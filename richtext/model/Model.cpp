@@ -199,6 +199,22 @@ bool MarkSectionStart(TStory& story, size_t index, bool startsPage) {
     return false;
 }
 
+TStory WithSectionsOnTheirPages(TStory body) {
+    for (size_t i = 1; i < body.size(); ++i) {
+        TParagraph* first = body[i].Paragraph();
+        TParagraph* before = body[i - 1].Paragraph();
+        if (!first || !first->Style.StartsSection || first->Style.PageBreakBefore || !before || before->Runs.empty() ||
+            before->Runs.back().Picture || !before->Runs.back().Text.endsWith(PageBreak))
+            continue;
+        QString& text = before->Runs.back().Text;
+        text.chop(1);
+        if (text.isEmpty())
+            before->Runs.pop_back();
+        first->Style.PageBreakBefore = true;
+    }
+    return body;
+}
+
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
                  const std::function<void(const TStoryTable&)>& visitTable) {
     for (size_t i = 0; i < story.size(); ++i) {

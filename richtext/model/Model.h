@@ -329,6 +329,10 @@ inline TParagraph* MarkParagraph(TStoryBlock& block) {
 /// Marks the block at `index` as the first of a section. False when it has no paragraph that can hold the mark.
 bool MarkSectionStart(TStory& story, size_t index, bool startsPage);
 
+/// A page break that ends the paragraph before a section's first becomes the section's own start on a new page, as
+/// the Word formats keep it.
+TStory WithSectionsOnTheirPages(TStory body);
+
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block.
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,

@@ -31,7 +31,7 @@ public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
         WritePage(model.Page);
-        WriteStory(model.Body, 0, "par");
+        WriteBody(model);
         const QByteArray body = std::exchange(FOut, {});
         FOut += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
         WriteFonts();
@@ -161,6 +161,55 @@ private:
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
+        if (page.Columns.Count > 1) {
+            Word("cols", page.Columns.Count);
+            Word("colsx", page.Columns.Spacing);
+            Word(page.Columns.HasSeparator ? "linebetcol" : nullptr);
+        }
+        WriteMargins(page);
+    }
+
+    /// The body's text, with the properties of each later section where it starts.
+    void WriteBody(const TDocumentModel& model) {
+        const std::vector<TSectionSetup>& sections = model.Page.LaterSections;
+        size_t section = 0;
+        WalkForWord(
+            WithSectionsOnTheirPages(model.Body),
+            [&](const TParagraph& paragraph, bool) {
+                if (paragraph.Style.StartsSection && section < sections.size())
+                    WriteSection(sections[section++], paragraph.Style.PageBreakBefore);
+                WriteParagraph(paragraph, 0, "par");
+            },
+            [&](const TStoryTable& table) {
+                for (const TStoryRow& row : table.Rows)
+                    WriteRow(table, row, 1);
+            });
+        // Sections that no paragraph starts are kept, one after another.
+        while (section < sections.size())
+            WriteSection(sections[section++], true);
+    }
+
+    void WriteSection(const TSectionSetup& section, bool startsPage) {
+        FOut += "\\sect\\sectd";
+        Word(startsPage ? nullptr : "sbknone");
+        const std::pair<const char*, int> measures[] = {
+            {"pgwsxn", section.Size.width()},      {"pghsxn", section.Size.height()},
+            {"marglsxn", section.Margins.left()},  {"margtsxn", section.Margins.top()},
+            {"margrsxn", section.Margins.right()}, {"margbsxn", section.Margins.bottom()},
+            {"headery", section.HeaderDistance},   {"footery", section.FooterDistance}};
+        for (const auto& [name, value] : measures)
+            Word(name, value);
+        Word(section.Size.width() > section.Size.height() ? "lndscpsxn" : nullptr);
+        if (section.Columns.Count > 1) {
+            Word("cols", section.Columns.Count);
+            Word("colsx", section.Columns.Spacing);
+            Word(section.Columns.HasSeparator ? "linebetcol" : nullptr);
+        }
+        Word(section.HasTitlePage ? "titlepg" : nullptr);
+        WriteMargins(section);
+    }
+
+    void WriteMargins(const TSectionSetup& page) {
         const std::pair<const char*, const TStory&> stories[] = {{"header", page.Header},
                                                                  {"footer", page.Footer},
                                                                  {"headerf", page.FirstHeader},

@@ -1,9 +1,11 @@
+#include "base/ZipReader.h"
 #include "richtext/doc/DocFile.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/model/Picture.h"
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -114,6 +116,66 @@ TEST(SavedFiles, KeepTheDocumentsProperties) {
                   "T\u0416tle\nSub\nAnn\nk1 k2\nNote\nBob\n2021\n")
             << c.Extension;
         EXPECT_EQ(Open(file)->Model().Properties.Author, "Ann") << c.Extension;
+    }
+}
+
+TEST(SavedFiles, KeepTheSections) {
+    // A landscape section in two columns with a title page, and a continuous one after it in three.
+    const auto document = Open(R"({\rtf1\paperw12240\paperh15840{\header Usual\par}one\par)"
+                               R"(\sect\sectd\pgwsxn15840\pghsxn12240\marglsxn1000\margtsxn1100\headery500\footery600)"
+                               R"(\cols2\colsx400\linebetcol\titlepg{\headerf Cover\par}two\par)"
+                               R"(\sect\sectd\sbknone\pgwsxn15840\pghsxn12240\cols3 three\par})");
+    const auto sectionsOf = [](const TDocumentModel& model) {
+        QStringList found;
+        for (const TSectionSetup& section : model.Page.LaterSections)
+            found << QString("%1x%2 %3,%4 %5/%6 cols %7,%8,%9 title %10 %11")
+                         .arg(section.Size.width())
+                         .arg(section.Size.height())
+                         .arg(section.Margins.left())
+                         .arg(section.Margins.top())
+                         .arg(section.HeaderDistance)
+                         .arg(section.FooterDistance)
+                         .arg(section.Columns.Count)
+                         .arg(section.Columns.Spacing)
+                         .arg(section.Columns.HasSeparator)
+                         .arg(section.HasTitlePage)
+                         .arg(StoryText(section.FirstHeader));
+        for (const QString text : {"two", "three"}) {
+            const TParaStyle& style = ParagraphWith(model.Body, text).Style;
+            found << QString("%1 starts %2 page %3").arg(text).arg(style.StartsSection).arg(style.PageBreakBefore);
+        }
+        return found;
+    };
+    const TDocumentModel original = document->Model();
+    ASSERT_EQ(original.Page.LaterSections.size(), 2u);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+        const QByteArray file = WriteDocument(*document, format);
+        const TDocumentModel saved = Open(file)->Model();
+        EXPECT_EQ(sectionsOf(saved), sectionsOf(original)) << int(format);
+        EXPECT_EQ(StoryText(saved.Page.Header), "Usual") << int(format);
+        if (format != TDocumentFormat::Docx)
+            continue;
+        // Each section's properties close it, as other programs look for them.
+        QStringList sections;
+        TZipReader zip(AsBytes(file));
+        QXmlStreamReader xml(zip.Read("word/document.xml"));
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString name = xml.name().toString();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (name == u"sectPr")
+                sections << QString();
+            else if (!sections.isEmpty() &&
+                     (name == u"type" || name == u"pgSz" || name == u"cols" || name == u"titlePg"))
+                sections.back() += name + '=' +
+                                   (name == u"pgSz" ? attributes.value("w:orient")
+                                                    : attributes.value(name == u"cols" ? "w:num" : "w:val"))
+                                       .toString() +
+                                   ' ';
+        }
+        EXPECT_EQ(sections, QStringList({"pgSz=portrait ",
+                                         "pgSz=landscape cols=2 titlePg= ", "type=continuous pgSz=landscape cols=3 "}));
     }
 }
 
