@@ -1,0 +1,516 @@
+#include "richtext/document/PagedLayout.h"
+
+#include "richtext/document/StoryExtractor.h"
+#include "richtext/document/StoryInserter.h"
+
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+namespace {
+
+/// Pages that the footnotes can take beyond the text.
+constexpr int MaxNotePages = 100;
+/// How far beyond the text that footnotes are placed for the layout goes on, in characters.
+constexpr int NoteWindow = 20'000;
+
+} // namespace
+
+bool StartsPage(const QTextDocument& document, const QTextBlock& block) {
+    const QTextFrame* frame = QTextCursor(block).currentFrame();
+    while (frame && frame->parentFrame() && frame->parentFrame() != document.rootFrame())
+        frame = frame->parentFrame();
+    if (frame != document.rootFrame() && (!frame || block.position() != frame->firstPosition()))
+        return false;
+    const QTextFormat format = frame == document.rootFrame() ? QTextFormat(block.blockFormat()) : frame->frameFormat();
+    return format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+void TRichDocument::ShowFootnotesInFlow(bool show) {
+    FAreNotesInFlow = show;
+    if (show) {
+        FNoteParts.clear();
+        FNotePages = 0;
+        FNotesLayout.reset();
+    }
+    std::optional<int> first;
+    int end = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().hasProperty(TextProperty::Footnote)) {
+            block.setVisible(show);
+            first = first.value_or(block.position());
+            end = block.position() + block.length();
+        }
+    if (first)
+        markContentsDirty(*first, end - *first);
+}
+
+void TRichDocument::RemoveNoteBreaks() {
+    if (!std::exchange(FHasNoteBreaks, false))
+        return;
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    for (QTextFrame* frame : rootFrame()->childFrames())
+        if (QTextFrameFormat format = frame->frameFormat(); format.boolProperty(TextProperty::NoteBreak)) {
+            format.clearProperty(TextProperty::NoteBreak);
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            frame->setFrameFormat(format);
+        }
+    for (QTextBlock block = lastBlock(); block.isValid();) {
+        const QTextBlock previous = block.previous();
+        QTextBlockFormat format = block.blockFormat();
+        if (format.boolProperty(TextProperty::NoteBreak)) {
+            cursor.setPosition(block.position());
+            if (format.hasProperty(TextProperty::KeptFormat)) {
+                format = format.property(TextProperty::KeptFormat).value<QTextFormat>().toBlockFormat();
+                cursor.setBlockFormat(format);
+            }
+            if (format.boolProperty(TextProperty::NoteBreak) && format.boolProperty(TextProperty::JoinsPrevious))
+                cursor.deletePreviousChar();
+        }
+        block = previous;
+    }
+}
+
+void TRichDocument::BreakForNotes(const QTextBlock& block, int line, bool isInCell) {
+    FHasNoteBreaks = true;
+    // A changed format keeps the one that it replaces, which is given back afterwards.
+    const auto changed = [](const QTextBlockFormat& format) {
+        QTextBlockFormat result = format;
+        if (!format.hasProperty(TextProperty::KeptFormat))
+            result.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(format)));
+        result.setProperty(TextProperty::NoteBreak, true);
+        return result;
+    };
+    QTextCursor cursor(this);
+    // One change, which the layout takes in at once.
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    const QTextBlockFormat format = block.blockFormat();
+    // The cells of a row go on on the next page together: a cell that goes on whole there leaves an empty line, so
+    // that the row itself is not moved.
+    if (line == 0 && !isInCell) {
+        // No space is left above text that a page break moves on.
+        if (const QTextBlock previous = block.previous();
+            previous.isValid() && QTextCursor(previous).currentFrame() == rootFrame()) {
+            QTextBlockFormat above = changed(previous.blockFormat());
+            above.setBottomMargin(0);
+            cursor.setPosition(previous.position());
+            cursor.setBlockFormat(above);
+        }
+        QTextBlockFormat moved = changed(format);
+        moved.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        moved.setTopMargin(0);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(moved);
+        return;
+    }
+    QTextBlockFormat rest = format;
+    for (const int property : {int(TextProperty::KeptFormat), int(TextProperty::StartsSection),
+                               int(TextProperty::Overlay), int(TextProperty::List)})
+        rest.clearProperty(property);
+    rest.setProperty(TextProperty::JoinsPrevious, true);
+    rest.setProperty(TextProperty::NoteBreak, true);
+    rest.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    rest.setTopMargin(0);
+    if (line > 0)
+        rest.setTextIndent(0);
+    QTextBlockFormat first = changed(format);
+    first.setBottomMargin(0);
+    const QTextCharFormat mark = block.charFormat();
+    cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart());
+    cursor.insertBlock(rest, mark);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(first);
+}
+
+bool TRichDocument::MoveRowOn(QTextTable& table, int row, int page) {
+    // The room of a cell's padding and borders above its text.
+    constexpr double RowLeeway = 24;
+    const double paper = PaperSize().height();
+    // A row that starts its page already, or that starts on an earlier one, stays.
+    const auto startsHere = [&](double top) {
+        return int(top / paper) == page && top > page * paper + FBodyMargins.top() + RowLeeway;
+    };
+    if (row == 0) {
+        QTextTableFormat format = table.format();
+        if (format.boolProperty(TextProperty::IsColumnSet) ||
+            !startsHere(documentLayout()->frameBoundingRect(&table).top() + RowLeeway))
+            return false;
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table.setFormat(format);
+        FHasNoteBreaks = true;
+        return true;
+    }
+    // Qt moves a row on to the next page where a cell of the row above ends with a page break. A break before
+    // each of the row's own cells would move it twice, since Qt moves a row whose cells all start a page.
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell above = table.cellAt(row - 1, column);
+        if (above.row() != row - 1 || above.rowSpan() != 1)
+            continue;
+        const QTextBlock first = table.cellAt(row, column).firstCursorPosition().block();
+        if (table.cellAt(row, column).row() != row || !startsHere(documentLayout()->blockBoundingRect(first).top()))
+            return false;
+        const QTextBlock last = above.lastCursorPosition().block();
+        QTextBlockFormat format = last.blockFormat();
+        if (!format.hasProperty(TextProperty::KeptFormat))
+            format.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(last.blockFormat())));
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        QTextCursor(last).setBlockFormat(format);
+        FHasNoteBreaks = true;
+        return true;
+    }
+    return false;
+}
+
+bool TRichDocument::KeepFirstSpace() {
+    const QTextBlock block = begin();
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.topMargin() <= 0 || format.boolProperty(TextProperty::NoteBreak) ||
+        QTextCursor(block).currentFrame() != rootFrame())
+        return false;
+    FHasNoteBreaks = true;
+    QTextBlockFormat rest = format;
+    for (const int property :
+         {int(TextProperty::KeptFormat), int(TextProperty::StartsSection), int(TextProperty::List)})
+        rest.clearProperty(property);
+    rest.setProperty(TextProperty::JoinsPrevious, true);
+    rest.setProperty(TextProperty::NoteBreak, true);
+    QTextBlockFormat first = format;
+    first.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(format)));
+    first.setProperty(TextProperty::NoteBreak, true);
+    first.setTopMargin(0);
+    first.setBottomMargin(0);
+    first.setTextIndent(0);
+    first.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    const QTextCharFormat mark = block.charFormat();
+    cursor.setPosition(block.position());
+    cursor.insertBlock(rest, mark);
+    cursor.setPosition(0);
+    cursor.setBlockFormat(first);
+    return true;
+}
+
+void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
+    std::map<int, std::pair<int, int>> ranges;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        if (const int number = block.blockFormat().intProperty(TextProperty::Footnote); number > 0) {
+            auto& range = ranges.try_emplace(number, block.position(), 0).first->second;
+            range.second = block.position() + block.length() - 1;
+        }
+    FFootnotes.reset();
+    if (ranges.empty())
+        return;
+    FFootnotes = std::make_unique<TRichDocument>();
+    TDocumentModel model;
+    model.Page.Size = FPage.Size;
+    model.Page.Margins = FPage.Margins;
+    model.Page.LinePitch = FPage.LinePitch;
+    FFootnotes->AppendModel(std::move(model));
+    std::vector<std::pair<int, int>> starts;
+    bool followsTable = false;
+    for (const auto& [number, range] : ranges) {
+        TStory note = ExtractStory(*this, range.first, range.second);
+        MarkFootnote(note, 0);
+        QTextCursor cursor(FFootnotes.get());
+        cursor.movePosition(QTextCursor::End);
+        if (!starts.empty() && !followsTable)
+            cursor.insertBlock();
+        starts.emplace_back(number, cursor.position());
+        InsertStory(cursor, note, {FPage.LinePitch, FPage.AddsParagraphSpaces});
+        followsTable = !note.empty() && note.back().Table();
+    }
+    FFootnotes->PrepareLayout({ToPixels(FPage.Margins.left()), 0, ToPixels(FPage.Margins.right()), 0});
+    FFootnotes->setTextWidth(FPage.Size.width() / TwipsPerLayoutUnit);
+    QAbstractTextDocumentLayout& layout = *FFootnotes->documentLayout();
+    const double end = layout.documentSize().height();
+    for (size_t i = 0; i < starts.size(); ++i)
+        ends[starts[i].first] =
+            i + 1 < starts.size() ? layout.blockBoundingRect(FFootnotes->findBlock(starts[i + 1].second)).top() : end;
+}
+
+void TRichDocument::PlaceFootnotes() {
+    if (!(FHasFootnotes || HasSectionPapers()) || FIsPlacingNotes)
+        return;
+    FIsPlacingNotes = true;
+    FNoteParts.clear();
+    FNotePages = 0;
+    RemoveNoteBreaks();
+    // The layout must be through before the text changes: a change while it is still under way leaves the rest of
+    // the text unlaid.
+    pageCount();
+    std::map<int, double> ends;
+    LayOutFootnotes(ends);
+    // The same walk keeps the text of a section on lower paper within its page.
+    if (FFootnotes || HasSectionPapers()) {
+        // Where the notes can be cut: below each of their lines.
+        std::vector<double> cuts;
+        for (QTextBlock block = FFootnotes ? FFootnotes->begin() : QTextBlock(); block.isValid();
+             block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i)
+                cuts.push_back(layout->position().y() + layout->lineAt(i).y() + layout->lineAt(i).height());
+        }
+        std::ranges::sort(cuts);
+        const double total = FFootnotes ? FFootnotes->documentLayout()->documentSize().height() : 0;
+        const double paper = PaperSize().height();
+        const double separator = NoteSeparatorHeight;
+        const int mostBreaks = 4 * characterCount() / 100 + 100;
+        int breaks = 0;
+        int page = 0;
+        double shown = 0;  // Down the notes, what earlier pages show.
+        double wanted = 0; // The end of the notes that the page refers to.
+        double textBottom = FBodyMargins.top();
+        bool hasText = false;
+        // The section of the page, and the later sections that start on this page or with the next (0 for none).
+        size_t section = 0;
+        size_t sectionsMet = 0;
+        int metAt = -1;
+        size_t startsHere = 0;
+        size_t startsNext = 0;
+        const auto meetSection = [&](const QTextBlock& block) {
+            const QTextBlockFormat format = block.blockFormat();
+            if (block.position() <= metAt || !format.boolProperty(TextProperty::StartsSection) ||
+                sectionsMet >= FPage.LaterSections.size())
+                return;
+            metAt = block.position();
+            (StartsPage(*this, block) ? startsHere : startsNext) = ++sectionsMet;
+        };
+        int sectionStart = 0; // The first page of the section.
+        const auto footOf = [&](int p) { return p * paper + SectionFoot(section, p == sectionStart); };
+        const auto foot = [&] { return footOf(page); };
+        const auto finishPage = [&] {
+            const double room = foot() - textBottom - separator;
+            double end = shown;
+            if (wanted > shown + PageTolerance) {
+                end = std::min(wanted, shown + room);
+                if (end < wanted) {
+                    const auto cut = std::ranges::upper_bound(cuts, end + PageTolerance);
+                    end = cut == cuts.begin() ? shown : std::max(shown, *std::prev(cut));
+                }
+            }
+            FNoteParts.emplace_back(shown, end);
+            if (end > shown)
+                FNotePages = page + 1;
+            shown = end;
+            ++page;
+            textBottom = page * paper + FBodyMargins.top();
+            hasText = false;
+            if (startsNext > 0) {
+                section = std::exchange(startsNext, 0);
+                sectionStart = -1;
+            }
+        };
+        const auto startPageAt = [&](double top) {
+            while (page < int(top / paper))
+                finishPage();
+            if (startsHere > 0) {
+                section = std::exchange(startsHere, 0);
+                sectionStart = page;
+            }
+        };
+        const auto noteEnd = [&](const QTextBlock& block, int from, int to) {
+            double end = 0;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = fragment.position() - block.position();
+                if (start < to && start + fragment.length() > from)
+                    if (const auto found = ends.find(fragment.charFormat().intProperty(TextProperty::Footnote));
+                        found != ends.end())
+                        end = std::max(end, found->second);
+            }
+            return end;
+        };
+        // Each break lays out again all that follows it. So the text is shown to the layout a piece at a time: what
+        // lies beyond is hidden until the pages reach it. Each change also goes through all the hidden blocks, so the
+        // pieces are large: the next one is shown once the pages come within half a window of it.
+        std::vector<QTextBlock> held;
+        for (QTextBlock block = findBlock(NoteWindow); block.isValid(); block = block.next())
+            if (block.position() >= NoteWindow && block.isVisible()) {
+                block.setVisible(false);
+                held.push_back(block);
+            }
+        size_t shownHeld = 0;
+        const auto reveal = [&](int position) {
+            if (shownHeld == held.size() || held[shownHeld].position() > position + NoteWindow / 2)
+                return;
+            const size_t from = shownHeld;
+            while (shownHeld < held.size() && held[shownHeld].position() <= position + NoteWindow)
+                held[shownHeld++].setVisible(true);
+            if (shownHeld > from) {
+                const int start = held[from].position();
+                markContentsDirty(start, held[shownHeld - 1].position() + held[shownHeld - 1].length() - start);
+            }
+        };
+        if (!held.empty())
+            markContentsDirty(held.front().position(), characterCount() - held.front().position());
+        QAbstractTextDocumentLayout& layout = *documentLayout();
+        // Whether a line of the page that ends at `bottom` and refers to the notes up to `lineWanted` reaches into
+        // their room, and may be moved on. The notes of the page go with it whole, but for one longer than half the
+        // page, which may go on on the next page from its first line on.
+        const auto reachesNotes = [&](double bottom, double lineWanted) {
+            double least = lineWanted;
+            if (lineWanted - shown > (paper - FBodyMargins.top() - FBodyMargins.bottom()) / 2) {
+                const auto cut = std::ranges::upper_bound(cuts, std::max(wanted, shown) + PageTolerance);
+                least = cut == cuts.end() ? lineWanted : std::min(lineWanted, *cut);
+            }
+            const double room = least > shown + PageTolerance ? separator + least - shown : 0;
+            return hasText && bottom > foot() - room + PageTolerance && breaks < mostBreaks;
+        };
+        // A row that reaches into the room of the notes goes on on the next page from the line that does, in each of
+        // its cells, as word processors break rows. Nested tables are not broken.
+        const auto placeTable = [&](const QTextTable& table) {
+            struct TCellLine {
+                double Top = 0;
+                double Bottom = 0;
+                double NoteEnd = 0;
+                QTextBlock Block;
+                int Index = 0;
+                int Column = 0;
+                bool CanBreak = false;
+            };
+            for (int row = 0; row < table.rows(); ++row) {
+                for (bool isBroken = true; isBroken;) {
+                    isBroken = false;
+                    // The lines of the row that the pages before do not hold, from the top.
+                    std::vector<TCellLine> lines;
+                    for (int column = 0; column < table.columns(); ++column) {
+                        const QTextTableCell cell = table.cellAt(row, column);
+                        if (cell.row() != row || cell.column() != column)
+                            continue;
+                        for (QTextBlock block = findBlock(cell.firstPosition());
+                             block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                            const QRectF bounds = layout.blockBoundingRect(block);
+                            const QTextLayout* blockLines = block.layout();
+                            const bool canBreak = QTextCursor(block).currentFrame() == &table;
+                            for (int i = 0; block.isVisible() && i < blockLines->lineCount(); ++i) {
+                                const QTextLine line = blockLines->lineAt(i);
+                                const double top = bounds.top() + line.y();
+                                if (top >= page * paper - PageTolerance)
+                                    lines.push_back(
+                                        {top, top + line.height(),
+                                         noteEnd(block, line.textStart(), line.textStart() + line.textLength()), block,
+                                         i, column, canBreak});
+                            }
+                        }
+                    }
+                    std::ranges::stable_sort(lines, {}, &TCellLine::Top);
+                    for (const TCellLine& line : lines) {
+                        startPageAt(line.Top);
+                        const double lineWanted = std::max(wanted, line.NoteEnd);
+                        if (reachesNotes(line.Bottom, lineWanted)) {
+                            std::vector<bool> isColumnBroken(table.columns());
+                            for (const TCellLine& moved : lines)
+                                if (moved.Top >= line.Top - PageTolerance && moved.CanBreak &&
+                                    !isColumnBroken[moved.Column]) {
+                                    BreakForNotes(moved.Block, moved.Index, true);
+                                    isColumnBroken[moved.Column] = true;
+                                    isBroken = true;
+                                }
+                            if (isBroken) {
+                                ++breaks;
+                                finishPage();
+                                break;
+                            }
+                        }
+                        wanted = lineWanted;
+                        textBottom = std::max(textBottom, std::min(line.Bottom, (page + 1) * paper));
+                        hasText = true;
+                    }
+                }
+            }
+        };
+        for (QTextBlock block = begin(); block.isValid();) {
+            QTextFrame* frame = QTextCursor(block).currentFrame();
+            if (frame != rootFrame()) {
+                while (frame->parentFrame() && frame->parentFrame() != rootFrame())
+                    frame = frame->parentFrame();
+                reveal(frame->lastPosition());
+                const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
+                // On paper of one size, a table's rows are broken for notes; on lower paper a row that reaches
+                // beyond its page moves on whole.
+                if (QTextTable* table = qobject_cast<QTextTable*>(frame);
+                    table && isInFlow && !HasSectionPapers() &&
+                    !table->format().boolProperty(TextProperty::IsColumnSet)) {
+                    placeTable(*table);
+                    block = findBlock(table->lastPosition() + 1);
+                    continue;
+                }
+                // Columns and floating boxes are not broken for notes: their references count where they stand.
+                while (block.isValid() && block.position() <= frame->lastPosition()) {
+                    meetSection(block);
+                    const QRectF cell = layout.blockBoundingRect(block);
+                    const QTextLayout* lines = block.layout();
+                    bool isMoved = false;
+                    for (int i = 0; isInFlow && block.isVisible() && i < lines->lineCount(); ++i) {
+                        const QTextLine line = lines->lineAt(i);
+                        const double top = cell.top() + line.y();
+                        startPageAt(top);
+                        // But on lower paper, a row that reaches beyond its page moves on to the next.
+                        const int linePage = int(top / paper);
+                        auto* table = qobject_cast<QTextTable*>(frame);
+                        if (HasSectionPapers() && table && QTextCursor(block).currentFrame() == frame &&
+                            top + line.height() > footOf(linePage) + PageTolerance && breaks < mostBreaks) {
+                            const int row = table->cellAt(block.position()).row();
+                            if (MoveRowOn(*table, row, linePage)) {
+                                ++breaks;
+                                block = table->cellAt(row, 0).firstCursorPosition().block();
+                                isMoved = true;
+                                break;
+                            }
+                        }
+                        wanted =
+                            std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
+                        textBottom = std::max(textBottom, std::min(top + line.height(), (page + 1) * paper));
+                        hasText = true;
+                    }
+                    if (!isMoved)
+                        block = block.next();
+                }
+                continue;
+            }
+            reveal(block.position() + block.length());
+            meetSection(block);
+            const QRectF bounds = layout.blockBoundingRect(block);
+            const QTextLayout* lines = block.layout();
+            int brokenLine = -1;
+            for (int i = 0; block.isVisible() && i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const double top = bounds.top() + line.y();
+                const double bottom = top + line.height();
+                startPageAt(top);
+                const double lineWanted =
+                    std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
+                if (reachesNotes(bottom, lineWanted)) {
+                    ++breaks;
+                    BreakForNotes(block, i);
+                    finishPage();
+                    brokenLine = i;
+                    break;
+                }
+                wanted = lineWanted;
+                textBottom = bottom;
+                hasText = true;
+            }
+            // A block that was broken goes on in the next one; one that was moved starts again on the next page.
+            if (brokenLine != 0)
+                block = block.next();
+        }
+        reveal(std::numeric_limits<int>::max() - NoteWindow);
+        // Notes that nothing refers to end the last page.
+        wanted = total;
+        finishPage();
+        for (int more = 0; shown < total - PageTolerance && more < MaxNotePages; ++more)
+            finishPage();
+    }
+    FNotesLayout = std::pair(revision(), pageSize());
+    FIsPlacingNotes = false;
+}

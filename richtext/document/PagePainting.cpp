@@ -1,0 +1,303 @@
+#include "richtext/document/PagedLayout.h"
+
+#include "richtext/document/StoryInserter.h"
+#include "richtext/document/TabLeaders.h"
+#include "richtext/model/Picture.h"
+
+#include <QPaintEngine>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+namespace {
+
+/// The longest line above the footnotes.
+constexpr double NoteSeparatorWidth = 2 * TRichDocument::LayoutDpi;
+constexpr double NoteOverlap = 2;
+
+void FillPageFields(TStory& story, int page, int pageCount) {
+    for (TStoryBlock& block : story) {
+        if (TParagraph* paragraph = block.Paragraph()) {
+            TPageField previous = TPageField::None;
+            for (TStoryRun& run : paragraph->Runs) {
+                const TPageField field = run.Style.Field;
+                if (field != TPageField::None)
+                    run.Text = field == previous ? QString()
+                                                 : QString::number(field == TPageField::Number ? page + 1 : pageCount);
+                previous = field;
+            }
+            continue;
+        }
+        for (TStoryRow& row : std::get<TStoryTable>(block).Rows)
+            for (TStoryCell& cell : row.Cells)
+                FillPageFields(cell.Content, page, pageCount);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount,
+                                                         const TPaper* paper) const {
+    const TPaper& setup = paper ? *paper : FPage;
+    TDocumentModel model;
+    model.Page.Size = setup.Size;
+    model.Page.Margins = setup.Margins;
+    model.Page.LinePitch = FPage.LinePitch;
+    model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+    model.Body = story;
+    FillPageFields(model.Body, page, pageCount);
+    auto text = std::make_unique<TRichDocument>();
+    text->AppendModel(std::move(model));
+    text->PrepareLayout({ToPixels(setup.Margins.left()), 0, ToPixels(setup.Margins.right()), 0});
+    text->setTextWidth(setup.Size.width() / TwipsPerLayoutUnit);
+    return text;
+}
+
+QAbstractTextDocumentLayout::PaintContext TRichDocument::PaperContext() {
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.palette.setColor(QPalette::WindowText, Qt::darkGray);
+    context.palette.setColor(QPalette::Dark, Qt::darkGray);
+    return context;
+}
+
+void TRichDocument::FindPagedParts() const {
+    if (FPagedPartsLayout == std::pair(revision(), pageSize()))
+        return;
+    const double paperHeight = PaperSize().height();
+    FSectionPages.clear();
+    FPagedBoxes.clear();
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.hasProperty(TextProperty::Overlay)) {
+            // The anchor is the next block that is shown.
+            QTextBlock anchor = block;
+            while (anchor.isValid() && !anchor.isVisible())
+                anchor = anchor.next();
+            // The anchor's top includes the space before it.
+            const double top = anchor.isValid() ? documentLayout()->blockBoundingRect(anchor).top() -
+                                                      anchor.blockFormat().topMargin() * LayoutUnitsPerPixel
+                                                : 0;
+            const int page = int(top / paperHeight);
+            FPagedBoxes.push_back({format.property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>(),
+                                   page, top - page * paperHeight});
+        }
+        if (!format.boolProperty(TextProperty::StartsSection) || FSectionPages.size() >= FPage.LaterSections.size())
+            continue;
+        const QTextLayout* layout = block.layout();
+        // A block of a table stands where its cell does.
+        const double top =
+            documentLayout()->blockBoundingRect(block).top() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+        FSectionPages.emplace_back(int(top / paperHeight), StartsPage(*this, block));
+    }
+    // They are painted in this order, each over those before.
+    std::ranges::stable_sort(FPagedBoxes, {}, [](const TPagedBox& paged) { return paged.Box->Place.ZOrder; });
+    FPagedPartsLayout = std::pair(revision(), pageSize());
+}
+
+namespace {
+
+/// The sides of a box's frame, each centred on its edge.
+void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
+    const std::pair<QPointF, QPointF> lines[SideCount] = {{frame.topLeft(), frame.topRight()},
+                                                          {frame.topLeft(), frame.bottomLeft()},
+                                                          {frame.bottomLeft(), frame.bottomRight()},
+                                                          {frame.topRight(), frame.bottomRight()}};
+    for (int side = 0; side < SideCount; ++side) {
+        if (sides[side].Width <= 0)
+            continue;
+        painter.setPen(QPen(sides[side].Color.isValid() ? sides[side].Color : QColor(Qt::black),
+                            double(sides[side].Width) / TRichDocument::TwipsPerLayoutUnit, Qt::SolidLine,
+                            Qt::SquareCap));
+        painter.drawLine(lines[side].first, lines[side].second);
+    }
+}
+
+} // namespace
+
+void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
+    const QSizeF paper = PaperOf(page);
+    const QMargins margins = SectionSetup(SectionOfPage(page)).Margins;
+    const double anchorShift = BodyShift(page).y();
+    const QRectF text = QRectF(pageOrigin, paper)
+                            .adjusted(margins.left() / TwipsPerLayoutUnit, margins.top() / TwipsPerLayoutUnit,
+                                      -margins.right() / TwipsPerLayoutUnit, -margins.bottom() / TwipsPerLayoutUnit);
+    for (const TPagedBox& paged : FPagedBoxes) {
+        const TStoryTable& box = *paged.Box;
+        if (paged.Page != page || (box.Float == TFloat::Under) != areUnder || box.Rows.empty() ||
+            box.Rows[0].Cells.empty())
+            continue;
+        const TStoryCell& cell = box.Rows[0].Cells[0];
+        const QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
+        const QPointF offset = QPointF(box.Place.Offset) / TwipsPerLayoutUnit;
+        const bool acrossPage = box.Place.Across == TBoxPlace::TFrom::Page;
+        const double left = acrossPage ? pageOrigin.x() : text.left();
+        const double right = acrossPage ? pageOrigin.x() + paper.width() : text.right();
+        double x = left + offset.x();
+        if (box.Place.Alignment & Qt::AlignHCenter)
+            x = (left + right - size.width()) / 2;
+        else if (box.Place.Alignment & Qt::AlignRight)
+            x = right - size.width();
+        const TBoxPlace::TFrom down = box.Place.Down;
+        const double top = down == TBoxPlace::TFrom::Page     ? pageOrigin.y()
+                           : down == TBoxPlace::TFrom::Margin ? text.top()
+                                                              : paged.AnchorTop + anchorShift;
+        const double bottom = down == TBoxPlace::TFrom::Page ? pageOrigin.y() + paper.height() : text.bottom();
+        double y = top + offset.y();
+        if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignVCenter)
+            y = (top + bottom - size.height()) / 2;
+        else if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignBottom)
+            y = bottom - size.height();
+        TDocumentModel model;
+        model.Page.LinePitch = FPage.LinePitch;
+        model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+        model.Body = cell.Content;
+        TRichDocument content;
+        content.AppendModel(std::move(model));
+        const double padding = ToPixels(box.CellPadding);
+        content.PrepareLayout({padding, 0, padding, 0});
+        content.setTextWidth(size.width());
+        const QRectF frame(QPointF(x, y), size);
+        if (cell.Background.isValid())
+            painter.fillRect(frame, cell.Background);
+        painter.save();
+        painter.setClipRect(frame, Qt::IntersectClip);
+        painter.translate(x, y);
+        DrawDocument(content, painter, PaperContext());
+        painter.restore();
+        PaintOutline(painter, frame, cell.Borders);
+    }
+}
+
+std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const {
+    FindPagedParts();
+    const TSectionSetup* margins = &FPage;
+    bool isFirst = page == 0;
+    for (size_t section = 0; section < FSectionPages.size(); ++section) {
+        const auto [start, startsPage] = FSectionPages[section];
+        if (start + !startsPage > page)
+            break;
+        margins = &FPage.LaterSections[section];
+        isFirst = startsPage && start == page;
+    }
+    const bool isTitle = isFirst && margins->HasTitlePage;
+    const bool isEven = FPage.HasEvenPages && page % 2 == 1;
+    return {isTitle  ? &margins->FirstHeader
+            : isEven ? &margins->EvenHeader
+                     : &margins->Header,
+            isTitle  ? &margins->FirstFooter
+            : isEven ? &margins->EvenFooter
+                     : &margins->Footer};
+}
+
+void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
+                              QAbstractTextDocumentLayout::PaintContext context) const {
+    const TSectionSetup& setup = SectionSetup(SectionOfPage(page));
+    const QRectF paper({}, PaperOf(page));
+    if (FPage.Background.isValid())
+        painter.fillRect(paper, FPage.Background);
+    if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
+        const QMargins& margins = setup.Margins;
+        const auto& spaces = FPage.PageBorderSpaces;
+        PaintOutline(painter,
+                     paper.adjusted((margins.left() - spaces[LeftSide]) / TwipsPerLayoutUnit,
+                                    (margins.top() - spaces[TopSide]) / TwipsPerLayoutUnit,
+                                    (spaces[RightSide] - margins.right()) / TwipsPerLayoutUnit,
+                                    (spaces[BottomSide] - margins.bottom()) / TwipsPerLayoutUnit),
+                     FPage.PageBorders);
+    }
+    const auto [header, footer] = MarginsOf(page);
+    PaintBoxes(painter, page, true);
+    for (const bool isHeader : {true, false}) {
+        const TStory& story = isHeader ? *header : *footer;
+        if (story.empty())
+            continue;
+        const auto text = MarginText(story, page, pageCount, &setup);
+        painter.save();
+        painter.setClipRect(paper, Qt::IntersectClip);
+        const double down = isHeader ? setup.HeaderDistance / TwipsPerLayoutUnit
+                                     : paper.height() - setup.FooterDistance / TwipsPerLayoutUnit - MarginHeight(*text);
+        painter.translate(0, down);
+        text->FindPagedParts();
+        text->PaintBoxes(painter, 0, true, {0, -down});
+        DrawDocument(*text, painter, PaperContext());
+        text->PaintBoxes(painter, 0, false, {0, -down});
+        painter.restore();
+    }
+    // The layout's page, moved to the page's margins and cut to its paper.
+    const QSizeF layoutPage = PaperSize();
+    const double top = page * layoutPage.height();
+    const QPointF shift = BodyShift(page);
+    QRectF shown = paper.translated(-shift) & QRectF({}, layoutPage);
+    // A row that a lower page has moved on leaves the part of its cells below the page's text behind.
+    if (HasSectionPapers() && ArePagesPlaced())
+        shown.setBottom(std::min(shown.bottom(), SectionFoot(SectionOfPage(page), IsSectionFirstPage(page))));
+    context.clip = (context.clip.isValid() ? context.clip.translated(-shift) & shown : shown).translated(0, top);
+    painter.save();
+    painter.translate(shift.x(), shift.y() - top);
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    if (context.clip.isValid())
+        DrawDocument(*this, painter, context);
+    painter.restore();
+    PaintFootnotes(painter, page);
+    PaintBoxes(painter, page, false);
+}
+
+void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
+    if (!FFootnotes || page >= int(FNoteParts.size()))
+        return;
+    const auto [from, to] = FNoteParts[page];
+    if (to <= from)
+        return;
+    const QSizeF paper = PaperOf(page);
+    const size_t section = SectionOfPage(page);
+    const double bottom = BodyOf(page).bottom();
+    const double top = paper.height() - bottom - (to - from);
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    const double rule = top - NoteSeparatorHeight / 4;
+    const QMargins margins = SectionSetup(section).Margins;
+    const double left = margins.left() / TwipsPerLayoutUnit;
+    const double width = paper.width() - left - margins.right() / TwipsPerLayoutUnit;
+    painter.drawLine(QPointF(left, rule), QPointF(left + std::min(NoteSeparatorWidth, width / 3), rule));
+    painter.setClipRect(QRectF(0, top, paper.width(), to - from), Qt::IntersectClip);
+    painter.translate(left - FPage.Margins.left() / TwipsPerLayoutUnit, top - from);
+    // Only the lines of this page, which a PDF would otherwise hold all. The lines of the next and the last page may
+    // reach a little into it.
+    QAbstractTextDocumentLayout::PaintContext context = PaperContext();
+    context.clip = QRectF(0, from + NoteOverlap, paper.width(), std::max(to - from - 2 * NoteOverlap, PageTolerance));
+    DrawDocument(*FFootnotes, painter, context);
+    painter.restore();
+}
+
+TPagination::TPagination(TRichDocument& document, QSize paper)
+    : FCopy(document.FHasFootnotes && document.IsEdited() ? document.UneditedCopy() : nullptr),
+      FDocument(FCopy ? *FCopy : document), FKeptPaper(FDocument.FPage.Size) {
+    TPageSetup tried;
+    tried.Size = paper;
+    tried.Margins = FDocument.FPage.Margins;
+    tried.Repair();
+    if (!FDocument.FHasOwnPaper && tried.Size == paper && tried.Margins == FDocument.FPage.Margins)
+        FDocument.FPage.Size = paper;
+    FDocument.FIsPaginated = true;
+    FDocument.LayOut(FDocument.FFlowWidth);
+}
+
+TPagination::~TPagination() {
+    if (FCopy)
+        return;
+    FDocument.FPage.Size = FKeptPaper;
+    FDocument.FIsPaginated = false;
+    FDocument.LayOut(FDocument.FFlowWidth);
+}
+
+void TPagination::PaintPage(QPainter& painter, int page, const QRectF& target) const {
+    const QSizeF paper = FDocument.PaperOf(page);
+    const double scale = std::min(target.width() / paper.width(), target.height() / paper.height());
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    FDocument.PaintPage(painter, page, PageCount(), TRichDocument::PaperContext());
+    painter.restore();
+}

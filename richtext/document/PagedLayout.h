@@ -1,0 +1,23 @@
+#pragma once
+
+#include "richtext/document/RichDocument.h"
+#include "richtext/document/TextFormats.h"
+
+// What the layout, the placing of footnotes and the painting of pages share.
+
+class QTextBlock;
+
+/// Layout units in a pixel of the model's measures.
+constexpr double LayoutUnitsPerPixel = TwipsPerPixel / TRichDocument::TwipsPerLayoutUnit;
+static_assert(DeviceUnitsPerPixel == TRichDocument::LayoutDpi / 96.0);
+/// How far apart two places on a page may be and still count as one, in layout units.
+constexpr double PageTolerance = 0.01;
+/// The room of the line above the footnotes of a page, in layout units.
+constexpr double NoteSeparatorHeight = 24;
+
+/// Whether a block starts a page: one in the flow of the text by its own format, the first of a table by the table's.
+bool StartsPage(const QTextDocument& document, const QTextBlock& block);
+
+/// The height of a header or a footer with the space after its last paragraph, which Qt leaves out of its size. Word
+/// keeps that space between a header and the body, and under a footer.
+double MarginHeight(const TRichDocument& text);

@@ -1,0 +1,176 @@
+#include "richtext/document/PagedLayout.h"
+
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+
+double MarginHeight(const TRichDocument& text) {
+    return text.size().height() + std::max(text.lastBlock().blockFormat().bottomMargin(), 0.0) * LayoutUnitsPerPixel;
+}
+
+QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstPage) const {
+    // A header or footer that is higher than its margin pushes the body away: on every page, the taller of the usual
+    // and the even one; on a section's first page, also its own where it has a title page, which may be taller still.
+    const TSectionSetup& setup = section ? *section : FPage;
+    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
+        double needed = 0;
+        for (const TStory* story :
+             {&usual, FPage.HasEvenPages ? &even : &usual, isFirstPage && setup.HasTitlePage ? &first : &usual})
+            if (!story->empty())
+                needed = std::max(needed, ToPixels(distance) +
+                                              MarginHeight(*MarginText(*story, 0, 1, &setup)) / LayoutUnitsPerPixel);
+        return std::max(ToPixels(own), std::min(needed, ToPixels(setup.Size.height()) / 4));
+    };
+    return {ToPixels(setup.Margins.left()),
+            margin(setup.Margins.top(), setup.HeaderDistance, setup.Header, setup.FirstHeader, setup.EvenHeader),
+            ToPixels(setup.Margins.right()),
+            margin(setup.Margins.bottom(), setup.FooterDistance, setup.Footer, setup.FirstFooter, setup.EvenFooter)};
+}
+
+const TSectionSetup& TRichDocument::SectionSetup(size_t section) const {
+    return section == 0 || section > FPage.LaterSections.size() ? FPage : FPage.LaterSections[section - 1];
+}
+
+void TRichDocument::MeasureSections() {
+    FSectionPapers.clear();
+    std::vector<TSectionPaper> papers = {
+        {QSizeF(FPage.Size) / TwipsPerLayoutUnit, FBodyMargins, PageMargins(nullptr, true) * LayoutUnitsPerPixel}};
+    bool differ = papers.front().FirstBody != FBodyMargins;
+    for (const TSectionSetup& section : FPage.LaterSections) {
+        papers.push_back({QSizeF(section.Size) / TwipsPerLayoutUnit, PageMargins(&section) * LayoutUnitsPerPixel,
+                          PageMargins(&section, true) * LayoutUnitsPerPixel});
+        differ |= papers.back().Paper != papers.front().Paper || papers.back().Body != papers.front().Body ||
+                  papers.back().FirstBody != papers.front().Body;
+    }
+    if (!differ)
+        return;
+    QSizeF text;
+    for (const TSectionPaper& paper : papers)
+        text = text.expandedTo(paper.Paper.shrunkBy(paper.Body)).expandedTo(paper.Paper.shrunkBy(paper.FirstBody));
+    FLayoutPage = text.grownBy(FBodyMargins);
+    FSectionPapers = std::move(papers);
+}
+
+QSizeF TRichDocument::PaperSize() const {
+    return FSectionPapers.empty() ? QSizeF(FPage.Size) / TwipsPerLayoutUnit : FLayoutPage;
+}
+
+size_t TRichDocument::SectionOfPage(int page) const {
+    if (FSectionPapers.empty())
+        return 0;
+    FindPagedParts();
+    size_t section = 0;
+    for (size_t s = 0; s < FSectionPages.size(); ++s) {
+        const auto [start, startsPage] = FSectionPages[s];
+        if (start + !startsPage > page)
+            break;
+        section = s + 1;
+    }
+    return std::min(section, FSectionPapers.size() - 1);
+}
+
+bool TRichDocument::IsSectionFirstPage(int page) const {
+    // As the headers go: a section that starts within a page has no first page of its own.
+    FindPagedParts();
+    bool isFirst = page == 0;
+    for (const auto& [start, startsPage] : FSectionPages) {
+        if (start + !startsPage > page)
+            break;
+        isFirst = startsPage && start == page;
+    }
+    return isFirst;
+}
+
+const QMarginsF& TRichDocument::BodyOf(int page) const {
+    if (FSectionPapers.empty())
+        return FBodyMargins;
+    const TSectionPaper& section = FSectionPapers[SectionOfPage(page)];
+    return IsSectionFirstPage(page) ? section.FirstBody : section.Body;
+}
+
+QSizeF TRichDocument::PaperOf(int page) const {
+    if (FSectionPapers.empty())
+        return PaperSize();
+    QSizeF paper = FSectionPapers[SectionOfPage(page)].Paper;
+    // Until the text is kept within the lower pages, as while the user edits it, they grow to hold the text of the
+    // layout's page.
+    if (!ArePagesPlaced())
+        paper.rheight() +=
+            std::max(PaperSize().shrunkBy(FBodyMargins).height() - paper.shrunkBy(BodyOf(page)).height(), 0.0);
+    return paper;
+}
+
+QSizeF TRichDocument::LargestPaper() const {
+    QSizeF largest = FSectionPapers.empty() ? PaperSize() : QSizeF();
+    for (const TSectionPaper& section : FSectionPapers)
+        largest = largest.expandedTo(section.Paper);
+    return largest;
+}
+
+bool TRichDocument::ArePagesPlaced() const {
+    return FNotesLayout == std::pair(revision(), pageSize());
+}
+
+QPointF TRichDocument::BodyShift(int page) const {
+    if (FSectionPapers.empty())
+        return {};
+    const QMarginsF& body = BodyOf(page);
+    return {body.left() - FBodyMargins.left(), body.top() - FBodyMargins.top()};
+}
+
+double TRichDocument::SectionFoot(size_t section, bool isFirstPage) const {
+    if (FSectionPapers.empty())
+        return PaperSize().height() - FBodyMargins.bottom();
+    const TSectionPaper& paper = FSectionPapers[std::min(section, FSectionPapers.size() - 1)];
+    const QMarginsF& body = isFirstPage ? paper.FirstBody : paper.Body;
+    return FBodyMargins.top() + paper.Paper.height() - body.top() - body.bottom();
+}
+
+void TRichDocument::SetSectionInsets(bool on) {
+    FHasSectionInsets = on;
+    const double widest = PaperSize().width() - FBodyMargins.left() - FBodyMargins.right();
+    const auto insetOf = [&](size_t section) {
+        if (!on || FSectionPapers.empty())
+            return 0.0;
+        const TSectionPaper& paper = FSectionPapers[std::min(section, FSectionPapers.size() - 1)];
+        return std::max(widest - paper.Paper.shrunkBy(paper.Body).width(), 0.0);
+    };
+    // Gives the format the room of `inset` at its right, instead of the room that it had.
+    const auto inset = [](QTextFormat& format, double inset, double unitsPerMargin) {
+        const double had = format.doubleProperty(TextProperty::SectionInset);
+        if (had == inset)
+            return false;
+        format.setProperty(QTextFormat::BlockRightMargin,
+                           format.doubleProperty(QTextFormat::BlockRightMargin) + (inset - had) / unitsPerMargin);
+        if (inset > 0)
+            format.setProperty(TextProperty::SectionInset, inset);
+        else
+            format.clearProperty(TextProperty::SectionInset);
+        return true;
+    };
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    size_t section = 0;
+    const QTextFrame* lastTable = nullptr;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().boolProperty(TextProperty::StartsSection) && section < FPage.LaterSections.size())
+            ++section;
+        QTextFrame* frame = QTextCursor(block).currentFrame();
+        if (frame == rootFrame()) {
+            QTextFormat format = block.blockFormat();
+            if (inset(format, insetOf(section), 1)) {
+                cursor.setPosition(block.position());
+                cursor.setBlockFormat(format.toBlockFormat());
+            }
+            continue;
+        }
+        while (frame->parentFrame() && frame->parentFrame() != rootFrame())
+            frame = frame->parentFrame();
+        if (std::exchange(lastTable, frame) == frame || frame->frameFormat().position() != QTextFrameFormat::InFlow)
+            continue;
+        QTextFormat format = frame->frameFormat();
+        if (inset(format, insetOf(section), LayoutUnitsPerPixel))
+            frame->setFrameFormat(format.toFrameFormat());
+    }
+}
