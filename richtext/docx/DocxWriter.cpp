@@ -107,7 +107,8 @@ public:
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
-            return Element("compat", {},
+            return (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
+                   Element("compat", {},
                            (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
@@ -210,14 +211,14 @@ private:
         return Relate(kind, name + ".xml");
     }
 
-    QByteArray MarginReference(const TStory& story, bool isHeader, bool isFirst) {
-        if (story.empty())
+    /// A story that is empty in a later section has that of the section before, unless it `replaces` one.
+    QByteArray MarginReference(const TStory& story, bool isHeader, const char* type, bool replaces) {
+        if (story.empty() && !replaces)
             return {};
         const char* kind = isHeader ? "header" : "footer";
         const QByteArray id = AddRelatedPart(kind + QByteArray::number(++FMarginParts), kind, isHeader ? "hdr" : "ftr",
                                              [&] { return Story(story); });
-        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + (isFirst ? "first" : "default") + "\" r:id=\"" + id +
-               "\"/>";
+        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + type + "\" r:id=\"" + id + "\"/>";
     }
 
     /// The body's text, each section closed by its own properties: in its last paragraph, and the last one's after
@@ -229,8 +230,7 @@ private:
         int lastParagraph = -1; // Where the last paragraph starts in `xml`.
         bool startsPage = true; // The section that is being written starts on a new page.
         const auto endSection = [&](bool nextStartsPage) {
-            const QByteArray properties =
-                Section(section == 0 ? page : page.LaterSections[section - 1], section > 0 && !startsPage);
+            const QByteArray properties = Section(page, section, startsPage);
             const qsizetype end = lastParagraph < 0 ? -1 : xml.indexOf("</w:p>", lastParagraph);
             if (end >= 0 && xml.mid(lastParagraph, end - lastParagraph).count("<w:p>") == 1) {
                 // Into the paragraph's own properties, after those of its mark.
@@ -262,14 +262,22 @@ private:
             endSection(true);
             lastParagraph = -1;
         }
-        return xml + Section(section == 0 ? page : page.LaterSections[section - 1], section > 0 && !startsPage);
+        return xml + Section(page, section, startsPage);
     }
 
-    QByteArray Section(const TSectionSetup& page, bool isContinuous) {
-        QByteArray xml = MarginReference(page.Header, true, false);
-        xml += MarginReference(page.Footer, false, false);
-        xml += MarginReference(page.FirstHeader, true, true);
-        xml += MarginReference(page.FirstFooter, false, true);
+    /// The properties of a section, counted from 0.
+    QByteArray Section(const TPageSetup& setup, size_t index, bool startsPage) {
+        static constexpr std::tuple<TStory TSectionSetup::*, bool, const char*> Kinds[] = {
+            {&TSectionSetup::Header, true, "default"},     {&TSectionSetup::FirstHeader, true, "first"},
+            {&TSectionSetup::EvenHeader, true, "even"},    {&TSectionSetup::Footer, false, "default"},
+            {&TSectionSetup::FirstFooter, false, "first"}, {&TSectionSetup::EvenFooter, false, "even"}};
+        const TSectionSetup& page = index == 0 ? setup : setup.LaterSections[index - 1];
+        const TSectionSetup* before = index == 0 ? nullptr : index == 1 ? &setup : &setup.LaterSections[index - 2];
+        const bool isContinuous = index > 0 && !startsPage;
+        // Headers first, then footers, as the schema orders them.
+        QByteArray xml;
+        for (const auto& [story, isHeader, type] : Kinds)
+            xml += MarginReference(page.*story, isHeader, type, before && !(before->*story).empty());
         if (isContinuous)
             xml += Value("type", "continuous");
         xml += Element("pgSz", {{"w", page.Size.width()},

@@ -160,13 +160,15 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        Word(page.HasEvenPages ? "facingp" : nullptr);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);
             Word(page.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
-        WriteMargins(page);
+        FHasEvenPages = page.HasEvenPages;
+        WriteMargins(page, nullptr);
     }
 
     /// The body's text, with the properties of each later section where it starts.
@@ -177,7 +179,7 @@ private:
             WithSectionsOnTheirPages(model.Body),
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < sections.size())
-                    WriteSection(sections[section++], paragraph.Style.PageBreakBefore);
+                    WriteSection(model.Page, section++, paragraph.Style.PageBreakBefore);
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
@@ -186,10 +188,12 @@ private:
             });
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
-            WriteSection(sections[section++], true);
+            WriteSection(model.Page, section++, true);
     }
 
-    void WriteSection(const TSectionSetup& section, bool startsPage) {
+    /// `index` counts the later sections from 0.
+    void WriteSection(const TPageSetup& page, size_t index, bool startsPage) {
+        const TSectionSetup& section = page.LaterSections[index];
         FOut += "\\sect\\sectd";
         Word(startsPage ? nullptr : "sbknone");
         const std::pair<const char*, int> measures[] = {
@@ -206,16 +210,23 @@ private:
             Word(section.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
         Word(section.HasTitlePage ? "titlepg" : nullptr);
-        WriteMargins(section);
+        WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
     }
 
-    void WriteMargins(const TSectionSetup& page) {
-        const std::pair<const char*, const TStory&> stories[] = {{"header", page.Header},
-                                                                 {"footer", page.Footer},
-                                                                 {"headerf", page.FirstHeader},
-                                                                 {"footerf", page.FirstFooter}};
-        for (const auto& [name, story] : stories) {
-            if (story.empty())
+    /// A story that is empty in a later section has that of the section `before`, unless it replaces one.
+    void WriteMargins(const TSectionSetup& page, const TSectionSetup* before) {
+        // Where even pages have their own, the usual header and footer are those of odd pages.
+        const std::pair<const char*, TStory TSectionSetup::*> stories[] = {
+            {FHasEvenPages ? "headerr" : "header", &TSectionSetup::Header},
+            {FHasEvenPages ? "footerr" : "footer", &TSectionSetup::Footer},
+            {"headerf", &TSectionSetup::FirstHeader},
+            {"footerf", &TSectionSetup::FirstFooter},
+            {"headerl", &TSectionSetup::EvenHeader},
+            {"footerl", &TSectionSetup::EvenFooter}};
+        for (const auto& [name, kind] : stories) {
+            const TStory& story = page.*kind;
+            const bool isEven = kind == &TSectionSetup::EvenHeader || kind == &TSectionSetup::EvenFooter;
+            if ((story.empty() && (!before || (before->*kind).empty())) || (isEven && !FHasEvenPages))
                 continue;
             FOut += '{';
             Word(name);
@@ -363,6 +374,7 @@ private:
     }
 
     QByteArray FOut;
+    bool FHasEvenPages = false;
     TCatalog<QString> FFonts;
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;

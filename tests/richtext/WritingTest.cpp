@@ -148,7 +148,7 @@ TEST(SavedFiles, KeepTheSections) {
     };
     const TDocumentModel original = document->Model();
     ASSERT_EQ(original.Page.LaterSections.size(), 2u);
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
         const QByteArray file = WriteDocument(*document, format);
         const TDocumentModel saved = Open(file)->Model();
         EXPECT_EQ(sectionsOf(saved), sectionsOf(original)) << int(format);
@@ -177,6 +177,27 @@ TEST(SavedFiles, KeepTheSections) {
         EXPECT_EQ(sections, QStringList({"pgSz=portrait ",
                                          "pgSz=landscape cols=2 titlePg= ", "type=continuous pgSz=landscape cols=3 "}));
     }
+}
+
+TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
+    // Two sections with title pages, in a document whose even pages have headers and footers of their own.
+    const auto document =
+        Open(R"({\rtf1\facingp\titlepg{\headerf F1\par}{\headerl E1\par}{\headerr O1\par}{\footerf f1\par})"
+             R"({\footerl e1\par}{\footerr o1\par}one\page two\page three\par\sect\sectd\titlepg{\headerf F2\par})"
+             R"({\headerl E2\par}{\headerr O2\par}{\footerf f2\par}{\footerl e2\par}{\footerr o2\par})"
+             R"(four\page five\page six\par})");
+    const auto printedPages = [](const QByteArray& file) {
+        const std::optional<QByteArray> pdf = WritePdf(*Open(file), {});
+        QStringList pages = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, pdf.value_or(""))).split(u'\f');
+        pages.removeLast();
+        for (QString& page : pages)
+            page = page.simplified();
+        return pages;
+    };
+    // The later section starts on an even page, which is its first.
+    const QStringList pages = {"F1 one f1", "E1 two e1", "O1 three o1", "F2 four f2", "O2 five o2", "E2 six e2"};
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(printedPages(WriteDocument(*document, format)), pages) << int(format);
 }
 
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {
