@@ -185,7 +185,8 @@ private:
             [&](const TStoryTable& table) {
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
-            });
+            },
+            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
             WriteSection(model.Page, section++, true);
@@ -235,15 +236,78 @@ private:
         }
     }
 
-    /// `end` closes the story's last paragraph.
+    /// `end` closes the story's last paragraph. A box in a text box stays a table.
     void WriteStory(const TStory& story, int depth, const char* end) {
+        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
+            FBoxes.push_back(&box);
+        };
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
             [&](const TStoryTable& table) {
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
-            });
+            },
+            FIsInBox ? nullptr : visitBox);
+    }
+
+    void Property(const char* name, int value) {
+        FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv " + QByteArray::number(value) + "}}";
+    }
+
+    /// A floating box as a shape at its place: a picture of its own, or a text box.
+    void WriteBox(const TStoryTable& box) {
+        // [MS-ODRAW] shape types, the places of posh and posv, and colours as 0x00BBGGRR.
+        constexpr int PictureFrame = 75;
+        constexpr int TextBoxShape = 202;
+        const TStoryRow& row = box.Rows[0];
+        const TStoryCell& cell = row.Cells[0];
+        const TBoxPlace& place = box.Place;
+        static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
+        static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
+        FOut += "{\\shp{\\*\\shpinst";
+        Word("shpleft", place.Offset.x());
+        Word("shptop", place.Offset.y());
+        Word("shpright", place.Offset.x() + cell.Width);
+        Word("shpbottom", place.Offset.y() + row.Height);
+        Word(Across[int(place.Across)]);
+        Word(Down[int(place.Down)]);
+        const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
+        Word("shpwr", wraps ? 2 : 3);
+        Word("shpfblwtxt", box.Float == TFloat::Under);
+        Word("shpz", std::max(place.ZOrder, 0));
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        // A box that keeps to the right of the text with no place of its own stands at the right margin.
+        if (across || (box.Float == TFloat::Right && place.Offset.x() == 0))
+            Property("posh", across & Qt::AlignHCenter ? 2 : across & Qt::AlignLeft ? 1 : 3);
+        if (down)
+            Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
+        const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
+        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
+            Property("shapeType", PictureFrame);
+            FOut += "{\\sp{\\sn pib}{\\sv ";
+            WritePicture(*only->Runs[0].Picture->ForWriting(true), {cell.Width, row.Height});
+            FOut += "}}}}";
+            return;
+        }
+        Property("shapeType", TextBoxShape);
+        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
+        Property("fFilled", cell.Background.isValid());
+        if (cell.Background.isValid())
+            Property("fillColor", colorRef(cell.Background));
+        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
+        Property("fLine", isOutlined);
+        if (isOutlined) {
+            Property("lineWidth", cell.Borders[TopSide].Width * EmuPerTwip);
+            if (cell.Borders[TopSide].Color.isValid())
+                Property("lineColor", colorRef(cell.Borders[TopSide].Color));
+        }
+        FOut += "{\\shptxt ";
+        const bool isInBox = std::exchange(FIsInBox, true);
+        WriteStory(cell.Content, 0, "par");
+        FIsInBox = isInBox;
+        FOut += "}}}";
     }
 
     void ResetParagraph(int depth) {
@@ -257,6 +321,8 @@ private:
     void WriteParagraph(const TParagraph& paragraph, int depth, const char* end) {
         ResetParagraph(depth);
         WriteStyle(paragraph.Style);
+        for (const TStoryTable* box : std::exchange(FBoxes, {}))
+            WriteBox(*box);
         if (paragraph.Style.List) {
             // For readers that know no lists.
             FOut += "{\\listtext ";
@@ -375,6 +441,8 @@ private:
 
     QByteArray FOut;
     bool FHasEvenPages = false;
+    std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
+    bool FIsInBox = false;
     TCatalog<QString> FFonts;
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;

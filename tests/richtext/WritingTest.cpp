@@ -200,6 +200,43 @@ TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
         EXPECT_EQ(printedPages(WriteDocument(*document, format)), pages) << int(format);
 }
 
+TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
+    // A box at the right of its anchor's text, and one under the text, centred across the page, where the offset is
+    // that of the alignment.
+    const auto document = Open(
+        R"({\rtf1{\shp{\*\shpinst\shpleft4000\shptop200\shpright7000\shpbottom1200\shpbxmargin\shpbypara\shpwr2)"
+        R"(\shpz3{\shptxt beside\par}}}anchor\par after\par{\shp{\*\shpinst\shpleft0\shptop8000\shpright2880)"
+        R"(\shpbottom9000\shpbxpage\shpbypage\shpwr3\shpfblwtxt1{\sp{\sn posh}{\sv 2}}{\shptxt under\par}}}last\par})");
+    const auto blocksOf = [](const TDocumentModel& model) {
+        QStringList blocks;
+        for (const TStoryBlock& block : model.Body) {
+            const TStoryTable* box = block.Table();
+            if (!box) {
+                blocks << StoryText({block});
+                continue;
+            }
+            const TStoryCell& cell = box->Rows.at(0).Cells.at(0);
+            blocks << QString("box %1 at %2,%3 from %4,%5 align %6 z %7 size %8x%9 %10")
+                          .arg(int(box->Float))
+                          .arg(box->Place.Offset.x())
+                          .arg(box->Place.Offset.y())
+                          .arg(int(box->Place.Across))
+                          .arg(int(box->Place.Down))
+                          .arg(int(box->Place.Alignment))
+                          .arg(box->Place.ZOrder)
+                          .arg(cell.Width)
+                          .arg(box->Rows[0].Height)
+                          .arg(StoryText(cell.Content));
+        }
+        return blocks;
+    };
+    const QStringList blocks = {"box 2 at 4000,200 from 1,2 align 0 z 3 size 3000x1000 beside", "anchor", "after",
+                                "box 4 at 0,8000 from 0,0 align 4 z 0 size 2880x1000 under", "last"};
+    ASSERT_EQ(blocksOf(document->Model()), blocks);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf})
+        EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
+}
+
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {
     // Each ideograph is a word; spaces, pictures and paragraph marks are no characters.
     const auto document = Open("{\\rtf1 one two\\par three\\page four \\u19977?\\u22235?\\par}");
