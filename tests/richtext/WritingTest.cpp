@@ -1,7 +1,10 @@
 #include "base/ZipReader.h"
 #include "richtext/doc/DocFile.h"
+#include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfWriter.h"
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
@@ -198,6 +201,20 @@ TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
     const QStringList pages = {"F1 one f1", "E1 two e1", "O1 three o1", "F2 four f2", "O2 five o2", "E2 six e2"};
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
         EXPECT_EQ(printedPages(WriteDocument(*document, format)), pages) << int(format);
+
+    // A later section without the header of the one before, which the formats would otherwise give it.
+    TDocumentModel model;
+    model.Page.Header.emplace_back(TParagraph());
+    model.Page.Header[0].Paragraph()->AddText(u"Usual", {});
+    model.Page.LaterSections.resize(1);
+    for (const char16_t* text : {u"one", u"two"}) {
+        model.Body.emplace_back(TParagraph());
+        model.Body.back().Paragraph()->AddText(text, {});
+    }
+    TParaStyle& second = model.Body[1].Paragraph()->Style;
+    second.StartsSection = second.PageBreakBefore = true;
+    for (const auto write : {WriteDocx, WriteRtf, WriteDoc})
+        EXPECT_EQ(printedPages(write(model)), QStringList({"Usual one", "two"}));
 }
 
 TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
