@@ -8,6 +8,7 @@
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -309,4 +310,20 @@ TEST(SavedPdf, KeepsItsPagesWhileTheViewIsResizedAndCanBeCancelled) {
 TEST(SavedHtml, HoldsNoScriptLinks) {
     const auto document = Open(R"({\rtf1{\field{\*\fldinst HYPERLINK "javascript:run"}{\fldrslt x}}})");
     EXPECT_FALSE(WriteDocument(*document, TDocumentFormat::Html).contains("javascript"));
+}
+
+TEST(SavedPdf, KeepsTheBoxesOfAnEditedDocumentWithFootnotesAtTheirPlace) {
+    // Pages of a document that the user has changed are printed from its content, as a file would be saved.
+    const auto document = Open(R"({\rtf1 text\chftn{\footnote\pard\chftn  Note.\par}\par)"
+                               R"({\shp{\*\shpinst\shpleft0\shptop8000\shpright2880\shpbottom9000\shpbxpage\shpbypage)"
+                               R"(\shpwr3{\shptxt over\par}}}after\par})");
+    document->setUndoRedoEnabled(true);
+    QTextCursor(document.get()).insertText("more ");
+    ASSERT_TRUE(document->isUndoAvailable());
+    const QString words =
+        QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, WritePdf(*document, {}).value_or("")));
+    const QRegularExpression over(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>over</word>)re");
+    const QRegularExpressionMatch match = over.match(words);
+    ASSERT_TRUE(match.hasMatch()) << words.toStdString();
+    EXPECT_NEAR(match.captured(2).toDouble(), 400, 1);
 }
