@@ -141,8 +141,8 @@ private:
 
     /// [MS-DOC] Plcfhdd: the separators of the notes, then six stories for each section. Each header and footer is
     /// followed by an empty paragraph, and so is the whole text when it has any. A later section's story that is
-    /// empty takes the one of the section before, so one that has none where that section has one is an empty
-    /// paragraph.
+    /// empty takes the one of the section before, so one that has none where that section has one gets an empty
+    /// paragraph, which other readers take for a story of its own where a lone guard is none.
     void WriteMargins(const TPageSetup& page) {
         constexpr int SeparatorCount = 6;
         static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
@@ -163,10 +163,10 @@ private:
             for (const auto kind : Kinds) {
                 starts.U32(FText.size() - FStoryStart);
                 const TStory& story = sections[index]->*kind;
-                if (!story.empty())
-                    WriteStory(story, 0);
-                if (!story.empty() || (index > 0 && !(sections[index - 1]->*kind).empty()))
-                    WriteStory(none, 0);
+                if (story.empty() && (index == 0 || (sections[index - 1]->*kind).empty()))
+                    continue;
+                WriteStory(story, 0);
+                WriteStory(none, 0);
             }
         }
         starts.U32(FText.size() - FStoryStart);
