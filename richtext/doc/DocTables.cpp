@@ -109,15 +109,19 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
     return out.Take();
 }
 
-QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces) {
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages) {
     // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
     constexpr int Size = 544;
+    constexpr uint16_t FacingPages = 0x0001;
     constexpr uint16_t WidowControlAndFootnotesAtBottom = 0x0022;
     constexpr uint16_t FirstFootnoteIsOne = 1 << 2;
     // [MS-DOC] DopBase: the dates and the time of editing come between the tab width and the counts.
     constexpr int CountsStart = 38;
     TByteWriter out;
-    out.U16(WidowControlAndFootnotesAtBottom).U16(FirstFootnoteIsOne).Fill(6).U16(DefaultTabWidth);
+    out.U16(WidowControlAndFootnotesAtBottom | (hasEvenPages ? FacingPages : 0))
+        .U16(FirstFootnoteIsOne)
+        .Fill(6)
+        .U16(DefaultTabWidth);
     out.Fill(CountsStart - out.Size());
     out.U32(std::max(counts.WordCount, 0)).U32(std::max(counts.CharCount, 0));
     out.U16(std::clamp(counts.PageCount, 0, 0xFFFF)).U32(std::max(counts.ParagraphCount, 0));

@@ -21,9 +21,9 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
 
 QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);
-/// The document's settings, with the counts of its pages, words, characters and paragraphs, and whether the space
-/// after a paragraph and the space before the next add up.
-QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces);
+/// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
+/// after a paragraph and the space before the next add up, and whether even pages have headers of their own.
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

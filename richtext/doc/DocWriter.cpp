@@ -30,7 +30,7 @@ class TDocWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
-        WriteStory(model.Body, 0);
+        WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
         WriteMargins(model.Page);
 
@@ -42,7 +42,7 @@ public:
         FFib.TextEnd = Offset();
         AddTable(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, FCharacterRuns, false));
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
-        WriteSection(main, model.Page);
+        WriteSections(main, model.Page);
         WriteDefinitions(model.Properties, model.Page);
 
         TCompoundStorage root = {.ClassId = WordClassId};
@@ -65,11 +65,47 @@ private:
         FTables.Bytes(content);
     }
 
-    void WriteSection(TByteWriter& main, const TPageSetup& page) {
-        const QByteArray sprms = SectionSprms(page);
-        AddTable(TWordTable::Sections,
-                 TByteWriter().U32(0).U32(FText.size()).U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX).Take());
-        main.U16(sprms.size()).Bytes(sprms);
+    /// [MS-DOC] PlcfSed: where each section starts, and its modifiers in the main stream.
+    void WriteSections(TByteWriter& main, const TPageSetup& page) {
+        TByteWriter starts;
+        TByteWriter descriptions;
+        for (size_t index = 0; index < FSectionStarts.size(); ++index) {
+            const auto [position, startsPage] = FSectionStarts[index];
+            const QByteArray sprms = SectionSprms(index == 0 ? page : page.LaterSections[index - 1], startsPage);
+            starts.U32(position);
+            descriptions.U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX);
+            main.U16(sprms.size()).Bytes(sprms);
+        }
+        AddTable(TWordTable::Sections, starts.U32(FText.size()).Take() + descriptions.Take());
+    }
+
+    /// The body's text. The last paragraph of each section but the last ends in a section mark.
+    void WriteBody(const TDocumentModel& model) {
+        const size_t laterCount = model.Page.LaterSections.size();
+        FSectionStarts = {{0, true}};
+        WalkForWord(
+            WithSectionsOnTheirPages(model.Body),
+            [&](const TParagraph& paragraph, bool) {
+                if (paragraph.Style.StartsSection && FSectionStarts.size() <= laterCount)
+                    EndSection(paragraph.Style.PageBreakBefore);
+                WriteParagraph(paragraph, 0, false);
+            },
+            [&](const TStoryTable& table) {
+                for (const TStoryRow& row : table.Rows)
+                    WriteRow(table, row, 1);
+            });
+        // Sections that no paragraph starts are kept, each with an empty paragraph.
+        while (FSectionStarts.size() <= laterCount) {
+            EndSection(true);
+            WriteParagraph({}, 0, false);
+        }
+    }
+
+    void EndSection(bool nextStartsPage) {
+        if (FText.isEmpty() || FText.back() != ParagraphEnd)
+            WriteParagraph({}, 0, false);
+        FText.back() = PageEnd;
+        FSectionStarts.emplace_back(uint32_t(FText.size()), nextStartsPage);
     }
 
     void WriteDefinitions(const TWordSummaryInformation& counts, const TPageSetup& page) {
@@ -87,7 +123,7 @@ private:
         AddTable(TWordTable::Styles, PlainStyleSheet());
         FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
-        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces));
+        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.HasEvenPages));
         if (FLists.Items().empty())
             return;
         const auto [heads, levels] = ListDefinitions(FLists.Items());
@@ -103,21 +139,35 @@ private:
         FStoryStart = FText.size();
     }
 
-    /// Each header and footer is followed by an empty paragraph, and so is the whole text when it has any.
+    /// [MS-DOC] Plcfhdd: the separators of the notes, then six stories for each section. Each header and footer is
+    /// followed by an empty paragraph, and so is the whole text when it has any. A later section's story that is
+    /// empty takes the one of the section before, so one that has none where that section has one gets an empty
+    /// paragraph, which other readers take for a story of its own where a lone guard is none.
     void WriteMargins(const TPageSetup& page) {
         constexpr int SeparatorCount = 6;
-        const TStory none;
-        const TStory* stories[] = {&none, &page.Header, &none, &page.Footer, &page.FirstHeader, &page.FirstFooter};
-        if (std::ranges::all_of(stories, &TStory::empty))
+        static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
+                                                           &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
+                                                           &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};
+        std::vector<const TSectionSetup*> sections = {&page};
+        for (const TSectionSetup& section : page.LaterSections)
+            sections.push_back(&section);
+        const bool hasAny = std::ranges::any_of(sections, [](const TSectionSetup* section) {
+            return std::ranges::any_of(Kinds, [&](auto kind) { return !(section->*kind).empty(); });
+        });
+        if (!hasAny)
             return;
+        const TStory none;
         TByteWriter starts;
         starts.Fill(4 * SeparatorCount);
-        for (const TStory* story : stories) {
-            starts.U32(FText.size() - FStoryStart);
-            if (story->empty())
-                continue;
-            WriteStory(*story, 0);
-            WriteStory(none, 0);
+        for (size_t index = 0; index < sections.size(); ++index) {
+            for (const auto kind : Kinds) {
+                starts.U32(FText.size() - FStoryStart);
+                const TStory& story = sections[index]->*kind;
+                if (story.empty() && (index == 0 || (sections[index - 1]->*kind).empty()))
+                    continue;
+                WriteStory(story, 0);
+                WriteStory(none, 0);
+            }
         }
         starts.U32(FText.size() - FStoryStart);
         WriteStory(none, 0);
@@ -214,6 +264,8 @@ private:
     /// when its mark shares a run with its text.
     bool FCharacterRunEnded = false;
     std::vector<TSprmRun> FParagraphRuns;
+    /// Where each section starts in the main text, and whether it starts on a new page.
+    std::vector<std::pair<uint32_t, bool>> FSectionStarts;
     TByteWriter FTables;
     TByteWriter FData;
     TByteWriter FFieldPositions;

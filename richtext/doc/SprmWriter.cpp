@@ -143,12 +143,29 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
     return sprms + BorderColors(row);
 }
 
-QByteArray SectionSprms(const TPageSetup& page) {
+QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
     constexpr int Landscape = 2;
-    return Sprm(TSprm::PageWidth, page.Size.width()) + Sprm(TSprm::PageHeight, page.Size.height()) +
-           SprmIf(page.Size.width() > page.Size.height(), TSprm::Orientation, Landscape) +
-           Sprm(TSprm::LeftMargin, page.Margins.left()) + Sprm(TSprm::TopMargin, page.Margins.top()) +
-           Sprm(TSprm::RightMargin, page.Margins.right()) + Sprm(TSprm::BottomMargin, page.Margins.bottom()) +
-           Sprm(TSprm::HeaderDistance, page.HeaderDistance) + Sprm(TSprm::FooterDistance, page.FooterDistance) +
-           SprmIf(page.HasTitlePage, TSprm::TitlePage);
+    constexpr int NewPage = 2;
+    QByteArray sprms =
+        Sprm(TSprm::SectionBreak, startsPage ? NewPage : 0) + Sprm(TSprm::PageWidth, section.Size.width()) +
+        Sprm(TSprm::PageHeight, section.Size.height()) +
+        SprmIf(section.Size.width() > section.Size.height(), TSprm::Orientation, Landscape) +
+        Sprm(TSprm::LeftMargin, section.Margins.left()) + Sprm(TSprm::TopMargin, section.Margins.top()) +
+        Sprm(TSprm::RightMargin, section.Margins.right()) + Sprm(TSprm::BottomMargin, section.Margins.bottom()) +
+        Sprm(TSprm::HeaderDistance, section.HeaderDistance) + Sprm(TSprm::FooterDistance, section.FooterDistance) +
+        SprmIf(section.HasTitlePage, TSprm::TitlePage);
+    const TColumns& columns = section.Columns;
+    if (columns.Count <= 1)
+        return sprms;
+    sprms += Sprm(TSprm::ColumnCount, columns.Count - 1) + Sprm(TSprm::ColumnSpacing, columns.Spacing) +
+             SprmIf(columns.HasSeparator, TSprm::ColumnSeparator);
+    if (columns.Widths.empty())
+        return sprms;
+    sprms += Sprm(TSprm::EvenlySpaced, 0);
+    for (uint32_t index = 0; const auto& [width, space] : columns.Widths) {
+        sprms += Sprm(TSprm::ColumnWidth, index | uint32_t(std::clamp(width, 0, MaxLength)) << 8) +
+                 Sprm(TSprm::SpaceAfterColumn, index | uint32_t(std::clamp(space, 0, MaxLength)) << 8);
+        ++index;
+    }
+    return sprms;
 }

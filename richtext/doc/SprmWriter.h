@@ -15,4 +15,5 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber);
 /// `listNumber` counts from 1.
 QByteArray ParagraphSprms(const TParaStyle& style, int listNumber);
 QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row);
-QByteArray SectionSprms(const TPageSetup& page);
+/// `startsPage` for a section that starts on a new page rather than on the one before.
+QByteArray SectionSprms(const TSectionSetup& section, bool startsPage);

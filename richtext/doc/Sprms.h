@@ -102,6 +102,9 @@ enum class TSprm : uint16_t {
     ColumnSeparator = 0x3019,
     ColumnCount = 0x500B,
     ColumnSpacing = 0x900C,
+    EvenlySpaced = 0x3005,
+    ColumnWidth = 0xF203,      ///< The column's index, then its width.
+    SpaceAfterColumn = 0xF204, ///< The column's index, then the space after it.
     GridKind = 0x5032,
     LinePitch = 0x9031,
     Orientation = 0x301D,

@@ -50,11 +50,23 @@ public:
 
     TStory Extract(QTextFrame::iterator it, int width) {
         TStory story;
+        bool isInBox = false; // In the hidden blocks of a box over or under the text.
         for (; !it.atEnd(); ++it) {
-            if (const QTextFrame* frame = it.currentFrame())
+            if (const QTextFrame* frame = it.currentFrame()) {
                 AddFrame(story, *frame, width);
-            else if (!OnlyPrecedesTable(it))
-                AddBlock(story, it.currentBlock());
+                isInBox = false;
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            if (const std::shared_ptr<const TStoryTable> box = OverlayOf(block)) {
+                isInBox = true;
+                if (IsWanted(block) && !IsBareDrawing(*box))
+                    story.emplace_back(*box);
+                continue;
+            }
+            isInBox &= !block.isVisible() && !block.blockFormat().hasProperty(TextProperty::Footnote);
+            if (!isInBox && !OnlyPrecedesTable(it))
+                AddBlock(story, block);
         }
         return story;
     }
@@ -119,19 +131,23 @@ private:
         return cell.isValid() && FTo <= cell.lastPosition();
     }
 
+    /// The box over or under the text whose hidden blocks start with this one.
+    static std::shared_ptr<const TStoryTable> OverlayOf(const QTextBlock& block) {
+        return block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
+    }
+
     /// A drawing over or under the text, such as a line, holds one empty paragraph only for the layout.
-    static bool IsBareDrawing(const QTextBlock& block) {
-        if (block.length() != 1 || !block.blockFormat().hasProperty(TextProperty::Overlay))
-            return false;
-        const auto box =
-            block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
-        return box && box->Rows.size() == 1 && box->Rows[0].Cells.size() == 1 &&
-               box->Rows[0].Cells[0].Content.size() == 1 && box->Rows[0].Cells[0].Content[0].Paragraph() &&
-               box->Rows[0].Cells[0].Content[0].Paragraph()->Runs.empty();
+    static bool IsBareDrawing(const TStoryTable& box) {
+        return box.Rows.size() == 1 && box.Rows[0].Cells.size() == 1 && box.Rows[0].Cells[0].Content.size() == 1 &&
+               box.Rows[0].Cells[0].Content[0].Paragraph() && box.Rows[0].Cells[0].Content[0].Paragraph()->Runs.empty();
+    }
+
+    bool IsWanted(const QTextBlock& block) const {
+        return block.position() + block.length() > FFrom && block.position() <= FTo;
     }
 
     void AddBlock(TStory& story, const QTextBlock& block) {
-        if (block.position() + block.length() <= FFrom || block.position() > FTo || IsBareDrawing(block))
+        if (!IsWanted(block))
             return;
         if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
             story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});
@@ -187,6 +203,10 @@ private:
         const QTextTableFormat format = source.format();
         const std::vector<int> widths = ColumnWidths(source, width);
         TStoryTable table;
+        if (const auto box = format.property(TextProperty::FloatingBox).value<std::shared_ptr<const TStoryTable>>()) {
+            table.Float = box->Float;
+            table.Place = box->Place;
+        }
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
         for (int r = 0; r < source.rows(); ++r) {

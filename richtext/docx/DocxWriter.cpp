@@ -13,6 +13,7 @@ namespace {
 
 const QByteArray Schemas = "http://schemas.openxmlformats.org/";
 const QByteArray RelationshipTypes = Schemas + "officeDocument/2006/relationships";
+const QByteArray ShapeSchema = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 const QByteArray Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 struct TAttribute {
@@ -107,7 +108,8 @@ public:
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
-            return Element("compat", {},
+            return (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
+                   Element("compat", {},
                            (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
@@ -196,8 +198,8 @@ private:
                 Declaration + "<w:" + root + " xmlns:w=\"" + Schemas + "wordprocessingml/2006/main\" xmlns:r=\"" +
                     RelationshipTypes + "\" xmlns:wp=\"" + Schemas +
                     "drawingml/2006/wordprocessingDrawing\" xmlns:a=\"" + Schemas +
-                    "drawingml/2006/main\" xmlns:pic=\"" + Schemas + "drawingml/2006/picture\">" + content +
-                    "</w:" + root + '>');
+                    "drawingml/2006/main\" xmlns:pic=\"" + Schemas + "drawingml/2006/picture\" xmlns:wps=\"" +
+                    ShapeSchema + "\">" + content + "</w:" + root + '>');
         if (!FRelationships.isEmpty())
             FZip.Add("word/_rels/" + name + ".xml.rels", RelationshipsPart(std::exchange(FRelationships, {})));
     }
@@ -210,14 +212,14 @@ private:
         return Relate(kind, name + ".xml");
     }
 
-    QByteArray MarginReference(const TStory& story, bool isHeader, bool isFirst) {
-        if (story.empty())
+    /// A story that is empty in a later section has that of the section before, unless it `replaces` one.
+    QByteArray MarginReference(const TStory& story, bool isHeader, const char* type, bool replaces) {
+        if (story.empty() && !replaces)
             return {};
         const char* kind = isHeader ? "header" : "footer";
         const QByteArray id = AddRelatedPart(kind + QByteArray::number(++FMarginParts), kind, isHeader ? "hdr" : "ftr",
                                              [&] { return Story(story); });
-        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + (isFirst ? "first" : "default") + "\" r:id=\"" + id +
-               "\"/>";
+        return "<w:" + QByteArray(kind) + "Reference w:type=\"" + type + "\" r:id=\"" + id + "\"/>";
     }
 
     /// The body's text, each section closed by its own properties: in its last paragraph, and the last one's after
@@ -229,16 +231,11 @@ private:
         int lastParagraph = -1; // Where the last paragraph starts in `xml`.
         bool startsPage = true; // The section that is being written starts on a new page.
         const auto endSection = [&](bool nextStartsPage) {
-            const QByteArray properties =
-                Section(section == 0 ? page : page.LaterSections[section - 1], section > 0 && !startsPage);
-            const qsizetype end = lastParagraph < 0 ? -1 : xml.indexOf("</w:p>", lastParagraph);
-            if (end >= 0 && xml.mid(lastParagraph, end - lastParagraph).count("<w:p>") == 1) {
+            const QByteArray properties = Section(page, section, startsPage);
+            // The paragraph's own properties come first in it, and hold no others.
+            if (lastParagraph >= 0 && xml.mid(lastParagraph, 12) == "<w:p><w:pPr>") {
                 // Into the paragraph's own properties, after those of its mark.
-                const qsizetype empty = xml.indexOf("<w:pPr/>", lastParagraph);
-                if (empty >= 0 && empty < end)
-                    xml.replace(empty, 8, Element("pPr", {}, properties));
-                else
-                    xml.insert(xml.indexOf("</w:pPr>", lastParagraph), properties);
+                xml.insert(xml.indexOf("</w:pPr>", lastParagraph), properties);
             } else {
                 xml += Element("p", {}, Element("pPr", {}, properties));
             }
@@ -256,20 +253,29 @@ private:
             [&](const TStoryTable& table) {
                 lastParagraph = -1;
                 xml += Table(table);
-            });
+            },
+            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
         // Sections that no paragraph starts are kept, one after another.
         while (section < page.LaterSections.size()) {
             endSection(true);
             lastParagraph = -1;
         }
-        return xml + Section(section == 0 ? page : page.LaterSections[section - 1], section > 0 && !startsPage);
+        return xml + Section(page, section, startsPage);
     }
 
-    QByteArray Section(const TSectionSetup& page, bool isContinuous) {
-        QByteArray xml = MarginReference(page.Header, true, false);
-        xml += MarginReference(page.Footer, false, false);
-        xml += MarginReference(page.FirstHeader, true, true);
-        xml += MarginReference(page.FirstFooter, false, true);
+    /// The properties of a section, counted from 0.
+    QByteArray Section(const TPageSetup& setup, size_t index, bool startsPage) {
+        static constexpr std::tuple<TStory TSectionSetup::*, bool, const char*> Kinds[] = {
+            {&TSectionSetup::Header, true, "default"},     {&TSectionSetup::FirstHeader, true, "first"},
+            {&TSectionSetup::EvenHeader, true, "even"},    {&TSectionSetup::Footer, false, "default"},
+            {&TSectionSetup::FirstFooter, false, "first"}, {&TSectionSetup::EvenFooter, false, "even"}};
+        const TSectionSetup& page = index == 0 ? setup : setup.LaterSections[index - 1];
+        const TSectionSetup* before = index == 0 ? nullptr : index == 1 ? &setup : &setup.LaterSections[index - 2];
+        const bool isContinuous = index > 0 && !startsPage;
+        // Headers first, then footers, as the schema orders them.
+        QByteArray xml;
+        for (const auto& [story, isHeader, type] : Kinds)
+            xml += MarginReference(page.*story, isHeader, type, before && !(before->*story).empty());
         if (isContinuous)
             xml += Value("type", "continuous");
         xml += Element("pgSz", {{"w", page.Size.width()},
@@ -311,11 +317,15 @@ private:
         return definitions + instances;
     }
 
+    /// A box in a text box, which Word cannot hold, stays a table.
     QByteArray Story(const TStory& story) {
         QByteArray xml;
+        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
+            FBoxes.push_back(&box);
+        };
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-            [&](const TStoryTable& table) { xml += Table(table); });
+            [&](const TStoryTable& table) { xml += Table(table); }, FIsInBox ? nullptr : visitBox);
         return xml;
     }
 
@@ -348,6 +358,8 @@ private:
 
     QByteArray Paragraph(const TParagraph& paragraph) {
         QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + RunProperties(paragraph.MarkStyle));
+        for (const TStoryTable* box : std::exchange(FBoxes, {}))
+            xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
         for (const TStoryRun& run : paragraph.Runs) {
             const QByteArray content =
                 Element("r", {}, RunProperties(run.Style) + (run.Picture ? Drawing(run) : RunText(run.Text)));
@@ -362,24 +374,100 @@ private:
         return Element("p", {}, xml);
     }
 
+    static QByteArray Extent(QSize size) {
+        return "cx=\"" + QByteArray::number(qint64(size.width()) * EmuPerTwip) + "\" cy=\"" +
+               QByteArray::number(qint64(size.height()) * EmuPerTwip) + "\"/>";
+    }
+
     QByteArray Drawing(const TStoryRun& run) {
-        const auto picture = run.Picture->ForWriting(true);
         const QByteArray number = QByteArray::number(++FLastId);
+        return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
+               "\" name=\"Picture " + number + "\"/>" + PictureGraphic(run, number) + "</wp:inline></w:drawing>";
+    }
+
+    QByteArray PictureGraphic(const TStoryRun& run, const QByteArray& number) {
+        const auto picture = run.Picture->ForWriting(true);
         const QByteArray name = "media/image" + number + '.' + picture->Extension();
         AddFile(name, (picture->IsMetafile() ? "image/x-" : "image/") + QByteArray(picture->Extension()),
                 picture->Data());
-        const QByteArray extent = "cx=\"" + QByteArray::number(run.PictureSize.width() * EmuPerTwip) + "\" cy=\"" +
-                                  QByteArray::number(run.PictureSize.height() * EmuPerTwip) + "\"/>";
-        const QByteArray identity = "id=\"" + number + "\" name=\"Picture " + number + "\"/>";
-        return "<w:drawing><wp:inline><wp:extent " + extent + "<wp:docPr " + identity +
-               "<a:graphic><a:graphicData uri=\"" + Schemas +
-               "drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr " + identity +
-               "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + Relate("image", name) +
+        return "<a:graphic><a:graphicData uri=\"" + Schemas +
+               "drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr id=\"" + number + "\" name=\"Picture " +
+               number + "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + Relate("image", name) +
                "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" "
                "y=\"0\"/><a:ext " +
-               extent +
-               "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-               "</wp:inline></w:drawing>";
+               Extent(run.PictureSize) +
+               "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>";
+    }
+
+    /// A floating box at its place: a picture of its own, or a shape that holds its text.
+    QByteArray AnchoredBox(const TStoryTable& box) {
+        const TStoryRow& row = box.Rows[0];
+        const TStoryCell& cell = row.Cells[0];
+        const QSize size(cell.Width, row.Height);
+        const QByteArray number = QByteArray::number(++FLastId);
+        const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
+        QByteArray graphic;
+        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
+            TStoryRun picture = only->Runs[0];
+            picture.PictureSize = size;
+            graphic = PictureGraphic(picture, number);
+        } else {
+            const bool isInBox = std::exchange(FIsInBox, true);
+            const QByteArray content = Story(cell.Content);
+            FIsInBox = isInBox;
+            const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
+            const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
+            const QByteArray outline =
+                isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
+                                 "\"><a:solidFill><a:srgbClr val=\"" +
+                                 (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
+                                 "\"/></a:solidFill></a:ln>"
+                           : "<a:ln><a:noFill/></a:ln>";
+            const QByteArray fill = cell.Background.isValid()
+                                        ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
+                                        : "<a:noFill/>";
+            graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
+                      "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+                      Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
+                      "</wps:spPr><wps:txbx><w:txbxContent>" + content +
+                      "</w:txbxContent></wps:txbx><wps:bodyPr wrap=\"square\" lIns=\"" + inset +
+                      "\" tIns=\"0\" rIns=\"" + inset +
+                      "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+        }
+        const TBoxPlace& place = box.Place;
+        static constexpr const char* Across[] = {"page", "margin", "column"};
+        static constexpr const char* Down[] = {"page", "margin", "paragraph"};
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        // A box that keeps to the right of the text with no place of its own stands at the right margin.
+        const bool isAtRight = !across && box.Float == TFloat::Right && place.Offset.x() == 0;
+        const QByteArray acrossPlace =
+            across || isAtRight
+                ? "<wp:align>" +
+                      QByteArray(across & Qt::AlignHCenter              ? "center"
+                                 : across & Qt::AlignRight || isAtRight ? "right"
+                                                                        : "left") +
+                      "</wp:align>"
+                : "<wp:posOffset>" + QByteArray::number(qint64(place.Offset.x()) * EmuPerTwip) + "</wp:posOffset>";
+        const QByteArray downPlace =
+            down ? "<wp:align>" +
+                       QByteArray(down & Qt::AlignVCenter  ? "center"
+                                  : down & Qt::AlignBottom ? "bottom"
+                                                           : "top") +
+                       "</wp:align>"
+                 : "<wp:posOffset>" + QByteArray::number(qint64(place.Offset.y()) * EmuPerTwip) + "</wp:posOffset>";
+        const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
+        return "<w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"114300\" distR=\"114300\" simplePos=\"0\" "
+               "relativeHeight=\"" +
+               QByteArray::number(std::max(place.ZOrder, 0)) + "\" behindDoc=\"" +
+               (box.Float == TFloat::Under ? "1" : "0") +
+               "\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+               "<wp:positionH relativeFrom=\"" +
+               Across[int(place.Across)] + "\">" + acrossPlace + "</wp:positionH><wp:positionV relativeFrom=\"" +
+               Down[int(place.Down)] + "\">" + downPlace + "</wp:positionV><wp:extent " + Extent(size) +
+               "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>" +
+               (wraps ? "<wp:wrapSquare wrapText=\"bothSides\"/>" : "<wp:wrapNone/>") + "<wp:docPr id=\"" + number +
+               "\" name=\"Box " + number + "\"/><wp:cNvGraphicFramePr/>" + graphic + "</wp:anchor></w:drawing>";
     }
 
     QByteArray Table(const TStoryTable& table) {
@@ -426,6 +514,8 @@ private:
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     int FLastId = 0;
     int FMarginParts = 0;
+    std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
+    bool FIsInBox = false;
 };
 
 } // namespace

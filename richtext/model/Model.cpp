@@ -215,19 +215,38 @@ TStory WithSectionsOnTheirPages(TStory body) {
     return body;
 }
 
+bool IsFloatingBox(const TStoryTable& table) {
+    return table.Float != TFloat::None && table.Rows.size() == 1 && table.Rows[0].Cells.size() == 1;
+}
+
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
-                 const std::function<void(const TStoryTable&)>& visitTable) {
+                 const std::function<void(const TStoryTable&)>& visitTable,
+                 const std::function<void(const TStoryTable&)>& visitBox) {
+    std::vector<const TStoryTable*> boxes;
+    const auto paragraph = [&](const TParagraph& paragraph, bool isLast) {
+        for (const TStoryTable* box : std::exchange(boxes, {}))
+            visitBox(*box);
+        visitParagraph(paragraph, isLast);
+    };
+    bool isAfterTable = false;
     for (size_t i = 0; i < story.size(); ++i) {
-        if (const TParagraph* paragraph = story[i].Paragraph()) {
-            visitParagraph(*paragraph, i + 1 == story.size());
+        if (const TParagraph* own = story[i].Paragraph()) {
+            paragraph(*own, i + 1 == story.size());
+            isAfterTable = false;
             continue;
         }
-        if (i > 0 && story[i - 1].Table())
-            visitParagraph({}, false);
-        visitTable(*story[i].Table());
+        const TStoryTable& table = *story[i].Table();
+        if (visitBox && IsFloatingBox(table)) {
+            boxes.push_back(&table);
+            continue;
+        }
+        if (isAfterTable || !boxes.empty())
+            paragraph({}, false);
+        visitTable(table);
+        isAfterTable = true;
     }
-    if (!EndsWithParagraph(story))
-        visitParagraph({}, true);
+    if (story.empty() || isAfterTable || !boxes.empty())
+        paragraph({}, true);
 }
 
 bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TStoryCell& cell) {

@@ -333,10 +333,15 @@ bool MarkSectionStart(TStory& story, size_t index, bool startsPage);
 /// the Word formats keep it.
 TStory WithSectionsOnTheirPages(TStory body);
 
+/// A text box of one cell that lies at a place of its own, beside, over or under the text.
+bool IsFloatingBox(const TStoryTable& table);
+
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
-/// end. A paragraph is told whether it is the last block.
+/// end. A paragraph is told whether it is the last block. Where `visitBox` is given, floating boxes are no tables:
+/// each is visited just before the paragraph that holds its anchor: the one after it, or an empty one.
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
-                 const std::function<void(const TStoryTable&)>& visitTable);
+                 const std::function<void(const TStoryTable&)>& visitTable,
+                 const std::function<void(const TStoryTable&)>& visitBox = {});
 
 /// Whether the next row has a cell that is merged with `cell`, which is one of `row`, which is one of `table`.
 bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TStoryCell& cell);

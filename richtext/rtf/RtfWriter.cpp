@@ -160,13 +160,15 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        Word(page.HasEvenPages ? "facingp" : nullptr);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);
             Word(page.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
-        WriteMargins(page);
+        FHasEvenPages = page.HasEvenPages;
+        WriteMargins(page, nullptr);
     }
 
     /// The body's text, with the properties of each later section where it starts.
@@ -177,19 +179,22 @@ private:
             WithSectionsOnTheirPages(model.Body),
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < sections.size())
-                    WriteSection(sections[section++], paragraph.Style.PageBreakBefore);
+                    WriteSection(model.Page, section++, paragraph.Style.PageBreakBefore);
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
-            });
+            },
+            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
-            WriteSection(sections[section++], true);
+            WriteSection(model.Page, section++, true);
     }
 
-    void WriteSection(const TSectionSetup& section, bool startsPage) {
+    /// `index` counts the later sections from 0.
+    void WriteSection(const TPageSetup& page, size_t index, bool startsPage) {
+        const TSectionSetup& section = page.LaterSections[index];
         FOut += "\\sect\\sectd";
         Word(startsPage ? nullptr : "sbknone");
         const std::pair<const char*, int> measures[] = {
@@ -206,16 +211,23 @@ private:
             Word(section.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
         Word(section.HasTitlePage ? "titlepg" : nullptr);
-        WriteMargins(section);
+        WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
     }
 
-    void WriteMargins(const TSectionSetup& page) {
-        const std::pair<const char*, const TStory&> stories[] = {{"header", page.Header},
-                                                                 {"footer", page.Footer},
-                                                                 {"headerf", page.FirstHeader},
-                                                                 {"footerf", page.FirstFooter}};
-        for (const auto& [name, story] : stories) {
-            if (story.empty())
+    /// A story that is empty in a later section has that of the section `before`, unless it replaces one.
+    void WriteMargins(const TSectionSetup& page, const TSectionSetup* before) {
+        // Where even pages have their own, the usual header and footer are those of odd pages.
+        const std::pair<const char*, TStory TSectionSetup::*> stories[] = {
+            {FHasEvenPages ? "headerr" : "header", &TSectionSetup::Header},
+            {FHasEvenPages ? "footerr" : "footer", &TSectionSetup::Footer},
+            {"headerf", &TSectionSetup::FirstHeader},
+            {"footerf", &TSectionSetup::FirstFooter},
+            {"headerl", &TSectionSetup::EvenHeader},
+            {"footerl", &TSectionSetup::EvenFooter}};
+        for (const auto& [name, kind] : stories) {
+            const TStory& story = page.*kind;
+            const bool isEven = kind == &TSectionSetup::EvenHeader || kind == &TSectionSetup::EvenFooter;
+            if ((story.empty() && (!before || (before->*kind).empty())) || (isEven && !FHasEvenPages))
                 continue;
             FOut += '{';
             Word(name);
@@ -224,15 +236,78 @@ private:
         }
     }
 
-    /// `end` closes the story's last paragraph.
+    /// `end` closes the story's last paragraph. A box in a text box stays a table.
     void WriteStory(const TStory& story, int depth, const char* end) {
+        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
+            FBoxes.push_back(&box);
+        };
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
             [&](const TStoryTable& table) {
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
-            });
+            },
+            FIsInBox ? nullptr : visitBox);
+    }
+
+    void Property(const char* name, int value) {
+        FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv " + QByteArray::number(value) + "}}";
+    }
+
+    /// A floating box as a shape at its place: a picture of its own, or a text box.
+    void WriteBox(const TStoryTable& box) {
+        // [MS-ODRAW] shape types, the places of posh and posv, and colours as 0x00BBGGRR.
+        constexpr int PictureFrame = 75;
+        constexpr int TextBoxShape = 202;
+        const TStoryRow& row = box.Rows[0];
+        const TStoryCell& cell = row.Cells[0];
+        const TBoxPlace& place = box.Place;
+        static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
+        static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
+        FOut += "{\\shp{\\*\\shpinst";
+        Word("shpleft", place.Offset.x());
+        Word("shptop", place.Offset.y());
+        Word("shpright", place.Offset.x() + cell.Width);
+        Word("shpbottom", place.Offset.y() + row.Height);
+        Word(Across[int(place.Across)]);
+        Word(Down[int(place.Down)]);
+        const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
+        Word("shpwr", wraps ? 2 : 3);
+        Word("shpfblwtxt", box.Float == TFloat::Under);
+        Word("shpz", std::max(place.ZOrder, 0));
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        // A box that keeps to the right of the text with no place of its own stands at the right margin.
+        if (across || (box.Float == TFloat::Right && place.Offset.x() == 0))
+            Property("posh", across & Qt::AlignHCenter ? 2 : across & Qt::AlignLeft ? 1 : 3);
+        if (down)
+            Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
+        const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
+        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
+            Property("shapeType", PictureFrame);
+            FOut += "{\\sp{\\sn pib}{\\sv ";
+            WritePicture(*only->Runs[0].Picture->ForWriting(true), {cell.Width, row.Height});
+            FOut += "}}}}";
+            return;
+        }
+        Property("shapeType", TextBoxShape);
+        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
+        Property("fFilled", cell.Background.isValid());
+        if (cell.Background.isValid())
+            Property("fillColor", colorRef(cell.Background));
+        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
+        Property("fLine", isOutlined);
+        if (isOutlined) {
+            Property("lineWidth", cell.Borders[TopSide].Width * EmuPerTwip);
+            if (cell.Borders[TopSide].Color.isValid())
+                Property("lineColor", colorRef(cell.Borders[TopSide].Color));
+        }
+        FOut += "{\\shptxt ";
+        const bool isInBox = std::exchange(FIsInBox, true);
+        WriteStory(cell.Content, 0, "par");
+        FIsInBox = isInBox;
+        FOut += "}}}";
     }
 
     void ResetParagraph(int depth) {
@@ -246,6 +321,8 @@ private:
     void WriteParagraph(const TParagraph& paragraph, int depth, const char* end) {
         ResetParagraph(depth);
         WriteStyle(paragraph.Style);
+        for (const TStoryTable* box : std::exchange(FBoxes, {}))
+            WriteBox(*box);
         if (paragraph.Style.List) {
             // For readers that know no lists.
             FOut += "{\\listtext ";
@@ -363,6 +440,9 @@ private:
     }
 
     QByteArray FOut;
+    bool FHasEvenPages = false;
+    std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
+    bool FIsInBox = false;
     TCatalog<QString> FFonts;
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;

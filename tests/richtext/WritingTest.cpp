@@ -1,10 +1,14 @@
 #include "base/ZipReader.h"
 #include "richtext/doc/DocFile.h"
+#include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfWriter.h"
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -148,7 +152,7 @@ TEST(SavedFiles, KeepTheSections) {
     };
     const TDocumentModel original = document->Model();
     ASSERT_EQ(original.Page.LaterSections.size(), 2u);
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
         const QByteArray file = WriteDocument(*document, format);
         const TDocumentModel saved = Open(file)->Model();
         EXPECT_EQ(sectionsOf(saved), sectionsOf(original)) << int(format);
@@ -177,6 +181,78 @@ TEST(SavedFiles, KeepTheSections) {
         EXPECT_EQ(sections, QStringList({"pgSz=portrait ",
                                          "pgSz=landscape cols=2 titlePg= ", "type=continuous pgSz=landscape cols=3 "}));
     }
+}
+
+TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
+    // Two sections with title pages, in a document whose even pages have headers and footers of their own.
+    const auto document =
+        Open(R"({\rtf1\facingp\titlepg{\headerf F1\par}{\headerl E1\par}{\headerr O1\par}{\footerf f1\par})"
+             R"({\footerl e1\par}{\footerr o1\par}one\page two\page three\par\sect\sectd\titlepg{\headerf F2\par})"
+             R"({\headerl E2\par}{\headerr O2\par}{\footerf f2\par}{\footerl e2\par}{\footerr o2\par})"
+             R"(four\page five\page six\par})");
+    const auto printedPages = [](const QByteArray& file) {
+        const std::optional<QByteArray> pdf = WritePdf(*Open(file), {});
+        QStringList pages = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, pdf.value_or(""))).split(u'\f');
+        pages.removeLast();
+        for (QString& page : pages)
+            page = page.simplified();
+        return pages;
+    };
+    // The later section starts on an even page, which is its first.
+    const QStringList pages = {"F1 one f1", "E1 two e1", "O1 three o1", "F2 four f2", "O2 five o2", "E2 six e2"};
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(printedPages(WriteDocument(*document, format)), pages) << int(format);
+
+    // A later section without the header of the one before, which the formats would otherwise give it.
+    TDocumentModel model;
+    model.Page.Header.emplace_back(TParagraph());
+    model.Page.Header[0].Paragraph()->AddText(u"Usual", {});
+    model.Page.LaterSections.resize(1);
+    for (const char16_t* text : {u"one", u"two"}) {
+        model.Body.emplace_back(TParagraph());
+        model.Body.back().Paragraph()->AddText(text, {});
+    }
+    TParaStyle& second = model.Body[1].Paragraph()->Style;
+    second.StartsSection = second.PageBreakBefore = true;
+    for (const auto write : {WriteDocx, WriteRtf, WriteDoc})
+        EXPECT_EQ(printedPages(write(model)), QStringList({"Usual one", "two"}));
+}
+
+TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
+    // A box at the right of its anchor's text, and one under the text, centred across the page, where the offset is
+    // that of the alignment.
+    const auto document = Open(
+        R"({\rtf1{\shp{\*\shpinst\shpleft4000\shptop200\shpright7000\shpbottom1200\shpbxmargin\shpbypara\shpwr2)"
+        R"(\shpz3{\shptxt beside\par}}}anchor\par after\par{\shp{\*\shpinst\shpleft0\shptop8000\shpright2880)"
+        R"(\shpbottom9000\shpbxpage\shpbypage\shpwr3\shpfblwtxt1{\sp{\sn posh}{\sv 2}}{\shptxt under\par}}}last\par})");
+    const auto blocksOf = [](const TDocumentModel& model) {
+        QStringList blocks;
+        for (const TStoryBlock& block : model.Body) {
+            const TStoryTable* box = block.Table();
+            if (!box) {
+                blocks << StoryText({block});
+                continue;
+            }
+            const TStoryCell& cell = box->Rows.at(0).Cells.at(0);
+            blocks << QString("box %1 at %2,%3 from %4,%5 align %6 z %7 size %8x%9 %10")
+                          .arg(int(box->Float))
+                          .arg(box->Place.Offset.x())
+                          .arg(box->Place.Offset.y())
+                          .arg(int(box->Place.Across))
+                          .arg(int(box->Place.Down))
+                          .arg(int(box->Place.Alignment))
+                          .arg(box->Place.ZOrder)
+                          .arg(cell.Width)
+                          .arg(box->Rows[0].Height)
+                          .arg(StoryText(cell.Content));
+        }
+        return blocks;
+    };
+    const QStringList blocks = {"box 2 at 4000,200 from 1,2 align 0 z 3 size 3000x1000 beside", "anchor", "after",
+                                "box 4 at 0,8000 from 0,0 align 4 z 0 size 2880x1000 under", "last"};
+    ASSERT_EQ(blocksOf(document->Model()), blocks);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf})
+        EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
 }
 
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {
@@ -234,4 +310,20 @@ TEST(SavedPdf, KeepsItsPagesWhileTheViewIsResizedAndCanBeCancelled) {
 TEST(SavedHtml, HoldsNoScriptLinks) {
     const auto document = Open(R"({\rtf1{\field{\*\fldinst HYPERLINK "javascript:run"}{\fldrslt x}}})");
     EXPECT_FALSE(WriteDocument(*document, TDocumentFormat::Html).contains("javascript"));
+}
+
+TEST(SavedPdf, KeepsTheBoxesOfAnEditedDocumentWithFootnotesAtTheirPlace) {
+    // Pages of a document that the user has changed are printed from its content, as a file would be saved.
+    const auto document = Open(R"({\rtf1 text\chftn{\footnote\pard\chftn  Note.\par}\par)"
+                               R"({\shp{\*\shpinst\shpleft0\shptop8000\shpright2880\shpbottom9000\shpbxpage\shpbypage)"
+                               R"(\shpwr3{\shptxt over\par}}}after\par})");
+    document->setUndoRedoEnabled(true);
+    QTextCursor(document.get()).insertText("more ");
+    ASSERT_TRUE(document->isUndoAvailable());
+    const QString words =
+        QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, WritePdf(*document, {}).value_or("")));
+    const QRegularExpression over(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>over</word>)re");
+    const QRegularExpressionMatch match = over.match(words);
+    ASSERT_TRUE(match.hasMatch()) << words.toStdString();
+    EXPECT_NEAR(match.captured(2).toDouble(), 400, 1);
 }

@@ -86,6 +86,23 @@ TEST_F(TextFrame, ShowsThePagesAndWordsOfTheFileThatItSavedAs) {
     }
 }
 
+TEST_F(TextFrame, LeavesADocumentWithFootnotesUnchangedWhenItIsPrinted) {
+    // The note takes room at the foot of the first page, which moves the text after it on.
+    QByteArray lines;
+    for (int i = 0; i < 70; ++i)
+        lines += "\\pard line " + QByteArray::number(i) +
+                 (i == 30 ? "\\chftn{\\footnote\\pard\\chftn  Note.\\par}" : "") + "\\par ";
+    Open("a.rtf", "{\\rtf1 " + lines + "}");
+    const QString text = Control->Document().toPlainText();
+    TDialogDriver dialogs;
+    dialogs.ExpectFileDialog(Folder.Path("a.pdf"));
+    ASSERT_TRUE(Frame.SaveAs());
+    EXPECT_TRUE(RunProgram("pdftotext", {Folder.Path("a.pdf"), "-"}).contains("1 Note."));
+    EXPECT_FALSE(Frame.GetShouldAskForSave());
+    EXPECT_FALSE(Control->Document().isUndoAvailable());
+    EXPECT_EQ(Control->Document().toPlainText(), text);
+}
+
 TEST_F(TextFrame, FormatsByButtonAndRulerAndSaves) {
     Open("a.txt", "one two");
     Frame.ZoomIn();
