@@ -5,6 +5,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -35,6 +36,89 @@ void FillPageFields(TStory& story, int page, int pageCount) {
     }
 }
 
+/// The top of a row's text and the foot of its cells, in layout units; none where a cell of it spans more rows.
+std::optional<std::pair<double, double>> RowExtent(const QTextTable& table, int row,
+                                                   const QAbstractTextDocumentLayout& layout) {
+    std::optional<std::pair<double, double>> extent;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (cell.row() != row || cell.rowSpan() != 1)
+            return std::nullopt;
+        if (cell.column() != column)
+            continue;
+        const double top = layout.blockBoundingRect(cell.firstCursorPosition().block()).top();
+        const double foot = layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom() +
+                            cell.format().toTableCellFormat().bottomPadding() * LayoutUnitsPerPixel;
+        extent =
+            extent ? std::pair(std::min(extent->first, top), std::max(extent->second, foot)) : std::pair(top, foot);
+    }
+    return extent;
+}
+
+/// Where the next row of a table goes on to the next page, Qt stretches the row above down to the page's foot and
+/// draws no line under it. Word ends the table's part on that page with the line between the two rows: it is drawn
+/// at the row's foot, and what Qt drew below it is cut away.
+struct TTableFoot {
+    QRectF Cut;
+    std::vector<std::pair<QRectF, QBrush>> Lines;
+};
+
+std::vector<TTableFoot> TableFeet(const QTextDocument& document, double pageEnd) {
+    const QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    std::vector<TTableFoot> feet;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<const QTextTable*>(frame);
+        const QRectF bounds = layout.frameBoundingRect(frame);
+        if (!table || bounds.top() >= pageEnd || bounds.bottom() <= pageEnd)
+            continue;
+        // The rows lie in order down the page: find the last one that ends on it.
+        int first = 0, end = table->rows() - 1;
+        while (first < end) {
+            const int middle = (first + end + 1) / 2;
+            if (layout.blockBoundingRect(table->cellAt(middle, 0).firstCursorPosition().block()).top() < pageEnd)
+                first = middle;
+            else
+                end = middle - 1;
+        }
+        const int row = first;
+        if (row + 1 >= table->rows())
+            continue;
+        const auto above = RowExtent(*table, row, layout);
+        const auto below = RowExtent(*table, row + 1, layout);
+        if (!above || !below || above->second > pageEnd || below->first < pageEnd)
+            continue;
+        TTableFoot foot;
+        double widest = 0, left = bounds.right(), right = bounds.left();
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.column() != column)
+                continue;
+            const QTextTableCellFormat format = cell.format().toTableCellFormat();
+            const QTextTableCellFormat next = table->cellAt(row + 1, column).format().toTableCellFormat();
+            const double cellLeft = layout.blockBoundingRect(cell.firstCursorPosition().block()).left() -
+                                    format.leftPadding() * LayoutUnitsPerPixel;
+            const double cellRight =
+                layout
+                    .blockBoundingRect(table->cellAt(row, column + cell.columnSpan() - 1).firstCursorPosition().block())
+                    .right() +
+                format.rightPadding() * LayoutUnitsPerPixel;
+            left = std::min(left, cellLeft);
+            right = std::max(right, cellRight);
+            // Of the two borders that meet there, the wider is drawn.
+            const bool ownIsWider = format.bottomBorder() >= next.topBorder();
+            const double width = (ownIsWider ? format.bottomBorder() : next.topBorder()) * LayoutUnitsPerPixel;
+            widest = std::max(widest, width);
+            if (width > 0)
+                foot.Lines.emplace_back(QRectF(cellLeft, above->second, cellRight - cellLeft, width),
+                                        ownIsWider ? format.bottomBorderBrush() : next.topBorderBrush());
+        }
+        // The borders at the sides stand half outside the cells.
+        constexpr double Slack = 12;
+        foot.Cut = QRectF(QPointF(left - Slack, above->second + widest), QPointF(right + Slack, pageEnd));
+        feet.push_back(std::move(foot));
+    }
+    return feet;
+}
 } // namespace
 
 std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, int page, int pageCount,
@@ -237,8 +321,22 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
     painter.save();
     painter.translate(shift.x(), shift.y() - top);
     painter.setClipRect(context.clip, Qt::IntersectClip);
+    const std::vector<TTableFoot> feet = TableFeet(*this, top + layoutPage.height());
+    if (!feet.empty()) {
+        QPainterPath kept;
+        kept.addRect(context.clip);
+        for (const TTableFoot& foot : feet) {
+            QPainterPath cut;
+            cut.addRect(foot.Cut);
+            kept = kept.subtracted(cut);
+        }
+        painter.setClipPath(kept, Qt::IntersectClip);
+    }
     if (context.clip.isValid())
         DrawDocument(*this, painter, context);
+    for (const TTableFoot& foot : feet)
+        for (const auto& [line, brush] : foot.Lines)
+            painter.fillRect(line, brush);
     painter.restore();
     PaintFootnotes(painter, page);
     PaintBoxes(painter, page, false);

@@ -16,6 +16,8 @@ constexpr int MaxTableDepth = 6;
 
 /// A table is laid out as a whole, in more than linear time, so a longer one is held in several.
 constexpr size_t RowsPerPiece = 100;
+/// Qt keeps a table that follows another this far below it, in pixels.
+constexpr double TableGap = 1 / DeviceUnitsPerPixel;
 
 /// The height of a line, as a multiple of its font size; and the width of an average character.
 constexpr double LineHeightFactor = 1.2;
@@ -158,6 +160,19 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
     format.setBottomPadding(ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
                             (last ? ToPixels(std::max(last->Style.SpaceAfter, 0)) : 0));
     return {format, &cell.Content};
+}
+
+/// How far a piece of a long table is drawn up into the piece before it, in pixels: the top border of its first row
+/// lies on the bottom border of that piece's last row, so that the line between them is drawn once, as within a table.
+double JoinOverlap(const std::vector<TGridCell>& cells, int columns) {
+    double top = 0;
+    for (int covered = 0; const TGridCell& cell : cells) {
+        if (covered >= columns)
+            break;
+        top = std::max(top, cell.Format.topBorder());
+        covered += cell.Format.tableCellColumnSpan();
+    }
+    return TableGap + top;
 }
 
 std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow) {
@@ -352,7 +367,10 @@ private:
             // Qt gives an empty paragraph after a table no room.
             if (emptyParagraphFollows && end == table.Rows.size())
                 format.setBottomMargin(ToPixels(LineHeight({})));
-            InsertCells(format, GridCells(table, grid, first, end));
+            const std::vector<TGridCell> cells = GridCells(table, grid, first, end);
+            if (first > 0)
+                format.setTopMargin(-JoinOverlap(cells, grid.ColumnCount()));
+            InsertCells(format, cells);
         }
     }
 

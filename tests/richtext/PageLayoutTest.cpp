@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QtEndian>
 
+#include <ranges>
 #include <set>
 
 namespace {
@@ -867,5 +868,59 @@ TEST(PageLayout, MovesATableRowOnWithTheNotesThatItRefersTo) {
         EXPECT_FALSE(pages[0].contains(c.Moves) || pages[0].contains("The note.")) << c.Name;
         EXPECT_TRUE(pages[1].contains(c.Moves)) << c.Name << ": " << pages[1].toStdString();
         EXPECT_TRUE(pages[1].contains("after 1 The note.")) << c.Name << ": " << pages[1].toStdString();
+    }
+}
+
+TEST(PageLayout, ClosesEachPagesPartOfATableWithOneLine) {
+    // 150 shaded rows with borders of 1.5 points: more rows than the layout takes in one piece, over four pages.
+    QByteArray rows;
+    const QByteArray cell = "\\clcbpat2\\clbrdrt\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30"
+                            "\\clbrdrr\\brdrs\\brdrw30";
+    for (int i = 0; i < 150; ++i)
+        rows += "\\trowd" + cell + "\\cellx3000" + cell + "\\cellx6000\\pard\\intbl r" + QByteArray::number(i) +
+                "\\cell v\\cell\\row\n";
+    const auto document = Open("{\\rtf1{\\colortbl;\\red221\\green221\\blue221;\\red221\\green221\\blue221;}" + rows +
+                               "\\pard after\\par}");
+    const TPagination pages(*document);
+    ASSERT_GE(pages.PageCount(), 3);
+    const auto isInk = [](QRgb pixel) { return qGray(pixel) < 100; };
+    const auto isShaded = [](QRgb pixel) { return qGray(pixel) < 240; };
+    for (int number = 0; number < 3; ++number) {
+        QImage page(1700, 2200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, number, page.rect());
+        painter.end();
+        // The table's outer borders, half way down the page.
+        int left = 0, right = page.width() - 1;
+        while (left < right && !isInk(page.pixel(left, 1100)))
+            ++left;
+        while (right > left && !isInk(page.pixel(right, 1100)))
+            --right;
+        ASSERT_GT(right - left, 500) << number;
+        // The lowest line of ink within the table runs across all of it, and no shading is left below it.
+        int lowest = page.height() - 1;
+        while (lowest > 0 && std::ranges::none_of(std::views::iota(left, right + 1),
+                                                  [&](int x) { return isShaded(page.pixel(x, lowest)); }))
+            --lowest;
+        // Where the edge of a pixel is shaded in part, the line is just above.
+        const auto isLine = [&](int y) {
+            return std::ranges::count_if(std::views::iota(left, right + 1),
+                                         [&](int x) { return isInk(page.pixel(x, y)); }) > (right - left) * 9 / 10;
+        };
+        EXPECT_TRUE(isLine(lowest) || isLine(lowest - 1)) << "page " << number + 1 << " ends at " << lowest;
+        // Each line between rows is drawn once, also where one piece of the table meets the next.
+        const int x = right - 20;
+        std::vector<int> tops, widths;
+        for (int y = 1; y < page.height(); ++y) {
+            if (isInk(page.pixel(x, y)) && !isInk(page.pixel(x, y - 1)))
+                tops.push_back(y);
+            if (!isInk(page.pixel(x, y)) && isInk(page.pixel(x, y - 1)))
+                widths.push_back(y - tops.back());
+        }
+        ASSERT_GT(tops.size(), 20u) << number;
+        EXPECT_LE(std::ranges::max(widths), std::ranges::min(widths) + 2) << "page " << number + 1;
+        for (size_t i = 2; i < tops.size(); ++i)
+            EXPECT_NEAR(tops[i] - tops[i - 1], tops[1] - tops[0], 2) << "page " << number + 1 << " line " << i;
     }
 }
