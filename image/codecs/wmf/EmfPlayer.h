@@ -192,7 +192,6 @@ private:
     void Restore(int32_t level);
     void PlayObject(uint32_t type, TByteReader& in);
     void ReadFont(TByteReader& in);
-    static double SetShare(const TIEBitmap& bilevel);
     void Select(uint32_t number);
 
     // Shapes, drawn at once outside a path and added to it inside one, paths and texts: EmfPlayer.cpp.
@@ -220,7 +219,6 @@ private:
 
     // Bitmaps: EmfBitmaps.cpp.
 
-    TIEBitmap ReadImage(const QByteArray& dib);
     void PlayTransfer(uint32_t type, TByteReader& in);
     /// A bitmap drawn into a parallelogram.
     void PlayParallelogram(TByteReader& in);
