@@ -86,6 +86,18 @@ TEST_F(EnhancedMetafiles, DrawGradientsBitmapsAndRegions) {
             out.I32(field);
         return out.Take();
     };
+    // A brush of a pattern over the whole picture, without a pen: of the bitmap of a red and a blue pixel, or of one
+    // of 8 x 8 bits, each row of them `row`.
+    const auto fillWithPattern = [&](const QByteArray& brush) {
+        return brush + Record(37, {1}) + Record(37, {int32_t(0x80000008)}) + Rectangle(0, 0, 960, 480);
+    };
+    const QByteArray colorPattern = fillWithPattern(withBitmap(94, {1, 0, 32, 40, 72, 8}, redBlue));
+    const auto bitPattern = [&](int32_t row) {
+        return fillWithPattern(
+            withBitmap(94, {1, 0, 32, 48, 80, 32}, {40, 8,        8,   1 | 1 << 16, 0,   32,  0,   0,   0,   0,
+                                                    0,  0xFFFFFF, row, row,         row, row, row, row, row, row}));
+    };
+    const TRGB green = PackRGB(0, 255, 0);
     // The region of the whole picture.
     const std::initializer_list<int32_t> whole = {32, 1, 1, 16, 0, 0, 96, 48, 0, 0, 96, 48};
     const auto withRegion = [&](uint32_t type, std::vector<int32_t> fields) {
@@ -161,6 +173,15 @@ TEST_F(EnhancedMetafiles, DrawGradientsBitmapsAndRegions) {
          {24, 24},
          Red,
          8},
+        {"a pattern of colours, as their mean", Metafile({colorPattern}), {24, 24}, PackRGB(128, 0, 128), 12},
+        {"a pattern of set bits, in the background colour",
+         Metafile({Record(25, {ColorField(green)}), bitPattern(0xFF)}),
+         {24, 24},
+         green},
+        {"one of clear bits, in the text colour",
+         Metafile({Record(24, {ColorField(Blue)}), bitPattern(0)}),
+         {24, 24},
+         Blue},
         {"a region's frame 5 pixels wide",
          Metafile({Record(39, {1, 0, ColorField(Red), 0}), withRegion(72, {0, 0, 0, 0, 48, 1, 50, 50})}),
          {2, 24},
