@@ -432,7 +432,8 @@ bool TEmfPlusPlayer::PlayImage(uint16_t type, uint16_t flags, TByteReader& in) {
     const TPlusMetafile* metafile = ObjectOf<TPlusMetafile>(flags & 0xFF);
     if (!image && !metafile)
         return false;
-    in.Skip(8); // The image's attributes, and the source's unit, which is the pixel.
+    const TPlusImageAttributes* attributes = ObjectOf<TPlusImageAttributes>(in.U32());
+    in.Skip(4); // The source's unit, which is the pixel.
     const QRectF source = ReadRect(in, false);
     QTransform placed;
     if (type == DrawImage) {
@@ -449,7 +450,8 @@ bool TEmfPlusPlayer::PlayImage(uint16_t type, uint16_t flags, TByteReader& in) {
     }
     if (source.width() == 0 || source.height() == 0 || !IsFinite(placed))
         return true;
-    placed = QTransform::fromTranslate(-source.x(), -source.y()) * placed * Mapping();
+    placed = QTransform::fromTranslate(-source.x(), -source.y()) * placed;
+    const QTransform pixels = placed * Mapping();
     const std::optional<QRegion> theirs = std::exchange(FCanvas.State.Clip, FClip);
     const auto restore = qScopeGuard([&] { FCanvas.State.Clip = theirs; });
     if (metafile) {
@@ -458,18 +460,59 @@ bool TEmfPlusPlayer::PlayImage(uint16_t type, uint16_t flags, TByteReader& in) {
         if (size.isEmpty())
             return true;
         FCanvas.DrawSvg(QTransform::fromScale(area.width() / size.width(), area.height() / size.height()) *
-                            QTransform::fromTranslate(area.x(), area.y()) * placed,
+                            QTransform::fromTranslate(area.x(), area.y()) * pixels,
                         metafile->Svg, size);
         return true;
     }
-    const QRect part = source.intersected(QRectF(0, 0, image->Width(), image->Height())).toAlignedRect();
-    if (part.isEmpty())
-        return true;
-    const TIEBitmap shown = part == QRect(0, 0, image->Width(), image->Height())
-                                ? *image
-                                : TIEBitmap(*image, {part.x(), part.y(), part.width(), part.height()});
-    FCanvas.DrawImage(QTransform::fromTranslate(part.x(), part.y()) * placed, shown, "normal");
+    const uint32_t wrap = attributes ? attributes->Wrap : TPlusImageAttributes::Clamp;
+    DrawTiles(*image, source, pixels, wrap);
+    const QRectF own(0, 0, image->Width(), image->Height());
+    if (wrap >= TPlusImageAttributes::Clamp && attributes && attributes->ClampColor.Alpha > 0 &&
+        !own.contains(source.normalized())) {
+        QPainterPath beyond;
+        beyond.addRect(source.normalized());
+        beyond.addRect(source.normalized().intersected(own));
+        Fill(placed.map(beyond), {attributes->ClampColor});
+    }
     return true;
+}
+
+void TEmfPlusPlayer::DrawTiles(const TIEBitmap& image, const QRectF& source, const QTransform& placed, uint32_t wrap) {
+    using enum TPlusImageAttributes::TWrap;
+    const QRect own(0, 0, image.Width(), image.Height());
+    const QRectF area = source.normalized();
+    const double firstX = std::floor(area.left() / own.width()), lastX = std::ceil(area.right() / own.width()) - 1;
+    const double firstY = std::floor(area.top() / own.height()), lastY = std::ceil(area.bottom() / own.height()) - 1;
+    // Beyond so many tiles the image is too small to be seen in them.
+    constexpr double MostTiles = 256;
+    const bool tiles = wrap < Clamp && (lastX - firstX + 1) * (lastY - firstY + 1) <= MostTiles &&
+                       std::abs(firstX) < MostTiles && std::abs(firstY) < MostTiles;
+    const bool flipsX = wrap == TileFlipX || wrap == TileFlipXY;
+    const bool flipsY = wrap == TileFlipY || wrap == TileFlipXY;
+    for (int y = tiles ? int(firstY) : 0; y <= (tiles ? int(lastY) : 0); ++y) {
+        for (int x = tiles ? int(firstX) : 0; x <= (tiles ? int(lastX) : 0); ++x) {
+            const QRectF tile(double(x) * own.width(), double(y) * own.height(), own.width(), own.height());
+            const bool isFlippedX = flipsX && x % 2 != 0;
+            const bool isFlippedY = flipsY && y % 2 != 0;
+            // What the tile shows of the image, in the image's pixels.
+            QRectF shown = source.intersected(tile).translated(-tile.x(), -tile.y());
+            if (isFlippedX)
+                shown.moveLeft(own.width() - shown.right());
+            if (isFlippedY)
+                shown.moveTop(own.height() - shown.bottom());
+            const QRect part = shown.toAlignedRect().intersected(own);
+            if (part.isEmpty())
+                continue;
+            const QTransform at = isFlippedX || isFlippedY
+                                      ? QTransform(isFlippedX ? -1 : 1, 0, 0, isFlippedY ? -1 : 1,
+                                                   isFlippedX ? tile.right() - part.x() : tile.x() + part.x(),
+                                                   isFlippedY ? tile.bottom() - part.y() : tile.y() + part.y())
+                                      : QTransform::fromTranslate(tile.x() + part.x(), tile.y() + part.y());
+            FCanvas.DrawImage(at * placed,
+                              part == own ? image : TIEBitmap(image, {part.x(), part.y(), part.width(), part.height()}),
+                              "normal");
+        }
+    }
 }
 
 /// [MS-EMFPLUS] 2.3.4.14: a text laid out in a rectangle by a string format.

@@ -56,6 +56,9 @@ private:
     template <class T> const T* ObjectOf(uint32_t number) const;
     void Clip(const TPlusRegion& region, uint32_t mode);
     void Restore(uint32_t index);
+    /// Draws what a source rectangle takes of an image, whose pixels `placed` maps to the picture's; beyond them, its
+    /// tiles repeat as `wrap` says, or nothing is drawn.
+    void DrawTiles(const TIEBitmap& image, const QRectF& source, const QTransform& placed, uint32_t wrap);
 
     // Brushes and pens as SVG paint, and what they draw: EmfPlusPaint.cpp.
 

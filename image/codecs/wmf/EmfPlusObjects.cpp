@@ -537,6 +537,13 @@ TPlusObject ReadPlusObject(uint32_t kind, TByteReader& in, int64_t& pixels) {
         format.LineAlign = in.U32();
         return format;
     }
+    case ImageAttributesObject: {
+        in.Skip(8); // The version and a field of no use.
+        TPlusImageAttributes attributes;
+        attributes.Wrap = in.U32();
+        attributes.ClampColor = ReadColor(in);
+        return attributes;
+    }
     default:
         return std::monostate();
     }

@@ -77,8 +77,17 @@ struct TPlusMetafile {
     std::optional<QRectF> Area;
 };
 
+/// How an image is drawn where a drawing takes more of it than it has.
+struct TPlusImageAttributes {
+    /// [MS-EMFPLUS] 2.1.1.34: its tiles are repeated as they stand or flipped across, down or both, or it is clamped.
+    enum TWrap : uint32_t { Tile, TileFlipX, TileFlipY, TileFlipXY, Clamp };
+
+    uint32_t Wrap = Clamp;
+    TPlusColor ClampColor{BlackRGB, 0}; ///< What a clamped image shows beyond its pixels.
+};
+
 using TPlusObject = std::variant<std::monostate, TPlusBrush, TPlusPen, QPainterPath, TPlusRegion, TIEBitmap,
-                                 TPlusMetafile, TPlusFont, TPlusFormat>;
+                                 TPlusMetafile, TPlusFont, TPlusFormat, TPlusImageAttributes>;
 
 /// An object of a kind of `EmfPlusRecord::TObjectKind`, or none where the kind is not read here. `pixels` counts the
 /// pixels of the bitmaps read, which may not grow beyond what one picture holds.

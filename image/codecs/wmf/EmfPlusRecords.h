@@ -77,7 +77,8 @@ enum TObjectKind : uint32_t {
     RegionObject,
     ImageObject,
     FontObject,
-    FormatObject
+    FormatObject,
+    ImageAttributesObject
 };
 
 /// [MS-EMFPLUS] 2.1.1.15 and 2.1.1.17: what an image holds, and of a metafile, its kind; those of enhanced metafiles

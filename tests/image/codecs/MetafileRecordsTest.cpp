@@ -359,6 +359,12 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
                                       Words({Version, 3, 0, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
                                           Floats({0, 0, 96, 0, 96, 48, 0, 48})};
     const TPlusRecord fillWithObject = {0x400A, 0, Words({6, 1}) + Floats({0, 0, 96, 48})};
+    // The bitmap drawn from a source twice its width, under image attributes of a way to wrap it and a clamp colour.
+    const auto wrapped = [&](uint32_t wrap) {
+        return std::vector<TPlusRecord>{bitmap,
+                                        {0x4008, 0x804, Words({Version, 0, wrap, 0xFF00FF00, 0, 0})},
+                                        {0x401A, 3, Words({4, 2}) + Floats({0, 0, 4, 1, 0, 0, 96, 48})}};
+    };
     // Half an inch that shows 96 units.
     const TPlusRecord inches = {0x4027, 0x400, Floats({0, 0, 0.5, 0.5, 0, 0, 96, 96}) + Words({1})};
     struct TCase {
@@ -420,6 +426,15 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
          {76, 24},
          Red,
          8},
+        {"a bitmap clamped in a colour beyond its pixels", wrapped(4), {84, 24}, PackRGB(0, 255, 0)},
+        {"and its pixels", wrapped(4), {36, 24}, Blue, 8},
+        {"a bitmap tiled beyond its pixels", wrapped(0), {60, 24}, Red, 8},
+        {"and flipped across", wrapped(1), {60, 24}, Blue, 8},
+        {"and flipped down, which a row does not show", wrapped(2), {60, 24}, Red, 8},
+        {"a bitmap beyond its pixels without attributes",
+         {bitmap, {0x401A, 3, Words({0, 2}) + Floats({0, 0, 4, 1, 0, 0, 96, 48})}},
+         {84, 24},
+         WhiteRGB},
         // Beside something else, since a metafile that is all there is to see is drawn as the whole picture.
         {"a metafile in a quarter", {metafile, drawMetafile, FillRect({0, 44, 4, 4})}, {60, 12}, Red},
         {"and its other half", {metafile, drawMetafile, FillRect({0, 44, 4, 4})}, {84, 12}, WhiteRGB},
