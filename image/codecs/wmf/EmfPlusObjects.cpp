@@ -16,6 +16,13 @@ namespace {
 constexpr int MaxRegionDepth = 64;
 constexpr uint32_t MaxPlusPoints = 1 << 22;
 
+/// The colour a share of the way from one to the other.
+TPlusColor Mixed(const TPlusColor& from, const TPlusColor& to, double share) {
+    const auto mix = [&](uint8_t a, uint8_t b) { return uint8_t(std::lround(a + (b - a) * share)); };
+    return {PackRGB(mix(from.Rgb.r, to.Rgb.r), mix(from.Rgb.g, to.Rgb.g), mix(from.Rgb.b, to.Rgb.b)),
+            from.Alpha + (to.Alpha - from.Alpha) * share};
+}
+
 /// [MS-EMFPLUS] 2.2.2.37: a coordinate of 7 bits in one byte, or of 15 in two.
 int ReadRelative(TByteReader& in) {
     const uint8_t first = in.U8();
@@ -201,12 +208,7 @@ TPlusBrush ReadBrush(TByteReader& in, int64_t& pixels) {
                 if (flags & PresetColors) {
                     brush.Stops.emplace_back(place, ReadColor(in));
                 } else {
-                    const double f = std::clamp(ReadMeasure(in), 0.0, 1.0);
-                    const auto mix = [&](uint8_t a, uint8_t b) { return uint8_t(std::lround(a + (b - a) * f)); };
-                    brush.Stops.emplace_back(
-                        place, TPlusColor{PackRGB(mix(first.Rgb.r, last.Rgb.r), mix(first.Rgb.g, last.Rgb.g),
-                                                  mix(first.Rgb.b, last.Rgb.b)),
-                                          first.Alpha + (last.Alpha - first.Alpha) * f});
+                    brush.Stops.emplace_back(place, Mixed(first, last, std::clamp(ReadMeasure(in), 0.0, 1.0)));
                 }
             }
         }
@@ -230,7 +232,7 @@ TPlusBrush ReadBrush(TByteReader& in, int64_t& pixels) {
     case PathGradient: {
         // Its colours run from the centre to those around it, shown here as their mean colour at the ellipse within
         // the bounds of its path.
-        enum { HasPath = 1, HasTransform = 2 };
+        enum { HasPath = 1, HasTransform = 2, PresetColors = 4, BlendFactors = 8, FocusScales = 0x40 };
         const uint32_t flags = in.U32();
         in.Skip(4); // How it repeats outside its path, where it does not fill.
         const TPlusColor center = ReadColor(in);
@@ -263,8 +265,32 @@ TPlusBrush ReadBrush(TByteReader& in, int64_t& pixels) {
             brush.Color = center;
             return brush;
         }
+        // The colours from the boundary, at 0, to the centre, at 1: as they are given, or as shares of the centre's.
+        std::vector<std::pair<double, TPlusColor>> blend;
+        if (flags & (PresetColors | BlendFactors)) {
+            const uint32_t places = in.U32();
+            in.Require(places, 8);
+            for (uint32_t i = 0; i < places; ++i)
+                blend.emplace_back(std::clamp(ReadMeasure(in), 0.0, 1.0), TPlusColor());
+            for (auto& [place, color] : blend)
+                color =
+                    flags & PresetColors ? ReadColor(in) : Mixed(around, center, std::clamp(ReadMeasure(in), 0.0, 1.0));
+        }
+        if (blend.empty())
+            blend = {{0, around}, {1, center}};
+        // The centre's colour fills the boundary shrunk by the focus scales, here by their mean, and the colours run
+        // from there.
+        double focus = 0;
+        if (flags & FocusScales) {
+            in.Skip(4); // The count of scales, which is two.
+            const double across = ReadMeasure(in);
+            focus = std::clamp((across + ReadMeasure(in)) / 2, 0.0, 1.0);
+        }
         brush.Ellipse = bounds;
-        brush.Stops = {{0, center}, {1, around}};
+        for (auto stop = blend.rbegin(); stop != blend.rend(); ++stop)
+            brush.Stops.emplace_back(focus + (1 - stop->first) * (1 - focus), stop->second);
+        if (focus > 0)
+            brush.Stops.insert(brush.Stops.begin(), {0, brush.Stops.front().second});
         brush.Color = around;
         return brush;
     }

@@ -358,6 +358,18 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const TPlusRecord pathGradient = {0x4008, 0x106,
                                       Words({Version, 3, 0, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
                                           Floats({0, 0, 96, 0, 96, 48, 0, 48})};
+    // The same with more of its data: colours from the edge to the centre, shares of the centre's colour over the
+    // same way, or the scales of the part in the centre's colour.
+    const auto pathGradientWith = [&](uint32_t flags, const QByteArray& more) {
+        return TPlusRecord{0x4008, 0x106,
+                           Words({Version, 3, flags, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
+                               Floats({0, 0, 96, 0, 96, 48, 0, 48}) + more};
+    };
+    const TRGB green = PackRGB(0, 255, 0);
+    const TPlusRecord presetColors =
+        pathGradientWith(4, Words({3}) + Floats({0, 0.5, 1}) + Words({BlueArgb, 0xFF00FF00, RedArgb}));
+    const TPlusRecord blendFactors = pathGradientWith(8, Words({3}) + Floats({0, 0.5, 1}) + Floats({0, 1, 1}));
+    const TPlusRecord focusScales = pathGradientWith(0x40, Words({2}) + Floats({0.5, 0.5}));
     const TPlusRecord fillWithObject = {0x400A, 0, Words({6, 1}) + Floats({0, 0, 96, 48})};
     // The bitmap drawn from a source twice its width, under image attributes of a way to wrap it and a clamp colour.
     const auto wrapped = [&](uint32_t wrap) {
@@ -404,6 +416,15 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
         {"and its next pixel", {texture, fillWithObject}, {72, 24}, Blue, 8},
         {"a path gradient's centre", {pathGradient, fillWithObject}, {48, 24}, Red, 8},
         {"and its edge", {pathGradient, fillWithObject}, {1, 1}, Blue, 8},
+        {"a path gradient's colour halfway to its edge",
+         {pathGradient, fillWithObject},
+         {72, 24},
+         PackRGB(128, 0, 128),
+         16},
+        {"and its preset colour there", {presetColors, fillWithObject}, {72, 24}, green, 16},
+        {"and its centre's colour where the blend gives it all", {blendFactors, fillWithObject}, {66, 24}, Red, 16},
+        {"and within its focus scales", {focusScales, fillWithObject}, {66, 24}, Red, 16},
+        {"and beyond them, its edge", {focusScales, fillWithObject}, {1, 1}, Blue, 8},
         {"a container of its own units", {inches, FillRect(whole)}, {24, 12}, Red},
         {"and what it shrinks", {inches, FillRect(whole)}, {72, 12}, WhiteRGB},
         {"a transform restored",
@@ -426,7 +447,7 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
          {76, 24},
          Red,
          8},
-        {"a bitmap clamped in a colour beyond its pixels", wrapped(4), {84, 24}, PackRGB(0, 255, 0)},
+        {"a bitmap clamped in a colour beyond its pixels", wrapped(4), {84, 24}, green},
         {"and its pixels", wrapped(4), {36, 24}, Blue, 8},
         {"a bitmap tiled beyond its pixels", wrapped(0), {60, 24}, Red, 8},
         {"and flipped across", wrapped(1), {60, 24}, Blue, 8},
