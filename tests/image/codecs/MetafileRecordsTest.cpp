@@ -487,6 +487,12 @@ TEST_F(EnhancedMetafiles, DrawTheOtherRecordsOnlyWhereEmfPlusLeavesThemTo) {
          Metafile({PlusComment({PlusHeader, texture, {0x400A, 0, Words({0, 1}) + Floats({0, 0, 48, 48})}}), likeness}),
          Blue, Blue},
         {"EMF+ hands over", Metafile({PlusComment({PlusHeader, {0x4004, 0, {}}}), likeness}), Blue, Blue},
+        // The path of the other records, begun while EMF+ draws, is stroked and filled by them.
+        {"EMF+ strokes and fills their path",
+         Metafile({PlusComment({PlusHeader, FillRect({0, 0, 48, 48})}), Brush(Blue), Record(59, {}),
+                   Rectangle(0, 0, 960, 480), Record(60, {}), PlusComment({{0x4037, 0, {}}}),
+                   Record(63, {0, 0, 0, 0})}),
+         Blue, Blue},
         {"no EMF+", Metafile({likeness}), Blue, Blue},
     };
     for (const auto& c : cases) {
