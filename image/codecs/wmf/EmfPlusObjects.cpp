@@ -266,26 +266,31 @@ TPlusBrush ReadBrush(TByteReader& in, int64_t& pixels) {
             return brush;
         }
         // The colours from the boundary, at 0, to the centre, at 1: as they are given, or as shares of the centre's.
+        // The centre's colour fills the boundary shrunk by the focus scales, here by their mean, and the colours run
+        // from there. Where these are faulty, the colours run as they would without them.
         std::vector<std::pair<double, TPlusColor>> blend;
-        if (flags & (PresetColors | BlendFactors)) {
-            const uint32_t places = in.U32();
-            in.Require(places, 8);
-            for (uint32_t i = 0; i < places; ++i)
-                blend.emplace_back(std::clamp(ReadMeasure(in), 0.0, 1.0), TPlusColor());
-            for (auto& [place, color] : blend)
-                color =
-                    flags & PresetColors ? ReadColor(in) : Mixed(around, center, std::clamp(ReadMeasure(in), 0.0, 1.0));
+        double focus = 0;
+        try {
+            if (flags & (PresetColors | BlendFactors)) {
+                const uint32_t places = in.U32();
+                in.Require(places, 8);
+                for (uint32_t i = 0; i < places; ++i)
+                    blend.emplace_back(std::clamp(ReadMeasure(in), 0.0, 1.0), TPlusColor());
+                for (auto& [place, color] : blend)
+                    color = flags & PresetColors ? ReadColor(in)
+                                                 : Mixed(around, center, std::clamp(ReadMeasure(in), 0.0, 1.0));
+            }
+            if (flags & FocusScales) {
+                in.Skip(4); // The count of scales, which is two.
+                const double across = ReadMeasure(in);
+                focus = std::clamp((across + ReadMeasure(in)) / 2, 0.0, 1.0);
+            }
+        } catch (const EFormatError&) {
+            blend.clear();
+            focus = 0;
         }
         if (blend.empty())
             blend = {{0, around}, {1, center}};
-        // The centre's colour fills the boundary shrunk by the focus scales, here by their mean, and the colours run
-        // from there.
-        double focus = 0;
-        if (flags & FocusScales) {
-            in.Skip(4); // The count of scales, which is two.
-            const double across = ReadMeasure(in);
-            focus = std::clamp((across + ReadMeasure(in)) / 2, 0.0, 1.0);
-        }
         brush.Ellipse = bounds;
         for (auto stop = blend.rbegin(); stop != blend.rend(); ++stop)
             brush.Stops.emplace_back(focus + (1 - stop->first) * (1 - focus), stop->second);
