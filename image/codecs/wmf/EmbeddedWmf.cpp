@@ -1,33 +1,18 @@
 #include "image/codecs/wmf/EmbeddedWmf.h"
 
 #include "base/ByteReader.h"
+#include "image/codecs/wmf/EmfPlusRecords.h"
 #include "image/codecs/wmf/EmfRecords.h"
 
 #include <map>
 
 namespace {
 
+using namespace EmfPlusRecord;
+
 // [MS-EMF] 2.3.3: a comment record holds a size, an identifier and the data.
 constexpr uint32_t CommentRecord = EmfRecord::Comment;
 constexpr uint32_t EndOfFileRecord = EmfRecord::EndOfFile;
-
-// [MS-EMFPLUS] 2.1.1.1 and 2.1.1.4, 2.1.1.15, 2.1.1.17.
-enum TPlusRecord : uint16_t {
-    Header = 0x4001,
-    EndOfFile = 0x4002,
-    Comment = 0x4003,
-    GetDC = 0x4004,
-    Object = 0x4008,
-    Clear = 0x4009,
-    DrawImage = 0x401A,
-    DrawImagePoints = 0x401B,
-    LastDrawing = 0x401C,
-};
-constexpr int ImageObject = 5;
-constexpr uint32_t MetafileImage = 2;
-constexpr uint32_t WmfMetafile = 1;
-constexpr uint32_t PlaceableWmfMetafile = 2;
-constexpr uint16_t ContinuedObject = 0x8000;
 
 struct TScan {
     std::map<int, TBytes> Metafiles; ///< The Windows metafiles among the objects, by their numbers.
@@ -36,14 +21,7 @@ struct TScan {
 };
 
 void ScanPlusRecords(TByteReader in, TScan& scan) {
-    while (in.Remaining() >= 12) {
-        const uint16_t type = in.U16();
-        const uint16_t flags = in.U16();
-        const uint32_t size = in.U32();
-        const uint32_t dataSize = in.U32();
-        if (size < 12 || size - 12 > in.Remaining() || dataSize > size - 12)
-            return;
-        TByteReader data = in.Sub(size - 12).Sub(dataSize);
+    ForEachRecord(in, [&](uint16_t type, uint16_t flags, TByteReader data) {
         if (type == Object && (flags >> 8 & 0x7F) == ImageObject && !(flags & ContinuedObject) && data.Size() >= 16) {
             data.Skip(4); // The graphics version.
             const uint32_t imageType = data.U32();
@@ -55,10 +33,10 @@ void ScanPlusRecords(TByteReader in, TScan& scan) {
         } else if (type == DrawImage || type == DrawImagePoints) {
             scan.DrawsOtherwise |= scan.Drawn.has_value();
             scan.Drawn = flags & 0xFF;
-        } else if (type >= Clear && type <= LastDrawing) {
+        } else if (type >= Clear && type <= DrawString) {
             scan.DrawsOtherwise = true;
         }
-    }
+    });
 }
 
 } // namespace

@@ -1,23 +1,28 @@
 #include "image/codecs/wmf/EmfPlayer.h"
 
-#include "image/codecs/bmp/Bmp.h"
-
 namespace EmfPlay {
 
 using namespace EmfRecord;
 
 namespace {
 
-/// The third byte of a raster operation says what it does.
-enum TOperation : uint8_t {
-    Blackness = 0,
-    SourceInvert = 0x66,
-    SourceAnd = 0x88,
-    SourceCopy = 0xCC,
-    SourcePaint = 0xEE,
-    PatternCopy = 0xF0,
-    Whiteness = 0xFF
+/// What a DIB's header says of its pixels.
+struct TDibHeader {
+    int32_t Width = 0;
+    int32_t Height = 0; ///< Negative where the rows run down.
+    uint16_t Bits = 0;
 };
+
+TDibHeader ReadDibHeader(TBytes dib) {
+    TByteReader in(dib);
+    in.Skip(4);
+    TDibHeader header;
+    header.Width = in.I32();
+    header.Height = in.I32();
+    in.Skip(2);
+    header.Bits = in.U16();
+    return header;
+}
 
 } // namespace
 
@@ -34,15 +39,6 @@ static TIEBitmap Cropped(const TIEBitmap& image, const QRectF& source) {
     if (part.isEmpty())
         return image;
     return TIEBitmap(image, {part.x(), part.y(), part.width(), part.height()});
-}
-
-TIEBitmap TEmfPlayer::ReadImage(const QByteArray& dib) {
-    TIEBitmap image;
-    TIOParamsVals params;
-    TProgressRec silent;
-    BMPLoadStream(AsBytes(dib), image, params, silent, false);
-    FImagePixels += int64_t(image.Width()) * image.Height();
-    return image;
 }
 
 void TEmfPlayer::PlayTransfer(uint32_t type, TByteReader& in) {
@@ -106,13 +102,10 @@ void TEmfPlayer::PlayTransfer(uint32_t type, TByteReader& in) {
         }
     }
     const auto kind = TOperation(operation >> 16);
-    if (headerSize == 0 || bitsSize == 0) {
-        if (kind == PatternCopy || kind == Blackness || kind == Whiteness)
-            FCanvas.FillRectangle(area, kind == PatternCopy ? FState.Brush : TWmfBrush{0, GrayRGB(kind)});
-        return;
-    }
+    if (headerSize == 0 || bitsSize == 0)
+        return FCanvas.FillTransfer(area, kind);
     const QByteArray dib = DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize);
-    TIEBitmap image = ReadImage(dib);
+    TIEBitmap image = ReadDib(AsBytes(dib), FImagePixels);
     if (hasAlpha)
         TakeAlpha(AsBytes(dib), headerSize, image);
     if (!mask.isEmpty())
@@ -126,23 +119,11 @@ void TEmfPlayer::PlayTransfer(uint32_t type, TByteReader& in) {
     }
     if (type == StretchDib || type == SetDibToDevice) // They count rows from the bottom.
         source.moveBottom(image.Height() - source.y());
-    image = Cropped(image, source);
-    // Masks are black and white, for which these blends do what the operations do.
-    FCanvas.DrawImage(area, image,
-                      kind == SourceAnd      ? "multiply"
-                      : kind == SourcePaint  ? "screen"
-                      : kind == SourceInvert ? "difference"
-                                             : "normal",
-                      opacity);
+    FCanvas.DrawTransfer(area, Cropped(image, source), kind, opacity);
 }
 
 void TEmfPlayer::TakeAlpha(TBytes dib, uint64_t bitsPlace, TIEBitmap& image) {
-    TByteReader header(dib);
-    header.Skip(4);
-    const int32_t width = header.I32();
-    const int32_t height = header.I32();
-    header.Skip(2);
-    const uint16_t bits = header.U16();
+    const auto [width, height, bits] = ReadDibHeader(dib);
     if (bits != 32 || width != image.Width() || std::abs(int64_t(height)) != image.Height() ||
         bitsPlace + uint64_t(width) * image.Height() * 4 > dib.size())
         return;
@@ -153,22 +134,14 @@ void TEmfPlayer::TakeAlpha(TBytes dib, uint64_t bitsPlace, TIEBitmap& image) {
         for (int x = 0; x < width; ++x) {
             const uint8_t a = pixels[4 * x + 3];
             alpha.ScanLine(y)[x] = a;
-            if (a != 0 && a != 255) {
-                const TRGB c = image.GetPixels(x, y);
-                const auto undo = [&](uint8_t v) { return uint8_t(std::min(255, v * 255 / a)); };
-                image.SetPixels(x, y, {undo(c.b), undo(c.g), undo(c.r)});
-            }
+            if (a != 0 && a != 255)
+                image.SetPixels(x, y, Unpremultiplied(image.GetPixels(x, y), a));
         }
     }
 }
 
 void TEmfPlayer::TakeMask(TBytes dib, uint64_t bitsPlace, QPointF offset, TIEBitmap& image) {
-    TByteReader header(dib);
-    header.Skip(4);
-    const int32_t width = header.I32();
-    const int32_t height = header.I32();
-    header.Skip(2);
-    const uint16_t bits = header.U16();
+    const auto [width, height, bits] = ReadDibHeader(dib);
     const uint64_t stride = (uint64_t(std::max(width, 0)) + 31) / 32 * 4;
     const int64_t rows = std::abs(int64_t(height));
     if (bits != 1 || width <= 0 || bitsPlace + stride * rows > dib.size())
@@ -207,7 +180,7 @@ void TEmfPlayer::PlayParallelogram(TByteReader& in) {
     if (headerSize == 0 || bitsSize == 0)
         return;
     const QRectF source(from, QSizeF(fromSize.x(), fromSize.y()));
-    TIEBitmap image = ReadImage(DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize));
+    TIEBitmap image = ReadDib(AsBytes(DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize)), FImagePixels);
     if (maskHeaderSize != 0 && maskBitsSize != 0)
         TakeMask(AsBytes(DibOf(in.Data(), maskHeaderPlace, maskHeaderSize, maskBitsPlace, maskBitsSize)),
                  maskHeaderSize, maskFrom - source.topLeft(), image);

@@ -1,8 +1,5 @@
 #include "image/codecs/wmf/EmfPlayer.h"
 
-#include "base/CodePages.h"
-#include "image/core/bitmap/Resample.h"
-
 namespace EmfPlay {
 
 using namespace EmfRecord;
@@ -202,12 +199,9 @@ void TEmfPlayer::PlayObject(uint32_t type, TByteReader& in) {
         in.Skip(4); // How the colours are given.
         const uint32_t headerPlace = in.U32(), headerSize = in.U32(), bitsPlace = in.U32(), bitsSize = in.U32();
         FObjects[number] = std::monostate();
-        const TIEBitmap pattern = ReadImage(DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize));
-        // A pattern of one bit takes the colours of the device context; another shows as its mean colour.
-        if (pattern.PixelFormat() == ie1g)
-            FObjects[number] = TWmfBrush{TWmfBrush::MonochromePattern, {}, SetShare(pattern)};
-        else
-            FObjects[number] = TWmfBrush{0, Resampled(pattern, 1, 1, rfTriangle).GetPixels(0, 0)};
+        // A pattern of one bit takes the colours of the device context.
+        const QByteArray pattern = DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize);
+        FObjects[number] = TWmfBrush::OfPattern(ReadDib(AsBytes(pattern), FImagePixels), true);
         return;
     }
     case CreateFont:
@@ -231,10 +225,7 @@ void TEmfPlayer::ReadFont(TByteReader& in) {
     font.Italic = in.U8();
     font.Underline = in.U8();
     font.StrikeOut = in.U8();
-    constexpr uint8_t SymbolCharset = 2;
-    const uint8_t charset = in.U8();
-    font.CodePage = CodePageOfFontCharset(charset);
-    font.IsSymbolCharset = charset == SymbolCharset;
+    font.SetCharset(in.U8());
     in.Skip(4);
     QString face;
     for (int i = 0; i < 32 && in.Remaining() >= 2; ++i) {
@@ -245,14 +236,6 @@ void TEmfPlayer::ReadFont(TByteReader& in) {
     }
     font.Face = face;
     FObjects[number] = font;
-}
-
-double TEmfPlayer::SetShare(const TIEBitmap& bilevel) {
-    int64_t set = 0;
-    for (int y = 0; y < bilevel.Height(); ++y)
-        for (int x = 0; x < bilevel.Width(); ++x)
-            set += GetBit(bilevel.ScanLine(y), x);
-    return double(set) / std::max<int64_t>(int64_t(bilevel.Width()) * bilevel.Height(), 1);
 }
 
 void TEmfPlayer::Select(uint32_t number) {
@@ -272,15 +255,8 @@ void TEmfPlayer::Select(uint32_t number) {
             FState.Font = TWmfFont{};
         return;
     }
-    const auto object = FObjects.find(number);
-    if (object == FObjects.end())
-        return;
-    if (const auto* pen = std::get_if<TWmfPen>(&object->second))
-        FState.Pen = *pen;
-    else if (const auto* brush = std::get_if<TWmfBrush>(&object->second))
-        FState.Brush = *brush;
-    else if (const auto* font = std::get_if<TWmfFont>(&object->second))
-        FState.Font = *font;
+    if (const auto object = FObjects.find(number); object != FObjects.end())
+        FState.Select(object->second);
 }
 
 } // namespace EmfPlay

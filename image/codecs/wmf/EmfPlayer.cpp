@@ -1,6 +1,5 @@
 #include "image/codecs/wmf/EmfPlayer.h"
 
-#include "base/CodePages.h"
 #include "base/SymbolFonts.h"
 
 namespace EmfPlay {
@@ -31,10 +30,8 @@ void TEmfPlayer::Play(uint32_t type, TByteReader in) {
 
 QString TEmfPlayer::DecodeString(TBytes bytes, bool isWide) const {
     const TWmfFont& font = FState.Font;
-    if (!isWide && IsSymbolFont(font.Face))
-        return SymbolsToUnicode(QString::fromLatin1(AsText(bytes)), font.Face);
     if (!isWide)
-        return font.IsSymbolCharset ? QString::fromLatin1(AsText(bytes)) : DecodeText(bytes, font.CodePage);
+        return font.Decode(bytes);
     QString text;
     for (TByteReader in(bytes); in.Remaining() >= 2;)
         text += QChar(in.U16());

@@ -84,12 +84,20 @@ struct TFigures {
         Pixels.closeSubpath();
         IsOpen = false;
     }
-    /// Adds a path of Qt's, mapped; `joins` draws a line from where the figure stands to its start.
-    void Add(const QPainterPath& path, const QTransform& mapping, bool joins) {
+    /// Adds a path of Qt's, mapped; `joins` draws a line from where the figure stands to its start, and
+    /// `closesReturns` closes each figure that ends where it began.
+    void Add(const QPainterPath& path, const QTransform& mapping, bool joins, bool closesReturns = false) {
+        int begun = 0;
+        const auto closeReturn = [&](int end) {
+            if (closesReturns && end - begun > 2 && QPointF(path.elementAt(end - 1)) == QPointF(path.elementAt(begun)))
+                Close();
+        };
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             const QPointF p = mapping.map(QPointF(e));
             if (e.isMoveTo()) {
+                closeReturn(i);
+                begun = i;
                 if (joins && IsOpen)
                     Line(p);
                 else
@@ -101,6 +109,7 @@ struct TFigures {
                 i += 2;
             }
         }
+        closeReturn(path.elementCount());
     }
 };
 
@@ -192,7 +201,6 @@ private:
     void Restore(int32_t level);
     void PlayObject(uint32_t type, TByteReader& in);
     void ReadFont(TByteReader& in);
-    static double SetShare(const TIEBitmap& bilevel);
     void Select(uint32_t number);
 
     // Shapes, drawn at once outside a path and added to it inside one, paths and texts: EmfPlayer.cpp.
@@ -220,7 +228,6 @@ private:
 
     // Bitmaps: EmfBitmaps.cpp.
 
-    TIEBitmap ReadImage(const QByteArray& dib);
     void PlayTransfer(uint32_t type, TByteReader& in);
     /// A bitmap drawn into a parallelogram.
     void PlayParallelogram(TByteReader& in);

@@ -2,10 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/CodePages.h"
-#include "base/SymbolFonts.h"
-#include "image/codecs/bmp/Bmp.h"
 #include "image/codecs/wmf/WmfCanvas.h"
-#include "image/core/bitmap/Resample.h"
 
 #include <set>
 #include <variant>
@@ -35,17 +32,6 @@ enum class TRecordType : uint16_t {
 };
 // clang-format on
 using enum TRecordType;
-
-/// The third byte of a raster operation says what it does.
-enum TOperation : uint8_t {
-    Blackness = 0,
-    SourceInvert = 0x66,
-    SourceAnd = 0x88,
-    SourceCopy = 0xCC,
-    SourcePaint = 0xEE,
-    PatternCopy = 0xF0,
-    Whiteness = 0xFF
-};
 
 /// A region in logical units, as the rectangles that it is made of.
 using TWmfRegion = QList<QRectF>;
@@ -89,22 +75,10 @@ TWmfFont ReadFont(TByteReader& in) {
     font.Italic = in.U8();
     font.Underline = in.U8();
     font.StrikeOut = in.U8();
-    constexpr uint8_t SymbolCharset = 2;
-    const uint8_t charset = in.U8();
-    font.CodePage = CodePageOfFontCharset(charset);
-    font.IsSymbolCharset = charset == SymbolCharset;
+    font.SetCharset(in.U8());
     in.Skip(4);
     font.Face = DecodeText(in.Rest(), font.CodePage).section(QChar(), 0, 0);
     return font;
-}
-
-double SetShare(const TIEBitmap& bilevel) {
-    int64_t set = 0;
-    for (int y = 0; y < bilevel.Height(); ++y) {
-        for (int x = 0; x < bilevel.Width(); ++x)
-            set += GetBit(bilevel.ScanLine(y), x);
-    }
-    return double(set) / std::max<int64_t>(int64_t(bilevel.Width()) * bilevel.Height(), 1);
 }
 
 /// [MS-WMF] 2.2.1.5: after a header, bands of rows, each with the left and right edges of the parts that it holds.
@@ -246,7 +220,7 @@ private:
             if (index < FObjects.size() && type == DeleteObject)
                 FFreeSlots.insert(index);
             else if (index < FObjects.size())
-                Select(FObjects[index]);
+                FState.Select(FObjects[index]);
         } else if (type == CreatePen) {
             TObject& slot = NewObject();
             slot = TWmfPen{in.At(0).U16(), in.At(2).I16(), ColorToTRGB(in.At(6).U32())};
@@ -257,15 +231,11 @@ private:
             TObject& slot = NewObject();
             slot = ReadFont(in);
         } else if (type == CreateDibBrush) {
-            // A pattern shows as its mean colour.
+            // A pattern of one bit takes the colours of the device context where its style says so.
             constexpr uint16_t PatternStyle = 3;
             TObject& slot = NewObject();
             const uint16_t style = in.At(0).U16();
-            const TIEBitmap pattern = ReadImage(in.At(4).Rest());
-            if (style == PatternStyle && pattern.PixelFormat() == ie1g)
-                slot = TWmfBrush{TWmfBrush::MonochromePattern, {}, SetShare(pattern)};
-            else
-                slot = TWmfBrush{0, Resampled(pattern, 1, 1, rfTriangle).GetPixels(0, 0)};
+            slot = TWmfBrush::OfPattern(ReadDib(in.At(4).Rest(), FImagePixels), style == PatternStyle);
         } else if (type == CreateRegion) {
             TObject& slot = NewObject();
             slot = ReadRegion(in);
@@ -279,15 +249,6 @@ private:
         if (FFreeSlots.empty())
             return FObjects.emplace_back();
         return FObjects[FFreeSlots.extract(FFreeSlots.begin()).value()] = {};
-    }
-
-    void Select(const TObject& object) {
-        if (const auto* pen = std::get_if<TWmfPen>(&object))
-            FState.Pen = *pen;
-        else if (const auto* brush = std::get_if<TWmfBrush>(&object))
-            FState.Brush = *brush;
-        else if (const auto* font = std::get_if<TWmfFont>(&object))
-            FState.Font = *font;
     }
 
     void PlayShape(TRecordType type, TByteReader& in) {
@@ -321,14 +282,14 @@ private:
     void PlayContent(TRecordType type, TByteReader& in) {
         if (type == TextOut) {
             const uint16_t size = in.U16();
-            const QString text = TextOf(in.Bytes(size + size % 2).first(size));
+            const QString text = FState.Font.Decode(in.Bytes(size + size % 2).first(size));
             FCanvas.DrawText(ReadReversedPoint(in), text, {});
         } else if (type == ExtTextOut) {
             PlayExtendedText(in);
         } else if (type == SetDibToDev) {
             in.Skip(10);
             const QRectF area = ReadArea(in);
-            FCanvas.DrawImage(area, ReadImage(in.Rest()), "normal");
+            FCanvas.DrawImage(area, ReadDib(in.Rest(), FImagePixels), "normal");
         } else if (type == PatBlt || type == DibBitBlt || type == DibStretchBlt || type == StretchDib) {
             PlayTransfer(type, in);
         }
@@ -343,19 +304,11 @@ private:
             if (options & Opaque)
                 FCanvas.FillRectangle(box, {0, FState.BackColor});
         }
-        const QString text = TextOf(in.Bytes(size + size % 2).first(size));
+        const QString text = FState.Font.Decode(in.Bytes(size + size % 2).first(size));
         QList<int> advances;
         while (advances.size() < size && in.Remaining() >= 2)
             advances.append(in.I16());
         FCanvas.DrawText(position, text, advances);
-    }
-
-    /// A font of signs keeps them where others have letters; its codes are shown as the signs that they stand for.
-    QString TextOf(TBytes bytes) const {
-        const TWmfFont& font = FState.Font;
-        if (IsSymbolFont(font.Face))
-            return SymbolsToUnicode(QString::fromLatin1(AsText(bytes)), font.Face);
-        return font.IsSymbolCharset ? QString::fromLatin1(AsText(bytes)) : DecodeText(bytes, font.CodePage);
     }
 
     void PlayTransfer(TRecordType type, TByteReader& in) {
@@ -363,36 +316,20 @@ private:
         const auto operation = TOperation(in.U32() >> 16);
         if (in.Size() <= MaxSizeWithoutImage) {
             in.Seek(in.Size() - 8);
-            if (operation == PatternCopy || operation == Blackness || operation == Whiteness)
-                FCanvas.FillRectangle(ReadArea(in),
-                                      operation == PatternCopy ? FState.Brush : TWmfBrush{0, GrayRGB(operation)});
+            FCanvas.FillTransfer(ReadArea(in), operation);
             return;
         }
         in.Skip(type == StretchDib ? 2 : 0);
         QRectF source = type == DibBitBlt ? QRectF(ReadReversedPoint(in), QSizeF()) : ReadArea(in);
         const QRectF area = ReadArea(in);
-        TIEBitmap image = ReadImage(in.Rest());
+        TIEBitmap image = ReadDib(in.Rest(), FImagePixels);
         if (type == DibBitBlt)
             source.setSize(area.size());
         if (type == StretchDib) // It counts rows from the bottom.
             source.moveBottom(image.Height() - source.y());
         if (const QRect part = source.toRect() & QRect(0, 0, image.Width(), image.Height()); !part.isEmpty())
             image = TIEBitmap(image, {part.x(), part.y(), part.width(), part.height()});
-        // Masks are black and white, for which these blends do what the operations do.
-        FCanvas.DrawImage(area, image,
-                          operation == SourceAnd      ? "multiply"
-                          : operation == SourcePaint  ? "screen"
-                          : operation == SourceInvert ? "difference"
-                                                      : "normal");
-    }
-
-    TIEBitmap ReadImage(TBytes dib) {
-        TIEBitmap image;
-        TIOParamsVals params;
-        TProgressRec silent;
-        BMPLoadStream(dib, image, params, silent, false);
-        FImagePixels += int64_t(image.Width()) * image.Height();
-        return image;
+        FCanvas.DrawTransfer(area, image, operation);
     }
 
     TWmfCanvas FCanvas;

@@ -34,14 +34,9 @@ enum TMix {
 };
 enum TTextAlign { UpdatesPosition = 1, AlignRight = 2, AlignCenter = 6, AlignBottom = 8, AlignBaseline = 24 };
 
-// The proportions of the usual fonts, in ems.
-constexpr double Ascent = 0.9;
-constexpr double Descent = 0.22;
+constexpr double Ascent = TWmfFont::Ascent;
+constexpr double Descent = TWmfFont::Descent;
 constexpr double DefaultFontPixels = 14;
-
-QString Color(TRGB color) {
-    return QString::asprintf("#%02x%02x%02x", color.r, color.g, color.b);
-}
 
 QString Pair(QPointF point) {
     return QStringLiteral("%1 %2").arg(point.x()).arg(point.y());
@@ -89,6 +84,29 @@ double AngleTo(const QRectF& ellipse, QPointF point) {
 
 } // namespace
 
+QString SvgColor(TRGB color) {
+    return QString::asprintf("#%02x%02x%02x", color.r, color.g, color.b);
+}
+
+QString SvgMatrix(const QTransform& m) {
+    return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+        .arg(m.m11())
+        .arg(m.m12())
+        .arg(m.m21())
+        .arg(m.m22())
+        .arg(m.dx())
+        .arg(m.dy());
+}
+
+QByteArray Base64Png(const TIEBitmap& image) {
+    TByteWriter png;
+    TIOParamsVals params;
+    params.PNG_Compression = 1;
+    TProgressRec silent;
+    PNGSaveStream(png, image, params, silent);
+    return png.Data().toBase64();
+}
+
 QPointF TWmfCanvas::Scale() const {
     if (const std::optional<QTransform>& m = State.Mapping)
         return {std::hypot(m->m11(), m->m12()), std::hypot(m->m21(), m->m22())};
@@ -128,7 +146,7 @@ QString TWmfCanvas::Stroke() const {
         return {};
     return QStringLiteral(
                R"( stroke="%1" stroke-width="%2" stroke-dasharray="%3" stroke-linecap="%4" stroke-linejoin="%5")")
-        .arg(Color(Ink(State.Pen.Color)))
+        .arg(SvgColor(Ink(State.Pen.Color)))
         .arg(std::max(std::abs(State.Pen.Width * Scale().x()), 1.0))
         .arg(Dashes[line < std::size(Dashes) ? line : 0],
              style & FlatCap     ? "butt"
@@ -151,7 +169,7 @@ QString TWmfCanvas::Fill(const TWmfBrush& brush, bool mixes) const {
                  mix(State.TextColor.r, State.BackColor.r)};
     }
     return QStringLiteral(R"( fill="%1" fill-rule="%2"%3)")
-        .arg(brush.Style == NullBrush ? "none" : Color(mixes ? Ink(color) : color),
+        .arg(brush.Style == NullBrush ? "none" : SvgColor(mixes ? Ink(color) : color),
              State.FillsByWinding ? "nonzero" : "evenodd", brush.Style == HatchedBrush ? R"( fill-opacity=".25")" : "");
 }
 
@@ -265,7 +283,7 @@ QString TWmfCanvas::FontStyle(double size) const {
     return QStringLiteral(
                R"( font-size="%1" fill="%2" font-weight="%3" font-style="%4" text-decoration="%5" font-family="'%6',sans-serif")")
         .arg(size)
-        .arg(Color(State.TextColor), font.Weight >= SemiBold ? "bold" : "normal", font.Italic ? "italic" : "normal",
+        .arg(SvgColor(State.TextColor), font.Weight >= SemiBold ? "bold" : "normal", font.Italic ? "italic" : "normal",
              font.Underline   ? "underline"
              : font.StrikeOut ? "line-through"
                               : "none",
@@ -306,7 +324,7 @@ void TWmfCanvas::DrawText(QPointF position, const QString& text, const QList<int
                 .arg((drop - Ascent) * size)
                 .arg(cells)
                 .arg((Ascent + Descent) * size)
-                .arg(Color(State.BackColor)));
+                .arg(SvgColor(State.BackColor)));
     }
     Add(QStringLiteral(R"svg(<text %1 y="%2" text-anchor="%3" xml:space="preserve")svg")
             .arg(placed)
@@ -346,39 +364,38 @@ void TWmfCanvas::DrawImage(const QRectF& rect, const TIEBitmap& drawn, const cha
 
 void TWmfCanvas::DrawImage(const QTransform& drawnPlace, const TIEBitmap& drawn, const char* blend, double opacity) {
     const TIEBitmap image = Fitted(drawn, drawnPlace.mapRect(QRectF(0, 0, drawn.Width(), drawn.Height())));
-    TByteWriter png;
-    TIOParamsVals params;
-    params.PNG_Compression = 1;
-    TProgressRec silent;
-    PNGSaveStream(png, image, params, silent);
     const QTransform placed =
         QTransform::fromScale(double(drawn.Width()) / image.Width(), double(drawn.Height()) / image.Height()) *
         drawnPlace;
     Add(QStringLiteral(
-            R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" opacity="%9" style="mix-blend-mode:%10" href="data:image/png;base64,)svg")
-                .arg(placed.m11())
-                .arg(placed.m12())
-                .arg(placed.m21())
-                .arg(placed.m22())
-                .arg(placed.dx())
-                .arg(placed.dy())
+            R"svg(<image transform="%1" width="%2" height="%3" opacity="%4" style="mix-blend-mode:%5" href="data:image/png;base64,)svg")
+                .arg(SvgMatrix(placed))
                 .arg(image.Width())
                 .arg(image.Height())
                 .arg(opacity)
                 .arg(blend) +
-            png.Data().toBase64() + "\"/>",
+            Base64Png(image) + "\"/>",
         std::string_view(blend) != "normal");
 }
 
+void TWmfCanvas::DrawTransfer(const QRectF& rect, const TIEBitmap& image, TOperation operation, double opacity) {
+    // Masks are black and white, for which these blends do what the operations do.
+    DrawImage(rect, image,
+              operation == SourceAnd      ? "multiply"
+              : operation == SourcePaint  ? "screen"
+              : operation == SourceInvert ? "difference"
+                                          : "normal",
+              opacity);
+}
+
+void TWmfCanvas::FillTransfer(const QRectF& rect, TOperation operation) {
+    if (operation == PatternCopy || operation == Blackness || operation == Whiteness)
+        FillRectangle(rect, operation == PatternCopy ? State.Brush : TWmfBrush{0, GrayRGB(operation)});
+}
+
 void TWmfCanvas::DrawSvg(const QTransform& placed, const QByteArray& svg, QSizeF size) {
-    Add(QStringLiteral(
-            R"svg(<image transform="matrix(%1 %2 %3 %4 %5 %6)" width="%7" height="%8" href="data:image/svg+xml;base64,)svg")
-            .arg(placed.m11())
-            .arg(placed.m12())
-            .arg(placed.m21())
-            .arg(placed.m22())
-            .arg(placed.dx())
-            .arg(placed.dy())
+    Add(QStringLiteral(R"svg(<image transform="%1" width="%2" height="%3" href="data:image/svg+xml;base64,)svg")
+            .arg(SvgMatrix(placed))
             .arg(size.width())
             .arg(size.height()) +
         svg.toBase64() + "\"/>");
@@ -388,20 +405,14 @@ void TWmfCanvas::FillGradient(const QRectF& rect, QPointF from, QPointF to, TRGB
     const int id = NewId();
     const QTransform m = Mapping();
     Add(QStringLiteral(R"svg(<linearGradient id="g%1" gradientUnits="userSpaceOnUse" x1="%2" y1="%3" x2="%4" )svg"
-                       R"svg(y2="%5" gradientTransform="matrix(%6 %7 %8 %9 %10 %11)"><stop stop-color="%12"/>)svg"
-                       R"svg(<stop offset="1" stop-color="%13"/></linearGradient>)svg")
+                       R"svg(y2="%5" gradientTransform="%6"><stop stop-color="%7"/>)svg"
+                       R"svg(<stop offset="1" stop-color="%8"/></linearGradient>)svg")
             .arg(id)
             .arg(from.x())
             .arg(from.y())
             .arg(to.x())
             .arg(to.y())
-            .arg(m.m11())
-            .arg(m.m12())
-            .arg(m.m21())
-            .arg(m.m22())
-            .arg(m.dx())
-            .arg(m.dy())
-            .arg(Color(first), Color(last)));
+            .arg(SvgMatrix(m), SvgColor(first), SvgColor(last)));
     const QPolygonF corners = m.map(QPolygonF(rect.normalized()));
     QString path;
     for (const QPointF& corner : corners)

@@ -1,39 +1,13 @@
 #pragma once
 
-#include "image/core/Bitmap.h"
+#include "image/codecs/wmf/WmfObjects.h"
 
 #include <QList>
 #include <QRectF>
 #include <QRegion>
 #include <QTransform>
 #include <optional>
-
-struct TWmfPen {
-    int Style = 0;
-    int Width = 0;
-    TRGB Color = BlackRGB;
-};
-
-struct TWmfBrush {
-    /// [MS-WMF] 2.1.1.4, and one of our own: a pattern of one bit, whose colours the device context gives.
-    static constexpr int MonochromePattern = 0x100;
-
-    int Style = 0;
-    TRGB Color = WhiteRGB;
-    double SetShare = 0; ///< Of a monochrome pattern: how much of it is in the background colour.
-};
-
-struct TWmfFont {
-    int Height = 0;
-    int Escapement = 0; ///< Tenths of a degree, counter-clockwise.
-    int Weight = 0;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-    int CodePage = 0;
-    bool IsSymbolCharset = false; ///< Its codes stand for whatever signs the font has there.
-    QString Face;
-};
+#include <variant>
 
 /// What a device context remembers between records.
 struct TWmfState {
@@ -53,9 +27,36 @@ struct TWmfState {
     /// Where the records map logical units to pixels themselves, as an enhanced metafile's do; else the window fills
     /// the picture.
     std::optional<QTransform> Mapping;
+
+    /// Takes the pen, brush or font that an object of the records is; others change nothing.
+    template <class TObject> void Select(const TObject& object) {
+        if (const auto* pen = std::get_if<TWmfPen>(&object))
+            Pen = *pen;
+        else if (const auto* brush = std::get_if<TWmfBrush>(&object))
+            Brush = *brush;
+        else if (const auto* font = std::get_if<TWmfFont>(&object))
+            Font = *font;
+    }
 };
 
 enum class TWmfArc { Open, Chord, Pie };
+
+/// The third byte of a raster operation says what a transfer of a bitmap does.
+enum TOperation : uint8_t {
+    Blackness = 0,
+    SourceInvert = 0x66,
+    SourceAnd = 0x88,
+    SourceCopy = 0xCC,
+    SourcePaint = 0xEE,
+    PatternCopy = 0xF0,
+    Whiteness = 0xFF
+};
+
+/// A colour and a transform as SVG writes them.
+QString SvgColor(TRGB color);
+QString SvgMatrix(const QTransform& m);
+/// An image as the PNG in base 64 that an SVG data address holds.
+QByteArray Base64Png(const TIEBitmap& image);
 
 /// Draws in logical units as a device context does, and keeps the result as SVG.
 class TWmfCanvas {
@@ -87,6 +88,11 @@ public:
     void DrawImage(const QRectF& rect, const TIEBitmap& image, const char* blend, double opacity = 1);
     /// `placed` maps the image's pixels to the picture's.
     void DrawImage(const QTransform& placed, const TIEBitmap& image, const char* blend, double opacity = 1);
+
+    /// A transfer of a bitmap in logical units, which it mixes with what lies below as its raster operation says.
+    void DrawTransfer(const QRectF& rect, const TIEBitmap& image, TOperation operation, double opacity = 1);
+    /// A transfer without a bitmap, which paints with the brush, black or white, or leaves what lies below.
+    void FillTransfer(const QRectF& rect, TOperation operation);
 
     /// `placed` maps the drawing's pixels to the picture's.
     void DrawSvg(const QTransform& placed, const QByteArray& svg, QSizeF size);

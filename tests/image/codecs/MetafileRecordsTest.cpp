@@ -86,6 +86,18 @@ TEST_F(EnhancedMetafiles, DrawGradientsBitmapsAndRegions) {
             out.I32(field);
         return out.Take();
     };
+    // A brush of a pattern over the whole picture, without a pen: of the bitmap of a red and a blue pixel, or of one
+    // of 8 x 8 bits, each row of them `row`.
+    const auto fillWithPattern = [&](const QByteArray& brush) {
+        return brush + Record(37, {1}) + Record(37, {int32_t(0x80000008)}) + Rectangle(0, 0, 960, 480);
+    };
+    const QByteArray colorPattern = fillWithPattern(withBitmap(94, {1, 0, 32, 40, 72, 8}, redBlue));
+    const auto bitPattern = [&](int32_t row) {
+        return fillWithPattern(
+            withBitmap(94, {1, 0, 32, 48, 80, 32}, {40, 8,        8,   1 | 1 << 16, 0,   32,  0,   0,   0,   0,
+                                                    0,  0xFFFFFF, row, row,         row, row, row, row, row, row}));
+    };
+    const TRGB green = PackRGB(0, 255, 0);
     // The region of the whole picture.
     const std::initializer_list<int32_t> whole = {32, 1, 1, 16, 0, 0, 96, 48, 0, 0, 96, 48};
     const auto withRegion = [&](uint32_t type, std::vector<int32_t> fields) {
@@ -161,6 +173,15 @@ TEST_F(EnhancedMetafiles, DrawGradientsBitmapsAndRegions) {
          {24, 24},
          Red,
          8},
+        {"a pattern of colours, as their mean", Metafile({colorPattern}), {24, 24}, PackRGB(128, 0, 128), 12},
+        {"a pattern of set bits, in the background colour",
+         Metafile({Record(25, {ColorField(green)}), bitPattern(0xFF)}),
+         {24, 24},
+         green},
+        {"one of clear bits, in the text colour",
+         Metafile({Record(24, {ColorField(Blue)}), bitPattern(0)}),
+         {24, 24},
+         Blue},
         {"a region's frame 5 pixels wide",
          Metafile({Record(39, {1, 0, ColorField(Red), 0}), withRegion(72, {0, 0, 0, 0, 48, 1, 50, 50})}),
          {2, 24},
@@ -337,7 +358,25 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
     const TPlusRecord pathGradient = {0x4008, 0x106,
                                       Words({Version, 3, 0, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
                                           Floats({0, 0, 96, 0, 96, 48, 0, 48})};
+    // The same with more of its data: colours from the edge to the centre, shares of the centre's colour over the
+    // same way, or the scales of the part in the centre's colour.
+    const auto pathGradientWith = [&](uint32_t flags, const QByteArray& more) {
+        return TPlusRecord{0x4008, 0x106,
+                           Words({Version, 3, flags, 0, RedArgb}) + Floats({48, 24}) + Words({1, BlueArgb, 4}) +
+                               Floats({0, 0, 96, 0, 96, 48, 0, 48}) + more};
+    };
+    const TRGB green = PackRGB(0, 255, 0);
+    const TPlusRecord presetColors =
+        pathGradientWith(4, Words({3}) + Floats({0, 0.5, 1}) + Words({BlueArgb, 0xFF00FF00, RedArgb}));
+    const TPlusRecord blendFactors = pathGradientWith(8, Words({3}) + Floats({0, 0.5, 1}) + Floats({0, 1, 1}));
+    const TPlusRecord focusScales = pathGradientWith(0x40, Words({2}) + Floats({0.5, 0.5}));
     const TPlusRecord fillWithObject = {0x400A, 0, Words({6, 1}) + Floats({0, 0, 96, 48})};
+    // The bitmap drawn from a source twice its width, under image attributes of a way to wrap it and a clamp colour.
+    const auto wrapped = [&](uint32_t wrap) {
+        return std::vector<TPlusRecord>{bitmap,
+                                        {0x4008, 0x804, Words({Version, 0, wrap, 0xFF00FF00, 0, 0})},
+                                        {0x401A, 3, Words({4, 2}) + Floats({0, 0, 4, 1, 0, 0, 96, 48})}};
+    };
     // Half an inch that shows 96 units.
     const TPlusRecord inches = {0x4027, 0x400, Floats({0, 0, 0.5, 0.5, 0, 0, 96, 96}) + Words({1})};
     struct TCase {
@@ -377,6 +416,20 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
         {"and its next pixel", {texture, fillWithObject}, {72, 24}, Blue, 8},
         {"a path gradient's centre", {pathGradient, fillWithObject}, {48, 24}, Red, 8},
         {"and its edge", {pathGradient, fillWithObject}, {1, 1}, Blue, 8},
+        {"a path gradient's colour halfway to its edge",
+         {pathGradient, fillWithObject},
+         {72, 24},
+         PackRGB(128, 0, 128),
+         16},
+        {"and its preset colour there", {presetColors, fillWithObject}, {72, 24}, green, 16},
+        {"and its centre's colour where the blend gives it all", {blendFactors, fillWithObject}, {66, 24}, Red, 16},
+        {"and within its focus scales", {focusScales, fillWithObject}, {66, 24}, Red, 16},
+        {"and beyond them, its edge", {focusScales, fillWithObject}, {1, 1}, Blue, 8},
+        {"and its own edge where its preset colours are cut short",
+         {pathGradientWith(4, Words({3}) + Floats({0})), fillWithObject},
+         {1, 1},
+         Blue,
+         8},
         {"a container of its own units", {inches, FillRect(whole)}, {24, 12}, Red},
         {"and what it shrinks", {inches, FillRect(whole)}, {72, 12}, WhiteRGB},
         {"a transform restored",
@@ -399,6 +452,15 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
          {76, 24},
          Red,
          8},
+        {"a bitmap clamped in a colour beyond its pixels", wrapped(4), {84, 24}, green},
+        {"and its pixels", wrapped(4), {36, 24}, Blue, 8},
+        {"a bitmap tiled beyond its pixels", wrapped(0), {60, 24}, Red, 8},
+        {"and flipped across", wrapped(1), {60, 24}, Blue, 8},
+        {"and flipped down, which a row does not show", wrapped(2), {60, 24}, Red, 8},
+        {"a bitmap beyond its pixels without attributes",
+         {bitmap, {0x401A, 3, Words({0, 2}) + Floats({0, 0, 4, 1, 0, 0, 96, 48})}},
+         {84, 24},
+         WhiteRGB},
         // Beside something else, since a metafile that is all there is to see is drawn as the whole picture.
         {"a metafile in a quarter", {metafile, drawMetafile, FillRect({0, 44, 4, 4})}, {60, 12}, Red},
         {"and its other half", {metafile, drawMetafile, FillRect({0, 44, 4, 4})}, {84, 12}, WhiteRGB},
@@ -430,6 +492,12 @@ TEST_F(EnhancedMetafiles, DrawTheOtherRecordsOnlyWhereEmfPlusLeavesThemTo) {
          Metafile({PlusComment({PlusHeader, texture, {0x400A, 0, Words({0, 1}) + Floats({0, 0, 48, 48})}}), likeness}),
          Blue, Blue},
         {"EMF+ hands over", Metafile({PlusComment({PlusHeader, {0x4004, 0, {}}}), likeness}), Blue, Blue},
+        // The path of the other records, begun while EMF+ draws, is stroked and filled by them.
+        {"EMF+ strokes and fills their path",
+         Metafile({PlusComment({PlusHeader, FillRect({0, 0, 48, 48})}), Brush(Blue), Record(59, {}),
+                   Rectangle(0, 0, 960, 480), Record(60, {}), PlusComment({{0x4037, 0, {}}}),
+                   Record(63, {0, 0, 0, 0})}),
+         Blue, Blue},
         {"no EMF+", Metafile({likeness}), Blue, Blue},
     };
     for (const auto& c : cases) {
