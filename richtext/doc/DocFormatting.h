@@ -22,6 +22,7 @@ struct TDocParagraph {
     int TableDepth = 0;
     bool EndsRow = false;
     bool EndsInnerCell = false;
+    bool IsAlignmentPhysical = false; ///< Its alignment comes from Word 97's form, which says left for left.
     TRowDefinition Row;
 };
 

@@ -119,6 +119,10 @@ private:
         constexpr uint8_t AddsSpaces = 0x04;
         page.AddsParagraphSpaces =
             properties.Size() > SpacingFlags && (properties.At(SpacingFlags).U8() & AddsSpaces) != 0;
+        // dxaTab, the distance between the default tab stops.
+        constexpr size_t TabWidthOffset = 10;
+        if (properties.Size() >= TabWidthOffset + 2)
+            page.TabWidth = properties.At(TabWidthOffset).U16();
         static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
                                                            &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
                                                            &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};

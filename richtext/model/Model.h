@@ -68,7 +68,8 @@ struct TCharStyle {
     bool SmallCaps = false;
     bool Hidden = false;
     TScript Script = TScript::Normal;
-    int Spacing = 0; ///< Added after each character, in twips; negative to condense.
+    int Spacing = 0;  ///< Added after each character, in twips; negative to condense.
+    int KernFrom = 1; ///< Pairs of letters are kerned in text of at least these half-points; 0 for never.
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;
@@ -270,6 +271,7 @@ struct TPageSetup : TSectionSetup {
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
+    int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
     std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
