@@ -216,6 +216,13 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     }
     ApplyLayer(in.Rest(), paragraph);
     ApplyLayer(pieceSprms, paragraph);
+    // Word's automatic space is that of HTML's paragraphs, 14 points.
+    constexpr int AutomaticSpace = 280;
+    if (paragraph.HasAutoSpaceBefore)
+        paragraph.Style.SpaceBefore = AutomaticSpace;
+    if (paragraph.HasAutoSpaceAfter)
+        paragraph.Style.SpaceAfter = AutomaticSpace;
+    paragraph.Style.HasAutoSpacing = paragraph.HasAutoSpaceBefore || paragraph.HasAutoSpaceAfter;
     if (paragraph.IsAlignmentPhysical)
         paragraph.Style.Alignment = PhysicalAlignment(paragraph.Style.Alignment, paragraph.Style.RightToLeft);
     paragraph.Style.NamedStyle = named;

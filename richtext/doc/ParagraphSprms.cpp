@@ -185,6 +185,9 @@ void ApplyParagraphSprms(TBytes sprms, TDocParagraph& paragraph) {
             paragraph.EndsRow = operand.U8() != 0;
         } else if (sprm == TSprm::EndsInnerCell) {
             paragraph.EndsInnerCell = operand.U8() != 0;
+        } else if (sprm == TSprm::AutoSpaceBefore || sprm == TSprm::AutoSpaceAfter) {
+            (sprm == TSprm::AutoSpaceBefore ? paragraph.HasAutoSpaceBefore : paragraph.HasAutoSpaceAfter) =
+                operand.U8() != 0;
         } else {
             if (sprm == TSprm::Alignment80 || sprm == TSprm::Alignment)
                 paragraph.IsAlignmentPhysical = sprm == TSprm::Alignment80;

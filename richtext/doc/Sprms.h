@@ -52,6 +52,8 @@ enum class TSprm : uint16_t {
     EndsInnerRow = 0x244C,
     Alignment = 0x2461,
     ContextualSpacing = 0x246D,
+    AutoSpaceBefore = 0x245B,
+    AutoSpaceAfter = 0x245C,
     ListLevel = 0x260A,
     OutlineLevel = 0x2640,
     ParaShading80 = 0x442D,

@@ -331,6 +331,27 @@ TEST(Doc, AlignsARightToLeftParagraphByTheEdgeThatWord97Names) {
     }
 }
 
+TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
+    const struct {
+        const char* Sprms;
+        int Before;
+        int After;
+    } cases[] = {
+        {"13A46400", 100, 0},
+        {"5B2401 13A46400", 280, 0},
+        {"13A46400 5C2401 14A43200", 100, 280},
+        {"5B2401 5B2400 13A46400", 100, 0},
+    };
+    const QString text = QStringLiteral("Text\r");
+    for (const auto& c : cases) {
+        const TParaStyle style =
+            ParagraphWith(ReadDoc(AsBytes(WordDocument(text, 0, QByteArray::fromHex(c.Sprms)))).Body, "Text").Style;
+        EXPECT_EQ(style.SpaceBefore, c.Before) << c.Sprms;
+        EXPECT_EQ(style.SpaceAfter, c.After) << c.Sprms;
+        EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Sprms;
+    }
+}
+
 TEST(Doc, KernsLettersOnlyFromTheSizeThatTheDocumentAsks) {
     const struct {
         const char* Sprms;
