@@ -326,9 +326,22 @@ TEST(Doc, AlignsARightToLeftParagraphByTheEdgeThatWord97Names) {
     };
     const QString text = QStringLiteral("Text\r");
     for (const auto& c : cases) {
-        const TStory body = ReadDoc(AsBytes(WordDocument(text, 0, QByteArray::fromHex(c.Sprms)))).Body;
-        EXPECT_EQ(ParagraphWith(body, "Text").Style.Alignment, c.Alignment) << c.Sprms;
+        const QByteArray file = WordDocument(text, 0, QByteArray::fromHex(c.Sprms));
+        EXPECT_EQ(ParagraphWith(ReadDoc(AsBytes(file)).Body, "Text").Style.Alignment, c.Alignment) << c.Sprms;
+        // Saved, it keeps its alignment.
+        const QByteArray saved = WriteDocument(*Open(file), TDocumentFormat::Doc);
+        EXPECT_EQ(ParagraphWith(ReadDoc(AsBytes(saved)).Body, "Text").Style.Alignment, c.Alignment) << c.Sprms;
     }
+    // Saved at its start, a right-to-left paragraph says in Word 97's form that it stands at the right.
+    const TDocFile saved(AsBytes(
+        WriteDocument(*Open(WordDocument(text, 0, QByteArray::fromHex("412401 032402"))), TDocumentFormat::Doc)));
+    const TBytes marks = TFormattingPages(saved, TWordTable::ParagraphPages).At(saved.Fib.TextStart).Sprms;
+    std::map<TSprm, int> alignments;
+    ForEachSprm(marks.subspan(std::min<size_t>(2, marks.size())), [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::Alignment80 || sprm == TSprm::Alignment)
+            alignments[sprm] = operand.U8();
+    });
+    EXPECT_EQ(alignments, (std::map<TSprm, int>{{TSprm::Alignment80, 2}, {TSprm::Alignment, 0}}));
 }
 
 TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
