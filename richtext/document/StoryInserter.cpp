@@ -216,7 +216,7 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
         // A box at the left stands as far in as its row's indent says.
         format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
-        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
+        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0)));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
     } else {

@@ -208,6 +208,7 @@ struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
     TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
     TBoxPlace Place;             ///< Of a text box over or under the text.
+    int RightInset = 0;          ///< Of a text box that floats at the right: between it and the text's right edge.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
     int CellPaddingAbove = 0;    ///< Above each cell's text.

@@ -447,7 +447,11 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         int Left;
         TFloat Side;
         int Indent;
-    } cases[] = {{1000, TFloat::Left, 1000}, {-500, TFloat::Left, 0}, {5000, TFloat::Right, 0}};
+        int RightInset;
+    } cases[] = {{1000, TFloat::Left, 1000, 0},
+                 {-500, TFloat::Left, 0, 0},
+                 {5000, TFloat::Right, 0, 8640 - 5000 - 2880},
+                 {7000, TFloat::Right, 0, 0}};
     for (const auto& c : cases) {
         const QString text = QStringLiteral("\x08"
                                             "Beside\r");
@@ -458,6 +462,7 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         ASSERT_TRUE(box) << c.Left;
         EXPECT_EQ(box->Float, c.Side) << c.Left;
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
+        EXPECT_EQ(box->RightInset, c.RightInset) << c.Left;
     }
 }
 
