@@ -38,6 +38,9 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::CharSpacing:
         style.Spacing = operand.I16();
         break;
+    case TSprm::KernFrom:
+        style.KernFrom = operand.U16();
+        break;
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
         break;
@@ -205,12 +208,23 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     });
     TDocParagraph paragraph;
     TDocCharacter character = {{FontName(FDefaultFont)}};
+    // Word kerns no letters unless a style or the text asks it to.
+    character.Style.KernFrom = 0;
     for (const TStyle* style : Chain(named)) {
         ApplyLayer(style->ParagraphSprms, paragraph);
         Apply(style->CharacterSprms, TCharStyle(character.Style), character);
     }
     ApplyLayer(in.Rest(), paragraph);
     ApplyLayer(pieceSprms, paragraph);
+    // Word's automatic space is that of HTML's paragraphs, 14 points.
+    constexpr int AutomaticSpace = 280;
+    if (paragraph.HasAutoSpaceBefore)
+        paragraph.Style.SpaceBefore = AutomaticSpace;
+    if (paragraph.HasAutoSpaceAfter)
+        paragraph.Style.SpaceAfter = AutomaticSpace;
+    paragraph.Style.HasAutoSpacing = paragraph.HasAutoSpaceBefore || paragraph.HasAutoSpaceAfter;
+    if (paragraph.IsAlignmentPhysical)
+        paragraph.Style.Alignment = PhysicalAlignment(paragraph.Style.Alignment, paragraph.Style.RightToLeft);
     paragraph.Style.NamedStyle = named;
     paragraph.RunStyle = character.Style;
     return paragraph;

@@ -22,6 +22,9 @@ struct TDocParagraph {
     int TableDepth = 0;
     bool EndsRow = false;
     bool EndsInnerCell = false;
+    bool IsAlignmentPhysical = false; ///< Its alignment comes from Word 97's form, which says left for left.
+    bool HasAutoSpaceBefore = false;  ///< Word's automatic space stands before it, whatever space it sets.
+    bool HasAutoSpaceAfter = false;
     TRowDefinition Row;
 };
 

@@ -119,6 +119,10 @@ private:
         constexpr uint8_t AddsSpaces = 0x04;
         page.AddsParagraphSpaces =
             properties.Size() > SpacingFlags && (properties.At(SpacingFlags).U8() & AddsSpaces) != 0;
+        // dxaTab, the distance between the default tab stops.
+        constexpr size_t TabWidthOffset = 10;
+        if (properties.Size() >= TabWidthOffset + 2)
+            page.TabWidth = properties.At(TabWidthOffset).U16();
         static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
                                                            &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
                                                            &TSectionSetup::FirstHeader, &TSectionSetup::FirstFooter};
@@ -326,12 +330,17 @@ private:
         story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
     }
 
-    /// A box that floats at the left of the text stands at its place across the text.
+    /// A box that floats beside the text stands at its place across the text.
     void PlaceAcross(TStoryTable& box) const {
+        if (box.Rows.empty() || box.Rows[0].Cells.empty())
+            return;
         const int left =
             box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
-        if (box.Float == TFloat::Left && !box.Rows.empty() && !box.Rows[0].Cells.empty())
-            box.Rows[0].Left = std::clamp(left, 0, std::max(FTextWidth - box.Rows[0].Cells[0].Width, 0));
+        const int room = std::max(FTextWidth - box.Rows[0].Cells[0].Width, 0);
+        if (box.Float == TFloat::Left)
+            box.Rows[0].Left = std::clamp(left, 0, room);
+        else if (box.Float == TFloat::Right)
+            box.RightInset = room - std::clamp(left, 0, room);
     }
 
     TFloat SideOf(const TDocShape& shape) const {

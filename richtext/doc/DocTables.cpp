@@ -109,7 +109,8 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
     return out.Take();
 }
 
-QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages) {
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages,
+                              int tabWidth) {
     // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
     constexpr int Size = 544;
     constexpr uint16_t FacingPages = 0x0001;
@@ -121,7 +122,7 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     out.U16(WidowControlAndFootnotesAtBottom | (hasEvenPages ? FacingPages : 0))
         .U16(FirstFootnoteIsOne)
         .Fill(6)
-        .U16(DefaultTabWidth);
+        .U16(std::clamp(tabWidth, 0, 0xFFFF));
     out.Fill(CountsStart - out.Size());
     out.U32(std::max(counts.WordCount, 0)).U32(std::max(counts.CharCount, 0));
     out.U16(std::clamp(counts.PageCount, 0, 0xFFFF)).U32(std::max(counts.ParagraphCount, 0));

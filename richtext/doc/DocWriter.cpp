@@ -123,7 +123,8 @@ private:
         AddTable(TWordTable::Styles, PlainStyleSheet());
         FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
-        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.HasEvenPages));
+        AddTable(TWordTable::Properties,
+                 DocumentProperties(counts, page.AddsParagraphSpaces, page.HasEvenPages, page.TabWidth));
         if (FLists.Items().empty())
             return;
         const auto [heads, levels] = ListDefinitions(FLists.Items());

@@ -73,6 +73,30 @@ void SetCellBorders(TByteReader in, bool isOld, TRowDefinition& row) {
                 row.Cells[cell].Cell.Borders[side] = border;
 }
 
+/// Sets the margins of a range of cells, or of every cell of the row ([MS-DOC] 2.9.43 CSSA).
+void SetCellMargins(TByteReader in, bool isDefault, TRowDefinition& row) {
+    enum { Top = 1, Left = 2, Bottom = 4, Right = 8 };
+    const size_t first = in.U8();
+    const size_t end = in.U8();
+    const uint8_t sides = in.U8();
+    in.Skip(1);
+    const int width = std::clamp<int>(in.I16(), 0, MaxLength);
+    const auto set = [&](int& padding, int& above, int& below) {
+        if (sides & (Left | Right))
+            padding = width;
+        if (sides & Top)
+            above = width;
+        if (sides & Bottom)
+            below = width;
+    };
+    if (isDefault)
+        return set(row.CellPadding, row.CellPaddingAbove, row.CellPaddingBelow);
+    for (size_t cell = first; cell < std::min(end, row.Cells.size()); ++cell) {
+        TStoryCell& shown = row.Cells[cell].Cell;
+        set(shown.Padding, shown.PaddingAbove, shown.PaddingBelow);
+    }
+}
+
 void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     const auto shadings =
         std::ranges::find(CellShadingSprms, sprm == TSprm::CellShadings80 ? TSprm::CellShadings : sprm);
@@ -93,6 +117,8 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.Height = std::abs(operand.I16());
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
+    } else if (sprm == TSprm::CellMargins || sprm == TSprm::DefaultCellMargins) {
+        SetCellMargins(operand, sprm == TSprm::DefaultCellMargins, row);
     } else if (sprm == TSprm::TableAcross) {
         row.FloatAcross = operand.I16();
     } else if (sprm == TSprm::TablePlace && !row.FloatAcross) {
@@ -159,7 +185,12 @@ void ApplyParagraphSprms(TBytes sprms, TDocParagraph& paragraph) {
             paragraph.EndsRow = operand.U8() != 0;
         } else if (sprm == TSprm::EndsInnerCell) {
             paragraph.EndsInnerCell = operand.U8() != 0;
+        } else if (sprm == TSprm::AutoSpaceBefore || sprm == TSprm::AutoSpaceAfter) {
+            (sprm == TSprm::AutoSpaceBefore ? paragraph.HasAutoSpaceBefore : paragraph.HasAutoSpaceAfter) =
+                operand.U8() != 0;
         } else {
+            if (sprm == TSprm::Alignment80 || sprm == TSprm::Alignment)
+                paragraph.IsAlignmentPhysical = sprm == TSprm::Alignment80;
             ApplyToStyle(sprm, operand, paragraph.Style);
             ApplyToRow(sprm, operand, paragraph.Row);
         }

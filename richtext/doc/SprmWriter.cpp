@@ -102,7 +102,8 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
                        SprmIf(style.Italic, TSprm::Italic) + SprmIf(style.Underline, TSprm::Underline) +
                        SprmIf(style.Strike, TSprm::Strike) + SprmIf(style.Caps, TSprm::Caps) +
                        SprmIf(style.SmallCaps, TSprm::SmallCaps) +
-                       SprmIf(style.Script != TScript::Normal, TSprm::Script, int(style.Script));
+                       SprmIf(style.Script != TScript::Normal, TSprm::Script, int(style.Script)) +
+                       SprmIf(style.KernFrom > 0, TSprm::KernFrom, style.KernFrom);
     if (style.Color.isValid())
         sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
     if (style.Background.isValid())
@@ -115,7 +116,8 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
     QByteArray sprms;
     if (style.List)
         sprms = Sprm(TSprm::ListLevel, style.ListLevel) + Sprm(TSprm::List, listNumber);
-    sprms += SprmIf(style.RightToLeft, TSprm::RightToLeft) + Sprm(TSprm::Alignment80, int(style.Alignment)) +
+    sprms += SprmIf(style.RightToLeft, TSprm::RightToLeft) +
+             Sprm(TSprm::Alignment80, int(PhysicalAlignment(style.Alignment, style.RightToLeft))) +
              Sprm(TSprm::Alignment, int(style.Alignment)) + Sprm(TSprm::LeftIndent80, style.LeftIndent) +
              Sprm(TSprm::RightIndent80, style.RightIndent) + Sprm(TSprm::FirstIndent80, style.FirstIndent) +
              Sprm(TSprm::SpaceBefore, style.SpaceBefore) + Sprm(TSprm::SpaceAfter, style.SpaceAfter) +

@@ -37,3 +37,9 @@ QColor FromColorRef(uint32_t value) {
 uint32_t ToColorRef(const QColor& color) {
     return color.isValid() ? color.red() | color.green() << 8 | color.blue() << 16 : AutomaticColor;
 }
+
+TAlignment PhysicalAlignment(TAlignment alignment, bool isRightToLeft) {
+    if (!isRightToLeft || (alignment != TAlignment::Left && alignment != TAlignment::Right))
+        return alignment;
+    return alignment == TAlignment::Left ? TAlignment::Right : TAlignment::Left;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "richtext/model/Model.h"
 
 #include <QColor>
 #include <functional>
@@ -31,6 +32,7 @@ enum class TSprm : uint16_t {
     CharStyle = 0x4A30,
     FontSize = 0x4A43,
     FontSizeComplex = 0x4A61,
+    KernFrom = 0x484B,
     CharSpacing = 0x8840,
     Font = 0x4A4F,
     OtherFont = 0x4A51,
@@ -50,6 +52,8 @@ enum class TSprm : uint16_t {
     EndsInnerRow = 0x244C,
     Alignment = 0x2461,
     ContextualSpacing = 0x246D,
+    AutoSpaceBefore = 0x245B,
+    AutoSpaceAfter = 0x245C,
     ListLevel = 0x260A,
     OutlineLevel = 0x2640,
     ParaShading80 = 0x442D,
@@ -76,6 +80,8 @@ enum class TSprm : uint16_t {
     RowAlignment = 0x548A,
     RowHeight = 0x9407,
     CellPadding = 0x9602,
+    CellMargins = 0xD632,
+    DefaultCellMargins = 0xD634,
     TablePlace = 0x360D,
     TableAcross = 0x940E,
     TableBorders80 = 0xD605,
@@ -138,6 +144,10 @@ void ForEachSprm(TBytes sprms, const std::function<void(TSprm sprm, TByteReader 
 
 QColor FromColorRef(uint32_t value);
 uint32_t ToColorRef(const QColor& color);
+
+/// Word 97's form of a paragraph's alignment, which says left for the left edge also in a right-to-left paragraph,
+/// as the model's start or end of the line; and back.
+TAlignment PhysicalAlignment(TAlignment alignment, bool isRightToLeft);
 
 /// A table of positions with an entry of fixed size for each but the last (PLC).
 class TPlex {

@@ -129,6 +129,7 @@ std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, in
     model.Page.Margins = setup.Margins;
     model.Page.LinePitch = FPage.LinePitch;
     model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+    model.Page.TabWidth = FPage.TabWidth;
     model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();
@@ -236,6 +237,7 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         TDocumentModel model;
         model.Page.LinePitch = FPage.LinePitch;
         model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+        model.Page.TabWidth = FPage.TabWidth;
         model.Body = cell.Content;
         TRichDocument content;
         content.AppendModel(std::move(model));

@@ -127,6 +127,9 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     if (isEmpty()) {
         FPage = std::move(model.Page);
         FPage.Repair();
+        QTextOption option = defaultTextOption();
+        option.setTabStopDistance(ToPixels(FPage.TabWidth));
+        setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
         // A section on paper of another size starts a page of its own.

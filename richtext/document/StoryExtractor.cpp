@@ -206,6 +206,7 @@ private:
         if (const auto box = format.property(TextProperty::FloatingBox).value<std::shared_ptr<const TStoryTable>>()) {
             table.Float = box->Float;
             table.Place = box->Place;
+            table.RightInset = box->RightInset;
         }
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;

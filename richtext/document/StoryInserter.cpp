@@ -1,5 +1,7 @@
 #include "richtext/document/StoryInserter.h"
 
+#include "base/Rounding.h"
+#include "richtext/document/LineMetrics.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
@@ -29,6 +31,20 @@ bool IsEmptyParagraph(const TStoryBlock& block) {
 
 int LineHeight(const TCharStyle& style) {
     return int(std::clamp(style.HalfPoints, 0, MaxLength) * TwipsPerPoint * LineHeightFactor / 2);
+}
+
+/// The height in twips of an empty paragraph's line, by its own font and line spacing, and of the space above it.
+int EmptyLineHeight(const TParagraph& paragraph, int linePitch) {
+    const TParaStyle& style = paragraph.Style;
+    double line = std::clamp(style.LineSpacing, 0, MaxLength);
+    if (style.LineRule != TLineRule::Exact) {
+        const TLineHeight height = TLineHeight::Of(style, paragraph.MarkStyle, linePitch);
+        const QFont font = LayoutFont(paragraph.MarkStyle);
+        line = height.IsFixed ? height.Value
+                              : SingleLineEm(font) * font.pointSizeF() * TwipsPerPoint *
+                                    std::min(style.LineSpacing, 10 * SingleLineSpacing) / SingleLineSpacing;
+    }
+    return std::clamp(Round(line) + std::clamp(style.SpaceBefore, 0, MaxLength), 0, MaxLength);
 }
 
 /// Qt's rows have no least height, so they are padded by what their text is not expected to fill.
@@ -215,11 +231,12 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
         // A box at the left stands as far in as its row's indent says.
         format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
-        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
+        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0)));
         if (IsFloatingBox(table)) {
             TStoryTable place;
             place.Float = table.Float;
             place.Place = table.Place;
+            place.RightInset = table.RightInset;
             format.setProperty(TextProperty::FloatingBox,
                                QVariant::fromValue(std::make_shared<const TStoryTable>(std::move(place))));
         }
@@ -243,7 +260,9 @@ public:
             if (const TParagraph* paragraph = story[i].Paragraph())
                 InsertParagraph(*paragraph, ShownStyle(story, i, FRules.AddsParagraphSpaces));
             else if (FDepth < MaxTableDepth)
-                InsertTable(*story[i].Table(), i + 1 < story.size() && IsEmptyParagraph(story[i + 1]));
+                InsertTable(*story[i].Table(), i + 1 < story.size() && IsEmptyParagraph(story[i + 1])
+                                                   ? story[i + 1].Paragraph()
+                                                   : nullptr);
             else
                 InsertCellsAsText(*story[i].Table());
         }
@@ -332,7 +351,7 @@ private:
         FCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
-    void InsertTable(const TStoryTable& table, bool emptyParagraphFollows) {
+    void InsertTable(const TStoryTable& table, const TParagraph* emptyParagraphAfter) {
         if (FHidesBlocks)
             return InsertCellsAsText(table);
         // A box over or under the text is painted on its page; its text is kept in hidden blocks before its anchor.
@@ -365,8 +384,8 @@ private:
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             // Qt gives an empty paragraph after a table no room.
-            if (emptyParagraphFollows && end == table.Rows.size())
-                format.setBottomMargin(ToPixels(LineHeight({})));
+            if (emptyParagraphAfter && end == table.Rows.size())
+                format.setBottomMargin(ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)));
             const std::vector<TGridCell> cells = GridCells(table, grid, first, end);
             if (first > 0)
                 format.setTopMargin(-JoinOverlap(cells, grid.ColumnCount()));

@@ -109,6 +109,7 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
         format.setFontLetterSpacingType(QFont::PercentageSpacing);
         format.setFontLetterSpacing(NoLigatures);
     }
+    format.setFontKerning(style.KernFrom > 0 && style.HalfPoints >= style.KernFrom);
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)
@@ -149,6 +150,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     style.Script = Lookup<TScript>(Scripts, format.verticalAlignment());
     if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
         style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
+    if (format.hasProperty(QTextFormat::FontKerning) && !format.fontKerning())
+        style.KernFrom = 0;
     style.Field = TPageField(format.intProperty(TextProperty::PageField));
     style.Color = ColorOf(format.foreground());
     // The mark of a cell's first paragraph holds the format of the cell as well.

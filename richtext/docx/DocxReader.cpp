@@ -469,6 +469,7 @@ private:
         engine.LoadFromStream(AsBytes(part->Content()));
         FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
         FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
+        FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
     }
 
     TStory ReadMarginStory(std::string_view id) {

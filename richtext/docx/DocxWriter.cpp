@@ -108,7 +108,8 @@ public:
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
-            return (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
+            return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
+                   (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
                    Element("compat", {},
                            (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},

@@ -85,7 +85,10 @@ void TPaper::Repair() {
 }
 
 void TPageSetup::Repair() {
+    constexpr int NarrowestTab = TwipsPerPoint;
     TPaper::Repair();
+    if (TabWidth < NarrowestTab || TabWidth > MaxLength)
+        TabWidth = DefaultTabWidth;
     for (TSectionSetup& section : LaterSections)
         section.TPaper::Repair();
 }

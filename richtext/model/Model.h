@@ -68,7 +68,8 @@ struct TCharStyle {
     bool SmallCaps = false;
     bool Hidden = false;
     TScript Script = TScript::Normal;
-    int Spacing = 0; ///< Added after each character, in twips; negative to condense.
+    int Spacing = 0;  ///< Added after each character, in twips; negative to condense.
+    int KernFrom = 1; ///< Pairs of letters are kerned in text of at least these half-points; 0 for never.
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;
@@ -207,6 +208,7 @@ struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
     TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
     TBoxPlace Place;             ///< Of a text box over or under the text.
+    int RightInset = 0;          ///< Of a text box that floats at the right: between it and the text's right edge.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
     int CellPaddingAbove = 0;    ///< Above each cell's text.
@@ -270,6 +272,7 @@ struct TPageSetup : TSectionSetup {
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
+    int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
     std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.

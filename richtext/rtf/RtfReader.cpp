@@ -367,6 +367,8 @@ private:
             FSectionMargins.HasTitlePage = true;
         } else if (name == "facingp") {
             FModel.Page.HasEvenPages = true;
+        } else if (name == "deftab") {
+            FModel.Page.TabWidth = word.Value;
         } else if (name == "htmautsp") {
             FModel.Page.AddsParagraphSpaces = false;
         } else {

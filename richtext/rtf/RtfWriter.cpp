@@ -161,6 +161,7 @@ private:
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
         Word(page.HasEvenPages ? "facingp" : nullptr);
+        Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);

@@ -235,6 +235,27 @@ TEST(PageLayout, GivesAnEmptyParagraphBeforeATableItsLine) {
     EXPECT_TRUE(body[2].Table());
 }
 
+TEST(PageLayout, GivesAnEmptyParagraphAfterATableTheLineOfItsOwnSpacing) {
+    const auto distance = [](const QByteArray& empty) {
+        const auto words = PrintedWords("{\\rtf1\\fs24\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row" + empty +
+                                        "\\par\\pard\\plain\\fs24\\sl-240\\slmult0 After\\par}");
+        return words.size() == 2 ? words[1].second.y() - words[0].second.y() : -1.0;
+    };
+    const double cell = distance("\\pard\\sl-240\\slmult0");
+    const double pitch = SingleLineEms("Liberation Serif") * 12;
+    const struct {
+        const char* Spacing;
+        double Height;
+    } cases[] = {
+        {"\\pard\\sl-600\\slmult0", 30},
+        {"\\pard\\sl360\\slmult1", 1.5 * pitch},
+        {"\\pard\\fs40", SingleLineEms("Liberation Serif") * 20},
+        {"\\pard\\sl-240\\slmult0\\sb480", 36},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(distance(c.Spacing) - cell, c.Height - 12, 0.5) << c.Spacing;
+}
+
 TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     const auto run = [](const char* properties, const char* text) {
         return "<w:r><w:rPr>" + QByteArray(properties) + "</w:rPr><w:t>" + text + "</w:t></w:r>";

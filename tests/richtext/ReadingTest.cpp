@@ -8,7 +8,10 @@
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -42,6 +45,7 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
 /// and its place from the left of the text; or a shape of another type without text. One section has `sectionSprms`.
+/// Its default tab stops are 708 twips apart.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
                         const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440) {
@@ -77,6 +81,8 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     }
     add(TWordTable::Styles, styles.Take());
     add(TWordTable::Fonts, FontTable({"Times New Roman"}));
+    // The document's properties: default tab stops every 708 twips, as in many a European document.
+    add(TWordTable::Properties, TByteWriter().Fill(10).U16(708).Take());
     if (!boxText.isEmpty() || shapeType != 202) {
         constexpr uint32_t Id = 1025;
         const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
@@ -283,6 +289,120 @@ TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
     EXPECT_TRUE(paragraph.Row.Cells[1].Cell.ContinuesAbove);
 }
 
+TEST(Doc, SetsTheMarginsOfTableCells) {
+    TDocParagraph paragraph;
+    // A row of two cells; 72 twips above and below each, 150 at their sides; 55 all round the second.
+    ApplyParagraphSprms(AsBytes(QByteArray::fromHex("08D63000 02 0000 E803 D007"
+                                                    "0000 0000 00000000 00000000 00000000 00000000"
+                                                    "0000 0000 00000000 00000000 00000000 00000000"
+                                                    "34D606 0001 05 03 4800 34D606 0001 0A 03 9600"
+                                                    "32D606 0102 0F 03 3700 32D606 0509 0F 03 3700")),
+                        paragraph);
+    const TRowDefinition& row = paragraph.Row;
+    EXPECT_EQ(row.CellPaddingAbove, 72);
+    EXPECT_EQ(row.CellPaddingBelow, 72);
+    EXPECT_EQ(row.CellPadding, 150);
+    ASSERT_EQ(row.Cells.size(), 2u);
+    EXPECT_EQ(row.Cells[0].Cell.Padding, -1);
+    EXPECT_EQ(row.Cells[0].Cell.PaddingAbove, -1);
+    EXPECT_EQ(row.Cells[1].Cell.Padding, 55);
+    EXPECT_EQ(row.Cells[1].Cell.PaddingAbove, 55);
+    EXPECT_EQ(row.Cells[1].Cell.PaddingBelow, 55);
+}
+
+TEST(Doc, AlignsARightToLeftParagraphByTheEdgeThatWord97Names) {
+    const struct {
+        const char* Sprms;
+        TAlignment Alignment;
+    } cases[] = {
+        // Right-to-left and at the right edge: at its start.
+        {"412401 032402", TAlignment::Left},
+        {"032402 412401", TAlignment::Left},
+        {"412401 032400", TAlignment::Right},
+        // The later form names the start and the end, and has the last word.
+        {"412401 032402 612402", TAlignment::Right},
+        {"032402", TAlignment::Right},
+        {"412401 032401", TAlignment::Center},
+    };
+    const QString text = QStringLiteral("Text\r");
+    for (const auto& c : cases) {
+        const QByteArray file = WordDocument(text, 0, QByteArray::fromHex(c.Sprms));
+        EXPECT_EQ(ParagraphWith(ReadDoc(AsBytes(file)).Body, "Text").Style.Alignment, c.Alignment) << c.Sprms;
+        // Saved, it keeps its alignment.
+        const QByteArray saved = WriteDocument(*Open(file), TDocumentFormat::Doc);
+        EXPECT_EQ(ParagraphWith(ReadDoc(AsBytes(saved)).Body, "Text").Style.Alignment, c.Alignment) << c.Sprms;
+    }
+    // Saved at its start, a right-to-left paragraph says in Word 97's form that it stands at the right.
+    const TDocFile saved(AsBytes(
+        WriteDocument(*Open(WordDocument(text, 0, QByteArray::fromHex("412401 032402"))), TDocumentFormat::Doc)));
+    const TBytes marks = TFormattingPages(saved, TWordTable::ParagraphPages).At(saved.Fib.TextStart).Sprms;
+    std::map<TSprm, int> alignments;
+    ForEachSprm(marks.subspan(std::min<size_t>(2, marks.size())), [&](TSprm sprm, TByteReader operand) {
+        if (sprm == TSprm::Alignment80 || sprm == TSprm::Alignment)
+            alignments[sprm] = operand.U8();
+    });
+    EXPECT_EQ(alignments, (std::map<TSprm, int>{{TSprm::Alignment80, 2}, {TSprm::Alignment, 0}}));
+}
+
+TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
+    const struct {
+        const char* Sprms;
+        int Before;
+        int After;
+    } cases[] = {
+        {"13A46400", 100, 0},
+        {"5B2401 13A46400", 280, 0},
+        {"13A46400 5C2401 14A43200", 100, 280},
+        {"5B2401 5B2400 13A46400", 100, 0},
+    };
+    const QString text = QStringLiteral("Text\r");
+    for (const auto& c : cases) {
+        const TParaStyle style =
+            ParagraphWith(ReadDoc(AsBytes(WordDocument(text, 0, QByteArray::fromHex(c.Sprms)))).Body, "Text").Style;
+        EXPECT_EQ(style.SpaceBefore, c.Before) << c.Sprms;
+        EXPECT_EQ(style.SpaceAfter, c.After) << c.Sprms;
+        EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Sprms;
+    }
+}
+
+TEST(Doc, KernsLettersOnlyFromTheSizeThatTheDocumentAsks) {
+    const struct {
+        const char* Sprms;
+        bool IsKerned;
+    } cases[] = {
+        {"", false},
+        {"4B481400", true},          // from 10 points, the size of the text
+        {"4B481800", false},         // from 12 points
+        {"4B481800 434A1800", true}, // from 12 points, in 12-point text
+        {"4B481400 4B480000", false},
+    };
+    const QString text = QStringLiteral("AVAVAV\r");
+    for (const auto& c : cases) {
+        const QByteArray file = WordDocument(text, 0, QByteArray::fromHex(c.Sprms));
+        const auto document = Open(file);
+        const QTextCharFormat format = document->begin().begin().fragment().charFormat();
+        EXPECT_EQ(format.fontKerning(), c.IsKerned) << c.Sprms;
+        // The pairs come closer together only where they are kerned.
+        QFont unkerned = format.font();
+        unkerned.setKerning(false);
+        const auto width = [](const QFont& font) {
+            return QFontMetricsF(font, TRichDocument::LayoutDevice()).horizontalAdvance(QStringLiteral("AVAVAV"));
+        };
+        EXPECT_EQ(width(format.font()) < width(unkerned) - 1, c.IsKerned) << c.Sprms;
+    }
+}
+
+TEST(Doc, SetsDefaultTabStopsAsFarApartAsTheDocumentSays) {
+    const QString text = QStringLiteral("A\t\t\t\t\tB\r");
+    const QByteArray file = WordDocument(text, text.size(), {});
+    EXPECT_EQ(ReadDoc(AsBytes(file)).Page.TabWidth, 708);
+    const auto document = Open(file);
+    const TPagination pages(*document);
+    const QTextLine line = document->begin().layout()->lineAt(0);
+    // Five stops of 708 twips, not of Word's usual 720.
+    EXPECT_NEAR(line.cursorToX(text.indexOf(u'B')) * TRichDocument::TwipsPerLayoutUnit, 5 * 708, 10);
+}
+
 TEST(Doc, TakesTheStyleThatAQuickSaveGivesAParagraph) {
     const TStory body =
         ReadDoc(AsBytes(WordDocument(QStringLiteral("Body\rHeading\r"), 5, QByteArray::fromHex("00460100")))).Body;
@@ -327,7 +447,11 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         int Left;
         TFloat Side;
         int Indent;
-    } cases[] = {{1000, TFloat::Left, 1000}, {-500, TFloat::Left, 0}, {5000, TFloat::Right, 0}};
+        int RightInset;
+    } cases[] = {{1000, TFloat::Left, 1000, 0},
+                 {-500, TFloat::Left, 0, 0},
+                 {5000, TFloat::Right, 0, 8640 - 5000 - 2880},
+                 {7000, TFloat::Right, 0, 0}};
     for (const auto& c : cases) {
         const QString text = QStringLiteral("\x08"
                                             "Beside\r");
@@ -338,6 +462,7 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         ASSERT_TRUE(box) << c.Left;
         EXPECT_EQ(box->Float, c.Side) << c.Left;
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
+        EXPECT_EQ(box->RightInset, c.RightInset) << c.Left;
     }
 }
 

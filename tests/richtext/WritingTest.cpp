@@ -20,7 +20,7 @@ QByteArray Sample() {
     image.save(&png, "png");
     QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red200\green10\blue20;}
         {\*\listtable{\list{\listlevel\levelnfc3\levelstartat2{\leveltext\'02\'00);}}\listid7}}{\*\listoverridetable{\listoverride\listid7\ls1}}
-        \paperw16000\paperh9000\margl700{\footer foot}
+        \paperw16000\paperh9000\margl700\deftab360{\footer foot}
         \pard\qr\li500\fi-200\sb60\sl300\tqc\tldot\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\{\u1046?&\}}\par
         \pard\ls1 item\par\pard{\field{\*\fldinst HYPERLINK "http://a.example/?a&b"}{\fldrslt link}}
         {\pict\pngblip\picwgoal600\pichgoal300 )" +
@@ -72,6 +72,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     EXPECT_EQ(rows[1].Cells[1].Width, 2000);
     EXPECT_EQ(page.Size, QSize(16000, 9000));
     EXPECT_EQ(page.Margins.left(), 700);
+    EXPECT_EQ(page.TabWidth, 360);
     EXPECT_EQ(StoryText(page.Footer), "foot");
 }
 
