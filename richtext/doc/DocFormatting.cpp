@@ -204,6 +204,8 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
             named = operand.U16();
     });
     TDocParagraph paragraph;
+    // Word controls widows where no style and no paragraph says otherwise.
+    paragraph.Style.WidowControl = true;
     TDocCharacter character = {{FontName(FDefaultFont)}};
     for (const TStyle* style : Chain(named)) {
         ApplyLayer(style->ParagraphSprms, paragraph);

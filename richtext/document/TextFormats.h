@@ -37,6 +37,9 @@ enum {
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,
+    KeepWithNext, ///< The paragraph's own rules for where the pages may break it.
+    KeepLines,
+    WidowControl,
 };
 } // namespace TextProperty
 

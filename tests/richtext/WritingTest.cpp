@@ -179,6 +179,44 @@ TEST(SavedFiles, KeepTheSections) {
     }
 }
 
+TEST(SavedFiles, KeepTheirParagraphsTogetherInAnotherProgram) {
+    // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch. A heading at the foot of the first
+    // page keeps with its text, a paragraph at the foot of the second keeps its lines together, and the last line of
+    // one at the foot of the third would stand alone at the head of the fourth.
+    const auto lines = [](const char* word, int count, const QByteArray& rules = {}) {
+        QByteArray text = "\\pard\\sl-240\\slmult0" + rules + ' ';
+        for (int i = 0; i < count; ++i)
+            text += word + QByteArray::number(i) + (i + 1 < count ? "\\line " : "");
+        return text + "\\par ";
+    };
+    const auto filled = [&](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += lines("fill", 1);
+        return text;
+    };
+    const QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 " +
+                           filled(53) + lines("heading", 1, "\\keepn") + lines("text", 1) + filled(50) +
+                           lines("kept", 4, "\\keep") + filled(47) + lines("widow", 4, "\\widctlpar") + "}";
+    const auto document = Open(rtf);
+    const TScratchFolder folder;
+    const std::pair<const char*, TDocumentFormat> formats[] = {
+        {"docx", TDocumentFormat::Docx}, {"rtf", TDocumentFormat::Rtf}, {"doc", TDocumentFormat::Doc}};
+    QStringList saved;
+    for (const auto& [extension, format] : formats)
+        saved << folder.Write(QString(extension) + '.' + extension, WriteDocument(*document, format));
+    RunProgram("soffice", QStringList{"-env:UserInstallation=file://" + folder.Path("profile"), "--headless",
+                                      "--convert-to", "pdf", "--outdir", folder.Path()} +
+                              saved);
+    for (const auto& [extension, format] : formats) {
+        QStringList starts;
+        const QString pdf = folder.Path(QString(extension) + ".pdf");
+        for (const QString& page : QString::fromUtf8(RunProgram("pdftotext", {pdf, "-"})).split(u'\f'))
+            starts << page.simplified().section(u' ', 0, 0);
+        EXPECT_EQ(starts, QStringList({"fill0", "heading0", "kept0", "widow2", ""})) << extension;
+    }
+}
+
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {
     // Each ideograph is a word; spaces, pictures and paragraph marks are no characters.
     const auto document = Open("{\\rtf1 one two\\par three\\page four \\u19977?\\u22235?\\par}");
