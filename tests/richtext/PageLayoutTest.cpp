@@ -871,6 +871,13 @@ TEST(PageLayout, MovesATableRowOnWithTheNotesThatItRefersTo) {
 }
 
 TEST(PageLayout, KeepsParagraphsTogetherAsTheyAsk) {
+    // The words of each column of the first page, left to right, of a page of Letter with margins of an inch.
+    const auto printedColumnsOf = [](const QByteArray& file) {
+        QByteArray columns[2] = {" ", " "};
+        for (const auto& [word, at] : PrintedWords(file))
+            columns[at.x() < 72 + 234 ? 0 : 1] += word.toUtf8() + ' ';
+        return std::vector<QByteArray>(std::begin(columns), std::end(columns));
+    };
     const auto lineCount = [](const QString& page) { return page.count(QRegularExpression("\\bline \\d+")); };
     const QStringList plain = PrintedPages("{\\rtf1 " + Lines("\\pard", 80) + "}");
     ASSERT_EQ(plain.size(), 2);
@@ -903,6 +910,16 @@ TEST(PageLayout, KeepsParagraphsTogetherAsTheyAsk) {
         ASSERT_EQ(pages.size(), 2) << c.Name;
         EXPECT_EQ(lineCount(pages[0]), perPage - c.Free) << c.Name;
         EXPECT_EQ(pages[1], c.Moves + " after") << c.Name << ": " << pages[0].right(40).toStdString();
+    }
+    // In a section of two columns, wherever the column ends.
+    for (int fillers = 40; fillers <= 50; ++fillers) {
+        QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2 ";
+        for (int i = 0; i < fillers; ++i)
+            rtf += "\\pard f\\par ";
+        for (const QByteArray& column : printedColumnsOf(rtf + "\\pard\\keepn Heading\\par\\pard Text\\par}"))
+            EXPECT_TRUE(column.contains("Heading") == column.contains("Text")) << fillers << ": " << column.constData();
+        for (const QByteArray& column : printedColumnsOf(rtf + "\\pard\\keep a\\line b\\line c\\line d\\par}"))
+            EXPECT_TRUE(column.contains(" a ") == column.contains(" d ")) << fillers << ": " << column.constData();
     }
     // While the user has edits to undo, the text is left as the user made it; its printed pages still keep the
     // heading with its text.
