@@ -207,6 +207,8 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
             named = operand.U16();
     });
     TDocParagraph paragraph;
+    // Word controls widows where no style and no paragraph says otherwise.
+    paragraph.Style.WidowControl = true;
     TDocCharacter character = {{FontName(FDefaultFont)}};
     // Word kerns no letters unless a style or the text asks it to.
     character.Style.KernFrom = 0;

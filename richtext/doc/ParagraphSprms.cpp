@@ -10,6 +10,9 @@ constexpr std::pair<TSprm, int TParaStyle::*> Measures[] = {
 
 constexpr std::pair<TSprm, bool TParaStyle::*> Switches[] = {
     {TSprm::PageBreakBefore, &TParaStyle::PageBreakBefore},
+    {TSprm::KeepWithNext, &TParaStyle::KeepWithNext},
+    {TSprm::KeepLines, &TParaStyle::KeepLines},
+    {TSprm::WidowControl, &TParaStyle::WidowControl},
     {TSprm::RightToLeft, &TParaStyle::RightToLeft},
     {TSprm::ContextualSpacing, &TParaStyle::ContextualSpacing}};
 

@@ -122,7 +122,8 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
              Sprm(TSprm::RightIndent80, style.RightIndent) + Sprm(TSprm::FirstIndent80, style.FirstIndent) +
              Sprm(TSprm::SpaceBefore, style.SpaceBefore) + Sprm(TSprm::SpaceAfter, style.SpaceAfter) +
              Sprm(TSprm::LineSpacing, TByteWriter().I16(spacing).U16(style.LineRule == TLineRule::Multiple).Take()) +
-             SprmIf(style.PageBreakBefore, TSprm::PageBreakBefore) +
+             SprmIf(style.PageBreakBefore, TSprm::PageBreakBefore) + SprmIf(style.KeepWithNext, TSprm::KeepWithNext) +
+             SprmIf(style.KeepLines, TSprm::KeepLines) + Sprm(TSprm::WidowControl, int(style.WidowControl)) +
              SprmIf(style.HeadingLevel > 0, TSprm::OutlineLevel, style.HeadingLevel - 1);
     if (style.RuleBelow)
         sprms += Sprm(TSprm::BorderBelow80, Border80(ThinBorder));

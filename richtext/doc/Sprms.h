@@ -44,9 +44,12 @@ enum class TSprm : uint16_t {
     // Paragraphs
     ParagraphStyle = 0x4600,
     Alignment80 = 0x2403,
+    KeepLines = 0x2405,
+    KeepWithNext = 0x2406,
     PageBreakBefore = 0x2407,
     InTable = 0x2416,
     EndsRow = 0x2417,
+    WidowControl = 0x2431,
     RightToLeft = 0x2441,
     EndsInnerCell = 0x244B,
     EndsInnerRow = 0x244C,

@@ -16,6 +16,7 @@ struct TPiece {
     /// For a paragraph that is one block: where each of its lines ends, down from its top in twips, and where the
     /// line starts in the paragraph's text.
     std::vector<std::pair<double, int>> Lines;
+    bool KeepsWithNext = false; ///< It stands in one column with the start of the next.
 };
 
 /// The paragraph's text as the layout holds it, after its list label.
@@ -34,15 +35,19 @@ bool HasColumnBreak(const TParagraph& paragraph) {
 /// The parts of a paragraph between its column breaks. The parts after the first go on in the next column.
 void AddPieces(TParagraph paragraph, std::vector<TPiece>& pieces) {
     const bool startsPage = std::exchange(paragraph.Style.PageBreakBefore, false);
+    const bool keepsWithNext = paragraph.Style.KeepWithNext;
     if (!HasColumnBreak(paragraph)) {
         pieces.push_back({std::move(paragraph), false, startsPage});
+        pieces.back().KeepsWithNext = keepsWithNext;
         return;
     }
     TParagraph part = {paragraph.Style, paragraph.MarkStyle};
     bool startsColumn = false;
     const auto finish = [&](bool isLast) {
-        if (!part.Runs.empty() || isLast || startsColumn)
+        if (!part.Runs.empty() || isLast || startsColumn) {
             pieces.push_back({std::exchange(part, {}), startsColumn, startsPage && pieces.empty()});
+            pieces.back().KeepsWithNext = isLast && keepsWithNext;
+        }
         part.Style = paragraph.Style;
         part.Style.List = nullptr;
         part.Style.StartsSection = false;
@@ -158,6 +163,7 @@ TPiece SplitAfter(TPiece& piece, size_t count) {
     paragraph.Runs = std::move(kept);
     const double cut = piece.Lines[count - 1].first;
     TPiece second = {std::move(rest), false, false, piece.Height - cut};
+    second.KeepsWithNext = std::exchange(piece.KeepsWithNext, false);
     for (size_t k = count; k < piece.Lines.size(); ++k)
         second.Lines.emplace_back(piece.Lines[k].first - cut, piece.Lines[k].second - at);
     piece.Lines.resize(count);
@@ -178,6 +184,8 @@ size_t LinesThatStay(const TPiece& piece, double room, bool startsColumn) {
         return 0;
     if (startsColumn)
         return std::max<size_t>(fit, 1);
+    if (piece.Block.Paragraph()->Style.KeepLines)
+        return 0;
     if (count - fit < LeastLines)
         fit = count > LeastLines ? count - LeastLines : 0;
     return fit >= LeastLines ? fit : 0;
@@ -198,8 +206,30 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count,
     };
     double total = 0;
     size_t lastRowStart = 0;
+    size_t carried = 0; // The pieces that go on in the next column before the piece.
+    // The piece at `next` goes on in the next column, and so do the paragraphs at the foot of this one that keep
+    // with the next, unless they fill it from its top.
+    const auto moveOn = [&](size_t next) {
+        TStory& cell = rows.back()[column];
+        size_t kept = 0;
+        double keptHeight = 0;
+        while (kept < cell.size() && kept < next && pieces[next - kept - 1].KeepsWithNext)
+            keptHeight += pieces[next - ++kept].Height;
+        // Nor where they would not fit in the next column with the piece.
+        if (kept == cell.size() || keptHeight + pieces[next].Height > height)
+            kept = 0;
+        TStory moved(std::make_move_iterator(cell.end() - qsizetype(kept)), std::make_move_iterator(cell.end()));
+        cell.resize(cell.size() - kept);
+        advance();
+        for (size_t k = 0; k < kept; ++k) {
+            rows.back()[column].push_back(std::move(moved[k]));
+            filled += pieces[next - kept + k].Height;
+        }
+        carried = kept;
+    };
     for (size_t i = 0; i < pieces.size(); ++i) {
         const size_t rowsBefore = rows.size();
+        carried = 0;
         if (rows.empty() || pieces[i].StartsPage) {
             column = count;
             advance();
@@ -211,15 +241,15 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count,
             if (const size_t staying = LinesThatStay(pieces[i], height - filled, filled <= 0); staying > 0)
                 pieces.insert(pieces.begin() + qsizetype(i) + 1, SplitAfter(pieces[i], staying));
             else if (filled > 0)
-                advance();
+                moveOn(i);
         } else if (filled > 0 && filled + pieces[i].Height > height) {
-            advance();
+            moveOn(i);
         }
         const TPiece& piece = pieces[i];
         // Pieces without height leave a column empty in name only, so a row starts where one was added.
         if (rows.size() != rowsBefore) {
-            lastRowStart = i;
-            total = 0;
+            lastRowStart = i - carried;
+            total = filled;
         }
         rows.back()[column].push_back(std::move(pieces[i].Block));
         filled += piece.Height;

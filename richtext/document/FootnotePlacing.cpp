@@ -238,7 +238,7 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
 }
 
 void TRichDocument::PlaceFootnotes() {
-    if (!(FHasFootnotes || HasSectionPapers()) || FIsPlacingNotes)
+    if (!(FHasFootnotes || HasSectionPapers() || FHasKeepRules) || FIsPlacingNotes)
         return;
     FIsPlacingNotes = true;
     FNoteParts.clear();
@@ -247,10 +247,13 @@ void TRichDocument::PlaceFootnotes() {
     // The layout must be through before the text changes: a change while it is still under way leaves the rest of
     // the text unlaid.
     pageCount();
+    if (!FHasFootnotes && !HasSectionPapers() && KeepFirstSpace())
+        pageCount();
     std::map<int, double> ends;
     LayOutFootnotes(ends);
-    // The same walk keeps the text of a section on lower paper within its page.
-    if (FFootnotes || HasSectionPapers()) {
+    // The same walk keeps the text of a section on lower paper within its page, and keeps paragraphs together as
+    // they ask.
+    if (FFootnotes || HasSectionPapers() || FHasKeepRules) {
         // Where the notes can be cut: below each of their lines.
         std::vector<double> cuts;
         for (QTextBlock block = FFootnotes ? FFootnotes->begin() : QTextBlock(); block.isValid();
@@ -270,6 +273,20 @@ void TRichDocument::PlaceFootnotes() {
         double wanted = 0; // The end of the notes that the page refers to.
         double textBottom = FBodyMargins.top();
         bool hasText = false;
+        // What the walk knows before a line of the page, to go back to where text moves on from an earlier line.
+        struct TWalkState {
+            double Wanted = 0;
+            double TextBottom = 0;
+            bool HasText = false;
+        };
+        const auto state = [&] { return TWalkState{wanted, textBottom, hasText}; };
+        const auto restore = [&](const TWalkState& kept) {
+            wanted = kept.Wanted;
+            textBottom = kept.TextBottom;
+            hasText = kept.HasText;
+        };
+        // Of each block of the body that starts on the page, by its position.
+        std::vector<std::pair<int, TWalkState>> blockStarts;
         // The section of the page, and the later sections that start on this page or with the next (0 for none).
         size_t section = 0;
         size_t sectionsMet = 0;
@@ -301,6 +318,7 @@ void TRichDocument::PlaceFootnotes() {
             if (end > shown)
                 FNotePages = page + 1;
             shown = end;
+            blockStarts.clear();
             ++page;
             textBottom = page * paper + FBodyMargins.top();
             hasText = false;
@@ -364,6 +382,75 @@ void TRichDocument::PlaceFootnotes() {
             }
             const double room = least > shown + PageTolerance ? separator + least - shown : 0;
             return hasText && bottom > foot() - room + PageTolerance && breaks < mostBreaks;
+        };
+        const auto startOf = [&](const QTextBlock& block) -> const TWalkState* {
+            const auto found = std::ranges::find(blockStarts, block.position(), &std::pair<int, TWalkState>::first);
+            return found == blockStarts.end() ? nullptr : &found->second;
+        };
+        const double bodyHeight = paper - FBodyMargins.top() - FBodyMargins.bottom();
+        struct TMove {
+            QTextBlock Block;
+            int Line = 0;
+        };
+        // Where the text goes on on the next page when the page ends before line `line` of the block, whose lines
+        // from `firstHere` on stand on the page: from that line, as the notes or Qt's layout would have it, from one
+        // before, or from the start of the paragraph or of those before it that keep with the next. Qt's layout ends
+        // the page there already where `isNatural`, which gives nothing where it may stay so; at its line 0 the
+        // block has moved on already.
+        const auto keptBreak = [&](const QTextBlock& block, int line, int firstHere,
+                                   bool isNatural) -> std::optional<TMove> {
+            const auto unchanged = [&]() -> std::optional<TMove> {
+                if (isNatural)
+                    return std::nullopt;
+                return TMove{block, line};
+            };
+            if (!FHasKeepRules || breaks >= mostBreaks || (isNatural && line == 0 && StartsPage(*this, block)))
+                return unchanged();
+            if (line > 0) {
+                const QTextBlockFormat format = block.blockFormat();
+                int target = line;
+                // No single last or first line of the paragraph stands alone.
+                if (format.boolProperty(TextProperty::WidowControl)) {
+                    if (block.layout()->lineCount() - target == 1)
+                        --target;
+                    if (firstHere == 0 && target == 1)
+                        target = 0;
+                }
+                if (format.boolProperty(TextProperty::KeepLines) && firstHere == 0 &&
+                    layout.blockBoundingRect(block).height() < bodyHeight)
+                    target = 0;
+                if (target == line)
+                    return unchanged();
+                if (target > firstHere)
+                    return TMove{block, target};
+                if (firstHere > 0)
+                    return unchanged();
+            }
+            const TWalkState* own = line > 0 || !isNatural ? startOf(block) : nullptr;
+            QTextBlock first = block;
+            const TWalkState* firstStart = own;
+            for (QTextBlock previous = block.previous(); previous.isValid(); previous = previous.previous()) {
+                if (!previous.isVisible())
+                    continue;
+                const TWalkState* start = startOf(previous);
+                if (!start || !previous.blockFormat().boolProperty(TextProperty::KeepWithNext))
+                    break;
+                first = previous;
+                firstStart = start;
+            }
+            // Where they fill the page from its top, they are broken as they come.
+            if (firstStart && firstStart->HasText && first != block)
+                return TMove{first, 0};
+            if (own && own->HasText)
+                return TMove{block, 0};
+            return unchanged();
+        };
+        // Goes on on the next page from the line of the move, with what the walk knew before it.
+        const auto moveOn = [&](const TMove& move, const TWalkState& before) {
+            restore(before);
+            ++breaks;
+            BreakForNotes(move.Block, move.Line);
+            finishPage();
         };
         // A row that reaches into the room of the notes goes on on the next page from the line that does, in each of
         // its cells, as word processors break rows. Nested tables are not broken.
@@ -435,6 +522,17 @@ void TRichDocument::PlaceFootnotes() {
                     frame = frame->parentFrame();
                 reveal(frame->lastPosition());
                 const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
+                // The paragraphs before a table that keep with the next go on with it where Qt moves it on.
+                if (const auto* table = qobject_cast<QTextTable*>(frame);
+                    table && isInFlow && !table->format().boolProperty(TextProperty::IsColumnSet) &&
+                    block.position() == frame->firstPosition() && block.isVisible() &&
+                    block.layout()->lineCount() > 0 &&
+                    int((layout.blockBoundingRect(block).top() + block.layout()->lineAt(0).y()) / paper) > page)
+                    if (const std::optional<TMove> move = keptBreak(block, 0, 0, true)) {
+                        moveOn(*move, *startOf(move->Block));
+                        block = move->Block;
+                        continue;
+                    }
                 // On paper of one size, a table's rows are broken for notes; on lower paper a row that reaches
                 // beyond its page moves on whole.
                 if (QTextTable* table = qobject_cast<QTextTable*>(frame);
@@ -481,28 +579,42 @@ void TRichDocument::PlaceFootnotes() {
             meetSection(block);
             const QRectF bounds = layout.blockBoundingRect(block);
             const QTextLayout* lines = block.layout();
-            int brokenLine = -1;
+            const QTextBlockFormat format = block.blockFormat();
+            // A line of no height, as the one that keeps the space before the first paragraph, is no text.
+            const bool isText = format.lineHeightType() != QTextBlockFormat::FixedHeight || format.lineHeight() > 0;
+            std::vector<TWalkState> lineStarts;
+            std::optional<TMove> move;
+            int firstHere = 0; // The first line of the block on the page.
             for (int i = 0; block.isVisible() && i < lines->lineCount(); ++i) {
                 const QTextLine line = lines->lineAt(i);
                 const double top = bounds.top() + line.y();
                 const double bottom = top + line.height();
+                if (int(top / paper) > page && (move = keptBreak(block, i, firstHere, true)))
+                    break;
+                const int linePage = page;
                 startPageAt(top);
+                if (page != linePage)
+                    firstHere = i;
+                lineStarts.push_back(state());
+                if (i == 0)
+                    blockStarts.emplace_back(block.position(), state());
                 const double lineWanted =
                     std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
                 if (reachesNotes(bottom, lineWanted)) {
-                    ++breaks;
-                    BreakForNotes(block, i);
-                    finishPage();
-                    brokenLine = i;
+                    move = keptBreak(block, i, firstHere, false);
                     break;
                 }
                 wanted = lineWanted;
                 textBottom = bottom;
-                hasText = true;
+                hasText |= isText;
             }
-            // A block that was broken goes on in the next one; one that was moved starts again on the next page.
-            if (brokenLine != 0)
+            if (!move) {
                 block = block.next();
+                continue;
+            }
+            moveOn(*move, move->Line > 0 ? lineStarts[move->Line] : *startOf(move->Block));
+            // A block that was broken goes on in the next one; one that was moved starts again on the next page.
+            block = move->Line > 0 ? move->Block.next() : move->Block;
         }
         reveal(std::numeric_limits<int>::max() - NoteWindow);
         // Notes that nothing refers to end the last page.

@@ -372,7 +372,8 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
 }
 
 TPagination::TPagination(TRichDocument& document, QSize paper)
-    : FCopy(document.FHasFootnotes && document.IsEdited() ? document.UneditedCopy() : nullptr),
+    : FCopy((document.FHasFootnotes || document.FHasKeepRules) && document.IsEdited() ? document.UneditedCopy()
+                                                                                      : nullptr),
       FDocument(FCopy ? *FCopy : document), FKeptPaper(FDocument.FPage.Size) {
     TPageSetup tried;
     tried.Size = paper;

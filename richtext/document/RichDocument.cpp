@@ -146,6 +146,11 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         const TParagraph* paragraph = block.Paragraph();
         return paragraph && paragraph->Style.Footnote > 0;
     });
+    FHasKeepRules |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
+        const TParagraph* paragraph = block.Paragraph();
+        return paragraph &&
+               (paragraph->Style.KeepWithNext || paragraph->Style.KeepLines || paragraph->Style.WidowControl);
+    });
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
     InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
@@ -289,7 +294,7 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     // One endless page shows the footnotes where they stand, after the text; so do the pages of a text that the user
     // has changed, which the breaks for the notes would otherwise reach.
     const bool flows = size != PaperSize() || IsEdited();
-    const bool pagesText = FHasFootnotes || HasSectionPapers();
+    const bool pagesText = FHasFootnotes || HasSectionPapers() || FHasKeepRules;
     bool placesNotes = pagesText && !flows && FNotesLayout != std::pair(revision(), size);
     const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
     if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {
@@ -309,7 +314,8 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         placesNotes = pagesText && !flows;
     }
     // Not where the pages are walked for footnotes or for sections on paper of their own: placing the notes after this
-    // empty line loses pages, not yet traced.
+    // empty line loses pages, not yet traced. Where they are walked for the paragraphs' keeping rules alone, the walk
+    // puts it in itself.
     if (!flows && !IsEdited() && !pagesText) {
         const TLayoutEdit edit(*this);
         // The layout tells of no new size after a small change.

@@ -184,6 +184,9 @@ private:
     mutable std::optional<std::pair<int, QSizeF>> FPagedPartsLayout; ///< The revision and page of that layout.
 
     bool FHasFootnotes = false;
+    /// Some paragraph of the body keeps with the next one, keeps its lines together or leaves no single line alone,
+    /// which Qt's layout knows nothing of: the same walk moves it on.
+    bool FHasKeepRules = false;
     bool FHasNoteBreaks = false;
     bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
     bool FIsPlacingNotes = false;
@@ -230,7 +233,7 @@ public:
 
 private:
     /// The pages of a document that the user has edited come from a copy, since the footnotes would otherwise have to
-    /// stand after the text.
+    /// stand after the text and no paragraph could be kept together.
     std::unique_ptr<TRichDocument> FCopy;
     TRichDocument& FDocument;
     QSize FKeptPaper;

@@ -32,6 +32,11 @@ constexpr struct {
     {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
      QTextFormat::TableCellRightBorderBrush}};
 
+/// Where a paragraph's rules for page breaks are kept in its block.
+constexpr std::pair<bool TParaStyle::*, int> KeepRules[] = {{&TParaStyle::KeepWithNext, TextProperty::KeepWithNext},
+                                                            {&TParaStyle::KeepLines, TextProperty::KeepLines},
+                                                            {&TParaStyle::WidowControl, TextProperty::WidowControl}};
+
 /// The enumerator whose counterpart in `table` is `value`; the first when there is none.
 template <class TEnum, class TValues, class TValue> TEnum Lookup(const TValues& table, TValue value) {
     const auto found = std::ranges::find(table, value);
@@ -185,6 +190,9 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
                                                     : QTextFormat::PageBreak_Auto);
     if (style.StartsSection)
         format.setProperty(TextProperty::StartsSection, true);
+    for (const auto& [flag, property] : KeepRules)
+        if (style.*flag)
+            format.setProperty(property, true);
     if (style.ContinuesPrevious)
         format.setProperty(TextProperty::JoinsPrevious, true);
     if (style.Footnote != 0)
@@ -235,6 +243,8 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     }
     style.PageBreakBefore = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     style.StartsSection = format.boolProperty(TextProperty::StartsSection);
+    for (const auto& [flag, property] : KeepRules)
+        style.*flag = format.boolProperty(property);
     style.RuleBelow = format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
     style.HeadingLevel = format.headingLevel();
     style.Background = ColorOf(format.background());

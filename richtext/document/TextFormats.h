@@ -40,6 +40,9 @@ enum {
     /// Of a table: the text box beside the text that it shows, with the side and the place of the box but without its
     /// content, which is the table's.
     FloatingBox,
+    KeepWithNext, ///< The paragraph's own rules for where the pages may break it.
+    KeepLines,
+    WidowControl,
 };
 } // namespace TextProperty
 

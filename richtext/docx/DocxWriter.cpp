@@ -331,7 +331,13 @@ private:
     }
 
     QByteArray ParagraphProperties(const TParaStyle& style) {
-        QByteArray xml = style.PageBreakBefore ? Element("pageBreakBefore") : QByteArray();
+        QByteArray xml = style.KeepWithNext ? Element("keepNext") : QByteArray();
+        if (style.KeepLines)
+            xml += Element("keepLines");
+        if (style.PageBreakBefore)
+            xml += Element("pageBreakBefore");
+        // Word controls widows where a paragraph does not say, but not every reader does.
+        xml += Value("widowControl", int(style.WidowControl));
         if (style.List)
             xml += Element("numPr", {}, Value("ilvl", style.ListLevel) + Value("numId", FLists.Number(style.List) + 1));
         if (style.RuleBelow)

@@ -159,6 +159,12 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
             style.SnapsToGrid = IsOn(*item);
         else if (name == "pageBreakBefore")
             style.PageBreakBefore = IsOn(*item);
+        else if (name == "keepNext")
+            style.KeepWithNext = IsOn(*item);
+        else if (name == "keepLines")
+            style.KeepLines = IsOn(*item);
+        else if (name == "widowControl")
+            style.WidowControl = IsOn(*item);
         else if (name == "bidi")
             style.RightToLeft = IsOn(*item);
         else if (name == "shd")

@@ -68,6 +68,8 @@ const TStyleLayers& TDocxStyles::Chain(std::string_view id, std::string_view typ
 
 TCharStyle TDocxStyles::Format(TParagraph& paragraph, const TDocXMLItem& properties, const TStyleLayers& table) {
     TParaStyle& style = paragraph.Style;
+    // Word controls widows where no style and no paragraph says otherwise.
+    style.WidowControl = true;
     TCharStyle runStyle;
     int listId = 0;
     const auto apply = [&](const TDocXMLItem& paragraphProperties) {

@@ -105,6 +105,9 @@ struct TParaStyle {
     TLineRule LineRule = TLineRule::Multiple;
     int LineSpacing = SingleLineSpacing; ///< For a multiple, in 240ths of a line.
     bool PageBreakBefore = false;
+    bool KeepWithNext = false; ///< Stands on one page with the start of the next paragraph.
+    bool KeepLines = false;    ///< Is not split between pages.
+    bool WidowControl = false; ///< Leaves no single first or last line of it alone on a page.
     bool StartsSection = false;
     bool RuleBelow = false;
     int HeadingLevel = 0;

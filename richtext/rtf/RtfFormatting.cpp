@@ -84,6 +84,12 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.LineRule = TLineRule::Multiple;
     } else if (word.Text == "pagebb") {
         style.PageBreakBefore = word.IsOn();
+    } else if (word.Text == "keepn") {
+        style.KeepWithNext = word.IsOn();
+    } else if (word.Text == "keep") {
+        style.KeepLines = word.IsOn();
+    } else if (word.Text == "widctlpar" || word.Text == "nowidctlpar") {
+        style.WidowControl = word.Text == "widctlpar";
     } else if (word.Text == "s") {
         style.NamedStyle = word.Value;
     } else if (word.Text == "contextualspace") {
@@ -118,7 +124,10 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
         SetFont(word.Value, tables);
     } else if (word.Text == "pard") {
         Para = {};
+        Para.WidowControl = ControlsWidows;
         TableDepth = 0;
+    } else if (word.Text == "widowctrl") {
+        ControlsWidows = Para.WidowControl = true;
     } else if (word.Text == "intbl") {
         TableDepth = std::max(TableDepth, 1);
     } else if (word.Text == "itap") {

@@ -12,7 +12,8 @@ struct TRtfState {
     int TableDepth = 0;
     TTabKind NextTabKind = TTabKind::Left;
     TTabLeader NextTabLeader = TTabLeader::None;
-    int SubstituteCount = 1; ///< The characters after \u that stand in for it.
+    int SubstituteCount = 1;     ///< The characters after \u that stand in for it.
+    bool ControlsWidows = false; ///< The document's paragraphs leave no single line alone unless they say otherwise.
 
     void SetFont(int number, const TRtfTables& tables);
 

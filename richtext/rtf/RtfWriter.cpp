@@ -348,6 +348,9 @@ private:
             Word("slmult", style.LineRule == TLineRule::Multiple);
         }
         Word(style.PageBreakBefore ? "pagebb" : nullptr);
+        Word(style.KeepWithNext ? "keepn" : nullptr);
+        Word(style.KeepLines ? "keep" : nullptr);
+        Word(style.WidowControl ? "widctlpar" : nullptr);
         Word(style.RuleBelow ? "brdrb\\brdrs\\brdrw10" : nullptr);
         ColorWord("cbpat", style.Background);
         if (style.HeadingLevel > 0)

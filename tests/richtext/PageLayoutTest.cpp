@@ -945,3 +945,73 @@ TEST(PageLayout, ClosesEachPagesPartOfATableWithOneLine) {
             EXPECT_NEAR(tops[i] - tops[i - 1], tops[1] - tops[0], 2) << "page " << number + 1 << " line " << i;
     }
 }
+
+TEST(PageLayout, KeepsParagraphsTogetherAsTheyAsk) {
+    // The words of each column of the first page, left to right, of a page of Letter with margins of an inch.
+    const auto printedColumnsOf = [](const QByteArray& file) {
+        QByteArray columns[2] = {" ", " "};
+        for (const auto& [word, at] : PrintedWords(file))
+            columns[at.x() < 72 + 234 ? 0 : 1] += word.toUtf8() + ' ';
+        return std::vector<QByteArray>(std::begin(columns), std::end(columns));
+    };
+    const auto lineCount = [](const QString& page) { return page.count(QRegularExpression("\\bline \\d+")); };
+    const QStringList plain = PrintedPages("{\\rtf1 " + Lines("\\pard", 80) + "}");
+    ASSERT_EQ(plain.size(), 2);
+    const int perPage = lineCount(plain[0]);
+    const struct {
+        const char* Name;
+        int Free; ///< The lines of the first page that its one-line paragraphs leave to the others.
+        QByteArray Others;
+        QString Moves; ///< What the second page shows.
+    } cases[] = {
+        // A heading at the foot of a page goes on with the paragraph after it, and so do those before it that keep
+        // with theirs; one before a table goes on with the table.
+        {"heading", 1, "\\pard\\keepn Heading\\par\\pard Text\\par", "Heading Text"},
+        {"headings", 2, "\\pard\\keepn Part\\par\\pard\\keepn Heading\\par\\pard Text\\par", "Part Heading Text"},
+        {"caption", 1, "\\pard\\keepn Caption\\par\\trowd\\cellx3000\\pard\\intbl cell\\cell\\row", "Caption cell"},
+        // A paragraph that keeps its lines together goes on whole.
+        {"kept lines", 2, "\\pard\\keep a\\line b\\line c\\line d\\par", "a b c d"},
+        // No first line stands alone at the foot of a page, and no last line alone at the head of the next: two lines
+        // go on together.
+        {"orphan", 1, "\\pard\\widctlpar a\\line b\\line c\\par", "a b c"},
+        {"widow", 3, "\\pard\\widctlpar a\\line b\\line c\\line d\\par", "c d"},
+        {"widow in a document that controls them", 3, "\\widowctrl\\pard a\\line b\\line c\\line d\\par", "c d"},
+        // Where a paragraph asks for none of them, the page ends where it is full.
+        {"free heading", 1, "\\pard Heading\\par\\pard Text\\par", "Text"},
+        {"free widow", 3, "\\widowctrl\\pard\\nowidctlpar a\\line b\\line c\\line d\\par", "d"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = "{\\rtf1 " + Lines("\\pard", perPage - c.Free) + c.Others + "\\pard after\\par}";
+        const QStringList pages = PrintedPages(file);
+        ASSERT_EQ(pages.size(), 2) << c.Name;
+        EXPECT_EQ(lineCount(pages[0]), perPage - c.Free) << c.Name;
+        EXPECT_EQ(pages[1], c.Moves + " after") << c.Name << ": " << pages[0].right(40).toStdString();
+    }
+    // In a section of two columns, wherever the column ends.
+    for (int fillers = 40; fillers <= 50; ++fillers) {
+        QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2 ";
+        for (int i = 0; i < fillers; ++i)
+            rtf += "\\pard f\\par ";
+        for (const QByteArray& column : printedColumnsOf(rtf + "\\pard\\keepn Heading\\par\\pard Text\\par}"))
+            EXPECT_TRUE(column.contains("Heading") == column.contains("Text")) << fillers << ": " << column.constData();
+        for (const QByteArray& column : printedColumnsOf(rtf + "\\pard\\keep a\\line b\\line c\\line d\\par}"))
+            EXPECT_TRUE(column.contains(" a ") == column.contains(" d ")) << fillers << ": " << column.constData();
+    }
+    // While the user has edits to undo, the text is left as the user made it; its printed pages still keep the
+    // heading with its text.
+    const QByteArray heading =
+        "{\\rtf1 " + Lines("\\pard", perPage - 1) + "\\pard\\keepn Heading\\par\\pard Text\\par}";
+    const auto document = Open(heading);
+    document->setUndoRedoEnabled(true);
+    QTextCursor cursor(document.get());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(" edited");
+    const int blocks = document->blockCount();
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    ASSERT_TRUE(pdf);
+    const QStringList pages = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).split(u'\f');
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages[1].simplified(), "Heading Text edited");
+    EXPECT_EQ(document->blockCount(), blocks);
+    EXPECT_TRUE(document->isUndoAvailable());
+}

@@ -544,6 +544,43 @@ TEST(Doc, DrawsAStraightLineAsTheEdgeOfABox) {
     }
 }
 
+TEST(Documents, ReadWhereTheirParagraphsMayEndAPage) {
+    const QByteArray keeping = "<w:style w:type='paragraph' w:styleId='H'><w:pPr><w:keepNext/></w:pPr></w:style>";
+    const QByteArray noWidowControl =
+        "<w:docDefaults><w:pPrDefault><w:pPr><w:widowControl w:val='0'/></w:pPr></w:pPrDefault></w:docDefaults>";
+    const auto docx = [](const QByteArray& properties, const QByteArray& styles = {}) {
+        return Docx("<w:p><w:pPr>" + properties + "</w:pPr>" + TextRun("text") + "</w:p>", {{"styles", styles}});
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool KeepWithNext, KeepLines, WidowControl;
+    } cases[] = {
+        // Word controls widows where nothing says otherwise; RTF where the paragraph or the document asks for it.
+        {"docx", docx(""), false, false, true},
+        {"docx keeping", docx("<w:keepNext/><w:keepLines/>"), true, true, true},
+        {"docx style", docx("<w:pStyle w:val='H'/>", keeping + noWidowControl), true, false, false},
+        {"docx paragraph", docx("<w:widowControl/>", noWidowControl), false, false, true},
+        {"rtf", "{\\rtf1 text\\par}", false, false, false},
+        {"rtf keeping", "{\\rtf1\\pard\\keepn\\keep\\widctlpar text\\par}", true, true, true},
+        {"rtf document", "{\\rtf1\\widowctrl\\pard text\\par}", false, false, true},
+        {"rtf paragraph", "{\\rtf1\\widowctrl\\pard\\nowidctlpar text\\par}", false, false, false},
+        {"doc", WordDocument(QStringLiteral("text\r"), 5, {}), false, false, true},
+    };
+    for (const auto& c : cases) {
+        const TParaStyle& style = ParagraphWith(Open(c.File)->Model().Body, "text").Style;
+        EXPECT_EQ(std::tuple(style.KeepWithNext, style.KeepLines, style.WidowControl),
+                  std::tuple(c.KeepWithNext, c.KeepLines, c.WidowControl))
+            << c.Name;
+    }
+    // Binary Word's modifiers: keep with the next, keep the lines together, no widow control.
+    TDocParagraph paragraph;
+    paragraph.Style.WidowControl = true;
+    ApplyParagraphSprms(AsBytes(QByteArray::fromHex("062401 052401 312400")), paragraph);
+    EXPECT_EQ(std::tuple(paragraph.Style.KeepWithNext, paragraph.Style.KeepLines, paragraph.Style.WidowControl),
+              std::tuple(true, true, false));
+}
+
 TEST(Documents, AreRefusedRatherThanShownEmpty) {
     for (const QByteArray& file : {QByteArray(), QByteArray("no document"), Docx("<w:p>"), TZipWriter().Finish(),
                                    "{\\rtf1" + QByteArray("{\\footnote").repeated(100)})

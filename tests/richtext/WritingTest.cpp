@@ -184,6 +184,37 @@ TEST(SavedFiles, KeepTheSections) {
     }
 }
 
+TEST(SavedFiles, KeepTheirParagraphsTogether) {
+    // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch. A heading at the foot of the first
+    // page keeps with its text, a paragraph at the foot of the second keeps its lines together, and the last line of
+    // one at the foot of the third would stand alone at the head of the fourth.
+    const auto lines = [](const char* word, int count, const QByteArray& rules = {}) {
+        QByteArray text = "\\pard\\sl-240\\slmult0" + rules + ' ';
+        for (int i = 0; i < count; ++i)
+            text += word + QByteArray::number(i) + (i + 1 < count ? "\\line " : "");
+        return text + "\\par ";
+    };
+    const auto filled = [&](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += lines("fill", 1);
+        return text;
+    };
+    const QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 " +
+                           filled(53) + lines("heading", 1, "\\keepn") + lines("text", 1) + filled(50) +
+                           lines("kept", 4, "\\keep") + filled(47) + lines("widow", 4, "\\widctlpar") + "}";
+    const auto document = Open(rtf);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const auto saved = Open(WriteDocument(*document, format));
+        const std::optional<QByteArray> pdf = WritePdf(*saved, {});
+        ASSERT_TRUE(pdf) << int(format);
+        QStringList starts;
+        for (const QString& page : QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).split(u'\f'))
+            starts << page.simplified().section(u' ', 0, 0);
+        EXPECT_EQ(starts, QStringList({"fill0", "heading0", "kept0", "widow2", ""})) << int(format);
+    }
+}
+
 TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
     // Two sections with title pages, in a document whose even pages have headers and footers of their own.
     const auto document =
