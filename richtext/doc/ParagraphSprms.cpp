@@ -17,16 +17,38 @@ TAlignment AlignmentOf(int value) {
     return TAlignment(std::min(value, int(TAlignment::Justify)));
 }
 
+/// The modifiers of a paragraph's sides, in the order of TParaBorders: Word 97's, then the later ones.
+constexpr TSprm BorderSprms[][SideCount + 1] = {
+    {TSprm::BorderTop80, TSprm::BorderLeft80, TSprm::BorderBottom80, TSprm::BorderRight80, TSprm::BorderBetween80},
+    {TSprm::BorderTop, TSprm::BorderLeft, TSprm::BorderBottom, TSprm::BorderRight, TSprm::BorderBetween}};
+
+/// [MS-DOC] 2.9.16: the kinds of line that are two lines, or dotted or dashed; the others are drawn as one.
+TBorderStyle StyleOf(uint8_t type) {
+    constexpr uint8_t Double = 3, Dotted = 6, DashLargeGap = 7, DotDotDash = 9, Triple = 10, ThinThickFirst = 11,
+                      ThinThickLast = 19, DoubleWave = 21, DashSmallGap = 22, DashDotStroked = 23;
+    if (type == Double || type == Triple || (type >= ThinThickFirst && type <= ThinThickLast) || type == DoubleWave)
+        return TBorderStyle::Double;
+    if (type == Dotted)
+        return TBorderStyle::Dotted;
+    if ((type >= DashLargeGap && type <= DotDotDash) || type == DashSmallGap || type == DashDotStroked)
+        return TBorderStyle::Dashed;
+    return TBorderStyle::Single;
+}
+
 /// A border of all zeros leaves a cell to its table; one of all ones says that there is none.
 TStoryBorder ReadBorder(TByteReader& in, bool isOld) {
+    constexpr int SpaceMask = 0x1F;
     QColor color = isOld ? QColor() : FromColorRef(in.U32());
     const TBytes fields = in.Bytes(4);
     const uint8_t width = fields[0];
     const uint8_t type = fields[1];
     if (type == 0)
         return {};
-    return TStoryBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
-                                     isOld ? IndexedColor(fields[2]) : color);
+    TStoryBorder border = TStoryBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
+                                                    isOld ? IndexedColor(fields[2]) : color);
+    border.Style = StyleOf(type);
+    border.Space = (fields[isOld ? 3 : 2] & SpaceMask) * TwipsPerPoint;
+    return border;
 }
 
 void ChangeTabs(TByteReader in, bool hasTolerances, TParaStyle& style) {
@@ -117,8 +139,10 @@ void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
         ChangeTabs(operand, sprm == TSprm::TabsWithTolerance, style);
     } else if (sprm == TSprm::ParaShading80 || sprm == TSprm::ParaShading) {
         style.Background = ReadShading(operand, sprm == TSprm::ParaShading80);
-    } else if (sprm == TSprm::BorderBelow80) {
-        style.RuleBelow = ReadBorder(operand, true).Width > 0;
+    } else if (const auto side = std::ranges::find(BorderSprms[0], sprm); side != std::end(BorderSprms[0])) {
+        style.Borders[side - BorderSprms[0]] = ReadBorder(operand, true);
+    } else if (const auto later = std::ranges::find(BorderSprms[1], sprm); later != std::end(BorderSprms[1])) {
+        style.Borders[later - BorderSprms[1]] = ReadBorder(operand, false);
     } else if (sprm == TSprm::FramePosition) {
         // A frame, as around a page number, is not placed, but its text is aligned as the frame would be.
         enum { Centered = -4, Right = -8, Outside = -16 };

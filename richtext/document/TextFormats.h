@@ -37,6 +37,7 @@ enum {
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,
+    Borders, ///< Of a block: its TParaBorders, which are painted around its text.
 };
 } // namespace TextProperty
 

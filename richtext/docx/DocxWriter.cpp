@@ -323,8 +323,15 @@ private:
         QByteArray xml = style.PageBreakBefore ? Element("pageBreakBefore") : QByteArray();
         if (style.List)
             xml += Element("numPr", {}, Value("ilvl", style.ListLevel) + Value("numId", FLists.Number(style.List) + 1));
-        if (style.RuleBelow)
-            xml += Element("pBdr", {}, Border(BottomSide, ThinBorder));
+        QByteArray borders;
+        for (size_t side = 0; side < style.Borders.size(); ++side)
+            if (const TStoryBorder& border = style.Borders[side]; border.Width > 0)
+                borders += Element(ParagraphSides[side], {{"val", NameOf(BorderStyles, border.Style)},
+                                                          {"sz", border.Eighths()},
+                                                          {"space", border.Space / TwipsPerPoint},
+                                                          {"color", Hex(border.Color)}});
+        if (!borders.isEmpty())
+            xml += Element("pBdr", {}, borders);
         xml += Shading(style.Background);
         QByteArray tabs;
         for (const TTabStop& tab : style.Tabs)

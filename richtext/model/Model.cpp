@@ -10,6 +10,7 @@ namespace {
 constexpr int MaxParagraphs = 400'000;
 constexpr size_t MaxTabStops = 64;
 constexpr int MinTextExtent = TwipsPerInch / 2;
+constexpr int MaxBorderExtent = 18 * TwipsPerPoint;
 
 /// Control characters, and those that QTextDocument keeps for its own structure.
 bool IsUnprintable(QChar c) {
@@ -43,6 +44,21 @@ TStoryBorder TStoryBorder::FromEighths(int eighths, QColor color) {
 
 int TStoryBorder::Eighths() const {
     return std::clamp(Width * 8 / TwipsPerPoint, 2, UINT8_MAX);
+}
+
+bool HasBorders(const TParaBorders& borders) {
+    return std::ranges::any_of(borders, [](const TStoryBorder& border) { return border.Width > 0; });
+}
+
+int BorderExtent(const TStoryBorder& border) {
+    return border.Width > 0
+               ? std::clamp(border.Extent(), 0, MaxBorderExtent) + std::clamp(border.Space, 0, MaxBorderSpace)
+               : 0;
+}
+
+bool SharesBorders(const TParaStyle& upper, const TParaStyle& lower) {
+    return upper.Borders == lower.Borders && upper.LeftIndent == lower.LeftIndent &&
+           upper.RightIndent == lower.RightIndent;
 }
 
 void TParagraph::AddText(QStringView text, const TCharStyle& style) {
@@ -95,7 +111,7 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
         if (notes->empty())
             continue;
         TParagraph rule;
-        rule.Style.RuleBelow = true;
+        rule.Style.Borders[BottomSide] = ThinBorder;
         rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
         if (notes == &footnotes)
             rule.Style.Footnote = FootnoteRule;

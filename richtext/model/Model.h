@@ -93,6 +93,41 @@ struct TTabStop {
     bool operator==(const TTabStop&) const = default;
 };
 
+/// How a border's line is drawn. A double border is two lines of its width with as much between them.
+enum class TBorderStyle { Single, Double, Dotted, Dashed };
+
+struct TStoryBorder {
+    int Width = 0; ///< 0 for none.
+    QColor Color;
+    bool IsOwn = false; ///< A cell's own border, which the table's does not replace.
+    TBorderStyle Style = TBorderStyle::Single;
+    int Space = 0; ///< Of a paragraph's border: between it and the text, in twips.
+
+    // The Word formats count eighths of a point.
+    static TStoryBorder FromEighths(int eighths, QColor color);
+    int Eighths() const;
+    /// The room that its lines take across.
+    int Extent() const { return Style == TBorderStyle::Double ? 3 * Width : Width; }
+
+    bool operator==(const TStoryBorder&) const = default;
+};
+
+inline const TStoryBorder ThinBorder = {TwipsPerPoint / 2};
+
+/// The order of TStoryCell::Borders.
+enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
+
+/// The most that the Word formats keep between a paragraph's border and its text.
+constexpr int MaxBorderSpace = 31 * TwipsPerPoint;
+
+/// Of a paragraph: its four sides, then the line between it and the next paragraph of the same borders, with which it
+/// shares one box.
+constexpr int BetweenSide = SideCount;
+using TParaBorders = std::array<TStoryBorder, SideCount + 1>;
+
+/// Whether any of them is drawn.
+bool HasBorders(const TParaBorders& borders);
+
 struct TParaStyle {
     TAlignment Alignment = TAlignment::Left; ///< Left and right swap in a right-to-left paragraph.
     bool RightToLeft = false;
@@ -105,7 +140,8 @@ struct TParaStyle {
     int LineSpacing = SingleLineSpacing; ///< For a multiple, in 240ths of a line.
     bool PageBreakBefore = false;
     bool StartsSection = false;
-    bool RuleBelow = false;
+    /// Paragraphs one below the other with the same borders and indents share one box, and the shading in it.
+    TParaBorders Borders;
     int HeadingLevel = 0;
     QColor Background;
     std::vector<TTabStop> Tabs; ///< Ascending.
@@ -127,6 +163,12 @@ struct TParaStyle {
     /// As files count it: 0 to 8 for headings.
     void SetOutlineLevel(int level);
 };
+
+/// The room that a paragraph's border takes from its text outward, with the space between them; 0 for none.
+int BorderExtent(const TStoryBorder& border);
+
+/// Whether two paragraphs one below the other share one box of borders.
+bool SharesBorders(const TParaStyle& upper, const TParaStyle& lower);
 
 /// Text in one style, or one picture.
 struct TStoryRun {
@@ -151,21 +193,6 @@ struct TStoryBlock;
 
 /// A flow of paragraphs and tables: the body, a cell, a header.
 using TStory = std::vector<TStoryBlock>;
-
-struct TStoryBorder {
-    int Width = 0; ///< 0 for none.
-    QColor Color;
-    bool IsOwn = false; ///< A cell's own border, which the table's does not replace.
-
-    // The Word formats count eighths of a point.
-    static TStoryBorder FromEighths(int eighths, QColor color);
-    int Eighths() const;
-};
-
-inline const TStoryBorder ThinBorder = {TwipsPerPoint / 2};
-
-/// The order of TStoryCell::Borders.
-enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
 
 /// The four sides of a table, then the lines between its rows and between its columns.
 using TTableBorders = std::array<TStoryBorder, SideCount + 2>;

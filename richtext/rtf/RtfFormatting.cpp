@@ -40,6 +40,17 @@ const TWords<void (QMargins::*)(int)> Margins = {{"margl", &QMargins::setLeft}, 
                                                  {"marglsxn", &QMargins::setLeft},  {"margtsxn", &QMargins::setTop},
                                                  {"margrsxn", &QMargins::setRight}, {"margbsxn", &QMargins::setBottom}};
 
+/// Beside the sides of TParaBorders, \box speaks of all four.
+constexpr int AllSides = BetweenSide + 1;
+const TWords<int> ParagraphSides = {{"brdrt", TopSide},   {"brdrl", LeftSide},      {"brdrb", BottomSide},
+                                    {"brdrr", RightSide}, {"brdrbtw", BetweenSide}, {"box", AllSides},
+                                    {"brdrbar", -1}};
+/// Other kinds of line are drawn single, or double where their names say so.
+const TWords<TBorderStyle> BorderStyles = {{"brdrdb", TBorderStyle::Double},     {"brdrtriple", TBorderStyle::Double},
+                                           {"brdrdot", TBorderStyle::Dotted},    {"brdrdash", TBorderStyle::Dashed},
+                                           {"brdrdashsm", TBorderStyle::Dashed}, {"brdrdashd", TBorderStyle::Dashed},
+                                           {"brdrdashdd", TBorderStyle::Dashed}};
+
 template <class TValue> const TValue* Find(const TWords<TValue>& words, const TRtfToken& word) {
     const auto found = words.find(word.Text);
     return found == words.end() ? nullptr : &found->second;
@@ -90,8 +101,6 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.ContextualSpacing = true;
     } else if (word.Text == "rtlpar") {
         style.RightToLeft = true;
-    } else if (word.Text == "brdrb") {
-        style.RuleBelow = true;
     } else if (word.Text == "cbpat") {
         style.Background = tables.Color(word.Value);
     } else if (word.Text == "outlinelevel") {
@@ -119,6 +128,8 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
     } else if (word.Text == "pard") {
         Para = {};
         TableDepth = 0;
+        BorderSide = -1;
+    } else if (ApplyBorder(word, tables)) {
     } else if (word.Text == "intbl") {
         TableDepth = std::max(TableDepth, 1);
     } else if (word.Text == "itap") {
@@ -134,6 +145,39 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
             {word.Value, std::exchange(NextTabKind, TTabKind::Left), std::exchange(NextTabLeader, TTabLeader::None)});
     } else {
         return ApplyCharWord(word, tables, Char) || ApplyParaWord(word, tables, Para);
+    }
+    return true;
+}
+
+bool TRtfState::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
+    if (const int* side = Find(ParagraphSides, word)) {
+        BorderSide = *side;
+        return true;
+    }
+    if (!word.Text.starts_with("brdr") && word.Text != "brsp")
+        return false;
+    const size_t first = BorderSide == AllSides ? 0 : size_t(BorderSide);
+    const size_t end = BorderSide == AllSides ? size_t(SideCount) : first + 1;
+    for (size_t side = first; BorderSide >= 0 && side < end; ++side) {
+        TStoryBorder& border = Para.Borders[side];
+        if (word.Text == "brdrcf")
+            border.Color = tables.Color(word.Value);
+        else if (word.Text == "brsp")
+            border.Space = std::clamp(word.Value, 0, MaxBorderSpace);
+        else if (word.Text == "brdrw")
+            border.Width = std::clamp(word.Value, 0, MaxLength);
+        else if (word.Text == "brdrnone" || word.Text == "brdrnil")
+            border.Width = 0;
+        else if (const TBorderStyle* style = Find(BorderStyles, word)) {
+            border.Style = *style;
+            border.Width = std::max(border.Width, ThinBorder.Width);
+        } else {
+            // \brdrth is one thick line; \brdrthtnsg and their like are two.
+            const bool isDouble =
+                (word.Text.starts_with("brdrth") && word.Text.size() > 6) || word.Text.starts_with("brdrtn");
+            border.Style = isDouble ? TBorderStyle::Double : TBorderStyle::Single;
+            border.Width = std::max(border.Width, ThinBorder.Width);
+        }
     }
     return true;
 }

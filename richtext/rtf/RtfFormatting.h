@@ -13,8 +13,10 @@ struct TRtfState {
     TTabKind NextTabKind = TTabKind::Left;
     TTabLeader NextTabLeader = TTabLeader::None;
     int SubstituteCount = 1; ///< The characters after \u that stand in for it.
+    int BorderSide = -1;     ///< The side of the paragraph that the border words speak of; -1 for one not kept.
 
     void SetFont(int number, const TRtfTables& tables);
+    bool ApplyBorder(const TRtfToken& word, const TRtfTables& tables);
 
     /// False when the word is not one that formats characters or paragraphs.
     bool Apply(const TRtfToken& word, const TRtfTables& tables);
