@@ -5,6 +5,7 @@
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QXmlStreamReader>
 
 namespace {
@@ -176,6 +177,73 @@ TEST(SavedFiles, KeepTheSections) {
         }
         EXPECT_EQ(sections, QStringList({"pgSz=portrait ",
                                          "pgSz=landscape cols=2 titlePg= ", "type=continuous pgSz=landscape cols=3 "}));
+    }
+}
+
+TEST(SavedFiles, KeepParagraphBorders) {
+    // A box of two paragraphs, each side of its own kind, width, space and colour, with a line between them.
+    const auto document = Open(R"({\rtf1{\colortbl;\red51\green102\blue153;\red200\green0\blue0;}plain\par)"
+                               R"(\pard\brdrt\brdrdb\brdrw20\brsp40\brdrcf1\brdrl\brdrdot\brdrw10\brsp80\brdrcf2)"
+                               R"(\brdrb\brdrdash\brdrw30\brsp20\brdrcf1\brdrr\brdrs\brdrw40\brsp100\brdrcf2)"
+                               R"(\brdrbtw\brdrs\brdrw10\brdrcf1 one\par two\par})");
+    const QColor blue(51, 102, 153), red(200, 0, 0);
+    const std::tuple<int, TBorderStyle, int, QColor> expected[] = {{20, TBorderStyle::Double, 40, blue},
+                                                                   {10, TBorderStyle::Dotted, 80, red},
+                                                                   {30, TBorderStyle::Dashed, 20, blue},
+                                                                   {40, TBorderStyle::Single, 100, red},
+                                                                   {10, TBorderStyle::Single, 0, blue}};
+    // As another program finds them: it gives the second paragraph the line between as its top. Of a binary file it
+    // reads no line between, and gives both paragraphs all four sides.
+    const QStringList found = {"one top=double/8/2/336699",    "one left=dotted/4/4/C80000",
+                               "one right=single/16/5/C80000", "two top=single/4/0/336699",
+                               "two left=dotted/4/4/C80000",   "two bottom=dashed/12/1/336699",
+                               "two right=single/16/5/C80000"};
+    QStringList foundInDoc;
+    for (const char* text : {"one", "two"})
+        foundInDoc << QString(text) + " top=double/8/2/336699" << QString(text) + " left=dotted/4/4/C80000"
+                   << QString(text) + " bottom=dashed/12/1/336699" << QString(text) + " right=single/16/5/C80000";
+    const TScratchFolder folder;
+    for (const auto& [format, extension] :
+         {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+          std::pair(TDocumentFormat::Doc, "doc")}) {
+        const QByteArray file = WriteDocument(*document, format);
+        const TDocumentModel saved = Open(file)->Model();
+        const TParaStyle& one = ParagraphWith(saved.Body, "one").Style;
+        for (int side = 0; side <= BetweenSide; ++side) {
+            const TStoryBorder& border = one.Borders[side];
+            EXPECT_EQ(std::tuple(border.Width, border.Style, border.Space, border.Color), expected[side])
+                << extension << " side " << side;
+        }
+        EXPECT_TRUE(SharesBorders(one, ParagraphWith(saved.Body, "two").Style)) << extension;
+        EXPECT_FALSE(HasBorders(ParagraphWith(saved.Body, "plain").Style.Borders)) << extension;
+
+        const QString name = QStringLiteral("saved_") + extension;
+        const QString path = folder.Write(name + '.' + extension, file);
+        RunProgram("soffice", {"-env:UserInstallation=file://" + folder.Path("profile"), "--headless", "--convert-to",
+                               "docx:MS Word 2007 XML", "--outdir", folder.Path("converted"), path});
+        QFile converted(folder.Path("converted/" + name + ".docx"));
+        ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << extension;
+        const QByteArray package = converted.readAll();
+        TZipReader zip(AsBytes(package));
+        QXmlStreamReader xml(zip.Read("word/document.xml"));
+        QStringList sides, borders;
+        QString text;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            const QString element = xml.name().toString();
+            if (token == QXmlStreamReader::StartElement && element == u"p")
+                sides.clear(), text.clear();
+            else if (token == QXmlStreamReader::StartElement && element == u"t")
+                text += xml.readElementText();
+            else if (const QXmlStreamAttributes a = xml.attributes();
+                     token == QXmlStreamReader::StartElement && a.hasAttribute("w:space"))
+                sides << QString("%1=%2/%3/%4/%5")
+                             .arg(element, a.value("w:val"), a.value("w:sz"), a.value("w:space"), a.value("w:color"));
+            else if (token == QXmlStreamReader::EndElement && element == u"p")
+                for (const QString& side : sides)
+                    borders << text + ' ' + side;
+        }
+        EXPECT_EQ(borders, format == TDocumentFormat::Doc ? foundInDoc : found) << extension;
     }
 }
 
