@@ -164,8 +164,6 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
         const std::string_view name = item->LocalName();
         if (name == "jc")
             style.Alignment = ValueOf(Alignments, TextOf(*item));
-        else if (name == "framePr" && item->Attribute("xAlign"))
-            style.Alignment = ValueOf(Alignments, TextOf(*item, "xAlign"));
         else if (name == "ind")
             ApplyIndents(*item, style);
         else if (name == "spacing")
