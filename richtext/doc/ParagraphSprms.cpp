@@ -122,6 +122,62 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     }
 }
 
+/// The modifiers of a paragraph's frame: its anchors, place, size and wrapping.
+bool ApplyToFrame(TSprm sprm, TByteReader operand, TParaFrame& frame) {
+    constexpr TSprm FrameSprms[] = {TSprm::FrameAnchors, TSprm::FrameLeft,   TSprm::FrameTop,
+                                    TSprm::FrameWidth,   TSprm::FrameHeight, TSprm::FrameWrapping};
+    if (std::ranges::find(FrameSprms, sprm) == std::end(FrameSprms))
+        return false;
+    // A frame stands below the top margin and from the column's left unless it says otherwise.
+    if (!std::exchange(frame.IsOn, true))
+        frame.Place.Down = TBoxPlace::TFrom::Margin;
+    if (sprm == TSprm::FrameAnchors) {
+        constexpr TBoxPlace::TFrom Anchors[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Page,
+                                                TBoxPlace::TFrom::Anchor};
+        constexpr TBoxPlace::TFrom Columns[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Margin,
+                                                TBoxPlace::TFrom::Page};
+        const uint8_t anchors = operand.U8();
+        if (const int down = anchors >> 4 & 3; down < 3)
+            frame.Place.Down = Anchors[down];
+        if (const int across = anchors >> 6 & 3; across < 3)
+            frame.Place.Across = Columns[across];
+    } else if (sprm == TSprm::FrameLeft) {
+        // [MS-DOC] 2.9.353: the values that align it instead.
+        enum { Centered = -4, Right = -8, Inside = -12, Outside = -16 };
+        const int left = operand.I16();
+        frame.Place.Alignment &= ~Qt::AlignHorizontal_Mask;
+        if (left == Centered || left == Right || left == Outside)
+            frame.Place.Alignment |= left == Centered ? Qt::AlignHCenter : Qt::AlignRight;
+        frame.Place.Offset.setX(left < 0 && left >= Outside && left % 4 == 0 ? 0 : left);
+    } else if (sprm == TSprm::FrameTop) {
+        // The values that align it instead: top, centre, bottom, inside and outside, which Word stores one more.
+        constexpr std::pair<int, Qt::Alignment> Aligned[] = {{-4, Qt::AlignTop},
+                                                             {-8, Qt::AlignVCenter},
+                                                             {-12, Qt::AlignBottom},
+                                                             {-16, Qt::AlignTop},
+                                                             {-20, Qt::AlignBottom}};
+        const int top = operand.I16();
+        const auto aligned = std::ranges::find_if(
+            Aligned, [&](const auto& known) { return top == known.first || top == known.first + 1; });
+        frame.Place.Alignment &= ~Qt::AlignVertical_Mask;
+        if (aligned != std::end(Aligned))
+            frame.Place.Alignment |= aligned->second;
+        frame.Place.Offset.setY(aligned != std::end(Aligned) ? 0 : top);
+    } else if (sprm == TSprm::FrameWidth) {
+        frame.Size.setWidth(std::clamp<int>(operand.I16(), 0, MaxLength));
+    } else if (sprm == TSprm::FrameHeight) {
+        constexpr uint16_t LeastHeight = 0x8000;
+        const uint16_t height = operand.U16();
+        frame.Size.setHeight(height & ~LeastHeight);
+        frame.IsExactHeight = !(height & LeastHeight) && (height & ~LeastHeight) > 0;
+    } else {
+        enum { NotBeside = 1, NoWrapping = 3 };
+        const uint8_t wrapping = operand.U8();
+        frame.Wraps = wrapping != NotBeside && wrapping != NoWrapping;
+    }
+    return true;
+}
+
 void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
     for (const auto& [known, measure] : Measures)
         if (sprm == known)
@@ -143,11 +199,7 @@ void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
         style.Borders[side - BorderSprms[0]] = ReadBorder(operand, true);
     } else if (const auto later = std::ranges::find(BorderSprms[1], sprm); later != std::end(BorderSprms[1])) {
         style.Borders[later - BorderSprms[1]] = ReadBorder(operand, false);
-    } else if (sprm == TSprm::FramePosition) {
-        // A frame, as around a page number, is not placed, but its text is aligned as the frame would be.
-        enum { Centered = -4, Right = -8, Outside = -16 };
-        if (const int position = operand.I16(); position == Centered || position == Right || position == Outside)
-            style.Alignment = position == Centered ? TAlignment::Center : TAlignment::Right;
+    } else if (ApplyToFrame(sprm, operand, style.Frame)) {
     } else if (sprm == TSprm::OutlineLevel) {
         style.SetOutlineLevel(operand.U8());
     }

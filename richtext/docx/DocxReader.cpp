@@ -169,38 +169,25 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     return placing;
 }
 
-/// Whether a paragraph's frame floats: a drop cap, and a frame in line, stay with the text.
-bool IsFloatingFrame(const TDocXMLItem& frame) {
+/// A paragraph's frame. A drop cap, and a frame in line, stay with the text.
+TParaFrame FrameOf(const TDocXMLItem& frame) {
     const std::string_view dropCap = TextOf(frame, "dropCap");
-    return frame && (dropCap.empty() || dropCap == "none") && TextOf(frame, "yAlign") != "inline";
-}
-
-/// A box of framed paragraphs at the frame's place. One in a header or a footer lies over the text, taking no room;
-/// in the body, one of a width that the text wraps around floats at the side where it lies.
-TStoryTable FrameBox(const TDocXMLItem& frame, bool isMargin, int textWidth) {
+    const std::string_view across = TextOf(frame, "xAlign"), down = TextOf(frame, "yAlign");
+    if (!frame || !(dropCap.empty() || dropCap == "none") || down == "inline")
+        return {};
     const auto from = [&](std::string_view anchor, TBoxPlace::TFrom fallback) {
         return anchor == "page" ? TBoxPlace::TFrom::Page : anchor == "margin" ? TBoxPlace::TFrom::Margin : fallback;
     };
-    const std::string_view across = TextOf(frame, "xAlign"), down = TextOf(frame, "yAlign");
-    const int width = std::clamp(NumberOf(frame, "w"), 0, MaxLength);
-    const int height = std::clamp(std::abs(NumberOf(frame, "h")), 0, MaxLength);
-    TStoryTable box;
-    box.CellPadding = 0;
-    box.Place.Offset = {across.empty() ? NumberOf(frame, "x") : 0, down.empty() ? NumberOf(frame, "y") : 0};
-    box.Place.Across = from(TextOf(frame, "hAnchor"), TBoxPlace::TFrom::Margin);
-    box.Place.Down = from(TextOf(frame, "vAnchor"), TBoxPlace::TFrom::Anchor);
-    box.Place.Alignment = AlignmentOf(across, down);
-    box.Place.FitsWidth = width == 0;
-    box.Place.FitsHeight = TextOf(frame, "hRule") != "exact";
-    const std::string_view wrap = TextOf(frame, "wrap");
-    box.Float = isMargin || width == 0 || wrap == "none" || wrap == "notBeside" ? TFloat::Over
-                : SideOf(across, TextOf(frame, "hAnchor"), box.Place.Offset.x(), width, textWidth) == TFloat::Right
-                    ? TFloat::Right
-                    : TFloat::Left;
-    TStoryRow row = {0, height};
-    row.Cells.push_back({.Width = width > 0 ? width : std::max(textWidth, 1)});
-    AppendRow(box, std::move(row), {});
-    return box;
+    TParaFrame read;
+    read.IsOn = true;
+    read.Size = {NumberOf(frame, "w"), std::abs(NumberOf(frame, "h"))};
+    read.IsExactHeight = TextOf(frame, "hRule") == "exact";
+    read.Wraps = TextOf(frame, "wrap") != "none" && TextOf(frame, "wrap") != "notBeside";
+    read.Place.Offset = {across.empty() ? NumberOf(frame, "x") : 0, down.empty() ? NumberOf(frame, "y") : 0};
+    read.Place.Across = from(TextOf(frame, "hAnchor"), TBoxPlace::TFrom::Margin);
+    read.Place.Down = from(TextOf(frame, "vAnchor"), TBoxPlace::TFrom::Anchor);
+    read.Place.Alignment = AlignmentOf(across, down);
+    return read;
 }
 
 /// Where content is being read.
@@ -243,6 +230,7 @@ public:
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
+        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
         PutMarginBoxesOver(FModel);
         ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
@@ -298,27 +286,14 @@ private:
         for (TStoryBlock& box : open.Boxes)
             if (box.Table() && box.Table()->Float != TFloat::None)
                 story.push_back(std::move(box));
-        if (!isGone && IsFloatingFrame(properties["framePr"]))
-            AddFramed(std::move(open.Paragraph), properties["framePr"], context, story);
-        else if (!isGone)
+        open.Paragraph.Style.Frame = FrameOf(properties["framePr"]);
+        if (!isGone)
             story.emplace_back(std::move(open.Paragraph));
         for (TStoryBlock& box : open.Boxes)
             if (!box.Table() || box.Table()->Float == TFloat::None)
                 story.push_back(std::move(box));
         if (properties["sectPr"])
             ReadBlock(properties["sectPr"], context, story);
-    }
-
-    /// Paragraphs one after the other with the same frame share it.
-    void AddFramed(TParagraph paragraph, const TDocXMLItem& frame, const TContext& context, TStory& story) {
-        std::string key;
-        for (const auto& [name, value] : frame.Attributes)
-            key.append(name).append("=").append(value).append(";");
-        if (&story != FLastFrame.first || story.size() != FLastFrame.second || key != FLastFrameKey)
-            story.emplace_back(FrameBox(frame, context.IsMargin, context.Width));
-        std::get<TStoryTable>(story.back()).Rows[0].Cells[0].Content.emplace_back(std::move(paragraph));
-        FLastFrame = {&story, story.size()};
-        FLastFrameKey = std::move(key);
     }
 
     void ReadContent(const TDocXMLItem& parent, const TContext& context, TOpenParagraph& open,
@@ -525,7 +500,9 @@ private:
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        return ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
+        TStory story = ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
+        PlaceFrames(story, true, FModel.Page.TextWidth());
+        return story;
     }
 
     TStory ReadNotes(const TNotes& notes, bool areFootnotes) {
@@ -560,9 +537,6 @@ private:
     TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
-    /// The story whose last block is the box of the last framed paragraph, which the next may share, and its size.
-    std::pair<const TStory*, size_t> FLastFrame;
-    std::string FLastFrameKey; ///< The attributes of its frame.
     int FParagraphCount = 0;
 };
 

@@ -147,6 +147,42 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     return box;
 }
 
+void PlaceFrames(TStory& story, bool isMargin, int textWidth) {
+    TStory placed;
+    placed.reserve(story.size());
+    TParaFrame open; ///< The frame of the box that the story has last taken; none after other blocks.
+    for (TStoryBlock& block : story) {
+        TParagraph* paragraph = block.Paragraph();
+        // A section's start stays in the flow, where the layout finds it.
+        if (!paragraph || !paragraph->Style.Frame.IsOn || paragraph->Style.StartsSection) {
+            placed.push_back(std::move(block));
+            open = {};
+            continue;
+        }
+        const TParaFrame frame = std::exchange(paragraph->Style.Frame, {});
+        if (open != frame) {
+            const int width = std::clamp(frame.Size.width(), 0, MaxLength);
+            TStoryTable box;
+            box.CellPadding = 0;
+            box.Place = frame.Place;
+            box.Place.FitsWidth = width == 0;
+            box.Place.FitsHeight = !frame.IsExactHeight;
+            const int left =
+                frame.Place.Offset.x() - (frame.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+            const bool isRight = frame.Place.Alignment & Qt::AlignRight ||
+                                 (!(frame.Place.Alignment & Qt::AlignHCenter) && left + width / 2 > textWidth / 2);
+            box.Float = isMargin || width == 0 || !frame.Wraps ? TFloat::Over : isRight ? TFloat::Right : TFloat::Left;
+            TStoryRow row = {0, std::clamp(frame.Size.height(), 0, MaxLength)};
+            row.Cells.push_back({.Width = width > 0 ? width : std::max(textWidth, 1)});
+            AppendRow(box, std::move(row), {});
+            placed.emplace_back(std::move(box));
+            open = frame;
+        }
+        std::get<TStoryTable>(placed.back()).Rows[0].Cells[0].Content.push_back(std::move(block));
+    }
+    story = std::move(placed);
+}
+
 void AlignBetweenText(TStoryTable& box, int textWidth) {
     if (box.Float != TFloat::None || box.Rows.empty() || box.Rows[0].Cells.empty())
         return;

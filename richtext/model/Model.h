@@ -128,6 +128,35 @@ using TParaBorders = std::array<TStoryBorder, SideCount + 1>;
 /// Whether any of them is drawn.
 bool HasBorders(const TParaBorders& borders);
 
+/// The side of the text that a text box floats at; or whether it lies over or under the text, at a place of its own.
+enum class TFloat { None, Left, Right, Over, Under };
+
+/// Where a box over or under the text lies, in twips.
+struct TBoxPlace {
+    enum class TFrom { Page, Margin, Anchor };
+    QPoint Offset;
+    TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
+    TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
+    Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
+    int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
+    // A frame of paragraphs may leave its size to its text.
+    bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
+    bool FitsHeight = false; ///< It is at least as high as its text.
+
+    bool operator==(const TBoxPlace&) const = default;
+};
+
+/// A paragraph's frame, which it shares with the paragraphs after it that have the same.
+struct TParaFrame {
+    bool IsOn = false;
+    QSize Size; ///< 0 for a side that the text sets.
+    bool IsExactHeight = false;
+    bool Wraps = true; ///< The text flows beside it.
+    TBoxPlace Place;
+
+    bool operator==(const TParaFrame&) const = default;
+};
+
 struct TParaStyle {
     TAlignment Alignment = TAlignment::Left; ///< Left and right swap in a right-to-left paragraph.
     bool RightToLeft = false;
@@ -152,6 +181,7 @@ struct TParaStyle {
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
     bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
+    TParaFrame Frame;               ///< Only while a file is read: the paragraphs of a frame become a box.
     bool ContinuesPrevious = false; ///< Only while laid out: it goes on with the paragraph that a column's end split.
     /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
     /// rule above the footnotes, which the pages show in their own way.
@@ -215,22 +245,6 @@ struct TStoryRow {
     int Left = 0;
     int Height = 0; ///< The least height.
     std::vector<TStoryCell> Cells;
-};
-
-/// The side of the text that a text box floats at; or whether it lies over or under the text, at a place of its own.
-enum class TFloat { None, Left, Right, Over, Under };
-
-/// Where a box over or under the text lies, in twips.
-struct TBoxPlace {
-    enum class TFrom { Page, Margin, Anchor };
-    QPoint Offset;
-    TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
-    TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
-    Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
-    int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
-    // A frame of paragraphs may leave its size to its text.
-    bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
-    bool FitsHeight = false; ///< It is at least as high as its text.
 };
 
 struct TStoryTable {
@@ -328,6 +342,10 @@ inline bool IsWatermarkSize(QSize size) {
 /// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
 /// size, whose content then stays where it is and flows with the text.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
+
+/// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
+/// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies.
+void PlaceFrames(TStory& story, bool isMargin, int textWidth);
 
 /// A box that the text passes above and below stands across the text where its place says.
 void AlignBetweenText(TStoryTable& box, int textWidth);

@@ -1,5 +1,7 @@
 #include "richtext/rtf/RtfFormatting.h"
 
+#include <unordered_set>
+
 namespace {
 
 template <class TValue> using TWords = std::unordered_map<std::string_view, TValue>;
@@ -82,6 +84,43 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
     return true;
 }
 
+const TWords<TBoxPlace::TFrom> FrameAnchors = {
+    {"phmrg", TBoxPlace::TFrom::Margin}, {"phpg", TBoxPlace::TFrom::Page}, {"phcol", TBoxPlace::TFrom::Margin},
+    {"pvmrg", TBoxPlace::TFrom::Margin}, {"pvpg", TBoxPlace::TFrom::Page}, {"pvpara", TBoxPlace::TFrom::Anchor}};
+const TWords<Qt::Alignment> FrameAlignments = {
+    {"posxc", Qt::AlignHCenter}, {"posxr", Qt::AlignRight},   {"posxo", Qt::AlignRight},  {"posxl", Qt::AlignLeft},
+    {"posxi", Qt::AlignLeft},    {"posyc", Qt::AlignVCenter}, {"posyb", Qt::AlignBottom}, {"posyt", Qt::AlignTop}};
+
+/// The words of a paragraph's frame: its size, its place and whether the text flows beside it.
+bool ApplyFrameWord(const TRtfToken& word, TParaFrame& frame) {
+    static const std::unordered_set<std::string_view> Words = {"posx", "posnegx", "posy",   "posnegy",
+                                                               "absw", "absh",    "nowrap", "overlay"};
+    if (!Words.contains(word.Text) && !Find(FrameAnchors, word) && !Find(FrameAlignments, word))
+        return false;
+    // A frame stands below the top margin unless it says otherwise.
+    if (!std::exchange(frame.IsOn, true))
+        frame.Place.Down = TBoxPlace::TFrom::Margin;
+    const int length = std::clamp(word.Value, -MaxLength, MaxLength);
+    if (const TBoxPlace::TFrom* anchor = Find(FrameAnchors, word)) {
+        (word.Text.starts_with("ph") ? frame.Place.Across : frame.Place.Down) = *anchor;
+    } else if (const Qt::Alignment* alignment = Find(FrameAlignments, word)) {
+        frame.Place.Alignment |= *alignment;
+    } else if (word.Text == "posx" || word.Text == "posnegx") {
+        frame.Place.Offset.setX(length);
+    } else if (word.Text == "posy" || word.Text == "posnegy") {
+        frame.Place.Offset.setY(length);
+    } else if (word.Text == "absw") {
+        frame.Size.setWidth(std::max(length, 0));
+    } else if (word.Text == "absh") {
+        // Negative for an exact height.
+        frame.Size.setHeight(std::abs(length));
+        frame.IsExactHeight = length < 0;
+    } else {
+        frame.Wraps = false;
+    }
+    return true;
+}
+
 bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& style) {
     const int length = std::clamp(word.Value, -MaxLength, MaxLength);
     if (const auto* measure = Find(Measures, word)) {
@@ -101,6 +140,7 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.ContextualSpacing = true;
     } else if (word.Text == "rtlpar") {
         style.RightToLeft = true;
+    } else if (ApplyFrameWord(word, style.Frame)) {
     } else if (word.Text == "cbpat") {
         style.Background = tables.Color(word.Value);
     } else if (word.Text == "outlinelevel") {

@@ -4,6 +4,8 @@
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
+#include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
@@ -539,4 +541,45 @@ TEST(ParagraphBorders, AreReadFromEachFormatAndPaintedAsOneBox) {
         // The text of each lies within the box.
         EXPECT_GT(box.height(), 2 * 8 + 2 * 3 + 2 * 20) << c.Format;
     }
+}
+
+TEST(FramedParagraphs, AreReadFromEachFormatAsBoxesAtTheirPlace) {
+    // "Framed" 3 inches from the page's left and 5 from its top, 2 inches wide, with no text beside it.
+    const struct {
+        const char* Format;
+        TDocumentModel Model;
+    } cases[] = {
+        {"docx",
+         ReadDocx(AsBytes(Docx("<w:p>" + TextRun("Before") +
+                               "</w:p><w:p><w:pPr><w:framePr w:w='2880' w:wrap='none' w:hAnchor='page' w:x='4320' "
+                               "w:vAnchor='page' w:y='7200'/></w:pPr>" +
+                               TextRun("Framed") + "</w:p>")))},
+        {"rtf", ReadRtf(AsBytes(R"({\rtf1 Before\par\pard\phpg\posx4320\pvpg\posy7200\absw2880\nowrap Framed\par})"))},
+        {"doc", ReadDoc(AsBytes(WordDocument(QStringLiteral("Before\rFramed\r"), 7,
+                                             QByteArray::fromHex("1B2690 1884E010 1984211C 1A84400B 232403"))))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.Model.Body.size(), 2u) << c.Format;
+        const TStoryTable* box = c.Model.Body[1].Table();
+        ASSERT_TRUE(box) << c.Format;
+        EXPECT_EQ(box->Float, TFloat::Over) << c.Format;
+        EXPECT_EQ(std::tuple(box->Place.Across, box->Place.Down),
+                  std::tuple(TBoxPlace::TFrom::Page, TBoxPlace::TFrom::Page))
+            << c.Format;
+        EXPECT_NEAR(box->Place.Offset.x(), 4320, 1) << c.Format;
+        EXPECT_NEAR(box->Place.Offset.y(), 7200, 1) << c.Format;
+        EXPECT_EQ(box->Rows.at(0).Cells.at(0).Width, 2880) << c.Format;
+        EXPECT_EQ(StoryText(box->Rows[0].Cells[0].Content), "Framed") << c.Format;
+    }
+    // A page number framed at the right of a footer, as wide as its text, lies over the footer's text.
+    const TDocumentModel footer =
+        ReadRtf(AsBytes(R"({\rtf1{\footer\pard\phmrg\posxr\pvpara\posy0 7\par\pard\par}x\par})"));
+    const TStoryTable* number = footer.Page.Footer.at(0).Table();
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->Float, TFloat::Over);
+    EXPECT_TRUE(number->Place.Alignment & Qt::AlignRight);
+    EXPECT_EQ(std::tuple(number->Place.Across, number->Place.Down),
+              std::tuple(TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Anchor));
+    EXPECT_TRUE(number->Place.FitsWidth);
+    EXPECT_EQ(StoryText(number->Rows.at(0).Cells.at(0).Content), "7");
 }
