@@ -128,9 +128,9 @@ bool ApplyToFrame(TSprm sprm, TByteReader operand, TParaFrame& frame) {
                                     TSprm::FrameWidth,   TSprm::FrameHeight, TSprm::FrameWrapping};
     if (std::ranges::find(FrameSprms, sprm) == std::end(FrameSprms))
         return false;
-    // A frame stands below the top margin and from the column's left unless it says otherwise.
+    // A frame stands where its paragraph does, from the column's left, unless it says otherwise.
     if (!std::exchange(frame.IsOn, true))
-        frame.Place.Down = TBoxPlace::TFrom::Margin;
+        frame.IsPlacedDown = false;
     if (sprm == TSprm::FrameAnchors) {
         constexpr TBoxPlace::TFrom Anchors[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Page,
                                                 TBoxPlace::TFrom::Anchor};
@@ -163,6 +163,7 @@ bool ApplyToFrame(TSprm sprm, TByteReader operand, TParaFrame& frame) {
         if (aligned != std::end(Aligned))
             frame.Place.Alignment |= aligned->second;
         frame.Place.Offset.setY(aligned != std::end(Aligned) ? 0 : top);
+        frame.IsPlacedDown = true;
     } else if (sprm == TSprm::FrameWidth) {
         frame.Size.setWidth(std::clamp<int>(operand.I16(), 0, MaxLength));
     } else if (sprm == TSprm::FrameHeight) {

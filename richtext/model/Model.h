@@ -151,7 +151,8 @@ struct TParaFrame {
     bool IsOn = false;
     QSize Size; ///< 0 for a side that the text sets.
     bool IsExactHeight = false;
-    bool Wraps = true; ///< The text flows beside it.
+    bool Wraps = true;        ///< The text flows beside it.
+    bool IsPlacedDown = true; ///< Otherwise it stands where its paragraph does.
     TBoxPlace Place;
 
     bool operator==(const TParaFrame&) const = default;

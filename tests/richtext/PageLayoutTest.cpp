@@ -922,4 +922,14 @@ TEST(PageLayout, FloatsFramedParagraphsAtTheirPlace) {
         EXPECT_NEAR(at["Framed"].y(), c.Place.y(), 3) << c.Frame;
         EXPECT_NEAR(at["After"].y(), 72, 3) << c.Frame;
     }
+    // A frame without a size grows with its text, which starts here with an empty paragraph.
+    const QByteArray frame = "<w:pPr><w:framePr w:wrap='none' w:hAnchor='page' w:x='4320' w:vAnchor='page' "
+                             "w:y='7200'/></w:pPr>";
+    const auto grown =
+        PrintedWords(Docx("<w:p>" + frame + "</w:p><w:p>" + frame + "<w:r><w:t>Framed</w:t></w:r></w:p>" + section,
+                          {{"footer1", "<w:p/>"}}));
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_NEAR(grown[0].second.x(), 216, 2);
+    EXPECT_GT(grown[0].second.y(), 360 + 5);
+    EXPECT_LT(grown[0].second.y(), 360 + 20);
 }
