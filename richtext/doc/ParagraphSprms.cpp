@@ -22,7 +22,7 @@ constexpr TSprm BorderSprms[][SideCount + 1] = {
     {TSprm::BorderTop80, TSprm::BorderLeft80, TSprm::BorderBottom80, TSprm::BorderRight80, TSprm::BorderBetween80},
     {TSprm::BorderTop, TSprm::BorderLeft, TSprm::BorderBottom, TSprm::BorderRight, TSprm::BorderBetween}};
 
-/// [MS-DOC] 2.9.16: the kinds of line that are two lines, or dotted or dashed; the others are drawn as one.
+/// The kinds of line of a Word 97 border that are two lines, or dotted or dashed; the others are drawn as one.
 TBorderStyle StyleOf(uint8_t type) {
     constexpr uint8_t Double = 3, Dotted = 6, DashLargeGap = 7, DotDotDash = 9, Triple = 10, ThinThickFirst = 11,
                       ThinThickLast = 19, DoubleWave = 21, DashSmallGap = 22, DashDotStroked = 23;
@@ -142,7 +142,7 @@ bool ApplyToFrame(TSprm sprm, TByteReader operand, TParaFrame& frame) {
         if (const int across = anchors >> 6 & 3; across < 3)
             frame.Place.Across = Columns[across];
     } else if (sprm == TSprm::FrameLeft) {
-        // [MS-DOC] 2.9.353: the values that align it instead.
+        // The values that align it instead.
         enum { Centered = -4, Right = -8, Inside = -12, Outside = -16 };
         const int left = operand.I16();
         frame.Place.Alignment &= ~Qt::AlignHorizontal_Mask;
