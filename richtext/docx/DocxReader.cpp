@@ -183,7 +183,8 @@ TParaFrame FrameOf(const TDocXMLItem& frame) {
     read.Size = {NumberOf(frame, "w"), std::abs(NumberOf(frame, "h"))};
     read.IsExactHeight = TextOf(frame, "hRule") == "exact";
     read.Wraps = TextOf(frame, "wrap") != "none" && TextOf(frame, "wrap") != "notBeside";
-    read.Place.Offset = {across.empty() ? NumberOf(frame, "x") : 0, down.empty() ? NumberOf(frame, "y") : 0};
+    const auto offset = [&](std::string_view name) { return std::clamp(NumberOf(frame, name), -MaxLength, MaxLength); };
+    read.Place.Offset = {across.empty() ? offset("x") : 0, down.empty() ? offset("y") : 0};
     read.Place.Across = from(TextOf(frame, "hAnchor"), TBoxPlace::TFrom::Margin);
     read.Place.Down = from(TextOf(frame, "vAnchor"), TBoxPlace::TFrom::Anchor);
     read.Place.Alignment = AlignmentOf(across, down);
