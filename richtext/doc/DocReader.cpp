@@ -82,6 +82,7 @@ public:
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
                                     TNumberFormat::LowerRoman);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
+        PlaceFrames(model.Body, false, FTextWidth);
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;
@@ -135,8 +136,10 @@ private:
             static_cast<TPaper&>(margins) = start.Paper;
             for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
                 const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
-                if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index))
+                if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index)) {
                     margins.*Kinds[kind] = ReadPart(parts, index, TWordStory::Headers, {.IsMargin = true}, 1);
+                    PlaceFrames(margins.*Kinds[kind], true, FTextWidth);
+                }
             }
             if (start.Index == 0)
                 static_cast<TSectionSetup&>(page) = margins;

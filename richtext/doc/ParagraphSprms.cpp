@@ -20,16 +20,38 @@ TAlignment AlignmentOf(int value) {
     return TAlignment(std::min(value, int(TAlignment::Justify)));
 }
 
+/// The modifiers of a paragraph's sides, in the order of TParaBorders: Word 97's, then the later ones.
+constexpr TSprm BorderSprms[][SideCount + 1] = {
+    {TSprm::BorderTop80, TSprm::BorderLeft80, TSprm::BorderBottom80, TSprm::BorderRight80, TSprm::BorderBetween80},
+    {TSprm::BorderTop, TSprm::BorderLeft, TSprm::BorderBottom, TSprm::BorderRight, TSprm::BorderBetween}};
+
+/// The kinds of line of a Word 97 border that are two lines, or dotted or dashed; the others are drawn as one.
+TBorderStyle StyleOf(uint8_t type) {
+    constexpr uint8_t Double = 3, Dotted = 6, DashLargeGap = 7, DotDotDash = 9, Triple = 10, ThinThickFirst = 11,
+                      ThinThickLast = 19, DoubleWave = 21, DashSmallGap = 22, DashDotStroked = 23;
+    if (type == Double || type == Triple || (type >= ThinThickFirst && type <= ThinThickLast) || type == DoubleWave)
+        return TBorderStyle::Double;
+    if (type == Dotted)
+        return TBorderStyle::Dotted;
+    if ((type >= DashLargeGap && type <= DotDotDash) || type == DashSmallGap || type == DashDotStroked)
+        return TBorderStyle::Dashed;
+    return TBorderStyle::Single;
+}
+
 /// A border of all zeros leaves a cell to its table; one of all ones says that there is none.
 TStoryBorder ReadBorder(TByteReader& in, bool isOld) {
+    constexpr int SpaceMask = 0x1F;
     QColor color = isOld ? QColor() : FromColorRef(in.U32());
     const TBytes fields = in.Bytes(4);
     const uint8_t width = fields[0];
     const uint8_t type = fields[1];
     if (type == 0)
         return {};
-    return TStoryBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
-                                     isOld ? IndexedColor(fields[2]) : color);
+    TStoryBorder border = TStoryBorder::FromEighths(type == UINT8_MAX ? 0 : std::max<int>(width, 2),
+                                                    isOld ? IndexedColor(fields[2]) : color);
+    border.Style = StyleOf(type);
+    border.Space = (fields[isOld ? 3 : 2] & SpaceMask) * TwipsPerPoint;
+    return border;
 }
 
 void ChangeTabs(TByteReader in, bool hasTolerances, TParaStyle& style) {
@@ -129,6 +151,63 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     }
 }
 
+/// The modifiers of a paragraph's frame: its anchors, place, size and wrapping.
+bool ApplyToFrame(TSprm sprm, TByteReader operand, TParaFrame& frame) {
+    constexpr TSprm FrameSprms[] = {TSprm::FrameAnchors, TSprm::FrameLeft,   TSprm::FrameTop,
+                                    TSprm::FrameWidth,   TSprm::FrameHeight, TSprm::FrameWrapping};
+    if (std::ranges::find(FrameSprms, sprm) == std::end(FrameSprms))
+        return false;
+    // A frame stands where its paragraph does, from the column's left, unless it says otherwise.
+    if (!std::exchange(frame.IsOn, true))
+        frame.IsPlacedDown = false;
+    if (sprm == TSprm::FrameAnchors) {
+        constexpr TBoxPlace::TFrom Anchors[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Page,
+                                                TBoxPlace::TFrom::Anchor};
+        constexpr TBoxPlace::TFrom Columns[] = {TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Margin,
+                                                TBoxPlace::TFrom::Page};
+        const uint8_t anchors = operand.U8();
+        if (const int down = anchors >> 4 & 3; down < 3)
+            frame.Place.Down = Anchors[down];
+        if (const int across = anchors >> 6 & 3; across < 3)
+            frame.Place.Across = Columns[across];
+    } else if (sprm == TSprm::FrameLeft) {
+        // The values that align it instead.
+        enum { Centered = -4, Right = -8, Inside = -12, Outside = -16 };
+        const int left = operand.I16();
+        frame.Place.Alignment &= ~Qt::AlignHorizontal_Mask;
+        if (left == Centered || left == Right || left == Outside)
+            frame.Place.Alignment |= left == Centered ? Qt::AlignHCenter : Qt::AlignRight;
+        frame.Place.Offset.setX(left < 0 && left >= Outside && left % 4 == 0 ? 0 : left);
+    } else if (sprm == TSprm::FrameTop) {
+        // The values that align it instead: top, centre, bottom, inside and outside, which Word stores one more.
+        constexpr std::pair<int, Qt::Alignment> Aligned[] = {{-4, Qt::AlignTop},
+                                                             {-8, Qt::AlignVCenter},
+                                                             {-12, Qt::AlignBottom},
+                                                             {-16, Qt::AlignTop},
+                                                             {-20, Qt::AlignBottom}};
+        const int top = operand.I16();
+        const auto aligned = std::ranges::find_if(
+            Aligned, [&](const auto& known) { return top == known.first || top == known.first + 1; });
+        frame.Place.Alignment &= ~Qt::AlignVertical_Mask;
+        if (aligned != std::end(Aligned))
+            frame.Place.Alignment |= aligned->second;
+        frame.Place.Offset.setY(aligned != std::end(Aligned) ? 0 : top);
+        frame.IsPlacedDown = true;
+    } else if (sprm == TSprm::FrameWidth) {
+        frame.Size.setWidth(std::clamp<int>(operand.I16(), 0, MaxLength));
+    } else if (sprm == TSprm::FrameHeight) {
+        constexpr uint16_t LeastHeight = 0x8000;
+        const uint16_t height = operand.U16();
+        frame.Size.setHeight(height & ~LeastHeight);
+        frame.IsExactHeight = !(height & LeastHeight) && (height & ~LeastHeight) > 0;
+    } else {
+        enum { NotBeside = 1, NoWrapping = 3 };
+        const uint8_t wrapping = operand.U8();
+        frame.Wraps = wrapping != NotBeside && wrapping != NoWrapping;
+    }
+    return true;
+}
+
 void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
     for (const auto& [known, measure] : Measures)
         if (sprm == known)
@@ -146,13 +225,11 @@ void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
         ChangeTabs(operand, sprm == TSprm::TabsWithTolerance, style);
     } else if (sprm == TSprm::ParaShading80 || sprm == TSprm::ParaShading) {
         style.Background = ReadShading(operand, sprm == TSprm::ParaShading80);
-    } else if (sprm == TSprm::BorderBelow80) {
-        style.RuleBelow = ReadBorder(operand, true).Width > 0;
-    } else if (sprm == TSprm::FramePosition) {
-        // A frame, as around a page number, is not placed, but its text is aligned as the frame would be.
-        enum { Centered = -4, Right = -8, Outside = -16 };
-        if (const int position = operand.I16(); position == Centered || position == Right || position == Outside)
-            style.Alignment = position == Centered ? TAlignment::Center : TAlignment::Right;
+    } else if (const auto side = std::ranges::find(BorderSprms[0], sprm); side != std::end(BorderSprms[0])) {
+        style.Borders[side - BorderSprms[0]] = ReadBorder(operand, true);
+    } else if (const auto later = std::ranges::find(BorderSprms[1], sprm); later != std::end(BorderSprms[1])) {
+        style.Borders[later - BorderSprms[1]] = ReadBorder(operand, false);
+    } else if (ApplyToFrame(sprm, operand, style.Frame)) {
     } else if (sprm == TSprm::OutlineLevel) {
         style.SetOutlineLevel(operand.U8());
     }

@@ -36,10 +36,33 @@ QByteArray Shading(const QColor& color) {
     return TByteWriter().U32(AutomaticColor).U32(ToColorRef(color)).U16(0).Take();
 }
 
+/// The kind of line of each TBorderStyle.
+constexpr uint8_t BorderTypes[] = {1, 3, 6, 7};
+
+uint8_t SpaceOf(const TStoryBorder& border) {
+    constexpr int MostPoints = 31;
+    return uint8_t(std::clamp(border.Space / TwipsPerPoint, 0, MostPoints));
+}
+
 QByteArray Border80(const TStoryBorder& border) {
     if (border.Width <= 0)
         return QByteArray(4, 0);
-    return TByteWriter().U8(border.Eighths()).U8(1).U8(ColorIndex(border.Color)).U8(0).Take();
+    return TByteWriter()
+        .U8(border.Eighths())
+        .U8(BorderTypes[int(border.Style)])
+        .U8(ColorIndex(border.Color))
+        .U8(SpaceOf(border))
+        .Take();
+}
+
+QByteArray Border(const TStoryBorder& border) {
+    return TByteWriter()
+        .U32(border.Color.isValid() ? ToColorRef(border.Color) : AutomaticColor)
+        .U8(border.Eighths())
+        .U8(BorderTypes[int(border.Style)])
+        .U8(SpaceOf(border))
+        .U8(0)
+        .Take();
 }
 
 QByteArray Tabs(const std::vector<TTabStop>& tabs) {
@@ -125,8 +148,15 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
              SprmIf(style.PageBreakBefore, TSprm::PageBreakBefore) + SprmIf(style.KeepWithNext, TSprm::KeepWithNext) +
              SprmIf(style.KeepLines, TSprm::KeepLines) + Sprm(TSprm::WidowControl, int(style.WidowControl)) +
              SprmIf(style.HeadingLevel > 0, TSprm::OutlineLevel, style.HeadingLevel - 1);
-    if (style.RuleBelow)
-        sprms += Sprm(TSprm::BorderBelow80, Border80(ThinBorder));
+    // Word 97 takes the first of each pair, with one of its sixteen colours; later versions the second.
+    constexpr std::pair<TSprm, TSprm> BorderSprms[] = {{TSprm::BorderTop80, TSprm::BorderTop},
+                                                       {TSprm::BorderLeft80, TSprm::BorderLeft},
+                                                       {TSprm::BorderBottom80, TSprm::BorderBottom},
+                                                       {TSprm::BorderRight80, TSprm::BorderRight},
+                                                       {TSprm::BorderBetween80, TSprm::BorderBetween}};
+    for (size_t side = 0; side < style.Borders.size(); ++side)
+        if (const TStoryBorder& border = style.Borders[side]; border.Width > 0)
+            sprms += Sprm(BorderSprms[side].first, Border80(border)) + Sprm(BorderSprms[side].second, Border(border));
     if (style.Background.isValid())
         sprms += Sprm(TSprm::ParaShading, Shading(style.Background));
     if (!style.Tabs.empty())

@@ -367,7 +367,9 @@ void SetInColumns(TStory& body, const TPageSetup& page) {
 void ClipTextBoxes(TStory& story, int linePitch) {
     for (TStoryBlock& block : story) {
         auto* box = std::get_if<TStoryTable>(&block);
-        if (!box || box->Float == TFloat::None || box->Rows.size() != 1 || box->Rows[0].Cells.size() != 1)
+        // A frame that grows with its text hides none of it.
+        if (!box || box->Float == TFloat::None || box->Place.FitsHeight || box->Rows.size() != 1 ||
+            box->Rows[0].Cells.size() != 1)
             continue;
         TStoryCell& cell = box->Rows[0].Cells[0];
         std::vector<const TStoryBlock*> blocks;

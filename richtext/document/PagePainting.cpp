@@ -214,7 +214,23 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             box.Rows[0].Cells.empty())
             continue;
         const TStoryCell& cell = box.Rows[0].Cells[0];
-        const QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
+        QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
+        TDocumentModel model;
+        model.Page.LinePitch = FPage.LinePitch;
+        model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+        model.Page.TabWidth = FPage.TabWidth;
+        model.Body = cell.Content;
+        TRichDocument content;
+        content.AppendModel(std::move(model));
+        const double padding = ToPixels(box.CellPadding);
+        content.PrepareLayout({padding, 0, padding, 0});
+        content.setTextWidth(size.width());
+        if (box.Place.FitsWidth) {
+            size.setWidth(std::min(size.width(), content.idealWidth() + PageTolerance));
+            content.setTextWidth(size.width());
+        }
+        if (box.Place.FitsHeight)
+            size.setHeight(std::max(size.height(), content.size().height()));
         const QPointF offset = QPointF(box.Place.Offset) / TwipsPerLayoutUnit;
         const bool acrossPage = box.Place.Across == TBoxPlace::TFrom::Page;
         const double left = acrossPage ? pageOrigin.x() : text.left();
@@ -234,16 +250,6 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             y = (top + bottom - size.height()) / 2;
         else if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignBottom)
             y = bottom - size.height();
-        TDocumentModel model;
-        model.Page.LinePitch = FPage.LinePitch;
-        model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
-        model.Page.TabWidth = FPage.TabWidth;
-        model.Body = cell.Content;
-        TRichDocument content;
-        content.AppendModel(std::move(model));
-        const double padding = ToPixels(box.CellPadding);
-        content.PrepareLayout({padding, 0, padding, 0});
-        content.setTextWidth(size.width());
         const QRectF frame(QPointF(x, y), size);
         if (cell.Background.isValid())
             painter.fillRect(frame, cell.Background);

@@ -111,6 +111,21 @@ bool PassesSpaceOn(const TStory& story, size_t index) {
     return paragraph && next && !next->Style.PageBreakBefore && !EndsWithPageBreak(*paragraph);
 }
 
+/// Whether the paragraph at `index` shares the box of its borders with the one before it.
+bool JoinsBorders(const TStory& story, size_t index) {
+    const TParagraph* paragraph = index < story.size() ? story[index].Paragraph() : nullptr;
+    const TParagraph* previous = index > 0 && paragraph ? story[index - 1].Paragraph() : nullptr;
+    return previous && HasBorders(paragraph->Style.Borders) && SharesBorders(previous->Style, paragraph->Style);
+}
+
+/// The room that the borders of the paragraph at `index` take above and below its text.
+std::pair<int, int> BorderRoom(const TStory& story, size_t index) {
+    const TParaStyle& style = story[index].Paragraph()->Style;
+    const auto room = [&](int side) { return BorderExtent(style.Borders[side]); };
+    return {room(JoinsBorders(story, index) ? BetweenSide : TopSide),
+            JoinsBorders(story, index + 1) ? 0 : room(BottomSide)};
+}
+
 /// The style of a paragraph among its neighbours.
 TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces) {
     const TParagraph& paragraph = *story[index].Paragraph();
@@ -127,6 +142,12 @@ TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces) {
     }
     if (PassesSpaceOn(story, index))
         style.SpaceAfter = 0;
+    // Borders keep their text away from the space around them.
+    const auto [roomAbove, roomBelow] = BorderRoom(story, index);
+    style.SpaceBefore +=
+        roomAbove + (index > 0 && PassesSpaceOn(story, index - 1) ? BorderRoom(story, index - 1).second : 0);
+    if (!PassesSpaceOn(story, index))
+        style.SpaceAfter += roomBelow;
     // Qt would stretch or cut a picture's line like one of text.
     if (std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return bool(run.Picture); })) {
         style.LineRule = TLineRule::Multiple;
@@ -171,10 +192,13 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
     // Qt leaves out the space before a cell's first paragraph and after its last.
     const TParagraph* first = cell.Content.empty() ? nullptr : cell.Content.front().Paragraph();
     const TParagraph* last = cell.Content.empty() ? nullptr : cell.Content.back().Paragraph();
-    format.setTopPadding(ToPixels(paddingAbove) + above +
-                         (first ? ToPixels(std::max(first->Style.SpaceBefore, 0)) : 0));
-    format.setBottomPadding(ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
-                            (last ? ToPixels(std::max(last->Style.SpaceAfter, 0)) : 0));
+    format.setTopPadding(
+        ToPixels(paddingAbove) + above +
+        (first ? ToPixels(std::max(first->Style.SpaceBefore, 0) + BorderRoom(cell.Content, 0).first) : 0));
+    format.setBottomPadding(
+        ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
+        (last ? ToPixels(std::max(last->Style.SpaceAfter, 0) + BorderRoom(cell.Content, cell.Content.size() - 1).second)
+              : 0));
     return {format, &cell.Content};
 }
 

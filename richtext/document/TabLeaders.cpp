@@ -1,5 +1,6 @@
 #include "richtext/document/TabLeaders.h"
 
+#include "richtext/document/ParagraphBorders.h"
 #include "richtext/document/TextFormats.h"
 
 #include <QPainter>
@@ -128,7 +129,13 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
                 draw(block);
         }
     };
-    forEachShown([&](const QTextBlock& block) { FillRuledBlock(document, block, painter); });
+    forEachShown([&](const QTextBlock& block) {
+        FillRuledBlock(document, block, painter);
+        FillBorderBox(document, block, painter);
+    });
     layout.draw(&painter, context);
-    forEachShown([&](const QTextBlock& block) { DrawLeaders(document, block, painter, context); });
+    forEachShown([&](const QTextBlock& block) {
+        DrawLeaders(document, block, painter, context);
+        DrawBorders(document, block, painter);
+    });
 }

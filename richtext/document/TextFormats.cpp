@@ -197,9 +197,8 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
         format.setProperty(TextProperty::JoinsPrevious, true);
     if (style.Footnote != 0)
         format.setProperty(TextProperty::Footnote, style.Footnote);
-    if (style.RuleBelow)
-        format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                           QTextLength(QTextLength::PercentageLength, 100));
+    if (HasBorders(style.Borders))
+        format.setProperty(TextProperty::Borders, QVariant::fromValue(style.Borders));
     if (style.HeadingLevel > 0)
         format.setHeadingLevel(style.HeadingLevel);
     if (style.Background.isValid())
@@ -245,7 +244,10 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.StartsSection = format.boolProperty(TextProperty::StartsSection);
     for (const auto& [flag, property] : KeepRules)
         style.*flag = format.boolProperty(property);
-    style.RuleBelow = format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    if (format.hasProperty(TextProperty::Borders))
+        style.Borders = format.property(TextProperty::Borders).value<TParaBorders>();
+    else if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        style.Borders[BottomSide] = ThinBorder; // HTML's rule
     style.HeadingLevel = format.headingLevel();
     style.Background = ColorOf(format.background());
     style.Tabs = format.property(TextProperty::Tabs).value<std::vector<TTabStop>>();

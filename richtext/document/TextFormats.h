@@ -43,6 +43,7 @@ enum {
     KeepWithNext, ///< The paragraph's own rules for where the pages may break it.
     KeepLines,
     WidowControl,
+    Borders, ///< Of a block: its TParaBorders, which are painted around its text.
 };
 } // namespace TextProperty
 

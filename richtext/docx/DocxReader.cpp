@@ -169,6 +169,28 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     return placing;
 }
 
+/// A paragraph's frame. A drop cap, and a frame in line, stay with the text.
+TParaFrame FrameOf(const TDocXMLItem& frame) {
+    const std::string_view dropCap = TextOf(frame, "dropCap");
+    const std::string_view across = TextOf(frame, "xAlign"), down = TextOf(frame, "yAlign");
+    if (!frame || !(dropCap.empty() || dropCap == "none") || down == "inline")
+        return {};
+    const auto from = [&](std::string_view anchor, TBoxPlace::TFrom fallback) {
+        return anchor == "page" ? TBoxPlace::TFrom::Page : anchor == "margin" ? TBoxPlace::TFrom::Margin : fallback;
+    };
+    TParaFrame read;
+    read.IsOn = true;
+    read.Size = {NumberOf(frame, "w"), std::abs(NumberOf(frame, "h"))};
+    read.IsExactHeight = TextOf(frame, "hRule") == "exact";
+    read.Wraps = TextOf(frame, "wrap") != "none" && TextOf(frame, "wrap") != "notBeside";
+    const auto offset = [&](std::string_view name) { return std::clamp(NumberOf(frame, name), -MaxLength, MaxLength); };
+    read.Place.Offset = {across.empty() ? offset("x") : 0, down.empty() ? offset("y") : 0};
+    read.Place.Across = from(TextOf(frame, "hAnchor"), TBoxPlace::TFrom::Margin);
+    read.Place.Down = from(TextOf(frame, "vAnchor"), TBoxPlace::TFrom::Anchor);
+    read.Place.Alignment = AlignmentOf(across, down);
+    return read;
+}
+
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -209,6 +231,7 @@ public:
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
+        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
         PutMarginBoxesOver(FModel);
         ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
@@ -264,6 +287,7 @@ private:
         for (TStoryBlock& box : open.Boxes)
             if (box.Table() && box.Table()->Float != TFloat::None)
                 story.push_back(std::move(box));
+        open.Paragraph.Style.Frame = FrameOf(properties["framePr"]);
         if (!isGone)
             story.emplace_back(std::move(open.Paragraph));
         for (TStoryBlock& box : open.Boxes)
@@ -478,7 +502,9 @@ private:
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        return ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
+        TStory story = ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
+        PlaceFrames(story, true, FModel.Page.TextWidth());
+        return story;
     }
 
     TStory ReadNotes(const TNotes& notes, bool areFootnotes) {

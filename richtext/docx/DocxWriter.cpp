@@ -340,8 +340,15 @@ private:
         xml += Value("widowControl", int(style.WidowControl));
         if (style.List)
             xml += Element("numPr", {}, Value("ilvl", style.ListLevel) + Value("numId", FLists.Number(style.List) + 1));
-        if (style.RuleBelow)
-            xml += Element("pBdr", {}, Border(BottomSide, ThinBorder));
+        QByteArray borders;
+        for (size_t side = 0; side < style.Borders.size(); ++side)
+            if (const TStoryBorder& border = style.Borders[side]; border.Width > 0)
+                borders += Element(ParagraphSides[side], {{"val", NameOf(BorderStyles, border.Style)},
+                                                          {"sz", border.Eighths()},
+                                                          {"space", border.Space / TwipsPerPoint},
+                                                          {"color", Hex(border.Color)}});
+        if (!borders.isEmpty())
+            xml += Element("pBdr", {}, borders);
         xml += Shading(style.Background);
         QByteArray tabs;
         for (const TTabStop& tab : style.Tabs)

@@ -40,8 +40,27 @@ QColor ShadingOf(const TDocXMLItem& shading) {
 }
 
 TStoryBorder BorderOf(const TDocXMLItem& border) {
-    const bool isDrawn = TextOf(border) != "nil" && TextOf(border) != "none";
-    return TStoryBorder::FromEighths(isDrawn ? std::max(NumberOf(border, "sz"), 2) : 0, ColorOf(border, "color"));
+    const std::string_view kind = TextOf(border);
+    const bool isDrawn = kind != "nil" && kind != "none";
+    TStoryBorder read =
+        TStoryBorder::FromEighths(isDrawn ? std::max(NumberOf(border, "sz"), 2) : 0, ColorOf(border, "color"));
+    read.Style = kind.starts_with("thinThick") || kind.starts_with("thickThin") ? TBorderStyle::Double
+                                                                                : ValueOf(BorderStyles, kind);
+    // The space is counted in points.
+    read.Space = std::clamp(NumberOf(border, "space"), 0, MaxBorderSpace / TwipsPerPoint) * TwipsPerPoint;
+    return read;
+}
+
+void ApplyParagraphBorders(const TDocXMLItem& borders, TParaStyle& style) {
+    for (const auto& item : borders.Items) {
+        const std::string_view name = item->LocalName();
+        const size_t side = std::ranges::find(ParagraphSides, name == "start" ? "left"
+                                                              : name == "end" ? "right"
+                                                                              : name) -
+                            ParagraphSides;
+        if (side < style.Borders.size())
+            style.Borders[side] = BorderOf(*item);
+    }
 }
 
 void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& style) {
@@ -145,8 +164,6 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
         const std::string_view name = item->LocalName();
         if (name == "jc")
             style.Alignment = ValueOf(Alignments, TextOf(*item));
-        else if (name == "framePr" && item->Attribute("xAlign"))
-            style.Alignment = ValueOf(Alignments, TextOf(*item, "xAlign"));
         else if (name == "ind")
             ApplyIndents(*item, style);
         else if (name == "spacing")
@@ -169,8 +186,8 @@ void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style) 
             style.RightToLeft = IsOn(*item);
         else if (name == "shd")
             style.Background = ShadingOf(*item);
-        else if (name == "pBdr" && (*item)["bottom"])
-            style.RuleBelow = BorderOf((*item)["bottom"]).Width > 0;
+        else if (name == "pBdr")
+            ApplyParagraphBorders(*item, style);
         else if (name == "outlineLvl")
             style.SetOutlineLevel(NumberOf(*item));
     }

@@ -45,6 +45,15 @@ constexpr TName<bool TCharStyle::*> Switches[] = {
 /// In the order of TSide and TTableBorders.
 constexpr std::string_view Sides[] = {"top", "left", "bottom", "right", "insideH", "insideV"};
 
+/// Those of other names are single lines, or two where their names say so.
+constexpr TName<TBorderStyle> BorderStyles[] = {
+    {"single", TBorderStyle::Single},  {"double", TBorderStyle::Double},    {"dotted", TBorderStyle::Dotted},
+    {"dashed", TBorderStyle::Dashed},  {"triple", TBorderStyle::Double},    {"dashSmallGap", TBorderStyle::Dashed},
+    {"dotDash", TBorderStyle::Dashed}, {"dotDotDash", TBorderStyle::Dashed}};
+
+/// The sides of a paragraph, in the order of TParaBorders.
+constexpr std::string_view ParagraphSides[] = {"top", "left", "bottom", "right", "between"};
+
 /// The first value for a name that is not known.
 template <class TValue, size_t Count>
 TValue ValueOf(const TName<TValue> (&names)[Count], std::optional<std::string_view> name) {

@@ -40,6 +40,19 @@ QByteArray Rules(const TCharStyle& style) {
                               : "");
 }
 
+QByteArray BorderRules(const TParaBorders& borders) {
+    constexpr const char* Sides[] = {"top", "left", "bottom", "right"};
+    constexpr const char* Styles[] = {"solid", "double", "dotted", "dashed"};
+    QByteArray rules;
+    for (int side = 0; side < SideCount; ++side)
+        if (const TStoryBorder& border = borders[side]; border.Width > 0)
+            rules += "border-" + QByteArray(Sides[side]) + ':' + Points(border.Extent()) + ' ' +
+                     Styles[int(border.Style)] + ' ' +
+                     (border.Color.isValid() ? border.Color.name().toLatin1() : QByteArray("black")) + ";padding-" +
+                     Sides[side] + ':' + Points(border.Space) + ';';
+    return rules;
+}
+
 QByteArray Rules(const TParaStyle& style) {
     QByteArray rules = "margin:" + Points(style.SpaceBefore) + ' ' + Points(style.RightIndent) + ' ' +
                        Points(style.SpaceAfter) + ' ' + Points(style.LeftIndent) + ';';
@@ -52,8 +65,7 @@ QByteArray Rules(const TParaStyle& style) {
     else if (style.LineRule == TLineRule::Multiple && style.LineSpacing != SingleLineSpacing)
         rules += "line-height:" + QByteArray::number(100 * style.LineSpacing / SingleLineSpacing) + "%;";
     return rules + ColorRule("background-color", style.Background) +
-           (style.PageBreakBefore ? "page-break-before:always;" : "") +
-           (style.RuleBelow ? "border-bottom:0.5pt solid gray;" : "");
+           (style.PageBreakBefore ? "page-break-before:always;" : "") + BorderRules(style.Borders);
 }
 
 /// A link of a document must not become a script of the page.

@@ -10,6 +10,7 @@ namespace {
 constexpr int MaxParagraphs = 400'000;
 constexpr size_t MaxTabStops = 64;
 constexpr int MinTextExtent = TwipsPerInch / 2;
+constexpr int MaxBorderExtent = 18 * TwipsPerPoint;
 
 /// Control characters, and those that QTextDocument keeps for its own structure.
 bool IsUnprintable(QChar c) {
@@ -43,6 +44,21 @@ TStoryBorder TStoryBorder::FromEighths(int eighths, QColor color) {
 
 int TStoryBorder::Eighths() const {
     return std::clamp(Width * 8 / TwipsPerPoint, 2, UINT8_MAX);
+}
+
+bool HasBorders(const TParaBorders& borders) {
+    return std::ranges::any_of(borders, [](const TStoryBorder& border) { return border.Width > 0; });
+}
+
+int BorderExtent(const TStoryBorder& border) {
+    return border.Width > 0
+               ? std::clamp(border.Extent(), 0, MaxBorderExtent) + std::clamp(border.Space, 0, MaxBorderSpace)
+               : 0;
+}
+
+bool SharesBorders(const TParaStyle& upper, const TParaStyle& lower) {
+    return upper.Borders == lower.Borders && upper.LeftIndent == lower.LeftIndent &&
+           upper.RightIndent == lower.RightIndent;
 }
 
 void TParagraph::AddText(QStringView text, const TCharStyle& style) {
@@ -98,7 +114,7 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
         if (notes->empty())
             continue;
         TParagraph rule;
-        rule.Style.RuleBelow = true;
+        rule.Style.Borders[BottomSide] = ThinBorder;
         rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
         if (notes == &footnotes)
             rule.Style.Footnote = FootnoteRule;
@@ -132,6 +148,81 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Content = std::move(content)});
     AppendRow(box, std::move(row), {});
     return box;
+}
+
+namespace {
+
+/// The width of a frame's pictures where it holds nothing else; 0 otherwise.
+int PicturesWidth(const TStory& content) {
+    int widest = 0;
+    for (const TStoryBlock& block : content) {
+        const TParagraph* paragraph = block.Paragraph();
+        if (!paragraph)
+            return 0;
+        int width = 0;
+        for (const TStoryRun& run : paragraph->Runs) {
+            if (!run.Picture && !run.Text.trimmed().isEmpty())
+                return 0;
+            width += run.Picture ? run.PictureSize.width() : 0;
+        }
+        widest = std::max(widest, width);
+    }
+    return std::min(widest, MaxLength);
+}
+
+/// A box at the frame's place, which `content` fills.
+TStoryTable FrameBox(TParaFrame frame, TStory content, bool isMargin, int textWidth) {
+    if (!frame.IsPlacedDown) {
+        frame.Place.Down = TBoxPlace::TFrom::Anchor;
+        frame.Place.Offset.setY(0);
+        frame.Place.Alignment &= ~Qt::AlignVertical_Mask;
+    }
+    // A frame of pictures is as wide as they are.
+    const int width = frame.Size.width() > 0 ? std::min(frame.Size.width(), MaxLength) : PicturesWidth(content);
+    TStoryTable box;
+    box.CellPadding = 0;
+    box.Place = frame.Place;
+    box.Place.FitsWidth = width == 0;
+    box.Place.FitsHeight = !frame.IsExactHeight;
+    const int left =
+        frame.Place.Offset.x() - (frame.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+    const bool isRight = frame.Place.Alignment & Qt::AlignRight ||
+                         (!(frame.Place.Alignment & Qt::AlignHCenter) && left + width / 2 > textWidth / 2);
+    box.Float = isMargin || width == 0 || !frame.Wraps ? TFloat::Over : isRight ? TFloat::Right : TFloat::Left;
+    TStoryRow row = {0, std::clamp(frame.Size.height(), 0, MaxLength)};
+    row.Cells.push_back({.Width = width > 0 ? width : std::max(textWidth, 1), .Content = std::move(content)});
+    AppendRow(box, std::move(row), {});
+    return box;
+}
+
+} // namespace
+
+void PlaceFrames(TStory& story, bool isMargin, int textWidth) {
+    TStory placed;
+    placed.reserve(story.size());
+    TParaFrame open; ///< The frame of the paragraphs that are gathered; none after other blocks.
+    TStory gathered;
+    const auto close = [&] {
+        if (!gathered.empty())
+            placed.emplace_back(FrameBox(open, std::exchange(gathered, {}), isMargin, textWidth));
+        open = {};
+    };
+    for (TStoryBlock& block : story) {
+        TParagraph* paragraph = block.Paragraph();
+        // A section's start stays in the flow, where the layout finds it.
+        if (!paragraph || !paragraph->Style.Frame.IsOn || paragraph->Style.StartsSection) {
+            close();
+            placed.push_back(std::move(block));
+            continue;
+        }
+        TParaFrame frame = std::exchange(paragraph->Style.Frame, {});
+        if (open != frame)
+            close();
+        open = frame;
+        gathered.push_back(std::move(block));
+    }
+    close();
+    story = std::move(placed);
 }
 
 void AlignBetweenText(TStoryTable& box, int textWidth) {

@@ -94,6 +94,71 @@ struct TTabStop {
     bool operator==(const TTabStop&) const = default;
 };
 
+/// How a border's line is drawn. A double border is two lines of its width with as much between them.
+enum class TBorderStyle { Single, Double, Dotted, Dashed };
+
+struct TStoryBorder {
+    int Width = 0; ///< 0 for none.
+    QColor Color;
+    bool IsOwn = false; ///< A cell's own border, which the table's does not replace.
+    TBorderStyle Style = TBorderStyle::Single;
+    int Space = 0; ///< Of a paragraph's border: between it and the text, in twips.
+
+    // The Word formats count eighths of a point.
+    static TStoryBorder FromEighths(int eighths, QColor color);
+    int Eighths() const;
+    /// The room that its lines take across.
+    int Extent() const { return Style == TBorderStyle::Double ? 3 * Width : Width; }
+
+    bool operator==(const TStoryBorder&) const = default;
+};
+
+inline const TStoryBorder ThinBorder = {TwipsPerPoint / 2};
+
+/// The order of TStoryCell::Borders.
+enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
+
+/// The most that the Word formats keep between a paragraph's border and its text.
+constexpr int MaxBorderSpace = 31 * TwipsPerPoint;
+
+/// Of a paragraph: its four sides, then the line between it and the next paragraph of the same borders, with which it
+/// shares one box.
+constexpr int BetweenSide = SideCount;
+using TParaBorders = std::array<TStoryBorder, SideCount + 1>;
+
+/// Whether any of them is drawn.
+bool HasBorders(const TParaBorders& borders);
+
+/// The side of the text that a text box floats at; or whether it lies over or under the text, at a place of its own.
+enum class TFloat { None, Left, Right, Over, Under };
+
+/// Where a box over or under the text lies, in twips.
+struct TBoxPlace {
+    enum class TFrom { Page, Margin, Anchor };
+    QPoint Offset;
+    TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
+    TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
+    Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
+    int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
+    // A frame of paragraphs may leave its size to its text.
+    bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
+    bool FitsHeight = false; ///< It is at least as high as its text.
+
+    bool operator==(const TBoxPlace&) const = default;
+};
+
+/// A paragraph's frame, which it shares with the paragraphs after it that have the same.
+struct TParaFrame {
+    bool IsOn = false;
+    QSize Size; ///< 0 for a side that the text sets.
+    bool IsExactHeight = false;
+    bool Wraps = true;        ///< The text flows beside it.
+    bool IsPlacedDown = true; ///< Otherwise it stands where its paragraph does.
+    TBoxPlace Place;
+
+    bool operator==(const TParaFrame&) const = default;
+};
+
 struct TParaStyle {
     TAlignment Alignment = TAlignment::Left; ///< Left and right swap in a right-to-left paragraph.
     bool RightToLeft = false;
@@ -109,7 +174,8 @@ struct TParaStyle {
     bool KeepLines = false;    ///< Is not split between pages.
     bool WidowControl = false; ///< Leaves no single first or last line of it alone on a page.
     bool StartsSection = false;
-    bool RuleBelow = false;
+    /// Paragraphs one below the other with the same borders and indents share one box, and the shading in it.
+    TParaBorders Borders;
     int HeadingLevel = 0;
     QColor Background;
     std::vector<TTabStop> Tabs; ///< Ascending.
@@ -120,6 +186,7 @@ struct TParaStyle {
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
     bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
+    TParaFrame Frame;               ///< Only while a file is read: the paragraphs of a frame become a box.
     bool ContinuesPrevious = false; ///< Only while laid out: it goes on with the paragraph that a column's end split.
     /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
     /// rule above the footnotes, which the pages show in their own way.
@@ -131,6 +198,12 @@ struct TParaStyle {
     /// As files count it: 0 to 8 for headings.
     void SetOutlineLevel(int level);
 };
+
+/// The room that a paragraph's border takes from its text outward, with the space between them; 0 for none.
+int BorderExtent(const TStoryBorder& border);
+
+/// Whether two paragraphs one below the other share one box of borders.
+bool SharesBorders(const TParaStyle& upper, const TParaStyle& lower);
 
 /// Text in one style, or one picture.
 struct TStoryRun {
@@ -156,21 +229,6 @@ struct TStoryBlock;
 /// A flow of paragraphs and tables: the body, a cell, a header.
 using TStory = std::vector<TStoryBlock>;
 
-struct TStoryBorder {
-    int Width = 0; ///< 0 for none.
-    QColor Color;
-    bool IsOwn = false; ///< A cell's own border, which the table's does not replace.
-
-    // The Word formats count eighths of a point.
-    static TStoryBorder FromEighths(int eighths, QColor color);
-    int Eighths() const;
-};
-
-inline const TStoryBorder ThinBorder = {TwipsPerPoint / 2};
-
-/// The order of TStoryCell::Borders.
-enum TSide { TopSide, LeftSide, BottomSide, RightSide, SideCount };
-
 /// The four sides of a table, then the lines between its rows and between its columns.
 using TTableBorders = std::array<TStoryBorder, SideCount + 2>;
 
@@ -192,19 +250,6 @@ struct TStoryRow {
     int Left = 0;
     int Height = 0; ///< The least height.
     std::vector<TStoryCell> Cells;
-};
-
-/// The side of the text that a text box floats at; or whether it lies over or under the text, at a place of its own.
-enum class TFloat { None, Left, Right, Over, Under };
-
-/// Where a box over or under the text lies, in twips.
-struct TBoxPlace {
-    enum class TFrom { Page, Margin, Anchor };
-    QPoint Offset;
-    TFrom Across = TFrom::Margin; ///< From the left edge of the page or of the text.
-    TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
-    Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
-    int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
 };
 
 struct TStoryTable {
@@ -304,6 +349,10 @@ inline bool IsWatermarkSize(QSize size) {
 /// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
 /// size, whose content then stays where it is and flows with the text.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
+
+/// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
+/// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies.
+void PlaceFrames(TStory& story, bool isMargin, int textWidth);
 
 /// A box that the text passes above and below stands across the text where its place says.
 void AlignBetweenText(TStoryTable& box, int textWidth);

@@ -1,5 +1,7 @@
 #include "richtext/rtf/RtfFormatting.h"
 
+#include <unordered_set>
+
 namespace {
 
 template <class TValue> using TWords = std::unordered_map<std::string_view, TValue>;
@@ -40,6 +42,17 @@ const TWords<void (QMargins::*)(int)> Margins = {{"margl", &QMargins::setLeft}, 
                                                  {"marglsxn", &QMargins::setLeft},  {"margtsxn", &QMargins::setTop},
                                                  {"margrsxn", &QMargins::setRight}, {"margbsxn", &QMargins::setBottom}};
 
+/// Beside the sides of TParaBorders, \box speaks of all four.
+constexpr int AllSides = BetweenSide + 1;
+const TWords<int> ParagraphSides = {{"brdrt", TopSide},   {"brdrl", LeftSide},      {"brdrb", BottomSide},
+                                    {"brdrr", RightSide}, {"brdrbtw", BetweenSide}, {"box", AllSides},
+                                    {"brdrbar", -1}};
+/// Other kinds of line are drawn single, or double where their names say so.
+const TWords<TBorderStyle> BorderStyles = {{"brdrdb", TBorderStyle::Double},     {"brdrtriple", TBorderStyle::Double},
+                                           {"brdrdot", TBorderStyle::Dotted},    {"brdrdash", TBorderStyle::Dashed},
+                                           {"brdrdashsm", TBorderStyle::Dashed}, {"brdrdashd", TBorderStyle::Dashed},
+                                           {"brdrdashdd", TBorderStyle::Dashed}};
+
 template <class TValue> const TValue* Find(const TWords<TValue>& words, const TRtfToken& word) {
     const auto found = words.find(word.Text);
     return found == words.end() ? nullptr : &found->second;
@@ -71,6 +84,43 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
     return true;
 }
 
+const TWords<TBoxPlace::TFrom> FrameAnchors = {
+    {"phmrg", TBoxPlace::TFrom::Margin}, {"phpg", TBoxPlace::TFrom::Page}, {"phcol", TBoxPlace::TFrom::Margin},
+    {"pvmrg", TBoxPlace::TFrom::Margin}, {"pvpg", TBoxPlace::TFrom::Page}, {"pvpara", TBoxPlace::TFrom::Anchor}};
+const TWords<Qt::Alignment> FrameAlignments = {
+    {"posxc", Qt::AlignHCenter}, {"posxr", Qt::AlignRight},   {"posxo", Qt::AlignRight},  {"posxl", Qt::AlignLeft},
+    {"posxi", Qt::AlignLeft},    {"posyc", Qt::AlignVCenter}, {"posyb", Qt::AlignBottom}, {"posyt", Qt::AlignTop}};
+
+/// The words of a paragraph's frame: its size, its place and whether the text flows beside it.
+bool ApplyFrameWord(const TRtfToken& word, TParaFrame& frame) {
+    static const std::unordered_set<std::string_view> Words = {"posx", "posnegx", "posy",   "posnegy",
+                                                               "absw", "absh",    "nowrap", "overlay"};
+    if (!Words.contains(word.Text) && !Find(FrameAnchors, word) && !Find(FrameAlignments, word))
+        return false;
+    // A frame stands below the top margin unless it says otherwise.
+    if (!std::exchange(frame.IsOn, true))
+        frame.Place.Down = TBoxPlace::TFrom::Margin;
+    const int length = std::clamp(word.Value, -MaxLength, MaxLength);
+    if (const TBoxPlace::TFrom* anchor = Find(FrameAnchors, word)) {
+        (word.Text.starts_with("ph") ? frame.Place.Across : frame.Place.Down) = *anchor;
+    } else if (const Qt::Alignment* alignment = Find(FrameAlignments, word)) {
+        frame.Place.Alignment |= *alignment;
+    } else if (word.Text == "posx" || word.Text == "posnegx") {
+        frame.Place.Offset.setX(length);
+    } else if (word.Text == "posy" || word.Text == "posnegy") {
+        frame.Place.Offset.setY(length);
+    } else if (word.Text == "absw") {
+        frame.Size.setWidth(std::max(length, 0));
+    } else if (word.Text == "absh") {
+        // Negative for an exact height.
+        frame.Size.setHeight(std::abs(length));
+        frame.IsExactHeight = length < 0;
+    } else {
+        frame.Wraps = false;
+    }
+    return true;
+}
+
 bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& style) {
     const int length = std::clamp(word.Value, -MaxLength, MaxLength);
     if (const auto* measure = Find(Measures, word)) {
@@ -96,8 +146,7 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.ContextualSpacing = true;
     } else if (word.Text == "rtlpar") {
         style.RightToLeft = true;
-    } else if (word.Text == "brdrb") {
-        style.RuleBelow = true;
+    } else if (ApplyFrameWord(word, style.Frame)) {
     } else if (word.Text == "cbpat") {
         style.Background = tables.Color(word.Value);
     } else if (word.Text == "outlinelevel") {
@@ -126,8 +175,10 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
         Para = {};
         Para.WidowControl = ControlsWidows;
         TableDepth = 0;
+        BorderSide = -1;
     } else if (word.Text == "widowctrl") {
         ControlsWidows = Para.WidowControl = true;
+    } else if (ApplyBorder(word, tables)) {
     } else if (word.Text == "intbl") {
         TableDepth = std::max(TableDepth, 1);
     } else if (word.Text == "itap") {
@@ -143,6 +194,39 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
             {word.Value, std::exchange(NextTabKind, TTabKind::Left), std::exchange(NextTabLeader, TTabLeader::None)});
     } else {
         return ApplyCharWord(word, tables, Char) || ApplyParaWord(word, tables, Para);
+    }
+    return true;
+}
+
+bool TRtfState::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
+    if (const int* side = Find(ParagraphSides, word)) {
+        BorderSide = *side;
+        return true;
+    }
+    if (!word.Text.starts_with("brdr") && word.Text != "brsp")
+        return false;
+    const size_t first = BorderSide == AllSides ? 0 : size_t(BorderSide);
+    const size_t end = BorderSide == AllSides ? size_t(SideCount) : first + 1;
+    for (size_t side = first; BorderSide >= 0 && side < end; ++side) {
+        TStoryBorder& border = Para.Borders[side];
+        if (word.Text == "brdrcf")
+            border.Color = tables.Color(word.Value);
+        else if (word.Text == "brsp")
+            border.Space = std::clamp(word.Value, 0, MaxBorderSpace);
+        else if (word.Text == "brdrw")
+            border.Width = std::clamp(word.Value, 0, MaxLength);
+        else if (word.Text == "brdrnone" || word.Text == "brdrnil")
+            border.Width = 0;
+        else if (const TBorderStyle* style = Find(BorderStyles, word)) {
+            border.Style = *style;
+            border.Width = std::max(border.Width, ThinBorder.Width);
+        } else {
+            // \brdrth is one thick line; \brdrthtnsg and their like are two.
+            const bool isDouble =
+                (word.Text.starts_with("brdrth") && word.Text.size() > 6) || word.Text.starts_with("brdrtn");
+            border.Style = isDouble ? TBorderStyle::Double : TBorderStyle::Single;
+            border.Width = std::max(border.Width, ThinBorder.Width);
+        }
     }
     return true;
 }

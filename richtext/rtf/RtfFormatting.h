@@ -14,8 +14,10 @@ struct TRtfState {
     TTabLeader NextTabLeader = TTabLeader::None;
     int SubstituteCount = 1;     ///< The characters after \u that stand in for it.
     bool ControlsWidows = false; ///< The document's paragraphs leave no single line alone unless they say otherwise.
+    int BorderSide = -1;         ///< The side of the paragraph that the border words speak of; -1 for one not kept.
 
     void SetFont(int number, const TRtfTables& tables);
+    bool ApplyBorder(const TRtfToken& word, const TRtfTables& tables);
 
     /// False when the word is not one that formats characters or paragraphs.
     bool Apply(const TRtfToken& word, const TRtfTables& tables);

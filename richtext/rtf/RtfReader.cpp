@@ -70,6 +70,7 @@ public:
         while (FIn.Next().Kind == Text) {
         }
         FModel.Body = ReadStory();
+        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
         FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
         return std::move(FModel);
     }
@@ -212,6 +213,7 @@ private:
             (FTables.*reader->second)(FIn);
         } else if (const auto margin = MarginStories.find(name); margin != MarginStories.end()) {
             TStory story = ReadStory();
+            PlaceFrames(story, true, FModel.Page.TextWidth());
             (FIsFirstSection ? FModel.Page : FSectionMargins).*margin->second = std::move(story);
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);

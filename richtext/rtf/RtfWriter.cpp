@@ -351,7 +351,19 @@ private:
         Word(style.KeepWithNext ? "keepn" : nullptr);
         Word(style.KeepLines ? "keep" : nullptr);
         Word(style.WidowControl ? "widctlpar" : nullptr);
-        Word(style.RuleBelow ? "brdrb\\brdrs\\brdrw10" : nullptr);
+        constexpr const char* ParagraphSides[] = {"brdrt", "brdrl", "brdrb", "brdrr", "brdrbtw"};
+        constexpr const char* BorderStyles[] = {"brdrs", "brdrdb", "brdrdot", "brdrdash"};
+        for (size_t side = 0; side < style.Borders.size(); ++side) {
+            const TStoryBorder& border = style.Borders[side];
+            if (border.Width <= 0)
+                continue;
+            Word(ParagraphSides[side]);
+            Word(BorderStyles[int(border.Style)]);
+            Word("brdrw", border.Width);
+            ColorWord("brdrcf", border.Color);
+            if (border.Space > 0)
+                Word("brsp", border.Space);
+        }
         ColorWord("cbpat", style.Background);
         if (style.HeadingLevel > 0)
             Word("outlinelevel", style.HeadingLevel - 1);

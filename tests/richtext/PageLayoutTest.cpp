@@ -1015,3 +1015,67 @@ TEST(PageLayout, KeepsParagraphsTogetherAsTheyAsk) {
     EXPECT_EQ(document->blockCount(), blocks);
     EXPECT_TRUE(document->isUndoAvailable());
 }
+
+TEST(PageLayout, FloatsFramedParagraphsAtTheirPlace) {
+    const QByteArray section = "<w:sectPr><w:footerReference w:type='default' r:id='footer1'/>"
+                               "<w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1440' "
+                               "w:right='1440' w:header='720' w:footer='720'/></w:sectPr>";
+    QByteArray lines;
+    for (int i = 0; i < 80; ++i)
+        lines += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    // A tall page number framed at the right of the footer takes no room from the body, which ends as low as under a
+    // footer of an empty line.
+    const auto footer = [](const QByteArray& frame) {
+        return "<w:p><w:pPr>" + frame +
+               "</w:pPr><w:r><w:rPr><w:sz w:val='96'/></w:rPr><w:t>Num</w:t></w:r></w:p><w:p/>";
+    };
+    const auto firstPage = [&](const QByteArray& footerText) {
+        return PrintedPages(Docx(lines + section, {{"footer1", footerText}})).value(0);
+    };
+    const QString plain = firstPage("<w:p/>");
+    const QString framed =
+        firstPage(footer("<w:framePr w:wrap='around' w:vAnchor='text' w:hAnchor='margin' w:xAlign='right' w:y='1'/>"));
+    QStringList framedWords = framed.split(' ');
+    framedWords.removeOne("Num");
+    EXPECT_EQ(framedWords.join(' '), plain);
+    EXPECT_LT(firstPage(footer("")).size(), plain.size() + 4);
+    const auto words = PrintedWords(Docx(
+        lines + section,
+        {{"footer1", footer("<w:framePr w:wrap='around' w:vAnchor='text' w:hAnchor='margin' w:xAlign='right'/>")}}));
+    const auto number = std::ranges::find(words, "Num", &std::pair<QString, QPointF>::first);
+    ASSERT_NE(number, words.end());
+    EXPECT_GT(number->second.x(), 612 / 2);
+    EXPECT_GT(number->second.y(), 792 - 36 - 48);
+
+    // In the body, a frame lies where it says, from the page, the margins or the paragraph after it, and leaves the
+    // text its room.
+    const struct {
+        const char* Frame;
+        QPointF Place; ///< In points.
+    } cases[] = {
+        {"w:hAnchor='page' w:x='4320' w:vAnchor='page' w:y='7200'", {216, 360}},
+        {"w:hAnchor='margin' w:xAlign='right' w:vAnchor='margin' w:y='1440'", {612 - 72 - 144, 144}},
+        {"w:hAnchor='text' w:x='720' w:vAnchor='text' w:y='720'", {108, 108}},
+    };
+    for (const auto& c : cases) {
+        const auto placed = PrintedWords(Docx("<w:p><w:pPr><w:framePr w:w='2880' w:wrap='none' " + QByteArray(c.Frame) +
+                                                  "/></w:pPr><w:r><w:t>Framed</w:t></w:r></w:p>" +
+                                                  "<w:p><w:r><w:t>After</w:t></w:r></w:p>" + section,
+                                              {{"footer1", "<w:p/>"}}));
+        ASSERT_EQ(placed.size(), 2u) << c.Frame;
+        std::map<QString, QPointF> at(placed.begin(), placed.end());
+        EXPECT_NEAR(at["Framed"].x(), c.Place.x(), 2) << c.Frame;
+        EXPECT_NEAR(at["Framed"].y(), c.Place.y(), 3) << c.Frame;
+        EXPECT_NEAR(at["After"].y(), 72, 3) << c.Frame;
+    }
+    // A frame without a size grows with its text, which starts here with an empty paragraph.
+    const QByteArray frame = "<w:pPr><w:framePr w:wrap='none' w:hAnchor='page' w:x='4320' w:vAnchor='page' "
+                             "w:y='7200'/></w:pPr>";
+    const auto grown =
+        PrintedWords(Docx("<w:p>" + frame + "</w:p><w:p>" + frame + "<w:r><w:t>Framed</w:t></w:r></w:p>" + section,
+                          {{"footer1", "<w:p/>"}}));
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_NEAR(grown[0].second.x(), 216, 2);
+    EXPECT_GT(grown[0].second.y(), 360 + 5);
+    EXPECT_LT(grown[0].second.y(), 360 + 20);
+}

@@ -4,6 +4,8 @@
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
+#include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
@@ -628,4 +630,118 @@ TEST(Html, WithTablesNestedVeryDeeplyIsLaidOut) {
     const auto document = Open(QByteArray("<table><tr><td colspan=30000 rowspan=30000>").repeated(60) + "core");
     EXPECT_GE(TPagination(*document).PageCount(), 1);
     EXPECT_TRUE(document->PlainText().contains("core"));
+}
+
+TEST(ParagraphBorders, AreReadFromEachFormatAndPaintedAsOneBox) {
+    // "plain", then "one" and "two" on yellow, with red borders of 1.5 points, 4 points from the text, on all four
+    // sides and between them.
+    QByteArray borders = "<w:pBdr>";
+    for (const char* side : {"top", "left", "bottom", "right", "between"})
+        borders += "<w:" + QByteArray(side) + " w:val='single' w:sz='12' w:space='4' w:color='FF0000'/>";
+    const auto boxed = [&](const char* text) {
+        return "<w:p><w:pPr>" + borders + "</w:pBdr><w:shd w:val='clear' w:fill='FFFF00'/></w:pPr>" + TextRun(text) +
+               "</w:p>";
+    };
+    // Word 97's borders, of width, type, colour and space; and its shading, yellow behind.
+    QByteArray sprms;
+    for (const char* sprm : {"2464", "2564", "2664", "2764", "2864"})
+        sprms += QByteArray::fromHex(sprm) + QByteArray::fromHex("0C010604");
+    sprms += QByteArray::fromHex("2D44E000");
+    const struct {
+        const char* Format;
+        TDocumentModel Model;
+    } cases[] = {
+        {"docx", Open(Docx("<w:p>" + TextRun("plain") + "</w:p>" + boxed("one") + boxed("two")))->Model()},
+        {"rtf", ReadRtf(AsBytes(QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red255\green255\blue0;})"
+                                           R"(plain\par\pard\box\brdrs\brdrw30\brsp80\brdrcf1)"
+                                           R"(\brdrbtw\brdrs\brdrw30\brsp80\brdrcf1\cbpat2 one\par two\par})")))},
+        {"doc", ReadDoc(AsBytes(WordDocument(QStringLiteral("plain\rone\rtwo\r"), 6, sprms)))},
+    };
+    for (const auto& c : cases) {
+        const TParaStyle& one = ParagraphWith(c.Model.Body, "one").Style;
+        for (const TStoryBorder& border : one.Borders)
+            EXPECT_EQ(std::tuple(border.Width, border.Space, border.Color, border.Style),
+                      std::tuple(30, 80, QColor(Qt::red), TBorderStyle::Single))
+                << c.Format;
+        EXPECT_EQ(one.Background, QColor(Qt::yellow)) << c.Format;
+        EXPECT_TRUE(SharesBorders(one, ParagraphWith(c.Model.Body, "two").Style)) << c.Format;
+        EXPECT_FALSE(HasBorders(ParagraphWith(c.Model.Body, "plain").Style.Borders)) << c.Format;
+
+        // Painted at a layout unit a pixel.
+        TRichDocument document;
+        document.AppendModel(c.Model);
+        const TPagination pages(document);
+        QImage page(pages.PaperOf(0).toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        const auto isRed = [&](int x, int y) {
+            const QRgb pixel = page.pixel(x, y);
+            return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+        };
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (isRed(x, y))
+                    box |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(box.isEmpty()) << c.Format;
+        // The left side stands 4 points and its width before the text, and runs down unbroken beside both paragraphs.
+        const double textLeft = c.Model.Page.Margins.left() / TRichDocument::TwipsPerLayoutUnit;
+        EXPECT_NEAR(box.left(), textLeft - 8 - 3, 1.5) << c.Format;
+        int leftGaps = 0;
+        for (int y = box.top() + 2; y < box.bottom() - 2; ++y)
+            leftGaps += !isRed(box.left() + 1, y);
+        EXPECT_EQ(leftGaps, 0) << c.Format;
+        // Across the middle: the top, the line between them and the bottom.
+        int lines = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            lines += isRed(box.center().x(), y) && !isRed(box.center().x(), y - 1);
+        EXPECT_EQ(lines, 3) << c.Format;
+        // The shading reaches up to the top border, over the space above the text.
+        EXPECT_EQ(page.pixelColor(box.left() + 6, box.top() + 6), QColor(Qt::yellow)) << c.Format;
+        // The text of each lies within the box.
+        EXPECT_GT(box.height(), 2 * 8 + 2 * 3 + 2 * 20) << c.Format;
+    }
+}
+
+TEST(FramedParagraphs, AreReadFromEachFormatAsBoxesAtTheirPlace) {
+    // "Framed" 3 inches from the page's left and 5 from its top, 2 inches wide, with no text beside it.
+    const struct {
+        const char* Format;
+        TDocumentModel Model;
+    } cases[] = {
+        {"docx",
+         ReadDocx(AsBytes(Docx("<w:p>" + TextRun("Before") +
+                               "</w:p><w:p><w:pPr><w:framePr w:w='2880' w:wrap='none' w:hAnchor='page' w:x='4320' "
+                               "w:vAnchor='page' w:y='7200'/></w:pPr>" +
+                               TextRun("Framed") + "</w:p>")))},
+        {"rtf", ReadRtf(AsBytes(R"({\rtf1 Before\par\pard\phpg\posx4320\pvpg\posy7200\absw2880\nowrap Framed\par})"))},
+        {"doc", ReadDoc(AsBytes(WordDocument(QStringLiteral("Before\rFramed\r"), 7,
+                                             QByteArray::fromHex("1B2690 1884E010 1984211C 1A84400B 232403"))))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.Model.Body.size(), 2u) << c.Format;
+        const TStoryTable* box = c.Model.Body[1].Table();
+        ASSERT_TRUE(box) << c.Format;
+        EXPECT_EQ(box->Float, TFloat::Over) << c.Format;
+        EXPECT_EQ(std::tuple(box->Place.Across, box->Place.Down),
+                  std::tuple(TBoxPlace::TFrom::Page, TBoxPlace::TFrom::Page))
+            << c.Format;
+        EXPECT_NEAR(box->Place.Offset.x(), 4320, 1) << c.Format;
+        EXPECT_NEAR(box->Place.Offset.y(), 7200, 1) << c.Format;
+        EXPECT_EQ(box->Rows.at(0).Cells.at(0).Width, 2880) << c.Format;
+        EXPECT_EQ(StoryText(box->Rows[0].Cells[0].Content), "Framed") << c.Format;
+    }
+    // A page number framed at the right of a footer, as wide as its text, lies over the footer's text.
+    const TDocumentModel footer =
+        ReadRtf(AsBytes(R"({\rtf1{\footer\pard\phmrg\posxr\pvpara\posy0 7\par\pard\par}x\par})"));
+    const TStoryTable* number = footer.Page.Footer.at(0).Table();
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->Float, TFloat::Over);
+    EXPECT_TRUE(number->Place.Alignment & Qt::AlignRight);
+    EXPECT_EQ(std::tuple(number->Place.Across, number->Place.Down),
+              std::tuple(TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Anchor));
+    EXPECT_TRUE(number->Place.FitsWidth);
+    EXPECT_EQ(StoryText(number->Rows.at(0).Cells.at(0).Content), "7");
 }

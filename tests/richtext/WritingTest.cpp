@@ -215,6 +215,34 @@ TEST(SavedFiles, KeepTheirParagraphsTogether) {
     }
 }
 
+TEST(SavedFiles, KeepParagraphBorders) {
+    // A box of two paragraphs, each side of its own kind, width, space and colour, with a line between them.
+    const auto document = Open(R"({\rtf1{\colortbl;\red51\green102\blue153;\red200\green0\blue0;}plain\par)"
+                               R"(\pard\brdrt\brdrdb\brdrw20\brsp40\brdrcf1\brdrl\brdrdot\brdrw10\brsp80\brdrcf2)"
+                               R"(\brdrb\brdrdash\brdrw30\brsp20\brdrcf1\brdrr\brdrs\brdrw40\brsp100\brdrcf2)"
+                               R"(\brdrbtw\brdrs\brdrw10\brdrcf1 one\par two\par})");
+    const QColor blue(51, 102, 153), red(200, 0, 0);
+    const std::tuple<int, TBorderStyle, int, QColor> expected[] = {{20, TBorderStyle::Double, 40, blue},
+                                                                   {10, TBorderStyle::Dotted, 80, red},
+                                                                   {30, TBorderStyle::Dashed, 20, blue},
+                                                                   {40, TBorderStyle::Single, 100, red},
+                                                                   {10, TBorderStyle::Single, 0, blue}};
+    for (const auto& [format, extension] :
+         {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+          std::pair(TDocumentFormat::Doc, "doc")}) {
+        const QByteArray file = WriteDocument(*document, format);
+        const TDocumentModel saved = Open(file)->Model();
+        const TParaStyle& one = ParagraphWith(saved.Body, "one").Style;
+        for (int side = 0; side <= BetweenSide; ++side) {
+            const TStoryBorder& border = one.Borders[side];
+            EXPECT_EQ(std::tuple(border.Width, border.Style, border.Space, border.Color), expected[side])
+                << extension << " side " << side;
+        }
+        EXPECT_TRUE(SharesBorders(one, ParagraphWith(saved.Body, "two").Style)) << extension;
+        EXPECT_FALSE(HasBorders(ParagraphWith(saved.Body, "plain").Style.Borders)) << extension;
+    }
+}
+
 TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
     // Two sections with title pages, in a document whose even pages have headers and footers of their own.
     const auto document =

@@ -1,0 +1,197 @@
+#include "richtext/document/ParagraphBorders.h"
+
+#include "richtext/document/PagedLayout.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextTable>
+#include <cmath>
+
+namespace {
+
+/// Beyond this the document is one endless page.
+constexpr double LongestPage = 1e7;
+
+/// The widest line that a border draws.
+constexpr int MaxLineWidth = 6 * TwipsPerPoint;
+
+double ToLayout(int twips) {
+    return twips / TRichDocument::TwipsPerLayoutUnit;
+}
+
+double LineWidth(const TStoryBorder& border) {
+    return ToLayout(std::clamp(border.Width, 0, MaxLineWidth));
+}
+
+/// Across all its lines.
+double ExtentOf(const TStoryBorder& border) {
+    return LineWidth(border) * (border.Style == TBorderStyle::Double ? 3 : 1);
+}
+
+std::optional<TParaBorders> BordersOf(const QTextBlock& block) {
+    const QVariant borders = block.blockFormat().property(TextProperty::Borders);
+    if (!borders.isValid() || !block.isVisible())
+        return std::nullopt;
+    return borders.value<TParaBorders>();
+}
+
+/// Whether two blocks stand in the same flow: of the same frame, and of the same cell.
+bool AreInOneFlow(const QTextBlock& one, const QTextBlock& other) {
+    const QTextCursor first(one);
+    const QTextCursor second(other);
+    if (first.currentFrame() != second.currentFrame())
+        return false;
+    const QTextTable* table = first.currentTable();
+    return !table || table->cellAt(first) == table->cellAt(second);
+}
+
+bool SharesBox(const QTextBlock& block, const QTextBlock& neighbour) {
+    if (!neighbour.isValid())
+        return false;
+    const auto own = BordersOf(block);
+    const auto other = BordersOf(neighbour);
+    const QTextBlockFormat format = block.blockFormat();
+    const QTextBlockFormat otherFormat = neighbour.blockFormat();
+    return own && other && *own == *other && format.leftMargin() == otherFormat.leftMargin() &&
+           format.rightMargin() == otherFormat.rightMargin() && AreInOneFlow(block, neighbour);
+}
+
+/// The lines of a block on one page, in the document's coordinates.
+struct TTextPart {
+    double Top = 0;
+    double Bottom = 0;
+    int Page = 0;
+};
+
+struct TBlockText {
+    std::vector<TTextPart> Parts;
+    double Left = 0;
+    double Right = 0;
+};
+
+TBlockText TextOf(const QTextDocument& document, const QTextBlock& block) {
+    TBlockText text;
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return text;
+    const double pageHeight = document.pageSize().height();
+    const bool isPaged = pageHeight > 0 && pageHeight < LongestPage;
+    const QPointF origin =
+        document.documentLayout()->blockBoundingRect(block).topLeft() - layout->boundingRect().topLeft();
+    const double indent = block.blockFormat().textIndent();
+    text.Left = std::numeric_limits<double>::max();
+    text.Right = std::numeric_limits<double>::lowest();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const double top = origin.y() + line.y();
+        const int page = isPaged ? int((top + PageTolerance) / pageHeight) : 0;
+        if (text.Parts.empty() || text.Parts.back().Page != page)
+            text.Parts.push_back({top, top, page});
+        text.Parts.back().Bottom = top + line.height();
+        // The first line starts at its own indent.
+        const double left = line.x() - (i == 0 && block.textDirection() == Qt::LeftToRight ? indent : 0);
+        text.Left = std::min(text.Left, origin.x() + std::min(left, line.x()));
+        text.Right = std::max(text.Right, origin.x() + line.x() + line.width());
+    }
+    return text;
+}
+
+/// A block's part of its box on one page.
+struct TBoxPart {
+    QRectF Inner;                        ///< Within the borders, which the shading fills.
+    const TStoryBorder* Above = nullptr; ///< The top border, or the line between it and the block above.
+    bool HasBottom = false;
+};
+
+std::vector<TBoxPart> BoxOf(const QTextDocument& document, const QTextBlock& block, const TParaBorders& borders) {
+    const TBlockText text = TextOf(document, block);
+    std::vector<TBoxPart> box;
+    if (text.Parts.empty())
+        return box;
+    const auto space = [&](int side) {
+        return borders[side].Width > 0 ? ToLayout(std::clamp(borders[side].Space, 0, MaxBorderSpace)) : 0;
+    };
+    // The block above shares the box on this page: the box goes on from its text down.
+    std::optional<double> joinedTop;
+    if (const QTextBlock previous = block.previous(); SharesBox(block, previous)) {
+        const TBlockText above = TextOf(document, previous);
+        if (!above.Parts.empty() && above.Parts.back().Page == text.Parts.front().Page)
+            joinedTop = above.Parts.back().Bottom;
+    }
+    bool joinsBelow = false;
+    if (const QTextBlock next = block.next(); SharesBox(block, next)) {
+        const TBlockText below = TextOf(document, next);
+        joinsBelow = !below.Parts.empty() && below.Parts.front().Page == text.Parts.back().Page;
+    }
+    for (size_t i = 0; i < text.Parts.size(); ++i) {
+        const TTextPart& part = text.Parts[i];
+        const bool isJoined = i == 0 && joinedTop;
+        const bool hasBottom = i + 1 < text.Parts.size() || !joinsBelow;
+        const double top = isJoined ? *joinedTop : part.Top - space(TopSide);
+        const double bottom = hasBottom ? part.Bottom + space(BottomSide) : part.Bottom;
+        box.push_back(
+            {QRectF(QPointF(text.Left - space(LeftSide), top), QPointF(text.Right + space(RightSide), bottom)),
+             isJoined ? &borders[BetweenSide] : &borders[TopSide], hasBottom});
+    }
+    return box;
+}
+
+/// A border along a line from `from` to `to`, its lines laid outward from there by `outward`, a unit step.
+void DrawBorder(QPainter& painter, const TStoryBorder& border, QPointF from, QPointF to, QPointF outward) {
+    if (border.Width <= 0)
+        return;
+    constexpr Qt::PenStyle PenStyles[] = {Qt::SolidLine, Qt::SolidLine, Qt::DotLine, Qt::DashLine};
+    const double width = LineWidth(border);
+    QPen pen(border.Color.isValid() ? border.Color : QColor(Qt::black), width, PenStyles[int(border.Style)],
+             Qt::FlatCap);
+    painter.setPen(pen);
+    const int lines = border.Style == TBorderStyle::Double ? 2 : 1;
+    for (int i = 0; i < lines; ++i) {
+        const QPointF shift = outward * (width / 2 + 2 * i * width);
+        painter.drawLine(from + shift, to + shift);
+    }
+}
+
+} // namespace
+
+void FillBorderBox(const QTextDocument& document, const QTextBlock& block, QPainter& painter) {
+    const auto borders = BordersOf(block);
+    const QBrush shading = block.blockFormat().background();
+    if (!borders || shading.style() == Qt::NoBrush)
+        return;
+    for (const TBoxPart& part : BoxOf(document, block, *borders))
+        painter.fillRect(part.Inner, shading);
+}
+
+void DrawBorders(const QTextDocument& document, const QTextBlock& block, QPainter& painter) {
+    const auto borders = BordersOf(block);
+    if (!borders)
+        return;
+    painter.save();
+    for (const TBoxPart& part : BoxOf(document, block, *borders)) {
+        const QRectF inner = part.Inner;
+        const auto extent = ExtentOf;
+        const TStoryBorder& above = *part.Above;
+        const TStoryBorder* below = part.HasBottom ? &(*borders)[BottomSide] : nullptr;
+        // The sides reach over the corners; a line between two blocks is drawn upward from the text below it.
+        const bool isBetween = part.Above == &(*borders)[BetweenSide];
+        const double top = isBetween ? inner.top() : inner.top() - extent(above);
+        const double bottom = inner.bottom() + (below ? extent(*below) : 0);
+        const double left = inner.left() - extent((*borders)[LeftSide]);
+        const double right = inner.right() + extent((*borders)[RightSide]);
+        DrawBorder(painter, (*borders)[LeftSide], {inner.left(), top}, {inner.left(), bottom}, {-1, 0});
+        DrawBorder(painter, (*borders)[RightSide], {inner.right(), top}, {inner.right(), bottom}, {1, 0});
+        if (isBetween) {
+            const TBlockText text = TextOf(document, block);
+            const double y = text.Parts.front().Top - ToLayout(std::clamp(above.Space, 0, MaxBorderSpace));
+            DrawBorder(painter, above, {left, y}, {right, y}, {0, -1});
+        } else {
+            DrawBorder(painter, above, {left, inner.top()}, {right, inner.top()}, {0, -1});
+        }
+        if (below)
+            DrawBorder(painter, *below, {left, inner.bottom()}, {right, inner.bottom()}, {0, 1});
+    }
+    painter.restore();
+}
