@@ -263,6 +263,45 @@ TEST_F(EnhancedMetafiles, MixPensAndBrushesWithWhatLiesBelow) {
     EXPECT_EQ(clipped.GetPixels(72, 24), Red);
 }
 
+TEST_F(EnhancedMetafiles, MixBitmapsWithWhatLiesBelowAndLeaveThePaperWhereTheyChangeNothing) {
+    // A bitmap of one pixel over the whole picture, whose left half is red below it.
+    const auto over = [](uint32_t operation, TRGB pixel) {
+        TByteWriter out;
+        out.U32(81).U32(124);
+        for (const int32_t field : {0, 0, 95, 47, 0, 0, 0, 0, 1, 1, 80, 40, 120, 4, 0})
+            out.I32(field);
+        out.U32(operation).I32(960).I32(480);
+        for (const int32_t field : {40, 1, 1, 1 | 24 << 16, 0, 4, 0, 0, 0, 0})
+            out.I32(field);
+        out.U8(pixel.b).U8(pixel.g).U8(pixel.r).U8(0);
+        return Metafile({Brush(Red), Rectangle(0, 0, 480, 480), out.Take()});
+    };
+    constexpr uint32_t Or = 0xEE0086, And = 0x8800C6, Xor = 0x660046;
+    const std::optional<TRGB> paper;
+    const struct {
+        const char* What;
+        QByteArray File;
+        TRGB Left;
+        std::optional<TRGB> Right;
+    } cases[] = {
+        {"black ORed", over(Or, BlackRGB), Red, paper},
+        {"white ANDed", over(And, WhiteRGB), Red, paper},
+        {"black XORed", over(Xor, BlackRGB), Red, paper},
+        {"blue ORed", over(Or, Blue), PackRGB(255, 0, 255), Blue},
+        {"black ANDed", over(And, BlackRGB), BlackRGB, BlackRGB},
+        {"blue XORed", over(Xor, Blue), PackRGB(255, 0, 255), Blue},
+    };
+    for (const auto& c : cases) {
+        const TIEBitmap drawn = Load("a.emf", c.File);
+        EXPECT_EQ(drawn.GetPixels(24, 24), c.Left) << c.What;
+        if (c.Right) {
+            EXPECT_EQ(drawn.GetPixels(72, 24), *c.Right) << c.What;
+        } else {
+            EXPECT_EQ(drawn.GetAlpha(72, 24), 0) << c.What;
+        }
+    }
+}
+
 TEST_F(EnhancedMetafiles, DrawTextsClippedOnOpaqueCellsAndSeveralAtOnce) {
     // "HH" with its letters 70 pixels apart, clipped to the left half.
     const QByteArray clipped = Metafile(
