@@ -196,12 +196,22 @@ void TEmfPlayer::PlayObject(uint32_t type, TByteReader& in) {
     case CreateMonoBrush:
     case CreateDibBrush: {
         const uint32_t number = in.U32();
-        in.Skip(4); // How the colours are given.
+        const uint32_t usage = in.U32();
         const uint32_t headerPlace = in.U32(), headerSize = in.U32(), bitsPlace = in.U32(), bitsSize = in.U32();
         FObjects[number] = std::monostate();
-        // A pattern of one bit takes the colours of the device context.
+        // A monochrome brush, and a pattern of one bit whose table holds no colours but indexes of the palette, take
+        // the colours of the device context by the values of their bits; other patterns the colours of their table.
+        constexpr uint32_t RgbColors = 0;
+        const TByteReader record(in.Data());
+        if (type == CreateMonoBrush || usage != RgbColors) {
+            if (const std::optional<TWmfBrush> monochrome = TWmfBrush::OfMonochromeBits(
+                    record.Slice(headerPlace, headerSize).Data(), record.Slice(bitsPlace, bitsSize).Data())) {
+                FObjects[number] = *monochrome;
+                return;
+            }
+        }
         const QByteArray pattern = DibOf(in.Data(), headerPlace, headerSize, bitsPlace, bitsSize);
-        FObjects[number] = TWmfBrush::OfPattern(ReadDib(AsBytes(pattern), FImagePixels), true);
+        FObjects[number] = TWmfBrush::OfPattern(ReadDib(AsBytes(pattern), FImagePixels), type == CreateMonoBrush);
         return;
     }
     case CreateFont:

@@ -231,11 +231,19 @@ private:
             TObject& slot = NewObject();
             slot = ReadFont(in);
         } else if (type == CreateDibBrush) {
-            // A pattern of one bit takes the colours of the device context where its style says so.
-            constexpr uint16_t PatternStyle = 3;
+            // A pattern of one bit takes the colours of the device context where its style says so, by the values
+            // of its bits; other patterns show the colours of their table.
+            constexpr uint16_t PatternStyle = 3, RgbColors = 0;
             TObject& slot = NewObject();
             const uint16_t style = in.At(0).U16();
-            slot = TWmfBrush::OfPattern(ReadDib(in.At(4).Rest(), FImagePixels), style == PatternStyle);
+            const TBytes dib = in.At(4).Rest();
+            const TBytes header = dib.first(std::min<size_t>(dib.size(), TByteReader(dib).U32()));
+            const uint64_t tableSize = DibColorTableSize(dib, in.At(2).U16() == RgbColors);
+            const std::optional<TWmfBrush> monochrome =
+                style == PatternStyle && header.size() + tableSize <= dib.size()
+                    ? TWmfBrush::OfMonochromeBits(header, dib.subspan(header.size() + tableSize))
+                    : std::nullopt;
+            slot = monochrome ? *monochrome : TWmfBrush::OfPattern(ReadDib(dib, FImagePixels), false);
         } else if (type == CreateRegion) {
             TObject& slot = NewObject();
             slot = ReadRegion(in);

@@ -378,14 +378,34 @@ void TWmfCanvas::DrawImage(const QTransform& drawnPlace, const TIEBitmap& drawn,
         std::string_view(blend) != "normal");
 }
 
+/// The image with its pixels of the colour left clear, or none if it has no others.
+static std::optional<TIEBitmap> WithClear(const TIEBitmap& image, TRGB clear) {
+    TIEBitmap kept = image.Converted(ie24RGB);
+    bool isAllClear = true;
+    for (int y = 0; y < kept.Height(); ++y) {
+        for (int x = 0; x < kept.Width(); ++x) {
+            const bool isClear = kept.GetPixels(x, y) == clear;
+            kept.SetAlpha(x, y, isClear ? 0 : image.GetAlpha(x, y));
+            isAllClear = isAllClear && isClear;
+        }
+    }
+    return isAllClear ? std::nullopt : std::optional(std::move(kept));
+}
+
 void TWmfCanvas::DrawTransfer(const QRectF& rect, const TIEBitmap& image, TOperation operation, double opacity) {
-    // Masks are black and white, for which these blends do what the operations do.
-    DrawImage(rect, image,
-              operation == SourceAnd      ? "multiply"
-              : operation == SourcePaint  ? "screen"
-              : operation == SourceInvert ? "difference"
-                                          : "normal",
-              opacity);
+    // Masks are black and white, for which these blends do what the operations do. Black pixels ORed or XORed with
+    // what lies below, and white ones ANDed with it, change nothing; left clear, they let the paper show where nothing
+    // else was drawn.
+    if (operation == SourcePaint || operation == SourceAnd || operation == SourceInvert) {
+        if (const std::optional<TIEBitmap> kept = WithClear(image, operation == SourceAnd ? WhiteRGB : BlackRGB))
+            DrawImage(rect, *kept,
+                      operation == SourceAnd     ? "multiply"
+                      : operation == SourcePaint ? "screen"
+                                                 : "difference",
+                      opacity);
+        return;
+    }
+    DrawImage(rect, image, "normal", opacity);
 }
 
 void TWmfCanvas::FillTransfer(const QRectF& rect, TOperation operation) {

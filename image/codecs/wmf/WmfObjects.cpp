@@ -1,5 +1,6 @@
 #include "image/codecs/wmf/WmfObjects.h"
 
+#include "base/ByteReader.h"
 #include "base/CodePages.h"
 #include "base/SymbolFonts.h"
 #include "image/codecs/bmp/Bmp.h"
@@ -22,6 +23,58 @@ TWmfBrush TWmfBrush::OfPattern(const TIEBitmap& pattern, bool takesContextColors
     if (takesContextColors && pattern.PixelFormat() == ie1g)
         return {MonochromePattern, {}, ShareOfSetBits(pattern)};
     return {0, Resampled(pattern, 1, 1, rfTriangle).GetPixels(0, 0)};
+}
+
+std::optional<TWmfBrush> TWmfBrush::OfMonochromeBits(TBytes header, TBytes bits) {
+    constexpr uint32_t CoreHeaderSize = 12, InfoHeaderSize = 40;
+    TByteReader in(header);
+    if (in.Remaining() < CoreHeaderSize)
+        return std::nullopt;
+    const uint32_t size = in.U32();
+    int64_t width = 0, height = 0;
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    if (size == CoreHeaderSize) {
+        width = in.U16();
+        height = in.U16();
+        in.Skip(2);
+        bitCount = in.U16();
+    } else if (size >= InfoHeaderSize && in.Remaining() >= InfoHeaderSize - 4) {
+        width = in.I32();
+        height = std::abs(int64_t(in.I32()));
+        in.Skip(2);
+        bitCount = in.U16();
+        compression = in.U32();
+    }
+    const int64_t stride = (width + 31) / 32 * 4;
+    if (bitCount != 1 || compression != 0 || width <= 0 || height <= 0 || stride * height > int64_t(bits.size()))
+        return std::nullopt;
+    int64_t set = 0;
+    for (int64_t y = 0; y < height; ++y) {
+        for (int64_t x = 0; x < width; ++x)
+            set += (bits[size_t(y * stride + x / 8)] >> (7 - x % 8)) & 1;
+    }
+    return TWmfBrush{MonochromePattern, {}, double(set) / double(width * height)};
+}
+
+uint64_t DibColorTableSize(TBytes dib, bool hasColors) {
+    constexpr uint32_t CoreHeaderSize = 12, InfoHeaderSize = 40;
+    TByteReader in(dib);
+    if (in.Remaining() < CoreHeaderSize)
+        return 0;
+    const uint32_t size = in.U32();
+    const bool isCore = size == CoreHeaderSize;
+    if (!isCore && (size < InfoHeaderSize || in.Remaining() < InfoHeaderSize - 4))
+        return 0;
+    in.Skip(isCore ? 6 : 10);
+    const uint16_t bitCount = in.U16();
+    uint64_t entries = bitCount <= 8 ? uint64_t(1) << bitCount : 0;
+    if (!isCore) {
+        in.Skip(16);
+        if (const uint32_t used = in.U32(); used != 0)
+            entries = used;
+    }
+    return entries * (!hasColors ? 2 : isCore ? 3 : 4);
 }
 
 void TWmfFont::SetCharset(uint8_t charset) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// The objects that the records of Windows and enhanced metafiles make for their device context, and the bitmaps that
 /// the records hold.
 
@@ -25,7 +27,15 @@ struct TWmfBrush {
     /// A brush of a pattern, which shows as its mean colour; one of one bit takes the colours of the device context
     /// where `takesContextColors`.
     static TWmfBrush OfPattern(const TIEBitmap& pattern, bool takesContextColors);
+    /// A brush of a DIB of one bit whose bits, not the colours of its table, say where the text and background colours
+    /// of the device context go: clear bits take the text colour. None for a DIB of more bits, a compressed one, or one
+    /// cut short.
+    static std::optional<TWmfBrush> OfMonochromeBits(TBytes header, TBytes bits);
 };
+
+/// The size of the colour table that follows the header of a packed DIB, whose entries are colours or, where not
+/// `hasColors`, indexes of two bytes.
+uint64_t DibColorTableSize(TBytes dib, bool hasColors);
 
 struct TWmfFont {
     /// The proportions of the usual fonts, in ems.

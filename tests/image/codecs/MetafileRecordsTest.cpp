@@ -92,10 +92,21 @@ TEST_F(EnhancedMetafiles, DrawGradientsBitmapsAndRegions) {
         return brush + Record(37, {1}) + Record(37, {int32_t(0x80000008)}) + Rectangle(0, 0, 960, 480);
     };
     const QByteArray colorPattern = fillWithPattern(withBitmap(94, {1, 0, 32, 40, 72, 8}, redBlue));
-    const auto bitPattern = [&](int32_t row) {
-        return fillWithPattern(
-            withBitmap(94, {1, 0, 32, 48, 80, 32}, {40, 8,        8,   1 | 1 << 16, 0,   32,  0,   0,   0,   0,
-                                                    0,  0xFFFFFF, row, row,         row, row, row, row, row, row}));
+    // A monochrome brush (93) or a pattern (94), its colours given as `usage` says, in a `table` after the header:
+    // colours, indexes of the palette, or none.
+    const auto bitPattern = [&](int32_t row, uint32_t type = 93, int32_t usage = 0,
+                                std::vector<int32_t> table = {0, 0xFFFFFF}) {
+        std::vector<int32_t> bitmap = {40, 8, 8, 1 | 1 << 16, 0, 32, 0, 0, 0, 0};
+        bitmap.insert(bitmap.end(), table.begin(), table.end());
+        const int32_t bitsPlace = 72 + 4 * int32_t(table.size());
+        bitmap.insert(bitmap.end(), 8, row);
+        std::vector<int32_t> fields = {1, usage, 32, bitsPlace - 32, bitsPlace, 32};
+        fields.insert(fields.end(), bitmap.begin(), bitmap.end());
+        TByteWriter out;
+        out.U32(type).U32(uint32_t(8 + 4 * fields.size()));
+        for (const int32_t field : fields)
+            out.I32(field);
+        return fillWithPattern(out.Take());
     };
     const TRGB green = PackRGB(0, 255, 0);
     // The region of the whole picture.
@@ -182,6 +193,22 @@ TEST_F(EnhancedMetafiles, DrawGradientsBitmapsAndRegions) {
          Metafile({Record(24, {ColorField(Blue)}), bitPattern(0)}),
          {24, 24},
          Blue},
+        {"a pattern of bits whose table has colours, in them",
+         Metafile({Record(24, {ColorField(green)}), bitPattern(0xFF, 94, 0, {0xFF0000, 0xFF})}),
+         {24, 24},
+         Blue},
+        {"one whose table has indexes of the palette, in the text colour",
+         Metafile({Record(24, {ColorField(Blue)}), bitPattern(0, 94, 1, {0x10000})}),
+         {24, 24},
+         Blue},
+        {"a monochrome brush without a table, by its clear bits",
+         Metafile({Record(24, {ColorField(Blue)}), Record(25, {ColorField(green)}), bitPattern(0, 93, 2, {})}),
+         {24, 24},
+         Blue},
+        {"the same, by its set bits",
+         Metafile({Record(24, {ColorField(Blue)}), Record(25, {ColorField(green)}), bitPattern(0xFF, 93, 2, {})}),
+         {24, 24},
+         green},
         {"a region's frame 5 pixels wide",
          Metafile({Record(39, {1, 0, ColorField(Red), 0}), withRegion(72, {0, 0, 0, 0, 48, 1, 50, 50})}),
          {2, 24},
@@ -234,6 +261,45 @@ TEST_F(EnhancedMetafiles, MixPensAndBrushesWithWhatLiesBelow) {
                                 Rectangle(0, 0, 960, 480)}));
     EXPECT_EQ(clipped.GetPixels(24, 24), PackRGB(0, 255, 255));
     EXPECT_EQ(clipped.GetPixels(72, 24), Red);
+}
+
+TEST_F(EnhancedMetafiles, MixBitmapsWithWhatLiesBelowAndLeaveThePaperWhereTheyChangeNothing) {
+    // A bitmap of one pixel over the whole picture, whose left half is red below it.
+    const auto over = [](uint32_t operation, TRGB pixel) {
+        TByteWriter out;
+        out.U32(81).U32(124);
+        for (const int32_t field : {0, 0, 95, 47, 0, 0, 0, 0, 1, 1, 80, 40, 120, 4, 0})
+            out.I32(field);
+        out.U32(operation).I32(960).I32(480);
+        for (const int32_t field : {40, 1, 1, 1 | 24 << 16, 0, 4, 0, 0, 0, 0})
+            out.I32(field);
+        out.U8(pixel.b).U8(pixel.g).U8(pixel.r).U8(0);
+        return Metafile({Brush(Red), Rectangle(0, 0, 480, 480), out.Take()});
+    };
+    constexpr uint32_t Or = 0xEE0086, And = 0x8800C6, Xor = 0x660046;
+    const std::optional<TRGB> paper;
+    const struct {
+        const char* What;
+        QByteArray File;
+        TRGB Left;
+        std::optional<TRGB> Right;
+    } cases[] = {
+        {"black ORed", over(Or, BlackRGB), Red, paper},
+        {"white ANDed", over(And, WhiteRGB), Red, paper},
+        {"black XORed", over(Xor, BlackRGB), Red, paper},
+        {"blue ORed", over(Or, Blue), PackRGB(255, 0, 255), Blue},
+        {"black ANDed", over(And, BlackRGB), BlackRGB, BlackRGB},
+        {"blue XORed", over(Xor, Blue), PackRGB(255, 0, 255), Blue},
+    };
+    for (const auto& c : cases) {
+        const TIEBitmap drawn = Load("a.emf", c.File);
+        EXPECT_EQ(drawn.GetPixels(24, 24), c.Left) << c.What;
+        if (c.Right) {
+            EXPECT_EQ(drawn.GetPixels(72, 24), *c.Right) << c.What;
+        } else {
+            EXPECT_EQ(drawn.GetAlpha(72, 24), 0) << c.What;
+        }
+    }
 }
 
 TEST_F(EnhancedMetafiles, DrawTextsClippedOnOpaqueCellsAndSeveralAtOnce) {
@@ -322,6 +388,30 @@ QByteArray WindowsMetafile() {
          {0xCDD7, 0x9AC6, 0, 0, 0, 960,   480, 960, 0, 0,     0x56F1, 1,   9,   0x300, 40, 0,     1,
           7,      0,      0, 5, 0, 0x20B, 0,   0,   5, 0,     0x20C,  480, 960, 7,     0,  0x2FC, 0,
           0xFF,   0,      0, 4, 0, 0x12D, 0,   7,   0, 0x41B, 480,    480, 0,   0,     3,  0,     0})
+        out.U16(word);
+    return out.Take();
+}
+
+/// A Windows metafile of 96 x 48 pixels, whose text colour is blue, filled with a brush of the style and a pattern
+/// of 8 x 8 bits, each row of them `row`, whose colour table is `clear` and `set`.
+QByteArray WindowsPatternMetafile(uint16_t style, uint32_t clear, uint32_t set, uint8_t row) {
+    std::vector<uint16_t> words = {0xCDD7, 0x9AC6, 0, 0, 0, 960, 480, 960, 0, 0};
+    uint16_t checksum = 0;
+    for (const uint16_t word : words)
+        checksum ^= word;
+    words.push_back(checksum);
+    const auto add = [&](std::initializer_list<uint16_t> more) { words.insert(words.end(), more); };
+    add({1, 9, 0x300, 0, 0, 1, 45, 0, 0});
+    add({5, 0, 0x20B, 0, 0, 5, 0, 0x20C, 480, 960});
+    const uint32_t text = TRGBToColor(Blue);
+    add({5, 0, 0x209, uint16_t(text), uint16_t(text >> 16)});
+    add({45, 0, 0x142, style, 0, 40, 0, 8, 0, 8, 0, 1, 1, 0, 0, 32, 0});
+    add({0, 0, 0, 0, 0, 0, 0, 0, uint16_t(clear), uint16_t(clear >> 16), uint16_t(set), uint16_t(set >> 16)});
+    for (int i = 0; i < 8; ++i)
+        add({uint16_t(row | row << 8), uint16_t(row | row << 8)});
+    add({4, 0, 0x12D, 0, 7, 0, 0x41B, 480, 960, 0, 0, 3, 0, 0});
+    TByteWriter out;
+    for (const uint16_t word : words)
         out.U16(word);
     return out.Take();
 }
@@ -475,6 +565,27 @@ TEST_F(EnhancedMetafiles, DrawEmfPlusRecords) {
         ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48)) << c.What;
         const TRGB color = drawn.GetAlpha(c.At.x(), c.At.y()) == 0 ? WhiteRGB : drawn.GetPixels(c.At.x(), c.At.y());
         EXPECT_LE(Distance(color, c.Color), c.Tolerance) << c.What << ": " << testing::PrintToString(color);
+    }
+}
+
+TEST_F(EnhancedMetafiles, FillWindowsMetafilesWithPatternsOfTheirStyle) {
+    constexpr uint16_t Pattern = 3, DibPattern = 5;
+    const struct {
+        const char* What;
+        QByteArray File;
+        TRGB Color;
+    } cases[] = {
+        // A pattern of one bit takes the text colour where its bits are clear, whatever colours its table gives.
+        {"a pattern of clear bits", WindowsPatternMetafile(Pattern, 0xFFFFFF, 0, 0), Blue},
+        {"a pattern of set bits", WindowsPatternMetafile(Pattern, 0xFFFFFF, 0, 0xFF), WhiteRGB},
+        {"a pattern of a device-independent bitmap, in its colours",
+         WindowsPatternMetafile(DibPattern, 0, 0xFF0000, 0xFF), Red},
+    };
+    for (const auto& c : cases) {
+        const TIEBitmap drawn = Load("a.wmf", c.File);
+        ASSERT_EQ(QSize(drawn.Width(), drawn.Height()), QSize(96, 48)) << c.What;
+        const TRGB color = drawn.GetAlpha(48, 24) == 0 ? WhiteRGB : drawn.GetPixels(48, 24);
+        EXPECT_EQ(color, c.Color) << c.What << ": " << testing::PrintToString(color);
     }
 }
 
