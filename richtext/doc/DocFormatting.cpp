@@ -38,6 +38,9 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::CharSpacing:
         style.Spacing = operand.I16();
         break;
+    case TSprm::KernsFrom:
+        style.KernsFrom = operand.U16();
+        break;
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
         break;

@@ -27,6 +27,7 @@ enum class TSprm : uint16_t {
     Color80 = 0x2A42,
     Script = 0x2A48,
     DoubleStrike = 0x2A53,
+    KernsFrom = 0x484B,
     CharShading80 = 0x4866,
     CharStyle = 0x4A30,
     FontSize = 0x4A43,

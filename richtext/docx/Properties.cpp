@@ -114,6 +114,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
         else if (name == "spacing")
             style.Spacing = NumberOf(*item);
+        else if (name == "kern")
+            style.KernsFrom = std::max(NumberOf(*item), 0);
         else if (name == "szCs")
             style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
         else if (name == "bCs")

@@ -626,6 +626,43 @@ TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
     }
 }
 
+TEST(PageLayout, KernsLettersOnlyWhereTheDocumentAsksFromItsSizeOn) {
+    const QByteArray letters = "AVAVAVAVAVAVAVAVAVAVAVAV";
+    const auto docx = [&](const QByteArray& kerning) {
+        return Docx("<w:p><w:r><w:rPr><w:rFonts w:ascii='Arial'/><w:sz w:val='22'/>" + kerning + "</w:rPr><w:t>" +
+                        letters + " end</w:t></w:r></w:p>",
+                    {});
+    };
+    const auto rtf = [&](const QByteArray& kerning) {
+        return "{\\rtf1{\\fonttbl{\\f1 Arial;}}\\f1\\fs22" + kerning + " " + letters + " end\\par}";
+    };
+    const auto endAt = [](const QByteArray& file) {
+        const auto words = PrintedWords(file);
+        const auto found = std::ranges::find(words, QStringLiteral("end"), &std::pair<QString, QPointF>::first);
+        return found == words.end() ? -1.0 : found->second.x();
+    };
+    const double plainDocx = endAt(docx("")), plainRtf = endAt(rtf(""));
+    ASSERT_GT(plainDocx, 72);
+    ASSERT_GT(plainRtf, 72);
+    const struct {
+        QByteArray file;
+        double plain;
+        bool isKerned;
+    } cases[] = {{docx("<w:kern w:val='2'/>"), plainDocx, true},
+                 {docx("<w:kern w:val='22'/>"), plainDocx, true},
+                 {docx("<w:kern w:val='24'/>"), plainDocx, false},
+                 {docx("<w:kern w:val='0'/>"), plainDocx, false},
+                 {rtf("\\kerning1"), plainRtf, true},
+                 {rtf("\\kerning0"), plainRtf, false}};
+    for (const auto& c : cases) {
+        // Kerning draws each A and V of Arial nearer by more than a tenth of a point.
+        if (c.isKerned)
+            EXPECT_LT(endAt(c.file), c.plain - 0.1 * letters.size()) << c.file.right(120).constData();
+        else
+            EXPECT_NEAR(endAt(c.file), c.plain, 0.1) << c.file.right(120).constData();
+    }
+}
+
 TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>
         <w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)";
