@@ -206,11 +206,12 @@ public:
             ReadBlock(item, context, FModel.Body);
             return TDocXMLEngine::TAfterTag::Free;
         };
+        // The settings say how the sections' margins are read.
+        ReadOptionalPart([&] { ReadSettings(); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
         PutMarginBoxesOver(FModel);
-        ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
         TStory footnotes;
@@ -440,9 +441,9 @@ private:
         const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
         TPageSetup& page = FModel.Page;
         if (!start)
-            ApplySectionProperties(properties, page);
+            ApplySectionProperties(properties, page, FHasGutterAtTop);
         TSectionSetup& margins = FSectionMargins;
-        ApplySectionPaper(properties, margins);
+        ApplySectionPaper(properties, margins, FHasGutterAtTop);
         margins.HasTitlePage = IsOn(properties["titlePg"]);
         margins.Columns = ColumnsOf(properties["cols"]);
         for (const auto& item : properties.Items) {
@@ -469,6 +470,7 @@ private:
         engine.LoadFromStream(AsBytes(part->Content()));
         FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
         FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
+        FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
     }
 
     TStory ReadMarginStory(std::string_view id) {
@@ -512,6 +514,7 @@ private:
     TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
+    bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
 };
 

@@ -158,6 +158,40 @@ TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
     EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
 
+TEST(PageLayout, KeepsTheGutterFreeAtTheSideOrTheTopOfThePage) {
+    const auto placesOf = [](const QByteArray& gutter, const QByteArray& section, const QByteArray& settings) {
+        const QByteArray docx =
+            Docx("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val='right'/></w:pPr><w:r><w:t>Right</w:t>"
+                 "</w:r></w:p><w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                 "<w:pgMar w:top='1440' w:right='1440' w:bottom='1440' w:left='1440' w:header='720' w:footer='720' "
+                 "w:gutter='" +
+                     gutter + "'/>" + section + "</w:sectPr>",
+                 {{"header1", "<w:p><w:r><w:t>Head</w:t></w:r></w:p>"}, {"settings", settings}});
+        std::map<QString, QPointF> places;
+        for (const auto& [word, place] : PrintedWords(docx))
+            places[word] = place;
+        return places;
+    };
+    auto plain = placesOf("0", "", "");
+    ASSERT_EQ(plain.size(), 3u);
+    // Half an inch of gutter: how far each word moves across and down.
+    const struct {
+        QByteArray section, settings;
+        QPointF body, right, head;
+    } cases[] = {{"", "", {36, 0}, {0, 0}, {36, 0}},
+                 {"<w:rtlGutter/>", "", {0, 0}, {-36, 0}, {0, 0}},
+                 {"", "<w:gutterAtTop/>", {0, 36}, {0, 36}, {0, 36}}};
+    for (const auto& c : cases) {
+        auto places = placesOf("720", c.section, c.settings);
+        ASSERT_EQ(places.size(), 3u) << c.section.constData() << c.settings.constData();
+        for (const auto& [word, shift] :
+             {std::pair("Body", c.body), std::pair("Right", c.right), std::pair("Head", c.head)}) {
+            EXPECT_NEAR(places[word].x() - plain[word].x(), shift.x(), 0.5) << word << c.section.constData();
+            EXPECT_NEAR(places[word].y() - plain[word].y(), shift.y(), 0.5) << word << c.settings.constData();
+        }
+    }
+}
+
 TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
     const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
