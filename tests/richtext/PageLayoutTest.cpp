@@ -390,6 +390,38 @@ TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
     EXPECT_EQ(PrintedPages("{\\rtf1\\sectd\\cols2\\fs1600 H\\par\\fs24 low\\par}").join(u' ').simplified(), "H low");
 }
 
+TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
+    // Two columns of 3 inches; a section of one column follows on the same page.
+    const double pitch = SingleLineEms("Liberation Serif") * 12;
+    const std::vector<int> cases[] = {{300}, {12, 250}, {40, 40, 40, 40, 40, 40}, {250, 12}};
+    for (const std::vector<int>& paragraphs : cases) {
+        QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+                         "\\sectd\\cols2\\colsx720\\fs24 ";
+        int count = 0;
+        for (const int words : paragraphs) {
+            rtf += "\\pard";
+            for (int i = 0; i < words; ++i)
+                rtf += " w" + QByteArray::number(count++);
+            rtf += "\\par ";
+        }
+        rtf += "\\sect\\sectd\\sbknone\\pard after\\par}";
+        std::set<int> left, right;
+        double after = 0;
+        for (const auto& [word, at] : PrintedWords(rtf)) {
+            if (word.startsWith(u'w'))
+                (at.x() < 72 + 216 ? left : right).insert(qRound(at.y()));
+            if (word == "after")
+                after = at.y();
+        }
+        const QString name = QString::number(paragraphs.size()) + " paragraphs";
+        ASSERT_FALSE(left.empty() || right.empty()) << name;
+        // Lines, and the space between paragraphs, are shared out evenly: no column is longer by more than two lines.
+        EXPECT_LE(std::abs(*left.rbegin() - *right.rbegin()), 2 * pitch + 1) << name;
+        EXPECT_NEAR(after, std::max(*left.rbegin(), *right.rbegin()) + pitch, 1) << name;
+        EXPECT_EQ(PrintedPages(rtf).size(), 1) << name;
+    }
+}
+
 TEST(PageLayout, KeepsTheMarginsOfTableCells) {
     // The table's margins of 12 points above and below each cell's text, none at the sides, and a cell's own of
     // half an inch at its left.
