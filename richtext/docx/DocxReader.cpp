@@ -381,6 +381,9 @@ private:
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
             open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
+        } else if (name == "relIds" && !size.isEmpty()) {
+            // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
+            open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
         } else if (name == "blip" || name == "imagedata") {
             ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
