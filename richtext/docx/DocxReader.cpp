@@ -169,6 +169,21 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     return placing;
 }
 
+/// Word lets a tab stop past the right indent align text out into the margin, where a line here cannot reach. Such a
+/// stop aligns the text after it at the right, a point within the indent, so that it stays on its line: text that
+/// filled a line to its very end would break before its last word.
+void KeepTabsWithin(TParaStyle& style, int width) {
+    constexpr int Leeway = TwipsPerPoint;
+    const int end = width - style.RightIndent - Leeway;
+    if (end <= 0 || style.Tabs.empty() || style.Tabs.back().Position <= end)
+        return;
+    for (TTabStop tab : std::exchange(style.Tabs, {})) {
+        if (tab.Kind != TTabKind::Left && tab.Position > end)
+            tab = {end, TTabKind::Right, tab.Leader};
+        style.SetTab(tab);
+    }
+}
+
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -176,6 +191,10 @@ struct TContext {
     int Width = 0;
     bool IsMargin = false; ///< In a header or a footer.
     QString NoteNumber;
+    /// Tab stops past the end of the lines are brought back to it. Only in headers and footers, which are read when
+    /// their section's width is known, and not in their cells and boxes, whose lines are narrower than `Width` by
+    /// margins that are not known here.
+    bool KeepsTabsWithin = false;
 };
 
 /// A paragraph that is being read.
@@ -239,7 +258,7 @@ private:
         } else if (name == "tbl") {
             TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
-                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
+                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber, false});
                 });
             if (!table.Rows.empty())
                 story.emplace_back(std::move(table));
@@ -258,6 +277,8 @@ private:
         CountParagraph(FParagraphCount);
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
+        if (context.KeepsTabsWithin)
+            KeepTabsWithin(open.Paragraph.Style, context.Width);
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
@@ -372,7 +393,7 @@ private:
             return;
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
-            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin, {}, false});
             if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place))
                 open.Boxes.emplace_back(std::move(*box));
             else
@@ -457,7 +478,7 @@ private:
             TStory& story = type == "first"  ? (isHeader ? margins.FirstHeader : margins.FirstFooter)
                             : type == "even" ? (isHeader ? margins.EvenHeader : margins.EvenFooter)
                                              : (isHeader ? margins.Header : margins.Footer);
-            ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id")); });
+            ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id"), margins.TextWidth()); });
         }
         if (!start)
             static_cast<TSectionSetup&>(page) = margins;
@@ -476,13 +497,13 @@ private:
         FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
     }
 
-    TStory ReadMarginStory(std::string_view id) {
+    TStory ReadMarginStory(std::string_view id, int width) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        return ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
+        return ReadStory(engine.RootItem(), {&*part, {}, width, true, {}, true});
     }
 
     TStory ReadNotes(const TNotes& notes, bool areFootnotes) {

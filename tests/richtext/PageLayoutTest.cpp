@@ -192,6 +192,25 @@ TEST(PageLayout, KeepsTheGutterFreeAtTheSideOrTheTopOfThePage) {
     }
 }
 
+TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOfAFooterOnItsLine) {
+    // Letter paper with margins of an inch holds lines of 6.5 inches; the stops stand at the margin and past it.
+    for (const char* position : {"9360", "10080"}) {
+        for (const char* kind : {"right", "center", "decimal"}) {
+            const QByteArray footer = "<w:p><w:pPr><w:tabs><w:tab w:val='" + QByteArray(kind) + "' w:pos='" + position +
+                                      "'/></w:tabs></w:pPr><w:r><w:t>Start</w:t><w:tab/><w:t>Page 3 of 4</w:t>"
+                                      "</w:r></w:p>";
+            const auto words =
+                PrintedWords(Docx("<w:p/><w:sectPr><w:footerReference w:type='default' r:id='footer1'/></w:sectPr>",
+                                  {{"footer1", footer}}));
+            ASSERT_EQ(words.size(), 5u) << kind;
+            // All on one line, the text after the stop near the margin.
+            for (const auto& [word, at] : words)
+                EXPECT_NEAR(at.y(), words[0].second.y(), 0.5) << kind << ' ' << position << ' ' << word;
+            EXPECT_GT(words[1].second.x(), 72 + 5.5 * 72) << kind << ' ' << position;
+        }
+    }
+}
+
 TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
     const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
