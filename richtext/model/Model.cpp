@@ -86,6 +86,8 @@ void TPaper::Repair() {
 
 void TPageSetup::Repair() {
     TPaper::Repair();
+    // A grid whose lines are higher than the page's text holds no line.
+    LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
     for (TSectionSetup& section : LaterSections)
         section.TPaper::Repair();
 }

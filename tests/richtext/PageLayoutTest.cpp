@@ -643,6 +643,20 @@ TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
     EXPECT_TRUE(PrintedPages(docx).join(u' ').contains("anchor"));
 }
 
+TEST(PageLayout, SetsTheLinesOfAGridHigherThanThePageAtItsHeight) {
+    // A damaged grid of lines some fifty thousand points apart, in a box and in the body.
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;width:612pt;height:11in'><v:textbox><w:txbxContent>"
+             "<w:p><w:r><w:rPr><w:sz w:val='72'/></w:rPr><w:t>" +
+                 QByteArray(2000, 'x') +
+                 "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></w:p><w:p><w:r><w:t>body</w:t>"
+                 "</w:r></w:p><w:sectPr><w:docGrid w:type='lines' w:linePitch='1048577'/></w:sectPr>",
+             {});
+    const auto document = Open(docx);
+    EXPECT_LE(document->Model().Page.LinePitch, 15840 - 2 * 1440);
+    EXPECT_TRUE(PrintedPages(docx).join(u' ').contains("body"));
+}
+
 TEST(PageLayout, PlacesTheTextBoxesOfAGroupInTheMargin) {
     const auto shape = [](int top, const QByteArray& text) {
         return "<wps:wsp><wps:spPr><a:xfrm><a:off x='0' y='" + QByteArray::number(top) +
