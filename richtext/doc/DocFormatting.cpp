@@ -38,8 +38,8 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::CharSpacing:
         style.Spacing = operand.I16();
         break;
-    case TSprm::KernFrom:
-        style.KernFrom = operand.U16();
+    case TSprm::KernsFrom:
+        style.KernsFrom = operand.U16();
         break;
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
@@ -210,8 +210,6 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     // Word controls widows where no style and no paragraph says otherwise.
     paragraph.Style.WidowControl = true;
     TDocCharacter character = {{FontName(FDefaultFont)}};
-    // Word kerns no letters unless a style or the text asks it to.
-    character.Style.KernFrom = 0;
     for (const TStyle* style : Chain(named)) {
         ApplyLayer(style->ParagraphSprms, paragraph);
         Apply(style->CharacterSprms, TCharStyle(character.Style), character);

@@ -126,7 +126,7 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
                        SprmIf(style.Strike, TSprm::Strike) + SprmIf(style.Caps, TSprm::Caps) +
                        SprmIf(style.SmallCaps, TSprm::SmallCaps) +
                        SprmIf(style.Script != TScript::Normal, TSprm::Script, int(style.Script)) +
-                       SprmIf(style.KernFrom > 0, TSprm::KernFrom, style.KernFrom);
+                       SprmIf(style.KernsFrom > 0, TSprm::KernsFrom, style.KernsFrom);
     if (style.Color.isValid())
         sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
     if (style.Background.isValid())

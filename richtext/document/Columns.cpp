@@ -17,6 +17,7 @@ struct TPiece {
     /// line starts in the paragraph's text.
     std::vector<std::pair<double, int>> Lines;
     bool KeepsWithNext = false; ///< It stands in one column with the start of the next.
+    bool IsSplitOff = false;    ///< The rest of the paragraph before, which the end of a column split.
 };
 
 /// The paragraph's text as the layout holds it, after its list label.
@@ -191,10 +192,30 @@ size_t LinesThatStay(const TPiece& piece, double room, bool startsColumn) {
     return fit >= LeastLines ? fit : 0;
 }
 
-/// Puts the pieces into the cells of rows of `count` columns, each as high as `height` at most, or as high as
-/// `balance` where that is not 0.
-std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count, double height, bool balance) {
-    std::vector<std::vector<TStory>> rows;
+/// Joins a paragraph that a column's end split again: the inverse of SplitAfter.
+void JoinWithNext(TPiece& first, TPiece second) {
+    TParagraph& paragraph = *first.Block.Paragraph();
+    int length = 0;
+    for (const TStoryRun& run : paragraph.Runs)
+        length += run.Picture ? 1 : int(run.Text.size());
+    std::ranges::move(second.Block.Paragraph()->Runs, std::back_inserter(paragraph.Runs));
+    for (const auto& [bottom, start] : second.Lines)
+        first.Lines.emplace_back(bottom + first.Height, start + length);
+    first.Height += second.Height;
+    first.KeepsWithNext = second.KeepsWithNext;
+}
+
+/// The rows that the pieces fill, and where the last row starts among them.
+struct TFilling {
+    std::vector<std::vector<TStory>> Rows;
+    size_t LastRowStart = 0;
+};
+
+/// Puts the pieces into the cells of rows of `count` columns, each as high as `height` at most. A paragraph that
+/// reaches past the end of a column is split, and its second part marked, in `pieces`.
+TFilling FillRows(std::vector<TPiece>& pieces, size_t count, double height) {
+    TFilling filling;
+    std::vector<std::vector<TStory>>& rows = filling.Rows;
     size_t column = count;
     double filled = 0;
     const auto advance = [&] {
@@ -204,8 +225,6 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count,
         }
         filled = 0;
     };
-    double total = 0;
-    size_t lastRowStart = 0;
     size_t carried = 0; // The pieces that go on in the next column before the piece.
     // The piece at `next` goes on in the next column, and so do the paragraphs at the foot of this one that keep
     // with the next, unless they fill it from its top.
@@ -238,45 +257,69 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece>& pieces, size_t count,
         }
         // A paragraph that is higher than what is left of its column goes on in the next.
         if (pieces[i].Height > height - filled && pieces[i].Block.Paragraph()) {
-            if (const size_t staying = LinesThatStay(pieces[i], height - filled, filled <= 0); staying > 0)
-                pieces.insert(pieces.begin() + qsizetype(i) + 1, SplitAfter(pieces[i], staying));
-            else if (filled > 0)
+            size_t staying = LinesThatStay(pieces[i], height - filled, filled <= 0);
+            // One that is higher than a whole column too is split again at the end of the next.
+            if (staying == 0 && filled > 0) {
                 moveOn(i);
+                staying =
+                    pieces[i].Height > height - filled ? LinesThatStay(pieces[i], height - filled, filled <= 0) : 0;
+            }
+            if (staying > 0) {
+                pieces.insert(pieces.begin() + qsizetype(i) + 1, SplitAfter(pieces[i], staying));
+                pieces[i + 1].IsSplitOff = true;
+            }
         } else if (filled > 0 && filled + pieces[i].Height > height) {
             moveOn(i);
         }
-        const TPiece& piece = pieces[i];
         // Pieces without height leave a column empty in name only, so a row starts where one was added.
-        if (rows.size() != rowsBefore) {
-            lastRowStart = i - carried;
-            total = filled;
-        }
-        rows.back()[column].push_back(std::move(pieces[i].Block));
-        filled += piece.Height;
-        total += piece.Height;
+        if (rows.size() != rowsBefore)
+            filling.LastRowStart = i - carried;
+        rows.back()[column].push_back(pieces[i].Block);
+        filled += pieces[i].Height;
     }
-    // Word balances the columns of a section's last page where another section follows on that page.
-    if (!balance || rows.empty() ||
-        std::ranges::any_of(pieces.begin() + lastRowStart, pieces.end(), &TPiece::StartsColumn))
-        return rows;
-    std::vector<TStory> last(count);
-    std::vector<TStoryBlock> blocks;
-    for (TStory& cell : rows.back())
-        std::ranges::move(cell, std::back_inserter(blocks));
-    const double target = total / count;
-    column = 0;
-    filled = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        const double blockHeight = pieces[lastRowStart + i].Height;
-        if (filled > 0 && filled + blockHeight / 2 > target && column + 1 < count) {
-            ++column;
-            filled = 0;
-        }
-        last[column].push_back(std::move(blocks[i]));
-        filled += blockHeight;
+    return filling;
+}
+
+/// Puts the pieces into rows of `count` columns as high as `height` at most. With `balance`, the columns of the last
+/// row are made as even as they can be, as Word does on a section's last page where another section follows on it.
+std::vector<std::vector<TStory>> Fill(std::vector<TPiece> pieces, size_t count, double height, bool balance) {
+    TFilling filling = FillRows(pieces, count, height);
+    if (!balance || filling.Rows.empty() ||
+        std::ranges::any_of(pieces.begin() + qsizetype(filling.LastRowStart) + 1, pieces.end(), &TPiece::StartsColumn))
+        return std::move(filling.Rows);
+    // The text of the last row, with the paragraphs that its columns split whole again.
+    std::vector<TPiece> last;
+    double total = 0;
+    for (size_t i = filling.LastRowStart; i < pieces.size(); ++i) {
+        total += pieces[i].Height;
+        if (pieces[i].IsSplitOff && !last.empty())
+            JoinWithNext(last.back(), std::move(pieces[i]));
+        else
+            last.push_back(std::move(pieces[i]));
     }
-    rows.back() = std::move(last);
-    return rows;
+    if (!last.empty())
+        last.front().StartsPage = last.front().StartsColumn = false;
+    // The least height of columns that holds it in one row, to a twentieth of a point.
+    constexpr double Precision = 1;
+    const auto fill = [&](double columnHeight) {
+        std::vector<TPiece> trial = last;
+        TFilling rows = FillRows(trial, count, columnHeight);
+        return rows.Rows.size() == 1 ? std::move(rows.Rows.front()) : std::vector<TStory>();
+    };
+    std::vector<TStory> best = fill(height);
+    if (best.empty())
+        return std::move(filling.Rows);
+    for (double low = total / double(count), high = height; high - low > Precision;) {
+        const double middle = (low + high) / 2;
+        if (std::vector<TStory> row = fill(middle); !row.empty()) {
+            best = std::move(row);
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    filling.Rows.back() = std::move(best);
+    return std::move(filling.Rows);
 }
 
 /// The widths of the columns, each with the space after it, in twips.

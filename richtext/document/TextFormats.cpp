@@ -114,7 +114,8 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
         format.setFontLetterSpacingType(QFont::PercentageSpacing);
         format.setFontLetterSpacing(NoLigatures);
     }
-    format.setFontKerning(style.KernFrom > 0 && style.HalfPoints >= style.KernFrom);
+    // Word kerns no letters unless a document asks for it, and then only from a size on.
+    format.setFontKerning(style.KernsFrom > 0 && style.HalfPoints >= style.KernsFrom);
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)
@@ -155,8 +156,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     style.Script = Lookup<TScript>(Scripts, format.verticalAlignment());
     if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
         style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
-    if (format.hasProperty(QTextFormat::FontKerning) && !format.fontKerning())
-        style.KernFrom = 0;
+    if (format.fontKerning())
+        style.KernsFrom = MinHalfPoints;
     style.Field = TPageField(format.intProperty(TextProperty::PageField));
     style.Color = ColorOf(format.foreground());
     // The mark of a cell's first paragraph holds the format of the cell as well.

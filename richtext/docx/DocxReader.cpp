@@ -191,6 +191,21 @@ TParaFrame FrameOf(const TDocXMLItem& frame) {
     return read;
 }
 
+/// Word lets a tab stop past the right indent align text out into the margin, where a line here cannot reach. Such a
+/// stop aligns the text after it at the right, a point within the indent, so that it stays on its line: text that
+/// filled a line to its very end would break before its last word.
+void KeepTabsWithin(TParaStyle& style, int width) {
+    constexpr int Leeway = TwipsPerPoint;
+    const int end = width - style.RightIndent - Leeway;
+    if (end <= 0 || style.Tabs.empty() || style.Tabs.back().Position <= end)
+        return;
+    for (TTabStop tab : std::exchange(style.Tabs, {})) {
+        if (tab.Kind != TTabKind::Left && tab.Position > end)
+            tab = {end, TTabKind::Right, tab.Leader};
+        style.SetTab(tab);
+    }
+}
+
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -198,6 +213,10 @@ struct TContext {
     int Width = 0;
     bool IsMargin = false; ///< In a header or a footer.
     QString NoteNumber;
+    /// Tab stops past the end of the lines are brought back to it. Only in headers and footers, which are read when
+    /// their section's width is known, and not in their cells and boxes, whose lines are narrower than `Width` by
+    /// margins that are not known here.
+    bool KeepsTabsWithin = false;
 };
 
 /// A paragraph that is being read.
@@ -228,12 +247,13 @@ public:
             ReadBlock(item, context, FModel.Body);
             return TDocXMLEngine::TAfterTag::Free;
         };
+        // The settings say how the sections' margins are read.
+        ReadOptionalPart([&] { ReadSettings(); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
         PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
         PutMarginBoxesOver(FModel);
-        ReadOptionalPart([&] { ReadSettings(); });
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
         TStory footnotes;
@@ -261,7 +281,7 @@ private:
         } else if (name == "tbl") {
             TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
-                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
+                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber, false});
                 });
             if (!table.Rows.empty())
                 story.emplace_back(std::move(table));
@@ -280,6 +300,8 @@ private:
         CountParagraph(FParagraphCount);
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
+        if (context.KeepsTabsWithin)
+            KeepTabsWithin(open.Paragraph.Style, context.Width);
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
@@ -395,7 +417,7 @@ private:
             return;
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
-            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin, {}, false});
             if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place))
                 open.Boxes.emplace_back(std::move(*box));
             else
@@ -404,6 +426,9 @@ private:
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
             open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
+        } else if (name == "relIds" && !size.isEmpty()) {
+            // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
+            open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
         } else if (name == "blip" || name == "imagedata") {
             ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
@@ -464,9 +489,9 @@ private:
         const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
         TPageSetup& page = FModel.Page;
         if (!start)
-            ApplySectionProperties(properties, page);
+            ApplySectionProperties(properties, page, FHasGutterAtTop);
         TSectionSetup& margins = FSectionMargins;
-        ApplySectionPaper(properties, margins);
+        ApplySectionPaper(properties, margins, FHasGutterAtTop);
         margins.HasTitlePage = IsOn(properties["titlePg"]);
         margins.Columns = ColumnsOf(properties["cols"]);
         for (const auto& item : properties.Items) {
@@ -477,7 +502,7 @@ private:
             TStory& story = type == "first"  ? (isHeader ? margins.FirstHeader : margins.FirstFooter)
                             : type == "even" ? (isHeader ? margins.EvenHeader : margins.EvenFooter)
                                              : (isHeader ? margins.Header : margins.Footer);
-            ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id")); });
+            ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id"), margins.TextWidth()); });
         }
         if (!start)
             static_cast<TSectionSetup&>(page) = margins;
@@ -494,16 +519,17 @@ private:
         FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
         FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
         FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
+        FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
     }
 
-    TStory ReadMarginStory(std::string_view id) {
+    TStory ReadMarginStory(std::string_view id, int width) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        TStory story = ReadStory(engine.RootItem(), {&*part, {}, FModel.Page.TextWidth(), true});
-        PlaceFrames(story, true, FModel.Page.TextWidth());
+        TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true, {}, true});
+        PlaceFrames(story, true, width);
         return story;
     }
 
@@ -539,6 +565,7 @@ private:
     TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
+    bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
 };
 

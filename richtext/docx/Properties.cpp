@@ -133,6 +133,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
         else if (name == "spacing")
             style.Spacing = NumberOf(*item);
+        else if (name == "kern")
+            style.KernsFrom = std::max(NumberOf(*item), 0);
         else if (name == "szCs")
             style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
         else if (name == "bCs")
@@ -234,19 +236,35 @@ TColumns ColumnsOf(const TDocXMLItem& columns) {
     return set;
 }
 
-void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper) {
+void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper, bool hasGutterAtTop) {
     const TDocXMLItem& size = properties["pgSz"];
     const TDocXMLItem& margins = properties["pgMar"];
     paper.Size = {NumberOf(size, "w", paper.Size.width()), NumberOf(size, "h", paper.Size.height())};
-    paper.Margins = {NumberOf(margins, "left", TwipsPerInch), NumberOf(margins, "top", TwipsPerInch),
-                     NumberOf(margins, "right", TwipsPerInch), NumberOf(margins, "bottom", TwipsPerInch)};
-    paper.HeaderDistance = NumberOf(margins, "header", paper.HeaderDistance);
+    // A negative margin only says that the header may not push it.
+    QMargins edges(std::abs(NumberOf(margins, "left", TwipsPerInch)), std::abs(NumberOf(margins, "top", TwipsPerInch)),
+                   std::abs(NumberOf(margins, "right", TwipsPerInch)),
+                   std::abs(NumberOf(margins, "bottom", TwipsPerInch)));
+    int header = NumberOf(margins, "header", paper.HeaderDistance);
+    // The gutter that is kept free for binding widens the left margin, the right one of a right-to-left section, or
+    // the top one where the document puts it there, which moves the header down with the text.
+    const int gutter = std::clamp(NumberOf(margins, "gutter"), 0, MaxLength);
+    if (hasGutterAtTop) {
+        edges.setTop(edges.top() + gutter);
+        if (margins.Attribute("header"))
+            header += gutter;
+    } else if (IsOn(properties["rtlGutter"])) {
+        edges.setRight(edges.right() + gutter);
+    } else {
+        edges.setLeft(edges.left() + gutter);
+    }
+    paper.Margins = edges;
+    paper.HeaderDistance = header;
     paper.FooterDistance = NumberOf(margins, "footer", paper.FooterDistance);
     paper.Repair();
 }
 
-void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page) {
-    ApplySectionPaper(properties, page);
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, bool hasGutterAtTop) {
+    ApplySectionPaper(properties, page, hasGutterAtTop);
     page.HasTitlePage = IsOn(properties["titlePg"]);
     const std::string_view grid = TextOf(properties["docGrid"], "type");
     page.LinePitch = grid == "lines" || grid == "linesAndChars" || grid == "snapToChars"

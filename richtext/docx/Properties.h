@@ -24,9 +24,10 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
 void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style);
 void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell);
 void ApplyBorders(const TDocXMLItem& element, std::span<TStoryBorder> borders);
-void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page);
-/// The size and margins of a section's paper; a size that the section does not give stays as it was.
-void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper);
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, bool hasGutterAtTop);
+/// The size and margins of a section's paper; a size that the section does not give stays as it was. The gutter adds
+/// to the top margin where the document's settings say so, and otherwise to one at the side.
+void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper, bool hasGutterAtTop);
 
 /// From a section's w:cols.
 TColumns ColumnsOf(const TDocXMLItem& columns);

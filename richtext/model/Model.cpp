@@ -105,6 +105,8 @@ void TPageSetup::Repair() {
     TPaper::Repair();
     if (TabWidth < NarrowestTab || TabWidth > MaxLength)
         TabWidth = DefaultTabWidth;
+    // A grid whose lines are higher than the page's text holds no line.
+    LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
     for (TSectionSetup& section : LaterSections)
         section.TPaper::Repair();
 }

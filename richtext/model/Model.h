@@ -68,8 +68,8 @@ struct TCharStyle {
     bool SmallCaps = false;
     bool Hidden = false;
     TScript Script = TScript::Normal;
-    int Spacing = 0;  ///< Added after each character, in twips; negative to condense.
-    int KernFrom = 1; ///< Pairs of letters are kerned in text of at least these half-points; 0 for never.
+    int Spacing = 0;   ///< Added after each character, in twips; negative to condense.
+    int KernsFrom = 0; ///< Pairs of letters are kerned in text of this size or larger, in half-points; 0 for never.
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;

@@ -69,6 +69,8 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.HalfPoints = word.Value;
     else if (word.Text == "expndtw")
         style.Spacing = word.Value;
+    else if (word.Text == "kerning")
+        style.KernsFrom = std::max(word.Value, 0);
     else if (word.Text == "afs" && word.Value > 0)
         style.Complex.HalfPoints = word.Value;
     else if (word.Text == "ab")

@@ -159,6 +159,59 @@ TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
     EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
 
+TEST(PageLayout, KeepsTheGutterFreeAtTheSideOrTheTopOfThePage) {
+    const auto placesOf = [](const QByteArray& gutter, const QByteArray& section, const QByteArray& settings) {
+        const QByteArray docx =
+            Docx("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val='right'/></w:pPr><w:r><w:t>Right</w:t>"
+                 "</w:r></w:p><w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                 "<w:pgMar w:top='1440' w:right='1440' w:bottom='1440' w:left='1440' w:header='720' w:footer='720' "
+                 "w:gutter='" +
+                     gutter + "'/>" + section + "</w:sectPr>",
+                 {{"header1", "<w:p><w:r><w:t>Head</w:t></w:r></w:p>"}, {"settings", settings}});
+        std::map<QString, QPointF> places;
+        for (const auto& [word, place] : PrintedWords(docx))
+            places[word] = place;
+        return places;
+    };
+    auto plain = placesOf("0", "", "");
+    ASSERT_EQ(plain.size(), 3u);
+    // Half an inch of gutter: how far each word moves across and down.
+    const struct {
+        QByteArray section, settings;
+        QPointF body, right, head;
+    } cases[] = {{"", "", {36, 0}, {0, 0}, {36, 0}},
+                 {"<w:rtlGutter/>", "", {0, 0}, {-36, 0}, {0, 0}},
+                 {"", "<w:gutterAtTop/>", {0, 36}, {0, 36}, {0, 36}}};
+    for (const auto& c : cases) {
+        auto places = placesOf("720", c.section, c.settings);
+        ASSERT_EQ(places.size(), 3u) << c.section.constData() << c.settings.constData();
+        for (const auto& [word, shift] :
+             {std::pair("Body", c.body), std::pair("Right", c.right), std::pair("Head", c.head)}) {
+            EXPECT_NEAR(places[word].x() - plain[word].x(), shift.x(), 0.5) << word << c.section.constData();
+            EXPECT_NEAR(places[word].y() - plain[word].y(), shift.y(), 0.5) << word << c.settings.constData();
+        }
+    }
+}
+
+TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOfAFooterOnItsLine) {
+    // Letter paper with margins of an inch holds lines of 6.5 inches; the stops stand at the margin and past it.
+    for (const char* position : {"9360", "10080"}) {
+        for (const char* kind : {"right", "center", "decimal"}) {
+            const QByteArray footer = "<w:p><w:pPr><w:tabs><w:tab w:val='" + QByteArray(kind) + "' w:pos='" + position +
+                                      "'/></w:tabs></w:pPr><w:r><w:t>Start</w:t><w:tab/><w:t>Page 3 of 4</w:t>"
+                                      "</w:r></w:p>";
+            const auto words =
+                PrintedWords(Docx("<w:p/><w:sectPr><w:footerReference w:type='default' r:id='footer1'/></w:sectPr>",
+                                  {{"footer1", footer}}));
+            ASSERT_EQ(words.size(), 5u) << kind;
+            // All on one line, the text after the stop near the margin.
+            for (const auto& [word, at] : words)
+                EXPECT_NEAR(at.y(), words[0].second.y(), 0.5) << kind << ' ' << position << ' ' << word;
+            EXPECT_GT(words[1].second.x(), 72 + 5.5 * 72) << kind << ' ' << position;
+        }
+    }
+}
+
 TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
     const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
@@ -299,6 +352,15 @@ TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
     ASSERT_TRUE(paragraph.Runs[0].Picture);
     EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
     EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
+    // So does a diagram, an inch high: the text after it stands below.
+    const QByteArray diagram = "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:drawing><wp:inline>"
+                               "<wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
+                               "<dgm:relIds r:dm='data1' r:lo='layout1'/></a:graphicData></a:graphic></wp:inline>"
+                               "</w:drawing></w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>";
+    const auto words = PrintedWords(Docx(diagram, {}));
+    ASSERT_EQ(words.size(), 2u);
+    const double line = SingleLineEms("Liberation Serif") * 10;
+    EXPECT_NEAR(words[1].second.y() - words[0].second.y(), line + 72, 0.5 * line);
     // The text of WordArt shows as text.
     const QByteArray art = "<w:p><w:r><w:pict><v:shape style='width:100pt;height:20pt'><v:textpath string='Art'/>"
                            "</v:shape></w:pict></w:r></w:p>";
@@ -376,6 +438,38 @@ TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
     }
     // A line higher than the column stays whole.
     EXPECT_EQ(PrintedPages("{\\rtf1\\sectd\\cols2\\fs1600 H\\par\\fs24 low\\par}").join(u' ').simplified(), "H low");
+}
+
+TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
+    // Two columns of 3 inches; a section of one column follows on the same page.
+    const double pitch = SingleLineEms("Liberation Serif") * 12;
+    const std::vector<int> cases[] = {{300}, {12, 250}, {40, 40, 40, 40, 40, 40}, {250, 12}};
+    for (const std::vector<int>& paragraphs : cases) {
+        QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+                         "\\sectd\\cols2\\colsx720\\fs24 ";
+        int count = 0;
+        for (const int words : paragraphs) {
+            rtf += "\\pard";
+            for (int i = 0; i < words; ++i)
+                rtf += " w" + QByteArray::number(count++);
+            rtf += "\\par ";
+        }
+        rtf += "\\sect\\sectd\\sbknone\\pard after\\par}";
+        std::set<int> left, right;
+        double after = 0;
+        for (const auto& [word, at] : PrintedWords(rtf)) {
+            if (word.startsWith(u'w'))
+                (at.x() < 72 + 216 ? left : right).insert(qRound(at.y()));
+            if (word == "after")
+                after = at.y();
+        }
+        const QString name = QString::number(paragraphs.size()) + " paragraphs";
+        ASSERT_FALSE(left.empty() || right.empty()) << name;
+        // Lines, and the space between paragraphs, are shared out evenly: no column is longer by more than two lines.
+        EXPECT_LE(std::abs(*left.rbegin() - *right.rbegin()), 2 * pitch + 1) << name;
+        EXPECT_NEAR(after, std::max(*left.rbegin(), *right.rbegin()) + pitch, 1) << name;
+        EXPECT_EQ(PrintedPages(rtf).size(), 1) << name;
+    }
 }
 
 TEST(PageLayout, KeepsTheMarginsOfTableCells) {
@@ -571,6 +665,20 @@ TEST(PageLayout, HoldsABoxWhoseOffsetNoPageCouldHold) {
     EXPECT_TRUE(PrintedPages(docx).join(u' ').contains("anchor"));
 }
 
+TEST(PageLayout, SetsTheLinesOfAGridHigherThanThePageAtItsHeight) {
+    // A damaged grid of lines some fifty thousand points apart, in a box and in the body.
+    const QByteArray docx =
+        Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;width:612pt;height:11in'><v:textbox><w:txbxContent>"
+             "<w:p><w:r><w:rPr><w:sz w:val='72'/></w:rPr><w:t>" +
+                 QByteArray(2000, 'x') +
+                 "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></w:p><w:p><w:r><w:t>body</w:t>"
+                 "</w:r></w:p><w:sectPr><w:docGrid w:type='lines' w:linePitch='1048577'/></w:sectPr>",
+             {});
+    const auto document = Open(docx);
+    EXPECT_LE(document->Model().Page.LinePitch, 15840 - 2 * 1440);
+    EXPECT_TRUE(PrintedPages(docx).join(u' ').contains("body"));
+}
+
 TEST(PageLayout, PlacesTheTextBoxesOfAGroupInTheMargin) {
     const auto shape = [](int top, const QByteArray& text) {
         return "<wps:wsp><wps:spPr><a:xfrm><a:off x='0' y='" + QByteArray::number(top) +
@@ -645,6 +753,43 @@ TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
         const auto words = PrintedWords(file);
         ASSERT_EQ(words.size(), 2u);
         EXPECT_NEAR(words[1].second.x() - words[0].second.x(), 5 + 10, 1) << words[0].first;
+    }
+}
+
+TEST(PageLayout, KernsLettersOnlyWhereTheDocumentAsksFromItsSizeOn) {
+    const QByteArray letters = "AVAVAVAVAVAVAVAVAVAVAVAV";
+    const auto docx = [&](const QByteArray& kerning) {
+        return Docx("<w:p><w:r><w:rPr><w:rFonts w:ascii='Arial'/><w:sz w:val='22'/>" + kerning + "</w:rPr><w:t>" +
+                        letters + " end</w:t></w:r></w:p>",
+                    {});
+    };
+    const auto rtf = [&](const QByteArray& kerning) {
+        return "{\\rtf1{\\fonttbl{\\f1 Arial;}}\\f1\\fs22" + kerning + " " + letters + " end\\par}";
+    };
+    const auto endAt = [](const QByteArray& file) {
+        const auto words = PrintedWords(file);
+        const auto found = std::ranges::find(words, QStringLiteral("end"), &std::pair<QString, QPointF>::first);
+        return found == words.end() ? -1.0 : found->second.x();
+    };
+    const double plainDocx = endAt(docx("")), plainRtf = endAt(rtf(""));
+    ASSERT_GT(plainDocx, 72);
+    ASSERT_GT(plainRtf, 72);
+    const struct {
+        QByteArray file;
+        double plain;
+        bool isKerned;
+    } cases[] = {{docx("<w:kern w:val='2'/>"), plainDocx, true},
+                 {docx("<w:kern w:val='22'/>"), plainDocx, true},
+                 {docx("<w:kern w:val='24'/>"), plainDocx, false},
+                 {docx("<w:kern w:val='0'/>"), plainDocx, false},
+                 {rtf("\\kerning1"), plainRtf, true},
+                 {rtf("\\kerning0"), plainRtf, false}};
+    for (const auto& c : cases) {
+        // Kerning draws each A and V of Arial nearer by more than a tenth of a point.
+        if (c.isKerned)
+            EXPECT_LT(endAt(c.file), c.plain - 0.1 * letters.size()) << c.file.right(120).constData();
+        else
+            EXPECT_NEAR(endAt(c.file), c.plain, 0.1) << c.file.right(120).constData();
     }
 }
 
