@@ -247,6 +247,10 @@ void TRichDocument::PlaceFootnotes() {
     // The layout must be through before the text changes: a change while it is still under way leaves the rest of
     // the text unlaid.
     pageCount();
+    // The breaks taken back include the empty line that keeps the space before the first paragraph; it goes in again
+    // once the layout is through, and the layout goes through once more.
+    if (KeepFirstSpace())
+        pageCount();
     std::map<int, double> ends;
     LayOutFootnotes(ends);
     // The same walk keeps the text of a section on lower paper within its page.

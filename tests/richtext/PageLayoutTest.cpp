@@ -713,6 +713,60 @@ TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraph) {
     }
 }
 
+TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraphWhereThePagesAreWalked) {
+    const QByteArray note = "\\chftn{\\footnote\\pard\\chftn  The note.\\par}";
+    const auto rtf = [&](const QByteArray& space, const QByteArray& more) {
+        return "{\\rtf1\\fs24" + space + " first" + note + "\\par\\pard second\\par " + more + "}";
+    };
+    const QByteArray letter = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/></w:sectPr>";
+    const auto docx = [&](const QByteArray& spacing) {
+        return Docx("<w:p><w:pPr><w:spacing " + spacing +
+                        "/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
+                        "<w:p><w:pPr>" +
+                        letter +
+                        "</w:pPr><w:r><w:t>second</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>third</w:t></w:r></w:p>"
+                        "<w:sectPr><w:pgSz w:w='15840' w:h='12240'/></w:sectPr>",
+                    {});
+    };
+    const QByteArray lines = Lines("\\pard A line long enough to fill a good part of the width of its page,", 200);
+    // Each file beside the same file without the space, and the space in points.
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QByteArray Plain;
+        double Space;
+    } cases[] = {
+        {"footnote", rtf("\\sb720", ""), rtf("", ""), 36},
+        {"footnote and many pages", rtf("\\sb720", lines), rtf("", lines), 36},
+        {"section on other paper", docx("w:before='480'"), docx(""), 24},
+        // Word's automatic space is left out above the first paragraph, as HTML leaves it out at the top.
+        {"automatic space", docx("w:before='100' w:beforeAutospacing='1'"), docx(""), 0},
+    };
+    // Where the first word that starts so stands; a note's mark may follow it.
+    const auto top = [](const std::vector<std::pair<QString, QPointF>>& words, const QString& word) {
+        const auto found =
+            std::ranges::find_if(words, [&](const auto& printed) { return printed.first.startsWith(word); });
+        return found == words.end() ? -1.0 : found->second.y();
+    };
+    for (const auto& c : cases) {
+        const auto words = PrintedWords(c.File);
+        const auto unspaced = PrintedWords(c.Plain);
+        ASSERT_GE(top(words, "second"), 0) << c.Name;
+        ASSERT_GE(top(unspaced, "second"), 0) << c.Name;
+        EXPECT_NEAR(top(words, "first") - top(unspaced, "first"), c.Space, 0.5) << c.Name;
+        EXPECT_NEAR(top(words, "second") - top(words, "first"), top(unspaced, "second") - top(unspaced, "first"), 0.5)
+            << c.Name;
+        // No text is lost to the walk, and the note stands at the foot of the first page.
+        const QStringList pages = PrintedPages(c.File);
+        ASSERT_FALSE(pages.empty()) << c.Name;
+        EXPECT_EQ(pages.join(' ').count("good part of the width"), c.File.count("good part of the width")) << c.Name;
+        if (c.File.contains("footnote")) {
+            EXPECT_TRUE(pages[0].endsWith("1 The note.")) << c.Name << ": " << pages[0].right(80).toStdString();
+        }
+    }
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
