@@ -125,6 +125,23 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
             "{\\rtf1{\\fonttbl{\\f1 Calibri;}}\\f1\\fs22" + Lines("\\pard" + QByteArray(spacing)) + "}";
         EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << spacing;
     }
+    // A line of text in two fonts reaches as high as the higher of their ascents and as deep as the deeper of their
+    // descents, as usWinAscent and usWinDescent give them (neither font has a line gap beyond these).
+    const auto windows = [](const QString& family) {
+        const QByteArray head = FontTable(family, "head"), os2 = FontTable(family, "OS/2");
+        const auto u16 = [](const QByteArray& table, int at) {
+            return double(qFromBigEndian<quint16>(table.constData() + at));
+        };
+        return std::pair(u16(os2, 74) / u16(head, 18), u16(os2, 76) / u16(head, 18));
+    };
+    for (const auto& [first, second] : {std::pair("DejaVu Sans", "Carlito"), std::pair("Liberation Mono", "Carlito")}) {
+        const auto [firstAscent, firstDescent] = windows(first);
+        const auto [secondAscent, secondDescent] = windows(second);
+        const double pitch = (std::max(firstAscent, secondAscent) + std::max(firstDescent, secondDescent)) * 11;
+        const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f1 " + QByteArray(first) + ";}{\\f2 " + QByteArray(second) +
+                               ";}}\\fs22" + Lines("\\pard\\f1 one \\f2 two") + "}";
+        EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << first << " and " << second;
+    }
     // On a grid of lines, a line takes as many of them as its text needs.
     for (const auto& [size, pitch] : {std::pair(23, 15.6), std::pair(48, 31.2)}) {
         QByteArray lines;
