@@ -99,7 +99,7 @@ TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces) {
     const TParagraph& paragraph = *story[index].Paragraph();
     TParaStyle style = paragraph.Style;
     std::tie(style.SpaceBefore, style.SpaceAfter) = OwnSpacing(story, index);
-    // Word puts no automatic space above the first paragraph of the body or of a cell, as HTML puts none at its top.
+    // Word puts no automatic space above the first paragraph of a text (the body, a cell, a note), as HTML puts none.
     if (index == 0 && style.IsAutoSpaceBefore)
         style.SpaceBefore = 0;
     // Word lets the space after a paragraph and the space before the next overlap, as margins do in HTML, unless the
