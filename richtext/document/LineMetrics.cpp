@@ -95,11 +95,17 @@ double SingleLineEm(const QFont& font) {
 }
 
 double MixedLineTwips(const std::vector<const TCharStyle*>& styles) {
+    // The tables are read once for each font.
+    static std::map<std::tuple<QString, bool, bool>, TLineEms> known;
     TLineEms most;
     for (const TCharStyle* style : styles) {
         const QFont font = LayoutFont(*style);
         const double points = font.pointSizeF();
-        const TLineEms ems = LineEms(font);
+        const auto key = std::tuple(style->Font, style->Bold, style->Italic);
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.emplace(key, LineEms(font)).first;
+        const TLineEms& ems = found->second;
         most = {std::max(most.Ascent, ems.Ascent * points), std::max(most.Descent, ems.Descent * points),
                 std::max(most.Gap, ems.Gap * points)};
     }
