@@ -247,7 +247,9 @@ void TRichDocument::PlaceFootnotes() {
     // The layout must be through before the text changes: a change while it is still under way leaves the rest of
     // the text unlaid.
     pageCount();
-    if (!FHasFootnotes && !HasSectionPapers() && KeepFirstSpace())
+    // The breaks taken back include the empty line that keeps the space before the first paragraph; it goes in again
+    // once the layout is through, and the layout goes through once more.
+    if (KeepFirstSpace())
         pageCount();
     std::map<int, double> ends;
     LayOutFootnotes(ends);

@@ -52,7 +52,16 @@ QFont LayoutFont(const TCharStyle& style) {
     return font;
 }
 
-double SingleLineEm(const QFont& font) {
+namespace {
+
+/// Above the baseline, below it, and the gap that leads beyond them, as shares of the font's size.
+struct TLineEms {
+    double Ascent = 0;
+    double Descent = 0;
+    double Gap = 0;
+};
+
+TLineEms LineEms(const QFont& font) {
     // OpenType's tables: the units per em at 18 of 'head', the ascender, descender and line gap at 4, 6 and 8 of
     // 'hhea', and usWinAscent and usWinDescent at 74 and 76 of 'OS/2'.
     const QRawFont raw = QRawFont::fromFont(font);
@@ -62,17 +71,45 @@ double SingleLineEm(const QFont& font) {
     const int unitsPerEm = head.size() >= 20 ? Unsigned16(head, 18) : 0;
     if (unitsPerEm > 0 && hhea.size() >= 10) {
         const int headerHeight = Signed16(hhea, 4) - Signed16(hhea, 6) + Signed16(hhea, 8);
-        int height = headerHeight;
+        TLineEms ems = {double(Signed16(hhea, 4)), double(-Signed16(hhea, 6)), double(Signed16(hhea, 8))};
         if (os2.size() >= 78 && Unsigned16(os2, 74) + Unsigned16(os2, 76) > 0) {
             const int windowsHeight = Unsigned16(os2, 74) + Unsigned16(os2, 76);
-            height = windowsHeight + std::max(headerHeight - windowsHeight, 0);
+            ems = {double(Unsigned16(os2, 74)), double(Unsigned16(os2, 76)),
+                   double(std::max(headerHeight - windowsHeight, 0))};
         }
-        if (height > 0)
-            return double(height) / unitsPerEm;
+        if (ems.Ascent + ems.Descent + ems.Gap > 0)
+            return {ems.Ascent / unitsPerEm, ems.Descent / unitsPerEm, ems.Gap / unitsPerEm};
     }
     const QFontMetricsF metrics(font);
     const double pixels = font.pointSizeF() * metrics.fontDpi() / PointsPerInch;
-    return pixels > 0 ? (metrics.ascent() + metrics.descent() + metrics.leading()) / pixels : 1;
+    if (pixels <= 0)
+        return {1, 0, 0};
+    return {metrics.ascent() / pixels, metrics.descent() / pixels, metrics.leading() / pixels};
+}
+
+} // namespace
+
+double SingleLineEm(const QFont& font) {
+    const TLineEms ems = LineEms(font);
+    return ems.Ascent + ems.Descent + ems.Gap;
+}
+
+double MixedLineTwips(const std::vector<const TCharStyle*>& styles) {
+    // The tables are read once for each font.
+    static std::map<std::tuple<QString, bool, bool>, TLineEms> known;
+    TLineEms most;
+    for (const TCharStyle* style : styles) {
+        const QFont font = LayoutFont(*style);
+        const double points = font.pointSizeF();
+        const auto key = std::tuple(style->Font, style->Bold, style->Italic);
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.emplace(key, LineEms(font)).first;
+        const TLineEms& ems = found->second;
+        most = {std::max(most.Ascent, ems.Ascent * points), std::max(most.Descent, ems.Descent * points),
+                std::max(most.Gap, ems.Gap * points)};
+    }
+    return (most.Ascent + most.Descent + most.Gap) * TwipsPerPoint;
 }
 
 TLineHeight TLineHeight::Of(const TParaStyle& style, const TCharStyle& font, int linePitch) {

@@ -3,6 +3,7 @@
 #include "richtext/model/Model.h"
 
 #include <QFont>
+#include <vector>
 
 /// The font that Qt's layout uses for text in `style`, before the layout's resolution is applied.
 QFont LayoutFont(const TCharStyle& style);
@@ -11,6 +12,10 @@ QFont LayoutFont(const TCharStyle& style);
 /// font's tables: the ascent and descent for Windows of its OS/2 table, and the line gap of its horizontal header
 /// where that leads beyond them. A font without these tables gives Qt's own metrics.
 double SingleLineEm(const QFont& font);
+
+/// The height of a single-spaced line that holds text in each of `styles`, in twips, as word processors take it: the
+/// highest ascent of their fonts above the baseline, the deepest descent below it and the largest gap beyond them.
+double MixedLineTwips(const std::vector<const TCharStyle*>& styles);
 
 /// How a paragraph of `style`, whose tallest text is in `font`, spaces its lines, as a factor of the height that
 /// Qt's layout gives such a line (for a multiple), or as the height itself in twips. On a grid of `linePitch`

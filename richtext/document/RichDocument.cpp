@@ -313,10 +313,8 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         SetSectionInsets(insets);
         placesNotes = pagesText && !flows;
     }
-    // Not where the pages are walked for footnotes or for sections on paper of their own: placing the notes after this
-    // empty line loses pages, not yet traced. Where they are walked for the paragraphs' keeping rules alone, the walk
-    // puts it in itself.
-    if (!flows && !IsEdited() && !pagesText) {
+    // The empty line that keeps the first paragraph's space; where the pages are walked, the walk puts it in.
+    if (!flows && !IsEdited() && !placesNotes) {
         const TLayoutEdit edit(*this);
         // The layout tells of no new size after a small change.
         if (KeepFirstSpace() && size == pageSize())

@@ -131,6 +131,9 @@ TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces) {
     const TParagraph& paragraph = *story[index].Paragraph();
     TParaStyle style = paragraph.Style;
     std::tie(style.SpaceBefore, style.SpaceAfter) = OwnSpacing(story, index);
+    // Word puts no automatic space above the first paragraph of a text (the body, a cell, a note), as HTML puts none.
+    if (index == 0 && style.IsAutoSpaceBefore)
+        style.SpaceBefore = 0;
     // Word lets the space after a paragraph and the space before the next overlap, as margins do in HTML, unless the
     // document asks it to add them up; its automatic spaces always overlap. The space between them all goes before
     // the next paragraph, since Qt would let them overlap.
@@ -166,6 +169,36 @@ const TCharStyle* TallestText(const TParagraph& paragraph) {
             tallest = &run.Style;
     }
     return tallest ? tallest : &paragraph.MarkStyle;
+}
+
+/// Where a paragraph of one line sets its tallest text in more than one font, the height of its line that holds them
+/// all, as word processors give it: Qt would take the ascent of one font and the line gap of another. A longer
+/// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone.
+std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, const TParaStyle& style,
+                                                const TCharStyle* tallest, int linePitch) {
+    // At most this many characters take one line of a page's text.
+    constexpr qsizetype OneLineCharacters = 60;
+    qsizetype characters = 0;
+    for (const TStoryRun& run : paragraph.Runs)
+        characters += run.Text.size();
+    const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
+    if (!tallest || characters > OneLineCharacters || spacing <= 0 || style.LineRule == TLineRule::Exact ||
+        (style.SnapsToGrid && linePitch > 0))
+        return std::nullopt;
+    std::vector<const TCharStyle*> fonts;
+    for (const TStoryRun& run : paragraph.Runs)
+        if (!run.Text.isEmpty() && run.Style.HalfPoints == tallest->HalfPoints && run.Style.Script == TScript::Normal &&
+            std::ranges::none_of(fonts, [&](const TCharStyle* font) { return font->Font == run.Style.Font; }))
+            fonts.push_back(&run.Style);
+    if (fonts.size() < 2)
+        return std::nullopt;
+    const double single = MixedLineTwips(fonts);
+    QTextBlockFormat format;
+    format.setLineHeight((style.LineRule == TLineRule::AtLeast ? std::max(single, double(spacing))
+                                                               : single * spacing / SingleLineSpacing) /
+                             TwipsPerPixel,
+                         QTextBlockFormat::FixedHeight);
+    return format;
 }
 
 /// A cell as Qt stores it.
@@ -319,14 +352,20 @@ private:
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                                      (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         const TCharStyle* tallest = TallestText(paragraph);
+        const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
+        const auto beginBlock = [&] {
+            BeginBlock(style, paragraph.MarkStyle, tallest);
+            if (mixedLine)
+                FCursor.mergeBlockFormat(*mixedLine);
+        };
         // The hidden text of a box would lend its spaces to the paragraph shown after it.
         if (FHidesBlocks)
             style.SpaceBefore = style.SpaceAfter = 0;
         // A break that is still to come before this paragraph's own gets a page of its own.
         if (startsWithBreak && FBreakPending)
-            BeginBlock(style, paragraph.MarkStyle, tallest);
+            beginBlock();
         FBreakPending |= startsWithBreak;
-        BeginBlock(style, paragraph.MarkStyle, tallest);
+        beginBlock();
         if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
             QTextBlockFormat own;
             own.setProperty(TextProperty::SpaceBefore, paragraph.Style.SpaceBefore);
@@ -347,7 +386,7 @@ private:
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 FBreakPending |= i > 0;
                 if (FBreakPending && (run.Picture || !parts[i].isEmpty()))
-                    BeginBlock(style, paragraph.MarkStyle, tallest);
+                    beginBlock();
                 InsertRun(run, parts[i], style.Background);
             }
         }

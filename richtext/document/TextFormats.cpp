@@ -9,7 +9,6 @@ namespace {
 
 constexpr int MinHalfPoints = 2;
 constexpr int MaxHalfPoints = 1000;
-constexpr int MaxLineSpacing = 10 * SingleLineSpacing;
 constexpr int MaxBorderWidth = 6 * TwipsPerPoint;
 constexpr double NoLigatures = 100;
 

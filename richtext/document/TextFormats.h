@@ -11,6 +11,8 @@ constexpr double TwipsPerPixel = 15;
 /// Qt scales these lengths to the device of the layout, which has 144 dots an inch, but for the margins at a block's
 /// sides and the indent of its first line, which it takes in the device's units.
 constexpr double DeviceUnitsPerPixel = 144.0 / 96;
+/// The widest spacing of lines that is shown, in 240ths of a line.
+constexpr int MaxLineSpacing = 10 * SingleLineSpacing;
 
 /// What Qt's formats have no place for.
 namespace TextProperty {

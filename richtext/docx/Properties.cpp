@@ -88,6 +88,8 @@ void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
     for (const char* automatic : {"beforeAutospacing", "afterAutospacing"})
         if (const auto value = spacing.Attribute(automatic))
             style.HasAutoSpacing = IsTrue(*value);
+    if (const auto value = spacing.Attribute("beforeAutospacing"))
+        style.IsAutoSpaceBefore = IsTrue(*value);
     if (spacing.Attribute("line")) {
         style.LineSpacing = NumberOf(spacing, "line");
         style.LineRule = ValueOf(LineRules, spacing.Attribute("lineRule"));

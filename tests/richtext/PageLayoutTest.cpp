@@ -126,6 +126,23 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
             "{\\rtf1{\\fonttbl{\\f1 Calibri;}}\\f1\\fs22" + Lines("\\pard" + QByteArray(spacing)) + "}";
         EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << spacing;
     }
+    // A line of text in two fonts reaches as high as the higher of their ascents and as deep as the deeper of their
+    // descents, as usWinAscent and usWinDescent give them (neither font has a line gap beyond these).
+    const auto windows = [](const QString& family) {
+        const QByteArray head = FontTable(family, "head"), os2 = FontTable(family, "OS/2");
+        const auto u16 = [](const QByteArray& table, int at) {
+            return double(qFromBigEndian<quint16>(table.constData() + at));
+        };
+        return std::pair(u16(os2, 74) / u16(head, 18), u16(os2, 76) / u16(head, 18));
+    };
+    for (const auto& [first, second] : {std::pair("DejaVu Sans", "Carlito"), std::pair("Liberation Mono", "Carlito")}) {
+        const auto [firstAscent, firstDescent] = windows(first);
+        const auto [secondAscent, secondDescent] = windows(second);
+        const double pitch = (std::max(firstAscent, secondAscent) + std::max(firstDescent, secondDescent)) * 11;
+        const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f1 " + QByteArray(first) + ";}{\\f2 " + QByteArray(second) +
+                               ";}}\\fs22" + Lines("\\pard\\f1 one \\f2 two") + "}";
+        EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << first << " and " << second;
+    }
     // On a grid of lines, a line takes as many of them as its text needs.
     for (const auto& [size, pitch] : {std::pair(23, 15.6), std::pair(48, 31.2)}) {
         QByteArray lines;
@@ -876,6 +893,60 @@ TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraph) {
             const auto saved = PrintedWords(WriteDocument(*document, format));
             ASSERT_EQ(saved.size(), words.size());
             EXPECT_NEAR(saved.front().second.y(), words.front().second.y(), 0.5) << file.left(40).constData();
+        }
+    }
+}
+
+TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraphWhereThePagesAreWalked) {
+    const QByteArray note = "\\chftn{\\footnote\\pard\\chftn  The note.\\par}";
+    const auto rtf = [&](const QByteArray& space, const QByteArray& more) {
+        return "{\\rtf1\\fs24" + space + " first" + note + "\\par\\pard second\\par " + more + "}";
+    };
+    const QByteArray letter = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/></w:sectPr>";
+    const auto docx = [&](const QByteArray& spacing) {
+        return Docx("<w:p><w:pPr><w:spacing " + spacing +
+                        "/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>"
+                        "<w:p><w:pPr>" +
+                        letter +
+                        "</w:pPr><w:r><w:t>second</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>third</w:t></w:r></w:p>"
+                        "<w:sectPr><w:pgSz w:w='15840' w:h='12240'/></w:sectPr>",
+                    {});
+    };
+    const QByteArray lines = Lines("\\pard A line long enough to fill a good part of the width of its page,", 200);
+    // Each file beside the same file without the space, and the space in points.
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QByteArray Plain;
+        double Space;
+    } cases[] = {
+        {"footnote", rtf("\\sb720", ""), rtf("", ""), 36},
+        {"footnote and many pages", rtf("\\sb720", lines), rtf("", lines), 36},
+        {"section on other paper", docx("w:before='480'"), docx(""), 24},
+        // Word's automatic space is left out above the first paragraph, as HTML leaves it out at the top.
+        {"automatic space", docx("w:before='100' w:beforeAutospacing='1'"), docx(""), 0},
+    };
+    // Where the first word that starts so stands; a note's mark may follow it.
+    const auto top = [](const std::vector<std::pair<QString, QPointF>>& words, const QString& word) {
+        const auto found =
+            std::ranges::find_if(words, [&](const auto& printed) { return printed.first.startsWith(word); });
+        return found == words.end() ? -1.0 : found->second.y();
+    };
+    for (const auto& c : cases) {
+        const auto words = PrintedWords(c.File);
+        const auto unspaced = PrintedWords(c.Plain);
+        ASSERT_GE(top(words, "second"), 0) << c.Name;
+        ASSERT_GE(top(unspaced, "second"), 0) << c.Name;
+        EXPECT_NEAR(top(words, "first") - top(unspaced, "first"), c.Space, 0.5) << c.Name;
+        EXPECT_NEAR(top(words, "second") - top(words, "first"), top(unspaced, "second") - top(unspaced, "first"), 0.5)
+            << c.Name;
+        // No text is lost to the walk, and the note stands at the foot of the first page.
+        const QStringList pages = PrintedPages(c.File);
+        ASSERT_FALSE(pages.empty()) << c.Name;
+        EXPECT_EQ(pages.join(' ').count("good part of the width"), c.File.count("good part of the width")) << c.Name;
+        if (c.File.contains("footnote")) {
+            EXPECT_TRUE(pages[0].endsWith("1 The note.")) << c.Name << ": " << pages[0].right(80).toStdString();
         }
     }
 }
