@@ -2,6 +2,7 @@
 
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
@@ -149,22 +150,28 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             y = (top + bottom - size.height()) / 2;
         else if (down != TBoxPlace::TFrom::Anchor && box.Place.Alignment & Qt::AlignBottom)
             y = bottom - size.height();
-        TDocumentModel model;
-        model.Page.LinePitch = FPage.LinePitch;
-        model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
-        model.Body = cell.Content;
-        TRichDocument content;
-        content.AppendModel(std::move(model));
-        const double padding = ToPixels(box.CellPadding);
-        content.PrepareLayout({padding, 0, padding, 0});
-        content.setTextWidth(size.width());
         const QRectF frame(QPointF(x, y), size);
         if (cell.Background.isValid())
             painter.fillRect(frame, cell.Background);
         painter.save();
         painter.setClipRect(frame, Qt::IntersectClip);
-        painter.translate(x, y);
-        DrawDocument(content, painter, PaperContext());
+        if (cell.Flow != TTextFlow::Across) {
+            const double inset = box.CellPadding / TwipsPerLayoutUnit;
+            TTurnedText(cell.Content, cell.Flow, cell.Alignment, {FPage.LinePitch, FPage.AddsParagraphSpaces})
+                .Paint(painter, frame.adjusted(inset, 0, -inset, 0));
+        } else {
+            TDocumentModel model;
+            model.Page.LinePitch = FPage.LinePitch;
+            model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+            model.Body = cell.Content;
+            TRichDocument content;
+            content.AppendModel(std::move(model));
+            const double padding = ToPixels(box.CellPadding);
+            content.PrepareLayout({padding, 0, padding, 0});
+            content.setTextWidth(size.width());
+            painter.translate(x, y);
+            DrawDocument(content, painter, PaperContext());
+        }
         painter.restore();
         PaintOutline(painter, frame, cell.Borders);
     }

@@ -4,6 +4,7 @@
 #include "richtext/document/Columns.h"
 #include "richtext/document/PagedLayout.h"
 #include "richtext/document/PlainTextInserter.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
@@ -238,6 +239,11 @@ QSizeF TRichDocument::intrinsicSize(QTextDocument*, int, const QTextFormat& form
 }
 
 void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+    if (format.hasProperty(TextProperty::TurnedText)) {
+        if (const auto turned = format.property(TextProperty::TurnedText).value<std::shared_ptr<const TTurnedText>>())
+            turned->Paint(*painter, rect);
+        return;
+    }
     constexpr double DrawingPixelsPerUnit = 1.5;
     const auto picture = PictureOf(format.toImageFormat());
     QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();

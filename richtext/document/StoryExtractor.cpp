@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/model/Lists.h"
 
 #include <QTextList>
@@ -131,7 +132,8 @@ private:
     }
 
     void AddBlock(TStory& story, const QTextBlock& block) {
-        if (block.position() + block.length() <= FFrom || block.position() > FTo || IsBareDrawing(block))
+        if (block.position() + block.length() <= FFrom || block.position() > FTo || IsBareDrawing(block) ||
+            block.blockFormat().hasProperty(TextProperty::TurnedText))
             return;
         if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
             story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});
@@ -187,6 +189,7 @@ private:
         const QTextTableFormat format = source.format();
         const std::vector<int> widths = ColumnWidths(source, width);
         TStoryTable table;
+        table.CellSpacing = ToTwips(format.cellSpacing());
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
         for (int r = 0; r < source.rows(); ++r) {
@@ -208,6 +211,8 @@ private:
                     row.Height = cellFormat.intProperty(TextProperty::RowHeight);
                     table.CellPadding = ToTwips(cellFormat.leftPadding());
                 }
+                if (cellFormat.leftPadding() != cellFormat.rightPadding())
+                    row.Cells.back().PaddingRight = ToTwips(cellFormat.rightPadding());
             }
             if (isWanted)
                 table.Rows.push_back(std::move(row));
@@ -217,8 +222,18 @@ private:
 
     TStoryCell ExtractCell(const QTextTableCell& source, const QTextTableFormat& table, int width,
                            bool continuesAbove) {
-        TStoryCell cell = ToCell(source.format().toTableCellFormat());
+        const QTextTableCellFormat format = source.format().toTableCellFormat();
+        TStoryCell cell = ToCell(format);
         cell.Width = width;
+        if (format.hasProperty(TextProperty::TextFlow)) {
+            cell.Flow = TTextFlow(std::clamp(format.intProperty(TextProperty::TextFlow), 0, int(TTextFlow::Downward)));
+            // The cell's alignment is the turned text's; Qt's puts the start of its lines at the start of the row.
+            const QTextBlock holder = source.firstCursorPosition().block();
+            const auto first = holder.begin();
+            if (!first.atEnd())
+                if (const auto turned = first.fragment().charFormat().property(TextProperty::TurnedText).value<std::shared_ptr<const TTurnedText>>())
+                    cell.Alignment = turned->Alignment();
+        }
         cell.ContinuesAbove = continuesAbove;
         for (TStoryBorder& border : cell.Borders)
             if (border.Width == 0 && table.border() > 0)

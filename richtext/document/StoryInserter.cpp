@@ -1,6 +1,7 @@
 #include "richtext/document/StoryInserter.h"
 
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
@@ -29,8 +30,15 @@ int LineHeight(const TCharStyle& style) {
     return int(std::clamp(style.HalfPoints, 0, MaxLength) * TwipsPerPoint * LineHeightFactor / 2);
 }
 
+/// Turned lines are no longer than this, nor shorter.
+constexpr int MostTurnedLength = 8 * TwipsPerInch;
+constexpr int LeastTurnedLength = TwipsPerInch / 4;
+
 /// Qt's rows have no least height, so they are padded by what their text is not expected to fill.
 int EstimateHeight(const TStoryCell& cell) {
+    // The turned text of a row of a set height fills it.
+    if (cell.Flow != TTextFlow::Across)
+        return MaxLength;
     double height = 0;
     for (const TStoryBlock& block : cell.Content) {
         const TParagraph* paragraph = block.Paragraph();
@@ -133,6 +141,8 @@ const TCharStyle* TallestText(const TParagraph& paragraph) {
 struct TGridCell {
     QTextTableCellFormat Format;
     const TStory* Content = nullptr;
+    /// Where its lines are turned: what its first block shows in their place.
+    QTextImageFormat Turned;
 };
 
 TGridCell FillerCell(int span) {
@@ -143,24 +153,54 @@ TGridCell FillerCell(int span) {
     return {format};
 }
 
-TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, const TStoryTable& table, int spareHeight) {
-    const int padding = cell.Padding >= 0 ? cell.Padding : table.CellPadding;
-    QTextTableCellFormat format = ToFormat(cell, std::clamp(padding, 0, std::max(cell.Width, 0) / 4));
+/// The object that stands for the turned text of a cell of a row of that height: as wide as the cell's text, and as
+/// high as the text's lines are long, which is as long as the longest paragraph needs where the row's height is open.
+QTextImageFormat TurnedPlaceholder(const TStoryCell& cell, int textWidth, int rowHeight, const TFlowRules& rules) {
+    const auto turned = std::make_shared<const TTurnedText>(cell.Content, cell.Flow, cell.Alignment, rules);
+    const int length = rowHeight > 0 ? std::clamp(rowHeight, LeastTurnedLength, MostTurnedLength)
+                                     : std::max(turned->NaturalLength(MostTurnedLength), LeastTurnedLength);
+    QTextImageFormat format;
+    format.setObjectType(QTextFormat::ImageObject);
+    format.setProperty(TextProperty::TurnedText, QVariant::fromValue(turned));
+    format.setWidth(ToPixels(std::max(textWidth, 1)));
+    format.setHeight(ToPixels(length));
+    // The line holds nothing but the object.
+    format.setFontPointSize(1);
+    return format;
+}
+
+TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, const TStoryTable& table, int spareHeight,
+                   int rowHeight, const TFlowRules& rules) {
+    const int padding = std::clamp(cell.Padding >= 0 ? cell.Padding : table.CellPadding, 0, std::max(cell.Width, 0) / 4);
+    const int paddingRight = cell.PaddingRight >= 0 ? std::clamp(cell.PaddingRight, 0, std::max(cell.Width, 0) / 4)
+                                                    : padding;
+    QTextTableCellFormat format = ToFormat(cell, padding);
+    format.setRightPadding(ToPixels(paddingRight));
     const auto [paddingAbove, paddingBelow] = VerticalPadding(cell, table);
     format.setTableCellColumnSpan(place.ColumnSpan);
     format.setTableCellRowSpan(place.RowSpan);
     const double above = ToPixels(spareHeight) * int(cell.Alignment) / int(TCellAlignment::Bottom);
-    // Qt leaves out the space before a cell's first paragraph and after its last.
-    const TParagraph* first = cell.Content.empty() ? nullptr : cell.Content.front().Paragraph();
-    const TParagraph* last = cell.Content.empty() ? nullptr : cell.Content.back().Paragraph();
+    const bool isTurned = cell.Flow != TTextFlow::Across;
+    // Qt leaves out the space before a cell's first paragraph and after its last; turned, they lie across.
+    const TParagraph* first = cell.Content.empty() || isTurned ? nullptr : cell.Content.front().Paragraph();
+    const TParagraph* last = cell.Content.empty() || isTurned ? nullptr : cell.Content.back().Paragraph();
     format.setTopPadding(ToPixels(paddingAbove) + above +
                          (first ? ToPixels(std::max(first->Style.SpaceBefore, 0)) : 0));
     format.setBottomPadding(ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
                             (last ? ToPixels(std::max(last->Style.SpaceAfter, 0)) : 0));
-    return {format, &cell.Content};
+    if (!isTurned)
+        return {format, &cell.Content};
+    // Turned lines start at the foot of a taller row where they run upward, at its top where they run downward.
+    format.setProperty(TextProperty::TextFlow, int(cell.Flow));
+    format.setVerticalAlignment(cell.Flow == TTextFlow::Upward ? QTextCharFormat::AlignBottom
+                                                               : QTextCharFormat::AlignTop);
+    const int textWidth = cell.Width - padding - paddingRight;
+    const int rowRoom = rowHeight > 0 ? rowHeight - paddingAbove - paddingBelow : 0;
+    return {format, &cell.Content, TurnedPlaceholder(cell, textWidth, rowRoom, rules)};
 }
 
-std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow) {
+std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow,
+                                 const TFlowRules& rules) {
     std::vector<TGridCell> cells;
     for (size_t r = firstRow; r < endRow; ++r) {
         const TStoryRow& row = table.Rows[r];
@@ -173,7 +213,7 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
             column = place.Column + place.ColumnSpan;
             if (place.RowSpan == 0)
                 continue;
-            cells.push_back(GridCell(row.Cells[c], place, table, spareHeight));
+            cells.push_back(GridCell(row.Cells[c], place, table, spareHeight, row.Height, rules));
             cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
         }
         if (column < grid.ColumnCount())
@@ -185,8 +225,9 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
 QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
     QTextTableFormat format;
     format.setBorder(0);
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
+    // Qt keeps no room between cells whose borders collapse.
+    format.setBorderCollapse(table.CellSpacing <= 0);
+    format.setCellSpacing(ToPixels(std::clamp(table.CellSpacing, 0, MaxLength)));
     format.setCellPadding(0);
     format.setColumns(grid.ColumnCount());
     format.setWidth(grid.Width(0, grid.ColumnCount()) / TwipsPerPixel);
@@ -345,7 +386,7 @@ private:
             // Qt gives an empty paragraph after a table no room.
             if (emptyParagraphFollows && end == table.Rows.size())
                 format.setBottomMargin(ToPixels(LineHeight({})));
-            InsertCells(format, GridCells(table, grid, first, end));
+            InsertCells(format, GridCells(table, grid, first, end, FRules));
         }
     }
 
@@ -361,6 +402,16 @@ private:
             TStoryInserter inner(FCursor, FCounter, FDepth + 1, FRules, cell.Format);
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
+            if (cell.Turned.hasProperty(TextProperty::TurnedText)) {
+                // The paragraphs of turned text stay in the cell for reading and saving, hidden behind the object
+                // that paints them.
+                QTextBlockFormat holder;
+                holder.setProperty(TextProperty::TurnedText, true);
+                FCursor.setBlockFormat(holder);
+                FCursor.insertText(QString(QChar::ObjectReplacementCharacter), cell.Turned);
+                inner.FIsInFreshBlock = false;
+                inner.FHidesBlocks = true;
+            }
             if (cell.Content)
                 inner.Insert(*cell.Content);
             FCursor.setPosition(FCursor.position() + 1);

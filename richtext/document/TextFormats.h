@@ -37,6 +37,10 @@ enum {
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,
+    /// Of a cell: how its lines run, where they are turned. Of its first block and the object in it: the turned text,
+    /// which is painted in its place; the cell's paragraphs follow in hidden blocks.
+    TextFlow,
+    TurnedText,
 };
 } // namespace TextProperty
 
