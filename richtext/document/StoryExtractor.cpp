@@ -211,8 +211,6 @@ private:
                     row.Height = cellFormat.intProperty(TextProperty::RowHeight);
                     table.CellPadding = ToTwips(cellFormat.leftPadding());
                 }
-                if (cellFormat.leftPadding() != cellFormat.rightPadding())
-                    row.Cells.back().PaddingRight = ToTwips(cellFormat.rightPadding());
             }
             if (isWanted)
                 table.Rows.push_back(std::move(row));
@@ -225,6 +223,11 @@ private:
         const QTextTableCellFormat format = source.format().toTableCellFormat();
         TStoryCell cell = ToCell(format);
         cell.Width = width;
+        if (format.hasProperty(TextProperty::OwnPaddings)) {
+            const QMargins own = format.property(TextProperty::OwnPaddings).value<QMargins>();
+            std::tie(cell.Padding, cell.PaddingAbove, cell.PaddingRight, cell.PaddingBelow) =
+                std::tuple(own.left(), own.top(), own.right(), own.bottom());
+        }
         if (format.hasProperty(TextProperty::TextFlow)) {
             cell.Flow = TTextFlow(std::clamp(format.intProperty(TextProperty::TextFlow), 0, int(TTextFlow::Downward)));
             // The cell's alignment is the turned text's; Qt's puts the start of its lines at the start of the row.

@@ -176,6 +176,9 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
                                                     : padding;
     QTextTableCellFormat format = ToFormat(cell, padding);
     format.setRightPadding(ToPixels(paddingRight));
+    if (cell.Padding >= 0 || cell.PaddingRight >= 0 || cell.PaddingAbove >= 0 || cell.PaddingBelow >= 0)
+        format.setProperty(TextProperty::OwnPaddings, QVariant::fromValue(
+                           QMargins(cell.Padding, cell.PaddingAbove, cell.PaddingRight, cell.PaddingBelow)));
     const auto [paddingAbove, paddingBelow] = VerticalPadding(cell, table);
     format.setTableCellColumnSpan(place.ColumnSpan);
     format.setTableCellRowSpan(place.RowSpan);

@@ -41,6 +41,7 @@ enum {
     /// which is painted in its place; the cell's paragraphs follow in hidden blocks.
     TextFlow,
     TurnedText,
+    OwnPaddings, ///< Of a cell: those that it has of its own, as QMargins in twips, -1 where it has the table's.
 };
 } // namespace TextProperty
 

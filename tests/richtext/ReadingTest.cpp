@@ -4,6 +4,7 @@
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
+#include "richtext/document/StoryExtractor.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
@@ -466,4 +467,52 @@ TEST(Html, WithTablesNestedVeryDeeplyIsLaidOut) {
     const auto document = Open(QByteArray("<table><tr><td colspan=30000 rowspan=30000>").repeated(60) + "core");
     EXPECT_GE(TPagination(*document).PageCount(), 1);
     EXPECT_TRUE(document->PlainText().contains("core"));
+}
+
+TEST(Documents, ReadTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
+    // Each file: a row whose first cell runs upward and whose second runs downward; the first cell has its own left
+    // padding of half an inch, top of 6 points and right of a quarter inch; the cells stand 0.25 inches apart.
+    const QByteArray cell = "<w:tc><w:tcPr><w:tcW w:w='3000' w:type='dxa'/>";
+    const QByteArray docx =
+        Docx("<w:tbl><w:tblPr><w:tblCellSpacing w:w='180' w:type='dxa'/></w:tblPr><w:tblGrid><w:gridCol w:w='3000'/>"
+             "<w:gridCol w:w='3000'/></w:tblGrid><w:tr>" +
+             cell +
+             "<w:tcMar><w:top w:w='120' w:type='dxa'/><w:left w:w='720' w:type='dxa'/><w:right w:w='360' "
+             "w:type='dxa'/></w:tcMar><w:textDirection w:val='btLr'/></w:tcPr><w:p>" +
+             TextRun("up") + "</w:p></w:tc>" + cell + "<w:textDirection w:val='tbRl'/></w:tcPr><w:p>" +
+             TextRun("down") + "</w:p></w:tc></w:tr></w:tbl>");
+    // Word writes a cell's left padding as \clpadt and its top as \clpadl.
+    const QByteArray rtf = "{\\rtf1\\trowd\\trspdl180\\trspdfl3\\trspdr180\\trspdfr3\\clpadt720\\clpadft3\\clpadl120"
+                           "\\clpadfl3\\clpadr360\\clpadfr3\\cltxbtlr\\cellx3000\\cltxtbrl\\cellx6000\\pard\\intbl up"
+                           "\\cell down\\cell\\row}";
+    const std::pair<const char*, TStory> files[] = {{"docx", Open(docx)->Model().Body}, {"rtf", Open(rtf)->Model().Body}};
+    for (const auto& [kind, body] : files) {
+        ASSERT_FALSE(body.empty()) << kind;
+        const TStoryTable* table = body[0].Table();
+        ASSERT_TRUE(table) << kind;
+        ASSERT_EQ(table->Rows.at(0).Cells.size(), 2u) << kind;
+        const TStoryCell& first = table->Rows[0].Cells[0];
+        EXPECT_EQ(first.Flow, TTextFlow::Upward) << kind;
+        EXPECT_EQ(table->Rows[0].Cells[1].Flow, TTextFlow::Downward) << kind;
+        EXPECT_EQ(first.Padding, 720) << kind;
+        EXPECT_EQ(first.PaddingRight, 360) << kind;
+        EXPECT_EQ(first.PaddingAbove, 120) << kind;
+        EXPECT_EQ(table->CellSpacing, 360) << kind;
+        EXPECT_EQ(StoryText(first.Content), "up") << kind;
+    }
+    // The same of a Word 97 row: the cells' flags turn them downward and upward, a modifier turns the second upward
+    // after all, another gives both a left padding and a default spacing.
+    TDocParagraph paragraph;
+    ApplyParagraphSprms(AsBytes(QByteArray::fromHex("08D63000 02 0000 B80B 7017"
+                                                    "0400 0000 00000000 00000000 00000000 00000000"
+                                                    "0C00 0000 00000000 00000000 00000000 00000000"
+                                                    "2976 0102 0300"
+                                                    "32D6 06 00 02 02 03 D002"
+                                                    "33D6 06 00 02 0F 03 B400")),
+                        paragraph);
+    ASSERT_EQ(paragraph.Row.Cells.size(), 2u);
+    EXPECT_EQ(paragraph.Row.Cells[0].Cell.Flow, TTextFlow::Downward);
+    EXPECT_EQ(paragraph.Row.Cells[1].Cell.Flow, TTextFlow::Upward);
+    EXPECT_EQ(paragraph.Row.Cells[1].Cell.Padding, 720);
+    EXPECT_EQ(paragraph.Row.CellSpacing, 360);
 }
