@@ -19,6 +19,7 @@ struct TDocShape {
     bool IsLine = false;
     TStoryBorder Outline; ///< Of a text box, or a line.
     QColor Fill;          ///< Of a text box; invalid where it has none.
+    TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
 };
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.

@@ -125,6 +125,8 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         {R"(\trowd\cellx900\cellx1800\intbl a\cell b\cell\row\intbl c\cell never closed)", "a\tb\nc\nnever closed"},
         {R"({\fonttbl{\f1 Wingdings;}{\f2 Monotype Sorts;}{\f3 ITC Zapf Dingbats;}}{\f1\'fc\'a7}{\f2 3\'6c\'ac\'d8}{\f3\'d5})",
          "✓▪✓●①➘→"},
+        // Some writers leave out the backslash of \* before the writing program's name.
+        {R"({*\generator Writer 1.0;}text)", "*text"},
     };
     for (const auto& [rtf, text] : cases)
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
@@ -151,6 +153,14 @@ TEST(Rtf, FloatsThePictureOfAShapeBesideItsAnchor) {
     EXPECT_EQ(story[1].Paragraph()->Runs.size(), 1u);
     // One too narrow for a box stays in the text.
     EXPECT_EQ(std::ranges::count_if(story[2].Paragraph()->Runs, [](const TStoryRun& run) { return !!run.Picture; }), 1);
+    // A negative crop widens the frame with empty room, which the picture is not stretched into.
+    const TStory cropped =
+        ReadRtf(AsBytes("{\\rtf1{\\pict\\pngblip\\picwgoal800\\pichgoal1300\\piccropl-300\\piccropr-300"
+                        "\\piccropt-70\\piccropb50 " +
+                        png.toHex() + "}}"))
+            .Body;
+    ASSERT_EQ(cropped.size(), 1u);
+    EXPECT_EQ(cropped[0].Paragraph()->Runs.at(0).PictureSize, QSize(800, 1250));
     // Margins beyond any page, read before a shape, leave it a text width of none rather than one past all numbers.
     const QByteArray far = "{\\rtf1\\margl-2147483648\\margr-2147483648 text{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
                            "\\shpright3000\\shpbottom1440\\shpwr2" +
