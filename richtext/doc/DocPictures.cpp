@@ -297,8 +297,9 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         }
         // MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
         const int flow = options.contains(TextFlow) ? options[TextFlow] : 0;
-        shape.Flow = flow == 2 ? TTextFlow::Upward : flow == 1 || flow == 3 || flow == 5 ? TTextFlow::Downward
-                                                                                       : TTextFlow::Across;
+        shape.Flow = flow == 2                             ? TTextFlow::Upward
+                     : flow == 1 || flow == 3 || flow == 5 ? TTextFlow::Downward
+                                                           : TTextFlow::Across;
     }
 }
 

@@ -4,11 +4,11 @@
 #include "richtext/document/Columns.h"
 #include "richtext/document/PagedLayout.h"
 #include "richtext/document/PlainTextInserter.h"
-#include "richtext/document/TurnedText.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/model/Picture.h"
 

@@ -234,7 +234,10 @@ private:
             const QTextBlock holder = source.firstCursorPosition().block();
             const auto first = holder.begin();
             if (!first.atEnd())
-                if (const auto turned = first.fragment().charFormat().property(TextProperty::TurnedText).value<std::shared_ptr<const TTurnedText>>())
+                if (const auto turned = first.fragment()
+                                            .charFormat()
+                                            .property(TextProperty::TurnedText)
+                                            .value<std::shared_ptr<const TTurnedText>>())
                     cell.Alignment = turned->Alignment();
         }
         cell.ContinuesAbove = continuesAbove;

@@ -171,14 +171,16 @@ QTextImageFormat TurnedPlaceholder(const TStoryCell& cell, int textWidth, int ro
 
 TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, const TStoryTable& table, int spareHeight,
                    int rowHeight, const TFlowRules& rules) {
-    const int padding = std::clamp(cell.Padding >= 0 ? cell.Padding : table.CellPadding, 0, std::max(cell.Width, 0) / 4);
-    const int paddingRight = cell.PaddingRight >= 0 ? std::clamp(cell.PaddingRight, 0, std::max(cell.Width, 0) / 4)
-                                                    : padding;
+    const int padding =
+        std::clamp(cell.Padding >= 0 ? cell.Padding : table.CellPadding, 0, std::max(cell.Width, 0) / 4);
+    const int paddingRight =
+        cell.PaddingRight >= 0 ? std::clamp(cell.PaddingRight, 0, std::max(cell.Width, 0) / 4) : padding;
     QTextTableCellFormat format = ToFormat(cell, padding);
     format.setRightPadding(ToPixels(paddingRight));
     if (cell.Padding >= 0 || cell.PaddingRight >= 0 || cell.PaddingAbove >= 0 || cell.PaddingBelow >= 0)
-        format.setProperty(TextProperty::OwnPaddings, QVariant::fromValue(
-                           QMargins(cell.Padding, cell.PaddingAbove, cell.PaddingRight, cell.PaddingBelow)));
+        format.setProperty(
+            TextProperty::OwnPaddings,
+            QVariant::fromValue(QMargins(cell.Padding, cell.PaddingAbove, cell.PaddingRight, cell.PaddingBelow)));
     const auto [paddingAbove, paddingBelow] = VerticalPadding(cell, table);
     format.setTableCellColumnSpan(place.ColumnSpan);
     format.setTableCellRowSpan(place.RowSpan);

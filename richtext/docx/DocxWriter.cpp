@@ -418,11 +418,11 @@ private:
         for (int side = 0; side < SideCount; ++side)
             borders += Border(side, cell.Borders[side]);
         properties += Element("tcBorders", {}, borders) + Shading(cell.Background);
-        const std::pair<const char*, int> paddings[] = {{"top", cell.PaddingAbove},
-                                                        {"left", cell.Padding},
-                                                        {"bottom", cell.PaddingBelow},
-                                                        {"right", cell.PaddingRight >= 0 ? cell.PaddingRight
-                                                                                         : cell.Padding}};
+        const std::pair<const char*, int> paddings[] = {
+            {"top", cell.PaddingAbove},
+            {"left", cell.Padding},
+            {"bottom", cell.PaddingBelow},
+            {"right", cell.PaddingRight >= 0 ? cell.PaddingRight : cell.Padding}};
         QByteArray margins;
         for (const auto& [side, padding] : paddings)
             if (padding >= 0)

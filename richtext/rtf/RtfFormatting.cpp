@@ -46,8 +46,10 @@ const TWords<TSide> CellPaddings = {
     {"clpadt", LeftSide}, {"clpadl", TopSide}, {"clpadb", BottomSide}, {"clpadr", RightSide}};
 const TWords<TSide> CellPaddingUnits = {
     {"clpadft", LeftSide}, {"clpadfl", TopSide}, {"clpadfb", BottomSide}, {"clpadfr", RightSide}};
-const TWords<TTextFlow> CellFlows = {{"cltxlrtb", TTextFlow::Across},    {"cltxlrtbv", TTextFlow::Across},
-                                     {"cltxtbrl", TTextFlow::Downward}, {"cltxtbrlv", TTextFlow::Downward},
+const TWords<TTextFlow> CellFlows = {{"cltxlrtb", TTextFlow::Across},
+                                     {"cltxlrtbv", TTextFlow::Across},
+                                     {"cltxtbrl", TTextFlow::Downward},
+                                     {"cltxtbrlv", TTextFlow::Downward},
                                      {"cltxbtlr", TTextFlow::Upward}};
 /// The unit of a padding or a spacing that counts twips; others (0) leave it unset.
 constexpr int TwipUnit = 3;

@@ -338,8 +338,8 @@ private:
         if (table.CellSpacing > 0)
             for (const char* side : {"l", "t", "r", "b"})
                 // Each cell keeps half the room between two at each of its sides.
-                FOut += QByteArray("\\trspd") + side + QByteArray::number(table.CellSpacing / 2) + "\\trspdf" +
-                        side + "3 ";
+                FOut +=
+                    QByteArray("\\trspd") + side + QByteArray::number(table.CellSpacing / 2) + "\\trspdf" + side + "3 ";
         Word(RowAlignments[int(table.Alignment)]);
         int right = row.Left;
         for (const TStoryCell& cell : row.Cells) {

@@ -960,7 +960,8 @@ TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
                     {});
     };
     const auto rtf = [](const char* spacing) {
-        return "{\\rtf1\\trowd" + QByteArray(spacing) + "\\cellx1440\\cellx2880\\pard\\intbl left\\cell right\\cell\\row}";
+        return "{\\rtf1\\trowd" + QByteArray(spacing) +
+               "\\cellx1440\\cellx2880\\pard\\intbl left\\cell right\\cell\\row}";
     };
     const std::tuple<const char*, QByteArray, double> cases[] = {
         {"docx without", docx(""), 72},

@@ -5,6 +5,7 @@
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
@@ -495,7 +496,8 @@ TEST(Documents, ReadTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
     const QByteArray rtf = "{\\rtf1\\trowd\\trspdl180\\trspdfl3\\trspdr180\\trspdfr3\\clpadt720\\clpadft3\\clpadl120"
                            "\\clpadfl3\\clpadr360\\clpadfr3\\cltxbtlr\\cellx3000\\cltxtbrl\\cellx6000\\pard\\intbl up"
                            "\\cell down\\cell\\row}";
-    const std::pair<const char*, TStory> files[] = {{"docx", Open(docx)->Model().Body}, {"rtf", Open(rtf)->Model().Body}};
+    const std::pair<const char*, TStory> files[] = {{"docx", Open(docx)->Model().Body},
+                                                    {"rtf", Open(rtf)->Model().Body}};
     for (const auto& [kind, body] : files) {
         ASSERT_FALSE(body.empty()) << kind;
         const TStoryTable* table = body[0].Table();
@@ -509,6 +511,19 @@ TEST(Documents, ReadTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
         EXPECT_EQ(first.PaddingAbove, 120) << kind;
         EXPECT_EQ(table->CellSpacing, 360) << kind;
         EXPECT_EQ(StoryText(first.Content), "up") << kind;
+    }
+    // A DrawingML text box whose lines run upward, beside the text and over it.
+    for (const char* wrap : {"<wp:wrapSquare/>", ""}) {
+        const TStory boxed =
+            ReadDocx(AsBytes(Docx("<w:p><w:r><w:drawing><wp:anchor><wp:extent cx='914400' cy='2743200'/>" +
+                                  QByteArray(wrap) +
+                                  "<a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p>" + TextRun("box") +
+                                  "</w:p></w:txbxContent></wps:txbx><wps:bodyPr vert='vert270'/></wps:wsp>"
+                                  "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>")))
+                .Body;
+        const auto box = std::ranges::find_if(boxed, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, boxed.end()) << wrap;
+        EXPECT_EQ(box->Table()->Rows.at(0).Cells.at(0).Flow, TTextFlow::Upward) << wrap;
     }
     // The same of a Word 97 row: the cells' flags turn them downward and upward, a modifier turns the second upward
     // after all, another gives both a left padding and a default spacing.
