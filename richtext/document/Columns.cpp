@@ -340,6 +340,9 @@ void ClipTextBoxes(TStory& story, int linePitch) {
         if (!box || box->Float == TFloat::None || box->Rows.size() != 1 || box->Rows[0].Cells.size() != 1)
             continue;
         TStoryCell& cell = box->Rows[0].Cells[0];
+        // Turned lines run along the box's height, and its width holds as many of them as it can show.
+        if (cell.Flow != TTextFlow::Across)
+            continue;
         std::vector<const TStoryBlock*> blocks;
         for (const TStoryBlock& inner : cell.Content)
             blocks.push_back(&inner);

@@ -937,6 +937,15 @@ TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
                     ink |= QRect(x, y, 1, 1);
         EXPECT_GT(ink.height(), 4 * ink.width()) << c.Name << " " << ink.width() << "x" << ink.height();
     }
+    // A box only as wide as its three turned lines shows them all: they are not clipped as lines across it would be.
+    const auto narrow = PrintedWords(
+        Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:100pt;margin-top:100pt;width:48pt;"
+             "height:30pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page'><v:textbox "
+             "style='layout-flow:vertical'><w:txbxContent><w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two"
+             "</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict>"
+             "</w:r></w:p>",
+             {}));
+    EXPECT_EQ(narrow.size(), 3u);
 }
 
 TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
