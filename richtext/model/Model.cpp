@@ -86,6 +86,8 @@ void TPaper::Repair() {
 
 void TPageSetup::Repair() {
     TPaper::Repair();
+    // A grid of lines further apart than the page is high holds no line; such pitches would take endless pages.
+    LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
     for (TSectionSetup& section : LaterSections)
         section.TPaper::Repair();
 }

@@ -281,7 +281,7 @@ struct TPageSetup : TSectionSetup {
     std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
     std::vector<TSectionSetup> LaterSections;
 
-    /// Repairs the paper of every section.
+    /// Repairs the paper of every section, and the pitch of the lines' grid.
     void Repair();
 };
 

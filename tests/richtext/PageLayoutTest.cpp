@@ -985,3 +985,13 @@ TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
         EXPECT_NEAR(at(words, "right").y(), at(words, "left").y(), 0.5) << name;
     }
 }
+
+TEST(PageLayout, HoldsAGridOfLinesToThePagesHeight) {
+    // A pitch far beyond any page, as a damaged file may give, puts each line on a page of its own.
+    const auto document = Open(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"
+                                    "<w:sectPr><w:docGrid w:type='lines' w:linePitch='42949672'/></w:sectPr>",
+                                    {}));
+    EXPECT_LE(document->Page().LinePitch, 15840);
+    const TPagination pages(*document);
+    EXPECT_LE(pages.PageCount(), 2);
+}
