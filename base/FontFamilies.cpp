@@ -9,8 +9,9 @@ QStringList FontFamilies(const QString& font) {
         return QRegularExpression(QString::fromUtf8(names), QRegularExpression::CaseInsensitiveOption);
     };
     static const std::pair<QRegularExpression, QString> substitutes[] = {
-        // DejaVu keeps the measures of the Bitstream Vera fonts that it grew from, and Verdana's are close to them.
-        {kind("vera sans mono"), "DejaVu Sans Mono"},
+        // DejaVu keeps the measures of the Bitstream Vera fonts that it grew from, and Verdana's are close to them;
+        // Menlo grew from the same monospaced face.
+        {kind("vera sans mono|menlo"), "DejaVu Sans Mono"},
         {kind("vera serif"), "DejaVu Serif"},
         {kind("vera sans|verdana"), "DejaVu Sans"},
         {kind("aptos|calibri|candara|corbel|gill"), "Carlito"},

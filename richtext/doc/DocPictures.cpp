@@ -26,6 +26,7 @@ enum TRecordType : uint16_t {
 
 enum TOption : uint16_t {
     TextBoxId = 0x80,
+    TextFlow = 0x88,
     CropTop = 0x100,
     CropBottom,
     CropLeft,
@@ -294,6 +295,11 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             if (hasBox && IsOn(options, FillFlags, FillBit))
                 shape.Fill = OptionColor(options, FillColor, Qt::white);
         }
+        // MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
+        const int flow = options.contains(TextFlow) ? options[TextFlow] : 0;
+        shape.Flow = flow == 2                             ? TTextFlow::Upward
+                     : flow == 1 || flow == 3 || flow == 5 ? TTextFlow::Downward
+                                                           : TTextFlow::Across;
     }
 }
 

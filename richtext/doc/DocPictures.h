@@ -17,8 +17,9 @@ struct TDocShape {
     bool IsGroupMember = false;
     TBoxPlace Place; ///< Where a floating shape lies.
     bool IsLine = false;
-    TStoryBorder Outline; ///< Of a text box, or a line.
-    QColor Fill;          ///< Of a text box; invalid where it has none.
+    TStoryBorder Outline;               ///< Of a text box, or a line.
+    QColor Fill;                        ///< Of a text box; invalid where it has none.
+    TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
 };
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.

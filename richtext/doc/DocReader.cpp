@@ -399,7 +399,7 @@ private:
                           TextBoxEntrySize);
         TStory content = ReadPart(boxes, shape.TextBox - 1,
                                   story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
-        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place)) {
+        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place, shape.Flow)) {
             TStoryCell& cell = box->Rows[0].Cells[0];
             cell.Borders.fill(shape.Outline);
             cell.Background = shape.Fill;

@@ -70,6 +70,62 @@ void ChangeTabs(TByteReader in, bool hasTolerances, TParaStyle& style) {
     }
 }
 
+/// [MS-DOC] TextFlow: across, top to bottom, (unused), bottom to top, across with East Asian text turned, top to
+/// bottom with it upright.
+TTextFlow TextFlowOf(int value) {
+    return value == 3 ? TTextFlow::Upward : value == 1 || value == 5 ? TTextFlow::Downward : TTextFlow::Across;
+}
+
+/// [MS-DOC] CSSA: the cells from `itcFirst` up to `itcLim`, the sides that the value is for, its unit and the value.
+struct TCellSides {
+    size_t First = 0;
+    size_t End = 0;
+    uint8_t Sides = 0; ///< Top, left, bottom and right from bit 0 on.
+    int Twips = -1;    ///< -1 where the unit is not twips.
+};
+
+TCellSides ReadCellSides(TByteReader& in) {
+    constexpr int TwipUnit = 3;
+    TCellSides sides;
+    sides.First = in.U8();
+    sides.End = in.U8();
+    sides.Sides = in.U8();
+    const int unit = in.U8();
+    const int value = in.I16();
+    sides.Twips = unit == TwipUnit ? std::clamp(value, 0, MaxLength) : -1;
+    return sides;
+}
+
+/// The paddings of a row's cells, or of all of them by default; and the spacing between them, which Word keeps at
+/// each side of each cell, so that two are twice as far apart. Qt has one spacing for a table.
+void SetCellSides(TByteReader in, TSprm sprm, TRowDefinition& row) {
+    constexpr size_t SidesSize = 6;
+    constexpr int MaxCellSpacing = 720;
+    while (in.Remaining() >= SidesSize) {
+        const TCellSides sides = ReadCellSides(in);
+        if (sides.Twips < 0 || sides.Sides == 0)
+            continue;
+        if (sprm == TSprm::CellSpacings || sprm == TSprm::DefaultCellSpacing) {
+            row.CellSpacing = 2 * std::min(sides.Twips, MaxCellSpacing);
+            continue;
+        }
+        if (sprm == TSprm::DefaultCellPadding) {
+            int* const paddings[SideCount] = {&row.CellPaddingAbove, &row.CellPadding, &row.CellPaddingBelow, nullptr};
+            for (int side = 0; side < SideCount; ++side)
+                if (sides.Sides >> side & 1 && paddings[side])
+                    *paddings[side] = sides.Twips;
+            continue;
+        }
+        for (size_t cell = sides.First; cell < std::min(sides.End, row.Cells.size()); ++cell) {
+            TStoryCell& own = row.Cells[cell].Cell;
+            int* const paddings[SideCount] = {&own.PaddingAbove, &own.Padding, &own.PaddingBelow, &own.PaddingRight};
+            for (int side = 0; side < SideCount; ++side)
+                if (sides.Sides >> side & 1)
+                    *paddings[side] = sides.Twips;
+        }
+    }
+}
+
 void DefineCells(TByteReader in, TRowDefinition& row) {
     constexpr size_t CellSize = 20;
     row.Cells.assign(in.U8(), {});
@@ -81,6 +137,7 @@ void DefineCells(TByteReader in, TRowDefinition& row) {
         cell->ContinuesLeft = flags & CellContinuesLeft;
         cell->Cell.ContinuesAbove = flags & CellMergedVertically && !(flags & CellStartsMerge);
         cell->Cell.Alignment = TCellAlignment((flags >> CellAlignmentShift & 3) % 3);
+        cell->Cell.Flow = TextFlowOf(flags >> CellTextFlowShift & CellTextFlowMask);
         in.Skip(2);
         for (TStoryBorder& border : cell->Cell.Borders)
             border = ReadBorder(in, true);
@@ -96,30 +153,6 @@ void SetCellBorders(TByteReader in, bool isOld, TRowDefinition& row) {
         for (int side = 0; side < SideCount; ++side)
             if (sides >> side & 1)
                 row.Cells[cell].Cell.Borders[side] = border;
-}
-
-/// Sets the margins of a range of cells, or of every cell of the row ([MS-DOC] 2.9.43 CSSA).
-void SetCellMargins(TByteReader in, bool isDefault, TRowDefinition& row) {
-    enum { Top = 1, Left = 2, Bottom = 4, Right = 8 };
-    const size_t first = in.U8();
-    const size_t end = in.U8();
-    const uint8_t sides = in.U8();
-    in.Skip(1);
-    const int width = std::clamp<int>(in.I16(), 0, MaxLength);
-    const auto set = [&](int& padding, int& above, int& below) {
-        if (sides & (Left | Right))
-            padding = width;
-        if (sides & Top)
-            above = width;
-        if (sides & Bottom)
-            below = width;
-    };
-    if (isDefault)
-        return set(row.CellPadding, row.CellPaddingAbove, row.CellPaddingBelow);
-    for (size_t cell = first; cell < std::min(end, row.Cells.size()); ++cell) {
-        TStoryCell& shown = row.Cells[cell].Cell;
-        set(shown.Padding, shown.PaddingAbove, shown.PaddingBelow);
-    }
 }
 
 void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
@@ -142,8 +175,15 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.Height = std::abs(operand.I16());
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
-    } else if (sprm == TSprm::CellMargins || sprm == TSprm::DefaultCellMargins) {
-        SetCellMargins(operand, sprm == TSprm::DefaultCellMargins, row);
+    } else if (sprm == TSprm::CellSpacings || sprm == TSprm::CellPaddings || sprm == TSprm::DefaultCellSpacing ||
+               sprm == TSprm::DefaultCellPadding) {
+        SetCellSides(operand, sprm, row);
+    } else if (sprm == TSprm::CellTextFlow) {
+        const size_t first = operand.U8();
+        const size_t end = std::min<size_t>(operand.U8(), row.Cells.size());
+        const TTextFlow flow = TextFlowOf(operand.U16());
+        for (size_t cell = first; cell < end; ++cell)
+            row.Cells[cell].Cell.Flow = flow;
     } else if (sprm == TSprm::TableAcross) {
         row.FloatAcross = operand.I16();
     } else if (sprm == TSprm::TablePlace && !row.FloatAcross) {

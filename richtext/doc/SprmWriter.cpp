@@ -85,7 +85,9 @@ QByteArray Cells(const TStoryTable& table, const TStoryRow& row) {
         const int merge = cell.ContinuesAbove                  ? CellMergedVertically
                           : IsContinuedBelow(table, row, cell) ? CellMergedVertically | CellStartsMerge
                                                                : 0;
-        out.U16(merge | int(cell.Alignment) << CellAlignmentShift).U16(0);
+        // [MS-DOC] TextFlow: 3 for lines that run upward, 1 for those that run downward.
+        const int flow = cell.Flow == TTextFlow::Upward ? 3 : cell.Flow == TTextFlow::Downward ? 1 : 0;
+        out.U16(merge | flow << CellTextFlowShift | int(cell.Alignment) << CellAlignmentShift).U16(0);
         for (const TStoryBorder& border : cell.Borders)
             out.Bytes(Border80(border));
     }
@@ -172,6 +174,21 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
         for (size_t index = first; index < std::min(first + ShadingsPerSprm, row.Cells.size()); ++index)
             shadings += Shading(row.Cells[index].Background);
         sprms += Sprm(CellShadingSprms[first / ShadingsPerSprm], shadings);
+    }
+    // [MS-DOC] CSSA: the cells from and up to, the sides (top, left, bottom, right from bit 0), twips, the value.
+    const auto sides = [&](size_t first, size_t end, int mask, int value) {
+        return TByteWriter().U8(first).U8(end).U8(mask).U8(3).I16(value).Take();
+    };
+    // Word keeps half the room between two cells at each side of each.
+    if (table.CellSpacing > 0)
+        sprms += Sprm(TSprm::DefaultCellSpacing, sides(0, row.Cells.size(), 0x0F, table.CellSpacing / 2));
+    for (size_t index = 0; index < row.Cells.size(); ++index) {
+        const TStoryCell& cell = row.Cells[index];
+        const int paddings[SideCount] = {cell.PaddingAbove, cell.Padding, cell.PaddingBelow,
+                                         cell.PaddingRight >= 0 ? cell.PaddingRight : cell.Padding};
+        for (int side = 0; side < SideCount; ++side)
+            if (paddings[side] >= 0)
+                sprms += Sprm(TSprm::CellPaddings, sides(index, index + 1, 1 << side, paddings[side]));
     }
     return sprms + BorderColors(row);
 }

@@ -97,8 +97,6 @@ enum class TSprm : uint16_t {
     RowAlignment = 0x548A,
     RowHeight = 0x9407,
     CellPadding = 0x9602,
-    CellMargins = 0xD632,
-    DefaultCellMargins = 0xD634,
     TablePlace = 0x360D,
     TableAcross = 0x940E,
     TableBorders80 = 0xD605,
@@ -110,6 +108,11 @@ enum class TSprm : uint16_t {
     CellShadings3 = 0xD60C,
     CellBorders80 = 0xD620,
     CellBorders = 0xD62F,
+    CellTextFlow = 0x7629,
+    CellSpacings = 0xD631,
+    CellPaddings = 0xD632,
+    DefaultCellSpacing = 0xD633,
+    DefaultCellPadding = 0xD634,
 
     // Sections
     SectionBreak = 0x3009,
@@ -152,6 +155,8 @@ constexpr uint16_t CellContinuesLeft = 0x0002;
 constexpr uint16_t CellMergedVertically = 0x0020;
 constexpr uint16_t CellStartsMerge = 0x0040;
 constexpr int CellAlignmentShift = 7;
+constexpr int CellTextFlowShift = 2;
+constexpr uint16_t CellTextFlowMask = 7;
 
 /// The size of a modifier's operand; 0 when the operand tells its own.
 int OperandSize(TSprm sprm);

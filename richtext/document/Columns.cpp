@@ -415,6 +415,9 @@ void ClipTextBoxes(TStory& story, int linePitch) {
             box->Rows[0].Cells.size() != 1)
             continue;
         TStoryCell& cell = box->Rows[0].Cells[0];
+        // Turned lines run along the box's height, and its width holds as many of them as it can show.
+        if (cell.Flow != TTextFlow::Across)
+            continue;
         std::vector<const TStoryBlock*> blocks;
         for (const TStoryBlock& inner : cell.Content)
             blocks.push_back(&inner);

@@ -2,6 +2,7 @@
 
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
@@ -255,8 +256,23 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             painter.fillRect(frame, cell.Background);
         painter.save();
         painter.setClipRect(frame, Qt::IntersectClip);
-        painter.translate(x, y);
-        DrawDocument(content, painter, PaperContext());
+        if (cell.Flow != TTextFlow::Across) {
+            const double inset = box.CellPadding / TwipsPerLayoutUnit;
+            TTurnedText(cell.Content, cell.Flow, cell.Alignment, {FPage.LinePitch, FPage.AddsParagraphSpaces})
+                .Paint(painter, frame.adjusted(inset, 0, -inset, 0));
+        } else {
+            TDocumentModel model;
+            model.Page.LinePitch = FPage.LinePitch;
+            model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
+            model.Body = cell.Content;
+            TRichDocument content;
+            content.AppendModel(std::move(model));
+            const double padding = ToPixels(box.CellPadding);
+            content.PrepareLayout({padding, 0, padding, 0});
+            content.setTextWidth(size.width());
+            painter.translate(x, y);
+            DrawDocument(content, painter, PaperContext());
+        }
         painter.restore();
         PaintOutline(painter, frame, cell.Borders);
     }

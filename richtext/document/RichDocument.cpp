@@ -8,6 +8,7 @@
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/model/Picture.h"
 
@@ -246,6 +247,11 @@ QSizeF TRichDocument::intrinsicSize(QTextDocument*, int, const QTextFormat& form
 }
 
 void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+    if (format.hasProperty(TextProperty::TurnedText)) {
+        if (const auto turned = format.property(TextProperty::TurnedText).value<std::shared_ptr<const TTurnedText>>())
+            turned->Paint(*painter, rect);
+        return;
+    }
     constexpr double DrawingPixelsPerUnit = 1.5;
     const auto picture = PictureOf(format.toImageFormat());
     QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();

@@ -102,6 +102,7 @@ protected:
 
 private:
     friend class TPagination;
+    friend class TTurnedText;
 
     QTextCursor AppendingCursor();
     void PrepareLayout(QMarginsF margins);

@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/model/Lists.h"
 
 #include <QTextList>
@@ -147,7 +148,7 @@ private:
     }
 
     void AddBlock(TStory& story, const QTextBlock& block) {
-        if (!IsWanted(block))
+        if (!IsWanted(block) || block.blockFormat().hasProperty(TextProperty::TurnedText))
             return;
         if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
             story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});
@@ -208,6 +209,7 @@ private:
             table.Place = box->Place;
             table.RightInset = box->RightInset;
         }
+        table.CellSpacing = ToTwips(format.cellSpacing());
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
         for (int r = 0; r < source.rows(); ++r) {
@@ -238,8 +240,26 @@ private:
 
     TStoryCell ExtractCell(const QTextTableCell& source, const QTextTableFormat& table, int width,
                            bool continuesAbove) {
-        TStoryCell cell = ToCell(source.format().toTableCellFormat());
+        const QTextTableCellFormat format = source.format().toTableCellFormat();
+        TStoryCell cell = ToCell(format);
         cell.Width = width;
+        if (format.hasProperty(TextProperty::OwnPaddings)) {
+            const QMargins own = format.property(TextProperty::OwnPaddings).value<QMargins>();
+            std::tie(cell.Padding, cell.PaddingAbove, cell.PaddingRight, cell.PaddingBelow) =
+                std::tuple(own.left(), own.top(), own.right(), own.bottom());
+        }
+        if (format.hasProperty(TextProperty::TextFlow)) {
+            cell.Flow = TTextFlow(std::clamp(format.intProperty(TextProperty::TextFlow), 0, int(TTextFlow::Downward)));
+            // The cell's alignment is the turned text's; Qt's puts the start of its lines at the start of the row.
+            const QTextBlock holder = source.firstCursorPosition().block();
+            const auto first = holder.begin();
+            if (!first.atEnd())
+                if (const auto turned = first.fragment()
+                                            .charFormat()
+                                            .property(TextProperty::TurnedText)
+                                            .value<std::shared_ptr<const TTurnedText>>())
+                    cell.Alignment = turned->Alignment();
+        }
         cell.ContinuesAbove = continuesAbove;
         for (TStoryBorder& border : cell.Borders)
             if (border.Width == 0 && table.border() > 0)

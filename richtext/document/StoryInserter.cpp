@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "richtext/document/LineMetrics.h"
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/TurnedText.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
@@ -47,8 +48,15 @@ int EmptyLineHeight(const TParagraph& paragraph, int linePitch) {
     return std::clamp(Round(line) + std::clamp(style.SpaceBefore, 0, MaxLength), 0, MaxLength);
 }
 
+/// Turned lines are no longer than this, nor shorter.
+constexpr int MostTurnedLength = 8 * TwipsPerInch;
+constexpr int LeastTurnedLength = TwipsPerInch / 4;
+
 /// Qt's rows have no least height, so they are padded by what their text is not expected to fill.
 int EstimateHeight(const TStoryCell& cell) {
+    // The turned text of a row of a set height fills it.
+    if (cell.Flow != TTextFlow::Across)
+        return MaxLength;
     double height = 0;
     for (const TStoryBlock& block : cell.Content) {
         const TParagraph* paragraph = block.Paragraph();
@@ -205,6 +213,8 @@ std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, con
 struct TGridCell {
     QTextTableCellFormat Format;
     const TStory* Content = nullptr;
+    /// Where its lines are turned: what its first block shows in their place.
+    QTextImageFormat Turned;
 };
 
 TGridCell FillerCell(int span) {
@@ -215,16 +225,42 @@ TGridCell FillerCell(int span) {
     return {format};
 }
 
-TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, const TStoryTable& table, int spareHeight) {
-    const int padding = cell.Padding >= 0 ? cell.Padding : table.CellPadding;
-    QTextTableCellFormat format = ToFormat(cell, std::clamp(padding, 0, std::max(cell.Width, 0) / 4));
+/// The object that stands for the turned text of a cell of a row of that height: as wide as the cell's text, and as
+/// high as the text's lines are long, which is as long as the longest paragraph needs where the row's height is open.
+QTextImageFormat TurnedPlaceholder(const TStoryCell& cell, int textWidth, int rowHeight, const TFlowRules& rules) {
+    const auto turned = std::make_shared<const TTurnedText>(cell.Content, cell.Flow, cell.Alignment, rules);
+    const int length = rowHeight > 0 ? std::clamp(rowHeight, LeastTurnedLength, MostTurnedLength)
+                                     : std::max(turned->NaturalLength(MostTurnedLength), LeastTurnedLength);
+    QTextImageFormat format;
+    format.setObjectType(QTextFormat::ImageObject);
+    format.setProperty(TextProperty::TurnedText, QVariant::fromValue(turned));
+    format.setWidth(ToPixels(std::max(textWidth, 1)));
+    format.setHeight(ToPixels(length));
+    // The line holds nothing but the object.
+    format.setFontPointSize(1);
+    return format;
+}
+
+TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, const TStoryTable& table, int spareHeight,
+                   int rowHeight, const TFlowRules& rules) {
+    const int padding =
+        std::clamp(cell.Padding >= 0 ? cell.Padding : table.CellPadding, 0, std::max(cell.Width, 0) / 4);
+    const int paddingRight =
+        cell.PaddingRight >= 0 ? std::clamp(cell.PaddingRight, 0, std::max(cell.Width, 0) / 4) : padding;
+    QTextTableCellFormat format = ToFormat(cell, padding);
+    format.setRightPadding(ToPixels(paddingRight));
+    if (cell.Padding >= 0 || cell.PaddingRight >= 0 || cell.PaddingAbove >= 0 || cell.PaddingBelow >= 0)
+        format.setProperty(
+            TextProperty::OwnPaddings,
+            QVariant::fromValue(QMargins(cell.Padding, cell.PaddingAbove, cell.PaddingRight, cell.PaddingBelow)));
     const auto [paddingAbove, paddingBelow] = VerticalPadding(cell, table);
     format.setTableCellColumnSpan(place.ColumnSpan);
     format.setTableCellRowSpan(place.RowSpan);
     const double above = ToPixels(spareHeight) * int(cell.Alignment) / int(TCellAlignment::Bottom);
-    // Qt leaves out the space before a cell's first paragraph and after its last.
-    const TParagraph* first = cell.Content.empty() ? nullptr : cell.Content.front().Paragraph();
-    const TParagraph* last = cell.Content.empty() ? nullptr : cell.Content.back().Paragraph();
+    const bool isTurned = cell.Flow != TTextFlow::Across;
+    // Qt leaves out the space before a cell's first paragraph and after its last; turned, they lie across.
+    const TParagraph* first = cell.Content.empty() || isTurned ? nullptr : cell.Content.front().Paragraph();
+    const TParagraph* last = cell.Content.empty() || isTurned ? nullptr : cell.Content.back().Paragraph();
     format.setTopPadding(
         ToPixels(paddingAbove) + above +
         (first ? ToPixels(std::max(first->Style.SpaceBefore, 0) + BorderRoom(cell.Content, 0).first) : 0));
@@ -232,7 +268,15 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
         ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
         (last ? ToPixels(std::max(last->Style.SpaceAfter, 0) + BorderRoom(cell.Content, cell.Content.size() - 1).second)
               : 0));
-    return {format, &cell.Content};
+    if (!isTurned)
+        return {format, &cell.Content};
+    // Turned lines start at the foot of a taller row where they run upward, at its top where they run downward.
+    format.setProperty(TextProperty::TextFlow, int(cell.Flow));
+    format.setVerticalAlignment(cell.Flow == TTextFlow::Upward ? QTextCharFormat::AlignBottom
+                                                               : QTextCharFormat::AlignTop);
+    const int textWidth = cell.Width - padding - paddingRight;
+    const int rowRoom = rowHeight > 0 ? rowHeight - paddingAbove - paddingBelow : 0;
+    return {format, &cell.Content, TurnedPlaceholder(cell, textWidth, rowRoom, rules)};
 }
 
 /// How far a piece of a long table is drawn up into the piece before it, in pixels: the top border of its first row
@@ -248,7 +292,8 @@ double JoinOverlap(const std::vector<TGridCell>& cells, int columns) {
     return TableGap + top;
 }
 
-std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow) {
+std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow,
+                                 const TFlowRules& rules) {
     std::vector<TGridCell> cells;
     for (size_t r = firstRow; r < endRow; ++r) {
         const TStoryRow& row = table.Rows[r];
@@ -261,7 +306,7 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
             column = place.Column + place.ColumnSpan;
             if (place.RowSpan == 0)
                 continue;
-            cells.push_back(GridCell(row.Cells[c], place, table, spareHeight));
+            cells.push_back(GridCell(row.Cells[c], place, table, spareHeight, row.Height, rules));
             cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
         }
         if (column < grid.ColumnCount())
@@ -273,8 +318,9 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
 QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
     QTextTableFormat format;
     format.setBorder(0);
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
+    // Qt keeps no room between cells whose borders collapse.
+    format.setBorderCollapse(table.CellSpacing <= 0);
+    format.setCellSpacing(ToPixels(std::clamp(table.CellSpacing, 0, MaxLength)));
     format.setCellPadding(0);
     format.setColumns(grid.ColumnCount());
     format.setWidth(grid.Width(0, grid.ColumnCount()) / TwipsPerPixel);
@@ -449,7 +495,7 @@ private:
             // Qt gives an empty paragraph after a table no room.
             if (emptyParagraphAfter && end == table.Rows.size())
                 format.setBottomMargin(ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)));
-            const std::vector<TGridCell> cells = GridCells(table, grid, first, end);
+            const std::vector<TGridCell> cells = GridCells(table, grid, first, end, FRules);
             if (first > 0)
                 format.setTopMargin(-JoinOverlap(cells, grid.ColumnCount()));
             InsertCells(format, cells);
@@ -468,6 +514,16 @@ private:
             TStoryInserter inner(FCursor, FCounter, FDepth + 1, FRules, cell.Format);
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
+            if (cell.Turned.hasProperty(TextProperty::TurnedText)) {
+                // The paragraphs of turned text stay in the cell for reading and saving, hidden behind the object
+                // that paints them.
+                QTextBlockFormat holder;
+                holder.setProperty(TextProperty::TurnedText, true);
+                FCursor.setBlockFormat(holder);
+                FCursor.insertText(QString(QChar::ObjectReplacementCharacter), cell.Turned);
+                inner.FIsInFreshBlock = false;
+                inner.FHidesBlocks = true;
+            }
             if (cell.Content)
                 inner.Insert(*cell.Content);
             FCursor.setPosition(FCursor.position() + 1);

@@ -46,6 +46,11 @@ enum {
     KeepLines,
     WidowControl,
     Borders, ///< Of a block: its TParaBorders, which are painted around its text.
+    /// Of a cell: how its lines run, where they are turned. Of its first block and the object in it: the turned text,
+    /// which is painted in its place; the cell's paragraphs follow in hidden blocks.
+    TextFlow,
+    TurnedText,
+    OwnPaddings, ///< Of a cell: those that it has of its own, as QMargins in twips, -1 where it has the table's.
 };
 } // namespace TextProperty
 

@@ -47,6 +47,14 @@ int VmlLength(const TDocXMLItem& shape, const QString& name) {
     return NumberOf(length);
 }
 
+/// How the lines of a VML text box run, from its style: "layout-flow:vertical" turns them to run downward, and
+/// "mso-layout-flow-alt:bottom-to-top" upward.
+TTextFlow VmlFlow(std::string_view style) {
+    if (style.find("layout-flow:vertical") == std::string_view::npos)
+        return TTextFlow::Across;
+    return style.find("bottom-to-top") != std::string_view::npos ? TTextFlow::Upward : TTextFlow::Downward;
+}
+
 /// How a shape that holds a text box lies among the text.
 struct TBoxPlacing {
     TFloat Side = TFloat::Left;
@@ -415,10 +423,15 @@ private:
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))
             return;
+        if (name == "wsp")
+            FBoxFlow = Docx::ValueOf(Docx::TextFlows, item["bodyPr"].Attribute("vert"));
+        else if (name == "textbox")
+            FBoxFlow = VmlFlow(TextOf(item, "style"));
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin, {}, false});
-            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place))
+            if (std::optional<TStoryTable> box =
+                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
                 open.Boxes.emplace_back(std::move(*box));
             else
                 AppendStory(open.Boxes, std::move(content));
@@ -563,6 +576,7 @@ private:
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
     TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
+    TTextFlow FBoxFlow = TTextFlow::Across;   ///< How the lines of the text box that is being read run.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;

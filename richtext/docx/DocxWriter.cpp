@@ -489,6 +489,8 @@ private:
         QByteArray xml = Element(
             "tblPr", {},
             Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
+                // Word keeps half the room between two cells.
+                (table.CellSpacing > 0 ? Width("tblCellSpacing", table.CellSpacing / 2) : QByteArray()) +
                 Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +
                 Element("tblCellMar", {}, Width("left", table.CellPadding) + Width("right", table.CellPadding)));
         QByteArray columns;
@@ -517,8 +519,21 @@ private:
         QByteArray borders;
         for (int side = 0; side < SideCount; ++side)
             borders += Border(side, cell.Borders[side]);
-        properties += Element("tcBorders", {}, borders) + Shading(cell.Background) +
-                      Value("vAlign", NameOf(CellAlignments, cell.Alignment));
+        properties += Element("tcBorders", {}, borders) + Shading(cell.Background);
+        const std::pair<const char*, int> paddings[] = {
+            {"top", cell.PaddingAbove},
+            {"left", cell.Padding},
+            {"bottom", cell.PaddingBelow},
+            {"right", cell.PaddingRight >= 0 ? cell.PaddingRight : cell.Padding}};
+        QByteArray margins;
+        for (const auto& [side, padding] : paddings)
+            if (padding >= 0)
+                margins += Width(side, padding);
+        if (!margins.isEmpty())
+            properties += Element("tcMar", {}, margins);
+        if (cell.Flow != TTextFlow::Across)
+            properties += Value("textDirection", NameOf(TextFlows, cell.Flow));
+        properties += Value("vAlign", NameOf(CellAlignments, cell.Alignment));
         return Element("tc", {}, Element("tcPr", {}, properties) + Story(cell.Content));
     }
 

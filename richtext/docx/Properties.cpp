@@ -212,10 +212,14 @@ void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell) {
         cell.Background = ShadingOf(shading);
     if (const TDocXMLItem& alignment = properties["vAlign"])
         cell.Alignment = ValueOf(CellAlignments, TextOf(alignment));
+    if (const TDocXMLItem& flow = properties["textDirection"])
+        cell.Flow = ValueOf(TextFlows, TextOf(flow));
     cell.ContinuesAbove = properties["vMerge"] && TextOf(properties["vMerge"]) != "restart";
     const TDocXMLItem& margins = properties["tcMar"];
     if (const TDocXMLItem& left = margins["left"] ? margins["left"] : margins["start"])
         cell.Padding = std::clamp(NumberOf(left, "w"), 0, MaxLength);
+    if (const TDocXMLItem& right = margins["right"] ? margins["right"] : margins["end"])
+        cell.PaddingRight = std::clamp(NumberOf(right, "w"), 0, MaxLength);
     if (const TDocXMLItem& top = margins["top"])
         cell.PaddingAbove = std::clamp(NumberOf(top, "w"), 0, MaxLength);
     if (const TDocXMLItem& bottom = margins["bottom"])

@@ -11,6 +11,9 @@ using TItems = std::vector<const TDocXMLItem*>;
 /// Widths of the type "pct" count fiftieths of a per cent.
 constexpr int FullWidth = 5000;
 
+/// Half an inch between two cells is more than any table has.
+constexpr int MaxCellSpacing = 720;
+
 /// Rows and cells may lie inside content controls and other wrappers.
 TItems Collect(const TDocXMLItem& parent, std::string_view name) {
     TItems items;
@@ -65,8 +68,15 @@ private:
         FTable.CellPadding = std::clamp(NumberOf(margins["left"], "w", FTable.CellPadding), 0, MaxLength);
         FTable.CellPaddingAbove = std::clamp(NumberOf(margins["top"], "w", FTable.CellPaddingAbove), 0, MaxLength);
         FTable.CellPaddingBelow = std::clamp(NumberOf(margins["bottom"], "w", FTable.CellPaddingBelow), 0, MaxLength);
+        ApplyCellSpacing(properties["tblCellSpacing"]);
         if (const TDocXMLItem& alignment = properties["jc"])
             FTable.Alignment = Docx::ValueOf(Docx::Alignments, TextOf(alignment));
+    }
+
+    /// Word keeps half the room between two cells, at each side of each; Qt's spacing is the whole of it.
+    void ApplyCellSpacing(const TDocXMLItem& spacing) {
+        if (spacing && spacing.Attribute("type").value_or("dxa") == "dxa")
+            FTable.CellSpacing = 2 * std::clamp(NumberOf(spacing, "w"), 0, MaxCellSpacing);
     }
 
     int GridWidth(size_t column, size_t span) const {
@@ -78,6 +88,9 @@ private:
 
     TStoryRow ReadRow(size_t index) {
         const TDocXMLItem& properties = (*FRows[index])["trPr"];
+        // Qt keeps one spacing for a table: that of its first row that has one.
+        if (FTable.CellSpacing == 0)
+            ApplyCellSpacing(properties["tblCellSpacing"]);
         size_t column = std::max(NumberOf(properties["gridBefore"]), 0);
         const int border = FIndentsToBorder ? FIndent : FIndent - FTable.CellPadding;
         TStoryRow row = {border + (column > 0 ? GridWidth(0, column) : 0), NumberOf(properties["trHeight"])};

@@ -26,6 +26,14 @@ constexpr TName<TTabLeader> TabLeaders[] = {{"none", TTabLeader::None},       {"
                                             {"heavy", TTabLeader::HeavyLine}, {"middleDot", TTabLeader::MiddleDots}};
 constexpr TName<TCellAlignment> CellAlignments[] = {
     {"top", TCellAlignment::Top}, {"center", TCellAlignment::Middle}, {"bottom", TCellAlignment::Bottom}};
+/// Cells (and the bodies of DrawingML text boxes) whose lines run top to bottom or bottom to top; East Asian text
+/// stands upright in some of them, which is not told apart.
+constexpr TName<TTextFlow> TextFlows[] = {
+    {"lrTb", TTextFlow::Across},          {"btLr", TTextFlow::Upward},           {"tbRl", TTextFlow::Downward},
+    {"tbRlV", TTextFlow::Downward},       {"tbLrV", TTextFlow::Downward},        {"rl", TTextFlow::Downward},
+    {"rlV", TTextFlow::Downward},         {"lrV", TTextFlow::Downward},          {"lr", TTextFlow::Upward},
+    {"vert", TTextFlow::Downward},        {"eaVert", TTextFlow::Downward},       {"vert270", TTextFlow::Upward},
+    {"wordArtVert", TTextFlow::Downward}, {"mongolianVert", TTextFlow::Downward}};
 constexpr TName<TNumberFormat> NumberFormats[] = {{"decimal", TNumberFormat::Decimal},
                                                   {"upperRoman", TNumberFormat::UpperRoman},
                                                   {"lowerRoman", TNumberFormat::LowerRoman},

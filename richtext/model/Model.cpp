@@ -105,7 +105,7 @@ void TPageSetup::Repair() {
     TPaper::Repair();
     if (TabWidth < NarrowestTab || TabWidth > MaxLength)
         TabWidth = DefaultTabWidth;
-    // A grid whose lines are higher than the page's text holds no line.
+    // A grid of lines further apart than the page is high holds no line; such pitches would take endless pages.
     LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
     for (TSectionSetup& section : LaterSections)
         section.TPaper::Repair();
@@ -136,18 +136,20 @@ void CountParagraph(int& count) {
         throw EFormatError("The document has too many paragraphs.");
 }
 
-std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place) {
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place, TTextFlow flow) {
     // Word's insets of a text box's text.
     constexpr int SideInset = 144;
     constexpr int LeastWidth = 4 * SideInset;
-    if (size.width() < LeastWidth || size.height() <= 0 || content.empty())
+    const bool isTurned = flow != TTextFlow::Across;
+    if ((isTurned ? size.height() : size.width()) < LeastWidth || size.width() <= 0 || size.height() <= 0 ||
+        content.empty())
         return std::nullopt;
     TStoryTable box;
     box.Float = side;
     box.Place = place;
     box.CellPadding = SideInset;
     TStoryRow row = {0, std::min(size.height(), MaxLength)};
-    row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Content = std::move(content)});
+    row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Flow = flow, .Content = std::move(content)});
     AppendRow(box, std::move(row), {});
     return box;
 }

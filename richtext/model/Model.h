@@ -235,13 +235,18 @@ using TTableBorders = std::array<TStoryBorder, SideCount + 2>;
 
 enum class TCellAlignment { Top, Middle, Bottom };
 
+/// How the lines of a cell or a text box run: across, or turned a quarter, bottom to top or top to bottom.
+enum class TTextFlow { Across, Upward, Downward };
+
 struct TStoryCell {
     int Width = 0;
     int Padding = -1;            ///< Left and right of its text, in twips; -1 for the table's.
+    int PaddingRight = -1;       ///< Right of its text where it differs from the left; -1 otherwise.
     int PaddingAbove = -1;       ///< Above its text; -1 for the table's.
     int PaddingBelow = -1;       ///< Below its text; -1 for the table's.
     bool ContinuesAbove = false; ///< Merged with the cell above it.
     TCellAlignment Alignment = TCellAlignment::Top;
+    TTextFlow Flow = TTextFlow::Across;
     QColor Background;
     std::array<TStoryBorder, SideCount> Borders;
     TStory Content;
@@ -262,6 +267,7 @@ struct TStoryTable {
     int CellPadding = 108;       ///< Left and right of each cell's text.
     int CellPaddingAbove = 0;    ///< Above each cell's text.
     int CellPaddingBelow = 0;    ///< Below each cell's text.
+    int CellSpacing = 0;         ///< Between the cells, and between them and the table's edge.
     std::vector<TStoryRow> Rows;
 };
 
@@ -327,7 +333,7 @@ struct TPageSetup : TSectionSetup {
     std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
     std::vector<TSectionSetup> LaterSections;
 
-    /// Repairs the paper of every section.
+    /// Repairs the paper of every section, and the pitch of the lines' grid.
     void Repair();
 };
 
@@ -348,8 +354,10 @@ inline bool IsWatermarkSize(QSize size) {
 }
 
 /// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
-/// size, whose content then stays where it is and flows with the text.
-std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
+/// size, whose content then stays where it is and flows with the text. Where its lines are turned, they run along
+/// its height.
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {},
+                                   TTextFlow flow = TTextFlow::Across);
 
 /// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
 /// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies.

@@ -64,6 +64,7 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
         level.Table.CellPadding = definition.CellPadding;
         level.Table.CellPaddingAbove = definition.CellPaddingAbove;
         level.Table.CellPaddingBelow = definition.CellPaddingBelow;
+        level.Table.CellSpacing = definition.CellSpacing;
         if (definition.FloatAcross) {
             enum { Centered = -4, Right = -8, Outside = -16 };
             const int across = *definition.FloatAcross;

@@ -15,6 +15,7 @@ struct TRowDefinition {
     int CellPadding = 0;
     int CellPaddingAbove = 0;
     int CellPaddingBelow = 0;
+    int CellSpacing = 0;
     TAlignment Alignment = TAlignment::Left;
     /// Of a table that the text flows beside: where it stands across, or Word's codes for centred (-4), at the right
     /// (-8), inside (-12) and outside (-16).

@@ -52,6 +52,21 @@ const TWords<TBorderStyle> BorderStyles = {{"brdrdb", TBorderStyle::Double},    
                                            {"brdrdot", TBorderStyle::Dotted},    {"brdrdash", TBorderStyle::Dashed},
                                            {"brdrdashsm", TBorderStyle::Dashed}, {"brdrdashd", TBorderStyle::Dashed},
                                            {"brdrdashdd", TBorderStyle::Dashed}};
+// Word writes the left padding of a cell as \clpadt and its top as \clpadl, against the format's description, and
+// reads them so; the units follow the same exchange.
+const TWords<TSide> CellPaddings = {
+    {"clpadt", LeftSide}, {"clpadl", TopSide}, {"clpadb", BottomSide}, {"clpadr", RightSide}};
+const TWords<TSide> CellPaddingUnits = {
+    {"clpadft", LeftSide}, {"clpadfl", TopSide}, {"clpadfb", BottomSide}, {"clpadfr", RightSide}};
+const TWords<TTextFlow> CellFlows = {{"cltxlrtb", TTextFlow::Across},
+                                     {"cltxlrtbv", TTextFlow::Across},
+                                     {"cltxtbrl", TTextFlow::Downward},
+                                     {"cltxtbrlv", TTextFlow::Downward},
+                                     {"cltxbtlr", TTextFlow::Upward}};
+/// The unit of a padding or a spacing that counts twips; others (0) leave it unset.
+constexpr int TwipUnit = 3;
+/// Half an inch at the side of each cell is more than any table has.
+constexpr int MaxCellSpacing = 720;
 
 template <class TValue> const TValue* Find(const TWords<TValue>& words, const TRtfToken& word) {
     const auto found = words.find(word.Text);
@@ -257,6 +272,11 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
         *this = {};
     } else if (name == "cellx") {
         FCell.Right = word.Value;
+        int* const paddings[SideCount] = {&FCell.Cell.PaddingAbove, &FCell.Cell.Padding, &FCell.Cell.PaddingBelow,
+                                          &FCell.Cell.PaddingRight};
+        for (int side = 0; side < SideCount; ++side)
+            if (std::exchange(FPaddingUnits[side], 0) == TwipUnit)
+                *paddings[side] = FPaddings[side];
         FCell.Cell.Background =
             BlendShading(std::exchange(FPatternColor, {}), FCell.Cell.Background, std::exchange(FDensity, 0));
         FRow.Cells.push_back(std::exchange(FCell, {}));
@@ -267,6 +287,20 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
         FRow.CellPadding = word.Value;
     } else if (name == "trpaddt" || name == "trpaddb") {
         (name == "trpaddt" ? FRow.CellPaddingAbove : FRow.CellPaddingBelow) = std::clamp(word.Value, 0, MaxLength);
+    } else if (name == "trspdl" || name == "trspdt" || name == "trspdr" || name == "trspdb") {
+        // Each cell keeps this room at its sides, so two of them are twice as far apart; Qt holds one spacing for
+        // all.
+        FSpacing = std::clamp(word.Value, 0, MaxCellSpacing);
+        FRow.CellSpacing = FSpacingUnit == TwipUnit ? 2 * FSpacing : 0;
+    } else if (name == "trspdfl" || name == "trspdft" || name == "trspdfr" || name == "trspdfb") {
+        FSpacingUnit = word.Value;
+        FRow.CellSpacing = FSpacingUnit == TwipUnit ? 2 * FSpacing : 0;
+    } else if (const TSide* side = Find(CellPaddings, word)) {
+        FPaddings[*side] = std::clamp(word.Value, 0, MaxLength);
+    } else if (const TSide* unit = Find(CellPaddingUnits, word)) {
+        FPaddingUnits[*unit] = word.Value;
+    } else if (const TTextFlow* flow = Find(CellFlows, word)) {
+        FCell.Cell.Flow = *flow;
     } else if (name == "trrh") {
         FRow.Height = std::abs(std::max(word.Value, -MaxLength));
     } else if (name == "trqc" || name == "trqr") {

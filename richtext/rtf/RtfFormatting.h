@@ -39,6 +39,11 @@ private:
     QColor FPatternColor;
     int FDensity = 0;
     TSide FSide = SideCount; ///< The side that the border words speak of.
+    // Of the cell that is being defined, by side.
+    int FPaddings[SideCount] = {};
+    int FPaddingUnits[SideCount] = {};
+    int FSpacing = 0;
+    int FSpacingUnit = 0;
 };
 
 /// False when the word is not about the page.

@@ -39,8 +39,8 @@ const std::unordered_map<std::string_view, TStory TSectionSetup::*> MarginStorie
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
-    "stylesheet", "nonshppict", "nonesttables", "shprslt", "xe",      "tc",     "sn",      "ftnsep",
-    "ftnsepc",    "aftnsep",    "aftnsepc",     "pn",      "filetbl", "revtbl", "template"};
+    "stylesheet", "nonshppict", "nonesttables", "shprslt", "xe",      "tc",     "sn",       "ftnsep",
+    "ftnsepc",    "aftnsep",    "aftnsepc",     "pn",      "filetbl", "revtbl", "template", "generator"};
 
 /// Optional groups that are read like any other.
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",

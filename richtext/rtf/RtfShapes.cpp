@@ -55,7 +55,8 @@ bool TRtfShape::Apply(const TRtfToken& word) {
 
 bool TRtfShape::IsPlacing(std::string_view property) {
     return property == "posh" || property == "posv" || property == "posrelh" || property == "posrelv" ||
-           property == "fBehindDocument" || RelativeEdges.contains(property) || GroupEdges.contains(property);
+           property == "fBehindDocument" || property == "txflTextFlow" || RelativeEdges.contains(property) ||
+           GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, int value) {
@@ -78,6 +79,11 @@ void TRtfShape::ApplyProperty(std::string_view property, int value) {
                                                                                            : Qt::Alignment());
     else if (property == "fBehindDocument")
         FIsBehind = value != 0;
+    else if (property == "txflTextFlow")
+        // [MS-ODRAW] MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
+        FFlow = value == 2                               ? TTextFlow::Upward
+                : value == 1 || value == 3 || value == 5 ? TTextFlow::Downward
+                                                         : TTextFlow::Across;
     else if (const auto edge = RelativeEdges.find(property); edge != RelativeEdges.end())
         FEdges[edge->second] = Bounded(value);
     else if (const auto group = GroupEdges.find(property); group != GroupEdges.end())
@@ -125,7 +131,7 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth) {
         AlignBetweenText(box, textWidth);
         boxes.emplace_back(std::move(box));
     };
-    if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place))
+    if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow))
         add(std::move(*box));
     else
         AppendStory(boxes, std::move(Text));

@@ -45,4 +45,5 @@ private:
     int FWrap = Around;
     bool FIsBehind = false;
     int FZOrder = 0;
+    TTextFlow FFlow = TTextFlow::Across;
 };

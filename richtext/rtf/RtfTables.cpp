@@ -228,7 +228,10 @@ TStoryRun ReadRtfPicture(TRtfTokenizer& in) {
     if (data.isEmpty())
         data = QByteArray::fromHex(hex);
     const QSizeF goal(values["picwgoal"], values["pichgoal"]);
-    const QMarginsF cut(values["piccropl"], values["piccropt"], values["piccropr"], values["piccropb"]);
+    // A negative crop would widen the picture's frame with empty room; the picture is shown at its own size instead,
+    // not stretched into that room.
+    const QMarginsF cut =
+        QMarginsF(values["piccropl"], values["piccropt"], values["piccropr"], values["piccropb"]) | QMarginsF();
     const QSizeF shown = goal.shrunkBy(cut);
     QMarginsF crop;
     if (!goal.isEmpty())

@@ -14,6 +14,8 @@ constexpr const char* TabKinds[] = {nullptr, "tqc", "tqr", "tqdec"};
 constexpr const char* TabLeaders[] = {nullptr, "tldot", "tlhyph", "tlul", "tlth", "tlmdot"};
 constexpr const char* Scripts[] = {nullptr, "super", "sub"};
 constexpr const char* CellAlignments[] = {"clvertalt", "clvertalc", "clvertalb"};
+/// By TTextFlow.
+constexpr const char* CellFlows[] = {nullptr, "cltxbtlr", "cltxtbrl"};
 constexpr const char* Sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
 constexpr const char* PictureKinds[] = {"pngblip", "jpegblip", "emfblip", "wmetafile8"};
 
@@ -426,11 +428,26 @@ private:
         Word("trpaddfr3\\trpaddr", table.CellPadding);
         Word("trleft", row.Left);
         Word("trrh", row.Height);
+        if (table.CellSpacing > 0)
+            for (const char* side : {"l", "t", "r", "b"})
+                // Each cell keeps half the room between two at each of its sides.
+                FOut +=
+                    QByteArray("\\trspd") + side + QByteArray::number(table.CellSpacing / 2) + "\\trspdf" + side + "3 ";
         Word(RowAlignments[int(table.Alignment)]);
         int right = row.Left;
         for (const TStoryCell& cell : row.Cells) {
             Word(cell.ContinuesAbove ? "clvmrg" : IsContinuedBelow(table, row, cell) ? "clvmgf" : nullptr);
             Word(CellAlignments[int(cell.Alignment)]);
+            Word(CellFlows[int(cell.Flow)]);
+            // Word reads the left padding from \clpadt and the top from \clpadl.
+            const std::pair<const char*, int> paddings[] = {
+                {"clpadft3\\clpadt", cell.Padding},
+                {"clpadfl3\\clpadl", cell.PaddingAbove},
+                {"clpadfr3\\clpadr", cell.PaddingRight >= 0 ? cell.PaddingRight : cell.Padding},
+                {"clpadfb3\\clpadb", cell.PaddingBelow}};
+            for (const auto& [word, padding] : paddings)
+                if (padding >= 0)
+                    Word(word, padding);
             for (int side = 0; side < SideCount; ++side) {
                 if (cell.Borders[side].Width <= 0)
                     continue;

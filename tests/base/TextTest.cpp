@@ -94,6 +94,7 @@ TEST(FontFamilies, StandInForAMissingFontWithTheInstalledOneOfItsMeasures) {
         {"Bitstream Vera Sans", "DejaVu Sans"},
         {"Bitstream Vera Serif", "DejaVu Serif"},
         {"Bitstream Vera Sans Mono", "DejaVu Sans Mono"},
+        {"Menlo-Regular", "DejaVu Sans Mono"},
         {"Verdana", "DejaVu Sans"},
         {"Tahoma", "Liberation Sans"},
     };

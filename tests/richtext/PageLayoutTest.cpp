@@ -1295,3 +1295,129 @@ TEST(PageLayout, FloatsFramedParagraphsAtTheirPlace) {
     EXPECT_GT(grown[0].second.y(), 360 + 5);
     EXPECT_LT(grown[0].second.y(), 360 + 20);
 }
+
+TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
+    const QByteArray words = "alpha beta gamma";
+    const auto docxCell = [&](const char* direction) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='1440'/><w:gridCol w:w='1440'/></w:tblGrid><w:tr><w:tc><w:tcPr>"
+                    "<w:textDirection w:val='" +
+                        QByteArray(direction) + "'/></w:tcPr><w:p><w:r><w:t>" + words +
+                        "</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p><w:r><w:t>after</w:t>"
+                        "</w:r></w:p>",
+                    {});
+    };
+    const auto rtfCell = [&](const char* flow) {
+        return "{\\rtf1\\fs24\\trowd" + QByteArray(flow) + "\\cellx1440\\cellx2880\\pard\\intbl " + words +
+               "\\cell\\cell\\row\\pard after\\par}";
+    };
+    const auto vmlBox = [&](const char* flow) {
+        return Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:100pt;margin-top:100pt;"
+                    "width:40pt;height:200pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:"
+                    "page'><v:textbox style='" +
+                        QByteArray(flow) + "'><w:txbxContent><w:p><w:r><w:t>" + words +
+                        "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r><w:r><w:t>after</w:t>"
+                        "</w:r></w:p>",
+                    {});
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool RunsUpward;
+        bool IsCell;
+    } cases[] = {
+        {"docx btLr", docxCell("btLr"), true, true},
+        {"docx tbRl", docxCell("tbRl"), false, true},
+        {"rtf cltxbtlr", rtfCell("\\cltxbtlr"), true, true},
+        {"rtf cltxtbrl", rtfCell("\\cltxtbrl"), false, true},
+        {"vml upward", vmlBox("layout-flow:vertical;mso-layout-flow-alt:bottom-to-top"), true, false},
+        {"vml downward", vmlBox("layout-flow:vertical"), false, false},
+    };
+    for (const auto& c : cases) {
+        const auto printed = PrintedWords(c.File);
+        const auto at = [&](const QString& text) {
+            const auto found = std::ranges::find(printed, text, &std::pair<QString, QPointF>::first);
+            return found == printed.end() ? QPointF(-1, -1) : found->second;
+        };
+        const QPointF alpha = at("alpha"), beta = at("beta"), gamma = at("gamma"), after = at("after");
+        ASSERT_GE(alpha.x(), 0) << c.Name;
+        // The words of one line stand one above the other, in the order of their flow.
+        EXPECT_NEAR(alpha.x(), gamma.x(), 1) << c.Name;
+        EXPECT_EQ(alpha.y() > beta.y() && beta.y() > gamma.y(), c.RunsUpward) << c.Name;
+        EXPECT_EQ(alpha.y() < beta.y() && beta.y() < gamma.y(), !c.RunsUpward) << c.Name;
+        // The row is as high as its turned line is long, and the text after it lies below.
+        EXPECT_TRUE(!c.IsCell || after.y() > std::max(alpha.y(), gamma.y()) + 20) << c.Name;
+
+        // The ink of the turned words is far higher than it is wide.
+        const auto document = Open(c.File);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        QRect ink;
+        const int above = c.IsCell ? int(after.y()) - 2 : page.height();
+        for (int y = 0; y < above; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128 && !(!c.IsCell && std::abs(y - after.y() - 5) < 10))
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_GT(ink.height(), 4 * ink.width()) << c.Name << " " << ink.width() << "x" << ink.height();
+    }
+    // A box only as wide as its three turned lines shows them all: they are not clipped as lines across it would be.
+    const auto narrow = PrintedWords(
+        Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:100pt;margin-top:100pt;width:48pt;"
+             "height:30pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page'><v:textbox "
+             "style='layout-flow:vertical'><w:txbxContent><w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two"
+             "</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict>"
+             "</w:r></w:p>",
+             {}));
+    EXPECT_EQ(narrow.size(), 3u);
+}
+
+TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
+    const auto at = [](const std::vector<std::pair<QString, QPointF>>& words, const QString& text) {
+        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+        return found == words.end() ? QPointF(-1, -1) : found->second;
+    };
+    // Word writes a cell's left padding of 36 points as \clpadt and its top one of 12 points as \clpadl.
+    const auto padded = PrintedWords("{\\rtf1\\fs20\\trowd\\trgaph108\\cellx2880\\pard\\intbl plain\\cell\\row"
+                                     "\\trowd\\trgaph108\\clpadt720\\clpadft3\\clpadl240\\clpadfl3\\cellx2880\\pard"
+                                     "\\intbl padded\\cell\\row}");
+    const double pitch = SingleLineEms("Liberation Serif") * 10;
+    EXPECT_NEAR(at(padded, "padded").x() - at(padded, "plain").x(), 36 - 5.4, 0.5);
+    EXPECT_NEAR(at(padded, "padded").y() - at(padded, "plain").y(), pitch + 12, 0.5);
+    // Two cells of an inch, and the room between them: twice what Word keeps at each side of each.
+    const auto docx = [](const char* spacing) {
+        return Docx("<w:tbl><w:tblPr>" + QByteArray(spacing) +
+                        "</w:tblPr><w:tblGrid><w:gridCol w:w='1440'/><w:gridCol w:w='1440'/></w:tblGrid><w:tr><w:tc>"
+                        "<w:p><w:r><w:t>left</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>right</w:t></w:r></w:p>"
+                        "</w:tc></w:tr></w:tbl>",
+                    {});
+    };
+    const auto rtf = [](const char* spacing) {
+        return "{\\rtf1\\trowd" + QByteArray(spacing) +
+               "\\cellx1440\\cellx2880\\pard\\intbl left\\cell right\\cell\\row}";
+    };
+    const std::tuple<const char*, QByteArray, double> cases[] = {
+        {"docx without", docx(""), 72},
+        {"docx", docx("<w:tblCellSpacing w:w='180' w:type='dxa'/>"), 72 + 18},
+        {"docx in percent", docx("<w:tblCellSpacing w:w='180' w:type='pct'/>"), 72},
+        {"rtf", rtf("\\trspdl180\\trspdfl3\\trspdr180\\trspdfr3"), 72 + 18},
+        {"rtf without a unit", rtf("\\trspdl180\\trspdr180"), 72},
+    };
+    for (const auto& [name, file, apart] : cases) {
+        const auto words = PrintedWords(file);
+        EXPECT_NEAR(at(words, "right").x() - at(words, "left").x(), apart, 0.5) << name;
+        EXPECT_NEAR(at(words, "right").y(), at(words, "left").y(), 0.5) << name;
+    }
+}
+
+TEST(PageLayout, HoldsAGridOfLinesToThePagesHeight) {
+    // A pitch far beyond any page, as a damaged file may give, puts each line on a page of its own.
+    const auto document = Open(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"
+                                    "<w:sectPr><w:docGrid w:type='lines' w:linePitch='42949672'/></w:sectPr>",
+                                    {}));
+    EXPECT_LE(document->Page().LinePitch, 15840);
+    const TPagination pages(*document);
+    EXPECT_LE(pages.PageCount(), 2);
+}

@@ -132,6 +132,8 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         {R"(\trowd\cellx900\cellx1800\intbl a\cell b\cell\row\intbl c\cell never closed)", "a\tb\nc\nnever closed"},
         {R"({\fonttbl{\f1 Wingdings;}{\f2 Monotype Sorts;}{\f3 ITC Zapf Dingbats;}}{\f1\'fc\'a7}{\f2 3\'6c\'ac\'d8}{\f3\'d5})",
          "✓▪✓●①➘→"},
+        // Some writers leave out the backslash of \* before the writing program's name.
+        {R"({*\generator Writer 1.0;}text)", "*text"},
     };
     for (const auto& [rtf, text] : cases)
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
@@ -158,6 +160,14 @@ TEST(Rtf, FloatsThePictureOfAShapeBesideItsAnchor) {
     EXPECT_EQ(story[1].Paragraph()->Runs.size(), 1u);
     // One too narrow for a box stays in the text.
     EXPECT_EQ(std::ranges::count_if(story[2].Paragraph()->Runs, [](const TStoryRun& run) { return !!run.Picture; }), 1);
+    // A negative crop widens the frame with empty room, which the picture is not stretched into.
+    const TStory cropped =
+        ReadRtf(AsBytes("{\\rtf1{\\pict\\pngblip\\picwgoal800\\pichgoal1300\\piccropl-300\\piccropr-300"
+                        "\\piccropt-70\\piccropb50 " +
+                        png.toHex() + "}}"))
+            .Body;
+    ASSERT_EQ(cropped.size(), 1u);
+    EXPECT_EQ(cropped[0].Paragraph()->Runs.at(0).PictureSize, QSize(800, 1250));
     // Margins beyond any page, read before a shape, leave it a text width of none rather than one past all numbers.
     const QByteArray far = "{\\rtf1\\margl-2147483648\\margr-2147483648 text{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
                            "\\shpright3000\\shpbottom1440\\shpwr2" +
@@ -630,6 +640,68 @@ TEST(Html, WithTablesNestedVeryDeeplyIsLaidOut) {
     const auto document = Open(QByteArray("<table><tr><td colspan=30000 rowspan=30000>").repeated(60) + "core");
     EXPECT_GE(TPagination(*document).PageCount(), 1);
     EXPECT_TRUE(document->PlainText().contains("core"));
+}
+
+TEST(Documents, ReadTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
+    // Each file: a row whose first cell runs upward and whose second runs downward; the first cell has its own left
+    // padding of half an inch, top of 6 points and right of a quarter inch; the cells stand 0.25 inches apart.
+    const QByteArray cell = "<w:tc><w:tcPr><w:tcW w:w='3000' w:type='dxa'/>";
+    const QByteArray docx =
+        Docx("<w:tbl><w:tblPr><w:tblCellSpacing w:w='180' w:type='dxa'/></w:tblPr><w:tblGrid><w:gridCol w:w='3000'/>"
+             "<w:gridCol w:w='3000'/></w:tblGrid><w:tr>" +
+             cell +
+             "<w:tcMar><w:top w:w='120' w:type='dxa'/><w:left w:w='720' w:type='dxa'/><w:right w:w='360' "
+             "w:type='dxa'/></w:tcMar><w:textDirection w:val='btLr'/></w:tcPr><w:p>" +
+             TextRun("up") + "</w:p></w:tc>" + cell + "<w:textDirection w:val='tbRl'/></w:tcPr><w:p>" +
+             TextRun("down") + "</w:p></w:tc></w:tr></w:tbl>");
+    // Word writes a cell's left padding as \clpadt and its top as \clpadl.
+    const QByteArray rtf = "{\\rtf1\\trowd\\trspdl180\\trspdfl3\\trspdr180\\trspdfr3\\clpadt720\\clpadft3\\clpadl120"
+                           "\\clpadfl3\\clpadr360\\clpadfr3\\cltxbtlr\\cellx3000\\cltxtbrl\\cellx6000\\pard\\intbl up"
+                           "\\cell down\\cell\\row}";
+    const std::pair<const char*, TStory> files[] = {{"docx", Open(docx)->Model().Body},
+                                                    {"rtf", Open(rtf)->Model().Body}};
+    for (const auto& [kind, body] : files) {
+        ASSERT_FALSE(body.empty()) << kind;
+        const TStoryTable* table = body[0].Table();
+        ASSERT_TRUE(table) << kind;
+        ASSERT_EQ(table->Rows.at(0).Cells.size(), 2u) << kind;
+        const TStoryCell& first = table->Rows[0].Cells[0];
+        EXPECT_EQ(first.Flow, TTextFlow::Upward) << kind;
+        EXPECT_EQ(table->Rows[0].Cells[1].Flow, TTextFlow::Downward) << kind;
+        EXPECT_EQ(first.Padding, 720) << kind;
+        EXPECT_EQ(first.PaddingRight, 360) << kind;
+        EXPECT_EQ(first.PaddingAbove, 120) << kind;
+        EXPECT_EQ(table->CellSpacing, 360) << kind;
+        EXPECT_EQ(StoryText(first.Content), "up") << kind;
+    }
+    // A DrawingML text box whose lines run upward, beside the text and over it.
+    for (const char* wrap : {"<wp:wrapSquare/>", ""}) {
+        const TStory boxed =
+            ReadDocx(AsBytes(Docx("<w:p><w:r><w:drawing><wp:anchor><wp:extent cx='914400' cy='2743200'/>" +
+                                  QByteArray(wrap) +
+                                  "<a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p>" + TextRun("box") +
+                                  "</w:p></w:txbxContent></wps:txbx><wps:bodyPr vert='vert270'/></wps:wsp>"
+                                  "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>")))
+                .Body;
+        const auto box = std::ranges::find_if(boxed, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, boxed.end()) << wrap;
+        EXPECT_EQ(box->Table()->Rows.at(0).Cells.at(0).Flow, TTextFlow::Upward) << wrap;
+    }
+    // The same of a Word 97 row: the cells' flags turn them downward and upward, a modifier turns the second upward
+    // after all, another gives both a left padding and a default spacing.
+    TDocParagraph paragraph;
+    ApplyParagraphSprms(AsBytes(QByteArray::fromHex("08D63000 02 0000 B80B 7017"
+                                                    "0400 0000 00000000 00000000 00000000 00000000"
+                                                    "0C00 0000 00000000 00000000 00000000 00000000"
+                                                    "2976 0102 0300"
+                                                    "32D6 06 00 02 02 03 D002"
+                                                    "33D6 06 00 02 0F 03 B400")),
+                        paragraph);
+    ASSERT_EQ(paragraph.Row.Cells.size(), 2u);
+    EXPECT_EQ(paragraph.Row.Cells[0].Cell.Flow, TTextFlow::Downward);
+    EXPECT_EQ(paragraph.Row.Cells[1].Cell.Flow, TTextFlow::Upward);
+    EXPECT_EQ(paragraph.Row.Cells[1].Cell.Padding, 720);
+    EXPECT_EQ(paragraph.Row.CellSpacing, 360);
 }
 
 TEST(ParagraphBorders, AreReadFromEachFormatAndPaintedAsOneBox) {

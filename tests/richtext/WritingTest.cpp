@@ -387,3 +387,37 @@ TEST(SavedPdf, KeepsTheBoxesOfAnEditedDocumentWithFootnotesAtTheirPlace) {
     ASSERT_TRUE(match.hasMatch()) << words.toStdString();
     EXPECT_NEAR(match.captured(2).toDouble(), 400, 1);
 }
+
+TEST(SavedFiles, KeepTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
+    const auto document = Open("{\\rtf1\\trowd\\trspdl90\\trspdfl3\\clpadt720\\clpadft3\\clpadl120\\clpadfl3\\clpadr360"
+                               "\\clpadfr3\\cltxbtlr\\cellx3000\\cltxtbrl\\clvertalc\\cellx6000\\pard\\intbl up\\cell "
+                               "down\\cell\\row}");
+    const auto cellsOf = [](const TDocumentModel& model) {
+        QStringList found;
+        if (model.Body.empty() || !model.Body[0].Table())
+            return found;
+        const TStoryTable& table = *model.Body[0].Table();
+        found << QString("spacing %1").arg(table.CellSpacing);
+        for (const TStoryCell& cell : table.Rows.at(0).Cells)
+            found << QString("%1 flow %2 align %3 padding %4,%5,%6")
+                         .arg(StoryText(cell.Content))
+                         .arg(int(cell.Flow))
+                         .arg(int(cell.Alignment))
+                         .arg(cell.Padding)
+                         .arg(cell.PaddingAbove)
+                         .arg(cell.PaddingRight);
+        return found;
+    };
+    const QStringList expected = {"spacing 180", "up flow 1 align 0 padding 720,120,360",
+                                  "down flow 2 align 1 padding -1,-1,-1"};
+    ASSERT_EQ(cellsOf(document->Model()), expected);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(cellsOf(Open(WriteDocument(*document, format))->Model()), expected) << int(format);
+    // The names that Word gives them in its XML.
+    const QByteArray docx = WriteDocument(*document, TDocumentFormat::Docx);
+    TZipReader zip(AsBytes(docx));
+    const QByteArray xml = zip.Read("word/document.xml");
+    for (const char* part : {"<w:tblCellSpacing w:w=\"90\"", "<w:textDirection w:val=\"btLr\"/>",
+                             "<w:textDirection w:val=\"tbRl\"/>", "<w:left w:w=\"720\""})
+        EXPECT_TRUE(xml.contains(part)) << part;
+}
