@@ -93,10 +93,12 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.Height = std::abs(operand.I16());
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
-    } else if (sprm == TSprm::TableAcross) {
-        row.FloatAcross = operand.I16();
-    } else if (sprm == TSprm::TablePlace && !row.FloatAcross) {
-        row.FloatAcross = 0;
+    } else if (sprm == TSprm::TablePlace) {
+        row.IsPlaced = true;
+        ApplyPositionCode(operand.U8(), row.Place);
+    } else if (sprm == TSprm::TableAcross || sprm == TSprm::TableDown) {
+        row.IsPlaced = true;
+        (sprm == TSprm::TableAcross ? ApplyPlaceAcross : ApplyPlaceDown)(operand.I16(), row.Place);
     }
 }
 

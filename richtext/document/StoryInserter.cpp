@@ -201,13 +201,11 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
         // A box at the left stands as far in as its row's indent says.
         format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
         format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : 0));
-        if (IsFloatingBox(table)) {
-            TStoryTable place;
-            place.Float = table.Float;
-            place.Place = table.Place;
-            format.setProperty(TextProperty::FloatingBox,
-                               QVariant::fromValue(std::make_shared<const TStoryTable>(std::move(place))));
-        }
+        TStoryTable place;
+        place.Float = table.Float;
+        place.Place = table.Place;
+        format.setProperty(TextProperty::FloatingBox,
+                           QVariant::fromValue(std::make_shared<const TStoryTable>(std::move(place))));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
     } else {

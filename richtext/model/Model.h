@@ -205,8 +205,8 @@ struct TBoxPlace {
 
 struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
-    TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
-    TBoxPlace Place;             ///< Of a text box over or under the text.
+    TFloat Float = TFloat::None; ///< A text box, which is a table of one cell; or a table that the text flows beside.
+    TBoxPlace Place;             ///< Of a text box, or of a table that the text flows beside.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
     int CellPaddingAbove = 0;    ///< Above each cell's text.
@@ -298,6 +298,11 @@ inline bool IsWatermarkSize(QSize size) {
 /// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
 /// size, whose content then stays where it is and flows with the text.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {});
+
+/// Lets the text flow beside a table, which stands at `place`. Text cannot flow at both sides of a table, so one
+/// centred across stays in the flow, centred; and one of a single cell would be taken for a text box, whose height
+/// clips it, so it stays in the flow too.
+void PlaceTable(TStoryTable& table, const TBoxPlace& place);
 
 /// A box that the text passes above and below stands across the text where its place says.
 void AlignBetweenText(TStoryTable& box, int textWidth);

@@ -40,6 +40,33 @@ const TWords<void (QMargins::*)(int)> Margins = {{"margl", &QMargins::setLeft}, 
                                                  {"marglsxn", &QMargins::setLeft},  {"margtsxn", &QMargins::setTop},
                                                  {"margrsxn", &QMargins::setRight}, {"margbsxn", &QMargins::setBottom}};
 
+const TWords<TBoxPlace::TFrom> AcrossAnchors = {
+    {"tphcol", TBoxPlace::TFrom::Anchor}, {"tphmrg", TBoxPlace::TFrom::Margin}, {"tphpg", TBoxPlace::TFrom::Page}};
+const TWords<TBoxPlace::TFrom> DownAnchors = {
+    {"tpvpara", TBoxPlace::TFrom::Anchor}, {"tpvmrg", TBoxPlace::TFrom::Margin}, {"tpvpg", TBoxPlace::TFrom::Page}};
+
+/// A word that places a table across or down: at an offset, or aligned; inside and outside as on odd pages.
+struct TTablePosition {
+    bool IsAcross;
+    bool HasOffset;
+    Qt::Alignment Alignment;
+};
+const TWords<TTablePosition> TablePositions = {{"tposx", {true, true, {}}},
+                                               {"tposnegx", {true, true, {}}},
+                                               {"tposxl", {true, false, {}}},
+                                               {"tposxi", {true, false, {}}},
+                                               {"tposxc", {true, false, Qt::AlignHCenter}},
+                                               {"tposxr", {true, false, Qt::AlignRight}},
+                                               {"tposxo", {true, false, Qt::AlignRight}},
+                                               {"tposy", {false, true, {}}},
+                                               {"tposnegy", {false, true, {}}},
+                                               {"tposyt", {false, false, {}}},
+                                               {"tposyin", {false, false, {}}},
+                                               {"tposyil", {false, false, {}}},
+                                               {"tposyc", {false, false, Qt::AlignVCenter}},
+                                               {"tposyb", {false, false, Qt::AlignBottom}},
+                                               {"tposyout", {false, false, Qt::AlignBottom}}};
+
 template <class TValue> const TValue* Find(const TWords<TValue>& words, const TRtfToken& word) {
     const auto found = words.find(word.Text);
     return found == words.end() ? nullptr : &found->second;
@@ -156,6 +183,30 @@ bool TRtfRow::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
     return true;
 }
 
+bool TRtfRow::ApplyPlace(const TRtfToken& word) {
+    TBoxPlace& place = FRow.Place;
+    if (const auto* from = Find(AcrossAnchors, word)) {
+        place.Across = *from;
+        return true;
+    }
+    if (const auto* from = Find(DownAnchors, word)) {
+        place.Down = *from;
+        return true;
+    }
+    const TTablePosition* position = Find(TablePositions, word);
+    if (!position)
+        return false;
+    FRow.IsPlaced = true;
+    const int offset = position->HasOffset ? std::clamp(word.Value, -MaxLength, MaxLength) : 0;
+    place.Alignment &= position->IsAcross ? ~Qt::AlignHorizontal_Mask : ~Qt::AlignVertical_Mask;
+    place.Alignment |= position->Alignment;
+    if (position->IsAcross)
+        place.Offset.setX(offset);
+    else
+        place.Offset.setY(offset);
+    return true;
+}
+
 bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
     const std::string_view name = word.Text;
     if (name == "trowd") {
@@ -187,7 +238,7 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
     } else if (name == "clshdng") {
         FDensity = word.Value;
     } else {
-        return ApplyBorder(word, tables);
+        return ApplyPlace(word) || ApplyBorder(word, tables);
     }
     return true;
 }
