@@ -146,8 +146,9 @@ QPoint GroupOffset(const TDocXMLItem& group, const TDocXMLItem& shape) {
 void PutMarginBoxesOver(TDocumentModel& model) {
     for (TStoryBlock& block : model.Body) {
         TStoryTable* box = std::get_if<TStoryTable>(&block);
-        if (!box || (box->Float != TFloat::Left && box->Float != TFloat::Right) || box->Place.Alignment ||
-            box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() || box->Rows[0].Cells.empty())
+        if (!box || !IsFloatingBox(*box) || (box->Float != TFloat::Left && box->Float != TFloat::Right) ||
+            box->Place.Alignment || box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() ||
+            box->Rows[0].Cells.empty())
             continue;
         const int left =
             box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? model.Page.Margins.left() : 0);
