@@ -7,17 +7,25 @@
 #include "richtext/model/Picture.h"
 
 #include <QCryptographicHash>
+#include <numeric>
 
 namespace {
 
 enum TRecordType : uint16_t {
+    DrawingGroup = 0xF000,
     PictureStore = 0xF001,
+    Drawing = 0xF002,
     Group = 0xF003,
     Shape = 0xF004,
     StoreEntry = 0xF007,
+    DrawingGroupHead = 0xF006,
+    DrawingHead = 0xF008,
+    GroupHead = 0xF009,
     ShapeIdentity = 0xF00A,
     ShapeOptions = 0xF00B,
+    ClientTextBox = 0xF00D,
     ShapeAnchor = 0xF010,
+    ClientData = 0xF011,
     FirstBlip = 0xF018,
     EmfBlip = 0xF01A,
     PictBlip = 0xF01C,
@@ -32,6 +40,10 @@ enum TOption : uint16_t {
     CropLeft,
     CropRight,
     PictureNumber,
+    TextLeft = 0x81,
+    TextTop,
+    TextRight,
+    TextBottom,
     FillColor = 0x181,
     FillFlags = 0x1BF,
     LineColor = 0x1C0,
@@ -322,4 +334,87 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.Place.ZOrder = FZOrders.at(found->first);
     }
     return shapes;
+}
+
+std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength) {
+    constexpr int ContainerVersion = 0xF;
+    constexpr uint16_t TextBoxShape = 202;
+    constexpr uint32_t FirstId = 1024; ///< Of the first cluster of shape identifiers, that of the drawing.
+    constexpr uint32_t IsGroupAndTop = 0x005;
+    constexpr uint32_t HasAnchorAndType = 0x0A00;
+    constexpr uint32_t SetsFlag = 0x10000;
+    constexpr int LineBit = 3;
+    constexpr int FillBit = 4;
+    // [MS-DOC] Spa: bx, by and wr.
+    const auto edge = [](TBoxPlace::TFrom from) {
+        return from == TBoxPlace::TFrom::Page ? 1 : from == TBoxPlace::TFrom::Anchor ? 2 : 0;
+    };
+    constexpr int Square = 2;
+    constexpr int NoWrapping = 3;
+    constexpr uint16_t BelowText = 0x4000;
+
+    const uint32_t shapeCount = uint32_t(boxes.size()) + 1;
+    std::vector<size_t> order(boxes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](size_t index) { return boxes[index].Place.ZOrder; });
+    // The group of all shapes comes first; later shapes lie over earlier ones.
+    QByteArray shapes = Record(ContainerVersion, 0, Shape,
+                               Record(1, 0, GroupHead, QByteArray(16, 0)) +
+                                   Record(2, 0, ShapeIdentity, TByteWriter().U32(FirstId).U32(IsGroupAndTop).Take()));
+    for (const size_t index : order) {
+        const TDocTextBox& box = boxes[index];
+        const uint32_t textId = uint32_t(index + 1) << 16;
+        TByteWriter options;
+        int count = 0;
+        const auto option = [&](TOption id, uint32_t value) {
+            options.U16(id).U32(value);
+            ++count;
+        };
+        // Word's insets of a text box's text, left and right; none above and below.
+        option(TextBoxId, textId);
+        option(TextTop, 0);
+        option(TextBottom, 0);
+        if (box.Fill.isValid())
+            option(FillColor, ToColorRef(box.Fill));
+        option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
+        if (box.Outline.Width > 0) {
+            option(LineColor, ToColorRef(box.Outline.Color.isValid() ? box.Outline.Color : QColor(Qt::black)));
+            option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
+        }
+        option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
+        shapes +=
+            Record(ContainerVersion, 0, Shape,
+                   Record(2, TextBoxShape, ShapeIdentity,
+                          TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
+                       Record(3, count, ShapeOptions, options.Take()) + Record(0, 0, ShapeAnchor, QByteArray(4, 0)) +
+                       Record(0, 0, ClientData, TByteWriter().U32(1).Take()) +
+                       Record(0, 0, ClientTextBox, TByteWriter().U32(textId).Take()));
+    }
+    const QByteArray drawing =
+        Record(ContainerVersion, 0, Drawing,
+               Record(0, 1, DrawingHead, TByteWriter().U32(shapeCount).U32(FirstId + shapeCount - 1).Take()) +
+                   Record(ContainerVersion, 0, Group, shapes));
+    // The drawing group: the next free identifier, the clusters and counts of shapes and drawings, and the one
+    // cluster, of the drawing.
+    const QByteArray group = Record(
+        ContainerVersion, 0, DrawingGroup,
+        Record(0, 0, DrawingGroupHead,
+               TByteWriter().U32(FirstId + shapeCount).U32(2).U32(shapeCount).U32(1).U32(1).U32(shapeCount).Take()));
+    constexpr char MainDrawing = 0;
+
+    TByteWriter positions;
+    TByteWriter anchors;
+    for (size_t index = 0; index < boxes.size(); ++index) {
+        const TDocTextBox& box = boxes[index];
+        positions.U32(box.Position);
+        const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
+        const uint16_t flags =
+            uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 | (wraps ? Square : NoWrapping) << 5 |
+                     (box.Float == TFloat::Under ? BelowText : 0));
+        anchors.U32(FirstTextBoxShape + index).I32(box.Bounds.left()).I32(box.Bounds.top());
+        anchors.I32(box.Bounds.left() + box.Bounds.width()).I32(box.Bounds.top() + box.Bounds.height());
+        anchors.U16(flags).U32(0);
+    }
+    positions.U32(textLength);
+    return {group + MainDrawing + drawing, positions.Take() + anchors.Take()};
 }

@@ -28,6 +28,23 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset);
 /// What the data stream holds for a picture in the text, which must be one for writing.
 QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size);
 
+/// A text box of the main text, as it is written.
+struct TDocTextBox {
+    uint32_t Position = 0; ///< Of the character that anchors it, in the main text.
+    QRect Bounds;          ///< In twips, from the edges that its place counts from.
+    TBoxPlace Place;       ///< The edges that its place counts from, and its order.
+    TFloat Float = TFloat::Over;
+    QColor Fill;
+    TStoryBorder Outline;
+};
+
+/// The identifier of the shape of the first text box that WriteTextBoxDrawings writes; the others follow.
+constexpr uint32_t FirstTextBoxShape = 1025;
+
+/// The drawings of the main text ([MS-DOC] OfficeArtContent) and the anchors of their shapes (PlcfSpa), for text
+/// boxes whose texts stand in the order of their anchors. `textLength` is that of the main text.
+std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength);
+
 /// The shapes that float beside the text ([MS-ODRAW]).
 class TDocDrawings {
 public:

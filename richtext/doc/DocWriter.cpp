@@ -30,9 +30,17 @@ class TDocWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
+        // The style sheet comes first, as Word writes it: readers take a table at the start of the stream for none.
+        AddTable(TWordTable::Styles, PlainStyleSheet());
+        FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
-        WriteMargins(model.Page);
+        const uint32_t mainLength = FText.size();
+        const bool hasMargins = WriteMargins(model.Page);
+        const bool hasBoxes = WriteTextBoxes(mainLength, model.Page);
+        // The last story is followed by a paragraph mark of none.
+        if (hasMargins || hasBoxes)
+            WriteParagraph({}, 0, false);
 
         TByteWriter main;
         main.Fill(TextStart).Utf16(FText);
@@ -83,8 +91,10 @@ private:
     void WriteBody(const TDocumentModel& model) {
         const size_t laterCount = model.Page.LaterSections.size();
         FSectionStarts = {{0, true}};
+        FPlacesBoxes = true;
+        FBody = WithSectionsOnTheirPages(model.Body);
         WalkForWord(
-            WithSectionsOnTheirPages(model.Body),
+            FBody,
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && FSectionStarts.size() <= laterCount)
                     EndSection(paragraph.Style.PageBreakBefore);
@@ -93,7 +103,9 @@ private:
             [&](const TStoryTable& table) {
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
-            });
+            },
+            [&](const TStoryTable& box) { VisitBox(box, 0); });
+        FPlacesBoxes = false;
         // Sections that no paragraph starts are kept, each with an empty paragraph.
         while (FSectionStarts.size() <= laterCount) {
             EndSection(true);
@@ -120,8 +132,6 @@ private:
                                          .U32(TextStart)
                                          .U16(0)
                                          .Take());
-        AddTable(TWordTable::Styles, PlainStyleSheet());
-        FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
         AddTable(TWordTable::Properties,
                  DocumentProperties(counts, page.AddsParagraphSpaces, page.HasEvenPages, page.TabWidth));
@@ -144,7 +154,7 @@ private:
     /// followed by an empty paragraph, and so is the whole text when it has any. A later section's story that is
     /// empty takes the one of the section before, so one that has none where that section has one gets an empty
     /// paragraph, which other readers take for a story of its own where a lone guard is none.
-    void WriteMargins(const TPageSetup& page) {
+    bool WriteMargins(const TPageSetup& page) {
         constexpr int SeparatorCount = 6;
         static constexpr TStory TSectionSetup::*Kinds[] = {&TSectionSetup::EvenHeader,  &TSectionSetup::Header,
                                                            &TSectionSetup::EvenFooter,  &TSectionSetup::Footer,
@@ -156,7 +166,7 @@ private:
             return std::ranges::any_of(Kinds, [&](auto kind) { return !(section->*kind).empty(); });
         });
         if (!hasAny)
-            return;
+            return false;
         const TStory none;
         TByteWriter starts;
         starts.Fill(4 * SeparatorCount);
@@ -174,17 +184,90 @@ private:
         WriteStory(none, 0);
         AddTable(TWordTable::Headers, starts.U32(FText.size() - FStoryStart + 1).Take());
         EndStory(TWordStory::Headers, TWordTable::HeaderFields);
-        WriteStory(none, 0);
+        return true;
+    }
+
+    /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story. A picture
+    /// or a line of its own stays a table in the flow.
+    void VisitBox(const TStoryTable& box, int depth) {
+        if (box.CellPadding > 0)
+            return FBoxes.push_back(&box);
+        if (FText.size() == FLastRowEnd)
+            WriteParagraph({}, depth, false);
+        for (const TStoryRow& row : box.Rows)
+            WriteRow(box, row, depth + 1);
+    }
+
+    /// Where a box stands, from the edges that its place counts from, where the file aligns it.
+    static QRect BoundsOf(const TStoryTable& box, const TPaper& paper) {
+        const QSize size(box.Rows[0].Cells[0].Width, box.Rows[0].Height);
+        const TBoxPlace& place = box.Place;
+        const int across = place.Across == TBoxPlace::TFrom::Page ? paper.Size.width() : paper.TextWidth();
+        const int down = place.Down == TBoxPlace::TFrom::Page
+                             ? paper.Size.height()
+                             : paper.Size.height() - paper.Margins.top() - paper.Margins.bottom();
+        QPoint offset = place.Offset;
+        const Qt::Alignment alignment = place.Alignment;
+        // A box that keeps to the right of the text with no place of its own stands at the right margin.
+        if (alignment & Qt::AlignHCenter)
+            offset.setX((across - size.width()) / 2);
+        else if (alignment & Qt::AlignRight ||
+                 (!(alignment & Qt::AlignHorizontal_Mask) && box.Float == TFloat::Right && offset.x() == 0))
+            offset.setX(across - size.width());
+        if (place.Down != TBoxPlace::TFrom::Anchor && alignment & Qt::AlignVCenter)
+            offset.setY((down - size.height()) / 2);
+        else if (place.Down != TBoxPlace::TFrom::Anchor && alignment & Qt::AlignBottom)
+            offset.setY(down - size.height());
+        return {offset, size};
+    }
+
+    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd: the text of each box in the order of their anchors, then a guard, and
+    /// the drawing of their shapes. False when the text has no boxes.
+    bool WriteTextBoxes(uint32_t mainLength, const TPaper& paper) {
+        if (FTextBoxes.empty())
+            return false;
+        TByteWriter starts;
+        TByteWriter descriptions;
+        TByteWriter breaks;
+        std::vector<TDocTextBox> boxes;
+        for (size_t index = 0; index < FTextBoxes.size(); ++index) {
+            const auto& [position, box] = FTextBoxes[index];
+            starts.U32(FText.size() - FStoryStart);
+            descriptions.I32(1).I32(0).U16(0).U32(0).U32(FirstTextBoxShape + index).U32(0);
+            breaks.U16(index).U16(0).U16(0);
+            WriteStory(box->Rows[0].Cells[0].Content, 0);
+            const TStoryCell& cell = box->Rows[0].Cells[0];
+            const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
+            boxes.push_back({position, BoundsOf(*box, paper), box->Place, box->Float, cell.Background,
+                             isOutlined ? cell.Borders[TopSide] : TStoryBorder()});
+        }
+        starts.U32(FText.size() - FStoryStart);
+        // The guard has a description of none.
+        descriptions.Fill(22);
+        breaks.U16(FTextBoxes.size()).U16(0).U16(0);
+        WriteParagraph({}, 0, false);
+        const QByteArray ends = starts.U32(FText.size() - FStoryStart).Take();
+        AddTable(TWordTable::TextBoxTexts, ends + descriptions.Take());
+        AddTable(TWordTable::TextBoxBreaks, ends + breaks.Take());
+        EndStory(TWordStory::TextBoxes, TWordTable::TextBoxFields);
+        const auto [drawings, anchors] = WriteTextBoxDrawings(boxes, mainLength);
+        AddTable(TWordTable::Drawings, drawings);
+        AddTable(TWordTable::ShapeAnchors, anchors);
+        return true;
     }
 
     void WriteStory(const TStory& story, int depth) {
+        const bool placesBoxes = std::exchange(FPlacesBoxes, FPlacesBoxes && depth > 0);
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
             [&](const TStoryTable& table) {
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
-            });
+            },
+            FPlacesBoxes ? [&](const TStoryTable& box) { VisitBox(box, depth); }
+                         : std::function<void(const TStoryTable&)>());
+        FPlacesBoxes = placesBoxes;
     }
 
     void WriteRow(const TStoryTable& table, const TStoryRow& row, int depth) {
@@ -195,9 +278,14 @@ private:
         const QByteArray marks =
             depth == 1 ? Sprm(TSprm::EndsRow, 1) : Sprm(TSprm::EndsInnerCell, 1) + Sprm(TSprm::EndsInnerRow, 1);
         EndParagraph(depth == 1 ? CellEnd : ParagraphEnd, {}, DepthSprms(depth) + marks + RowSprms(table, row));
+        FLastRowEnd = FText.size();
     }
 
     void WriteParagraph(const TParagraph& paragraph, int depth, bool endsCell) {
+        for (const TStoryTable* box : std::exchange(FBoxes, {})) {
+            FTextBoxes.emplace_back(uint32_t(FText.size()), box);
+            AddText(QString(Shape), SprmsOf(paragraph.MarkStyle) + Sprm(TSprm::IsSpecial, 1));
+        }
         for (const TStoryRun& run : paragraph.Runs)
             WriteRun(run);
         const TParaStyle& style = paragraph.Style;
@@ -273,6 +361,12 @@ private:
     TByteWriter FFieldMarks;
     TCatalog<QString> FFonts;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
+    TStory FBody;                           ///< Which holds the text boxes until their text is written.
+    bool FPlacesBoxes = false;              ///< While the main text is written, where text boxes float.
+    std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
+    /// Each text box of the main text, and the position of its anchor there.
+    std::vector<std::pair<uint32_t, const TStoryTable*>> FTextBoxes;
+    qsizetype FLastRowEnd = -1; ///< Where the last row of a table ended, which a table just after would continue.
 };
 
 } // namespace

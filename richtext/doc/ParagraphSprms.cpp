@@ -184,10 +184,12 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         const TTextFlow flow = TextFlowOf(operand.U16());
         for (size_t cell = first; cell < end; ++cell)
             row.Cells[cell].Cell.Flow = flow;
-    } else if (sprm == TSprm::TableAcross) {
-        row.FloatAcross = operand.I16();
-    } else if (sprm == TSprm::TablePlace && !row.FloatAcross) {
-        row.FloatAcross = 0;
+    } else if (sprm == TSprm::TablePlace) {
+        row.IsPlaced = true;
+        ApplyPositionCode(operand.U8(), row.Place);
+    } else if (sprm == TSprm::TableAcross || sprm == TSprm::TableDown) {
+        row.IsPlaced = true;
+        (sprm == TSprm::TableAcross ? ApplyPlaceAcross : ApplyPlaceDown)(operand.I16(), row.Place);
     }
 }
 

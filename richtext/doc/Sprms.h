@@ -99,6 +99,9 @@ enum class TSprm : uint16_t {
     CellPadding = 0x9602,
     TablePlace = 0x360D,
     TableAcross = 0x940E,
+    TableDown = 0x940F,
+    TableFromText = 0x9410,
+    TableFromTextRight = 0x941E,
     TableBorders80 = 0xD605,
     Cells = 0xD608,
     CellShadings80 = 0xD609,
@@ -163,6 +166,15 @@ int OperandSize(TSprm sprm);
 
 /// Shows `visit` each modifier of a list with its operand. A damaged modifier ends the list.
 void ForEachSprm(TBytes sprms, const std::function<void(TSprm sprm, TByteReader operand)>& visit);
+
+// Where a table stands that the text flows beside: the edges that it is measured from ([MS-DOC]
+// PositionCodeOperand), and its place across (XAS) and down (YAS), an offset or a code for an alignment.
+void ApplyPositionCode(uint8_t code, TBoxPlace& place);
+void ApplyPlaceAcross(int16_t value, TBoxPlace& place);
+void ApplyPlaceDown(int16_t value, TBoxPlace& place);
+uint8_t PositionCode(const TBoxPlace& place);
+int16_t PlaceAcross(const TBoxPlace& place, TFloat side);
+int16_t PlaceDown(const TBoxPlace& place);
 
 QColor FromColorRef(uint32_t value);
 uint32_t ToColorRef(const QColor& color);

@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "richtext/document/LineMetrics.h"
+#include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/document/TurnedText.h"
 #include "richtext/model/Lists.h"
@@ -315,7 +316,8 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     return cells;
 }
 
-QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
+/// A floating table wider than `widestFloat` stays in the flow.
+QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat) {
     QTextTableFormat format;
     format.setBorder(0);
     // Qt keeps no room between cells whose borders collapse.
@@ -329,20 +331,20 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid) {
         widths.append(QTextLength(QTextLength::FixedLength, ToPixels(grid.Width(column))));
     format.setColumnWidthConstraints(widths);
     if (table.Float != TFloat::None) {
+        TStoryTable place;
+        place.Float = table.Float;
+        place.Place = table.Place;
+        place.RightInset = table.RightInset;
+        format.setProperty(TextProperty::FloatingBox,
+                           QVariant::fromValue(std::make_shared<const TStoryTable>(std::move(place))));
+    }
+    if (table.Float != TFloat::None && grid.Width(0, grid.ColumnCount()) <= widestFloat) {
         // Word keeps an eighth of an inch between a text box and the text beside it.
         constexpr int WrapDistance = 180;
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
         // A box at the left stands as far in as its row's indent says.
         format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
         format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0)));
-        if (IsFloatingBox(table)) {
-            TStoryTable place;
-            place.Float = table.Float;
-            place.Place = table.Place;
-            place.RightInset = table.RightInset;
-            format.setProperty(TextProperty::FloatingBox,
-                               QVariant::fromValue(std::make_shared<const TStoryTable>(std::move(place))));
-        }
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
     } else {
@@ -476,6 +478,12 @@ private:
         if (const TParagraph* first = MarkParagraph(table); first && first->Style.PageBreakBefore)
             FBreakPending = true;
         const TTableGrid grid(table);
+        // Qt sets text in any gap beside a floating table, however narrow, where Word's lines need room for words.
+        constexpr int LeastRoomBeside = TwipsPerInch;
+        const auto* document = qobject_cast<const TRichDocument*>(FCursor.document());
+        const int widestFloat = IsFloatingBox(table) || FDepth > 0 || !document
+                                    ? MaxLength
+                                    : document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
@@ -486,7 +494,7 @@ private:
             end = std::min(first + RowsPerPiece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
                 ++end;
-            QTextTableFormat format = TableFormat(table, grid);
+            QTextTableFormat format = TableFormat(table, grid, widestFloat);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
             if (table.IsColumnSet)
                 format.setProperty(TextProperty::IsColumnSet, true);

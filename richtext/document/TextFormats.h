@@ -39,8 +39,8 @@ enum {
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,
-    /// Of a table: the text box beside the text that it shows, with the side and the place of the box but without its
-    /// content, which is the table's.
+    /// Of a table that floats, a text box or a table beside the text: its side and its place, without its content,
+    /// which is the table's.
     FloatingBox,
     KeepWithNext, ///< The paragraph's own rules for where the pages may break it.
     KeepLines,

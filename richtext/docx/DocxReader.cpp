@@ -92,6 +92,20 @@ Qt::Alignment AlignmentOf(std::string_view across, std::string_view down) {
     return alignment;
 }
 
+/// Where a table stands that the text flows beside, from its w:tblpPr. Without anchors of its own, it is measured
+/// across from the column and down from the margin.
+TBoxPlace TablePlace(const TDocXMLItem& properties) {
+    const std::string_view across = TextOf(properties, "tblpXSpec");
+    const std::string_view down = TextOf(properties, "tblpYSpec");
+    const std::string_view acrossFrom = TextOf(properties, "horzAnchor");
+    const std::string_view downFrom = TextOf(properties, "vertAnchor");
+    const auto offset = [&](std::string_view name, std::string_view alignment) {
+        return alignment.empty() ? std::clamp(NumberOf(properties, name), -MaxLength, MaxLength) : 0;
+    };
+    return {QPoint(offset("tblpX", across), offset("tblpY", down)), FromOf(acrossFrom.empty() ? "text" : acrossFrom),
+            FromOf(downFrom.empty() ? "margin" : downFrom), AlignmentOf(across, down)};
+}
+
 /// An offset in EMUs as twips, within what a page can hold.
 int OffsetTwips(const TDocXMLItem& offset) {
     constexpr double Farthest = 1 << 24;
@@ -140,8 +154,9 @@ QPoint GroupOffset(const TDocXMLItem& group, const TDocXMLItem& shape) {
 void PutMarginBoxesOver(TDocumentModel& model) {
     for (TStoryBlock& block : model.Body) {
         TStoryTable* box = std::get_if<TStoryTable>(&block);
-        if (!box || (box->Float != TFloat::Left && box->Float != TFloat::Right) || box->Place.Alignment ||
-            box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() || box->Rows[0].Cells.empty())
+        if (!box || !IsFloatingBox(*box) || (box->Float != TFloat::Left && box->Float != TFloat::Right) ||
+            box->Place.Alignment || box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() ||
+            box->Rows[0].Cells.empty())
             continue;
         const int left =
             box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? model.Page.Margins.left() : 0);
@@ -291,6 +306,8 @@ private:
                 item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
                     return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber, false});
                 });
+            if (const TDocXMLItem& place = item["tblPr"]["tblpPr"])
+                PlaceTable(table, TablePlace(place));
             if (!table.Rows.empty())
                 story.emplace_back(std::move(table));
         } else if (name == "sectPr" && &story == &FModel.Body) {

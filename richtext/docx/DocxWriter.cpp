@@ -484,11 +484,35 @@ private:
                "\" name=\"Box " + number + "\"/><wp:cNvGraphicFramePr/>" + graphic + "</wp:anchor></w:drawing>";
     }
 
+    /// Where a table stands that the text flows beside; nothing for one in the flow.
+    static QByteArray TablePlace(const TStoryTable& table) {
+        if ((table.Float != TFloat::Left && table.Float != TFloat::Right) || IsFloatingBox(table))
+            return {};
+        static constexpr const char* Anchors[] = {"page", "margin", "text"};
+        const TBoxPlace& place = table.Place;
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        // A table that keeps to the right of the text with no place of its own stands at the right.
+        const bool isAtRight =
+            across & Qt::AlignRight || (!across && table.Float == TFloat::Right && place.Offset.x() == 0);
+        const QByteArray acrossPlace = across & Qt::AlignHCenter ? " w:tblpXSpec=\"center\""
+                                       : isAtRight               ? " w:tblpXSpec=\"right\""
+                                                   : " w:tblpX=\"" + QByteArray::number(place.Offset.x()) + '"';
+        const QByteArray downPlace = down & Qt::AlignVCenter ? " w:tblpYSpec=\"center\""
+                                     : down & Qt::AlignBottom
+                                         ? " w:tblpYSpec=\"bottom\""
+                                         : " w:tblpY=\"" + QByteArray::number(place.Offset.y()) + '"';
+        return QByteArray("<w:tblpPr w:leftFromText=\"180\" w:rightFromText=\"180\" w:horzAnchor=\"") +
+               Anchors[int(place.Across)] + "\" w:vertAnchor=\"" + Anchors[int(place.Down)] + '"' + acrossPlace +
+               downPlace + "/>";
+    }
+
     QByteArray Table(const TStoryTable& table) {
         const TTableGrid grid(table);
         QByteArray xml = Element(
             "tblPr", {},
-            Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
+            TablePlace(table) + Width("tblW", grid.Width(0, grid.ColumnCount())) +
+                Value("jc", NameOf(Alignments, table.Alignment)) +
                 // Word keeps half the room between two cells.
                 (table.CellSpacing > 0 ? Width("tblCellSpacing", table.CellSpacing / 2) : QByteArray()) +
                 Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +

@@ -229,6 +229,17 @@ void PlaceFrames(TStory& story, bool isMargin, int textWidth) {
     story = std::move(placed);
 }
 
+void PlaceTable(TStoryTable& table, const TBoxPlace& place) {
+    if (table.Rows.size() == 1 && table.Rows[0].Cells.size() == 1)
+        return;
+    if (place.Alignment & Qt::AlignHCenter) {
+        table.Alignment = TAlignment::Center;
+        return;
+    }
+    table.Float = place.Alignment & Qt::AlignRight ? TFloat::Right : TFloat::Left;
+    table.Place = place;
+}
+
 void AlignBetweenText(TStoryTable& box, int textWidth) {
     if (box.Float != TFloat::None || box.Rows.empty() || box.Rows[0].Cells.empty())
         return;

@@ -260,8 +260,8 @@ struct TStoryRow {
 
 struct TStoryTable {
     TAlignment Alignment = TAlignment::Left;
-    TFloat Float = TFloat::None; ///< A text box: a table of one cell, which the text flows beside.
-    TBoxPlace Place;             ///< Of a text box over or under the text.
+    TFloat Float = TFloat::None; ///< A text box, which is a table of one cell; or a table that the text flows beside.
+    TBoxPlace Place;             ///< Of a text box, or of a table that the text flows beside.
     int RightInset = 0;          ///< Of a text box that floats at the right: between it and the text's right edge.
     bool IsColumnSet = false;    ///< Only lays out the columns of a section, one row for each page.
     int CellPadding = 108;       ///< Left and right of each cell's text.
@@ -362,6 +362,11 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
 /// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
 /// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies.
 void PlaceFrames(TStory& story, bool isMargin, int textWidth);
+
+/// Lets the text flow beside a table, which stands at `place`. Text cannot flow at both sides of a table, so one
+/// centred across stays in the flow, centred; and one of a single cell would be taken for a text box, whose height
+/// clips it, so it stays in the flow too.
+void PlaceTable(TStoryTable& table, const TBoxPlace& place);
 
 /// A box that the text passes above and below stands across the text where its place says.
 void AlignBetweenText(TStoryTable& box, int textWidth);

@@ -65,14 +65,8 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
         level.Table.CellPaddingAbove = definition.CellPaddingAbove;
         level.Table.CellPaddingBelow = definition.CellPaddingBelow;
         level.Table.CellSpacing = definition.CellSpacing;
-        if (definition.FloatAcross) {
-            enum { Centered = -4, Right = -8, Outside = -16 };
-            const int across = *definition.FloatAcross;
-            if (across == Centered)
-                level.Table.Alignment = TAlignment::Center;
-            else
-                level.Table.Float = across == Right || across == Outside ? TFloat::Right : TFloat::Left;
-        }
+        if (definition.IsPlaced)
+            PlaceTable(level.Table, definition.Place);
     }
     AppendRow(level.Table, std::move(row), definition.Borders);
 }

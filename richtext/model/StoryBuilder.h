@@ -17,9 +17,10 @@ struct TRowDefinition {
     int CellPaddingBelow = 0;
     int CellSpacing = 0;
     TAlignment Alignment = TAlignment::Left;
-    /// Of a table that the text flows beside: where it stands across, or Word's codes for centred (-4), at the right
-    /// (-8), inside (-12) and outside (-16).
-    std::optional<int> FloatAcross;
+    /// The text flows beside the table, which stands at its place. Without a word of their own, the Word formats
+    /// measure across from the column and down from the margin.
+    bool IsPlaced = false;
+    TBoxPlace Place = {.Across = TBoxPlace::TFrom::Anchor, .Down = TBoxPlace::TFrom::Margin};
     TTableBorders Borders;
     std::vector<TCellDefinition> Cells;
 };

@@ -67,6 +67,32 @@ const TWords<TTextFlow> CellFlows = {{"cltxlrtb", TTextFlow::Across},
 constexpr int TwipUnit = 3;
 /// Half an inch at the side of each cell is more than any table has.
 constexpr int MaxCellSpacing = 720;
+const TWords<TBoxPlace::TFrom> AcrossAnchors = {
+    {"tphcol", TBoxPlace::TFrom::Anchor}, {"tphmrg", TBoxPlace::TFrom::Margin}, {"tphpg", TBoxPlace::TFrom::Page}};
+const TWords<TBoxPlace::TFrom> DownAnchors = {
+    {"tpvpara", TBoxPlace::TFrom::Anchor}, {"tpvmrg", TBoxPlace::TFrom::Margin}, {"tpvpg", TBoxPlace::TFrom::Page}};
+
+/// A word that places a table across or down: at an offset, or aligned; inside and outside as on odd pages.
+struct TTablePosition {
+    bool IsAcross;
+    bool HasOffset;
+    Qt::Alignment Alignment;
+};
+const TWords<TTablePosition> TablePositions = {{"tposx", {true, true, {}}},
+                                               {"tposnegx", {true, true, {}}},
+                                               {"tposxl", {true, false, {}}},
+                                               {"tposxi", {true, false, {}}},
+                                               {"tposxc", {true, false, Qt::AlignHCenter}},
+                                               {"tposxr", {true, false, Qt::AlignRight}},
+                                               {"tposxo", {true, false, Qt::AlignRight}},
+                                               {"tposy", {false, true, {}}},
+                                               {"tposnegy", {false, true, {}}},
+                                               {"tposyt", {false, false, {}}},
+                                               {"tposyin", {false, false, {}}},
+                                               {"tposyil", {false, false, {}}},
+                                               {"tposyc", {false, false, Qt::AlignVCenter}},
+                                               {"tposyb", {false, false, Qt::AlignBottom}},
+                                               {"tposyout", {false, false, Qt::AlignBottom}}};
 
 template <class TValue> const TValue* Find(const TWords<TValue>& words, const TRtfToken& word) {
     const auto found = words.find(word.Text);
@@ -266,6 +292,30 @@ bool TRtfRow::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
     return true;
 }
 
+bool TRtfRow::ApplyPlace(const TRtfToken& word) {
+    TBoxPlace& place = FRow.Place;
+    if (const auto* from = Find(AcrossAnchors, word)) {
+        place.Across = *from;
+        return true;
+    }
+    if (const auto* from = Find(DownAnchors, word)) {
+        place.Down = *from;
+        return true;
+    }
+    const TTablePosition* position = Find(TablePositions, word);
+    if (!position)
+        return false;
+    FRow.IsPlaced = true;
+    const int offset = position->HasOffset ? std::clamp(word.Value, -MaxLength, MaxLength) : 0;
+    place.Alignment &= position->IsAcross ? ~Qt::AlignHorizontal_Mask : ~Qt::AlignVertical_Mask;
+    place.Alignment |= position->Alignment;
+    if (position->IsAcross)
+        place.Offset.setX(offset);
+    else
+        place.Offset.setY(offset);
+    return true;
+}
+
 bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
     const std::string_view name = word.Text;
     if (name == "trowd") {
@@ -316,7 +366,7 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
     } else if (name == "clshdng") {
         FDensity = word.Value;
     } else {
-        return ApplyBorder(word, tables);
+        return ApplyPlace(word) || ApplyBorder(word, tables);
     }
     return true;
 }

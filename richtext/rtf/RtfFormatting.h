@@ -33,6 +33,7 @@ public:
 
 private:
     bool ApplyBorder(const TRtfToken& word, const TRtfTables& tables);
+    bool ApplyPlace(const TRtfToken& word);
 
     TRowDefinition FRow;
     TRowDefinition::TCellDefinition FCell;

@@ -421,6 +421,34 @@ private:
         FOut += '}';
     }
 
+    /// Where a table stands that the text flows beside; nothing for one in the flow.
+    void WriteTablePlace(const TStoryTable& table) {
+        if ((table.Float != TFloat::Left && table.Float != TFloat::Right) || IsFloatingBox(table))
+            return;
+        static constexpr const char* Across[] = {"tphpg", "tphmrg", "tphcol"};
+        static constexpr const char* Down[] = {"tpvpg", "tpvmrg", "tpvpara"};
+        const TBoxPlace& place = table.Place;
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        Word(Across[int(place.Across)]);
+        Word(Down[int(place.Down)]);
+        // A table that keeps to the right of the text with no place of its own stands at the right.
+        if (across & Qt::AlignHCenter)
+            Word("tposxc");
+        else if (across & Qt::AlignRight || (!across && table.Float == TFloat::Right && place.Offset.x() == 0))
+            Word("tposxr");
+        else
+            Word(place.Offset.x() < 0 ? "tposnegx" : "tposx", place.Offset.x());
+        if (down & Qt::AlignVCenter)
+            Word("tposyc");
+        else if (down & Qt::AlignBottom)
+            Word("tposyb");
+        else
+            Word(place.Offset.y() < 0 ? "tposnegy" : "tposy", place.Offset.y());
+        Word("tdfrmtxtLeft", 180);
+        Word("tdfrmtxtRight", 180);
+    }
+
     void WriteRowDefinition(const TStoryTable& table, const TStoryRow& row) {
         Word("trowd");
         Word("trgaph", table.CellPadding);
@@ -434,6 +462,7 @@ private:
                 FOut +=
                     QByteArray("\\trspd") + side + QByteArray::number(table.CellSpacing / 2) + "\\trspdf" + side + "3 ";
         Word(RowAlignments[int(table.Alignment)]);
+        WriteTablePlace(table);
         int right = row.Left;
         for (const TStoryCell& cell : row.Cells) {
             Word(cell.ContinuesAbove ? "clvmrg" : IsContinuedBelow(table, row, cell) ? "clvmgf" : nullptr);

@@ -252,6 +252,40 @@ TEST(Docx, PlacesATableWhereTheWordVersionThatWroteItDid) {
     }
 }
 
+TEST(Docx, FloatsAPlacedTableOfMoreThanOneCellAtItsPlace) {
+    const struct {
+        const char* Place;
+        int Cells;
+        const char* Found; ///< Side, offset, edges across and down, alignment, whether centred in the flow.
+    } cases[] = {
+        // Its first cell, narrower than the margin, lies in it; the table does not.
+        {"w:horzAnchor='page' w:vertAnchor='page' w:tblpYSpec='top'", 2, "1 0,0 0,0 0 0"},
+        {"w:tblpX='3000' w:tblpY='-200'", 2, "1 3000,-200 2,1 0 0"},
+        {"w:horzAnchor='margin' w:vertAnchor='text' w:tblpXSpec='right' w:tblpYSpec='bottom'", 2, "2 0,0 1,2 66 0"},
+        {"w:tblpXSpec='center' w:tblpY='400'", 2, "0 0,0 1,2 0 1"},
+        {"w:tblpX='3000'", 1, "0 0,0 1,2 0 0"},
+    };
+    for (const auto& c : cases) {
+        QByteArray table = "<w:tbl><w:tblPr><w:tblpPr " + QByteArray(c.Place) +
+                           "/></w:tblPr><w:tblGrid><w:gridCol w:w='500'/><w:gridCol w:w='2500'/></w:tblGrid><w:tr>";
+        for (int cell = 0; cell < c.Cells; ++cell)
+            table += "<w:tc><w:p>" + TextRun("cell") + "</w:p></w:tc>";
+        const TStory story = Open(Docx(table + "</w:tr></w:tbl><w:p/>"))->Model().Body;
+        ASSERT_TRUE(story.at(0).Table()) << c.Place;
+        const TStoryTable& found = *story[0].Table();
+        EXPECT_EQ(QString("%1 %2,%3 %4,%5 %6 %7")
+                      .arg(int(found.Float))
+                      .arg(found.Place.Offset.x())
+                      .arg(found.Place.Offset.y())
+                      .arg(int(found.Place.Across))
+                      .arg(int(found.Place.Down))
+                      .arg(int(found.Place.Alignment))
+                      .arg(found.Alignment == TAlignment::Center),
+                  c.Found)
+            << c.Place;
+    }
+}
+
 TEST(Docx, KeepsTheFloatingPicturesThatItCanShow) {
     // Pictures too narrow for a box of their own: one whose part is there, one hidden, one whose part is missing.
     const auto floating = [](const char* id, const char* properties) {

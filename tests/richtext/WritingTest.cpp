@@ -313,6 +313,47 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
     ASSERT_EQ(blocksOf(document->Model()), blocks);
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf})
         EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
+    // A Word 97 document keeps the places of shapes rather than their alignments, and orders them after the group of
+    // all its shapes.
+    EXPECT_EQ(blocksOf(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()),
+              QStringList({"box 2 at 4000,200 from 1,2 align 0 z 2 size 3000x1000 beside", "anchor", "after",
+                           "box 4 at 4680,8000 from 0,0 align 0 z 1 size 2880x1000 under", "last"}));
+}
+
+TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
+    // A table at an offset from the margin and its paragraph, one at the bottom right of the page, and one centred
+    // across, which stays in the flow as text cannot pass at both its sides.
+    const auto document =
+        Open(R"({\rtf1\trowd\tphmrg\tpvpara\tposx3000\tposnegy-200\cellx1500\cellx3000)"
+             R"(\intbl a\cell b\cell\row\pard beside\par)"
+             R"(\trowd\tphpg\tpvpg\tposxr\tposyb\cellx1000\cellx2000\intbl c\cell d\cell\row\pard between\par)"
+             R"(\trowd\tposxc\tposy100\cellx1000\cellx2000\intbl e\cell f\cell\row\pard last\par})");
+    const auto blocksOf = [](const TDocumentModel& model) {
+        QStringList blocks;
+        for (const TStoryBlock& block : model.Body) {
+            const TStoryTable* table = block.Table();
+            if (!table) {
+                blocks << StoryText({block});
+                continue;
+            }
+            blocks << QString("table %1 at %2,%3 from %4,%5 align %6 centred %7 %8")
+                          .arg(int(table->Float))
+                          .arg(table->Place.Offset.x())
+                          .arg(table->Place.Offset.y())
+                          .arg(int(table->Place.Across))
+                          .arg(int(table->Place.Down))
+                          .arg(int(table->Place.Alignment))
+                          .arg(table->Alignment == TAlignment::Center)
+                          .arg(StoryText({block}).simplified());
+        }
+        return blocks;
+    };
+    const QStringList blocks = {"table 1 at 3000,-200 from 1,2 align 0 centred 0 a b", "beside",
+                                "table 2 at 0,0 from 0,0 align 66 centred 0 c d",      "between",
+                                "table 0 at 0,0 from 1,2 align 0 centred 1 e f",       "last"};
+    ASSERT_EQ(blocksOf(document->Model()), blocks);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
 }
 
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {

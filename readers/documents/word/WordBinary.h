@@ -31,9 +31,11 @@ enum class TWordTable {
     EndnoteTexts = 47,
     Drawings = 50,
     TextBoxTexts = 56,
+    TextBoxFields = 57,
     HeaderTextBoxTexts = 58,
     Lists = 73,
-    ListOverrides = 74
+    ListOverrides = 74,
+    TextBoxBreaks = 75
 };
 
 /// The characters that give Word's text its structure.
