@@ -5,6 +5,7 @@
 #include "richtext/document/TabLeaders.h"
 #include "services/Skin.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -78,15 +79,22 @@ void TPageView::KeepingPlace(const std::function<void()>& change) {
     const auto blockAt = [&](QPointF point) {
         return FDocument->findBlock(layout.hitTest(ToDocument(point), Qt::FuzzyHit));
     };
-    const QTextBlock block = blockAt({});
+    // Cursors, which the document keeps at their places while the layout changes the text.
+    QTextCursor block(blockAt({}));
     // The text down to the bottom of the view must be laid out again for the view to reach as far as before.
-    const QTextBlock last = blockAt(QPointF(0, viewport()->height()));
-    const double offset = ToViewport(layout.blockBoundingRect(block).topLeft()).y();
+    QTextCursor last(blockAt(QPointF(0, viewport()->height())));
+    const double offset = ToViewport(layout.blockBoundingRect(block.block()).topLeft()).y();
+    FDocument->KeepCursor(block);
+    FDocument->KeepCursor(last);
+    const auto forget = qScopeGuard([&] {
+        FDocument->ForgetCursor(block);
+        FDocument->ForgetCursor(last);
+    });
     change();
     LayOut();
     if (!isAtTop) {
-        const QRectF place = layout.blockBoundingRect(block);
-        Reveal(place.united(layout.blockBoundingRect(last)));
+        const QRectF place = layout.blockBoundingRect(block.block());
+        Reveal(place.united(layout.blockBoundingRect(last.block())));
         verticalScrollBar()->setValue(verticalScrollBar()->value() + Round(ToViewport(place.topLeft()).y() - offset));
     }
 }

@@ -40,8 +40,16 @@ void LeaveList(TParaStyle& style) {
 
 } // namespace
 
+TTextEditor::~TTextEditor() {
+    if (FDocument)
+        FDocument->ForgetCursor(FCursor);
+}
+
 void TTextEditor::SetDocument(TRichDocument& document) {
+    if (FDocument)
+        FDocument->ForgetCursor(FCursor);
     FDocument = &document;
+    document.KeepCursor(FCursor);
     SetCursor(QTextCursor(&document));
 }
 

@@ -13,6 +13,11 @@ class TTextEditor : public QObject {
     Q_OBJECT
 
 public:
+    TTextEditor() = default;
+    ~TTextEditor() override;
+    TTextEditor(const TTextEditor&) = delete;
+    TTextEditor& operator=(const TTextEditor&) = delete;
+
     void SetDocument(TRichDocument& document);
 
     const QTextCursor& Cursor() const { return FCursor; }

@@ -5,6 +5,7 @@
 
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -14,7 +15,7 @@ namespace {
 /// Pages that the footnotes can take beyond the text.
 constexpr int MaxNotePages = 100;
 /// How far beyond the text that footnotes are placed for the layout goes on, in characters.
-constexpr int NoteWindow = 20'000;
+constexpr int NoteWindow = 4000;
 
 } // namespace
 
@@ -349,17 +350,112 @@ void TRichDocument::PlaceFootnotes() {
             }
             return end;
         };
-        // Each break lays out again all that follows it. So the text is shown to the layout a piece at a time: what
-        // lies beyond is hidden until the pages reach it. Each change also goes through all the hidden blocks, so the
-        // pieces are large: the next one is shown once the pages come within half a window of it.
+        // Each break lays out again all that follows it, tables too, whether their text shows or not. So the text
+        // beyond a window is taken out of the document in pieces, and each piece is put back once the pages come
+        // within half a window of it. A piece starts and ends between two paragraphs of the body and holds no frames
+        // but flat tables; from the first other frame on, the text stays and is hidden until the pages reach it.
+        struct TKeptPlace {
+            QTextCursor* Cursor = nullptr;
+            bool IsAnchor = false;
+            int Offset = 0; // From the piece's start.
+        };
+        struct THeldPiece {
+            QTextDocumentFragment Text;
+            std::vector<int> Hidden; // The hidden blocks, from the piece's start.
+            std::vector<TKeptPlace> Places;
+        };
+        const auto isPieceStart = [&](const QTextBlock& block) {
+            const QTextBlock previous = block.previous();
+            return previous.isValid() && QTextCursor(block).currentFrame() == rootFrame() &&
+                   QTextCursor(previous).currentFrame() == rootFrame();
+        };
+        const auto isFlatTable = [](const QTextFrame* frame) {
+            return qobject_cast<const QTextTable*>(frame) && frame->childFrames().isEmpty() &&
+                   frame->frameFormat().position() == QTextFrameFormat::InFlow;
+        };
+        std::vector<int> pieceStarts; // Of the separator before each piece's first paragraph.
+        int heldEnd = 0;
+        {
+            const QList<QTextFrame*> frames = rootFrame()->childFrames();
+            auto nextFrame = frames.begin();
+            bool reachesEnd = true;
+            for (QTextBlock block = findBlock(NoteWindow); block.isValid(); block = block.next()) {
+                while (nextFrame != frames.end() && (*nextFrame)->lastPosition() < block.position())
+                    ++nextFrame;
+                if (nextFrame != frames.end() && (*nextFrame)->firstPosition() <= block.position() &&
+                    !isFlatTable(*nextFrame)) {
+                    reachesEnd = false;
+                    break;
+                }
+                if (block.position() < NoteWindow || !isPieceStart(block))
+                    continue;
+                heldEnd = block.position() - 1;
+                if (pieceStarts.empty() || heldEnd >= pieceStarts.back() + NoteWindow / 2)
+                    pieceStarts.push_back(heldEnd);
+            }
+            if (reachesEnd)
+                heldEnd = characterCount() - 1;
+            while (!pieceStarts.empty() && pieceStarts.back() >= heldEnd)
+                pieceStarts.pop_back();
+        }
+        std::vector<THeldPiece> pieces;
+        for (size_t i = 0; i < pieceStarts.size(); ++i) {
+            const int start = pieceStarts[i];
+            const int end = i + 1 < pieceStarts.size() ? pieceStarts[i + 1] : heldEnd;
+            QTextCursor cursor(this);
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            THeldPiece& piece = pieces.emplace_back(THeldPiece{cursor.selection(), {}, {}});
+            for (QTextBlock block = findBlock(start + 1); block.isValid() && block.position() < end;
+                 block = block.next())
+                if (!block.isVisible())
+                    piece.Hidden.push_back(block.position() - start);
+            for (QTextCursor* kept : FKeptCursors)
+                for (const bool isAnchor : {true, false})
+                    if (const int place = isAnchor ? kept->anchor() : kept->position(); place >= start && place < end)
+                        piece.Places.push_back({kept, isAnchor, place - start});
+        }
+        // Where the pieces go back: before the text that stays.
+        const int keptAfter = characterCount() - heldEnd;
+        if (!pieces.empty()) {
+            QTextCursor cursor(this);
+            cursor.setPosition(pieceStarts.front());
+            cursor.setPosition(heldEnd, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        size_t piecesBack = 0;
         std::vector<QTextBlock> held;
-        for (QTextBlock block = findBlock(NoteWindow); block.isValid(); block = block.next())
-            if (block.position() >= NoteWindow && block.isVisible()) {
+        const int hiddenFrom = pieces.empty() ? NoteWindow : characterCount() - keptAfter + 1;
+        for (QTextBlock block = findBlock(hiddenFrom); block.isValid(); block = block.next())
+            if (block.position() >= hiddenFrom && block.isVisible()) {
                 block.setVisible(false);
                 held.push_back(block);
             }
         size_t shownHeld = 0;
         const auto reveal = [&](int position) {
+            if (piecesBack < pieces.size()) {
+                if (characterCount() - keptAfter > position + NoteWindow / 2)
+                    return;
+                QTextCursor cursor(this);
+                cursor.beginEditBlock();
+                while (piecesBack < pieces.size() && characterCount() - keptAfter <= position + NoteWindow) {
+                    const THeldPiece& piece = pieces[piecesBack++];
+                    const int start = characterCount() - keptAfter;
+                    cursor.setPosition(start);
+                    cursor.insertFragment(piece.Text);
+                    for (const int offset : piece.Hidden)
+                        findBlock(start + offset).setVisible(false);
+                    for (const TKeptPlace& place : piece.Places) {
+                        const int anchor = place.IsAnchor ? start + place.Offset : place.Cursor->anchor();
+                        const int position = place.IsAnchor ? place.Cursor->position() : start + place.Offset;
+                        place.Cursor->setPosition(anchor);
+                        place.Cursor->setPosition(position, QTextCursor::KeepAnchor);
+                    }
+                }
+                cursor.endEditBlock();
+                if (piecesBack < pieces.size())
+                    return;
+            }
             if (shownHeld == held.size() || held[shownHeld].position() > position + NoteWindow / 2)
                 return;
             const size_t from = shownHeld;

@@ -3,10 +3,12 @@
 #include "richtext/model/Model.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class QTextTable;
 
@@ -83,6 +85,11 @@ public:
     /// Takes back what the layout changed in the text, before the user changes it. Once the user has, the pages show
     /// the footnotes after the text, where they can be edited, and the text is left as the user made it.
     void PrepareEdit();
+
+    /// Keeps a cursor at its place in the text while the layout takes text out of the document and puts it back,
+    /// until it is forgotten.
+    void KeepCursor(QTextCursor& cursor) { FKeptCursors.push_back(&cursor); }
+    void ForgetCursor(QTextCursor& cursor) { std::erase(FKeptCursors, &cursor); }
 
     /// The pages that the text and its footnotes fill. The pages must be laid out.
     int PagesWithNotes() const { return std::max(pageCount(), FNotePages); }
@@ -191,6 +198,7 @@ private:
     bool FHasNoteBreaks = false;
     bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
     bool FIsPlacingNotes = false;
+    std::vector<QTextCursor*> FKeptCursors;
     std::unique_ptr<TRichDocument> FFootnotes;
     /// Of each page, the part of the footnotes that it shows: from and to, down the notes.
     std::vector<std::pair<double, double>> FNoteParts;

@@ -1421,3 +1421,43 @@ TEST(PageLayout, HoldsAGridOfLinesToThePagesHeight) {
     const TPagination pages(*document);
     EXPECT_LE(pages.PageCount(), 2);
 }
+
+TEST(PageLayout, KeepsALongTextWholeAndItsCursorsInPlaceWhileItsPagesAreLaidOut) {
+    const auto lineCount = [](const QString& page) { return page.count(QRegularExpression("\\bline \\d+")); };
+    const QStringList plain = PrintedPages("{\\rtf1 " + Lines("\\pard", 80) + "}");
+    ASSERT_EQ(plain.size(), 2);
+    const int perPage = lineCount(plain[0]);
+    // Twenty pages of text, a heading at the foot of the last one that keeps with the paragraph after it, a table
+    // and a footnote.
+    const int lines = 20 * perPage - 1;
+    const QByteArray file = "{\\rtf1 " + Lines("\\pard", lines) +
+                            "\\pard\\keepn Heading\\par\\pard Text{\\super\\chftn{\\footnote\\pard\\super\\chftn "
+                            "Note}}\\par\\trowd\\cellx3000\\pard\\intbl cell\\cell\\row\\pard after\\par}";
+    const QStringList pages = PrintedPages(file);
+    ASSERT_EQ(pages.size(), 21);
+    EXPECT_EQ(lineCount(pages.join(' ')), lines);
+    EXPECT_TRUE(pages[20].startsWith("Heading Text")) << pages[20].toStdString();
+    EXPECT_TRUE(pages[20].contains("cell after")) << pages[20].toStdString();
+    EXPECT_TRUE(pages[20].endsWith("Note")) << pages[20].toStdString();
+    // A selection far into the text, as the caret's, still holds its words; another cursor ends where it did.
+    const auto document = Open(file);
+    QTextCursor selection =
+        document->find(QStringLiteral("line %1").arg(lines - 2 * perPage), 0, QTextDocument::FindWholeWords);
+    ASSERT_FALSE(selection.isNull());
+    QTextCursor end(document.get());
+    end.movePosition(QTextCursor::End);
+    QTextCursor backward = document->find(QStringLiteral("line %1").arg(lines / 2), 0, QTextDocument::FindWholeWords);
+    ASSERT_FALSE(backward.isNull());
+    backward.setPosition(backward.selectionEnd());
+    backward.setPosition(backward.position() - 4, QTextCursor::KeepAnchor);
+    for (QTextCursor* cursor : {&selection, &end, &backward})
+        document->KeepCursor(*cursor);
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(selection.selectedText(), QStringLiteral("line %1").arg(lines - 2 * perPage));
+    EXPECT_TRUE(end.atEnd());
+    EXPECT_EQ(backward.selectedText(), QStringLiteral("line %1").arg(lines / 2).right(4));
+    EXPECT_LT(backward.position(), backward.anchor());
+    for (QTextCursor* cursor : {&selection, &end, &backward})
+        document->ForgetCursor(*cursor);
+}
