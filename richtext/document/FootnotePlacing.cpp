@@ -189,6 +189,9 @@ bool TRichDocument::KeepFirstSpace() {
     first.setBottomMargin(0);
     first.setTextIndent(0);
     first.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    // The empty line is no part of the paragraph's box.
+    first.clearProperty(TextProperty::Borders);
+    first.clearBackground();
     QTextCursor cursor(this);
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&] { cursor.endEditBlock(); });

@@ -1461,3 +1461,17 @@ TEST(PageLayout, KeepsALongTextWholeAndItsCursorsInPlaceWhileItsPagesAreLaidOut)
     for (QTextCursor* cursor : {&selection, &end, &backward})
         document->ForgetCursor(*cursor);
 }
+
+TEST(PageLayout, ShadesTheBoxOfTheFirstParagraphAndNothingAboveIt) {
+    const auto document = Open("{\\rtf1{\\colortbl;\\red94\\green158\\blue255;}\\pard\\brdrt\\brdrs\\brdrw20\\brsp60"
+                               "\\brdrb\\brdrs\\brdrw20\\brsp60\\cbpat1\\fs48 Boxed\\par\\pard after\\par}");
+    const TPagination pages(*document);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    // The text starts an inch down; the box, beside the text, reaches no higher than its top border.
+    EXPECT_EQ(page.pixelColor(600, 92), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(600, 115), QColor(0x5E9EFF));
+}
