@@ -364,7 +364,7 @@ void ReplaceColumnBreaks(TParagraph& paragraph) {
 
 } // namespace
 
-void SetInColumns(TStory& body, const TPageSetup& page) {
+void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double>& bodyHeights) {
     // The sections, by the index of their first block, with the setup of each.
     std::vector<std::pair<size_t, const TSectionSetup*>> sections = {{0, &page}};
     for (size_t i = 0; i < body.size(); ++i)
@@ -375,7 +375,9 @@ void SetInColumns(TStory& body, const TPageSetup& page) {
     for (size_t s = 0; s < sections.size(); ++s) {
         const auto [begin, setup] = sections[s];
         const int textWidth = setup->TextWidth();
-        const double bodyHeight = setup->Size.height() - setup->Margins.top() - setup->Margins.bottom();
+        const double bodyHeight = s < bodyHeights.size()
+                                      ? bodyHeights[s]
+                                      : setup->Size.height() - setup->Margins.top() - setup->Margins.bottom();
         const size_t end = s + 1 < sections.size() ? sections[s + 1].first : body.size();
         if (setup->Columns.Count <= 1) {
             for (size_t i = begin; i < end; ++i) {

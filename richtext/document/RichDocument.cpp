@@ -141,7 +141,15 @@ void TRichDocument::AppendModel(TDocumentModel model) {
                 const QSize before = SectionSetup(section).Size;
                 paragraph->Style.PageBreakBefore |= SectionSetup(++section).Size != before;
             }
-        SetInColumns(model.Body, FPage);
+        // The rows of columns are as high as the body between the header and the footer, which may reach past
+        // their margins.
+        std::vector<double> bodyHeights;
+        for (size_t i = 0; i <= FPage.LaterSections.size(); ++i) {
+            const TSectionSetup& setup = SectionSetup(i);
+            const QMarginsF margins = PageMargins(i == 0 ? nullptr : &setup);
+            bodyHeights.push_back(setup.Size.height() - (margins.top() + margins.bottom()) * TwipsPerPixel);
+        }
+        SetInColumns(model.Body, FPage, bodyHeights);
     }
     FHasFootnotes |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
         const TParagraph* paragraph = block.Paragraph();

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QtEndian>
 
+#include <numeric>
 #include <ranges>
 #include <set>
 
@@ -455,6 +456,45 @@ TEST(PageLayout, GoesOnWithAParagraphInTheNextColumn) {
     }
     // A line higher than the column stays whole.
     EXPECT_EQ(PrintedPages("{\\rtf1\\sectd\\cols2\\fs1600 H\\par\\fs24 low\\par}").join(u' ').simplified(), "H low");
+}
+
+TEST(PageLayout, FillsColumnsOnlyAsFarAsAHighHeaderLeavesRoom) {
+    // Two columns on Letter paper with margins of an inch; the header's lines reach far below the top margin and the
+    // footer's above the bottom one.
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
+                     "\\colsx720\\headery360\\footery360\\fs24{\\header\\pard " +
+                     Lines("h", 10) + "}{\\footer\\pard " + Lines("f", 8) + "}";
+    for (int i = 0; i < 200; ++i)
+        rtf += "\\pard p" + QByteArray::number(i) + "\\par ";
+    const auto document = Open(rtf + "}");
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    ASSERT_TRUE(pdf);
+    const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">p(\d+)</word>)re");
+    // The paragraphs read in order down the left column, then down the right one, page after page; and none of
+    // them stands under the header or over the footer.
+    std::vector<int> read;
+    int pages = 0;
+    for (const QString& page : boxes.split("<page ").mid(1)) {
+        ++pages;
+        std::vector<std::pair<int, int>> columns[2];
+        for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
+            const double x = match.captured(1).toDouble(), top = match.captured(2).toDouble();
+            columns[x < 72 + 234 ? 0 : 1].emplace_back(qRound(top * 10), match.captured(4).toInt());
+            EXPECT_GT(top, 72 + 4 * 12) << "p" << match.captured(4).toStdString();
+            EXPECT_LT(match.captured(3).toDouble(), 792 - 72 - 3 * 12) << "p" << match.captured(4).toStdString();
+        }
+        for (auto& column : columns) {
+            std::ranges::sort(column);
+            for (const auto& [top, number] : column)
+                read.push_back(number);
+        }
+    }
+    EXPECT_EQ(pages, 3);
+    std::vector<int> order(200);
+    std::iota(order.begin(), order.end(), 0);
+    EXPECT_EQ(read, order);
 }
 
 TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
