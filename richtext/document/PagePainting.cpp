@@ -261,15 +261,6 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             TTurnedText(cell.Content, cell.Flow, cell.Alignment, {FPage.LinePitch, FPage.AddsParagraphSpaces})
                 .Paint(painter, frame.adjusted(inset, 0, -inset, 0));
         } else {
-            TDocumentModel model;
-            model.Page.LinePitch = FPage.LinePitch;
-            model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
-            model.Body = cell.Content;
-            TRichDocument content;
-            content.AppendModel(std::move(model));
-            const double padding = ToPixels(box.CellPadding);
-            content.PrepareLayout({padding, 0, padding, 0});
-            content.setTextWidth(size.width());
             painter.translate(x, y);
             DrawDocument(content, painter, PaperContext());
         }
