@@ -614,7 +614,8 @@ TEST(Documents, ReadWhereTheirParagraphsMayEndAPage) {
         {"doc", WordDocument(QStringLiteral("text\r"), 5, {}), false, false, true},
     };
     for (const auto& c : cases) {
-        const TParaStyle& style = ParagraphWith(Open(c.File)->Model().Body, "text").Style;
+        const TDocumentModel model = Open(c.File)->Model();
+        const TParaStyle& style = ParagraphWith(model.Body, "text").Style;
         EXPECT_EQ(std::tuple(style.KeepWithNext, style.KeepLines, style.WidowControl),
                   std::tuple(c.KeepWithNext, c.KeepLines, c.WidowControl))
             << c.Name;
