@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "base/Deflate.h"
+#include "base/OfficeArtRecords.h"
 #include "base/Rounding.h"
 #include "richtext/doc/Sprms.h"
 #include "richtext/model/Picture.h"
@@ -10,27 +11,6 @@
 #include <numeric>
 
 namespace {
-
-enum TRecordType : uint16_t {
-    DrawingGroup = 0xF000,
-    PictureStore = 0xF001,
-    Drawing = 0xF002,
-    Group = 0xF003,
-    Shape = 0xF004,
-    StoreEntry = 0xF007,
-    DrawingGroupHead = 0xF006,
-    DrawingHead = 0xF008,
-    GroupHead = 0xF009,
-    ShapeIdentity = 0xF00A,
-    ShapeOptions = 0xF00B,
-    ClientTextBox = 0xF00D,
-    ShapeAnchor = 0xF010,
-    ClientData = 0xF011,
-    FirstBlip = 0xF018,
-    EmfBlip = 0xF01A,
-    PictBlip = 0xF01C,
-    DibBlip = 0xF01F
-};
 
 enum TOption : uint16_t {
     TextBoxId = 0x80,
@@ -59,42 +39,14 @@ constexpr uint16_t LinkedShapeMode = 0x66;
 constexpr int FullScale = 1000;
 constexpr int64_t MaxMetafileSize = 64 << 20;
 
-struct TRecord {
-    uint16_t Instance = 0;
-    uint16_t Type = 0;
-    TByteReader Data;
-};
-
-TRecord ReadRecord(TByteReader& in) {
-    const uint16_t versionAndInstance = in.U16();
-    const uint16_t type = in.U16();
-    const uint32_t size = in.U32();
-    return {uint16_t(versionAndInstance >> 4), type, in.Sub(std::min<uint64_t>(size, in.Remaining()))};
-}
-
-std::vector<TRecord> ReadRecords(TByteReader in) {
-    constexpr int HeaderSize = 8;
-    std::vector<TRecord> records;
-    while (in.Remaining() >= HeaderSize)
-        records.push_back(ReadRecord(in));
-    return records;
-}
-
-TRecord Child(const TByteReader& container, uint16_t type) {
-    for (const TRecord& record : ReadRecords(container))
-        if (record.Type == type)
-            return record;
-    return {};
-}
-
 std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
     constexpr uint16_t IdMask = 0x3FFF;
     constexpr int OptionSize = 6;
-    TRecord table = Child(shape, ShapeOptions);
+    TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
     std::map<uint16_t, int32_t> options;
-    for (int i = 0; i < table.Instance && table.Data.Remaining() >= OptionSize; ++i) {
-        const uint16_t id = table.Data.U16() & IdMask;
-        options[id] = table.Data.I32();
+    for (int i = 0; i < table.Instance() && table.Body.Remaining() >= OptionSize; ++i) {
+        const uint16_t id = table.Body.U16() & IdMask;
+        options[id] = table.Body.I32();
     }
     return options;
 }
@@ -107,33 +59,33 @@ std::shared_ptr<const TStoryPicture> Cropped(const std::shared_ptr<const TStoryP
     return !picture || crop.isNull() ? picture : std::make_shared<TStoryPicture>(picture->Data(), crop);
 }
 
-std::shared_ptr<const TStoryPicture> ReadBlip(TRecord blip) {
+std::shared_ptr<const TStoryPicture> ReadBlip(TMSORecordView blip) {
     constexpr int MetafileMeasuresSize = 32;
-    blip.Data.Skip(IdSize * (1 + (blip.Instance & 1)));
-    if (blip.Type > PictBlip) {
-        blip.Data.Skip(1);
-        const QByteArray data = ToByteArray(blip.Data.Rest());
-        return blip.Type == DibBlip ? TStoryPicture::FromDib(data) : std::make_shared<TStoryPicture>(data);
+    blip.Body.Skip(IdSize * (1 + (blip.Instance() & 1)));
+    if (blip.FBT > TFbt::PictBlip) {
+        blip.Body.Skip(1);
+        const QByteArray data = ToByteArray(blip.Body.Rest());
+        return blip.FBT == TFbt::DibBlip ? TStoryPicture::FromDib(data) : std::make_shared<TStoryPicture>(data);
     }
-    blip.Data.Skip(MetafileMeasuresSize);
-    const bool isDeflated = blip.Data.Bytes(2)[0] == 0;
-    const TBytes data = blip.Data.Rest();
+    blip.Body.Skip(MetafileMeasuresSize);
+    const bool isDeflated = blip.Body.Bytes(2)[0] == 0;
+    const TBytes data = blip.Body.Rest();
     return std::make_shared<TStoryPicture>(isDeflated ? Inflate(data, TDeflateWrapper::Zlib, MaxMetafileSize)
                                                       : ToByteArray(data));
 }
 
 /// An entry holds its picture, or else says where in the main stream it is.
-std::shared_ptr<const TStoryPicture> ReadStoreEntry(const TRecord& entry, TBytes mainStream) {
-    if (entry.Type >= FirstBlip)
+std::shared_ptr<const TStoryPicture> ReadStoreEntry(const TMSORecordView& entry, TBytes mainStream) {
+    if (entry.FBT >= TFbt::FirstBlip)
         return ReadBlip(entry);
-    TByteReader in = entry.Data.At(StoreEntrySize + entry.Data.At(33).U8());
+    TByteReader in = entry.Body.At(StoreEntrySize + entry.Body.At(33).U8());
     if (in.AtEnd())
-        in = TByteReader(mainStream).At(entry.Data.At(28).U32());
-    return ReadBlip(ReadRecord(in));
+        in = TByteReader(mainStream).At(entry.Body.At(28).U32());
+    return ReadBlip(ReadMSORecord(in));
 }
 
-QByteArray Record(int version, int instance, int type, const QByteArray& content) {
-    return TByteWriter().U16(version | instance << 4).U16(type).U32(content.size()).Bytes(content).Take();
+QByteArray Record(int version, int instance, TFbt type, const QByteArray& content) {
+    return TByteWriter().U16(version | instance << 4).U16(uint16_t(type)).U32(content.size()).Bytes(content).Take();
 }
 
 QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
@@ -155,10 +107,10 @@ QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
     } else {
         content.U8(0xFF).Bytes(data);
     }
-    const QByteArray blip = Record(0, kind.Instance, FirstBlip + kind.Type, content.Data());
+    const QByteArray blip = Record(0, kind.Instance, TFbt(uint16_t(TFbt::FirstBlip) + kind.Type), content.Data());
     TByteWriter entry;
     entry.U8(kind.Type).U8(kind.Type).Bytes(id).U16(0xFF).U32(blip.size()).U32(1).U32(0).U32(0).Bytes(blip);
-    return Record(2, kind.Type, StoreEntry, entry.Data());
+    return Record(2, kind.Type, TFbt::Bse, entry.Data());
 }
 
 /// [MS-ODRAW] 2.3.8.38 and 2.3.7.43: a flag of the boolean options counts only where the bit 16 places above it
@@ -201,9 +153,9 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
     }
     if (mode == LinkedShapeMode)
         in.Skip(in.U8());
-    const TRecord container = ReadRecord(in);
+    const TMSORecordView container = ReadMSORecord(in);
     if (!in.AtEnd())
-        shape.Picture = Cropped(ReadStoreEntry(ReadRecord(in), {}), OptionsOf(container.Data));
+        shape.Picture = Cropped(ReadStoreEntry(ReadMSORecord(in), {}), OptionsOf(container.Body));
     return shape;
 }
 
@@ -213,10 +165,10 @@ QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size) {
     constexpr uint16_t RefersToPicture = 0x4000;
     constexpr uint32_t HasAnchorAndType = 0x0A00;
     const QByteArray shape =
-        Record(ContainerVersion, 0, Shape,
-               Record(2, PictureFrame, ShapeIdentity, TByteWriter().U32(0x401).U32(HasAnchorAndType).Take()) +
-                   Record(3, 1, ShapeOptions, TByteWriter().U16(PictureNumber | RefersToPicture).U32(1).Take()) +
-                   Record(0, 0, ShapeAnchor, TByteWriter().U32(0x80000000).Take())) +
+        Record(ContainerVersion, 0, TFbt::SpContainer,
+               Record(2, PictureFrame, TFbt::Sp, TByteWriter().U32(0x401).U32(HasAnchorAndType).Take()) +
+                   Record(3, 1, TFbt::Opt, TByteWriter().U16(PictureNumber | RefersToPicture).U32(1).Take()) +
+                   Record(0, 0, TFbt::ClientAnchor, TByteWriter().U32(0x80000000).Take())) +
         StoreEntryOf(picture, size);
     TByteWriter out;
     out.U32(PictureHeaderSize + shape.size()).U16(PictureHeaderSize).U16(ShapeMode).Fill(20);
@@ -262,7 +214,8 @@ void TDocDrawings::ReadAnchors(TWordTable table, uint32_t storyStart) {
 void TDocDrawings::ReadContent() {
     TByteReader in(FFile.Table(TWordTable::Drawings));
     int64_t budget = Limits::MaxInflatedSize;
-    for (const TRecord& entry : ReadRecords(Child(ReadRecord(in).Data, PictureStore).Data)) {
+    for (const TMSORecordView& entry :
+         ReadMSORecords(FindMSORecord(ReadMSORecord(in).Body, TFbt::BStoreContainer).Body)) {
         auto& picture = FStore.emplace_back();
         if (budget > 0)
             ReadOptionalPart([&] { picture = ReadStoreEntry(entry, AsBytes(FFile.MainStream)); });
@@ -271,29 +224,29 @@ void TDocDrawings::ReadContent() {
     // Each drawing follows a byte that says whether it is that of the body or of the headers.
     while (!in.AtEnd()) {
         in.Skip(1);
-        ReadGroup(Child(ReadRecord(in).Data, Group).Data, std::nullopt, 0);
+        ReadGroup(FindMSORecord(ReadMSORecord(in).Body, TFbt::SpgrContainer).Body, std::nullopt, 0);
     }
 }
 
 void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth) {
-    for (const TRecord& record : ReadRecords(group)) {
-        if (record.Type == Group && depth < Limits::MaxNesting)
-            ReadGroup(record.Data, owner, depth + 1);
-        if (record.Type != Shape)
+    for (const TMSORecordView& record : ReadMSORecords(group)) {
+        if (record.FBT == TFbt::SpgrContainer && depth < Limits::MaxNesting)
+            ReadGroup(record.Body, owner, depth + 1);
+        if (record.FBT != TFbt::SpContainer)
             continue;
-        const TRecord identity = Child(record.Data, ShapeIdentity);
-        const uint32_t id = TByteReader(identity.Data).U32();
+        const TMSORecordView identity = FindMSORecord(record.Body, TFbt::Sp);
+        const uint32_t id = TByteReader(identity.Body).U32();
         // The first shape of a group is the group itself, and only that is anchored.
         if (depth > 0 && !owner)
             owner = id;
         FZOrders.try_emplace(owner.value_or(id), int(FZOrders.size()));
-        auto options = OptionsOf(record.Data);
+        auto options = OptionsOf(record.Body);
         const size_t index = size_t(options[PictureNumber]) - 1;
         TDocShape& shape = FShapes[owner.value_or(id)].emplace_back(
             index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
         constexpr uint16_t LineShape = 20;
-        shape.IsLine = identity.Instance == LineShape;
-        const bool hasBox = shape.TextBox > 0 && IsRectangle(identity.Instance);
+        shape.IsLine = identity.Instance() == LineShape;
+        const bool hasBox = shape.TextBox > 0 && IsRectangle(identity.Instance());
         if (hasBox || shape.IsLine) {
             // Word's default line is black and three quarters of a point wide, and its default fill white.
             constexpr int DefaultLineWidth = 9525;
@@ -358,9 +311,9 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, {}, [&](size_t index) { return boxes[index].Place.ZOrder; });
     // The group of all shapes comes first; later shapes lie over earlier ones.
-    QByteArray shapes = Record(ContainerVersion, 0, Shape,
-                               Record(1, 0, GroupHead, QByteArray(16, 0)) +
-                                   Record(2, 0, ShapeIdentity, TByteWriter().U32(FirstId).U32(IsGroupAndTop).Take()));
+    QByteArray shapes = Record(ContainerVersion, 0, TFbt::SpContainer,
+                               Record(1, 0, TFbt::Spgr, QByteArray(16, 0)) +
+                                   Record(2, 0, TFbt::Sp, TByteWriter().U32(FirstId).U32(IsGroupAndTop).Take()));
     for (const size_t index : order) {
         const TDocTextBox& box = boxes[index];
         const uint32_t textId = uint32_t(index + 1) << 16;
@@ -382,23 +335,23 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
             option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
         }
         option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
-        shapes +=
-            Record(ContainerVersion, 0, Shape,
-                   Record(2, TextBoxShape, ShapeIdentity,
-                          TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
-                       Record(3, count, ShapeOptions, options.Take()) + Record(0, 0, ShapeAnchor, QByteArray(4, 0)) +
-                       Record(0, 0, ClientData, TByteWriter().U32(1).Take()) +
-                       Record(0, 0, ClientTextBox, TByteWriter().U32(textId).Take()));
+        shapes += Record(ContainerVersion, 0, TFbt::SpContainer,
+                         Record(2, TextBoxShape, TFbt::Sp,
+                                TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
+                             Record(3, count, TFbt::Opt, options.Take()) +
+                             Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
+                             Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take()) +
+                             Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(textId).Take()));
     }
     const QByteArray drawing =
-        Record(ContainerVersion, 0, Drawing,
-               Record(0, 1, DrawingHead, TByteWriter().U32(shapeCount).U32(FirstId + shapeCount - 1).Take()) +
-                   Record(ContainerVersion, 0, Group, shapes));
+        Record(ContainerVersion, 0, TFbt::DgContainer,
+               Record(0, 1, TFbt::Dg, TByteWriter().U32(shapeCount).U32(FirstId + shapeCount - 1).Take()) +
+                   Record(ContainerVersion, 0, TFbt::SpgrContainer, shapes));
     // The drawing group: the next free identifier, the clusters and counts of shapes and drawings, and the one
     // cluster, of the drawing.
     const QByteArray group = Record(
-        ContainerVersion, 0, DrawingGroup,
-        Record(0, 0, DrawingGroupHead,
+        ContainerVersion, 0, TFbt::DggContainer,
+        Record(0, 0, TFbt::Dgg,
                TByteWriter().U32(FirstId + shapeCount).U32(2).U32(shapeCount).U32(1).U32(1).U32(shapeCount).Take()));
     constexpr char MainDrawing = 0;
 

@@ -6,7 +6,6 @@ namespace Biff {
 
 namespace {
 
-constexpr int HeaderSize = 8;
 constexpr int EntrySize = 6;
 constexpr uint16_t TextIdProperty = 128;
 constexpr uint16_t PictureProperty = 260;
@@ -16,17 +15,6 @@ bool IsBlipReference(const TOPT::TEntry& entry) {
 }
 
 } // namespace
-
-std::vector<TMSORecordView> ReadMSORecords(TByteReader in) {
-    std::vector<TMSORecordView> records;
-    while (in.Remaining() >= HeaderSize) {
-        const TMSOHeader header{in.U16(), in.Enum16<TFbt>(), in.U32()};
-        if (header.FBT < TFbt::DggContainer)
-            break;
-        records.push_back({header, in.Sub(std::min<uint64_t>(header.Length, in.Remaining()))});
-    }
-    return records;
-}
 
 void TOPT::LoadFromBuffer(const TMSORecordView& record) {
     TByteReader data = record.Body;
