@@ -144,6 +144,22 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
                                ";}}\\fs22" + Lines("\\pard\\f1 one \\f2 two") + "}";
         EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << first << " and " << second;
     }
+    // Combining marks that the font lacks come from a fallback font, whose height the lines do not take: the fonts
+    // that ours stand in for carry the marks. The paragraph spans several lines, each of Liberation Sans alone.
+    const auto paragraphHeight = [](const QByteArray& word) {
+        QByteArray words;
+        for (int i = 0; i < 40; ++i)
+            words += word + ' ';
+        const auto document = Open("{\\rtf1\\uc0{\\fonttbl{\\f1 Arial;}}\\f1\\fs24 " + words + "\\par}");
+        const TPagination pages(*document);
+        return document->documentLayout()->blockBoundingRect(document->begin()).height();
+    };
+    for (const auto& [marked, unmarked] :
+         {std::pair("bro\\u770 nquio", "bronquio"), std::pair("tra\\u807 ca\\u771 o", "tracao")}) {
+        const double plain = paragraphHeight(unmarked);
+        EXPECT_GT(plain, 2 * paragraphHeight("x"));
+        EXPECT_NEAR(paragraphHeight(marked), plain, plain * 0.01) << marked;
+    }
     // On a grid of lines, a line takes as many of them as its text needs.
     for (const auto& [size, pitch] : {std::pair(23, 15.6), std::pair(48, 31.2)}) {
         QByteArray lines;
