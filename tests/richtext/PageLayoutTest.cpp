@@ -301,6 +301,10 @@ TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
         ASSERT_GE(tall.size(), 2u) << first.constData();
         EXPECT_NEAR(tall[0].first, 72, 1) << first.constData();
         EXPECT_NEAR(tall[1].first, 36 + line + 120, 1) << first.constData();
+        // The title page is filled down to its bottom margin, and no further.
+        EXPECT_GT(tall[0].second + 2 * line, 792 - 72) << first.constData();
+        for (const auto& [top, bottom] : tall)
+            EXPECT_LE(bottom + line, 792 - 72 + 1) << first.constData();
     }
 }
 
