@@ -9,6 +9,7 @@
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
 
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -180,9 +181,37 @@ const TCharStyle* TallestText(const TParagraph& paragraph) {
     return tallest ? tallest : &paragraph.MarkStyle;
 }
 
+/// Whether `font` has every letter of the paragraph but lacks a combining mark set on one of them. Qt draws such a
+/// mark, with its letter, in a fallback font, and gives the line that font's height too; the fonts that ours stand in
+/// for carry these marks.
+bool LacksOnlyCombiningMarks(const TParagraph& paragraph, const TCharStyle& font) {
+    const auto isMark = [](QChar character) {
+        const QChar::Category category = character.category();
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+               category == QChar::Mark_Enclosing;
+    };
+    if (std::ranges::none_of(paragraph.Runs,
+                             [&](const TStoryRun& run) { return std::ranges::any_of(run.Text, isMark); }))
+        return false;
+    const QRawFont raw = QRawFont::fromFont(LayoutFont(font));
+    bool lacksMark = false;
+    for (const TStoryRun& run : paragraph.Runs)
+        for (const QChar character : run.Text) {
+            const QChar::Category category = character.category();
+            if (character.unicode() < 0x80 || character.isSpace() || category == QChar::Other_Control ||
+                category == QChar::Other_Format || raw.supportsCharacter(character))
+                continue;
+            if (!isMark(character))
+                return false;
+            lacksMark = true;
+        }
+    return lacksMark;
+}
+
 /// Where a paragraph of one line sets its tallest text in more than one font, the height of its line that holds them
 /// all, as word processors give it: Qt would take the ascent of one font and the line gap of another. A longer
-/// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone.
+/// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone. A paragraph of one font
+/// and size that lacks only combining marks keeps that font's height on every line.
 std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, const TParaStyle& style,
                                                 const TCharStyle* tallest, int linePitch) {
     // At most this many characters take one line of a page's text.
@@ -191,15 +220,24 @@ std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, con
     for (const TStoryRun& run : paragraph.Runs)
         characters += run.Text.size();
     const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
-    if (!tallest || characters > OneLineCharacters || spacing <= 0 || style.LineRule == TLineRule::Exact ||
-        (style.SnapsToGrid && linePitch > 0))
+    if (!tallest || spacing <= 0 || style.LineRule == TLineRule::Exact || (style.SnapsToGrid && linePitch > 0))
         return std::nullopt;
     std::vector<const TCharStyle*> fonts;
-    for (const TStoryRun& run : paragraph.Runs)
-        if (!run.Text.isEmpty() && run.Style.HalfPoints == tallest->HalfPoints && run.Style.Script == TScript::Normal &&
+    bool isUniform = true;
+    bool lacksMarks = false;
+    for (const TStoryRun& run : paragraph.Runs) {
+        if (run.Text.isEmpty())
+            continue;
+        isUniform &= run.Style.HalfPoints == tallest->HalfPoints && run.Style.Script == TScript::Normal &&
+                     run.Style.Font == tallest->Font && run.Style.Bold == tallest->Bold &&
+                     run.Style.Italic == tallest->Italic;
+        if (run.Style.HalfPoints == tallest->HalfPoints && run.Style.Script == TScript::Normal &&
             std::ranges::none_of(fonts, [&](const TCharStyle* font) { return font->Font == run.Style.Font; }))
             fonts.push_back(&run.Style);
-    if (fonts.size() < 2)
+    }
+    if (isUniform && fonts.size() == 1)
+        lacksMarks = LacksOnlyCombiningMarks(paragraph, *tallest);
+    if (!lacksMarks && (characters > OneLineCharacters || fonts.size() < 2))
         return std::nullopt;
     const double single = MixedLineTwips(fonts);
     QTextBlockFormat format;

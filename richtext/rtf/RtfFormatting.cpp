@@ -219,6 +219,9 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
         Para.WidowControl = ControlsWidows;
         TableDepth = 0;
         BorderSide = -1;
+        AutoBefore = AutoAfter = false;
+    } else if (word.Text == "sbauto" || word.Text == "saauto") {
+        (word.Text == "sbauto" ? AutoBefore : AutoAfter) = word.IsOn();
     } else if (word.Text == "widowctrl") {
         ControlsWidows = Para.WidowControl = true;
     } else if (ApplyBorder(word, tables)) {
@@ -239,6 +242,19 @@ bool TRtfState::Apply(const TRtfToken& word, const TRtfTables& tables) {
         return ApplyCharWord(word, tables, Char) || ApplyParaWord(word, tables, Para);
     }
     return true;
+}
+
+TParaStyle TRtfState::Paragraph() const {
+    // Word's automatic space is that of HTML's paragraphs, 14 points.
+    constexpr int AutomaticSpace = 280;
+    TParaStyle style = Para;
+    if (AutoBefore)
+        style.SpaceBefore = AutomaticSpace;
+    if (AutoAfter)
+        style.SpaceAfter = AutomaticSpace;
+    style.IsAutoSpaceBefore = AutoBefore;
+    style.HasAutoSpacing = AutoBefore || AutoAfter;
+    return style;
 }
 
 bool TRtfState::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {

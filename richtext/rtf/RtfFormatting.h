@@ -15,12 +15,17 @@ struct TRtfState {
     int SubstituteCount = 1;     ///< The characters after \u that stand in for it.
     bool ControlsWidows = false; ///< The document's paragraphs leave no single line alone unless they say otherwise.
     int BorderSide = -1;         ///< The side of the paragraph that the border words speak of; -1 for one not kept.
+    bool AutoBefore = false;     ///< Word's automatic space stands above the paragraph, whatever \sb says.
+    bool AutoAfter = false;      ///< And below it, whatever \sa says.
 
     void SetFont(int number, const TRtfTables& tables);
     bool ApplyBorder(const TRtfToken& word, const TRtfTables& tables);
 
     /// False when the word is not one that formats characters or paragraphs.
     bool Apply(const TRtfToken& word, const TRtfTables& tables);
+
+    /// The formatting of the paragraph that ends here.
+    TParaStyle Paragraph() const;
 };
 
 /// Collects the definition of a table row from its control words.

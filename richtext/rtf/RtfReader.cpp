@@ -161,7 +161,7 @@ private:
 
     void EndParagraph(int depth) {
         TParagraph paragraph = std::exchange(FStory->Paragraph, {});
-        paragraph.Style = FState.Para;
+        paragraph.Style = FState.Paragraph();
         paragraph.Style.StartsSection = FNesting == 1 && std::exchange(FSectionBegins, false);
         paragraph.Style.PageBreakBefore |= paragraph.Style.StartsSection && FSectionBreaksPage;
         if (paragraph.Style.StartsSection)

@@ -144,6 +144,22 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
                                ";}}\\fs22" + Lines("\\pard\\f1 one \\f2 two") + "}";
         EXPECT_NEAR(LinePitch(*Open(rtf)), pitch, pitch * 0.01) << first << " and " << second;
     }
+    // Combining marks that the font lacks come from a fallback font, whose height the lines do not take: the fonts
+    // that ours stand in for carry the marks. The paragraph spans several lines, each of Liberation Sans alone.
+    const auto paragraphHeight = [](const QByteArray& word) {
+        QByteArray words;
+        for (int i = 0; i < 40; ++i)
+            words += word + ' ';
+        const auto document = Open("{\\rtf1\\uc0{\\fonttbl{\\f1 Arial;}}\\f1\\fs24 " + words + "\\par}");
+        const TPagination pages(*document);
+        return document->documentLayout()->blockBoundingRect(document->begin()).height();
+    };
+    for (const auto& [marked, unmarked] :
+         {std::pair("bro\\u770 nquio", "bronquio"), std::pair("tra\\u807 ca\\u771 o", "tracao")}) {
+        const double plain = paragraphHeight(unmarked);
+        EXPECT_GT(plain, 2 * paragraphHeight("x"));
+        EXPECT_NEAR(paragraphHeight(marked), plain, plain * 0.01) << marked;
+    }
     // On a grid of lines, a line takes as many of them as its text needs.
     for (const auto& [size, pitch] : {std::pair(23, 15.6), std::pair(48, 31.2)}) {
         QByteArray lines;
@@ -245,36 +261,51 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
 }
 
 TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
-    // A title page with a tall header, and a short usual one: only the first page's text starts lower.
-    QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\titlepg\f0\fs24)"
-                     R"({\headerf\pard\sa2400 Cover\par}{\header\pard Head\par})";
-    for (int i = 0; i < 120; ++i)
-        rtf += "\\pard L" + QByteArray::number(i) + "\\par ";
-    const auto document = Open(rtf + "}");
-    const std::optional<QByteArray> pdf = WritePdf(*document, {});
-    ASSERT_TRUE(pdf);
-    const QString printed = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
-    const QRegularExpression token(R"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>(\S+)</word>)re");
     // Of each page, the top of its first line of text and the bottom of its last.
-    std::vector<std::pair<double, double>> lines;
-    for (const QRegularExpressionMatch& match : token.globalMatch(printed)) {
-        if (match.captured(2).isEmpty())
-            lines.emplace_back(-1, -1);
-        else if (match.captured(2).startsWith(u'L') && !lines.empty()) {
-            const double top = match.captured(1).toDouble();
-            if (lines.back().first < 0)
-                lines.back().first = top;
-            lines.back().second = top;
+    const auto pageLines = [](const QByteArray& headers) {
+        QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\titlepg\f0\fs24)" + headers;
+        for (int i = 0; i < 120; ++i)
+            rtf += "\\pard L" + QByteArray::number(i) + "\\par ";
+        const auto document = Open(rtf + "}");
+        const std::optional<QByteArray> pdf = WritePdf(*document, {});
+        std::vector<std::pair<double, double>> lines;
+        if (!pdf)
+            return lines;
+        const QString printed = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+        const QRegularExpression token(R"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>(\S+)</word>)re");
+        for (const QRegularExpressionMatch& match : token.globalMatch(printed)) {
+            if (match.captured(2).isEmpty())
+                lines.emplace_back(-1, -1);
+            else if (match.captured(2).startsWith(u'L') && !lines.empty()) {
+                const double top = match.captured(1).toDouble();
+                if (lines.back().first < 0)
+                    lines.back().first = top;
+                lines.back().second = top;
+            }
         }
-    }
-    ASSERT_GE(lines.size(), 2u);
+        return lines;
+    };
     const double line = SingleLineEms("Liberation Serif") * 12;
+    // A title page with a tall header, and a short usual one: only the first page's text starts lower.
+    const auto lines = pageLines(R"({\headerf\pard\sa2400 Cover\par}{\header\pard Head\par})");
+    ASSERT_GE(lines.size(), 2u);
     EXPECT_NEAR(lines[0].first, 36 + line + 120, 1);
     EXPECT_NEAR(lines[1].first, 72, 1);
     // Each page's text ends within its bottom margin, a line from it at most.
     for (const auto& [top, bottom] : lines)
         EXPECT_LE(bottom + line, 792 - 72 + 1);
     EXPECT_GT(lines[1].second + 2 * line, 792 - 72);
+    // A tall usual header leaves a title page without a header of its own alone, or with a short one.
+    for (const QByteArray first : {"", R"({\headerf\pard Cover\par})"}) {
+        const auto tall = pageLines(first + R"({\header\pard\sa2400 Head\par})");
+        ASSERT_GE(tall.size(), 2u) << first.constData();
+        EXPECT_NEAR(tall[0].first, 72, 1) << first.constData();
+        EXPECT_NEAR(tall[1].first, 36 + line + 120, 1) << first.constData();
+        // The title page is filled down to its bottom margin, and no further.
+        EXPECT_GT(tall[0].second + 2 * line, 792 - 72) << first.constData();
+        for (const auto& [top, bottom] : tall)
+            EXPECT_LE(bottom + line, 792 - 72 + 1) << first.constData();
+    }
 }
 
 TEST(PageLayout, KeepsTheSpacesOfABoxOverTheTextOutOfTheFlow) {

@@ -139,6 +139,26 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
 }
 
+TEST(Rtf, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
+    const struct {
+        const char* Words;
+        int Before;
+        int After;
+    } cases[] = {
+        {R"(\sb100\sa50)", 100, 50},   {R"(\sb100\sa100\sbauto1\saauto1)", 280, 280},
+        {R"(\sbauto1\sb100)", 280, 0}, {R"(\sb100\sbauto1\sbauto0)", 100, 0},
+        {R"(\sa50\saauto)", 0, 280},   {R"(\sbauto1\pard\sb100)", 100, 0},
+    };
+    for (const auto& c : cases) {
+        const TStory story = ReadRtf(AsBytes("{\\rtf1\\pard" + QByteArray(c.Words) + " Text\\par}")).Body;
+        const TParaStyle& style = ParagraphWith(story, "Text").Style;
+        EXPECT_EQ(style.SpaceBefore, c.Before) << c.Words;
+        EXPECT_EQ(style.SpaceAfter, c.After) << c.Words;
+        EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Words;
+        EXPECT_EQ(style.IsAutoSpaceBefore, c.Before == 280) << c.Words;
+    }
+}
+
 TEST(Rtf, FloatsThePictureOfAShapeBesideItsAnchor) {
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
