@@ -251,6 +251,8 @@ void TDocDrawings::ReadAnchors(TWordTable table, uint32_t storyStart) {
         constexpr int NoWrapping = 3;
         anchor.IsOverText = (flags >> 5 & 0xF) == NoWrapping;
         anchor.IsBetweenText = (flags >> 5 & 0xF) == AboveAndBelow;
+        const int sides = flags >> 9 & 0xF;
+        anchor.TextSides = sides <= int(TTextSides::Larger) ? TTextSides(sides) : TTextSides::Both;
         anchor.Place = {QPoint(Round(std::clamp<double>(start.x(), -MaxLength, MaxLength)),
                                Round(std::clamp<double>(start.y(), -MaxLength, MaxLength))),
                         Froms[flags >> 1 & 3] == TBoxPlace::TFrom::Anchor ? TBoxPlace::TFrom::Margin
@@ -330,6 +332,7 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.IsBehindText = anchor->second.IsBehindText;
         shape.IsOverText = anchor->second.IsOverText;
         shape.IsBetweenText = anchor->second.IsBetweenText;
+        shape.TextSides = anchor->second.TextSides;
         shape.Place = anchor->second.Place;
         shape.Place.ZOrder = FZOrders.at(found->first);
     }

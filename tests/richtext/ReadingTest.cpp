@@ -46,8 +46,8 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// A Word 97 document of the main text and a text box. The text lies in two pieces, the second of which starts at
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
-/// and its place from the left of the text; or a shape of another type without text. One section has `sectionSprms`.
-/// Its default tab stops are 708 twips apart.
+/// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
+/// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
                         const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440) {
@@ -509,6 +509,30 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         EXPECT_EQ(box->Float, c.Side) << c.Left;
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
         EXPECT_EQ(box->RightInset, c.RightInset) << c.Left;
+    }
+}
+
+TEST(Doc, FloatsABoxAwayFromTheSidesThatTheTextTakes) {
+    // The square wrapping with the sides that the text runs beside: both, the left, the right, the larger.
+    constexpr int Square = 2;
+    const struct {
+        int Sides;
+        int Left;
+        TFloat Side;
+    } cases[] = {{0, 1000, TFloat::Left}, {0, 5000, TFloat::Right}, {1, 1000, TFloat::Right}, {2, 5000, TFloat::Left},
+                 {3, 1000, TFloat::Left}, {3, 5000, TFloat::Right}, {3, 2880, TFloat::Right}, {3, 2700, TFloat::Left}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("\x08"
+                                            "Beside\r");
+        const TStory body = ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Box"), {},
+                                                         Square | c.Sides << 4, c.Left)))
+                                .Body;
+        ASSERT_FALSE(body.empty());
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box) << c.Sides << ' ' << c.Left;
+        EXPECT_EQ(box->Float, c.Side) << c.Sides << ' ' << c.Left;
+        // The box keeps its place at either side.
+        EXPECT_EQ(c.Side == TFloat::Left ? box->Rows[0].Left : 8640 - 2880 - box->RightInset, c.Left);
     }
 }
 
