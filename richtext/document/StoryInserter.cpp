@@ -484,6 +484,9 @@ private:
         const int widestFloat = IsFloatingBox(table) || FDepth > 0 || !document
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
+        // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
+        const bool hasRoomBeside =
+            document && grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
@@ -501,7 +504,7 @@ private:
                 format.setProperty(TextProperty::IsColumnSet, true);
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            floats = format.position() != QTextFrameFormat::InFlow;
+            floats = format.position() != QTextFrameFormat::InFlow && hasRoomBeside;
             // Qt gives an empty paragraph after a table no room.
             if (emptyParagraphAfter && end == table.Rows.size() && !floats)
                 format.setBottomMargin(ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)));

@@ -614,27 +614,32 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
 }
 
 TEST(PageLayout, GivesAnEmptyParagraphThatAnchorsAFloatingBoxItsLine) {
-    const QByteArray docx =
-        Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;"
-             "margin-left:300pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p>"
-             "</w:txbxContent></v:textbox><w10:wrap type='square'/></v:rect></w:pict></w:r></w:p>"
-             "<w:p><w:r><w:t>after</w:t></w:r></w:p>",
-             {});
-    const auto words = PrintedWords(docx);
-    const auto top = [&](const QString& text) {
-        const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
-        return found == words.end() ? -1.0 : found->second.y();
+    const auto docx = [](int width) {
+        return Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;"
+                    "margin-left:300pt;width:" +
+                        QByteArray::number(width) +
+                        "pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p>"
+                        "</w:txbxContent></v:textbox><w10:wrap type='square'/></v:rect></w:pict></w:r></w:p>"
+                        "<w:p><w:r><w:t>after</w:t></w:r></w:p>",
+                    {});
     };
-    // The empty paragraph's line lies beside the box, and the next paragraph below it.
+    // Its line lies beside a box that leaves room there, and below one that leaves none.
     const double pitch = 11.5;
-    EXPECT_NEAR(top("box"), top("before") + pitch, 1);
-    EXPECT_NEAR(top("after"), top("before") + 2 * pitch, 1);
+    for (const auto& [width, after] : {std::pair(144, 2 * pitch), std::pair(468, 2 * pitch + 72)}) {
+        const auto words = PrintedWords(docx(width));
+        const auto top = [&](const QString& text) {
+            const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1.0 : found->second.y();
+        };
+        EXPECT_NEAR(top("box"), top("before") + pitch, 1) << width;
+        EXPECT_NEAR(top("after"), top("before") + after, 1) << width;
+    }
     // It is still one paragraph in the text.
-    const TStory body = Open(docx)->Model().Body;
+    const TStory body = Open(docx(144))->Model().Body;
     ASSERT_EQ(body.size(), 4u);
     EXPECT_TRUE(body[1].Table());
     EXPECT_TRUE(body[2].Paragraph() && body[2].Paragraph()->Runs.empty());
-    EXPECT_EQ(Open(docx)->PlainText(), u"before\nbox\n\nafter");
+    EXPECT_EQ(Open(docx(144))->PlainText(), u"before\nbox\n\nafter");
 }
 
 TEST(PageLayout, PlacesTheShapesOfAnRtfDocumentAtTheirPlace) {
