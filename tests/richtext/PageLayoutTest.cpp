@@ -830,6 +830,36 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
     }
 }
 
+TEST(PageLayout, PaintsTheBordersAndLeadersOfAPageBeforeABoxOverTheText) {
+    // A box over the text on the second page keeps its text in hidden blocks, which the first page's painting
+    // passed over.
+    const auto document =
+        Open("{\\rtf1{\\colortbl;\\red94\\green158\\blue255;}\\pard\\tqr\\tldot\\tx9000 Dots\\tab 1\\par"
+             "\\pard\\brdrb\\brdrs\\brdrw60\\brdrcf1\\brsp20 Ruled\\par\\pard Plain\\par\\page\\pard "
+             "anchor{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
+             "\\shpright2880\\shpbottom1440\\shpbxmargin\\shpbymargin\\shpwr3{\\shptxt over\\par}}}\\par}");
+    const TPagination pages(*document);
+    ASSERT_EQ(pages.PageCount(), 2);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    const auto darkIn = [&](int top, int bottom, int left, int right) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += qGray(page.pixel(x, y)) < 160;
+        return count;
+    };
+    // The dots between the text and its tab stop on the first line, the rule below the second.
+    EXPECT_GT(darkIn(95, 125, 300, 600), 20);
+    int ruled = 0;
+    for (int y = 110; y < 160; ++y)
+        ruled += page.pixelColor(600, y) == QColor(0x5E9EFF);
+    EXPECT_GT(ruled, 0);
+}
+
 TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
     // Ten points after each letter, in each format's own words.
     for (const QByteArray& file : {QByteArray(R"({\rtf1\f0\fs20 {\expndtw200 x}y})"),
