@@ -295,7 +295,9 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
         constexpr uint16_t LineShape = 20;
         shape.IsLine = identity.Instance == LineShape;
-        const bool hasBox = shape.TextBox > 0 && IsRectangle(identity.Instance);
+        // A rectangle without text or picture is drawn as its outline and fill alone.
+        const bool isBare = shape.TextBox <= 0 && !shape.Picture && IsRectangle(identity.Instance);
+        const bool hasBox = (shape.TextBox > 0 || isBare) && IsRectangle(identity.Instance);
         if (hasBox || shape.IsLine) {
             // Word's default line is black and three quarters of a point wide, and its default fill white.
             constexpr int DefaultLineWidth = 9525;

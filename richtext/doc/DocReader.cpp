@@ -400,10 +400,27 @@ private:
         story.Boxes.emplace_back(std::move(box));
     }
 
+    /// A rectangle over or under the text, without text or picture, is an empty box of its outline and fill.
+    static void AddRectangle(const TDocShape& shape, TOpenStory& story) {
+        if (!shape.IsOverText || shape.Size.isEmpty() || (shape.Outline.Width <= 0 && !shape.Fill.isValid()))
+            return;
+        TStoryTable box = {
+            .Float = shape.IsBehindText ? TFloat::Under : TFloat::Over, .Place = shape.Place, .CellPadding = 0};
+        TStoryRow row = {0, shape.Size.height()};
+        TStoryCell& cell = row.Cells.emplace_back(TStoryCell{.Width = shape.Size.width(), .Content = {TParagraph()}});
+        if (shape.Outline.Width > 0)
+            cell.Borders.fill(shape.Outline);
+        cell.Background = shape.Fill;
+        box.Rows.push_back(std::move(row));
+        story.Boxes.emplace_back(std::move(box));
+    }
+
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
         if (shape.IsLine && !shape.Picture && shape.TextBox <= 0)
             return AddLine(shape, story);
+        if (!shape.Picture && shape.TextBox <= 0 && !shape.IsGroupMember)
+            return AddRectangle(shape, story);
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
             AddFloatingPicture(shape, style, story);
         // Linked boxes share one text.

@@ -614,6 +614,40 @@ TEST(Doc, DrawsAStraightLineAsTheEdgeOfABox) {
     }
 }
 
+TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
+    constexpr uint16_t Rectangle = 1;
+    constexpr uint16_t Ellipse = 3;
+    constexpr int Square = 2;
+    constexpr int NoWrapping = 3;
+    const QString text = QStringLiteral("\x08Text\r");
+    const QByteArray redWithoutLine = TByteWriter().U16(0x181).U32(0x0000FF).U16(0x1FF).U32(0x00080000).Take();
+    const struct {
+        uint16_t Type;
+        int Wrap;
+        QByteArray Options;
+        bool IsDrawn;
+        int Line;
+        QColor Fill;
+    } cases[] = {{Rectangle, NoWrapping, {}, true, 15, Qt::white},
+                 {Rectangle, NoWrapping, redWithoutLine, true, 0, Qt::red},
+                 {Ellipse, NoWrapping, {}, false, 0, {}},
+                 {Rectangle, Square, {}, false, 0, {}}};
+    for (const auto& c : cases) {
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, c.Options, c.Wrap, 0, {}, c.Type, 720))).Body;
+        ASSERT_EQ(body.size(), c.IsDrawn ? 2u : 1u) << c.Type << ' ' << c.Wrap;
+        if (!c.IsDrawn)
+            continue;
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Float, TFloat::Over);
+        const TStoryCell& cell = box->Rows[0].Cells[0];
+        EXPECT_EQ(QSize(cell.Width, box->Rows[0].Height), QSize(2880, 720));
+        EXPECT_EQ(cell.Borders[LeftSide].Width, c.Line);
+        EXPECT_EQ(cell.Background, c.Fill);
+    }
+}
+
 TEST(Documents, ReadWhereTheirParagraphsMayEndAPage) {
     const QByteArray keeping = "<w:style w:type='paragraph' w:styleId='H'><w:pPr><w:keepNext/></w:pPr></w:style>";
     const QByteArray noWidowControl =
