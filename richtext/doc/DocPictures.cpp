@@ -330,7 +330,7 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         // The members of a group are not placed; each is shown no larger than the group.
         const bool isMember = shapes.size() > 1 && shape.Picture;
         shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
-        shape.IsGroupMember = isMember;
+        shape.IsGroupMember = shapes.size() > 1;
         shape.IsBehindText = anchor->second.IsBehindText;
         shape.IsOverText = anchor->second.IsOverText;
         shape.IsBetweenText = anchor->second.IsBetweenText;
