@@ -203,6 +203,8 @@ void TDocDrawings::ReadAnchors(TWordTable table, uint32_t storyStart) {
         constexpr int NoWrapping = 3;
         anchor.IsOverText = (flags >> 5 & 0xF) == NoWrapping;
         anchor.IsBetweenText = (flags >> 5 & 0xF) == AboveAndBelow;
+        const int sides = flags >> 9 & 0xF;
+        anchor.TextSides = sides <= int(TTextSides::Larger) ? TTextSides(sides) : TTextSides::Both;
         anchor.Place = {QPoint(Round(std::clamp<double>(start.x(), -MaxLength, MaxLength)),
                                Round(std::clamp<double>(start.y(), -MaxLength, MaxLength))),
                         Froms[flags >> 1 & 3] == TBoxPlace::TFrom::Anchor ? TBoxPlace::TFrom::Margin
@@ -246,7 +248,9 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
         constexpr uint16_t LineShape = 20;
         shape.IsLine = identity.Instance() == LineShape;
-        const bool hasBox = shape.TextBox > 0 && IsRectangle(identity.Instance());
+        // A rectangle without text or picture is drawn as its outline and fill alone.
+        const bool isBare = shape.TextBox <= 0 && !shape.Picture && IsRectangle(identity.Instance());
+        const bool hasBox = (shape.TextBox > 0 || isBare) && IsRectangle(identity.Instance());
         if (hasBox || shape.IsLine) {
             // Word's default line is black and three quarters of a point wide, and its default fill white.
             constexpr int DefaultLineWidth = 9525;
@@ -279,10 +283,11 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         // The members of a group are not placed; each is shown no larger than the group.
         const bool isMember = shapes.size() > 1 && shape.Picture;
         shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
-        shape.IsGroupMember = isMember;
+        shape.IsGroupMember = shapes.size() > 1;
         shape.IsBehindText = anchor->second.IsBehindText;
         shape.IsOverText = anchor->second.IsOverText;
         shape.IsBetweenText = anchor->second.IsBetweenText;
+        shape.TextSides = anchor->second.TextSides;
         shape.Place = anchor->second.Place;
         shape.Place.ZOrder = FZOrders.at(found->first);
     }

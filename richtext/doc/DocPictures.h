@@ -6,14 +6,18 @@
 
 #include <map>
 
+/// The sides of a floating shape that the text runs beside: the larger is the one with more room.
+enum class TTextSides { Both, Left, Right, Larger };
+
 /// A picture or a text box of a binary Word document.
 struct TDocShape {
     std::shared_ptr<const TStoryPicture> Picture;
     QSize Size;      ///< Empty for the picture's own.
     int TextBox = 0; ///< Counted from 1.
     bool IsBehindText = false;
-    bool IsOverText = false;    ///< The text does not wrap around it.
-    bool IsBetweenText = false; ///< The text stands only above and below it.
+    bool IsOverText = false;                 ///< The text does not wrap around it.
+    bool IsBetweenText = false;              ///< The text stands only above and below it.
+    TTextSides TextSides = TTextSides::Both; ///< Where the text wraps around it.
     bool IsGroupMember = false;
     TBoxPlace Place; ///< Where a floating shape lies.
     bool IsLine = false;
@@ -64,6 +68,7 @@ private:
         bool IsBehindText = false;
         bool IsOverText = false;
         bool IsBetweenText = false;
+        TTextSides TextSides = TTextSides::Both;
         TBoxPlace Place;
     };
 

@@ -333,12 +333,15 @@ private:
         story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
     }
 
+    static int LeftInText(const TBoxPlace& place) {
+        return place.Offset.x() - (place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+    }
+
     /// A box that floats beside the text stands at its place across the text.
     void PlaceAcross(TStoryTable& box) const {
         if (box.Rows.empty() || box.Rows[0].Cells.empty())
             return;
-        const int left =
-            box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+        const int left = LeftInText(box.Place);
         const int room = std::max(FTextWidth - box.Rows[0].Cells[0].Width, 0);
         if (box.Float == TFloat::Left)
             box.Rows[0].Left = std::clamp(left, 0, room);
@@ -351,6 +354,18 @@ private:
             return shape.IsBehindText ? TFloat::Under : TFloat::Over;
         if (shape.IsBetweenText)
             return TFloat::None;
+        // The box floats at the side away from the text; of equal rooms, the text takes the left one.
+        const int left = LeftInText(shape.Place);
+        switch (shape.TextSides) {
+        case TTextSides::Left:
+            return TFloat::Right;
+        case TTextSides::Right:
+            return TFloat::Left;
+        case TTextSides::Larger:
+            return left >= FTextWidth - left - shape.Size.width() ? TFloat::Right : TFloat::Left;
+        case TTextSides::Both:
+            break;
+        }
         return shape.Place.Offset.x() + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right : TFloat::Left;
     }
 
@@ -385,10 +400,27 @@ private:
         story.Boxes.emplace_back(std::move(box));
     }
 
+    /// A rectangle over or under the text, without text or picture, is an empty box of its outline and fill.
+    static void AddRectangle(const TDocShape& shape, TOpenStory& story) {
+        if (!shape.IsOverText || shape.Size.isEmpty() || (shape.Outline.Width <= 0 && !shape.Fill.isValid()))
+            return;
+        TStoryTable box = {
+            .Float = shape.IsBehindText ? TFloat::Under : TFloat::Over, .Place = shape.Place, .CellPadding = 0};
+        TStoryRow row = {0, shape.Size.height()};
+        TStoryCell& cell = row.Cells.emplace_back(TStoryCell{.Width = shape.Size.width(), .Content = {TParagraph()}});
+        if (shape.Outline.Width > 0)
+            cell.Borders.fill(shape.Outline);
+        cell.Background = shape.Fill;
+        box.Rows.push_back(std::move(row));
+        story.Boxes.emplace_back(std::move(box));
+    }
+
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
         if (shape.IsLine && !shape.Picture && shape.TextBox <= 0)
             return AddLine(shape, story);
+        if (!shape.Picture && shape.TextBox <= 0 && !shape.IsGroupMember)
+            return AddRectangle(shape, story);
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
             AddFloatingPicture(shape, style, story);
         // Linked boxes share one text.

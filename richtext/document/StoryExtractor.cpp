@@ -66,7 +66,7 @@ public:
                 continue;
             }
             isInBox &= !block.isVisible() && !block.blockFormat().hasProperty(TextProperty::Footnote);
-            if (!isInBox && !OnlyPrecedesTable(it))
+            if (!isInBox && !OnlyPrecedesTable(it) && !block.blockFormat().hasProperty(TextProperty::AfterFloat))
                 AddBlock(story, block);
         }
         return story;

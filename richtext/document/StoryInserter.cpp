@@ -522,12 +522,16 @@ private:
         const int widestFloat = IsFloatingBox(table) || FDepth > 0 || !document
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
+        // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
+        const bool hasRoomBeside =
+            document && grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
             // Qt gives the block just before a table no room, so an empty paragraph there gets a bare block after it,
             // which no reader of the text takes for a paragraph.
             FCursor.insertBlock({}, {});
+        bool floats = false;
         for (size_t first = 0, end = 0; first < table.Rows.size(); first = end) {
             end = std::min(first + RowsPerPiece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
@@ -538,13 +542,22 @@ private:
                 format.setProperty(TextProperty::IsColumnSet, true);
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            floats = format.position() != QTextFrameFormat::InFlow && hasRoomBeside;
             // Qt gives an empty paragraph after a table no room.
-            if (emptyParagraphAfter && end == table.Rows.size())
+            if (emptyParagraphAfter && end == table.Rows.size() && !floats)
                 format.setBottomMargin(ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)));
             const std::vector<TGridCell> cells = GridCells(table, grid, first, end, FRules);
             if (first > 0)
                 format.setTopMargin(-JoinOverlap(cells, grid.ColumnCount()));
             InsertCells(format, cells);
+        }
+        // Qt gives the block after a floating box no room either, so an empty paragraph there, which Word sets beside
+        // the box, gets a bare block before it.
+        if (emptyParagraphAfter && floats) {
+            QTextBlockFormat bare;
+            bare.setProperty(TextProperty::AfterFloat, true);
+            FCursor.setBlockFormat(bare);
+            FCursor.insertBlock({}, {});
         }
     }
 

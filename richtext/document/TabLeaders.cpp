@@ -107,6 +107,22 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
     const QRectF clip = context.clip;
     QTextBlock start =
         clip.isValid() ? document.findBlock(layout.hitTest(clip.topLeft(), Qt::FuzzyHit)) : document.begin();
+    // The hit may land on the hidden text of a box over the text, or on a block beyond the clip; then the first
+    // block that reaches into the clip starts.
+    const auto isAbove = [&](const QTextBlock& block) {
+        return !block.isVisible() || layout.blockBoundingRect(block).bottom() < clip.top();
+    };
+    if (clip.isValid() && start.isValid() &&
+        (!start.isVisible() || layout.blockBoundingRect(start).top() > clip.bottom())) {
+        start = document.begin();
+        while (start.next().isValid() && isAbove(start))
+            start = start.next();
+    }
+    // So do the blocks before it that still reach into the clip.
+    for (QTextBlock before = start.previous();
+         clip.isValid() && before.isValid() && (!before.isVisible() || !isAbove(before)); before = before.previous())
+        if (before.isVisible())
+            start = before;
     if (!start.isValid())
         start = document.begin();
     else if (start.previous().isValid())

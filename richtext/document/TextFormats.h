@@ -51,6 +51,7 @@ enum {
     TextFlow,
     TurnedText,
     OwnPaddings, ///< Of a cell: those that it has of its own, as QMargins in twips, -1 where it has the table's.
+    AfterFloat,  ///< Of the bare block that Qt keeps after a floating box, which no reader takes for a paragraph.
 };
 } // namespace TextProperty
 

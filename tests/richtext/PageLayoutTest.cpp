@@ -644,6 +644,35 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
 }
 
+TEST(PageLayout, GivesAnEmptyParagraphThatAnchorsAFloatingBoxItsLine) {
+    const auto docx = [](int width) {
+        return Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;"
+                    "margin-left:300pt;width:" +
+                        QByteArray::number(width) +
+                        "pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p>"
+                        "</w:txbxContent></v:textbox><w10:wrap type='square'/></v:rect></w:pict></w:r></w:p>"
+                        "<w:p><w:r><w:t>after</w:t></w:r></w:p>",
+                    {});
+    };
+    // Its line lies beside a box that leaves room there, and below one that leaves none.
+    const double pitch = 11.5;
+    for (const auto& [width, after] : {std::pair(144, 2 * pitch), std::pair(468, 2 * pitch + 72)}) {
+        const auto words = PrintedWords(docx(width));
+        const auto top = [&](const QString& text) {
+            const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1.0 : found->second.y();
+        };
+        EXPECT_NEAR(top("box"), top("before") + pitch, 1) << width;
+        EXPECT_NEAR(top("after"), top("before") + after, 1) << width;
+    }
+    // It is still one paragraph in the text.
+    const TStory body = Open(docx(144))->Model().Body;
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_TRUE(body[1].Table());
+    EXPECT_TRUE(body[2].Paragraph() && body[2].Paragraph()->Runs.empty());
+    EXPECT_EQ(Open(docx(144))->PlainText(), u"before\nbox\n\nafter");
+}
+
 TEST(PageLayout, PlacesTheShapesOfAnRtfDocumentAtTheirPlace) {
     const auto shape = [](const char* place, const char* content) {
         return "{\\shp{\\*\\shpinst" + QByteArray(place) + content + "}{\\shprslt flowing}}";
@@ -830,6 +859,36 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
         // Beside the text, half way down its line.
         EXPECT_EQ(page.pixelColor(600, 118), QColor(0x5E9EFF)) << border;
     }
+}
+
+TEST(PageLayout, PaintsTheBordersAndLeadersOfAPageBeforeABoxOverTheText) {
+    // A box over the text on the second page keeps its text in hidden blocks, which the first page's painting
+    // passed over.
+    const auto document =
+        Open("{\\rtf1{\\colortbl;\\red94\\green158\\blue255;}\\pard\\tqr\\tldot\\tx9000 Dots\\tab 1\\par"
+             "\\pard\\brdrb\\brdrs\\brdrw60\\brdrcf1\\brsp20 Ruled\\par\\pard Plain\\par\\page\\pard "
+             "anchor{\\shp{\\*\\shpinst\\shpleft0\\shptop0"
+             "\\shpright2880\\shpbottom1440\\shpbxmargin\\shpbymargin\\shpwr3{\\shptxt over\\par}}}\\par}");
+    const TPagination pages(*document);
+    ASSERT_EQ(pages.PageCount(), 2);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    const auto darkIn = [&](int top, int bottom, int left, int right) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += qGray(page.pixel(x, y)) < 160;
+        return count;
+    };
+    // The dots between the text and its tab stop on the first line, the rule below the second.
+    EXPECT_GT(darkIn(95, 125, 300, 600), 20);
+    int ruled = 0;
+    for (int y = 110; y < 160; ++y)
+        ruled += page.pixelColor(600, y) == QColor(0x5E9EFF);
+    EXPECT_GT(ruled, 0);
 }
 
 TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {

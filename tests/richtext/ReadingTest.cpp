@@ -46,8 +46,8 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// A Word 97 document of the main text and a text box. The text lies in two pieces, the second of which starts at
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
-/// and its place from the left of the text; or a shape of another type without text. One section has `sectionSprms`.
-/// Its default tab stops are 708 twips apart.
+/// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
+/// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
                         const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440) {
@@ -532,6 +532,30 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
     }
 }
 
+TEST(Doc, FloatsABoxAwayFromTheSidesThatTheTextTakes) {
+    // The square wrapping with the sides that the text runs beside: both, the left, the right, the larger.
+    constexpr int Square = 2;
+    const struct {
+        int Sides;
+        int Left;
+        TFloat Side;
+    } cases[] = {{0, 1000, TFloat::Left}, {0, 5000, TFloat::Right}, {1, 1000, TFloat::Right}, {2, 5000, TFloat::Left},
+                 {3, 1000, TFloat::Left}, {3, 5000, TFloat::Right}, {3, 2880, TFloat::Right}, {3, 2700, TFloat::Left}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("\x08"
+                                            "Beside\r");
+        const TStory body = ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Box"), {},
+                                                         Square | c.Sides << 4, c.Left)))
+                                .Body;
+        ASSERT_FALSE(body.empty());
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box) << c.Sides << ' ' << c.Left;
+        EXPECT_EQ(box->Float, c.Side) << c.Sides << ' ' << c.Left;
+        // The box keeps its place at either side.
+        EXPECT_EQ(c.Side == TFloat::Left ? box->Rows[0].Left : 8640 - 2880 - box->RightInset, c.Left);
+    }
+}
+
 TEST(Doc, DrawsTheBordersOfItsPages) {
     // Four points wide and four points from the text: in Word 97's form, with a colour of the sixteen, and in the
     // later one, with a colour of its own.
@@ -607,6 +631,40 @@ TEST(Doc, DrawsAStraightLineAsTheEdgeOfABox) {
         EXPECT_EQ(box->Rows[0].Cells[0].Width, 2880);
         EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Width, 15);
         EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Color, QColor(0, 0x80, 0));
+    }
+}
+
+TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
+    constexpr uint16_t Rectangle = 1;
+    constexpr uint16_t Ellipse = 3;
+    constexpr int Square = 2;
+    constexpr int NoWrapping = 3;
+    const QString text = QStringLiteral("\x08Text\r");
+    const QByteArray redWithoutLine = TByteWriter().U16(0x181).U32(0x0000FF).U16(0x1FF).U32(0x00080000).Take();
+    const struct {
+        uint16_t Type;
+        int Wrap;
+        QByteArray Options;
+        bool IsDrawn;
+        int Line;
+        QColor Fill;
+    } cases[] = {{Rectangle, NoWrapping, {}, true, 15, Qt::white},
+                 {Rectangle, NoWrapping, redWithoutLine, true, 0, Qt::red},
+                 {Ellipse, NoWrapping, {}, false, 0, {}},
+                 {Rectangle, Square, {}, false, 0, {}}};
+    for (const auto& c : cases) {
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, c.Options, c.Wrap, 0, {}, c.Type, 720))).Body;
+        ASSERT_EQ(body.size(), c.IsDrawn ? 2u : 1u) << c.Type << ' ' << c.Wrap;
+        if (!c.IsDrawn)
+            continue;
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Float, TFloat::Over);
+        const TStoryCell& cell = box->Rows[0].Cells[0];
+        EXPECT_EQ(QSize(cell.Width, box->Rows[0].Height), QSize(2880, 720));
+        EXPECT_EQ(cell.Borders[LeftSide].Width, c.Line);
+        EXPECT_EQ(cell.Background, c.Fill);
     }
 }
 
