@@ -497,6 +497,42 @@ TEST(PageLayout, FillsColumnsOnlyAsFarAsAHighHeaderLeavesRoom) {
     EXPECT_EQ(read, order);
 }
 
+TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
+    // Two columns on Letter paper with margins of an inch. Each table is followed by an empty paragraph of a large
+    // font, which the table keeps below it.
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
+                     "\\colsx720\\fs24 ";
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\trowd\\cellx4000\\pard\\intbl t" + QByteArray::number(i) +
+               "\\cell\\row\\pard\\fs48\\par\\pard\\fs24 p" + QByteArray::number(i) + "\\par ";
+    const auto document = Open(rtf + "}");
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    ASSERT_TRUE(pdf);
+    const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([tp])(\d+)</word>)re");
+    // The tables and paragraphs read in order down the left column, then down the right one, page after page,
+    // and none of them stands below the bottom margin.
+    std::vector<int> read;
+    for (const QString& page : boxes.split("<page ").mid(1)) {
+        std::vector<std::pair<int, int>> columns[2];
+        for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
+            const int order = 2 * match.captured(5).toInt() + (match.captured(4) == "p");
+            columns[match.captured(1).toDouble() < 72 + 234 ? 0 : 1].emplace_back(
+                qRound(match.captured(2).toDouble() * 10), order);
+            EXPECT_LT(match.captured(3).toDouble(), 792 - 72) << match.captured(0).toStdString();
+        }
+        for (auto& column : columns) {
+            std::ranges::sort(column);
+            for (const auto& [top, order] : column)
+                read.push_back(order);
+        }
+    }
+    std::vector<int> order(120);
+    std::iota(order.begin(), order.end(), 0);
+    EXPECT_EQ(read, order);
+}
+
 TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
     // Two columns of 3 inches; a section of one column follows on the same page.
     const double pitch = SingleLineEms("Liberation Serif") * 12;
