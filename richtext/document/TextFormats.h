@@ -51,6 +51,10 @@ enum {
     TextFlow,
     TurnedText,
     OwnPaddings, ///< Of a cell: those that it has of its own, as QMargins in twips, -1 where it has the table's.
+    /// Of a cell: its row goes on to the next page whole.
+    KeepsRowTogether,
+    /// Of a cell: its row is one of the table's header rows, shown again on each page.
+    RepeatsRow,
 };
 } // namespace TextProperty
 

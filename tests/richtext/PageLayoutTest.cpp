@@ -533,6 +533,52 @@ TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
     EXPECT_EQ(read, order);
 }
 
+TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
+    // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch; each row of one cell.
+    const auto filled = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "\\pard\\sl-240\\slmult0 fill" + QByteArray::number(i) + "\\par ";
+        return text;
+    };
+    const auto row = [](const char* word, int lines, const QByteArray& rowRules = {},
+                        const QByteArray& paragraphRules = {}) {
+        QByteArray text = "\\trowd" + rowRules + "\\cellx4000\\pard\\intbl\\sl-240\\slmult0" + paragraphRules + ' ';
+        for (int i = 0; i < lines; ++i)
+            text += word + QByteArray::number(i) + (i + 1 < lines ? "\\line " : "");
+        return text + "\\cell\\row ";
+    };
+    QByteArray longTable = row("head", 1, "\\trhdr");
+    for (int i = 0; i < 60; ++i)
+        longTable += row(("r" + std::to_string(i) + "x").c_str(), 1);
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        const char* SecondPage; // Its first two words.
+    } cases[] = {
+        {"row that breaks", filled(50) + row("a", 2) + row("kept", 4) + row("b", 1), "kept2 kept3"},
+        {"row kept whole", filled(50) + row("a", 2) + row("kept", 4, "\\trkeep") + row("b", 1), "kept0 kept1"},
+        {"rows that keep with a kept row",
+         filled(50) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("kept", 4, "\\trkeep") +
+             row("b", 1),
+         "x0 y0"},
+        {"rows that keep with one on the next page",
+         filled(52) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("z", 1) + row("b", 1), "x0 y0"},
+        {"header row", filled(10) + longTable, "head0 r43x0"},
+    };
+    const auto pagesOf = [](const QByteArray& body) {
+        return PrintedPages("{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 " + body +
+                            "}");
+    };
+    for (const auto& [name, body, secondPage] : cases) {
+        const QStringList pages = pagesOf(body);
+        ASSERT_GE(pages.size(), 2) << name;
+        EXPECT_EQ(pages[1].section(u' ', 0, 1), secondPage) << name;
+    }
+    // A row higher than a page breaks where it comes.
+    EXPECT_TRUE(pagesOf(filled(50) + row("a", 2) + row("tall", 60, "\\trkeep")).value(0).contains("tall0"));
+}
+
 TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
     // Two columns of 3 inches; a section of one column follows on the same page.
     const double pitch = SingleLineEms("Liberation Serif") * 12;
