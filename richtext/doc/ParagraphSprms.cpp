@@ -173,6 +173,10 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.Alignment = AlignmentOf(operand.U16());
     } else if (sprm == TSprm::RowHeight) {
         row.Height = std::abs(operand.I16());
+    } else if (sprm == TSprm::RowCantSplit || sprm == TSprm::RowCantSplit90) {
+        row.KeepsTogether = operand.U8() != 0;
+    } else if (sprm == TSprm::RowIsHeader) {
+        row.RepeatsAsHeader = operand.U8() != 0;
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
     } else if (sprm == TSprm::CellSpacings || sprm == TSprm::CellPaddings || sprm == TSprm::DefaultCellSpacing ||

@@ -81,7 +81,10 @@ std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int w
     for (const TStoryBlock* block : blocks) {
         QTextCursor cursor(&document);
         cursor.movePosition(QTextCursor::End);
-        if (!positions.empty() && !followsTable)
+        // Qt gives an empty paragraph in the block after a table no room, where the layout keeps the paragraph's
+        // line below the table (or gives it one at the top of a column); so that one gets a block of its own.
+        const bool isEmpty = block->Paragraph() && block->Paragraph()->Runs.empty();
+        if (!positions.empty() && (!followsTable || isEmpty))
             cursor.insertBlock();
         positions.push_back(cursor.position());
         InsertStory(cursor, {*block}, {linePitch});

@@ -169,6 +169,68 @@ bool TRichDocument::MoveRowOn(QTextTable& table, int row, int page) {
     return false;
 }
 
+int TRichDocument::MoveKeptRowsOn(QTextTable& table, int row, int page, std::optional<double> cut) {
+    QAbstractTextDocumentLayout& layout = *documentLayout();
+    const double paper = PaperSize().height();
+    const auto pageOf = [&](double top) { return int(top / paper); };
+    // The tops of the first and the last line of a row's own cells, the height of the lines of its highest cell,
+    // and its keeping rules.
+    struct TRowLines {
+        double Top = std::numeric_limits<double>::max();
+        double LastTop = -1;
+        double Height = 0;
+        bool KeepsTogether = false;
+        bool KeepsWithNext = false;
+    };
+    const auto linesOf = [&](int r) {
+        TRowLines lines;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(r, column);
+            if (cell.row() != r || cell.column() != column)
+                continue;
+            lines.KeepsTogether |= cell.format().boolProperty(TextProperty::KeepsRowTogether);
+            double height = 0;
+            for (QTextBlock block = findBlock(cell.firstPosition());
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                lines.KeepsWithNext |= block.blockFormat().boolProperty(TextProperty::KeepWithNext);
+                if (!block.isVisible())
+                    continue;
+                const double top = layout.blockBoundingRect(block).top();
+                for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                    const QTextLine line = block.layout()->lineAt(i);
+                    lines.Top = std::min(lines.Top, top + line.y());
+                    lines.LastTop = std::max(lines.LastTop, top + line.y());
+                    height += line.height();
+                }
+            }
+            lines.Height = std::max(lines.Height, height);
+        }
+        return lines;
+    };
+    const TRowLines here = linesOf(row);
+    if (here.LastTop < 0)
+        return -1;
+    // Whether the page ends within the row, or above it.
+    const bool isBroken = cut ? here.Top < *cut - PageTolerance : pageOf(here.LastTop) > pageOf(here.Top);
+    const auto startsLater = [&](const TRowLines& above) {
+        return cut ? here.Top >= *cut - PageTolerance : pageOf(here.Top) > pageOf(above.LastTop);
+    };
+    // Word breaks a row that is higher than a page where it comes.
+    const bool goesOn =
+        here.KeepsTogether && isBroken && here.Height < paper - FBodyMargins.top() - FBodyMargins.bottom();
+    int moved = goesOn ? row : -1;
+    double movedTop = here.Top;
+    for (int r = row; r > 0; --r) {
+        const TRowLines above = linesOf(r - 1);
+        if (!above.KeepsWithNext || above.LastTop < 0 || pageOf(above.Top) != page ||
+            (r == row && !goesOn && !startsLater(above)))
+            break;
+        moved = r - 1;
+        movedTop = above.Top;
+    }
+    return moved >= 0 && MoveRowOn(table, moved, pageOf(movedTop)) ? moved : -1;
+}
+
 bool TRichDocument::KeepFirstSpace() {
     const QTextBlock block = begin();
     const QTextBlockFormat format = block.blockFormat();
@@ -555,7 +617,7 @@ void TRichDocument::PlaceFootnotes() {
         };
         // A row that reaches into the room of the notes goes on on the next page from the line that does, in each of
         // its cells, as word processors break rows. Nested tables are not broken.
-        const auto placeTable = [&](const QTextTable& table) {
+        const auto placeTable = [&](QTextTable& table) {
             struct TCellLine {
                 double Top = 0;
                 double Bottom = 0;
@@ -565,8 +627,14 @@ void TRichDocument::PlaceFootnotes() {
                 int Column = 0;
                 bool CanBreak = false;
             };
+            // Where the rows start, with what the walk knew before each, to go back to where rows move on.
+            std::vector<TWalkState> rowStarts;
             for (int row = 0; row < table.rows(); ++row) {
-                for (bool isBroken = true; isBroken;) {
+                rowStarts.resize(row);
+                rowStarts.push_back(state());
+                // The rows that go on whole, and from which the walk goes on again.
+                int movedRow = FHasKeepRules && breaks < mostBreaks ? MoveKeptRowsOn(table, row, page) : -1;
+                for (bool isBroken = movedRow < 0; isBroken;) {
                     isBroken = false;
                     // The lines of the row that the pages before do not hold, from the top.
                     std::vector<TCellLine> lines;
@@ -595,6 +663,10 @@ void TRichDocument::PlaceFootnotes() {
                         startPageAt(line.Top);
                         const double lineWanted = std::max(wanted, line.NoteEnd);
                         if (reachesNotes(line.Bottom, lineWanted)) {
+                            if (FHasKeepRules)
+                                movedRow = MoveKeptRowsOn(table, row, page, line.Top);
+                            if (movedRow >= 0)
+                                break;
                             std::vector<bool> isColumnBroken(table.columns());
                             for (const TCellLine& moved : lines)
                                 if (moved.Top >= line.Top - PageTolerance && moved.CanBreak &&
@@ -613,6 +685,11 @@ void TRichDocument::PlaceFootnotes() {
                         textBottom = std::max(textBottom, std::min(line.Bottom, (page + 1) * paper));
                         hasText = true;
                     }
+                }
+                if (movedRow >= 0) {
+                    restore(rowStarts[movedRow]);
+                    ++breaks;
+                    row = movedRow - 1;
                 }
             }
         };

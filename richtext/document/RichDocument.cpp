@@ -160,6 +160,16 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         return paragraph &&
                (paragraph->Style.KeepWithNext || paragraph->Style.KeepLines || paragraph->Style.WidowControl);
     });
+    FHasKeepRules |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
+        const TStoryTable* table = block.Table();
+        return table && std::ranges::any_of(table->Rows, [](const TStoryRow& row) {
+                   return row.KeepsTogether || std::ranges::any_of(row.Cells, [](const TStoryCell& cell) {
+                              return std::ranges::any_of(cell.Content, [](const TStoryBlock& inner) {
+                                  return inner.Paragraph() && inner.Paragraph()->Style.KeepWithNext;
+                              });
+                          });
+               });
+    });
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
     InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});

@@ -145,6 +145,10 @@ private:
     /// Moves a row of a table of the text, and those after it, on to the page after `page`, where the row starts;
     /// false when it cannot go further.
     bool MoveRowOn(QTextTable& table, int row, int page);
+    /// Moves a row on to the next page where it may not break and the page ends within it, with the rows on `page`
+    /// above it that keep with the next; or those rows where the row starts a later page. The page ends where Qt
+    /// ends it, or above the line whose top is at `cut`. Gives the first row moved, or -1.
+    int MoveKeptRowsOn(QTextTable& table, int row, int page, std::optional<double> cut = {});
     /// Qt leaves out the space before the first paragraph of the text: an empty line of no height is put in front of
     /// it for the layout, in the way of the breaks for the notes. Tells whether it was put in.
     bool KeepFirstSpace();

@@ -229,6 +229,8 @@ private:
                 row.Cells.push_back(ExtractCell(cell, format, cellWidth, cell.row() < r));
                 if (cell.row() == r && cellFormat.hasProperty(TextProperty::RowHeight)) {
                     row.Height = cellFormat.intProperty(TextProperty::RowHeight);
+                    row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
+                    row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
                     table.CellPadding = ToTwips(cellFormat.leftPadding());
                 }
             }

@@ -347,6 +347,10 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
                 continue;
             cells.push_back(GridCell(row.Cells[c], place, table, spareHeight, row.Height, rules));
             cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
+            if (row.KeepsTogether)
+                cells.back().Format.setProperty(TextProperty::KeepsRowTogether, true);
+            if (row.RepeatsAsHeader)
+                cells.back().Format.setProperty(TextProperty::RepeatsRow, true);
         }
         if (column < grid.ColumnCount())
             cells.push_back(FillerCell(grid.ColumnCount() - column));
@@ -540,6 +544,14 @@ private:
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
             if (table.IsColumnSet)
                 format.setProperty(TextProperty::IsColumnSet, true);
+            // Qt draws a table's header rows again at the top of each page that it goes on on.
+            if (first == 0 && FDepth == 0) {
+                size_t headers = 0;
+                while (headers + 1 < end && table.Rows[headers].RepeatsAsHeader)
+                    ++headers;
+                if (headers > 0)
+                    format.setHeaderRowCount(int(headers));
+            }
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             floats = format.position() != QTextFrameFormat::InFlow && hasRoomBeside;

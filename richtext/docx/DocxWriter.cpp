@@ -526,7 +526,9 @@ private:
             const int before = grid.Places[r].front().Column;
             QByteArray cells = Element("trPr", {},
                                        (before > 0 ? Value("gridBefore", before) : QByteArray()) +
-                                           (row.Height > 0 ? Value("trHeight", row.Height) : QByteArray()));
+                                           (row.KeepsTogether ? Element("cantSplit") : QByteArray()) +
+                                           (row.Height > 0 ? Value("trHeight", row.Height) : QByteArray()) +
+                                           (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray()));
             for (size_t c = 0; c < row.Cells.size(); ++c)
                 cells += Cell(row.Cells[c], grid.Places[r][c]);
             xml += Element("tr", {}, cells);

@@ -256,6 +256,8 @@ struct TStoryRow {
     int Left = 0;
     int Height = 0; ///< The least height.
     std::vector<TStoryCell> Cells;
+    bool KeepsTogether = false;   ///< Goes on to the next page whole, unless it is higher than a page.
+    bool RepeatsAsHeader = false; ///< With the rows above it, shown again at the top of each page the table goes on on.
 };
 
 struct TStoryTable {

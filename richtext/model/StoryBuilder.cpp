@@ -44,6 +44,8 @@ void TStoryBuilder::EndCell(int depth) {
 void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
     TLevel& level = Enter(std::max(depth, 1));
     TStoryRow row = {std::clamp(definition.Left, -MaxLength, MaxLength), definition.Height};
+    row.KeepsTogether = definition.KeepsTogether;
+    row.RepeatsAsHeader = definition.RepeatsAsHeader;
     int left = row.Left;
     for (size_t i = 0; i < level.Cells.size(); ++i) {
         TRowDefinition::TCellDefinition defined = {left + UndefinedCellWidth};

@@ -12,6 +12,8 @@ struct TRowDefinition {
 
     int Left = 0;
     int Height = 0;
+    bool KeepsTogether = false;
+    bool RepeatsAsHeader = false;
     int CellPadding = 0;
     int CellPaddingAbove = 0;
     int CellPaddingBelow = 0;

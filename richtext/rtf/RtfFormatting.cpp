@@ -369,6 +369,8 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
         FCell.Cell.Flow = *flow;
     } else if (name == "trrh") {
         FRow.Height = std::abs(std::max(word.Value, -MaxLength));
+    } else if (name == "trkeep" || name == "trhdr") {
+        (name == "trkeep" ? FRow.KeepsTogether : FRow.RepeatsAsHeader) = word.IsOn();
     } else if (name == "trqc" || name == "trqr") {
         FRow.Alignment = name == "trqc" ? TAlignment::Center : TAlignment::Right;
     } else if (name == "clmrg") {

@@ -456,6 +456,8 @@ private:
         Word("trpaddfr3\\trpaddr", table.CellPadding);
         Word("trleft", row.Left);
         Word("trrh", row.Height);
+        Word(row.KeepsTogether ? "trkeep" : nullptr);
+        Word(row.RepeatsAsHeader ? "trhdr" : nullptr);
         if (table.CellSpacing > 0)
             for (const char* side : {"l", "t", "r", "b"})
                 // Each cell keeps half the room between two at each of its sides.

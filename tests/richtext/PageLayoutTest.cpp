@@ -528,6 +528,88 @@ TEST(PageLayout, FillsColumnsOnlyAsFarAsAHighHeaderLeavesRoom) {
     EXPECT_EQ(read, order);
 }
 
+TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
+    // Two columns on Letter paper with margins of an inch. Each table is followed by an empty paragraph of a large
+    // font, which the table keeps below it.
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
+                     "\\colsx720\\fs24 ";
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\trowd\\cellx4000\\pard\\intbl t" + QByteArray::number(i) +
+               "\\cell\\row\\pard\\fs48\\par\\pard\\fs24 p" + QByteArray::number(i) + "\\par ";
+    const auto document = Open(rtf + "}");
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    ASSERT_TRUE(pdf);
+    const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([tp])(\d+)</word>)re");
+    // The tables and paragraphs read in order down the left column, then down the right one, page after page,
+    // and none of them stands below the bottom margin.
+    std::vector<int> read;
+    for (const QString& page : boxes.split("<page ").mid(1)) {
+        std::vector<std::pair<int, int>> columns[2];
+        for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
+            const int order = 2 * match.captured(5).toInt() + (match.captured(4) == "p");
+            columns[match.captured(1).toDouble() < 72 + 234 ? 0 : 1].emplace_back(
+                qRound(match.captured(2).toDouble() * 10), order);
+            EXPECT_LT(match.captured(3).toDouble(), 792 - 72) << match.captured(0).toStdString();
+        }
+        for (auto& column : columns) {
+            std::ranges::sort(column);
+            for (const auto& [top, order] : column)
+                read.push_back(order);
+        }
+    }
+    std::vector<int> order(120);
+    std::iota(order.begin(), order.end(), 0);
+    EXPECT_EQ(read, order);
+}
+
+TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
+    // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch; each row of one cell.
+    const auto filled = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "\\pard\\sl-240\\slmult0 fill" + QByteArray::number(i) + "\\par ";
+        return text;
+    };
+    const auto row = [](const char* word, int lines, const QByteArray& rowRules = {},
+                        const QByteArray& paragraphRules = {}) {
+        QByteArray text = "\\trowd" + rowRules + "\\cellx4000\\pard\\intbl\\sl-240\\slmult0" + paragraphRules + ' ';
+        for (int i = 0; i < lines; ++i)
+            text += word + QByteArray::number(i) + (i + 1 < lines ? "\\line " : "");
+        return text + "\\cell\\row ";
+    };
+    QByteArray longTable = row("head", 1, "\\trhdr");
+    for (int i = 0; i < 60; ++i)
+        longTable += row(("r" + std::to_string(i) + "x").c_str(), 1);
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        const char* SecondPage; // Its first two words.
+    } cases[] = {
+        {"row that breaks", filled(50) + row("a", 2) + row("kept", 4) + row("b", 1), "kept2 kept3"},
+        {"row kept whole", filled(50) + row("a", 2) + row("kept", 4, "\\trkeep") + row("b", 1), "kept0 kept1"},
+        {"rows that keep with a kept row",
+         filled(50) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("kept", 4, "\\trkeep") +
+             row("b", 1),
+         "x0 y0"},
+        {"rows that keep with one on the next page",
+         filled(52) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("z", 1) + row("b", 1), "x0 y0"},
+        {"header row", filled(10) + longTable, "head0 r43x0"},
+    };
+    const auto pagesOf = [](const QByteArray& body) {
+        return PrintedPages("{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 " + body +
+                            "}");
+    };
+    for (const auto& [name, body, secondPage] : cases) {
+        const QStringList pages = pagesOf(body);
+        ASSERT_GE(pages.size(), 2) << name;
+        EXPECT_EQ(pages[1].section(u' ', 0, 1), secondPage) << name;
+    }
+    // A row higher than a page breaks where it comes.
+    EXPECT_TRUE(pagesOf(filled(50) + row("a", 2) + row("tall", 60, "\\trkeep")).value(0).contains("tall0"));
+}
+
 TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
     // Two columns of 3 inches; a section of one column follows on the same page.
     const double pitch = SingleLineEms("Liberation Serif") * 12;

@@ -215,6 +215,35 @@ TEST(SavedFiles, KeepTheirParagraphsTogether) {
     }
 }
 
+TEST(SavedFiles, KeepTheirTableRowsTogetherAndTheirHeaderRows) {
+    // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch. A row of four lines at the foot of
+    // the first page may not break; the header row of a long table is shown again on the third page.
+    const auto row = [](const QByteArray& word, int lines, const QByteArray& rules = {}) {
+        QByteArray text = "\\trowd" + rules + "\\cellx4000\\pard\\intbl\\sl-240\\slmult0 ";
+        for (int i = 0; i < lines; ++i)
+            text += word + QByteArray::number(i) + (i + 1 < lines ? "\\line " : "");
+        return text + "\\cell\\row ";
+    };
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440 ";
+    for (int i = 0; i < 50; ++i)
+        rtf += "\\pard\\sl-240\\slmult0 fill" + QByteArray::number(i) + "\\par ";
+    rtf += row("a", 2) + row("kept", 4, "\\trkeep") + "\\pard\\sl-240\\slmult0\\page\\par " + row("head", 1, "\\trhdr");
+    for (int i = 0; i < 60; ++i)
+        rtf += row("r" + QByteArray::number(i) + "x", 1);
+    const auto document = Open(rtf + "}");
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const auto saved = Open(WriteDocument(*document, format));
+        const std::optional<QByteArray> pdf = WritePdf(*saved, {});
+        ASSERT_TRUE(pdf) << int(format);
+        QStringList starts;
+        for (const QString& page : QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).split(u'\f'))
+            starts << page.simplified().section(u' ', 0, 0);
+        ASSERT_EQ(starts.size(), 5) << int(format) << starts.join(u' ').toStdString();
+        EXPECT_EQ(starts.mid(0, 3), QStringList({"fill0", "kept0", "head0"})) << int(format);
+        EXPECT_EQ(starts[3], "head0") << int(format);
+    }
+}
+
 TEST(SavedFiles, KeepParagraphBorders) {
     // A box of two paragraphs, each side of its own kind, width, space and colour, with a line between them.
     const auto document = Open(R"({\rtf1{\colortbl;\red51\green102\blue153;\red200\green0\blue0;}plain\par)"
