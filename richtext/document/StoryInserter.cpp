@@ -63,6 +63,9 @@ int EstimateHeight(const TStoryCell& cell) {
         const TParagraph* paragraph = block.Paragraph();
         if (!paragraph)
             return MaxLength;
+        // A row of exact height does not show it.
+        if (paragraph->Style.IsClipped)
+            continue;
         int line = LineHeight(paragraph->Runs.empty() ? paragraph->MarkStyle : paragraph->Runs.front().Style);
         double width = 0;
         for (const TStoryRun& run : paragraph->Runs) {
@@ -308,7 +311,9 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
             if (place.RowSpan == 0)
                 continue;
             cells.push_back(GridCell(row.Cells[c], place, table, spareHeight, row.Height, rules));
-            cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
+            // An exact height is kept as a negative one.
+            cells.back().Format.setProperty(TextProperty::RowHeight,
+                                            std::clamp(row.Height, 0, MaxLength) * (row.IsExactHeight ? -1 : 1));
         }
         if (column < grid.ColumnCount())
             cells.push_back(FillerCell(grid.ColumnCount() - column));

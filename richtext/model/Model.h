@@ -254,7 +254,8 @@ struct TStoryCell {
 
 struct TStoryRow {
     int Left = 0;
-    int Height = 0; ///< The least height.
+    int Height = 0;             ///< The least height.
+    bool IsExactHeight = false; ///< It is as high as `Height`, and what its cells hold beyond that is not shown.
     std::vector<TStoryCell> Cells;
 };
 

@@ -12,6 +12,7 @@ struct TRowDefinition {
 
     int Left = 0;
     int Height = 0;
+    bool IsExactHeight = false;
     int CellPadding = 0;
     int CellPaddingAbove = 0;
     int CellPaddingBelow = 0;

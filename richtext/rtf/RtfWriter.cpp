@@ -455,7 +455,7 @@ private:
         Word("trpaddfl3\\trpaddl", table.CellPadding);
         Word("trpaddfr3\\trpaddr", table.CellPadding);
         Word("trleft", row.Left);
-        Word("trrh", row.Height);
+        Word("trrh", row.IsExactHeight ? -row.Height : row.Height);
         if (table.CellSpacing > 0)
             for (const char* side : {"l", "t", "r", "b"})
                 // Each cell keeps half the room between two at each of its sides.

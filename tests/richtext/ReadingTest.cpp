@@ -411,6 +411,45 @@ TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
     }
 }
 
+TEST(Documents, ReadRowsOfExactHeight) {
+    const auto rowOf = [](const TStory& story) {
+        return story.empty() || !story[0].Table() ? TStoryRow() : story[0].Table()->Rows.at(0);
+    };
+    const auto rtf = [](const char* height) {
+        return "{\\rtf1\\trowd\\trrh" + QByteArray(height) + "\\cellx3000\\pard\\intbl text\\cell\\row}";
+    };
+    const auto docx = [](const char* height) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:trPr>" + QByteArray(height) +
+                    "</w:trPr><w:tc><w:p><w:r><w:t>text</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
+    };
+    const auto doc = [](const char* sprms) {
+        TDocParagraph row;
+        ApplyParagraphSprms(AsBytes(QByteArray::fromHex(sprms)), row);
+        TStoryBuilder builder;
+        builder.Add(TParagraph(), 1);
+        builder.EndCell(1);
+        builder.EndRow(row.Row, 1);
+        return builder.Finish();
+    };
+    const struct {
+        const char* Name;
+        TStory Story;
+        bool IsExact;
+    } cases[] = {
+        {"rtf exact", Open(rtf("-360"))->Model().Body, true},
+        {"rtf least", Open(rtf("360"))->Model().Body, false},
+        {"docx exact", Open(docx("<w:trHeight w:val='360' w:hRule='exact'/>"))->Model().Body, true},
+        {"docx least", Open(docx("<w:trHeight w:val='360' w:hRule='atLeast'/>"))->Model().Body, false},
+        {"doc exact", doc("079498FE"), true},
+        {"doc least", doc("07946801"), false},
+    };
+    for (const auto& c : cases) {
+        const TStoryRow row = rowOf(c.Story);
+        EXPECT_EQ(row.Height, 360) << c.Name;
+        EXPECT_EQ(row.IsExactHeight, c.IsExact) << c.Name;
+    }
+}
+
 TEST(Doc, KernsLettersOnlyFromTheSizeThatTheDocumentAsks) {
     const struct {
         const char* Sprms;
