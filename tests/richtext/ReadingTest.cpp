@@ -408,6 +408,8 @@ TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
         EXPECT_EQ(style.SpaceBefore, c.Before) << c.Sprms;
         EXPECT_EQ(style.SpaceAfter, c.After) << c.Sprms;
         EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Sprms;
+        // Which the first paragraph of a text leaves out.
+        EXPECT_EQ(style.IsAutoSpaceBefore, c.Before == 280) << c.Sprms;
     }
 }
 
