@@ -10,12 +10,13 @@ double MarginHeight(const TRichDocument& text) {
 
 QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstPage) const {
     // A header or footer that is higher than its margin pushes the body away: on every page, the taller of the usual
-    // and the even one; on a section's first page, also its own where it has a title page, which may be taller still.
+    // and the even one; on the title page of a section that has one, only its own, since it shows no other.
     const TSectionSetup& setup = section ? *section : FPage;
+    const bool isTitlePage = isFirstPage && setup.HasTitlePage;
     const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
         double needed = 0;
-        for (const TStory* story :
-             {&usual, FPage.HasEvenPages ? &even : &usual, isFirstPage && setup.HasTitlePage ? &first : &usual})
+        const TStory& facing = FPage.HasEvenPages ? even : usual;
+        for (const TStory* story : {isTitlePage ? &first : &usual, isTitlePage ? &first : &facing})
             if (!story->empty())
                 needed = std::max(needed, ToPixels(distance) +
                                               MarginHeight(*MarginText(*story, 0, 1, &setup)) / LayoutUnitsPerPixel);

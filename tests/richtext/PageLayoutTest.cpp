@@ -278,6 +278,20 @@ TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
     EXPECT_GT(lines[1].second + 2 * line, 792 - 72);
 }
 
+TEST(PageLayout, LetsOnlyItsOwnHeaderPushTheTextOfATitlePage) {
+    // A tall usual header, which the title page does not show: with no header of its own, or a short one.
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    for (const QByteArray first : {"", R"({\headerf\pard Cover\par})"}) {
+        std::map<QString, double> tops;
+        for (const auto& [word, place] :
+             PrintedWords(R"({\rtf1\paperh15840\margt1440\margb1440\headery720\titlepg\f0\fs24)" + first +
+                          R"({\header\pard\sa2400 Head\par}\pard Title\par\page Text\par})"))
+            tops[word] = place.y();
+        EXPECT_NEAR(tops["Title"], 72, 1) << first.data();
+        EXPECT_NEAR(tops["Text"], 36 + line + 120, 1) << first.data();
+    }
+}
+
 TEST(PageLayout, KeepsTheSpacesOfABoxOverTheTextOutOfTheFlow) {
     const auto top = [](const QByteArray& rtf) {
         for (const auto& [word, place] : PrintedWords(rtf))
