@@ -439,7 +439,7 @@ void ClipTextBoxes(TStory& story, int linePitch) {
 namespace {
 
 /// At most how many cells of exact rows a document measures; beyond them its rows grow with their text.
-constexpr int MostMeasuredCells = 2000;
+constexpr int MostMeasuredCells = 10000;
 
 /// Whether a cell's text is surely lower than `room`, by a generous guess of its lines: for the many rows whose text
 /// has room enough, which need no layout.
