@@ -468,24 +468,28 @@ bool SurelyFits(const TStoryCell& cell, int width, int room) {
 }
 
 /// Cuts a cell's first paragraph, `height` high, to `room`: an empty one's line, or its highest picture by as much as
-/// the paragraph is too high.
-void CutFirstParagraph(TParagraph& paragraph, double height, int room) {
+/// the paragraph is too high, and to the room where its other lines alone are higher. Says whether the paragraph now
+/// has the room's height.
+bool CutFirstParagraph(TParagraph& paragraph, double height, int room) {
     if (paragraph.Runs.empty()) {
         paragraph.Style.SpaceBefore = paragraph.Style.SpaceAfter = 0;
         paragraph.Style.LineRule = TLineRule::Exact;
         paragraph.Style.LineSpacing = room;
-        return;
+        return true;
     }
     const auto highest = std::ranges::max_element(
         paragraph.Runs, {}, [](const TStoryRun& run) { return run.Picture ? run.PictureSize.height() : 0; });
     const int shown = highest->PictureSize.height();
     if (!highest->Picture || shown <= 0)
-        return;
-    const int kept = std::max(Round(shown - (height - room)), 1);
-    if (std::shared_ptr<const TStoryPicture> part = TStoryPicture::TopPart(highest->Picture, double(kept) / shown)) {
-        highest->Picture = std::move(part);
-        highest->PictureSize.setHeight(kept);
-    }
+        return false;
+    const int kept = Round(shown - (height - room));
+    std::shared_ptr<const TStoryPicture> part =
+        TStoryPicture::TopPart(highest->Picture, double(kept > 0 ? kept : std::min(room, shown)) / shown);
+    if (!part)
+        return false;
+    highest->Picture = std::move(part);
+    highest->PictureSize.setHeight(kept > 0 ? kept : std::min(room, shown));
+    return kept > 0;
 }
 
 void ClipRows(TStory& story, int linePitch, int& measured) {
@@ -511,17 +515,20 @@ void ClipRows(TStory& story, int linePitch, int& measured) {
                     blocks.push_back(&inner);
                 std::vector<std::vector<std::pair<double, int>>> lines;
                 const std::vector<double> heights = Heights(blocks, width, linePitch, &lines);
-                double top = 0;
+                double top = 0, shown = 0;
                 for (size_t i = 0; i < heights.size(); ++i) {
                     TParagraph* paragraph = cell.Content[i].Paragraph();
                     // The row cuts its last line that it shows; one of which less than half would show is left out.
                     const double firstLine = lines[i].empty() ? heights[i] : lines[i].front().first;
-                    if (paragraph && i == 0 && heights[i] > room)
-                        CutFirstParagraph(*paragraph, heights[i], room);
+                    if (paragraph && i == 0 && heights[i] > room && CutFirstParagraph(*paragraph, heights[i], room))
+                        shown = room;
                     else if (paragraph && i > 0 && top + firstLine / 2 > room)
                         paragraph->Style.IsClipped = true;
+                    else
+                        shown = top + heights[i];
                     top += heights[i];
                 }
+                cell.ShownHeight = Round(shown);
             }
         }
     }

@@ -58,6 +58,8 @@ int EstimateHeight(const TStoryCell& cell) {
     // The turned text of a row of a set height fills it.
     if (cell.Flow != TTextFlow::Across)
         return MaxLength;
+    if (cell.ShownHeight >= 0)
+        return cell.ShownHeight;
     double height = 0;
     for (const TStoryBlock& block : cell.Content) {
         const TParagraph* paragraph = block.Paragraph();

@@ -250,6 +250,7 @@ struct TStoryCell {
     QColor Background;
     std::array<TStoryBorder, SideCount> Borders;
     TStory Content;
+    int ShownHeight = -1; ///< Only while laid out: how high its text shows in a row of exact height, where measured.
 };
 
 struct TStoryRow {

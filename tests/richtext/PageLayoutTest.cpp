@@ -362,6 +362,8 @@ TEST(PageLayout, CutsWhatTheCellsOfARowOfExactHeightHoldBeyondIt) {
         // An empty paragraph of a large font, and a picture of an inch, in rows lower than them.
         {"\\trowd\\trrh-120\\cellx4000\\pard\\intbl\\fs48\\cell\\row", 6, true},
         {"\\trowd\\trrh-360\\cellx4000\\pard\\intbl " + picture + "\\cell\\row", 18, true},
+        // The picture gives way to a line of text below it.
+        {"\\trowd\\trrh-720\\cellx1600\\pard\\intbl " + picture + " below\\cell\\row", 36, true},
     };
     for (const auto& c : cases) {
         const auto words = PrintedWords("{\\rtf1\\fs20 before\\par " + c.Row + "\\pard\\plain\\fs20 after\\par}");
