@@ -223,6 +223,7 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     if (paragraph.HasAutoSpaceAfter)
         paragraph.Style.SpaceAfter = AutomaticSpace;
     paragraph.Style.HasAutoSpacing = paragraph.HasAutoSpaceBefore || paragraph.HasAutoSpaceAfter;
+    paragraph.Style.IsAutoSpaceBefore = paragraph.HasAutoSpaceBefore;
     if (paragraph.IsAlignmentPhysical)
         paragraph.Style.Alignment = PhysicalAlignment(paragraph.Style.Alignment, paragraph.Style.RightToLeft);
     paragraph.Style.NamedStyle = named;

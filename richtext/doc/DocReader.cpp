@@ -277,7 +277,7 @@ private:
     void ReadSpecial(uint32_t position, const TDocCharacter& character, const TCharStyle& style, TOpenStory& story) {
         const char16_t c = FCharacters[position].unicode();
         if (c == Picture && character.IsFormData && character.DataOffset) {
-            ReadOptionalPart([&] { ReadCheckBox(*character.DataOffset, character.Style, story); });
+            ReadOptionalPart([&] { ReadFormField(*character.DataOffset, character.Style, story); });
         } else if (story.Fields.IsInInstruction() || style.Hidden) {
             ReadControl(c, style, story);
         } else if (c == Picture && character.DataOffset) {
@@ -316,21 +316,40 @@ private:
         }
     }
 
-    /// A check box of a form has no result but the state in its data ([MS-DOC] 2.9.78).
-    void ReadCheckBox(uint32_t offset, TCharStyle style, TOpenStory& story) const {
-        constexpr int CheckBoxType = 1;
+    /// A check box or a drop-down list of a form has no result but its state in its data ([MS-DOC] 2.9.78): whether
+    /// it is checked, or which of its entries is chosen, which is shown.
+    void ReadFormField(uint32_t offset, TCharStyle style, TOpenStory& story) const {
+        enum { CheckBoxType = 1, DropDownType = 2 };
         constexpr int AsDefault = 25;
         TByteReader in = TByteReader(AsBytes(FFile.DataStream)).At(offset);
         in.Skip(in.At(uint64_t(offset) + 4).U16());
         const bool isFormField = in.U32() == UINT32_MAX;
         const uint16_t flags = in.U16();
-        if (!isFormField || (flags & 3) != CheckBoxType)
+        const int type = flags & 3;
+        if (!isFormField || (type != CheckBoxType && type != DropDownType))
             return;
+        const auto skipText = [&] { in.Skip(2 * uint64_t(in.U16()) + 2); };
         in.Skip(4);
-        in.Skip(2 * in.U16() + 2);
+        skipText();
         const int state = flags >> 2 & 0x1F;
+        const int byDefault = in.U16();
+        const int chosen = state == AsDefault ? byDefault : state;
         style.Hidden = false;
-        story.Paragraph.AddText((state == AsDefault ? in.U16() : state) ? u"☒" : u"☐", style);
+        if (type == CheckBoxType) {
+            story.Paragraph.AddText(chosen ? u"☒" : u"☐", style);
+            return;
+        }
+        // Its format, help, status and two macros, then its entries.
+        for (int i = 0; i < 5; ++i)
+            skipText();
+        if (in.U16() != UINT16_MAX)
+            return;
+        const int count = in.U16();
+        const int extra = in.U16();
+        for (int i = 0; i < std::min(chosen, count); ++i)
+            in.Skip(2 * uint64_t(in.U16()) + extra);
+        if (chosen < count)
+            story.Paragraph.AddText(in.Utf16(in.U16()), style);
     }
 
     static int LeftInText(const TBoxPlace& place) {

@@ -172,7 +172,10 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     } else if (sprm == TSprm::RowAlignment80 || sprm == TSprm::RowAlignment) {
         row.Alignment = AlignmentOf(operand.U16());
     } else if (sprm == TSprm::RowHeight) {
-        row.Height = std::abs(operand.I16());
+        // A negative height is exact.
+        const int height = operand.I16();
+        row.Height = std::abs(height);
+        row.IsExactHeight = height < 0;
     } else if (sprm == TSprm::RowCantSplit || sprm == TSprm::RowCantSplit90) {
         row.KeepsTogether = operand.U8() != 0;
     } else if (sprm == TSprm::RowIsHeader) {

@@ -168,7 +168,8 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
 
 QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
     QByteArray sprms = Sprm(TSprm::RowAlignment80, int(table.Alignment)) + Sprm(TSprm::CellPadding, table.CellPadding) +
-                       Sprm(TSprm::RowHeight, row.Height) + SprmIf(row.KeepsTogether, TSprm::RowCantSplit) +
+                       Sprm(TSprm::RowHeight, row.IsExactHeight ? -row.Height : row.Height) +
+                       SprmIf(row.KeepsTogether, TSprm::RowCantSplit) +
                        SprmIf(row.KeepsTogether, TSprm::RowCantSplit90) +
                        SprmIf(row.RepeatsAsHeader, TSprm::RowIsHeader) + Sprm(TSprm::Cells, Cells(table, row));
     for (size_t first = 0; first < row.Cells.size(); first += ShadingsPerSprm) {

@@ -1,7 +1,9 @@
 #include "richtext/document/Columns.h"
 
+#include "base/Rounding.h"
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/model/Picture.h"
 
 #include <QTextBlock>
 
@@ -435,4 +437,109 @@ void ClipTextBoxes(TStory& story, int linePitch) {
             top += heights[i];
         }
     }
+}
+
+namespace {
+
+/// At most how many cells of exact rows a document measures; beyond them its rows grow with their text.
+constexpr int MostMeasuredCells = 10000;
+
+/// Whether a cell's text is surely lower than `room`, by a generous guess of its lines: for the many rows whose text
+/// has room enough, which need no layout.
+bool SurelyFits(const TStoryCell& cell, int width, int room) {
+    constexpr double LineFactor = 1.5, CharacterFactor = 0.6;
+    double height = 0;
+    for (const TStoryBlock& block : cell.Content) {
+        const TParagraph* paragraph = block.Paragraph();
+        if (!paragraph)
+            return false;
+        double line = paragraph->MarkStyle.HalfPoints * TwipsPerPoint * LineFactor / 2;
+        if (paragraph->Style.LineRule != TLineRule::Multiple)
+            line = std::max<double>(line, paragraph->Style.LineSpacing);
+        double length = 0;
+        for (const TStoryRun& run : paragraph->Runs) {
+            if (run.Picture)
+                return false;
+            const double size = run.Style.HalfPoints * TwipsPerPoint / 2;
+            line = std::max(line, size * LineFactor);
+            length += run.Text.size() * size * CharacterFactor;
+        }
+        height += (1 + std::floor(length / std::max(width, 1))) * line + std::max(paragraph->Style.SpaceBefore, 0) +
+                  std::max(paragraph->Style.SpaceAfter, 0);
+    }
+    return height <= room;
+}
+
+/// Cuts a cell's first paragraph, `height` high, to `room`: an empty one's line, or its highest picture by as much as
+/// the paragraph is too high, and to the room where its other lines alone are higher. Says whether the paragraph now
+/// has the room's height.
+bool CutFirstParagraph(TParagraph& paragraph, double height, int room) {
+    if (paragraph.Runs.empty()) {
+        paragraph.Style.SpaceBefore = paragraph.Style.SpaceAfter = 0;
+        paragraph.Style.LineRule = TLineRule::Exact;
+        paragraph.Style.LineSpacing = room;
+        return true;
+    }
+    const auto highest = std::ranges::max_element(
+        paragraph.Runs, {}, [](const TStoryRun& run) { return run.Picture ? run.PictureSize.height() : 0; });
+    const int shown = highest->PictureSize.height();
+    if (!highest->Picture || shown <= 0)
+        return false;
+    const int kept = Round(shown - (height - room));
+    std::shared_ptr<const TStoryPicture> part =
+        TStoryPicture::TopPart(highest->Picture, double(kept > 0 ? kept : std::min(room, shown)) / shown);
+    if (!part)
+        return false;
+    highest->Picture = std::move(part);
+    highest->PictureSize.setHeight(kept > 0 ? kept : std::min(room, shown));
+    return kept > 0;
+}
+
+void ClipRows(TStory& story, int linePitch, int& measured) {
+    for (TStoryBlock& block : story) {
+        auto* table = std::get_if<TStoryTable>(&block);
+        if (!table)
+            continue;
+        for (TStoryRow& row : table->Rows) {
+            for (TStoryCell& cell : row.Cells) {
+                ClipRows(cell.Content, linePitch, measured);
+                if (!row.IsExactHeight || cell.Flow != TTextFlow::Across || cell.Content.empty())
+                    continue;
+                const int padding = cell.Padding >= 0 ? cell.Padding : table->CellPadding;
+                const int width = cell.Width - padding - (cell.PaddingRight >= 0 ? cell.PaddingRight : padding);
+                const int room =
+                    std::max(row.Height - (cell.PaddingAbove >= 0 ? cell.PaddingAbove : table->CellPaddingAbove) -
+                                 (cell.PaddingBelow >= 0 ? cell.PaddingBelow : table->CellPaddingBelow),
+                             1);
+                if (SurelyFits(cell, width, room) || ++measured > MostMeasuredCells)
+                    continue;
+                std::vector<const TStoryBlock*> blocks;
+                for (const TStoryBlock& inner : cell.Content)
+                    blocks.push_back(&inner);
+                std::vector<std::vector<std::pair<double, int>>> lines;
+                const std::vector<double> heights = Heights(blocks, width, linePitch, &lines);
+                double top = 0, shown = 0;
+                for (size_t i = 0; i < heights.size(); ++i) {
+                    TParagraph* paragraph = cell.Content[i].Paragraph();
+                    // The row cuts its last line that it shows; one of which less than half would show is left out.
+                    const double firstLine = lines[i].empty() ? heights[i] : lines[i].front().first;
+                    if (paragraph && i == 0 && heights[i] > room && CutFirstParagraph(*paragraph, heights[i], room))
+                        shown = room;
+                    else if (paragraph && i > 0 && top + firstLine / 2 > room)
+                        paragraph->Style.IsClipped = true;
+                    else
+                        shown = top + heights[i];
+                    top += heights[i];
+                }
+                cell.ShownHeight = Round(shown);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ClipExactRows(TStory& story, int linePitch) {
+    int measured = 0;
+    ClipRows(story, linePitch, measured);
 }

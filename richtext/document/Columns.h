@@ -12,3 +12,8 @@ void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double
 
 /// Marks the paragraphs that lie beyond the end of the text boxes of `story`, which do not show them.
 void ClipTextBoxes(TStory& story, int linePitch);
+
+/// Fits the cells of the rows of exact height in `story` into their rows: the paragraphs that lie below a row's end are
+/// marked as not shown, and the first paragraph of a cell, which is always shown, is cut to the row's height where it
+/// is an empty line or a picture.
+void ClipExactRows(TStory& story, int linePitch);

@@ -172,6 +172,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     });
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
+    ClipExactRows(model.Body, FPage.LinePitch);
     InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
     RenewLayout();
 }

@@ -5,6 +5,7 @@
 #include "richtext/document/TextFormats.h"
 #include "richtext/document/TurnedText.h"
 #include "richtext/model/Lists.h"
+#include "richtext/model/Picture.h"
 
 #include <QTextList>
 #include <QTextTable>
@@ -164,10 +165,15 @@ private:
                 paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(fragment.charFormatIndex()));
                 continue;
             }
-            const QSizeF size = FDocument.PictureSize(format.toImageFormat());
+            QSizeF size = FDocument.PictureSize(format.toImageFormat());
+            std::shared_ptr<const TStoryPicture> picture = FDocument.PictureOf(format.toImageFormat());
+            // A row of exact height shows only the top of a picture, whose whole is kept.
+            if (picture && picture->Whole()) {
+                size.setHeight(size.height() / picture->ShownPart());
+                picture = picture->Whole();
+            }
             for (int i = start; i < end; ++i)
-                paragraph.AddPicture(FDocument.PictureOf(format.toImageFormat()),
-                                     {ToTwips(size.width()), ToTwips(size.height())},
+                paragraph.AddPicture(picture, {ToTwips(size.width()), ToTwips(size.height())},
                                      CharStyle(fragment.charFormatIndex()));
         }
     }
@@ -228,7 +234,9 @@ private:
                 isWanted |= cell.lastPosition() >= FFrom && cell.firstPosition() <= FTo;
                 row.Cells.push_back(ExtractCell(cell, format, cellWidth, cell.row() < r));
                 if (cell.row() == r && cellFormat.hasProperty(TextProperty::RowHeight)) {
-                    row.Height = cellFormat.intProperty(TextProperty::RowHeight);
+                    const int height = cellFormat.intProperty(TextProperty::RowHeight);
+                    row.Height = std::abs(height);
+                    row.IsExactHeight = height < 0;
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
                     table.CellPadding = ToTwips(cellFormat.leftPadding());

@@ -59,11 +59,16 @@ int EstimateHeight(const TStoryCell& cell) {
     // The turned text of a row of a set height fills it.
     if (cell.Flow != TTextFlow::Across)
         return MaxLength;
+    if (cell.ShownHeight >= 0)
+        return cell.ShownHeight;
     double height = 0;
     for (const TStoryBlock& block : cell.Content) {
         const TParagraph* paragraph = block.Paragraph();
         if (!paragraph)
             return MaxLength;
+        // A row of exact height does not show it.
+        if (paragraph->Style.IsClipped)
+            continue;
         int line = LineHeight(paragraph->Runs.empty() ? paragraph->MarkStyle : paragraph->Runs.front().Style);
         double width = 0;
         for (const TStoryRun& run : paragraph->Runs) {
@@ -346,7 +351,9 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
             if (place.RowSpan == 0)
                 continue;
             cells.push_back(GridCell(row.Cells[c], place, table, spareHeight, row.Height, rules));
-            cells.back().Format.setProperty(TextProperty::RowHeight, std::clamp(row.Height, 0, MaxLength));
+            // An exact height is kept as a negative one.
+            cells.back().Format.setProperty(TextProperty::RowHeight,
+                                            std::clamp(row.Height, 0, MaxLength) * (row.IsExactHeight ? -1 : 1));
             if (row.KeepsTogether)
                 cells.back().Format.setProperty(TextProperty::KeepsRowTogether, true);
             if (row.RepeatsAsHeader)

@@ -524,11 +524,14 @@ private:
         for (size_t r = 0; r < table.Rows.size(); ++r) {
             const TStoryRow& row = table.Rows[r];
             const int before = grid.Places[r].front().Column;
-            QByteArray cells = Element("trPr", {},
-                                       (before > 0 ? Value("gridBefore", before) : QByteArray()) +
-                                           (row.KeepsTogether ? Element("cantSplit") : QByteArray()) +
-                                           (row.Height > 0 ? Value("trHeight", row.Height) : QByteArray()) +
-                                           (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray()));
+            QByteArray cells =
+                Element("trPr", {},
+                        (before > 0 ? Value("gridBefore", before) : QByteArray()) +
+                            (row.KeepsTogether ? Element("cantSplit") : QByteArray()) +
+                            (row.Height <= 0     ? QByteArray()
+                             : row.IsExactHeight ? Element("trHeight", {{"val", row.Height}, {"hRule", "exact"}})
+                                                 : Value("trHeight", row.Height)) +
+                            (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray()));
             for (size_t c = 0; c < row.Cells.size(); ++c)
                 cells += Cell(row.Cells[c], grid.Places[r][c]);
             xml += Element("tr", {}, cells);

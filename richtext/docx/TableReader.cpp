@@ -93,7 +93,8 @@ private:
             ApplyCellSpacing(properties["tblCellSpacing"]);
         size_t column = std::max(NumberOf(properties["gridBefore"]), 0);
         const int border = FIndentsToBorder ? FIndent : FIndent - FTable.CellPadding;
-        TStoryRow row = {border + (column > 0 ? GridWidth(0, column) : 0), NumberOf(properties["trHeight"])};
+        TStoryRow row = {border + (column > 0 ? GridWidth(0, column) : 0), NumberOf(properties["trHeight"]),
+                         TextOf(properties["trHeight"], "hRule") == "exact"};
         row.KeepsTogether = IsOn(properties["cantSplit"]);
         row.RepeatsAsHeader = IsOn(properties["tblHeader"]);
         const TItems cells = Collect(*FRows[index], "tc");

@@ -250,11 +250,13 @@ struct TStoryCell {
     QColor Background;
     std::array<TStoryBorder, SideCount> Borders;
     TStory Content;
+    int ShownHeight = -1; ///< Only while laid out: how high its text shows in a row of exact height, where measured.
 };
 
 struct TStoryRow {
     int Left = 0;
-    int Height = 0; ///< The least height.
+    int Height = 0;             ///< The least height.
+    bool IsExactHeight = false; ///< It is as high as `Height`, and what its cells hold beyond that is not shown.
     std::vector<TStoryCell> Cells;
     bool KeepsTogether = false;   ///< Goes on to the next page whole, unless it is higher than a page.
     bool RepeatsAsHeader = false; ///< With the rows above it, shown again at the top of each page the table goes on on.

@@ -74,6 +74,21 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::FromDib(const QByteArray& di
     return std::make_shared<TStoryPicture>(file.Take(), crop);
 }
 
+std::shared_ptr<const TStoryPicture> TStoryPicture::TopPart(const std::shared_ptr<const TStoryPicture>& whole,
+                                                            double fraction) {
+    // Less than this would be no part at all.
+    constexpr double LeastPart = 1e-3;
+    if (whole->FIsChart || whole->FWhole)
+        return nullptr;
+    fraction = std::clamp(fraction, LeastPart, 1.0);
+    QMarginsF crop = whole->FCrop;
+    crop.setBottom(crop.bottom() + (1 - crop.top() - crop.bottom()) * (1 - fraction));
+    auto part = std::make_shared<TStoryPicture>(whole->FData, crop);
+    part->FWhole = whole;
+    part->FShownPart = fraction;
+    return part;
+}
+
 QImage TStoryPicture::Decode(QSize drawingSize) const {
     QImage image;
     if (const QByteArray format = QtFormatOf(AsBytes(FData)); !format.isEmpty())

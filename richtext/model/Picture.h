@@ -24,6 +24,13 @@ public:
     bool IsChart() const { return FIsChart; }
 
     const QByteArray& Data() const { return FData; }
+
+    /// The same picture with only the top `fraction` of what it shows, which keeps the whole; null for a chart.
+    static std::shared_ptr<const TStoryPicture> TopPart(const std::shared_ptr<const TStoryPicture>& whole,
+                                                        double fraction);
+    /// Of a top part: the whole picture, and the part of its height that is shown.
+    const std::shared_ptr<const TStoryPicture>& Whole() const { return FWhole; }
+    double ShownPart() const { return FShownPart; }
     TPictureKind Kind() const { return FKind; }
     bool IsMetafile() const { return FKind == TPictureKind::Emf || FKind == TPictureKind::Wmf; }
 
@@ -50,4 +57,6 @@ private:
     QMarginsF FCrop;
     TPictureKind FKind;
     bool FIsChart = false;
+    std::shared_ptr<const TStoryPicture> FWhole;
+    double FShownPart = 1;
 };

@@ -43,7 +43,7 @@ void TStoryBuilder::EndCell(int depth) {
 
 void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
     TLevel& level = Enter(std::max(depth, 1));
-    TStoryRow row = {std::clamp(definition.Left, -MaxLength, MaxLength), definition.Height};
+    TStoryRow row = {std::clamp(definition.Left, -MaxLength, MaxLength), definition.Height, definition.IsExactHeight};
     row.KeepsTogether = definition.KeepsTogether;
     row.RepeatsAsHeader = definition.RepeatsAsHeader;
     int left = row.Left;

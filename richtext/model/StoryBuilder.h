@@ -14,6 +14,7 @@ struct TRowDefinition {
     int Height = 0;
     bool KeepsTogether = false;
     bool RepeatsAsHeader = false;
+    bool IsExactHeight = false;
     int CellPadding = 0;
     int CellPaddingAbove = 0;
     int CellPaddingBelow = 0;

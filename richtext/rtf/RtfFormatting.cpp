@@ -368,7 +368,9 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
     } else if (const TTextFlow* flow = Find(CellFlows, word)) {
         FCell.Cell.Flow = *flow;
     } else if (name == "trrh") {
+        // A negative height is exact.
         FRow.Height = std::abs(std::max(word.Value, -MaxLength));
+        FRow.IsExactHeight = word.Value < 0;
     } else if (name == "trkeep" || name == "trhdr") {
         (name == "trkeep" ? FRow.KeepsTogether : FRow.RepeatsAsHeader) = word.IsOn();
     } else if (name == "trqc" || name == "trqr") {

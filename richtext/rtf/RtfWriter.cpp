@@ -455,7 +455,7 @@ private:
         Word("trpaddfl3\\trpaddl", table.CellPadding);
         Word("trpaddfr3\\trpaddr", table.CellPadding);
         Word("trleft", row.Left);
-        Word("trrh", row.Height);
+        Word("trrh", row.IsExactHeight ? -row.Height : row.Height);
         Word(row.KeepsTogether ? "trkeep" : nullptr);
         Word(row.RepeatsAsHeader ? "trhdr" : nullptr);
         if (table.CellSpacing > 0)

@@ -3,6 +3,7 @@
 #include "richtext/model/Picture.h"
 #include "tests/richtext/Documents.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -308,6 +309,20 @@ TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
     }
 }
 
+TEST(PageLayout, LetsOnlyItsOwnHeaderPushTheTextOfATitlePage) {
+    // A tall usual header, which the title page does not show: with no header of its own, or a short one.
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    for (const QByteArray first : {"", R"({\headerf\pard Cover\par})"}) {
+        std::map<QString, double> tops;
+        for (const auto& [word, place] :
+             PrintedWords(R"({\rtf1\paperh15840\margt1440\margb1440\headery720\titlepg\f0\fs24)" + first +
+                          R"({\header\pard\sa2400 Head\par}\pard Title\par\page Text\par})"))
+            tops[word] = place.y();
+        EXPECT_NEAR(tops["Title"], 72, 1) << first.data();
+        EXPECT_NEAR(tops["Text"], 36 + line + 120, 1) << first.data();
+    }
+}
+
 TEST(PageLayout, KeepsTheSpacesOfABoxOverTheTextOutOfTheFlow) {
     const auto top = [](const QByteArray& rtf) {
         for (const auto& [word, place] : PrintedWords(rtf))
@@ -356,6 +371,42 @@ TEST(PageLayout, GivesAnEmptyParagraphAfterATableTheLineOfItsOwnSpacing) {
     };
     for (const auto& c : cases)
         EXPECT_NEAR(distance(c.Spacing) - cell, c.Height - 12, 0.5) << c.Spacing;
+}
+
+TEST(PageLayout, CutsWhatTheCellsOfARowOfExactHeightHoldBeyondIt) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    image.save(&png, "png");
+    const QByteArray picture = "{\\pict\\pngblip\\picwgoal1440\\pichgoal1440 " + png.data().toHex() + "}";
+    const double pitch = SingleLineEms("Liberation Serif") * 10;
+    const struct {
+        QByteArray Row;
+        double Height;
+        bool ShowsSecond;
+    } cases[] = {
+        // Two lines in a row of 15 points, exact or at least.
+        {"\\trowd\\trrh-300\\cellx4000\\pard\\intbl first\\par second\\cell\\row", 15, false},
+        {"\\trowd\\trrh300\\cellx4000\\pard\\intbl first\\par second\\cell\\row", 2 * pitch, true},
+        // A line of which more than half shows is shown whole.
+        {"\\trowd\\trrh-360\\cellx4000\\pard\\intbl first\\par second\\cell\\row", 2 * pitch, true},
+        // An empty paragraph of a large font, and a picture of an inch, in rows lower than them.
+        {"\\trowd\\trrh-120\\cellx4000\\pard\\intbl\\fs48\\cell\\row", 6, true},
+        {"\\trowd\\trrh-360\\cellx4000\\pard\\intbl " + picture + "\\cell\\row", 18, true},
+        // The picture gives way to a line of text below it.
+        {"\\trowd\\trrh-720\\cellx1600\\pard\\intbl " + picture + " below\\cell\\row", 36, true},
+    };
+    for (const auto& c : cases) {
+        const auto words = PrintedWords("{\\rtf1\\fs20 before\\par " + c.Row + "\\pard\\plain\\fs20 after\\par}");
+        const auto at = [&](const QString& text) {
+            const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1.0 : found->second.y();
+        };
+        EXPECT_NEAR(at("after") - at("before"), pitch + c.Height, 1) << c.Row.left(40).data();
+        if (c.Row.contains("second")) {
+            EXPECT_EQ(at("second") >= 0, c.ShowsSecond) << c.Row.left(40).data();
+        }
+    }
 }
 
 TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {

@@ -47,10 +47,12 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
 /// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
-/// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart.
+/// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
+/// stream holds `data`, where it has any.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
-                        const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440) {
+                        const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440,
+                        const QByteArray& data = {}) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -116,6 +118,8 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     TCompoundStorage root;
     root.AddStream("WordDocument", main.Take().replace(0, head.size(), head));
     root.AddStream("1Table", tables.Take());
+    if (!data.isEmpty())
+        root.AddStream("Data", data);
     return WriteCompoundFile(root);
 }
 
@@ -428,6 +432,79 @@ TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
         EXPECT_EQ(style.SpaceBefore, c.Before) << c.Sprms;
         EXPECT_EQ(style.SpaceAfter, c.After) << c.Sprms;
         EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Sprms;
+        // Which the first paragraph of a text leaves out.
+        EXPECT_EQ(style.IsAutoSpaceBefore, c.Before == 280) << c.Sprms;
+    }
+}
+
+TEST(Doc, ShowsTheStateOfTheCheckBoxesAndDropDownListsOfAForm) {
+    // A form field of this type and state, with the default 1 and the entries "first", "second", "third".
+    const auto field = [](int type, int state) {
+        TByteWriter data;
+        constexpr int HeaderSize = 0x44;
+        data.Fill(16).U32(0).U16(HeaderSize).Fill(HeaderSize - 6).U32(UINT32_MAX).U16(type | state << 2).U16(0).U16(0);
+        data.U16(1).Utf16(u"n").U16(0).U16(1);
+        for (int i = 0; i < 5; ++i)
+            data.U16(0).U16(0);
+        data.U16(UINT16_MAX).U16(3).U16(0);
+        for (const QString& entry : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")})
+            data.U16(entry.size()).Utf16(entry);
+        return data.Take();
+    };
+    const struct {
+        int Type;
+        int State;
+        const char16_t* Shown;
+    } cases[] = {
+        {2, 25, u"second"}, {2, 2, u"third"}, {2, 9, u""}, {1, 25, u"☒"}, {1, 0, u"☐"},
+    };
+    const QString text = QStringLiteral(u"\x13 FORMDROPDOWN \x01\x15\r");
+    const QByteArray sprms =
+        TByteWriter().U16(uint16_t(TSprm::IsFormData)).U8(1).U16(uint16_t(TSprm::PictureOffset)).U32(16).Take();
+    for (const auto& c : cases) {
+        const QByteArray file =
+            WordDocument(text, text.indexOf(u'\x01'), sprms, {}, {}, 3, 0, {}, 202, 1440, field(c.Type, c.State));
+        EXPECT_EQ(StoryText(ReadDoc(AsBytes(file)).Body).trimmed(), QString::fromUtf16(c.Shown))
+            << c.Type << " " << c.State;
+    }
+}
+
+TEST(Documents, ReadRowsOfExactHeight) {
+    const auto rowOf = [](const TStory& story) {
+        return story.empty() || !story[0].Table() ? TStoryRow() : story[0].Table()->Rows.at(0);
+    };
+    const auto rtf = [](const char* height) {
+        return "{\\rtf1\\trowd\\trrh" + QByteArray(height) + "\\cellx3000\\pard\\intbl text\\cell\\row}";
+    };
+    const auto docx = [](const char* height) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:trPr>" + QByteArray(height) +
+                    "</w:trPr><w:tc><w:p><w:r><w:t>text</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
+    };
+    const auto doc = [](const char* sprms) {
+        TDocParagraph row;
+        ApplyParagraphSprms(AsBytes(QByteArray::fromHex(sprms)), row);
+        TStoryBuilder builder;
+        builder.Add(TParagraph(), 1);
+        builder.EndCell(1);
+        builder.EndRow(row.Row, 1);
+        return builder.Finish();
+    };
+    const struct {
+        const char* Name;
+        TStory Story;
+        bool IsExact;
+    } cases[] = {
+        {"rtf exact", Open(rtf("-360"))->Model().Body, true},
+        {"rtf least", Open(rtf("360"))->Model().Body, false},
+        {"docx exact", Open(docx("<w:trHeight w:val='360' w:hRule='exact'/>"))->Model().Body, true},
+        {"docx least", Open(docx("<w:trHeight w:val='360' w:hRule='atLeast'/>"))->Model().Body, false},
+        {"doc exact", doc("079498FE"), true},
+        {"doc least", doc("07946801"), false},
+    };
+    for (const auto& c : cases) {
+        const TStoryRow row = rowOf(c.Story);
+        EXPECT_EQ(row.Height, 360) << c.Name;
+        EXPECT_EQ(row.IsExactHeight, c.IsExact) << c.Name;
     }
 }
 

@@ -491,3 +491,37 @@ TEST(SavedFiles, KeepTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
                              "<w:textDirection w:val=\"tbRl\"/>", "<w:left w:w=\"720\""})
         EXPECT_TRUE(xml.contains(part)) << part;
 }
+
+TEST(SavedFiles, KeepRowsOfExactHeightAndWhatTheirCellsHoldBeyondThem) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    image.save(&png, "png");
+    // A row of 18 points cuts the picture of an inch and the paragraph after it; the next row is at least as high.
+    const auto document =
+        Open("{\\rtf1\\trowd\\trrh-360\\cellx3000\\pard\\intbl{\\pict\\pngblip\\picwgoal1440\\pichgoal1440 " +
+             png.data().toHex() + "}\\par cut\\cell\\row\\trowd\\trrh360\\cellx3000\\pard\\intbl grows\\cell\\row}");
+    const auto rowsOf = [](const TDocumentModel& model) {
+        QStringList found;
+        if (model.Body.empty() || !model.Body[0].Table())
+            return found;
+        for (const TStoryRow& row : model.Body[0].Table()->Rows) {
+            const TStory& content = row.Cells.at(0).Content;
+            const TParagraph* first = content.empty() ? nullptr : content[0].Paragraph();
+            const bool hasPicture = first && !first->Runs.empty() && first->Runs[0].Picture;
+            found << QString("%1 %2 %3 %4")
+                         .arg(row.Height)
+                         .arg(row.IsExactHeight ? "exact" : "least")
+                         .arg(StoryText(content).simplified())
+                         .arg(hasPicture ? QString("picture %1 high, %2 pixels")
+                                               .arg(first->Runs[0].PictureSize.height())
+                                               .arg(first->Runs[0].Picture->Image().height())
+                                         : QString());
+        }
+        return found;
+    };
+    const QStringList expected = {"360 exact cut picture 1440 high, 4 pixels", "360 least grows "};
+    ASSERT_EQ(rowsOf(document->Model()), expected);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(rowsOf(Open(WriteDocument(*document, format))->Model()), expected) << int(format);
+}
