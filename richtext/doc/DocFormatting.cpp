@@ -41,6 +41,11 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::KernsFrom:
         style.KernsFrom = operand.U16();
         break;
+    case TSprm::Scale: {
+        const int scale = operand.U16();
+        style.Scale = scale > 0 ? std::min(scale, MaxScale) : 100;
+        break;
+    }
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
         break;

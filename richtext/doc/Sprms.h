@@ -29,6 +29,7 @@ enum class TSprm : uint16_t {
     Script = 0x2A48,
     DoubleStrike = 0x2A53,
     KernsFrom = 0x484B,
+    Scale = 0x4852,
     CharShading80 = 0x4866,
     CharStyle = 0x4A30,
     FontSize = 0x4A43,

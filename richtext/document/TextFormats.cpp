@@ -115,6 +115,8 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     }
     // Word kerns no letters unless a document asks for it, and then only from a size on.
     format.setFontKerning(style.KernsFrom > 0 && style.HalfPoints >= style.KernsFrom);
+    if (style.Scale != 100)
+        format.setFontStretch(std::clamp(style.Scale, 1, MaxScale));
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)
@@ -157,6 +159,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
         style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
     if (format.fontKerning())
         style.KernsFrom = MinHalfPoints;
+    if (format.fontStretch() > 0)
+        style.Scale = std::min(format.fontStretch(), MaxScale);
     style.Field = TPageField(format.intProperty(TextProperty::PageField));
     style.Color = ColorOf(format.foreground());
     // The mark of a cell's first paragraph holds the format of the cell as well.

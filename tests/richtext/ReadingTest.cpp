@@ -852,3 +852,28 @@ TEST(FramedParagraphs, AreReadFromEachFormatAsBoxesAtTheirPlace) {
     EXPECT_TRUE(number->Place.FitsWidth);
     EXPECT_EQ(StoryText(number->Rows.at(0).Cells.at(0).Content), "7");
 }
+
+TEST(Documents, WidenTheLettersOfARunByItsScale) {
+    const struct {
+        QByteArray File;
+        int Scale;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='200'/>") + "</w:p>"), 200},
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='80%'/>") + "</w:p>"), 80}, // the strict form
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='9000'/>") + "</w:p>"), 600},
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='0'/>") + "</w:p>"), 100},
+        {"{\\rtf1\\f0 {\\charscalex200 wide}\\par}", 200},
+        {"{\\rtf1\\f0 {\\charscalex0 wide}\\par}", 100},
+        {WordDocument(QStringLiteral("wide\r"), 0, QByteArray::fromHex("5248C800")), 200},
+    };
+    const auto width = [](const QFont& font) {
+        return QFontMetricsF(font, TRichDocument::LayoutDevice()).horizontalAdvance(QStringLiteral("wide"));
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const QFont font = document->begin().begin().fragment().charFormat().font();
+        QFont plain = font;
+        plain.setStretch(QFont::AnyStretch);
+        EXPECT_NEAR(width(font), width(plain) * c.Scale / 100, width(plain) * 0.03) << &c - cases;
+    }
+}
