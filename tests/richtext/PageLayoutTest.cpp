@@ -352,6 +352,31 @@ TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     }
 }
 
+TEST(PageLayout, StopsTheTabsOfRightToLeftTextWhereWordDoes) {
+    // The stops count from the right margin, at 540 points; a left stop starts the text at it, going left.
+    const auto paragraph = [](const char* properties, const char* number, const char* text) {
+        return "<w:p><w:pPr><w:bidi/>" + QByteArray(properties) + "</w:pPr><w:r><w:t>" + number +
+               "</w:t><w:tab/><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const QByteArray page = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1440' w:right='1440' "
+                            "w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const auto words =
+        PrintedWords(Docx("<w:p><w:pPr><w:bidi/><w:ind w:left='2000'/></w:pPr><w:r><w:t>alpha</w:t></w:r></w:p>" +
+                              paragraph("<w:tabs><w:tab w:val='left' w:pos='2000'/></w:tabs>", "1.", "alpha") +
+                              paragraph("<w:tabs><w:tab w:val='right' w:pos='2000'/></w:tabs>", "2.", "beta") + page,
+                          {}));
+    std::map<QString, std::vector<double>> starts;
+    for (const auto& [word, place] : words)
+        starts[word].push_back(place.x());
+    ASSERT_EQ(starts["alpha"].size(), 2u);
+    ASSERT_EQ(starts["beta"].size(), 1u);
+    constexpr double Stop = 540 - 100;
+    EXPECT_LT(starts["alpha"][0], Stop - 10);
+    EXPECT_NEAR(starts["alpha"][1], starts["alpha"][0], 1);
+    // A right stop ends the text at it, on its left.
+    EXPECT_NEAR(starts["beta"][0], Stop, 1);
+}
+
 TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
     for (const char* font : {"Calibri", "Times New Roman", "DejaVu Sans"})
         EXPECT_EQ(PrintedPages("{\\rtf1{\\fonttbl{\\f1 " + QByteArray(font) + ";}}\\f1 information attention fifty}"),
