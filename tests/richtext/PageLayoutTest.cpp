@@ -1016,6 +1016,38 @@ TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraphWhereThePagesAreWalked) {
     }
 }
 
+TEST(PageLayout, StartsTheTextAfterAPageBreakAtTheTopOfItsPage) {
+    // Twenty points below the first paragraph, and above the second: both stay on the first page.
+    const QByteArray first = "<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>";
+    const QByteArray spaced = "<w:spacing w:before='400' w:after='400'/>";
+    const QByteArray page = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1440' w:right='1440' "
+                            "w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const struct {
+        QByteArray Paragraph;
+        const char* Word;
+        double Top;
+    } cases[] = {
+        {"<w:p><w:pPr>" + spaced + "</w:pPr><w:r><w:br w:type='page'/><w:t>second</w:t></w:r></w:p>", "second", 72},
+        {"<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>", "second", 72},
+        {"<w:p><w:pPr>" + spaced + "</w:pPr><w:r><w:t>second</w:t><w:br w:type='page'/><w:t>third</w:t></w:r></w:p>",
+         "third", 72},
+        // A border comes along, a point and three quarters above the text.
+        {"<w:p><w:pPr><w:pBdr><w:top w:val='single' w:sz='6' w:space='1'/></w:pBdr>" + spaced +
+             "</w:pPr><w:r><w:br w:type='page'/><w:t>second</w:t></w:r></w:p>",
+         "second", 73.75},
+    };
+    for (const auto& c : cases) {
+        const QByteArray docx = Docx(first + c.Paragraph + page, {});
+        const auto words = PrintedWords(docx);
+        const auto found = std::ranges::find(words, QString(c.Word), &std::pair<QString, QPointF>::first);
+        ASSERT_NE(found, words.end()) << c.Paragraph.constData();
+        EXPECT_NEAR(found->second.y(), c.Top, 0.5) << c.Paragraph.constData();
+        EXPECT_EQ(PrintedPages(docx).size(), 2) << c.Paragraph.constData();
+        // The first paragraph keeps its space where it is saved.
+        EXPECT_EQ(ParagraphWith(Open(docx)->Model().Body, "first").Style.SpaceAfter, 400) << c.Paragraph.constData();
+    }
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
