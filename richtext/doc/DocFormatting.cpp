@@ -245,6 +245,8 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
             character.Style.Complex.*complex->second = Toggled(operand.U8(), base.Complex.*complex->second);
         } else if (sprm == TSprm::Font) {
             character.Style.Font = FontName(operand.U16());
+        } else if (sprm == TSprm::ComplexFont) {
+            character.Style.Complex.Font = FontName(operand.U16());
         } else if (sprm == TSprm::Deleted) {
             character.IsDeleted = Toggled(operand.U8(), false);
         } else if (sprm == TSprm::IsSpecial) {

@@ -37,6 +37,7 @@ enum class TSprm : uint16_t {
     CharSpacing = 0x8840,
     Font = 0x4A4F,
     OtherFont = 0x4A51,
+    ComplexFont = 0x4A5E,
     Color = 0x6870,
     PictureOffset = 0x6A03,
     Symbol = 0x6A09,

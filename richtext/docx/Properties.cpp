@@ -70,6 +70,13 @@ void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& 
                                                        : theme.Minor;
     if (!font.isEmpty())
         style.Font = font;
+    // Right-to-left and complex script runs take a font of their own.
+    const std::string_view complexTheme = TextOf(fonts, "cstheme");
+    const QString complex = complexTheme.empty()                ? FromUtf8(TextOf(fonts, "cs"))
+                            : complexTheme.starts_with("major") ? theme.MajorComplex
+                                                                : theme.MinorComplex;
+    if (!complex.isEmpty() || !complexTheme.empty())
+        style.Complex.Font = complex;
 }
 
 /// The width of the letters, in percent; the strict form of the format writes a percent sign after it.

@@ -52,6 +52,7 @@ enum class TPageField { None, Number, Count };
 /// The size, bold and italic of right-to-left and complex-script text, which files keep apart from the others.
 struct TComplexScript {
     bool IsOn = false; ///< The run is such text.
+    QString Font;      ///< Empty for the run's own.
     int HalfPoints = 20;
     bool Bold = false;
     bool Italic = false;

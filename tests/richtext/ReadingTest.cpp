@@ -82,7 +82,7 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
         styles.U16(style.Size()).Bytes(style.Take());
     }
     add(TWordTable::Styles, styles.Take());
-    add(TWordTable::Fonts, FontTable({"Times New Roman"}));
+    add(TWordTable::Fonts, FontTable({"Times New Roman", "Courier New"}));
     // The document's properties: default tab stops every 708 twips, as in many a European document.
     add(TWordTable::Properties, TByteWriter().Fill(10).U16(708).Take());
     if (!boxText.isEmpty() || shapeType != 202) {
@@ -876,4 +876,34 @@ TEST(Documents, WidenTheLettersOfARunByItsScale) {
         plain.setStretch(QFont::AnyStretch);
         EXPECT_NEAR(width(font), width(plain) * c.Scale / 100, width(plain) * 0.03) << &c - cases;
     }
+}
+
+TEST(Documents, SetRightToLeftTextInItsOwnFont) {
+    const QByteArray fonts = "<w:rFonts w:ascii='Arial' w:cs='Courier New'/>";
+    const QByteArray theme = "<a:themeElements><a:fontScheme><a:minorFont><a:latin typeface='Arial'/>"
+                             "<a:cs typeface='Courier New'/></a:minorFont></a:fontScheme></a:themeElements>";
+    const struct {
+        QByteArray File;
+        const char* Font;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("rtl", fonts + "<w:rtl/>") + TextRun("ltr", fonts) + "</w:p>"), "Courier New"},
+        {Docx("<w:p>" + TextRun("rtl", "<w:rFonts w:ascii='Arial' w:cstheme='minorBidi'/><w:cs/>") +
+                  TextRun("ltr", "<w:rFonts w:ascii='Arial' w:cstheme='minorBidi'/>") + "</w:p>",
+              {{"theme", theme}}),
+         "Courier New"},
+        // A theme that names no font for complex scripts leaves them the run's own.
+        {Docx("<w:p>" + TextRun("rtl", "<w:rFonts w:ascii='Arial' w:cstheme='minorBidi'/><w:rtl/>") +
+              TextRun("ltr", "<w:rFonts w:ascii='Arial'/><w:u w:val='single'/>") + "</w:p>"),
+         "Arial"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\af1 {\\rtlch rtl}{\\ltrch ltr}\\par}", "Courier New"},
+    };
+    for (const auto& c : cases) {
+        const TStory story = Open(c.File)->Model().Body;
+        EXPECT_EQ(StyleOf(story, "rtl").Font, c.Font) << c.File.right(150).constData();
+        EXPECT_EQ(StyleOf(story, "ltr").Font, "Arial") << c.File.right(150).constData();
+    }
+    // The font of a binary document's right-to-left text is the second of its font table.
+    const TStory doc =
+        Open(WordDocument(QStringLiteral("rtl\r"), 0, QByteArray::fromHex("5A0801 5E4A0100")))->Model().Body;
+    EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
 }
