@@ -16,6 +16,8 @@ QStringList FontFamilies(const QString& font) {
         {kind("vera sans|verdana"), "DejaVu Sans"},
         {kind("aptos|calibri|candara|corbel|gill"), "Carlito"},
         {kind("courier|consol|mono\\b|typewriter"), "Liberation Mono"},
+        // The Latin letters and figures of these Arabic faces are drawn as Times New Roman's.
+        {kind("traditional arabic|simplified arabic"), "Liberation Serif"},
         {kind("narrow"), "Liberation Sans Narrow"},
         {kind("sans"), "Liberation Sans"},
         {kind(

@@ -41,6 +41,11 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::KernsFrom:
         style.KernsFrom = operand.U16();
         break;
+    case TSprm::Scale: {
+        const int scale = operand.U16();
+        style.Scale = scale > 0 ? std::min(scale, MaxScale) : 100;
+        break;
+    }
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
         break;
@@ -241,6 +246,8 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
             character.Style.Complex.*complex->second = Toggled(operand.U8(), base.Complex.*complex->second);
         } else if (sprm == TSprm::Font) {
             character.Style.Font = FontName(operand.U16());
+        } else if (sprm == TSprm::ComplexFont) {
+            character.Style.Complex.Font = FontName(operand.U16());
         } else if (sprm == TSprm::Deleted) {
             character.IsDeleted = Toggled(operand.U8(), false);
         } else if (sprm == TSprm::IsSpecial) {

@@ -128,7 +128,8 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
                        SprmIf(style.Strike, TSprm::Strike) + SprmIf(style.Caps, TSprm::Caps) +
                        SprmIf(style.SmallCaps, TSprm::SmallCaps) +
                        SprmIf(style.Script != TScript::Normal, TSprm::Script, int(style.Script)) +
-                       SprmIf(style.KernsFrom > 0, TSprm::KernsFrom, style.KernsFrom);
+                       SprmIf(style.KernsFrom > 0, TSprm::KernsFrom, style.KernsFrom) +
+                       SprmIf(style.Scale != 100, TSprm::Scale, style.Scale);
     if (style.Color.isValid())
         sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
     if (style.Background.isValid())

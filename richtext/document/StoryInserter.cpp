@@ -428,6 +428,8 @@ private:
                                 FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
+        if (style.PageBreakBefore && !FIsInFreshBlock)
+            KeepSpaceOnItsPage();
         if (!std::exchange(FIsInFreshBlock, false)) {
             FCursor.insertBlock(ToFormat(style, tallest, FRules.LinePitch), markFormat);
         } else if (FCursor.block().length() == 1) {
@@ -443,6 +445,18 @@ private:
                 FCursor.mergeBlockFormat(overlay);
             }
         }
+    }
+
+    /// Qt carries the space below a paragraph before a page break over to the top of the next page; the paragraph's
+    /// own space is kept for saving.
+    void KeepSpaceOnItsPage() {
+        QTextBlockFormat above = FCursor.blockFormat();
+        if (above.bottomMargin() <= 0)
+            return;
+        if (!above.hasProperty(TextProperty::SpaceAfter))
+            above.setProperty(TextProperty::SpaceAfter, ToTwips(above.bottomMargin()));
+        above.setBottomMargin(0);
+        FCursor.setBlockFormat(above);
     }
 
     void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
@@ -462,6 +476,10 @@ private:
         if (startsWithBreak && FBreakPending)
             beginBlock();
         FBreakPending |= startsWithBreak;
+        // The space above a paragraph stays with its start, before its page break; its border comes along.
+        const int borderAbove = BorderExtent(paragraph.Style.Borders[TopSide]);
+        if (startsWithBreak)
+            style.SpaceBefore = borderAbove;
         beginBlock();
         if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
             QTextBlockFormat own;
@@ -482,8 +500,10 @@ private:
             const QStringList parts = run.Text.mid(skipsBreak ? 1 : 0).split(PageBreak);
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 FBreakPending |= i > 0;
-                if (FBreakPending && (run.Picture || !parts[i].isEmpty()))
+                if (FBreakPending && (run.Picture || !parts[i].isEmpty())) {
+                    style.SpaceBefore = borderAbove;
                     beginBlock();
+                }
                 InsertRun(run, parts[i], style.Background);
             }
         }

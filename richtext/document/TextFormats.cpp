@@ -46,15 +46,21 @@ QColor ColorOf(const QBrush& brush) {
     return brush.style() == Qt::SolidPattern && brush.color().alpha() > 0 ? QColor(brush.color().rgb()) : QColor();
 }
 
-/// Qt measures tab stops from the start of the line, and knows no stop at a hanging indent.
+/// Qt measures tab stops from the start of the line, and knows no stop at a hanging indent. In right-to-left text
+/// it makes left stops right ones and right stops left ones, where Word keeps a stop's kind (a left stop of such text
+/// starts the text at it): the kinds are exchanged here so that Qt's exchange gives them back.
 QList<QTextOption::Tab> LineTabs(TParaStyle style) {
     const double lineStart = ToPixels(style.LeftIndent) + ToPixels(style.FirstIndent);
     if (style.FirstIndent < 0)
         style.SetTab({style.LeftIndent});
     QList<QTextOption::Tab> tabs;
-    for (const TTabStop& tab : style.Tabs)
+    for (const TTabStop& tab : style.Tabs) {
+        TTabKind kind = tab.Kind;
+        if (style.RightToLeft && (kind == TTabKind::Left || kind == TTabKind::Right))
+            kind = kind == TTabKind::Left ? TTabKind::Right : TTabKind::Left;
         if (ToPixels(tab.Position) > lineStart)
-            tabs.append({ToPixels(tab.Position) - lineStart, TabTypes[int(tab.Kind)], u'.'});
+            tabs.append({ToPixels(tab.Position) - lineStart, TabTypes[int(kind)], u'.'});
+    }
     return tabs;
 }
 
@@ -115,6 +121,8 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     }
     // Word kerns no letters unless a document asks for it, and then only from a size on.
     format.setFontKerning(style.KernsFrom > 0 && style.HalfPoints >= style.KernsFrom);
+    if (style.Scale != 100)
+        format.setFontStretch(std::clamp(style.Scale, 1, MaxScale));
     if (style.Bold)
         format.setFontWeight(QFont::Bold);
     if (style.Italic)
@@ -157,6 +165,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
         style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
     if (format.fontKerning())
         style.KernsFrom = MinHalfPoints;
+    if (format.fontStretch() > 0)
+        style.Scale = std::min(format.fontStretch(), MaxScale);
     style.Field = TPageField(format.intProperty(TextProperty::PageField));
     style.Color = ColorOf(format.foreground());
     // The mark of a cell's first paragraph holds the format of the cell as well.

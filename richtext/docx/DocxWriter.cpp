@@ -62,6 +62,8 @@ QByteArray RunProperties(const TCharStyle& style) {
             xml += Element(name);
     if (style.Color.isValid())
         xml += Value("color", Hex(style.Color));
+    if (style.Scale != 100)
+        xml += Value("w", style.Scale);
     xml += Value("sz", style.HalfPoints) + Value("szCs", style.HalfPoints);
     if (style.Underline)
         xml += Value("u", "single");

@@ -70,6 +70,21 @@ void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& 
                                                        : theme.Minor;
     if (!font.isEmpty())
         style.Font = font;
+    // Right-to-left and complex script runs take a font of their own.
+    const std::string_view complexTheme = TextOf(fonts, "cstheme");
+    const QString complex = complexTheme.empty()                ? FromUtf8(TextOf(fonts, "cs"))
+                            : complexTheme.starts_with("major") ? theme.MajorComplex
+                                                                : theme.MinorComplex;
+    if (!complex.isEmpty() || !complexTheme.empty())
+        style.Complex.Font = complex;
+}
+
+/// The width of the letters, in percent; the strict form of the format writes a percent sign after it.
+int ScaleOf(const TDocXMLItem& scale) {
+    const std::string_view text = TextOf(scale, "val");
+    int percent = 0;
+    std::from_chars(text.data(), text.data() + text.size(), percent);
+    return percent > 0 ? std::min(percent, MaxScale) : 100;
 }
 
 void ApplyIndents(const TDocXMLItem& indents, TParaStyle& style) {
@@ -137,6 +152,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             style.Spacing = NumberOf(*item);
         else if (name == "kern")
             style.KernsFrom = std::max(NumberOf(*item), 0);
+        else if (name == "w")
+            style.Scale = ScaleOf(*item);
         else if (name == "szCs")
             style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
         else if (name == "bCs")

@@ -9,6 +9,8 @@
 struct TThemeFonts {
     QString Major;
     QString Minor;
+    QString MajorComplex; ///< Of complex scripts; empty where the theme names none.
+    QString MinorComplex;
 };
 
 /// An attribute as a number. A length with a unit is given in twips.

@@ -30,7 +30,9 @@ TDocxStyles::TDocxStyles(const TPackagePart& document) {
     LoadRelatedPart(document, "theme", theme);
     const TDocXMLItem& fonts = theme.RootItem()["themeElements"]["fontScheme"];
     FTheme = {FromUtf8(TextOf(fonts["majorFont"]["latin"], "typeface")),
-              FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface"))};
+              FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface")),
+              FromUtf8(TextOf(fonts["majorFont"]["cs"], "typeface")),
+              FromUtf8(TextOf(fonts["minorFont"]["cs"], "typeface"))};
 
     FStylesPart.OnTag = [](const TDocXMLItem& item) { return item.LocalName() != "latentStyles"; };
     LoadRelatedPart(document, "styles", FStylesPart);

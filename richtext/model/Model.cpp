@@ -71,9 +71,11 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
         run.Style.HalfPoints = complex.HalfPoints;
         run.Style.Bold = complex.Bold;
         run.Style.Italic = complex.Italic;
+        if (!complex.Font.isEmpty())
+            run.Style.Font = complex.Font;
     }
-    if (IsSymbolFont(style.Font)) {
-        run.Text = SymbolsToUnicode(shown, style.Font);
+    if (IsSymbolFont(run.Style.Font)) {
+        run.Text = SymbolsToUnicode(shown, run.Style.Font);
         run.Style.Font = TCharStyle().Font;
     }
     if (!Runs.empty() && !Runs.back().Picture && Runs.back().Style == run.Style)

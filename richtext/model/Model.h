@@ -31,6 +31,8 @@ constexpr int SingleLineSpacing = 240;
 constexpr int MaxLength = 22 * TwipsPerInch;
 
 constexpr int EmuPerTwip = 635;
+/// The widest letters that Word allows, in percent of the font's own width (TCharStyle::Scale).
+constexpr int MaxScale = 600;
 
 /// The margins of RTF and of binary Word documents that name none.
 constexpr QMargins WordDefaultMargins = {1800, TwipsPerInch, 1800, TwipsPerInch};
@@ -50,6 +52,7 @@ enum class TPageField { None, Number, Count };
 /// The size, bold and italic of right-to-left and complex-script text, which files keep apart from the others.
 struct TComplexScript {
     bool IsOn = false; ///< The run is such text.
+    QString Font;      ///< Empty for the run's own.
     int HalfPoints = 20;
     bool Bold = false;
     bool Italic = false;
@@ -70,6 +73,7 @@ struct TCharStyle {
     TScript Script = TScript::Normal;
     int Spacing = 0;   ///< Added after each character, in twips; negative to condense.
     int KernsFrom = 0; ///< Pairs of letters are kerned in text of this size or larger, in half-points; 0 for never.
+    int Scale = 100;   ///< The width of the letters, in percent of the font's own.
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;

@@ -112,6 +112,10 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.Spacing = word.Value;
     else if (word.Text == "kerning")
         style.KernsFrom = std::max(word.Value, 0);
+    else if (word.Text == "charscalex")
+        style.Scale = word.Value > 0 ? std::min(word.Value, MaxScale) : 100;
+    else if (word.Text == "af" && tables.Font(word.Value))
+        style.Complex.Font = tables.Font(word.Value)->Name;
     else if (word.Text == "afs" && word.Value > 0)
         style.Complex.HalfPoints = word.Value;
     else if (word.Text == "ab")

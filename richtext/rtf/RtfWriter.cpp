@@ -383,6 +383,8 @@ private:
     void WriteStyle(const TCharStyle& style) {
         Word("f", FFonts.Number(style.Font));
         Word("fs", style.HalfPoints);
+        if (style.Scale != 100)
+            Word("charscalex", style.Scale);
         for (const auto& [flag, name] : Switches)
             Word(style.*flag ? name : nullptr);
         Word(Scripts[int(style.Script)]);

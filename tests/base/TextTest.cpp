@@ -97,6 +97,7 @@ TEST(FontFamilies, StandInForAMissingFontWithTheInstalledOneOfItsMeasures) {
         {"Menlo-Regular", "DejaVu Sans Mono"},
         {"Verdana", "DejaVu Sans"},
         {"Tahoma", "Liberation Sans"},
+        {"Traditional Arabic", "Liberation Serif"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FontFamilies(c.named), QStringList({c.named, c.standIn})) << c.named;

@@ -434,6 +434,31 @@ TEST(PageLayout, SizesRightToLeftTextByItsOwnScript) {
     }
 }
 
+TEST(PageLayout, StopsTheTabsOfRightToLeftTextWhereWordDoes) {
+    // The stops count from the right margin, at 540 points; a left stop starts the text at it, going left.
+    const auto paragraph = [](const char* properties, const char* number, const char* text) {
+        return "<w:p><w:pPr><w:bidi/>" + QByteArray(properties) + "</w:pPr><w:r><w:t>" + number +
+               "</w:t><w:tab/><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const QByteArray page = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1440' w:right='1440' "
+                            "w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const auto words =
+        PrintedWords(Docx("<w:p><w:pPr><w:bidi/><w:ind w:left='2000'/></w:pPr><w:r><w:t>alpha</w:t></w:r></w:p>" +
+                              paragraph("<w:tabs><w:tab w:val='left' w:pos='2000'/></w:tabs>", "1.", "alpha") +
+                              paragraph("<w:tabs><w:tab w:val='right' w:pos='2000'/></w:tabs>", "2.", "beta") + page,
+                          {}));
+    std::map<QString, std::vector<double>> starts;
+    for (const auto& [word, place] : words)
+        starts[word].push_back(place.x());
+    ASSERT_EQ(starts["alpha"].size(), 2u);
+    ASSERT_EQ(starts["beta"].size(), 1u);
+    constexpr double Stop = 540 - 100;
+    EXPECT_LT(starts["alpha"][0], Stop - 10);
+    EXPECT_NEAR(starts["alpha"][1], starts["alpha"][0], 1);
+    // A right stop ends the text at it, on its left.
+    EXPECT_NEAR(starts["beta"][0], Stop, 1);
+}
+
 TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
     for (const char* font : {"Calibri", "Times New Roman", "DejaVu Sans"})
         EXPECT_EQ(PrintedPages("{\\rtf1{\\fonttbl{\\f1 " + QByteArray(font) + ";}}\\f1 information attention fifty}"),
@@ -1211,6 +1236,38 @@ TEST(PageLayout, KeepsTheSpaceBeforeTheFirstParagraphWhereThePagesAreWalked) {
         if (c.File.contains("footnote")) {
             EXPECT_TRUE(pages[0].endsWith("1 The note.")) << c.Name << ": " << pages[0].right(80).toStdString();
         }
+    }
+}
+
+TEST(PageLayout, StartsTheTextAfterAPageBreakAtTheTopOfItsPage) {
+    // Twenty points below the first paragraph, and above the second: both stay on the first page.
+    const QByteArray first = "<w:p><w:pPr><w:spacing w:after='400'/></w:pPr><w:r><w:t>first</w:t></w:r></w:p>";
+    const QByteArray spaced = "<w:spacing w:before='400' w:after='400'/>";
+    const QByteArray page = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1440' w:right='1440' "
+                            "w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const struct {
+        QByteArray Paragraph;
+        const char* Word;
+        double Top;
+    } cases[] = {
+        {"<w:p><w:pPr>" + spaced + "</w:pPr><w:r><w:br w:type='page'/><w:t>second</w:t></w:r></w:p>", "second", 72},
+        {"<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>second</w:t></w:r></w:p>", "second", 72},
+        {"<w:p><w:pPr>" + spaced + "</w:pPr><w:r><w:t>second</w:t><w:br w:type='page'/><w:t>third</w:t></w:r></w:p>",
+         "third", 72},
+        // A border comes along, a point and three quarters above the text.
+        {"<w:p><w:pPr><w:pBdr><w:top w:val='single' w:sz='6' w:space='1'/></w:pBdr>" + spaced +
+             "</w:pPr><w:r><w:br w:type='page'/><w:t>second</w:t></w:r></w:p>",
+         "second", 73.75},
+    };
+    for (const auto& c : cases) {
+        const QByteArray docx = Docx(first + c.Paragraph + page, {});
+        const auto words = PrintedWords(docx);
+        const auto found = std::ranges::find(words, QString(c.Word), &std::pair<QString, QPointF>::first);
+        ASSERT_NE(found, words.end()) << c.Paragraph.constData();
+        EXPECT_NEAR(found->second.y(), c.Top, 0.5) << c.Paragraph.constData();
+        EXPECT_EQ(PrintedPages(docx).size(), 2) << c.Paragraph.constData();
+        // The first paragraph keeps its space where it is saved.
+        EXPECT_EQ(ParagraphWith(Open(docx)->Model().Body, "first").Style.SpaceAfter, 400) << c.Paragraph.constData();
     }
 }
 

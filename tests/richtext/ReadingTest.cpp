@@ -84,7 +84,7 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
         styles.U16(style.Size()).Bytes(style.Take());
     }
     add(TWordTable::Styles, styles.Take());
-    add(TWordTable::Fonts, FontTable({"Times New Roman"}));
+    add(TWordTable::Fonts, FontTable({"Times New Roman", "Courier New"}));
     // The document's properties: default tab stops every 708 twips, as in many a European document.
     add(TWordTable::Properties, TByteWriter().Fill(10).U16(708).Take());
     if (!boxText.isEmpty() || shapeType != 202) {
@@ -1006,4 +1006,59 @@ TEST(FramedParagraphs, AreReadFromEachFormatAsBoxesAtTheirPlace) {
               std::tuple(TBoxPlace::TFrom::Margin, TBoxPlace::TFrom::Anchor));
     EXPECT_TRUE(number->Place.FitsWidth);
     EXPECT_EQ(StoryText(number->Rows.at(0).Cells.at(0).Content), "7");
+}
+
+TEST(Documents, WidenTheLettersOfARunByItsScale) {
+    const struct {
+        QByteArray File;
+        int Scale;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='200'/>") + "</w:p>"), 200},
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='80%'/>") + "</w:p>"), 80}, // the strict form
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='9000'/>") + "</w:p>"), 600},
+        {Docx("<w:p>" + TextRun("wide", "<w:w w:val='0'/>") + "</w:p>"), 100},
+        {"{\\rtf1\\f0 {\\charscalex200 wide}\\par}", 200},
+        {"{\\rtf1\\f0 {\\charscalex0 wide}\\par}", 100},
+        {WordDocument(QStringLiteral("wide\r"), 0, QByteArray::fromHex("5248C800")), 200},
+    };
+    const auto width = [](const QFont& font) {
+        return QFontMetricsF(font, TRichDocument::LayoutDevice()).horizontalAdvance(QStringLiteral("wide"));
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const QFont font = document->begin().begin().fragment().charFormat().font();
+        QFont plain = font;
+        plain.setStretch(QFont::AnyStretch);
+        EXPECT_NEAR(width(font), width(plain) * c.Scale / 100, width(plain) * 0.03) << &c - cases;
+    }
+}
+
+TEST(Documents, SetRightToLeftTextInItsOwnFont) {
+    const QByteArray fonts = "<w:rFonts w:ascii='Arial' w:cs='Courier New'/>";
+    const QByteArray theme = "<a:themeElements><a:fontScheme><a:minorFont><a:latin typeface='Arial'/>"
+                             "<a:cs typeface='Courier New'/></a:minorFont></a:fontScheme></a:themeElements>";
+    const struct {
+        QByteArray File;
+        const char* Font;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("rtl", fonts + "<w:rtl/>") + TextRun("ltr", fonts) + "</w:p>"), "Courier New"},
+        {Docx("<w:p>" + TextRun("rtl", "<w:rFonts w:ascii='Arial' w:cstheme='minorBidi'/><w:cs/>") +
+                  TextRun("ltr", "<w:rFonts w:ascii='Arial' w:cstheme='minorBidi'/>") + "</w:p>",
+              {{"theme", theme}}),
+         "Courier New"},
+        // A theme that names no font for complex scripts leaves them the run's own.
+        {Docx("<w:p>" + TextRun("rtl", "<w:rFonts w:ascii='Arial' w:cstheme='minorBidi'/><w:rtl/>") +
+              TextRun("ltr", "<w:rFonts w:ascii='Arial'/><w:u w:val='single'/>") + "</w:p>"),
+         "Arial"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\af1 {\\rtlch rtl}{\\ltrch ltr}\\par}", "Courier New"},
+    };
+    for (const auto& c : cases) {
+        const TStory story = Open(c.File)->Model().Body;
+        EXPECT_EQ(StyleOf(story, "rtl").Font, c.Font) << c.File.right(150).constData();
+        EXPECT_EQ(StyleOf(story, "ltr").Font, "Arial") << c.File.right(150).constData();
+    }
+    // The font of a binary document's right-to-left text is the second of its font table.
+    const TStory doc =
+        Open(WordDocument(QStringLiteral("rtl\r"), 0, QByteArray::fromHex("5A0801 5E4A0100")))->Model().Body;
+    EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
 }

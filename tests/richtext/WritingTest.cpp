@@ -21,7 +21,7 @@ QByteArray Sample() {
     QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red200\green10\blue20;}
         {\*\listtable{\list{\listlevel\levelnfc3\levelstartat2{\leveltext\'02\'00);}}\listid7}}{\*\listoverridetable{\listoverride\listid7\ls1}}
         \paperw16000\paperh9000\margl700\deftab360{\footer foot}
-        \pard\qr\li500\fi-200\sb60\sl300\tqc\tldot\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\{\u1046?&\}}\par
+        \pard\qr\li500\fi-200\sb60\sl300\tqc\tldot\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\charscalex150 \{\u1046?&\}}\par
         \pard\ls1 item\par\pard{\field{\*\fldinst HYPERLINK "http://a.example/?a&b"}{\fldrslt link}}
         {\pict\pngblip\picwgoal600\pichgoal300 )" +
                      png.data().toHex() + R"(}\par
@@ -68,6 +68,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
               std::tuple(500, -200, 60, 300));
     EXPECT_EQ(first.Tabs, std::vector<TTabStop>({{4000, TTabKind::Center, TTabLeader::Dots}}));
     EXPECT_TRUE(ParagraphWith(body, "item").Style.List);
+    EXPECT_EQ(StyleOf(body, "{Ж&}").Scale, 150);
     EXPECT_EQ(rows[0].Cells[0].Borders[TopSide].Width, 20);
     EXPECT_EQ(rows[1].Cells[1].Width, 2000);
     EXPECT_EQ(page.Size, QSize(16000, 9000));
