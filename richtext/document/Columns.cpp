@@ -9,17 +9,31 @@
 
 namespace {
 
+/// The least room at a page's foot, in twips, where a row of columns starts rather than on the next page.
+constexpr double LeastRoom = 240;
+
+/// Where each line of a paragraph ends, down from its top in twips, and where the line starts in its text.
+using TLines = std::vector<std::pair<double, int>>;
+
+/// A block's height and lines at the width of a column.
+struct TMeasure {
+    int Width = 0;
+    double Height = 0;
+    TLines Lines;
+};
+
 /// A block of a section in columns, and whether a column break comes before it.
 struct TPiece {
     TStoryBlock Block;
     bool StartsColumn = false;
     bool StartsPage = false;
     double Height = 0;
-    /// For a paragraph that is one block: where each of its lines ends, down from its top in twips, and where the
-    /// line starts in the paragraph's text.
-    std::vector<std::pair<double, int>> Lines;
-    bool KeepsWithNext = false; ///< It stands in one column with the start of the next.
-    bool IsSplitOff = false;    ///< The rest of the paragraph before, which the end of a column split.
+    /// For a paragraph that is one block: its lines.
+    TLines Lines;
+    bool KeepsWithNext = false;   ///< It stands in one column with the start of the next.
+    bool IsSplitOff = false;      ///< The rest of the paragraph before, which the end of a column split.
+    int Width = 0;                ///< The width in twips that `Height` and `Lines` hold for; 0 where none is known.
+    std::vector<TMeasure> Others; ///< Its measures at the widths of the section's other columns.
 };
 
 /// The paragraph's text as the layout holds it, after its list label.
@@ -126,17 +140,43 @@ std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int w
     return heights;
 }
 
-/// The height of each piece at the width of a column.
-void Measure(std::vector<TPiece>& pieces, int width, int linePitch) {
+/// The height of each piece at each width of the columns, the first of them its own.
+void Measure(std::vector<TPiece>& pieces, const std::vector<int>& widths, int linePitch) {
     std::vector<const TStoryBlock*> blocks;
     for (const TPiece& piece : pieces)
         blocks.push_back(&piece.Block);
-    std::vector<std::vector<std::pair<double, int>>> lines;
-    const std::vector<double> heights = Heights(blocks, width, linePitch, &lines);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        pieces[i].Height = heights[i];
-        pieces[i].Lines = std::move(lines[i]);
+    for (size_t w = 0; w < widths.size(); ++w) {
+        if (std::find(widths.begin(), widths.begin() + qsizetype(w), widths[w]) != widths.begin() + qsizetype(w))
+            continue;
+        std::vector<TLines> lines;
+        const std::vector<double> heights = Heights(blocks, widths[w], linePitch, &lines);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (w == 0)
+                pieces[i].Height = heights[i], pieces[i].Lines = std::move(lines[i]), pieces[i].Width = widths[w];
+            else
+                pieces[i].Others.push_back({widths[w], heights[i], std::move(lines[i])});
+        }
     }
+}
+
+/// Gives the piece its height and lines at the width of the column that it goes into; columns of unequal widths
+/// break its lines elsewhere.
+void FitTo(TPiece& piece, int width, int linePitch) {
+    if (piece.Width == width)
+        return;
+    TMeasure measure;
+    if (const auto known = std::ranges::find(piece.Others, width, &TMeasure::Width); known != piece.Others.end()) {
+        measure = std::move(*known);
+        piece.Others.erase(known);
+    } else {
+        std::vector<TLines> lines;
+        measure = {width, Heights({&piece.Block}, width, linePitch, &lines).front(), std::move(lines.front())};
+    }
+    if (piece.Width > 0)
+        piece.Others.push_back({piece.Width, piece.Height, std::move(piece.Lines)});
+    piece.Width = width;
+    piece.Height = measure.Height;
+    piece.Lines = std::move(measure.Lines);
 }
 
 /// Splits the paragraph of a piece after its first `count` lines, and gives the rest.
@@ -170,6 +210,9 @@ TPiece SplitAfter(TPiece& piece, size_t count) {
     const double cut = piece.Lines[count - 1].first;
     TPiece second = {std::move(rest), false, false, piece.Height - cut};
     second.KeepsWithNext = std::exchange(piece.KeepsWithNext, false);
+    // Both parts are new text, whose lines at other widths nobody knows.
+    second.Width = piece.Width;
+    piece.Others.clear();
     for (size_t k = count; k < piece.Lines.size(); ++k)
         second.Lines.emplace_back(piece.Lines[k].first - cut, piece.Lines[k].second - at);
     piece.Lines.resize(count);
@@ -208,17 +251,24 @@ void JoinWithNext(TPiece& first, TPiece second) {
         first.Lines.emplace_back(bottom + first.Height, start + length);
     first.Height += second.Height;
     first.KeepsWithNext = second.KeepsWithNext;
+    first.Others.clear();
+    if (first.Width != second.Width)
+        first.Width = 0;
 }
 
 /// The rows that the pieces fill, and where the last row starts among them.
 struct TFilling {
     std::vector<std::vector<TStory>> Rows;
     size_t LastRowStart = 0;
+    double LastRowHeight = 0; ///< How far down its columns reach, in twips.
 };
 
-/// Puts the pieces into the cells of rows of `count` columns, each as high as `height` at most. A paragraph that
-/// reaches past the end of a column is split, and its second part marked, in `pieces`.
-TFilling FillRows(std::vector<TPiece>& pieces, size_t count, double height) {
+/// Puts the pieces into the cells of rows of columns as wide as `widths`, each as high as `height` at most, the first
+/// as high as `firstHeight`. A paragraph that reaches past the end of a column is split, and its second part marked, in
+/// `pieces`.
+TFilling FillRows(std::vector<TPiece>& pieces, const std::vector<int>& widths, double height, double firstHeight,
+                  int linePitch) {
+    const size_t count = widths.size();
     TFilling filling;
     std::vector<std::vector<TStory>>& rows = filling.Rows;
     size_t column = count;
@@ -227,9 +277,11 @@ TFilling FillRows(std::vector<TPiece>& pieces, size_t count, double height) {
         if (++column >= count) {
             rows.emplace_back(count);
             column = 0;
+            filling.LastRowHeight = 0;
         }
         filled = 0;
     };
+    const auto room = [&] { return rows.size() <= 1 ? firstHeight : height; };
     size_t carried = 0; // The pieces that go on in the next column before the piece.
     // The piece at `next` goes on in the next column, and so do the paragraphs at the foot of this one that keep
     // with the next, unless they fill it from its top.
@@ -247,8 +299,10 @@ TFilling FillRows(std::vector<TPiece>& pieces, size_t count, double height) {
         advance();
         for (size_t k = 0; k < kept; ++k) {
             rows.back()[column].push_back(std::move(moved[k]));
+            FitTo(pieces[next - kept + k], widths[column], linePitch);
             filled += pieces[next - kept + k].Height;
         }
+        FitTo(pieces[next], widths[column], linePitch);
         carried = kept;
     };
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -260,20 +314,21 @@ TFilling FillRows(std::vector<TPiece>& pieces, size_t count, double height) {
         } else if (pieces[i].StartsColumn) {
             advance();
         }
+        FitTo(pieces[i], widths[column], linePitch);
         // A paragraph that is higher than what is left of its column goes on in the next.
-        if (pieces[i].Height > height - filled && pieces[i].Block.Paragraph()) {
-            size_t staying = LinesThatStay(pieces[i], height - filled, filled <= 0);
+        if (pieces[i].Height > room() - filled && pieces[i].Block.Paragraph()) {
+            size_t staying = LinesThatStay(pieces[i], room() - filled, filled <= 0);
             // One that is higher than a whole column too is split again at the end of the next.
             if (staying == 0 && filled > 0) {
                 moveOn(i);
                 staying =
-                    pieces[i].Height > height - filled ? LinesThatStay(pieces[i], height - filled, filled <= 0) : 0;
+                    pieces[i].Height > room() - filled ? LinesThatStay(pieces[i], room() - filled, filled <= 0) : 0;
             }
             if (staying > 0) {
                 pieces.insert(pieces.begin() + qsizetype(i) + 1, SplitAfter(pieces[i], staying));
                 pieces[i + 1].IsSplitOff = true;
             }
-        } else if (filled > 0 && filled + pieces[i].Height > height) {
+        } else if (filled > 0 && filled + pieces[i].Height > room()) {
             moveOn(i);
         }
         // Pieces without height leave a column empty in name only, so a row starts where one was added.
@@ -281,17 +336,20 @@ TFilling FillRows(std::vector<TPiece>& pieces, size_t count, double height) {
             filling.LastRowStart = i - carried;
         rows.back()[column].push_back(pieces[i].Block);
         filled += pieces[i].Height;
+        filling.LastRowHeight = std::max(filling.LastRowHeight, filled);
     }
     return filling;
 }
 
-/// Puts the pieces into rows of `count` columns as high as `height` at most. With `balance`, the columns of the last
-/// row are made as even as they can be, as Word does on a section's last page where another section follows on it.
-std::vector<std::vector<TStory>> Fill(std::vector<TPiece> pieces, size_t count, double height, bool balance) {
-    TFilling filling = FillRows(pieces, count, height);
+/// Puts the pieces into rows of columns as wide as `widths` and as high as `height` at most, the first as high as
+/// `firstHeight`. With `balance`, the columns of the last row are made as even as they can be, as Word does on a
+/// section's last page where another section follows on it.
+TFilling Fill(std::vector<TPiece> pieces, const std::vector<int>& widths, double height, double firstHeight,
+              bool balance, int linePitch) {
+    TFilling filling = FillRows(pieces, widths, height, firstHeight, linePitch);
     if (!balance || filling.Rows.empty() ||
         std::ranges::any_of(pieces.begin() + qsizetype(filling.LastRowStart) + 1, pieces.end(), &TPiece::StartsColumn))
-        return std::move(filling.Rows);
+        return filling;
     // The text of the last row, with the paragraphs that its columns split whole again.
     std::vector<TPiece> last;
     double total = 0;
@@ -306,25 +364,30 @@ std::vector<std::vector<TStory>> Fill(std::vector<TPiece> pieces, size_t count, 
         last.front().StartsPage = last.front().StartsColumn = false;
     // The least height of columns that holds it in one row, to a twentieth of a point.
     constexpr double Precision = 1;
+    const double lastHeight = filling.Rows.size() == 1 ? firstHeight : height;
     const auto fill = [&](double columnHeight) {
         std::vector<TPiece> trial = last;
-        TFilling rows = FillRows(trial, count, columnHeight);
-        return rows.Rows.size() == 1 ? std::move(rows.Rows.front()) : std::vector<TStory>();
+        TFilling rows = FillRows(trial, widths, columnHeight, columnHeight, linePitch);
+        return rows.Rows.size() == 1 ? std::optional(std::pair(std::move(rows.Rows.front()), rows.LastRowHeight))
+                                     : std::nullopt;
     };
-    std::vector<TStory> best = fill(height);
-    if (best.empty())
-        return std::move(filling.Rows);
-    for (double low = total / double(count), high = height; high - low > Precision;) {
+    auto best = fill(lastHeight);
+    if (!best)
+        return filling;
+    // Columns of unequal widths hold unequal shares.
+    const bool isEven = std::ranges::count(widths, widths.front()) == qsizetype(widths.size());
+    for (double low = isEven ? total / double(widths.size()) : 0, high = lastHeight; high - low > Precision;) {
         const double middle = (low + high) / 2;
-        if (std::vector<TStory> row = fill(middle); !row.empty()) {
+        if (auto row = fill(middle)) {
             best = std::move(row);
             high = middle;
         } else {
             low = middle;
         }
     }
-    filling.Rows.back() = std::move(best);
-    return std::move(filling.Rows);
+    filling.Rows.back() = std::move(best->first);
+    filling.LastRowHeight = best->second;
+    return filling;
 }
 
 /// The widths of the columns, each with the space after it, in twips.
@@ -362,6 +425,24 @@ TStoryTable ColumnTable(const std::vector<std::vector<TStory>>& rows, const TCol
     return table;
 }
 
+/// How far down its page the text of one column reaches after the blocks of `heights`, from `used` on, in twips: a
+/// page break starts a new page, and a block that reaches past the page's body goes on on the next.
+double Reach(const std::vector<const TStoryBlock*>& blocks, const std::vector<double>& heights, double used,
+             double bodyHeight) {
+    for (size_t i = 0; i < blocks.size() && i < heights.size(); ++i) {
+        const TParagraph* paragraph = MarkParagraph(*blocks[i]);
+        if (paragraph && paragraph->Style.PageBreakBefore)
+            used = 0;
+        used += heights[i];
+        if (bodyHeight > 0)
+            used = std::fmod(used, bodyHeight);
+        if (const TParagraph* own = blocks[i]->Paragraph();
+            own && std::ranges::any_of(own->Runs, [](const TStoryRun& run) { return run.Text.contains(PageBreak); }))
+            used = 0;
+    }
+    return used;
+}
+
 void ReplaceColumnBreaks(TParagraph& paragraph) {
     for (TStoryRun& run : paragraph.Runs)
         run.Text.replace(ColumnBreak, PageBreak);
@@ -376,6 +457,14 @@ void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double
         if (const TParagraph* paragraph = MarkParagraph(body[i]);
             paragraph && paragraph->Style.StartsSection && i > 0 && sections.size() <= page.LaterSections.size())
             sections.emplace_back(i, &page.LaterSections[sections.size() - 1]);
+    // A section in columns that goes on on the page of the text before starts with a row as high as that page has
+    // room left, so the text before is measured up to the last such section.
+    size_t lastGoingOn = 0;
+    for (size_t s = 1; s < sections.size(); ++s)
+        if (const TParagraph* first = body[sections[s].first].Paragraph();
+            sections[s].second->Columns.Count > 1 && first && !first->Style.PageBreakBefore)
+            lastGoingOn = s;
+    double used = 0; // How far down the current page the text reaches, in twips.
     TStory result;
     for (size_t s = 0; s < sections.size(); ++s) {
         const auto [begin, setup] = sections[s];
@@ -385,11 +474,16 @@ void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double
                                       : setup->Size.height() - setup->Margins.top() - setup->Margins.bottom();
         const size_t end = s + 1 < sections.size() ? sections[s + 1].first : body.size();
         if (setup->Columns.Count <= 1) {
+            std::vector<const TStoryBlock*> blocks;
             for (size_t i = begin; i < end; ++i) {
                 if (TParagraph* paragraph = body[i].Paragraph())
                     ReplaceColumnBreaks(*paragraph);
-                result.push_back(std::move(body[i]));
+                blocks.push_back(&body[i]);
             }
+            if (s < lastGoingOn)
+                used = Reach(blocks, Heights(blocks, textWidth, page.LinePitch), used, bodyHeight);
+            for (size_t i = begin; i < end; ++i)
+                result.push_back(std::move(body[i]));
             continue;
         }
         std::vector<TPiece> pieces;
@@ -404,12 +498,19 @@ void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double
         const bool startsPage = std::exchange(pieces.front().StartsPage, false);
         if (startsPage && !result.empty() && result.back().Paragraph())
             result.back().Paragraph()->AddText(QString(PageBreak), {});
-        const std::vector<std::pair<int, int>> widths = ColumnWidths(setup->Columns, textWidth);
-        Measure(pieces, widths.front().first, page.LinePitch);
+        if (startsPage || result.empty() || s > lastGoingOn)
+            used = 0;
+        std::vector<int> widths;
+        for (const auto& [width, space] : ColumnWidths(setup->Columns, textWidth))
+            widths.push_back(width);
+        Measure(pieces, widths, page.LinePitch);
         const bool continuousNext = s + 1 < sections.size() && body[sections[s + 1].first].Paragraph() &&
                                     !body[sections[s + 1].first].Paragraph()->Style.PageBreakBefore;
-        result.emplace_back(
-            ColumnTable(Fill(pieces, widths.size(), bodyHeight, continuousNext), setup->Columns, textWidth));
+        // Where too little room is left for a line, Qt's layout sets the first row on the next page anyway.
+        const double room = bodyHeight - used < LeastRoom ? bodyHeight : bodyHeight - used;
+        TFilling filling = Fill(pieces, widths, bodyHeight, room, continuousNext, page.LinePitch);
+        used = (filling.Rows.size() == 1 && room < bodyHeight ? used : 0) + filling.LastRowHeight;
+        result.emplace_back(ColumnTable(filling.Rows, setup->Columns, textWidth));
     }
     body = std::move(result);
 }

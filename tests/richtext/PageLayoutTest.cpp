@@ -686,6 +686,87 @@ TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
     EXPECT_TRUE(pagesOf(filled(50) + row("a", 2) + row("tall", 60, "\\trkeep")).value(0).contains("tall0"));
 }
 
+TEST(PageLayout, FillsColumnsOfUnequalWidthsAndOnesThatStartDownThePage) {
+    // Letter paper with margins of an inch, text of 10 points. A section in two columns follows one of lines on the
+    // same page (which may begin on a later page, or after a page break) or starts the document; a section of one
+    // line follows on the columns' last page.
+    const QByteArray paper = "<w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:right='1440' w:bottom='1440'"
+                             " w:left='1440' w:header='720' w:footer='720'/>";
+    const struct {
+        const char* name;
+        int linesBefore;
+        int breakBefore; // the line before which a page break comes, or 0
+        const char* columns;
+        double secondColumnAt; // in points from the paper's left edge
+    } cases[] = {
+        {"even, down the page", 30, 0, "<w:cols w:num='2' w:space='720'/>", 72 + 216 + 36},
+        {"even, down the second page", 80, 0, "<w:cols w:num='2' w:space='720'/>", 72 + 216 + 36},
+        {"even, after a page break", 40, 20, "<w:cols w:num='2' w:space='720'/>", 72 + 216 + 36},
+        {"narrow first", 0, 0,
+         "<w:cols w:num='2' w:equalWidth='0'><w:col w:w='1440' w:space='720'/><w:col w:w='7200'/></w:cols>",
+         72 + 72 + 36},
+        {"narrow second", 0, 0,
+         "<w:cols w:num='2' w:equalWidth='0'><w:col w:w='7200' w:space='720'/><w:col w:w='1440'/></w:cols>",
+         72 + 360 + 36},
+        {"narrow second, down the page", 20, 0,
+         "<w:cols w:num='2' w:equalWidth='0'><w:col w:w='7200' w:space='720'/><w:col w:w='1440'/></w:cols>",
+         72 + 360 + 36},
+    };
+    const auto paragraph = [](const QByteArray& text, const QByteArray& section = {}, bool startsPage = false) {
+        return "<w:p><w:pPr>" + QByteArray(startsPage ? "<w:pageBreakBefore/>" : "") +
+               (section.isEmpty() ? "" : "<w:sectPr>" + section + "</w:sectPr>") + "</w:pPr><w:r><w:t>" + text +
+               "</w:t></w:r></w:p>";
+    };
+    const double pitch = SingleLineEms("Liberation Serif") * 10;
+    constexpr int Count = 200;
+    for (const auto& c : cases) {
+        QByteArray body;
+        for (int i = 0; i < c.linesBefore; ++i)
+            body += paragraph("line", i + 1 == c.linesBefore ? paper : QByteArray(), i > 0 && i == c.breakBefore);
+        // Two lines in the narrow column, one in the wide one.
+        for (int i = 0; i < Count; ++i)
+            body += paragraph("p" + QByteArray::number(i) + " aaa bbb ccc ddd",
+                              i + 1 == Count ? "<w:type w:val='continuous'/>" + paper + c.columns : QByteArray());
+        body += paragraph("after") + "<w:sectPr><w:type w:val='continuous'/>" + paper + "</w:sectPr>";
+        const auto document = Open(Docx(body, {}));
+        const std::optional<QByteArray> pdf = WritePdf(*document, {});
+        ASSERT_TRUE(pdf) << c.name;
+        const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+        const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">(p\d+|after)</word>)re");
+        // The paragraphs read in order down the left column, then down the right one, page after page, each column of
+        // a page before the last reaching down to the foot of the body, and none below it.
+        std::vector<int> read;
+        bool isAfterSeen = false;
+        for (const QString& page : boxes.split("<page ").mid(1)) {
+            std::vector<std::pair<double, int>> columns[2];
+            for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
+                isAfterSeen |= match.captured(4) == "after";
+                if (match.captured(4) == "after")
+                    continue;
+                const double x = match.captured(1).toDouble();
+                columns[x < c.secondColumnAt - 9 ? 0 : 1].emplace_back(match.captured(2).toDouble(),
+                                                                       match.captured(4).mid(1).toInt());
+                EXPECT_LT(match.captured(3).toDouble(), 792 - 72 + 1)
+                    << c.name << ' ' << match.captured(4).toStdString();
+            }
+            for (auto& column : columns) {
+                std::ranges::sort(column);
+                if (!isAfterSeen && !column.empty()) {
+                    EXPECT_GT(column.back().first, 792 - 72 - 4 * pitch)
+                        << c.name << ", the column after p" << read.size();
+                }
+                for (const auto& [top, number] : column)
+                    read.push_back(number);
+            }
+        }
+        std::vector<int> order(Count);
+        std::iota(order.begin(), order.end(), 0);
+        EXPECT_EQ(read, order) << c.name;
+        EXPECT_TRUE(isAfterSeen) << c.name;
+    }
+}
+
 TEST(PageLayout, BalancesTheColumnsBeforeASectionThatGoesOnOnTheirPage) {
     // Two columns of 3 inches; a section of one column follows on the same page.
     const double pitch = SingleLineEms("Liberation Serif") * 12;
