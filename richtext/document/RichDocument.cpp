@@ -162,7 +162,10 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     });
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
-    InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
+    TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
+    for (size_t i = 0; i <= FPage.LaterSections.size(); ++i)
+        rules.LineWidths.push_back(SectionSetup(i).TextWidth());
+    InsertStory(cursor, model.Body, rules);
     RenewLayout();
 }
 

@@ -216,6 +216,7 @@ struct TGridCell {
     const TStory* Content = nullptr;
     /// Where its lines are turned: what its first block shows in their place.
     QTextImageFormat Turned;
+    int LineWidth = 0; ///< In twips.
 };
 
 TGridCell FillerCell(int span) {
@@ -270,7 +271,7 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
         (last ? ToPixels(std::max(last->Style.SpaceAfter, 0) + BorderRoom(cell.Content, cell.Content.size() - 1).second)
               : 0));
     if (!isTurned)
-        return {format, &cell.Content};
+        return {format, &cell.Content, {}, cell.Width - padding - paddingRight};
     // Turned lines start at the foot of a taller row where they run upward, at its top where they run downward.
     format.setProperty(TextProperty::TextFlow, int(cell.Flow));
     format.setVerticalAlignment(cell.Flow == TTextFlow::Upward ? QTextCharFormat::AlignBottom
@@ -375,14 +376,15 @@ public:
 
 private:
     void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
+        const int lineWidth = FSection < FRules.LineWidths.size() && !FHidesBlocks ? FRules.LineWidths[FSection] : 0;
         style.PageBreakBefore = !FHidesBlocks && (std::exchange(FBreakPending, false) || style.PageBreakBefore) &&
                                 FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style, tallest, FRules.LinePitch), markFormat);
+            FCursor.insertBlock(ToFormat(style, tallest, FRules.LinePitch, lineWidth), markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style, tallest, FRules.LinePitch));
+            FCursor.setBlockFormat(ToFormat(style, tallest, FRules.LinePitch, lineWidth));
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
         }
@@ -399,6 +401,8 @@ private:
     void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                                      (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
+        if (style.StartsSection && FDepth == 0 && FSection + 1 < FRules.LineWidths.size())
+            ++FSection;
         const TCharStyle* tallest = TallestText(paragraph);
         const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
         const auto beginBlock = [&] {
@@ -519,7 +523,9 @@ private:
         inserted->setFrameFormat(format);
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
-            TStoryInserter inner(FCursor, FCounter, FDepth + 1, FRules, cell.Format);
+            TFlowRules rules = FRules;
+            rules.LineWidths.assign(1, cell.LineWidth);
+            TStoryInserter inner(FCursor, FCounter, FDepth + 1, rules, cell.Format);
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Turned.hasProperty(TextProperty::TurnedText)) {
@@ -550,6 +556,7 @@ private:
     TListCounter& FCounter;
     int FDepth;
     TFlowRules FRules;
+    size_t FSection = 0;         ///< Of the body, for the length of its lines.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;

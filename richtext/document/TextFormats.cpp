@@ -46,11 +46,28 @@ QColor ColorOf(const QBrush& brush) {
     return brush.style() == Qt::SolidPattern && brush.color().alpha() > 0 ? QColor(brush.color().rgb()) : QColor();
 }
 
+/// Word lets a tab stop past the right indent align text out into the margin, where a line here cannot reach. Such a
+/// stop aligns the text after it at the right, a point within the indent, so that it stays on its line: text that
+/// filled a line to its very end would break before its last word.
+void KeepTabsWithin(TParaStyle& style, int lineWidth) {
+    constexpr int Leeway = TwipsPerPoint;
+    const int end = lineWidth - style.RightIndent - Leeway;
+    if (end <= 0 || style.Tabs.empty() || style.Tabs.back().Position <= end)
+        return;
+    for (TTabStop tab : std::exchange(style.Tabs, {})) {
+        if (tab.Kind != TTabKind::Left && tab.Position > end)
+            tab = {end, TTabKind::Right, tab.Leader};
+        style.SetTab(tab);
+    }
+}
+
 /// Qt measures tab stops from the start of the line, and knows no stop at a hanging indent.
-QList<QTextOption::Tab> LineTabs(TParaStyle style) {
+QList<QTextOption::Tab> LineTabs(TParaStyle style, int lineWidth) {
     const double lineStart = ToPixels(style.LeftIndent) + ToPixels(style.FirstIndent);
     if (style.FirstIndent < 0)
         style.SetTab({style.LeftIndent});
+    if (lineWidth > 0)
+        KeepTabsWithin(style, lineWidth);
     QList<QTextOption::Tab> tabs;
     for (const TTabStop& tab : style.Tabs)
         if (ToPixels(tab.Position) > lineStart)
@@ -175,7 +192,7 @@ QTextCharFormat LabelFormat(TCharStyle mark) {
     return format;
 }
 
-QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch) {
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch, int lineWidth) {
     QTextBlockFormat format;
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -205,7 +222,7 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
         format.setBackground(style.Background);
     if (!style.Tabs.empty())
         format.setProperty(TextProperty::Tabs, QVariant::fromValue(style.Tabs));
-    if (const QList<QTextOption::Tab> tabs = LineTabs(style); !tabs.isEmpty())
+    if (const QList<QTextOption::Tab> tabs = LineTabs(style, lineWidth); !tabs.isEmpty())
         format.setTabPositions(tabs);
     if (style.List) {
         format.setProperty(TextProperty::List, QVariant::fromValue(style.List));

@@ -59,8 +59,10 @@ int ToTwips(double pixels);
 
 QTextCharFormat ToFormat(const TCharStyle& style);
 /// `tallest` is the style of the paragraph's tallest text, which gives its lines their height. Without it they take
-/// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch.
-QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr, int linePitch = 0);
+/// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch. Where `lineWidth` is known, in twips,
+/// tab stops past the end of the lines keep the text after them on its line.
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr, int linePitch = 0,
+                          int lineWidth = 0);
 QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding);
 
 /// `base` is the document's default font.

@@ -1,6 +1,8 @@
 #include "base/ZipWriter.h"
+#include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
 #include <QFile>
@@ -227,6 +229,37 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOfAFooterOnItsLine) {
                 EXPECT_NEAR(at.y(), words[0].second.y(), 0.5) << kind << ' ' << position << ' ' << word;
             EXPECT_GT(words[1].second.x(), 72 + 5.5 * 72) << kind << ' ' << position;
         }
+    }
+}
+
+TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCells) {
+    // Letter paper: RTF's margins of 1.25 inches leave lines of 6 inches, DOCX's of an inch 6.5 inches; the cell's
+    // lines end 108 twips before its right edge.
+    const QByteArray body = R"({\rtf1\pard\tqr\tx10080 Start\tab Page 3 of 4\par})";
+    const QByteArray cell =
+        R"({\rtf1\trowd\trgaph108\cellx4000\pard\intbl\tqr\tx4500 Start\tab Page 3 of 4\cell\row\pard\par})";
+    const QByteArray docx = Docx("<w:p><w:pPr><w:tabs><w:tab w:val='right' w:pos='10080'/></w:tabs></w:pPr>"
+                                 "<w:r><w:t>Start</w:t><w:tab/><w:t>Page 3 of 4</w:t></w:r></w:p>",
+                                 {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+        double LineEnd; ///< In points from the paper's left edge.
+    } cases[] = {
+        {"rtf", body, 522},
+        {"rtf cell", cell, 90 + (4000 - 108) / 20.0},
+        {"docx", docx, 540},
+        {"doc", WriteDoc(ReadRtf(AsBytes(body))), 522},
+        {"doc cell", WriteDoc(ReadRtf(AsBytes(cell))), 90 + (4000 - 108) / 20.0},
+    };
+    for (const auto& c : cases) {
+        const auto words = PrintedWords(c.File);
+        ASSERT_EQ(words.size(), 5u) << c.Name;
+        for (const auto& [word, at] : words)
+            EXPECT_NEAR(at.y(), words[0].second.y(), 0.5) << c.Name << ' ' << word.toStdString();
+        // "Page 3 of 4" ends near the line's end.
+        EXPECT_GT(words[1].second.x(), c.LineEnd - 72) << c.Name;
+        EXPECT_LT(words[4].second.x(), c.LineEnd) << c.Name;
     }
 }
 
