@@ -113,6 +113,8 @@ private:
 
     QTextCursor AppendingCursor();
     void PrepareLayout(QMarginsF margins);
+    /// Gives each block and table of the body the room at its left, in pixels, by which the body is laid out wider.
+    void SetIndentRoom(double room);
     void RenewLayout();
     void PlaceFloats();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
@@ -179,6 +181,7 @@ private:
     bool FIsPrepared = false;
     bool FIsPaginated = false;
     QMarginsF FBodyMargins;
+    double FIndentRoom = 0; ///< In pixels: how far the text's indents reach into its left margin.
     std::optional<double> FFlowWidth;
 
     /// The first page of each section after the first, and whether the section starts there or on the next page.

@@ -213,7 +213,7 @@ private:
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
         for (int r = 0; r < source.rows(); ++r) {
-            TStoryRow row = {ToTwips(format.leftMargin())};
+            TStoryRow row = {ToTwips(format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom))};
             bool isWanted = false;
             for (int c = 0, span = 1; c < source.columns(); c += span) {
                 const QTextTableCell cell = source.cellAt(r, c);

@@ -240,8 +240,9 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
     style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
     const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset);
-    style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : format.leftMargin()) / DeviceUnitsPerPixel);
-    style.RightIndent = ToTwips((style.RightToLeft ? format.leftMargin() : rightMargin) / DeviceUnitsPerPixel);
+    const double leftMargin = format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom);
+    style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : leftMargin) / DeviceUnitsPerPixel);
+    style.RightIndent = ToTwips((style.RightToLeft ? leftMargin : rightMargin) / DeviceUnitsPerPixel);
     style.FirstIndent = ToTwips(format.textIndent() / DeviceUnitsPerPixel);
     style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
                                                                       : ToTwips(format.topMargin());

@@ -39,6 +39,9 @@ enum {
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,
+    /// Only while laid out: the room, in the units of the format's margins, that is added to the left of a block or
+    /// table of a text whose indents reach into its margin.
+    IndentRoom,
     /// Of a table that floats, a text box or a table beside the text: its side and its place, without its content,
     /// which is the table's.
     FloatingBox,

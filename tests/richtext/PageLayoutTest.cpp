@@ -263,6 +263,40 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCe
     }
 }
 
+TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
+    // Margins of 1.25 inches: "Out" half an inch into the margin, "Hang" a quarter, the others at the margin.
+    const QByteArray rtf = R"({\rtf1\pard\li-720 Out\par\pard\fi-360 Hang\line next\par\pard In\par)"
+                           R"(\trowd\cellx3000\pard\intbl Cell\cell\row\pard\par})";
+    const QByteArray docx = Docx("<w:p><w:pPr><w:ind w:left='-720'/></w:pPr><w:r><w:t>Out</w:t></w:r></w:p>"
+                                 "<w:p><w:pPr><w:ind w:hanging='360'/></w:pPr><w:r><w:t>Hang</w:t><w:br/>"
+                                 "<w:t>next</w:t></w:r></w:p><w:p><w:r><w:t>In</w:t></w:r></w:p>"
+                                 "<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:r>"
+                                 "<w:t>Cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"
+                                 "<w:sectPr><w:pgMar w:left='1800' w:right='1800'/></w:sectPr>",
+                                 {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf}, {"docx", docx}, {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))}};
+    for (const auto& c : cases) {
+        std::map<QString, double> left;
+        for (const auto& [word, at] : PrintedWords(c.File))
+            left[word] = at.x();
+        EXPECT_NEAR(left["Out"], 90 - 36, 0.5) << c.Name;
+        EXPECT_NEAR(left["Hang"], 90 - 18, 0.5) << c.Name;
+        EXPECT_NEAR(left["next"], 90, 0.5) << c.Name;
+        EXPECT_NEAR(left["In"], 90, 0.5) << c.Name;
+        EXPECT_NEAR(left["Cell"], 90 + 108 / 20.0, 6) << c.Name;
+        // The indents are the file's, whatever room the layout keeps.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        EXPECT_EQ(ParagraphWith(story, "Out").Style.LeftIndent, -720) << c.Name;
+        EXPECT_EQ(story[1].Paragraph()->Style.FirstIndent, -360) << c.Name;
+        EXPECT_EQ(ParagraphWith(story, "In").Style.LeftIndent, 0) << c.Name;
+    }
+}
+
 TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
     const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
