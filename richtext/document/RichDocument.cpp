@@ -311,8 +311,9 @@ void TRichDocument::SetIndentRoom(double room) {
     }
     // A box floating at the right keeps its left edge, where the text beside it ends.
     for (QTextFrame* frame : rootFrame()->childFrames())
-        if (QTextFormat format = frame->frameFormat(); format.toFrameFormat().position() != QTextFrameFormat::FloatRight &&
-                                                       widen(format, QTextFormat::FrameLeftMargin, 1))
+        if (QTextFormat format = frame->frameFormat();
+            format.toFrameFormat().position() != QTextFrameFormat::FloatRight &&
+            widen(format, QTextFormat::FrameLeftMargin, 1))
             frame->setFrameFormat(format.toFrameFormat());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "richtext/document/LineMetrics.h"
+#include "richtext/document/ListLabels.h"
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/document/TurnedText.h"
@@ -427,8 +428,13 @@ private:
         // The pages show a footnote at their foot, not in the flow.
         if (style.IsClipped || style.Footnote != 0)
             FCursor.block().setVisible(false);
-        if (style.List && FCursor.atBlockStart())
-            FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
+        if (style.List && FCursor.atBlockStart()) {
+            const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
+            const QString label = FCounter.Next(style.List, style.ListLevel);
+            const QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
+            FCursor.insertText(label, format);
+            AlignLabel(FCursor.block(), level, label, format);
+        }
         style.List = nullptr;
         style.StartsSection = false;
         for (const TStoryRun& run : paragraph.Runs) {

@@ -22,7 +22,8 @@ TTabLeader LeaderAfter(const QTextBlockFormat& format, double x) {
     if (stop == stops.end())
         return TTabLeader::None;
     // A hanging indent is a stop of its own, which numbers of lists reach.
-    const double hanging = (format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom)) / DeviceUnitsPerPixel;
+    const double hanging =
+        (format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom)) / DeviceUnitsPerPixel;
     if (format.textIndent() < 0 && hanging > x + 1 && hanging < ToPixels(stop->Position))
         return TTabLeader::None;
     return stop->Leader;

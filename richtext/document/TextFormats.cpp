@@ -243,7 +243,8 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     const double leftMargin = format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom);
     style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : leftMargin) / DeviceUnitsPerPixel);
     style.RightIndent = ToTwips((style.RightToLeft ? leftMargin : rightMargin) / DeviceUnitsPerPixel);
-    style.FirstIndent = ToTwips(format.textIndent() / DeviceUnitsPerPixel);
+    style.FirstIndent =
+        ToTwips((format.textIndent() + format.doubleProperty(TextProperty::LabelShift)) / DeviceUnitsPerPixel);
     style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
                                                                       : ToTwips(format.topMargin());
     style.SpaceAfter = format.hasProperty(TextProperty::SpaceAfter) ? format.intProperty(TextProperty::SpaceAfter)

@@ -42,6 +42,9 @@ enum {
     /// Only while laid out: the room, in the units of the format's margins, that is added to the left of a block or
     /// table of a text whose indents reach into its margin.
     IndentRoom,
+    /// Of a block whose list label is centred or aligned right: how far its first line starts before its indent, in
+    /// the units of its indent.
+    LabelShift,
     /// Of a table that floats, a text box or a table beside the text: its side and its place, without its content,
     /// which is the table's.
     FloatingBox,

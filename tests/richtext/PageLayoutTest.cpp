@@ -917,6 +917,51 @@ TEST(PageLayout, KernsLettersOnlyWhereTheDocumentAsksFromItsSizeOn) {
     }
 }
 
+TEST(PageLayout, GivesListLabelsTheLookAndAlignmentOfTheirLevel) {
+    // The label "9." ends at the start of the first line, half an inch in; the text follows at the hanging indent.
+    const QByteArray rtf =
+        R"({\rtf1{\colortbl;\red255\green0\blue0;}{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\leveljc2)"
+        R"(\levelstartat9{\leveltext\'02\'00.;}{\levelnumbers\'01;}\b\fs32\cf1}\listid1}}{\*\listoverridetable)"
+        R"({\listoverride\listid1\listoverridecount0\ls1}}\pard\ls1\li1440\fi-720 Item\par})";
+    const QByteArray numbering =
+        "<w:abstractNum w:abstractNumId='0'><w:lvl w:ilvl='0'><w:start w:val='9'/><w:numFmt w:val='decimal'/>"
+        "<w:lvlText w:val='%1.'/><w:lvlJc w:val='right'/><w:pPr><w:ind w:left='1440' w:hanging='720'/></w:pPr>"
+        "<w:rPr><w:b/><w:color w:val='FF0000'/><w:sz w:val='32'/></w:rPr></w:lvl></w:abstractNum>"
+        "<w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>";
+    const QByteArray docx = Docx("<w:p><w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr></w:pPr>"
+                                 "<w:r><w:t>Item</w:t></w:r></w:p>"
+                                 "<w:sectPr><w:pgMar w:left='1800' w:right='1800'/></w:sectPr>",
+                                 {{"numbering", numbering}});
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf},
+                 {"docx", docx},
+                 {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))},
+                 {"docx saved", WriteDocument(*Open(rtf), TDocumentFormat::Docx)},
+                 {"rtf saved", WriteDocument(*Open(docx), TDocumentFormat::Rtf)},
+                 {"doc saved", WriteDocument(*Open(docx), TDocumentFormat::Doc)}};
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const QTextCharFormat label = document->begin().begin().fragment().charFormat();
+        EXPECT_EQ(document->begin().text(), "9.\tItem") << c.Name;
+        EXPECT_EQ(label.fontWeight(), QFont::Bold) << c.Name;
+        EXPECT_EQ(label.fontPointSize(), 16) << c.Name;
+        EXPECT_EQ(label.foreground().color(), QColor(Qt::red)) << c.Name;
+        // The paragraph's own text keeps its look.
+        EXPECT_NE(document->begin().begin().operator++().fragment().charFormat().fontWeight(), QFont::Bold) << c.Name;
+        std::map<QString, double> left;
+        for (const auto& [word, at] : PrintedWords(c.File))
+            left[word] = at.x();
+        // "9." in 16 points is about 12 points wide.
+        EXPECT_NEAR(left["9."], 90 + 36 - 12, 3) << c.Name;
+        EXPECT_NEAR(left["Item"], 90 + 72, 0.5) << c.Name;
+        // Saved again, the paragraph keeps its own indents.
+        const TParagraph& item = ParagraphWith(document->Model().Body, "Item");
+        EXPECT_EQ(item.Style.FirstIndent, -720) << c.Name;
+    }
+}
+
 TEST(PageLayout, SpacesParagraphsAsWordDoes) {
     const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>
         <w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)";
