@@ -229,7 +229,8 @@ private:
                 row.Cells.push_back(ExtractCell(cell, format, cellWidth, cell.row() < r));
                 if (cell.row() == r && cellFormat.hasProperty(TextProperty::RowHeight)) {
                     row.Height = cellFormat.intProperty(TextProperty::RowHeight);
-                    table.CellPadding = ToTwips(cellFormat.leftPadding());
+                    table.CellPadding =
+                        ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
             }
             if (isWanted)

@@ -217,8 +217,24 @@ struct TGridCell {
     const TStory* Content = nullptr;
     /// Where its lines are turned: what its first block shows in their place.
     QTextImageFormat Turned;
-    int LineWidth = 0; ///< In twips.
+    int LineWidth = 0;  ///< In twips.
+    int IndentRoom = 0; ///< In twips: how far the indents of its paragraphs reach into its padding at the left.
 };
+
+/// Qt holds a block's margin within its cell, where Word lets an indent reach out into the cell's padding: the cell
+/// gives that much of its padding to the room of its paragraphs, in twips.
+int CellIndentRoom(const TStory& content, int padding) {
+    int reach = 0;
+    for (const TStoryBlock& block : content) {
+        const TParagraph* paragraph = block.Paragraph();
+        // A table in the cell would move with the cell's text.
+        if (!paragraph)
+            return 0;
+        if (!paragraph->Style.RightToLeft)
+            reach = std::max(reach, -paragraph->Style.LeftIndent);
+    }
+    return std::clamp(reach, 0, padding);
+}
 
 TGridCell FillerCell(int span) {
     QTextTableCellFormat format;
@@ -271,8 +287,14 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
         ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
         (last ? ToPixels(std::max(last->Style.SpaceAfter, 0) + BorderRoom(cell.Content, cell.Content.size() - 1).second)
               : 0));
-    if (!isTurned)
-        return {format, &cell.Content, {}, cell.Width - padding - paddingRight};
+    if (!isTurned) {
+        const int room = CellIndentRoom(cell.Content, padding);
+        if (room > 0) {
+            format.setLeftPadding(ToPixels(padding - room));
+            format.setProperty(TextProperty::IndentRoom, ToPixels(room));
+        }
+        return {format, &cell.Content, {}, cell.Width - padding - paddingRight, room};
+    }
     // Turned lines start at the foot of a taller row where they run upward, at its top where they run downward.
     format.setProperty(TextProperty::TextFlow, int(cell.Flow));
     format.setVerticalAlignment(cell.Flow == TTextFlow::Upward ? QTextCharFormat::AlignBottom
@@ -382,10 +404,16 @@ private:
                                 FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
+        QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth);
+        if (FIndentRoom > 0) {
+            const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
+            format.setLeftMargin(format.leftMargin() + room);
+            format.setProperty(TextProperty::IndentRoom, room);
+        }
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style, tallest, FRules.LinePitch, lineWidth), markFormat);
+            FCursor.insertBlock(format, markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style, tallest, FRules.LinePitch, lineWidth));
+            FCursor.setBlockFormat(format);
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
         }
@@ -532,6 +560,7 @@ private:
             TFlowRules rules = FRules;
             rules.LineWidths.assign(1, cell.LineWidth);
             TStoryInserter inner(FCursor, FCounter, FDepth + 1, rules, cell.Format);
+            inner.FIndentRoom = cell.IndentRoom;
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Turned.hasProperty(TextProperty::TurnedText)) {
@@ -563,6 +592,7 @@ private:
     int FDepth;
     TFlowRules FRules;
     size_t FSection = 0;         ///< Of the body, for the length of its lines.
+    int FIndentRoom = 0;         ///< In twips, added at the left of each block.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;

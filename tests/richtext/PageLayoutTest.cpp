@@ -264,14 +264,18 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCe
 }
 
 TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
-    // Margins of 1.25 inches: "Out" half an inch into the margin, "Hang" a quarter, the others at the margin.
+    // Margins of 1.25 inches: "Out" half an inch into the margin, "Hang" a quarter, the others at the margin; "Cell"
+    // reaches into the padding of its cell, which the row below keeps.
     const QByteArray rtf = R"({\rtf1\pard\li-720 Out\par\pard\fi-360 Hang\line next\par\pard In\par)"
-                           R"(\trowd\cellx3000\pard\intbl Cell\cell\row\pard\par})";
+                           R"(\trowd\trgaph108\cellx3000\pard\intbl\li-108 Cell\cell\row)"
+                           R"(\trowd\trgaph108\cellx3000\pard\intbl Plain\cell\row\pard\par})";
     const QByteArray docx = Docx("<w:p><w:pPr><w:ind w:left='-720'/></w:pPr><w:r><w:t>Out</w:t></w:r></w:p>"
                                  "<w:p><w:pPr><w:ind w:hanging='360'/></w:pPr><w:r><w:t>Hang</w:t><w:br/>"
                                  "<w:t>next</w:t></w:r></w:p><w:p><w:r><w:t>In</w:t></w:r></w:p>"
-                                 "<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:r>"
-                                 "<w:t>Cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"
+                                 "<w:tbl><w:tblPr><w:tblCellMar><w:left w:w='108' w:type='dxa'/></w:tblCellMar>"
+                                 "</w:tblPr><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:pPr>"
+                                 "<w:ind w:left='-108'/></w:pPr><w:r><w:t>Cell</w:t></w:r></w:p></w:tc></w:tr><w:tr>"
+                                 "<w:tc><w:p><w:r><w:t>Plain</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"
                                  "<w:sectPr><w:pgMar w:left='1800' w:right='1800'/></w:sectPr>",
                                  {});
     const struct {
@@ -286,7 +290,7 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
         EXPECT_NEAR(left["Hang"], 90 - 18, 0.5) << c.Name;
         EXPECT_NEAR(left["next"], 90, 0.5) << c.Name;
         EXPECT_NEAR(left["In"], 90, 0.5) << c.Name;
-        EXPECT_NEAR(left["Cell"], 90 + 108 / 20.0, 6) << c.Name;
+        EXPECT_NEAR(left["Cell"], left["Plain"] - 108 / 20.0, 0.5) << c.Name;
         // The indents are the file's, whatever room the layout keeps.
         const auto document = Open(c.File);
         WritePdf(*document, {});
@@ -294,6 +298,10 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
         EXPECT_EQ(ParagraphWith(story, "Out").Style.LeftIndent, -720) << c.Name;
         EXPECT_EQ(story[1].Paragraph()->Style.FirstIndent, -360) << c.Name;
         EXPECT_EQ(ParagraphWith(story, "In").Style.LeftIndent, 0) << c.Name;
+        EXPECT_EQ(ParagraphWith(story, "Cell").Style.LeftIndent, -108) << c.Name;
+        const auto table = std::ranges::find_if(story, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(table, story.end()) << c.Name;
+        EXPECT_EQ(table->Table()->CellPadding, 108) << c.Name;
     }
 }
 
