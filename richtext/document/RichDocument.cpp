@@ -332,7 +332,8 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
             room = std::max(room, -left / DeviceUnitsPerPixel);
     }
     room = std::min(room, margins.left());
-    if (room != FIndentRoom)
+    // Text appended since the last layout may lack the room.
+    if (room > 0 || FIndentRoom > 0)
         SetIndentRoom(FIndentRoom = room);
     QTextFrameFormat format = rootFrame()->frameFormat();
     format.setLeftMargin(margins.left() - room);

@@ -69,6 +69,9 @@ public:
 
     // In layout units. The endless page has the margins too.
     QMarginsF BodyMargins() const { return FBodyMargins; }
+    /// In pixels: how far the body's indents reach into its left margin, which the layout keeps as room at the left of
+    /// each of its blocks and tables.
+    double IndentRoom() const { return FIndentRoom; }
     /// The page that the layout fills, one after another. Where the sections differ in their paper, it has room for
     /// the widest and the highest text of them.
     QSizeF PaperSize() const;

@@ -397,6 +397,9 @@ public:
         }
     }
 
+    /// In twips, added at the left of each block and table.
+    void SetIndentRoom(int room) { FIndentRoom = room; }
+
 private:
     void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
         const int lineWidth = FSection < FRules.LineWidths.size() && !FHidesBlocks ? FRules.LineWidths[FSection] : 0;
@@ -554,6 +557,10 @@ private:
         FCursor.setCharFormat({});
         QTextTable* inserted = FCursor.insertTable(1, int(cells.size()));
         format.setObjectIndex(inserted->objectIndex());
+        if (FIndentRoom > 0 && format.position() != QTextFrameFormat::FloatRight) {
+            format.setLeftMargin(format.leftMargin() + ToPixels(FIndentRoom));
+            format.setProperty(TextProperty::IndentRoom, ToPixels(FIndentRoom));
+        }
         inserted->setFrameFormat(format);
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
@@ -592,7 +599,7 @@ private:
     int FDepth;
     TFlowRules FRules;
     size_t FSection = 0;         ///< Of the body, for the length of its lines.
-    int FIndentRoom = 0;         ///< In twips, added at the left of each block.
+    int FIndentRoom = 0;         ///< In twips, added at the left of each block, and of each table of the story.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
@@ -607,7 +614,12 @@ void InsertStory(QTextCursor& cursor, const TStory& story, const TFlowRules& rul
     TListCounter counter;
     cursor.beginEditBlock();
     try {
-        TStoryInserter(cursor, counter, 0, rules).Insert(story);
+        TStoryInserter inserter(cursor, counter, 0, rules);
+        // Text put into a body that the layout has widened for its indents keeps that room too.
+        if (const auto* document = qobject_cast<const TRichDocument*>(cursor.document());
+            document && cursor.currentFrame() == document->rootFrame())
+            inserter.SetIndentRoom(int(std::lround(document->IndentRoom() * TwipsPerPixel)));
+        inserter.Insert(story);
     } catch (...) {
         cursor.endEditBlock();
         throw;

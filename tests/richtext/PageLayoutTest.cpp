@@ -1,6 +1,7 @@
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/document/StoryInserter.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
@@ -94,9 +95,8 @@ QStringList PrintedPages(const QByteArray& file) {
 }
 
 /// Where each word of the printed document begins on its page, in points, as an independent reader finds it.
-std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
-    const auto document = Open(file);
-    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+std::vector<std::pair<QString, QPointF>> PrintedWords(TRichDocument& document) {
+    const std::optional<QByteArray> pdf = WritePdf(document, {});
     if (!pdf)
         return {};
     const QString words = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
@@ -106,6 +106,10 @@ std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
     for (const QRegularExpressionMatch& match : word.globalMatch(words))
         found.emplace_back(match.captured(3), QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()));
     return found;
+}
+
+std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
+    return PrintedWords(*Open(file));
 }
 
 } // namespace
@@ -302,6 +306,15 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
         const auto table = std::ranges::find_if(story, [](const TStoryBlock& block) { return block.Table(); });
         ASSERT_NE(table, story.end()) << c.Name;
         EXPECT_EQ(table->Table()->CellPadding, 108) << c.Name;
+        // Text put in after the layout keeps to its own indent too.
+        QTextCursor end(document.get());
+        end.movePosition(QTextCursor::End);
+        InsertStory(end, ReadRtf(AsBytes(R"({\rtf1\pard Added\par\pard\li-360 Half\par})")).Body);
+        std::map<QString, double> added;
+        for (const auto& [word, at] : PrintedWords(*document))
+            added[word] = at.x();
+        EXPECT_NEAR(added["Added"], added["In"], 0.5) << c.Name;
+        EXPECT_NEAR(added["Half"], added["In"] - 18, 0.5) << c.Name;
     }
 }
 
