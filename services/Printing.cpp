@@ -111,15 +111,16 @@ bool PrintWholePages(QPrinter& printer, int pageCount, QSizeF paperInches, const
         printer.setFullPage(wasFull);
     });
     printer.setFullPage(true);
-    // A page of other paper than the one before takes it before it starts.
-    const auto takePaper = [&](int page) {
-        if (!paperOf || paperOf(page) == paperInches)
+    // A page of other paper than the one before takes it before it starts. The first takes its own too: the print
+    // dialog gives a paper of no standard size the printer's usual one.
+    const auto takePaper = [&](int page, bool isFirstPage = false) {
+        if (!paperOf || (!isFirstPage && paperOf(page) == paperInches))
             return;
         paperInches = paperOf(page);
         printer.setPageLayout(PaperLayout(paperInches * PointsPerInch));
     };
     if (!pages.empty())
-        takePaper(pages.front());
+        takePaper(pages.front(), true);
     QPainter painter;
     if (pages.empty() || !painter.begin(&printer))
         return false;

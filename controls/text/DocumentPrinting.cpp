@@ -36,10 +36,11 @@ bool PrintPages(TRichDocument& document, QPrinter& printer, QWidget* owner) {
         pagination.PaintPage(painter, page, target);
         return progress.Handler()(page);
     };
-    // Each section's pages on its own paper.
+    // Each section's pages on its own paper, which the print dialog may have replaced.
     const auto paperOf = [&](int page) { return pagination.PaperOf(page) / TRichDocument::LayoutDpi; };
+    const bool keepsPaper = document.HasOwnPaper() || pagination.HasSectionPapers();
     return PrintWholePages(printer, pagination.PageCount(), pagination.PaperOf(0) / TRichDocument::LayoutDpi, paint,
-                           pagination.HasSectionPapers() ? std::function<QSizeF(int)>(paperOf) : nullptr);
+                           keepsPaper ? std::function<QSizeF(int)>(paperOf) : nullptr);
 }
 
 QSizeF DocumentPaper(const TRichDocument& document) {

@@ -125,9 +125,13 @@ void TDocFormatting::ReadLevel(TByteReader& in, TDocList& list, int index) const
     level.Start = fixed.I32();
     level.Format = fixed.Enum8<TNumberFormat>();
     level.TabFollows = fixed.At(15).U8() == 0;
+    constexpr uint8_t AlignmentBits = 3;
+    level.Alignment = TLabelAlignment(std::min(fixed.At(5).U8() & AlignmentBits, int(TLabelAlignment::Right)));
     list.ParagraphSprms[index] = in.Bytes(fixed.At(25).U8());
-    const TDocCharacter label = Character({}, in.Bytes(fixed.At(24).U8()), {});
+    const TBytes labelSprms = in.Bytes(fixed.At(24).U8());
+    const TDocCharacter label = Character({}, labelSprms, {});
     level.SetPattern(in.Utf16(in.U16()), label.Style.Font);
+    level.SetLook(label.Style, Character(TListLevel::OtherStyle(), labelSprms, {}).Style);
 }
 
 void TDocFormatting::ReadOverride(TByteReader& in, TDocList& list) const {

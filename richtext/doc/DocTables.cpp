@@ -1,6 +1,7 @@
 #include "richtext/doc/DocTables.h"
 
 #include "richtext/doc/DocFile.h"
+#include "richtext/doc/SprmWriter.h"
 #include "richtext/model/Model.h"
 
 namespace {
@@ -53,14 +54,18 @@ QByteArray Style(uint16_t builtIn, bool isParagraph, QStringView name, uint16_t 
     return out.Take();
 }
 
-QByteArray Level(const TListLevel& level) {
+QByteArray Level(const TListLevel& level, const std::function<int(const QString&)>& fontNumber) {
+    constexpr int LabelSprmsSize = 24;
     QByteArray places;
     for (int i = 0; i < level.Pattern.size(); ++i)
         if (level.Pattern[i].unicode() < ListLevelCount)
             places += char(i + 1);
+    const QByteArray sprms = LabelSprms(level.Look, level.Look.Font ? fontNumber(*level.Look.Font) : 0).left(UINT8_MAX);
     TByteWriter out;
-    out.I32(level.Start).U8(uint8_t(level.Format)).U8(0).Bytes(places.leftJustified(ListLevelCount, 0, true));
-    return out.U8(level.TabFollows ? 0 : 1).Fill(12).U16(level.Pattern.size()).Utf16(level.Pattern).Take();
+    out.I32(level.Start).U8(uint8_t(level.Format)).U8(uint8_t(level.Alignment));
+    out.Bytes(places.leftJustified(ListLevelCount, 0, true)).U8(level.TabFollows ? 0 : 1).Fill(12);
+    out.PatchU8(LabelSprmsSize, uint8_t(sprms.size()));
+    return out.Bytes(sprms).U16(level.Pattern.size()).Utf16(level.Pattern).Take();
 }
 
 } // namespace
@@ -136,7 +141,8 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     return out.Fill(Size - out.Size()).Take();
 }
 
-std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists) {
+std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists,
+                                                  const std::function<int(const QString&)>& fontNumber) {
     TByteWriter heads;
     QByteArray levels;
     heads.U16(lists.size());
@@ -144,7 +150,7 @@ std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists) {
         heads.U32(id).U32(id);
         for (const TListLevel& level : lists[id - 1]->Levels) {
             heads.U16(NoStyle);
-            levels += Level(level);
+            levels += Level(level, fontNumber);
         }
         heads.U16(0);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/ByteWriter.h"
 #include "readers/documents/SummaryInformation.h"
 #include "readers/documents/word/WordBinary.h"
@@ -29,7 +31,9 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 
 /// The heads of the lists, and their levels, which follow them without being counted as part of the table.
-std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists);
+/// `fontNumber` gives the number of a font that a label names.
+std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists,
+                                                  const std::function<int(const QString&)>& fontNumber);
 QByteArray ListInstances(const TListTable& lists);
 
 /// The file information block of Word 97.

@@ -132,12 +132,14 @@ private:
                                          .U32(TextStart)
                                          .U16(0)
                                          .Take());
+        // The lists' labels name fonts too.
+        const auto [heads, levels] =
+            ListDefinitions(FLists.Items(), [&](const QString& font) { return FFonts.Number(font); });
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
         AddTable(TWordTable::Properties,
                  DocumentProperties(counts, page.AddsParagraphSpaces, page.HasEvenPages, page.TabWidth));
         if (FLists.Items().empty())
             return;
-        const auto [heads, levels] = ListDefinitions(FLists.Items());
         AddTable(TWordTable::Lists, heads);
         FTables.Bytes(levels);
         AddTable(TWordTable::ListOverrides, ListInstances(FLists.Items()));

@@ -121,6 +121,21 @@ QByteArray Sprm(TSprm sprm, uint32_t value) {
     return Sprm(sprm, TByteWriter().U32(value).Take().left(OperandSize(sprm)));
 }
 
+QByteArray LabelSprms(const TLabelLook& look, int fontNumber) {
+    QByteArray sprms;
+    if (look.Font)
+        sprms += Sprm(TSprm::Font, fontNumber) + Sprm(TSprm::OtherFont, fontNumber);
+    for (const auto& [sprm, on] :
+         {std::pair(TSprm::Bold, look.Bold), {TSprm::Italic, look.Italic}, {TSprm::Caps, look.Caps}})
+        if (on)
+            sprms += Sprm(sprm, *on ? 1 : 0);
+    if (look.HalfPoints)
+        sprms += Sprm(TSprm::FontSize, *look.HalfPoints);
+    if (look.Color)
+        sprms += Sprm(TSprm::Color80, ColorIndex(*look.Color)) + Sprm(TSprm::Color, ToColorRef(*look.Color));
+    return sprms;
+}
+
 QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
     QByteArray sprms = Sprm(TSprm::Font, fontNumber) + Sprm(TSprm::OtherFont, fontNumber) +
                        Sprm(TSprm::FontSize, style.HalfPoints) + SprmIf(style.Bold, TSprm::Bold) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/doc/Sprms.h"
+#include "richtext/model/Lists.h"
 #include "richtext/model/Model.h"
 
 // The model's formatting as the modifiers of Word's binary format.
@@ -11,6 +12,8 @@ constexpr size_t MaxDocCells = 63;
 QByteArray Sprm(TSprm sprm, uint32_t value);
 
 QByteArray CharacterSprms(const TCharStyle& style, int fontNumber);
+/// What a list label has of its own; `fontNumber` is that of the font it names.
+QByteArray LabelSprms(const TLabelLook& look, int fontNumber);
 
 /// `listNumber` counts from 1.
 QByteArray ParagraphSprms(const TParaStyle& style, int listNumber);

@@ -1,8 +1,11 @@
 #include "richtext/document/ListLabels.h"
 
+#include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/model/Lists.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -49,9 +52,45 @@ void UpdateListLabels(QTextDocument& document) {
         if (present == label && LabelLength(block) == label.size())
             continue;
         // A label that only gets a new number keeps its look.
-        const QTextCharFormat look = (pieces.empty() ? QTextCursor(block) : pieces.front()).charFormat();
+        const TListLevel* level =
+            style.List ? &style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)] : nullptr;
+        TCharStyle look =
+            ToStyle((pieces.empty() ? QTextCursor(block) : pieces.front()).charFormat(), document.defaultFont());
+        if (pieces.empty() && level)
+            look = level->LookOver(look);
         for (QTextCursor& piece : pieces)
             piece.removeSelectedText();
-        QTextCursor(block).insertText(label, LabelFormat(ToStyle(look, document.defaultFont())));
+        const QTextCharFormat format = LabelFormat(look);
+        QTextCursor(block).insertText(label, format);
+        if (level)
+            AlignLabel(block, *level, label, format);
     }
+}
+
+void AlignLabel(const QTextBlock& block, const TListLevel& level, const QString& label, const QTextCharFormat& format) {
+    QTextBlockFormat paragraph = block.blockFormat();
+    const double had = paragraph.doubleProperty(TextProperty::LabelShift);
+    double shift = 0;
+    if (level.Alignment != TLabelAlignment::Left) {
+        // The tab or blank after the label is no part of it.
+        QString shown = label;
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        const QFont font = format.font().resolve(block.document()->defaultFont());
+        const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
+        shift = metrics.horizontalAdvance(shown) / (level.Alignment == TLabelAlignment::Center ? 2 : 1);
+    }
+    if (shift == had)
+        return;
+    paragraph.setTextIndent(paragraph.textIndent() - (shift - had));
+    // Qt measures tab stops from the start of the line.
+    QList<QTextOption::Tab> tabs = paragraph.tabPositions();
+    for (QTextOption::Tab& tab : tabs)
+        tab.position += (shift - had) / DeviceUnitsPerPixel;
+    paragraph.setTabPositions(tabs);
+    if (shift > 0)
+        paragraph.setProperty(TextProperty::LabelShift, shift);
+    else
+        paragraph.clearProperty(TextProperty::LabelShift);
+    QTextCursor(block).setBlockFormat(paragraph);
 }

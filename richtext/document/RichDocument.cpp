@@ -173,7 +173,10 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
     ClipExactRows(model.Body, FPage.LinePitch);
-    InsertStory(cursor, model.Body, {FPage.LinePitch, FPage.AddsParagraphSpaces});
+    TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
+    for (size_t i = 0; i <= FPage.LaterSections.size(); ++i)
+        rules.LineWidths.push_back(SectionSetup(i).TextWidth());
+    InsertStory(cursor, model.Body, rules);
     RenewLayout();
 }
 
@@ -293,12 +296,58 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocum
     painter->restore();
 }
 
+void TRichDocument::SetIndentRoom(double room) {
+    // Gives the format `room` more at its left than it has of its own.
+    const auto widen = [&](QTextFormat& format, int margin, double unitsPerPixel) {
+        const double had = format.doubleProperty(TextProperty::IndentRoom);
+        if (had == room * unitsPerPixel)
+            return false;
+        format.setProperty(margin, format.doubleProperty(margin) + room * unitsPerPixel - had);
+        if (room > 0)
+            format.setProperty(TextProperty::IndentRoom, room * unitsPerPixel);
+        else
+            format.clearProperty(TextProperty::IndentRoom);
+        return true;
+    };
+    const TLayoutEdit edit(*this);
+    QTextCursor cursor(this);
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        if (QTextCursor(block).currentFrame() != rootFrame())
+            continue;
+        QTextFormat format = block.blockFormat();
+        if (widen(format, QTextFormat::BlockLeftMargin, DeviceUnitsPerPixel)) {
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(format.toBlockFormat());
+        }
+    }
+    // A box floating at the right keeps its left edge, where the text beside it ends.
+    for (QTextFrame* frame : rootFrame()->childFrames())
+        if (QTextFormat format = frame->frameFormat();
+            format.toFrameFormat().position() != QTextFrameFormat::FloatRight &&
+            widen(format, QTextFormat::FrameLeftMargin, 1))
+            frame->setFrameFormat(format.toFrameFormat());
+}
+
 void TRichDocument::PrepareLayout(QMarginsF margins) {
     setPageSize(NoLayout);
     documentLayout()->setPaintDevice(LayoutDevice());
     documentLayout()->registerHandler(QTextFormat::ImageObject, this);
+    // Qt holds a block's margin within its frame (not the indent of its first line), where Word lets an indent reach
+    // out into the page's margin: the text is laid out wider by the farthest such indent, and every block and table
+    // of it keeps that room at its left.
+    double room = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat own = block.blockFormat();
+        const double left = own.leftMargin() - own.doubleProperty(TextProperty::IndentRoom);
+        if (left < 0 && QTextCursor(block).currentFrame() == rootFrame())
+            room = std::max(room, -left / DeviceUnitsPerPixel);
+    }
+    room = std::min(room, margins.left());
+    // Text appended since the last layout may lack the room.
+    if (room > 0 || FIndentRoom > 0)
+        SetIndentRoom(FIndentRoom = room);
     QTextFrameFormat format = rootFrame()->frameFormat();
-    format.setLeftMargin(margins.left());
+    format.setLeftMargin(margins.left() - room);
     format.setTopMargin(margins.top());
     format.setRightMargin(margins.right());
     format.setBottomMargin(margins.bottom());

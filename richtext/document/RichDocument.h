@@ -69,6 +69,9 @@ public:
 
     // In layout units. The endless page has the margins too.
     QMarginsF BodyMargins() const { return FBodyMargins; }
+    /// In pixels: how far the body's indents reach into its left margin, which the layout keeps as room at the left of
+    /// each of its blocks and tables.
+    double IndentRoom() const { return FIndentRoom; }
     /// The page that the layout fills, one after another. Where the sections differ in their paper, it has room for
     /// the widest and the highest text of them.
     QSizeF PaperSize() const;
@@ -113,6 +116,8 @@ private:
 
     QTextCursor AppendingCursor();
     void PrepareLayout(QMarginsF margins);
+    /// Gives each block and table of the body the room at its left, in pixels, by which the body is laid out wider.
+    void SetIndentRoom(double room);
     void RenewLayout();
     void PlaceFloats();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
@@ -183,6 +188,7 @@ private:
     bool FIsPrepared = false;
     bool FIsPaginated = false;
     QMarginsF FBodyMargins;
+    double FIndentRoom = 0; ///< In pixels: how far the text's indents reach into its left margin.
     std::optional<double> FFlowWidth;
 
     /// The first page of each section after the first, and whether the section starts there or on the next page.

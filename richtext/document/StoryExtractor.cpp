@@ -219,7 +219,7 @@ private:
         if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
             table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
         for (int r = 0; r < source.rows(); ++r) {
-            TStoryRow row = {ToTwips(format.leftMargin())};
+            TStoryRow row = {ToTwips(format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom))};
             bool isWanted = false;
             for (int c = 0, span = 1; c < source.columns(); c += span) {
                 const QTextTableCell cell = source.cellAt(r, c);
@@ -239,7 +239,8 @@ private:
                     row.IsExactHeight = height < 0;
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
-                    table.CellPadding = ToTwips(cellFormat.leftPadding());
+                    table.CellPadding =
+                        ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
             }
             if (isWanted)

@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "richtext/document/LineMetrics.h"
+#include "richtext/document/ListLabels.h"
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/document/TurnedText.h"
@@ -259,7 +260,24 @@ struct TGridCell {
     const TStory* Content = nullptr;
     /// Where its lines are turned: what its first block shows in their place.
     QTextImageFormat Turned;
+    int LineWidth = 0;  ///< In twips.
+    int IndentRoom = 0; ///< In twips: how far the indents of its paragraphs reach into its padding at the left.
 };
+
+/// Qt holds a block's margin within its cell, where Word lets an indent reach out into the cell's padding: the cell
+/// gives that much of its padding to the room of its paragraphs, in twips.
+int CellIndentRoom(const TStory& content, int padding) {
+    int reach = 0;
+    for (const TStoryBlock& block : content) {
+        const TParagraph* paragraph = block.Paragraph();
+        // A table in the cell would move with the cell's text.
+        if (!paragraph)
+            return 0;
+        if (!paragraph->Style.RightToLeft)
+            reach = std::max(reach, -paragraph->Style.LeftIndent);
+    }
+    return std::clamp(reach, 0, padding);
+}
 
 TGridCell FillerCell(int span) {
     QTextTableCellFormat format;
@@ -312,8 +330,14 @@ TGridCell GridCell(const TStoryCell& cell, const TTableGrid::TPlace& place, cons
         ToPixels(paddingBelow) + ToPixels(spareHeight) - above +
         (last ? ToPixels(std::max(last->Style.SpaceAfter, 0) + BorderRoom(cell.Content, cell.Content.size() - 1).second)
               : 0));
-    if (!isTurned)
-        return {format, &cell.Content};
+    if (!isTurned) {
+        const int room = CellIndentRoom(cell.Content, padding);
+        if (room > 0) {
+            format.setLeftPadding(ToPixels(padding - room));
+            format.setProperty(TextProperty::IndentRoom, ToPixels(room));
+        }
+        return {format, &cell.Content, {}, cell.Width - padding - paddingRight, room};
+    }
     // Turned lines start at the foot of a taller row where they run upward, at its top where they run downward.
     format.setProperty(TextProperty::TextFlow, int(cell.Flow));
     format.setVerticalAlignment(cell.Flow == TTextFlow::Upward ? QTextCharFormat::AlignBottom
@@ -422,18 +446,28 @@ public:
         }
     }
 
+    /// In twips, added at the left of each block and table.
+    void SetIndentRoom(int room) { FIndentRoom = room; }
+
 private:
     void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
+        const int lineWidth = FSection < FRules.LineWidths.size() && !FHidesBlocks ? FRules.LineWidths[FSection] : 0;
         style.PageBreakBefore = !FHidesBlocks && (std::exchange(FBreakPending, false) || style.PageBreakBefore) &&
                                 FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (style.PageBreakBefore && !FIsInFreshBlock)
             KeepSpaceOnItsPage();
+        QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth);
+        if (FIndentRoom > 0) {
+            const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
+            format.setLeftMargin(format.leftMargin() + room);
+            format.setProperty(TextProperty::IndentRoom, room);
+        }
         if (!std::exchange(FIsInFreshBlock, false)) {
-            FCursor.insertBlock(ToFormat(style, tallest, FRules.LinePitch), markFormat);
+            FCursor.insertBlock(format, markFormat);
         } else if (FCursor.block().length() == 1) {
-            FCursor.setBlockFormat(ToFormat(style, tallest, FRules.LinePitch));
+            FCursor.setBlockFormat(format);
             markFormat.merge(std::exchange(FCellFormat, {}));
             FCursor.mergeBlockCharFormat(markFormat);
         }
@@ -462,6 +496,8 @@ private:
     void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                                      (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
+        if (style.StartsSection && FDepth == 0 && FSection + 1 < FRules.LineWidths.size())
+            ++FSection;
         const TCharStyle* tallest = TallestText(paragraph);
         const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
         const auto beginBlock = [&] {
@@ -490,8 +526,13 @@ private:
         // The pages show a footnote at their foot, not in the flow.
         if (style.IsClipped || style.Footnote != 0)
             FCursor.block().setVisible(false);
-        if (style.List && FCursor.atBlockStart())
-            FCursor.insertText(FCounter.Next(style.List, style.ListLevel), LabelFormat(paragraph.MarkStyle));
+        if (style.List && FCursor.atBlockStart()) {
+            const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
+            const QString label = FCounter.Next(style.List, style.ListLevel);
+            const QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
+            FCursor.insertText(label, format);
+            AlignLabel(FCursor.block(), level, label, format);
+        }
         style.List = nullptr;
         style.StartsSection = false;
         for (const TStoryRun& run : paragraph.Runs) {
@@ -606,10 +647,17 @@ private:
         FCursor.setCharFormat({});
         QTextTable* inserted = FCursor.insertTable(1, int(cells.size()));
         format.setObjectIndex(inserted->objectIndex());
+        if (FIndentRoom > 0 && format.position() != QTextFrameFormat::FloatRight) {
+            format.setLeftMargin(format.leftMargin() + ToPixels(FIndentRoom));
+            format.setProperty(TextProperty::IndentRoom, ToPixels(FIndentRoom));
+        }
         inserted->setFrameFormat(format);
         for (const TGridCell& cell : cells) {
             FCursor.setBlockCharFormat(cell.Format);
-            TStoryInserter inner(FCursor, FCounter, FDepth + 1, FRules, cell.Format);
+            TFlowRules rules = FRules;
+            rules.LineWidths.assign(1, cell.LineWidth);
+            TStoryInserter inner(FCursor, FCounter, FDepth + 1, rules, cell.Format);
+            inner.FIndentRoom = cell.IndentRoom;
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
             if (cell.Turned.hasProperty(TextProperty::TurnedText)) {
@@ -640,6 +688,8 @@ private:
     TListCounter& FCounter;
     int FDepth;
     TFlowRules FRules;
+    size_t FSection = 0;         ///< Of the body, for the length of its lines.
+    int FIndentRoom = 0;         ///< In twips, added at the left of each block, and of each table of the story.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
@@ -654,7 +704,12 @@ void InsertStory(QTextCursor& cursor, const TStory& story, const TFlowRules& rul
     TListCounter counter;
     cursor.beginEditBlock();
     try {
-        TStoryInserter(cursor, counter, 0, rules).Insert(story);
+        TStoryInserter inserter(cursor, counter, 0, rules);
+        // Text put into a body that the layout has widened for its indents keeps that room too.
+        if (const auto* document = qobject_cast<const TRichDocument*>(cursor.document());
+            document && cursor.currentFrame() == document->rootFrame())
+            inserter.SetIndentRoom(int(std::lround(document->IndentRoom() * TwipsPerPixel)));
+        inserter.Insert(story);
     } catch (...) {
         cursor.endEditBlock();
         throw;

@@ -3,11 +3,14 @@
 #include "richtext/model/Model.h"
 
 #include <QTextCursor>
+#include <vector>
 
 /// What the document says of how its paragraphs flow.
 struct TFlowRules {
     int LinePitch = 0; ///< Lines keep to a grid of this pitch in twips where it is not 0.
     bool AddsParagraphSpaces = false;
+    /// How long the lines of the story are in each section, in twips; empty where that is not known.
+    std::vector<int> LineWidths;
 };
 
 /// Inserts a story at the cursor, which ends up behind it. Its first paragraph joins the one that the cursor is in.

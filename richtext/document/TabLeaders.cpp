@@ -22,7 +22,8 @@ TTabLeader LeaderAfter(const QTextBlockFormat& format, double x) {
     if (stop == stops.end())
         return TTabLeader::None;
     // A hanging indent is a stop of its own, which numbers of lists reach.
-    const double hanging = format.leftMargin() / DeviceUnitsPerPixel;
+    const double hanging =
+        (format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom)) / DeviceUnitsPerPixel;
     if (format.textIndent() < 0 && hanging > x + 1 && hanging < ToPixels(stop->Position))
         return TTabLeader::None;
     return stop->Leader;
@@ -69,7 +70,9 @@ void DrawLeaders(const QTextDocument& document, const QTextBlock& block, QPainte
     // Formats hold lengths at 96 dots an inch, and the layout scales them to its device.
     QPaintDevice* device = document.documentLayout()->paintDevice();
     const double scale = device ? device->logicalDpiX() / 96.0 : 1;
-    const double lineStart = (format.leftMargin() + format.textIndent()) / DeviceUnitsPerPixel;
+    const double lineStart =
+        (format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom) + format.textIndent()) /
+        DeviceUnitsPerPixel;
     for (qsizetype position = text.indexOf(u'\t'); position >= 0; position = text.indexOf(u'\t', position + 1)) {
         const QTextLine line = layout->lineForTextPosition(int(position));
         if (!line.isValid())

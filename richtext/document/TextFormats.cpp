@@ -46,13 +46,30 @@ QColor ColorOf(const QBrush& brush) {
     return brush.style() == Qt::SolidPattern && brush.color().alpha() > 0 ? QColor(brush.color().rgb()) : QColor();
 }
 
+/// Word lets a tab stop past the right indent align text out into the margin, where a line here cannot reach. Such a
+/// stop aligns the text after it at the right, a point within the indent, so that it stays on its line: text that
+/// filled a line to its very end would break before its last word.
+void KeepTabsWithin(TParaStyle& style, int lineWidth) {
+    constexpr int Leeway = TwipsPerPoint;
+    const int end = lineWidth - style.RightIndent - Leeway;
+    if (end <= 0 || style.Tabs.empty() || style.Tabs.back().Position <= end)
+        return;
+    for (TTabStop tab : std::exchange(style.Tabs, {})) {
+        if (tab.Kind != TTabKind::Left && tab.Position > end)
+            tab = {end, TTabKind::Right, tab.Leader};
+        style.SetTab(tab);
+    }
+}
+
 /// Qt measures tab stops from the start of the line, and knows no stop at a hanging indent. In right-to-left text
 /// it makes left stops right ones and right stops left ones, where Word keeps a stop's kind (a left stop of such text
 /// starts the text at it): the kinds are exchanged here so that Qt's exchange gives them back.
-QList<QTextOption::Tab> LineTabs(TParaStyle style) {
+QList<QTextOption::Tab> LineTabs(TParaStyle style, int lineWidth) {
     const double lineStart = ToPixels(style.LeftIndent) + ToPixels(style.FirstIndent);
     if (style.FirstIndent < 0)
         style.SetTab({style.LeftIndent});
+    if (lineWidth > 0)
+        KeepTabsWithin(style, lineWidth);
     QList<QTextOption::Tab> tabs;
     for (const TTabStop& tab : style.Tabs) {
         TTabKind kind = tab.Kind;
@@ -185,7 +202,7 @@ QTextCharFormat LabelFormat(TCharStyle mark) {
     return format;
 }
 
-QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch) {
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch, int lineWidth) {
     QTextBlockFormat format;
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -215,7 +232,7 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
         format.setBackground(style.Background);
     if (!style.Tabs.empty())
         format.setProperty(TextProperty::Tabs, QVariant::fromValue(style.Tabs));
-    if (const QList<QTextOption::Tab> tabs = LineTabs(style); !tabs.isEmpty())
+    if (const QList<QTextOption::Tab> tabs = LineTabs(style, lineWidth); !tabs.isEmpty())
         format.setTabPositions(tabs);
     if (style.List) {
         format.setProperty(TextProperty::List, QVariant::fromValue(style.List));
@@ -233,9 +250,11 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
     style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
     const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset);
-    style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : format.leftMargin()) / DeviceUnitsPerPixel);
-    style.RightIndent = ToTwips((style.RightToLeft ? format.leftMargin() : rightMargin) / DeviceUnitsPerPixel);
-    style.FirstIndent = ToTwips(format.textIndent() / DeviceUnitsPerPixel);
+    const double leftMargin = format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom);
+    style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : leftMargin) / DeviceUnitsPerPixel);
+    style.RightIndent = ToTwips((style.RightToLeft ? leftMargin : rightMargin) / DeviceUnitsPerPixel);
+    style.FirstIndent =
+        ToTwips((format.textIndent() + format.doubleProperty(TextProperty::LabelShift)) / DeviceUnitsPerPixel);
     style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)
                                                                       : ToTwips(format.topMargin());
     style.SpaceAfter = format.hasProperty(TextProperty::SpaceAfter) ? format.intProperty(TextProperty::SpaceAfter)

@@ -39,6 +39,12 @@ enum {
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,
+    /// Only while laid out: the room, in the units of the format's margins, that is added to the left of a block or
+    /// table of a text whose indents reach into its margin.
+    IndentRoom,
+    /// Of a block whose list label is centred or aligned right: how far its first line starts before its indent, in
+    /// the units of its indent.
+    LabelShift,
     /// Of a table that floats, a text box or a table beside the text: its side and its place, without its content,
     /// which is the table's.
     FloatingBox,
@@ -64,8 +70,10 @@ int ToTwips(double pixels);
 
 QTextCharFormat ToFormat(const TCharStyle& style);
 /// `tallest` is the style of the paragraph's tallest text, which gives its lines their height. Without it they take
-/// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch.
-QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr, int linePitch = 0);
+/// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch. Where `lineWidth` is known, in twips,
+/// tab stops past the end of the lines keep the text after them on its line.
+QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr, int linePitch = 0,
+                          int lineWidth = 0);
 QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding);
 
 /// `base` is the document's default font.

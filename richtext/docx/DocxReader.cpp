@@ -214,21 +214,6 @@ TParaFrame FrameOf(const TDocXMLItem& frame) {
     return read;
 }
 
-/// Word lets a tab stop past the right indent align text out into the margin, where a line here cannot reach. Such a
-/// stop aligns the text after it at the right, a point within the indent, so that it stays on its line: text that
-/// filled a line to its very end would break before its last word.
-void KeepTabsWithin(TParaStyle& style, int width) {
-    constexpr int Leeway = TwipsPerPoint;
-    const int end = width - style.RightIndent - Leeway;
-    if (end <= 0 || style.Tabs.empty() || style.Tabs.back().Position <= end)
-        return;
-    for (TTabStop tab : std::exchange(style.Tabs, {})) {
-        if (tab.Kind != TTabKind::Left && tab.Position > end)
-            tab = {end, TTabKind::Right, tab.Leader};
-        style.SetTab(tab);
-    }
-}
-
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -236,10 +221,6 @@ struct TContext {
     int Width = 0;
     bool IsMargin = false; ///< In a header or a footer.
     QString NoteNumber;
-    /// Tab stops past the end of the lines are brought back to it. Only in headers and footers, which are read when
-    /// their section's width is known, and not in their cells and boxes, whose lines are narrower than `Width` by
-    /// margins that are not known here.
-    bool KeepsTabsWithin = false;
 };
 
 /// A paragraph that is being read.
@@ -304,7 +285,7 @@ private:
         } else if (name == "tbl") {
             TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
-                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber, false});
+                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
                 });
             if (const TDocXMLItem& place = item["tblPr"]["tblpPr"])
                 PlaceTable(table, TablePlace(place));
@@ -325,8 +306,6 @@ private:
         CountParagraph(FParagraphCount);
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
-        if (context.KeepsTabsWithin)
-            KeepTabsWithin(open.Paragraph.Style, context.Width);
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
@@ -446,7 +425,7 @@ private:
             FBoxFlow = VmlFlow(TextOf(item, "style"));
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
-            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin, {}, false});
+            TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
             if (std::optional<TStoryTable> box =
                     TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
                 open.Boxes.emplace_back(std::move(*box));
@@ -558,7 +537,7 @@ private:
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
-        TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true, {}, true});
+        TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
         PlaceFrames(story, true, width);
         return story;
     }

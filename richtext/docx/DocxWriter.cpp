@@ -93,9 +93,23 @@ QByteArray Level(int index, const TListLevel& level) {
     QString pattern = level.Pattern;
     for (int above = 0; above < ListLevelCount; ++above)
         pattern.replace(QChar(above), u'%' + QString::number(above + 1));
+    constexpr const char* Alignments[] = {"left", "center", "right"};
+    const TLabelLook& look = level.Look;
+    QByteArray properties;
+    if (look.Font)
+        properties += Element("rFonts", {{"ascii", EscapeXml(*look.Font)}, {"hAnsi", EscapeXml(*look.Font)}});
+    for (const auto& [name, on] : {std::pair("b", look.Bold), {"i", look.Italic}, {"caps", look.Caps}})
+        if (on)
+            properties += Value(name, *on ? 1 : 0);
+    if (look.Color)
+        properties += Value("color", Hex(*look.Color));
+    if (look.HalfPoints)
+        properties += Value("sz", *look.HalfPoints);
     return Element("lvl", {{"ilvl", index}},
                    Value("start", level.Start) + Value("numFmt", NameOf(NumberFormats, level.Format)) +
-                       Value("suff", level.TabFollows ? "tab" : "space") + Value("lvlText", EscapeXml(pattern)));
+                       Value("suff", level.TabFollows ? "tab" : "space") + Value("lvlText", EscapeXml(pattern)) +
+                       Value("lvlJc", Alignments[int(level.Alignment)]) +
+                       (properties.isEmpty() ? QByteArray() : Element("rPr", {}, properties)));
 }
 
 QByteArray RelationshipsPart(const QByteArray& relationships) {

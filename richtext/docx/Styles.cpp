@@ -125,6 +125,13 @@ void TDocxStyles::ReadLevel(const TDocXMLItem& element, TNumbering& numbering, T
     level.Start = NumberOf(element["start"]);
     level.TabFollows = element["suff"].Attribute("val").value_or("tab") == "tab";
     level.SetPattern(PatternOf(TextOf(element["lvlText"])), label.Font);
+    TCharStyle other = TListLevel::OtherStyle();
+    ApplyRunProperties(element["rPr"], FTheme, other);
+    level.SetLook(label, other);
+    const std::string_view alignment = TextOf(element["lvlJc"]);
+    level.Alignment = alignment == "center"                        ? TLabelAlignment::Center
+                      : alignment == "right" || alignment == "end" ? TLabelAlignment::Right
+                                                                   : TLabelAlignment::Left;
 }
 
 const TDocxStyles::TNumbering& TDocxStyles::AbstractNumbering(int id) {

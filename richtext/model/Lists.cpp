@@ -1,6 +1,7 @@
 #include "richtext/model/Lists.h"
 
 #include "base/SymbolFonts.h"
+#include "richtext/model/Model.h"
 
 namespace {
 
@@ -65,6 +66,45 @@ void TListLevel::SetPattern(const QString& pattern, const QString& font) {
         Pattern = SymbolsToUnicode(Pattern, font);
     else if (Pattern.size() == 1 && Pattern[0].category() == QChar::Other_PrivateUse)
         Pattern = QStringLiteral("•");
+}
+
+const TCharStyle& TListLevel::OtherStyle() {
+    static const TCharStyle other = [] {
+        TCharStyle style;
+        style.Font.clear();
+        style.HalfPoints = -1;
+        style.Bold = style.Italic = style.Caps = true;
+        style.Color = QColor(1, 2, 3);
+        return style;
+    }();
+    return other;
+}
+
+void TListLevel::SetLook(const TCharStyle& onUsual, const TCharStyle& onOther) {
+    const auto set = [](const auto& usual, const auto& other) {
+        return usual == other ? std::optional(usual) : std::nullopt;
+    };
+    Look.Font = set(onUsual.Font, onOther.Font);
+    Look.HalfPoints = set(onUsual.HalfPoints, onOther.HalfPoints);
+    Look.Bold = set(onUsual.Bold, onOther.Bold);
+    Look.Italic = set(onUsual.Italic, onOther.Italic);
+    Look.Caps = set(onUsual.Caps, onOther.Caps);
+    Look.Color = set(onUsual.Color, onOther.Color);
+    // A bullet of a symbol font has become the Unicode sign, which the font does not hold.
+    if (Look.Font && (Look.Font->isEmpty() || IsSymbolFont(*Look.Font)))
+        Look.Font.reset();
+    if (Look.HalfPoints && *Look.HalfPoints <= 0)
+        Look.HalfPoints.reset();
+}
+
+TCharStyle TListLevel::LookOver(TCharStyle mark) const {
+    mark.Font = Look.Font.value_or(mark.Font);
+    mark.HalfPoints = Look.HalfPoints.value_or(mark.HalfPoints);
+    mark.Bold = Look.Bold.value_or(mark.Bold);
+    mark.Italic = Look.Italic.value_or(mark.Italic);
+    mark.Caps = Look.Caps.value_or(mark.Caps);
+    mark.Color = Look.Color.value_or(mark.Color);
+    return mark;
 }
 
 std::shared_ptr<TStoryList> TStoryList::Uniform(TNumberFormat format) {

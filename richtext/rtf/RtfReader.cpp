@@ -54,7 +54,7 @@ struct TOpenStory {
     TRtfRow Row;
     TRtfRow NestedRow;
     bool IsNestedRowCurrent = false;
-    QString Label; ///< Shown if the paragraph turns out to be in no known list.
+    std::vector<TStoryRun> Label; ///< In its own look; shown if the paragraph turns out to be in no known list.
 };
 
 class TRtfReader {
@@ -167,8 +167,8 @@ private:
         if (paragraph.Style.StartsSection)
             FModel.Page.LaterSections.push_back(FSectionMargins);
         paragraph.MarkStyle = FState.Char;
-        if (const QString label = std::exchange(FStory->Label, {}); !paragraph.Style.List && !label.isEmpty())
-            paragraph.Runs.insert(paragraph.Runs.begin(), {FState.Char, label});
+        if (std::vector<TStoryRun> label = std::exchange(FStory->Label, {}); !paragraph.Style.List)
+            paragraph.Runs.insert(paragraph.Runs.begin(), label.begin(), label.end());
         // A box that is placed stands before its anchor, whose text flows beside it or under it.
         TStory boxes = std::exchange(FStory->Boxes, {});
         const auto isPlaced = [](const TStoryBlock& block) {
@@ -255,7 +255,8 @@ private:
         for (const TStoryBlock& block : ReadStory())
             if (const TParagraph* paragraph = block.Paragraph())
                 for (const TStoryRun& run : paragraph->Runs)
-                    FStory->Label += run.Text;
+                    if (!run.Picture)
+                        FStory->Label.push_back({run.Style, run.Text});
     }
 
     /// Reads the rest of a shape's group, and places what it holds.

@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfFormatting.h"
 
 using enum TRtfToken::TKind;
 
@@ -144,7 +145,18 @@ TListLevel TRtfTables::ReadLevel(TRtfTokenizer& in) const {
     TListLevel level;
     QString pattern;
     const TFont* font = nullptr;
+    // The label's look, onto the usual style and onto one that differs in all of it.
+    TRtfState usual, other;
+    other.Char = TListLevel::OtherStyle();
     WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "leveljc") || Is(token, "leveljcn")) {
+            level.Alignment = TLabelAlignment(std::clamp(token.Value, 0, int(TLabelAlignment::Right)));
+            return false;
+        }
+        if (token.Kind == Word && !Is(token, "leveltext")) {
+            usual.Apply(token, *this);
+            other.Apply(token, *this);
+        }
         if (Is(token, "levelnfc"))
             level.Format = TNumberFormat(token.Value);
         else if (Is(token, "levelstartat"))
@@ -160,6 +172,7 @@ TListLevel TRtfTables::ReadLevel(TRtfTokenizer& in) const {
     // The text starts with its length.
     if (!pattern.isEmpty())
         level.SetPattern(pattern.mid(1, pattern[0].unicode()), font ? font->Name : QString());
+    level.SetLook(usual.Char, other.Char);
     return level;
 }
 

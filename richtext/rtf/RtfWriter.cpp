@@ -35,10 +35,13 @@ public:
         WritePage(model.Page);
         WriteBody(model);
         const QByteArray body = std::exchange(FOut, {});
+        // The lists' labels name fonts and colours too.
+        WriteLists();
+        const QByteArray lists = std::exchange(FOut, {});
         FOut += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
         WriteFonts();
         WriteColors();
-        WriteLists();
+        FOut += lists;
         WriteInfo(model.Properties);
         return FOut + body + "}\n";
     }
@@ -124,6 +127,8 @@ private:
         Word("levelnfc", int(level.Format));
         Word("levelstartat", level.Start);
         Word("levelfollow", level.TabFollows ? 0 : 1);
+        Word("leveljc", int(level.Alignment));
+        Word("leveljcn", int(level.Alignment));
         FOut += "{\\leveltext" + byte(level.Pattern.size());
         QByteArray places;
         for (int place = 1; const QChar c : level.Pattern) {
@@ -135,7 +140,18 @@ private:
             }
             ++place;
         }
-        FOut += ";}{\\levelnumbers" + places + ";}}";
+        FOut += ";}{\\levelnumbers" + places + ";}";
+        const TLabelLook& look = level.Look;
+        if (look.Font)
+            Word("f", FFonts.Number(*look.Font));
+        for (const auto& [name, on] : {std::pair("b", look.Bold), {"i", look.Italic}, {"caps", look.Caps}})
+            if (on)
+                Word(name, *on ? 1 : 0);
+        if (look.HalfPoints)
+            Word("fs", *look.HalfPoints);
+        if (look.Color)
+            Word("cf", look.Color->isValid() ? FColors.Number(*look.Color) + 1 : 0);
+        FOut += '}';
     }
 
     void WriteLists() {

@@ -1,6 +1,9 @@
 #include "base/ZipWriter.h"
+#include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/document/StoryInserter.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
@@ -93,9 +96,8 @@ QStringList PrintedPages(const QByteArray& file) {
 }
 
 /// Where each word of the printed document begins on its page, in points, as an independent reader finds it.
-std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
-    const auto document = Open(file);
-    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+std::vector<std::pair<QString, QPointF>> PrintedWords(TRichDocument& document) {
+    const std::optional<QByteArray> pdf = WritePdf(document, {});
     if (!pdf)
         return {};
     const QString words = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
@@ -105,6 +107,10 @@ std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
     for (const QRegularExpressionMatch& match : word.globalMatch(words))
         found.emplace_back(match.captured(3), QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()));
     return found;
+}
+
+std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
+    return PrintedWords(*Open(file));
 }
 
 } // namespace
@@ -244,6 +250,88 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOfAFooterOnItsLine) {
                 EXPECT_NEAR(at.y(), words[0].second.y(), 0.5) << kind << ' ' << position << ' ' << word;
             EXPECT_GT(words[1].second.x(), 72 + 5.5 * 72) << kind << ' ' << position;
         }
+    }
+}
+
+TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCells) {
+    // Letter paper: RTF's margins of 1.25 inches leave lines of 6 inches, DOCX's of an inch 6.5 inches; the cell's
+    // lines end 108 twips before its right edge.
+    const QByteArray body = R"({\rtf1\pard\tqr\tx10080 Start\tab Page 3 of 4\par})";
+    const QByteArray cell =
+        R"({\rtf1\trowd\trgaph108\cellx4000\pard\intbl\tqr\tx4500 Start\tab Page 3 of 4\cell\row\pard\par})";
+    const QByteArray docx = Docx("<w:p><w:pPr><w:tabs><w:tab w:val='right' w:pos='10080'/></w:tabs></w:pPr>"
+                                 "<w:r><w:t>Start</w:t><w:tab/><w:t>Page 3 of 4</w:t></w:r></w:p>",
+                                 {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+        double LineEnd; ///< In points from the paper's left edge.
+    } cases[] = {
+        {"rtf", body, 522},
+        {"rtf cell", cell, 90 + (4000 - 108) / 20.0},
+        {"docx", docx, 540},
+        {"doc", WriteDoc(ReadRtf(AsBytes(body))), 522},
+        {"doc cell", WriteDoc(ReadRtf(AsBytes(cell))), 90 + (4000 - 108) / 20.0},
+    };
+    for (const auto& c : cases) {
+        const auto words = PrintedWords(c.File);
+        ASSERT_EQ(words.size(), 5u) << c.Name;
+        for (const auto& [word, at] : words)
+            EXPECT_NEAR(at.y(), words[0].second.y(), 0.5) << c.Name << ' ' << word.toStdString();
+        // "Page 3 of 4" ends near the line's end.
+        EXPECT_GT(words[1].second.x(), c.LineEnd - 72) << c.Name;
+        EXPECT_LT(words[4].second.x(), c.LineEnd) << c.Name;
+    }
+}
+
+TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
+    // Margins of 1.25 inches: "Out" half an inch into the margin, "Hang" a quarter, the others at the margin; "Cell"
+    // reaches into the padding of its cell, which the row below keeps.
+    const QByteArray rtf = R"({\rtf1\pard\li-720 Out\par\pard\fi-360 Hang\line next\par\pard In\par)"
+                           R"(\trowd\trgaph108\cellx3000\pard\intbl\li-108 Cell\cell\row)"
+                           R"(\trowd\trgaph108\cellx3000\pard\intbl Plain\cell\row\pard\par})";
+    const QByteArray docx = Docx("<w:p><w:pPr><w:ind w:left='-720'/></w:pPr><w:r><w:t>Out</w:t></w:r></w:p>"
+                                 "<w:p><w:pPr><w:ind w:hanging='360'/></w:pPr><w:r><w:t>Hang</w:t><w:br/>"
+                                 "<w:t>next</w:t></w:r></w:p><w:p><w:r><w:t>In</w:t></w:r></w:p>"
+                                 "<w:tbl><w:tblPr><w:tblCellMar><w:left w:w='108' w:type='dxa'/></w:tblCellMar>"
+                                 "</w:tblPr><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:pPr>"
+                                 "<w:ind w:left='-108'/></w:pPr><w:r><w:t>Cell</w:t></w:r></w:p></w:tc></w:tr><w:tr>"
+                                 "<w:tc><w:p><w:r><w:t>Plain</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"
+                                 "<w:sectPr><w:pgMar w:left='1800' w:right='1800'/></w:sectPr>",
+                                 {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf}, {"docx", docx}, {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))}};
+    for (const auto& c : cases) {
+        std::map<QString, double> left;
+        for (const auto& [word, at] : PrintedWords(c.File))
+            left[word] = at.x();
+        EXPECT_NEAR(left["Out"], 90 - 36, 0.5) << c.Name;
+        EXPECT_NEAR(left["Hang"], 90 - 18, 0.5) << c.Name;
+        EXPECT_NEAR(left["next"], 90, 0.5) << c.Name;
+        EXPECT_NEAR(left["In"], 90, 0.5) << c.Name;
+        EXPECT_NEAR(left["Cell"], left["Plain"] - 108 / 20.0, 0.5) << c.Name;
+        // The indents are the file's, whatever room the layout keeps.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        EXPECT_EQ(ParagraphWith(story, "Out").Style.LeftIndent, -720) << c.Name;
+        EXPECT_EQ(story[1].Paragraph()->Style.FirstIndent, -360) << c.Name;
+        EXPECT_EQ(ParagraphWith(story, "In").Style.LeftIndent, 0) << c.Name;
+        EXPECT_EQ(ParagraphWith(story, "Cell").Style.LeftIndent, -108) << c.Name;
+        const auto table = std::ranges::find_if(story, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(table, story.end()) << c.Name;
+        EXPECT_EQ(table->Table()->CellPadding, 108) << c.Name;
+        // Text put in after the layout keeps to its own indent too.
+        QTextCursor end(document.get());
+        end.movePosition(QTextCursor::End);
+        InsertStory(end, ReadRtf(AsBytes(R"({\rtf1\pard Added\par\pard\li-360 Half\par})")).Body);
+        std::map<QString, double> added;
+        for (const auto& [word, at] : PrintedWords(*document))
+            added[word] = at.x();
+        EXPECT_NEAR(added["Added"], added["In"], 0.5) << c.Name;
+        EXPECT_NEAR(added["Half"], added["In"] - 18, 0.5) << c.Name;
     }
 }
 
@@ -1176,6 +1264,51 @@ TEST(PageLayout, KernsLettersOnlyWhereTheDocumentAsksFromItsSizeOn) {
             EXPECT_LT(endAt(c.file), c.plain - 0.1 * letters.size()) << c.file.right(120).constData();
         else
             EXPECT_NEAR(endAt(c.file), c.plain, 0.1) << c.file.right(120).constData();
+    }
+}
+
+TEST(PageLayout, GivesListLabelsTheLookAndAlignmentOfTheirLevel) {
+    // The label "9." ends at the start of the first line, half an inch in; the text follows at the hanging indent.
+    const QByteArray rtf =
+        R"({\rtf1{\colortbl;\red255\green0\blue0;}{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\leveljc2)"
+        R"(\levelstartat9{\leveltext\'02\'00.;}{\levelnumbers\'01;}\b\fs32\cf1}\listid1}}{\*\listoverridetable)"
+        R"({\listoverride\listid1\listoverridecount0\ls1}}\pard\ls1\li1440\fi-720 Item\par})";
+    const QByteArray numbering =
+        "<w:abstractNum w:abstractNumId='0'><w:lvl w:ilvl='0'><w:start w:val='9'/><w:numFmt w:val='decimal'/>"
+        "<w:lvlText w:val='%1.'/><w:lvlJc w:val='right'/><w:pPr><w:ind w:left='1440' w:hanging='720'/></w:pPr>"
+        "<w:rPr><w:b/><w:color w:val='FF0000'/><w:sz w:val='32'/></w:rPr></w:lvl></w:abstractNum>"
+        "<w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>";
+    const QByteArray docx = Docx("<w:p><w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr></w:pPr>"
+                                 "<w:r><w:t>Item</w:t></w:r></w:p>"
+                                 "<w:sectPr><w:pgMar w:left='1800' w:right='1800'/></w:sectPr>",
+                                 {{"numbering", numbering}});
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf},
+                 {"docx", docx},
+                 {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))},
+                 {"docx saved", WriteDocument(*Open(rtf), TDocumentFormat::Docx)},
+                 {"rtf saved", WriteDocument(*Open(docx), TDocumentFormat::Rtf)},
+                 {"doc saved", WriteDocument(*Open(docx), TDocumentFormat::Doc)}};
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const QTextCharFormat label = document->begin().begin().fragment().charFormat();
+        EXPECT_EQ(document->begin().text(), "9.\tItem") << c.Name;
+        EXPECT_EQ(label.fontWeight(), QFont::Bold) << c.Name;
+        EXPECT_EQ(label.fontPointSize(), 16) << c.Name;
+        EXPECT_EQ(label.foreground().color(), QColor(Qt::red)) << c.Name;
+        // The paragraph's own text keeps its look.
+        EXPECT_NE(document->begin().begin().operator++().fragment().charFormat().fontWeight(), QFont::Bold) << c.Name;
+        std::map<QString, double> left;
+        for (const auto& [word, at] : PrintedWords(c.File))
+            left[word] = at.x();
+        // "9." in 16 points is about 12 points wide.
+        EXPECT_NEAR(left["9."], 90 + 36 - 12, 3) << c.Name;
+        EXPECT_NEAR(left["Item"], 90 + 72, 0.5) << c.Name;
+        // Saved again, the paragraph keeps its own indents.
+        const TParagraph& item = ParagraphWith(document->Model().Body, "Item");
+        EXPECT_EQ(item.Style.FirstIndent, -720) << c.Name;
     }
 }
 

@@ -204,6 +204,24 @@ TEST_F(TextControl, LaysOutTextWithoutPaperOfItsOwnOnThePrintersAndADocumentOnIt
     }
 }
 
+TEST_F(TextControl, PrintsEachSectionOnItsOwnPaperOfNoStandardSizeOnceThePrintDialogIsAccepted) {
+    Load(R"({\rtf1\paperw11905\paperh15307 One.\sect\pgwsxn9000\pghsxn6000\lndscpsxn Two.})", TDocumentFormat::Rtf);
+    const TScratchFolder folder;
+    QPrinter& printer = SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setOutputFileName(folder.Path("out.pdf"));
+    TDialogDriver dialogs;
+    dialogs.Expect(&QDialog::accept);
+    PrintDocument(nullptr, Control.Document(), "failed");
+    EXPECT_TRUE(dialogs.IsDone());
+    const QString facts =
+        QString::fromUtf8(RunProgram("pdfinfo", {"-f", "1", "-l", "2", folder.Path("out.pdf")})).simplified();
+    // Papers are held in whole points.
+    EXPECT_TRUE(facts.contains("Page 1 size: 595 x 765 pts")) << facts.toStdString();
+    EXPECT_TRUE(facts.contains("Page 2 size: 450 x 300 pts")) << facts.toStdString();
+}
+
 TEST_F(TextControl, KeepsItsPlaceWhileTheTextIsLaidOutOnAnotherPaperForPrinting) {
     QByteArray text;
     for (int i = 0; i < 3000; ++i)
