@@ -508,7 +508,7 @@ TEST(Doc, ShowsThePictureThatAnEmbeddedObjectKeepsInItsStorage) {
     const auto object = [&](const QByteArray& pictureHeader, const QByteArray& picture) {
         TCompoundStorage pool;
         pool.Name = "ObjectPool";
-        TCompoundStorage& storage = pool.AddStorage("_1009175562");
+        TCompoundStorage& storage = pool.AddStorage("_4321");
         storage.AddStream("\1Ole", QByteArray(20, 0));
         if (!pictureHeader.isNull())
             storage.AddStream("\3PIC", pictureHeader);
@@ -537,7 +537,7 @@ TEST(Doc, ShowsThePictureThatAnEmbeddedObjectKeepsInItsStorage) {
                                  .U16(uint16_t(TSprm::IsSpecial))
                                  .U8(1)
                                  .U16(uint16_t(TSprm::PictureOffset))
-                                 .U32(1009175562)
+                                 .U32(4321)
                                  .Take();
     for (const auto& c : cases) {
         const QByteArray file = WordDocument(text, text.indexOf(u'\x14'), sprms, {}, {}, 3, 0, {}, 202, 1440, {},
