@@ -1,10 +1,36 @@
 #include "richtext/doc/DocFile.h"
 
 #include "base/CompoundFile.h"
+#include "base/Limits.h"
 #include "readers/documents/BaseDocument.h"
 #include "richtext/doc/Sprms.h"
 
 #include <set>
+
+namespace {
+
+/// An object that Word embeds keeps its storage, named by its number, in the object pool.
+std::map<uint32_t, TObjectPreview> ReadObjectPreviews(const TCompoundFile& storage) {
+    constexpr uint64_t MaxPreviewSize = 64 << 20;
+    std::map<uint32_t, TObjectPreview> previews;
+    const TCompoundEntry* pool = storage.Root().Find(u"ObjectPool");
+    uint64_t budget = Limits::MaxInflatedSize;
+    for (const TCompoundEntry* object :
+         pool && pool->IsStorage ? pool->Children : std::vector<const TCompoundEntry*>()) {
+        bool isNumber = false;
+        const uint32_t number = object->Name.startsWith(u'_') ? object->Name.mid(1).toUInt(&isNumber) : 0;
+        const TCompoundEntry* header = object->Find(u"\3PIC");
+        const TCompoundEntry* metafile = object->Find(u"\3META");
+        if (!isNumber || !header || !metafile || header->IsStorage || metafile->IsStorage ||
+            metafile->Size > std::min(MaxPreviewSize, budget))
+            continue;
+        budget -= metafile->Size;
+        ReadOptionalPart([&] { previews[number] = {storage.Read(*header), storage.Read(*metafile)}; });
+    }
+    return previews;
+}
+
+} // namespace
 
 TDocFile::TDocFile(TBytes file) {
     std::optional<TCompoundFile> storage;
@@ -19,6 +45,8 @@ TDocFile::TDocFile(TBytes file) {
     TableStream = storage && Fib.IsWord97() ? storage->Read(Fib.TableStreamName()) : MainStream;
     if (storage && storage->Root().Find(u"Data"))
         ReadOptionalPart([&] { DataStream = storage->Read(u"Data"); });
+    if (storage)
+        ReadOptionalPart([&] { ObjectPreviews = ReadObjectPreviews(*storage); });
     if (const TCompoundEntry* stream = storage ? storage->Root().Find(u"\5SummaryInformation") : nullptr)
         ReadOptionalPart([&] { Properties.ReadPropertySet(AsBytes(storage->Read(*stream)), false); });
 }

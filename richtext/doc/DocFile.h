@@ -4,6 +4,15 @@
 #include "readers/documents/word/WordBinary.h"
 #include "richtext/OptionalPart.h"
 
+#include <map>
+
+/// What an embedded object keeps of its picture in its own storage: the picture's header, with its size, and its
+/// Windows metafile.
+struct TObjectPreview {
+    QByteArray Header;
+    QByteArray Metafile;
+};
+
 /// The streams of a binary Word document.
 struct TDocFile {
     /// Throws EFormatError.
@@ -20,6 +29,8 @@ struct TDocFile {
     QByteArray DataStream;
     TFIB Fib;
     TWordSummaryInformation Properties;
+    /// By the number of the object's storage, of the objects that keep their picture there.
+    std::map<uint32_t, TObjectPreview> ObjectPreviews;
 };
 
 /// The modifiers of the characters or of the paragraphs, by their place in the main stream ([MS-DOC] 2.9.33, 2.9.174).

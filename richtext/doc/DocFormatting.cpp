@@ -258,6 +258,8 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
             character.IsSpecial = Toggled(operand.U8(), false);
         } else if (sprm == TSprm::IsFormData) {
             character.IsFormData = operand.U8() != 0;
+        } else if (sprm == TSprm::IsObject) {
+            character.IsObject = operand.U8() != 0;
         } else if (sprm == TSprm::PictureOffset) {
             character.DataOffset = operand.U32();
         } else if (sprm == TSprm::Symbol) {

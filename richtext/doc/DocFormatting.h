@@ -9,6 +9,7 @@ struct TDocCharacter {
     TCharStyle Style;
     bool IsSpecial = false; ///< The character stands for a picture, a symbol or a note's number.
     bool IsFormData = false;
+    bool IsObject = false; ///< Its picture offset is then the number of the object's storage.
     bool IsDeleted = false;
     std::optional<uint32_t> DataOffset;
     QString SymbolFont;

@@ -159,6 +159,24 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset) {
     return shape;
 }
 
+TDocShape ReadObjectPreview(const TObjectPreview& preview) {
+    // The header holds the size that the picture is shown at, in twips, and its scale in thousandths; the metafile
+    // follows the mapping mode and extents of its own header.
+    constexpr int MetafileHeaderSize = 8;
+    TByteReader in = TByteReader(AsBytes(preview.Header)).At(20);
+    const QSizeF goal = {double(in.I32()), double(in.I32())};
+    in.Skip(16);
+    const QSizeF scale = QSizeF{double(in.I32()), double(in.I32())} / FullScale;
+    const QSizeF shown = {goal.width() * scale.width(), goal.height() * scale.height()};
+    if (!(shown.width() > 0 && shown.height() > 0 && shown.width() <= MaxLength && shown.height() <= MaxLength))
+        throw EFormatError("An embedded object's picture has no size");
+    auto picture = std::make_shared<TStoryPicture>(
+        ToByteArray(TByteReader(AsBytes(preview.Metafile)).At(MetafileHeaderSize).Rest()));
+    if (picture->Kind() != TPictureKind::Wmf)
+        throw EFormatError("An embedded object's picture is no Windows metafile");
+    return {std::move(picture), {Round(shown.width()), Round(shown.height())}};
+}
+
 QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size) {
     constexpr int PictureFrame = 75;
     constexpr int ContainerVersion = 0xF;

@@ -29,6 +29,9 @@ struct TDocShape {
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.
 TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset);
 
+/// The picture that an embedded object keeps in its own storage, at its size in the text. Throws EFormatError.
+TDocShape ReadObjectPreview(const TObjectPreview& preview);
+
 /// What the data stream holds for a picture in the text, which must be one for writing.
 QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size);
 

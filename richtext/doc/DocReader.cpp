@@ -280,6 +280,15 @@ private:
             ReadOptionalPart([&] { ReadFormField(*character.DataOffset, character.Style, story); });
         } else if (story.Fields.IsInInstruction() || style.Hidden) {
             ReadControl(c, style, story);
+        } else if (c == Picture && character.IsObject && character.DataOffset &&
+                   FFile.ObjectPreviews.contains(*character.DataOffset)) {
+            // An object's picture that is not in the data stream is kept beside the object.
+            const auto [known, isNew] = FObjectPictures.try_emplace(*character.DataOffset);
+            if (isNew)
+                ReadOptionalPart([&, shape = &known->second] {
+                    *shape = ReadObjectPreview(FFile.ObjectPreviews.at(*character.DataOffset));
+                });
+            story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Picture && character.DataOffset) {
             const auto [known, isNew] = FInlinePictures.try_emplace(*character.DataOffset);
             if (isNew)
@@ -479,6 +488,7 @@ private:
     };
     std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.
     std::map<uint32_t, TDocShape> FInlinePictures;
+    std::map<uint32_t, TDocShape> FObjectPictures; ///< By the number of the object.
     QHash<uint32_t, QString> FNoteNumbers;
     QHash<uint32_t, int> FFootnotes; ///< The number of each footnote, by the position of its reference.
     std::set<std::pair<bool, int>> FReadTextBoxes;

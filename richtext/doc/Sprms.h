@@ -12,6 +12,7 @@ enum class TSprm : uint16_t {
     // Characters
     Deleted = 0x0800,
     IsFormData = 0x0806,
+    IsObject = 0x080A,
     Bold = 0x0835,
     Italic = 0x0836,
     Strike = 0x0837,

@@ -6,6 +6,7 @@
 #include "richtext/doc/ParagraphSprms.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxReader.h"
+#include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
@@ -48,11 +49,11 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
 /// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
 /// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
-/// stream holds `data`, where it has any.
+/// stream holds `data`, where it has any, and the root storage holds `storages` too.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
                         const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440,
-                        const QByteArray& data = {}) {
+                        const QByteArray& data = {}, const std::list<TCompoundStorage>& storages = {}) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -120,6 +121,7 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     root.AddStream("1Table", tables.Take());
     if (!data.isEmpty())
         root.AddStream("Data", data);
+    root.Storages = storages;
     return WriteCompoundFile(root);
 }
 
@@ -466,6 +468,93 @@ TEST(Doc, ShowsTheStateOfTheCheckBoxesAndDropDownListsOfAForm) {
             WordDocument(text, text.indexOf(u'\x01'), sprms, {}, {}, 3, 0, {}, 202, 1440, field(c.Type, c.State));
         EXPECT_EQ(StoryText(ReadDoc(AsBytes(file)).Body).trimmed(), QString::fromUtf16(c.Shown))
             << c.Type << " " << c.State;
+    }
+}
+
+TEST(Doc, ShowsThePictureThatAnEmbeddedObjectKeepsInItsStorage) {
+    // A Windows metafile of its own extents that fills them black, as an equation's sets its text.
+    TByteWriter records;
+    const auto record = [&](uint16_t function, std::initializer_list<int16_t> parameters) {
+        records.U32(3 + parameters.size()).U16(function);
+        for (const int16_t parameter : parameters)
+            records.I16(parameter);
+    };
+    record(0x0103, {8});
+    record(0x020C, {50, 100});
+    record(0x02FC, {0, 0, 0, 0});
+    record(0x012D, {0});
+    record(0x041B, {50, 100, 0, 0});
+    record(0, {});
+    const QByteArray metafile =
+        TByteWriter().U16(1).U16(9).U16(0x300).U32(9 + records.Size() / 2).U16(1).U32(7).U16(0).Take() + records.Take();
+    // The object's picture header: its size in twips and its scale in thousandths.
+    const auto header = [](int32_t width, int32_t height, int32_t scale) {
+        return TByteWriter()
+            .U16(100)
+            .U16(2)
+            .U16(1)
+            .Fill(4)
+            .U16(8)
+            .I32(2540)
+            .I32(540)
+            .I32(width)
+            .I32(height)
+            .Fill(16)
+            .I32(scale)
+            .I32(scale)
+            .Fill(48)
+            .Take();
+    };
+    const auto object = [&](const QByteArray& pictureHeader, const QByteArray& picture) {
+        TCompoundStorage pool;
+        pool.Name = "ObjectPool";
+        TCompoundStorage& storage = pool.AddStorage("_4321");
+        storage.AddStream("\1Ole", QByteArray(20, 0));
+        if (!pictureHeader.isNull())
+            storage.AddStream("\3PIC", pictureHeader);
+        if (!picture.isNull())
+            storage.AddStream("\3META", TByteWriter().U16(8).U16(2540).U16(540).U16(0).Take() + picture);
+        return std::list<TCompoundStorage>{pool};
+    };
+    const struct {
+        QByteArray Header;
+        QByteArray Picture;
+        QSize Size; ///< Empty where no picture is shown.
+    } cases[] = {
+        {header(1440, 300, 1000), metafile, {1440, 300}},
+        {header(1320, 280, 500), metafile, {660, 140}},
+        {{}, metafile, {}},
+        {header(1440, 300, 1000), {}, {}},
+        {header(1440, 300, 1000).left(30), metafile, {}},
+        {header(0, 300, 1000), metafile, {}},
+        {header(1440, 300, 1000), "not a metafile", {}},
+    };
+    // The field's result is the picture character, whose location is the number of the object's storage.
+    const QString text = QStringLiteral(u"\x13 EMBED Equation.3 \x14\x01\x15 after\r");
+    const QByteArray sprms = TByteWriter()
+                                 .U16(uint16_t(TSprm::IsObject))
+                                 .U8(1)
+                                 .U16(uint16_t(TSprm::IsSpecial))
+                                 .U8(1)
+                                 .U16(uint16_t(TSprm::PictureOffset))
+                                 .U32(4321)
+                                 .Take();
+    for (const auto& c : cases) {
+        const QByteArray file = WordDocument(text, text.indexOf(u'\x14'), sprms, {}, {}, 3, 0, {}, 202, 1440, {},
+                                             object(c.Header, c.Picture));
+        const TStory story = ReadDoc(AsBytes(file)).Body;
+        ASSERT_FALSE(story.empty());
+        EXPECT_EQ(StoryText(story).trimmed(), u"after") << c.Size.width();
+        const std::vector<TStoryRun>& runs = story[0].Paragraph()->Runs;
+        const auto picture = std::ranges::find_if(runs, [](const TStoryRun& run) { return !!run.Picture; });
+        if (c.Size.isEmpty()) {
+            EXPECT_EQ(picture, runs.end()) << c.Header.size();
+            continue;
+        }
+        ASSERT_NE(picture, runs.end()) << c.Size.width();
+        EXPECT_EQ(picture->PictureSize, c.Size);
+        EXPECT_EQ(picture->Picture->Kind(), TPictureKind::Wmf);
+        EXPECT_EQ(picture->Picture->Data(), metafile);
     }
 }
 
