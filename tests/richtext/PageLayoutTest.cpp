@@ -593,6 +593,34 @@ TEST(PageLayout, KeepsTheMarginsOfTableCells) {
     EXPECT_NEAR(rtf[1].second.y() - rtf[0].second.y(), pitch + 24, 0.5);
 }
 
+TEST(PageLayout, GivesARowOfALeastHeightNoMoreThanItsLinesOfASetHeightNeed) {
+    // Rows of at least 30 points with no cell margins above and below; each holds a line of 10 points' text
+    // spaced as the case asks.
+    const struct {
+        const char* Spacing;
+        double RowPoints;
+    } cases[] = {
+        {"<w:spacing w:line='320' w:lineRule='exact'/>", 30},
+        {"<w:spacing w:line='400' w:lineRule='atLeast'/>", 30},
+        {"<w:spacing w:line='800' w:lineRule='exact'/>", 40},
+    };
+    for (const auto& [spacing, rowPoints] : cases) {
+        SCOPED_TRACE(spacing);
+        QByteArray rows;
+        for (const char* text : {"first", "second", "third"})
+            rows += "<w:tr><w:trPr><w:trHeight w:val='600'/></w:trPr><w:tc><w:p><w:pPr>" + QByteArray(spacing) +
+                    "</w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr><w:t>" + text + "</w:t></w:r></w:p></w:tc></w:tr>";
+        const auto words = PrintedWords(
+            Docx("<w:tbl><w:tblPr><w:tblCellMar><w:top w:w='0' w:type='dxa'/><w:bottom w:w='0' w:type='dxa'/>"
+                 "</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>" +
+                     rows + "</w:tbl><w:p/>",
+                 {}));
+        ASSERT_EQ(words.size(), 3u);
+        EXPECT_NEAR(words[1].second.y() - words[0].second.y(), rowPoints, 0.5);
+        EXPECT_NEAR(words[2].second.y() - words[1].second.y(), rowPoints, 0.5);
+    }
+}
+
 TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {
     QByteArray words;
     for (int i = 0; i < 40; ++i)
