@@ -260,6 +260,32 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
 }
 
+TEST(PageLayout, EndsTheBodyAboveAFooterOfAThirdOfThePage) {
+    // A footer about 250 points high on a page of 792, half an inch from its bottom edge, and a body that fills more
+    // than one page: no line of the body reaches into the footer.
+    QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\footery720\f0\fs24)"
+                     R"({\footer\pard Foot\par\pard\sb4000 Last\par})";
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\pard L" + QByteArray::number(i) + "\\par ";
+    // The first page's lines are those before the first that stands higher than the one before it.
+    double foot = 0;
+    double lowest = 0;
+    bool isFirstPage = true;
+    for (const auto& [word, place] : PrintedWords(rtf + "}")) {
+        if (word == "Foot" && foot == 0)
+            foot = place.y();
+        else if (word.startsWith(u'L') && word != "Last" && isFirstPage) {
+            isFirstPage = place.y() > lowest;
+            lowest = isFirstPage ? place.y() : lowest;
+        }
+    }
+    ASSERT_GT(foot, 0);
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    EXPECT_LT(foot, 792 - 36 - 200);
+    EXPECT_LE(lowest + line, foot + 1);
+    EXPECT_GT(lowest + 3 * line, foot);
+}
+
 TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
     // Of each page, the top of its first line of text and the bottom of its last.
     const auto pageLines = [](const QByteArray& headers) {
