@@ -427,15 +427,20 @@ TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
     ASSERT_TRUE(paragraph.Runs[0].Picture);
     EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
     EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
-    // So does a diagram, an inch high: the text after it stands below.
-    const QByteArray diagram = "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:drawing><wp:inline>"
-                               "<wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
-                               "<dgm:relIds r:dm='data1' r:lo='layout1'/></a:graphicData></a:graphic></wp:inline>"
-                               "</w:drawing></w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>";
-    const auto words = PrintedWords(Docx(diagram, {}));
-    ASSERT_EQ(words.size(), 2u);
+    // So do a diagram and a shape without text in the line, an inch high: the text after them stands below.
     const double line = SingleLineEms("Liberation Serif") * 10;
-    EXPECT_NEAR(words[1].second.y() - words[0].second.y(), line + 72, 0.5 * line);
+    for (const char* drawing :
+         {"<dgm:relIds r:dm='data1' r:lo='layout1'/>",
+          "<wps:wsp><wps:spPr><a:prstGeom prst='roundRect'/></wps:spPr><wps:bodyPr/></wps:wsp>"}) {
+        const QByteArray diagram = "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:drawing><wp:inline>"
+                                   "<wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>" +
+                                   QByteArray(drawing) +
+                                   "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>"
+                                   "<w:p><w:r><w:t>after</w:t></w:r></w:p>";
+        const auto words = PrintedWords(Docx(diagram, {}));
+        ASSERT_EQ(words.size(), 2u) << drawing;
+        EXPECT_NEAR(words[1].second.y() - words[0].second.y(), line + 72, 0.5 * line) << drawing;
+    }
     // The text of WordArt shows as text.
     const QByteArray art = "<w:p><w:r><w:pict><v:shape style='width:100pt;height:20pt'><v:textpath string='Art'/>"
                            "</v:shape></w:pict></w:r></w:p>";
