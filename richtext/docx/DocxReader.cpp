@@ -452,12 +452,13 @@ private:
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin, {}, false});
-            const bool isBetween = FBoxPlacing.IsBetweenText;
-            if (std::optional<TStoryTable> box = TextBox(content, size, isBetween ? TFloat::None : FBoxPlacing.Side,
+            // One that the text passes above and below, standing at the top of its anchor or higher, is set above it;
+            // one lower, which the anchor's first lines may pass above, floats at its side.
+            const bool isAbove = FBoxPlacing.IsBetweenText && FBoxPlacing.Place.Down == TBoxPlace::TFrom::Anchor &&
+                                 FBoxPlacing.Place.Offset.y() <= 0;
+            if (std::optional<TStoryTable> box = TextBox(content, size, isAbove ? TFloat::None : FBoxPlacing.Side,
                                                          FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
                 AlignBetweenText(*box, context.Width);
-                const bool isAbove =
-                    isBetween && box->Place.Down == TBoxPlace::TFrom::Anchor && box->Place.Offset.y() <= 0;
                 (isAbove ? open.BoxesAbove : open.Boxes).emplace_back(std::move(*box));
             } else
                 AppendStory(open.Boxes, std::move(content));
@@ -478,8 +479,8 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
             FGroupFrame = outer;
-        } else if (name == "wsp" && !FGroupFrame && FBoxPlacing.Side == TFloat::None && !item["txbx"] &&
-                   !size.isEmpty()) {
+        } else if (name == "wsp" && item.ParentItem && item.ParentItem->LocalName() == "graphicData" &&
+                   FBoxPlacing.Side == TFloat::None && !item["txbx"] && !size.isEmpty()) {
             // A shape in the line without text is not drawn, but holds its place as a picture that cannot be shown
             // does.
             open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);

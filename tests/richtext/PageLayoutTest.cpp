@@ -441,6 +441,16 @@ TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
         ASSERT_EQ(words.size(), 2u) << drawing;
         EXPECT_NEAR(words[1].second.y() - words[0].second.y(), line + 72, 0.5 * line) << drawing;
     }
+    // The shapes of a drawing canvas, which is not drawn, hold no places of their own in the line.
+    const QByteArray canvas = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic>"
+                              "<a:graphicData><wpc:wpc><wps:wsp><wps:spPr><a:xfrm><a:ext cx='914400' cy='457200'/>"
+                              "</a:xfrm></wps:spPr></wps:wsp></wpc:wpc></a:graphicData></a:graphic></wp:inline>"
+                              "</w:drawing></w:r><w:r><w:t>after</w:t></w:r></w:p>";
+    const TStory canvasStory = Open(Docx(canvas, {}))->Model().Body;
+    ASSERT_FALSE(canvasStory.empty());
+    EXPECT_EQ(
+        std::ranges::count_if(canvasStory[0].Paragraph()->Runs, [](const TStoryRun& run) { return bool(run.Picture); }),
+        0);
     // The text of WordArt shows as text.
     const QByteArray art = "<w:p><w:r><w:pict><v:shape style='width:100pt;height:20pt'><v:textpath string='Art'/>"
                            "</v:shape></w:pict></w:r></w:p>";
