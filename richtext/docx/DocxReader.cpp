@@ -59,7 +59,6 @@ TTextFlow VmlFlow(std::string_view style) {
 struct TBoxPlacing {
     TFloat Side = TFloat::Left;
     TBoxPlace Place;
-    bool IsBetweenText = false; ///< The text passes above and below it, none beside it.
 };
 
 /// The side that a floating shape of that width keeps to, from its place across a text of that width.
@@ -134,7 +133,6 @@ TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
     placing.Side = SideOf(across["align"].Value, TextOf(across, "relativeFrom"), left, width, textWidth);
     if (anchor["wrapNone"] || TextOf(anchor, "behindDoc") == "1")
         placing.Side = TextOf(anchor, "behindDoc") == "1" ? TFloat::Under : TFloat::Over;
-    placing.IsBetweenText = anchor["wrapTopAndBottom"] && TextOf(anchor, "behindDoc") != "1";
     placing.Place = {QPoint(left, OffsetTwips(down["posOffset"])), FromOf(TextOf(across, "relativeFrom")),
                      FromOf(TextOf(down, "relativeFrom")), AlignmentOf(across["align"].Value, down["align"].Value),
                      NumberOf(anchor, "relativeHeight")};
@@ -187,7 +185,6 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
         placing.Side = TFloat::None;
     else if (wrap.empty() || wrap == "none")
         placing.Side = setting("z-index").starts_with('-') ? TFloat::Under : TFloat::Over;
-    placing.IsBetweenText = placing.Side != TFloat::None && wrap == "topAndBottom";
     placing.Place = {QPoint(VmlLength(shape, "margin-left"), VmlLength(shape, "margin-top")),
                      acrossFrom.empty() ? TBoxPlace::TFrom::Margin : FromOf(acrossFrom),
                      downFrom.empty() ? TBoxPlace::TFrom::Anchor : FromOf(downFrom), AlignmentOf(across, down),
@@ -249,8 +246,7 @@ struct TContext {
 struct TOpenParagraph {
     TParagraph Paragraph;
     TCharStyle RunStyle;
-    TStory Boxes;      ///< The text boxes that are anchored in it.
-    TStory BoxesAbove; ///< Those that the text passes above and below which stand no lower than it.
+    TStory Boxes; ///< The text boxes that are anchored in it.
 };
 
 struct TNotes {
@@ -338,7 +334,6 @@ private:
         for (TStoryBlock& box : open.Boxes)
             if (box.Table() && box.Table()->Float != TFloat::None)
                 story.push_back(std::move(box));
-        AppendStory(story, std::move(open.BoxesAbove));
         open.Paragraph.Style.Frame = FrameOf(properties["framePr"]);
         if (!isGone)
             story.emplace_back(std::move(open.Paragraph));
@@ -452,15 +447,10 @@ private:
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin, {}, false});
-            // One that the text passes above and below, standing at the top of its anchor or higher, is set above it;
-            // one lower, which the anchor's first lines may pass above, floats at its side.
-            const bool isAbove = FBoxPlacing.IsBetweenText && FBoxPlacing.Place.Down == TBoxPlace::TFrom::Anchor &&
-                                 FBoxPlacing.Place.Offset.y() <= 0;
-            if (std::optional<TStoryTable> box = TextBox(content, size, isAbove ? TFloat::None : FBoxPlacing.Side,
-                                                         FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
-                AlignBetweenText(*box, context.Width);
-                (isAbove ? open.BoxesAbove : open.Boxes).emplace_back(std::move(*box));
-            } else
+            if (std::optional<TStoryTable> box =
+                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
+                open.Boxes.emplace_back(std::move(*box));
+            else
                 AppendStory(open.Boxes, std::move(content));
         } else if (name == "textpath" && item.Attribute("string")) {
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);

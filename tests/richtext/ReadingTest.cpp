@@ -240,41 +240,6 @@ TEST(Docx, SpacesParagraphsByLinesBeforeTwips) {
     }
 }
 
-TEST(Docx, SetsATextBoxThatTheTextPassesAboveAndBelowInTheFlow) {
-    const auto vml = [](const char* top, const char* wrap) {
-        return "<w:pict><v:shape style='position:absolute;margin-left:3pt;margin-top:" + QByteArray(top) +
-               ";width:200pt;height:60pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p>"
-               "</w:txbxContent></v:textbox><w10:wrap type='" +
-               wrap + "'/></v:shape></w:pict>";
-    };
-    const auto drawing = [](const char* top, const char* wrap) {
-        return "<w:drawing><wp:anchor><wp:positionH relativeFrom='column'><wp:posOffset>38100</wp:posOffset>"
-               "</wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
-               QByteArray(top) + "</wp:posOffset></wp:positionV><wp:extent cx='2540000' cy='762000'/><wp:" + wrap +
-               "/><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p>"
-               "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>";
-    };
-    const struct {
-        QByteArray Shape;
-        TFloat Side;
-    } cases[] = {
-        {vml("-24pt", "topAndBottom"), TFloat::None},
-        {vml("30pt", "topAndBottom"), TFloat::Left},
-        {vml("-24pt", "square"), TFloat::Left},
-        {drawing("-304800", "wrapTopAndBottom"), TFloat::None},
-        {drawing("381000", "wrapTopAndBottom"), TFloat::Left},
-        {drawing("-304800", "wrapSquare wrapText='bothSides'"), TFloat::Left},
-    };
-    for (const auto& c : cases) {
-        const TStory story = Open(Docx("<w:p><w:r>" + c.Shape + "</w:r>" + TextRun("anchor") + "</w:p>"))->Model().Body;
-        ASSERT_GE(story.size(), 2u) << c.Shape.constData();
-        const TStoryTable* box = story[0].Table();
-        ASSERT_TRUE(box) << c.Shape.constData();
-        EXPECT_EQ(box->Float, c.Side) << c.Shape.constData();
-        EXPECT_TRUE(story[1].Paragraph()) << c.Shape.constData();
-    }
-}
-
 TEST(Docx, CountsListsThatContinueAndListsThatRestart) {
     const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0">
         <w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="%1."/></w:lvl>
