@@ -22,7 +22,8 @@ QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstP
             if (!story->empty())
                 needed = std::max(needed, ToPixels(distance) +
                                               MarginHeight(*MarginText(*story, 0, 1, &setup)) / LayoutUnitsPerPixel);
-        return std::max(ToPixels(own), std::min(needed, ToPixels(setup.Size.height()) / 4));
+        // Each takes at most three eighths of the paper, so that a quarter of it is left to the body.
+        return std::max(ToPixels(own), std::min(needed, ToPixels(setup.Size.height()) * 3 / 8));
     };
     return {ToPixels(setup.Margins.left()),
             margin(setup.Margins.top(), setup.HeaderDistance, setup.Header, setup.FirstHeader, setup.EvenHeader),

@@ -76,6 +76,12 @@ int EstimateHeight(const TStoryCell& cell) {
             width += run.Text.size() * LineHeight(run.Style) * CharacterWidthFactor / LineHeightFactor;
             line = std::max(line, run.PictureSize.height());
         }
+        // A line of an exact height has it whatever its text, and one of a least height at least that.
+        const int spacing = std::clamp(paragraph->Style.LineSpacing, 0, MaxLength);
+        if (paragraph->Style.LineRule == TLineRule::Exact && spacing > 0)
+            line = spacing;
+        else if (paragraph->Style.LineRule == TLineRule::AtLeast)
+            line = std::max(line, spacing);
         height += (1 + std::floor(width / std::max(cell.Width, 1))) * line + paragraph->Style.SpaceBefore +
                   paragraph->Style.SpaceAfter;
     }

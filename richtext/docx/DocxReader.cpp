@@ -448,6 +448,11 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
             FGroupFrame = outer;
+        } else if (name == "wsp" && item.ParentItem && item.ParentItem->LocalName() == "graphicData" &&
+                   FBoxPlacing.Side == TFloat::None && !item["txbx"] && !size.isEmpty()) {
+            // A shape in the line without text is not drawn, but holds its place as a picture that cannot be shown
+            // does.
+            open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
         } else if (name == "wsp" && FGroupFrame && *FGroupFrame) {
             const TBoxPlacing group = FBoxPlacing;
             FBoxPlacing.Place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);

@@ -94,12 +94,17 @@ void ApplyIndents(const TDocXMLItem& indents, TParaStyle& style) {
 }
 
 void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
-    const auto space = [&](std::string_view own, std::string_view automatic, int inherited) {
-        return IsTrue(spacing.Attribute(automatic).value_or("0")) ? AutomaticSpacing
-                                                                  : NumberOf(spacing, own, inherited);
+    // A space in hundredths of a line, of 12 points, stands before one in twips.
+    constexpr int HundredthsPerLine = 100;
+    const auto space = [&](std::string_view own, std::string_view lines, std::string_view automatic, int inherited) {
+        if (IsTrue(spacing.Attribute(automatic).value_or("0")))
+            return AutomaticSpacing;
+        const int hundredths = NumberOf(spacing, lines, -1);
+        return hundredths >= 0 ? int(int64_t(std::min(hundredths, MaxLength)) * SingleLineSpacing / HundredthsPerLine)
+                               : NumberOf(spacing, own, inherited);
     };
-    style.SpaceBefore = space("before", "beforeAutospacing", style.SpaceBefore);
-    style.SpaceAfter = space("after", "afterAutospacing", style.SpaceAfter);
+    style.SpaceBefore = space("before", "beforeLines", "beforeAutospacing", style.SpaceBefore);
+    style.SpaceAfter = space("after", "afterLines", "afterAutospacing", style.SpaceAfter);
     for (const char* automatic : {"beforeAutospacing", "afterAutospacing"})
         if (const auto value = spacing.Attribute(automatic))
             style.HasAutoSpacing = IsTrue(*value);

@@ -349,6 +349,32 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
 }
 
+TEST(PageLayout, EndsTheBodyAboveAFooterOfAThirdOfThePage) {
+    // A footer about 250 points high on a page of 792, half an inch from its bottom edge, and a body that fills more
+    // than one page: no line of the body reaches into the footer.
+    QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\footery720\f0\fs24)"
+                     R"({\footer\pard Foot\par\pard\sb4000 Last\par})";
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\pard L" + QByteArray::number(i) + "\\par ";
+    // The first page's lines are those before the first that stands higher than the one before it.
+    double foot = 0;
+    double lowest = 0;
+    bool isFirstPage = true;
+    for (const auto& [word, place] : PrintedWords(rtf + "}")) {
+        if (word == "Foot" && foot == 0)
+            foot = place.y();
+        else if (word.startsWith(u'L') && word != "Last" && isFirstPage) {
+            isFirstPage = place.y() > lowest;
+            lowest = isFirstPage ? place.y() : lowest;
+        }
+    }
+    ASSERT_GT(foot, 0);
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    EXPECT_LT(foot, 792 - 36 - 200);
+    EXPECT_LE(lowest + line, foot + 1);
+    EXPECT_GT(lowest + 3 * line, foot);
+}
+
 TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
     // Of each page, the top of its first line of text and the bottom of its last.
     const auto pageLines = [](const QByteArray& headers) {
@@ -565,15 +591,30 @@ TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
     ASSERT_TRUE(paragraph.Runs[0].Picture);
     EXPECT_TRUE(paragraph.Runs[0].Picture->IsChart());
     EXPECT_EQ(paragraph.Runs[0].PictureSize, QSize(2880, 1440));
-    // So does a diagram, an inch high: the text after it stands below.
-    const QByteArray diagram = "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:drawing><wp:inline>"
-                               "<wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
-                               "<dgm:relIds r:dm='data1' r:lo='layout1'/></a:graphicData></a:graphic></wp:inline>"
-                               "</w:drawing></w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>";
-    const auto words = PrintedWords(Docx(diagram, {}));
-    ASSERT_EQ(words.size(), 2u);
+    // So do a diagram and a shape without text in the line, an inch high: the text after them stands below.
     const double line = SingleLineEms("Liberation Serif") * 10;
-    EXPECT_NEAR(words[1].second.y() - words[0].second.y(), line + 72, 0.5 * line);
+    for (const char* drawing :
+         {"<dgm:relIds r:dm='data1' r:lo='layout1'/>",
+          "<wps:wsp><wps:spPr><a:prstGeom prst='roundRect'/></wps:spPr><wps:bodyPr/></wps:wsp>"}) {
+        const QByteArray diagram = "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:drawing><wp:inline>"
+                                   "<wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>" +
+                                   QByteArray(drawing) +
+                                   "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>"
+                                   "<w:p><w:r><w:t>after</w:t></w:r></w:p>";
+        const auto words = PrintedWords(Docx(diagram, {}));
+        ASSERT_EQ(words.size(), 2u) << drawing;
+        EXPECT_NEAR(words[1].second.y() - words[0].second.y(), line + 72, 0.5 * line) << drawing;
+    }
+    // The shapes of a drawing canvas, which is not drawn, hold no places of their own in the line.
+    const QByteArray canvas = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic>"
+                              "<a:graphicData><wpc:wpc><wps:wsp><wps:spPr><a:xfrm><a:ext cx='914400' cy='457200'/>"
+                              "</a:xfrm></wps:spPr></wps:wsp></wpc:wpc></a:graphicData></a:graphic></wp:inline>"
+                              "</w:drawing></w:r><w:r><w:t>after</w:t></w:r></w:p>";
+    const TStory canvasStory = Open(Docx(canvas, {}))->Model().Body;
+    ASSERT_FALSE(canvasStory.empty());
+    EXPECT_EQ(
+        std::ranges::count_if(canvasStory[0].Paragraph()->Runs, [](const TStoryRun& run) { return bool(run.Picture); }),
+        0);
     // The text of WordArt shows as text.
     const QByteArray art = "<w:p><w:r><w:pict><v:shape style='width:100pt;height:20pt'><v:textpath string='Art'/>"
                            "</v:shape></w:pict></w:r></w:p>";
@@ -918,6 +959,34 @@ TEST(PageLayout, KeepsTheMarginsOfTableCells) {
                                   "\\pard\\intbl lower\\cell\\row}");
     ASSERT_EQ(rtf.size(), 2u);
     EXPECT_NEAR(rtf[1].second.y() - rtf[0].second.y(), pitch + 24, 0.5);
+}
+
+TEST(PageLayout, GivesARowOfALeastHeightNoMoreThanItsLinesOfASetHeightNeed) {
+    // Rows of at least 30 points with no cell margins above and below; each holds a line of 10 points' text
+    // spaced as the case asks.
+    const struct {
+        const char* Spacing;
+        double RowPoints;
+    } cases[] = {
+        {"<w:spacing w:line='320' w:lineRule='exact'/>", 30},
+        {"<w:spacing w:line='400' w:lineRule='atLeast'/>", 30},
+        {"<w:spacing w:line='800' w:lineRule='exact'/>", 40},
+    };
+    for (const auto& [spacing, rowPoints] : cases) {
+        SCOPED_TRACE(spacing);
+        QByteArray rows;
+        for (const char* text : {"first", "second", "third"})
+            rows += "<w:tr><w:trPr><w:trHeight w:val='600'/></w:trPr><w:tc><w:p><w:pPr>" + QByteArray(spacing) +
+                    "</w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr><w:t>" + text + "</w:t></w:r></w:p></w:tc></w:tr>";
+        const auto words = PrintedWords(
+            Docx("<w:tbl><w:tblPr><w:tblCellMar><w:top w:w='0' w:type='dxa'/><w:bottom w:w='0' w:type='dxa'/>"
+                 "</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>" +
+                     rows + "</w:tbl><w:p/>",
+                 {}));
+        ASSERT_EQ(words.size(), 3u);
+        EXPECT_NEAR(words[1].second.y() - words[0].second.y(), rowPoints, 0.5);
+        EXPECT_NEAR(words[2].second.y() - words[1].second.y(), rowPoints, 0.5);
+    }
 }
 
 TEST(PageLayout, IndentsParagraphsByTheirOwnLengths) {

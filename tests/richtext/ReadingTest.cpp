@@ -225,6 +225,27 @@ TEST(Docx, ResolvesStylesThroughTheirBases) {
     EXPECT_EQ(story[1].Table()->Rows[1].Cells[0].Borders[TopSide].Width, 0);
 }
 
+TEST(Docx, SpacesParagraphsByLinesBeforeTwips) {
+    const struct {
+        const char* Spacing;
+        int Before;
+        int After;
+    } cases[] = {
+        {"w:before='100' w:after='50'", 100, 50},
+        {"w:beforeLines='50' w:afterLines='150'", 120, 360},
+        {"w:before='100' w:beforeLines='30' w:after='50' w:afterLines='0'", 72, 0},
+        {"w:beforeLines='50' w:beforeAutospacing='1'", 280, 0},
+    };
+    for (const auto& c : cases) {
+        const TStory story =
+            Open(Docx("<w:p><w:pPr><w:spacing " + QByteArray(c.Spacing) + "/></w:pPr>" + TextRun("x") + "</w:p>"))
+                ->Model()
+                .Body;
+        EXPECT_EQ(ParagraphWith(story, "x").Style.SpaceBefore, c.Before) << c.Spacing;
+        EXPECT_EQ(ParagraphWith(story, "x").Style.SpaceAfter, c.After) << c.Spacing;
+    }
+}
+
 TEST(Docx, CountsListsThatContinueAndListsThatRestart) {
     const QByteArray numbering = R"(<w:abstractNum w:abstractNumId="0">
         <w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="%1."/></w:lvl>
