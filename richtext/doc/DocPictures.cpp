@@ -306,6 +306,10 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
     constexpr int NoWrapping = 3;
     constexpr uint16_t BelowText = 0x4000;
 
+    constexpr uint16_t PictureShape = 75;
+    constexpr uint16_t LineShape = 20;
+    constexpr uint16_t RefersToPicture = 0x4000;
+
     const uint32_t shapeCount = uint32_t(boxes.size()) + 1;
     std::vector<size_t> order(boxes.size());
     std::iota(order.begin(), order.end(), 0);
@@ -314,19 +318,29 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
     QByteArray shapes = Record(ContainerVersion, 0, TFbt::SpContainer,
                                Record(1, 0, TFbt::Spgr, QByteArray(16, 0)) +
                                    Record(2, 0, TFbt::Sp, TByteWriter().U32(FirstId).U32(IsGroupAndTop).Take()));
+    QByteArray store;
+    int storeCount = 0;
     for (const size_t index : order) {
         const TDocTextBox& box = boxes[index];
-        const uint32_t textId = uint32_t(index + 1) << 16;
         TByteWriter options;
         int count = 0;
         const auto option = [&](TOption id, uint32_t value) {
             options.U16(id).U32(value);
             ++count;
         };
-        // Word's insets of a text box's text, left and right; none above and below.
-        option(TextBoxId, textId);
-        option(TextTop, 0);
-        option(TextBottom, 0);
+        uint16_t type = TextBoxShape;
+        if (box.Picture) {
+            type = PictureShape;
+            store += StoreEntryOf(*box.Picture, box.Bounds.size());
+            option(TOption(PictureNumber | RefersToPicture), ++storeCount);
+        } else if (box.IsLine) {
+            type = LineShape;
+        } else {
+            // Word's insets of a text box's text, left and right; none above and below.
+            option(TextBoxId, uint32_t(box.TextBox) << 16);
+            option(TextTop, 0);
+            option(TextBottom, 0);
+        }
         if (box.Fill.isValid())
             option(FillColor, ToColorRef(box.Fill));
         option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
@@ -335,13 +349,13 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
             option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
         }
         option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
-        shapes += Record(ContainerVersion, 0, TFbt::SpContainer,
-                         Record(2, TextBoxShape, TFbt::Sp,
-                                TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
-                             Record(3, count, TFbt::Opt, options.Take()) +
-                             Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
-                             Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take()) +
-                             Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(textId).Take()));
+        QByteArray records =
+            Record(2, type, TFbt::Sp, TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
+            Record(3, count, TFbt::Opt, options.Take()) + Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
+            Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take());
+        if (box.TextBox > 0)
+            records += Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(uint32_t(box.TextBox) << 16).Take());
+        shapes += Record(ContainerVersion, 0, TFbt::SpContainer, records);
     }
     const QByteArray drawing =
         Record(ContainerVersion, 0, TFbt::DgContainer,
@@ -352,7 +366,8 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
     const QByteArray group = Record(
         ContainerVersion, 0, TFbt::DggContainer,
         Record(0, 0, TFbt::Dgg,
-               TByteWriter().U32(FirstId + shapeCount).U32(2).U32(shapeCount).U32(1).U32(1).U32(shapeCount).Take()));
+               TByteWriter().U32(FirstId + shapeCount).U32(2).U32(shapeCount).U32(1).U32(1).U32(shapeCount).Take()) +
+            (storeCount > 0 ? Record(ContainerVersion, storeCount, TFbt::BStoreContainer, store) : QByteArray()));
     constexpr char MainDrawing = 0;
 
     TByteWriter positions;

@@ -28,21 +28,25 @@ TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset);
 /// What the data stream holds for a picture in the text, which must be one for writing.
 QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size);
 
-/// A text box of the main text, as it is written.
+/// A shape that floats in the main text, as it is written: a text box, a picture or a straight line.
 struct TDocTextBox {
     uint32_t Position = 0; ///< Of the character that anchors it, in the main text.
+    int TextBox = 0;       ///< Of a text box, its place among them, counted from 1.
     QRect Bounds;          ///< In twips, from the edges that its place counts from.
     TBoxPlace Place;       ///< The edges that its place counts from, and its order.
     TFloat Float = TFloat::Over;
     QColor Fill;
     TStoryBorder Outline;
+    std::shared_ptr<const TStoryPicture> Picture; ///< Of a floating picture.
+    bool IsLine = false;                          ///< Drawn along its bounds' top edge, or its left edge where it has no width.
 };
 
 /// The identifier of the shape of the first text box that WriteTextBoxDrawings writes; the others follow.
 constexpr uint32_t FirstTextBoxShape = 1025;
 
 /// The drawings of the main text ([MS-DOC] OfficeArtContent) and the anchors of their shapes (PlcfSpa), for text
-/// boxes whose texts stand in the order of their anchors. `textLength` is that of the main text.
+/// boxes whose texts stand in the order of their anchors, pictures, whose blips go to the drawing group's store, and
+/// lines. `textLength` is that of the main text.
 std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength);
 
 /// The shapes that float beside the text ([MS-ODRAW]).

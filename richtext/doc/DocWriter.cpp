@@ -26,6 +26,26 @@ QByteArray DepthSprms(int depth) {
     return depth > 0 ? Sprm(TSprm::InTable, 1) + Sprm(TSprm::TableDepth, depth) : QByteArray();
 }
 
+/// The picture of a box that holds nothing else, as a floating picture is read.
+const TStoryRun* FloatingPicture(const TStoryTable& box) {
+    if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
+        return nullptr;
+    const TStory& content = box.Rows[0].Cells[0].Content;
+    const TParagraph* paragraph = content.size() == 1 ? content[0].Paragraph() : nullptr;
+    return paragraph && paragraph->Runs.size() == 1 && paragraph->Runs[0].Picture ? &paragraph->Runs[0] : nullptr;
+}
+
+/// An empty box with only its top or only its left edge drawn, as a straight line across or down is read.
+bool IsLine(const TStoryTable& box) {
+    if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
+        return false;
+    const TStoryCell& cell = box.Rows[0].Cells[0];
+    const TParagraph* paragraph = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
+    const auto drawn = std::ranges::count_if(cell.Borders, [](const TStoryBorder& side) { return side.Width > 0; });
+    return paragraph && paragraph->Runs.empty() && drawn == 1 &&
+           (cell.Borders[TopSide].Width > 0 || cell.Borders[LeftSide].Width > 0);
+}
+
 class TDocWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
@@ -187,10 +207,10 @@ private:
         return true;
     }
 
-    /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story. A picture
-    /// or a line of its own stays a table in the flow.
+    /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
+    /// a floating picture and a straight line, as shapes of their own. Any other box stays a table in the flow.
     void VisitBox(const TStoryTable& box, int depth) {
-        if (box.CellPadding > 0)
+        if (box.CellPadding > 0 || FloatingPicture(box) || IsLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
             WriteParagraph({}, depth, false);
@@ -221,8 +241,8 @@ private:
         return {offset, size};
     }
 
-    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd: the text of each box in the order of their anchors, then a guard, and
-    /// the drawing of their shapes. False when the text has no boxes.
+    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd: the text of each text box in the order of their anchors, then a guard,
+    /// and the drawing of all shapes. False when the text has no text boxes.
     bool WriteTextBoxes(uint32_t mainLength, const TPaper& paper) {
         if (FTextBoxes.empty())
             return false;
@@ -230,30 +250,52 @@ private:
         TByteWriter descriptions;
         TByteWriter breaks;
         std::vector<TDocTextBox> boxes;
+        int textBoxCount = 0;
         for (size_t index = 0; index < FTextBoxes.size(); ++index) {
             const auto& [position, box] = FTextBoxes[index];
+            const TStoryCell& cell = box->Rows[0].Cells[0];
+            TDocTextBox& shape = boxes.emplace_back(TDocTextBox{position, 0, BoundsOf(*box, paper), box->Place,
+                                                                box->Float, cell.Background});
+            if (const TStoryRun* picture = FloatingPicture(*box)) {
+                shape.Picture = picture->Picture->ForWriting(true);
+                shape.Bounds.setSize(picture->PictureSize);
+                shape.Fill = {};
+                continue;
+            }
+            if (IsLine(*box)) {
+                const bool isAcross = cell.Borders[TopSide].Width > 0;
+                shape.IsLine = true;
+                shape.Outline = cell.Borders[isAcross ? TopSide : LeftSide];
+                shape.Fill = {};
+                if (isAcross)
+                    shape.Bounds.setHeight(0);
+                else
+                    shape.Bounds.setWidth(0);
+                continue;
+            }
+            shape.TextBox = ++textBoxCount;
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(FirstTextBoxShape + index).U32(0);
-            breaks.U16(index).U16(0).U16(0);
-            WriteStory(box->Rows[0].Cells[0].Content, 0);
-            const TStoryCell& cell = box->Rows[0].Cells[0];
+            breaks.U16(textBoxCount - 1).U16(0).U16(0);
+            WriteStory(cell.Content, 0);
             const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-            boxes.push_back({position, BoundsOf(*box, paper), box->Place, box->Float, cell.Background,
-                             isOutlined ? cell.Borders[TopSide] : TStoryBorder()});
+            shape.Outline = isOutlined ? cell.Borders[TopSide] : TStoryBorder();
         }
-        starts.U32(FText.size() - FStoryStart);
-        // The guard has a description of none.
-        descriptions.Fill(22);
-        breaks.U16(FTextBoxes.size()).U16(0).U16(0);
-        WriteParagraph({}, 0, false);
-        const QByteArray ends = starts.U32(FText.size() - FStoryStart).Take();
-        AddTable(TWordTable::TextBoxTexts, ends + descriptions.Take());
-        AddTable(TWordTable::TextBoxBreaks, ends + breaks.Take());
-        EndStory(TWordStory::TextBoxes, TWordTable::TextBoxFields);
+        if (textBoxCount > 0) {
+            starts.U32(FText.size() - FStoryStart);
+            // The guard has a description of none.
+            descriptions.Fill(22);
+            breaks.U16(textBoxCount).U16(0).U16(0);
+            WriteParagraph({}, 0, false);
+            const QByteArray ends = starts.U32(FText.size() - FStoryStart).Take();
+            AddTable(TWordTable::TextBoxTexts, ends + descriptions.Take());
+            AddTable(TWordTable::TextBoxBreaks, ends + breaks.Take());
+            EndStory(TWordStory::TextBoxes, TWordTable::TextBoxFields);
+        }
         const auto [drawings, anchors] = WriteTextBoxDrawings(boxes, mainLength);
         AddTable(TWordTable::Drawings, drawings);
         AddTable(TWordTable::ShapeAnchors, anchors);
-        return true;
+        return textBoxCount > 0;
     }
 
     void WriteStory(const TStory& story, int depth) {
@@ -364,7 +406,7 @@ private:
     TStory FBody;                           ///< Which holds the text boxes until their text is written.
     bool FPlacesBoxes = false;              ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
-    /// Each text box of the main text, and the position of its anchor there.
+    /// Each shape of the main text, and the position of its anchor there.
     std::vector<std::pair<uint32_t, const TStoryTable*>> FTextBoxes;
     qsizetype FLastRowEnd = -1; ///< Where the last row of a table ended, which a table just after would continue.
 };

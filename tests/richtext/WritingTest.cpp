@@ -1,5 +1,6 @@
 #include "base/ZipReader.h"
 #include "richtext/doc/DocFile.h"
+#include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxWriter.h"
@@ -318,6 +319,64 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
     EXPECT_EQ(blocksOf(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()),
               QStringList({"box 2 at 4000,200 from 1,2 align 0 z 2 size 3000x1000 beside", "anchor", "after",
                            "box 4 at 4680,8000 from 0,0 align 0 z 1 size 2880x1000 under", "last"}));
+}
+
+TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    image.save(&png, "png");
+    TDocumentModel model;
+    TParagraph holder;
+    holder.AddPicture(std::make_shared<TStoryPicture>(png.data()), {1440, 720}, {});
+    TStory content = {std::move(holder)};
+    TStoryTable picture = *TextBox(content, {1440, 720}, TFloat::Left, {.Offset = {300, 200}});
+    picture.CellPadding = 0;
+    // A line across the page under the text, and one down the page over it.
+    const auto line = [](QSize size, TFloat side, int edge) {
+        TStoryTable box = {.Float = side,
+                           .Place = {.Offset = {100, 900}, .Across = TBoxPlace::TFrom::Page},
+                           .CellPadding = 0};
+        TStoryRow row = {0, std::max(size.height(), 1)};
+        TStoryCell& cell =
+            row.Cells.emplace_back(TStoryCell{.Width = std::max(size.width(), 1), .Content = {TParagraph()}});
+        cell.Borders[edge] = {30, Qt::blue};
+        box.Rows.push_back(std::move(row));
+        return box;
+    };
+    model.Body = {picture, TParagraph(), line({5000, 0}, TFloat::Under, TopSide), line({0, 2000}, TFloat::Over, LeftSide),
+                  TParagraph()};
+    model.Body[1].Paragraph()->AddText(u"anchor", {});
+    model.Body[4].Paragraph()->AddText(u"last", {});
+
+    const QByteArray file = WriteDoc(model);
+    QStringList blocks;
+    for (const TStoryBlock& block : ReadDoc(AsBytes(file)).Body) {
+        const TStoryTable* box = block.Table();
+        if (!box) {
+            blocks << StoryText({block});
+            continue;
+        }
+        const TStoryCell& cell = box->Rows.at(0).Cells.at(0);
+        const TParagraph* paragraph = cell.Content.at(0).Paragraph();
+        const TStoryRun* run = paragraph && !paragraph->Runs.empty() ? &paragraph->Runs[0] : nullptr;
+        const QColor colour = run && run->Picture ? run->Picture->Image().pixelColor(3, 1) : QColor();
+        blocks << QString("box %1 at %2,%3 from %4 size %5x%6 picture %7 lines %8 %9 %10")
+                      .arg(int(box->Float))
+                      .arg(box->Place.Offset.x())
+                      .arg(box->Place.Offset.y())
+                      .arg(int(box->Place.Across))
+                      .arg(cell.Width)
+                      .arg(box->Rows[0].Height)
+                      .arg(colour.name())
+                      .arg(cell.Borders[TopSide].Width)
+                      .arg(cell.Borders[LeftSide].Width)
+                      .arg(cell.Borders[TopSide].Color.name() + cell.Borders[LeftSide].Color.name());
+    }
+    EXPECT_EQ(blocks, QStringList({"box 1 at 300,200 from 1 size 1440x720 picture #ff0000 lines 0 0 #000000#000000",
+                                   "anchor", "box 4 at 100,900 from 0 size 5000x1 picture #000000 lines 30 0 #0000ff#000000",
+                                   "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff",
+                                   "last"}));
 }
 
 TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
