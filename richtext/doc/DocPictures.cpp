@@ -88,7 +88,9 @@ QByteArray Record(int version, int instance, TFbt type, const QByteArray& conten
     return TByteWriter().U16(version | instance << 4).U16(uint16_t(type)).U32(content.size()).Bytes(content).Take();
 }
 
-QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
+/// The picture's entry of a store. Where a main stream is given, the blip goes there and the entry says where, as
+/// Word keeps the pictures of its drawings; otherwise the entry holds it.
+QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size, TByteWriter* mainStream = nullptr) {
     // By TPictureKind.
     constexpr struct {
         uint8_t Type;
@@ -108,8 +110,13 @@ QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
         content.U8(0xFF).Bytes(data);
     }
     const QByteArray blip = Record(0, kind.Instance, TFbt(uint16_t(TFbt::FirstBlip) + kind.Type), content.Data());
+    const uint32_t delay = mainStream ? uint32_t(mainStream->Size()) : 0;
+    if (mainStream)
+        mainStream->Bytes(blip);
     TByteWriter entry;
-    entry.U8(kind.Type).U8(kind.Type).Bytes(id).U16(0xFF).U32(blip.size()).U32(1).U32(0).U32(0).Bytes(blip);
+    entry.U8(kind.Type).U8(kind.Type).Bytes(id).U16(0xFF).U32(blip.size()).U32(1).U32(delay).U32(0);
+    if (!mainStream)
+        entry.Bytes(blip);
     return Record(2, kind.Type, TFbt::Bse, entry.Data());
 }
 
@@ -289,7 +296,8 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
     return shapes;
 }
 
-std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength) {
+std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
+                                                       TByteWriter& mainStream) {
     constexpr int ContainerVersion = 0xF;
     constexpr uint16_t TextBoxShape = 202;
     constexpr uint32_t FirstId = 1024; ///< Of the first cluster of shape identifiers, that of the drawing.
@@ -331,7 +339,7 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
         uint16_t type = TextBoxShape;
         if (box.Picture) {
             type = PictureShape;
-            store += StoreEntryOf(*box.Picture, box.Bounds.size());
+            store += StoreEntryOf(*box.Picture, box.Bounds.size(), &mainStream);
             option(TOption(PictureNumber | RefersToPicture), ++storeCount);
         } else if (box.IsLine) {
             type = LineShape;

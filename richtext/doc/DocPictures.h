@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "richtext/doc/DocFile.h"
 #include "richtext/model/Model.h"
 
@@ -46,8 +47,9 @@ constexpr uint32_t FirstTextBoxShape = 1025;
 
 /// The drawings of the main text ([MS-DOC] OfficeArtContent) and the anchors of their shapes (PlcfSpa), for text
 /// boxes whose texts stand in the order of their anchors, pictures, whose blips go to the drawing group's store, and
-/// lines. `textLength` is that of the main text.
-std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength);
+/// lines. `textLength` is that of the main text. The blips are added to the end of the main stream.
+std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
+                                                       TByteWriter& mainStream);
 
 /// The shapes that float beside the text ([MS-ODRAW]).
 class TDocDrawings {

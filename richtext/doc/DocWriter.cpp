@@ -72,6 +72,11 @@ public:
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
         WriteSections(main, model.Page);
         WriteDefinitions(model.Properties, model.Page);
+        if (!FShapes.empty()) {
+            const auto [drawings, anchors] = WriteTextBoxDrawings(FShapes, FMainLength, main);
+            AddTable(TWordTable::Drawings, drawings);
+            AddTable(TWordTable::ShapeAnchors, anchors);
+        }
 
         TCompoundStorage root = {.ClassId = WordClassId};
         const QByteArray fib = WriteFib(FFib, main.Size());
@@ -241,8 +246,8 @@ private:
         return {offset, size};
     }
 
-    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd: the text of each text box in the order of their anchors, then a guard,
-    /// and the drawing of all shapes. False when the text has no text boxes.
+    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd: the text of each text box in the order of their anchors, then a guard;
+    /// and the shapes, whose drawing is written with the main stream. False when the text has no text boxes.
     bool WriteTextBoxes(uint32_t mainLength, const TPaper& paper) {
         if (FTextBoxes.empty())
             return false;
@@ -292,9 +297,8 @@ private:
             AddTable(TWordTable::TextBoxBreaks, ends + breaks.Take());
             EndStory(TWordStory::TextBoxes, TWordTable::TextBoxFields);
         }
-        const auto [drawings, anchors] = WriteTextBoxDrawings(boxes, mainLength);
-        AddTable(TWordTable::Drawings, drawings);
-        AddTable(TWordTable::ShapeAnchors, anchors);
+        FShapes = std::move(boxes);
+        FMainLength = mainLength;
         return textBoxCount > 0;
     }
 
@@ -408,6 +412,8 @@ private:
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     /// Each shape of the main text, and the position of its anchor there.
     std::vector<std::pair<uint32_t, const TStoryTable*>> FTextBoxes;
+    std::vector<TDocTextBox> FShapes; ///< Of the main text, whose drawing is written after its text.
+    uint32_t FMainLength = 0;
     qsizetype FLastRowEnd = -1; ///< Where the last row of a table ended, which a table just after would continue.
 };
 
