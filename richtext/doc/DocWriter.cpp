@@ -35,17 +35,6 @@ const TStoryRun* FloatingPicture(const TStoryTable& box) {
     return paragraph && paragraph->Runs.size() == 1 && paragraph->Runs[0].Picture ? &paragraph->Runs[0] : nullptr;
 }
 
-/// An empty box with only its top or only its left edge drawn, as a straight line across or down is read.
-bool IsLine(const TStoryTable& box) {
-    if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
-        return false;
-    const TStoryCell& cell = box.Rows[0].Cells[0];
-    const TParagraph* paragraph = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
-    const auto drawn = std::ranges::count_if(cell.Borders, [](const TStoryBorder& side) { return side.Width > 0; });
-    return paragraph && paragraph->Runs.empty() && drawn == 1 &&
-           (cell.Borders[TopSide].Width > 0 || cell.Borders[LeftSide].Width > 0);
-}
-
 class TDocWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
@@ -215,7 +204,7 @@ private:
     /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
     /// a floating picture and a straight line, as shapes of their own. Any other box stays a table in the flow.
     void VisitBox(const TStoryTable& box, int depth) {
-        if (box.CellPadding > 0 || FloatingPicture(box) || IsLine(box))
+        if (box.CellPadding > 0 || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
             WriteParagraph({}, depth, false);
@@ -267,7 +256,7 @@ private:
                 shape.Fill = {};
                 continue;
             }
-            if (IsLine(*box)) {
+            if (IsStraightLine(*box)) {
                 const bool isAcross = cell.Borders[TopSide].Width > 0;
                 shape.IsLine = true;
                 shape.Outline = cell.Borders[isAcross ? TopSide : LeftSide];

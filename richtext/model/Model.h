@@ -405,6 +405,9 @@ TStory WithSectionsOnTheirPages(TStory body);
 /// A text box of one cell that lies at a place of its own, beside, over or under the text.
 bool IsFloatingBox(const TStoryTable& table);
 
+/// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
+bool IsStraightLine(const TStoryTable& box);
+
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block. Where `visitBox` is given, floating boxes are no tables:
 /// each is visited just before the paragraph that holds its anchor: the one after it, or an empty one.

@@ -349,34 +349,41 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
     model.Body[1].Paragraph()->AddText(u"anchor", {});
     model.Body[4].Paragraph()->AddText(u"last", {});
 
-    const QByteArray file = WriteDoc(model);
-    QStringList blocks;
-    for (const TStoryBlock& block : ReadDoc(AsBytes(file)).Body) {
-        const TStoryTable* box = block.Table();
-        if (!box) {
-            blocks << StoryText({block});
-            continue;
+    const auto blocksOf = [](const TStory& body) {
+        QStringList blocks;
+        for (const TStoryBlock& block : body) {
+            const TStoryTable* box = block.Table();
+            if (!box) {
+                blocks << StoryText({block});
+                continue;
+            }
+            const TStoryCell& cell = box->Rows.at(0).Cells.at(0);
+            const TParagraph* paragraph = cell.Content.at(0).Paragraph();
+            const TStoryRun* run = paragraph && !paragraph->Runs.empty() ? &paragraph->Runs[0] : nullptr;
+            const QColor colour = run && run->Picture ? run->Picture->Image().pixelColor(3, 1) : QColor();
+            blocks << QString("box %1 at %2,%3 from %4 size %5x%6 picture %7 lines %8 %9 %10")
+                          .arg(int(box->Float))
+                          .arg(box->Place.Offset.x())
+                          .arg(box->Place.Offset.y())
+                          .arg(int(box->Place.Across))
+                          .arg(cell.Width)
+                          .arg(box->Rows[0].Height)
+                          .arg(colour.name())
+                          .arg(cell.Borders[TopSide].Width)
+                          .arg(cell.Borders[LeftSide].Width)
+                          .arg(cell.Borders[TopSide].Color.name() + cell.Borders[LeftSide].Color.name());
         }
-        const TStoryCell& cell = box->Rows.at(0).Cells.at(0);
-        const TParagraph* paragraph = cell.Content.at(0).Paragraph();
-        const TStoryRun* run = paragraph && !paragraph->Runs.empty() ? &paragraph->Runs[0] : nullptr;
-        const QColor colour = run && run->Picture ? run->Picture->Image().pixelColor(3, 1) : QColor();
-        blocks << QString("box %1 at %2,%3 from %4 size %5x%6 picture %7 lines %8 %9 %10")
-                      .arg(int(box->Float))
-                      .arg(box->Place.Offset.x())
-                      .arg(box->Place.Offset.y())
-                      .arg(int(box->Place.Across))
-                      .arg(cell.Width)
-                      .arg(box->Rows[0].Height)
-                      .arg(colour.name())
-                      .arg(cell.Borders[TopSide].Width)
-                      .arg(cell.Borders[LeftSide].Width)
-                      .arg(cell.Borders[TopSide].Color.name() + cell.Borders[LeftSide].Color.name());
-    }
-    EXPECT_EQ(blocks, QStringList({"box 1 at 300,200 from 1 size 1440x720 picture #ff0000 lines 0 0 #000000#000000",
-                                   "anchor", "box 4 at 100,900 from 0 size 5000x1 picture #000000 lines 30 0 #0000ff#000000",
-                                   "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff",
-                                   "last"}));
+        return blocks;
+    };
+    const QStringList blocks = {"box 1 at 300,200 from 1 size 1440x720 picture #ff0000 lines 0 0 #000000#000000",
+                                "anchor",
+                                "box 4 at 100,900 from 0 size 5000x1 picture #000000 lines 30 0 #0000ff#000000",
+                                "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff",
+                                "last"};
+    const QByteArray file = WriteDoc(model);
+    EXPECT_EQ(blocksOf(ReadDoc(AsBytes(file)).Body), blocks);
+    // Saved again from the document as it is shown.
+    EXPECT_EQ(blocksOf(ReadDoc(AsBytes(WriteDoc(Open(file)->Model()))).Body), blocks);
 }
 
 TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
