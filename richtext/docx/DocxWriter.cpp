@@ -512,7 +512,10 @@ private:
                                      : down & Qt::AlignBottom
                                          ? " w:tblpYSpec=\"bottom\""
                                          : " w:tblpY=\"" + QByteArray::number(place.Offset.y()) + '"';
-        return QByteArray("<w:tblpPr w:leftFromText=\"180\" w:rightFromText=\"180\" w:horzAnchor=\"") +
+        const QMargins& fromText = place.FromText;
+        return "<w:tblpPr w:leftFromText=\"" + QByteArray::number(fromText.left()) + "\" w:rightFromText=\"" +
+               QByteArray::number(fromText.right()) + "\" w:topFromText=\"" + QByteArray::number(fromText.top()) +
+               "\" w:bottomFromText=\"" + QByteArray::number(fromText.bottom()) + "\" w:horzAnchor=\"" +
                Anchors[int(place.Across)] + "\" w:vertAnchor=\"" + Anchors[int(place.Down)] + '"' + acrossPlace +
                downPlace + "/>";
     }

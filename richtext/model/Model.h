@@ -140,6 +140,7 @@ struct TBoxPlace {
     TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
     Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
     int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
+    QMargins FromText;            ///< Of a table that the text flows beside: the room it keeps from the text.
     // A frame of paragraphs may leave its size to its text.
     bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
     bool FitsHeight = false; ///< It is at least as high as its text.

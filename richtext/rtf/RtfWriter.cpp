@@ -459,8 +459,10 @@ private:
             Word("tposyb");
         else
             Word(place.Offset.y() < 0 ? "tposnegy" : "tposy", place.Offset.y());
-        Word("tdfrmtxtLeft", 180);
-        Word("tdfrmtxtRight", 180);
+        Word("tdfrmtxtLeft", place.FromText.left());
+        Word("tdfrmtxtTop", place.FromText.top());
+        Word("tdfrmtxtRight", place.FromText.right());
+        Word("tdfrmtxtBottom", place.FromText.bottom());
     }
 
     void WriteRowDefinition(const TStoryTable& table, const TStoryRow& row) {

@@ -422,6 +422,20 @@ TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
         EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
 }
 
+TEST(SavedFiles, KeepTheDistanceOfATableBesideTheTextFromTheText) {
+    const auto document = Open(R"({\rtf1\trowd\tphmrg\tpvpara\tposx3000\tposy100\tdfrmtxtLeft100\tdfrmtxtTop50)"
+                               R"(\tdfrmtxtRight300\tdfrmtxtBottom200\cellx1500\cellx3000)"
+                               R"(\intbl a\cell b\cell\row\pard beside\par})");
+    const auto distanceOf = [](const TDocumentModel& model) {
+        const TStoryTable* table = model.Body.at(0).Table();
+        return table ? table->Place.FromText : QMargins(-1, -1, -1, -1);
+    };
+    ASSERT_EQ(distanceOf(document->Model()), QMargins(100, 50, 300, 200));
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(distanceOf(Open(WriteDocument(*document, format))->Model()), QMargins(100, 50, 300, 200))
+            << int(format);
+}
+
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {
     // Each ideograph is a word; spaces, pictures and paragraph marks are no characters.
     const auto document = Open("{\\rtf1 one two\\par three\\page four \\u19977?\\u22235?\\par}");
