@@ -28,8 +28,17 @@ enum TOption : uint16_t {
     FillFlags = 0x1BF,
     LineColor = 0x1C0,
     LineWidth = 0x1CB,
-    LineFlags = 0x1FF
+    LineFlags = 0x1FF,
+    AlignedAcross = 0x38F,
+    AlignedAcrossFrom,
+    AlignedDown,
+    AlignedDownFrom
 };
+
+/// [MS-ODRAW] posh and posv: a shape at an offset, or aligned to an edge or the middle of what its place counts
+/// from; and posrelh and posrelv, what that is.
+enum class TShapeAlignment { Offset, Start, Middle, End };
+enum class TShapeFrom { Margin, Page, Text };
 
 constexpr int IdSize = 16;
 constexpr int StoreEntrySize = 36;
@@ -267,6 +276,17 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             if (hasBox && IsOn(options, FillFlags, FillBit))
                 shape.Fill = OptionColor(options, FillColor, Qt::white);
         }
+        // Inside and outside edges are taken as the left or top and the right or bottom.
+        const auto aligned = [&](TOption option, Qt::Alignment start, Qt::Alignment middle, Qt::Alignment end) {
+            const auto found = options.find(option);
+            const int value = found == options.end() ? 0 : found->second;
+            return value == int(TShapeAlignment::Start) || value == 4 ? start
+                   : value == int(TShapeAlignment::Middle)            ? middle
+                   : value == int(TShapeAlignment::End) || value == 5 ? end
+                                                                       : Qt::Alignment();
+        };
+        shape.Alignment = aligned(AlignedAcross, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight) |
+                          aligned(AlignedDown, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
         // MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
         const int flow = options.contains(TextFlow) ? options[TextFlow] : 0;
         shape.Flow = flow == 2                             ? TTextFlow::Upward
@@ -292,6 +312,8 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.IsBetweenText = anchor->second.IsBetweenText;
         shape.Place = anchor->second.Place;
         shape.Place.ZOrder = FZOrders.at(found->first);
+        if (!isMember)
+            shape.Place.Alignment = shape.Alignment;
     }
     return shapes;
 }
@@ -357,6 +379,25 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
             option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
         }
         option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
+        // The alignment, where the box has one, beside the place that it gives on the first section's paper.
+        const auto from = [](TBoxPlace::TFrom from) {
+            return uint32_t(from == TBoxPlace::TFrom::Page     ? TShapeFrom::Page
+                            : from == TBoxPlace::TFrom::Anchor ? TShapeFrom::Text
+                                                               : TShapeFrom::Margin);
+        };
+        const Qt::Alignment alignment = box.Place.Alignment;
+        if (const Qt::Alignment across = alignment & Qt::AlignHorizontal_Mask) {
+            option(AlignedAcross, uint32_t(across & Qt::AlignHCenter  ? TShapeAlignment::Middle
+                                         : across & Qt::AlignRight ? TShapeAlignment::End
+                                                                   : TShapeAlignment::Start));
+            option(AlignedAcrossFrom, from(box.Place.Across));
+        }
+        if (const Qt::Alignment down = alignment & Qt::AlignVertical_Mask) {
+            option(AlignedDown, uint32_t(down & Qt::AlignVCenter   ? TShapeAlignment::Middle
+                                       : down & Qt::AlignBottom ? TShapeAlignment::End
+                                                                : TShapeAlignment::Start));
+            option(AlignedDownFrom, from(box.Place.Down));
+        }
         QByteArray records =
             Record(2, type, TFbt::Sp, TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
             Record(3, count, TFbt::Opt, options.Take()) + Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +

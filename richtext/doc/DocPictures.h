@@ -21,6 +21,7 @@ struct TDocShape {
     TStoryBorder Outline;               ///< Of a text box, or a line.
     QColor Fill;                        ///< Of a text box; invalid where it has none.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
+    Qt::Alignment Alignment;            ///< Where the shape is aligned to an edge or the middle instead of its place.
 };
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.

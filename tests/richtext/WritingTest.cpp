@@ -314,11 +314,11 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
     ASSERT_EQ(blocksOf(document->Model()), blocks);
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf})
         EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
-    // A Word 97 document keeps the places of shapes rather than their alignments, and orders them after the group of
-    // all its shapes.
+    // A Word 97 document keeps the places that the alignments of shapes give beside the alignments, and orders
+    // them after the group of all its shapes.
     EXPECT_EQ(blocksOf(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()),
               QStringList({"box 2 at 4000,200 from 1,2 align 0 z 2 size 3000x1000 beside", "anchor", "after",
-                           "box 4 at 4680,8000 from 0,0 align 0 z 1 size 2880x1000 under", "last"}));
+                           "box 4 at 4680,8000 from 0,0 align 4 z 1 size 2880x1000 under", "last"}));
 }
 
 TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
