@@ -43,14 +43,23 @@ struct TDocTextBox {
     bool IsLine = false;                          ///< Drawn along its bounds' top edge, or its left edge where it has no width.
 };
 
-/// The identifier of the shape of the first text box that WriteTextBoxDrawings writes; the others follow.
+/// The identifiers of the shapes of the main text and of the headers that WriteTextBoxDrawings writes: those of
+/// each, in turn, follow.
 constexpr uint32_t FirstTextBoxShape = 1025;
+constexpr uint32_t FirstHeaderShape = 2049;
 
-/// The drawings of the main text ([MS-DOC] OfficeArtContent) and the anchors of their shapes (PlcfSpa), for text
-/// boxes whose texts stand in the order of their anchors, pictures, whose blips go to the drawing group's store, and
-/// lines. `textLength` is that of the main text. The blips are added to the end of the main stream.
-std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
-                                                       TByteWriter& mainStream);
+struct TDocDrawingsOutput {
+    QByteArray Drawings;      ///< [MS-DOC] OfficeArtContent.
+    QByteArray Anchors;       ///< PlcfSpa of the main text.
+    QByteArray HeaderAnchors; ///< PlcfSpa of the headers and footers, where they have shapes.
+};
+
+/// The drawings of the main text and of the headers and footers, and the anchors of their shapes: text boxes whose
+/// texts stand in the order of their anchors, pictures, whose blips are added to the end of the main stream and
+/// listed in the drawing group's store, and lines. `textLength` and `headersLength` are those of their stories.
+TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
+                                        const std::vector<TDocTextBox>& headerBoxes, uint32_t headersLength,
+                                        TByteWriter& mainStream);
 
 /// The shapes that float beside the text ([MS-ODRAW]).
 class TDocDrawings {

@@ -386,6 +386,57 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
     EXPECT_EQ(blocksOf(ReadDoc(AsBytes(WriteDoc(Open(file)->Model()))).Body), blocks);
 }
 
+TEST(SavedFiles, KeepTheBoxesOfHeadersAndFootersFloating) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    image.save(&png, "png");
+    TParagraph holder;
+    holder.AddPicture(std::make_shared<TStoryPicture>(png.data()), {1440, 720}, {});
+    TStory pictureContent = {std::move(holder)};
+    TStoryTable picture = *TextBox(pictureContent, {1440, 720}, TFloat::Over, {.Offset = {300, 200}});
+    picture.CellPadding = 0;
+    TParagraph boxText;
+    boxText.AddText(u"boxed", {});
+    TStory boxContent = {std::move(boxText)};
+    const TStoryTable box = *TextBox(boxContent, {2000, 500}, TFloat::Under, {.Offset = {4000, 100}});
+    TDocumentModel model;
+    model.Page.Header = {picture, TParagraph()};
+    model.Page.Header[1].Paragraph()->AddText(u"head", {});
+    model.Page.Footer = {box, TParagraph()};
+    model.Page.Footer[1].Paragraph()->AddText(u"foot", {});
+    // The main text has a box of its own, whose text stays apart from that of the footer's.
+    model.Body = {box, TParagraph()};
+    model.Body[1].Paragraph()->AddText(u"body", {});
+
+    const auto blocksOf = [](const TStory& story) {
+        QStringList blocks;
+        for (const TStoryBlock& block : story) {
+            const TStoryTable* table = block.Table();
+            const QString text = StoryText({block});
+            if (!table) {
+                blocks << text;
+                continue;
+            }
+            const TStoryCell& cell = table->Rows.at(0).Cells.at(0);
+            const TParagraph* paragraph = cell.Content.at(0).Paragraph();
+            const bool hasPicture = paragraph && !paragraph->Runs.empty() && paragraph->Runs[0].Picture;
+            blocks << QString("box %1 at %2,%3 size %4x%5 %6")
+                          .arg(int(table->Float))
+                          .arg(table->Place.Offset.x())
+                          .arg(table->Place.Offset.y())
+                          .arg(cell.Width)
+                          .arg(table->Rows[0].Height)
+                          .arg(hasPicture ? QString("picture") : text);
+        }
+        return blocks;
+    };
+    const TDocumentModel saved = ReadDoc(AsBytes(WriteDoc(model)));
+    EXPECT_EQ(blocksOf(saved.Page.Header), QStringList({"box 3 at 300,200 size 1440x720 picture", "head"}));
+    EXPECT_EQ(blocksOf(saved.Page.Footer), QStringList({"box 4 at 4000,100 size 2000x500 boxed", "foot"}));
+    EXPECT_EQ(blocksOf(saved.Body), QStringList({"box 4 at 4000,100 size 2000x500 boxed", "body"}));
+}
+
 TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
     // A table at an offset from the margin and its paragraph, one at the bottom right of the page, and one centred
     // across, which stays in the flow as text cannot pass at both its sides.
