@@ -283,7 +283,7 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             return value == int(TShapeAlignment::Start) || value == 4 ? start
                    : value == int(TShapeAlignment::Middle)            ? middle
                    : value == int(TShapeAlignment::End) || value == 5 ? end
-                                                                       : Qt::Alignment();
+                                                                      : Qt::Alignment();
         };
         shape.Alignment = aligned(AlignedAcross, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight) |
                           aligned(AlignedDown, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
@@ -391,15 +391,15 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             };
             const Qt::Alignment alignment = box.Place.Alignment;
             if (const Qt::Alignment across = alignment & Qt::AlignHorizontal_Mask) {
-                option(AlignedAcross, uint32_t(across & Qt::AlignHCenter  ? TShapeAlignment::Middle
-                                             : across & Qt::AlignRight ? TShapeAlignment::End
-                                                                       : TShapeAlignment::Start));
+                option(AlignedAcross, uint32_t(across & Qt::AlignHCenter ? TShapeAlignment::Middle
+                                               : across & Qt::AlignRight ? TShapeAlignment::End
+                                                                         : TShapeAlignment::Start));
                 option(AlignedAcrossFrom, from(box.Place.Across));
             }
             if (const Qt::Alignment down = alignment & Qt::AlignVertical_Mask) {
-                option(AlignedDown, uint32_t(down & Qt::AlignVCenter   ? TShapeAlignment::Middle
-                                           : down & Qt::AlignBottom ? TShapeAlignment::End
-                                                                    : TShapeAlignment::Start));
+                option(AlignedDown, uint32_t(down & Qt::AlignVCenter  ? TShapeAlignment::Middle
+                                             : down & Qt::AlignBottom ? TShapeAlignment::End
+                                                                      : TShapeAlignment::Start));
                 option(AlignedDownFrom, from(box.Place.Down));
             }
             QByteArray records =
@@ -421,9 +421,9 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             const TDocTextBox& box = boxes[index];
             positions.U32(box.Position);
             const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
-            const uint16_t flags = uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 |
-                                            (wraps ? Square : NoWrapping) << 5 |
-                                            (box.Float == TFloat::Under ? BelowText : 0));
+            const uint16_t flags =
+                uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 | (wraps ? Square : NoWrapping) << 5 |
+                         (box.Float == TFloat::Under ? BelowText : 0));
             anchors.U32(number * ClusterSize + 1 + index).I32(box.Bounds.left()).I32(box.Bounds.top());
             anchors.I32(box.Bounds.left() + box.Bounds.width()).I32(box.Bounds.top() + box.Bounds.height());
             anchors.U16(flags).U32(0);

@@ -40,7 +40,7 @@ struct TDocTextBox {
     QColor Fill;
     TStoryBorder Outline;
     std::shared_ptr<const TStoryPicture> Picture; ///< Of a floating picture.
-    bool IsLine = false;                          ///< Drawn along its bounds' top edge, or its left edge where it has no width.
+    bool IsLine = false; ///< Drawn along its bounds' top edge, or its left edge where it has no width.
 };
 
 /// The identifiers of the shapes of the main text and of the headers that WriteTextBoxDrawings writes: those of

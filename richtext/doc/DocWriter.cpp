@@ -269,8 +269,8 @@ private:
         for (size_t index = 0; index < textBoxes.size(); ++index) {
             const auto& [position, box] = textBoxes[index];
             const TStoryCell& cell = box->Rows[0].Cells[0];
-            TDocTextBox& shape = boxes.emplace_back(TDocTextBox{position, 0, BoundsOf(*box, paper), box->Place,
-                                                                box->Float, cell.Background});
+            TDocTextBox& shape = boxes.emplace_back(
+                TDocTextBox{position, 0, BoundsOf(*box, paper), box->Place, box->Float, cell.Background});
             if (const TStoryRun* picture = FloatingPicture(*box)) {
                 shape.Picture = picture->Picture->ForWriting(true);
                 shape.Bounds.setSize(picture->PictureSize);
@@ -423,7 +423,7 @@ private:
     TStory FBody;                           ///< Which holds the text boxes until their text is written.
     bool FPlacesBoxes = false;              ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
-    bool FIsInMargins = false; ///< While the headers and footers are written.
+    bool FIsInMargins = false;              ///< While the headers and footers are written.
     /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.
     std::array<std::vector<std::pair<uint32_t, const TStoryTable*>>, 2> FTextBoxes;
     /// Of the main text, then of the headers and footers, whose drawings are written after the text.

@@ -190,8 +190,8 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     } else if (sprm == TSprm::TableAcross || sprm == TSprm::TableDown) {
         row.IsPlaced = true;
         (sprm == TSprm::TableAcross ? ApplyPlaceAcross : ApplyPlaceDown)(operand.I16(), row.Place);
-    } else if (sprm == TSprm::TableFromText || sprm == TSprm::TableFromTextAbove ||
-               sprm == TSprm::TableFromTextRight || sprm == TSprm::TableFromTextBelow) {
+    } else if (sprm == TSprm::TableFromText || sprm == TSprm::TableFromTextAbove || sprm == TSprm::TableFromTextRight ||
+               sprm == TSprm::TableFromTextBelow) {
         const int distance = std::max<int>(operand.I16(), 0);
         QMargins& fromText = row.Place.FromText;
         if (sprm == TSprm::TableFromText)

@@ -334,9 +334,8 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
     picture.CellPadding = 0;
     // A line across the page under the text, and one down the page over it.
     const auto line = [](QSize size, TFloat side, int edge) {
-        TStoryTable box = {.Float = side,
-                           .Place = {.Offset = {100, 900}, .Across = TBoxPlace::TFrom::Page},
-                           .CellPadding = 0};
+        TStoryTable box = {
+            .Float = side, .Place = {.Offset = {100, 900}, .Across = TBoxPlace::TFrom::Page}, .CellPadding = 0};
         TStoryRow row = {0, std::max(size.height(), 1)};
         TStoryCell& cell =
             row.Cells.emplace_back(TStoryCell{.Width = std::max(size.width(), 1), .Content = {TParagraph()}});
@@ -344,8 +343,8 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
         box.Rows.push_back(std::move(row));
         return box;
     };
-    model.Body = {picture, TParagraph(), line({5000, 0}, TFloat::Under, TopSide), line({0, 2000}, TFloat::Over, LeftSide),
-                  TParagraph()};
+    model.Body = {picture, TParagraph(), line({5000, 0}, TFloat::Under, TopSide),
+                  line({0, 2000}, TFloat::Over, LeftSide), TParagraph()};
     model.Body[1].Paragraph()->AddText(u"anchor", {});
     model.Body[4].Paragraph()->AddText(u"last", {});
 
@@ -375,11 +374,10 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
         }
         return blocks;
     };
-    const QStringList blocks = {"box 1 at 300,200 from 1 size 1440x720 picture #ff0000 lines 0 0 #000000#000000",
-                                "anchor",
-                                "box 4 at 100,900 from 0 size 5000x1 picture #000000 lines 30 0 #0000ff#000000",
-                                "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff",
-                                "last"};
+    const QStringList blocks = {
+        "box 1 at 300,200 from 1 size 1440x720 picture #ff0000 lines 0 0 #000000#000000", "anchor",
+        "box 4 at 100,900 from 0 size 5000x1 picture #000000 lines 30 0 #0000ff#000000",
+        "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff", "last"};
     const QByteArray file = WriteDoc(model);
     EXPECT_EQ(blocksOf(ReadDoc(AsBytes(file)).Body), blocks);
     // Saved again from the document as it is shown.
