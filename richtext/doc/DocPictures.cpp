@@ -48,14 +48,18 @@ constexpr uint16_t LinkedShapeMode = 0x66;
 constexpr int FullScale = 1000;
 constexpr int64_t MaxMetafileSize = 64 << 20;
 
+/// The options of a shape: those of its primary table, then those that only its tertiary table holds, such as the
+/// alignment that Word keeps there.
 std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
     constexpr uint16_t IdMask = 0x3FFF;
     constexpr int OptionSize = 6;
-    TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
     std::map<uint16_t, int32_t> options;
-    for (int i = 0; i < table.Instance() && table.Body.Remaining() >= OptionSize; ++i) {
-        const uint16_t id = table.Body.U16() & IdMask;
-        options[id] = table.Body.I32();
+    for (const TFbt kind : {TFbt::Opt, TFbt::TertiaryOpt}) {
+        TMSORecordView table = FindMSORecord(shape, kind);
+        for (int i = 0; i < table.Instance() && table.Body.Remaining() >= OptionSize; ++i) {
+            const uint16_t id = table.Body.U16() & IdMask;
+            options.try_emplace(id, table.Body.I32());
+        }
     }
     return options;
 }
@@ -389,22 +393,30 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
                                 : from == TBoxPlace::TFrom::Anchor ? TShapeFrom::Text
                                                                    : TShapeFrom::Margin);
             };
+            TByteWriter tertiary;
+            int tertiaryCount = 0;
+            const auto tertiaryOption = [&](TOption id, uint32_t value) {
+                tertiary.U16(id).U32(value);
+                ++tertiaryCount;
+            };
             const Qt::Alignment alignment = box.Place.Alignment;
             if (const Qt::Alignment across = alignment & Qt::AlignHorizontal_Mask) {
-                option(AlignedAcross, uint32_t(across & Qt::AlignHCenter ? TShapeAlignment::Middle
-                                               : across & Qt::AlignRight ? TShapeAlignment::End
-                                                                         : TShapeAlignment::Start));
-                option(AlignedAcrossFrom, from(box.Place.Across));
+                tertiaryOption(AlignedAcross, uint32_t(across & Qt::AlignHCenter ? TShapeAlignment::Middle
+                                                       : across & Qt::AlignRight ? TShapeAlignment::End
+                                                                                 : TShapeAlignment::Start));
+                tertiaryOption(AlignedAcrossFrom, from(box.Place.Across));
             }
             if (const Qt::Alignment down = alignment & Qt::AlignVertical_Mask) {
-                option(AlignedDown, uint32_t(down & Qt::AlignVCenter  ? TShapeAlignment::Middle
-                                             : down & Qt::AlignBottom ? TShapeAlignment::End
-                                                                      : TShapeAlignment::Start));
-                option(AlignedDownFrom, from(box.Place.Down));
+                tertiaryOption(AlignedDown, uint32_t(down & Qt::AlignVCenter  ? TShapeAlignment::Middle
+                                                     : down & Qt::AlignBottom ? TShapeAlignment::End
+                                                                              : TShapeAlignment::Start));
+                tertiaryOption(AlignedDownFrom, from(box.Place.Down));
             }
             QByteArray records =
                 Record(2, type, TFbt::Sp, TByteWriter().U32(firstId + 1 + index).U32(HasAnchorAndType).Take()) +
-                Record(3, count, TFbt::Opt, options.Take()) + Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
+                Record(3, count, TFbt::Opt, options.Take()) +
+                (tertiaryCount > 0 ? Record(3, tertiaryCount, TFbt::TertiaryOpt, tertiary.Take()) : QByteArray()) +
+                Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
                 Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take());
             if (box.TextBox > 0)
                 records += Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(uint32_t(box.TextBox) << 16).Take());
