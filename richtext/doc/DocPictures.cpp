@@ -28,8 +28,17 @@ enum TOption : uint16_t {
     FillFlags = 0x1BF,
     LineColor = 0x1C0,
     LineWidth = 0x1CB,
-    LineFlags = 0x1FF
+    LineFlags = 0x1FF,
+    AlignedAcross = 0x38F,
+    AlignedAcrossFrom,
+    AlignedDown,
+    AlignedDownFrom
 };
+
+/// [MS-ODRAW] posh and posv: a shape at an offset, or aligned to an edge or the middle of what its place counts
+/// from; and posrelh and posrelv, what that is.
+enum class TShapeAlignment { Offset, Start, Middle, End };
+enum class TShapeFrom { Margin, Page, Text };
 
 constexpr int IdSize = 16;
 constexpr int StoreEntrySize = 36;
@@ -39,14 +48,18 @@ constexpr uint16_t LinkedShapeMode = 0x66;
 constexpr int FullScale = 1000;
 constexpr int64_t MaxMetafileSize = 64 << 20;
 
+/// The options of a shape: those of its primary table, then those that only its tertiary table holds, such as the
+/// alignment that Word keeps there.
 std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
     constexpr uint16_t IdMask = 0x3FFF;
     constexpr int OptionSize = 6;
-    TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
     std::map<uint16_t, int32_t> options;
-    for (int i = 0; i < table.Instance() && table.Body.Remaining() >= OptionSize; ++i) {
-        const uint16_t id = table.Body.U16() & IdMask;
-        options[id] = table.Body.I32();
+    for (const TFbt kind : {TFbt::Opt, TFbt::TertiaryOpt}) {
+        TMSORecordView table = FindMSORecord(shape, kind);
+        for (int i = 0; i < table.Instance() && table.Body.Remaining() >= OptionSize; ++i) {
+            const uint16_t id = table.Body.U16() & IdMask;
+            options.try_emplace(id, table.Body.I32());
+        }
     }
     return options;
 }
@@ -88,7 +101,9 @@ QByteArray Record(int version, int instance, TFbt type, const QByteArray& conten
     return TByteWriter().U16(version | instance << 4).U16(uint16_t(type)).U32(content.size()).Bytes(content).Take();
 }
 
-QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
+/// The picture's entry of a store. Where a main stream is given, the blip goes there and the entry says where, as
+/// Word keeps the pictures of its drawings; otherwise the entry holds it.
+QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size, TByteWriter* mainStream = nullptr) {
     // By TPictureKind.
     constexpr struct {
         uint8_t Type;
@@ -108,8 +123,13 @@ QByteArray StoreEntryOf(const TStoryPicture& picture, QSize size) {
         content.U8(0xFF).Bytes(data);
     }
     const QByteArray blip = Record(0, kind.Instance, TFbt(uint16_t(TFbt::FirstBlip) + kind.Type), content.Data());
+    const uint32_t delay = mainStream ? uint32_t(mainStream->Size()) : 0;
+    if (mainStream)
+        mainStream->Bytes(blip);
     TByteWriter entry;
-    entry.U8(kind.Type).U8(kind.Type).Bytes(id).U16(0xFF).U32(blip.size()).U32(1).U32(0).U32(0).Bytes(blip);
+    entry.U8(kind.Type).U8(kind.Type).Bytes(id).U16(0xFF).U32(blip.size()).U32(1).U32(delay).U32(0);
+    if (!mainStream)
+        entry.Bytes(blip);
     return Record(2, kind.Type, TFbt::Bse, entry.Data());
 }
 
@@ -282,6 +302,17 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             if (hasBox && IsOn(options, FillFlags, FillBit))
                 shape.Fill = OptionColor(options, FillColor, Qt::white);
         }
+        // Inside and outside edges are taken as the left or top and the right or bottom.
+        const auto aligned = [&](TOption option, Qt::Alignment start, Qt::Alignment middle, Qt::Alignment end) {
+            const auto found = options.find(option);
+            const int value = found == options.end() ? 0 : found->second;
+            return value == int(TShapeAlignment::Start) || value == 4 ? start
+                   : value == int(TShapeAlignment::Middle)            ? middle
+                   : value == int(TShapeAlignment::End) || value == 5 ? end
+                                                                      : Qt::Alignment();
+        };
+        shape.Alignment = aligned(AlignedAcross, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight) |
+                          aligned(AlignedDown, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
         // MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
         const int flow = options.contains(TextFlow) ? options[TextFlow] : 0;
         shape.Flow = flow == 2                             ? TTextFlow::Upward
@@ -308,14 +339,18 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.TextSides = anchor->second.TextSides;
         shape.Place = anchor->second.Place;
         shape.Place.ZOrder = FZOrders.at(found->first);
+        if (!isMember)
+            shape.Place.Alignment = shape.Alignment;
     }
     return shapes;
 }
 
-std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength) {
+TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
+                                        const std::vector<TDocTextBox>& headerBoxes, uint32_t headersLength,
+                                        TByteWriter& mainStream) {
     constexpr int ContainerVersion = 0xF;
     constexpr uint16_t TextBoxShape = 202;
-    constexpr uint32_t FirstId = 1024; ///< Of the first cluster of shape identifiers, that of the drawing.
+    constexpr uint32_t ClusterSize = 1024; ///< Shape identifiers of each drawing, from its number times this.
     constexpr uint32_t IsGroupAndTop = 0x005;
     constexpr uint32_t HasAnchorAndType = 0x0A00;
     constexpr uint32_t SetsFlag = 0x10000;
@@ -329,68 +364,126 @@ std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTex
     constexpr int NoWrapping = 3;
     constexpr uint16_t BelowText = 0x4000;
 
-    const uint32_t shapeCount = uint32_t(boxes.size()) + 1;
-    std::vector<size_t> order(boxes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, {}, [&](size_t index) { return boxes[index].Place.ZOrder; });
-    // The group of all shapes comes first; later shapes lie over earlier ones.
-    QByteArray shapes = Record(ContainerVersion, 0, TFbt::SpContainer,
-                               Record(1, 0, TFbt::Spgr, QByteArray(16, 0)) +
-                                   Record(2, 0, TFbt::Sp, TByteWriter().U32(FirstId).U32(IsGroupAndTop).Take()));
-    for (const size_t index : order) {
-        const TDocTextBox& box = boxes[index];
-        const uint32_t textId = uint32_t(index + 1) << 16;
-        TByteWriter options;
-        int count = 0;
-        const auto option = [&](TOption id, uint32_t value) {
-            options.U16(id).U32(value);
-            ++count;
-        };
-        // Word's insets of a text box's text, left and right; none above and below.
-        option(TextBoxId, textId);
-        option(TextTop, 0);
-        option(TextBottom, 0);
-        if (box.Fill.isValid())
-            option(FillColor, ToColorRef(box.Fill));
-        option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
-        if (box.Outline.Width > 0) {
-            option(LineColor, ToColorRef(box.Outline.Color.isValid() ? box.Outline.Color : QColor(Qt::black)));
-            option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
+    constexpr uint16_t PictureShape = 75;
+    constexpr uint16_t LineShape = 20;
+    constexpr uint16_t RefersToPicture = 0x4000;
+
+    QByteArray store;
+    int storeCount = 0;
+    // Each drawing's shapes, and their anchors in its text.
+    const auto drawingOf = [&](const std::vector<TDocTextBox>& boxes, uint32_t number) {
+        const uint32_t shapeCount = uint32_t(boxes.size()) + 1;
+        const uint32_t firstId = number * ClusterSize;
+        std::vector<size_t> order(boxes.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::ranges::stable_sort(order, {}, [&](size_t index) { return boxes[index].Place.ZOrder; });
+        // The group of all shapes comes first; later shapes lie over earlier ones.
+        QByteArray shapes = Record(ContainerVersion, 0, TFbt::SpContainer,
+                                   Record(1, 0, TFbt::Spgr, QByteArray(16, 0)) +
+                                       Record(2, 0, TFbt::Sp, TByteWriter().U32(firstId).U32(IsGroupAndTop).Take()));
+        for (const size_t index : order) {
+            const TDocTextBox& box = boxes[index];
+            TByteWriter options;
+            int count = 0;
+            const auto option = [&](TOption id, uint32_t value) {
+                options.U16(id).U32(value);
+                ++count;
+            };
+            uint16_t type = TextBoxShape;
+            if (box.Picture) {
+                type = PictureShape;
+                store += StoreEntryOf(*box.Picture, box.Bounds.size(), &mainStream);
+                option(TOption(PictureNumber | RefersToPicture), ++storeCount);
+            } else if (box.IsLine) {
+                type = LineShape;
+            } else {
+                // Word's insets of a text box's text, left and right; none above and below.
+                option(TextBoxId, uint32_t(box.TextBox) << 16);
+                option(TextTop, 0);
+                option(TextBottom, 0);
+            }
+            if (box.Fill.isValid())
+                option(FillColor, ToColorRef(box.Fill));
+            option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
+            if (box.Outline.Width > 0) {
+                option(LineColor, ToColorRef(box.Outline.Color.isValid() ? box.Outline.Color : QColor(Qt::black)));
+                option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
+            }
+            option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
+            // The alignment, where the box has one, beside the place that it gives on the first section's paper.
+            const auto from = [](TBoxPlace::TFrom from) {
+                return uint32_t(from == TBoxPlace::TFrom::Page     ? TShapeFrom::Page
+                                : from == TBoxPlace::TFrom::Anchor ? TShapeFrom::Text
+                                                                   : TShapeFrom::Margin);
+            };
+            TByteWriter tertiary;
+            int tertiaryCount = 0;
+            const auto tertiaryOption = [&](TOption id, uint32_t value) {
+                tertiary.U16(id).U32(value);
+                ++tertiaryCount;
+            };
+            const Qt::Alignment alignment = box.Place.Alignment;
+            if (const Qt::Alignment across = alignment & Qt::AlignHorizontal_Mask) {
+                tertiaryOption(AlignedAcross, uint32_t(across & Qt::AlignHCenter ? TShapeAlignment::Middle
+                                                       : across & Qt::AlignRight ? TShapeAlignment::End
+                                                                                 : TShapeAlignment::Start));
+                tertiaryOption(AlignedAcrossFrom, from(box.Place.Across));
+            }
+            if (const Qt::Alignment down = alignment & Qt::AlignVertical_Mask) {
+                tertiaryOption(AlignedDown, uint32_t(down & Qt::AlignVCenter  ? TShapeAlignment::Middle
+                                                     : down & Qt::AlignBottom ? TShapeAlignment::End
+                                                                              : TShapeAlignment::Start));
+                tertiaryOption(AlignedDownFrom, from(box.Place.Down));
+            }
+            QByteArray records =
+                Record(2, type, TFbt::Sp, TByteWriter().U32(firstId + 1 + index).U32(HasAnchorAndType).Take()) +
+                Record(3, count, TFbt::Opt, options.Take()) +
+                (tertiaryCount > 0 ? Record(3, tertiaryCount, TFbt::TertiaryOpt, tertiary.Take()) : QByteArray()) +
+                Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
+                Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take());
+            if (box.TextBox > 0)
+                records += Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(uint32_t(box.TextBox) << 16).Take());
+            shapes += Record(ContainerVersion, 0, TFbt::SpContainer, records);
         }
-        option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
-        shapes += Record(ContainerVersion, 0, TFbt::SpContainer,
-                         Record(2, TextBoxShape, TFbt::Sp,
-                                TByteWriter().U32(FirstTextBoxShape + index).U32(HasAnchorAndType).Take()) +
-                             Record(3, count, TFbt::Opt, options.Take()) +
-                             Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
-                             Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take()) +
-                             Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(textId).Take()));
-    }
-    const QByteArray drawing =
-        Record(ContainerVersion, 0, TFbt::DgContainer,
-               Record(0, 1, TFbt::Dg, TByteWriter().U32(shapeCount).U32(FirstId + shapeCount - 1).Take()) +
-                   Record(ContainerVersion, 0, TFbt::SpgrContainer, shapes));
-    // The drawing group: the next free identifier, the clusters and counts of shapes and drawings, and the one
-    // cluster, of the drawing.
+        return Record(ContainerVersion, 0, TFbt::DgContainer,
+                      Record(0, number, TFbt::Dg, TByteWriter().U32(shapeCount).U32(firstId + shapeCount - 1).Take()) +
+                          Record(ContainerVersion, 0, TFbt::SpgrContainer, shapes));
+    };
+    const auto anchorsOf = [&](const std::vector<TDocTextBox>& boxes, uint32_t textLength, uint32_t number) {
+        TByteWriter positions;
+        TByteWriter anchors;
+        for (size_t index = 0; index < boxes.size(); ++index) {
+            const TDocTextBox& box = boxes[index];
+            positions.U32(box.Position);
+            const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
+            const uint16_t flags =
+                uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 | (wraps ? Square : NoWrapping) << 5 |
+                         (box.Float == TFloat::Under ? BelowText : 0));
+            anchors.U32(number * ClusterSize + 1 + index).I32(box.Bounds.left()).I32(box.Bounds.top());
+            anchors.I32(box.Bounds.left() + box.Bounds.width()).I32(box.Bounds.top() + box.Bounds.height());
+            anchors.U16(flags).U32(0);
+        }
+        return positions.U32(textLength).Take() + anchors.Take();
+    };
+    constexpr char MainDrawing = 0;
+    constexpr char HeaderDrawing = 1;
+    QByteArray drawings = MainDrawing + drawingOf(boxes, 1);
+    if (!headerBoxes.empty())
+        drawings += HeaderDrawing + drawingOf(headerBoxes, 2);
+    // The drawing group: the next free identifier, the clusters and counts of shapes and drawings, and each
+    // drawing's cluster.
+    const int drawingCount = headerBoxes.empty() ? 1 : 2;
+    const uint32_t shapeCount = uint32_t(boxes.size() + 1 + (headerBoxes.empty() ? 0 : headerBoxes.size() + 1));
+    TByteWriter clusters;
+    clusters.U32(drawingCount * ClusterSize + uint32_t(headerBoxes.empty() ? boxes.size() : headerBoxes.size()) + 1);
+    clusters.U32(drawingCount + 1).U32(shapeCount).U32(drawingCount);
+    clusters.U32(1).U32(boxes.size() + 1);
+    if (!headerBoxes.empty())
+        clusters.U32(2).U32(headerBoxes.size() + 1);
     const QByteArray group = Record(
         ContainerVersion, 0, TFbt::DggContainer,
-        Record(0, 0, TFbt::Dgg,
-               TByteWriter().U32(FirstId + shapeCount).U32(2).U32(shapeCount).U32(1).U32(1).U32(shapeCount).Take()));
-    constexpr char MainDrawing = 0;
-
-    TByteWriter positions;
-    TByteWriter anchors;
-    for (size_t index = 0; index < boxes.size(); ++index) {
-        const TDocTextBox& box = boxes[index];
-        positions.U32(box.Position);
-        const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
-        const uint16_t flags =
-            uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 | (wraps ? Square : NoWrapping) << 5 |
-                     (box.Float == TFloat::Under ? BelowText : 0));
-        anchors.U32(FirstTextBoxShape + index).I32(box.Bounds.left()).I32(box.Bounds.top());
-        anchors.I32(box.Bounds.left() + box.Bounds.width()).I32(box.Bounds.top() + box.Bounds.height());
-        anchors.U16(flags).U32(0);
-    }
-    positions.U32(textLength);
-    return {group + MainDrawing + drawing, positions.Take() + anchors.Take()};
+        Record(0, 0, TFbt::Dgg, clusters.Take()) +
+            (storeCount > 0 ? Record(ContainerVersion, storeCount, TFbt::BStoreContainer, store) : QByteArray()));
+    return {group + drawings, anchorsOf(boxes, textLength, 1),
+            headerBoxes.empty() ? QByteArray() : anchorsOf(headerBoxes, headersLength, 2)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "richtext/doc/DocFile.h"
 #include "richtext/model/Model.h"
 
@@ -24,6 +25,7 @@ struct TDocShape {
     TStoryBorder Outline;               ///< Of a text box, or a line.
     QColor Fill;                        ///< Of a text box; invalid where it has none.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
+    Qt::Alignment Alignment;            ///< Where the shape is aligned to an edge or the middle instead of its place.
 };
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.
@@ -35,22 +37,36 @@ TDocShape ReadObjectPreview(const TObjectPreview& preview);
 /// What the data stream holds for a picture in the text, which must be one for writing.
 QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size);
 
-/// A text box of the main text, as it is written.
+/// A shape that floats in the main text, as it is written: a text box, a picture or a straight line.
 struct TDocTextBox {
     uint32_t Position = 0; ///< Of the character that anchors it, in the main text.
+    int TextBox = 0;       ///< Of a text box, its place among them, counted from 1.
     QRect Bounds;          ///< In twips, from the edges that its place counts from.
     TBoxPlace Place;       ///< The edges that its place counts from, and its order.
     TFloat Float = TFloat::Over;
     QColor Fill;
     TStoryBorder Outline;
+    std::shared_ptr<const TStoryPicture> Picture; ///< Of a floating picture.
+    bool IsLine = false; ///< Drawn along its bounds' top edge, or its left edge where it has no width.
 };
 
-/// The identifier of the shape of the first text box that WriteTextBoxDrawings writes; the others follow.
+/// The identifiers of the shapes of the main text and of the headers that WriteTextBoxDrawings writes: those of
+/// each, in turn, follow.
 constexpr uint32_t FirstTextBoxShape = 1025;
+constexpr uint32_t FirstHeaderShape = 2049;
 
-/// The drawings of the main text ([MS-DOC] OfficeArtContent) and the anchors of their shapes (PlcfSpa), for text
-/// boxes whose texts stand in the order of their anchors. `textLength` is that of the main text.
-std::pair<QByteArray, QByteArray> WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength);
+struct TDocDrawingsOutput {
+    QByteArray Drawings;      ///< [MS-DOC] OfficeArtContent.
+    QByteArray Anchors;       ///< PlcfSpa of the main text.
+    QByteArray HeaderAnchors; ///< PlcfSpa of the headers and footers, where they have shapes.
+};
+
+/// The drawings of the main text and of the headers and footers, and the anchors of their shapes: text boxes whose
+/// texts stand in the order of their anchors, pictures, whose blips are added to the end of the main stream and
+/// listed in the drawing group's store, and lines. `textLength` and `headersLength` are those of their stories.
+TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
+                                        const std::vector<TDocTextBox>& headerBoxes, uint32_t headersLength,
+                                        TByteWriter& mainStream);
 
 /// The shapes that float beside the text ([MS-ODRAW]).
 class TDocDrawings {

@@ -26,6 +26,15 @@ QByteArray DepthSprms(int depth) {
     return depth > 0 ? Sprm(TSprm::InTable, 1) + Sprm(TSprm::TableDepth, depth) : QByteArray();
 }
 
+/// The picture of a box that holds nothing else, as a floating picture is read.
+const TStoryRun* FloatingPicture(const TStoryTable& box) {
+    if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
+        return nullptr;
+    const TStory& content = box.Rows[0].Cells[0].Content;
+    const TParagraph* paragraph = content.size() == 1 ? content[0].Paragraph() : nullptr;
+    return paragraph && paragraph->Runs.size() == 1 && paragraph->Runs[0].Picture ? &paragraph->Runs[0] : nullptr;
+}
+
 class TDocWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
@@ -37,9 +46,11 @@ public:
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
         const bool hasMargins = WriteMargins(model.Page);
-        const bool hasBoxes = WriteTextBoxes(mainLength, model.Page);
+        const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
+        const bool hasBoxes = WriteTextBoxes(false, model.Page);
+        const bool hasHeaderBoxes = WriteTextBoxes(true, model.Page);
         // The last story is followed by a paragraph mark of none.
-        if (hasMargins || hasBoxes)
+        if (hasMargins || hasBoxes || hasHeaderBoxes)
             WriteParagraph({}, 0, false);
 
         TByteWriter main;
@@ -52,6 +63,14 @@ public:
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
         WriteSections(main, model.Page);
         WriteDefinitions(model.Properties, model.Page);
+        if (!FShapes[0].empty() || !FShapes[1].empty()) {
+            const auto [drawings, anchors, headerAnchors] =
+                WriteTextBoxDrawings(FShapes[0], mainLength, FShapes[1], headersLength, main);
+            AddTable(TWordTable::Drawings, drawings);
+            AddTable(TWordTable::ShapeAnchors, anchors);
+            if (!headerAnchors.isEmpty())
+                AddTable(TWordTable::HeaderShapeAnchors, headerAnchors);
+        }
 
         TCompoundStorage root = {.ClassId = WordClassId};
         const QByteArray fib = WriteFib(FFib, main.Size());
@@ -178,7 +197,7 @@ private:
                 const TStory& story = sections[index]->*kind;
                 if (story.empty() && (index == 0 || (sections[index - 1]->*kind).empty()))
                     continue;
-                WriteStory(story, 0);
+                WriteMarginStory(story);
                 WriteStory(none, 0);
             }
         }
@@ -189,10 +208,23 @@ private:
         return true;
     }
 
-    /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story. A picture
-    /// or a line of its own stays a table in the flow.
+    /// A header or a footer, whose boxes float at their places as those of the main text do.
+    void WriteMarginStory(const TStory& story) {
+        FPlacesBoxes = FIsInMargins = true;
+        WalkForWord(
+            story, [&](const TParagraph& paragraph, bool) { WriteParagraph(paragraph, 0, false); },
+            [&](const TStoryTable& table) {
+                for (const TStoryRow& row : table.Rows)
+                    WriteRow(table, row, 1);
+            },
+            [&](const TStoryTable& box) { VisitBox(box, 0); });
+        FPlacesBoxes = FIsInMargins = false;
+    }
+
+    /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
+    /// a floating picture and a straight line, as shapes of their own. Any other box stays a table in the flow.
     void VisitBox(const TStoryTable& box, int depth) {
-        if (box.CellPadding > 0)
+        if (box.CellPadding > 0 || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
             WriteParagraph({}, depth, false);
@@ -223,39 +255,65 @@ private:
         return {offset, size};
     }
 
-    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd: the text of each box in the order of their anchors, then a guard, and
-    /// the drawing of their shapes. False when the text has no boxes.
-    bool WriteTextBoxes(uint32_t mainLength, const TPaper& paper) {
-        if (FTextBoxes.empty())
+    /// [MS-DOC] PlcftxbxTxt and PlcfTxbxBkd, or those of the headers and footers: the text of each text box in the
+    /// order of their anchors, then a guard; and the shapes, whose drawing is written with the main stream. False
+    /// when the main text, or the headers and footers, have no text boxes.
+    bool WriteTextBoxes(bool ofMargins, const TPaper& paper) {
+        const auto& textBoxes = FTextBoxes[ofMargins];
+        if (textBoxes.empty())
             return false;
+        const uint32_t firstShape = ofMargins ? FirstHeaderShape : FirstTextBoxShape;
         TByteWriter starts;
         TByteWriter descriptions;
         TByteWriter breaks;
         std::vector<TDocTextBox> boxes;
-        for (size_t index = 0; index < FTextBoxes.size(); ++index) {
-            const auto& [position, box] = FTextBoxes[index];
-            starts.U32(FText.size() - FStoryStart);
-            descriptions.I32(1).I32(0).U16(0).U32(0).U32(FirstTextBoxShape + index).U32(0);
-            breaks.U16(index).U16(0).U16(0);
-            WriteStory(box->Rows[0].Cells[0].Content, 0);
+        int textBoxCount = 0;
+        for (size_t index = 0; index < textBoxes.size(); ++index) {
+            const auto& [position, box] = textBoxes[index];
             const TStoryCell& cell = box->Rows[0].Cells[0];
+            TDocTextBox& shape = boxes.emplace_back(
+                TDocTextBox{position, 0, BoundsOf(*box, paper), box->Place, box->Float, cell.Background});
+            if (const TStoryRun* picture = FloatingPicture(*box)) {
+                shape.Picture = picture->Picture->ForWriting(true);
+                shape.Bounds.setSize(picture->PictureSize);
+                shape.Fill = {};
+                continue;
+            }
+            if (IsStraightLine(*box)) {
+                const bool isAcross = cell.Borders[TopSide].Width > 0;
+                shape.IsLine = true;
+                shape.Outline = cell.Borders[isAcross ? TopSide : LeftSide];
+                shape.Fill = {};
+                if (isAcross)
+                    shape.Bounds.setHeight(0);
+                else
+                    shape.Bounds.setWidth(0);
+                continue;
+            }
+            shape.TextBox = ++textBoxCount;
+            starts.U32(FText.size() - FStoryStart);
+            descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
+            breaks.U16(textBoxCount - 1).U16(0).U16(0);
+            WriteStory(cell.Content, 0);
             const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-            boxes.push_back({position, BoundsOf(*box, paper), box->Place, box->Float, cell.Background,
-                             isOutlined ? cell.Borders[TopSide] : TStoryBorder()});
+            shape.Outline = isOutlined ? cell.Borders[TopSide] : TStoryBorder();
         }
-        starts.U32(FText.size() - FStoryStart);
-        // The guard has a description of none.
-        descriptions.Fill(22);
-        breaks.U16(FTextBoxes.size()).U16(0).U16(0);
-        WriteParagraph({}, 0, false);
-        const QByteArray ends = starts.U32(FText.size() - FStoryStart).Take();
-        AddTable(TWordTable::TextBoxTexts, ends + descriptions.Take());
-        AddTable(TWordTable::TextBoxBreaks, ends + breaks.Take());
-        EndStory(TWordStory::TextBoxes, TWordTable::TextBoxFields);
-        const auto [drawings, anchors] = WriteTextBoxDrawings(boxes, mainLength);
-        AddTable(TWordTable::Drawings, drawings);
-        AddTable(TWordTable::ShapeAnchors, anchors);
-        return true;
+        if (textBoxCount > 0) {
+            starts.U32(FText.size() - FStoryStart);
+            // The guard has a description of none.
+            descriptions.Fill(22);
+            breaks.U16(textBoxCount).U16(0).U16(0);
+            WriteParagraph({}, 0, false);
+            const QByteArray ends = starts.U32(FText.size() - FStoryStart).Take();
+            AddTable(ofMargins ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts, ends + descriptions.Take());
+            AddTable(ofMargins ? TWordTable::HeaderTextBoxBreaks : TWordTable::TextBoxBreaks, ends + breaks.Take());
+            if (ofMargins)
+                EndStory(TWordStory::HeaderTextBoxes, TWordTable::HeaderTextBoxFields);
+            else
+                EndStory(TWordStory::TextBoxes, TWordTable::TextBoxFields);
+        }
+        FShapes[ofMargins] = std::move(boxes);
+        return textBoxCount > 0;
     }
 
     void WriteStory(const TStory& story, int depth) {
@@ -285,7 +343,8 @@ private:
 
     void WriteParagraph(const TParagraph& paragraph, int depth, bool endsCell) {
         for (const TStoryTable* box : std::exchange(FBoxes, {})) {
-            FTextBoxes.emplace_back(uint32_t(FText.size()), box);
+            // Shapes of the headers are anchored in their story.
+            FTextBoxes[FIsInMargins].emplace_back(uint32_t(FText.size() - (FIsInMargins ? FStoryStart : 0)), box);
             AddText(QString(Shape), SprmsOf(paragraph.MarkStyle) + Sprm(TSprm::IsSpecial, 1));
         }
         for (const TStoryRun& run : paragraph.Runs)
@@ -366,8 +425,11 @@ private:
     TStory FBody;                           ///< Which holds the text boxes until their text is written.
     bool FPlacesBoxes = false;              ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
-    /// Each text box of the main text, and the position of its anchor there.
-    std::vector<std::pair<uint32_t, const TStoryTable*>> FTextBoxes;
+    bool FIsInMargins = false;              ///< While the headers and footers are written.
+    /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.
+    std::array<std::vector<std::pair<uint32_t, const TStoryTable*>>, 2> FTextBoxes;
+    /// Of the main text, then of the headers and footers, whose drawings are written after the text.
+    std::array<std::vector<TDocTextBox>, 2> FShapes;
     qsizetype FLastRowEnd = -1; ///< Where the last row of a table ended, which a table just after would continue.
 };
 

@@ -197,6 +197,18 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
     } else if (sprm == TSprm::TableAcross || sprm == TSprm::TableDown) {
         row.IsPlaced = true;
         (sprm == TSprm::TableAcross ? ApplyPlaceAcross : ApplyPlaceDown)(operand.I16(), row.Place);
+    } else if (sprm == TSprm::TableFromText || sprm == TSprm::TableFromTextAbove || sprm == TSprm::TableFromTextRight ||
+               sprm == TSprm::TableFromTextBelow) {
+        const int distance = std::max<int>(operand.I16(), 0);
+        QMargins& fromText = row.Place.FromText;
+        if (sprm == TSprm::TableFromText)
+            fromText.setLeft(distance);
+        else if (sprm == TSprm::TableFromTextAbove)
+            fromText.setTop(distance);
+        else if (sprm == TSprm::TableFromTextRight)
+            fromText.setRight(distance);
+        else
+            fromText.setBottom(distance);
     }
 }
 

@@ -209,13 +209,16 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
             if (paddings[side] >= 0)
                 sprms += Sprm(TSprm::CellPaddings, sides(index, index + 1, 1 << side, paddings[side]));
     }
-    // Word's distance of a table from the text beside it.
-    constexpr int FromText = 180;
-    if ((table.Float == TFloat::Left || table.Float == TFloat::Right) && !IsFloatingBox(table))
+    if ((table.Float == TFloat::Left || table.Float == TFloat::Right) && !IsFloatingBox(table)) {
+        const QMargins& fromText = table.Place.FromText;
         sprms += Sprm(TSprm::TablePlace, PositionCode(table.Place)) +
                  Sprm(TSprm::TableAcross, uint16_t(PlaceAcross(table.Place, table.Float))) +
-                 Sprm(TSprm::TableDown, uint16_t(PlaceDown(table.Place))) + Sprm(TSprm::TableFromText, FromText) +
-                 Sprm(TSprm::TableFromTextRight, FromText);
+                 Sprm(TSprm::TableDown, uint16_t(PlaceDown(table.Place))) +
+                 Sprm(TSprm::TableFromText, uint16_t(fromText.left())) +
+                 Sprm(TSprm::TableFromTextAbove, uint16_t(fromText.top())) +
+                 Sprm(TSprm::TableFromTextRight, uint16_t(fromText.right())) +
+                 Sprm(TSprm::TableFromTextBelow, uint16_t(fromText.bottom()));
+    }
     return sprms + BorderColors(row);
 }
 

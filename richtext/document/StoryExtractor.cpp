@@ -62,7 +62,7 @@ public:
             const QTextBlock block = it.currentBlock();
             if (const std::shared_ptr<const TStoryTable> box = OverlayOf(block)) {
                 isInBox = true;
-                if (IsWanted(block) && !IsBareDrawing(*box))
+                if (IsWanted(block) && (!IsBareDrawing(*box) || IsStraightLine(*box)))
                     story.emplace_back(*box);
                 continue;
             }
@@ -138,7 +138,7 @@ private:
         return block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
     }
 
-    /// A drawing over or under the text, such as a line, holds one empty paragraph only for the layout.
+    /// A drawing over or under the text holds one empty paragraph only for the layout; a straight line is kept.
     static bool IsBareDrawing(const TStoryTable& box) {
         return box.Rows.size() == 1 && box.Rows[0].Cells.size() == 1 && box.Rows[0].Cells[0].Content.size() == 1 &&
                box.Rows[0].Cells[0].Content[0].Paragraph() && box.Rows[0].Cells[0].Content[0].Paragraph()->Runs.empty();

@@ -102,8 +102,13 @@ TBoxPlace TablePlace(const TDocXMLItem& properties) {
     const auto offset = [&](std::string_view name, std::string_view alignment) {
         return alignment.empty() ? std::clamp(NumberOf(properties, name), -MaxLength, MaxLength) : 0;
     };
-    return {QPoint(offset("tblpX", across), offset("tblpY", down)), FromOf(acrossFrom.empty() ? "text" : acrossFrom),
-            FromOf(downFrom.empty() ? "margin" : downFrom), AlignmentOf(across, down)};
+    const auto distance = [&](std::string_view name) { return std::clamp(NumberOf(properties, name), 0, MaxLength); };
+    TBoxPlace place = {QPoint(offset("tblpX", across), offset("tblpY", down)),
+                       FromOf(acrossFrom.empty() ? "text" : acrossFrom), FromOf(downFrom.empty() ? "margin" : downFrom),
+                       AlignmentOf(across, down)};
+    place.FromText = {distance("leftFromText"), distance("topFromText"), distance("rightFromText"),
+                      distance("bottomFromText")};
+    return place;
 }
 
 /// An offset in EMUs as twips, within what a page can hold.

@@ -429,11 +429,13 @@ private:
                "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>";
     }
 
-    /// A floating box at its place: a picture of its own, or a shape that holds its text.
+    /// A floating box at its place: a picture of its own, a straight line, or a shape that holds its text.
     QByteArray AnchoredBox(const TStoryTable& box) {
         const TStoryRow& row = box.Rows[0];
         const TStoryCell& cell = row.Cells[0];
-        const QSize size(cell.Width, row.Height);
+        const bool isLine = IsStraightLine(box);
+        const bool isAcross = isLine && cell.Borders[TopSide].Width > 0;
+        const QSize size(isLine && !isAcross ? 0 : cell.Width, isAcross ? 0 : row.Height);
         const QByteArray number = QByteArray::number(++FLastId);
         const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
         QByteArray graphic;
@@ -441,6 +443,14 @@ private:
             TStoryRun picture = only->Runs[0];
             picture.PictureSize = size;
             graphic = PictureGraphic(picture, number);
+        } else if (isLine) {
+            const TStoryBorder& line = cell.Borders[isAcross ? TopSide : LeftSide];
+            graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
+                      "\"><wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + Extent(size) +
+                      "</a:xfrm><a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom><a:ln w=\"" +
+                      QByteArray::number(qint64(line.Width) * EmuPerTwip) + "\"><a:solidFill><a:srgbClr val=\"" +
+                      (line.Color.isValid() ? Hex(line.Color) : "000000") +
+                      "\"/></a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>";
         } else {
             const bool isInBox = std::exchange(FIsInBox, true);
             const QByteArray content = Story(cell.Content);
@@ -518,7 +528,10 @@ private:
                                      : down & Qt::AlignBottom
                                          ? " w:tblpYSpec=\"bottom\""
                                          : " w:tblpY=\"" + QByteArray::number(place.Offset.y()) + '"';
-        return QByteArray("<w:tblpPr w:leftFromText=\"180\" w:rightFromText=\"180\" w:horzAnchor=\"") +
+        const QMargins& fromText = place.FromText;
+        return "<w:tblpPr w:leftFromText=\"" + QByteArray::number(fromText.left()) + "\" w:rightFromText=\"" +
+               QByteArray::number(fromText.right()) + "\" w:topFromText=\"" + QByteArray::number(fromText.top()) +
+               "\" w:bottomFromText=\"" + QByteArray::number(fromText.bottom()) + "\" w:horzAnchor=\"" +
                Anchors[int(place.Across)] + "\" w:vertAnchor=\"" + Anchors[int(place.Down)] + '"' + acrossPlace +
                downPlace + "/>";
     }

@@ -330,6 +330,16 @@ bool IsFloatingBox(const TStoryTable& table) {
     return table.Float != TFloat::None && table.Rows.size() == 1 && table.Rows[0].Cells.size() == 1;
 }
 
+bool IsStraightLine(const TStoryTable& box) {
+    if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
+        return false;
+    const TStoryCell& cell = box.Rows[0].Cells[0];
+    const TParagraph* paragraph = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
+    const auto drawn = std::ranges::count_if(cell.Borders, [](const TStoryBorder& side) { return side.Width > 0; });
+    return paragraph && paragraph->Runs.empty() && drawn == 1 &&
+           (cell.Borders[TopSide].Width > 0 || cell.Borders[LeftSide].Width > 0);
+}
+
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
                  const std::function<void(const TStoryTable&)>& visitTable,
                  const std::function<void(const TStoryTable&)>& visitBox) {

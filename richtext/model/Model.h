@@ -144,6 +144,7 @@ struct TBoxPlace {
     TFrom Down = TFrom::Anchor;   ///< From the top of the page, of the text, or of the anchor paragraph.
     Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
     int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
+    QMargins FromText;            ///< Of a table that the text flows beside: the room it keeps from the text.
     // A frame of paragraphs may leave its size to its text.
     bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
     bool FitsHeight = false; ///< It is at least as high as its text.
@@ -412,6 +413,9 @@ TStory WithSectionsOnTheirPages(TStory body);
 
 /// A text box of one cell that lies at a place of its own, beside, over or under the text.
 bool IsFloatingBox(const TStoryTable& table);
+
+/// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
+bool IsStraightLine(const TStoryTable& box);
 
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block. Where `visitBox` is given, floating boxes are no tables:

@@ -322,6 +322,19 @@ bool TRtfRow::ApplyPlace(const TRtfToken& word) {
         place.Down = *from;
         return true;
     }
+    if (word.Text.starts_with("tdfrmtxt")) {
+        const int distance = std::clamp(word.Value, 0, MaxLength);
+        const std::string_view side = word.Text.substr(8);
+        if (side == "Left")
+            place.FromText.setLeft(distance);
+        else if (side == "Top")
+            place.FromText.setTop(distance);
+        else if (side == "Right")
+            place.FromText.setRight(distance);
+        else if (side == "Bottom")
+            place.FromText.setBottom(distance);
+        return side == "Left" || side == "Top" || side == "Right" || side == "Bottom";
+    }
     const TTablePosition* position = Find(TablePositions, word);
     if (!position)
         return false;

@@ -274,21 +274,26 @@ private:
         FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv " + QByteArray::number(value) + "}}";
     }
 
-    /// A floating box as a shape at its place: a picture of its own, or a text box.
+    /// A floating box as a shape at its place: a picture of its own, a straight line, or a text box.
     void WriteBox(const TStoryTable& box) {
         // [MS-ODRAW] shape types, the places of posh and posv, and colours as 0x00BBGGRR.
         constexpr int PictureFrame = 75;
         constexpr int TextBoxShape = 202;
+        constexpr int LineShape = 20;
         const TStoryRow& row = box.Rows[0];
         const TStoryCell& cell = row.Cells[0];
+        const bool isLine = IsStraightLine(box);
+        const bool isAcross = isLine && cell.Borders[TopSide].Width > 0;
+        const int width = isLine && !isAcross ? 0 : cell.Width;
+        const int height = isAcross ? 0 : row.Height;
         const TBoxPlace& place = box.Place;
         static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
         static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
         FOut += "{\\shp{\\*\\shpinst";
         Word("shpleft", place.Offset.x());
         Word("shptop", place.Offset.y());
-        Word("shpright", place.Offset.x() + cell.Width);
-        Word("shpbottom", place.Offset.y() + row.Height);
+        Word("shpright", place.Offset.x() + width);
+        Word("shpbottom", place.Offset.y() + height);
         Word(Across[int(place.Across)]);
         Word(Down[int(place.Down)]);
         const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
@@ -310,8 +315,17 @@ private:
             FOut += "}}}}";
             return;
         }
-        Property("shapeType", TextBoxShape);
         const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
+        if (isLine) {
+            const TStoryBorder& line = cell.Borders[isAcross ? TopSide : LeftSide];
+            Property("shapeType", LineShape);
+            Property("lineWidth", line.Width * EmuPerTwip);
+            if (line.Color.isValid())
+                Property("lineColor", colorRef(line.Color));
+            FOut += "}}";
+            return;
+        }
+        Property("shapeType", TextBoxShape);
         Property("fFilled", cell.Background.isValid());
         if (cell.Background.isValid())
             Property("fillColor", colorRef(cell.Background));
@@ -463,8 +477,10 @@ private:
             Word("tposyb");
         else
             Word(place.Offset.y() < 0 ? "tposnegy" : "tposy", place.Offset.y());
-        Word("tdfrmtxtLeft", 180);
-        Word("tdfrmtxtRight", 180);
+        Word("tdfrmtxtLeft", place.FromText.left());
+        Word("tdfrmtxtTop", place.FromText.top());
+        Word("tdfrmtxtRight", place.FromText.right());
+        Word("tdfrmtxtBottom", place.FromText.bottom());
     }
 
     void WriteRowDefinition(const TStoryTable& table, const TStoryRow& row) {

@@ -808,8 +808,10 @@ TEST(Doc, DrawsAStraightLineAsTheEdgeOfABox) {
         const QByteArray file = WordDocument(text, text.size(), {}, {}, green, 3, 0, {}, Line, c.Height);
         const TStory body = ReadDoc(AsBytes(file)).Body;
         ASSERT_EQ(body.size(), c.IsDrawn ? 2u : 1u);
-        // The text that is shown, and saved, has no trace of it.
-        EXPECT_EQ(Open(file)->Model().Body.size(), 1u);
+        // The text that is shown has no trace of it; what is saved keeps the line.
+        const auto document = Open(file);
+        EXPECT_EQ(document->PlainText().simplified(), "Text");
+        EXPECT_EQ(document->Model().Body.size(), c.IsDrawn ? 2u : 1u);
         if (!c.IsDrawn)
             continue;
         const TStoryTable* box = body[0].Table();

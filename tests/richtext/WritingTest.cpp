@@ -1,5 +1,6 @@
 #include "base/ZipReader.h"
 #include "richtext/doc/DocFile.h"
+#include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxWriter.h"
@@ -343,11 +344,125 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
     ASSERT_EQ(blocksOf(document->Model()), blocks);
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf})
         EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
-    // A Word 97 document keeps the places of shapes rather than their alignments, and orders them after the group of
-    // all its shapes.
+    // A Word 97 document keeps the places that the alignments of shapes give beside the alignments, and orders
+    // them after the group of all its shapes.
     EXPECT_EQ(blocksOf(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()),
               QStringList({"box 2 at 4000,200 from 1,2 align 0 z 2 size 3000x1000 beside", "anchor", "after",
-                           "box 4 at 4680,8000 from 0,0 align 0 z 1 size 2880x1000 under", "last"}));
+                           "box 4 at 4680,8000 from 0,0 align 4 z 1 size 2880x1000 under", "last"}));
+}
+
+TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    image.save(&png, "png");
+    TDocumentModel model;
+    TParagraph holder;
+    holder.AddPicture(std::make_shared<TStoryPicture>(png.data()), {1440, 720}, {});
+    TStory content = {std::move(holder)};
+    TStoryTable picture = *TextBox(content, {1440, 720}, TFloat::Left, {.Offset = {300, 200}});
+    picture.CellPadding = 0;
+    // A line across the page under the text, and one down the page over it.
+    const auto line = [](QSize size, TFloat side, int edge) {
+        TStoryTable box = {
+            .Float = side, .Place = {.Offset = {100, 900}, .Across = TBoxPlace::TFrom::Page}, .CellPadding = 0};
+        TStoryRow row = {0, std::max(size.height(), 1)};
+        TStoryCell& cell =
+            row.Cells.emplace_back(TStoryCell{.Width = std::max(size.width(), 1), .Content = {TParagraph()}});
+        cell.Borders[edge] = {30, Qt::blue};
+        box.Rows.push_back(std::move(row));
+        return box;
+    };
+    model.Body = {picture, TParagraph(), line({5000, 0}, TFloat::Under, TopSide),
+                  line({0, 2000}, TFloat::Over, LeftSide), TParagraph()};
+    model.Body[1].Paragraph()->AddText(u"anchor", {});
+    model.Body[4].Paragraph()->AddText(u"last", {});
+
+    const auto blocksOf = [](const TStory& body) {
+        QStringList blocks;
+        for (const TStoryBlock& block : body) {
+            const TStoryTable* box = block.Table();
+            if (!box) {
+                blocks << StoryText({block});
+                continue;
+            }
+            const TStoryCell& cell = box->Rows.at(0).Cells.at(0);
+            const TParagraph* paragraph = cell.Content.at(0).Paragraph();
+            const TStoryRun* run = paragraph && !paragraph->Runs.empty() ? &paragraph->Runs[0] : nullptr;
+            const QColor colour = run && run->Picture ? run->Picture->Image().pixelColor(3, 1) : QColor();
+            blocks << QString("box %1 at %2,%3 from %4 size %5x%6 picture %7 lines %8 %9 %10")
+                          .arg(int(box->Float))
+                          .arg(box->Place.Offset.x())
+                          .arg(box->Place.Offset.y())
+                          .arg(int(box->Place.Across))
+                          .arg(cell.Width)
+                          .arg(box->Rows[0].Height)
+                          .arg(colour.name())
+                          .arg(cell.Borders[TopSide].Width)
+                          .arg(cell.Borders[LeftSide].Width)
+                          .arg(cell.Borders[TopSide].Color.name() + cell.Borders[LeftSide].Color.name());
+        }
+        return blocks;
+    };
+    const QStringList blocks = {
+        "box 1 at 300,200 from 1 size 1440x720 picture #ff0000 lines 0 0 #000000#000000", "anchor",
+        "box 4 at 100,900 from 0 size 5000x1 picture #000000 lines 30 0 #0000ff#000000",
+        "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff", "last"};
+    const QByteArray file = WriteDoc(model);
+    EXPECT_EQ(blocksOf(ReadDoc(AsBytes(file)).Body), blocks);
+    // Saved again from the document as it is shown.
+    EXPECT_EQ(blocksOf(ReadDoc(AsBytes(WriteDoc(Open(file)->Model()))).Body), blocks);
+}
+
+TEST(SavedFiles, KeepTheBoxesOfHeadersAndFootersFloating) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    image.save(&png, "png");
+    TParagraph holder;
+    holder.AddPicture(std::make_shared<TStoryPicture>(png.data()), {1440, 720}, {});
+    TStory pictureContent = {std::move(holder)};
+    TStoryTable picture = *TextBox(pictureContent, {1440, 720}, TFloat::Over, {.Offset = {300, 200}});
+    picture.CellPadding = 0;
+    TParagraph boxText;
+    boxText.AddText(u"boxed", {});
+    TStory boxContent = {std::move(boxText)};
+    const TStoryTable box = *TextBox(boxContent, {2000, 500}, TFloat::Under, {.Offset = {4000, 100}});
+    TDocumentModel model;
+    model.Page.Header = {picture, TParagraph()};
+    model.Page.Header[1].Paragraph()->AddText(u"head", {});
+    model.Page.Footer = {box, TParagraph()};
+    model.Page.Footer[1].Paragraph()->AddText(u"foot", {});
+    // The main text has a box of its own, whose text stays apart from that of the footer's.
+    model.Body = {box, TParagraph()};
+    model.Body[1].Paragraph()->AddText(u"body", {});
+
+    const auto blocksOf = [](const TStory& story) {
+        QStringList blocks;
+        for (const TStoryBlock& block : story) {
+            const TStoryTable* table = block.Table();
+            const QString text = StoryText({block});
+            if (!table) {
+                blocks << text;
+                continue;
+            }
+            const TStoryCell& cell = table->Rows.at(0).Cells.at(0);
+            const TParagraph* paragraph = cell.Content.at(0).Paragraph();
+            const bool hasPicture = paragraph && !paragraph->Runs.empty() && paragraph->Runs[0].Picture;
+            blocks << QString("box %1 at %2,%3 size %4x%5 %6")
+                          .arg(int(table->Float))
+                          .arg(table->Place.Offset.x())
+                          .arg(table->Place.Offset.y())
+                          .arg(cell.Width)
+                          .arg(table->Rows[0].Height)
+                          .arg(hasPicture ? QString("picture") : text);
+        }
+        return blocks;
+    };
+    const TDocumentModel saved = ReadDoc(AsBytes(WriteDoc(model)));
+    EXPECT_EQ(blocksOf(saved.Page.Header), QStringList({"box 3 at 300,200 size 1440x720 picture", "head"}));
+    EXPECT_EQ(blocksOf(saved.Page.Footer), QStringList({"box 4 at 4000,100 size 2000x500 boxed", "foot"}));
+    EXPECT_EQ(blocksOf(saved.Body), QStringList({"box 4 at 4000,100 size 2000x500 boxed", "body"}));
 }
 
 TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
@@ -384,6 +499,20 @@ TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {
     ASSERT_EQ(blocksOf(document->Model()), blocks);
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
         EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()), blocks) << int(format);
+}
+
+TEST(SavedFiles, KeepTheDistanceOfATableBesideTheTextFromTheText) {
+    const auto document = Open(R"({\rtf1\trowd\tphmrg\tpvpara\tposx3000\tposy100\tdfrmtxtLeft100\tdfrmtxtTop50)"
+                               R"(\tdfrmtxtRight300\tdfrmtxtBottom200\cellx1500\cellx3000)"
+                               R"(\intbl a\cell b\cell\row\pard beside\par})");
+    const auto distanceOf = [](const TDocumentModel& model) {
+        const TStoryTable* table = model.Body.at(0).Table();
+        return table ? table->Place.FromText : QMargins(-1, -1, -1, -1);
+    };
+    ASSERT_EQ(distanceOf(document->Model()), QMargins(100, 50, 300, 200));
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(distanceOf(Open(WriteDocument(*document, format))->Model()), QMargins(100, 50, 300, 200))
+            << int(format);
 }
 
 TEST(SavedFiles, CountTheDocumentAsItIsLaidOut) {

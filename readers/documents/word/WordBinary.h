@@ -33,9 +33,11 @@ enum class TWordTable {
     TextBoxTexts = 56,
     TextBoxFields = 57,
     HeaderTextBoxTexts = 58,
+    HeaderTextBoxFields = 59,
     Lists = 73,
     ListOverrides = 74,
-    TextBoxBreaks = 75
+    TextBoxBreaks = 75,
+    HeaderTextBoxBreaks = 76
 };
 
 /// The characters that give Word's text its structure.
