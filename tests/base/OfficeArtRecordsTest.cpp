@@ -39,7 +39,8 @@ TEST(OfficeArtRecords, WalksOnlyWhatTheDataHolds) {
 
 TEST(OfficeArtRecords, FindsTheFirstOfAKindInsideAContainer) {
     const QByteArray container = Art(0xF004, Art(0xF00A, "one", 75) + Art(0xF00A, "two", 20));
-    TByteReader in(AsBytes(container + "\x01\x02"));
+    const QByteArray data = container + "\x01\x02";
+    TByteReader in(AsBytes(data));
     const TMSORecordView outer = ReadMSORecord(in);
     EXPECT_EQ(outer.FBT, TFbt::SpContainer);
     const TMSORecordView shape = FindMSORecord(outer.Body, TFbt::Sp);

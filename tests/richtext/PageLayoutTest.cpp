@@ -1376,7 +1376,8 @@ TEST(PageLayout, GivesListLabelsTheLookAndAlignmentOfTheirLevel) {
         EXPECT_NEAR(left["9."], 90 + 36 - 12, 3) << c.Name;
         EXPECT_NEAR(left["Item"], 90 + 72, 0.5) << c.Name;
         // Saved again, the paragraph keeps its own indents.
-        const TParagraph& item = ParagraphWith(document->Model().Body, "Item");
+        const TDocumentModel model = document->Model();
+        const TParagraph& item = ParagraphWith(model.Body, "Item");
         EXPECT_EQ(item.Style.FirstIndent, -720) << c.Name;
     }
 }
