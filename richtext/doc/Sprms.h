@@ -124,6 +124,9 @@ enum class TSprm : uint16_t {
 
     // Sections
     SectionBreak = 0x3009,
+    RestartsPageNumbers = 0x3011,
+    FirstPageNumber97 = 0x501C,
+    FirstPageNumber = 0x7244,
     PageBorderTop80 = 0x702B,
     PageBorderLeft80 = 0x702C,
     PageBorderBottom80 = 0x702D,

@@ -281,6 +281,8 @@ private:
             xml += MarginReference(page.*story, isHeader, type, before && !(before->*story).empty());
         if (isContinuous)
             xml += Value("type", "continuous");
+        else if (index > 0 && page.StartsOn != TStartPage::Next)
+            xml += Value("type", page.StartsOn == TStartPage::Odd ? "oddPage" : "evenPage");
         xml += Element("pgSz", {{"w", page.Size.width()},
                                 {"h", page.Size.height()},
                                 {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
@@ -291,6 +293,8 @@ private:
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},
                                  {"gutter", 0}});
+        if (page.FirstPageNumber)
+            xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});
         const TColumns& columns = page.Columns;
         if (columns.Count > 1) {
             QByteArray widths;

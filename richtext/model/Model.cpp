@@ -109,8 +109,17 @@ void TPageSetup::Repair() {
         TabWidth = DefaultTabWidth;
     // A grid of lines further apart than the page is high holds no line; such pitches would take endless pages.
     LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
-    for (TSectionSetup& section : LaterSections)
+    // Page numbers as large as the files of word processors hold; beyond, counting on would overflow.
+    static constexpr int MostPageNumber = 32767;
+    const auto repairNumber = [](TSectionSetup& section) {
+        if (section.FirstPageNumber)
+            section.FirstPageNumber = std::clamp(*section.FirstPageNumber, 0, MostPageNumber);
+    };
+    repairNumber(*this);
+    for (TSectionSetup& section : LaterSections) {
         section.TPaper::Repair();
+        repairNumber(section);
+    }
 }
 
 void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {

@@ -316,10 +316,16 @@ struct TPaper {
     bool operator==(const TPaper&) const = default;
 };
 
+/// Where a section that starts on a new page starts: on the next page, or on the next of an odd or an even number,
+/// with an empty page put in before it where the number would be of the other kind.
+enum class TStartPage : uint8_t { Next, Odd, Even };
+
 /// What the pages of a section show above and below the body, and how it sets its text.
 struct TSectionSetup : TPaper {
     TColumns Columns;
-    bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
+    TStartPage StartsOn = TStartPage::Next;
+    std::optional<int> FirstPageNumber; ///< Where the section numbers its pages anew: the number of its first.
+    bool HasTitlePage = false;          ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
     TStory FirstHeader;
