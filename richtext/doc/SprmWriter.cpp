@@ -172,7 +172,8 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
                        Sprm(TSprm::RowHeight, row.IsExactHeight ? -row.Height : row.Height) +
                        SprmIf(row.KeepsTogether, TSprm::RowCantSplit) +
                        SprmIf(row.KeepsTogether, TSprm::RowCantSplit90) +
-                       SprmIf(row.RepeatsAsHeader, TSprm::RowIsHeader) + Sprm(TSprm::Cells, Cells(table, row));
+                       SprmIf(row.RepeatsAsHeader, TSprm::RowIsHeader) +
+                       SprmIf(table.RightToLeft, TSprm::TableRightToLeft) + Sprm(TSprm::Cells, Cells(table, row));
     for (size_t first = 0; first < row.Cells.size(); first += ShadingsPerSprm) {
         QByteArray shadings;
         for (size_t index = first; index < std::min(first + ShadingsPerSprm, row.Cells.size()); ++index)

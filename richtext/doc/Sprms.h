@@ -101,6 +101,7 @@ enum class TSprm : uint16_t {
     RowCantSplit = 0x3403,
     RowCantSplit90 = 0x3466,
     RowIsHeader = 0x3404,
+    TableRightToLeft = 0x560B,
     CellPadding = 0x9602,
     TablePlace = 0x360D,
     TableAcross = 0x940E,

@@ -517,8 +517,8 @@ private:
         const TTableGrid grid(table);
         QByteArray xml = Element(
             "tblPr", {},
-            TablePlace(table) + Width("tblW", grid.Width(0, grid.ColumnCount())) +
-                Value("jc", NameOf(Alignments, table.Alignment)) +
+            TablePlace(table) + (table.RightToLeft ? Element("bidiVisual") : QByteArray()) +
+                Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
                 // Word keeps half the room between two cells.
                 (table.CellSpacing > 0 ? Width("tblCellSpacing", table.CellSpacing / 2) : QByteArray()) +
                 Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +

@@ -276,8 +276,13 @@ struct TStoryTable {
     int CellPaddingAbove = 0;    ///< Above each cell's text.
     int CellPaddingBelow = 0;    ///< Below each cell's text.
     int CellSpacing = 0;         ///< Between the cells, and between them and the table's edge.
+    bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
     std::vector<TStoryRow> Rows;
 };
+
+/// Sets the cells of each row in the opposite order, each with its left and right sides exchanged, and each row at
+/// the place across the table that mirrors its own. Done twice, the table is as it was.
+void MirrorRows(TStoryTable& table);
 
 struct TStoryBlock : std::variant<TParagraph, TStoryTable> {
     using variant::variant;

@@ -478,6 +478,7 @@ private:
                 FOut +=
                     QByteArray("\\trspd") + side + QByteArray::number(table.CellSpacing / 2) + "\\trspdf" + side + "3 ";
         Word(RowAlignments[int(table.Alignment)]);
+        Word(table.RightToLeft ? "rtlrow" : nullptr);
         WriteTablePlace(table);
         int right = row.Left;
         for (const TStoryCell& cell : row.Cells) {

@@ -239,6 +239,52 @@ TEST(PageLayout, NumbersPagesAnewWhereASectionSaysAndGivesThemTheHeaderOfTheirNu
     }
 }
 
+TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
+    const auto docx = [](const QByteArray& order) {
+        QByteArray cells;
+        for (const char* word : {"first", "second", "third"})
+            cells += "<w:tc><w:tcPr><w:tcW w:w='2000' w:type='dxa'/></w:tcPr><w:p><w:r><w:t>" + QByteArray(word) +
+                     "</w:t></w:r></w:p></w:tc>";
+        return Docx("<w:tbl><w:tblPr>" + order +
+                        "</w:tblPr><w:tblGrid><w:gridCol w:w='2000'/><w:gridCol w:w='2000'/><w:gridCol w:w='2000'/>"
+                        "</w:tblGrid><w:tr>" +
+                        cells + "</w:tr></w:tbl><w:p/>",
+                    {});
+    };
+    const auto rtf = [](const QByteArray& order) {
+        return "{\\rtf1\\trowd" + order +
+               "\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl first\\cell second\\cell third\\cell\\row\\pard\\par}";
+    };
+    // Across the page, from the left, where each word stands; the cells are 100 points wide.
+    const auto across = [](const QByteArray& file) {
+        std::map<QString, double> places;
+        for (const auto& [word, place] : PrintedWords(file))
+            places[word] = place.x();
+        return places;
+    };
+    const struct {
+        QByteArray File;
+        bool IsRightToLeft;
+    } cases[] = {{docx("<w:bidiVisual/>"), true},
+                 {docx("<w:bidiVisual w:val='0'/>"), false},
+                 {rtf("\\rtlrow"), true},
+                 {rtf("\\ltrrow"), false}};
+    for (const auto& c : cases) {
+        const auto plain = across(c.File);
+        ASSERT_EQ(plain.size(), 3u) << c.File.constData();
+        const double step = c.IsRightToLeft ? -100 : 100;
+        EXPECT_NEAR(plain.at("second") - plain.at("first"), step, 1) << c.File.constData();
+        EXPECT_NEAR(plain.at("third") - plain.at("second"), step, 1) << c.File.constData();
+        // Saved again in each format, the table keeps its order and its place.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const auto saved = across(WriteDocument(*Open(c.File), format));
+            ASSERT_EQ(saved.size(), 3u) << int(format);
+            for (const auto& [word, x] : plain)
+                EXPECT_NEAR(saved.at(word), x, 1) << int(format) << ' ' << word << ' ' << c.File.constData();
+        }
+    }
+}
+
 TEST(PageLayout, KeepsTheGutterFreeAtTheSideOrTheTopOfThePage) {
     const auto placesOf = [](const QByteArray& gutter, const QByteArray& section, const QByteArray& settings) {
         const QByteArray docx =
