@@ -291,6 +291,8 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
     constexpr int MostColumns = 45;
     bool hasGrid = false;
     int linePitch = 0;
+    bool restartsNumbers = false;
+    int firstNumber = 1;
     page.Columns = {};
     page.Margins = WordDefaultMargins;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
@@ -332,8 +334,24 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::LinePitch:
             linePitch = std::max(value, 0);
             break;
-        case TSprm::SectionBreak:
+        case TSprm::SectionBreak: {
+            constexpr uint8_t EvenPage = 3;
+            constexpr uint8_t OddPage = 4;
             startsPage = value >= NewPage;
+            page.StartsOn = value == OddPage    ? TStartPage::Odd
+                            : value == EvenPage ? TStartPage::Even
+                                                : TStartPage::Next;
+            break;
+        }
+        case TSprm::RestartsPageNumbers:
+            restartsNumbers = value != 0;
+            break;
+        case TSprm::FirstPageNumber97:
+            firstNumber = value;
+            break;
+        case TSprm::FirstPageNumber:
+            // The value above has read the operand's first byte.
+            firstNumber = operand.Size() == 4 ? operand.At(0).I32() : value;
             break;
         case TSprm::PageBorderTop80:
         case TSprm::PageBorderLeft80:
@@ -357,5 +375,6 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         }
     });
     page.LinePitch = hasGrid ? linePitch : 0;
+    page.FirstPageNumber = restartsNumbers ? std::optional(firstNumber) : std::nullopt;
     return startsPage;
 }

@@ -105,6 +105,8 @@ private:
             start.Index = i;
             start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
             start.Columns = (i == 0 ? page : later).Columns;
+            start.StartsOn = (i == 0 ? page : later).StartsOn;
+            start.FirstPageNumber = (i == 0 ? page : later).FirstPageNumber;
             start.Paper = i == 0 ? page : later;
         }
     }
@@ -133,6 +135,8 @@ private:
         for (const auto& [position, start] : FSectionStarts) {
             margins.HasTitlePage = start.HasTitlePage;
             margins.Columns = start.Columns;
+            margins.StartsOn = start.StartsOn;
+            margins.FirstPageNumber = start.FirstPageNumber;
             static_cast<TPaper&>(margins) = start.Paper;
             for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
                 const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
@@ -483,6 +487,8 @@ private:
         bool StartsPage = false;
         bool HasTitlePage = false;
         TColumns Columns;
+        TStartPage StartsOn = TStartPage::Next;
+        std::optional<int> FirstPageNumber;
         TPaper Paper;
         bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.
     };

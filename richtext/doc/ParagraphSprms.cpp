@@ -180,6 +180,8 @@ void ApplyToRow(TSprm sprm, TByteReader operand, TRowDefinition& row) {
         row.KeepsTogether = operand.U8() != 0;
     } else if (sprm == TSprm::RowIsHeader) {
         row.RepeatsAsHeader = operand.U8() != 0;
+    } else if (sprm == TSprm::TableRightToLeft) {
+        row.RightToLeft = operand.U16() != 0;
     } else if (sprm == TSprm::CellPadding) {
         row.CellPadding = operand.I16();
     } else if (sprm == TSprm::CellSpacings || sprm == TSprm::CellPaddings || sprm == TSprm::DefaultCellSpacing ||

@@ -187,7 +187,8 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
                        Sprm(TSprm::RowHeight, row.IsExactHeight ? -row.Height : row.Height) +
                        SprmIf(row.KeepsTogether, TSprm::RowCantSplit) +
                        SprmIf(row.KeepsTogether, TSprm::RowCantSplit90) +
-                       SprmIf(row.RepeatsAsHeader, TSprm::RowIsHeader) + Sprm(TSprm::Cells, Cells(table, row));
+                       SprmIf(row.RepeatsAsHeader, TSprm::RowIsHeader) +
+                       SprmIf(table.RightToLeft, TSprm::TableRightToLeft) + Sprm(TSprm::Cells, Cells(table, row));
     for (size_t first = 0; first < row.Cells.size(); first += ShadingsPerSprm) {
         QByteArray shadings;
         for (size_t index = first; index < std::min(first + ShadingsPerSprm, row.Cells.size()); ++index)
@@ -225,14 +226,22 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
     constexpr int Landscape = 2;
     constexpr int NewPage = 2;
+    constexpr int EvenPage = 3;
+    constexpr int OddPage = 4;
+    const int breakKind = !startsPage                            ? 0
+                          : section.StartsOn == TStartPage::Odd  ? OddPage
+                          : section.StartsOn == TStartPage::Even ? EvenPage
+                                                                 : NewPage;
     QByteArray sprms =
-        Sprm(TSprm::SectionBreak, startsPage ? NewPage : 0) + Sprm(TSprm::PageWidth, section.Size.width()) +
+        Sprm(TSprm::SectionBreak, breakKind) + Sprm(TSprm::PageWidth, section.Size.width()) +
         Sprm(TSprm::PageHeight, section.Size.height()) +
         SprmIf(section.Size.width() > section.Size.height(), TSprm::Orientation, Landscape) +
         Sprm(TSprm::LeftMargin, section.Margins.left()) + Sprm(TSprm::TopMargin, section.Margins.top()) +
         Sprm(TSprm::RightMargin, section.Margins.right()) + Sprm(TSprm::BottomMargin, section.Margins.bottom()) +
         Sprm(TSprm::HeaderDistance, section.HeaderDistance) + Sprm(TSprm::FooterDistance, section.FooterDistance) +
         SprmIf(section.HasTitlePage, TSprm::TitlePage);
+    if (section.FirstPageNumber)
+        sprms += Sprm(TSprm::RestartsPageNumbers, 1) + Sprm(TSprm::FirstPageNumber97, *section.FirstPageNumber);
     const TColumns& columns = section.Columns;
     if (columns.Count <= 1)
         return sprms;

@@ -102,6 +102,7 @@ enum class TSprm : uint16_t {
     RowCantSplit = 0x3403,
     RowCantSplit90 = 0x3466,
     RowIsHeader = 0x3404,
+    TableRightToLeft = 0x560B,
     CellPadding = 0x9602,
     TablePlace = 0x360D,
     TableAcross = 0x940E,
@@ -127,6 +128,9 @@ enum class TSprm : uint16_t {
 
     // Sections
     SectionBreak = 0x3009,
+    RestartsPageNumbers = 0x3011,
+    FirstPageNumber97 = 0x501C,
+    FirstPageNumber = 0x7244,
     PageBorderTop80 = 0x702B,
     PageBorderLeft80 = 0x702C,
     PageBorderBottom80 = 0x702D,

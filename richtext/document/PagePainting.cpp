@@ -281,13 +281,30 @@ std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const
         isFirst = startsPage && start == page;
     }
     const bool isTitle = isFirst && margins->HasTitlePage;
-    const bool isEven = FPage.HasEvenPages && page % 2 == 1;
+    const bool isEven = FPage.HasEvenPages && PageNumberOf(page) % 2 == 0;
     return {isTitle  ? &margins->FirstHeader
             : isEven ? &margins->EvenHeader
                      : &margins->Header,
             isTitle  ? &margins->FirstFooter
             : isEven ? &margins->EvenFooter
                      : &margins->Footer};
+}
+
+int TRichDocument::PageNumberOf(int page) const {
+    FindPagedParts();
+    // A section that starts within a page numbers its pages from the next one, as its headers show.
+    int first = 0;
+    int number = FPage.FirstPageNumber.value_or(1);
+    for (size_t section = 0; section < FSectionPages.size(); ++section) {
+        const auto [start, startsPage] = FSectionPages[section];
+        if (start + !startsPage > page)
+            break;
+        if (const std::optional<int> restart = FPage.LaterSections[section].FirstPageNumber) {
+            first = start + !startsPage;
+            number = *restart;
+        }
+    }
+    return number + (page - first);
 }
 
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
@@ -312,7 +329,7 @@ void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
         const TStory& story = isHeader ? *header : *footer;
         if (story.empty())
             continue;
-        const auto text = MarginText(story, page, pageCount, &setup);
+        const auto text = MarginText(story, PageNumberOf(page) - 1, pageCount, &setup);
         painter.save();
         painter.setClipRect(paper, Qt::IntersectClip);
         const double down = isHeader ? setup.HeaderDistance / TwipsPerLayoutUnit

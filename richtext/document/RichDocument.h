@@ -126,8 +126,10 @@ private:
     /// A header or footer at the width of `paper`, or of the first section's.
     std::unique_ptr<TRichDocument> MarginText(const TStory& story, int page, int pageCount,
                                               const TPaper* paper = nullptr) const;
-    /// The header and the footer of a page.
+    /// The header and the footer of a page, which go by its number.
     std::pair<const TStory*, const TStory*> MarginsOf(int page) const;
+    /// The number that a page shows, counted from the last section before it that numbers its pages anew.
+    int PageNumberOf(int page) const;
     /// Finds where the sections start and the text boxes over or under the text are anchored.
     void FindPagedParts() const;
     /// `pageOrigin` is where the page's top left corner lies for the painter.

@@ -246,6 +246,10 @@ private:
             if (isWanted)
                 table.Rows.push_back(std::move(row));
         }
+        if (format.boolProperty(TextProperty::RightToLeftTable)) {
+            MirrorRows(table);
+            table.RightToLeft = true;
+        }
         return table;
     }
 

@@ -581,6 +581,16 @@ private:
     void InsertTable(const TStoryTable& table, const TParagraph* emptyParagraphAfter) {
         if (FHidesBlocks)
             return InsertCellsAsText(table);
+        // Qt lays out cells from the left: a right-to-left table goes in mirrored, and says so to be read back.
+        if (table.RightToLeft) {
+            TStoryTable mirrored = table;
+            MirrorRows(mirrored);
+            mirrored.RightToLeft = false;
+            FIsTableMirrored = true;
+            InsertTable(mirrored, emptyParagraphAfter);
+            FIsTableMirrored = false;
+            return;
+        }
         // A box over or under the text is painted on its page; its text is kept in hidden blocks before its anchor.
         if (table.Float == TFloat::Over || table.Float == TFloat::Under) {
             FHidesBlocks = true;
@@ -616,6 +626,8 @@ private:
                 ++end;
             QTextTableFormat format = TableFormat(table, grid, widestFloat);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
+            if (FIsTableMirrored)
+                format.setProperty(TextProperty::RightToLeftTable, true);
             if (table.IsColumnSet)
                 format.setProperty(TextProperty::IsColumnSet, true);
             // Qt draws a table's header rows again at the top of each page that it goes on on.
@@ -701,6 +713,7 @@ private:
     bool FIsInFreshBlock = true;
     bool FBreakPending = false;
     bool FHidesBlocks = false;
+    bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
 };
 

@@ -26,8 +26,9 @@ enum {
     PageField,
     Picture,
     RowHeight,
-    IsFillerCell, ///< The cell only fills the grid beside a shorter row.
-    LineRule,     ///< The paragraph's own, where Qt's line height is set from its font.
+    IsFillerCell,     ///< The cell only fills the grid beside a shorter row.
+    RightToLeftTable, ///< The table's rows are set mirrored, their first cells at the right.
+    LineRule,         ///< The paragraph's own, where Qt's line height is set from its font.
     LineSpacing,
     IsColumnSet, ///< The table holds the columns of a section.
     Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.

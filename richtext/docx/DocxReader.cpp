@@ -513,6 +513,13 @@ private:
         ApplySectionPaper(properties, margins, FHasGutterAtTop);
         margins.HasTitlePage = IsOn(properties["titlePg"]);
         margins.Columns = ColumnsOf(properties["cols"]);
+        const std::string_view breakKind = TextOf(properties["type"]);
+        margins.StartsOn = breakKind == "oddPage"    ? TStartPage::Odd
+                           : breakKind == "evenPage" ? TStartPage::Even
+                                                     : TStartPage::Next;
+        margins.FirstPageNumber = properties["pgNumType"].Attribute("start")
+                                      ? std::optional(NumberOf(properties["pgNumType"], "start"))
+                                      : std::nullopt;
         for (const auto& item : properties.Items) {
             const bool isHeader = item->LocalName() == "headerReference";
             if (!isHeader && item->LocalName() != "footerReference")

@@ -295,6 +295,8 @@ private:
             xml += MarginReference(page.*story, isHeader, type, before && !(before->*story).empty());
         if (isContinuous)
             xml += Value("type", "continuous");
+        else if (index > 0 && page.StartsOn != TStartPage::Next)
+            xml += Value("type", page.StartsOn == TStartPage::Odd ? "oddPage" : "evenPage");
         xml += Element("pgSz", {{"w", page.Size.width()},
                                 {"h", page.Size.height()},
                                 {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
@@ -305,6 +307,8 @@ private:
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},
                                  {"gutter", 0}});
+        if (page.FirstPageNumber)
+            xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});
         const TColumns& columns = page.Columns;
         if (columns.Count > 1) {
             QByteArray widths;
@@ -540,8 +544,8 @@ private:
         const TTableGrid grid(table);
         QByteArray xml = Element(
             "tblPr", {},
-            TablePlace(table) + Width("tblW", grid.Width(0, grid.ColumnCount())) +
-                Value("jc", NameOf(Alignments, table.Alignment)) +
+            TablePlace(table) + (table.RightToLeft ? Element("bidiVisual") : QByteArray()) +
+                Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
                 // Word keeps half the room between two cells.
                 (table.CellSpacing > 0 ? Width("tblCellSpacing", table.CellSpacing / 2) : QByteArray()) +
                 Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +

@@ -69,6 +69,8 @@ private:
         FTable.CellPaddingAbove = std::clamp(NumberOf(margins["top"], "w", FTable.CellPaddingAbove), 0, MaxLength);
         FTable.CellPaddingBelow = std::clamp(NumberOf(margins["bottom"], "w", FTable.CellPaddingBelow), 0, MaxLength);
         ApplyCellSpacing(properties["tblCellSpacing"]);
+        if (const TDocXMLItem& order = properties["bidiVisual"])
+            FTable.RightToLeft = IsOn(order);
         if (const TDocXMLItem& alignment = properties["jc"])
             FTable.Alignment = Docx::ValueOf(Docx::Alignments, TextOf(alignment));
     }

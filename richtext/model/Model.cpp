@@ -4,6 +4,8 @@
 #include "base/SymbolFonts.h"
 
 #include <QRegularExpression>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -109,8 +111,17 @@ void TPageSetup::Repair() {
         TabWidth = DefaultTabWidth;
     // A grid of lines further apart than the page is high holds no line; such pitches would take endless pages.
     LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
-    for (TSectionSetup& section : LaterSections)
+    // Page numbers as large as the files of word processors hold; beyond, counting on would overflow.
+    static constexpr int MostPageNumber = 32767;
+    const auto repairNumber = [](TSectionSetup& section) {
+        if (section.FirstPageNumber)
+            section.FirstPageNumber = std::clamp(*section.FirstPageNumber, 0, MostPageNumber);
+    };
+    repairNumber(*this);
+    for (TSectionSetup& section : LaterSections) {
         section.TPaper::Repair();
+        repairNumber(section);
+    }
 }
 
 void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
@@ -240,6 +251,28 @@ void PlaceTable(TStoryTable& table, const TBoxPlace& place) {
     }
     table.Float = place.Alignment & Qt::AlignRight ? TFloat::Right : TFloat::Left;
     table.Place = place;
+}
+
+void MirrorRows(TStoryTable& table) {
+    const auto widthOf = [](const TStoryRow& row) {
+        return std::accumulate(row.Cells.begin(), row.Cells.end(), qint64(0),
+                               [](qint64 sum, const TStoryCell& cell) { return sum + cell.Width; });
+    };
+    qint64 left = std::numeric_limits<qint64>::max();
+    qint64 right = std::numeric_limits<qint64>::min();
+    for (const TStoryRow& row : table.Rows) {
+        left = std::min<qint64>(left, row.Left);
+        right = std::max(right, row.Left + widthOf(row));
+    }
+    for (TStoryRow& row : table.Rows) {
+        row.Left = int(std::clamp<qint64>(left + right - (row.Left + widthOf(row)), -MaxLength, MaxLength));
+        std::ranges::reverse(row.Cells);
+        for (TStoryCell& cell : row.Cells) {
+            std::swap(cell.Borders[LeftSide], cell.Borders[RightSide]);
+            if (cell.Padding >= 0 && cell.PaddingRight >= 0)
+                std::tie(cell.Padding, cell.PaddingRight) = std::pair(cell.PaddingRight, cell.Padding);
+        }
+    }
 }
 
 void AlignBetweenText(TStoryTable& box, int textWidth) {

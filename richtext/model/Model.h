@@ -277,8 +277,13 @@ struct TStoryTable {
     int CellPaddingAbove = 0;    ///< Above each cell's text.
     int CellPaddingBelow = 0;    ///< Below each cell's text.
     int CellSpacing = 0;         ///< Between the cells, and between them and the table's edge.
+    bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
     std::vector<TStoryRow> Rows;
 };
+
+/// Sets the cells of each row in the opposite order, each with its left and right sides exchanged, and each row at
+/// the place across the table that mirrors its own. Done twice, the table is as it was.
+void MirrorRows(TStoryTable& table);
 
 struct TStoryBlock : std::variant<TParagraph, TStoryTable> {
     using variant::variant;
@@ -317,10 +322,16 @@ struct TPaper {
     bool operator==(const TPaper&) const = default;
 };
 
+/// Where a section that starts on a new page starts: on the next page, or on the next of an odd or an even number,
+/// with an empty page put in before it where the number would be of the other kind.
+enum class TStartPage : uint8_t { Next, Odd, Even };
+
 /// What the pages of a section show above and below the body, and how it sets its text.
 struct TSectionSetup : TPaper {
     TColumns Columns;
-    bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
+    TStartPage StartsOn = TStartPage::Next;
+    std::optional<int> FirstPageNumber; ///< Where the section numbers its pages anew: the number of its first.
+    bool HasTitlePage = false;          ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
     TStory FirstHeader;

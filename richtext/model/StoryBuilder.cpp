@@ -67,6 +67,7 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
         level.Table.CellPaddingAbove = definition.CellPaddingAbove;
         level.Table.CellPaddingBelow = definition.CellPaddingBelow;
         level.Table.CellSpacing = definition.CellSpacing;
+        level.Table.RightToLeft = definition.RightToLeft;
         if (definition.IsPlaced)
             PlaceTable(level.Table, definition.Place);
     }

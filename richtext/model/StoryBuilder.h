@@ -20,6 +20,7 @@ struct TRowDefinition {
     int CellPaddingBelow = 0;
     int CellSpacing = 0;
     TAlignment Alignment = TAlignment::Left;
+    bool RightToLeft = false; ///< Its first cell stands at the right.
     /// The text flows beside the table, which stands at its place. Without a word of their own, the Word formats
     /// measure across from the column and down from the margin.
     bool IsPlaced = false;

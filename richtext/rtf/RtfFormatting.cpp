@@ -390,6 +390,8 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
         FRow.IsExactHeight = word.Value < 0;
     } else if (name == "trkeep" || name == "trhdr") {
         (name == "trkeep" ? FRow.KeepsTogether : FRow.RepeatsAsHeader) = word.IsOn();
+    } else if (name == "rtlrow" || name == "ltrrow") {
+        FRow.RightToLeft = name == "rtlrow";
     } else if (name == "trqc" || name == "trqr") {
         FRow.Alignment = name == "trqc" ? TAlignment::Center : TAlignment::Right;
     } else if (name == "clmrg") {

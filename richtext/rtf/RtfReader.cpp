@@ -355,8 +355,27 @@ private:
             // A later section that starts anew has the document's paper.
             if (name == "sectd" && !FIsFirstSection)
                 static_cast<TPaper&>(FSectionMargins) = FDocumentPaper;
-            if (name == "sectd")
-                (FIsFirstSection ? FModel.Page : FSectionMargins).Columns = {};
+            if (name == "sectd") {
+                TSectionSetup& section = FIsFirstSection ? FModel.Page : FSectionMargins;
+                section.Columns = {};
+                section.StartsOn = TStartPage::Next;
+                section.FirstPageNumber.reset();
+                FPageNumberStart = 1;
+            }
+        } else if (name == "pgnrestart" || name == "pgnstarts" || name == "pgncont") {
+            // The number that a section starts at counts where it numbers its pages anew, in either order.
+            std::optional<int>& number = (FIsFirstSection ? FModel.Page : FSectionMargins).FirstPageNumber;
+            if (name == "pgnstarts")
+                FPageNumberStart = word.Value;
+            if (name == "pgncont")
+                number.reset();
+            else if (name == "pgnrestart" || number)
+                number = FPageNumberStart;
+        } else if (name == "sbkodd" || name == "sbkeven" || name == "sbkpage") {
+            FSectionBreaksPage = true;
+            (FIsFirstSection ? FModel.Page : FSectionMargins).StartsOn = name == "sbkodd"    ? TStartPage::Odd
+                                                                         : name == "sbkeven" ? TStartPage::Even
+                                                                                             : TStartPage::Next;
         } else if (name == "cols" || name == "colsx" || name == "linebetcol") {
             TColumns& columns = (FIsFirstSection ? FModel.Page : FSectionMargins).Columns;
             constexpr int MostColumns = 45;
@@ -404,6 +423,7 @@ private:
     bool FIsFirstSection = true;
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;
+    int FPageNumberStart = 1; ///< Of the section, where it numbers its pages anew.
     bool FIsInShapeProperty = false;
     TRtfShape* FShape = nullptr; ///< The innermost shape that is being read.
     int FShapeDepth = 0;

@@ -178,6 +178,7 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        WriteNumbering(page);
         Word(page.HasEvenPages ? "facingp" : nullptr);
         Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
@@ -215,7 +216,10 @@ private:
     void WriteSection(const TPageSetup& page, size_t index, bool startsPage) {
         const TSectionSetup& section = page.LaterSections[index];
         FOut += "\\sect\\sectd";
-        Word(startsPage ? nullptr : "sbknone");
+        Word(!startsPage                            ? "sbknone"
+             : section.StartsOn == TStartPage::Odd  ? "sbkodd"
+             : section.StartsOn == TStartPage::Even ? "sbkeven"
+                                                    : nullptr);
         const std::pair<const char*, int> measures[] = {
             {"pgwsxn", section.Size.width()},      {"pghsxn", section.Size.height()},
             {"marglsxn", section.Margins.left()},  {"margtsxn", section.Margins.top()},
@@ -230,7 +234,15 @@ private:
             Word(section.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
         Word(section.HasTitlePage ? "titlepg" : nullptr);
+        WriteNumbering(section);
         WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
+    }
+
+    void WriteNumbering(const TSectionSetup& section) {
+        if (!section.FirstPageNumber)
+            return;
+        Word("pgnstarts", *section.FirstPageNumber);
+        Word("pgnrestart");
     }
 
     /// A story that is empty in a later section has that of the section `before`, unless it replaces one.
@@ -498,6 +510,7 @@ private:
                 FOut +=
                     QByteArray("\\trspd") + side + QByteArray::number(table.CellSpacing / 2) + "\\trspdf" + side + "3 ";
         Word(RowAlignments[int(table.Alignment)]);
+        Word(table.RightToLeft ? "rtlrow" : nullptr);
         WriteTablePlace(table);
         int right = row.Left;
         for (const TStoryCell& cell : row.Cells) {

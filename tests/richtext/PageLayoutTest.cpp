@@ -200,6 +200,97 @@ TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
     EXPECT_EQ(PrintedPages(rtf), QStringList({"Odd one", "Even two", "First three", "Even four", "Odd five"}));
 }
 
+TEST(PageLayout, NumbersPagesAnewWhereASectionSaysAndGivesThemTheHeaderOfTheirNumber) {
+    // Three pages, then a section that numbers its pages from 1 (or 5): its first page is odd, as its number, though
+    // it is the fourth printed. The number of a page shows in its header.
+    const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
+    const auto paragraph = [](const QByteArray& text, const QByteArray& properties = {}) {
+        return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const auto header = [](const char* name) {
+        return "<w:p><w:r><w:t xml:space='preserve'>" + QByteArray(name) +
+               " </w:t></w:r><w:fldSimple w:instr=' PAGE '><w:r><w:t>9</w:t></w:r></w:fldSimple></w:p>";
+    };
+    const auto docx = [&](const QByteArray& numbering) {
+        return Docx(paragraph("one") + pageBreak + paragraph("two") + pageBreak +
+                        paragraph("three", "<w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                                           "<w:headerReference w:type='even' r:id='header2'/></w:sectPr>") +
+                        paragraph("four") + pageBreak + paragraph("five") + "<w:sectPr>" + numbering + "</w:sectPr>",
+                    {{"header1", header("Odd")}, {"header2", header("Even")}, {"settings", "<w:evenAndOddHeaders/>"}});
+    };
+    const auto rtf = [](const QByteArray& numbering) {
+        return R"({\rtf1\facingp{\headerr Odd \chpgn\par}{\headerl Even \chpgn\par}one\page two\page three\par)"
+               R"(\sect\sectd)" +
+               numbering + " four\\page five}";
+    };
+    const QStringList restarted = {"Odd 1 one", "Even 2 two", "Odd 3 three", "Odd 1 four", "Even 2 five"};
+    const QStringList fromFive = {"Odd 1 one", "Even 2 two", "Odd 3 three", "Odd 5 four", "Even 6 five"};
+    const QStringList goingOn = {"Odd 1 one", "Even 2 two", "Odd 3 three", "Even 4 four", "Odd 5 five"};
+    const struct {
+        QByteArray File;
+        QStringList Pages;
+    } cases[] = {{docx("<w:pgNumType w:start='1'/>"), restarted},
+                 {docx("<w:pgNumType w:start='5'/>"), fromFive},
+                 {docx("<w:pgNumType w:fmt='decimal'/>"), goingOn},
+                 {rtf("\\pgnrestart"), restarted},
+                 {rtf("\\pgnstarts5\\pgnrestart"), fromFive},
+                 {rtf("\\pgnrestart\\pgnstarts5"), fromFive},
+                 {rtf("\\pgnstarts5"), goingOn}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintedPages(c.File), c.Pages) << c.File.right(80).constData();
+        // Saved again in each format, the numbers stay.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(PrintedPages(WriteDocument(*Open(c.File), format)), c.Pages)
+                << int(format) << c.File.right(80).constData();
+    }
+}
+
+TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
+    const auto docx = [](const QByteArray& order) {
+        QByteArray cells;
+        for (const char* word : {"first", "second", "third"})
+            cells += "<w:tc><w:tcPr><w:tcW w:w='2000' w:type='dxa'/></w:tcPr><w:p><w:r><w:t>" + QByteArray(word) +
+                     "</w:t></w:r></w:p></w:tc>";
+        return Docx("<w:tbl><w:tblPr>" + order +
+                        "</w:tblPr><w:tblGrid><w:gridCol w:w='2000'/><w:gridCol w:w='2000'/><w:gridCol w:w='2000'/>"
+                        "</w:tblGrid><w:tr>" +
+                        cells + "</w:tr></w:tbl><w:p/>",
+                    {});
+    };
+    const auto rtf = [](const QByteArray& order) {
+        return "{\\rtf1\\trowd" + order +
+               "\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl first\\cell second\\cell third\\cell\\row\\pard\\par}";
+    };
+    // Across the page, from the left, where each word stands; the cells are 100 points wide.
+    const auto across = [](const QByteArray& file) {
+        std::map<QString, double> places;
+        for (const auto& [word, place] : PrintedWords(file))
+            places[word] = place.x();
+        return places;
+    };
+    const struct {
+        QByteArray File;
+        bool IsRightToLeft;
+    } cases[] = {{docx("<w:bidiVisual/>"), true},
+                 {docx("<w:bidiVisual w:val='0'/>"), false},
+                 {rtf("\\rtlrow"), true},
+                 {rtf("\\ltrrow"), false}};
+    for (const auto& c : cases) {
+        const auto plain = across(c.File);
+        ASSERT_EQ(plain.size(), 3u) << c.File.constData();
+        const double step = c.IsRightToLeft ? -100 : 100;
+        EXPECT_NEAR(plain.at("second") - plain.at("first"), step, 1) << c.File.constData();
+        EXPECT_NEAR(plain.at("third") - plain.at("second"), step, 1) << c.File.constData();
+        // Saved again in each format, the table keeps its order and its place.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const auto saved = across(WriteDocument(*Open(c.File), format));
+            ASSERT_EQ(saved.size(), 3u) << int(format);
+            for (const auto& [word, x] : plain)
+                EXPECT_NEAR(saved.at(word), x, 1) << int(format) << ' ' << word << ' ' << c.File.constData();
+        }
+    }
+}
+
 TEST(PageLayout, KeepsTheGutterFreeAtTheSideOrTheTopOfThePage) {
     const auto placesOf = [](const QByteArray& gutter, const QByteArray& section, const QByteArray& settings) {
         const QByteArray docx =
