@@ -14,18 +14,23 @@
 
 namespace {
 
-QByteArray Sample() {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::green);
+/// A PNG picture of one colour.
+QByteArray Png(int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
     QBuffer png;
     image.save(&png, "png");
+    return png.data();
+}
+
+QByteArray Sample() {
     QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red200\green10\blue20;}
         {\*\listtable{\list{\listlevel\levelnfc3\levelstartat2{\leveltext\'02\'00);}}\listid7}}{\*\listoverridetable{\listoverride\listid7\ls1}}
         \paperw16000\paperh9000\margl700\deftab360{\footer foot}
         \pard\qr\li500\fi-200\sb60\sl300\tqc\tldot\tx4000{\b\i\ul\cf1\fs30 <rich>}{\super\charscalex150 \{\u1046?&\}}\par
         \pard\ls1 item\par\pard{\field{\*\fldinst HYPERLINK "http://a.example/?a&b"}{\fldrslt link}}
         {\pict\pngblip\picwgoal600\pichgoal300 )" +
-                     png.data().toHex() + R"(}\par
+                     Png(3, 2, Qt::green).toHex() + R"(}\par
         \trowd\clvmgf\clbrdrt\brdrs\brdrw20\clcbpat1\cellx1000\cellx2000\cellx3000\intbl tall\cell b\cell c\cell\row
         \trowd\clvmrg\cellx1000\cellx3000\intbl\cell\itap2 inner\nestcell{\*\nesttableprops\trowd\cellx900\nestrow}\itap1 wide\cell\row
         \pard\pagebb last\par})";
@@ -33,6 +38,18 @@ QByteArray Sample() {
 }
 
 class Saving : public testing::TestWithParam<TDocumentFormat> {};
+
+/// The first word of each page that the saved file prints on, and an empty one after the last page; none where it
+/// does not print.
+QStringList PageStarts(const QByteArray& file) {
+    const std::optional<QByteArray> pdf = WritePdf(*Open(file), {});
+    if (!pdf)
+        return {};
+    QStringList starts;
+    for (const QString& page : QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).split(u'\f'))
+        starts << page.simplified().section(u' ', 0, 0);
+    return starts;
+}
 
 } // namespace
 
@@ -206,15 +223,10 @@ TEST(SavedFiles, KeepTheirParagraphsTogether) {
                            filled(53) + lines("heading", 1, "\\keepn") + lines("text", 1) + filled(50) +
                            lines("kept", 4, "\\keep") + filled(47) + lines("widow", 4, "\\widctlpar") + "}";
     const auto document = Open(rtf);
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
-        const auto saved = Open(WriteDocument(*document, format));
-        const std::optional<QByteArray> pdf = WritePdf(*saved, {});
-        ASSERT_TRUE(pdf) << int(format);
-        QStringList starts;
-        for (const QString& page : QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).split(u'\f'))
-            starts << page.simplified().section(u' ', 0, 0);
-        EXPECT_EQ(starts, QStringList({"fill0", "heading0", "kept0", "widow2", ""})) << int(format);
-    }
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(PageStarts(WriteDocument(*document, format)),
+                  QStringList({"fill0", "heading0", "kept0", "widow2", ""}))
+            << int(format);
 }
 
 TEST(SavedFiles, KeepTheirTableRowsTogetherAndTheirHeaderRows) {
@@ -234,12 +246,7 @@ TEST(SavedFiles, KeepTheirTableRowsTogetherAndTheirHeaderRows) {
         rtf += row("r" + QByteArray::number(i) + "x", 1);
     const auto document = Open(rtf + "}");
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
-        const auto saved = Open(WriteDocument(*document, format));
-        const std::optional<QByteArray> pdf = WritePdf(*saved, {});
-        ASSERT_TRUE(pdf) << int(format);
-        QStringList starts;
-        for (const QString& page : QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).split(u'\f'))
-            starts << page.simplified().section(u' ', 0, 0);
+        const QStringList starts = PageStarts(WriteDocument(*document, format));
         ASSERT_EQ(starts.size(), 5) << int(format) << starts.join(u' ').toStdString();
         EXPECT_EQ(starts.mid(0, 3), QStringList({"fill0", "kept0", "head0"})) << int(format);
         EXPECT_EQ(starts[3], "head0") << int(format);
@@ -352,13 +359,9 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
 }
 
 TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
-    QImage image(4, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QBuffer png;
-    image.save(&png, "png");
     TDocumentModel model;
     TParagraph holder;
-    holder.AddPicture(std::make_shared<TStoryPicture>(png.data()), {1440, 720}, {});
+    holder.AddPicture(std::make_shared<TStoryPicture>(Png(4, 2, Qt::red)), {1440, 720}, {});
     TStory content = {std::move(holder)};
     TStoryTable picture = *TextBox(content, {1440, 720}, TFloat::Left, {.Offset = {300, 200}});
     picture.CellPadding = 0;
@@ -415,12 +418,8 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
 }
 
 TEST(SavedFiles, KeepTheBoxesOfHeadersAndFootersFloating) {
-    QImage image(4, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QBuffer png;
-    image.save(&png, "png");
     TParagraph holder;
-    holder.AddPicture(std::make_shared<TStoryPicture>(png.data()), {1440, 720}, {});
+    holder.AddPicture(std::make_shared<TStoryPicture>(Png(4, 2, Qt::red)), {1440, 720}, {});
     TStory pictureContent = {std::move(holder)};
     TStoryTable picture = *TextBox(pictureContent, {1440, 720}, TFloat::Over, {.Offset = {300, 200}});
     picture.CellPadding = 0;
@@ -623,14 +622,11 @@ TEST(SavedFiles, KeepTurnedCellsTheirOwnPaddingsAndTheSpacingBetweenCells) {
 }
 
 TEST(SavedFiles, KeepRowsOfExactHeightAndWhatTheirCellsHoldBeyondThem) {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QBuffer png;
-    image.save(&png, "png");
     // A row of 18 points cuts the picture of an inch and the paragraph after it; the next row is at least as high.
     const auto document =
         Open("{\\rtf1\\trowd\\trrh-360\\cellx3000\\pard\\intbl{\\pict\\pngblip\\picwgoal1440\\pichgoal1440 " +
-             png.data().toHex() + "}\\par cut\\cell\\row\\trowd\\trrh360\\cellx3000\\pard\\intbl grows\\cell\\row}");
+             Png(4, 4, Qt::blue).toHex() +
+             "}\\par cut\\cell\\row\\trowd\\trrh360\\cellx3000\\pard\\intbl grows\\cell\\row}");
     const auto rowsOf = [](const TDocumentModel& model) {
         QStringList found;
         if (model.Body.empty() || !model.Body[0].Table())

@@ -8,27 +8,6 @@ namespace Biff {
 
 namespace {
 
-/// The records of pivot tables, which the list of record numbers leaves out.
-enum class TPivotRecord : uint16_t {
-    View = 0x00B0,
-    Field = 0x00B1,
-    Item = 0x00B2,
-    PageFields = 0x00B6,
-    StreamId = 0x00D5,
-    DataItem = 0x00C5,
-    // Those of a cache's stream.
-    Cache = 0x00C6,
-    CacheField = 0x00C7,
-    RecordIndexes = 0x00C8,
-    Number = 0x00C9,
-    Boolean = 0x00CA,
-    Error = 0x00CB,
-    Integer = 0x00CC,
-    Text = 0x00CD,
-    Date = 0x00CE,
-    Nothing = 0x00CF,
-};
-
 /// The numbers of iiftab, in the spreadsheet format's names, and the English words of their default captions.
 constexpr std::pair<const char*, const char*> Summaries[] = {
     {"sum", "Sum"},         {"count", "Count"},     {"average", "Average"}, {"max", "Max"},
@@ -54,22 +33,22 @@ QString OptionalName(TByteReader& in, uint16_t count) {
 /// A cache item, or nothing for a record of another kind.
 std::optional<TXLSCellValue> ReadItem(const TRecord& record, const TSerialCalendar& calendar) {
     TByteReader in = record.Reader();
-    switch (TPivotRecord(uint16_t(record.Id))) {
-    case TPivotRecord::Number:
+    switch (record.Id) {
+    case TRecId::SxNum:
         return NumberValue(in.F64());
-    case TPivotRecord::Boolean:
+    case TRecId::SxBool:
         return in.U16() != 0;
-    case TPivotRecord::Error: {
+    case TRecId::SxErr: {
         const char code[] = {char(in.U16() & 0xFF), 1};
         return ReadBoolErr(TByteReader(AsBytes(QByteArray::fromRawData(code, 2))));
     }
-    case TPivotRecord::Integer:
+    case TRecId::SxInt:
         return double(in.I16());
-    case TPivotRecord::Text: {
+    case TRecId::SxString: {
         const uint16_t count = in.U16();
         return BIFFStrToString(in, count);
     }
-    case TPivotRecord::Date: {
+    case TRecId::SxDtr: {
         const int year = in.U16();
         const int month = in.U16();
         const int day = in.U8();
@@ -78,7 +57,7 @@ std::optional<TXLSCellValue> ReadItem(const TRecord& record, const TSerialCalend
         const int second = in.U8();
         return calendar.Serial(year, month, day) + (hour * 3600 + minute * 60 + second) / 86'400.0;
     }
-    case TPivotRecord::Nothing:
+    case TRecId::SxNil:
         return std::monostate();
     default:
         return std::nullopt;
@@ -104,10 +83,10 @@ TPivotCacheData ReadCache(const QByteArray& stream, const TSerialCalendar& calen
     while (const auto record = records.Next()) {
         if (record->Id == TRecId::Eof)
             break;
-        const TPivotRecord id = TPivotRecord(uint16_t(record->Id));
-        if (id == TPivotRecord::Cache) {
+        const TRecId id = record->Id;
+        if (id == TRecId::Sxdb) {
             sourceFields = record->Reader(10).U16();
-        } else if (id == TPivotRecord::CacheField) {
+        } else if (id == TRecId::Sxfdb) {
             if (pastFields || cache.Fields.size() == MostFields)
                 throw EFormatError("The pivot cache has too many fields.");
             TByteReader in = record->Reader();
@@ -120,7 +99,7 @@ TPivotCacheData ReadCache(const QByteArray& stream, const TSerialCalendar& calen
                 (flags.back() & HasItems ? indexed : inRecords).push_back(index);
                 width = index + 1;
             }
-        } else if (id == TPivotRecord::RecordIndexes) {
+        } else if (id == TRecId::Sxdbb) {
             pastFields = true;
             values += width;
             if (values > mostValues)
@@ -149,14 +128,14 @@ bool TPivotTableReader::Read(const TRecord& record, int sheet) {
     if (!FContext.IsBiff8())
         return false;
     TByteReader in = record.Reader();
-    const TPivotRecord id = TPivotRecord(uint16_t(record.Id));
+    const TRecId id = record.Id;
     if (sheet < 0) {
-        if (id != TPivotRecord::StreamId)
+        if (id != TRecId::SxStreamId)
             return false;
         FStreams.push_back(in.U16());
         return true;
     }
-    if (id == TPivotRecord::View) {
+    if (id == TRecId::SxView) {
         TView& view = FViews.emplace_back();
         view.Sheet = sheet;
         const int firstRow = in.U16();
@@ -172,12 +151,12 @@ bool TPivotTableReader::Read(const TRecord& record, int sheet) {
         return false;
     TView& view = FViews.back();
     TPivotTableData& table = view.Table;
-    if (id == TPivotRecord::Field) {
+    if (id == TRecId::Sxvd) {
         if (table.Fields.size() == MostFields)
             throw EFormatError("The pivot table has too many fields.");
         // Rows, columns and pages; the fourth bit is the data.
         table.Fields.emplace_back().OnAxis = (in.U16() & 0x7) != 0;
-    } else if (id == TPivotRecord::Item) {
+    } else if (id == TRecId::Sxvi) {
         TPivotFieldData* field = LastField();
         const int type = in.I16();
         const uint16_t flags = in.U16();
@@ -185,7 +164,7 @@ bool TPivotTableReader::Read(const TRecord& record, int sheet) {
         // Subtotals and the other kinds of item are no items of the cache.
         if (field && type == 0 && field->Items.size() < MostItems)
             field->Items.emplace_back(cacheItem, flags & 1);
-    } else if (id == TPivotRecord::PageFields) {
+    } else if (id == TRecId::Sxpi) {
         while (in.Remaining() >= 6) {
             const int field = in.I16();
             const int item = in.I16();
@@ -193,7 +172,7 @@ bool TPivotTableReader::Read(const TRecord& record, int sheet) {
             if (field >= 0 && size_t(field) < table.Fields.size())
                 table.Fields[size_t(field)].Selected = item == AllItems ? -1 : item;
         }
-    } else if (id == TPivotRecord::DataItem) {
+    } else if (id == TRecId::Sxdi) {
         const int field = in.I16();
         const int summary = in.I16();
         in.Skip(8);
