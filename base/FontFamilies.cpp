@@ -8,7 +8,7 @@ QStringList FontFamilies(const QString& font) {
     const auto kind = [](const char* names) {
         return QRegularExpression(QString::fromUtf8(names), QRegularExpression::CaseInsensitiveOption);
     };
-    // Each font stands behind the installed faces of its measures, nearest first; Qt takes the first one installed.
+    // The faces of each font's measures, nearest first: Qt takes the first of the list that is installed.
     static const std::pair<QRegularExpression, QStringList> substitutes[] = {
         // DejaVu keeps the measures of the Bitstream Vera fonts that it grew from, and Verdana's are close to them;
         // Menlo grew from the same monospaced face.
