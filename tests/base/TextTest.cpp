@@ -5,6 +5,8 @@
 #include "base/XmlTokenizer.h"
 #include "tests/support/Fixtures.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace std::string_view_literals;
@@ -98,7 +100,45 @@ TEST(FontFamilies, StandInForAMissingFontWithTheInstalledOneOfItsMeasures) {
         {"Verdana", "DejaVu Sans"},
         {"Tahoma", "Liberation Sans"},
         {"Traditional Arabic", "Liberation Serif"},
+        // No installed face is nearer to the widths of these than the one of Times New Roman's.
+        {"Cambria", "Liberation Serif"},
+        {"Century", "Liberation Serif"},
+        {"Monotype Corsiva", "Liberation Sans"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FontFamilies(c.named), QStringList({c.named, c.standIn})) << c.named;
+}
+
+TEST(FontFamilies, PutAnInstalledCloneOfTheLetterWidthsBeforeTheUsualStandIn) {
+    const struct {
+        const char* named;
+        const char* clone;
+        const char* standIn;
+    } cases[] = {
+        {"Palatino Linotype", "P052", "Liberation Serif"},
+        {"Book Antiqua", "P052", "Liberation Serif"},
+        {"Palatino", "P052", "Liberation Serif"},
+        {"Century Schoolbook", "C059", "Liberation Serif"},
+        {"New Century Schoolbook", "C059", "Liberation Serif"},
+        {"Bookman Old Style", "URW Bookman", "Liberation Serif"},
+        {"ITC Bookman", "URW Bookman", "Liberation Serif"},
+        {"Century Gothic", "URW Gothic", "Liberation Sans"},
+        {"ITC Avant Garde Gothic", "URW Gothic", "Liberation Sans"},
+        {"ITC Zapf Chancery", "Z003", "Liberation Sans"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontFamilies(c.named), QStringList({c.named, c.clone, c.standIn})) << c.named;
+    // Without the clone the next family of the list is the one used, as it was before there were clones.
+    for (const auto& c : cases) {
+        const QStringList families = FontFamilies(c.named);
+        QFont withoutClone(QStringList({families[0], "Lumiscope No Such Face", families[2]}));
+        EXPECT_EQ(QFontInfo(withoutClone).family(), c.standIn) << c.named;
+        if (QFontDatabase::hasFamily(c.clone)) {
+            // Qt names the maker beside a family that two makers' files hold (the URW faces come as OpenType and Type
+            // 1).
+            EXPECT_EQ(QFontInfo(QFont(families)).family().section(" [", 0, 0), c.clone) << c.named;
+        }
+    }
+    if (!QFontDatabase::hasFamily("P052"))
+        GTEST_SKIP() << "the URW faces are not installed";
 }

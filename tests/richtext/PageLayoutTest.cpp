@@ -8,7 +8,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QtEndian>
@@ -1388,6 +1390,18 @@ TEST(PageLayout, SpacesTheLettersOfARunAsItAsks) {
         ASSERT_EQ(words.size(), 2u);
         EXPECT_NEAR(words[1].second.x() - words[0].second.x(), 5 + 10, 1) << words[0].first;
     }
+}
+
+TEST(PageLayout, PrintsAMissingFontInTheInstalledFaceOfItsLetterWidths) {
+    // Palatino Linotype stands in the URW face of Palatino's widths where that is installed, else in Liberation Serif;
+    // the printed words stand as far apart as the face's own advances, at 12 points, put them.
+    const auto words = PrintedWords("{\\rtf1{\\fonttbl{\\f1 Palatino Linotype;}}\\f1\\fs24 mmmmmmmmmm x\\par}");
+    ASSERT_EQ(words.size(), 2u);
+    QRawFont face = QRawFont::fromFont(QFont(QFontDatabase::hasFamily("P052") ? "P052" : "Liberation Serif"));
+    face.setPixelSize(12);
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(face.glyphIndexesForString("m "));
+    ASSERT_EQ(advances.size(), 2);
+    EXPECT_NEAR(words[1].second.x() - words[0].second.x(), 10 * advances[0].x() + advances[1].x(), 0.5);
 }
 
 TEST(PageLayout, KernsLettersOnlyWhereTheDocumentAsksFromItsSizeOn) {
