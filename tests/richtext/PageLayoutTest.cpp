@@ -180,6 +180,32 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
     }
 }
 
+TEST(PageLayout, SpacesLinesInWholeTwips) {
+    // A single line is its font's height rounded to a twip, and a multiple of it, in whole percent, is cut down to a
+    // twip: 11 points of Times New Roman are 252.98 twips high, 253 single, and 290 (not 290.95) at 1.15; 12 points
+    // of Arial, 276 twips single, are 298 at 259/240, which counts as 1.08. Qt places lines to 1/128 of a point.
+    struct TCase {
+        const char* Font;
+        int HalfPoints;
+        int Line;
+        double Points;
+    };
+    const TCase cases[] = {
+        {"Times New Roman", 22, 276, 14.5}, {"Times New Roman", 22, 240, 12.65}, {"Times New Roman", 24, 360, 20.7},
+        {"Calibri", 22, 259, 14.5},         {"Calibri", 24, 276, 16.8},          {"Calibri", 22, 240, 13.45},
+        {"Arial", 24, 259, 14.9},
+    };
+    for (const TCase& c : cases) {
+        QByteArray lines;
+        for (int i = 0; i < 20; ++i)
+            lines += "<w:p><w:pPr><w:spacing w:after='0' w:line='" + QByteArray::number(c.Line) +
+                     "' w:lineRule='auto'/></w:pPr><w:r><w:rPr><w:rFonts w:ascii='" + c.Font + "' w:hAnsi='" + c.Font +
+                     "'/><w:sz w:val='" + QByteArray::number(c.HalfPoints) + "'/></w:rPr><w:t>line</w:t></w:r></w:p>";
+        EXPECT_NEAR(LinePitch(*Open(Docx(lines, {}))), c.Points, 0.01)
+            << c.Font << ' ' << c.HalfPoints << ' ' << c.Line;
+    }
+}
+
 TEST(PageLayout, WidensCharactersToWholeCellsOfTheDocumentsGrid) {
     // A4 with 453.5 points between the margins; the Normal style's 10.5 points give the grid's cells, which its
     // character space widens by 4096ths of a point (a negative one is written without its sign). Text of 9 points:
