@@ -53,8 +53,10 @@ private:
                 runs.push_back(std::move(run));
                 continue;
             }
+            // The letters' own width, without the run's spacing, which is added below.
             QFont font = ToFormat(run.Style).font();
             font.setHintingPreference(QFont::PreferNoHinting);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
             const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
             QHash<char32_t, double> spacings;
             const QString text = run.Text;

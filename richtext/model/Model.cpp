@@ -108,7 +108,7 @@ double CharPitchOf(int halfPoints, int64_t charSpace) {
     constexpr double Fraction = 4096;
     // The number is kept in 32 bits, and files write the negative ones without their sign.
     const auto space = int32_t(uint32_t(std::clamp<int64_t>(charSpace, INT32_MIN, UINT32_MAX)));
-    return halfPoints * TwipsPerPoint / 2.0 + space * TwipsPerPoint / Fraction;
+    return halfPoints * (TwipsPerPoint / 2.0) + space * (TwipsPerPoint / Fraction);
 }
 
 void TPageSetup::Repair() {

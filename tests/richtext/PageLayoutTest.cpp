@@ -220,35 +220,34 @@ TEST(PageLayout, WidensCharactersToWholeCellsOfTheDocumentsGrid) {
     struct TCase {
         const char* Grid;
         const char* Paragraph;
+        const char* Run;
         const QByteArray& Text;
         int PerLine;
     };
     const TCase cases[] = {
-        {"", "", ideographs, 50},
-        {"w:type='lines'", "", ideographs, 50},
-        {"w:type='linesAndChars'", "", ideographs, 43},
-        {"w:type='linesAndChars' w:charSpace='2048'", "", ideographs, 41},
-        {"w:type='linesAndChars' w:charSpace='4294965248'", "", ideographs, 45},
-        {"w:type='linesAndChars'", "<w:snapToGrid w:val='0'/>", ideographs, 50},
-        {"w:type='linesAndChars'", "", letters, 100},
-        {"w:type='snapToChars'", "", letters, 43},
+        {"", "", "", ideographs, 50},
+        {"w:type='lines'", "", "", ideographs, 50},
+        {"w:type='linesAndChars'", "", "", ideographs, 43},
+        {"w:type='linesAndChars' w:charSpace='2048'", "", "", ideographs, 41},
+        {"w:type='linesAndChars' w:charSpace='4294965248'", "", "", ideographs, 45},
+        {"w:type='linesAndChars'", "<w:snapToGrid w:val='0'/>", "", ideographs, 50},
+        // A point of the run's own spacing still leaves each ideograph within one cell.
+        {"w:type='linesAndChars'", "", "<w:spacing w:val='20'/>", ideographs, 43},
+        {"w:type='linesAndChars'", "", "", letters, 100},
+        {"w:type='snapToChars'", "", "", letters, 43},
     };
     for (const TCase& c : cases) {
-        const QByteArray body = "<w:p><w:pPr>" + QByteArray(c.Paragraph) +
-                                "</w:pPr><w:r><w:rPr><w:sz w:val='18'/>"
-                                "</w:rPr><w:t>" +
-                                c.Text +
-                                "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='11906' "
-                                "w:h='16838'/><w:pgMar w:left='1418' w:right='1418' w:top='851' w:bottom='851'/>"
-                                "<w:docGrid " +
-                                c.Grid + " w:linePitch='312'/></w:sectPr>";
+        const QByteArray body = "<w:p><w:pPr>" + QByteArray(c.Paragraph) + "</w:pPr><w:r><w:rPr><w:sz w:val='18'/>" +
+                                c.Run + "</w:rPr><w:t>" + c.Text + "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='11906' " +
+                                "w:h='16838'/><w:pgMar w:left='1418' w:right='1418' w:top='851' w:bottom='851'/>" +
+                                "<w:docGrid " + c.Grid + " w:linePitch='312'/></w:sectPr>";
         const auto document = Open(Docx(body, {{"styles", normal}}));
-        EXPECT_EQ(firstLine(*document), c.PerLine) << c.Grid << ' ' << c.Paragraph << ' ' << c.Text.size();
-        // Saving keeps the text's own spacing, none.
+        EXPECT_EQ(firstLine(*document), c.PerLine) << c.Grid << ' ' << c.Paragraph << c.Run << ' ' << c.Text.size();
+        // Saving keeps the text's own spacing, not the grid's.
         for (const TStoryBlock& block : document->Model().Body) {
             if (const TParagraph* paragraph = block.Paragraph()) {
                 for (const TStoryRun& run : paragraph->Runs)
-                    EXPECT_EQ(run.Style.Spacing, 0) << c.Grid;
+                    EXPECT_EQ(run.Style.Spacing, *c.Run ? 20 : 0) << c.Grid << c.Run;
             }
         }
     }
@@ -275,6 +274,11 @@ TEST(PageLayout, WidensCharactersToWholeCellsOfTheDocumentsGrid) {
         EXPECT_EQ(page.CharGrid, grid.first) << int(bytes[2]);
         EXPECT_DOUBLE_EQ(page.CharPitch, grid.second) << int(bytes[2]);
     }
+    // Sizes and spaces as large as the numbers go give no cell that a line could hold.
+    TPageSetup page;
+    ApplySectionSprms(std::vector<uint8_t>{0x32, 0x50, 1, 0, 0x30, 0x70, 0, 0, 0, 0x80}, page, INT_MAX);
+    page.Repair();
+    EXPECT_EQ(page.CharGrid, TCharGrid::None);
 }
 
 TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
