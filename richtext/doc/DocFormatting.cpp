@@ -285,12 +285,14 @@ TDocCharacter TDocFormatting::Character(const TCharStyle& base, TBytes sprms, TB
     return character;
 }
 
-bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
+bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
     constexpr uint8_t NewPage = 2;
     bool startsPage = true;
     constexpr int MostColumns = 45;
     bool hasGrid = false;
     int linePitch = 0;
+    int64_t charSpace = 0;
+    page.CharGrid = TCharGrid::None;
     bool restartsNumbers = false;
     int firstNumber = 1;
     page.Columns = {};
@@ -319,8 +321,18 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::TitlePage:
             page.HasTitlePage = value != 0;
             break;
-        case TSprm::GridKind:
+        case TSprm::GridKind: {
+            // [MS-DOC] sprmSClm: lines and characters, lines only, or text that snaps to the characters' grid.
+            constexpr int LinesAndChars = 1, SnapToChars = 3;
             hasGrid = value != 0;
+            page.CharGrid = value == LinesAndChars ? TCharGrid::EastAsian
+                            : value == SnapToChars ? TCharGrid::All
+                                                   : TCharGrid::None;
+            break;
+        }
+        case TSprm::GridCharSpace:
+            // The value above has read the operand's first byte.
+            charSpace = operand.Size() == 4 ? operand.At(0).I32() : 0;
             break;
         case TSprm::ColumnCount:
             page.Columns.Count = std::clamp(value + 1, 1, MostColumns);
@@ -375,6 +387,7 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         }
     });
     page.LinePitch = hasGrid ? linePitch : 0;
+    page.CharPitch = CharPitchOf(gridHalfPoints, charSpace);
     page.FirstPageNumber = restartsNumbers ? std::optional(firstNumber) : std::nullopt;
     return startsPage;
 }

@@ -70,4 +70,5 @@ private:
 };
 
 /// Sets what the modifiers of a section say of the page. False when the section goes on on the same page.
-bool ApplySectionSprms(TBytes sprms, TPageSetup& page);
+/// `gridHalfPoints` is the size of the Normal style's text, from which a grid of characters counts.
+bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints = TCharStyle().HalfPoints);

@@ -101,7 +101,8 @@ private:
             }
             TPageSetup later;
             TSectionStart& start = FSectionStarts[sections.Position(i)];
-            start.StartsPage = ApplySectionSprms(sprms, i == 0 ? page : later);
+            start.StartsPage =
+                ApplySectionSprms(sprms, i == 0 ? page : later, FFormatting.Paragraph({}, {}).RunStyle.HalfPoints);
             start.Index = i;
             start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
             start.Columns = (i == 0 ? page : later).Columns;

@@ -13,6 +13,7 @@ constexpr std::pair<TSprm, bool TParaStyle::*> Switches[] = {
     {TSprm::KeepWithNext, &TParaStyle::KeepWithNext},
     {TSprm::KeepLines, &TParaStyle::KeepLines},
     {TSprm::WidowControl, &TParaStyle::WidowControl},
+    {TSprm::SnapsToGrid, &TParaStyle::SnapsToGrid},
     {TSprm::RightToLeft, &TParaStyle::RightToLeft},
     {TSprm::ContextualSpacing, &TParaStyle::ContextualSpacing}};
 

@@ -53,6 +53,7 @@ enum class TSprm : uint16_t {
     InTable = 0x2416,
     EndsRow = 0x2417,
     WidowControl = 0x2431,
+    SnapsToGrid = 0x2447, ///< sprmPFUsePgsuSettings: the paragraph keeps to the section's document grid.
     RightToLeft = 0x2441,
     EndsInnerCell = 0x244B,
     EndsInnerRow = 0x244C,
@@ -148,6 +149,7 @@ enum class TSprm : uint16_t {
     SpaceAfterColumn = 0xF204, ///< The column's index, then the space after it.
     GridKind = 0x5032,
     LinePitch = 0x9031,
+    GridCharSpace = 0x7030, ///< sprmSDxtCharSpace: what widens the cells of the grid of characters.
     Orientation = 0x301D,
     TopMargin = 0x9023,
     BottomMargin = 0x9024,

@@ -112,6 +112,14 @@ double MixedLineTwips(const std::vector<const TCharStyle*>& styles) {
     return (most.Ascent + most.Descent + most.Gap) * TwipsPerPoint;
 }
 
+double WholeLineTwips(double single, int spacing) {
+    // The multiple counts in whole percent, as the paragraph dialog shows it: 259 is 1.08. A multiple that comes to a
+    // whole twip, as 1.5 of 252 does, keeps it.
+    constexpr double Leeway = 1e-6;
+    const double percent = std::round(100.0 * spacing / SingleLineSpacing);
+    return std::floor(std::round(single) * percent / 100 + Leeway);
+}
+
 TLineHeight TLineHeight::Of(const TParaStyle& style, const TCharStyle& font, int linePitch) {
     const TFontLines& lines = LinesOf(font);
     if (linePitch > 0) {
@@ -122,6 +130,6 @@ TLineHeight TLineHeight::Of(const TParaStyle& style, const TCharStyle& font, int
                                                            : single * style.LineSpacing / SingleLineSpacing};
     }
     if (style.LineRule == TLineRule::AtLeast)
-        return {true, std::max(lines.Single, double(style.LineSpacing))};
-    return {false, lines.Single / lines.Layout * style.LineSpacing / SingleLineSpacing};
+        return {true, std::max(std::round(lines.Single), double(style.LineSpacing))};
+    return {false, WholeLineTwips(lines.Single, style.LineSpacing) / lines.Layout};
 }

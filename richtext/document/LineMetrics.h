@@ -17,6 +17,10 @@ double SingleLineEm(const QFont& font);
 /// highest ascent of their fonts above the baseline, the deepest descent below it and the largest gap beyond them.
 double MixedLineTwips(const std::vector<const TCharStyle*>& styles);
 
+/// The height in twips of a line spaced at `spacing` 240ths of a single line that is `single` twips high, as word
+/// processors lay lines out, in whole twips: the single line rounded, and its multiple, in whole percent, cut down.
+double WholeLineTwips(double single, int spacing);
+
 /// How a paragraph of `style`, whose tallest text is in `font`, spaces its lines, as a factor of the height that
 /// Qt's layout gives such a line (for a multiple), or as the height itself in twips. On a grid of `linePitch`
 /// twips, a line takes as many of its lines as its text needs.

@@ -1,6 +1,7 @@
 #include "richtext/document/RichDocument.h"
 
 #include "base/FontFamilies.h"
+#include "richtext/document/CharGrid.h"
 #include "richtext/document/Columns.h"
 #include "richtext/document/PagedLayout.h"
 #include "richtext/document/PlainTextInserter.h"
@@ -133,6 +134,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
+        KeepToCharGrid(model.Body, FPage);
         // A section on paper of another size starts a page of its own.
         size_t section = 0;
         for (TStoryBlock& block : model.Body)

@@ -45,8 +45,8 @@ int EmptyLineHeight(const TParagraph& paragraph, int linePitch) {
         const TLineHeight height = TLineHeight::Of(style, paragraph.MarkStyle, linePitch);
         const QFont font = LayoutFont(paragraph.MarkStyle);
         line = height.IsFixed ? height.Value
-                              : SingleLineEm(font) * font.pointSizeF() * TwipsPerPoint *
-                                    std::min(style.LineSpacing, 10 * SingleLineSpacing) / SingleLineSpacing;
+                              : WholeLineTwips(SingleLineEm(font) * font.pointSizeF() * TwipsPerPoint,
+                                               std::min(style.LineSpacing, 10 * SingleLineSpacing));
     }
     return std::clamp(Round(line) + std::clamp(style.SpaceBefore, 0, MaxLength), 0, MaxLength);
 }
@@ -253,8 +253,8 @@ std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, con
         return std::nullopt;
     const double single = MixedLineTwips(fonts);
     QTextBlockFormat format;
-    format.setLineHeight((style.LineRule == TLineRule::AtLeast ? std::max(single, double(spacing))
-                                                               : single * spacing / SingleLineSpacing) /
+    format.setLineHeight((style.LineRule == TLineRule::AtLeast ? std::max(std::round(single), double(spacing))
+                                                               : WholeLineTwips(single, spacing)) /
                              TwipsPerPixel,
                          QTextBlockFormat::FixedHeight);
     return format;

@@ -127,11 +127,14 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     // Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors,
     // unless a document asks for it. A PDF could not say which letters a joined glyph stands for.
     constexpr int MostSpacing = 20 * TwipsPerPoint;
-    if (style.Spacing != 0) {
+    if (style.Spacing != 0 || style.GridSpacing != 0) {
         // Qt takes this spacing in units of the layout, not in pixels.
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        format.setFontLetterSpacing(std::clamp(style.Spacing, -MostSpacing, MostSpacing) /
+        const double grid = std::clamp(style.GridSpacing, 0.0, double(MaxLength));
+        format.setFontLetterSpacing((std::clamp(style.Spacing, -MostSpacing, MostSpacing) + grid) /
                                     TRichDocument::TwipsPerLayoutUnit);
+        if (grid > 0)
+            format.setProperty(TextProperty::GridSpacing, grid);
     } else {
         format.setFontLetterSpacingType(QFont::PercentageSpacing);
         format.setFontLetterSpacing(NoLigatures);
@@ -178,8 +181,10 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     style.Caps = format.fontCapitalization() == QFont::AllUppercase;
     style.SmallCaps = format.fontCapitalization() == QFont::SmallCaps;
     style.Script = Lookup<TScript>(Scripts, format.verticalAlignment());
-    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
-        style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit);
+    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing) {
+        style.GridSpacing = format.doubleProperty(TextProperty::GridSpacing);
+        style.Spacing = Round(format.fontLetterSpacing() * TRichDocument::TwipsPerLayoutUnit - style.GridSpacing);
+    }
     if (format.fontKerning())
         style.KernsFrom = MinHalfPoints;
     if (format.fontStretch() > 0)

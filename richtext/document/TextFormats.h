@@ -63,6 +63,8 @@ enum {
     KeepsRowTogether,
     /// Of a cell: its row is one of the table's header rows, shown again on each page.
     RepeatsRow,
+    /// Of text: the part of its letter spacing, in twips, that a grid of characters adds to its own.
+    GridSpacing,
 };
 } // namespace TextProperty
 

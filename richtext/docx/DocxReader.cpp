@@ -507,8 +507,11 @@ private:
     void EndSection(const TDocXMLItem& properties) {
         const std::optional<size_t> start = std::exchange(FSectionStart, FModel.Body.size());
         TPageSetup& page = FModel.Page;
-        if (!start)
-            ApplySectionProperties(properties, page, FHasGutterAtTop);
+        if (!start) {
+            static const TDocXMLItem none;
+            TParagraph normal;
+            ApplySectionProperties(properties, page, FHasGutterAtTop, FStyles.Format(normal, none, {}).HalfPoints);
+        }
         TSectionSetup& margins = FSectionMargins;
         ApplySectionPaper(properties, margins, FHasGutterAtTop);
         margins.HasTitlePage = IsOn(properties["titlePg"]);

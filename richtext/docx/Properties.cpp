@@ -291,12 +291,19 @@ void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper, bool hasGut
     paper.Repair();
 }
 
-void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, bool hasGutterAtTop) {
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, bool hasGutterAtTop, int gridHalfPoints) {
     ApplySectionPaper(properties, page, hasGutterAtTop);
     page.HasTitlePage = IsOn(properties["titlePg"]);
     const std::string_view grid = TextOf(properties["docGrid"], "type");
     page.LinePitch = grid == "lines" || grid == "linesAndChars" || grid == "snapToChars"
                          ? std::max(NumberOf(properties["docGrid"], "linePitch"), 0)
                          : 0;
+    page.CharGrid = grid == "linesAndChars" ? TCharGrid::EastAsian
+                    : grid == "snapToChars" ? TCharGrid::All
+                                            : TCharGrid::None;
+    const std::string_view space = TextOf(properties["docGrid"], "charSpace");
+    int64_t charSpace = 0;
+    std::from_chars(space.begin(), space.end(), charSpace);
+    page.CharPitch = CharPitchOf(gridHalfPoints, charSpace);
     page.Repair();
 }

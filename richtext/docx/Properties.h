@@ -26,7 +26,9 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
 void ApplyParagraphProperties(const TDocXMLItem& properties, TParaStyle& style);
 void ApplyCellProperties(const TDocXMLItem& properties, TStoryCell& cell);
 void ApplyBorders(const TDocXMLItem& element, std::span<TStoryBorder> borders);
-void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, bool hasGutterAtTop);
+/// `gridHalfPoints` is the size of the default paragraph style's text, from which a grid of characters counts.
+void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, bool hasGutterAtTop,
+                            int gridHalfPoints = TCharStyle().HalfPoints);
 /// The size and margins of a section's paper; a size that the section does not give stays as it was. The gutter adds
 /// to the top margin where the document's settings say so, and otherwise to one at the side.
 void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper, bool hasGutterAtTop);

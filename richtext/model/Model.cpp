@@ -104,6 +104,13 @@ void TPaper::Repair() {
     FooterDistance = std::clamp(FooterDistance, 0, Size.height() / 4);
 }
 
+double CharPitchOf(int halfPoints, int64_t charSpace) {
+    constexpr double Fraction = 4096;
+    // The number is kept in 32 bits, and files write the negative ones without their sign.
+    const auto space = int32_t(uint32_t(std::clamp<int64_t>(charSpace, INT32_MIN, UINT32_MAX)));
+    return halfPoints * (TwipsPerPoint / 2.0) + space * (TwipsPerPoint / Fraction);
+}
+
 void TPageSetup::Repair() {
     constexpr int NarrowestTab = TwipsPerPoint;
     TPaper::Repair();
@@ -111,6 +118,11 @@ void TPageSetup::Repair() {
         TabWidth = DefaultTabWidth;
     // A grid of lines further apart than the page is high holds no line; such pitches would take endless pages.
     LinePitch = std::clamp(LinePitch, 0, Size.height() - Margins.top() - Margins.bottom());
+    // A cell narrower than a point, or wider than the line, holds no character as a word processor sets it.
+    if (!(CharPitch >= TwipsPerPoint && CharPitch <= TextWidth()))
+        CharGrid = TCharGrid::None;
+    if (CharGrid == TCharGrid::None)
+        CharPitch = 0;
     // Page numbers as large as the files of word processors hold; beyond, counting on would overflow.
     static constexpr int MostPageNumber = 32767;
     const auto repairNumber = [](TSectionSetup& section) {

@@ -74,6 +74,8 @@ struct TCharStyle {
     int Spacing = 0;   ///< Added after each character, in twips; negative to condense.
     int KernsFrom = 0; ///< Pairs of letters are kerned in text of this size or larger, in half-points; 0 for never.
     int Scale = 100;   ///< The width of the letters, in percent of the font's own.
+    /// Only while laid out: what a grid of characters adds after each character, in twips, beyond `Spacing`.
+    double GridSpacing = 0;
     TPageField Field = TPageField::None;
     QColor Color; ///< Invalid for automatic.
     QColor Background;
@@ -340,11 +342,20 @@ struct TSectionSetup : TPaper {
     TStory EvenFooter;
 };
 
+/// Which characters a grid of characters widens to whole cells of its pitch: East Asian ones, or all.
+enum class TCharGrid { None, EastAsian, All };
+
+/// The pitch in twips of a grid of characters whose text is `halfPoints` high by default, and whose cells are wider
+/// by `charSpace`, in 4096ths of a point, as the Word formats keep it (a 32-bit number with a sign).
+double CharPitchOf(int halfPoints, int64_t charSpace);
+
 /// The first section's paper and what its pages show around the body, then those of each later one in the order of
 /// the paragraphs that start them.
 struct TPageSetup : TSectionSetup {
-    bool HasEvenPages = false; ///< Even pages show the even header and footer.
-    int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
+    bool HasEvenPages = false;            ///< Even pages show the even header and footer.
+    int LinePitch = 0;                    ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
+    TCharGrid CharGrid = TCharGrid::None; ///< Which characters keep to a grid across the lines, of this pitch:
+    double CharPitch = 0;                 ///< in twips.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.

@@ -185,6 +185,8 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.KeepWithNext = word.IsOn();
     } else if (word.Text == "keep") {
         style.KeepLines = word.IsOn();
+    } else if (word.Text == "nosnaplinegrid") {
+        style.SnapsToGrid = !word.IsOn();
     } else if (word.Text == "widctlpar" || word.Text == "nowidctlpar") {
         style.WidowControl = word.Text == "widctlpar";
     } else if (word.Text == "s") {

@@ -70,6 +70,12 @@ public:
         while (FIn.Next().Kind == Text) {
         }
         FModel.Body = ReadStory();
+        // The first section's grid is the document's.
+        FModel.Page.LinePitch = FGrid.Kind != TRtfGrid::None ? FGrid.LinePitch : 0;
+        FModel.Page.CharGrid = FGrid.Kind == TRtfGrid::LinesAndChars ? TCharGrid::EastAsian
+                               : FGrid.Kind == TRtfGrid::SnapToChars ? TCharGrid::All
+                                                                     : TCharGrid::None;
+        FModel.Page.CharPitch = CharPitchOf(FNormalHalfPoints, FGrid.CharSpace);
         PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
         FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
         return std::move(FModel);
@@ -195,6 +201,8 @@ private:
         if (ReadDestination(word.Text))
             return true;
         if (UnshownGroups.contains(word.Text) || (isOptional && !ShownGroups.contains(word.Text))) {
+            if (word.Text == "stylesheet")
+                FNormalHalfPoints = NormalHalfPoints(FIn);
             FIn.SkipGroup();
             return true;
         }
@@ -355,6 +363,8 @@ private:
             // A later section that starts anew has the document's paper.
             if (name == "sectd" && !FIsFirstSection)
                 static_cast<TPaper&>(FSectionMargins) = FDocumentPaper;
+            if (name == "sectd" && FIsFirstSection)
+                FGrid = {};
             if (name == "sectd") {
                 TSectionSetup& section = FIsFirstSection ? FModel.Page : FSectionMargins;
                 section.Columns = {};
@@ -385,6 +395,10 @@ private:
                 columns.Spacing = std::clamp(word.Value, 0, MaxLength);
             else
                 columns.HasSeparator = word.IsOn();
+        } else if (name == "sectlinegrid" || name == "sectexpand" || name == "sectdefaultcl" ||
+                   name == "sectspecifyl" || name == "sectspecifycl" || name == "sectspecifygen") {
+            if (FIsFirstSection)
+                ApplyGridWord(word);
         } else if (name == "titlepg" && !FIsFirstSection) {
             FSectionMargins.HasTitlePage = true;
         } else if (name == "facingp") {
@@ -402,6 +416,50 @@ private:
             return ApplyRtfPageWord(word, FIsFirstSection ? FModel.Page : FSectionMargins);
         }
         return true;
+    }
+
+    /// A section's grid: of lines only, of lines and East Asian characters, or of lines and every character.
+    struct TRtfGrid {
+        enum { None, Lines, LinesAndChars, SnapToChars } Kind = None;
+        int LinePitch = 0;
+        int64_t CharSpace = 0; ///< As the binary format keeps it, in 4096ths of a point.
+    };
+
+    void ApplyGridWord(const TRtfToken& word) {
+        const std::string_view name = word.Text;
+        if (name == "sectlinegrid")
+            FGrid.LinePitch = std::max(word.Value, 0);
+        else if (name == "sectexpand")
+            FGrid.CharSpace = word.Value;
+        else if (name == "sectdefaultcl")
+            FGrid.Kind = TRtfGrid::None;
+        else if (name == "sectspecifyl")
+            FGrid.Kind = TRtfGrid::Lines;
+        else if (name == "sectspecifycl")
+            FGrid.Kind = FGrid.Kind == TRtfGrid::SnapToChars ? FGrid.Kind : TRtfGrid::LinesAndChars;
+        else if (word.IsOn())
+            FGrid.Kind = TRtfGrid::SnapToChars;
+    }
+
+    /// The size of the text of the stylesheet's Normal style, style 0 of paragraphs, which the grid of characters
+    /// counts from.
+    static int NormalHalfPoints(TRtfTokenizer in) {
+        int depth = 1, size = DefaultHalfPoints;
+        bool isNormal = true;
+        for (TRtfToken token = in.Next(); token.Kind != End && depth > 0; token = in.Next()) {
+            if (token.Kind == Open && ++depth == 2) {
+                isNormal = true;
+                size = DefaultHalfPoints;
+            } else if (token.Kind == Close && depth-- == 2 && isNormal) {
+                return size;
+            } else if (token.Kind == Word && depth == 2) {
+                if (token.Text == "s" || token.Text == "cs" || token.Text == "ds" || token.Text == "ts")
+                    isNormal &= token.Text == "s" && token.Value == 0;
+                else if (token.Text == "fs" && token.Value > 0)
+                    size = token.Value;
+            }
+        }
+        return DefaultHalfPoints;
     }
 
     TRtfTokenizer FIn;
@@ -424,6 +482,8 @@ private:
     bool FSectionBegins = false;
     bool FSectionBreaksPage = true;
     int FPageNumberStart = 1; ///< Of the section, where it numbers its pages anew.
+    TRtfGrid FGrid;           ///< Of the first section.
+    int FNormalHalfPoints = DefaultHalfPoints;
     bool FIsInShapeProperty = false;
     TRtfShape* FShape = nullptr; ///< The innermost shape that is being read.
     int FShapeDepth = 0;

@@ -1,4 +1,5 @@
 #include "base/ZipWriter.h"
+#include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
@@ -179,6 +180,107 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
             Open(Docx(lines + "<w:sectPr><w:docGrid w:type='lines' w:linePitch='312'/></w:sectPr>", {}));
         EXPECT_NEAR(LinePitch(*document), pitch, pitch * 0.01) << size;
     }
+}
+
+TEST(PageLayout, SpacesLinesInWholeTwips) {
+    // A single line is its font's height rounded to a twip, and a multiple of it, in whole percent, is cut down to a
+    // twip: 11 points of Times New Roman are 252.98 twips high, 253 single, and 290 (not 290.95) at 1.15; 12 points
+    // of Arial, 276 twips single, are 298 at 259/240, which counts as 1.08. Qt places lines to 1/128 of a point.
+    struct TCase {
+        const char* Font;
+        int HalfPoints;
+        int Line;
+        double Points;
+    };
+    const TCase cases[] = {
+        {"Times New Roman", 22, 276, 14.5}, {"Times New Roman", 22, 240, 12.65}, {"Times New Roman", 24, 360, 20.7},
+        {"Calibri", 22, 259, 14.5},         {"Calibri", 24, 276, 16.8},          {"Calibri", 22, 240, 13.45},
+        {"Arial", 24, 259, 14.9},
+    };
+    for (const TCase& c : cases) {
+        QByteArray lines;
+        for (int i = 0; i < 20; ++i)
+            lines += "<w:p><w:pPr><w:spacing w:after='0' w:line='" + QByteArray::number(c.Line) +
+                     "' w:lineRule='auto'/></w:pPr><w:r><w:rPr><w:rFonts w:ascii='" + c.Font + "' w:hAnsi='" + c.Font +
+                     "'/><w:sz w:val='" + QByteArray::number(c.HalfPoints) + "'/></w:rPr><w:t>line</w:t></w:r></w:p>";
+        EXPECT_NEAR(LinePitch(*Open(Docx(lines, {}))), c.Points, 0.01)
+            << c.Font << ' ' << c.HalfPoints << ' ' << c.Line;
+    }
+}
+
+TEST(PageLayout, WidensCharactersToWholeCellsOfTheDocumentsGrid) {
+    // A4 with 453.5 points between the margins; the Normal style's 10.5 points give the grid's cells, which its
+    // character space widens by 4096ths of a point (a negative one is written without its sign). Text of 9 points:
+    // fifty ideographs fit a line without a grid, 43 cells of 10.5 points with one, 41 of 11.
+    const QByteArray normal = "<w:style w:type='paragraph' w:default='1' w:styleId='N'><w:rPr><w:sz w:val='21'/>"
+                              "</w:rPr></w:style>";
+    const auto firstLine = [](TRichDocument& document) {
+        const TPagination pages(document);
+        return document.begin().layout()->lineAt(0).textLength();
+    };
+    const QByteArray ideographs = QByteArray("\xe4\xb8\xad").repeated(100), letters = QByteArray("n").repeated(200);
+    struct TCase {
+        const char* Grid;
+        const char* Paragraph;
+        const char* Run;
+        const QByteArray& Text;
+        int PerLine;
+    };
+    const TCase cases[] = {
+        {"", "", "", ideographs, 50},
+        {"w:type='lines'", "", "", ideographs, 50},
+        {"w:type='linesAndChars'", "", "", ideographs, 43},
+        {"w:type='linesAndChars' w:charSpace='2048'", "", "", ideographs, 41},
+        {"w:type='linesAndChars' w:charSpace='4294965248'", "", "", ideographs, 45},
+        {"w:type='linesAndChars'", "<w:snapToGrid w:val='0'/>", "", ideographs, 50},
+        // A point of the run's own spacing still leaves each ideograph within one cell.
+        {"w:type='linesAndChars'", "", "<w:spacing w:val='20'/>", ideographs, 43},
+        {"w:type='linesAndChars'", "", "", letters, 100},
+        {"w:type='snapToChars'", "", "", letters, 43},
+    };
+    for (const TCase& c : cases) {
+        const QByteArray body = "<w:p><w:pPr>" + QByteArray(c.Paragraph) + "</w:pPr><w:r><w:rPr><w:sz w:val='18'/>" +
+                                c.Run + "</w:rPr><w:t>" + c.Text + "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='11906' " +
+                                "w:h='16838'/><w:pgMar w:left='1418' w:right='1418' w:top='851' w:bottom='851'/>" +
+                                "<w:docGrid " + c.Grid + " w:linePitch='312'/></w:sectPr>";
+        const auto document = Open(Docx(body, {{"styles", normal}}));
+        EXPECT_EQ(firstLine(*document), c.PerLine) << c.Grid << ' ' << c.Paragraph << c.Run << ' ' << c.Text.size();
+        // Saving keeps the text's own spacing, not the grid's.
+        for (const TStoryBlock& block : document->Model().Body) {
+            if (const TParagraph* paragraph = block.Paragraph()) {
+                for (const TStoryRun& run : paragraph->Runs)
+                    EXPECT_EQ(run.Style.Spacing, *c.Run ? 20 : 0) << c.Grid << c.Run;
+            }
+        }
+    }
+    // RTF counts from the stylesheet's Normal style; its paragraphs may leave the grid.
+    const QByteArray rtfText = QByteArray("\\u20013 ").repeated(100);
+    for (const auto& [words, perLine] :
+         {std::pair("\\sectspecifycl", 43), std::pair("\\sectspecifyl", 50),
+          std::pair("\\sectspecifycl\\sectexpand2048", 41), std::pair("\\sectspecifycl\\sectspecifygen1", 43)}) {
+        const QByteArray rtf = "{\\rtf1\\uc0{\\stylesheet{\\fs21 Normal;}{\\s1\\fs40 Other;}}\\paperw11906"
+                               "\\margl1418\\margr1418\\sectd\\sectlinegrid312" +
+                               QByteArray(words) + "\\pard\\fs18 " + rtfText + "\\par}";
+        EXPECT_EQ(firstLine(*Open(rtf)), perLine) << words;
+    }
+    // The binary format keeps the grid's kind and its character space in the section's modifiers.
+    const std::pair<std::vector<uint8_t>, std::pair<TCharGrid, double>> sprms[] = {
+        {{0x32, 0x50, 1, 0, 0x30, 0x70, 0x00, 0x08, 0, 0}, {TCharGrid::EastAsian, 220}},
+        {{0x32, 0x50, 3, 0, 0x30, 0x70, 0x00, 0xF8, 0xFF, 0xFF}, {TCharGrid::All, 200}},
+        {{0x32, 0x50, 2, 0, 0x30, 0x70, 0x00, 0x08, 0, 0}, {TCharGrid::None, 0}},
+    };
+    for (const auto& [bytes, grid] : sprms) {
+        TPageSetup page;
+        ApplySectionSprms(bytes, page, 21);
+        page.Repair();
+        EXPECT_EQ(page.CharGrid, grid.first) << int(bytes[2]);
+        EXPECT_DOUBLE_EQ(page.CharPitch, grid.second) << int(bytes[2]);
+    }
+    // Sizes and spaces as large as the numbers go give no cell that a line could hold.
+    TPageSetup page;
+    ApplySectionSprms(std::vector<uint8_t>{0x32, 0x50, 1, 0, 0x30, 0x70, 0, 0, 0, 0x80}, page, INT_MAX);
+    page.Repair();
+    EXPECT_EQ(page.CharGrid, TCharGrid::None);
 }
 
 TEST(PageLayout, ShowsTheHeadersOfEachPageAndSection) {
