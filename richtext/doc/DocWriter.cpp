@@ -98,7 +98,9 @@ private:
         TByteWriter descriptions;
         for (size_t index = 0; index < FSectionStarts.size(); ++index) {
             const auto [position, startsPage] = FSectionStarts[index];
-            const QByteArray sprms = SectionSprms(index == 0 ? page : page.LaterSections[index - 1], startsPage);
+            // Every section keeps to the grid that the whole document keeps to.
+            const QByteArray sprms = SectionSprms(index == 0 ? page : page.LaterSections[index - 1], startsPage) +
+                                     GridSprms(page, TCharStyle().HalfPoints);
             starts.U32(position);
             descriptions.U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX);
             main.U16(sprms.size()).Bytes(sprms);

@@ -223,6 +223,17 @@ QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row) {
     return sprms + BorderColors(row);
 }
 
+QByteArray GridSprms(const TPageSetup& page, int normalHalfPoints) {
+    if (page.LinePitch <= 0 && page.CharGrid == TCharGrid::None)
+        return {};
+    constexpr int LinesAndChars = 1, LinesOnly = 2, SnapToChars = 3;
+    const int kind = page.CharGrid == TCharGrid::EastAsian ? LinesAndChars
+                     : page.CharGrid == TCharGrid::All     ? SnapToChars
+                                                           : LinesOnly;
+    return Sprm(TSprm::GridKind, kind) + Sprm(TSprm::LinePitch, page.LinePitch) +
+           SprmIf(kind != LinesOnly, TSprm::GridCharSpace, uint32_t(CharSpaceOf(page.CharPitch, normalHalfPoints)));
+}
+
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
     constexpr int Landscape = 2;
     constexpr int NewPage = 2;

@@ -20,3 +20,6 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber);
 QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row);
 /// `startsPage` for a section that starts on a new page rather than on the one before.
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage);
+/// The grid of lines, and of characters, that the whole document keeps to; the cells of characters count from Normal
+/// text `normalHalfPoints` high.
+QByteArray GridSprms(const TPageSetup& page, int normalHalfPoints);

@@ -321,7 +321,21 @@ private:
                             {"equalWidth", int(columns.Widths.empty())}},
                            widths);
         }
-        return Element("sectPr", {}, page.HasTitlePage ? xml + Element("titlePg") : xml);
+        if (page.HasTitlePage)
+            xml += Element("titlePg");
+        // The whole document keeps to the first section's grid, and so does each section of the saved file.
+        if (setup.LinePitch > 0 || setup.CharGrid != TCharGrid::None) {
+            const char* kind = setup.CharGrid == TCharGrid::EastAsian ? "linesAndChars"
+                               : setup.CharGrid == TCharGrid::All     ? "snapToChars"
+                                                                      : "lines";
+            // Without a styles part, the Normal text that the grid's cells count from has the default size.
+            xml += setup.CharGrid == TCharGrid::None
+                       ? Element("docGrid", {{"type", kind}, {"linePitch", setup.LinePitch}})
+                       : Element("docGrid", {{"type", kind},
+                                             {"linePitch", setup.LinePitch},
+                                             {"charSpace", CharSpaceOf(setup.CharPitch, TCharStyle().HalfPoints)}});
+        }
+        return Element("sectPr", {}, xml);
     }
 
     QByteArray Numbering() const {

@@ -4,6 +4,7 @@
 #include "base/SymbolFonts.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -109,6 +110,12 @@ double CharPitchOf(int halfPoints, int64_t charSpace) {
     // The number is kept in 32 bits, and files write the negative ones without their sign.
     const auto space = int32_t(uint32_t(std::clamp<int64_t>(charSpace, INT32_MIN, UINT32_MAX)));
     return halfPoints * (TwipsPerPoint / 2.0) + space * (TwipsPerPoint / Fraction);
+}
+
+int32_t CharSpaceOf(double pitch, int halfPoints) {
+    constexpr double Fraction = 4096;
+    const double space = std::round((pitch - halfPoints * (TwipsPerPoint / 2.0)) * (Fraction / TwipsPerPoint));
+    return int32_t(std::clamp<double>(space, INT32_MIN, INT32_MAX));
 }
 
 void TPageSetup::Repair() {

@@ -348,6 +348,9 @@ enum class TCharGrid { None, EastAsian, All };
 /// The pitch in twips of a grid of characters whose text is `halfPoints` high by default, and whose cells are wider
 /// by `charSpace`, in 4096ths of a point, as the Word formats keep it (a 32-bit number with a sign).
 double CharPitchOf(int halfPoints, int64_t charSpace);
+/// What a file keeps for a grid of characters of `pitch` twips, whose text is `halfPoints` high by default: the
+/// number that `CharPitchOf` reads back as that pitch.
+int32_t CharSpaceOf(double pitch, int halfPoints);
 
 /// The first section's paper and what its pages show around the body, then those of each later one in the order of
 /// the paragraphs that start them.

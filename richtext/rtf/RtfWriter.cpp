@@ -187,6 +187,16 @@ private:
             Word("colsx", page.Columns.Spacing);
             Word(page.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
+        if (page.LinePitch > 0 || page.CharGrid != TCharGrid::None) {
+            Word(page.CharGrid == TCharGrid::None ? "sectspecifyl" : "sectspecifycl");
+            if (page.CharGrid == TCharGrid::All)
+                Word("sectspecifygen", 1);
+            Word("sectlinegrid", page.LinePitch);
+            // Without a style sheet, the Normal text that the grid's cells count from is 12 points high.
+            constexpr int NormalHalfPoints = 24;
+            if (page.CharGrid != TCharGrid::None)
+                Word("sectexpand", CharSpaceOf(page.CharPitch, NormalHalfPoints));
+        }
         FHasEvenPages = page.HasEvenPages;
         WriteMargins(page, nullptr);
     }

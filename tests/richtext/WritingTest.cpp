@@ -143,6 +143,23 @@ TEST(SavedFiles, KeepTheDocumentsProperties) {
     }
 }
 
+TEST(SavedFiles, KeepTheDocumentsGrid) {
+    // Lines only, lines and East Asian characters with cells widened by a quarter point, and every character.
+    for (const char* words :
+         {"\\sectspecifyl", "\\sectspecifycl\\sectexpand1024", "\\sectspecifycl\\sectspecifygen1\\sectexpand-2048"}) {
+        const auto document = Open(QByteArray("{\\rtf1{\\stylesheet{\\fs21 Normal;}}\\sectd\\sectlinegrid312") + words +
+                                   " \\pard \\u20013 ?\\par}");
+        const TPageSetup& original = document->Model().Page;
+        ASSERT_EQ(original.LinePitch, 312) << words;
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+            const TPageSetup saved = Open(WriteDocument(*document, format))->Model().Page;
+            EXPECT_EQ(saved.LinePitch, 312) << words << int(format);
+            EXPECT_EQ(saved.CharGrid, original.CharGrid) << words << int(format);
+            EXPECT_NEAR(saved.CharPitch, original.CharPitch, 0.01) << words << int(format);
+        }
+    }
+}
+
 TEST(SavedFiles, KeepTheSections) {
     // A landscape section in two columns with a title page, and a continuous one after it in three.
     const auto document = Open(R"({\rtf1\paperw12240\paperh15840{\header Usual\par}one\par)"
