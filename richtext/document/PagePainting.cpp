@@ -290,21 +290,25 @@ std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const
                      : &margins->Footer};
 }
 
-int TRichDocument::PageNumberOf(int page) const {
-    FindPagedParts();
-    // A section that starts within a page numbers its pages from the next one, as its headers show.
+int PageNumber(const TPageSetup& setup, const std::vector<std::pair<int, bool>>& sectionPages, int page) {
+    // As its headers show.
     int first = 0;
-    int number = FPage.FirstPageNumber.value_or(1);
-    for (size_t section = 0; section < FSectionPages.size(); ++section) {
-        const auto [start, startsPage] = FSectionPages[section];
+    int number = setup.FirstPageNumber.value_or(1);
+    for (size_t section = 0; section < sectionPages.size() && section < setup.LaterSections.size(); ++section) {
+        const auto [start, startsPage] = sectionPages[section];
         if (start + !startsPage > page)
             break;
-        if (const std::optional<int> restart = FPage.LaterSections[section].FirstPageNumber) {
+        if (const std::optional<int> restart = setup.LaterSections[section].FirstPageNumber) {
             first = start + !startsPage;
             number = *restart;
         }
     }
     return number + (page - first);
+}
+
+int TRichDocument::PageNumberOf(int page) const {
+    FindPagedParts();
+    return PageNumber(FPage, FSectionPages, page);
 }
 
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
@@ -402,8 +406,9 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
 }
 
 TPagination::TPagination(TRichDocument& document, QSize paper)
-    : FCopy((document.FHasFootnotes || document.FHasKeepRules) && document.IsEdited() ? document.UneditedCopy()
-                                                                                      : nullptr),
+    : FCopy((document.FHasFootnotes || document.FHasKeepRules || document.FHasPageKindStarts) && document.IsEdited()
+                ? document.UneditedCopy()
+                : nullptr),
       FDocument(FCopy ? *FCopy : document), FKeptPaper(FDocument.FPage.Size) {
     TPageSetup tried;
     tried.Size = paper;

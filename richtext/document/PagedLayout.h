@@ -21,3 +21,7 @@ bool StartsPage(const QTextDocument& document, const QTextBlock& block);
 /// The height of a header or a footer with the space after its last paragraph, which Qt leaves out of its size. Word
 /// keeps that space between a header and the body, and under a footer.
 double MarginHeight(const TRichDocument& text);
+
+/// The number that page `page` shows, where `sectionPages` tells of each section after the first where it starts and
+/// whether it starts a page there. A section that starts within a page numbers its pages from the next one.
+int PageNumber(const TPageSetup& setup, const std::vector<std::pair<int, bool>>& sectionPages, int page);

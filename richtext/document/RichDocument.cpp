@@ -133,6 +133,8 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
+        FHasPageKindStarts = std::ranges::any_of(
+            FPage.LaterSections, [](const TSectionSetup& section) { return section.StartsOn != TStartPage::Next; });
         // A section on paper of another size starts a page of its own.
         size_t section = 0;
         for (TStoryBlock& block : model.Body)
@@ -368,7 +370,7 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     // One endless page shows the footnotes where they stand, after the text; so do the pages of a text that the user
     // has changed, which the breaks for the notes would otherwise reach.
     const bool flows = size != PaperSize() || IsEdited();
-    const bool pagesText = FHasFootnotes || HasSectionPapers() || FHasKeepRules;
+    const bool pagesText = FHasFootnotes || HasSectionPapers() || FHasKeepRules || FHasPageKindStarts;
     bool placesNotes = pagesText && !flows && FNotesLayout != std::pair(revision(), size);
     const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
     if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {

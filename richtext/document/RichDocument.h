@@ -159,6 +159,9 @@ private:
     /// Qt leaves out the space before the first paragraph of the text: an empty line of no height is put in front of
     /// it for the layout, in the way of the breaks for the notes. Tells whether it was put in.
     bool KeepFirstSpace();
+    /// Puts an empty page in before the block or the table that it starts, in the way of the breaks for the notes.
+    /// Gives the position of the empty page's paragraph.
+    int PutInEmptyPage(const QTextBlock& block);
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;
@@ -207,6 +210,9 @@ private:
     /// Some paragraph of the body keeps with the next one, keeps its lines together or leaves no single line alone,
     /// which Qt's layout knows nothing of: the same walk moves it on.
     bool FHasKeepRules = false;
+    /// Some section starts on an odd or an even page, before which the same walk puts in an empty page where the
+    /// number would be of the other kind.
+    bool FHasPageKindStarts = false;
     bool FHasNoteBreaks = false;
     bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
     bool FIsPlacingNotes = false;

@@ -268,6 +268,10 @@ private:
                 xml += Paragraph(paragraph);
             },
             [&](const TStoryTable& table) {
+                // A section that starts with a table ends the one before in the paragraph above it.
+                if (const TParagraph* mark = MarkParagraph(table);
+                    mark && mark->Style.StartsSection && section < page.LaterSections.size())
+                    endSection(mark->Style.PageBreakBefore);
                 lastParagraph = -1;
                 xml += Table(table);
             },

@@ -203,6 +203,9 @@ private:
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
+                if (const TParagraph* mark = MarkParagraph(table);
+                    mark && mark->Style.StartsSection && section < sections.size())
+                    WriteSection(model.Page, section++, mark->Style.PageBreakBefore);
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },

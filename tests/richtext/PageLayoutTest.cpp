@@ -245,6 +245,55 @@ TEST(PageLayout, NumbersPagesAnewWhereASectionSaysAndGivesThemTheHeaderOfTheirNu
     }
 }
 
+TEST(PageLayout, PutsInAnEmptyPageBeforeASectionWhoseFirstPageWouldBeOfTheOtherKind) {
+    // The empty page is the last of the section before: it shows that section's header of its number, and counts.
+    const auto rtf = [](const QByteArray& firstSection, const QByteArray& start) {
+        return R"({\rtf1\facingp{\headerr Odd \chpgn/{\field{\*\fldinst NUMPAGES}{\fldrslt 9}}\par})"
+               R"({\headerl Even \chpgn/{\field{\*\fldinst NUMPAGES}{\fldrslt 9}}\par})" +
+               firstSection + R"(\par\sect\sectd)" + start + " two\\page three}";
+    };
+    const auto docx = [](const QByteArray& start, bool startsWithTable) {
+        const auto paragraph = [](const QByteArray& text, const QByteArray& properties = {}) {
+            return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+        };
+        const QByteArray header = "<w:p><w:r><w:t xml:space='preserve'>Odd </w:t></w:r><w:fldSimple w:instr=' PAGE '>"
+                                  "<w:r><w:t>9</w:t></w:r></w:fldSimple></w:p>";
+        const QByteArray two = startsWithTable
+                                   ? "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+                                   : paragraph("two");
+        return Docx(paragraph("one", "<w:sectPr><w:headerReference w:type='default' r:id='header1'/></w:sectPr>") +
+                        two + "<w:p><w:r><w:br w:type='page'/></w:r></w:p>" + paragraph("three") + "<w:sectPr>" +
+                        start + "</w:sectPr>",
+                    {{"header1", header}});
+    };
+    const struct {
+        QByteArray File;
+        QStringList Pages;
+    } cases[] = {
+        {rtf("one", "\\sbkodd"), {"Odd 1/4 one", "Even 2/4", "Odd 3/4 two", "Even 4/4 three"}},
+        {rtf("one", "\\sbkeven"), {"Odd 1/3 one", "Even 2/3 two", "Odd 3/3 three"}},
+        {rtf("one\\page more", "\\sbkeven"),
+         {"Odd 1/5 one", "Even 2/5 more", "Odd 3/5", "Even 4/5 two", "Odd 5/5 three"}},
+        {rtf("one\\page more", "\\sbkodd"), {"Odd 1/4 one", "Even 2/4 more", "Odd 3/4 two", "Even 4/4 three"}},
+        // Numbered anew from an odd number, the section starts where it comes; from an even one it gets its empty
+        // page, which its own number cannot mend.
+        {rtf("one", "\\sbkodd\\pgnrestart\\pgnstarts1"), {"Odd 1/3 one", "Odd 1/3 two", "Even 2/3 three"}},
+        {rtf("one", "\\sbkodd\\pgnrestart\\pgnstarts2"), {"Odd 1/4 one", "Even 2/4", "Even 2/4 two", "Odd 3/4 three"}},
+        {docx("<w:type w:val='oddPage'/>", false), {"Odd 1 one", "Odd 2", "Odd 3 two", "Odd 4 three"}},
+        {docx("<w:type w:val='oddPage'/>", true), {"Odd 1 one", "Odd 2", "Odd 3 two", "Odd 4 three"}},
+        {docx("<w:type w:val='evenPage'/>", true), {"Odd 1 one", "Odd 2 two", "Odd 3 three"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintedPages(c.File), c.Pages) << c.File.right(80).constData();
+        const auto document = Open(c.File);
+        EXPECT_EQ(TPagination(*document).PageCount(), c.Pages.size()) << c.File.right(80).constData();
+        // Saved in each format, the section starts as it asks.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(PrintedPages(WriteDocument(*Open(c.File), format)), c.Pages)
+                << int(format) << c.File.right(80).constData();
+    }
+}
+
 TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     const auto docx = [](const QByteArray& order) {
         QByteArray cells;
