@@ -203,7 +203,7 @@ void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStor
 } // namespace
 
 void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
-    const QSizeF paper = PaperOf(page);
+    const QSizeF paper = LaidPaperOf(page);
     const QMargins margins = SectionSetup(SectionOfPage(page)).Margins;
     const double anchorShift = BodyShift(page).y();
     const QRectF text = QRectF(pageOrigin, paper)
@@ -313,8 +313,25 @@ int TRichDocument::PageNumberOf(int page) const {
 
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
                               QAbstractTextDocumentLayout::PaintContext context) const {
+    const TTextFlow flow = FSectionPapers.empty() ? TTextFlow::Across : FSectionPapers[SectionOfPage(page)].Flow;
+    if (flow == TTextFlow::Across)
+        return PaintLaidPage(painter, page, pageCount, context);
+    // Turned back a quarter: lines that run down the paper follow one another leftwards, from its right side.
+    const QSizeF laid = LaidPaperOf(page);
+    const QTransform turn = flow == TTextFlow::Downward ? QTransform(0, 1, -1, 0, laid.height(), 0)
+                                                        : QTransform(0, -1, 1, 0, 0, laid.width());
+    if (context.clip.isValid())
+        context.clip = turn.inverted().mapRect(context.clip);
+    painter.save();
+    painter.setTransform(turn, true);
+    PaintLaidPage(painter, page, pageCount, context);
+    painter.restore();
+}
+
+void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
+                                  QAbstractTextDocumentLayout::PaintContext context) const {
     const TSectionSetup& setup = SectionSetup(SectionOfPage(page));
-    const QRectF paper({}, PaperOf(page));
+    const QRectF paper({}, LaidPaperOf(page));
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
     if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
@@ -384,7 +401,7 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
     const auto [from, to] = FNoteParts[page];
     if (to <= from)
         return;
-    const QSizeF paper = PaperOf(page);
+    const QSizeF paper = LaidPaperOf(page);
     const size_t section = SectionOfPage(page);
     const double bottom = BodyOf(page).bottom();
     const double top = paper.height() - bottom - (to - from);

@@ -132,6 +132,11 @@ private:
     int PageNumberOf(int page) const;
     /// Finds where the sections start and the text boxes over or under the text are anchored.
     void FindPagedParts() const;
+    /// The paper of a page as the layout fills it: turned a quarter where its lines run down or up the paper.
+    QSizeF LaidPaperOf(int page) const;
+    /// Paints a page as the layout fills it, on its paper turned where its lines run down or up the paper.
+    void PaintLaidPage(QPainter& painter, int page, int pageCount,
+                       QAbstractTextDocumentLayout::PaintContext context) const;
     /// `pageOrigin` is where the page's top left corner lies for the painter.
     void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {}) const;
 
@@ -224,9 +229,10 @@ private:
     std::optional<std::pair<int, QSizeF>> FNotesLayout; ///< The revision and page that the notes were placed for.
 
     struct TSectionPaper {
-        QSizeF Paper;        ///< In layout units.
-        QMarginsF Body;      ///< Around the text on that paper.
-        QMarginsF FirstBody; ///< On the section's first page.
+        QSizeF Paper;                       ///< In layout units.
+        QMarginsF Body;                     ///< Around the text on that paper.
+        QMarginsF FirstBody;                ///< On the section's first page.
+        TTextFlow Flow = TTextFlow::Across; ///< Where it is not across, the paper is turned for the layout.
     };
     std::vector<TSectionPaper> FSectionPapers; ///< Of each section, where they differ; empty otherwise.
     QSizeF FLayoutPage;

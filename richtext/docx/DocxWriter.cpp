@@ -325,7 +325,11 @@ private:
                             {"equalWidth", int(columns.Widths.empty())}},
                            widths);
         }
-        return Element("sectPr", {}, page.HasTitlePage ? xml + Element("titlePg") : xml);
+        if (page.HasTitlePage)
+            xml += Element("titlePg");
+        if (page.Flow != TTextFlow::Across)
+            xml += Value("textDirection", NameOf(TextFlows, page.Flow));
+        return Element("sectPr", {}, xml);
     }
 
     QByteArray Numbering() const {

@@ -178,6 +178,7 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        WriteTextFlow(page);
         WriteNumbering(page);
         Word(page.HasEvenPages ? "facingp" : nullptr);
         Word("deftab", page.TabWidth);
@@ -237,8 +238,14 @@ private:
             Word(section.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
         Word(section.HasTitlePage ? "titlepg" : nullptr);
+        WriteTextFlow(section);
         WriteNumbering(section);
         WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
+    }
+
+    void WriteTextFlow(const TSectionSetup& section) {
+        if (section.Flow != TTextFlow::Across)
+            Word("stextflow", section.Flow == TTextFlow::Upward ? 2 : 1);
     }
 
     void WriteNumbering(const TSectionSetup& section) {

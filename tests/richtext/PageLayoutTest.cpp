@@ -294,6 +294,71 @@ TEST(PageLayout, PutsInAnEmptyPageBeforeASectionWhoseFirstPageWouldBeOfTheOtherK
     }
 }
 
+TEST(PageLayout, TurnsTheTextOfASectionWhoseLinesRunDownOrUpThePage) {
+    // A landscape section of two lines, then one across on a portrait page. Lines that run down the page start at its
+    // top and follow one another from its right side leftwards; lines that run up start at its foot and go rightwards.
+    const auto docx = [](const char* direction) {
+        return Docx("<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:pPr><w:sectPr><w:pgSz w:w='16840' w:h='11900'/>"
+                    "<w:pgMar w:top='1440' w:right='1440' w:bottom='1440' w:left='1440'/><w:textDirection w:val='" +
+                        QByteArray(direction) +
+                        "'/></w:sectPr></w:pPr><w:r><w:t>second</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>across</w:t></w:r></w:p><w:sectPr><w:type w:val='continuous'/>"
+                        "<w:pgSz w:w='11900' w:h='16840'/></w:sectPr>",
+                    {});
+    };
+    const auto rtf = [](const char* flow) {
+        return R"({\rtf1\paperw16840\paperh11900\margl1440\margr1440\margt1440\margb1440\stextflow)" +
+               QByteArray(flow) + R"( first\par second\par\sect\sectd\sbknone\pgwsxn11900\pghsxn16840 across\par})";
+    };
+    const struct {
+        QByteArray File;
+        TTextFlow Flow;
+    } cases[] = {{docx("tbRl"), TTextFlow::Downward},
+                 {docx("btLr"), TTextFlow::Upward},
+                 {rtf("1"), TTextFlow::Downward},
+                 {rtf("2"), TTextFlow::Upward}};
+    for (const auto& c : cases) {
+        const QByteArray name = c.File.right(60);
+        for (const std::optional<TDocumentFormat> format :
+             {std::optional<TDocumentFormat>(), std::optional(TDocumentFormat::Docx),
+              std::optional(TDocumentFormat::Doc), std::optional(TDocumentFormat::Rtf)}) {
+            const QByteArray file = format ? WriteDocument(*Open(c.File), *format) : c.File;
+            const auto document = Open(file);
+            EXPECT_EQ(document->Model().Page.Flow, c.Flow)
+                << name.constData() << " saved as " << (format ? int(*format) : -1);
+            {
+                const TPagination pages(*document);
+                ASSERT_EQ(pages.PageCount(), 2) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_EQ(pages.PaperOf(0).toSize(), QSize(1684, 1190))
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_EQ(pages.PaperOf(1).toSize(), QSize(1190, 1684))
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+            }
+            std::map<QString, QPointF> at;
+            for (const auto& [word, place] : PrintedWords(*document))
+                at[word] = place;
+            ASSERT_TRUE(at.contains("first") && at.contains("second") && at.contains("across"))
+                << name.constData() << " saved as " << (format ? int(*format) : -1);
+            const QPointF first = at["first"], second = at["second"];
+            if (c.Flow == TTextFlow::Downward) {
+                EXPECT_NEAR(first.y(), 72, 1) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_GT(first.x(), 842 - 72 - 30) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_LT(second.x(), first.x() - 5)
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+            } else {
+                EXPECT_GT(first.y(), 595 - 72 - 60) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_LT(first.x(), 72 + 30) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_GT(second.x(), first.x() + 5)
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+            }
+            EXPECT_NEAR(second.y(), first.y(), 40) << name.constData() << " saved as " << (format ? int(*format) : -1);
+            // The portrait page is not turned.
+            EXPECT_NEAR(at["across"].x(), 72, 1) << name.constData() << " saved as " << (format ? int(*format) : -1);
+            EXPECT_NEAR(at["across"].y(), 72, 12) << name.constData() << " saved as " << (format ? int(*format) : -1);
+        }
+    }
+}
+
 TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     const auto docx = [](const QByteArray& order) {
         QByteArray cells;
