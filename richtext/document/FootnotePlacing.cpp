@@ -421,7 +421,7 @@ void TRichDocument::PlaceFootnotes() {
         size_t emptiedFor = 0;
         const auto needsEmptyPage = [&](const QTextBlock& block) {
             if (!FHasPageKindStarts || block.position() <= metAt || sectionsMet >= FPage.LaterSections.size() ||
-                emptiedFor > sectionsMet || breaks >= mostBreaks ||
+                emptiedFor > sectionsMet || breaks >= mostBreaks || !block.isVisible() ||
                 !block.blockFormat().boolProperty(TextProperty::StartsSection) || !StartsPage(*this, block))
                 return false;
             const TSectionSetup& setup = FPage.LaterSections[sectionsMet];
@@ -758,6 +758,9 @@ void TRichDocument::PlaceFootnotes() {
             }
         };
         for (QTextBlock block = begin(); block.isValid();) {
+            // The walk judges a block's page once its text is back and shown.
+            if (FHasPageKindStarts)
+                reveal(block.position() + block.length());
             if (needsEmptyPage(block)) {
                 ++breaks;
                 block = findBlock(PutInEmptyPage(block));

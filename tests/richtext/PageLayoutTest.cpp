@@ -292,6 +292,22 @@ TEST(PageLayout, PutsInAnEmptyPageBeforeASectionWhoseFirstPageWouldBeOfTheOtherK
             EXPECT_EQ(PrintedPages(WriteDocument(*Open(c.File), format)), c.Pages)
                 << int(format) << c.File.right(80).constData();
     }
+    // After pages of text, which the layout takes in piece by piece.
+    for (const int lines : {130, 180}) {
+        QByteArray text;
+        for (int i = 0; i < lines; ++i)
+            text += "a line of the long first section with words enough to fill a page\\par ";
+        for (const QByteArray start : {"\\sbkodd", "\\sbkeven"}) {
+            const QStringList pages = PrintedPages(rtf(text + "end", start));
+            // Counted from 0, the page after the text's last is of the number that the section asks for where it
+            // is odd for an odd page.
+            const qsizetype end = pages.indexOf(QRegularExpression(".* end"));
+            ASSERT_GE(end, 2) << lines << start.constData();
+            const bool isOfItsKind = (end + 1) % 2 == (start == "\\sbkodd" ? 0 : 1);
+            EXPECT_EQ(pages.indexOf(QRegularExpression(".* two")), isOfItsKind ? end + 1 : end + 2)
+                << lines << start.constData() << pages.join('|').right(200).toStdString();
+        }
+    }
 }
 
 TEST(PageLayout, TurnsTheTextOfASectionWhoseLinesRunDownOrUpThePage) {
