@@ -287,6 +287,9 @@ TEST(PageLayout, PutsInAnEmptyPageBeforeASectionWhoseFirstPageWouldBeOfTheOtherK
         EXPECT_EQ(PrintedPages(c.File), c.Pages) << c.File.right(80).constData();
         const auto document = Open(c.File);
         EXPECT_EQ(TPagination(*document).PageCount(), c.Pages.size()) << c.File.right(80).constData();
+        // Saved while its pages are laid out, with their empty ones, it holds its own text alone.
+        EXPECT_EQ(PrintedPages(WriteDocument(*document, TDocumentFormat::Rtf)), c.Pages)
+            << c.File.right(80).constData();
         // Saved in each format, the section starts as it asks.
         for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
             EXPECT_EQ(PrintedPages(WriteDocument(*Open(c.File), format)), c.Pages)
