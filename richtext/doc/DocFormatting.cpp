@@ -296,6 +296,7 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
     bool restartsNumbers = false;
     int firstNumber = 1;
     page.Columns = {};
+    page.Flow = TTextFlow::Across;
     page.Margins = WordDefaultMargins;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
@@ -345,6 +346,12 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
             break;
         case TSprm::LinePitch:
             linePitch = std::max(value, 0);
+            break;
+        case TSprm::SectionTextFlow:
+            // Across, down, (unused), up; across with East Asian letters turned, down with them upright.
+            page.Flow = value == 3                 ? TTextFlow::Upward
+                        : value == 1 || value == 5 ? TTextFlow::Downward
+                                                   : TTextFlow::Across;
             break;
         case TSprm::SectionBreak: {
             constexpr uint8_t EvenPage = 3;

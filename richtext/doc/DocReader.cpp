@@ -107,6 +107,7 @@ private:
             start.HasTitlePage = (i == 0 ? page : later).HasTitlePage;
             start.Columns = (i == 0 ? page : later).Columns;
             start.StartsOn = (i == 0 ? page : later).StartsOn;
+            start.Flow = (i == 0 ? page : later).Flow;
             start.FirstPageNumber = (i == 0 ? page : later).FirstPageNumber;
             start.Paper = i == 0 ? page : later;
         }
@@ -137,6 +138,7 @@ private:
             margins.HasTitlePage = start.HasTitlePage;
             margins.Columns = start.Columns;
             margins.StartsOn = start.StartsOn;
+            margins.Flow = start.Flow;
             margins.FirstPageNumber = start.FirstPageNumber;
             static_cast<TPaper&>(margins) = start.Paper;
             for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
@@ -489,6 +491,7 @@ private:
         bool HasTitlePage = false;
         TColumns Columns;
         TStartPage StartsOn = TStartPage::Next;
+        TTextFlow Flow = TTextFlow::Across;
         std::optional<int> FirstPageNumber;
         TPaper Paper;
         bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.

@@ -122,6 +122,9 @@ private:
                 WriteParagraph(paragraph, 0, false);
             },
             [&](const TStoryTable& table) {
+                if (const TParagraph* mark = MarkParagraph(table);
+                    mark && mark->Style.StartsSection && FSectionStarts.size() <= laterCount)
+                    EndSection(mark->Style.PageBreakBefore);
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },

@@ -251,6 +251,8 @@ QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
         Sprm(TSprm::RightMargin, section.Margins.right()) + Sprm(TSprm::BottomMargin, section.Margins.bottom()) +
         Sprm(TSprm::HeaderDistance, section.HeaderDistance) + Sprm(TSprm::FooterDistance, section.FooterDistance) +
         SprmIf(section.HasTitlePage, TSprm::TitlePage);
+    if (section.Flow != TTextFlow::Across)
+        sprms += Sprm(TSprm::SectionTextFlow, section.Flow == TTextFlow::Upward ? 3 : 1);
     if (section.FirstPageNumber)
         sprms += Sprm(TSprm::RestartsPageNumbers, 1) + Sprm(TSprm::FirstPageNumber97, *section.FirstPageNumber);
     const TColumns& columns = section.Columns;

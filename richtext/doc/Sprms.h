@@ -148,6 +148,7 @@ enum class TSprm : uint16_t {
     ColumnWidth = 0xF203,      ///< The column's index, then its width.
     SpaceAfterColumn = 0xF204, ///< The column's index, then the space after it.
     GridKind = 0x5032,
+    SectionTextFlow = 0x5033,
     LinePitch = 0x9031,
     GridCharSpace = 0x7030, ///< sprmSDxtCharSpace: what widens the cells of the grid of characters.
     Orientation = 0x301D,

@@ -265,6 +265,41 @@ bool TRichDocument::KeepFirstSpace() {
     return true;
 }
 
+int TRichDocument::PutInEmptyPage(const QTextBlock& block) {
+    FHasNoteBreaks = true;
+    QTextBlockFormat empty;
+    empty.setProperty(TextProperty::NoteBreak, true);
+    empty.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&] { cursor.endEditBlock(); });
+    const QTextCharFormat mark = block.charFormat();
+    const int position = block.position();
+    // Before a table, a paragraph of its own that joins the one before again afterwards.
+    if (const QTextFrame* frame = QTextCursor(block).currentFrame(); frame != rootFrame()) {
+        while (frame->parentFrame() && frame->parentFrame() != rootFrame())
+            frame = frame->parentFrame();
+        empty.setProperty(TextProperty::JoinsPrevious, true);
+        cursor.setPosition(frame->firstPosition() - 1);
+        cursor.insertBlock(empty, mark);
+        return cursor.block().position();
+    }
+    // Before a paragraph, its own block is left empty and keeps its format, which it takes back.
+    const QTextBlockFormat format = block.blockFormat();
+    QTextBlockFormat rest = format;
+    rest.clearProperty(TextProperty::KeptFormat);
+    rest.setProperty(TextProperty::JoinsPrevious, true);
+    rest.setProperty(TextProperty::NoteBreak, true);
+    empty.setProperty(TextProperty::KeptFormat, format.hasProperty(TextProperty::KeptFormat)
+                                                    ? format.property(TextProperty::KeptFormat)
+                                                    : QVariant::fromValue(QTextFormat(format)));
+    cursor.setPosition(position);
+    cursor.insertBlock(rest, mark);
+    cursor.setPosition(position);
+    cursor.setBlockFormat(empty);
+    return position;
+}
+
 void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
     std::map<int, std::pair<int, int>> ranges;
     for (QTextBlock block = begin(); block.isValid(); block = block.next())
@@ -304,7 +339,7 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
 }
 
 void TRichDocument::PlaceFootnotes() {
-    if (!(FHasFootnotes || HasSectionPapers() || FHasKeepRules) || FIsPlacingNotes)
+    if (!(FHasFootnotes || HasSectionPapers() || FHasKeepRules || FHasPageKindStarts) || FIsPlacingNotes)
         return;
     FIsPlacingNotes = true;
     FNoteParts.clear();
@@ -321,7 +356,7 @@ void TRichDocument::PlaceFootnotes() {
     LayOutFootnotes(ends);
     // The same walk keeps the text of a section on lower paper within its page, and keeps paragraphs together as
     // they ask.
-    if (FFootnotes || HasSectionPapers() || FHasKeepRules) {
+    if (FFootnotes || HasSectionPapers() || FHasKeepRules || FHasPageKindStarts) {
         // Where the notes can be cut: below each of their lines.
         std::vector<double> cuts;
         for (QTextBlock block = FFootnotes ? FFootnotes->begin() : QTextBlock(); block.isValid();
@@ -361,13 +396,42 @@ void TRichDocument::PlaceFootnotes() {
         int metAt = -1;
         size_t startsHere = 0;
         size_t startsNext = 0;
+        // Where each section met starts, as the headers go: its page, and whether it starts there.
+        std::vector<std::pair<int, bool>> sectionPages;
+        // The page of a block's first line, where a block of a table stands where its cell does.
+        const auto pageOfBlock = [&](const QTextBlock& block) {
+            const QTextLayout* lines = block.layout();
+            return int((documentLayout()->blockBoundingRect(block).top() +
+                        (lines->lineCount() > 0 ? lines->lineAt(0).y() : 0)) /
+                       paper);
+        };
         const auto meetSection = [&](const QTextBlock& block) {
             const QTextBlockFormat format = block.blockFormat();
             if (block.position() <= metAt || !format.boolProperty(TextProperty::StartsSection) ||
                 sectionsMet >= FPage.LaterSections.size())
                 return;
             metAt = block.position();
-            (StartsPage(*this, block) ? startsHere : startsNext) = ++sectionsMet;
+            const bool startsPage = StartsPage(*this, block);
+            sectionPages.emplace_back(pageOfBlock(block), startsPage);
+            (startsPage ? startsHere : startsNext) = ++sectionsMet;
+        };
+        // Whether the section that the block starts would start on a page whose number is of the other kind than it
+        // asks for, which an empty page before it mends. Once for each section: a section that numbers its pages
+        // anew from the wrong kind gets one.
+        size_t emptiedFor = 0;
+        const auto needsEmptyPage = [&](const QTextBlock& block) {
+            if (!FHasPageKindStarts || block.position() <= metAt || sectionsMet >= FPage.LaterSections.size() ||
+                emptiedFor > sectionsMet || breaks >= mostBreaks || !block.isVisible() ||
+                !block.blockFormat().boolProperty(TextProperty::StartsSection) || !StartsPage(*this, block))
+                return false;
+            const TSectionSetup& setup = FPage.LaterSections[sectionsMet];
+            if (setup.StartsOn == TStartPage::Next)
+                return false;
+            const int number = setup.FirstPageNumber.value_or(PageNumber(FPage, sectionPages, pageOfBlock(block)));
+            if ((number % 2 != 0) == (setup.StartsOn == TStartPage::Odd))
+                return false;
+            emptiedFor = sectionsMet + 1;
+            return true;
         };
         int sectionStart = 0; // The first page of the section.
         const auto footOf = [&](int p) { return p * paper + SectionFoot(section, p == sectionStart); };
@@ -694,6 +758,14 @@ void TRichDocument::PlaceFootnotes() {
             }
         };
         for (QTextBlock block = begin(); block.isValid();) {
+            // The walk judges a block's page once its text is back and shown.
+            if (FHasPageKindStarts)
+                reveal(block.position() + block.length());
+            if (needsEmptyPage(block)) {
+                ++breaks;
+                block = findBlock(PutInEmptyPage(block));
+                continue;
+            }
             QTextFrame* frame = QTextCursor(block).currentFrame();
             if (frame != rootFrame()) {
                 while (frame->parentFrame() && frame->parentFrame() != rootFrame())
@@ -716,6 +788,7 @@ void TRichDocument::PlaceFootnotes() {
                 if (QTextTable* table = qobject_cast<QTextTable*>(frame);
                     table && isInFlow && !HasSectionPapers() &&
                     !table->format().boolProperty(TextProperty::IsColumnSet)) {
+                    meetSection(block);
                     placeTable(*table);
                     block = findBlock(table->lastPosition() + 1);
                     continue;

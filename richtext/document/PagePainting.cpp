@@ -203,7 +203,7 @@ void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStor
 } // namespace
 
 void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
-    const QSizeF paper = PaperOf(page);
+    const QSizeF paper = LaidPaperOf(page);
     const QMargins margins = SectionSetup(SectionOfPage(page)).Margins;
     const double anchorShift = BodyShift(page).y();
     const QRectF text = QRectF(pageOrigin, paper)
@@ -290,16 +290,15 @@ std::pair<const TStory*, const TStory*> TRichDocument::MarginsOf(int page) const
                      : &margins->Footer};
 }
 
-int TRichDocument::PageNumberOf(int page) const {
-    FindPagedParts();
-    // A section that starts within a page numbers its pages from the next one, as its headers show.
+int PageNumber(const TPageSetup& setup, const std::vector<std::pair<int, bool>>& sectionPages, int page) {
+    // As its headers show.
     int first = 0;
-    int number = FPage.FirstPageNumber.value_or(1);
-    for (size_t section = 0; section < FSectionPages.size(); ++section) {
-        const auto [start, startsPage] = FSectionPages[section];
+    int number = setup.FirstPageNumber.value_or(1);
+    for (size_t section = 0; section < sectionPages.size() && section < setup.LaterSections.size(); ++section) {
+        const auto [start, startsPage] = sectionPages[section];
         if (start + !startsPage > page)
             break;
-        if (const std::optional<int> restart = FPage.LaterSections[section].FirstPageNumber) {
+        if (const std::optional<int> restart = setup.LaterSections[section].FirstPageNumber) {
             first = start + !startsPage;
             number = *restart;
         }
@@ -307,10 +306,32 @@ int TRichDocument::PageNumberOf(int page) const {
     return number + (page - first);
 }
 
+int TRichDocument::PageNumberOf(int page) const {
+    FindPagedParts();
+    return PageNumber(FPage, FSectionPages, page);
+}
+
 void TRichDocument::PaintPage(QPainter& painter, int page, int pageCount,
                               QAbstractTextDocumentLayout::PaintContext context) const {
+    const TTextFlow flow = FSectionPapers.empty() ? TTextFlow::Across : FSectionPapers[SectionOfPage(page)].Flow;
+    if (flow == TTextFlow::Across)
+        return PaintLaidPage(painter, page, pageCount, context);
+    // Turned back a quarter: lines that run down the paper follow one another leftwards, from its right side.
+    const QSizeF laid = LaidPaperOf(page);
+    const QTransform turn = flow == TTextFlow::Downward ? QTransform(0, 1, -1, 0, laid.height(), 0)
+                                                        : QTransform(0, -1, 1, 0, 0, laid.width());
+    if (context.clip.isValid())
+        context.clip = turn.inverted().mapRect(context.clip);
+    painter.save();
+    painter.setTransform(turn, true);
+    PaintLaidPage(painter, page, pageCount, context);
+    painter.restore();
+}
+
+void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
+                                  QAbstractTextDocumentLayout::PaintContext context) const {
     const TSectionSetup& setup = SectionSetup(SectionOfPage(page));
-    const QRectF paper({}, PaperOf(page));
+    const QRectF paper({}, LaidPaperOf(page));
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
     if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
@@ -380,7 +401,7 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
     const auto [from, to] = FNoteParts[page];
     if (to <= from)
         return;
-    const QSizeF paper = PaperOf(page);
+    const QSizeF paper = LaidPaperOf(page);
     const size_t section = SectionOfPage(page);
     const double bottom = BodyOf(page).bottom();
     const double top = paper.height() - bottom - (to - from);
@@ -402,8 +423,9 @@ void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
 }
 
 TPagination::TPagination(TRichDocument& document, QSize paper)
-    : FCopy((document.FHasFootnotes || document.FHasKeepRules) && document.IsEdited() ? document.UneditedCopy()
-                                                                                      : nullptr),
+    : FCopy((document.FHasFootnotes || document.FHasKeepRules || document.FHasPageKindStarts) && document.IsEdited()
+                ? document.UneditedCopy()
+                : nullptr),
       FDocument(FCopy ? *FCopy : document), FKeptPaper(FDocument.FPage.Size) {
     TPageSetup tried;
     tried.Size = paper;

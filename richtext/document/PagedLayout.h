@@ -21,3 +21,11 @@ bool StartsPage(const QTextDocument& document, const QTextBlock& block);
 /// The height of a header or a footer with the space after its last paragraph, which Qt leaves out of its size. Word
 /// keeps that space between a header and the body, and under a footer.
 double MarginHeight(const TRichDocument& text);
+
+/// A section whose lines run down or up its paper is laid out on the paper turned a quarter, where they run across,
+/// and its pages are painted turned back: gives its paper and margins turned so, or turned back.
+void TurnPaper(TSectionSetup& setup, bool back);
+
+/// The number that page `page` shows, where `sectionPages` tells of each section after the first where it starts and
+/// whether it starts a page there. A section that starts within a page numbers its pages from the next one.
+int PageNumber(const TPageSetup& setup, const std::vector<std::pair<int, bool>>& sectionPages, int page);

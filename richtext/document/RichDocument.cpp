@@ -129,19 +129,25 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     if (isEmpty()) {
         FPage = std::move(model.Page);
         FPage.Repair();
+        TurnPaper(FPage, false);
+        for (TSectionSetup& section : FPage.LaterSections)
+            TurnPaper(section, false);
         QTextOption option = defaultTextOption();
         option.setTabStopDistance(ToPixels(FPage.TabWidth));
         setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
-        // A section on paper of another size starts a page of its own.
+        FHasPageKindStarts = std::ranges::any_of(
+            FPage.LaterSections, [](const TSectionSetup& section) { return section.StartsOn != TStartPage::Next; });
+        // A section on paper of another size, or whose lines run another way, starts a page of its own.
         size_t section = 0;
         for (TStoryBlock& block : model.Body)
             if (TParagraph* paragraph = MarkParagraph(block);
                 paragraph && paragraph->Style.StartsSection && section < FPage.LaterSections.size()) {
-                const QSize before = SectionSetup(section).Size;
-                paragraph->Style.PageBreakBefore |= SectionSetup(++section).Size != before;
+                const TSectionSetup& before = SectionSetup(section);
+                const TSectionSetup& next = SectionSetup(++section);
+                paragraph->Style.PageBreakBefore |= next.Size != before.Size || next.Flow != before.Flow;
             }
         // The rows of columns are as high as the body between the header and the footer, which may reach past
         // their margins.
@@ -187,7 +193,11 @@ void TRichDocument::AddPicture(const QString& source, const QByteArray& data) {
 }
 
 TDocumentModel TRichDocument::Model() const {
-    return {FPage, ExtractStory(*this, 0, characterCount()), FProperties};
+    TPageSetup page = FPage;
+    TurnPaper(page, true);
+    for (TSectionSetup& section : page.LaterSections)
+        TurnPaper(section, true);
+    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {
@@ -370,7 +380,7 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     // One endless page shows the footnotes where they stand, after the text; so do the pages of a text that the user
     // has changed, which the breaks for the notes would otherwise reach.
     const bool flows = size != PaperSize() || IsEdited();
-    const bool pagesText = FHasFootnotes || HasSectionPapers() || FHasKeepRules;
+    const bool pagesText = FHasFootnotes || HasSectionPapers() || FHasKeepRules || FHasPageKindStarts;
     bool placesNotes = pagesText && !flows && FNotesLayout != std::pair(revision(), size);
     const bool showsNotes = FHasFootnotes && flows != FAreNotesInFlow;
     if ((FHasNoteBreaks && (placesNotes || flows)) || showsNotes) {

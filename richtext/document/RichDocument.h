@@ -132,6 +132,11 @@ private:
     int PageNumberOf(int page) const;
     /// Finds where the sections start and the text boxes over or under the text are anchored.
     void FindPagedParts() const;
+    /// The paper of a page as the layout fills it: turned a quarter where its lines run down or up the paper.
+    QSizeF LaidPaperOf(int page) const;
+    /// Paints a page as the layout fills it, on its paper turned where its lines run down or up the paper.
+    void PaintLaidPage(QPainter& painter, int page, int pageCount,
+                       QAbstractTextDocumentLayout::PaintContext context) const;
     /// `pageOrigin` is where the page's top left corner lies for the painter.
     void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {}) const;
 
@@ -159,6 +164,9 @@ private:
     /// Qt leaves out the space before the first paragraph of the text: an empty line of no height is put in front of
     /// it for the layout, in the way of the breaks for the notes. Tells whether it was put in.
     bool KeepFirstSpace();
+    /// Puts an empty page in before the block or the table that it starts, in the way of the breaks for the notes.
+    /// Gives the position of the empty page's paragraph.
+    int PutInEmptyPage(const QTextBlock& block);
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;
@@ -207,6 +215,9 @@ private:
     /// Some paragraph of the body keeps with the next one, keeps its lines together or leaves no single line alone,
     /// which Qt's layout knows nothing of: the same walk moves it on.
     bool FHasKeepRules = false;
+    /// Some section starts on an odd or an even page, before which the same walk puts in an empty page where the
+    /// number would be of the other kind.
+    bool FHasPageKindStarts = false;
     bool FHasNoteBreaks = false;
     bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
     bool FIsPlacingNotes = false;
@@ -218,9 +229,10 @@ private:
     std::optional<std::pair<int, QSizeF>> FNotesLayout; ///< The revision and page that the notes were placed for.
 
     struct TSectionPaper {
-        QSizeF Paper;        ///< In layout units.
-        QMarginsF Body;      ///< Around the text on that paper.
-        QMarginsF FirstBody; ///< On the section's first page.
+        QSizeF Paper;                       ///< In layout units.
+        QMarginsF Body;                     ///< Around the text on that paper.
+        QMarginsF FirstBody;                ///< On the section's first page.
+        TTextFlow Flow = TTextFlow::Across; ///< Where it is not across, the paper is turned for the layout.
     };
     std::vector<TSectionPaper> FSectionPapers; ///< Of each section, where they differ; empty otherwise.
     QSizeF FLayoutPage;

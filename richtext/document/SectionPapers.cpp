@@ -5,6 +5,18 @@
 #include <QTextTable>
 #include <array>
 
+void TurnPaper(TSectionSetup& setup, bool back) {
+    if (setup.Flow == TTextFlow::Across)
+        return;
+    const QMargins margins = setup.Margins;
+    setup.Size.transpose();
+    // Lines that run down the paper follow one another leftwards: the turned paper's top is its right side, and its
+    // left side its top. Lines that run up it are turned the other way.
+    setup.Margins = (setup.Flow == TTextFlow::Downward) != back
+                        ? QMargins(margins.top(), margins.right(), margins.bottom(), margins.left())
+                        : QMargins(margins.bottom(), margins.left(), margins.top(), margins.right());
+}
+
 double MarginHeight(const TRichDocument& text) {
     return text.size().height() + std::max(text.lastBlock().blockFormat().bottomMargin(), 0.0) * LayoutUnitsPerPixel;
 }
@@ -37,14 +49,14 @@ const TSectionSetup& TRichDocument::SectionSetup(size_t section) const {
 
 void TRichDocument::MeasureSections() {
     FSectionPapers.clear();
-    std::vector<TSectionPaper> papers = {
-        {QSizeF(FPage.Size) / TwipsPerLayoutUnit, FBodyMargins, PageMargins(nullptr, true) * LayoutUnitsPerPixel}};
-    bool differ = papers.front().FirstBody != FBodyMargins;
+    std::vector<TSectionPaper> papers = {{QSizeF(FPage.Size) / TwipsPerLayoutUnit, FBodyMargins,
+                                          PageMargins(nullptr, true) * LayoutUnitsPerPixel, FPage.Flow}};
+    bool differ = papers.front().FirstBody != FBodyMargins || FPage.Flow != TTextFlow::Across;
     for (const TSectionSetup& section : FPage.LaterSections) {
         papers.push_back({QSizeF(section.Size) / TwipsPerLayoutUnit, PageMargins(&section) * LayoutUnitsPerPixel,
-                          PageMargins(&section, true) * LayoutUnitsPerPixel});
+                          PageMargins(&section, true) * LayoutUnitsPerPixel, section.Flow});
         differ |= papers.back().Paper != papers.front().Paper || papers.back().Body != papers.front().Body ||
-                  papers.back().FirstBody != papers.front().Body;
+                  papers.back().FirstBody != papers.front().Body || section.Flow != TTextFlow::Across;
     }
     if (!differ)
         return;
@@ -93,6 +105,12 @@ const QMarginsF& TRichDocument::BodyOf(int page) const {
 }
 
 QSizeF TRichDocument::PaperOf(int page) const {
+    const QSizeF laid = LaidPaperOf(page);
+    return !FSectionPapers.empty() && FSectionPapers[SectionOfPage(page)].Flow != TTextFlow::Across ? laid.transposed()
+                                                                                                    : laid;
+}
+
+QSizeF TRichDocument::LaidPaperOf(int page) const {
     if (FSectionPapers.empty())
         return PaperSize();
     QSizeF paper = FSectionPapers[SectionOfPage(page)].Paper;
@@ -107,7 +125,7 @@ QSizeF TRichDocument::PaperOf(int page) const {
 QSizeF TRichDocument::LargestPaper() const {
     QSizeF largest = FSectionPapers.empty() ? PaperSize() : QSizeF();
     for (const TSectionPaper& section : FSectionPapers)
-        largest = largest.expandedTo(section.Paper);
+        largest = largest.expandedTo(section.Flow != TTextFlow::Across ? section.Paper.transposed() : section.Paper);
     return largest;
 }
 

@@ -517,6 +517,7 @@ private:
         margins.HasTitlePage = IsOn(properties["titlePg"]);
         margins.Columns = ColumnsOf(properties["cols"]);
         const std::string_view breakKind = TextOf(properties["type"]);
+        margins.Flow = Docx::ValueOf(Docx::TextFlows, TextOf(properties["textDirection"]));
         margins.StartsOn = breakKind == "oddPage"    ? TStartPage::Odd
                            : breakKind == "evenPage" ? TStartPage::Even
                                                      : TStartPage::Next;

@@ -268,6 +268,10 @@ private:
                 xml += Paragraph(paragraph);
             },
             [&](const TStoryTable& table) {
+                // A section that starts with a table ends the one before in the paragraph above it.
+                if (const TParagraph* mark = MarkParagraph(table);
+                    mark && mark->Style.StartsSection && section < page.LaterSections.size())
+                    endSection(mark->Style.PageBreakBefore);
                 lastParagraph = -1;
                 xml += Table(table);
             },
@@ -323,6 +327,8 @@ private:
         }
         if (page.HasTitlePage)
             xml += Element("titlePg");
+        if (page.Flow != TTextFlow::Across)
+            xml += Value("textDirection", NameOf(TextFlows, page.Flow));
         // The whole document keeps to the first section's grid, and so does each section of the saved file.
         if (setup.LinePitch > 0 || setup.CharGrid != TCharGrid::None) {
             const char* kind = setup.CharGrid == TCharGrid::EastAsian ? "linesAndChars"

@@ -364,7 +364,7 @@ bool MarkSectionStart(TStory& story, size_t index, bool startsPage) {
 
 TStory WithSectionsOnTheirPages(TStory body) {
     for (size_t i = 1; i < body.size(); ++i) {
-        TParagraph* first = body[i].Paragraph();
+        TParagraph* first = MarkParagraph(body[i]);
         TParagraph* before = body[i - 1].Paragraph();
         if (!first || !first->Style.StartsSection || first->Style.PageBreakBefore || !before || before->Runs.empty() ||
             before->Runs.back().Picture || !before->Runs.back().Text.endsWith(PageBreak))

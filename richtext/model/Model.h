@@ -332,6 +332,9 @@ enum class TStartPage : uint8_t { Next, Odd, Even };
 struct TSectionSetup : TPaper {
     TColumns Columns;
     TStartPage StartsOn = TStartPage::Next;
+    /// How the lines of its text run: across, or down the page with each next one to the left of the one before, or up
+    /// it with each next one to the right, as if the page were turned a quarter.
+    TTextFlow Flow = TTextFlow::Across;
     std::optional<int> FirstPageNumber; ///< Where the section numbers its pages anew: the number of its first.
     bool HasTitlePage = false;          ///< The section's first page has a header and a footer of its own.
     TStory Header;

@@ -369,6 +369,7 @@ private:
                 TSectionSetup& section = FIsFirstSection ? FModel.Page : FSectionMargins;
                 section.Columns = {};
                 section.StartsOn = TStartPage::Next;
+                section.Flow = TTextFlow::Across;
                 section.FirstPageNumber.reset();
                 FPageNumberStart = 1;
             }
@@ -386,6 +387,12 @@ private:
             (FIsFirstSection ? FModel.Page : FSectionMargins).StartsOn = name == "sbkodd"    ? TStartPage::Odd
                                                                          : name == "sbkeven" ? TStartPage::Even
                                                                                              : TStartPage::Next;
+        } else if (name == "stextflow") {
+            // Across, down, up; the others run across.
+            (FIsFirstSection ? FModel.Page : FSectionMargins).Flow = word.Value == 1 || word.Value == 5
+                                                                         ? TTextFlow::Downward
+                                                                     : word.Value == 2 ? TTextFlow::Upward
+                                                                                       : TTextFlow::Across;
         } else if (name == "cols" || name == "colsx" || name == "linebetcol") {
             TColumns& columns = (FIsFirstSection ? FModel.Page : FSectionMargins).Columns;
             constexpr int MostColumns = 45;

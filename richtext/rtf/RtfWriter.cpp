@@ -178,6 +178,7 @@ private:
         for (const auto& [name, value] : measures)
             Word(name, value);
         Word(page.HasTitlePage ? "titlepg" : nullptr);
+        WriteTextFlow(page);
         WriteNumbering(page);
         Word(page.HasEvenPages ? "facingp" : nullptr);
         Word("deftab", page.TabWidth);
@@ -213,6 +214,9 @@ private:
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
+                if (const TParagraph* mark = MarkParagraph(table);
+                    mark && mark->Style.StartsSection && section < sections.size())
+                    WriteSection(model.Page, section++, mark->Style.PageBreakBefore);
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },
@@ -244,8 +248,14 @@ private:
             Word(section.Columns.HasSeparator ? "linebetcol" : nullptr);
         }
         Word(section.HasTitlePage ? "titlepg" : nullptr);
+        WriteTextFlow(section);
         WriteNumbering(section);
         WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
+    }
+
+    void WriteTextFlow(const TSectionSetup& section) {
+        if (section.Flow != TTextFlow::Across)
+            Word("stextflow", section.Flow == TTextFlow::Upward ? 2 : 1);
     }
 
     void WriteNumbering(const TSectionSetup& section) {

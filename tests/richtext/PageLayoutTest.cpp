@@ -349,6 +349,139 @@ TEST(PageLayout, NumbersPagesAnewWhereASectionSaysAndGivesThemTheHeaderOfTheirNu
     }
 }
 
+TEST(PageLayout, PutsInAnEmptyPageBeforeASectionWhoseFirstPageWouldBeOfTheOtherKind) {
+    // The empty page is the last of the section before: it shows that section's header of its number, and counts.
+    const auto rtf = [](const QByteArray& firstSection, const QByteArray& start) {
+        return R"({\rtf1\facingp{\headerr Odd \chpgn/{\field{\*\fldinst NUMPAGES}{\fldrslt 9}}\par})"
+               R"({\headerl Even \chpgn/{\field{\*\fldinst NUMPAGES}{\fldrslt 9}}\par})" +
+               firstSection + R"(\par\sect\sectd)" + start + " two\\page three}";
+    };
+    const auto docx = [](const QByteArray& start, bool startsWithTable) {
+        const auto paragraph = [](const QByteArray& text, const QByteArray& properties = {}) {
+            return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+        };
+        const QByteArray header = "<w:p><w:r><w:t xml:space='preserve'>Odd </w:t></w:r><w:fldSimple w:instr=' PAGE '>"
+                                  "<w:r><w:t>9</w:t></w:r></w:fldSimple></w:p>";
+        const QByteArray two = startsWithTable
+                                   ? "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+                                   : paragraph("two");
+        return Docx(paragraph("one", "<w:sectPr><w:headerReference w:type='default' r:id='header1'/></w:sectPr>") +
+                        two + "<w:p><w:r><w:br w:type='page'/></w:r></w:p>" + paragraph("three") + "<w:sectPr>" +
+                        start + "</w:sectPr>",
+                    {{"header1", header}});
+    };
+    const struct {
+        QByteArray File;
+        QStringList Pages;
+    } cases[] = {
+        {rtf("one", "\\sbkodd"), {"Odd 1/4 one", "Even 2/4", "Odd 3/4 two", "Even 4/4 three"}},
+        {rtf("one", "\\sbkeven"), {"Odd 1/3 one", "Even 2/3 two", "Odd 3/3 three"}},
+        {rtf("one\\page more", "\\sbkeven"),
+         {"Odd 1/5 one", "Even 2/5 more", "Odd 3/5", "Even 4/5 two", "Odd 5/5 three"}},
+        {rtf("one\\page more", "\\sbkodd"), {"Odd 1/4 one", "Even 2/4 more", "Odd 3/4 two", "Even 4/4 three"}},
+        // Numbered anew from an odd number, the section starts where it comes; from an even one it gets its empty
+        // page, which its own number cannot mend.
+        {rtf("one", "\\sbkodd\\pgnrestart\\pgnstarts1"), {"Odd 1/3 one", "Odd 1/3 two", "Even 2/3 three"}},
+        {rtf("one", "\\sbkodd\\pgnrestart\\pgnstarts2"), {"Odd 1/4 one", "Even 2/4", "Even 2/4 two", "Odd 3/4 three"}},
+        {docx("<w:type w:val='oddPage'/>", false), {"Odd 1 one", "Odd 2", "Odd 3 two", "Odd 4 three"}},
+        {docx("<w:type w:val='oddPage'/>", true), {"Odd 1 one", "Odd 2", "Odd 3 two", "Odd 4 three"}},
+        {docx("<w:type w:val='evenPage'/>", true), {"Odd 1 one", "Odd 2 two", "Odd 3 three"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintedPages(c.File), c.Pages) << c.File.right(80).constData();
+        const auto document = Open(c.File);
+        EXPECT_EQ(TPagination(*document).PageCount(), c.Pages.size()) << c.File.right(80).constData();
+        // Saved while its pages are laid out, with their empty ones, it holds its own text alone.
+        EXPECT_EQ(PrintedPages(WriteDocument(*document, TDocumentFormat::Rtf)), c.Pages)
+            << c.File.right(80).constData();
+        // Saved in each format, the section starts as it asks.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(PrintedPages(WriteDocument(*Open(c.File), format)), c.Pages)
+                << int(format) << c.File.right(80).constData();
+    }
+    // After pages of text, which the layout takes in piece by piece.
+    for (const int lines : {130, 180}) {
+        QByteArray text;
+        for (int i = 0; i < lines; ++i)
+            text += "a line of the long first section with words enough to fill a page\\par ";
+        for (const QByteArray start : {"\\sbkodd", "\\sbkeven"}) {
+            const QStringList pages = PrintedPages(rtf(text + "end", start));
+            // Counted from 0, the page after the text's last is of the number that the section asks for where it
+            // is odd for an odd page.
+            const qsizetype end = pages.indexOf(QRegularExpression(".* end"));
+            ASSERT_GE(end, 2) << lines << start.constData();
+            const bool isOfItsKind = (end + 1) % 2 == (start == "\\sbkodd" ? 0 : 1);
+            EXPECT_EQ(pages.indexOf(QRegularExpression(".* two")), isOfItsKind ? end + 1 : end + 2)
+                << lines << start.constData() << pages.join('|').right(200).toStdString();
+        }
+    }
+}
+
+TEST(PageLayout, TurnsTheTextOfASectionWhoseLinesRunDownOrUpThePage) {
+    // A landscape section of two lines, then one across on a portrait page. Lines that run down the page start at its
+    // top and follow one another from its right side leftwards; lines that run up start at its foot and go rightwards.
+    const auto docx = [](const char* direction) {
+        return Docx("<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:pPr><w:sectPr><w:pgSz w:w='16840' w:h='11900'/>"
+                    "<w:pgMar w:top='1440' w:right='1440' w:bottom='1440' w:left='1440'/><w:textDirection w:val='" +
+                        QByteArray(direction) +
+                        "'/></w:sectPr></w:pPr><w:r><w:t>second</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>across</w:t></w:r></w:p><w:sectPr><w:type w:val='continuous'/>"
+                        "<w:pgSz w:w='11900' w:h='16840'/></w:sectPr>",
+                    {});
+    };
+    const auto rtf = [](const char* flow) {
+        return R"({\rtf1\paperw16840\paperh11900\margl1440\margr1440\margt1440\margb1440\stextflow)" +
+               QByteArray(flow) + R"( first\par second\par\sect\sectd\sbknone\pgwsxn11900\pghsxn16840 across\par})";
+    };
+    const struct {
+        QByteArray File;
+        TTextFlow Flow;
+    } cases[] = {{docx("tbRl"), TTextFlow::Downward},
+                 {docx("btLr"), TTextFlow::Upward},
+                 {rtf("1"), TTextFlow::Downward},
+                 {rtf("2"), TTextFlow::Upward}};
+    for (const auto& c : cases) {
+        const QByteArray name = c.File.right(60);
+        for (const std::optional<TDocumentFormat> format :
+             {std::optional<TDocumentFormat>(), std::optional(TDocumentFormat::Docx),
+              std::optional(TDocumentFormat::Doc), std::optional(TDocumentFormat::Rtf)}) {
+            const QByteArray file = format ? WriteDocument(*Open(c.File), *format) : c.File;
+            const auto document = Open(file);
+            EXPECT_EQ(document->Model().Page.Flow, c.Flow)
+                << name.constData() << " saved as " << (format ? int(*format) : -1);
+            {
+                const TPagination pages(*document);
+                ASSERT_EQ(pages.PageCount(), 2) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_EQ(pages.PaperOf(0).toSize(), QSize(1684, 1190))
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_EQ(pages.PaperOf(1).toSize(), QSize(1190, 1684))
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+            }
+            std::map<QString, QPointF> at;
+            for (const auto& [word, place] : PrintedWords(*document))
+                at[word] = place;
+            ASSERT_TRUE(at.contains("first") && at.contains("second") && at.contains("across"))
+                << name.constData() << " saved as " << (format ? int(*format) : -1);
+            const QPointF first = at["first"], second = at["second"];
+            if (c.Flow == TTextFlow::Downward) {
+                EXPECT_NEAR(first.y(), 72, 1) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_GT(first.x(), 842 - 72 - 30) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_LT(second.x(), first.x() - 5)
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+            } else {
+                EXPECT_GT(first.y(), 595 - 72 - 60) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_LT(first.x(), 72 + 30) << name.constData() << " saved as " << (format ? int(*format) : -1);
+                EXPECT_GT(second.x(), first.x() + 5)
+                    << name.constData() << " saved as " << (format ? int(*format) : -1);
+            }
+            EXPECT_NEAR(second.y(), first.y(), 40) << name.constData() << " saved as " << (format ? int(*format) : -1);
+            // The portrait page is not turned.
+            EXPECT_NEAR(at["across"].x(), 72, 1) << name.constData() << " saved as " << (format ? int(*format) : -1);
+            EXPECT_NEAR(at["across"].y(), 72, 12) << name.constData() << " saved as " << (format ? int(*format) : -1);
+        }
+    }
+}
+
 TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     const auto docx = [](const QByteArray& order) {
         QByteArray cells;
