@@ -656,6 +656,45 @@ TEST(Doc, SetsDefaultTabStopsAsFarApartAsTheDocumentSays) {
     EXPECT_NEAR(line.cursorToX(text.indexOf(u'B')) * TRichDocument::TwipsPerLayoutUnit, 5 * 708, 10);
 }
 
+TEST(Doc, FormatsTextOnlyWhereTheIndexOfItsFormattingPagesAndThePagesAgree) {
+    // In a file whose text was moved without its formatting pages, the runs of a page name places that the index
+    // does not give that page; set on the text found there, they change its size and weight in the middle of words.
+    const QByteArray saved = WriteDocument(*Open(R"({\rtf1\qc{\b bold} plain\par})"), TDocumentFormat::Doc);
+    const struct {
+        std::optional<TWordTable> MovedIndex;
+        bool IsBold;
+        TAlignment Alignment;
+    } cases[] = {{std::nullopt, true, TAlignment::Center},
+                 {TWordTable::CharacterPages, false, TAlignment::Center},
+                 {TWordTable::ParagraphPages, true, TAlignment::Left}};
+    for (const auto& c : cases) {
+        const TDocFile doc(AsBytes(saved));
+        QByteArray tables = doc.TableStream;
+        if (c.MovedIndex) {
+            const TFIB::TRange index = doc.Fib.Table(*c.MovedIndex);
+            ASSERT_EQ(index.Size, 12u); // One page: where its text starts and ends, and the page's number.
+            for (const uint32_t place : {index.Offset, index.Offset + 4}) {
+                const uint32_t offset = TByteReader(AsBytes(tables)).At(place).U32();
+                tables.replace(place, 4, TByteWriter().U32(offset + 0x10000).Take());
+            }
+        }
+        TCompoundStorage root;
+        root.AddStream("WordDocument", doc.MainStream);
+        root.AddStream(doc.Fib.Flags & TFIB::SecondTableFlag ? "1Table" : "0Table", tables);
+        const TStory body = ReadDoc(AsBytes(WriteCompoundFile(root))).Body;
+        const int index = c.MovedIndex ? int(*c.MovedIndex) : -1;
+        ASSERT_FALSE(body.empty()) << index;
+        const TParagraph* paragraph = body.front().Paragraph();
+        ASSERT_TRUE(paragraph && !paragraph->Runs.empty()) << index;
+        QString text;
+        for (const TStoryRun& run : paragraph->Runs)
+            text += run.Text;
+        EXPECT_EQ(text, "bold plain") << index;
+        EXPECT_EQ(paragraph->Runs.front().Style.Bold, c.IsBold) << index;
+        EXPECT_EQ(paragraph->Style.Alignment, c.Alignment) << index;
+    }
+}
+
 TEST(Doc, TakesTheStyleThatAQuickSaveGivesAParagraph) {
     const TStory body =
         ReadDoc(AsBytes(WordDocument(QStringLiteral("Body\rHeading\r"), 5, QByteArray::fromHex("00460100")))).Body;
