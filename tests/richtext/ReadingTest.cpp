@@ -48,7 +48,8 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
 /// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
-/// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
+/// another type without text. Each further shape character anchors one more box of the chain that shows that text,
+/// below the one before. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
 /// stream holds `data`, where it has any, and the root storage holds `storages` too.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
@@ -89,24 +90,30 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     // The document's properties: default tab stops every 708 twips, as in many a European document.
     add(TWordTable::Properties, TByteWriter().Fill(10).U16(708).Take());
     if (!boxText.isEmpty() || shapeType != 202) {
-        constexpr uint32_t Id = 1025;
+        constexpr uint32_t FirstId = 1025;
         const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
-        const QByteArray options =
-            (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16).Take()) + boxOptions;
-        const QByteArray shape = OfficeArt(0xF, 0, 0xF004,
-                                           OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
-                                               OfficeArt(3, options.size() / 6, 0xF00B, options));
-        add(TWordTable::Drawings,
-            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shape)));
+        std::vector<qsizetype> places;
+        for (qsizetype at = text.indexOf(u'\x08'); at >= 0; at = text.indexOf(u'\x08', at + 1))
+            places.push_back(at);
+        QByteArray shapes;
         TByteWriter anchors;
-        anchors.U32(text.indexOf(u'\x08'))
-            .U32(text.size())
-            .U32(Id)
-            .I32(boxLeft)
-            .I32(0)
-            .I32(boxLeft + 2880)
-            .I32(boxHeight);
-        add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
+        for (const qsizetype place : places)
+            anchors.U32(place);
+        anchors.U32(text.size());
+        for (uint32_t n = 0; n < places.size(); ++n) {
+            // Each further box goes on with the text of the one before, a box lower down.
+            const QByteArray options =
+                (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16 | n).Take()) + boxOptions;
+            shapes += OfficeArt(0xF, 0, 0xF004,
+                                OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(FirstId + n).U32(0xA00).Take()) +
+                                    OfficeArt(3, options.size() / 6, 0xF00B, options));
+            const int top = int(n) * (boxHeight + 720);
+            anchors.U32(FirstId + n).I32(boxLeft).I32(top).I32(boxLeft + 2880).I32(top + boxHeight);
+            anchors.U16(columnAndParagraph).U32(0);
+        }
+        add(TWordTable::Drawings,
+            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shapes)));
+        add(TWordTable::ShapeAnchors, anchors.Take());
         if (!boxText.isEmpty())
             add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
     }
@@ -756,6 +763,30 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
         EXPECT_EQ(box->RightInset, c.RightInset) << c.Left;
     }
+}
+
+TEST(Doc, ReadsEachBoxOfAChainOfLinkedBoxesWithItsPlaceInTheChain) {
+    constexpr int Square = 2;
+    const QString text = QStringLiteral("\x08"
+                                        "Beside\x08\r");
+    const TStory body =
+        ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Linked"), {}, Square))).Body;
+    std::vector<const TStoryTable*> boxes;
+    for (const TStoryBlock& block : body)
+        if (block.Table())
+            boxes.push_back(block.Table());
+    ASSERT_EQ(boxes.size(), 2u);
+    for (int order = 0; order < 2; ++order) {
+        const TStoryTable& box = *boxes[order];
+        EXPECT_EQ(box.Chain, 1) << order;
+        EXPECT_EQ(box.ChainOrder, order);
+        // The first box holds the text, which the layout lets flow on into the next.
+        const TStory& content = box.Rows[0].Cells[0].Content;
+        ASSERT_EQ(content.size(), 1u) << order;
+        ASSERT_TRUE(content[0].Paragraph()) << order;
+        EXPECT_EQ(content[0].Paragraph()->Runs.empty(), order == 1);
+    }
+    EXPECT_EQ(FindParagraph(body, QStringLiteral("Linked")), boxes[0]->Rows[0].Cells[0].Content[0].Paragraph());
 }
 
 TEST(Doc, FloatsABoxAwayFromTheSidesThatTheTextTakes) {
