@@ -66,22 +66,24 @@ TBytes TDocFile::Table(TWordTable table) const {
 TFormattingPages::TFormattingPages(const TDocFile& file, TWordTable table) {
     constexpr uint32_t PageNumberMask = 0x3FFFFF;
     const TPlex index(file.Table(table), sizeof(uint32_t));
-    std::set<uint64_t> pages;
+    // A page describes the text that its entry of the index gives it; where the page names other places, as in a
+    // file whose text was moved without them, its runs there describe no text of this file.
+    std::set<std::tuple<uint64_t, uint32_t, uint32_t>> pages;
     for (size_t i = 0; i < index.Count(); ++i)
-        pages.insert(index.Entry(i).U32() & PageNumberMask);
-    for (const uint64_t page : pages)
+        pages.emplace(index.Entry(i).U32() & PageNumberMask, index.Position(i), index.Position(i + 1));
+    for (const auto& [page, start, end] : pages)
         ReadOptionalPart([&] {
             ReadPage(TByteReader(AsBytes(file.MainStream)).At(page * PageSize).Bytes(PageSize),
-                     table == TWordTable::ParagraphPages);
+                     table == TWordTable::ParagraphPages, {start, end});
         });
     std::ranges::stable_sort(FRanges, {}, &TRange::Start);
 }
 
-void TFormattingPages::ReadPage(TBytes page, bool holdsParagraphs) {
+void TFormattingPages::ReadPage(TBytes page, bool holdsParagraphs, const TRange& bounds) {
     const size_t entrySize = holdsParagraphs ? ParagraphEntrySize : 1;
     const TPlex runs(TByteReader(page).Bytes(4 + page.back() * (4 + entrySize)), entrySize);
     for (size_t i = 0; i < runs.Count(); ++i) {
-        TRange range = {runs.Position(i), runs.Position(i + 1)};
+        TRange range = {std::max(runs.Position(i), bounds.Start), std::min(runs.Position(i + 1), bounds.End)};
         if (const int word = runs.Entry(i).U8()) {
             TByteReader in = TByteReader(page).At(2 * word);
             size_t size = in.U8();

@@ -51,7 +51,7 @@ public:
     TRange At(uint32_t offset) const;
 
 private:
-    void ReadPage(TBytes page, bool holdsParagraphs);
+    void ReadPage(TBytes page, bool holdsParagraphs, const TRange& bounds);
 
     std::vector<TRange> FRanges;
 };

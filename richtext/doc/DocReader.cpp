@@ -458,22 +458,28 @@ private:
             return AddRectangle(shape, story);
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
             AddFloatingPicture(shape, style, story);
-        // Linked boxes share one text.
-        if (shape.TextBox <= 0 || FIsInTextBox || !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second)
+        if (shape.TextBox <= 0 || FIsInTextBox)
             return;
+        // Linked boxes share one text, which the first of them that the text anchors holds; the layout lets it
+        // flow on from box to box.
+        const bool holdsText = FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second;
         FIsInTextBox = true;
         const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts),
                           TextBoxEntrySize);
-        TStory content = ReadPart(boxes, shape.TextBox - 1,
-                                  story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
+        TStory content = holdsText
+                             ? ReadPart(boxes, shape.TextBox - 1,
+                                        story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1)
+                             : TStory{TParagraph()};
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place, shape.Flow)) {
             TStoryCell& cell = box->Rows[0].Cells[0];
             cell.Borders.fill(shape.Outline);
             cell.Background = shape.Fill;
             AlignBetweenText(*box, FTextWidth);
             PlaceAcross(*box);
+            box->Chain = shape.TextBox;
+            box->ChainOrder = shape.TextBoxOrder;
             story.Boxes.emplace_back(std::move(*box));
-        } else
+        } else if (holdsText)
             AppendStory(story.Boxes, std::move(content));
         FIsInTextBox = false;
     }

@@ -7,6 +7,8 @@
 
 #include <QTextBlock>
 
+#include <map>
+
 namespace {
 
 /// The least room at a page's foot, in twips, where a row of columns starts rather than on the next page.
@@ -515,7 +517,61 @@ void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double
     body = std::move(result);
 }
 
+namespace {
+
+/// A box of one cell whose lines run across, which shows its text from the top down.
+TStoryCell* AcrossCell(TStoryBlock& block) {
+    auto* box = std::get_if<TStoryTable>(&block);
+    if (!box || box->Float == TFloat::None || box->Rows.size() != 1 || box->Rows[0].Cells.size() != 1 ||
+        box->Rows[0].Cells[0].Flow != TTextFlow::Across)
+        return nullptr;
+    return &box->Rows[0].Cells[0];
+}
+
+/// The text of a chain of linked boxes fills them in their order: each takes the paragraphs that fit in it, and the
+/// last one the rest.
+void FlowChains(TStory& story, int linePitch) {
+    std::map<int, std::vector<TStoryTable*>> chains;
+    for (TStoryBlock& block : story)
+        if (AcrossCell(block) && std::get<TStoryTable>(block).Chain > 0)
+            chains[std::get<TStoryTable>(block).Chain].push_back(&std::get<TStoryTable>(block));
+    for (auto& [chain, boxes] : chains) {
+        if (boxes.size() < 2 || boxes.front()->Place.FitsHeight)
+            continue;
+        std::ranges::stable_sort(boxes, {}, &TStoryTable::ChainOrder);
+        TStory text;
+        for (TStoryTable* box : boxes) {
+            TStory& content = box->Rows[0].Cells[0].Content;
+            const TParagraph* only = content.size() == 1 ? content.front().Paragraph() : nullptr;
+            if (!only || !only->Runs.empty())
+                std::ranges::move(content, std::back_inserter(text));
+            content.clear();
+        }
+        for (size_t b = 0; b < boxes.size(); ++b) {
+            TStoryRow& row = boxes[b]->Rows[0];
+            TStoryCell& cell = row.Cells[0];
+            size_t count = text.size();
+            if (b + 1 < boxes.size() && count > 1) {
+                std::vector<const TStoryBlock*> blocks;
+                for (const TStoryBlock& block : text)
+                    blocks.push_back(&block);
+                const std::vector<double> heights = Heights(blocks, cell.Width - 2 * boxes[b]->CellPadding, linePitch);
+                double top = heights.front();
+                for (count = 1; count < heights.size() && top + heights[count] <= row.Height; ++count)
+                    top += heights[count];
+            }
+            std::ranges::move(text.begin(), text.begin() + std::ptrdiff_t(count), std::back_inserter(cell.Content));
+            text.erase(text.begin(), text.begin() + std::ptrdiff_t(count));
+            if (cell.Content.empty())
+                cell.Content.emplace_back(TParagraph());
+        }
+    }
+}
+
+} // namespace
+
 void ClipTextBoxes(TStory& story, int linePitch) {
+    FlowChains(story, linePitch);
     for (TStoryBlock& block : story) {
         auto* box = std::get_if<TStoryTable>(&block);
         // A frame that grows with its text hides none of it.

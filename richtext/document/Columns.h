@@ -10,7 +10,8 @@
 /// leaves less than the margins do.
 void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double>& bodyHeights = {});
 
-/// Marks the paragraphs that lie beyond the end of the text boxes of `story`, which do not show them.
+/// Marks the paragraphs that lie beyond the end of the text boxes of `story`, which do not show them. The text of
+/// linked boxes first flows on from each box into the next.
 void ClipTextBoxes(TStory& story, int linePitch);
 
 /// Fits the cells of the rows of exact height in `story` into their rows: the paragraphs that lie below a row's end are

@@ -280,6 +280,8 @@ struct TStoryTable {
     int CellPaddingBelow = 0;    ///< Below each cell's text.
     int CellSpacing = 0;         ///< Between the cells, and between them and the table's edge.
     bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
+    int Chain = 0;      ///< Text boxes linked in a chain share a number: what one of them cannot show, the next shows.
+    int ChainOrder = 0; ///< The box's place in its chain.
     std::vector<TStoryRow> Rows;
 };
 

@@ -1368,6 +1368,43 @@ TEST(PageLayout, FloatsATextBoxBesideTheTextOfItsAnchor) {
     EXPECT_NEAR(at("last").y(), at("body9").y() + 11.5, 1);
 }
 
+TEST(PageLayout, FlowsTheTextOfLinkedBoxesFromEachBoxIntoTheNext) {
+    // The text anchors the second box of the chain first, and that box holds the chain's text, as in a file.
+    const auto paragraph = [](const QString& text) {
+        TParagraph paragraph;
+        paragraph.AddText(text, {});
+        return TStoryBlock(std::move(paragraph));
+    };
+    TDocumentModel model;
+    model.Body.push_back(paragraph(QStringLiteral("anchor")));
+    const auto addBox = [&](TStory content, int order, int top) {
+        const TBoxPlace place = {.Offset = {0, top}, .Down = TBoxPlace::TFrom::Page};
+        std::optional<TStoryTable> box = TextBox(content, {2880, 720}, TFloat::Over, place);
+        ASSERT_TRUE(box);
+        box->Chain = 1;
+        box->ChainOrder = order;
+        model.Body.emplace_back(std::move(*box));
+    };
+    TStory text;
+    for (int i = 0; i < 12; ++i)
+        text.push_back(paragraph(QStringLiteral("line%1").arg(i)));
+    addBox(std::move(text), 1, 8000);
+    addBox({TParagraph()}, 0, 4000);
+    TRichDocument document;
+    document.AppendModel(model);
+    std::map<QString, double> tops;
+    for (const auto& [word, place] : PrintedWords(document))
+        tops[word] = place.y();
+    // Each box of 36 points shows its first lines; what the last one cannot show is hidden, and kept.
+    ASSERT_TRUE(tops.contains("line0") && tops.contains("line1"));
+    EXPECT_NEAR(tops["line0"], 200, 10);
+    const auto next = std::ranges::find_if(tops, [](const auto& word) { return word.second > 300; });
+    ASSERT_NE(next, tops.end());
+    EXPECT_NEAR(next->second, 400, 10) << next->first.toStdString();
+    EXPECT_FALSE(tops.contains("line11"));
+    EXPECT_TRUE(document.PlainText().contains("line11"));
+}
+
 TEST(PageLayout, GivesAnEmptyParagraphThatAnchorsAFloatingBoxItsLine) {
     const auto docx = [](int width) {
         return Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;"

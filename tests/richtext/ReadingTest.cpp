@@ -48,7 +48,8 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// `split` and has the modifiers of a quick save; the second of its two styles is a bold one. A shape character of
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
 /// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
-/// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
+/// another type without text. Each further shape character anchors one more box of the chain that shows that text,
+/// below the one before. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
 /// stream holds `data`, where it has any, and the root storage holds `storages` too.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
@@ -89,24 +90,30 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     // The document's properties: default tab stops every 708 twips, as in many a European document.
     add(TWordTable::Properties, TByteWriter().Fill(10).U16(708).Take());
     if (!boxText.isEmpty() || shapeType != 202) {
-        constexpr uint32_t Id = 1025;
+        constexpr uint32_t FirstId = 1025;
         const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
-        const QByteArray options =
-            (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16).Take()) + boxOptions;
-        const QByteArray shape = OfficeArt(0xF, 0, 0xF004,
-                                           OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
-                                               OfficeArt(3, options.size() / 6, 0xF00B, options));
-        add(TWordTable::Drawings,
-            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shape)));
+        std::vector<qsizetype> places;
+        for (qsizetype at = text.indexOf(u'\x08'); at >= 0; at = text.indexOf(u'\x08', at + 1))
+            places.push_back(at);
+        QByteArray shapes;
         TByteWriter anchors;
-        anchors.U32(text.indexOf(u'\x08'))
-            .U32(text.size())
-            .U32(Id)
-            .I32(boxLeft)
-            .I32(0)
-            .I32(boxLeft + 2880)
-            .I32(boxHeight);
-        add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
+        for (const qsizetype place : places)
+            anchors.U32(place);
+        anchors.U32(text.size());
+        for (uint32_t n = 0; n < places.size(); ++n) {
+            // Each further box goes on with the text of the one before, a box lower down.
+            const QByteArray options =
+                (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16 | n).Take()) + boxOptions;
+            shapes += OfficeArt(0xF, 0, 0xF004,
+                                OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(FirstId + n).U32(0xA00).Take()) +
+                                    OfficeArt(3, options.size() / 6, 0xF00B, options));
+            const int top = int(n) * (boxHeight + 720);
+            anchors.U32(FirstId + n).I32(boxLeft).I32(top).I32(boxLeft + 2880).I32(top + boxHeight);
+            anchors.U16(columnAndParagraph).U32(0);
+        }
+        add(TWordTable::Drawings,
+            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shapes)));
+        add(TWordTable::ShapeAnchors, anchors.Take());
         if (!boxText.isEmpty())
             add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
     }
@@ -656,6 +663,45 @@ TEST(Doc, SetsDefaultTabStopsAsFarApartAsTheDocumentSays) {
     EXPECT_NEAR(line.cursorToX(text.indexOf(u'B')) * TRichDocument::TwipsPerLayoutUnit, 5 * 708, 10);
 }
 
+TEST(Doc, FormatsTextOnlyWhereTheIndexOfItsFormattingPagesAndThePagesAgree) {
+    // In a file whose text was moved without its formatting pages, the runs of a page name places that the index
+    // does not give that page; set on the text found there, they change its size and weight in the middle of words.
+    const QByteArray saved = WriteDocument(*Open(R"({\rtf1\qc{\b bold} plain\par})"), TDocumentFormat::Doc);
+    const struct {
+        std::optional<TWordTable> MovedIndex;
+        bool IsBold;
+        TAlignment Alignment;
+    } cases[] = {{std::nullopt, true, TAlignment::Center},
+                 {TWordTable::CharacterPages, false, TAlignment::Center},
+                 {TWordTable::ParagraphPages, true, TAlignment::Left}};
+    for (const auto& c : cases) {
+        const TDocFile doc(AsBytes(saved));
+        QByteArray tables = doc.TableStream;
+        if (c.MovedIndex) {
+            const TFIB::TRange index = doc.Fib.Table(*c.MovedIndex);
+            ASSERT_EQ(index.Size, 12u); // One page: where its text starts and ends, and the page's number.
+            for (const uint32_t place : {index.Offset, index.Offset + 4}) {
+                const uint32_t offset = TByteReader(AsBytes(tables)).At(place).U32();
+                tables.replace(place, 4, TByteWriter().U32(offset + 0x10000).Take());
+            }
+        }
+        TCompoundStorage root;
+        root.AddStream("WordDocument", doc.MainStream);
+        root.AddStream(doc.Fib.Flags & TFIB::SecondTableFlag ? "1Table" : "0Table", tables);
+        const TStory body = ReadDoc(AsBytes(WriteCompoundFile(root))).Body;
+        const int index = c.MovedIndex ? int(*c.MovedIndex) : -1;
+        ASSERT_FALSE(body.empty()) << index;
+        const TParagraph* paragraph = body.front().Paragraph();
+        ASSERT_TRUE(paragraph && !paragraph->Runs.empty()) << index;
+        QString text;
+        for (const TStoryRun& run : paragraph->Runs)
+            text += run.Text;
+        EXPECT_EQ(text, "bold plain") << index;
+        EXPECT_EQ(paragraph->Runs.front().Style.Bold, c.IsBold) << index;
+        EXPECT_EQ(paragraph->Style.Alignment, c.Alignment) << index;
+    }
+}
+
 TEST(Doc, TakesTheStyleThatAQuickSaveGivesAParagraph) {
     const TStory body =
         ReadDoc(AsBytes(WordDocument(QStringLiteral("Body\rHeading\r"), 5, QByteArray::fromHex("00460100")))).Body;
@@ -717,6 +763,30 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
         EXPECT_EQ(box->RightInset, c.RightInset) << c.Left;
     }
+}
+
+TEST(Doc, ReadsEachBoxOfAChainOfLinkedBoxesWithItsPlaceInTheChain) {
+    constexpr int Square = 2;
+    const QString text = QStringLiteral("\x08"
+                                        "Beside\x08\r");
+    const TStory body =
+        ReadDoc(AsBytes(WordDocument(text, text.size(), {}, QStringLiteral("Linked"), {}, Square))).Body;
+    std::vector<const TStoryTable*> boxes;
+    for (const TStoryBlock& block : body)
+        if (block.Table())
+            boxes.push_back(block.Table());
+    ASSERT_EQ(boxes.size(), 2u);
+    for (int order = 0; order < 2; ++order) {
+        const TStoryTable& box = *boxes[order];
+        EXPECT_EQ(box.Chain, 1) << order;
+        EXPECT_EQ(box.ChainOrder, order);
+        // The first box holds the text, which the layout lets flow on into the next.
+        const TStory& content = box.Rows[0].Cells[0].Content;
+        ASSERT_EQ(content.size(), 1u) << order;
+        ASSERT_TRUE(content[0].Paragraph()) << order;
+        EXPECT_EQ(content[0].Paragraph()->Runs.empty(), order == 1);
+    }
+    EXPECT_EQ(FindParagraph(body, QStringLiteral("Linked")), boxes[0]->Rows[0].Cells[0].Content[0].Paragraph());
 }
 
 TEST(Doc, FloatsABoxAwayFromTheSidesThatTheTextTakes) {
