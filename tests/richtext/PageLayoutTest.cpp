@@ -440,6 +440,35 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
 }
 
+TEST(PageLayout, EndsAHeaderOrFooterWhoseLastIsATableRowWithAnEmptyParagraph) {
+    // Half an inch from the edges on a page of 792 points, with the body right under the header. Word ends every
+    // story with a paragraph, so one whose last is a row has an empty line after it, in the formatting at its end.
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    const struct {
+        const char* Header;
+        const char* Footer;
+        double BodyTop;
+        double FootTop;
+    } cases[] = {
+        {"\\pard Head\\par", "\\pard Foot\\par", 36 + line, 792 - 36 - line},
+        {"\\trowd\\cellx2000\\pard\\intbl Head\\cell\\row", "\\trowd\\cellx2000\\pard\\intbl Foot\\cell\\row",
+         36 + 2 * line, 792 - 36 - 2 * line},
+        {"\\trowd\\cellx2000\\pard\\intbl Head\\cell\\row\\pard\\sa480", "\\pard Foot\\par", 36 + 2 * line + 24,
+         792 - 36 - line},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf = R"({\rtf1\paperh15840\margt720\margb720\headery720\footery720\f0\fs24{\header )" +
+                               QByteArray(c.Header) + "}{\\footer " + c.Footer + "}\\pard Body\\par}";
+        std::map<QString, double> tops;
+        for (const auto& [word, place] : PrintedWords(rtf))
+            tops[word] = place.y();
+        ASSERT_EQ(tops.size(), 3u) << c.Header;
+        const double glyph = tops["Head"] - 36;
+        EXPECT_NEAR(tops["Body"] - glyph, c.BodyTop, 1) << c.Header;
+        EXPECT_NEAR(tops["Foot"] - glyph, c.FootTop, 1) << c.Footer;
+    }
+}
+
 TEST(PageLayout, EndsTheBodyAboveAFooterOfAThirdOfThePage) {
     // A footer about 250 points high on a page of 792, half an inch from its bottom edge, and a body that fills more
     // than one page: no line of the body reaches into the footer.
