@@ -889,6 +889,52 @@ TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
     EXPECT_EQ(read, order);
 }
 
+TEST(PageLayout, FillsColumnsToTheFootOfATitlePageAndOfParagraphsWithSpaceBefore) {
+    // Two columns on Letter paper with margins of an inch; `words` come before 200 numbered paragraphs.
+    const struct {
+        const char* Name;
+        const char* Words;
+        const char* First; ///< The formatting of the first paragraph.
+    } cases[] = {
+        // A title page without a header of its own has the room that the usual header takes on the other pages.
+        {"title page", "\\titlepg\\headery360{\\header\\pard h1\\par h2\\par h3\\par h4\\par h5\\par h6\\par}", ""},
+        // Space before the first paragraph is kept at the top of its column.
+        {"space before", "", "\\sb1440"},
+    };
+    for (const auto& c : cases) {
+        QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
+                         "\\colsx720\\fs24" +
+                         QByteArray(c.Words) + "\\pard" + c.First + " p0\\par ";
+        for (int i = 1; i < 200; ++i)
+            rtf += "\\pard p" + QByteArray::number(i) + "\\par ";
+        const auto document = Open(rtf + "}");
+        const std::optional<QByteArray> pdf = WritePdf(*document, {});
+        ASSERT_TRUE(pdf);
+        const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+        const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">p(\d+)</word>)re");
+        // The paragraphs read in order down the left column, then down the right one, page after page, and none
+        // of them stands below the bottom margin.
+        std::vector<int> read;
+        for (const QString& page : boxes.split("<page ").mid(1)) {
+            std::vector<std::pair<int, int>> columns[2];
+            for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
+                columns[match.captured(1).toDouble() < 72 + 234 ? 0 : 1].emplace_back(
+                    qRound(match.captured(2).toDouble() * 10), match.captured(4).toInt());
+                EXPECT_LT(match.captured(3).toDouble(), 792 - 72) << c.Name << " p" << match.captured(4).toStdString();
+            }
+            for (auto& column : columns) {
+                std::ranges::sort(column);
+                for (const auto& [top, number] : column)
+                    read.push_back(number);
+            }
+        }
+        std::vector<int> order(200);
+        std::iota(order.begin(), order.end(), 0);
+        EXPECT_EQ(read, order) << c.Name;
+    }
+}
+
 TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
     // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch; each row of one cell.
     const auto filled = [](int count) {
