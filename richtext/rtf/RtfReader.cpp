@@ -54,7 +54,7 @@ struct TOpenStory {
     TRtfRow Row;
     TRtfRow NestedRow;
     bool IsNestedRowCurrent = false;
-    bool EndsWithRow = false; ///< No paragraph of its own has come after the last row of a table.
+    bool EndsWithRow = false;     ///< No paragraph of its own has come after the last row of a table.
     std::vector<TStoryRun> Label; ///< In its own look; shown if the paragraph turns out to be in no known list.
 };
 
