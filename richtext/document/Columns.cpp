@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/document/TextFormats.h"
 #include "richtext/model/Picture.h"
 
 #include <QTextBlock>
@@ -111,7 +112,12 @@ std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int w
     document.LayOut(width / TRichDocument::TwipsPerLayoutUnit);
     document.LayOutUpTo(document.characterCount(), {});
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
-    const auto top = [&](int position) { return layout.blockBoundingRect(document.findBlock(position)).top(); };
+    // A paragraph's space before is its own, also where it starts a column, and counts from the first on.
+    const auto top = [&](int position) {
+        const QTextBlock block = document.findBlock(position);
+        const double margin = std::max(block.blockFormat().topMargin(), 0.0) * TwipsPerPixel;
+        return layout.blockBoundingRect(block).top() - margin / TRichDocument::TwipsPerLayoutUnit;
+    };
     const double end = layout.documentSize().height() - document.BodyMargins().bottom();
     std::vector<double> heights;
     for (size_t i = 0; i < blocks.size(); ++i)
@@ -452,7 +458,8 @@ void ReplaceColumnBreaks(TParagraph& paragraph) {
 
 } // namespace
 
-void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double>& bodyHeights) {
+void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double>& bodyHeights,
+                  const std::vector<double>& titlePageHeights) {
     // The sections, by the index of their first block, with the setup of each.
     std::vector<std::pair<size_t, const TSectionSetup*>> sections = {{0, &page}};
     for (size_t i = 0; i < body.size(); ++i)
@@ -508,8 +515,13 @@ void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double
         Measure(pieces, widths, page.LinePitch);
         const bool continuousNext = s + 1 < sections.size() && body[sections[s + 1].first].Paragraph() &&
                                     !body[sections[s + 1].first].Paragraph()->Style.PageBreakBefore;
-        // Where too little room is left for a line, Qt's layout sets the first row on the next page anyway.
-        const double room = bodyHeight - used < LeastRoom ? bodyHeight : bodyHeight - used;
+        // Where too little room is left for a line, Qt's layout sets the first row on the next page anyway. A section
+        // that starts a page starts on its title page, where it has one, whose own header and footer leave it more
+        // or less room.
+        const bool startsOwnPage = s == 0 || startsPage;
+        const double room = startsOwnPage && s < titlePageHeights.size() ? titlePageHeights[s]
+                            : bodyHeight - used < LeastRoom              ? bodyHeight
+                                                                         : bodyHeight - used;
         TFilling filling = Fill(pieces, widths, bodyHeight, room, continuousNext, page.LinePitch);
         used = (filling.Rows.size() == 1 && room < bodyHeight ? used : 0) + filling.LastRowHeight;
         result.emplace_back(ColumnTable(filling.Rows, setup->Columns, textWidth));

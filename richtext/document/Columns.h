@@ -8,7 +8,8 @@
 /// moves on to the next column, and to the next page in a section of one column. `bodyHeights` holds the height of
 /// the body of each section's pages in twips, first that of `page`, where a header or footer higher than its margin
 /// leaves less than the margins do.
-void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double>& bodyHeights = {});
+void SetInColumns(TStory& body, const TPageSetup& page, const std::vector<double>& bodyHeights = {},
+                  const std::vector<double>& titlePageHeights = {});
 
 /// Marks the paragraphs that lie beyond the end of the text boxes of `story`, which do not show them. The text of
 /// linked boxes first flows on from each box into the next.

@@ -152,12 +152,16 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         // The rows of columns are as high as the body between the header and the footer, which may reach past
         // their margins.
         std::vector<double> bodyHeights;
+        std::vector<double> titlePageHeights;
         for (size_t i = 0; i <= FPage.LaterSections.size(); ++i) {
             const TSectionSetup& setup = SectionSetup(i);
-            const QMarginsF margins = PageMargins(i == 0 ? nullptr : &setup);
-            bodyHeights.push_back(setup.Size.height() - (margins.top() + margins.bottom()) * TwipsPerPixel);
+            for (const bool isFirstPage : {false, true}) {
+                const QMarginsF margins = PageMargins(i == 0 ? nullptr : &setup, isFirstPage);
+                (isFirstPage ? titlePageHeights : bodyHeights)
+                    .push_back(setup.Size.height() - (margins.top() + margins.bottom()) * TwipsPerPixel);
+            }
         }
-        SetInColumns(model.Body, FPage, bodyHeights);
+        SetInColumns(model.Body, FPage, bodyHeights, titlePageHeights);
     }
     FHasFootnotes |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
         const TParagraph* paragraph = block.Paragraph();

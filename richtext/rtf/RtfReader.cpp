@@ -54,6 +54,7 @@ struct TOpenStory {
     TRtfRow Row;
     TRtfRow NestedRow;
     bool IsNestedRowCurrent = false;
+    bool EndsWithRow = false;     ///< No paragraph of its own has come after the last row of a table.
     std::vector<TStoryRun> Label; ///< In its own look; shown if the paragraph turns out to be in no known list.
 };
 
@@ -90,7 +91,9 @@ private:
         TOpenStory* outer = std::exchange(FStory, story.get());
         FState.TableDepth = 0;
         ReadGroupContent();
-        if (!story->Paragraph.Runs.empty() || !story->Boxes.empty())
+        // Word ends every story with a paragraph: one that ends with a table's row gets an empty one after it, in the
+        // formatting that stands at its end, as a footer of Word's whose table is its last.
+        if (!story->Paragraph.Runs.empty() || !story->Boxes.empty() || story->EndsWithRow)
             EndParagraph(0);
         FStory = outer;
         --FNesting;
@@ -166,6 +169,7 @@ private:
     }
 
     void EndParagraph(int depth) {
+        FStory->EndsWithRow &= depth > 0;
         TParagraph paragraph = std::exchange(FStory->Paragraph, {});
         paragraph.Style = FState.Paragraph();
         paragraph.Style.StartsSection = FNesting == 1 && std::exchange(FSectionBegins, false);
@@ -311,6 +315,7 @@ private:
             FStory->Builder.EndCell(depth);
         } else if (name == "row") {
             FStory->Builder.EndRow(FStory->Row.Definition(), 1);
+            FStory->EndsWithRow = true;
         } else if (name == "nestrow") {
             FStory->Builder.EndRow(FStory->NestedRow.Definition(), std::max(FState.TableDepth, 2));
             FStory->IsNestedRowCurrent = false;

@@ -677,6 +677,35 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
 }
 
+TEST(PageLayout, EndsAHeaderOrFooterWhoseLastIsATableRowWithAnEmptyParagraph) {
+    // Half an inch from the edges on a page of 792 points, with the body right under the header. Word ends every
+    // story with a paragraph, so one whose last is a row has an empty line after it, in the formatting at its end.
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    const struct {
+        const char* Header;
+        const char* Footer;
+        double BodyTop;
+        double FootTop;
+    } cases[] = {
+        {"\\pard Head\\par", "\\pard Foot\\par", 36 + line, 792 - 36 - line},
+        {"\\trowd\\cellx2000\\pard\\intbl Head\\cell\\row", "\\trowd\\cellx2000\\pard\\intbl Foot\\cell\\row",
+         36 + 2 * line, 792 - 36 - 2 * line},
+        {"\\trowd\\cellx2000\\pard\\intbl Head\\cell\\row\\pard\\sa480", "\\pard Foot\\par", 36 + 2 * line + 24,
+         792 - 36 - line},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf = R"({\rtf1\paperh15840\margt720\margb720\headery720\footery720\f0\fs24{\header )" +
+                               QByteArray(c.Header) + "}{\\footer " + c.Footer + "}\\pard Body\\par}";
+        std::map<QString, double> tops;
+        for (const auto& [word, place] : PrintedWords(rtf))
+            tops[word] = place.y();
+        ASSERT_EQ(tops.size(), 3u) << c.Header;
+        const double glyph = tops["Head"] - 36;
+        EXPECT_NEAR(tops["Body"] - glyph, c.BodyTop, 1) << c.Header;
+        EXPECT_NEAR(tops["Foot"] - glyph, c.FootTop, 1) << c.Footer;
+    }
+}
+
 TEST(PageLayout, EndsTheBodyAboveAFooterOfAThirdOfThePage) {
     // A footer about 250 points high on a page of 792, half an inch from its bottom edge, and a body that fills more
     // than one page: no line of the body reaches into the footer.
@@ -1095,6 +1124,52 @@ TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
     std::vector<int> order(120);
     std::iota(order.begin(), order.end(), 0);
     EXPECT_EQ(read, order);
+}
+
+TEST(PageLayout, FillsColumnsToTheFootOfATitlePageAndOfParagraphsWithSpaceBefore) {
+    // Two columns on Letter paper with margins of an inch; `words` come before 200 numbered paragraphs.
+    const struct {
+        const char* Name;
+        const char* Words;
+        const char* First; ///< The formatting of the first paragraph.
+    } cases[] = {
+        // A title page without a header of its own has the room that the usual header takes on the other pages.
+        {"title page", "\\titlepg\\headery360{\\header\\pard h1\\par h2\\par h3\\par h4\\par h5\\par h6\\par}", ""},
+        // Space before the first paragraph is kept at the top of its column.
+        {"space before", "", "\\sb1440"},
+    };
+    for (const auto& c : cases) {
+        QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
+                         "\\colsx720\\fs24" +
+                         QByteArray(c.Words) + "\\pard" + c.First + " p0\\par ";
+        for (int i = 1; i < 200; ++i)
+            rtf += "\\pard p" + QByteArray::number(i) + "\\par ";
+        const auto document = Open(rtf + "}");
+        const std::optional<QByteArray> pdf = WritePdf(*document, {});
+        ASSERT_TRUE(pdf);
+        const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+        const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">p(\d+)</word>)re");
+        // The paragraphs read in order down the left column, then down the right one, page after page, and none
+        // of them stands below the bottom margin.
+        std::vector<int> read;
+        for (const QString& page : boxes.split("<page ").mid(1)) {
+            std::vector<std::pair<int, int>> columns[2];
+            for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
+                columns[match.captured(1).toDouble() < 72 + 234 ? 0 : 1].emplace_back(
+                    qRound(match.captured(2).toDouble() * 10), match.captured(4).toInt());
+                EXPECT_LT(match.captured(3).toDouble(), 792 - 72) << c.Name << " p" << match.captured(4).toStdString();
+            }
+            for (auto& column : columns) {
+                std::ranges::sort(column);
+                for (const auto& [top, number] : column)
+                    read.push_back(number);
+            }
+        }
+        std::vector<int> order(200);
+        std::iota(order.begin(), order.end(), 0);
+        EXPECT_EQ(read, order) << c.Name;
+    }
 }
 
 TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
