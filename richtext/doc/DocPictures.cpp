@@ -284,6 +284,7 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         const size_t index = size_t(options[PictureNumber]) - 1;
         TDocShape& shape = FShapes[owner.value_or(id)].emplace_back(
             index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
+        shape.TextBoxPart = int(options[TextBoxId] & 0xFFFF);
         constexpr uint16_t LineShape = 20;
         shape.IsLine = identity.Instance() == LineShape;
         // A rectangle without text or picture is drawn as its outline and fill alone.

@@ -13,8 +13,9 @@ enum class TTextSides { Both, Left, Right, Larger };
 /// A picture or a text box of a binary Word document.
 struct TDocShape {
     std::shared_ptr<const TStoryPicture> Picture;
-    QSize Size;      ///< Empty for the picture's own.
-    int TextBox = 0; ///< Counted from 1.
+    QSize Size;          ///< Empty for the picture's own.
+    int TextBox = 0;     ///< Counted from 1.
+    int TextBoxPart = 0; ///< Its place in the chain of boxes that the text box's text flows through, from 0.
     bool IsBehindText = false;
     bool IsOverText = false;                 ///< The text does not wrap around it.
     bool IsBetweenText = false;              ///< The text stands only above and below it.

@@ -6,7 +6,10 @@
 #include "richtext/doc/DocPictures.h"
 #include "richtext/model/FieldStack.h"
 
+#include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 using namespace WordCharacter;
 
@@ -173,8 +176,13 @@ private:
     TStory ReadPart(const TPlex& parts, size_t index, TWordStory kind, TOpenStory story, uint32_t guards) {
         if (index >= parts.Count())
             return {};
-        const uint64_t start = uint64_t(FText.StoryStart(kind)) + parts.Position(index);
-        const uint64_t end = uint64_t(FText.StoryStart(kind)) + parts.Position(index + 1);
+        return ReadRange(parts.Position(index), parts.Position(index + 1), kind, std::move(story), guards);
+    }
+
+    /// The text of a story between two places counted from its start.
+    TStory ReadRange(uint32_t from, uint32_t to, TWordStory kind, TOpenStory story, uint32_t guards) {
+        const uint64_t start = uint64_t(FText.StoryStart(kind)) + from;
+        const uint64_t end = uint64_t(FText.StoryStart(kind)) + to;
         // In a sound file no text is read twice.
         if (start + guards >= end || end > FText.StoryEnd(kind) ||
             (FPartsLength += end - start) > uint64_t(FCharacters.size()))
@@ -438,6 +446,44 @@ private:
         story.Boxes.emplace_back(std::move(box));
     }
 
+    /// Where the text of a box of a chain starts and ends in its story: the text flows from one box of the chain to
+    /// the next, and the break descriptors keep where Word last broke it, which is taken to the end of a paragraph.
+    /// The last box holds the rest. None for a box of no chain, or a chain that the descriptors do not give.
+    std::optional<std::pair<uint32_t, uint32_t>> TextBoxPart(const TPlex& boxes, const TDocShape& shape,
+                                                             bool isMargin) {
+        constexpr int BreakEntrySize = 6;
+        const size_t index = size_t(shape.TextBox) - 1;
+        std::optional<TChainStarts>& chains = FChainStarts[isMargin];
+        if (!chains) {
+            const TPlex breaks(FFile.Table(isMargin ? TWordTable::HeaderTextBoxBreaks : TWordTable::TextBoxBreaks),
+                               BreakEntrySize);
+            chains.emplace();
+            for (size_t i = 0; i < breaks.Count(); ++i)
+                (*chains)[breaks.Entry(i).U16()].push_back(breaks.Position(i));
+        }
+        const auto chain = chains->find(index);
+        const size_t part = size_t(shape.TextBoxPart);
+        if (index >= boxes.Count() || chain == chains->end() || chain->second.size() < 2 ||
+            part >= chain->second.size())
+            return std::nullopt;
+        const std::vector<uint32_t>& starts = chain->second;
+        const TWordStory kind = isMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes;
+        const uint32_t storyStart = FText.StoryStart(kind);
+        const uint32_t first = boxes.Position(index);
+        const uint32_t last = std::max(boxes.Position(index + 1), first);
+        if (uint64_t(storyStart) + last > std::min<uint64_t>(FText.StoryEnd(kind), FCharacters.size()))
+            return std::nullopt;
+        const auto paragraphEnd = [&](uint32_t at) {
+            at = std::clamp(at, first, last);
+            while (at > first && at < last && !EndsParagraph(storyStart + at - 1))
+                ++at;
+            return at;
+        };
+        const uint32_t from = part == 0 ? first : paragraphEnd(starts[part]);
+        const uint32_t to = part + 1 == starts.size() ? last : std::max(paragraphEnd(starts[part + 1]), from);
+        return std::pair(from, to);
+    }
+
     void ReadShape(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         constexpr int TextBoxEntrySize = 22;
         if (shape.IsLine && !shape.Picture && shape.TextBox <= 0)
@@ -446,14 +492,21 @@ private:
             return AddRectangle(shape, story);
         if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
             AddFloatingPicture(shape, style, story);
-        // Linked boxes share one text.
-        if (shape.TextBox <= 0 || FIsInTextBox || !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox).second)
+        if (shape.TextBox <= 0 || FIsInTextBox ||
+            !FReadTextBoxes.emplace(story.IsMargin, shape.TextBox, shape.TextBoxPart).second)
             return;
         FIsInTextBox = true;
         const TPlex boxes(FFile.Table(story.IsMargin ? TWordTable::HeaderTextBoxTexts : TWordTable::TextBoxTexts),
                           TextBoxEntrySize);
-        TStory content = ReadPart(boxes, shape.TextBox - 1,
-                                  story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1);
+        const TWordStory kind = story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes;
+        const std::optional<std::pair<uint32_t, uint32_t>> part = TextBoxPart(boxes, shape, story.IsMargin);
+        TStory content = part                     ? ReadRange(part->first, part->second, kind, {},
+                                          part->second == boxes.Position(size_t(shape.TextBox)) ? 1 : 0)
+                         : shape.TextBoxPart == 0 ? ReadPart(boxes, size_t(shape.TextBox) - 1, kind, {}, 1)
+                                                  : TStory();
+        // A text box shows though empty, as a later box of a chain may be.
+        if (content.empty())
+            content.emplace_back(TParagraph());
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place, shape.Flow)) {
             TStoryCell& cell = box->Rows[0].Cells[0];
             cell.Borders.fill(shape.Outline);
@@ -488,7 +541,10 @@ private:
     std::map<uint32_t, TDocShape> FObjectPictures; ///< By the number of the object.
     QHash<uint32_t, QString> FNoteNumbers;
     QHash<uint32_t, int> FFootnotes; ///< The number of each footnote, by the position of its reference.
-    std::set<std::pair<bool, int>> FReadTextBoxes;
+    /// Where the text of each box of a chain starts in its story, by the story, as the break descriptors say.
+    using TChainStarts = std::map<size_t, std::vector<uint32_t>>;
+    std::optional<TChainStarts> FChainStarts[2];         ///< Of the main text, and of the headers and footers.
+    std::set<std::tuple<bool, int, int>> FReadTextBoxes; ///< Of the main text or the margins, by story and part.
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;
     int FTextWidth = 0;

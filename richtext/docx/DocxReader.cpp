@@ -472,6 +472,12 @@ private:
                 open.Boxes.emplace_back(std::move(*box));
             else
                 AppendStory(open.Boxes, std::move(content));
+        } else if (name == "linkedTxbx") {
+            // A later box of a chain, whose text the first box holds, shows empty at its place.
+            TStory content = {TParagraph()};
+            if (std::optional<TStoryTable> box =
+                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
+                open.Boxes.emplace_back(std::move(*box));
         } else if (name == "textpath" && item.Attribute("string")) {
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {

@@ -49,11 +49,14 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// the text anchors the box, a text box with these options whose text is `boxText`, with Word's code of its wrapping
 /// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
 /// another type without text. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
-/// stream holds `data`, where it has any, and the root storage holds `storages` too.
+/// stream holds `data`, where it has any, and the root storage holds `storages` too. Where `chainStarts` gives where
+/// the text of each box of a chain starts in the text boxes' text, the text flows through a chain of that many boxes,
+/// 3000 twips apart, each anchored at a shape character of its own.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
                         const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440,
-                        const QByteArray& data = {}, const std::list<TCompoundStorage>& storages = {}) {
+                        const QByteArray& data = {}, const std::list<TCompoundStorage>& storages = {},
+                        const std::vector<uint32_t>& chainStarts = {}) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -91,24 +94,32 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
     if (!boxText.isEmpty() || shapeType != 202) {
         constexpr uint32_t Id = 1025;
         const uint16_t columnAndParagraph = 2 << 1 | 2 << 3 | wrap << 5;
-        const QByteArray options =
-            (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16).Take()) + boxOptions;
-        const QByteArray shape = OfficeArt(0xF, 0, 0xF004,
-                                           OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(Id).U32(0xA00).Take()) +
-                                               OfficeArt(3, options.size() / 6, 0xF00B, options));
-        add(TWordTable::Drawings,
-            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shape)));
+        const int count = std::max(int(chainStarts.size()), 1);
+        QByteArray shapes;
         TByteWriter anchors;
-        anchors.U32(text.indexOf(u'\x08'))
-            .U32(text.size())
-            .U32(Id)
-            .I32(boxLeft)
-            .I32(0)
-            .I32(boxLeft + 2880)
-            .I32(boxHeight);
-        add(TWordTable::ShapeAnchors, anchors.U16(columnAndParagraph).U32(0).Take());
+        TByteWriter places;
+        for (int i = 0, at = 0; i < count; ++i, ++at) {
+            const QByteArray options =
+                (boxText.isEmpty() ? QByteArray() : TByteWriter().U16(0x80).U32(1 << 16 | i).Take()) + boxOptions;
+            shapes += OfficeArt(0xF, 0, 0xF004,
+                                OfficeArt(2, shapeType, 0xF00A, TByteWriter().U32(Id + i).U32(0xA00).Take()) +
+                                    OfficeArt(3, options.size() / 6, 0xF00B, options));
+            anchors.U32(at = int(text.indexOf(u'\x08', at)));
+            const int left = boxLeft + 3000 * i;
+            places.U32(Id + i).I32(left).I32(0).I32(left + 2880).I32(boxHeight).U16(columnAndParagraph).U32(0);
+        }
+        add(TWordTable::Drawings,
+            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shapes)));
+        add(TWordTable::ShapeAnchors, anchors.U32(text.size()).Take() + places.Take());
         if (!boxText.isEmpty())
             add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
+        if (!chainStarts.empty()) {
+            TByteWriter breaks;
+            for (const uint32_t start : chainStarts)
+                breaks.U32(start);
+            breaks.U32(boxText.size() + 2).Fill(6 * count);
+            add(TWordTable::TextBoxBreaks, breaks.Take());
+        }
     }
     if (!sectionSprms.isEmpty()) {
         add(TWordTable::Sections,
@@ -419,6 +430,37 @@ TEST(Docx, DrawsStraightLinesAsTheEdgesOfBoxes) {
         EXPECT_EQ(found, QString(line)) << name;
         EXPECT_EQ(StoryText(body).simplified(), "anchor") << name;
     }
+}
+
+TEST(Docx, ShowsEachBoxOfAChainTheFirstWithTheWholeText) {
+    const auto box = [](int left, const QByteArray& text) {
+        return "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>" +
+               QByteArray::number(left * 635) +
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+               "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData>"
+               "<wps:wsp><wps:spPr><a:prstGeom prst='rect'/></wps:spPr>" +
+               text + "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    const QByteArray file = Docx("<w:p>" + TextRun("anchor") +
+                                 box(1000, "<wps:txbx id='1'><w:txbxContent><w:p>" + TextRun("one") + "</w:p><w:p>" +
+                                               TextRun("two") + "</w:p></w:txbxContent></wps:txbx>") +
+                                 box(5000, "<wps:linkedTxbx id='1' seq='1'/>") + "</w:p>");
+    const auto boxesOf = [](const TStory& body) {
+        QStringList boxes;
+        for (const TStoryBlock& block : body)
+            if (const TStoryTable* table = block.Table())
+                boxes << QString("%1 %2x%3 %4")
+                             .arg(table->Place.Offset.x())
+                             .arg(table->Rows[0].Cells[0].Width)
+                             .arg(table->Rows[0].Height)
+                             .arg(StoryText(table->Rows[0].Cells[0].Content).simplified())
+                             .trimmed();
+        return boxes;
+    };
+    const QStringList boxes = {"1000 2880x1440 one two", "5000 2880x1440"};
+    ASSERT_EQ(boxesOf(ReadDocx(AsBytes(file)).Body), boxes);
+    for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Docx, TDocumentFormat::Rtf})
+        EXPECT_EQ(boxesOf(Open(WriteDocument(*Open(file), format))->Model().Body), boxes) << int(format);
 }
 
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
@@ -774,6 +816,40 @@ TEST(Doc, FloatsATextBoxAtItsPlaceAcrossTheText) {
         EXPECT_EQ(box->Float, c.Side) << c.Left;
         EXPECT_EQ(box->Rows[0].Left, c.Indent) << c.Left;
         EXPECT_EQ(box->RightInset, c.RightInset) << c.Left;
+    }
+}
+
+TEST(Doc, ShowsEachBoxOfAChainWithThePartOfTheTextThatFlowsThroughIt) {
+    const QString text = QStringLiteral("\x08\x08\x08Text\r");
+    const struct {
+        std::vector<uint32_t> Starts;
+        QStringList Boxes;
+    } cases[] = {
+        {{0, 4, 8}, {"one", "two", "three"}},
+        // Broken within a paragraph, which stays whole in the first box; the last box holds the rest.
+        {{0, 2}, {"one", "two three"}},
+        {{0, 1, 2}, {"one", "", "two three"}},
+    };
+    const auto boxesOf = [](const TStory& body) {
+        QStringList boxes;
+        for (const TStoryBlock& block : body)
+            if (const TStoryTable* box = block.Table())
+                boxes << QString("%1 %2")
+                             .arg(box->Place.Offset.x())
+                             .arg(StoryText(box->Rows[0].Cells[0].Content).simplified())
+                             .trimmed();
+        return boxes;
+    };
+    for (const auto& [starts, texts] : cases) {
+        const QByteArray file = WordDocument(text, text.size(), {}, QStringLiteral("one\rtwo\rthree"), {}, 3, 0, {},
+                                             202, 1440, {}, {}, starts);
+        QStringList boxes;
+        for (int i = 0; i < texts.size(); ++i)
+            boxes << QString("%1 %2").arg(3000 * i).arg(texts[i]).trimmed();
+        ASSERT_EQ(boxesOf(ReadDoc(AsBytes(file)).Body), boxes) << texts.join(u'|').toStdString();
+        // Saved, each box keeps its part.
+        for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Docx, TDocumentFormat::Rtf})
+            EXPECT_EQ(boxesOf(Open(WriteDocument(*Open(file), format))->Model().Body), boxes) << int(format);
     }
 }
 
