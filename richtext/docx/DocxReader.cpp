@@ -350,6 +350,10 @@ private:
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        // A line in a framed paragraph would part the frame's paragraphs, which share one box, so it is left out.
+        if (FrameOf(properties["framePr"]).IsOn)
+            std::erase_if(open.Boxes,
+                          [](const TStoryBlock& box) { return box.Table() && IsStraightLine(*box.Table()); });
         // A text box that floats stands before its anchor, whose text flows beside it.
         for (TStoryBlock& box : open.Boxes)
             if (box.Table() && box.Table()->Float != TFloat::None)
@@ -500,7 +504,9 @@ private:
             if (FGroupFrame && *FGroupFrame)
                 place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
             AddLine(size, ShapeOutline(item), place, open);
-        } else if (name == "line" && item.Attribute("from") && item.Attribute("to")) {
+        } else if (name == "line" && item.Attribute("from") && item.Attribute("to") &&
+                   !(item.ParentItem && item.ParentItem->LocalName() == "group")) {
+            // One of a group is left out: it lies in the group's own coordinates, which are not read.
             ReadVmlLine(item, context, open);
         } else if (name == "wsp" && item.ParentItem && item.ParentItem->LocalName() == "graphicData" &&
                    FBoxPlacing.Side == TFloat::None && !item["txbx"] && !size.isEmpty()) {

@@ -408,9 +408,22 @@ TEST(Docx, DrawsStraightLinesAsTheEdgesOfBoxes) {
          "style='position:absolute'/></w:pict></w:r>",
          "3 720,200 1x1440 left 40 #0000ff"},
         {"VML line without stroke", "<w:r><w:pict><v:line from='0,0' to='100pt,0' stroked='f'/></w:pict></w:r>", ""},
+        {"VML line of a group",
+         "<w:r><w:pict><v:group coordsize='1000,1000'><v:line from='0,0' to='500,0'/>"
+         "</v:group></w:pict></w:r>",
+         ""},
+        // A box between the paragraphs of a frame would part them.
+        {"line in a framed paragraph",
+         "<w:pPr><w:framePr w:w='3000' w:h='400' w:wrap='around'/></w:pPr>" +
+             anchored(across, "<wps:spPr><a:prstGeom prst='line'/><a:ln/></wps:spPr>"),
+         ""},
     };
     for (const auto& [name, run, line] : cases) {
-        const TStory body = ReadDocx(AsBytes(Docx("<w:p>" + TextRun("anchor") + run + "</w:p>"))).Body;
+        // Paragraph properties come first.
+        const qsizetype properties = run.startsWith("<w:pPr>") ? run.indexOf("</w:pPr>") + 8 : 0;
+        const TStory body =
+            ReadDocx(AsBytes(Docx("<w:p>" + run.left(properties) + TextRun("anchor") + run.mid(properties) + "</w:p>")))
+                .Body;
         QString found;
         for (const TStoryBlock& block : body)
             if (const TStoryTable* box = block.Table(); box && IsStraightLine(*box)) {
