@@ -422,17 +422,8 @@ private:
 
     /// A straight line across or down the page is drawn as the edge of an empty box over or under the text.
     static void AddLine(const TDocShape& shape, TOpenStory& story) {
-        const bool isAcross = shape.Size.height() == 0;
-        if (shape.Outline.Width <= 0 || isAcross == (shape.Size.width() == 0))
-            return;
-        TStoryTable box = {
-            .Float = shape.IsBehindText ? TFloat::Under : TFloat::Over, .Place = shape.Place, .CellPadding = 0};
-        TStoryRow row = {0, std::max(shape.Size.height(), 1)};
-        TStoryCell& cell =
-            row.Cells.emplace_back(TStoryCell{.Width = std::max(shape.Size.width(), 1), .Content = {TParagraph()}});
-        cell.Borders[isAcross ? TopSide : LeftSide] = shape.Outline;
-        box.Rows.push_back(std::move(row));
-        story.Boxes.emplace_back(std::move(box));
+        if (std::optional<TStoryTable> line = StraightLine(shape.Size, shape.Outline, shape.IsBehindText, shape.Place))
+            story.Boxes.emplace_back(std::move(*line));
     }
 
     /// A rectangle over or under the text, without text or picture, is an empty box of its outline and fill.
@@ -470,6 +461,9 @@ private:
                              ? ReadPart(boxes, shape.TextBox - 1,
                                         story.IsMargin ? TWordStory::HeaderTextBoxes : TWordStory::TextBoxes, {}, 1)
                              : TStory{TParagraph()};
+        // A text box shows though empty, as a later box of a chain may be.
+        if (content.empty())
+            content.emplace_back(TParagraph());
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place, shape.Flow)) {
             TStoryCell& cell = box->Rows[0].Cells[0];
             cell.Borders.fill(shape.Outline);

@@ -138,10 +138,12 @@ private:
         return block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
     }
 
-    /// A drawing over or under the text holds one empty paragraph only for the layout; a straight line is kept.
+    /// A drawing over or under the text holds one empty paragraph only for the layout; a straight line is kept, and
+    /// so is an empty text box, which has room for text.
     static bool IsBareDrawing(const TStoryTable& box) {
-        return box.Rows.size() == 1 && box.Rows[0].Cells.size() == 1 && box.Rows[0].Cells[0].Content.size() == 1 &&
-               box.Rows[0].Cells[0].Content[0].Paragraph() && box.Rows[0].Cells[0].Content[0].Paragraph()->Runs.empty();
+        return box.CellPadding == 0 && box.Rows.size() == 1 && box.Rows[0].Cells.size() == 1 &&
+               box.Rows[0].Cells[0].Content.size() == 1 && box.Rows[0].Cells[0].Content[0].Paragraph() &&
+               box.Rows[0].Cells[0].Content[0].Paragraph()->Runs.empty();
     }
 
     bool IsWanted(const QTextBlock& block) const {

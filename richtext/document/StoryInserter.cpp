@@ -620,8 +620,12 @@ private:
             // which no reader of the text takes for a paragraph.
             FCursor.insertBlock({}, {});
         bool floats = false;
+        // Qt repeats header rows on the pages of the table that holds them only, so a table with them is set whole.
+        const bool repeatsHeader =
+            FDepth == 0 && !table.IsColumnSet && table.Rows.size() > 1 && table.Rows.front().RepeatsAsHeader;
+        const size_t piece = repeatsHeader ? table.Rows.size() : RowsPerPiece;
         for (size_t first = 0, end = 0; first < table.Rows.size(); first = end) {
-            end = std::min(first + RowsPerPiece, table.Rows.size());
+            end = std::min(first + piece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
                 ++end;
             QTextTableFormat format = TableFormat(table, grid, widestFloat);

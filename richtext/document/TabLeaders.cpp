@@ -121,6 +121,13 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
         while (start.next().isValid() && isAbove(start))
             start = start.next();
     }
+    // Beside a table the hit lands on the table's first block, and at a page's top on a header row that the table
+    // repeats there: where that lies above the clip, the block hit in the middle of the clip's top, or a little
+    // further down, starts.
+    for (double down = 0; clip.isValid() && start.isValid() && start.isVisible() &&
+                          layout.blockBoundingRect(start).bottom() < clip.top() && down < clip.height();
+         down = std::max(2 * down, clip.height() / 32))
+        start = document.findBlock(layout.hitTest(QPointF(clip.center().x(), clip.top() + down), Qt::FuzzyHit));
     // So do the blocks before it that still reach into the clip.
     for (QTextBlock before = start.previous();
          clip.isValid() && before.isValid() && (!before.isVisible() || !isAbove(before)); before = before.previous())

@@ -197,6 +197,42 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     return placing;
 }
 
+/// Whether a DrawingML shape is a straight line: a line, or a straight connector.
+bool IsLineShape(const TDocXMLItem& shape) {
+    const std::string_view geometry = TextOf(shape["spPr"]["prstGeom"], "prst");
+    return geometry == "line" || geometry == "straightConnector1";
+}
+
+/// A colour given as six hexadecimal digits, or as VML gives it: "#rrggbb" or a name, perhaps followed by "[n]".
+QColor HexColor(std::string_view text) {
+    const QString value = FromUtf8(text).section(u' ', 0, 0).trimmed();
+    const QColor color(value.size() == 6 && !value.startsWith(u'#') ? u'#' + value : value);
+    return color.isValid() ? color : QColor();
+}
+
+/// The outline of a DrawingML shape: its own, or else its style's line. A line is 3/4 point wide unless it says.
+TStoryBorder ShapeOutline(const TDocXMLItem& shape) {
+    constexpr int DefaultWidth = 9525;
+    const TDocXMLItem& line = shape["spPr"]["ln"];
+    if (line["noFill"] || (!line && NumberOf(shape["style"]["lnRef"], "idx") <= 0))
+        return {};
+    const int emus = line.Attribute("w") ? NumberOf(line, "w") : DefaultWidth;
+    return {std::clamp(emus / EmuPerTwip, 1, MaxLength), HexColor(TextOf(line["solidFill"]["srgbClr"]))};
+}
+
+/// A point of a VML line, "x,y" in lengths of CSS, whose number alone counts pixels.
+QPoint VmlPoint(std::string_view text) {
+    const QStringList parts = FromUtf8(text).split(u',');
+    const auto length = [&](int index) {
+        QString part = parts.value(index).trimmed();
+        if (!part.isEmpty() && (part.back().isDigit() || part.back() == u'.'))
+            part += u"px";
+        const TDocXMLItem item = {.Attributes = {{"val", part.toStdString()}}};
+        return std::clamp(NumberOf(item), -MaxLength, MaxLength);
+    };
+    return {length(0), length(1)};
+}
+
 /// A paragraph's frame. A drop cap, and a frame in line, stay with the text.
 TParaFrame FrameOf(const TDocXMLItem& frame) {
     const std::string_view dropCap = TextOf(frame, "dropCap");
@@ -314,6 +350,10 @@ private:
         ReadContent(item, context, open, {});
         const bool isGone =
             open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        // A line in a framed paragraph would part the frame's paragraphs, which share one box, so it is left out.
+        if (FrameOf(properties["framePr"]).IsOn)
+            std::erase_if(open.Boxes,
+                          [](const TStoryBlock& box) { return box.Table() && IsStraightLine(*box.Table()); });
         // A text box that floats stands before its anchor, whose text flows beside it.
         for (TStoryBlock& box : open.Boxes)
             if (box.Table() && box.Table()->Float != TFloat::None)
@@ -436,6 +476,12 @@ private:
                 open.Boxes.emplace_back(std::move(*box));
             else
                 AppendStory(open.Boxes, std::move(content));
+        } else if (name == "linkedTxbx") {
+            // A later box of a chain, whose text the first box holds, shows empty at its place.
+            TStory content = {TParagraph()};
+            if (std::optional<TStoryTable> box =
+                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
+                open.Boxes.emplace_back(std::move(*box));
         } else if (name == "textpath" && item.Attribute("string")) {
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
@@ -453,6 +499,15 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
             FGroupFrame = outer;
+        } else if (name == "wsp" && FBoxPlacing.Side != TFloat::None && IsLineShape(item)) {
+            TBoxPlace place = FBoxPlacing.Place;
+            if (FGroupFrame && *FGroupFrame)
+                place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
+            AddLine(size, ShapeOutline(item), place, open);
+        } else if (name == "line" && item.Attribute("from") && item.Attribute("to") &&
+                   !(item.ParentItem && item.ParentItem->LocalName() == "group")) {
+            // One of a group is left out: it lies in the group's own coordinates, which are not read.
+            ReadVmlLine(item, context, open);
         } else if (name == "wsp" && item.ParentItem && item.ParentItem->LocalName() == "graphicData" &&
                    FBoxPlacing.Side == TFloat::None && !item["txbx"] && !size.isEmpty()) {
             // A shape in the line without text is not drawn, but holds its place as a picture that cannot be shown
@@ -468,6 +523,31 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
         }
+    }
+
+    /// A straight line over or under the text: the edge of an empty box.
+    void AddLine(QSize size, const TStoryBorder& outline, const TBoxPlace& place, TOpenParagraph& open) {
+        if (std::optional<TStoryTable> line = StraightLine(size, outline, FBoxPlacing.Side == TFloat::Under, place))
+            open.Boxes.emplace_back(std::move(*line));
+    }
+
+    /// A VML line runs between two points, from its anchor unless its style measures from elsewhere.
+    void ReadVmlLine(const TDocXMLItem& line, const TContext& context, TOpenParagraph& open) {
+        constexpr int DefaultWidth = 15;
+        const QPoint from = VmlPoint(TextOf(line, "from")), to = VmlPoint(TextOf(line, "to"));
+        const QSize size(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        FBoxPlacing = VmlPlacing(line, size.width(), context.Width);
+        if (FBoxPlacing.Side != TFloat::Under)
+            FBoxPlacing.Side = TFloat::Over;
+        TBoxPlace place = FBoxPlacing.Place;
+        place.Offset = {std::min(from.x(), to.x()), std::min(from.y(), to.y())};
+        TStoryBorder outline;
+        if (const std::string_view stroked = TextOf(line, "stroked"); stroked != "f" && stroked != "false") {
+            const TDocXMLItem weight = {.Attributes = {{"val", std::string(TextOf(line, "strokeweight"))}}};
+            outline = {std::clamp(NumberOf(weight, "val", DefaultWidth), 1, MaxLength),
+                       HexColor(TextOf(line, "strokecolor"))};
+        }
+        AddLine(size, outline, place, open);
     }
 
     /// A floating picture is held in a box of its own. One that is hidden, or whose part is missing, is none.

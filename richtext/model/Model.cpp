@@ -392,6 +392,20 @@ bool IsStraightLine(const TStoryTable& box) {
            (cell.Borders[TopSide].Width > 0 || cell.Borders[LeftSide].Width > 0);
 }
 
+std::optional<TStoryTable> StraightLine(QSize size, const TStoryBorder& outline, bool isUnderText,
+                                        const TBoxPlace& place) {
+    const bool isAcross = size.height() == 0;
+    if (outline.Width <= 0 || isAcross == (size.width() == 0))
+        return std::nullopt;
+    TStoryTable box = {.Float = isUnderText ? TFloat::Under : TFloat::Over, .Place = place, .CellPadding = 0};
+    TStoryRow row = {0, std::clamp(size.height(), 1, MaxLength)};
+    TStoryCell& cell =
+        row.Cells.emplace_back(TStoryCell{.Width = std::clamp(size.width(), 1, MaxLength), .Content = {TParagraph()}});
+    cell.Borders[isAcross ? TopSide : LeftSide] = outline;
+    box.Rows.push_back(std::move(row));
+    return box;
+}
+
 void WalkForWord(const TStory& story, const std::function<void(const TParagraph&, bool isLast)>& visitParagraph,
                  const std::function<void(const TStoryTable&)>& visitTable,
                  const std::function<void(const TStoryTable&)>& visitBox) {

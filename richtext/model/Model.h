@@ -447,6 +447,11 @@ bool IsFloatingBox(const TStoryTable& table);
 /// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
 bool IsStraightLine(const TStoryTable& box);
 
+/// A straight line of `size` in twips, one side of which is 0, drawn with `outline` over or under the text at `place`.
+/// Null for a line of no length or width, or one that slants.
+std::optional<TStoryTable> StraightLine(QSize size, const TStoryBorder& outline, bool isUnderText,
+                                        const TBoxPlace& place);
+
 /// Visits the blocks of a story, and the empty paragraphs that the Word formats need: between two tables, and at the
 /// end. A paragraph is told whether it is the last block. Where `visitBox` is given, floating boxes are no tables:
 /// each is visited just before the paragraph that holds its anchor: the one after it, or an empty one.

@@ -55,8 +55,9 @@ bool TRtfShape::Apply(const TRtfToken& word) {
 
 bool TRtfShape::IsPlacing(std::string_view property) {
     return property == "posh" || property == "posv" || property == "posrelh" || property == "posrelv" ||
-           property == "fBehindDocument" || property == "txflTextFlow" || RelativeEdges.contains(property) ||
-           GroupEdges.contains(property);
+           property == "fBehindDocument" || property == "txflTextFlow" || property == "shapeType" ||
+           property == "fLine" || property == "lineWidth" || property == "lineColor" ||
+           RelativeEdges.contains(property) || GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, int value) {
@@ -84,6 +85,14 @@ void TRtfShape::ApplyProperty(std::string_view property, int value) {
         FFlow = value == 2                               ? TTextFlow::Upward
                 : value == 1 || value == 3 || value == 5 ? TTextFlow::Downward
                                                          : TTextFlow::Across;
+    else if (property == "shapeType")
+        FType = value;
+    else if (property == "fLine")
+        FHasOutline = value != 0;
+    else if (property == "lineWidth")
+        FOutlineWidth = value;
+    else if (property == "lineColor")
+        FOutlineColor = value;
     else if (const auto edge = RelativeEdges.find(property); edge != RelativeEdges.end())
         FEdges[edge->second] = Bounded(value);
     else if (const auto group = GroupEdges.find(property); group != GroupEdges.end())
@@ -131,6 +140,18 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth) {
         AlignBetweenText(box, textWidth);
         boxes.emplace_back(std::move(box));
     };
+    // A straight line is drawn as the edge of an empty box.
+    constexpr int LineShape = 20;
+    if (FType == LineShape && Text.empty() && Pictures.empty()) {
+        // Colours are 0x00BBGGRR.
+        const int color = FOutlineColor.value_or(0);
+        const TStoryBorder outline = {FHasOutline ? std::clamp(FOutlineWidth / EmuPerTwip, 1, MaxLength) : 0,
+                                      FOutlineColor ? QColor(color & 0xff, color >> 8 & 0xff, color >> 16 & 0xff)
+                                                    : QColor()};
+        if (std::optional<TStoryTable> line = StraightLine(bounds.size(), outline, side == TFloat::Under, place))
+            boxes.emplace_back(std::move(*line));
+        return;
+    }
     if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow))
         add(std::move(*box));
     else

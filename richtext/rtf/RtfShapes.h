@@ -3,6 +3,8 @@
 #include "richtext/model/Model.h"
 #include "richtext/rtf/RtfTokenizer.h"
 
+#include <optional>
+
 /// A shape of an RTF document (`\shp`, `\shpgrp`) while it is read: where it lies, how the text passes it, and the
 /// text and pictures that it holds. A shape of a group gives its place in the group's own coordinates.
 class TRtfShape {
@@ -12,7 +14,7 @@ public:
     /// False when the word is not one of a shape's.
     bool Apply(const TRtfToken& word);
 
-    /// True for the properties (`\sp`) whose numbers place the shape.
+    /// True for the properties (`\sp`) whose numbers place the shape, or say what kind it is and how it is drawn.
     static bool IsPlacing(std::string_view property);
     void ApplyProperty(std::string_view property, int value);
 
@@ -46,4 +48,9 @@ private:
     bool FIsBehind = false;
     int FZOrder = 0;
     TTextFlow FFlow = TTextFlow::Across;
+    // [MS-ODRAW]: the shape's type, and its outline, 3/4 point wide and black unless it says.
+    int FType = 0;
+    bool FHasOutline = true;
+    int FOutlineWidth = 9525; ///< In EMUs.
+    std::optional<int> FOutlineColor;
 };

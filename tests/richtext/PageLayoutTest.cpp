@@ -1216,6 +1216,14 @@ TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
     }
     // A row higher than a page breaks where it comes.
     EXPECT_TRUE(pagesOf(filled(50) + row("a", 2) + row("tall", 60, "\\trkeep")).value(0).contains("tall0"));
+    // Header rows start every page of a table too long to be laid out at once.
+    QByteArray longerTable = row("head", 1, "\\trhdr");
+    for (int i = 0; i < 300; ++i)
+        longerTable += row(("r" + std::to_string(i) + "x").c_str(), 1);
+    const QStringList pages = pagesOf(longerTable);
+    ASSERT_GE(pages.size(), 6);
+    for (const QString& page : pages)
+        EXPECT_TRUE(page.startsWith("head0 ")) << page.left(20).toStdString();
 }
 
 TEST(PageLayout, FillsColumnsOfUnequalWidthsAndOnesThatStartDownThePage) {

@@ -370,6 +370,108 @@ TEST(Docx, KeepsTheFloatingPicturesThatItCanShow) {
     EXPECT_EQ(pictures("hidden"), 0);
 }
 
+TEST(Docx, DrawsStraightLinesAsTheEdgesOfBoxes) {
+    const auto anchored = [](const QByteArray& extent, const QByteArray& shape, const char* behind = "0") {
+        return "<w:r><w:drawing><wp:anchor behindDoc='" + QByteArray(behind) +
+               "'><wp:positionH relativeFrom='page'><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+               "<wp:positionV relativeFrom='paragraph'><wp:posOffset>127000</wp:posOffset></wp:positionV>"
+               "<wp:extent " +
+               extent + "/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>" + shape +
+               "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    const QByteArray across = "cx='1270000' cy='0'", down = "cx='0' cy='635000'";
+    const struct {
+        const char* Name;
+        QByteArray Run;
+        const char* Line; // Its side, place, length across and down, width and colour; empty for none.
+    } cases[] = {
+        {"line",
+         anchored(across, "<wps:spPr><a:prstGeom prst='line'/><a:ln w='25400'><a:solidFill>"
+                          "<a:srgbClr val='FF0000'/></a:solidFill></a:ln></wps:spPr>"),
+         "3 1000,200 2000x1 top 40 #ff0000"},
+        {"connector of the style's line, down",
+         anchored(down, "<wps:cNvCnPr/><wps:spPr><a:prstGeom prst='straightConnector1'/></wps:spPr>"
+                        "<wps:style><a:lnRef idx='1'/></wps:style>"),
+         "3 1000,200 1x1000 left 15 #000000"},
+        {"line behind the text", anchored(across, "<wps:spPr><a:prstGeom prst='line'/><a:ln/></wps:spPr>", "1"),
+         "4 1000,200 2000x1 top 15 #000000"},
+        {"line of no outline",
+         anchored(across, "<wps:spPr><a:prstGeom prst='line'/><a:ln><a:noFill/></a:ln></wps:spPr>"), ""},
+        {"slanting line", anchored("cx='1270000' cy='635000'", "<wps:spPr><a:prstGeom prst='line'/><a:ln/></wps:spPr>"),
+         ""},
+        {"VML line",
+         "<w:r><w:pict><v:line from='36pt,10pt' to='36pt,82pt' strokeweight='2pt' strokecolor='#0000ff' "
+         "style='position:absolute'/></w:pict></w:r>",
+         "3 720,200 1x1440 left 40 #0000ff"},
+        {"VML line without stroke", "<w:r><w:pict><v:line from='0,0' to='100pt,0' stroked='f'/></w:pict></w:r>", ""},
+        {"VML line of a group",
+         "<w:r><w:pict><v:group coordsize='1000,1000'><v:line from='0,0' to='500,0'/>"
+         "</v:group></w:pict></w:r>",
+         ""},
+        // A box between the paragraphs of a frame would part them.
+        {"line in a framed paragraph",
+         "<w:pPr><w:framePr w:w='3000' w:h='400' w:wrap='around'/></w:pPr>" +
+             anchored(across, "<wps:spPr><a:prstGeom prst='line'/><a:ln/></wps:spPr>"),
+         ""},
+    };
+    for (const auto& [name, run, line] : cases) {
+        // Paragraph properties come first.
+        const qsizetype properties = run.startsWith("<w:pPr>") ? run.indexOf("</w:pPr>") + 8 : 0;
+        const TStory body =
+            ReadDocx(AsBytes(Docx("<w:p>" + run.left(properties) + TextRun("anchor") + run.mid(properties) + "</w:p>")))
+                .Body;
+        QString found;
+        for (const TStoryBlock& block : body)
+            if (const TStoryTable* box = block.Table(); box && IsStraightLine(*box)) {
+                const TStoryCell& cell = box->Rows[0].Cells[0];
+                const bool isAcross = cell.Borders[TopSide].Width > 0;
+                const TStoryBorder& edge = cell.Borders[isAcross ? TopSide : LeftSide];
+                found = QString("%1 %2,%3 %4x%5 %6 %7 %8")
+                            .arg(int(box->Float))
+                            .arg(box->Place.Offset.x())
+                            .arg(box->Place.Offset.y())
+                            .arg(cell.Width)
+                            .arg(box->Rows[0].Height)
+                            .arg(isAcross ? "top" : "left")
+                            .arg(edge.Width)
+                            .arg(edge.Color.name());
+            }
+        EXPECT_EQ(found, QString(line)) << name;
+        EXPECT_EQ(StoryText(body).simplified(), "anchor") << name;
+    }
+}
+
+TEST(Docx, ShowsEachBoxOfAChainTheFirstWithTheWholeText) {
+    const auto box = [](int left, const QByteArray& text) {
+        return "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>" +
+               QByteArray::number(left * 635) +
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+               "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData>"
+               "<wps:wsp><wps:spPr><a:prstGeom prst='rect'/></wps:spPr>" +
+               text + "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    const QByteArray file = Docx("<w:p>" + TextRun("anchor") +
+                                 box(1000, "<wps:txbx id='1'><w:txbxContent><w:p>" + TextRun("one") + "</w:p><w:p>" +
+                                               TextRun("two") + "</w:p></w:txbxContent></wps:txbx>") +
+                                 box(5000, "<wps:linkedTxbx id='1' seq='1'/>") + "</w:p>");
+    const auto boxesOf = [](const TStory& body) {
+        QStringList boxes;
+        for (const TStoryBlock& block : body)
+            if (const TStoryTable* table = block.Table())
+                boxes << QString("%1 %2x%3 %4")
+                             .arg(table->Place.Offset.x())
+                             .arg(table->Rows[0].Cells[0].Width)
+                             .arg(table->Rows[0].Height)
+                             .arg(StoryText(table->Rows[0].Cells[0].Content).simplified())
+                             .trimmed();
+        return boxes;
+    };
+    const QStringList boxes = {"1000 2880x1440 one two", "5000 2880x1440"};
+    ASSERT_EQ(boxesOf(ReadDocx(AsBytes(file)).Body), boxes);
+    for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Docx, TDocumentFormat::Rtf})
+        EXPECT_EQ(boxesOf(Open(WriteDocument(*Open(file), format))->Model().Body), boxes) << int(format);
+}
+
 TEST(Doc, AppliesModifiersAsTheFormatDefinesThem) {
     TDocParagraph paragraph;
     // Centred; exactly 12 points; a right tab at 2 inches; a row of two cells, the second continuing the one above.

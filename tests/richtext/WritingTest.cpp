@@ -430,8 +430,13 @@ TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
         "box 3 at 100,900 from 0 size 1x2000 picture #000000 lines 0 30 #000000#0000ff", "last"};
     const QByteArray file = WriteDoc(model);
     EXPECT_EQ(blocksOf(ReadDoc(AsBytes(file)).Body), blocks);
-    // Saved again from the document as it is shown.
-    EXPECT_EQ(blocksOf(ReadDoc(AsBytes(WriteDoc(Open(file)->Model()))).Body), blocks);
+    // Saved again from the document as it is shown, in each format.
+    for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+        const QByteArray saved = WriteDocument(*Open(file), format);
+        EXPECT_EQ(blocksOf(Open(saved)->Model().Body), blocks) << int(format);
+        // And once more, from what was read back.
+        EXPECT_EQ(blocksOf(Open(WriteDocument(*Open(saved), format))->Model().Body), blocks) << int(format);
+    }
 }
 
 TEST(SavedFiles, KeepTheBoxesOfHeadersAndFootersFloating) {
