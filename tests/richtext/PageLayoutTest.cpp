@@ -1054,29 +1054,38 @@ TEST(PageLayout, KeepsTheMarginsOfTableCells) {
 
 TEST(PageLayout, GivesARowOfALeastHeightNoMoreThanItsLinesOfASetHeightNeed) {
     // Rows of at least 30 points with no cell margins above and below; each holds a line of 10 points' text
-    // spaced as the case asks.
+    // spaced as the case asks, and the lines that its line breaks start.
     const struct {
         const char* Spacing;
+        int Breaks;
         double RowPoints;
     } cases[] = {
-        {"<w:spacing w:line='320' w:lineRule='exact'/>", 30},
-        {"<w:spacing w:line='400' w:lineRule='atLeast'/>", 30},
-        {"<w:spacing w:line='800' w:lineRule='exact'/>", 40},
+        {"<w:spacing w:line='320' w:lineRule='exact'/>", 0, 30},
+        {"<w:spacing w:line='400' w:lineRule='atLeast'/>", 0, 30},
+        {"<w:spacing w:line='800' w:lineRule='exact'/>", 0, 40},
+        {"<w:spacing w:line='320' w:lineRule='exact'/>", 2, 48},
     };
-    for (const auto& [spacing, rowPoints] : cases) {
-        SCOPED_TRACE(spacing);
+    for (const auto& [spacing, breaks, rowPoints] : cases) {
+        SCOPED_TRACE(testing::Message() << spacing << ", line breaks: " << breaks);
         QByteArray rows;
-        for (const char* text : {"first", "second", "third"})
+        for (const char* text : {"first", "second", "third"}) {
+            QByteArray lines = "<w:t>" + QByteArray(text) + "</w:t>";
+            for (int i = 0; i < breaks; ++i)
+                lines += "<w:br/><w:t>-</w:t>";
             rows += "<w:tr><w:trPr><w:trHeight w:val='600'/></w:trPr><w:tc><w:p><w:pPr>" + QByteArray(spacing) +
-                    "</w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr><w:t>" + text + "</w:t></w:r></w:p></w:tc></w:tr>";
+                    "</w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr>" + lines + "</w:r></w:p></w:tc></w:tr>";
+        }
         const auto words = PrintedWords(
             Docx("<w:tbl><w:tblPr><w:tblCellMar><w:top w:w='0' w:type='dxa'/><w:bottom w:w='0' w:type='dxa'/>"
                  "</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>" +
                      rows + "</w:tbl><w:p/>",
                  {}));
-        ASSERT_EQ(words.size(), 3u);
-        EXPECT_NEAR(words[1].second.y() - words[0].second.y(), rowPoints, 0.5);
-        EXPECT_NEAR(words[2].second.y() - words[1].second.y(), rowPoints, 0.5);
+        const auto top = [&](const char* word) {
+            const auto found = std::ranges::find(words, QString(word), &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1000.0 : found->second.y();
+        };
+        EXPECT_NEAR(top("second") - top("first"), rowPoints, 0.5);
+        EXPECT_NEAR(top("third") - top("second"), rowPoints, 0.5);
     }
 }
 
