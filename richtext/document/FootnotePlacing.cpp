@@ -17,6 +17,23 @@ constexpr int MaxNotePages = 100;
 /// How far beyond the text that footnotes are placed for the layout goes on, in characters.
 constexpr int NoteWindow = 4000;
 
+/// How far down Qt's layout goes on after the line, by the line height of its paragraph, in layout units.
+double LineAdvance(const QTextBlockFormat& format, const QTextLine& line) {
+    const double set = format.lineHeight() * LayoutUnitsPerPixel;
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::FixedHeight:
+        return set;
+    case QTextBlockFormat::MinimumHeight:
+        return std::max(line.height(), set);
+    case QTextBlockFormat::LineDistanceHeight:
+        return line.height() + set;
+    case QTextBlockFormat::ProportionalHeight:
+        return line.height() * format.lineHeight() / 100;
+    default:
+        return line.height();
+    }
+}
+
 } // namespace
 
 bool StartsPage(const QTextDocument& document, const QTextBlock& block) {
@@ -184,12 +201,18 @@ int TRichDocument::MoveKeptRowsOn(QTextTable& table, int row, int page, std::opt
     };
     const auto linesOf = [&](int r) {
         TRowLines lines;
+        double setHeight = 0; // What the row asks for, as its least or exact height.
+        double needed = 0;    // What the paragraphs of its highest cell take, with the spaces between them.
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(r, column);
             if (cell.row() != r || cell.column() != column)
                 continue;
             lines.KeepsTogether |= cell.format().boolProperty(TextProperty::KeepsRowTogether);
+            if (cell.rowSpan() == 1)
+                setHeight = std::max(setHeight,
+                                     std::abs(cell.format().intProperty(TextProperty::RowHeight)) / TwipsPerLayoutUnit);
             double height = 0;
+            double extent = 0;
             for (QTextBlock block = findBlock(cell.firstPosition());
                  block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
                 lines.KeepsWithNext |= block.blockFormat().boolProperty(TextProperty::KeepWithNext);
@@ -201,10 +224,18 @@ int TRichDocument::MoveKeptRowsOn(QTextTable& table, int row, int page, std::opt
                     lines.Top = std::min(lines.Top, top + line.y());
                     lines.LastTop = std::max(lines.LastTop, top + line.y());
                     height += line.height();
+                    extent += LineAdvance(block.blockFormat(), line);
                 }
+                if (block.position() > cell.firstPosition())
+                    extent += block.blockFormat().topMargin() * LayoutUnitsPerPixel;
+                if (block.position() + block.length() <= cell.lastPosition())
+                    extent += block.blockFormat().bottomMargin() * LayoutUnitsPerPixel;
             }
             lines.Height = std::max(lines.Height, height);
+            needed = std::max(needed, extent);
         }
+        // Word breaks no row whose text its set height holds: below the text there is nothing to go on with.
+        lines.KeepsTogether |= setHeight > 0 && needed <= setHeight + PageTolerance;
         return lines;
     };
     const TRowLines here = linesOf(row);

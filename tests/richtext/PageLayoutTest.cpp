@@ -885,6 +885,8 @@ TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
     } cases[] = {
         {"row that breaks", filled(50) + row("a", 2) + row("kept", 4) + row("b", 1), "kept2 kept3"},
         {"row kept whole", filled(50) + row("a", 2) + row("kept", 4, "\\trkeep") + row("b", 1), "kept0 kept1"},
+        {"row whose least height holds its lines",
+         filled(50) + row("a", 2) + row("kept", 4, "\\trrh1200") + row("b", 1), "kept0 kept1"},
         {"rows that keep with a kept row",
          filled(50) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("kept", 4, "\\trkeep") +
              row("b", 1),
@@ -1809,6 +1811,30 @@ TEST(PageLayout, MovesATableRowOnWithTheNotesThatItRefersTo) {
         EXPECT_FALSE(pages[0].contains(c.Moves) || pages[0].contains("The note.")) << c.Name;
         EXPECT_TRUE(pages[1].contains(c.Moves)) << c.Name << ": " << pages[1].toStdString();
         EXPECT_TRUE(pages[1].contains("after 1 The note.")) << c.Name << ": " << pages[1].toStdString();
+    }
+}
+
+TEST(PageLayout, MovesARowOnWholeWhereItsLeastHeightHoldsItsLines) {
+    // Below 44 lines of text, the first of which refers to a note, a row of three lines of 12 points: the first of
+    // them has room on the first page above the note, the other two have not.
+    const auto file = [](int leastHeight) {
+        return "{\\rtf1 \\pard\\sl-276\\slmult0 line 0\\chftn{\\footnote\\pard\\chftn  The note.\\par}\\par " +
+               Lines("\\pard\\sl-276\\slmult0", 43) + "\\trowd\\trrh" + QByteArray::number(leastHeight) +
+               "\\cellx4000\\pard\\intbl\\sl-240\\slmult0 top\\par middle\\par bottom\\cell\\row\\pard after\\par}";
+    };
+    const struct {
+        int LeastHeight; ///< In twips; the three lines take 720.
+        const char* SecondPage;
+    } cases[] = {
+        {900, "top middle bottom"},
+        {720, "top middle bottom"},
+        {600, "middle bottom"},
+    };
+    for (const auto& [leastHeight, secondPage] : cases) {
+        const QStringList pages = PrintedPages(file(leastHeight));
+        ASSERT_EQ(pages.size(), 2) << leastHeight;
+        EXPECT_TRUE(pages[0].endsWith("The note.")) << leastHeight << ": " << pages[0].toStdString();
+        EXPECT_TRUE(pages[1].startsWith(secondPage)) << leastHeight << ": " << pages[1].toStdString();
     }
 }
 
