@@ -17,6 +17,11 @@ constexpr int MaxNotePages = 100;
 /// How far beyond the text that footnotes are placed for the layout goes on, in characters.
 constexpr int NoteWindow = 4000;
 
+/// The height of a line's own text. QTextLine::height() rounds it up to a whole unit.
+double ExactHeight(const QTextLine& line) {
+    return line.ascent() + line.descent() + (line.leadingIncluded() ? std::max(line.leading(), 0.0) : 0);
+}
+
 /// How far down Qt's layout goes on after the line, by the line height of its paragraph, in layout units.
 double LineAdvance(const QTextBlockFormat& format, const QTextLine& line) {
     const double set = format.lineHeight() * LayoutUnitsPerPixel;
@@ -24,14 +29,23 @@ double LineAdvance(const QTextBlockFormat& format, const QTextLine& line) {
     case QTextBlockFormat::FixedHeight:
         return set;
     case QTextBlockFormat::MinimumHeight:
-        return std::max(line.height(), set);
+        return std::max(ExactHeight(line), set);
     case QTextBlockFormat::LineDistanceHeight:
-        return line.height() + set;
+        return ExactHeight(line) + set;
     case QTextBlockFormat::ProportionalHeight:
-        return line.height() * format.lineHeight() / 100;
+        return ExactHeight(line) * format.lineHeight() / 100;
     default:
-        return line.height();
+        return ExactHeight(line);
     }
+}
+
+/// Where the room of a line ends below its top. Qt sets the baseline of a line of a set height four fifths of the way
+/// down its room.
+double LineRoom(const QTextBlockFormat& format, const QTextLine& line) {
+    const QTextBlockFormat::LineHeightTypes type = QTextBlockFormat::LineHeightTypes(format.lineHeightType());
+    if (type != QTextBlockFormat::FixedHeight && type != QTextBlockFormat::MinimumHeight)
+        return ExactHeight(line);
+    return line.ascent() + std::max(line.leading(), 0.0) + LineAdvance(format, line) / 5;
 }
 
 } // namespace
@@ -683,7 +697,7 @@ void TRichDocument::PlaceFootnotes() {
                                 const double top = bounds.top() + line.y();
                                 if (top >= page * paper - PageTolerance)
                                     lines.push_back(
-                                        {top, top + line.height(),
+                                        {top, top + LineRoom(block.blockFormat(), line),
                                          noteEnd(block, line.textStart(), line.textStart() + line.textLength()), block,
                                          i, column, canBreak});
                             }
@@ -765,7 +779,8 @@ void TRichDocument::PlaceFootnotes() {
                         const int linePage = int(top / paper);
                         auto* table = qobject_cast<QTextTable*>(frame);
                         if (HasSectionPapers() && table && QTextCursor(block).currentFrame() == frame &&
-                            top + line.height() > footOf(linePage) + PageTolerance && breaks < mostBreaks) {
+                            top + LineRoom(block.blockFormat(), line) > footOf(linePage) + PageTolerance &&
+                            breaks < mostBreaks) {
                             const int row = table->cellAt(block.position()).row();
                             if (MoveRowOn(*table, row, linePage)) {
                                 ++breaks;
@@ -776,7 +791,8 @@ void TRichDocument::PlaceFootnotes() {
                         }
                         wanted =
                             std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
-                        textBottom = std::max(textBottom, std::min(top + line.height(), (page + 1) * paper));
+                        textBottom = std::max(textBottom,
+                                              std::min(top + LineRoom(block.blockFormat(), line), (page + 1) * paper));
                         hasText = true;
                     }
                     if (!isMoved)
@@ -797,7 +813,7 @@ void TRichDocument::PlaceFootnotes() {
             for (int i = 0; block.isVisible() && i < lines->lineCount(); ++i) {
                 const QTextLine line = lines->lineAt(i);
                 const double top = bounds.top() + line.y();
-                const double bottom = top + line.height();
+                const double bottom = top + LineRoom(format, line);
                 if (int(top / paper) > page && (move = keptBreak(block, i, firstHere, true)))
                     break;
                 const int linePage = page;

@@ -887,6 +887,9 @@ TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
         {"row kept whole", filled(50) + row("a", 2) + row("kept", 4, "\\trkeep") + row("b", 1), "kept0 kept1"},
         {"row whose least height holds its lines",
          filled(50) + row("a", 2) + row("kept", 4, "\\trrh1200") + row("b", 1), "kept0 kept1"},
+        // Its first two lines, of a set height, fill the page to its foot exactly.
+        {"row of a least height below its lines", filled(50) + row("a", 2) + row("kept", 4, "\\trrh600") + row("b", 1),
+         "kept2 kept3"},
         {"rows that keep with a kept row",
          filled(50) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("kept", 4, "\\trkeep") +
              row("b", 1),
