@@ -1841,6 +1841,35 @@ TEST(PageLayout, MovesARowOnWholeWhereItsLeastHeightHoldsItsLines) {
     }
 }
 
+TEST(PageLayout, EndsTheCellsOfARowThatTheNotesBreakAboveThem) {
+    // The row's first line has room on the first page above the note, its other two go on on the next.
+    const auto document =
+        Open("{\\rtf1 \\pard\\sl-276\\slmult0 line 0\\chftn{\\footnote\\pard\\chftn  The note.\\par}\\par " +
+             Lines("\\pard\\sl-276\\slmult0", 43) +
+             "\\trowd\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx4000\\pard\\intbl\\sl-"
+             "240\\slmult0 "
+             "top\\par middle\\par bottom\\cell\\row\\pard after\\par}");
+    const TPagination pages(*document);
+    ASSERT_EQ(pages.PageCount(), 2);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    const auto isDark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
+    // The rule above the notes, and below it nothing right of its end: the cell's border at its right stops above.
+    int rule = -1;
+    for (int y = 1000; y > 700 && rule < 0; --y)
+        if (std::ranges::all_of(std::views::iota(140, 300), [&](int x) { return isDark(x, y); }))
+            rule = y;
+    ASSERT_GT(rule, 0);
+    int below = 0;
+    for (int y = rule + 1; y < 1000; ++y)
+        for (int x = 340; x < 800; ++x)
+            below += isDark(x, y);
+    EXPECT_EQ(below, 0);
+}
+
 TEST(PageLayout, ClosesEachPagesPartOfATableWithOneLine) {
     // 150 shaded rows with borders of 1.5 points: more rows than the layout takes in one piece, over four pages.
     QByteArray rows;
