@@ -17,6 +17,37 @@ constexpr int MaxNotePages = 100;
 /// How far beyond the text that footnotes are placed for the layout goes on, in characters.
 constexpr int NoteWindow = 4000;
 
+/// The height of a line's own text. QTextLine::height() rounds it up to a whole unit.
+double ExactHeight(const QTextLine& line) {
+    return line.ascent() + line.descent() + (line.leadingIncluded() ? std::max(line.leading(), 0.0) : 0);
+}
+
+/// How far down Qt's layout goes on after the line, by the line height of its paragraph, in layout units.
+double LineAdvance(const QTextBlockFormat& format, const QTextLine& line) {
+    const double set = format.lineHeight() * LayoutUnitsPerPixel;
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::FixedHeight:
+        return set;
+    case QTextBlockFormat::MinimumHeight:
+        return std::max(ExactHeight(line), set);
+    case QTextBlockFormat::LineDistanceHeight:
+        return ExactHeight(line) + set;
+    case QTextBlockFormat::ProportionalHeight:
+        return ExactHeight(line) * format.lineHeight() / 100;
+    default:
+        return ExactHeight(line);
+    }
+}
+
+/// Where the room of a line ends below its top. Qt sets the baseline of a line of a set height four fifths of the way
+/// down its room.
+double LineRoom(const QTextBlockFormat& format, const QTextLine& line) {
+    const QTextBlockFormat::LineHeightTypes type = QTextBlockFormat::LineHeightTypes(format.lineHeightType());
+    if (type != QTextBlockFormat::FixedHeight && type != QTextBlockFormat::MinimumHeight)
+        return ExactHeight(line);
+    return line.ascent() + std::max(line.leading(), 0.0) + LineAdvance(format, line) / 5;
+}
+
 } // namespace
 
 bool StartsPage(const QTextDocument& document, const QTextBlock& block) {
@@ -184,12 +215,18 @@ int TRichDocument::MoveKeptRowsOn(QTextTable& table, int row, int page, std::opt
     };
     const auto linesOf = [&](int r) {
         TRowLines lines;
+        double setHeight = 0; // What the row asks for, as its least or exact height.
+        double needed = 0;    // What the paragraphs of its highest cell take, with the spaces between them.
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(r, column);
             if (cell.row() != r || cell.column() != column)
                 continue;
             lines.KeepsTogether |= cell.format().boolProperty(TextProperty::KeepsRowTogether);
+            if (cell.rowSpan() == 1)
+                setHeight = std::max(setHeight,
+                                     std::abs(cell.format().intProperty(TextProperty::RowHeight)) / TwipsPerLayoutUnit);
             double height = 0;
+            double extent = 0;
             for (QTextBlock block = findBlock(cell.firstPosition());
                  block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
                 lines.KeepsWithNext |= block.blockFormat().boolProperty(TextProperty::KeepWithNext);
@@ -201,10 +238,18 @@ int TRichDocument::MoveKeptRowsOn(QTextTable& table, int row, int page, std::opt
                     lines.Top = std::min(lines.Top, top + line.y());
                     lines.LastTop = std::max(lines.LastTop, top + line.y());
                     height += line.height();
+                    extent += LineAdvance(block.blockFormat(), line);
                 }
+                if (block.position() > cell.firstPosition())
+                    extent += block.blockFormat().topMargin() * LayoutUnitsPerPixel;
+                if (block.position() + block.length() <= cell.lastPosition())
+                    extent += block.blockFormat().bottomMargin() * LayoutUnitsPerPixel;
             }
             lines.Height = std::max(lines.Height, height);
+            needed = std::max(needed, extent);
         }
+        // Word breaks no row whose text its set height holds: below the text there is nothing to go on with.
+        lines.KeepsTogether |= setHeight > 0 && needed <= setHeight + PageTolerance;
         return lines;
     };
     const TRowLines here = linesOf(row);
@@ -716,7 +761,7 @@ void TRichDocument::PlaceFootnotes() {
                                 const double top = bounds.top() + line.y();
                                 if (top >= page * paper - PageTolerance)
                                     lines.push_back(
-                                        {top, top + line.height(),
+                                        {top, top + LineRoom(block.blockFormat(), line),
                                          noteEnd(block, line.textStart(), line.textStart() + line.textLength()), block,
                                          i, column, canBreak});
                             }
@@ -807,7 +852,8 @@ void TRichDocument::PlaceFootnotes() {
                         const int linePage = int(top / paper);
                         auto* table = qobject_cast<QTextTable*>(frame);
                         if (HasSectionPapers() && table && QTextCursor(block).currentFrame() == frame &&
-                            top + line.height() > footOf(linePage) + PageTolerance && breaks < mostBreaks) {
+                            top + LineRoom(block.blockFormat(), line) > footOf(linePage) + PageTolerance &&
+                            breaks < mostBreaks) {
                             const int row = table->cellAt(block.position()).row();
                             if (MoveRowOn(*table, row, linePage)) {
                                 ++breaks;
@@ -818,7 +864,8 @@ void TRichDocument::PlaceFootnotes() {
                         }
                         wanted =
                             std::max(wanted, noteEnd(block, line.textStart(), line.textStart() + line.textLength()));
-                        textBottom = std::max(textBottom, std::min(top + line.height(), (page + 1) * paper));
+                        textBottom = std::max(textBottom,
+                                              std::min(top + LineRoom(block.blockFormat(), line), (page + 1) * paper));
                         hasText = true;
                     }
                     if (!isMoved)
@@ -839,7 +886,7 @@ void TRichDocument::PlaceFootnotes() {
             for (int i = 0; block.isVisible() && i < lines->lineCount(); ++i) {
                 const QTextLine line = lines->lineAt(i);
                 const double top = bounds.top() + line.y();
-                const double bottom = top + line.height();
+                const double bottom = top + LineRoom(format, line);
                 if (int(top / paper) > page && (move = keptBreak(block, i, firstHere, true)))
                     break;
                 const int linePage = page;

@@ -372,6 +372,9 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
         shown.setBottom(std::min(shown.bottom(), SectionFoot(SectionOfPage(page), IsSectionFirstPage(page))));
     context.clip = (context.clip.isValid() ? context.clip.translated(-shift) & shown : shown).translated(0, top);
     painter.save();
+    // A row that the notes broke is stretched by Qt down to the page's foot: its cells end above the notes' rule.
+    if (const std::optional<double> notes = NotesTop(page))
+        painter.setClipRect(QRectF(0, 0, paper.width(), *notes - NoteSeparatorHeight / 2), Qt::IntersectClip);
     painter.translate(shift.x(), shift.y() - top);
     painter.setClipRect(context.clip, Qt::IntersectClip);
     const std::vector<TTableFoot> feet = TableFeet(*this, top + layoutPage.height());
@@ -395,16 +398,23 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
     PaintBoxes(painter, page, false);
 }
 
-void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
+std::optional<double> TRichDocument::NotesTop(int page) const {
     if (!FFootnotes || page >= int(FNoteParts.size()))
-        return;
+        return std::nullopt;
     const auto [from, to] = FNoteParts[page];
     if (to <= from)
+        return std::nullopt;
+    return LaidPaperOf(page).height() - BodyOf(page).bottom() - (to - from);
+}
+
+void TRichDocument::PaintFootnotes(QPainter& painter, int page) const {
+    const std::optional<double> notesTop = NotesTop(page);
+    if (!notesTop)
         return;
+    const auto [from, to] = FNoteParts[page];
     const QSizeF paper = LaidPaperOf(page);
     const size_t section = SectionOfPage(page);
-    const double bottom = BodyOf(page).bottom();
-    const double top = paper.height() - bottom - (to - from);
+    const double top = *notesTop;
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
     const double rule = top - NoteSeparatorHeight / 4;

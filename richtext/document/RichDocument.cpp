@@ -174,8 +174,10 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     });
     FHasKeepRules |= std::ranges::any_of(model.Body, [](const TStoryBlock& block) {
         const TStoryTable* table = block.Table();
+        // A row of a set height that holds its lines goes on whole, too.
         return table && std::ranges::any_of(table->Rows, [](const TStoryRow& row) {
-                   return row.KeepsTogether || std::ranges::any_of(row.Cells, [](const TStoryCell& cell) {
+                   return row.KeepsTogether || row.Height > 0 ||
+                          std::ranges::any_of(row.Cells, [](const TStoryCell& cell) {
                               return std::ranges::any_of(cell.Content, [](const TStoryBlock& inner) {
                                   return inner.Paragraph() && inner.Paragraph()->Style.KeepWithNext;
                               });

@@ -170,6 +170,8 @@ private:
     /// The footnotes at the width of the text, one after another, and where each one ends, by its number.
     void LayOutFootnotes(std::map<int, double>& ends);
     void PaintFootnotes(QPainter& painter, int page) const;
+    /// On the page's paper, in layout units, where the notes that it shows begin; none where it shows none.
+    std::optional<double> NotesTop(int page) const;
 
     // Qt lays every page out at one size. Where the sections differ in their paper, the layout's page has room for
     // the widest and the highest of them: the blocks of a narrower section keep room free at their right, the text of

@@ -72,8 +72,10 @@ int EstimateHeight(const TStoryCell& cell) {
             continue;
         int line = LineHeight(paragraph->Runs.empty() ? paragraph->MarkStyle : paragraph->Runs.front().Style);
         double width = 0;
+        qsizetype breaks = 0;
         for (const TStoryRun& run : paragraph->Runs) {
             width += run.Text.size() * LineHeight(run.Style) * CharacterWidthFactor / LineHeightFactor;
+            breaks += run.Text.count(LineBreak);
             line = std::max(line, run.PictureSize.height());
         }
         // A line of an exact height has it whatever its text, and one of a least height at least that.
@@ -82,8 +84,8 @@ int EstimateHeight(const TStoryCell& cell) {
             line = spacing;
         else if (paragraph->Style.LineRule == TLineRule::AtLeast)
             line = std::max(line, spacing);
-        height += (1 + std::floor(width / std::max(cell.Width, 1))) * line + paragraph->Style.SpaceBefore +
-                  paragraph->Style.SpaceAfter;
+        height += (1 + double(breaks) + std::floor(width / std::max(cell.Width, 1))) * line +
+                  paragraph->Style.SpaceBefore + paragraph->Style.SpaceAfter;
     }
     return int(std::clamp<double>(height, 0, MaxLength));
 }

@@ -1197,6 +1197,11 @@ TEST(PageLayout, KeepsTableRowsTogetherAsTheyAsk) {
     } cases[] = {
         {"row that breaks", filled(50) + row("a", 2) + row("kept", 4) + row("b", 1), "kept2 kept3"},
         {"row kept whole", filled(50) + row("a", 2) + row("kept", 4, "\\trkeep") + row("b", 1), "kept0 kept1"},
+        {"row whose least height holds its lines",
+         filled(50) + row("a", 2) + row("kept", 4, "\\trrh1200") + row("b", 1), "kept0 kept1"},
+        // Its first two lines, of a set height, fill the page to its foot exactly.
+        {"row of a least height below its lines", filled(50) + row("a", 2) + row("kept", 4, "\\trrh600") + row("b", 1),
+         "kept2 kept3"},
         {"rows that keep with a kept row",
          filled(50) + row("x", 1, {}, "\\keepn") + row("y", 1, {}, "\\keepn") + row("kept", 4, "\\trkeep") +
              row("b", 1),
@@ -1374,29 +1379,38 @@ TEST(PageLayout, KeepsTheMarginsOfTableCells) {
 
 TEST(PageLayout, GivesARowOfALeastHeightNoMoreThanItsLinesOfASetHeightNeed) {
     // Rows of at least 30 points with no cell margins above and below; each holds a line of 10 points' text
-    // spaced as the case asks.
+    // spaced as the case asks, and the lines that its line breaks start.
     const struct {
         const char* Spacing;
+        int Breaks;
         double RowPoints;
     } cases[] = {
-        {"<w:spacing w:line='320' w:lineRule='exact'/>", 30},
-        {"<w:spacing w:line='400' w:lineRule='atLeast'/>", 30},
-        {"<w:spacing w:line='800' w:lineRule='exact'/>", 40},
+        {"<w:spacing w:line='320' w:lineRule='exact'/>", 0, 30},
+        {"<w:spacing w:line='400' w:lineRule='atLeast'/>", 0, 30},
+        {"<w:spacing w:line='800' w:lineRule='exact'/>", 0, 40},
+        {"<w:spacing w:line='320' w:lineRule='exact'/>", 2, 48},
     };
-    for (const auto& [spacing, rowPoints] : cases) {
-        SCOPED_TRACE(spacing);
+    for (const auto& [spacing, breaks, rowPoints] : cases) {
+        SCOPED_TRACE(testing::Message() << spacing << ", line breaks: " << breaks);
         QByteArray rows;
-        for (const char* text : {"first", "second", "third"})
+        for (const char* text : {"first", "second", "third"}) {
+            QByteArray lines = "<w:t>" + QByteArray(text) + "</w:t>";
+            for (int i = 0; i < breaks; ++i)
+                lines += "<w:br/><w:t>-</w:t>";
             rows += "<w:tr><w:trPr><w:trHeight w:val='600'/></w:trPr><w:tc><w:p><w:pPr>" + QByteArray(spacing) +
-                    "</w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr><w:t>" + text + "</w:t></w:r></w:p></w:tc></w:tr>";
+                    "</w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr>" + lines + "</w:r></w:p></w:tc></w:tr>";
+        }
         const auto words = PrintedWords(
             Docx("<w:tbl><w:tblPr><w:tblCellMar><w:top w:w='0' w:type='dxa'/><w:bottom w:w='0' w:type='dxa'/>"
                  "</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>" +
                      rows + "</w:tbl><w:p/>",
                  {}));
-        ASSERT_EQ(words.size(), 3u);
-        EXPECT_NEAR(words[1].second.y() - words[0].second.y(), rowPoints, 0.5);
-        EXPECT_NEAR(words[2].second.y() - words[1].second.y(), rowPoints, 0.5);
+        const auto top = [&](const char* word) {
+            const auto found = std::ranges::find(words, QString(word), &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1000.0 : found->second.y();
+        };
+        EXPECT_NEAR(top("second") - top("first"), rowPoints, 0.5);
+        EXPECT_NEAR(top("third") - top("second"), rowPoints, 0.5);
     }
 }
 
@@ -2170,6 +2184,59 @@ TEST(PageLayout, MovesATableRowOnWithTheNotesThatItRefersTo) {
         EXPECT_TRUE(pages[1].contains(c.Moves)) << c.Name << ": " << pages[1].toStdString();
         EXPECT_TRUE(pages[1].contains("after 1 The note.")) << c.Name << ": " << pages[1].toStdString();
     }
+}
+
+TEST(PageLayout, MovesARowOnWholeWhereItsLeastHeightHoldsItsLines) {
+    // Below 44 lines of text, the first of which refers to a note, a row of three lines of 12 points: the first of
+    // them has room on the first page above the note, the other two have not.
+    const auto file = [](int leastHeight) {
+        return "{\\rtf1 \\pard\\sl-276\\slmult0 line 0\\chftn{\\footnote\\pard\\chftn  The note.\\par}\\par " +
+               Lines("\\pard\\sl-276\\slmult0", 43) + "\\trowd\\trrh" + QByteArray::number(leastHeight) +
+               "\\cellx4000\\pard\\intbl\\sl-240\\slmult0 top\\par middle\\par bottom\\cell\\row\\pard after\\par}";
+    };
+    const struct {
+        int LeastHeight; ///< In twips; the three lines take 720.
+        const char* SecondPage;
+    } cases[] = {
+        {900, "top middle bottom"},
+        {720, "top middle bottom"},
+        {600, "middle bottom"},
+    };
+    for (const auto& [leastHeight, secondPage] : cases) {
+        const QStringList pages = PrintedPages(file(leastHeight));
+        ASSERT_EQ(pages.size(), 2) << leastHeight;
+        EXPECT_TRUE(pages[0].endsWith("The note.")) << leastHeight << ": " << pages[0].toStdString();
+        EXPECT_TRUE(pages[1].startsWith(secondPage)) << leastHeight << ": " << pages[1].toStdString();
+    }
+}
+
+TEST(PageLayout, EndsTheCellsOfARowThatTheNotesBreakAboveThem) {
+    // The row's first line has room on the first page above the note, its other two go on on the next.
+    const auto document =
+        Open("{\\rtf1 \\pard\\sl-276\\slmult0 line 0\\chftn{\\footnote\\pard\\chftn  The note.\\par}\\par " +
+             Lines("\\pard\\sl-276\\slmult0", 43) +
+             "\\trowd\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx4000\\pard\\intbl\\sl-"
+             "240\\slmult0 "
+             "top\\par middle\\par bottom\\cell\\row\\pard after\\par}");
+    const TPagination pages(*document);
+    ASSERT_EQ(pages.PageCount(), 2);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    const auto isDark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
+    // The rule above the notes, and below it nothing right of its end: the cell's border at its right stops above.
+    int rule = -1;
+    for (int y = 1000; y > 700 && rule < 0; --y)
+        if (std::ranges::all_of(std::views::iota(140, 300), [&](int x) { return isDark(x, y); }))
+            rule = y;
+    ASSERT_GT(rule, 0);
+    int below = 0;
+    for (int y = rule + 1; y < 1000; ++y)
+        for (int x = 340; x < 800; ++x)
+            below += isDark(x, y);
+    EXPECT_EQ(below, 0);
 }
 
 TEST(PageLayout, ClosesEachPagesPartOfATableWithOneLine) {
