@@ -295,6 +295,7 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
     int firstNumber = 1;
     page.Columns = {};
     page.Margins = WordDefaultMargins;
+    page.HasFixedTop = page.HasFixedBottom = false;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
         switch (sprm) {
@@ -305,10 +306,12 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page) {
         case TSprm::LeftMargin:
             return page.Margins.setLeft(value);
         case TSprm::TopMargin:
+            page.HasFixedTop = value < 0;
             return page.Margins.setTop(value);
         case TSprm::RightMargin:
             return page.Margins.setRight(value);
         case TSprm::BottomMargin:
+            page.HasFixedBottom = value < 0;
             return page.Margins.setBottom(value);
         case TSprm::HeaderDistance:
             page.HeaderDistance = value;

@@ -300,9 +300,9 @@ private:
         xml += Element("pgSz", {{"w", page.Size.width()},
                                 {"h", page.Size.height()},
                                 {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
-        xml += Element("pgMar", {{"top", page.Margins.top()},
+        xml += Element("pgMar", {{"top", page.WrittenTop()},
                                  {"right", page.Margins.right()},
-                                 {"bottom", page.Margins.bottom()},
+                                 {"bottom", page.WrittenBottom()},
                                  {"left", page.Margins.left()},
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},

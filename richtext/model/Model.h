@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -309,6 +310,14 @@ struct TPaper {
     QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
     int HeaderDistance = 720;
     int FooterDistance = 720;
+    /// The text starts at the top margin, or ends at the bottom one, however high the header or the footer is (a
+    /// negative margin in the file); a taller one runs over the text.
+    bool HasFixedTop = false;
+    bool HasFixedBottom = false;
+
+    /// The top and bottom margins as the files keep them: negative where they are fixed.
+    int WrittenTop() const { return HasFixedTop ? -std::abs(Margins.top()) : Margins.top(); }
+    int WrittenBottom() const { return HasFixedBottom ? -std::abs(Margins.bottom()) : Margins.bottom(); }
 
     /// Never below 0; measures read from a file may be anything until they are repaired.
     int TextWidth() const {

@@ -2,8 +2,10 @@
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
+#include "richtext/rtf/RtfWriter.h"
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
@@ -426,6 +428,28 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
     }
 }
 
+TEST(PageLayout, GivesAPictureTheRoomThatTheIndentOfItsParagraphReachesIntoTheMargin) {
+    // Margins of 1.25 inches on Letter paper: a picture of 550 by 200 points is wider than the 522 points from the
+    // left margin to the paper's edge, and is made smaller to fit there; an indent of an inch into the margin gives
+    // it its whole width.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    image.save(&png, "png");
+    const QByteArray picture = "{\\pict\\pngblip\\picwgoal11000\\pichgoal4000 " + png.data().toHex() + "}";
+    const auto pictureHeight = [&](const QByteArray& indent) {
+        const auto words = PrintedWords("{\\rtf1\\paperw12240\\margl1800\\margr1800\\fs20 above\\par\\pard" + indent +
+                                        " " + picture + "\\par\\pard below\\par}");
+        const auto at = [&](const QString& text) {
+            const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1.0 : found->second.y();
+        };
+        return at("below") - at("above");
+    };
+    const double plain = pictureHeight(""), indented = pictureHeight("\\li-1440");
+    EXPECT_NEAR(indented - plain, 200 - 200 * 522 / 550.0, 1);
+}
+
 TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
     const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
@@ -511,6 +535,76 @@ TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
         EXPECT_GT(tall[0].second + 2 * line, 792 - 72) << first.constData();
         for (const auto& [top, bottom] : tall)
             EXPECT_LE(bottom + line, 792 - 72 + 1) << first.constData();
+    }
+}
+
+TEST(PageLayout, KeepsTheTextWithinAFixedMarginWhateverTheHeaderAndFooter) {
+    // A header and a footer of more than two inches, on a page whose top and bottom margins are an inch: negative
+    // margins hold the text there, and the header and footer run over it; positive ones give way to them.
+    const auto rtf = [](int margin) {
+        QByteArray file = R"({\rtf1\paperh15840\margt)" + QByteArray::number(margin) + R"(\margb)" +
+                          QByteArray::number(margin) + R"(\headery720\footery720\f0\fs24)" +
+                          R"({\header\pard\sa2400 Head\par}{\footer\pard\sa2400 Foot\par})";
+        for (int i = 0; i < 70; ++i)
+            file += "\\pard L" + QByteArray::number(i) + "\\par ";
+        return file + "}";
+    };
+    const auto docx = [](int margin) {
+        QByteArray body;
+        for (int i = 0; i < 70; ++i)
+            body += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+        const QByteArray story = "<w:p><w:pPr><w:spacing w:after='2400'/></w:pPr><w:r><w:t>";
+        return Docx(body +
+                        "<w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                        "<w:footerReference w:type='default' r:id='footer1'/><w:pgSz w:w='12240' w:h='15840'/>"
+                        "<w:pgMar w:top='" +
+                        QByteArray::number(margin) + "' w:bottom='" + QByteArray::number(margin) +
+                        "' w:header='720' w:footer='720'/></w:sectPr>",
+                    {{"header1", story + "Head</w:t></w:r></w:p>"}, {"footer1", story + "Foot</w:t></w:r></w:p>"}});
+    };
+    // The top of the first line of the first page and the foot of its last line, and where the footer starts.
+    const auto firstPage = [](const QByteArray& file) {
+        const double line = SingleLineEms("Liberation Serif") * 12;
+        double top = -1, bottom = -1, foot = -1, previous = 0;
+        for (const auto& [word, at] : PrintedWords(file)) {
+            if (word == "Foot" && foot < 0)
+                foot = at.y();
+            if (!word.startsWith(u'L') || at.y() < previous)
+                continue;
+            top = top < 0 ? at.y() : top;
+            if (bottom < 0 || at.y() > bottom - line + 0.5)
+                bottom = at.y() + line;
+            previous = at.y();
+            if (word == "L69")
+                break;
+        }
+        return std::tuple(top, bottom, foot);
+    };
+    for (const int margin : {-1440, 1440}) {
+        const bool isFixed = margin < 0;
+        const TDocumentModel read = ReadRtf(AsBytes(rtf(margin)));
+        EXPECT_EQ(std::pair(read.Page.HasFixedTop, read.Page.HasFixedBottom), std::pair(isFixed, isFixed));
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"rtf", rtf(margin)},
+                     {"docx", docx(margin)},
+                     {"doc", WriteDoc(read)},
+                     {"saved docx", WriteDocx(Open(docx(margin))->Model())},
+                     {"saved rtf", WriteRtf(Open(docx(margin))->Model())}};
+        for (const auto& c : cases) {
+            const auto [top, bottom, foot] = firstPage(c.File);
+            const std::string name = std::string(c.Name) + (isFixed ? " fixed" : " free");
+            EXPECT_GT(foot, 0) << name;
+            if (isFixed) {
+                EXPECT_NEAR(top, 72, 1) << name;
+                EXPECT_LE(bottom, 792 - 72 + 1) << name;
+                EXPECT_GT(bottom, 792 - 72 - 15) << name;
+            } else {
+                EXPECT_GT(top, 36 + 120) << name;
+                EXPECT_LT(bottom, foot) << name;
+            }
+        }
     }
 }
 
