@@ -173,7 +173,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
     ClipExactRows(model.Body, FPage.LinePitch);
-    TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
+    TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces, FPage.DropsSpaceAfterBreak};
     for (size_t i = 0; i <= FPage.LaterSections.size(); ++i)
         rules.LineWidths.push_back(SectionSetup(i).TextWidth());
     InsertStory(cursor, model.Body, rules);

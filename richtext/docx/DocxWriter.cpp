@@ -127,7 +127,8 @@ public:
             return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
                    Element("compat", {},
-                           (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
+                           (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
+                               (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
                                                          {"val", 14}}));

@@ -356,6 +356,8 @@ struct TPageSetup : TSectionSetup {
     int LinePitch = 0;         ///< Where lines keep to a grid, as in East Asian layouts: its pitch.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
+    /// A paragraph that a page break puts on a new page has no space before it there.
+    bool DropsSpaceAfterBreak = false;
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.

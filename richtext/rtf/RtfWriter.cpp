@@ -182,6 +182,7 @@ private:
         Word(page.HasEvenPages ? "facingp" : nullptr);
         Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
+        Word(page.DropsSpaceAfterBreak ? "sprsspbf" : nullptr);
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);

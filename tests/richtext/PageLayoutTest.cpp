@@ -1740,6 +1740,38 @@ TEST(PageLayout, StartsTheTextAfterAPageBreakAtTheTopOfItsPage) {
     }
 }
 
+TEST(PageLayout, DropsTheSpaceBeforeAParagraphAfterAPageBreakWhereTheDocumentAsks) {
+    // A paragraph an inch below a page break at the end of the one before: the document may ask for no space there.
+    const QByteArray body = "<w:p><w:r><w:t>first</w:t><w:br w:type='page'/></w:r></w:p><w:p><w:pPr><w:spacing "
+                            "w:before='1440'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p><w:sectPr><w:pgSz "
+                            "w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440 first\page\par\pard\sb1440 second\par})";
+    for (const bool drops : {true, false}) {
+        const QByteArray docx =
+            Docx(body, {{"settings", drops ? "<w:compat><w:suppressSpBfAfterPgBrk/></w:compat>" : ""}});
+        const QByteArray ownRtf = drops ? QByteArray(rtf).insert(6, "\\sprsspbf") : rtf;
+        const auto opened = Open(docx);
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"docx", docx},
+                     {"rtf", ownRtf},
+                     {"doc", WriteDoc(ReadRtf(AsBytes(ownRtf)))},
+                     {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                     {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+                     {"saved doc", WriteDocument(*opened, TDocumentFormat::Doc)}};
+        for (const auto& c : cases) {
+            const auto words = PrintedWords(c.File);
+            const auto found = std::ranges::find(words, QString("second"), &std::pair<QString, QPointF>::first);
+            ASSERT_NE(found, words.end()) << c.Name;
+            EXPECT_NEAR(found->second.y(), drops ? 72 : 144, 0.5) << c.Name << (drops ? " drops" : " keeps");
+            EXPECT_EQ(PrintedPages(c.File).size(), 2) << c.Name;
+            // The paragraph keeps its own space where it is saved.
+            EXPECT_EQ(ParagraphWith(Open(c.File)->Model().Body, "second").Style.SpaceBefore, 1440) << c.Name;
+        }
+    }
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
