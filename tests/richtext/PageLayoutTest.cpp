@@ -464,6 +464,40 @@ TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     EXPECT_NEAR(tops["Foot"] - glyph, 792 - 36 - 60 - line, 1);
 }
 
+TEST(PageLayout, KeepsTheSpaceBeforeAHeaderAndAFooter) {
+    // Half an inch from the edges, with sixty points before the header or the footer, or none.
+    const auto printed = [](const QByteArray& before) {
+        QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
+                         R"({\header\pard)" +
+                         before + R"( Head\par}{\footer\pard)" + before + R"( Foot\par})";
+        for (int i = 0; i < 70; ++i)
+            rtf += "\\pard L" + QByteArray::number(i) + "\\par ";
+        // Where the header and the footer start, and the first and the last line of the first page.
+        std::map<QString, double> at;
+        double previous = 0;
+        for (const auto& [word, place] : PrintedWords(rtf + "}")) {
+            if (!word.startsWith(u'L')) {
+                at.try_emplace(word, place.y());
+            } else if (place.y() > previous) {
+                at.try_emplace("first", place.y());
+                at["last"] = previous = place.y();
+            } else {
+                break;
+            }
+        }
+        return at;
+    };
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    auto plain = printed(""), spaced = printed("\\sb1200");
+    EXPECT_NEAR(spaced["Head"] - plain["Head"], 60, 1);
+    EXPECT_NEAR(spaced["first"] - spaced["Head"], line, 1);
+    EXPECT_NEAR(spaced["Foot"], plain["Foot"], 0.5);
+    EXPECT_LE(spaced["last"] + line, spaced["Foot"] - 60 + 1);
+    EXPECT_GT(spaced["last"] + 2 * line, spaced["Foot"] - 60);
+    // Without the space, the body fills the page down to its margin.
+    EXPECT_GT(plain["last"] + 2 * line, 792 - 72);
+}
+
 TEST(PageLayout, EndsTheBodyAboveAFooterOfAThirdOfThePage) {
     // A footer about 250 points high on a page of 792, half an inch from its bottom edge, and a body that fills more
     // than one page: no line of the body reaches into the footer.
