@@ -298,6 +298,7 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
     page.Columns = {};
     page.Flow = TTextFlow::Across;
     page.Margins = WordDefaultMargins;
+    page.HasFixedTop = page.HasFixedBottom = false;
     ForEachSprm(sprms, [&](TSprm sprm, TByteReader operand) {
         const int value = operand.Size() == 2 ? operand.I16() : operand.U8();
         switch (sprm) {
@@ -308,10 +309,12 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
         case TSprm::LeftMargin:
             return page.Margins.setLeft(value);
         case TSprm::TopMargin:
+            page.HasFixedTop = value < 0;
             return page.Margins.setTop(value);
         case TSprm::RightMargin:
             return page.Margins.setRight(value);
         case TSprm::BottomMargin:
+            page.HasFixedBottom = value < 0;
             return page.Margins.setBottom(value);
         case TSprm::HeaderDistance:
             page.HeaderDistance = value;

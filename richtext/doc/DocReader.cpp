@@ -124,6 +124,15 @@ private:
         constexpr uint8_t AddsSpaces = 0x04;
         page.AddsParagraphSpaces =
             properties.Size() > SpacingFlags && (properties.At(SpacingFlags).U8() & AddsSpaces) != 0;
+        // fSuppressSpbfAfterPageBreak of Copts60, which Copts80 starts with: in Dop2000 and later at byte 508, in
+        // Dop95 at 84, in DopBase at 8.
+        constexpr size_t OptionPlaces[] = {508, 84, 8};
+        constexpr uint8_t DropsSpace = 0x04;
+        for (const size_t place : OptionPlaces)
+            if (properties.Size() > place) {
+                page.DropsSpaceAfterBreak = (properties.At(place).U8() & DropsSpace) != 0;
+                break;
+            }
         // dxaTab, the distance between the default tab stops.
         constexpr size_t TabWidthOffset = 10;
         if (properties.Size() >= TabWidthOffset + 2)

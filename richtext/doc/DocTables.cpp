@@ -114,8 +114,8 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
     return out.Take();
 }
 
-QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages,
-                              int tabWidth) {
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
+                              bool dropsSpaceAfterBreak, bool hasEvenPages, int tabWidth) {
     // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
     constexpr int Size = 544;
     constexpr uint16_t FacingPages = 0x0001;
@@ -124,9 +124,13 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     // [MS-DOC] DopBase: the dates and the time of editing come between the tab width and the counts.
     constexpr int CountsStart = 38;
     TByteWriter out;
+    // Copts60's fSuppressSpbfAfterPageBreak, here and where Copts80 starts.
+    constexpr uint16_t DropsSpaceAfterBreak = 0x0004;
+    const uint16_t options = dropsSpaceAfterBreak ? DropsSpaceAfterBreak : 0;
     out.U16(WidowControlAndFootnotesAtBottom | (hasEvenPages ? FacingPages : 0))
         .U16(FirstFootnoteIsOne)
-        .Fill(6)
+        .Fill(4)
+        .U16(options)
         .U16(std::clamp(tabWidth, 0, 0xFFFF));
     out.Fill(CountsStart - out.Size());
     out.U32(std::max(counts.WordCount, 0)).U32(std::max(counts.CharCount, 0));
@@ -135,8 +139,10 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     out.Fill(4).U32(std::max(counts.LineCount, 0));
     // [MS-DOC] Copts, from byte 508: Copts80, and then fSpLayoutLikeWW8, fFtnLayoutLikeWW8 and
     // fDontUseHTMLParagraphAutoSpacing.
+    constexpr int OptionsStart = 508;
     constexpr int SpacingFlags = 512;
     constexpr uint8_t AddsSpaces = 0x04;
+    out.Fill(OptionsStart - out.Size()).U16(options);
     out.Fill(SpacingFlags - out.Size()).U8(addsParagraphSpaces ? AddsSpaces : 0);
     return out.Fill(Size - out.Size()).Take();
 }

@@ -24,9 +24,10 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
 QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
-/// after a paragraph and the space before the next add up, and whether even pages have headers of their own.
-QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages,
-                              int tabWidth);
+/// after a paragraph and the space before the next add up, whether a paragraph after a page break has no space
+/// before it, and whether even pages have headers of their own.
+QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
+                              bool dropsSpaceAfterBreak, bool hasEvenPages, int tabWidth);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

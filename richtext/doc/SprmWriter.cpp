@@ -247,8 +247,8 @@ QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
         Sprm(TSprm::SectionBreak, breakKind) + Sprm(TSprm::PageWidth, section.Size.width()) +
         Sprm(TSprm::PageHeight, section.Size.height()) +
         SprmIf(section.Size.width() > section.Size.height(), TSprm::Orientation, Landscape) +
-        Sprm(TSprm::LeftMargin, section.Margins.left()) + Sprm(TSprm::TopMargin, section.Margins.top()) +
-        Sprm(TSprm::RightMargin, section.Margins.right()) + Sprm(TSprm::BottomMargin, section.Margins.bottom()) +
+        Sprm(TSprm::LeftMargin, section.Margins.left()) + Sprm(TSprm::TopMargin, section.WrittenTop()) +
+        Sprm(TSprm::RightMargin, section.Margins.right()) + Sprm(TSprm::BottomMargin, section.WrittenBottom()) +
         Sprm(TSprm::HeaderDistance, section.HeaderDistance) + Sprm(TSprm::FooterDistance, section.FooterDistance) +
         SprmIf(section.HasTitlePage, TSprm::TitlePage);
     if (section.Flow != TTextFlow::Across)

@@ -136,6 +136,8 @@ std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, in
     auto text = std::make_unique<TRichDocument>();
     text->AppendModel(std::move(model));
     text->PrepareLayout({ToPixels(setup.Margins.left()), 0, ToPixels(setup.Margins.right()), 0});
+    // The space before its first paragraph moves the header's text down from its distance, as the body's.
+    text->KeepFirstSpace();
     text->setTextWidth(setup.Size.width() / TwipsPerLayoutUnit);
     return text;
 }

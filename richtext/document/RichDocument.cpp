@@ -187,7 +187,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     QTextCursor cursor = AppendingCursor();
     ClipTextBoxes(model.Body, FPage.LinePitch);
     ClipExactRows(model.Body, FPage.LinePitch);
-    TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
+    TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces, FPage.DropsSpaceAfterBreak};
     for (size_t i = 0; i <= FPage.LaterSections.size(); ++i)
         rules.LineWidths.push_back(SectionSetup(i).TextWidth());
     InsertStory(cursor, model.Body, rules);
@@ -277,12 +277,17 @@ QSizeF TRichDocument::PictureSize(const QTextImageFormat& format) const {
     return own * (size.width() > 0 ? size.width() / own.width() : size.height() > 0 ? size.height() / own.height() : 1);
 }
 
-QSizeF TRichDocument::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
-    // A picture must fit on a page, with room for the descent of its line.
+QSizeF TRichDocument::intrinsicSize(QTextDocument*, int position, const QTextFormat& format) {
+    // A picture must fit on a page, with room for the descent of its line; from its paragraph's left edge, which a
+    // negative indent moves into the margin.
     constexpr double HeightShare = 0.97;
     const QSizeF size = PictureSize(format.toImageFormat()) * LayoutUnitsPerPixel;
     const double height = PaperSize().height() - FBodyMargins.top() - FBodyMargins.bottom();
-    const QSizeF room(PaperSize().width() - FBodyMargins.left(), height * HeightShare);
+    const QTextBlockFormat paragraph = findBlock(position).blockFormat();
+    const double reach = std::clamp(paragraph.doubleProperty(TextProperty::IndentRoom) - paragraph.leftMargin(), 0.0,
+                                    paragraph.doubleProperty(TextProperty::IndentRoom)) /
+                         DeviceUnitsPerPixel * LayoutUnitsPerPixel;
+    const QSizeF room(PaperSize().width() - FBodyMargins.left() + reach, height * HeightShare);
     return size.boundedTo(room) == size ? size : size.scaled(room, Qt::KeepAspectRatio);
 }
 

@@ -23,10 +23,14 @@ double MarginHeight(const TRichDocument& text) {
 
 QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstPage) const {
     // A header or footer that is higher than its margin pushes the body away: on every page, the taller of the usual
-    // and the even one; on the title page of a section that has one, its own alone, which shows in their place.
+    // and the even one; on the title page of a section that has one, its own alone, which shows in their place. A
+    // fixed margin stays, and the header or footer runs over the text.
     const TSectionSetup& setup = section ? *section : FPage;
     const bool isTitlePage = isFirstPage && setup.HasTitlePage;
-    const auto margin = [&](int own, int distance, const TStory& usual, const TStory& first, const TStory& even) {
+    const auto margin = [&](int own, bool isFixed, int distance, const TStory& usual, const TStory& first,
+                            const TStory& even) {
+        if (isFixed)
+            return ToPixels(own);
         double needed = 0;
         const std::array stories =
             isTitlePage ? std::array{&first, &first} : std::array{&usual, FPage.HasEvenPages ? &even : &usual};
@@ -38,9 +42,11 @@ QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstP
         return std::max(ToPixels(own), std::min(needed, ToPixels(setup.Size.height()) * 3 / 8));
     };
     return {ToPixels(setup.Margins.left()),
-            margin(setup.Margins.top(), setup.HeaderDistance, setup.Header, setup.FirstHeader, setup.EvenHeader),
+            margin(setup.Margins.top(), setup.HasFixedTop, setup.HeaderDistance, setup.Header, setup.FirstHeader,
+                   setup.EvenHeader),
             ToPixels(setup.Margins.right()),
-            margin(setup.Margins.bottom(), setup.FooterDistance, setup.Footer, setup.FirstFooter, setup.EvenFooter)};
+            margin(setup.Margins.bottom(), setup.HasFixedBottom, setup.FooterDistance, setup.Footer, setup.FirstFooter,
+                   setup.EvenFooter)};
 }
 
 const TSectionSetup& TRichDocument::SectionSetup(size_t section) const {

@@ -153,8 +153,14 @@ private:
     void AddBlock(TStory& story, const QTextBlock& block) {
         if (!IsWanted(block) || block.blockFormat().hasProperty(TextProperty::TurnedText))
             return;
-        if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story))
+        if (block.blockFormat().boolProperty(TextProperty::FollowsBreak) && EndsWithParagraph(story)) {
+            TParagraph& before = *story.back().Paragraph();
+            before.AddText(QString(PageBreak), before.Runs.empty() ? before.MarkStyle : before.Runs.back().Style);
             story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});
+            story.back().Paragraph()->Style.PageBreakBefore = false;
+        } else if (!block.blockFormat().boolProperty(TextProperty::JoinsPrevious) || !EndsWithParagraph(story)) {
+            story.emplace_back(TParagraph{ParagraphStyle(block), CharStyle(block.charFormatIndex())});
+        }
         TParagraph& paragraph = *story.back().Paragraph();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -460,13 +460,16 @@ public:
 private:
     void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
         const int lineWidth = FSection < FRules.LineWidths.size() && !FHidesBlocks ? FRules.LineWidths[FSection] : 0;
-        style.PageBreakBefore = !FHidesBlocks && (std::exchange(FBreakPending, false) || style.PageBreakBefore) &&
-                                FDepth == 0 && !(FIsInFreshBlock && FCursor.atStart());
+        const bool followsBreak = std::exchange(FBreakPending, false);
+        style.PageBreakBefore = !FHidesBlocks && (followsBreak || style.PageBreakBefore) && FDepth == 0 &&
+                                !(FIsInFreshBlock && FCursor.atStart());
         QTextCharFormat markFormat = ToFormat(mark);
         markFormat.clearBackground();
         if (style.PageBreakBefore && !FIsInFreshBlock)
             KeepSpaceOnItsPage();
         QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth);
+        if (followsBreak && style.PageBreakBefore && FRules.DropsSpaceAfterBreak)
+            format.setProperty(TextProperty::FollowsBreak, true);
         if (FIndentRoom > 0) {
             const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
             format.setLeftMargin(format.leftMargin() + room);
@@ -522,7 +525,7 @@ private:
         FBreakPending |= startsWithBreak;
         // The space above a paragraph stays with its start, before its page break; its border comes along.
         const int borderAbove = BorderExtent(paragraph.Style.Borders[TopSide]);
-        if (startsWithBreak)
+        if (startsWithBreak || (FBreakPending && FRules.DropsSpaceAfterBreak && FDepth == 0))
             style.SpaceBefore = borderAbove;
         beginBlock();
         if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {

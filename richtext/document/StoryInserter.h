@@ -9,6 +9,7 @@
 struct TFlowRules {
     int LinePitch = 0; ///< Lines keep to a grid of this pitch in twips where it is not 0.
     bool AddsParagraphSpaces = false;
+    bool DropsSpaceAfterBreak = false; ///< A paragraph that a page break puts on a new page has no space before it.
     /// How long the lines of the story are in each section, in twips; empty where that is not known.
     std::vector<int> LineWidths;
 };

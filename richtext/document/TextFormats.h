@@ -34,6 +34,9 @@ enum {
     Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
     SpaceBefore, ///< The paragraph's own, where its neighbours change what is shown.
     SpaceAfter,
+    /// Of a block that a page break at the end of the paragraph before puts on a new page, where such a break drops the
+    /// space before it: the break stays with that paragraph when saved.
+    FollowsBreak,
     Footnote,  ///< Of a block: the number of its footnote, or the rule above them. Of text: of the note it refers to.
     NoteBreak, ///< Only while laid out on pages: the block starts a page that the footnotes before it left no room for.
     KeptFormat, ///< The format that the block had before such a break.

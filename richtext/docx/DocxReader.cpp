@@ -628,6 +628,7 @@ private:
         engine.LoadFromStream(AsBytes(part->Content()));
         FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
         FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
+        FModel.Page.DropsSpaceAfterBreak = IsOn(engine.RootItem()["compat"]["suppressSpBfAfterPgBrk"]);
         FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
         FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
     }

@@ -127,7 +127,8 @@ public:
             return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
                    Element("compat", {},
-                           (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
+                           (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
+                               (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
                                                          {"val", 14}}));
@@ -304,9 +305,9 @@ private:
         xml += Element("pgSz", {{"w", page.Size.width()},
                                 {"h", page.Size.height()},
                                 {"orient", page.Size.width() > page.Size.height() ? "landscape" : "portrait"}});
-        xml += Element("pgMar", {{"top", page.Margins.top()},
+        xml += Element("pgMar", {{"top", page.WrittenTop()},
                                  {"right", page.Margins.right()},
-                                 {"bottom", page.Margins.bottom()},
+                                 {"bottom", page.WrittenBottom()},
                                  {"left", page.Margins.left()},
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},

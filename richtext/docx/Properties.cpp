@@ -268,10 +268,12 @@ void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper, bool hasGut
     const TDocXMLItem& size = properties["pgSz"];
     const TDocXMLItem& margins = properties["pgMar"];
     paper.Size = {NumberOf(size, "w", paper.Size.width()), NumberOf(size, "h", paper.Size.height())};
-    // A negative margin only says that the header may not push it.
-    QMargins edges(std::abs(NumberOf(margins, "left", TwipsPerInch)), std::abs(NumberOf(margins, "top", TwipsPerInch)),
-                   std::abs(NumberOf(margins, "right", TwipsPerInch)),
-                   std::abs(NumberOf(margins, "bottom", TwipsPerInch)));
+    // A negative margin says that the header or the footer may not push it.
+    const int top = NumberOf(margins, "top", TwipsPerInch), bottom = NumberOf(margins, "bottom", TwipsPerInch);
+    paper.HasFixedTop = top < 0;
+    paper.HasFixedBottom = bottom < 0;
+    QMargins edges(std::abs(NumberOf(margins, "left", TwipsPerInch)), std::abs(top),
+                   std::abs(NumberOf(margins, "right", TwipsPerInch)), std::abs(bottom));
     int header = NumberOf(margins, "header", paper.HeaderDistance);
     // The gutter that is kept free for binding widens the left margin, the right one of a right-to-left section, or
     // the top one where the document puts it there, which moves the header down with the text.

@@ -96,7 +96,9 @@ void TPaper::Repair() {
     const auto fits = [](int length) { return length >= 2 * MinTextExtent && length <= MaxLength; };
     if (!fits(Size.width()) || !fits(Size.height()))
         Size = TPaper().Size;
-    // A negative margin only says that the header may not push it.
+    // A negative margin says that the header or the footer may not push it.
+    HasFixedTop |= Margins.top() < 0;
+    HasFixedBottom |= Margins.bottom() < 0;
     const auto bounded = [](int margin) { return std::abs(std::clamp(margin, -MaxLength, MaxLength)); };
     Margins = {bounded(Margins.left()), bounded(Margins.top()), bounded(Margins.right()), bounded(Margins.bottom())};
     if (TextWidth() < MinTextExtent || Size.height() - Margins.top() - Margins.bottom() < MinTextExtent)

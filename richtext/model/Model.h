@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -313,6 +314,14 @@ struct TPaper {
     QMargins Margins = {TwipsPerInch, TwipsPerInch, TwipsPerInch, TwipsPerInch};
     int HeaderDistance = 720;
     int FooterDistance = 720;
+    /// The text starts at the top margin, or ends at the bottom one, however high the header or the footer is (a
+    /// negative margin in the file); a taller one runs over the text.
+    bool HasFixedTop = false;
+    bool HasFixedBottom = false;
+
+    /// The top and bottom margins as the files keep them: negative where they are fixed.
+    int WrittenTop() const { return HasFixedTop ? -std::abs(Margins.top()) : Margins.top(); }
+    int WrittenBottom() const { return HasFixedBottom ? -std::abs(Margins.bottom()) : Margins.bottom(); }
 
     /// Never below 0; measures read from a file may be anything until they are repaired.
     int TextWidth() const {
@@ -366,6 +375,8 @@ struct TPageSetup : TSectionSetup {
     double CharPitch = 0;                 ///< in twips.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
+    /// A paragraph that a page break puts on a new page has no space before it there.
+    bool DropsSpaceAfterBreak = false;
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.

@@ -413,9 +413,13 @@ bool TRtfRow::Apply(const TRtfToken& word, const TRtfTables& tables) {
 }
 
 bool ApplyRtfPageWord(const TRtfToken& word, TSectionSetup& page) {
-    if (const auto* setMargin = Find(Margins, word))
+    if (const auto* setMargin = Find(Margins, word)) {
         (page.Margins.**setMargin)(word.Value);
-    else if (word.Text == "paperw" || word.Text == "pgwsxn")
+        if (word.Text.starts_with("margt"))
+            page.HasFixedTop = word.Value < 0;
+        else if (word.Text.starts_with("margb"))
+            page.HasFixedBottom = word.Value < 0;
+    } else if (word.Text == "paperw" || word.Text == "pgwsxn")
         page.Size.setWidth(word.Value);
     else if (word.Text == "paperh" || word.Text == "pghsxn")
         page.Size.setHeight(word.Value);

@@ -419,6 +419,8 @@ private:
             FModel.Page.TabWidth = word.Value;
         } else if (name == "htmautsp") {
             FModel.Page.AddsParagraphSpaces = false;
+        } else if (name == "sprsspbf") {
+            FModel.Page.DropsSpaceAfterBreak = true;
         } else {
             // A later section has a paper of its own, which starts as the one before.
             static const std::unordered_set<std::string_view> DocumentWords = {"paperw", "paperh", "margl",

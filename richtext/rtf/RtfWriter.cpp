@@ -173,7 +173,7 @@ private:
     void WritePage(const TPageSetup& page) {
         const std::pair<const char*, int> measures[] = {
             {"paperw", page.Size.width()},    {"paperh", page.Size.height()},  {"margl", page.Margins.left()},
-            {"margt", page.Margins.top()},    {"margr", page.Margins.right()}, {"margb", page.Margins.bottom()},
+            {"margt", page.WrittenTop()},     {"margr", page.Margins.right()}, {"margb", page.WrittenBottom()},
             {"headery", page.HeaderDistance}, {"footery", page.FooterDistance}};
         for (const auto& [name, value] : measures)
             Word(name, value);
@@ -183,6 +183,7 @@ private:
         Word(page.HasEvenPages ? "facingp" : nullptr);
         Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
+        Word(page.DropsSpaceAfterBreak ? "sprsspbf" : nullptr);
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);
@@ -236,8 +237,8 @@ private:
                                                     : nullptr);
         const std::pair<const char*, int> measures[] = {
             {"pgwsxn", section.Size.width()},      {"pghsxn", section.Size.height()},
-            {"marglsxn", section.Margins.left()},  {"margtsxn", section.Margins.top()},
-            {"margrsxn", section.Margins.right()}, {"margbsxn", section.Margins.bottom()},
+            {"marglsxn", section.Margins.left()},  {"margtsxn", section.WrittenTop()},
+            {"margrsxn", section.Margins.right()}, {"margbsxn", section.WrittenBottom()},
             {"headery", section.HeaderDistance},   {"footery", section.FooterDistance}};
         for (const auto& [name, value] : measures)
             Word(name, value);

@@ -3,8 +3,10 @@
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
+#include "richtext/rtf/RtfWriter.h"
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
@@ -663,6 +665,28 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
     }
 }
 
+TEST(PageLayout, GivesAPictureTheRoomThatTheIndentOfItsParagraphReachesIntoTheMargin) {
+    // Margins of 1.25 inches on Letter paper: a picture of 550 by 200 points is wider than the 522 points from the
+    // left margin to the paper's edge, and is made smaller to fit there; an indent of an inch into the margin gives
+    // it its whole width.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    image.save(&png, "png");
+    const QByteArray picture = "{\\pict\\pngblip\\picwgoal11000\\pichgoal4000 " + png.data().toHex() + "}";
+    const auto pictureHeight = [&](const QByteArray& indent) {
+        const auto words = PrintedWords("{\\rtf1\\paperw12240\\margl1800\\margr1800\\fs20 above\\par\\pard" + indent +
+                                        " " + picture + "\\par\\pard below\\par}");
+        const auto at = [&](const QString& text) {
+            const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1.0 : found->second.y();
+        };
+        return at("below") - at("above");
+    };
+    const double plain = pictureHeight(""), indented = pictureHeight("\\li-1440");
+    EXPECT_NEAR(indented - plain, 200 - 200 * 522 / 550.0, 1);
+}
+
 TEST(PageLayout, KeepsTheSpaceAfterAHeaderAndAFooter) {
     // Half an inch from the edges, with sixty points after each: the body moves down, and the footer up.
     const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
@@ -704,6 +728,40 @@ TEST(PageLayout, EndsAHeaderOrFooterWhoseLastIsATableRowWithAnEmptyParagraph) {
         EXPECT_NEAR(tops["Body"] - glyph, c.BodyTop, 1) << c.Header;
         EXPECT_NEAR(tops["Foot"] - glyph, c.FootTop, 1) << c.Footer;
     }
+}
+
+TEST(PageLayout, KeepsTheSpaceBeforeAHeaderAndAFooter) {
+    // Half an inch from the edges, with sixty points before the header or the footer, or none.
+    const auto printed = [](const QByteArray& before) {
+        QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440\headery720\footery720\f0\fs24)"
+                         R"({\header\pard)" +
+                         before + R"( Head\par}{\footer\pard)" + before + R"( Foot\par})";
+        for (int i = 0; i < 70; ++i)
+            rtf += "\\pard L" + QByteArray::number(i) + "\\par ";
+        // Where the header and the footer start, and the first and the last line of the first page.
+        std::map<QString, double> at;
+        double previous = 0;
+        for (const auto& [word, place] : PrintedWords(rtf + "}")) {
+            if (!word.startsWith(u'L')) {
+                at.try_emplace(word, place.y());
+            } else if (place.y() > previous) {
+                at.try_emplace("first", place.y());
+                at["last"] = previous = place.y();
+            } else {
+                break;
+            }
+        }
+        return at;
+    };
+    const double line = SingleLineEms("Liberation Serif") * 12;
+    auto plain = printed(""), spaced = printed("\\sb1200");
+    EXPECT_NEAR(spaced["Head"] - plain["Head"], 60, 1);
+    EXPECT_NEAR(spaced["first"] - spaced["Head"], line, 1);
+    EXPECT_NEAR(spaced["Foot"], plain["Foot"], 0.5);
+    EXPECT_LE(spaced["last"] + line, spaced["Foot"] - 60 + 1);
+    EXPECT_GT(spaced["last"] + 2 * line, spaced["Foot"] - 60);
+    // Without the space, the body fills the page down to its margin.
+    EXPECT_GT(plain["last"] + 2 * line, 792 - 72);
 }
 
 TEST(PageLayout, EndsTheBodyAboveAFooterOfAThirdOfThePage) {
@@ -777,6 +835,76 @@ TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
         EXPECT_GT(tall[0].second + 2 * line, 792 - 72) << first.constData();
         for (const auto& [top, bottom] : tall)
             EXPECT_LE(bottom + line, 792 - 72 + 1) << first.constData();
+    }
+}
+
+TEST(PageLayout, KeepsTheTextWithinAFixedMarginWhateverTheHeaderAndFooter) {
+    // A header and a footer of more than two inches, on a page whose top and bottom margins are an inch: negative
+    // margins hold the text there, and the header and footer run over it; positive ones give way to them.
+    const auto rtf = [](int margin) {
+        QByteArray file = R"({\rtf1\paperh15840\margt)" + QByteArray::number(margin) + R"(\margb)" +
+                          QByteArray::number(margin) + R"(\headery720\footery720\f0\fs24)" +
+                          R"({\header\pard\sa2400 Head\par}{\footer\pard\sa2400 Foot\par})";
+        for (int i = 0; i < 70; ++i)
+            file += "\\pard L" + QByteArray::number(i) + "\\par ";
+        return file + "}";
+    };
+    const auto docx = [](int margin) {
+        QByteArray body;
+        for (int i = 0; i < 70; ++i)
+            body += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+        const QByteArray story = "<w:p><w:pPr><w:spacing w:after='2400'/></w:pPr><w:r><w:t>";
+        return Docx(body +
+                        "<w:sectPr><w:headerReference w:type='default' r:id='header1'/>"
+                        "<w:footerReference w:type='default' r:id='footer1'/><w:pgSz w:w='12240' w:h='15840'/>"
+                        "<w:pgMar w:top='" +
+                        QByteArray::number(margin) + "' w:bottom='" + QByteArray::number(margin) +
+                        "' w:header='720' w:footer='720'/></w:sectPr>",
+                    {{"header1", story + "Head</w:t></w:r></w:p>"}, {"footer1", story + "Foot</w:t></w:r></w:p>"}});
+    };
+    // The top of the first line of the first page and the foot of its last line, and where the footer starts.
+    const auto firstPage = [](const QByteArray& file) {
+        const double line = SingleLineEms("Liberation Serif") * 12;
+        double top = -1, bottom = -1, foot = -1, previous = 0;
+        for (const auto& [word, at] : PrintedWords(file)) {
+            if (word == "Foot" && foot < 0)
+                foot = at.y();
+            if (!word.startsWith(u'L') || at.y() < previous)
+                continue;
+            top = top < 0 ? at.y() : top;
+            if (bottom < 0 || at.y() > bottom - line + 0.5)
+                bottom = at.y() + line;
+            previous = at.y();
+            if (word == "L69")
+                break;
+        }
+        return std::tuple(top, bottom, foot);
+    };
+    for (const int margin : {-1440, 1440}) {
+        const bool isFixed = margin < 0;
+        const TDocumentModel read = ReadRtf(AsBytes(rtf(margin)));
+        EXPECT_EQ(std::pair(read.Page.HasFixedTop, read.Page.HasFixedBottom), std::pair(isFixed, isFixed));
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"rtf", rtf(margin)},
+                     {"docx", docx(margin)},
+                     {"doc", WriteDoc(read)},
+                     {"saved docx", WriteDocx(Open(docx(margin))->Model())},
+                     {"saved rtf", WriteRtf(Open(docx(margin))->Model())}};
+        for (const auto& c : cases) {
+            const auto [top, bottom, foot] = firstPage(c.File);
+            const std::string name = std::string(c.Name) + (isFixed ? " fixed" : " free");
+            EXPECT_GT(foot, 0) << name;
+            if (isFixed) {
+                EXPECT_NEAR(top, 72, 1) << name;
+                EXPECT_LE(bottom, 792 - 72 + 1) << name;
+                EXPECT_GT(bottom, 792 - 72 - 15) << name;
+            } else {
+                EXPECT_GT(top, 36 + 120) << name;
+                EXPECT_LT(bottom, foot) << name;
+            }
+        }
     }
 }
 
@@ -2026,6 +2154,38 @@ TEST(PageLayout, StartsTheTextAfterAPageBreakAtTheTopOfItsPage) {
         EXPECT_EQ(PrintedPages(docx).size(), 2) << c.Paragraph.constData();
         // The first paragraph keeps its space where it is saved.
         EXPECT_EQ(ParagraphWith(Open(docx)->Model().Body, "first").Style.SpaceAfter, 400) << c.Paragraph.constData();
+    }
+}
+
+TEST(PageLayout, DropsTheSpaceBeforeAParagraphAfterAPageBreakWhereTheDocumentAsks) {
+    // A paragraph an inch below a page break at the end of the one before: the document may ask for no space there.
+    const QByteArray body = "<w:p><w:r><w:t>first</w:t><w:br w:type='page'/></w:r></w:p><w:p><w:pPr><w:spacing "
+                            "w:before='1440'/></w:pPr><w:r><w:t>second</w:t></w:r></w:p><w:sectPr><w:pgSz "
+                            "w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440'/></w:sectPr>";
+    const QByteArray rtf = R"({\rtf1\paperh15840\margt1440\margb1440 first\page\par\pard\sb1440 second\par})";
+    for (const bool drops : {true, false}) {
+        const QByteArray docx =
+            Docx(body, {{"settings", drops ? "<w:compat><w:suppressSpBfAfterPgBrk/></w:compat>" : ""}});
+        const QByteArray ownRtf = drops ? QByteArray(rtf).insert(6, "\\sprsspbf") : rtf;
+        const auto opened = Open(docx);
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"docx", docx},
+                     {"rtf", ownRtf},
+                     {"doc", WriteDoc(ReadRtf(AsBytes(ownRtf)))},
+                     {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                     {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+                     {"saved doc", WriteDocument(*opened, TDocumentFormat::Doc)}};
+        for (const auto& c : cases) {
+            const auto words = PrintedWords(c.File);
+            const auto found = std::ranges::find(words, QString("second"), &std::pair<QString, QPointF>::first);
+            ASSERT_NE(found, words.end()) << c.Name;
+            EXPECT_NEAR(found->second.y(), drops ? 72 : 144, 0.5) << c.Name << (drops ? " drops" : " keeps");
+            EXPECT_EQ(PrintedPages(c.File).size(), 2) << c.Name;
+            // The paragraph keeps its own space where it is saved.
+            EXPECT_EQ(ParagraphWith(Open(c.File)->Model().Body, "second").Style.SpaceBefore, 1440) << c.Name;
+        }
     }
 }
 
