@@ -28,6 +28,12 @@ bool IsUnshown(const TDocXMLItem& item) {
     return std::ranges::count(Unshown, item.LocalName()) > 0;
 }
 
+/// The chain of linked text boxes that a box's text belongs to, counted from 1; 0 for none.
+int ChainOf(const TDocXMLItem& item) {
+    constexpr int MostChain = 65535;
+    return item.Attribute("id") ? std::clamp(NumberOf(item, "id", -1), -1, MostChain) + 1 : 0;
+}
+
 /// The text of a w:t. Without xml:space="preserve", white space at either end is not part of it, as Word shows it.
 QString RunText(const TDocXMLItem& item) {
     std::string_view text = item.Value;
@@ -466,22 +472,31 @@ private:
             return;
         if (name == "wsp")
             FBoxFlow = Docx::ValueOf(Docx::TextFlows, item["bodyPr"].Attribute("vert"));
+        else if (name == "txbx")
+            FBoxChain = ChainOf(item);
         else if (name == "textbox")
             FBoxFlow = VmlFlow(TextOf(item, "style"));
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            const int chain = std::exchange(FBoxChain, 0);
             if (std::optional<TStoryTable> box =
-                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
+                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
+                box->Chain = chain;
                 open.Boxes.emplace_back(std::move(*box));
-            else
+            } else {
                 AppendStory(open.Boxes, std::move(content));
+            }
         } else if (name == "linkedTxbx") {
-            // A later box of a chain, whose text the first box holds, shows empty at its place.
+            // A later box of a chain, whose text the first box holds: the layout lets into it what the boxes
+            // before cannot show.
             TStory content = {TParagraph()};
             if (std::optional<TStoryTable> box =
-                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {})))
+                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
+                box->Chain = ChainOf(item);
+                box->ChainOrder = std::max(NumberOf(item, "seq"), 0);
                 open.Boxes.emplace_back(std::move(*box));
+            }
         } else if (name == "textpath" && item.Attribute("string")) {
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
@@ -675,6 +690,7 @@ private:
     std::optional<size_t> FSectionStart;
     TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
     TTextFlow FBoxFlow = TTextFlow::Across;   ///< How the lines of the text box that is being read run.
+    int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;

@@ -1630,6 +1630,32 @@ TEST(PageLayout, FlowsTheTextOfLinkedBoxesFromEachBoxIntoTheNext) {
     EXPECT_TRUE(document.PlainText().contains("line11"));
 }
 
+TEST(PageLayout, FlowsTheTextOfALinkedDocxBoxIntoTheNextBoxOfItsChain) {
+    const auto box = [](int top, const QByteArray& text) {
+        return "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>635000"
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>" +
+               QByteArray::number(top * 12700) +
+               "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='457200'/><wp:wrapNone/><a:graphic>"
+               "<a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='rect'/></wps:spPr>" +
+               text + "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    QByteArray lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "<w:p><w:r><w:t>line" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const auto document = Open(Docx("<w:p><w:r><w:t>anchor</w:t></w:r>" +
+                                    box(200, "<wps:txbx id='4'><w:txbxContent>" + lines + "</w:txbxContent></wps:txbx>") +
+                                    box(400, "<wps:linkedTxbx id='4' seq='1'/>") + "</w:p>", {}));
+    std::map<QString, double> tops;
+    for (const auto& [word, place] : PrintedWords(*document))
+        tops[word] = place.y();
+    // The first box of 36 points shows the first lines, the second the next ones.
+    ASSERT_TRUE(tops.contains("line0"));
+    EXPECT_NEAR(tops["line0"], 200, 10);
+    const auto next = std::ranges::find_if(tops, [](const auto& word) { return word.second > 300; });
+    ASSERT_NE(next, tops.end());
+    EXPECT_NEAR(next->second, 400, 10) << next->first.toStdString();
+}
+
 TEST(PageLayout, GivesAnEmptyParagraphThatAnchorsAFloatingBoxItsLine) {
     const auto docx = [](int width) {
         return Docx("<w:p><w:r><w:t>before</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;"

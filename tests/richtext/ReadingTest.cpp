@@ -467,7 +467,14 @@ TEST(Docx, ShowsEachBoxOfAChainTheFirstWithTheWholeText) {
         return boxes;
     };
     const QStringList boxes = {"1000 2880x1440 one two", "5000 2880x1440"};
-    ASSERT_EQ(boxesOf(ReadDocx(AsBytes(file)).Body), boxes);
+    const TStory body = ReadDocx(AsBytes(file)).Body;
+    ASSERT_EQ(boxesOf(body), boxes);
+    // Both boxes are of one chain, which the layout lets the text flow through.
+    std::vector<std::pair<int, int>> chains;
+    for (const TStoryBlock& block : body)
+        if (const TStoryTable* table = block.Table())
+            chains.emplace_back(table->Chain, table->ChainOrder);
+    EXPECT_EQ(chains, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
     for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Docx, TDocumentFormat::Rtf})
         EXPECT_EQ(boxesOf(Open(WriteDocument(*Open(file), format))->Model().Body), boxes) << int(format);
 }
