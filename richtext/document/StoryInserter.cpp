@@ -395,8 +395,9 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     return cells;
 }
 
-/// A floating table wider than `widestFloat` stays in the flow.
-QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat) {
+/// A floating table wider than `widestFloat` stays in the flow. `lineWidth` is how long the lines are where it stands,
+/// in twips; 0 where that is not known.
+QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth) {
     QTextTableFormat format;
     format.setBorder(0);
     // Qt keeps no room between cells whose borders collapse.
@@ -426,6 +427,13 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0)));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
+    } else if (lineWidth > 0) {
+        // Word centres a table on the text, or ends it at the text's right edge, also where it is wider than the text
+        // and reaches out into the margins. Qt aligns it on a width of its own, and starts a wider one at the left.
+        const int room = lineWidth - grid.Width(0, grid.ColumnCount());
+        format.setLeftMargin(ToPixels(table.Alignment == TAlignment::Right ? room : room / 2));
+        format.setProperty(TextProperty::TableAlignment,
+                           int(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter));
     } else {
         format.setAlignment(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
     }
@@ -604,6 +612,7 @@ private:
         if (const TParagraph* first = MarkParagraph(table); first && first->Style.PageBreakBefore)
             FBreakPending = true;
         const TTableGrid grid(table);
+        const int lineWidth = FSection < FRules.LineWidths.size() ? FRules.LineWidths[FSection] : 0;
         // Qt sets text in any gap beside a floating table, however narrow, where Word's lines need room for words.
         constexpr int LeastRoomBeside = TwipsPerInch;
         const auto* document = qobject_cast<const TRichDocument*>(FCursor.document());
@@ -624,7 +633,7 @@ private:
             end = std::min(first + RowsPerPiece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
                 ++end;
-            QTextTableFormat format = TableFormat(table, grid, widestFloat);
+            QTextTableFormat format = TableFormat(table, grid, widestFloat, lineWidth);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
             if (FIsTableMirrored)
                 format.setProperty(TextProperty::RightToLeftTable, true);

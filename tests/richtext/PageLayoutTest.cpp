@@ -3,6 +3,7 @@
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
@@ -114,6 +115,22 @@ std::vector<std::pair<QString, QPointF>> PrintedWords(TRichDocument& document) {
 
 std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
     return PrintedWords(*Open(file));
+}
+
+/// Of each table of the story and of its cells, in order.
+std::vector<TAlignment> Alignments(const TStory& story) {
+    std::vector<TAlignment> found;
+    for (const TStoryBlock& block : story) {
+        const TStoryTable* table = block.Table();
+        if (!table)
+            continue;
+        if (!table->IsColumnSet)
+            found.push_back(table->Alignment);
+        for (const TStoryRow& row : table->Rows)
+            for (const TStoryCell& cell : row.Cells)
+                std::ranges::copy(Alignments(cell.Content), std::back_inserter(found));
+    }
+    return found;
 }
 
 } // namespace
@@ -524,6 +541,53 @@ TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
             ASSERT_EQ(saved.size(), 3u) << int(format);
             for (const auto& [word, x] : plain)
                 EXPECT_NEAR(saved.at(word), x, 1) << int(format) << ' ' << word << ' ' << c.File.constData();
+        }
+    }
+}
+
+TEST(PageLayout, CentresAndRightAlignsTablesOnTheTextEvenWhereTheyAreWiderThanIt) {
+    const auto table = [](const char* alignment, int width, const QByteArray& text) {
+        return "<w:tbl><w:tblPr><w:jc w:val='" + QByteArray(alignment) + "'/></w:tblPr><w:tblGrid><w:gridCol w:w='" +
+               QByteArray::number(width) + "'/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w='" +
+               QByteArray::number(width) + "' w:type='dxa'/></w:tcPr>" + text + "</w:tc></w:tr></w:tbl><w:p/>";
+    };
+    const auto word = [](const char* text) { return "<w:p><w:r><w:t>" + QByteArray(text) + "</w:t></w:r></w:p>"; };
+    const QByteArray page = "<w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1440' "
+                            "w:right='1440' w:header='720' w:footer='720'/>";
+    // The text is 468 points wide from 72 on; each cell's text starts 5.4 points into it.
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        double Left; ///< Of the word "In".
+    } cases[] = {
+        {"centred, narrower", table("center", 6000, word("In")), 72 + 84 + 5.4},
+        {"at the right, narrower", table("right", 6000, word("In")), 72 + 168 + 5.4},
+        {"centred, wider", table("center", 10000, word("In")), 72 - 16 + 5.4},
+        {"at the right, wider", table("right", 10000, word("In")), 72 - 32 + 5.4},
+        // In a cell of 6000 twips, whose text starts at the margin and is 5784 wide: 7000 twips reach 608 past each
+        // side of it.
+        {"centred in a cell, narrower", table("left", 6000, table("center", 3000, word("In"))), 72 + 69.6 + 5.4},
+        {"centred in a cell, wider", table("left", 6000, table("center", 7000, word("In"))), 72 - 30.4 + 5.4},
+        // Two columns of 4320 twips: 5000 twips reach 340 past each side of the first.
+        {"centred in a column",
+         table("center", 5000, word("In")) + "<w:sectPr>" + page + "<w:cols w:num='2' w:space='720'/></w:sectPr>",
+         72 - 17 + 5.4},
+    };
+    for (const auto& c : cases) {
+        const QByteArray body = c.Body.contains("<w:sectPr>") ? c.Body : c.Body + "<w:sectPr>" + page + "</w:sectPr>";
+        const QByteArray docx = Docx(body, {});
+        for (const auto& [format, file] :
+             {std::pair{"docx", docx}, std::pair{"doc", WriteDocument(*Open(docx), TDocumentFormat::Doc)},
+              std::pair{"rtf", WriteDocument(*Open(docx), TDocumentFormat::Rtf)}}) {
+            std::map<QString, double> left;
+            for (const auto& [text, at] : PrintedWords(file))
+                left[text] = at.x();
+            EXPECT_NEAR(left["In"], c.Left, 0.5) << c.Name << ' ' << format;
+            // Saving keeps the alignment, not the place that it gives.
+            const auto document = Open(file);
+            WritePdf(*document, {});
+            EXPECT_EQ(Alignments(document->Model().Body), Alignments(ReadDocx(AsBytes(docx)).Body))
+                << c.Name << ' ' << format;
         }
     }
 }
