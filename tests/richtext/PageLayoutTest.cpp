@@ -2341,6 +2341,75 @@ TEST(PageLayout, FloatsFramedParagraphsAtTheirPlace) {
     EXPECT_LT(grown[0].second.y(), 360 + 20);
 }
 
+TEST(PageLayout, SetsBoxesAndFramesAgainstThePagesEdgeWhereTheyArePlacedAcrossThePage) {
+    QByteArray lines;
+    for (int i = 0; i < 8; ++i)
+        lines += "<w:p><w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r></w:p>";
+    const QByteArray section = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                               "w:left='1440' w:right='1440' w:header='720' w:footer='720'/></w:sectPr>";
+    const auto frame = [&](const char* place) {
+        return Docx("<w:p><w:pPr><w:framePr w:w='2880' w:wrap='around' w:vAnchor='text' " + QByteArray(place) +
+                        "/></w:pPr><w:r><w:t>Boxed</w:t></w:r></w:p>" + lines + section,
+                    {});
+    };
+    const auto anchored = [&](const char* across) {
+        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
+                        "'><wp:align>right</wp:align></wp:positionH><wp:positionV relativeFrom='paragraph'>"
+                        "<wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
+                        "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+                        "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+                        "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
+                        lines + section,
+                    {});
+    };
+    const QByteArray rtfPage = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440";
+    const auto rtfFrame = [&](const char* place) {
+        return rtfPage + "\\pard" + place + "\\absw2880 Boxed\\par\\pard " +
+               Lines("Text flows beside the box", 8).replace("\\par ", "\\par\\pard ") + "}";
+    };
+    // The page is 612 points wide, its text 468 from 72; a frame is 144 points wide, a text box 144 with its text
+    // 7.2 in from its left.
+    const struct {
+        const char* Name;
+        QByteArray File;
+        double Left; ///< Of the word "Boxed".
+    } cases[] = {
+        {"frame at the page's right", frame("w:hAnchor='page' w:xAlign='right'"), 612 - 144},
+        {"frame at the margin's right", frame("w:hAnchor='margin' w:xAlign='right'"), 612 - 72 - 144},
+        {"frame at the page's left", frame("w:hAnchor='page' w:xAlign='left'"), 0},
+        {"frame a quarter inch into the page", frame("w:hAnchor='page' w:x='360'"), 18},
+        {"frame a quarter inch into the margin", frame("w:hAnchor='margin' w:x='360'"), 72},
+        {"rtf frame at the page's right", rtfFrame("\\phpg\\posxr"), 612 - 144},
+        {"rtf frame at the margin's right", rtfFrame("\\phmrg\\posxr"), 612 - 72 - 144},
+        {"rtf frame at the page's left", rtfFrame("\\phpg\\posxl"), 0},
+        {"box at the page's right", anchored("page"), 612 - 144 + 7.2},
+        {"box at the margin's right", anchored("margin"), 612 - 72 - 144 + 7.2},
+    };
+    for (const auto& c : cases) {
+        // Saved, a text box keeps its place.
+        const bool isBox = QByteArray(c.Name).startsWith("box");
+        for (const auto& [format, file] :
+             {std::pair{"as read", c.File},
+              std::pair{"saved as doc", WriteDocument(*Open(c.File), TDocumentFormat::Doc)},
+              std::pair{"saved as docx", WriteDocument(*Open(c.File), TDocumentFormat::Docx)},
+              std::pair{"saved as rtf", WriteDocument(*Open(c.File), TDocumentFormat::Rtf)}}) {
+            if (!isBox && file != c.File)
+                continue;
+            const auto words = PrintedWords(file);
+            const auto boxed = std::ranges::find(words, "Boxed", &std::pair<QString, QPointF>::first);
+            ASSERT_NE(boxed, words.end()) << c.Name << ' ' << format;
+            EXPECT_NEAR(boxed->second.x(), c.Left, 1) << c.Name << ' ' << format;
+            // The text beside the box keeps to the other side of it.
+            for (const auto& [text, at] : words) {
+                if (text.startsWith("Line") && std::abs(at.y() - boxed->second.y()) < 2) {
+                    EXPECT_TRUE(at.x() + 20 < boxed->second.x() || at.x() > boxed->second.x() + 140)
+                        << c.Name << ' ' << format << ' ' << at.x();
+                }
+            }
+        }
+    }
+}
+
 TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
     const QByteArray words = "alpha beta gamma";
     const auto docxCell = [&](const char* direction) {
