@@ -133,6 +133,23 @@ std::vector<TAlignment> Alignments(const TStory& story) {
     return found;
 }
 
+/// How the lines run of the cell or the box that holds the text; none where no cell holds it.
+std::optional<TTextFlow> FlowOf(const TStory& story, const QString& text) {
+    for (const TStoryBlock& block : story)
+        if (const TStoryTable* table = block.Table())
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells) {
+                    if (const auto inner = FlowOf(cell.Content, text))
+                        return inner;
+                    if (std::ranges::any_of(cell.Content, [&](const TStoryBlock& inner) {
+                            return inner.Paragraph() &&
+                                   std::ranges::count(inner.Paragraph()->Runs, text, &TStoryRun::Text) > 0;
+                        }))
+                        return cell.Flow;
+                }
+    return std::nullopt;
+}
+
 } // namespace
 
 TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
@@ -2460,6 +2477,12 @@ TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
         EXPECT_EQ(alpha.y() < beta.y() && beta.y() < gamma.y(), !c.RunsUpward) << c.Name;
         // The row is as high as its turned line is long, and the text after it lies below.
         EXPECT_TRUE(!c.IsCell || after.y() > std::max(alpha.y(), gamma.y()) + 20) << c.Name;
+        // Saving keeps the flow of the lines of the cell or the box.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const auto saved = Open(WriteDocument(*Open(c.File), format));
+            EXPECT_EQ(FlowOf(saved->Model().Body, words), c.RunsUpward ? TTextFlow::Upward : TTextFlow::Downward)
+                << c.Name << ' ' << int(format);
+        }
 
         // The ink of the turned words is far higher than it is wide.
         const auto document = Open(c.File);
