@@ -402,6 +402,9 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
                 option(TextBoxId, uint32_t(box.TextBox) << 16);
                 option(TextTop, 0);
                 option(TextBottom, 0);
+                // MSOTXFL: top to bottom, or bottom to top.
+                if (box.Flow != TTextFlow::Across)
+                    option(TextFlow, box.Flow == TTextFlow::Upward ? 2 : 1);
             }
             if (box.Fill.isValid())
                 option(FillColor, ToColorRef(box.Fill));

@@ -48,7 +48,8 @@ struct TDocTextBox {
     QColor Fill;
     TStoryBorder Outline;
     std::shared_ptr<const TStoryPicture> Picture; ///< Of a floating picture.
-    bool IsLine = false; ///< Drawn along its bounds' top edge, or its left edge where it has no width.
+    bool IsLine = false;                ///< Drawn along its bounds' top edge, or its left edge where it has no width.
+    TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
 };
 
 /// The identifiers of the shapes of the main text and of the headers that WriteTextBoxDrawings writes: those of

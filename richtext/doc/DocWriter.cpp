@@ -296,6 +296,7 @@ private:
                 continue;
             }
             shape.TextBox = ++textBoxCount;
+            shape.Flow = cell.Flow;
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);

@@ -224,10 +224,17 @@ private:
             table.RightInset = box->RightInset;
         }
         table.CellSpacing = ToTwips(format.cellSpacing());
-        if (format.alignment() & (Qt::AlignHCenter | Qt::AlignRight))
-            table.Alignment = format.alignment() & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
+        const Qt::Alignment alignment = format.hasProperty(TextProperty::TableAlignment)
+                                            ? Qt::Alignment(format.intProperty(TextProperty::TableAlignment))
+                                            : format.alignment();
+        if (alignment & (Qt::AlignHCenter | Qt::AlignRight))
+            table.Alignment = alignment & Qt::AlignRight ? TAlignment::Right : TAlignment::Center;
+        // The left margin of an aligned table only places it.
+        const int left = format.hasProperty(TextProperty::TableAlignment)
+                             ? 0
+                             : ToTwips(format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom));
         for (int r = 0; r < source.rows(); ++r) {
-            TStoryRow row = {ToTwips(format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom))};
+            TStoryRow row = {left};
             bool isWanted = false;
             for (int c = 0, span = 1; c < source.columns(); c += span) {
                 const QTextTableCell cell = source.cellAt(r, c);

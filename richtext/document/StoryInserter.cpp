@@ -397,8 +397,10 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     return cells;
 }
 
-/// A floating table wider than `widestFloat` stays in the flow.
-QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat) {
+/// A floating table wider than `widestFloat` stays in the flow. `lineWidth` is how long the lines are where it stands,
+/// and `pageMargins` how far the page's edges lie beyond them, in twips; 0 or none where that is not known.
+QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth,
+                             std::optional<QMargins> pageMargins) {
     QTextTableFormat format;
     format.setBorder(0);
     // Qt keeps no room between cells whose borders collapse.
@@ -424,10 +426,30 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         constexpr int WrapDistance = 180;
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
         // A box at the left stands as far in as its row's indent says.
-        format.setLeftMargin(ToPixels(table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0)));
-        format.setRightMargin(ToPixels(table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0)));
+        int left = table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0);
+        int right = table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0);
+        // One placed across the page stands where it says from the page's left edge, or at the page's right edge where
+        // it is aligned there, also in the margins.
+        if (pageMargins && table.Place.Across == TBoxPlace::TFrom::Page &&
+            !(table.Place.Alignment & Qt::AlignHCenter)) {
+            const bool isAtRight = table.Place.Alignment & Qt::AlignRight;
+            if (table.Float == TFloat::Right && isAtRight)
+                right = -pageMargins->right();
+            else if (table.Float == TFloat::Left && !isAtRight)
+                left = std::clamp(table.Place.Offset.x() - pageMargins->left(), -pageMargins->left(),
+                                  std::max(lineWidth - grid.Width(0, grid.ColumnCount()), 0));
+        }
+        format.setLeftMargin(ToPixels(left));
+        format.setRightMargin(ToPixels(right));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
+    } else if (lineWidth > 0) {
+        // Word centres a table on the text, or ends it at the text's right edge, also where it is wider than the text
+        // and reaches out into the margins. Qt aligns it on a width of its own, and starts a wider one at the left.
+        const int room = lineWidth - grid.Width(0, grid.ColumnCount());
+        format.setLeftMargin(ToPixels(table.Alignment == TAlignment::Right ? room : room / 2));
+        format.setProperty(TextProperty::TableAlignment,
+                           int(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter));
     } else {
         format.setAlignment(table.Alignment == TAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
     }
@@ -609,9 +631,18 @@ private:
         if (const TParagraph* first = MarkParagraph(table); first && first->Style.PageBreakBefore)
             FBreakPending = true;
         const TTableGrid grid(table);
+        const int lineWidth = FSection < FRules.LineWidths.size() ? FRules.LineWidths[FSection] : 0;
         // Qt sets text in any gap beside a floating table, however narrow, where Word's lines need room for words.
         constexpr int LeastRoomBeside = TwipsPerInch;
         const auto* document = qobject_cast<const TRichDocument*>(FCursor.document());
+        std::optional<QMargins> pageMargins;
+        if (document && FDepth == 0 && lineWidth > 0) {
+            const TPageSetup& page = document->Page();
+            if (FSection == 0)
+                pageMargins = page.Margins;
+            else if (FSection <= page.LaterSections.size())
+                pageMargins = page.LaterSections[FSection - 1].Margins;
+        }
         const int widestFloat = IsFloatingBox(table) || FDepth > 0 || !document
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
@@ -633,7 +664,7 @@ private:
             end = std::min(first + piece, table.Rows.size());
             while (end < table.Rows.size() && std::ranges::count(grid.Places[end], 0, &TTableGrid::TPlace::RowSpan) > 0)
                 ++end;
-            QTextTableFormat format = TableFormat(table, grid, widestFloat);
+            QTextTableFormat format = TableFormat(table, grid, widestFloat, lineWidth, pageMargins);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
             if (FIsTableMirrored)
                 format.setProperty(TextProperty::RightToLeftTable, true);

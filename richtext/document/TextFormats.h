@@ -68,6 +68,9 @@ enum {
     RepeatsRow,
     /// Of text: the part of its letter spacing, in twips, that a grid of characters adds to its own.
     GridSpacing,
+    /// Of a table centred or aligned right where the length of its lines is known: that alignment, which its left
+    /// margin gives it in place of Qt's.
+    TableAlignment,
 };
 } // namespace TextProperty
 

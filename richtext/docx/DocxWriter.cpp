@@ -491,12 +491,14 @@ private:
             const QByteArray fill = cell.Background.isValid()
                                         ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
                                         : "<a:noFill/>";
+            const QByteArray flow = cell.Flow == TTextFlow::Downward ? " vert=\"vert\""
+                                    : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""
+                                                                     : "";
             graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
                       "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
                       Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
-                      "</wps:spPr><wps:txbx><w:txbxContent>" + content +
-                      "</w:txbxContent></wps:txbx><wps:bodyPr wrap=\"square\" lIns=\"" + inset +
-                      "\" tIns=\"0\" rIns=\"" + inset +
+                      "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" +
+                      flow + " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
                       "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
         }
         const TBoxPlace& place = box.Place;

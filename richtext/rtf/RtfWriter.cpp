@@ -369,6 +369,9 @@ private:
             if (cell.Borders[TopSide].Color.isValid())
                 Property("lineColor", colorRef(cell.Borders[TopSide].Color));
         }
+        // MSOTXFL: top to bottom, or bottom to top.
+        if (cell.Flow != TTextFlow::Across)
+            Property("txflTextFlow", cell.Flow == TTextFlow::Upward ? 2 : 1);
         FOut += "{\\shptxt ";
         const bool isInBox = std::exchange(FIsInBox, true);
         WriteStory(cell.Content, 0, "par");

@@ -3,6 +3,7 @@
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/StoryInserter.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
@@ -116,6 +117,39 @@ std::vector<std::pair<QString, QPointF>> PrintedWords(TRichDocument& document) {
 
 std::vector<std::pair<QString, QPointF>> PrintedWords(const QByteArray& file) {
     return PrintedWords(*Open(file));
+}
+
+/// Of each table of the story and of its cells, in order.
+std::vector<TAlignment> Alignments(const TStory& story) {
+    std::vector<TAlignment> found;
+    for (const TStoryBlock& block : story) {
+        const TStoryTable* table = block.Table();
+        if (!table)
+            continue;
+        if (!table->IsColumnSet)
+            found.push_back(table->Alignment);
+        for (const TStoryRow& row : table->Rows)
+            for (const TStoryCell& cell : row.Cells)
+                std::ranges::copy(Alignments(cell.Content), std::back_inserter(found));
+    }
+    return found;
+}
+
+/// How the lines run of the cell or the box that holds the text; none where no cell holds it.
+std::optional<TTextFlow> FlowOf(const TStory& story, const QString& text) {
+    for (const TStoryBlock& block : story)
+        if (const TStoryTable* table = block.Table())
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells) {
+                    if (const auto inner = FlowOf(cell.Content, text))
+                        return inner;
+                    if (std::ranges::any_of(cell.Content, [&](const TStoryBlock& inner) {
+                            return inner.Paragraph() &&
+                                   std::ranges::count(inner.Paragraph()->Runs, text, &TStoryRun::Text) > 0;
+                        }))
+                        return cell.Flow;
+                }
+    return std::nullopt;
 }
 
 } // namespace
@@ -526,6 +560,53 @@ TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
             ASSERT_EQ(saved.size(), 3u) << int(format);
             for (const auto& [word, x] : plain)
                 EXPECT_NEAR(saved.at(word), x, 1) << int(format) << ' ' << word << ' ' << c.File.constData();
+        }
+    }
+}
+
+TEST(PageLayout, CentresAndRightAlignsTablesOnTheTextEvenWhereTheyAreWiderThanIt) {
+    const auto table = [](const char* alignment, int width, const QByteArray& text) {
+        return "<w:tbl><w:tblPr><w:jc w:val='" + QByteArray(alignment) + "'/></w:tblPr><w:tblGrid><w:gridCol w:w='" +
+               QByteArray::number(width) + "'/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w='" +
+               QByteArray::number(width) + "' w:type='dxa'/></w:tcPr>" + text + "</w:tc></w:tr></w:tbl><w:p/>";
+    };
+    const auto word = [](const char* text) { return "<w:p><w:r><w:t>" + QByteArray(text) + "</w:t></w:r></w:p>"; };
+    const QByteArray page = "<w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1440' "
+                            "w:right='1440' w:header='720' w:footer='720'/>";
+    // The text is 468 points wide from 72 on; each cell's text starts 5.4 points into it.
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        double Left; ///< Of the word "In".
+    } cases[] = {
+        {"centred, narrower", table("center", 6000, word("In")), 72 + 84 + 5.4},
+        {"at the right, narrower", table("right", 6000, word("In")), 72 + 168 + 5.4},
+        {"centred, wider", table("center", 10000, word("In")), 72 - 16 + 5.4},
+        {"at the right, wider", table("right", 10000, word("In")), 72 - 32 + 5.4},
+        // In a cell of 6000 twips, whose text starts at the margin and is 5784 wide: 7000 twips reach 608 past each
+        // side of it.
+        {"centred in a cell, narrower", table("left", 6000, table("center", 3000, word("In"))), 72 + 69.6 + 5.4},
+        {"centred in a cell, wider", table("left", 6000, table("center", 7000, word("In"))), 72 - 30.4 + 5.4},
+        // Two columns of 4320 twips: 5000 twips reach 340 past each side of the first.
+        {"centred in a column",
+         table("center", 5000, word("In")) + "<w:sectPr>" + page + "<w:cols w:num='2' w:space='720'/></w:sectPr>",
+         72 - 17 + 5.4},
+    };
+    for (const auto& c : cases) {
+        const QByteArray body = c.Body.contains("<w:sectPr>") ? c.Body : c.Body + "<w:sectPr>" + page + "</w:sectPr>";
+        const QByteArray docx = Docx(body, {});
+        for (const auto& [format, file] :
+             {std::pair{"docx", docx}, std::pair{"doc", WriteDocument(*Open(docx), TDocumentFormat::Doc)},
+              std::pair{"rtf", WriteDocument(*Open(docx), TDocumentFormat::Rtf)}}) {
+            std::map<QString, double> left;
+            for (const auto& [text, at] : PrintedWords(file))
+                left[text] = at.x();
+            EXPECT_NEAR(left["In"], c.Left, 0.5) << c.Name << ' ' << format;
+            // Saving keeps the alignment, not the place that it gives.
+            const auto document = Open(file);
+            WritePdf(*document, {});
+            EXPECT_EQ(Alignments(document->Model().Body), Alignments(ReadDocx(AsBytes(docx)).Body))
+                << c.Name << ' ' << format;
         }
     }
 }
@@ -2613,6 +2694,75 @@ TEST(PageLayout, FloatsFramedParagraphsAtTheirPlace) {
     EXPECT_LT(grown[0].second.y(), 360 + 20);
 }
 
+TEST(PageLayout, SetsBoxesAndFramesAgainstThePagesEdgeWhereTheyArePlacedAcrossThePage) {
+    QByteArray lines;
+    for (int i = 0; i < 8; ++i)
+        lines += "<w:p><w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r></w:p>";
+    const QByteArray section = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                               "w:left='1440' w:right='1440' w:header='720' w:footer='720'/></w:sectPr>";
+    const auto frame = [&](const char* place) {
+        return Docx("<w:p><w:pPr><w:framePr w:w='2880' w:wrap='around' w:vAnchor='text' " + QByteArray(place) +
+                        "/></w:pPr><w:r><w:t>Boxed</w:t></w:r></w:p>" + lines + section,
+                    {});
+    };
+    const auto anchored = [&](const char* across) {
+        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
+                        "'><wp:align>right</wp:align></wp:positionH><wp:positionV relativeFrom='paragraph'>"
+                        "<wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
+                        "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+                        "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+                        "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
+                        lines + section,
+                    {});
+    };
+    const QByteArray rtfPage = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440";
+    const auto rtfFrame = [&](const char* place) {
+        return rtfPage + "\\pard" + place + "\\absw2880 Boxed\\par\\pard " +
+               Lines("Text flows beside the box", 8).replace("\\par ", "\\par\\pard ") + "}";
+    };
+    // The page is 612 points wide, its text 468 from 72; a frame is 144 points wide, a text box 144 with its text
+    // 7.2 in from its left.
+    const struct {
+        const char* Name;
+        QByteArray File;
+        double Left; ///< Of the word "Boxed".
+    } cases[] = {
+        {"frame at the page's right", frame("w:hAnchor='page' w:xAlign='right'"), 612 - 144},
+        {"frame at the margin's right", frame("w:hAnchor='margin' w:xAlign='right'"), 612 - 72 - 144},
+        {"frame at the page's left", frame("w:hAnchor='page' w:xAlign='left'"), 0},
+        {"frame a quarter inch into the page", frame("w:hAnchor='page' w:x='360'"), 18},
+        {"frame a quarter inch into the margin", frame("w:hAnchor='margin' w:x='360'"), 72},
+        {"rtf frame at the page's right", rtfFrame("\\phpg\\posxr"), 612 - 144},
+        {"rtf frame at the margin's right", rtfFrame("\\phmrg\\posxr"), 612 - 72 - 144},
+        {"rtf frame at the page's left", rtfFrame("\\phpg\\posxl"), 0},
+        {"box at the page's right", anchored("page"), 612 - 144 + 7.2},
+        {"box at the margin's right", anchored("margin"), 612 - 72 - 144 + 7.2},
+    };
+    for (const auto& c : cases) {
+        // Saved, a text box keeps its place.
+        const bool isBox = QByteArray(c.Name).startsWith("box");
+        for (const auto& [format, file] :
+             {std::pair{"as read", c.File},
+              std::pair{"saved as doc", WriteDocument(*Open(c.File), TDocumentFormat::Doc)},
+              std::pair{"saved as docx", WriteDocument(*Open(c.File), TDocumentFormat::Docx)},
+              std::pair{"saved as rtf", WriteDocument(*Open(c.File), TDocumentFormat::Rtf)}}) {
+            if (!isBox && file != c.File)
+                continue;
+            const auto words = PrintedWords(file);
+            const auto boxed = std::ranges::find(words, "Boxed", &std::pair<QString, QPointF>::first);
+            ASSERT_NE(boxed, words.end()) << c.Name << ' ' << format;
+            EXPECT_NEAR(boxed->second.x(), c.Left, 1) << c.Name << ' ' << format;
+            // The text beside the box keeps to the other side of it.
+            for (const auto& [text, at] : words) {
+                if (text.startsWith("Line") && std::abs(at.y() - boxed->second.y()) < 2) {
+                    EXPECT_TRUE(at.x() + 20 < boxed->second.x() || at.x() > boxed->second.x() + 140)
+                        << c.Name << ' ' << format << ' ' << at.x();
+                }
+            }
+        }
+    }
+}
+
 TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
     const QByteArray words = "alpha beta gamma";
     const auto docxCell = [&](const char* direction) {
@@ -2663,6 +2813,12 @@ TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
         EXPECT_EQ(alpha.y() < beta.y() && beta.y() < gamma.y(), !c.RunsUpward) << c.Name;
         // The row is as high as its turned line is long, and the text after it lies below.
         EXPECT_TRUE(!c.IsCell || after.y() > std::max(alpha.y(), gamma.y()) + 20) << c.Name;
+        // Saving keeps the flow of the lines of the cell or the box.
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const auto saved = Open(WriteDocument(*Open(c.File), format));
+            EXPECT_EQ(FlowOf(saved->Model().Body, words), c.RunsUpward ? TTextFlow::Upward : TTextFlow::Downward)
+                << c.Name << ' ' << int(format);
+        }
 
         // The ink of the turned words is far higher than it is wide.
         const auto document = Open(c.File);
