@@ -136,6 +136,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         option.setTabStopDistance(ToPixels(FPage.TabWidth));
         setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
+        FAuthors = std::move(model.Authors);
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
         FHasPageKindStarts = std::ranges::any_of(
@@ -197,7 +198,7 @@ TDocumentModel TRichDocument::Model() const {
     TurnPaper(page, true);
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
-    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties};
+    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {

@@ -161,6 +161,8 @@ private:
             const int end = std::min(FTo - fragment.position(), fragment.length());
             if (start >= end || format.boolProperty(TextProperty::IsListLabel))
                 continue;
+            if (start == 0)
+                AddDeleted(paragraph, format.property(TextProperty::DeletedBefore));
             if (!format.isImageFormat()) {
                 paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(fragment.charFormatIndex()));
                 continue;
@@ -176,6 +178,19 @@ private:
                 paragraph.AddPicture(picture, {ToTwips(size.width()), ToTwips(size.height())},
                                      CharStyle(fragment.charFormatIndex()));
         }
+        if (block.position() + block.length() <= FTo)
+            AddDeleted(paragraph, block.blockFormat().property(TextProperty::DeletedAtEnd));
+    }
+
+    static void AddDeleted(TParagraph& paragraph, const QVariant& deleted) {
+        if (const auto runs = deleted.value<std::shared_ptr<const std::vector<TStoryRun>>>())
+            for (const TStoryRun& run : *runs) {
+                if (!paragraph.Runs.empty() && !run.Picture && !paragraph.Runs.back().Picture &&
+                    paragraph.Runs.back().Style == run.Style)
+                    paragraph.Runs.back().Text += run.Text;
+                else
+                    paragraph.Runs.push_back(run);
+            }
     }
 
     const TCharStyle& CharStyle(int formatIndex) {
@@ -292,15 +307,26 @@ private:
     std::map<const QTextList*, std::shared_ptr<const TStoryList>> FLists;
 };
 
+/// A paragraph whose mark and text are all deleted.
+bool IsDeleted(const TParagraph& paragraph) {
+    return paragraph.MarkStyle.Revision.Kind == TRevision::Deleted &&
+           std::ranges::all_of(paragraph.Runs,
+                               [](const TStoryRun& run) { return run.Style.Revision.Kind == TRevision::Deleted; });
+}
+
 void AppendText(QString& text, const TStory& story, TListCounter& counter) {
+    bool isFirst = true;
     for (const TStoryBlock& block : story) {
-        if (&block != &story.front())
+        if (block.Paragraph() && IsDeleted(*block.Paragraph()))
+            continue;
+        if (!std::exchange(isFirst, false))
             text += u'\n';
         if (const TParagraph* paragraph = block.Paragraph()) {
             if (paragraph->Style.List)
                 text += counter.Next(paragraph->Style.List, paragraph->Style.ListLevel);
             for (const TStoryRun& run : paragraph->Runs)
-                text += run.Text;
+                if (run.Style.Revision.Kind != TRevision::Deleted)
+                    text += run.Text;
             continue;
         }
         for (const TStoryRow& row : block.Table()->Rows) {

@@ -167,6 +167,12 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     }
     if (style.Footnote > 0)
         format.setProperty(TextProperty::Footnote, style.Footnote);
+    if (style.Revision.Kind != TRevision::None) {
+        format.setProperty(TextProperty::Revision, int(style.Revision.Kind));
+        format.setProperty(TextProperty::RevisionAuthor, style.Revision.Author);
+        if (style.Revision.Time.isValid())
+            format.setProperty(TextProperty::RevisionTime, style.Revision.Time);
+    }
     return format;
 }
 
@@ -196,12 +202,16 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
         style.Background = ColorOf(format.background());
     style.Link = format.anchorHref();
     style.Footnote = format.intProperty(TextProperty::Footnote);
+    if (const int kind = format.intProperty(TextProperty::Revision); kind > 0 && kind <= int(TRevision::Deleted))
+        style.Revision = {TRevision(kind), std::max(format.intProperty(TextProperty::RevisionAuthor), 0),
+                          format.property(TextProperty::RevisionTime).toDateTime()};
     return style;
 }
 
 QTextCharFormat LabelFormat(TCharStyle mark) {
     mark.Underline = false;
     mark.Link.clear();
+    mark.Revision = {};
     QTextCharFormat format = ToFormat(mark);
     format.setProperty(TextProperty::IsListLabel, true);
     return format;

@@ -65,6 +65,13 @@ enum {
     RepeatsRow,
     /// Of text: the part of its letter spacing, in twips, that a grid of characters adds to its own.
     GridSpacing,
+    /// Of text or of a block's mark: its tracked change, as TRevisionMark's kind, author and time.
+    Revision,
+    RevisionAuthor,
+    RevisionTime,
+    /// Of text: the deleted runs that stand before it and are not shown; of a block: those at its end.
+    DeletedBefore,
+    DeletedAtEnd,
 };
 } // namespace TextProperty
 

@@ -10,6 +10,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -312,8 +313,10 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
-        const bool isGone =
-            open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        if (const TDocXMLItem& mark = properties["rPr"]; mark["del"] || mark["ins"])
+            open.Paragraph.MarkStyle.Revision = RevisionOf(mark["del"] ? mark["del"] : mark["ins"],
+                                                           mark["del"] ? TRevision::Deleted : TRevision::Inserted);
+        const bool isGone = open.Paragraph.Runs.empty() && open.Paragraph.MarkStyle.Hidden;
         // A text box that floats stands before its anchor, whose text flows beside it.
         for (TStoryBlock& box : open.Boxes)
             if (box.Table() && box.Table()->Float != TFloat::None)
@@ -335,6 +338,7 @@ private:
             if (name == "r") {
                 TCharStyle style = FStyles.RunStyle(open.RunStyle, (*item)["rPr"]);
                 field.ApplyTo(style);
+                style.Revision = FRevision;
                 for (const auto& child : item->Items)
                     ReadRunItem(*child, context, open, style);
             } else if (name == "hyperlink") {
@@ -342,6 +346,12 @@ private:
                 if (!link.isEmpty() && item->Attribute("anchor"))
                     link += u'#' + FromUtf8(TextOf(*item, "anchor"));
                 ReadContent(*item, context, open, {link});
+            } else if (name == "ins" || name == "moveTo" || name == "del" || name == "moveFrom") {
+                const TRevisionMark outer =
+                    std::exchange(FRevision, RevisionOf(*item, name == "ins" || name == "moveTo" ? TRevision::Inserted
+                                                                                                 : TRevision::Deleted));
+                ReadContent(*item, context, open, field);
+                FRevision = outer;
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
@@ -354,13 +364,13 @@ private:
         const std::string_view name = item.LocalName();
         if (name == "fldChar")
             return ReadFieldMark(item, open, style);
-        if (name == "instrText")
+        if (name == "instrText" || name == "delInstrText")
             return FFields.AddInstruction(item.GetTagValue());
         if (FFields.IsInInstruction())
             return;
         FFields.ApplyTo(style);
         TParagraph& paragraph = open.Paragraph;
-        if (name == "t") {
+        if (name == "t" || name == "delText") {
             paragraph.AddText(RunText(item), style);
         } else if (const char16_t character = Docx::ValueOf(Characters, name)) {
             paragraph.AddText(QString(character), style);
@@ -384,6 +394,14 @@ private:
         } else if (!IsUnshown(item)) {
             ReadDrawing(item, context, open, style, {});
         }
+    }
+
+    /// Of a `w:ins`, a `w:del` or their kin.
+    TRevisionMark RevisionOf(const TDocXMLItem& item, TRevision kind) {
+        QDateTime time = QDateTime::fromString(FromUtf8(TextOf(item, "date")), Qt::ISODate);
+        if (time.isValid() && time.timeSpec() == Qt::LocalTime)
+            time.setTimeZone(QTimeZone::utc());
+        return {kind, FModel.AuthorIndex(FromUtf8(TextOf(item, "author"))), time.toUTC()};
     }
 
     void ReadFieldMark(const TDocXMLItem& mark, TOpenParagraph& open, const TCharStyle& style) {
@@ -598,6 +616,7 @@ private:
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
+    TRevisionMark FRevision; ///< Of the text being read.
 };
 
 } // namespace

@@ -10,11 +10,13 @@
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimeZone>
 
 namespace {
 
@@ -1243,4 +1245,48 @@ TEST(Documents, SetRightToLeftTextInItsOwnFont) {
     const TStory doc =
         Open(WordDocument(QStringLiteral("rtl\r"), 0, QByteArray::fromHex("5A0801 5E4A0100")))->Model().Body;
     EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
+}
+
+TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimesButShowsNoDeletedText) {
+    const auto change = [](const char* kind, const char* author, const QByteArray& runs) {
+        return "<w:" + QByteArray(kind) + " w:id='1' w:author='" + author + "' w:date='2024-05-06T07:08:09Z'>" + runs +
+               "</w:" + kind + '>';
+    };
+    const QByteArray deletedMark = "<w:pPr><w:rPr><w:del w:id='2' w:author='Bob'/></w:rPr></w:pPr>";
+    const auto TextRun = [](const QByteArray& text) {
+        return "<w:r><w:t xml:space='preserve'>" + text + "</w:t></w:r>";
+    };
+    const QByteArray body =
+        "<w:p>" + TextRun("kept ") + change("ins", "Ann", TextRun("new")) +
+        change("del", "Bob", "<w:r><w:delText>old</w:delText></w:r>") + change("moveFrom", "Ann", TextRun("away")) +
+        change("moveTo", "Ann", TextRun(" here")) + "</w:p><w:p>" + deletedMark + TextRun("one") +
+        change("del", "Bob", "<w:r><w:delText>gone</w:delText></w:r>") + "</w:p><w:p>" + deletedMark +
+        change("del", "Bob", "<w:r><w:delText>all</w:delText></w:r>") + "</w:p><w:p>" + TextRun("last") + "</w:p>";
+    const auto document = Open(Docx(body));
+    EXPECT_EQ(document->PlainText(), "kept new here\none\nlast");
+    const TDocumentModel model = document->Model();
+    EXPECT_EQ(model.Authors, (std::vector<QString>{"Ann", "Bob"}));
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
+    const struct {
+        const char* Text;
+        TRevisionMark Revision;
+    } cases[] = {{"kept ", {}},
+                 {"new", {TRevision::Inserted, 0, time}},
+                 {"old", {TRevision::Deleted, 1, time}},
+                 {"away", {TRevision::Deleted, 0, time}},
+                 {" here", {TRevision::Inserted, 0, time}},
+                 {"gone", {TRevision::Deleted, 1, time}},
+                 {"all", {TRevision::Deleted, 1, time}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleOf(model.Body, c.Text).Revision, c.Revision) << c.Text;
+    EXPECT_EQ(ParagraphWith(model.Body, "all").MarkStyle.Revision, (TRevisionMark{TRevision::Deleted, 1}));
+    EXPECT_EQ(ParagraphWith(model.Body, "one").MarkStyle.Revision.Kind, TRevision::Deleted);
+    EXPECT_EQ(ParagraphWith(model.Body, "last").MarkStyle.Revision.Kind, TRevision::None);
+    // The paragraph of deleted text takes no room on the page.
+    std::vector<double> tops;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.isVisible())
+            tops.push_back(document->documentLayout()->blockBoundingRect(block).top());
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_NEAR(tops[2] - tops[1], tops[1] - tops[0], 0.01);
 }
