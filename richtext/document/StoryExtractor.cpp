@@ -307,17 +307,10 @@ private:
     std::map<const QTextList*, std::shared_ptr<const TStoryList>> FLists;
 };
 
-/// A paragraph whose mark and text are all deleted.
-bool IsDeleted(const TParagraph& paragraph) {
-    return paragraph.MarkStyle.Revision.Kind == TRevision::Deleted &&
-           std::ranges::all_of(paragraph.Runs,
-                               [](const TStoryRun& run) { return run.Style.Revision.Kind == TRevision::Deleted; });
-}
-
 void AppendText(QString& text, const TStory& story, TListCounter& counter) {
     bool isFirst = true;
     for (const TStoryBlock& block : story) {
-        if (block.Paragraph() && IsDeleted(*block.Paragraph()))
+        if (block.Paragraph() && IsDeletedParagraph(*block.Paragraph()))
             continue;
         if (!std::exchange(isFirst, false))
             text += u'\n';

@@ -531,10 +531,7 @@ private:
         }
         // The pages show a footnote at their foot, not in the flow; a deleted paragraph of deleted text is kept for
         // saving only.
-        const bool isDeleted = paragraph.MarkStyle.Revision.Kind == TRevision::Deleted &&
-                               std::ranges::all_of(paragraph.Runs, [](const TStoryRun& run) {
-                                   return run.Style.Revision.Kind == TRevision::Deleted;
-                               });
+        const bool isDeleted = IsDeletedParagraph(paragraph);
         if (style.IsClipped || style.Footnote != 0 || isDeleted)
             FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart() && !isDeleted) {

@@ -93,6 +93,12 @@ void TParagraph::AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize 
         Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
 }
 
+bool IsDeletedParagraph(const TParagraph& paragraph) {
+    return paragraph.MarkStyle.Revision.Kind == TRevision::Deleted &&
+           std::ranges::all_of(paragraph.Runs,
+                               [](const TStoryRun& run) { return run.Style.Revision.Kind == TRevision::Deleted; });
+}
+
 QDateTime FromDttm(uint32_t dttm) {
     const QDate date(int(dttm >> 20 & 0x1FF) + 1900, int(dttm >> 16 & 0xF), int(dttm >> 11 & 0x1F));
     const QTime time(int(dttm >> 6 & 0x1F), int(dttm & 0x3F));

@@ -250,6 +250,9 @@ struct TParagraph {
     void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style);
 };
 
+/// Whether a paragraph's mark and all its text are tracked deletions, so that it is no part of the document's text.
+bool IsDeletedParagraph(const TParagraph& paragraph);
+
 struct TStoryBlock;
 
 /// A flow of paragraphs and tables: the body, a cell, a header.

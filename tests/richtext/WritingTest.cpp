@@ -709,6 +709,8 @@ TEST(SavedFiles, KeepTrackedChangesWithTheirAuthorsAndTimes) {
     };
     check(*original, "rtf read");
     EXPECT_EQ(original->Model().Authors, authors);
+    // A web page holds the document's text, without what was deleted.
+    EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Html))->PlainText().trimmed(), "kept new\none\nlast");
     for (const auto& [format, name] : {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
                                        std::pair(TDocumentFormat::Doc, "doc")}) {
         const auto saved = Open(WriteDocument(*original, format));
