@@ -139,6 +139,11 @@ private:
         // fFacingPages, the first bit of the document's properties.
         TByteReader properties(FFile.Table(TWordTable::Properties));
         page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
+        // fRMView: the marks of tracked changes are shown.
+        constexpr size_t RevisionFlags = 7;
+        constexpr uint8_t ShowsRevisions = 0x08;
+        page.ShowsRevisions =
+            properties.Size() <= RevisionFlags || (properties.At(RevisionFlags).U8() & ShowsRevisions) != 0;
         // [MS-DOC] Copts, whose flags follow those of Copts80 from Word 2000 on: fDontUseHTMLParagraphAutoSpacing.
         constexpr size_t SpacingFlags = 512;
         constexpr uint8_t AddsSpaces = 0x04;

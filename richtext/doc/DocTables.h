@@ -26,7 +26,7 @@ QByteArray FontTable(const std::vector<QString>& fonts);
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
 /// after a paragraph and the space before the next add up, and whether even pages have headers of their own.
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces, bool hasEvenPages,
-                              int tabWidth);
+                              bool showsRevisions, int tabWidth);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

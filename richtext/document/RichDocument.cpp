@@ -220,7 +220,13 @@ bool TRichDocument::CountExtent(const TDocumentProgress& progress) {
         counts.LineCount += block.layout()->lineCount();
         bool isInWord = false;
         bool hasText = false;
-        for (const char32_t c : block.text().toUcs4()) {
+        QString text = block.text();
+        // Deleted text that is shown struck through is not counted.
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().intProperty(TextProperty::Revision) == int(TRevision::Deleted))
+                text.replace(it.fragment().position() - block.position(), it.fragment().length(),
+                             QString(it.fragment().length(), QChar::ObjectReplacementCharacter));
+        for (const char32_t c : text.toUcs4()) {
             if (c == QChar::ObjectReplacementCharacter)
                 continue;
             ++counts.CharCount2;

@@ -17,6 +17,12 @@
 
 namespace {
 
+/// Whether the document shows the marks of tracked changes, or leaves deleted text out.
+bool IsShowingRevisions(const QTextCursor& cursor) {
+    const auto* document = qobject_cast<const TRichDocument*>(cursor.document());
+    return !document || document->Page().ShowsRevisions;
+}
+
 /// The time to lay tables out grows steeply with their depth. Deeper ones are shown as their paragraphs.
 constexpr int MaxTableDepth = 6;
 
@@ -531,7 +537,7 @@ private:
         }
         // The pages show a footnote at their foot, not in the flow; a deleted paragraph of deleted text is kept for
         // saving only.
-        const bool isDeleted = IsDeletedParagraph(paragraph);
+        const bool isDeleted = !FShowsRevisions && IsDeletedParagraph(paragraph);
         if (style.IsClipped || style.Footnote != 0 || isDeleted)
             FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart() && !isDeleted) {
@@ -545,7 +551,7 @@ private:
         style.StartsSection = false;
         for (const TStoryRun& run : paragraph.Runs) {
             // Deleted text is no part of the text: it is kept with the character after it, or with the block.
-            if (run.Style.Revision.Kind == TRevision::Deleted) {
+            if (run.Style.Revision.Kind == TRevision::Deleted && !FShowsRevisions) {
                 FDeleted.push_back(run);
                 continue;
             }
@@ -594,6 +600,8 @@ private:
 
     void InsertRun(const TStoryRun& run, const QString& text, const QColor& paragraphBackground,
                    QTextCharFormat format) {
+        if (FShowsRevisions)
+            MarkRevision(format, run.Style);
         if (!run.Picture) {
             constexpr int DarkestForBlackText = 64;
             const QColor behind = run.Style.Background.isValid()  ? run.Style.Background
@@ -752,6 +760,8 @@ private:
     bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
     std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
+    /// Deleted text is shown, struck through, and inserted text underlined.
+    bool FShowsRevisions = IsShowingRevisions(FCursor);
 };
 
 } // namespace

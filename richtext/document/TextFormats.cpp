@@ -205,7 +205,32 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     if (const int kind = format.intProperty(TextProperty::Revision); kind > 0 && kind <= int(TRevision::Deleted))
         style.Revision = {TRevision(kind), std::max(format.intProperty(TextProperty::RevisionAuthor), 0),
                           format.property(TextProperty::RevisionTime).toDateTime()};
+    if (format.hasProperty(TextProperty::OwnColor)) {
+        style.Underline = format.boolProperty(TextProperty::OwnUnderline);
+        style.Strike = format.boolProperty(TextProperty::OwnStrike);
+        style.Color = format.colorProperty(TextProperty::OwnColor);
+    }
     return style;
+}
+
+QColor RevisionColor(int author) {
+    static const QColor Colors[] = {QColor(0xB0, 0x00, 0x00), QColor(0x00, 0x40, 0xC0), QColor(0x00, 0x80, 0x00),
+                                    QColor(0x80, 0x00, 0x80), QColor(0xC0, 0x60, 0x00), QColor(0x00, 0x80, 0x80),
+                                    QColor(0x80, 0x50, 0x20), QColor(0x60, 0x60, 0x60)};
+    return Colors[size_t(std::max(author, 0)) % std::size(Colors)];
+}
+
+void MarkRevision(QTextCharFormat& format, const TCharStyle& style) {
+    if (style.Revision.Kind == TRevision::None)
+        return;
+    format.setProperty(TextProperty::OwnUnderline, style.Underline);
+    format.setProperty(TextProperty::OwnStrike, style.Strike);
+    format.setProperty(TextProperty::OwnColor, style.Color);
+    if (style.Revision.Kind == TRevision::Deleted)
+        format.setFontStrikeOut(true);
+    else
+        format.setFontUnderline(true);
+    format.setForeground(RevisionColor(style.Revision.Author));
 }
 
 QTextCharFormat LabelFormat(TCharStyle mark) {

@@ -568,6 +568,13 @@ private:
         FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
         FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
         FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
+        // Word shows the marks of tracked changes unless the document asks it not to.
+        if (const TDocXMLItem& view = engine.RootItem()["revisionView"])
+            FModel.Page.ShowsRevisions =
+                std::ranges::none_of(std::array{"markup", "insDel"}, [&](const char* attribute) {
+                    const std::string_view value = TextOf(view, attribute);
+                    return value == "0" || value == "false" || value == "off";
+                });
     }
 
     TStory ReadMarginStory(std::string_view id, int width) {

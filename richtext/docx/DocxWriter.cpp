@@ -127,6 +127,8 @@ public:
         AddRelatedPart("settings", "settings", "settings", [&] {
             return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
+                   (model.Page.ShowsRevisions ? QByteArray()
+                                              : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
                    Element("compat", {},
                            (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},

@@ -387,6 +387,9 @@ struct TPageSetup : TSectionSetup {
     double CharPitch = 0;                 ///< in twips.
     /// The space after a paragraph adds to the space before the next. Otherwise the larger of them stands between.
     bool AddsParagraphSpaces = false;
+    /// Tracked changes are shown marked, insertions underlined and deletions struck through, in their author's colour.
+    /// Otherwise the document shows as if they were accepted.
+    bool ShowsRevisions = true;
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.

@@ -5,6 +5,7 @@
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/document/TextFormats.h"
 #include "richtext/docx/DocxReader.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
@@ -1247,7 +1248,7 @@ TEST(Documents, SetRightToLeftTextInItsOwnFont) {
     EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
 }
 
-TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimesButShowsNoDeletedText) {
+TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimes) {
     const auto change = [](const char* kind, const char* author, const QByteArray& runs) {
         return "<w:" + QByteArray(kind) + " w:id='1' w:author='" + author + "' w:date='2024-05-06T07:08:09Z'>" + runs +
                "</w:" + kind + '>';
@@ -1262,7 +1263,8 @@ TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimesButShowsNoDeletedText) {
         change("moveTo", "Ann", TextRun(" here")) + "</w:p><w:p>" + deletedMark + TextRun("one") +
         change("del", "Bob", "<w:r><w:delText>gone</w:delText></w:r>") + "</w:p><w:p>" + deletedMark +
         change("del", "Bob", "<w:r><w:delText>all</w:delText></w:r>") + "</w:p><w:p>" + TextRun("last") + "</w:p>";
-    const auto document = Open(Docx(body));
+    // Shown as if the changes were accepted.
+    const auto document = Open(Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}));
     EXPECT_EQ(document->PlainText(), "kept new here\none\nlast");
     const TDocumentModel model = document->Model();
     EXPECT_EQ(model.Authors, (std::vector<QString>{"Ann", "Bob"}));
@@ -1289,4 +1291,52 @@ TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimesButShowsNoDeletedText) {
             tops.push_back(document->documentLayout()->blockBoundingRect(block).top());
     ASSERT_EQ(tops.size(), 3u);
     EXPECT_NEAR(tops[2] - tops[1], tops[1] - tops[0], 0.01);
+}
+
+TEST(TrackedChanges, AreShownMarkedWhereTheDocumentAsksAndLeftOutWhereItDoesNot) {
+    const QByteArray body = "<w:p><w:r><w:t xml:space='preserve'>kept </w:t></w:r><w:ins w:author='Ann'>" +
+                            TextRun("new") + "</w:ins><w:del w:author='Bob'><w:r><w:rPr><w:u w:val='single'/>" +
+                            "</w:rPr><w:delText>old</w:delText></w:r></w:del></w:p>";
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool Shows;
+    } cases[] = {
+        {"docx without settings", Docx(body), true},
+        {"docx showing", Docx(body, {{"settings", "<w:revisionView w:formatting='0'/>"}}), true},
+        {"docx not showing", Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}), false},
+        {"docx without deletions", Docx(body, {{"settings", "<w:revisionView w:insDel='false'/>"}}), false},
+        {"rtf", R"({\rtf1{\*\revtbl{Ann;}{Bob;}}kept {\revised\revauth0 new}{\deleted\revauthdel1\ul old}\par})", true},
+    };
+    for (const auto& c : cases) {
+        const auto original = Open(c.File);
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const std::unique_ptr<TRichDocument> saved = Open(WriteDocument(*original, format));
+            for (const TRichDocument* document : {original.get(), saved.get()}) {
+                const std::string name = c.Name + std::string(document == saved.get() ? " saved" : "");
+                // What is copied, searched and extracted is the text without its deletions.
+                EXPECT_EQ(document->PlainText(), "kept new") << name;
+                const bool shows = c.Shows || (document == saved.get() && format == TDocumentFormat::Rtf);
+                EXPECT_EQ(document->toPlainText(), shows ? "kept newold" : "kept new") << name;
+                const QTextBlock block = document->begin();
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    const QTextCharFormat look = fragment.charFormat();
+                    const QString text = fragment.text();
+                    EXPECT_EQ(look.fontUnderline(), (text == "new" && shows) || text == "old") << name << text;
+                    EXPECT_EQ(look.fontStrikeOut(), text == "old") << name << text;
+                    if (text != "kept " && shows) {
+                        EXPECT_EQ(look.foreground().color(), RevisionColor(text == "new" ? 0 : 1)) << name << text;
+                    }
+                }
+                // The marks are only shown: the text keeps its own look.
+                const TDocumentModel model = document->Model();
+                EXPECT_EQ(model.Page.ShowsRevisions, shows) << name;
+                EXPECT_FALSE(StyleOf(model.Body, "new").Underline) << name;
+                EXPECT_TRUE(StyleOf(model.Body, "old").Underline) << name;
+                EXPECT_FALSE(StyleOf(model.Body, "old").Strike) << name;
+                EXPECT_FALSE(StyleOf(model.Body, "old").Color.isValid()) << name;
+            }
+        }
+    }
 }
