@@ -178,8 +178,14 @@ private:
                 paragraph.AddPicture(picture, {ToTwips(size.width()), ToTwips(size.height())},
                                      CharStyle(fragment.charFormatIndex()));
         }
-        if (block.position() + block.length() <= FTo)
-            AddDeleted(paragraph, block.blockFormat().property(TextProperty::DeletedAtEnd));
+        // A block that the layout split in two keeps them in both parts.
+        using TRuns = std::shared_ptr<const std::vector<TStoryRun>>;
+        const QVariant deleted = block.blockFormat().property(TextProperty::DeletedAtEnd);
+        const QTextBlockFormat next = block.next().blockFormat();
+        const bool goesOn = next.boolProperty(TextProperty::JoinsPrevious) &&
+                            next.property(TextProperty::DeletedAtEnd).value<TRuns>() == deleted.value<TRuns>();
+        if (block.position() + block.length() <= FTo && !goesOn)
+            AddDeleted(paragraph, deleted);
     }
 
     static void AddDeleted(TParagraph& paragraph, const QVariant& deleted) {

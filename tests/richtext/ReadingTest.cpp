@@ -1340,3 +1340,16 @@ TEST(TrackedChanges, AreShownMarkedWhereTheDocumentAsksAndLeftOutWhereItDoesNot)
         }
     }
 }
+
+TEST(TrackedChanges, AreKeptOnceWhereTheLayoutSplitsTheirParagraph) {
+    // The space above the first paragraph of a page is kept by a line of its own before it.
+    const auto document = Open(Docx("<w:p><w:pPr><w:spacing w:before='480'/></w:pPr>" + TextRun("kept") +
+                                        "<w:del w:author='Bob'><w:r><w:delText>gone</w:delText></w:r></w:del></w:p>",
+                                    {{"settings", "<w:revisionView w:markup='0'/>"}}));
+    ASSERT_TRUE(WritePdf(*document, {}));
+    const TStory body = document->Model().Body;
+    ASSERT_EQ(body.size(), 1u);
+    const std::vector<TStoryRun>& runs = body[0].Paragraph()->Runs;
+    EXPECT_EQ(std::ranges::count(runs, QStringLiteral("gone"), &TStoryRun::Text), 1);
+    EXPECT_EQ(StoryText(body), "kept");
+}
