@@ -103,7 +103,15 @@ bool TTextEditor::Find(const QString& text, bool backward) {
             positions.pop_back();
         }
         const QString line = block.text();
+        // Deleted text that is shown struck through is no part of the text.
+        std::vector<bool> isDeleted(line.size());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().intProperty(TextProperty::Revision) == int(TRevision::Deleted))
+                std::fill_n(isDeleted.begin() + (it.fragment().position() - block.position()), it.fragment().length(),
+                            true);
         for (int i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && isDeleted[i])
+                continue;
             const QChar letter = i < line.size() ? line[i] : QChar(QChar::ParagraphSeparator);
             content.append(letter == QChar::Nbsp ? QChar(' ') : letter);
             positions.push_back(block.position() + i);

@@ -254,6 +254,12 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
             character.Style.Complex.Font = FontName(operand.U16());
         } else if (sprm == TSprm::Deleted) {
             character.IsDeleted = Toggled(operand.U8(), false);
+        } else if (sprm == TSprm::Inserted) {
+            character.IsInserted = Toggled(operand.U8(), false);
+        } else if (sprm == TSprm::RevisionAuthor || sprm == TSprm::DeletionAuthor) {
+            character.Style.Revision.Author = operand.U16();
+        } else if (sprm == TSprm::RevisionTime || sprm == TSprm::DeletionTime) {
+            character.Style.Revision.Time = FromDttm(operand.U32());
         } else if (sprm == TSprm::IsSpecial) {
             character.IsSpecial = Toggled(operand.U8(), false);
         } else if (sprm == TSprm::IsFormData) {
@@ -281,7 +287,11 @@ TDocCharacter TDocFormatting::Character(const TCharStyle& base, TBytes sprms, TB
     const TCharStyle styled = character.Style;
     Apply(sprms, styled, character);
     Apply(pieceSprms, styled, character);
-    character.Style.Hidden |= character.IsDeleted;
+    character.Style.Revision.Kind = character.IsDeleted    ? TRevision::Deleted
+                                    : character.IsInserted ? TRevision::Inserted
+                                                           : TRevision::None;
+    if (character.Style.Revision.Kind == TRevision::None)
+        character.Style.Revision = {};
     return character;
 }
 

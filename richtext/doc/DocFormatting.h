@@ -11,6 +11,7 @@ struct TDocCharacter {
     bool IsFormData = false;
     bool IsObject = false; ///< Its picture offset is then the number of the object's storage.
     bool IsDeleted = false;
+    bool IsInserted = false;
     std::optional<uint32_t> DataOffset;
     QString SymbolFont;
     QChar Symbol;

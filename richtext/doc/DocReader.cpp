@@ -86,7 +86,27 @@ public:
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;
+        ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;
+    }
+
+    /// [MS-DOC] SttbfRMark: a table of strings of UTF-16 characters, each after its length.
+    static std::vector<QString> ReadAuthors(TBytes table) {
+        std::vector<QString> authors;
+        if (table.size() < 6)
+            return authors;
+        TByteReader in(table);
+        if (in.U16() != 0xFFFF)
+            return authors;
+        const uint16_t count = in.U16();
+        in.U16();
+        for (uint16_t i = 0; i < count && in.Remaining() >= 2; ++i) {
+            const uint16_t length = in.U16();
+            if (in.Remaining() < size_t(length) * 2)
+                break;
+            authors.push_back(in.Utf16(length));
+        }
+        return authors;
     }
 
 private:
@@ -119,6 +139,11 @@ private:
         // fFacingPages, the first bit of the document's properties.
         TByteReader properties(FFile.Table(TWordTable::Properties));
         page.HasEvenPages = properties.Size() >= 2 && (properties.U16() & 1) != 0;
+        // fRMView: the marks of tracked changes are shown.
+        constexpr size_t RevisionFlags = 7;
+        constexpr uint8_t ShowsRevisions = 0x08;
+        page.ShowsRevisions =
+            properties.Size() <= RevisionFlags || (properties.At(RevisionFlags).U8() & ShowsRevisions) != 0;
         // [MS-DOC] Copts, whose flags follow those of Copts80 from Word 2000 on: fDontUseHTMLParagraphAutoSpacing.
         constexpr size_t SpacingFlags = 512;
         constexpr uint8_t AddsSpaces = 0x04;

@@ -115,12 +115,14 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
 }
 
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
-                              bool dropsSpaceAfterBreak, bool hasEvenPages, int tabWidth) {
+                              bool dropsSpaceAfterBreak, bool hasEvenPages, bool showsRevisions, int tabWidth) {
     // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
     constexpr int Size = 544;
     constexpr uint16_t FacingPages = 0x0001;
     constexpr uint16_t WidowControlAndFootnotesAtBottom = 0x0022;
     constexpr uint16_t FirstFootnoteIsOne = 1 << 2;
+    // fRMView and fRMPrint: tracked changes are shown marked on the screen and on paper.
+    constexpr uint8_t ShowsRevisions = 0x18;
     // [MS-DOC] DopBase: the dates and the time of editing come between the tab width and the counts.
     constexpr int CountsStart = 38;
     TByteWriter out;
@@ -129,7 +131,8 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     const uint16_t options = dropsSpaceAfterBreak ? DropsSpaceAfterBreak : 0;
     out.U16(WidowControlAndFootnotesAtBottom | (hasEvenPages ? FacingPages : 0))
         .U16(FirstFootnoteIsOne)
-        .Fill(4)
+        .Fill(3)
+        .U8(showsRevisions ? ShowsRevisions : 0)
         .U16(options)
         .U16(std::clamp(tabWidth, 0, 0xFFFF));
     out.Fill(CountsStart - out.Size());

@@ -63,6 +63,7 @@ public:
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
         WriteSections(main, model.Page);
         WriteDefinitions(model.Properties, model.Page);
+        WriteAuthors(model.Authors);
         if (!FShapes[0].empty() || !FShapes[1].empty()) {
             const auto [drawings, anchors, headerAnchors] =
                 WriteTextBoxDrawings(FShapes[0], mainLength, FShapes[1], headersLength, main);
@@ -160,13 +161,27 @@ private:
         const auto [heads, levels] =
             ListDefinitions(FLists.Items(), [&](const QString& font) { return FFonts.Number(font); });
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
-        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
-                                                            page.HasEvenPages, page.TabWidth));
+        AddTable(TWordTable::Properties,
+                 DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak, page.HasEvenPages,
+                                    page.ShowsRevisions, page.TabWidth));
         if (FLists.Items().empty())
             return;
         AddTable(TWordTable::Lists, heads);
         FTables.Bytes(levels);
         AddTable(TWordTable::ListOverrides, ListInstances(FLists.Items()));
+    }
+
+    /// [MS-DOC] SttbfRMark: the authors of the tracked changes, which name them by their place in it.
+    void WriteAuthors(const std::vector<QString>& authors) {
+        if (authors.empty())
+            return;
+        TByteWriter table;
+        table.U16(0xFFFF).U16(uint16_t(std::min<size_t>(authors.size(), UINT16_MAX))).U16(0);
+        for (size_t i = 0; i < std::min<size_t>(authors.size(), UINT16_MAX); ++i) {
+            const QString name = authors[i].left(UINT16_MAX);
+            table.U16(uint16_t(name.size())).Utf16(name);
+        }
+        AddTable(TWordTable::RevisionAuthors, table.Take());
     }
 
     void EndStory(TWordStory story, TWordTable fieldTable) {

@@ -149,6 +149,15 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
         sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
     if (style.Background.isValid())
         sprms += Sprm(TSprm::CharShading, Shading(style.Background));
+    if (style.Revision.Kind != TRevision::None) {
+        const bool isDeleted = style.Revision.Kind == TRevision::Deleted;
+        const uint16_t author = uint16_t(std::clamp(style.Revision.Author, 0, int(UINT16_MAX)));
+        const uint32_t time = ToDttm(style.Revision.Time);
+        sprms += Sprm(isDeleted ? TSprm::Deleted : TSprm::Inserted, 1) + Sprm(TSprm::RevisionAuthor, author) +
+                 Sprm(TSprm::RevisionTime, time);
+        if (isDeleted)
+            sprms += Sprm(TSprm::DeletionAuthor, author) + Sprm(TSprm::DeletionTime, time);
+    }
     return sprms;
 }
 

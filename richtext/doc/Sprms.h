@@ -11,6 +11,7 @@
 enum class TSprm : uint16_t {
     // Characters
     Deleted = 0x0800,
+    Inserted = 0x0801,
     IsFormData = 0x0806,
     IsObject = 0x080A,
     Bold = 0x0835,
@@ -29,6 +30,7 @@ enum class TSprm : uint16_t {
     Color80 = 0x2A42,
     Script = 0x2A48,
     DoubleStrike = 0x2A53,
+    RevisionAuthor = 0x4804,
     KernsFrom = 0x484B,
     Scale = 0x4852,
     CharShading80 = 0x4866,
@@ -39,6 +41,9 @@ enum class TSprm : uint16_t {
     Font = 0x4A4F,
     OtherFont = 0x4A51,
     ComplexFont = 0x4A5E,
+    RevisionTime = 0x6805,
+    DeletionAuthor = 0x4863,
+    DeletionTime = 0x6864,
     Color = 0x6870,
     PictureOffset = 0x6A03,
     Symbol = 0x6A09,

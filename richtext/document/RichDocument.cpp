@@ -136,6 +136,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         option.setTabStopDistance(ToPixels(FPage.TabWidth));
         setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
+        FAuthors = std::move(model.Authors);
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
         FHasPageKindStarts = std::ranges::any_of(
@@ -203,7 +204,7 @@ TDocumentModel TRichDocument::Model() const {
     TurnPaper(page, true);
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
-    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties};
+    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {
@@ -225,7 +226,13 @@ bool TRichDocument::CountExtent(const TDocumentProgress& progress) {
         counts.LineCount += block.layout()->lineCount();
         bool isInWord = false;
         bool hasText = false;
-        for (const char32_t c : block.text().toUcs4()) {
+        QString text = block.text();
+        // Deleted text that is shown struck through is not counted.
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().intProperty(TextProperty::Revision) == int(TRevision::Deleted))
+                text.replace(it.fragment().position() - block.position(), it.fragment().length(),
+                             QString(it.fragment().length(), QChar::ObjectReplacementCharacter));
+        for (const char32_t c : text.toUcs4()) {
             if (c == QChar::ObjectReplacementCharacter)
                 continue;
             ++counts.CharCount2;

@@ -195,6 +195,7 @@ private:
 
     TPageSetup FPage;
     TWordSummaryInformation FProperties;
+    std::vector<QString> FAuthors; ///< Of the tracked changes.
     bool FHasOwnPaper = false;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;

@@ -169,6 +169,8 @@ private:
             const int end = std::min(FTo - fragment.position(), fragment.length());
             if (start >= end || format.boolProperty(TextProperty::IsListLabel))
                 continue;
+            if (start == 0)
+                AddDeleted(paragraph, format.property(TextProperty::DeletedBefore));
             if (!format.isImageFormat()) {
                 paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(fragment.charFormatIndex()));
                 continue;
@@ -184,6 +186,25 @@ private:
                 paragraph.AddPicture(picture, {ToTwips(size.width()), ToTwips(size.height())},
                                      CharStyle(fragment.charFormatIndex()));
         }
+        // A block that the layout split in two keeps them in both parts.
+        using TRuns = std::shared_ptr<const std::vector<TStoryRun>>;
+        const QVariant deleted = block.blockFormat().property(TextProperty::DeletedAtEnd);
+        const QTextBlockFormat next = block.next().blockFormat();
+        const bool goesOn = next.boolProperty(TextProperty::JoinsPrevious) &&
+                            next.property(TextProperty::DeletedAtEnd).value<TRuns>() == deleted.value<TRuns>();
+        if (block.position() + block.length() <= FTo && !goesOn)
+            AddDeleted(paragraph, deleted);
+    }
+
+    static void AddDeleted(TParagraph& paragraph, const QVariant& deleted) {
+        if (const auto runs = deleted.value<std::shared_ptr<const std::vector<TStoryRun>>>())
+            for (const TStoryRun& run : *runs) {
+                if (!paragraph.Runs.empty() && !run.Picture && !paragraph.Runs.back().Picture &&
+                    paragraph.Runs.back().Style == run.Style)
+                    paragraph.Runs.back().Text += run.Text;
+                else
+                    paragraph.Runs.push_back(run);
+            }
     }
 
     const TCharStyle& CharStyle(int formatIndex) {
@@ -308,14 +329,18 @@ private:
 };
 
 void AppendText(QString& text, const TStory& story, TListCounter& counter) {
+    bool isFirst = true;
     for (const TStoryBlock& block : story) {
-        if (&block != &story.front())
+        if (block.Paragraph() && IsDeletedParagraph(*block.Paragraph()))
+            continue;
+        if (!std::exchange(isFirst, false))
             text += u'\n';
         if (const TParagraph* paragraph = block.Paragraph()) {
             if (paragraph->Style.List)
                 text += counter.Next(paragraph->Style.List, paragraph->Style.ListLevel);
             for (const TStoryRun& run : paragraph->Runs)
-                text += run.Text;
+                if (run.Style.Revision.Kind != TRevision::Deleted)
+                    text += run.Text;
             continue;
         }
         for (const TStoryRow& row : block.Table()->Rows) {

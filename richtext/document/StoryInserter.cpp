@@ -17,6 +17,12 @@
 
 namespace {
 
+/// Whether the document shows the marks of tracked changes, or leaves deleted text out.
+bool IsShowingRevisions(const QTextCursor& cursor) {
+    const auto* document = qobject_cast<const TRichDocument*>(cursor.document());
+    return !document || document->Page().ShowsRevisions;
+}
+
 /// The time to lay tables out grows steeply with their depth. Deeper ones are shown as their paragraphs.
 constexpr int MaxTableDepth = 6;
 
@@ -556,10 +562,12 @@ private:
             own.setProperty(TextProperty::SpaceAfter, paragraph.Style.SpaceAfter);
             FCursor.mergeBlockFormat(own);
         }
-        // The pages show a footnote at their foot, not in the flow.
-        if (style.IsClipped || style.Footnote != 0)
+        // The pages show a footnote at their foot, not in the flow; a deleted paragraph of deleted text is kept for
+        // saving only.
+        const bool isDeleted = !FShowsRevisions && IsDeletedParagraph(paragraph);
+        if (style.IsClipped || style.Footnote != 0 || isDeleted)
             FCursor.block().setVisible(false);
-        if (style.List && FCursor.atBlockStart()) {
+        if (style.List && FCursor.atBlockStart() && !isDeleted) {
             const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
             const QString label = FCounter.Next(style.List, style.ListLevel);
             const QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
@@ -569,6 +577,11 @@ private:
         style.List = nullptr;
         style.StartsSection = false;
         for (const TStoryRun& run : paragraph.Runs) {
+            // Deleted text is no part of the text: it is kept with the character after it, or with the block.
+            if (run.Style.Revision.Kind == TRevision::Deleted && !FShowsRevisions) {
+                FDeleted.push_back(run);
+                continue;
+            }
             const bool skipsBreak =
                 startsWithBreak && &run == &paragraph.Runs.front() && run.Text.startsWith(PageBreak);
             const QStringList parts = run.Text.mid(skipsBreak ? 1 : 0).split(PageBreak);
@@ -581,10 +594,41 @@ private:
                 InsertRun(run, parts[i], style.Background);
             }
         }
+        KeepDeletedAtEnd();
+    }
+
+    void KeepDeletedAtEnd() {
+        if (FDeleted.empty())
+            return;
+        QTextBlockFormat kept;
+        kept.setProperty(TextProperty::DeletedAtEnd, QVariant::fromValue(DeletedRuns()));
+        FCursor.mergeBlockFormat(kept);
+    }
+
+    std::shared_ptr<const std::vector<TStoryRun>> DeletedRuns() {
+        return std::make_shared<const std::vector<TStoryRun>>(std::exchange(FDeleted, {}));
     }
 
     void InsertRun(const TStoryRun& run, const QString& text, const QColor& paragraphBackground) {
         QTextCharFormat format = ToFormat(run.Style);
+        if (!FDeleted.empty() && (run.Picture || !text.isEmpty())) {
+            QTextCharFormat first = format;
+            first.setProperty(TextProperty::DeletedBefore, QVariant::fromValue(DeletedRuns()));
+            if (!run.Picture && text.size() > 1) {
+                // Only the first character holds them.
+                const qsizetype length = text.front().isHighSurrogate() ? 2 : 1;
+                InsertRun(run, text.left(length), paragraphBackground, first);
+                return InsertRun(run, text.mid(length), paragraphBackground);
+            }
+            format = first;
+        }
+        InsertRun(run, text, paragraphBackground, format);
+    }
+
+    void InsertRun(const TStoryRun& run, const QString& text, const QColor& paragraphBackground,
+                   QTextCharFormat format) {
+        if (FShowsRevisions)
+            MarkRevision(format, run.Style);
         if (!run.Picture) {
             constexpr int DarkestForBlackText = 64;
             const QColor behind = run.Style.Background.isValid()  ? run.Style.Background
@@ -755,6 +799,9 @@ private:
     bool FHidesBlocks = false;
     bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
+    std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
+    /// Deleted text is shown, struck through, and inserted text underlined.
+    bool FShowsRevisions = IsShowingRevisions(FCursor);
 };
 
 } // namespace

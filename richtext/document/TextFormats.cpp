@@ -167,6 +167,12 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     }
     if (style.Footnote > 0)
         format.setProperty(TextProperty::Footnote, style.Footnote);
+    if (style.Revision.Kind != TRevision::None) {
+        format.setProperty(TextProperty::Revision, int(style.Revision.Kind));
+        format.setProperty(TextProperty::RevisionAuthor, style.Revision.Author);
+        if (style.Revision.Time.isValid())
+            format.setProperty(TextProperty::RevisionTime, style.Revision.Time);
+    }
     return format;
 }
 
@@ -196,12 +202,41 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
         style.Background = ColorOf(format.background());
     style.Link = format.anchorHref();
     style.Footnote = format.intProperty(TextProperty::Footnote);
+    if (const int kind = format.intProperty(TextProperty::Revision); kind > 0 && kind <= int(TRevision::Deleted))
+        style.Revision = {TRevision(kind), std::max(format.intProperty(TextProperty::RevisionAuthor), 0),
+                          format.property(TextProperty::RevisionTime).toDateTime()};
+    if (format.hasProperty(TextProperty::OwnColor)) {
+        style.Underline = format.boolProperty(TextProperty::OwnUnderline);
+        style.Strike = format.boolProperty(TextProperty::OwnStrike);
+        style.Color = format.colorProperty(TextProperty::OwnColor);
+    }
     return style;
+}
+
+QColor RevisionColor(int author) {
+    static const QColor Colors[] = {QColor(0xB0, 0x00, 0x00), QColor(0x00, 0x40, 0xC0), QColor(0x00, 0x80, 0x00),
+                                    QColor(0x80, 0x00, 0x80), QColor(0xC0, 0x60, 0x00), QColor(0x00, 0x80, 0x80),
+                                    QColor(0x80, 0x50, 0x20), QColor(0x60, 0x60, 0x60)};
+    return Colors[size_t(std::max(author, 0)) % std::size(Colors)];
+}
+
+void MarkRevision(QTextCharFormat& format, const TCharStyle& style) {
+    if (style.Revision.Kind == TRevision::None)
+        return;
+    format.setProperty(TextProperty::OwnUnderline, style.Underline);
+    format.setProperty(TextProperty::OwnStrike, style.Strike);
+    format.setProperty(TextProperty::OwnColor, style.Color);
+    if (style.Revision.Kind == TRevision::Deleted)
+        format.setFontStrikeOut(true);
+    else
+        format.setFontUnderline(true);
+    format.setForeground(RevisionColor(style.Revision.Author));
 }
 
 QTextCharFormat LabelFormat(TCharStyle mark) {
     mark.Underline = false;
     mark.Link.clear();
+    mark.Revision = {};
     QTextCharFormat format = ToFormat(mark);
     format.setProperty(TextProperty::IsListLabel, true);
     return format;

@@ -71,6 +71,17 @@ enum {
     /// Of a table centred or aligned right where the length of its lines is known: that alignment, which its left
     /// margin gives it in place of Qt's.
     TableAlignment,
+    /// Of text or of a block's mark: its tracked change, as TRevisionMark's kind, author and time.
+    Revision,
+    RevisionAuthor,
+    RevisionTime,
+    /// Of text: the deleted runs that stand before it and are not shown; of a block: those at its end.
+    DeletedBefore,
+    DeletedAtEnd,
+    /// Of text whose tracked change is shown marked: its own underline, strike and colour, which the marks replace.
+    OwnUnderline,
+    OwnStrike,
+    OwnColor,
 };
 } // namespace TextProperty
 
@@ -91,6 +102,14 @@ TParaStyle ToStyle(const QTextBlockFormat& format);
 
 /// The look of a cell, without its width and content.
 TStoryCell ToCell(const QTextTableCellFormat& format);
+
+/// The colour of the marks of the tracked changes of the author of this number. Authors take the colours of a fixed
+/// list in turn.
+QColor RevisionColor(int author);
+
+/// Marks text of a tracked change as it is shown: an insertion underlined, a deletion struck through, both in the
+/// colour of their author. The text keeps its own look for saving.
+void MarkRevision(QTextCharFormat& format, const TCharStyle& style);
 
 /// The format of the label of a list paragraph whose mark has the style `mark`.
 QTextCharFormat LabelFormat(TCharStyle mark);

@@ -10,6 +10,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -354,8 +355,10 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
-        const bool isGone =
-            open.Paragraph.Runs.empty() && (properties["rPr"]["del"] || open.Paragraph.MarkStyle.Hidden);
+        if (const TDocXMLItem& mark = properties["rPr"]; mark["del"] || mark["ins"])
+            open.Paragraph.MarkStyle.Revision = RevisionOf(mark["del"] ? mark["del"] : mark["ins"],
+                                                           mark["del"] ? TRevision::Deleted : TRevision::Inserted);
+        const bool isGone = open.Paragraph.Runs.empty() && open.Paragraph.MarkStyle.Hidden;
         // A line in a framed paragraph would part the frame's paragraphs, which share one box, so it is left out.
         if (FrameOf(properties["framePr"]).IsOn)
             std::erase_if(open.Boxes,
@@ -381,6 +384,7 @@ private:
             if (name == "r") {
                 TCharStyle style = FStyles.RunStyle(open.RunStyle, (*item)["rPr"]);
                 field.ApplyTo(style);
+                style.Revision = FRevision;
                 for (const auto& child : item->Items)
                     ReadRunItem(*child, context, open, style);
             } else if (name == "hyperlink") {
@@ -388,6 +392,12 @@ private:
                 if (!link.isEmpty() && item->Attribute("anchor"))
                     link += u'#' + FromUtf8(TextOf(*item, "anchor"));
                 ReadContent(*item, context, open, {link});
+            } else if (name == "ins" || name == "moveTo" || name == "del" || name == "moveFrom") {
+                const TRevisionMark outer =
+                    std::exchange(FRevision, RevisionOf(*item, name == "ins" || name == "moveTo" ? TRevision::Inserted
+                                                                                                 : TRevision::Deleted));
+                ReadContent(*item, context, open, field);
+                FRevision = outer;
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
@@ -400,13 +410,13 @@ private:
         const std::string_view name = item.LocalName();
         if (name == "fldChar")
             return ReadFieldMark(item, open, style);
-        if (name == "instrText")
+        if (name == "instrText" || name == "delInstrText")
             return FFields.AddInstruction(item.GetTagValue());
         if (FFields.IsInInstruction())
             return;
         FFields.ApplyTo(style);
         TParagraph& paragraph = open.Paragraph;
-        if (name == "t") {
+        if (name == "t" || name == "delText") {
             paragraph.AddText(RunText(item), style);
         } else if (const char16_t character = Docx::ValueOf(Characters, name)) {
             paragraph.AddText(QString(character), style);
@@ -430,6 +440,14 @@ private:
         } else if (!IsUnshown(item)) {
             ReadDrawing(item, context, open, style, {});
         }
+    }
+
+    /// Of a `w:ins`, a `w:del` or their kin.
+    TRevisionMark RevisionOf(const TDocXMLItem& item, TRevision kind) {
+        QDateTime time = QDateTime::fromString(FromUtf8(TextOf(item, "date")), Qt::ISODate);
+        if (time.isValid() && time.timeSpec() == Qt::LocalTime)
+            time.setTimeZone(QTimeZone::utc());
+        return {kind, FModel.AuthorIndex(FromUtf8(TextOf(item, "author"))), time.toUTC()};
     }
 
     void ReadFieldMark(const TDocXMLItem& mark, TOpenParagraph& open, const TCharStyle& style) {
@@ -646,6 +664,13 @@ private:
         FModel.Page.DropsSpaceAfterBreak = IsOn(engine.RootItem()["compat"]["suppressSpBfAfterPgBrk"]);
         FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
         FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
+        // Word shows the marks of tracked changes unless the document asks it not to.
+        if (const TDocXMLItem& view = engine.RootItem()["revisionView"])
+            FModel.Page.ShowsRevisions =
+                std::ranges::none_of(std::array{"markup", "insDel"}, [&](const char* attribute) {
+                    const std::string_view value = TextOf(view, attribute);
+                    return value == "0" || value == "false" || value == "off";
+                });
     }
 
     TStory ReadMarginStory(std::string_view id, int width) {
@@ -695,6 +720,7 @@ private:
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
+    TRevisionMark FRevision; ///< Of the text being read.
 };
 
 } // namespace

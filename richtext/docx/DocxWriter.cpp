@@ -120,12 +120,15 @@ QByteArray RelationshipsPart(const QByteArray& relationships) {
 class TDocxWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
+        FAuthors = &model.Authors;
         const QByteArray body = Element("body", {}, Body(model));
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
             return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
+                   (model.Page.ShowsRevisions ? QByteArray()
+                                              : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
                    Element("compat", {},
                            (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
                                (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
@@ -411,13 +414,35 @@ private:
         return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
     }
 
+    /// The element of a tracked change, holding `content`; `content` itself where there is none.
+    QByteArray Revision(const TRevisionMark& revision, const QByteArray& content = {}) {
+        if (revision.Kind == TRevision::None)
+            return content;
+        const QByteArray author =
+            EscapeXml(revision.Author >= 0 && size_t(revision.Author) < FAuthors->size() ? FAuthors->at(revision.Author)
+                                                                                         : QStringLiteral("Unknown"));
+        const char* name = revision.Kind == TRevision::Deleted ? "del" : "ins";
+        if (!revision.Time.isValid())
+            return Element(name, {{"id", ++FRevisionCount}, {"author", author}}, content);
+        return Element(name,
+                       {{"id", ++FRevisionCount},
+                        {"author", author},
+                        {"date", revision.Time.toUTC().toString(Qt::ISODate).toLatin1()}},
+                       content);
+    }
+
     QByteArray Paragraph(const TParagraph& paragraph) {
-        QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + RunProperties(paragraph.MarkStyle));
+        QByteArray mark = RunProperties(paragraph.MarkStyle);
+        if (paragraph.MarkStyle.Revision.Kind != TRevision::None)
+            mark.insert(int(std::string_view("<w:rPr>").size()), Revision(paragraph.MarkStyle.Revision));
+        QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + mark);
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
         for (const TStoryRun& run : paragraph.Runs) {
-            const QByteArray content =
-                Element("r", {}, RunProperties(run.Style) + (run.Picture ? Drawing(run) : RunText(run.Text)));
+            QByteArray text = run.Picture ? Drawing(run) : RunText(run.Text);
+            if (run.Style.Revision.Kind == TRevision::Deleted && !run.Picture)
+                text.replace("<w:t ", "<w:delText ").replace("</w:t>", "</w:delText>");
+            const QByteArray content = Revision(run.Style.Revision, Element("r", {}, RunProperties(run.Style) + text));
             if (run.Style.Field != TPageField::None)
                 xml += Element("fldSimple", {{"instr", EscapeXml(TFieldEffect::Instruction(run.Style))}}, content);
             else if (!run.Style.Link.isEmpty())
@@ -630,6 +655,8 @@ private:
     int FMarginParts = 0;
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
+    const std::vector<QString>* FAuthors = nullptr; ///< Of the tracked changes.
+    int FRevisionCount = 0;
 };
 
 } // namespace

@@ -96,6 +96,8 @@ private:
     }
 
     void WriteParagraph(const TParagraph& paragraph) {
+        if (IsDeletedParagraph(paragraph))
+            return;
         const TParaStyle& style = paragraph.Style;
         const QByteArray tag =
             style.HeadingLevel > 0 ? 'h' + QByteArray::number(std::min(style.HeadingLevel, MaxHeadingLevel)) : "p";
@@ -105,9 +107,14 @@ private:
             FOut += "<span style=\"display:inline-block;text-indent:0;min-width:" +
                     Points(std::max(-style.FirstIndent, 0)) + ';' + Rules(paragraph.MarkStyle) + "\">" +
                     EscapeXml(FCounter.Next(style.List, style.ListLevel).trimmed()) + " </span>";
+        // A page holds the document's text without its tracked deletions.
+        bool isEmpty = true;
         for (const TStoryRun& run : paragraph.Runs)
-            WriteRun(run);
-        FOut += (paragraph.Runs.empty() ? "<br></" : "</") + tag + ">\n";
+            if (run.Style.Revision.Kind != TRevision::Deleted) {
+                WriteRun(run);
+                isEmpty = false;
+            }
+        FOut += (isEmpty ? "<br></" : "</") + tag + ">\n";
     }
 
     void WriteRun(const TStoryRun& run) {

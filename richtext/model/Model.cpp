@@ -4,6 +4,7 @@
 #include "base/SymbolFonts.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -65,7 +66,7 @@ bool SharesBorders(const TParaStyle& upper, const TParaStyle& lower) {
 }
 
 void TParagraph::AddText(QStringView text, const TCharStyle& style) {
-    if (text.isEmpty() || style.Hidden)
+    if (text.isEmpty() || (style.Hidden && style.Revision.Kind != TRevision::Deleted))
         return;
     QString shown = text.toString();
     shown.removeIf(IsUnprintable);
@@ -88,8 +89,41 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
 }
 
 void TParagraph::AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style) {
-    if (picture && !style.Hidden)
+    if (picture && (!style.Hidden || style.Revision.Kind == TRevision::Deleted))
         Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
+}
+
+bool IsDeletedParagraph(const TParagraph& paragraph) {
+    return paragraph.MarkStyle.Revision.Kind == TRevision::Deleted &&
+           std::ranges::all_of(paragraph.Runs,
+                               [](const TStoryRun& run) { return run.Style.Revision.Kind == TRevision::Deleted; });
+}
+
+QDateTime FromDttm(uint32_t dttm) {
+    const QDate date(int(dttm >> 20 & 0x1FF) + 1900, int(dttm >> 16 & 0xF), int(dttm >> 11 & 0x1F));
+    const QTime time(int(dttm >> 6 & 0x1F), int(dttm & 0x3F));
+    if (dttm == 0 || !date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
+uint32_t ToDttm(const QDateTime& time) {
+    if (!time.isValid())
+        return 0;
+    const QDateTime utc = time.toUTC();
+    const QDate date = utc.date();
+    if (date.year() < 1900 || date.year() > 1900 + 0x1FF)
+        return 0;
+    return uint32_t(date.dayOfWeek() % 7) << 29 | uint32_t(date.year() - 1900) << 20 | uint32_t(date.month()) << 16 |
+           uint32_t(date.day()) << 11 | uint32_t(utc.time().hour()) << 6 | uint32_t(utc.time().minute());
+}
+
+int TDocumentModel::AuthorIndex(const QString& name) {
+    const auto known = std::ranges::find(Authors, name);
+    if (known != Authors.end())
+        return int(known - Authors.begin());
+    Authors.push_back(name);
+    return int(Authors.size()) - 1;
 }
 
 void TPaper::Repair() {

@@ -3,6 +3,7 @@
 #include "readers/documents/SummaryInformation.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QMargins>
 #include <QPoint>
 #include <QSize>
@@ -61,6 +62,22 @@ struct TComplexScript {
     bool operator==(const TComplexScript&) const = default;
 };
 
+/// What a tracked change did to text or to a paragraph's mark, which is kept until it is accepted or rejected.
+enum class TRevision : uint8_t { None, Inserted, Deleted };
+
+struct TRevisionMark {
+    TRevision Kind = TRevision::None;
+    int Author = 0; ///< Into TDocumentModel::Authors.
+    QDateTime Time; ///< In UTC; invalid where the file gives none.
+
+    bool operator==(const TRevisionMark&) const = default;
+};
+
+/// The time of a tracked change as the binary Word formats keep it (minutes, hours, day, month, year since 1900 and
+/// weekday in 32 bits); 0 for none.
+QDateTime FromDttm(uint32_t dttm);
+uint32_t ToDttm(const QDateTime& time);
+
 struct TCharStyle {
     QString Font = QStringLiteral("Times New Roman");
     int HalfPoints = 20;
@@ -83,6 +100,7 @@ struct TCharStyle {
     QString Link;
     int Footnote = 0;       ///< The text refers to the footnote of this number.
     TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
+    TRevisionMark Revision; ///< Deleted text is no part of the document's text, but is kept for saving.
 
     bool operator==(const TCharStyle&) const = default;
 };
@@ -227,11 +245,14 @@ struct TParagraph {
     TCharStyle MarkStyle; ///< Gives an empty paragraph its height, and a list label its look.
     std::vector<TStoryRun> Runs;
 
-    /// Hidden text is left out, the characters of symbol fonts become Unicode, and complex-script text takes the size,
-    /// bold and italic of its script.
+    /// Hidden text is left out (but for deleted text, which is kept), the characters of symbol fonts become Unicode,
+    /// and complex-script text takes the size, bold and italic of its script.
     void AddText(QStringView text, const TCharStyle& style);
     void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style);
 };
+
+/// Whether a paragraph's mark and all its text are tracked deletions, so that it is no part of the document's text.
+bool IsDeletedParagraph(const TParagraph& paragraph);
 
 struct TStoryBlock;
 
@@ -377,6 +398,9 @@ struct TPageSetup : TSectionSetup {
     bool AddsParagraphSpaces = false;
     /// A paragraph that a page break puts on a new page has no space before it there.
     bool DropsSpaceAfterBreak = false;
+    /// Tracked changes are shown marked, insertions underlined and deletions struck through, in their author's colour.
+    /// Otherwise the document shows as if they were accepted.
+    bool ShowsRevisions = true;
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
@@ -392,6 +416,11 @@ struct TDocumentModel {
     TStory Body;
     /// Title, author and the rest, which the writers keep.
     TWordSummaryInformation Properties;
+    /// The names of those who made the tracked changes.
+    std::vector<QString> Authors;
+
+    /// The index of an author's name in `Authors`, where it is added if it is new.
+    int AuthorIndex(const QString& name);
 
     /// Puts endnotes after the body, below a rule. Footnotes follow them below a rule of their own: their paragraphs
     /// are marked with the number of their note, and the pages show them at their foot.

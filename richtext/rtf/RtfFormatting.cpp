@@ -7,11 +7,11 @@ namespace {
 template <class TValue> using TWords = std::unordered_map<std::string_view, TValue>;
 
 const TWords<bool TCharStyle::*> Switches = {
-    {"b", &TCharStyle::Bold},         {"i", &TCharStyle::Italic},         {"strike", &TCharStyle::Strike},
-    {"striked", &TCharStyle::Strike}, {"caps", &TCharStyle::Caps},        {"scaps", &TCharStyle::SmallCaps},
-    {"v", &TCharStyle::Hidden},       {"deleted", &TCharStyle::Hidden},   {"ul", &TCharStyle::Underline},
-    {"uld", &TCharStyle::Underline},  {"uldb", &TCharStyle::Underline},   {"ulw", &TCharStyle::Underline},
-    {"ulth", &TCharStyle::Underline}, {"uldash", &TCharStyle::Underline}, {"ulwave", &TCharStyle::Underline}};
+    {"b", &TCharStyle::Bold},           {"i", &TCharStyle::Italic},        {"strike", &TCharStyle::Strike},
+    {"striked", &TCharStyle::Strike},   {"caps", &TCharStyle::Caps},       {"scaps", &TCharStyle::SmallCaps},
+    {"v", &TCharStyle::Hidden},         {"ul", &TCharStyle::Underline},    {"uld", &TCharStyle::Underline},
+    {"uldb", &TCharStyle::Underline},   {"ulw", &TCharStyle::Underline},   {"ulth", &TCharStyle::Underline},
+    {"uldash", &TCharStyle::Underline}, {"ulwave", &TCharStyle::Underline}};
 const TWords<TScript> Scripts = {{"super", TScript::Super},
                                  {"up", TScript::Super},
                                  {"sub", TScript::Sub},
@@ -99,6 +99,14 @@ template <class TValue> const TValue* Find(const TWords<TValue>& words, const TR
     return found == words.end() ? nullptr : &found->second;
 }
 
+/// Text may be both inserted and deleted; what is deleted counts.
+void SetRevision(TRevisionMark& revision, TRevision kind, bool isOn) {
+    if (isOn && (kind == TRevision::Deleted || revision.Kind == TRevision::None))
+        revision.Kind = kind;
+    else if (!isOn && revision.Kind == kind)
+        revision.Kind = TRevision::None;
+}
+
 bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& style) {
     if (const auto* flag = Find(Switches, word))
         style.** flag = word.IsOn();
@@ -106,6 +114,12 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.Script = word.IsOn() ? *script : TScript::Normal;
     else if (const auto* color = Find(Colors, word))
         style.** color = word.Value == 0 && word.Text != "cf" ? QColor() : tables.Color(word.Value);
+    else if (word.Text == "revised" || word.Text == "deleted")
+        SetRevision(style.Revision, word.Text == "deleted" ? TRevision::Deleted : TRevision::Inserted, word.IsOn());
+    else if (word.Text == "revauth" || word.Text == "revauthdel")
+        style.Revision.Author = std::max(word.Value, 0);
+    else if (word.Text == "revdttm" || word.Text == "revdttmdel")
+        style.Revision.Time = FromDttm(uint32_t(word.Value));
     else if (word.Text == "fs" && word.Value > 0)
         style.HalfPoints = word.Value;
     else if (word.Text == "expndtw")

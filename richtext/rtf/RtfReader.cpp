@@ -39,8 +39,8 @@ const std::unordered_map<std::string_view, TStory TSectionSetup::*> MarginStorie
 
 /// Groups that are not shown although they are not marked as optional. Formatting is repeated where a style is used.
 const std::unordered_set<std::string_view> UnshownGroups = {
-    "stylesheet", "nonshppict", "nonesttables", "shprslt", "xe",      "tc",     "sn",       "ftnsep",
-    "ftnsepc",    "aftnsep",    "aftnsepc",     "pn",      "filetbl", "revtbl", "template", "generator"};
+    "stylesheet", "nonshppict", "nonesttables", "shprslt", "xe",      "tc",       "sn",       "ftnsep",
+    "ftnsepc",    "aftnsep",    "aftnsepc",     "pn",      "filetbl", "template", "generator"};
 
 /// Optional groups that are read like any other.
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
@@ -227,6 +227,12 @@ private:
             TStory story = ReadStory();
             PlaceFrames(story, true, FModel.Page.TextWidth());
             (FIsFirstSection ? FModel.Page : FSectionMargins).*margin->second = std::move(story);
+        } else if (name == "revtbl") {
+            // The authors of tracked changes, each ended by a semicolon, in the order of their numbers.
+            QStringList authors = ReadRtfGroupText(FIn, FTables.CodePage).split(u';');
+            authors.removeLast();
+            for (const QString& author : authors)
+                FModel.Authors.push_back(author.trimmed());
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
         } else if (name == "pict") {

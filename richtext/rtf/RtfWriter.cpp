@@ -42,6 +42,7 @@ public:
         WriteFonts();
         WriteColors();
         FOut += lists;
+        WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
         return FOut + body + "}\n";
     }
@@ -112,6 +113,19 @@ private:
         std::swap(info, FOut);
         if (!info.isEmpty())
             FOut += "{\\info" + info + "}\n";
+    }
+
+    /// Of the tracked changes, which name them by their place in this table.
+    void WriteAuthors(const std::vector<QString>& authors) {
+        if (authors.empty())
+            return;
+        FOut += "{\\*\\revtbl";
+        for (const QString& author : authors) {
+            FOut += '{';
+            Text(author);
+            FOut += ";}";
+        }
+        FOut += "}\n";
     }
 
     void WriteColors() {
@@ -456,6 +470,13 @@ private:
         Word(Scripts[int(style.Script)]);
         ColorWord("cf", style.Color);
         ColorWord("chcbpat", style.Background);
+        if (style.Revision.Kind != TRevision::None) {
+            const bool isDeleted = style.Revision.Kind == TRevision::Deleted;
+            Word(isDeleted ? "deleted" : "revised");
+            Word(isDeleted ? "revauthdel" : "revauth", std::max(style.Revision.Author, 0));
+            if (const uint32_t time = ToDttm(style.Revision.Time))
+                Word(isDeleted ? "revdttmdel" : "revdttm", int(time));
+        }
     }
 
     void WriteRun(const TStoryRun& run) {

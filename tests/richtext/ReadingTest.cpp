@@ -5,16 +5,19 @@
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/document/TextFormats.h"
 #include "richtext/docx/DocxReader.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimeZone>
 
 namespace {
 
@@ -1352,4 +1355,110 @@ TEST(Documents, SetRightToLeftTextInItsOwnFont) {
     const TStory doc =
         Open(WordDocument(QStringLiteral("rtl\r"), 0, QByteArray::fromHex("5A0801 5E4A0100")))->Model().Body;
     EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
+}
+
+TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimes) {
+    const auto change = [](const char* kind, const char* author, const QByteArray& runs) {
+        return "<w:" + QByteArray(kind) + " w:id='1' w:author='" + author + "' w:date='2024-05-06T07:08:09Z'>" + runs +
+               "</w:" + kind + '>';
+    };
+    const QByteArray deletedMark = "<w:pPr><w:rPr><w:del w:id='2' w:author='Bob'/></w:rPr></w:pPr>";
+    const auto TextRun = [](const QByteArray& text) {
+        return "<w:r><w:t xml:space='preserve'>" + text + "</w:t></w:r>";
+    };
+    const QByteArray body =
+        "<w:p>" + TextRun("kept ") + change("ins", "Ann", TextRun("new")) +
+        change("del", "Bob", "<w:r><w:delText>old</w:delText></w:r>") + change("moveFrom", "Ann", TextRun("away")) +
+        change("moveTo", "Ann", TextRun(" here")) + "</w:p><w:p>" + deletedMark + TextRun("one") +
+        change("del", "Bob", "<w:r><w:delText>gone</w:delText></w:r>") + "</w:p><w:p>" + deletedMark +
+        change("del", "Bob", "<w:r><w:delText>all</w:delText></w:r>") + "</w:p><w:p>" + TextRun("last") + "</w:p>";
+    // Shown as if the changes were accepted.
+    const auto document = Open(Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}));
+    EXPECT_EQ(document->PlainText(), "kept new here\none\nlast");
+    const TDocumentModel model = document->Model();
+    EXPECT_EQ(model.Authors, (std::vector<QString>{"Ann", "Bob"}));
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
+    const struct {
+        const char* Text;
+        TRevisionMark Revision;
+    } cases[] = {{"kept ", {}},
+                 {"new", {TRevision::Inserted, 0, time}},
+                 {"old", {TRevision::Deleted, 1, time}},
+                 {"away", {TRevision::Deleted, 0, time}},
+                 {" here", {TRevision::Inserted, 0, time}},
+                 {"gone", {TRevision::Deleted, 1, time}},
+                 {"all", {TRevision::Deleted, 1, time}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleOf(model.Body, c.Text).Revision, c.Revision) << c.Text;
+    EXPECT_EQ(ParagraphWith(model.Body, "all").MarkStyle.Revision, (TRevisionMark{TRevision::Deleted, 1}));
+    EXPECT_EQ(ParagraphWith(model.Body, "one").MarkStyle.Revision.Kind, TRevision::Deleted);
+    EXPECT_EQ(ParagraphWith(model.Body, "last").MarkStyle.Revision.Kind, TRevision::None);
+    // The paragraph of deleted text takes no room on the page.
+    std::vector<double> tops;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.isVisible())
+            tops.push_back(document->documentLayout()->blockBoundingRect(block).top());
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_NEAR(tops[2] - tops[1], tops[1] - tops[0], 0.01);
+}
+
+TEST(TrackedChanges, AreShownMarkedWhereTheDocumentAsksAndLeftOutWhereItDoesNot) {
+    const QByteArray body = "<w:p><w:r><w:t xml:space='preserve'>kept </w:t></w:r><w:ins w:author='Ann'>" +
+                            TextRun("new") + "</w:ins><w:del w:author='Bob'><w:r><w:rPr><w:u w:val='single'/>" +
+                            "</w:rPr><w:delText>old</w:delText></w:r></w:del></w:p>";
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool Shows;
+    } cases[] = {
+        {"docx without settings", Docx(body), true},
+        {"docx showing", Docx(body, {{"settings", "<w:revisionView w:formatting='0'/>"}}), true},
+        {"docx not showing", Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}), false},
+        {"docx without deletions", Docx(body, {{"settings", "<w:revisionView w:insDel='false'/>"}}), false},
+        {"rtf", R"({\rtf1{\*\revtbl{Ann;}{Bob;}}kept {\revised\revauth0 new}{\deleted\revauthdel1\ul old}\par})", true},
+    };
+    for (const auto& c : cases) {
+        const auto original = Open(c.File);
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const std::unique_ptr<TRichDocument> saved = Open(WriteDocument(*original, format));
+            for (const TRichDocument* document : {original.get(), saved.get()}) {
+                const std::string name = c.Name + std::string(document == saved.get() ? " saved" : "");
+                // What is copied, searched and extracted is the text without its deletions.
+                EXPECT_EQ(document->PlainText(), "kept new") << name;
+                const bool shows = c.Shows || (document == saved.get() && format == TDocumentFormat::Rtf);
+                EXPECT_EQ(document->toPlainText(), shows ? "kept newold" : "kept new") << name;
+                const QTextBlock block = document->begin();
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    const QTextCharFormat look = fragment.charFormat();
+                    const QString text = fragment.text();
+                    EXPECT_EQ(look.fontUnderline(), (text == "new" && shows) || text == "old") << name << text;
+                    EXPECT_EQ(look.fontStrikeOut(), text == "old") << name << text;
+                    if (text != "kept " && shows) {
+                        EXPECT_EQ(look.foreground().color(), RevisionColor(text == "new" ? 0 : 1)) << name << text;
+                    }
+                }
+                // The marks are only shown: the text keeps its own look.
+                const TDocumentModel model = document->Model();
+                EXPECT_EQ(model.Page.ShowsRevisions, shows) << name;
+                EXPECT_FALSE(StyleOf(model.Body, "new").Underline) << name;
+                EXPECT_TRUE(StyleOf(model.Body, "old").Underline) << name;
+                EXPECT_FALSE(StyleOf(model.Body, "old").Strike) << name;
+                EXPECT_FALSE(StyleOf(model.Body, "old").Color.isValid()) << name;
+            }
+        }
+    }
+}
+
+TEST(TrackedChanges, AreKeptOnceWhereTheLayoutSplitsTheirParagraph) {
+    // The space above the first paragraph of a page is kept by a line of its own before it.
+    const auto document = Open(Docx("<w:p><w:pPr><w:spacing w:before='480'/></w:pPr>" + TextRun("kept") +
+                                        "<w:del w:author='Bob'><w:r><w:delText>gone</w:delText></w:r></w:del></w:p>",
+                                    {{"settings", "<w:revisionView w:markup='0'/>"}}));
+    ASSERT_TRUE(WritePdf(*document, {}));
+    const TStory body = document->Model().Body;
+    ASSERT_EQ(body.size(), 1u);
+    const std::vector<TStoryRun>& runs = body[0].Paragraph()->Runs;
+    EXPECT_EQ(std::ranges::count(runs, QStringLiteral("gone"), &TStoryRun::Text), 1);
+    EXPECT_EQ(StoryText(body), "kept");
 }

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 namespace {
@@ -59,7 +60,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties] = saved->Model();
+    const auto [page, body, properties, authors] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -672,4 +673,54 @@ TEST(SavedFiles, KeepRowsOfExactHeightAndWhatTheirCellsHoldBeyondThem) {
     ASSERT_EQ(rowsOf(document->Model()), expected);
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
         EXPECT_EQ(rowsOf(Open(WriteDocument(*document, format))->Model()), expected) << int(format);
+}
+
+TEST(SavedFiles, KeepTrackedChangesWithTheirAuthorsAndTimes) {
+    // Word's time of a change: 2024-05-06, a Monday, at 07:08.
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc());
+    ASSERT_EQ(ToDttm(time), 667234760u);
+    const auto original =
+        Open(R"({\rtf1{\*\revtbl{Unknown;}{Ann;}{Bob;}}kept {\revised\revauth1\revdttm667234760 new})"
+             R"({\deleted\revauthdel2\revdttmdel667234760 old}\par one{\deleted\revauthdel2 gone\par})"
+             R"({\deleted\revauthdel2 all\par}last\par})");
+    const std::vector<QString> authors = {"Unknown", "Ann", "Bob"};
+    const auto check = [&](const TRichDocument& document, const char* format) {
+        EXPECT_EQ(document.PlainText(), "kept new\none\nlast") << format;
+        const TDocumentModel model = document.Model();
+        const auto author = [&](const QString& text) {
+            const int index = StyleOf(model.Body, text).Revision.Author;
+            return index >= 0 && size_t(index) < model.Authors.size() ? model.Authors[index] : QString();
+        };
+        const struct {
+            const char* Text;
+            TRevision Kind;
+            QString Author;
+            QDateTime Time;
+        } cases[] = {{"kept ", TRevision::None, "Unknown", {}},
+                     {"new", TRevision::Inserted, "Ann", time},
+                     {"old", TRevision::Deleted, "Bob", time},
+                     {"gone", TRevision::Deleted, "Bob", {}},
+                     {"all", TRevision::Deleted, "Bob", {}}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(StyleOf(model.Body, c.Text).Revision.Kind, c.Kind) << format << ' ' << c.Text;
+            EXPECT_EQ(StyleOf(model.Body, c.Text).Revision.Time, c.Time) << format << ' ' << c.Text;
+            if (c.Kind != TRevision::None) {
+                EXPECT_EQ(author(c.Text), c.Author) << format << ' ' << c.Text;
+            }
+        }
+        for (const char* text : {"one", "all"})
+            EXPECT_EQ(ParagraphWith(model.Body, text).MarkStyle.Revision.Kind, TRevision::Deleted) << format << text;
+        EXPECT_EQ(ParagraphWith(model.Body, "last").MarkStyle.Revision.Kind, TRevision::None) << format;
+    };
+    check(*original, "rtf read");
+    EXPECT_EQ(original->Model().Authors, authors);
+    // A web page holds the document's text, without what was deleted.
+    EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Html))->PlainText().trimmed(), "kept new\none\nlast");
+    for (const auto& [format, name] : {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+                                       std::pair(TDocumentFormat::Doc, "doc")}) {
+        const auto saved = Open(WriteDocument(*original, format));
+        check(*saved, name);
+        // Saved again, nothing is lost or added.
+        check(*Open(WriteDocument(*saved, format)), name);
+    }
 }

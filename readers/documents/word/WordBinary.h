@@ -30,6 +30,7 @@ enum class TWordTable {
     EndnoteReferences = 46,
     EndnoteTexts = 47,
     Drawings = 50,
+    RevisionAuthors = 51,
     TextBoxTexts = 56,
     TextBoxFields = 57,
     HeaderTextBoxTexts = 58,

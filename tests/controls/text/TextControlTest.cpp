@@ -373,3 +373,13 @@ TEST_F(TextControl, ShowsAndPrintsEachPageOnThePaperOfItsSection) {
         EXPECT_GT(format.rightMargin(), 0) << text;
     }
 }
+
+TEST_F(TextControl, FindsAndCopiesTheTextOfTrackedChangesWithoutTheDeletionsThatItShows) {
+    Load(R"({\rtf1 kept {\revised new}{\deleted old} end\par})", TDocumentFormat::Rtf);
+    ASSERT_EQ(Control.Document().toPlainText(), "kept newold end");
+    EXPECT_FALSE(Control.Editor().Find("old", false));
+    ASSERT_TRUE(Control.Editor().Find("new end", false));
+    EXPECT_EQ(Control.Editor().Cursor().selectedText(), "newold end");
+    Control.Editor().SelectAll();
+    EXPECT_EQ(Control.Editor().SelectionData()->text(), "kept new end");
+}
