@@ -209,12 +209,15 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     constexpr int SideInset = 144;
     constexpr int LeastWidth = 4 * SideInset;
     const bool isTurned = flow != TTextFlow::Across;
-    if ((isTurned ? size.height() : size.width()) < LeastWidth || size.width() <= 0 || size.height() <= 0 ||
-        content.empty())
+    // A box kept without a height, as a frame that grows with its text is saved, grows with its text again.
+    const bool growsDown = size.height() == 0 && !isTurned;
+    if ((isTurned ? size.height() : size.width()) < LeastWidth || size.width() <= 0 || size.height() < 0 ||
+        (size.height() == 0 && !growsDown) || content.empty())
         return std::nullopt;
     TStoryTable box;
     box.Float = side;
     box.Place = place;
+    box.Place.FitsHeight |= growsDown;
     box.CellPadding = SideInset;
     TStoryRow row = {0, std::min(size.height(), MaxLength)};
     row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Flow = flow, .Content = std::move(content)});

@@ -432,9 +432,9 @@ inline bool IsWatermarkSize(QSize size) {
     return size.height() > 2 * TwipsPerInch;
 }
 
-/// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. Null for a box of no
-/// size, whose content then stays where it is and flows with the text. Where its lines are turned, they run along
-/// its height.
+/// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. A box of no height
+/// grows with its text. Null for a box of no width, whose content then stays where it is and flows with the text.
+/// Where its lines are turned, they run along its height.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {},
                                    TTextFlow flow = TTextFlow::Across);
 

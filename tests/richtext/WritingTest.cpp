@@ -161,6 +161,30 @@ TEST(SavedFiles, KeepTheDocumentsGrid) {
     }
 }
 
+TEST(SavedFiles, KeepAFrameThatGrowsWithItsTextAtItsPlace) {
+    // A frame 2000 twips wide at 5000 twips across the page, of no height of its own.
+    const auto document = Open(QByteArray(R"({\rtf1\pard\phpg\posx5000\pvpg\posy3000\absw2000\wraparound )"
+                                          R"(framed words\par\pard body\par})"));
+    const auto framesOf = [](const TDocumentModel& model, bool withGrowth) {
+        QStringList frames;
+        for (const TStoryBlock& block : model.Body)
+            if (const TStoryTable* box = block.Table())
+                frames << QString("%1 %2%3")
+                              .arg(box->Rows[0].Cells[0].Width)
+                              .arg(StoryText(box->Rows[0].Cells[0].Content).simplified())
+                              .arg(withGrowth ? QString(" grows %1").arg(box->Place.FitsHeight) : QString());
+        return frames;
+    };
+    ASSERT_EQ(framesOf(document->Model(), true), QStringList{"2000 framed words grows 1"});
+    // DOCX and RTF keep it as a box of no height, DOC as a table placed on the page, whose row grows with its text.
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const bool isBox = format != TDocumentFormat::Doc;
+        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), isBox),
+                  framesOf(document->Model(), isBox))
+            << int(format);
+    }
+}
+
 TEST(SavedFiles, KeepTheSections) {
     // A landscape section in two columns with a title page, and a continuous one after it in three.
     const auto document = Open(R"({\rtf1\paperw12240\paperh15840{\header Usual\par}one\par)"
