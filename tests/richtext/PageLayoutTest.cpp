@@ -1920,6 +1920,33 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
     }
 }
 
+TEST(PageLayout, LeavesThePageMarginsUnshadedWhereAShadedParagraphGoesOnOnTheNextPage) {
+    for (const char* border : {"", "<w:pBdr><w:top w:val='single' w:sz='24' w:color='5E9EFF'/><w:bottom "
+                                   "w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
+        QByteArray body;
+        for (int i = 0; i < 44; ++i)
+            body += "<w:p><w:r><w:t>line</w:t></w:r></w:p>";
+        const auto document =
+            Open(Docx(body + "<w:p><w:pPr>" + border + "<w:shd w:val='clear' w:fill='5E9EFF'/></w:pPr><w:r><w:t>" +
+                          QByteArray("words ").repeated(300) + "</w:t></w:r></w:p>",
+                      {}));
+        const TPagination pages(*document);
+        ASSERT_EQ(pages.PageCount(), 2) << border;
+        // Down the middle of the paper's foot on the first page and its head on the second, at 100 dots an inch.
+        for (const int number : {0, 1}) {
+            QImage page(850, 1100, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            pages.PaintPage(painter, number, page.rect());
+            painter.end();
+            int shaded = 0;
+            for (int y = number == 0 ? 1100 - 60 : 0; y < (number == 0 ? 1100 : 60); ++y)
+                shaded += page.pixelColor(425, y) != Qt::white;
+            EXPECT_EQ(shaded, 0) << number << border;
+        }
+    }
+}
+
 TEST(PageLayout, PaintsTheBordersAndLeadersOfAPageBeforeABoxOverTheText) {
     // A box over the text on the second page keeps its text in hidden blocks, which the first page's painting
     // passed over.
