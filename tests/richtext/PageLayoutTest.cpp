@@ -1921,30 +1921,37 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
 }
 
 TEST(PageLayout, LeavesThePageMarginsUnshadedWhereAShadedParagraphGoesOnOnTheNextPage) {
-    for (const char* border : {"", "<w:pBdr><w:top w:val='single' w:sz='24' w:color='5E9EFF'/><w:bottom "
-                                   "w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
-        QByteArray body;
-        for (int i = 0; i < 44; ++i)
-            body += "<w:p><w:r><w:t>line</w:t></w:r></w:p>";
-        const auto document =
-            Open(Docx(body + "<w:p><w:pPr>" + border + "<w:shd w:val='clear' w:fill='5E9EFF'/></w:pPr><w:r><w:t>" +
-                          QByteArray("words ").repeated(300) + "</w:t></w:r></w:p>",
-                      {}));
-        const TPagination pages(*document);
-        ASSERT_EQ(pages.PageCount(), 2) << border;
-        // Down the middle of the paper's foot on the first page and its head on the second, at 100 dots an inch.
-        for (const int number : {0, 1}) {
-            QImage page(850, 1100, QImage::Format_RGB32);
-            page.fill(Qt::white);
-            QPainter painter(&page);
-            pages.PaintPage(painter, number, page.rect());
-            painter.end();
-            int shaded = 0;
-            for (int y = number == 0 ? 1100 - 60 : 0; y < (number == 0 ? 1100 : 60); ++y)
-                shaded += page.pixelColor(425, y) != Qt::white;
-            EXPECT_EQ(shaded, 0) << number << border;
+    // A4 holds 50 lines of 13.8 points: after 44 lines the paragraph breaks over the page, after 50 its first line
+    // goes on to the next page.
+    const QByteArray run = "<w:r><w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz "
+                           "w:val='24'/></w:rPr><w:t>";
+    for (const int lines : {44, 50})
+        for (const char* border : {"", "<w:pBdr><w:top w:val='single' w:sz='24' w:color='5E9EFF'/><w:bottom "
+                                       "w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
+            QByteArray body;
+            for (int i = 0; i < lines; ++i)
+                body += "<w:p>" + run + "line</w:t></w:r></w:p>";
+            const auto document =
+                Open(Docx(body + "<w:p><w:pPr>" + border + "<w:shd w:val='clear' w:fill='5E9EFF'/></w:pPr>" + run +
+                              QByteArray("words ").repeated(300) +
+                              "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='11906' w:h='16838'/><w:pgMar "
+                              "w:top='1440' w:bottom='1440' w:left='1800' w:right='1800'/></w:sectPr>",
+                          {}));
+            const TPagination pages(*document);
+            ASSERT_EQ(pages.PageCount(), 2) << lines << border;
+            // Down the middle of the paper's foot on the first page and its head on the second, at 100 dots an inch.
+            for (const int number : {0, 1}) {
+                QImage page(827, 1169, QImage::Format_RGB32);
+                page.fill(Qt::white);
+                QPainter painter(&page);
+                pages.PaintPage(painter, number, page.rect());
+                painter.end();
+                int shaded = 0;
+                for (int y = number == 0 ? 1169 - 60 : 0; y < (number == 0 ? 1169 : 60); ++y)
+                    shaded += page.pixelColor(413, y) != Qt::white;
+                EXPECT_EQ(shaded, 0) << lines << ' ' << number << border;
+            }
         }
-    }
 }
 
 TEST(PageLayout, PaintsTheBordersAndLeadersOfAPageBeforeABoxOverTheText) {
