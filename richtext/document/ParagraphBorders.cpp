@@ -2,6 +2,7 @@
 
 #include "richtext/document/PagedLayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,8 +79,10 @@ TBlockText TextOf(const QTextDocument& document, const QTextBlock& block) {
         return text;
     const double pageHeight = document.pageSize().height();
     const bool isPaged = pageHeight > 0 && pageHeight < LongestPage;
-    const QPointF origin =
-        document.documentLayout()->blockBoundingRect(block).topLeft() - layout->boundingRect().topLeft();
+    // The block's rectangle starts where the block is placed, also where Qt moved its first line on to the next
+    // page: the lines stand below its top by their own places.
+    const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
+    const QPointF origin(bounds.left() - layout->boundingRect().left(), bounds.top());
     const double indent = block.blockFormat().textIndent();
     text.Left = std::numeric_limits<double>::max();
     text.Right = std::numeric_limits<double>::lowest();
@@ -194,4 +197,25 @@ void DrawBorders(const QTextDocument& document, const QTextBlock& block, QPainte
             DrawBorder(painter, *below, {left, inner.bottom()}, {right, inner.bottom()}, {0, 1});
     }
     painter.restore();
+}
+
+QPainterPath PageGapsOf(const QTextDocument& document, const QTextBlock& block) {
+    QPainterPath gaps;
+    if (block.blockFormat().background().style() == Qt::NoBrush)
+        return gaps;
+    const TBlockText text = TextOf(document, block);
+    if (text.Parts.empty())
+        return gaps;
+    const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
+    const auto gap = [&](double top, double bottom) {
+        gaps.addRect(QRectF(QPointF(bounds.left(), top), QPointF(bounds.right(), bottom)));
+    };
+    // A block whose first line Qt moved on to the next page starts on the page before.
+    const double pageHeight = document.pageSize().height();
+    if (pageHeight > 0 && pageHeight < LongestPage &&
+        int((bounds.top() + PageTolerance) / pageHeight) != text.Parts.front().Page)
+        gap(bounds.top(), text.Parts.front().Top);
+    for (size_t i = 1; i < text.Parts.size(); ++i)
+        gap(text.Parts[i - 1].Bottom, text.Parts[i].Top);
+    return gaps;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPainterPath>
+
 class QPainter;
 class QTextBlock;
 class QTextDocument;
@@ -12,3 +14,7 @@ void FillBorderBox(const QTextDocument& document, const QTextBlock& block, QPain
 
 /// Draws the borders of a block, after its text.
 void DrawBorders(const QTextDocument& document, const QTextBlock& block, QPainter& painter);
+
+/// Where a shaded block goes on on a later page, the room between its lines on one page and on the next, which Qt
+/// would fill with its shading: across the paper's margins.
+QPainterPath PageGapsOf(const QTextDocument& document, const QTextBlock& block);

@@ -4,6 +4,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <array>
+#include <cmath>
 
 void TurnPaper(TSectionSetup& setup, bool back) {
     if (setup.Flow == TTextFlow::Across)
@@ -41,12 +42,24 @@ QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstP
         // Each takes at most three eighths of the paper, so that a quarter of it is left to the body.
         return std::max(ToPixels(own), std::min(needed, ToPixels(setup.Size.height()) * 3 / 8));
     };
-    return {ToPixels(setup.Margins.left()),
-            margin(setup.Margins.top(), setup.HasFixedTop, setup.HeaderDistance, setup.Header, setup.FirstHeader,
-                   setup.EvenHeader),
-            ToPixels(setup.Margins.right()),
-            margin(setup.Margins.bottom(), setup.HasFixedBottom, setup.FooterDistance, setup.Footer, setup.FirstFooter,
-                   setup.EvenFooter)};
+    QMarginsF margins = {ToPixels(setup.Margins.left()),
+                         margin(setup.Margins.top(), setup.HasFixedTop, setup.HeaderDistance, setup.Header,
+                                setup.FirstHeader, setup.EvenHeader),
+                         ToPixels(setup.Margins.right()),
+                         margin(setup.Margins.bottom(), setup.HasFixedBottom, setup.FooterDistance, setup.Footer,
+                                setup.FirstFooter, setup.EvenFooter)};
+    // A grid of lines holds as many whole lines as the body has room for, and stands in the middle of it: what is
+    // left over goes half above and half below.
+    if (FPage.LinePitch > 0 && setup.Flow == TTextFlow::Across) {
+        const double pitch = ToPixels(FPage.LinePitch);
+        const double body = ToPixels(setup.Size.height()) - margins.top() - margins.bottom();
+        if (body > pitch) {
+            const double left = body - std::floor(body / pitch) * pitch;
+            margins.setTop(margins.top() + left / 2);
+            margins.setBottom(margins.bottom() + left / 2);
+        }
+    }
+    return margins;
 }
 
 const TSectionSetup& TRichDocument::SectionSetup(size_t section) const {

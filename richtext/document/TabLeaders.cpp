@@ -159,7 +159,17 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
         FillRuledBlock(document, block, painter);
         FillBorderBox(document, block, painter);
     });
+    // Qt fills a shaded block's whole rectangle, also across the margins where its lines go on on the next page.
+    QPainterPath gaps;
+    forEachShown([&](const QTextBlock& block) { gaps.addPath(PageGapsOf(document, block)); });
+    painter.save();
+    if (!gaps.isEmpty()) {
+        QPainterPath kept;
+        kept.addRect(clip.isValid() ? clip : QRectF(QPointF(0, 0), document.size()));
+        painter.setClipPath(kept.subtracted(gaps), Qt::IntersectClip);
+    }
     layout.draw(&painter, context);
+    painter.restore();
     forEachShown([&](const QTextBlock& block) {
         DrawLeaders(document, block, painter, context);
         DrawBorders(document, block, painter);

@@ -218,6 +218,53 @@ TEST(PageLayout, SpacesLinesByTheMetricsOfTheirFont) {
     }
 }
 
+TEST(PageLayout, StandsTheGridOfLinesInTheMiddleOfTheBody) {
+    // The grid holds as many whole lines of its pitch as the body has room for; half of what is left stands above
+    // them and half below. 12 points of text take one line of 15.6 points. The layout places lines to a quarter of a
+    // point.
+    struct TCase {
+        int PageHeight;
+        const char* Grid;
+        double FirstTop; ///< In points, on the paper.
+    };
+    const TCase cases[] = {
+        {16838, "<w:docGrid w:type='lines' w:linePitch='312'/>", 72 + 230 / 40.0},
+        {15840, "<w:docGrid w:type='linesAndChars' w:linePitch='312'/>", 72 + 168 / 40.0},
+        {2880 + 40 * 312, "<w:docGrid w:type='lines' w:linePitch='312'/>", 72},
+        {16838, "", 72},
+    };
+    for (const TCase& c : cases) {
+        QByteArray lines;
+        for (int i = 0; i < 60; ++i)
+            lines += "<w:p><w:r><w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz "
+                     "w:val='24'/></w:rPr><w:t>line</w:t></w:r></w:p>";
+        const auto document = Open(
+            Docx(lines + "<w:sectPr><w:pgSz w:w='11906' w:h='" + QByteArray::number(c.PageHeight) +
+                     "'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1800' w:right='1800'/>" + c.Grid + "</w:sectPr>",
+                 {}));
+        const TPagination pages(*document);
+        const double top = document->documentLayout()->blockBoundingRect(document->begin()).top() *
+                           TRichDocument::TwipsPerLayoutUnit / TwipsPerPoint;
+        EXPECT_NEAR(top, c.FirstTop, 0.3) << c.PageHeight << ' ' << c.Grid;
+    }
+    // Space before a paragraph keeps to no grid, and the body's room beyond its last whole line holds none of it: of
+    // 40 lines and 300 twips, 39 lines and 100 twips are left to the text.
+    QByteArray lines;
+    for (int i = 0; i < 41; ++i)
+        lines += "<w:p><w:pPr><w:spacing w:before='" + QByteArray(i == 1 ? "100" : "0") +
+                 "' w:after='0'/></w:pPr><w:r><w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation "
+                 "Serif'/><w:sz w:val='24'/></w:rPr><w:t>L" +
+                 QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const QStringList pages =
+        PrintedPages(Docx(lines + "<w:sectPr><w:pgSz w:w='11906' w:h='" + QByteArray::number(2880 + 40 * 312 + 300) +
+                              "'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1800' w:right='1800'/><w:docGrid "
+                              "w:type='lines' w:linePitch='312'/></w:sectPr>",
+                          {}));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].endsWith("L38")) << pages[0].right(20).toStdString();
+    EXPECT_TRUE(pages[1].startsWith("L39")) << pages[1].left(20).toStdString();
+}
+
 TEST(PageLayout, SpacesLinesInWholeTwips) {
     // A single line is its font's height rounded to a twip, and a multiple of it, in whole percent, is cut down to a
     // twip: 11 points of Times New Roman are 252.98 twips high, 253 single, and 290 (not 290.95) at 1.15; 12 points
@@ -1952,6 +1999,40 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
         // Beside the text, half way down its line.
         EXPECT_EQ(page.pixelColor(600, 118), QColor(0x5E9EFF)) << border;
     }
+}
+
+TEST(PageLayout, LeavesThePageMarginsUnshadedWhereAShadedParagraphGoesOnOnTheNextPage) {
+    // A4 holds 50 lines of 13.8 points: after 44 lines the paragraph breaks over the page, after 50 its first line
+    // goes on to the next page.
+    const QByteArray run = "<w:r><w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz "
+                           "w:val='24'/></w:rPr><w:t>";
+    for (const int lines : {44, 50})
+        for (const char* border : {"", "<w:pBdr><w:top w:val='single' w:sz='24' w:color='5E9EFF'/><w:bottom "
+                                       "w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
+            QByteArray body;
+            for (int i = 0; i < lines; ++i)
+                body += "<w:p>" + run + "line</w:t></w:r></w:p>";
+            const auto document =
+                Open(Docx(body + "<w:p><w:pPr>" + border + "<w:shd w:val='clear' w:fill='5E9EFF'/></w:pPr>" + run +
+                              QByteArray("words ").repeated(300) +
+                              "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='11906' w:h='16838'/><w:pgMar "
+                              "w:top='1440' w:bottom='1440' w:left='1800' w:right='1800'/></w:sectPr>",
+                          {}));
+            const TPagination pages(*document);
+            ASSERT_EQ(pages.PageCount(), 2) << lines << border;
+            // Down the middle of the paper's foot on the first page and its head on the second, at 100 dots an inch.
+            for (const int number : {0, 1}) {
+                QImage page(827, 1169, QImage::Format_RGB32);
+                page.fill(Qt::white);
+                QPainter painter(&page);
+                pages.PaintPage(painter, number, page.rect());
+                painter.end();
+                int shaded = 0;
+                for (int y = number == 0 ? 1169 - 60 : 0; y < (number == 0 ? 1169 : 60); ++y)
+                    shaded += page.pixelColor(413, y) != Qt::white;
+                EXPECT_EQ(shaded, 0) << lines << ' ' << number << border;
+            }
+        }
 }
 
 TEST(PageLayout, PaintsTheBordersAndLeadersOfAPageBeforeABoxOverTheText) {
