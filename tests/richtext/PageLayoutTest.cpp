@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QtEndian>
 
+#include <functional>
 #include <numeric>
 #include <ranges>
 #include <set>
@@ -1346,29 +1347,27 @@ TEST(PageLayout, FillsColumnsOnlyAsFarAsAHighHeaderLeavesRoom) {
     EXPECT_EQ(read, order);
 }
 
-TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
-    // Two columns on Letter paper with margins of an inch. Each table is followed by an empty paragraph of a large
-    // font, which the table keeps below it.
-    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
-                     "\\colsx720\\fs24 ";
-    for (int i = 0; i < 60; ++i)
-        rtf += "\\trowd\\cellx4000\\pard\\intbl t" + QByteArray::number(i) +
-               "\\cell\\row\\pard\\fs48\\par\\pard\\fs24 p" + QByteArray::number(i) + "\\par ";
-    const auto document = Open(rtf + "}");
-    const std::optional<QByteArray> pdf = WritePdf(*document, {});
-    ASSERT_TRUE(pdf);
+namespace {
+
+/// The numbers that `number` gives the printed words of `kind` (letters before a number) of a document in two
+/// columns on Letter paper with margins of an inch, read down the left column, then down the right one, page after
+/// page. None of them may stand below the bottom margin.
+std::vector<int> ReadInTwoColumns(TRichDocument& document, const char* kind,
+                                  const std::function<int(const QString&)>& number) {
+    const std::optional<QByteArray> pdf = WritePdf(document, {});
+    EXPECT_TRUE(pdf);
+    if (!pdf)
+        return {};
     const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
     const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([tp])(\d+)</word>)re");
-    // The tables and paragraphs read in order down the left column, then down the right one, page after page,
-    // and none of them stands below the bottom margin.
+        QString(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">()re") + kind +
+        R"re(\d+)</word>)re");
     std::vector<int> read;
     for (const QString& page : boxes.split("<page ").mid(1)) {
         std::vector<std::pair<int, int>> columns[2];
         for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
-            const int order = 2 * match.captured(5).toInt() + (match.captured(4) == "p");
             columns[match.captured(1).toDouble() < 72 + 234 ? 0 : 1].emplace_back(
-                qRound(match.captured(2).toDouble() * 10), order);
+                qRound(match.captured(2).toDouble() * 10), number(match.captured(4)));
             EXPECT_LT(match.captured(3).toDouble(), 792 - 72) << match.captured(0).toStdString();
         }
         for (auto& column : columns) {
@@ -1377,9 +1376,26 @@ TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
                 read.push_back(order);
         }
     }
+    return read;
+}
+
+} // namespace
+
+TEST(PageLayout, FillsColumnsWithTablesAsHighAsTheyAreLaidOut) {
+    // Two columns on Letter paper with margins of an inch. Each table is followed by an empty paragraph of a large
+    // font, which the table keeps below it.
+    QByteArray rtf = "{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\cols2"
+                     "\\colsx720\\fs24 ";
+    for (int i = 0; i < 60; ++i)
+        rtf += "\\trowd\\cellx4000\\pard\\intbl t" + QByteArray::number(i) +
+               "\\cell\\row\\pard\\fs48\\par\\pard\\fs24 p" + QByteArray::number(i) + "\\par ";
+    // The tables and paragraphs read in order down the left column, then down the right one, page after page,
+    // and none of them stands below the bottom margin.
     std::vector<int> order(120);
     std::iota(order.begin(), order.end(), 0);
-    EXPECT_EQ(read, order);
+    EXPECT_EQ(ReadInTwoColumns(*Open(rtf + "}"), "[tp]",
+                               [](const QString& word) { return 2 * word.mid(1).toInt() + (word[0] == u'p'); }),
+              order);
 }
 
 TEST(PageLayout, FillsColumnsToTheFootOfATitlePageAndOfParagraphsWithSpaceBefore) {
@@ -1400,31 +1416,13 @@ TEST(PageLayout, FillsColumnsToTheFootOfATitlePageAndOfParagraphsWithSpaceBefore
                          QByteArray(c.Words) + "\\pard" + c.First + " p0\\par ";
         for (int i = 1; i < 200; ++i)
             rtf += "\\pard p" + QByteArray::number(i) + "\\par ";
-        const auto document = Open(rtf + "}");
-        const std::optional<QByteArray> pdf = WritePdf(*document, {});
-        ASSERT_TRUE(pdf);
-        const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
-        const QRegularExpression word(
-            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">p(\d+)</word>)re");
         // The paragraphs read in order down the left column, then down the right one, page after page, and none
         // of them stands below the bottom margin.
-        std::vector<int> read;
-        for (const QString& page : boxes.split("<page ").mid(1)) {
-            std::vector<std::pair<int, int>> columns[2];
-            for (const QRegularExpressionMatch& match : word.globalMatch(page)) {
-                columns[match.captured(1).toDouble() < 72 + 234 ? 0 : 1].emplace_back(
-                    qRound(match.captured(2).toDouble() * 10), match.captured(4).toInt());
-                EXPECT_LT(match.captured(3).toDouble(), 792 - 72) << c.Name << " p" << match.captured(4).toStdString();
-            }
-            for (auto& column : columns) {
-                std::ranges::sort(column);
-                for (const auto& [top, number] : column)
-                    read.push_back(number);
-            }
-        }
         std::vector<int> order(200);
         std::iota(order.begin(), order.end(), 0);
-        EXPECT_EQ(read, order) << c.Name;
+        EXPECT_EQ(ReadInTwoColumns(*Open(rtf + "}"), "p", [](const QString& word) { return word.mid(1).toInt(); }),
+                  order)
+            << c.Name;
     }
 }
 
@@ -1770,9 +1768,11 @@ TEST(PageLayout, FlowsTheTextOfALinkedDocxBoxIntoTheNextBoxOfItsChain) {
     QByteArray lines;
     for (int i = 0; i < 12; ++i)
         lines += "<w:p><w:r><w:t>line" + QByteArray::number(i) + "</w:t></w:r></w:p>";
-    const auto document = Open(Docx("<w:p><w:r><w:t>anchor</w:t></w:r>" +
-                                    box(200, "<wps:txbx id='4'><w:txbxContent>" + lines + "</w:txbxContent></wps:txbx>") +
-                                    box(400, "<wps:linkedTxbx id='4' seq='1'/>") + "</w:p>", {}));
+    const auto document =
+        Open(Docx("<w:p><w:r><w:t>anchor</w:t></w:r>" +
+                      box(200, "<wps:txbx id='4'><w:txbxContent>" + lines + "</w:txbxContent></wps:txbx>") +
+                      box(400, "<wps:linkedTxbx id='4' seq='1'/>") + "</w:p>",
+                  {}));
     std::map<QString, double> tops;
     for (const auto& [word, place] : PrintedWords(*document))
         tops[word] = place.y();
