@@ -713,8 +713,8 @@ private:
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
     std::optional<size_t> FSectionStart;
-    TBoxPlacing FBoxPlacing;                  ///< That of the shape that is being read.
-    TTextFlow FBoxFlow = TTextFlow::Across;   ///< How the lines of the text box that is being read run.
+    TBoxPlacing FBoxPlacing;                ///< That of the shape that is being read.
+    TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.

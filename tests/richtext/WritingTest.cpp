@@ -179,8 +179,7 @@ TEST(SavedFiles, KeepAFrameThatGrowsWithItsTextAtItsPlace) {
     // DOCX and RTF keep it as a box of no height, DOC as a table placed on the page, whose row grows with its text.
     for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
         const bool isBox = format != TDocumentFormat::Doc;
-        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), isBox),
-                  framesOf(document->Model(), isBox))
+        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), isBox), framesOf(document->Model(), isBox))
             << int(format);
     }
 }
