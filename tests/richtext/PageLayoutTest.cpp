@@ -267,6 +267,39 @@ TEST(PageLayout, StandsTheGridOfLinesInTheMiddleOfTheBody) {
     EXPECT_TRUE(pages[1].startsWith("L39")) << pages[1].left(20).toStdString();
 }
 
+TEST(PageLayout, GivesALineOfTextTheHeightOfItsTextWhateverTheSizeOfItsParagraphMark) {
+    // The text is 10 points high, the paragraph's mark 20: Word sets the line at the text's height, as the pages that
+    // it breaks show, in the body and in a cell, in all three formats.
+    const double serif = SingleLineEms("Liberation Serif");
+    const auto rtf = [](bool inCell) {
+        QByteArray body;
+        for (int i = 0; i < 20; ++i)
+            body += (inCell ? "\\trowd\\cellx4000\\pard\\intbl\\fs20 line" : "\\pard\\fs20 line") +
+                    QByteArray::number(i) + (inCell ? "\\fs40\\cell\\row " : "\\fs40\\par ");
+        return "{\\rtf1{\\fonttbl{\\f1 Times New Roman;}}\\f1 " + body + "}";
+    };
+    QByteArray docx;
+    for (int i = 0; i < 20; ++i)
+        docx += "<w:p><w:pPr><w:rPr><w:sz w:val='40'/></w:rPr></w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr><w:t>line" +
+                QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"rtf", rtf(false)},
+        {"rtf cell", rtf(true)},
+        {"doc", WriteDoc(ReadRtf(AsBytes(rtf(false))))},
+        {"doc cell", WriteDoc(ReadRtf(AsBytes(rtf(true))))},
+        {"docx", Docx(docx, {})},
+    };
+    for (const auto& [name, file] : cases) {
+        const auto words = PrintedWords(file);
+        const auto at = [&](const QString& word) {
+            const auto found = std::ranges::find(words, word, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1 : found->second.y();
+        };
+        ASSERT_GT(at("line0"), 0) << name;
+        EXPECT_NEAR((at("line19") - at("line0")) / 19, 10 * serif, 0.1) << name;
+    }
+}
+
 TEST(PageLayout, SetsLinesAsHighAsTheNamedFontWhereAStandInOfOtherMeasuresDrawsIt) {
     // Lucida Console's line is its size (1616 and 432 of 2048 above and below the baseline), Segoe UI's 1.33 of it
     // (2210 and 514); their stand-ins are 1.13 and 1.15. Times New Roman's line holds Lucida Console's, whose
