@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -61,10 +62,38 @@ struct TLineEms {
     double Gap = 0;
 };
 
+/// The vertical measures of common Windows fonts whose stand-ins reach higher or deeper than they do: usWinAscent and
+/// usWinDescent of their 'OS/2' tables, in units of 2048 to the em (none has a line gap in 'hhea' beyond them).
+/// Where such a font is not installed, its lines are as high as the named font makes them, whatever face draws them.
+struct TNamedEms {
+    const char* Family;
+    int Ascent;
+    int Descent;
+};
+
+constexpr TNamedEms NamedFontEms[] = {
+    {"cambria", 1946, 455}, {"lucida console", 1616, 432}, {"segoe ui", 2210, 514},
+    {"tahoma", 2049, 423},  {"verdana", 2059, 430},
+};
+
+std::optional<TLineEms> NamedLineEms(const QFont& font, const QRawFont& raw) {
+    constexpr double UnitsPerEm = 2048;
+    const QStringList families = font.families();
+    const QString named = families.isEmpty() ? font.family() : families.front();
+    if (named.isEmpty() || raw.familyName().compare(named, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    for (const TNamedEms& ems : NamedFontEms)
+        if (named.compare(QLatin1StringView(ems.Family), Qt::CaseInsensitive) == 0)
+            return TLineEms{ems.Ascent / UnitsPerEm, ems.Descent / UnitsPerEm, 0};
+    return std::nullopt;
+}
+
 TLineEms LineEms(const QFont& font) {
     // OpenType's tables: the units per em at 18 of 'head', the ascender, descender and line gap at 4, 6 and 8 of
     // 'hhea', and usWinAscent and usWinDescent at 74 and 76 of 'OS/2'.
     const QRawFont raw = QRawFont::fromFont(font);
+    if (const std::optional<TLineEms> named = NamedLineEms(font, raw))
+        return *named;
     const QByteArray head = raw.fontTable("head");
     const QByteArray hhea = raw.fontTable("hhea");
     const QByteArray os2 = raw.fontTable("OS/2");
@@ -110,6 +139,26 @@ double MixedLineTwips(const std::vector<const TCharStyle*>& styles) {
                 std::max(most.Gap, ems.Gap * points)};
     }
     return (most.Ascent + most.Descent + most.Gap) * TwipsPerPoint;
+}
+
+double LayoutMixedLineTwips(const std::vector<const TCharStyle*>& styles) {
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
+    // Each font is measured once.
+    static std::map<std::tuple<QString, int, bool, bool>, TLineEms> known;
+    for (const TCharStyle* style : styles) {
+        const auto key = std::tuple(style->Font, style->HalfPoints, style->Bold, style->Italic);
+        auto found = known.find(key);
+        if (found == known.end()) {
+            const QFontMetricsF metrics(LayoutFont(*style), TRichDocument::LayoutDevice());
+            found = known.emplace(key, TLineEms{metrics.ascent(), metrics.descent(), metrics.leading()}).first;
+        }
+        ascent = std::max(ascent, found->second.Ascent);
+        descent = std::max(descent, found->second.Descent);
+        leading = std::max(leading, found->second.Gap);
+    }
+    return std::ceil(ascent + descent + leading) * TRichDocument::TwipsPerLayoutUnit;
 }
 
 double WholeLineTwips(double single, int spacing) {

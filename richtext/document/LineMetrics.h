@@ -17,6 +17,10 @@ double SingleLineEm(const QFont& font);
 /// highest ascent of their fonts above the baseline, the deepest descent below it and the largest gap beyond them.
 double MixedLineTwips(const std::vector<const TCharStyle*>& styles);
 
+/// The height of a line that holds text in each of `styles`, in twips, as Qt's layout gives it from the faces that
+/// draw them.
+double LayoutMixedLineTwips(const std::vector<const TCharStyle*>& styles);
+
 /// The height in twips of a line spaced at `spacing` 240ths of a single line that is `single` twips high, as word
 /// processors lay lines out, in whole twips: the single line rounded, and its multiple, in whole percent, cut down.
 double WholeLineTwips(double single, int spacing);

@@ -230,12 +230,15 @@ bool LacksOnlyCombiningMarks(const TParagraph& paragraph, const TCharStyle& font
 
 /// Where a paragraph of one line sets its tallest text in more than one font, the height of its line that holds them
 /// all, as word processors give it: Qt would take the ascent of one font and the line gap of another. A longer
-/// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone. A paragraph of one font
-/// and size that lacks only combining marks keeps that font's height on every line.
+/// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone, unless one font's line
+/// holds all the others: its lines then have that font's height where Qt would make those that hold a stand-in taller.
+/// A paragraph of one font and size that lacks only combining marks keeps that font's height on every line.
 std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, const TParaStyle& style,
                                                 const TCharStyle* tallest, int linePitch) {
     // At most this many characters take one line of a page's text.
     constexpr qsizetype OneLineCharacters = 60;
+    // Heights that differ by less, in twips, are the same.
+    constexpr double Leeway = 0.5;
     qsizetype characters = 0;
     for (const TStoryRun& run : paragraph.Runs)
         characters += run.Text.size();
@@ -257,9 +260,27 @@ std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, con
     }
     if (isUniform && fonts.size() == 1)
         lacksMarks = LacksOnlyCombiningMarks(paragraph, *tallest);
-    if (!lacksMarks && (characters > OneLineCharacters || fonts.size() < 2))
+    const bool isOneLine = characters <= OneLineCharacters;
+    double single = MixedLineTwips(fonts);
+    // Of a longer paragraph, the text of every size counts: a smaller font may reach deeper.
+    std::vector<const TCharStyle*> all;
+    if (!isOneLine)
+        for (const TStoryRun& run : paragraph.Runs)
+            if (!run.Text.isEmpty() && run.Style.Script == TScript::Normal &&
+                std::ranges::none_of(all, [&](const TCharStyle* font) {
+                    return font->Font == run.Style.Font && font->HalfPoints == run.Style.HalfPoints;
+                }))
+                all.push_back(&run.Style);
+    const double line = all.size() > 1 ? MixedLineTwips(all) : 0;
+    const auto holder = std::ranges::find_if(all, [&](const TCharStyle* font) {
+        return MixedLineTwips({font}) > line - Leeway &&
+               LayoutMixedLineTwips(all) > LayoutMixedLineTwips({font}) + Leeway;
+    });
+    const bool isHeldByOne = all.size() > 1 && holder != all.end();
+    if (isHeldByOne)
+        single = line;
+    if (!lacksMarks && !isHeldByOne && (!isOneLine || fonts.size() < 2))
         return std::nullopt;
-    const double single = MixedLineTwips(fonts);
     QTextBlockFormat format;
     format.setLineHeight((style.LineRule == TLineRule::AtLeast ? std::max(std::round(single), double(spacing))
                                                                : WholeLineTwips(single, spacing)) /

@@ -17,6 +17,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtEndian>
 
 #include <functional>
@@ -264,6 +265,71 @@ TEST(PageLayout, StandsTheGridOfLinesInTheMiddleOfTheBody) {
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].endsWith("L38")) << pages[0].right(20).toStdString();
     EXPECT_TRUE(pages[1].startsWith("L39")) << pages[1].left(20).toStdString();
+}
+
+TEST(PageLayout, GivesALineOfTextTheHeightOfItsTextWhateverTheSizeOfItsParagraphMark) {
+    // The text is 10 points high, the paragraph's mark 20: Word sets the line at the text's height, as the pages that
+    // it breaks show, in the body and in a cell, in all three formats.
+    const double serif = SingleLineEms("Liberation Serif");
+    const auto rtf = [](bool inCell) {
+        QByteArray body;
+        for (int i = 0; i < 20; ++i)
+            body += (inCell ? "\\trowd\\cellx4000\\pard\\intbl\\fs20 line" : "\\pard\\fs20 line") +
+                    QByteArray::number(i) + (inCell ? "\\fs40\\cell\\row " : "\\fs40\\par ");
+        return "{\\rtf1{\\fonttbl{\\f1 Times New Roman;}}\\f1 " + body + "}";
+    };
+    QByteArray docx;
+    for (int i = 0; i < 20; ++i)
+        docx += "<w:p><w:pPr><w:rPr><w:sz w:val='40'/></w:rPr></w:pPr><w:r><w:rPr><w:sz w:val='20'/></w:rPr><w:t>line" +
+                QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"rtf", rtf(false)},
+        {"rtf cell", rtf(true)},
+        {"doc", WriteDoc(ReadRtf(AsBytes(rtf(false))))},
+        {"doc cell", WriteDoc(ReadRtf(AsBytes(rtf(true))))},
+        {"docx", Docx(docx, {})},
+    };
+    for (const auto& [name, file] : cases) {
+        const auto words = PrintedWords(file);
+        const auto at = [&](const QString& word) {
+            const auto found = std::ranges::find(words, word, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1 : found->second.y();
+        };
+        ASSERT_GT(at("line0"), 0) << name;
+        EXPECT_NEAR((at("line19") - at("line0")) / 19, 10 * serif, 0.1) << name;
+    }
+}
+
+TEST(PageLayout, SetsLinesAsHighAsTheNamedFontWhereAStandInOfOtherMeasuresDrawsIt) {
+    // Lucida Console's line is its size (1616 and 432 of 2048 above and below the baseline), Segoe UI's 1.33 of it
+    // (2210 and 514); their stand-ins are 1.13 and 1.15. Times New Roman's line holds Lucida Console's, whose
+    // stand-in reaches deeper, on a line of its own and in a longer paragraph.
+    const double serif = SingleLineEms("Liberation Serif");
+    const auto pitch = [](const QByteArray& text) {
+        const auto document =
+            Open("{\\rtf1{\\fonttbl{\\f1 Times New Roman;}{\\f2 Lucida Console;}{\\f3 Segoe UI;}}" + text + "}");
+        const TPagination pages(*document);
+        const QTextBlock block = document->begin();
+        const QTextLayout* layout = block.layout();
+        if (layout->lineCount() > 1)
+            return (layout->lineAt(layout->lineCount() - 1).y() - layout->lineAt(0).y()) / (layout->lineCount() - 1) *
+                   TRichDocument::TwipsPerLayoutUnit / TwipsPerPoint;
+        return LinePitch(*document);
+    };
+    QByteArray mixed, smaller;
+    for (int i = 0; i < 60; ++i) {
+        mixed += "words \\f2 code\\f1  ";
+        smaller += "words \\f2\\fs20 code\\f1\\fs22  ";
+    }
+    const std::pair<QByteArray, double> cases[] = {
+        {"\\fs22" + Lines("\\pard\\f2"), 11.0},
+        {"\\fs22" + Lines("\\pard\\f3"), 11 * 2724 / 2048.0},
+        {"\\fs22" + Lines("\\pard\\f1 words \\f2 code\\f1 "), 11 * serif},
+        {"\\fs22\\pard\\f1 " + mixed + "\\par", 11 * serif},
+        {"\\fs22\\pard\\f1 " + smaller + "\\par", 11 * serif},
+    };
+    for (const auto& [text, points] : cases)
+        EXPECT_NEAR(pitch(text), points, points * 0.01) << text.left(40).data();
 }
 
 TEST(PageLayout, SpacesLinesInWholeTwips) {
