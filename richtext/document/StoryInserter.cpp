@@ -638,6 +638,8 @@ private:
                 format.setForeground(Qt::white);
             // Columns are set before, where the text has them.
             FCursor.insertText(QString(text).replace(ColumnBreak, LineBreak), format);
+            if (const auto room = LineRoomFormat(format, false); room && !text.isEmpty())
+                FCursor.insertText(QString(QChar::ObjectReplacementCharacter), *room);
             return;
         }
         format.setObjectType(QTextFormat::ImageObject);
@@ -647,6 +649,8 @@ private:
             format.setProperty(QTextFormat::ImageHeight, ToPixels(run.PictureSize.height()));
         }
         FCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+        if (const auto room = LineRoomFormat(format, true))
+            FCursor.insertText(QString(QChar::ObjectReplacementCharacter), *room);
     }
 
     void InsertTable(const TStoryTable& table, const TParagraph* emptyParagraphAfter) {
