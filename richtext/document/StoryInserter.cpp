@@ -538,6 +538,12 @@ private:
         if (style.StartsSection && FDepth == 0 && FSection + 1 < FRules.LineWidths.size())
             ++FSection;
         const TCharStyle* tallest = TallestText(paragraph);
+        FGridShift = 0;
+        if (tallest && style.SnapsToGrid) {
+            TParaStyle spacing = style;
+            spacing.LineSpacing = std::min(style.LineSpacing, MaxLineSpacing);
+            FGridShift = GridBaselineShift(spacing, *tallest, FRules.LinePitch);
+        }
         const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
         const auto beginBlock = [&] {
             BeginBlock(style, paragraph.MarkStyle, tallest);
@@ -570,7 +576,9 @@ private:
         if (style.List && FCursor.atBlockStart() && !isDeleted) {
             const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
             const QString label = FCounter.Next(style.List, style.ListLevel);
-            const QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
+            QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
+            if (FGridShift != 0)
+                ShiftBaseline(format, -FGridShift);
             FCursor.insertText(label, format);
             AlignLabel(FCursor.block(), level, label, format);
         }
@@ -636,6 +644,8 @@ private:
                                                                   : FBackground;
             if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
                 format.setForeground(Qt::white);
+            if (FGridShift != 0)
+                ShiftBaseline(format, std::clamp(run.Style.Raise, -MaxRaise, MaxRaise) - FGridShift);
             // Columns are set before, where the text has them.
             FCursor.insertText(QString(text).replace(ColumnBreak, LineBreak), format);
             if (const auto room = LineRoomFormat(format, false); room && !text.isEmpty())
@@ -794,8 +804,10 @@ private:
     TListCounter& FCounter;
     int FDepth;
     TFlowRules FRules;
-    size_t FSection = 0;         ///< Of the body, for the length of its lines.
-    int FIndentRoom = 0;         ///< In twips, added at the left of each block, and of each table of the story.
+    size_t FSection = 0; ///< Of the body, for the length of its lines.
+    int FIndentRoom = 0; ///< In twips, added at the left of each block, and of each table of the story.
+    /// In twips: how much lower than Qt sets them the lines of the paragraph being inserted stand on their grid.
+    double FGridShift = 0;
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
