@@ -231,7 +231,8 @@ bool LacksOnlyCombiningMarks(const TParagraph& paragraph, const TCharStyle& font
 /// Where a paragraph of one line sets its tallest text in more than one font, the height of its line that holds them
 /// all, as word processors give it: Qt would take the ascent of one font and the line gap of another. A longer
 /// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone. A paragraph of one font
-/// and size that lacks only combining marks keeps that font's height on every line.
+/// and size that lacks only combining marks keeps that font's height on every line. Raised or lowered text leaves the
+/// height to Qt, which makes room for it.
 std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, const TParaStyle& style,
                                                 const TCharStyle* tallest, int linePitch) {
     // At most this many characters take one line of a page's text.
@@ -240,7 +241,8 @@ std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, con
     for (const TStoryRun& run : paragraph.Runs)
         characters += run.Text.size();
     const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
-    if (!tallest || spacing <= 0 || style.LineRule == TLineRule::Exact || (style.SnapsToGrid && linePitch > 0))
+    if (!tallest || spacing <= 0 || style.LineRule == TLineRule::Exact || (style.SnapsToGrid && linePitch > 0) ||
+        std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return run.Style.Raise != 0; }))
         return std::nullopt;
     std::vector<const TCharStyle*> fonts;
     bool isUniform = true;
