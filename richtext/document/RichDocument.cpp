@@ -313,7 +313,7 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& placed, QTextDoc
     if (format.hasProperty(TextProperty::LineRoom))
         return;
     QRectF rect = placed;
-    // The object ends at the baseline.
+    // Qt sets the object on the baseline; a raised or lowered picture is drawn that far above or below it.
     if (const int raise = format.intProperty(TextProperty::Raise)) {
         const QSizeF size = FittedPictureSize(position, format);
         rect = {placed.left(), placed.bottom() - raise / TwipsPerLayoutUnit - size.height(), placed.width(),

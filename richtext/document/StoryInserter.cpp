@@ -806,10 +806,9 @@ private:
     TListCounter& FCounter;
     int FDepth;
     TFlowRules FRules;
-    size_t FSection = 0; ///< Of the body, for the length of its lines.
-    int FIndentRoom = 0; ///< In twips, added at the left of each block, and of each table of the story.
-    /// In twips: how much lower than Qt sets them the lines of the paragraph being inserted stand on their grid.
-    double FGridShift = 0;
+    size_t FSection = 0;         ///< Of the body, for the length of its lines.
+    int FIndentRoom = 0;         ///< In twips, added at the left of each block, and of each table of the story.
+    double FGridShift = 0;       ///< In twips: how far below Qt's place the paragraph's text stands on its grid.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;
