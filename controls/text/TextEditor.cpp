@@ -103,10 +103,12 @@ bool TTextEditor::Find(const QString& text, bool backward) {
             positions.pop_back();
         }
         const QString line = block.text();
-        // Deleted text that is shown struck through is no part of the text.
+        // Deleted text that is shown struck through is no part of the text, nor is the room that raised or lowered
+        // text makes on its line.
         std::vector<bool> isDeleted(line.size());
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().intProperty(TextProperty::Revision) == int(TRevision::Deleted))
+            if (it.fragment().charFormat().intProperty(TextProperty::Revision) == int(TRevision::Deleted) ||
+                it.fragment().charFormat().hasProperty(TextProperty::LineRoom))
                 std::fill_n(isDeleted.begin() + (it.fragment().position() - block.position()), it.fragment().length(),
                             true);
         for (int i = 0; i <= line.size(); ++i) {

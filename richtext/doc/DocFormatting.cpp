@@ -49,6 +49,10 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
     case TSprm::Script:
         style.Script = TScript(operand.U8() % 3);
         break;
+    case TSprm::Raise:
+        // In half-points.
+        style.Raise = std::clamp(int(operand.I16()), -MaxRaise / 10, MaxRaise / 10) * 10;
+        break;
     case TSprm::Color80:
         style.Color = IndexedColor(operand.U8());
         break;

@@ -145,6 +145,8 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
                        SprmIf(style.Script != TScript::Normal, TSprm::Script, int(style.Script)) +
                        SprmIf(style.KernsFrom > 0, TSprm::KernsFrom, style.KernsFrom) +
                        SprmIf(style.Scale != 100, TSprm::Scale, style.Scale);
+    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
+        sprms += Sprm(TSprm::Raise, uint16_t(int16_t(raise)));
     if (style.Color.isValid())
         sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
     if (style.Background.isValid())

@@ -31,6 +31,7 @@ enum class TSprm : uint16_t {
     Script = 0x2A48,
     DoubleStrike = 0x2A53,
     RevisionAuthor = 0x4804,
+    Raise = 0x4845,
     KernsFrom = 0x484B,
     Scale = 0x4852,
     CharShading80 = 0x4866,

@@ -182,3 +182,30 @@ TLineHeight TLineHeight::Of(const TParaStyle& style, const TCharStyle& font, int
         return {true, std::max(std::round(lines.Single), double(style.LineSpacing))};
     return {false, WholeLineTwips(lines.Single, style.LineSpacing) / lines.Layout};
 }
+
+double GridBaselineShift(const TParaStyle& style, const TCharStyle& font, int linePitch) {
+    if (linePitch <= 0 || style.LineRule == TLineRule::Exact || style.LineSpacing <= 0)
+        return 0;
+    // The tables are read once for each font.
+    static std::map<std::tuple<QString, bool, bool>, std::pair<TLineEms, double>> known;
+    const QFont layoutFont = LayoutFont(font);
+    const auto key = std::tuple(font.Font, font.Bold, font.Italic);
+    auto found = known.find(key);
+    if (found == known.end()) {
+        const QFontMetricsF metrics(layoutFont, TRichDocument::LayoutDevice());
+        const double leading = std::max(metrics.leading(), 0.0) * TRichDocument::TwipsPerLayoutUnit /
+                               (layoutFont.pointSizeF() * TwipsPerPoint);
+        found = known.emplace(key, std::pair(LineEms(layoutFont), leading)).first;
+    }
+    const auto& [ems, leading] = found->second;
+    const double twipsPerEm = layoutFont.pointSizeF() * TwipsPerPoint;
+    // Qt sets the baseline of a line of a set height at four fifths of it, less the leading of its font.
+    const double height = TLineHeight::Of(style, font, linePitch).Value;
+    const double qtBaseline = 0.8 * height - leading * twipsPerEm;
+    // Word sets the single line in the middle of the grid lines that it takes, and what a multiple adds below them.
+    constexpr double Leeway = 0.5;
+    const double single = (ems.Ascent + ems.Descent + ems.Gap) * twipsPerEm;
+    const double lines = std::max(std::ceil((single - Leeway) / linePitch), 1.0) * linePitch;
+    const double wordBaseline = (std::min(lines, height) - single) / 2 + (ems.Gap + ems.Ascent) * twipsPerEm;
+    return wordBaseline - qtBaseline;
+}

@@ -34,3 +34,8 @@ struct TLineHeight {
 
     static TLineHeight Of(const TParaStyle& style, const TCharStyle& font, int linePitch = 0);
 };
+
+/// On a grid of lines of `linePitch` twips, how much lower than Qt's layout sets it the baseline of a line of a
+/// paragraph of `style` must stand, in twips, for its text in `font` to stand in the middle of the grid lines that it
+/// takes, as word processors set it.
+double GridBaselineShift(const TParaStyle& style, const TCharStyle& font, int linePitch);

@@ -285,6 +285,16 @@ QSizeF TRichDocument::PictureSize(const QTextImageFormat& format) const {
 }
 
 QSizeF TRichDocument::intrinsicSize(QTextDocument*, int position, const QTextFormat& format) {
+    if (format.hasProperty(TextProperty::LineRoom))
+        return {0, std::max(format.doubleProperty(TextProperty::LineRoom), 0.0)};
+    // A raised picture stands that much higher on its line; a lowered one reaches below the baseline, which the object
+    // of room after it makes room for.
+    const QSizeF size = FittedPictureSize(position, format);
+    const double raise = format.intProperty(TextProperty::Raise) / TwipsPerLayoutUnit;
+    return {size.width(), std::max(size.height() + raise, 0.0)};
+}
+
+QSizeF TRichDocument::FittedPictureSize(int position, const QTextFormat& format) const {
     // A picture must fit on a page, with room for the descent of its line; from its paragraph's left edge, which a
     // negative indent moves into the margin.
     constexpr double HeightShare = 0.97;
@@ -298,7 +308,17 @@ QSizeF TRichDocument::intrinsicSize(QTextDocument*, int position, const QTextFor
     return size.boundedTo(room) == size ? size : size.scaled(room, Qt::KeepAspectRatio);
 }
 
-void TRichDocument::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+void TRichDocument::drawObject(QPainter* painter, const QRectF& placed, QTextDocument*, int position,
+                               const QTextFormat& format) {
+    if (format.hasProperty(TextProperty::LineRoom))
+        return;
+    QRectF rect = placed;
+    // Qt sets the object on the baseline; a raised or lowered picture is drawn that far above or below it.
+    if (const int raise = format.intProperty(TextProperty::Raise)) {
+        const QSizeF size = FittedPictureSize(position, format);
+        rect = {placed.left(), placed.bottom() - raise / TwipsPerLayoutUnit - size.height(), placed.width(),
+                size.height()};
+    }
     if (format.hasProperty(TextProperty::TurnedText)) {
         if (const auto turned = format.property(TextProperty::TurnedText).value<std::shared_ptr<const TTurnedText>>())
             turned->Paint(*painter, rect);

@@ -115,6 +115,8 @@ private:
     friend class TTurnedText;
 
     QTextCursor AppendingCursor();
+    /// In layout units: a picture as large as it is shown at `position`.
+    QSizeF FittedPictureSize(int position, const QTextFormat& format) const;
     void PrepareLayout(QMarginsF margins);
     /// Gives each block and table of the body the room at its left, in pixels, by which the body is laid out wider.
     void SetIndentRoom(double room);

@@ -167,7 +167,8 @@ private:
             const QTextCharFormat format = fragment.charFormat();
             const int start = std::max(FFrom - fragment.position(), 0);
             const int end = std::min(FTo - fragment.position(), fragment.length());
-            if (start >= end || format.boolProperty(TextProperty::IsListLabel))
+            if (start >= end || format.boolProperty(TextProperty::IsListLabel) ||
+                format.hasProperty(TextProperty::LineRoom))
                 continue;
             if (start == 0)
                 AddDeleted(paragraph, format.property(TextProperty::DeletedBefore));

@@ -232,7 +232,8 @@ bool LacksOnlyCombiningMarks(const TParagraph& paragraph, const TCharStyle& font
 /// all, as word processors give it: Qt would take the ascent of one font and the line gap of another. A longer
 /// paragraph keeps Qt's height, which is right for its lines that hold one of the fonts alone, unless one font's line
 /// holds all the others: its lines then have that font's height where Qt would make those that hold a stand-in taller.
-/// A paragraph of one font and size that lacks only combining marks keeps that font's height on every line.
+/// A paragraph of one font and size that lacks only combining marks keeps that font's height on every line. Raised or
+/// lowered text leaves the height to Qt, which makes room for it.
 std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, const TParaStyle& style,
                                                 const TCharStyle* tallest, int linePitch) {
     // At most this many characters take one line of a page's text.
@@ -243,7 +244,8 @@ std::optional<QTextBlockFormat> MixedLineFormat(const TParagraph& paragraph, con
     for (const TStoryRun& run : paragraph.Runs)
         characters += run.Text.size();
     const int spacing = std::min(style.LineSpacing, MaxLineSpacing);
-    if (!tallest || spacing <= 0 || style.LineRule == TLineRule::Exact || (style.SnapsToGrid && linePitch > 0))
+    if (!tallest || spacing <= 0 || style.LineRule == TLineRule::Exact || (style.SnapsToGrid && linePitch > 0) ||
+        std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return run.Style.Raise != 0; }))
         return std::nullopt;
     std::vector<const TCharStyle*> fonts;
     bool isUniform = true;
@@ -559,6 +561,12 @@ private:
         if (style.StartsSection && FDepth == 0 && FSection + 1 < FRules.LineWidths.size())
             ++FSection;
         const TCharStyle* tallest = TallestText(paragraph);
+        FGridShift = 0;
+        if (tallest && style.SnapsToGrid) {
+            TParaStyle spacing = style;
+            spacing.LineSpacing = std::min(style.LineSpacing, MaxLineSpacing);
+            FGridShift = GridBaselineShift(spacing, *tallest, FRules.LinePitch);
+        }
         const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
         const auto beginBlock = [&] {
             BeginBlock(style, paragraph.MarkStyle, tallest);
@@ -591,7 +599,9 @@ private:
         if (style.List && FCursor.atBlockStart() && !isDeleted) {
             const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
             const QString label = FCounter.Next(style.List, style.ListLevel);
-            const QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
+            QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
+            if (FGridShift != 0)
+                ShiftBaseline(format, -FGridShift);
             FCursor.insertText(label, format);
             AlignLabel(FCursor.block(), level, label, format);
         }
@@ -657,8 +667,12 @@ private:
                                                                   : FBackground;
             if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
                 format.setForeground(Qt::white);
+            if (FGridShift != 0)
+                ShiftBaseline(format, std::clamp(run.Style.Raise, -MaxRaise, MaxRaise) - FGridShift);
             // Columns are set before, where the text has them.
             FCursor.insertText(QString(text).replace(ColumnBreak, LineBreak), format);
+            if (const auto room = LineRoomFormat(format, false); room && !text.isEmpty())
+                FCursor.insertText(QString(QChar::ObjectReplacementCharacter), *room);
             return;
         }
         format.setObjectType(QTextFormat::ImageObject);
@@ -668,6 +682,8 @@ private:
             format.setProperty(QTextFormat::ImageHeight, ToPixels(run.PictureSize.height()));
         }
         FCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+        if (const auto room = LineRoomFormat(format, true))
+            FCursor.insertText(QString(QChar::ObjectReplacementCharacter), *room);
     }
 
     void InsertTable(const TStoryTable& table, const TParagraph* emptyParagraphAfter) {
@@ -813,6 +829,7 @@ private:
     TFlowRules FRules;
     size_t FSection = 0;         ///< Of the body, for the length of its lines.
     int FIndentRoom = 0;         ///< In twips, added at the left of each block, and of each table of the story.
+    double FGridShift = 0;       ///< In twips: how far below Qt's place the paragraph's text stands on its grid.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;

@@ -5,6 +5,8 @@
 #include "richtext/document/RichDocument.h"
 #include "richtext/model/Lists.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 constexpr int MinHalfPoints = 2;
@@ -173,6 +175,46 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
         if (style.Revision.Time.isValid())
             format.setProperty(TextProperty::RevisionTime, style.Revision.Time);
     }
+    if (style.Raise != 0) {
+        format.setProperty(TextProperty::Raise, std::clamp(style.Raise, -MaxRaise, MaxRaise));
+        ShiftBaseline(format, format.intProperty(TextProperty::Raise));
+    }
+    return format;
+}
+
+void ShiftBaseline(QTextCharFormat& format, double twips) {
+    // Qt moves the baseline of text by a share of the height of the font that it sets the text in, in the units of
+    // the layout; super- and subscripts it sets in two thirds of their size, in whole points.
+    QFont font = format.font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+        format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        font.setPointSize(font.pointSize() * 2 / 3);
+    const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
+    const double height = metrics.ascent() + metrics.descent();
+    format.setBaselineOffset(height > 0 ? 100 * twips / TRichDocument::TwipsPerLayoutUnit / height : 0);
+}
+
+std::optional<QTextCharFormat> LineRoomFormat(QTextCharFormat format, bool isPicture) {
+    const double raise = format.intProperty(TextProperty::Raise) / TRichDocument::TwipsPerLayoutUnit;
+    // A raised picture is an object that high already.
+    if (raise == 0 || (isPicture && raise > 0))
+        return std::nullopt;
+    QFont font = format.font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
+    format.setObjectType(QTextFormat::ImageObject);
+    format.clearProperty(TextProperty::Picture);
+    format.clearProperty(TextProperty::DeletedBefore);
+    if (raise > 0) {
+        format.setProperty(TextProperty::LineRoom, metrics.ascent() + raise);
+        return format;
+    }
+    // Qt centres an object so aligned on its line half the height of its font's small letters above the baseline,
+    // measured as the screen shows the font.
+    const double halfX = QFontMetrics(format.font()).xHeight() / 2.0;
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    format.setProperty(TextProperty::LineRoom, 2 * ((isPicture ? 0 : metrics.descent()) - raise) + halfX);
     return format;
 }
 
@@ -202,6 +244,7 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
         style.Background = ColorOf(format.background());
     style.Link = format.anchorHref();
     style.Footnote = format.intProperty(TextProperty::Footnote);
+    style.Raise = std::clamp(format.intProperty(TextProperty::Raise), -MaxRaise, MaxRaise);
     if (const int kind = format.intProperty(TextProperty::Revision); kind > 0 && kind <= int(TRevision::Deleted))
         style.Revision = {TRevision(kind), std::max(format.intProperty(TextProperty::RevisionAuthor), 0),
                           format.property(TextProperty::RevisionTime).toDateTime()};

@@ -82,6 +82,12 @@ enum {
     OwnUnderline,
     OwnStrike,
     OwnColor,
+    /// Of text or a picture: how far it stands above the baseline, in twips, which Qt takes for text as a share of the
+    /// font's height.
+    Raise,
+    /// Of an object that is not shown and has no width: how high it is, in layout units, which its line makes room
+    /// for above its baseline; or, where it is aligned in the middle, above and below.
+    LineRoom,
 };
 } // namespace TextProperty
 
@@ -89,6 +95,11 @@ double ToPixels(int twips);
 int ToTwips(double pixels);
 
 QTextCharFormat ToFormat(const TCharStyle& style);
+/// Sets text of `format` that many twips above the baseline of its line, or below it where negative.
+void ShiftBaseline(QTextCharFormat& format, double twips);
+/// Where text or a picture of `format` is raised or lowered, the object that follows it so that its line grows as
+/// word processors grow it, by as much as the text or picture now reaches beyond its font's ascent or descent.
+std::optional<QTextCharFormat> LineRoomFormat(QTextCharFormat format, bool isPicture);
 /// `tallest` is the style of the paragraph's tallest text, which gives its lines their height. Without it they take
 /// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch. Where `lineWidth` is known, in twips,
 /// tab stops past the end of the lines keep the text after them on its line.

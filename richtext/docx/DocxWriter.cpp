@@ -70,6 +70,9 @@ QByteArray RunProperties(const TCharStyle& style) {
     xml += Shading(style.Background);
     if (style.Script != TScript::Normal)
         xml += Value("vertAlign", NameOf(Scripts, style.Script));
+    // In half-points.
+    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
+        xml += Value("position", raise);
     return Element("rPr", {}, xml);
 }
 

@@ -159,6 +159,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
             style.KernsFrom = std::max(NumberOf(*item), 0);
         else if (name == "w")
             style.Scale = ScaleOf(*item);
+        else if (name == "position")
+            style.Raise = std::clamp(NumberOf(*item), -MaxRaise / 10, MaxRaise / 10) * 10;
         else if (name == "szCs")
             style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
         else if (name == "bCs")

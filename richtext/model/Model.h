@@ -33,6 +33,8 @@ constexpr int SingleLineSpacing = 240;
 constexpr int MaxLength = 22 * TwipsPerInch;
 
 constexpr int EmuPerTwip = 635;
+/// The farthest that Word raises or lowers text, in twips (TCharStyle::Raise).
+constexpr int MaxRaise = 1584 * TwipsPerPoint / 2;
 /// The widest letters that Word allows, in percent of the font's own width (TCharStyle::Scale).
 constexpr int MaxScale = 600;
 
@@ -92,6 +94,7 @@ struct TCharStyle {
     int Spacing = 0;   ///< Added after each character, in twips; negative to condense.
     int KernsFrom = 0; ///< Pairs of letters are kerned in text of this size or larger, in half-points; 0 for never.
     int Scale = 100;   ///< The width of the letters, in percent of the font's own.
+    int Raise = 0;     ///< How far the text stands above the baseline, in twips; below it where negative.
     /// Only while laid out: what a grid of characters adds after each character, in twips, beyond `Spacing`.
     double GridSpacing = 0;
     TPageField Field = TPageField::None;

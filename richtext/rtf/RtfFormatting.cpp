@@ -12,11 +12,7 @@ const TWords<bool TCharStyle::*> Switches = {
     {"v", &TCharStyle::Hidden},         {"ul", &TCharStyle::Underline},    {"uld", &TCharStyle::Underline},
     {"uldb", &TCharStyle::Underline},   {"ulw", &TCharStyle::Underline},   {"ulth", &TCharStyle::Underline},
     {"uldash", &TCharStyle::Underline}, {"ulwave", &TCharStyle::Underline}};
-const TWords<TScript> Scripts = {{"super", TScript::Super},
-                                 {"up", TScript::Super},
-                                 {"sub", TScript::Sub},
-                                 {"dn", TScript::Sub},
-                                 {"nosupersub", TScript::Normal}};
+const TWords<TScript> Scripts = {{"super", TScript::Super}, {"sub", TScript::Sub}, {"nosupersub", TScript::Normal}};
 const TWords<QColor TCharStyle::*> Colors = {{"cf", &TCharStyle::Color},
                                              {"cb", &TCharStyle::Background},
                                              {"chcbpat", &TCharStyle::Background},
@@ -126,7 +122,11 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.Spacing = word.Value;
     else if (word.Text == "kerning")
         style.KernsFrom = std::max(word.Value, 0);
-    else if (word.Text == "charscalex")
+    else if (word.Text == "up" || word.Text == "dn") {
+        // In half-points, 6 where the word has no parameter.
+        const int halfPoints = std::clamp(word.HasValue ? word.Value : 6, -MaxRaise / 10, MaxRaise / 10);
+        style.Raise = (word.Text == "up" ? halfPoints : -halfPoints) * 10;
+    } else if (word.Text == "charscalex")
         style.Scale = word.Value > 0 ? std::min(word.Value, MaxScale) : 100;
     else if (word.Text == "af" && tables.Font(word.Value))
         style.Complex.Font = tables.Font(word.Value)->Name;

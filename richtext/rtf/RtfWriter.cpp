@@ -468,6 +468,9 @@ private:
         for (const auto& [flag, name] : Switches)
             Word(style.*flag ? name : nullptr);
         Word(Scripts[int(style.Script)]);
+        // In half-points.
+        if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
+            Word(raise > 0 ? "up" : "dn", std::abs(raise));
         ColorWord("cf", style.Color);
         ColorWord("chcbpat", style.Background);
         if (style.Revision.Kind != TRevision::None) {

@@ -332,6 +332,68 @@ TEST(PageLayout, SetsLinesAsHighAsTheNamedFontWhereAStandInOfOtherMeasuresDrawsI
         EXPECT_NEAR(pitch(text), points, points * 0.01) << text.left(40).data();
 }
 
+TEST(PageLayout, SetsTextInTheMiddleOfTheGridLinesThatItTakes) {
+    // The first line of the grid stands 72 + 5.75 points down the paper (as above). Its text, whatever its font and
+    // the multiple of its spacing, stands in the middle of the grid lines that its single line takes; what a multiple
+    // adds comes below. The printed box of a word is its font's ascent and descent; the line gap of the font, which
+    // stands above them, moves it down a little.
+    struct TCase {
+        const char* Font;
+        int HalfPoints;
+        int Spacing;
+        int Lines;
+    };
+    const TCase cases[] = {
+        {"Liberation Serif", 22, 240, 1}, {"Liberation Serif", 22, 276, 1}, {"Liberation Serif", 22, 480, 1},
+        {"DejaVu Sans", 22, 240, 1},      {"DejaVu Sans", 22, 360, 1},      {"Liberation Serif", 40, 240, 2},
+    };
+    constexpr double FirstTop = 72 + 230 / 40.0;
+    constexpr double Pitch = 15.6;
+    for (const TCase& c : cases) {
+        const QByteArray run = "<w:r><w:rPr><w:rFonts w:ascii='" + QByteArray(c.Font) + "' w:hAnsi='" + c.Font +
+                               "'/><w:sz w:val='" + QByteArray::number(c.HalfPoints) + "'/></w:rPr><w:t>Hx</w:t></w:r>";
+        const QByteArray paragraph = "<w:p><w:pPr><w:spacing w:before='0' w:after='0' w:line='" +
+                                     QByteArray::number(c.Spacing) + "' w:lineRule='auto'/></w:pPr>" + run + "</w:p>";
+        const auto document =
+            Open(Docx(paragraph + "<w:sectPr><w:pgSz w:w='11906' w:h='16838'/><w:pgMar w:top='1440' "
+                                  "w:bottom='1440' w:left='1800' w:right='1800'/><w:docGrid w:type='lines' "
+                                  "w:linePitch='312'/></w:sectPr>",
+                      {}));
+        const std::optional<QByteArray> pdf = WritePdf(*document, {});
+        ASSERT_TRUE(pdf);
+        const QRegularExpression box(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Hx<)re");
+        const QRegularExpressionMatch word =
+            box.match(QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf)));
+        ASSERT_TRUE(word.hasMatch()) << c.Font;
+        const double middle = (word.captured(1).toDouble() + word.captured(2).toDouble()) / 2;
+        EXPECT_NEAR(middle, FirstTop + c.Lines * Pitch / 2, 0.5) << c.Font << ' ' << c.HalfPoints << ' ' << c.Spacing;
+    }
+}
+
+TEST(PageLayout, SetsRaisedAndLoweredTextOffItsBaselineAndGrowsItsLine) {
+    // Word raises text by its amount, in half-points, and makes room for it: the line reaches that much further above
+    // and below. 12 points of Liberation Serif, single spaced.
+    const auto words = [](const QByteArray& middle) {
+        std::map<QString, double> tops;
+        for (const auto& [word, place] : PrintedWords("{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 base " +
+                                                      middle + " end\\par next\\par}"))
+            tops.emplace(word, place.y());
+        return tops;
+    };
+    auto plain = words("{up} {down}");
+    auto moved = words("{\\up12 up} {\\dn12 down}");
+    for (const char* word : {"base", "up", "down", "end", "next"})
+        ASSERT_TRUE(plain.contains(word) && moved.contains(word)) << word;
+    EXPECT_NEAR(moved["up"] - moved["base"], -6, 0.3);
+    EXPECT_NEAR(moved["down"] - moved["base"], 6, 0.3);
+    // The first line's text stands lower by the raise, and the next line by the raise and the lowering.
+    EXPECT_NEAR(moved["base"] - plain["base"], 6, 0.5);
+    EXPECT_NEAR(moved["next"] - plain["next"], 12, 1);
+    // Text that is moved neither way leaves its line as it was.
+    auto still = words("{\\up0 up} {\\dn0 down}");
+    EXPECT_DOUBLE_EQ(still["next"], plain["next"]);
+}
+
 TEST(PageLayout, SpacesLinesInWholeTwips) {
     // A single line is its font's height rounded to a twip, and a multiple of it, in whole percent, is cut down to a
     // twip: 11 points of Times New Roman are 252.98 twips high, 253 single, and 290 (not 290.95) at 1.15; 12 points

@@ -1327,6 +1327,32 @@ TEST(Documents, WidenTheLettersOfARunByItsScale) {
     }
 }
 
+TEST(Documents, RaiseAndLowerTextByItsOwnAmount) {
+    // In half-points; RTF's words without a number move text by 3 points. Raised text is no superscript.
+    const struct {
+        QByteArray File;
+        int Raise;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("moved", "<w:position w:val='6'/>") + "</w:p>"), 60},
+        {Docx("<w:p>" + TextRun("moved", "<w:position w:val='-9'/>") + "</w:p>"), -90},
+        {Docx("<w:p>" + TextRun("moved", "<w:position w:val='99999'/>") + "</w:p>"), MaxRaise},
+        {Docx("<w:p>" + TextRun("moved", "<w:rStyle w:val='up'/>") + "</w:p>",
+              {{"styles", "<w:style w:type='character' w:styleId='up'><w:rPr><w:position w:val='4'/></w:rPr>"
+                          "</w:style>"}}),
+         40},
+        {"{\\rtf1\\f0 {\\up6 moved}\\par}", 60},
+        {"{\\rtf1\\f0 {\\dn moved}\\par}", -60},
+        {"{\\rtf1\\f0 {\\up6\\dn8 moved}\\par}", -80},
+        {"{\\rtf1\\f0 {\\up6\\up0 moved}\\par}", 0},
+        {WordDocument(QStringLiteral("moved\r"), 0, QByteArray::fromHex("4548F6FF")), -100},
+    };
+    for (const auto& c : cases) {
+        const TCharStyle style = StyleOf(Open(c.File)->Model().Body, "moved");
+        EXPECT_EQ(style.Raise, c.Raise) << c.File.right(120).constData();
+        EXPECT_EQ(style.Script, TScript::Normal) << c.File.right(120).constData();
+    }
+}
+
 TEST(Documents, SetRightToLeftTextInItsOwnFont) {
     const QByteArray fonts = "<w:rFonts w:ascii='Arial' w:cs='Courier New'/>";
     const QByteArray theme = "<a:themeElements><a:fontScheme><a:minorFont><a:latin typeface='Arial'/>"

@@ -747,3 +747,29 @@ TEST(SavedFiles, KeepTrackedChangesWithTheirAuthorsAndTimes) {
         check(*Open(WriteDocument(*saved, format)), name);
     }
 }
+
+TEST(SavedFiles, KeepRaisedAndLoweredText) {
+    // Raised by 3 points and lowered by 4.5: the formats count half-points.
+    const auto original = Open("{\\rtf1\\f0 plain {\\up6 up} {\\dn9 down}\\par}");
+    for (const auto& [format, name] : {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+                                       std::pair(TDocumentFormat::Doc, "doc")}) {
+        const auto saved = Open(WriteDocument(*original, format));
+        EXPECT_EQ(saved->PlainText(), "plain up down") << name;
+        const TStory body = saved->Model().Body;
+        EXPECT_EQ(std::tuple(StyleOf(body, "plain ").Raise, StyleOf(body, "up").Raise, StyleOf(body, "down").Raise),
+                  std::tuple(0, 60, -90))
+            << name;
+    }
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "p = lambda r: r.find(w + 'rPr/' + w + 'position')\n"
+                         "print('|'.join(r.find(w + 't').text + ':' + (p(r).get(w + 'val') if p(r) is not None else "
+                         "'0') for r in d.iter(w + 'r') if r.find(w + 't') is not None))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "plain :0|up:6| :0|down:-9");
+    const QString rtf = QString::fromLatin1(WriteDocument(*original, TDocumentFormat::Rtf));
+    EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\up6\b[^{}]* up\})"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\dn9\b[^{}]* down\})"))) << rtf.toStdString();
+}

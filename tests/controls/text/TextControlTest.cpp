@@ -383,3 +383,9 @@ TEST_F(TextControl, FindsAndCopiesTheTextOfTrackedChangesWithoutTheDeletionsThat
     Control.Editor().SelectAll();
     EXPECT_EQ(Control.Editor().SelectionData()->text(), "kept new end");
 }
+
+TEST_F(TextControl, FindsAndCopiesRaisedAndLoweredTextAsItReads) {
+    Load(R"({\rtf1 x{\up6 2} plus {\dn4 y} end\par})", TDocumentFormat::Rtf);
+    ASSERT_TRUE(Control.Editor().Find("x2 plus y end", false));
+    EXPECT_EQ(Control.Editor().SelectionData()->text(), "x2 plus y end");
+}
