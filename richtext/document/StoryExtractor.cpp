@@ -275,6 +275,7 @@ private:
                     row.IsExactHeight = height < 0;
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
+                    row.Revision = cellFormat.property(TextProperty::RowRevision).value<TRevisionMark>();
                     table.CellPadding =
                         ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
@@ -343,8 +344,12 @@ void AppendText(QString& text, const TStory& story, TListCounter& counter) {
                     text += run.Text;
             continue;
         }
+        bool isFirstRow = true;
         for (const TStoryRow& row : block.Table()->Rows) {
-            if (&row != &block.Table()->Rows.front())
+            // A deleted row is no part of the text.
+            if (row.Revision.Kind == TRevision::Deleted)
+                continue;
+            if (!std::exchange(isFirstRow, false))
                 text += u'\n';
             for (const TStoryCell& cell : row.Cells) {
                 if (&cell != &row.Cells.front())

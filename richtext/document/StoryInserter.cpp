@@ -396,6 +396,8 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
                 cells.back().Format.setProperty(TextProperty::KeepsRowTogether, true);
             if (row.RepeatsAsHeader)
                 cells.back().Format.setProperty(TextProperty::RepeatsRow, true);
+            if (row.Revision.Kind != TRevision::None)
+                cells.back().Format.setProperty(TextProperty::RowRevision, QVariant::fromValue(row.Revision));
         }
         if (column < grid.ColumnCount())
             cells.push_back(FillerCell(grid.ColumnCount() - column));
@@ -669,6 +671,16 @@ private:
             InsertCellsAsText(table);
             FHidesBlocks = false;
             FOverlay = nullptr;
+            return;
+        }
+        // A document shown as if its changes were accepted shows no deleted rows.
+        if (!FShowsRevisions && std::ranges::any_of(table.Rows, [](const TStoryRow& row) {
+                return row.Revision.Kind == TRevision::Deleted;
+            })) {
+            TStoryTable kept = table;
+            std::erase_if(kept.Rows, [](const TStoryRow& row) { return row.Revision.Kind == TRevision::Deleted; });
+            if (!kept.Rows.empty())
+                InsertTable(kept, emptyParagraphAfter);
             return;
         }
         // A table whose first paragraph starts a page starts one, as a section that begins with a table does.
