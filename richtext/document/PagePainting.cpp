@@ -14,6 +14,46 @@
 
 namespace {
 
+/// Whether text of this format is part of a tracked change: inserted, deleted, or of a changed look.
+bool IsChanged(const QTextFormat& format) {
+    return format.intProperty(TextProperty::Revision) != int(TRevision::None) ||
+           format.hasProperty(TextProperty::LookChange);
+}
+
+/// The lines of the document that hold a tracked change, and lie in `area`, in the layout's units. A change of a
+/// paragraph's look marks all its lines; one of its mark, its last line.
+std::vector<QRectF> ChangedLines(const QTextDocument& document, const QRectF& area) {
+    std::vector<QRectF> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible() || !block.layout())
+            continue;
+        const bool isWhole = block.blockFormat().hasProperty(TextProperty::LookChange);
+        const bool isMarkChanged = IsChanged(block.charFormat());
+        std::vector<std::pair<int, int>> changed; // Where in the block, and how long.
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (IsChanged(it.fragment().charFormat()))
+                changed.emplace_back(it.fragment().position() - block.position(), it.fragment().length());
+        if (!isWhole && !isMarkChanged && changed.empty())
+            continue;
+        const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
+        if (!bounds.intersects(area))
+            continue;
+        const QTextLayout& layout = *block.layout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int start = line.textStart(), end = start + line.textLength();
+            const bool hasChange = isWhole || (isMarkChanged && i + 1 == layout.lineCount()) ||
+                                   std::ranges::any_of(changed, [&](const std::pair<int, int>& part) {
+                                       return part.first < end && part.first + part.second > start;
+                                   });
+            const QRectF rect(bounds.left(), bounds.top() + line.y(), bounds.width(), line.height());
+            if (hasChange && rect.intersects(area))
+                lines.push_back(rect);
+        }
+    }
+    return lines;
+}
+
 /// The longest line above the footnotes.
 constexpr double NoteSeparatorWidth = 2 * TRichDocument::LayoutDpi;
 constexpr double NoteOverlap = 2;
@@ -396,6 +436,24 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
         for (const auto& [line, brush] : foot.Lines)
             painter.fillRect(line, brush);
     painter.restore();
+    // Where the changes are shown marked, a bar in the margin beside each line that holds one.
+    if (FPage.ShowsRevisions && !FAuthors.empty() && context.clip.isValid()) {
+        constexpr double BarGap = 180 / TwipsPerLayoutUnit;
+        // Three quarters of a point, and never thinner than a pixel of the screen or the printer.
+        const QTransform device = painter.deviceTransform();
+        const double pixel = 1 / std::max(std::hypot(device.m11(), device.m12()), 1e-6);
+        const double barWidth = std::max(15 / TwipsPerLayoutUnit, pixel);
+        const double across = setup.Margins.left() / TwipsPerLayoutUnit - BarGap;
+        // The bar may be all that is to be painted: only the height of the clip counts.
+        const QRectF clip(-MaxLength, context.clip.top(), 2 * MaxLength, context.clip.height());
+        for (const QRectF& line : ChangedLines(*this, clip)) {
+            const QRectF shownLine = line & clip;
+
+            painter.fillRect(
+                QRectF(across - barWidth / 2, shownLine.top() - top + shift.y(), barWidth, shownLine.height()),
+                Qt::black);
+        }
+    }
     PaintFootnotes(painter, page);
     PaintBoxes(painter, page, false);
 }
