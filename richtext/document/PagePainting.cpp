@@ -435,27 +435,26 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
     for (const TTableFoot& foot : feet)
         for (const auto& [line, brush] : foot.Lines)
             painter.fillRect(line, brush);
+    if (context.clip.isValid())
+        PaintChangeBars(painter, context.clip, setup.Margins.left() / TwipsPerLayoutUnit - ChangeBarGap - shift.x());
     painter.restore();
-    // Where the changes are shown marked, a bar in the margin beside each line that holds one.
-    if (FPage.ShowsRevisions && !FAuthors.empty() && context.clip.isValid()) {
-        constexpr double BarGap = 180 / TwipsPerLayoutUnit;
-        // Three quarters of a point, and never thinner than a pixel of the screen or the printer.
-        const QTransform device = painter.deviceTransform();
-        const double pixel = 1 / std::max(std::hypot(device.m11(), device.m12()), 1e-6);
-        const double barWidth = std::max(15 / TwipsPerLayoutUnit, pixel);
-        const double across = setup.Margins.left() / TwipsPerLayoutUnit - BarGap;
-        // The bar may be all that is to be painted: only the height of the clip counts.
-        const QRectF clip(-MaxLength, context.clip.top(), 2 * MaxLength, context.clip.height());
-        for (const QRectF& line : ChangedLines(*this, clip)) {
-            const QRectF shownLine = line & clip;
-
-            painter.fillRect(
-                QRectF(across - barWidth / 2, shownLine.top() - top + shift.y(), barWidth, shownLine.height()),
-                Qt::black);
-        }
-    }
     PaintFootnotes(painter, page);
     PaintBoxes(painter, page, false);
+}
+
+void TRichDocument::PaintChangeBars(QPainter& painter, const QRectF& clip, double across) const {
+    if (!FPage.ShowsRevisions || FAuthors.empty())
+        return;
+    // Three quarters of a point, and never thinner than a pixel of the screen or the printer.
+    const QTransform device = painter.deviceTransform();
+    const double pixel = 1 / std::max(std::hypot(device.m11(), device.m12()), 1e-6);
+    const double width = std::max(15 / TwipsPerLayoutUnit, pixel);
+    // The bar may be all that is to be painted: only the height of the clip counts.
+    const QRectF rows(-MaxLength, clip.top(), 2 * MaxLength, clip.height());
+    for (const QRectF& line : ChangedLines(*this, rows)) {
+        const QRectF shown = line & rows;
+        painter.fillRect(QRectF(across - width / 2, shown.top(), width, shown.height()), Qt::black);
+    }
 }
 
 std::optional<double> TRichDocument::NotesTop(int page) const {
