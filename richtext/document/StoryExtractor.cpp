@@ -276,12 +276,23 @@ private:
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
                     row.Revision = cellFormat.property(TextProperty::RowRevision).value<TRevisionMark>();
+                    using THiddenRows = std::shared_ptr<const std::vector<TStoryRow>>;
+                    row.HiddenBefore = cellFormat.property(TextProperty::HiddenRowsBefore).value<THiddenRows>();
+                    row.HiddenAfter = cellFormat.property(TextProperty::HiddenRowsAfter).value<THiddenRows>();
                     table.CellPadding =
                         ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
             }
-            if (isWanted)
+            if (isWanted) {
+                // The deleted rows that are not shown are kept beside it.
+                const auto before = std::exchange(row.HiddenBefore, {});
+                const auto after = std::exchange(row.HiddenAfter, {});
+                if (before)
+                    table.Rows.insert(table.Rows.end(), before->begin(), before->end());
                 table.Rows.push_back(std::move(row));
+                if (after)
+                    table.Rows.insert(table.Rows.end(), after->begin(), after->end());
+            }
         }
         if (format.boolProperty(TextProperty::RightToLeftTable)) {
             MirrorRows(table);

@@ -88,6 +88,9 @@ enum {
     LookChange,
     /// Of a cell: the tracked change of its row, as a TRevisionMark.
     RowRevision,
+    /// Of the cells of a row: the deleted rows before it, or after it at the table's end, that are not shown.
+    HiddenRowsBefore,
+    HiddenRowsAfter,
 };
 } // namespace TextProperty
 

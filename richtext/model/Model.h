@@ -311,6 +311,10 @@ struct TStoryRow {
     bool KeepsTogether = false;   ///< Goes on to the next page whole, unless it is higher than a page.
     bool RepeatsAsHeader = false; ///< With the rows above it, shown again at the top of each page the table goes on on.
     TRevisionMark Revision;       ///< Of a row inserted or deleted whole as a tracked change.
+    /// Only while laid out as if the changes were accepted: the deleted rows before it, and after the table's last
+    /// row, which are not shown but kept for saving.
+    std::shared_ptr<const std::vector<TStoryRow>> HiddenBefore;
+    std::shared_ptr<const std::vector<TStoryRow>> HiddenAfter;
 };
 
 struct TStoryTable {

@@ -1572,7 +1572,11 @@ TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
                 EXPECT_EQ(look.foreground().color(), RevisionColor(0)) << text.toStdString();
             }
         }
-    EXPECT_FALSE(Open(Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}))->toPlainText().contains("gone"));
+    // Shown as if the changes were accepted, the deleted row is left out, but kept for saving.
+    const auto accepted = Open(Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}));
+    EXPECT_FALSE(accepted->toPlainText().contains("gone"));
+    EXPECT_EQ(rowKinds(accepted->Model()), rows);
+    EXPECT_EQ(rowKinds(Open(WriteDocument(*accepted, TDocumentFormat::Docx))->Model()), rows);
     for (const auto& [format, where] :
          {std::pair(std::optional<TDocumentFormat>(), "read"), std::pair(std::optional(TDocumentFormat::Docx), "docx"),
           std::pair(std::optional(TDocumentFormat::Rtf), "rtf"),
