@@ -1607,6 +1607,10 @@ TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
             EXPECT_NE(moveOf(0), moveOf(1)) << where;
         }
     }
+    // A web page holds the rows that are left, without the deleted one.
+    const QByteArray html = WriteDocument(*original, TDocumentFormat::Html);
+    EXPECT_EQ(html.count("<tr"), 2);
+    EXPECT_FALSE(html.contains("gone"));
     // Word's names: a row's mark in its properties, a move's ranges named alike at its two places.
     const QByteArray saved = WriteDocument(*original, TDocumentFormat::Docx);
     TZipReader zip(AsBytes(saved));
