@@ -240,7 +240,10 @@ private:
             for (const QString& author : authors)
                 FModel.Authors.push_back(author.trimmed());
         } else if (name == "oldcprops" || name == "oldpprops") {
-            // The look before a tracked change, given from a plain one.
+            // The look before a tracked change, given from a plain one. It holds no other.
+            if (FIsInOldLook)
+                return FIn.SkipGroup(), true;
+            FIsInOldLook = true;
             const TRtfState outer = FState;
             const bool isChar = name == "oldcprops";
             if (isChar)
@@ -253,6 +256,7 @@ private:
             else
                 FParaBefore = FState.Paragraph();
             FState = outer;
+            FIsInOldLook = false;
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
         } else if (name == "pict") {
@@ -508,6 +512,7 @@ private:
     // The look before a tracked change, from its group, until the group around it takes it on.
     std::optional<TCharStyle> FCharBefore;
     std::optional<TParaStyle> FParaBefore;
+    bool FIsInOldLook = false;
     TDocumentModel FModel;
     TOpenStory* FStory = nullptr;
     TStory FNotes; ///< The endnotes.

@@ -1529,6 +1529,11 @@ TEST(TrackedChanges, KeepChangesOfLookWithTheLookBefore) {
             }
         }
     }
+    // A look before that holds more of them, as a damaged file may, is read without going deeper.
+    constexpr int Depth = 100000;
+    const QByteArray deep = R"({\rtf1{\b\crauth0)" + QByteArray(R"({\*\oldcprops\i )").repeated(Depth) +
+                            QByteArray("}").repeated(Depth) + R"(deep}\par})";
+    EXPECT_EQ(Open(deep)->PlainText(), "deep");
 }
 
 TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
