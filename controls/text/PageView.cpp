@@ -230,6 +230,10 @@ void TPageView::paintEvent(QPaintEvent* event) {
             FDocument->PaintPage(painter, page, KnownPageCount(), context);
         else
             DrawDocument(*FDocument, painter, context);
+        // Without pages, the bars stand in the room left of the text.
+        if (!IsPaged())
+            FDocument->PaintChangeBars(painter, context.clip,
+                                       FDocument->BodyMargins().left() - FlowMargin / 2.0 / Scale());
         painter.restore();
     }
 }

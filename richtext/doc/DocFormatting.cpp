@@ -264,6 +264,8 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
             character.Style.Revision.Author = operand.U16();
         } else if (sprm == TSprm::RevisionTime || sprm == TSprm::DeletionTime) {
             character.Style.Revision.Time = FromDttm(operand.U32());
+        } else if (sprm == TSprm::PropRMark90 || sprm == TSprm::PropRMark) {
+            character.Style.LookChange = ReadPropRMark<TCharStyle>(operand);
         } else if (sprm == TSprm::IsSpecial) {
             character.IsSpecial = Toggled(operand.U8(), false);
         } else if (sprm == TSprm::IsFormData) {

@@ -83,6 +83,7 @@ public:
                                     TNumberFormat::LowerRoman);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth);
+        FindRowRevisions(model.Body);
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;

@@ -296,6 +296,8 @@ void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
     } else if (ApplyToFrame(sprm, operand, style.Frame)) {
     } else if (sprm == TSprm::OutlineLevel) {
         style.SetOutlineLevel(operand.U8());
+    } else if (sprm == TSprm::ParaPropRMark) {
+        style.LookChange = ReadPropRMark<TParaStyle>(operand);
     }
 }
 

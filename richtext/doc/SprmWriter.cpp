@@ -14,6 +14,14 @@ QByteArray Sprm(TSprm sprm, const QByteArray& operand) {
     return out.Bytes(operand).Take();
 }
 
+template <class T> QByteArray PropRMark(const TLookChange<T>& change) {
+    return TByteWriter()
+        .U8(1)
+        .U16(uint16_t(std::clamp(change.Author, 0, int(UINT16_MAX))))
+        .U32(ToDttm(change.Time))
+        .Take();
+}
+
 QByteArray SprmIf(bool wanted, TSprm sprm, uint32_t value = 1) {
     return wanted ? ::Sprm(sprm, value) : QByteArray();
 }
@@ -160,6 +168,9 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
         if (isDeleted)
             sprms += Sprm(TSprm::DeletionAuthor, author) + Sprm(TSprm::DeletionTime, time);
     }
+    if (style.LookChange.IsOn)
+        sprms +=
+            Sprm(TSprm::PropRMark90, PropRMark(style.LookChange)) + Sprm(TSprm::PropRMark, PropRMark(style.LookChange));
     return sprms;
 }
 
@@ -190,6 +201,8 @@ QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
         sprms += Sprm(TSprm::ParaShading, Shading(style.Background));
     if (!style.Tabs.empty())
         sprms += Sprm(TSprm::Tabs, Tabs(style.Tabs));
+    if (style.LookChange.IsOn)
+        sprms += Sprm(TSprm::ParaPropRMark, PropRMark(style.LookChange));
     return sprms;
 }
 

@@ -6,6 +6,16 @@
 #include <QColor>
 #include <functional>
 
+/// [MS-DOC] PropRMark, the operand of the modifiers of tracked changes of look: whether there is one, the index of
+/// its author in SttbfRMark, and its time.
+template <class T> TLookChange<T> ReadPropRMark(TByteReader operand) {
+    TLookChange<T> change;
+    change.IsOn = operand.U8() != 0;
+    change.Author = operand.U16();
+    change.Time = FromDttm(operand.U32());
+    return change;
+}
+
 /// The property modifiers of Word's binary format that we read or write ([MS-DOC] 2.6). Those that end in 80 are
 /// the forms of Word 97, which later versions write beside their own.
 enum class TSprm : uint16_t {
@@ -49,6 +59,9 @@ enum class TSprm : uint16_t {
     PictureOffset = 0x6A03,
     Symbol = 0x6A09,
     CharShading = 0xCA71,
+    /// A tracked change of the text's look, by its author and at its time; Word keeps no look before it.
+    PropRMark90 = 0xCA57,
+    PropRMark = 0xCA89,
 
     // Paragraphs
     ParagraphStyle = 0x4600,
@@ -96,6 +109,7 @@ enum class TSprm : uint16_t {
     Tabs = 0xC60D,
     TabsWithTolerance = 0xC615,
     ParaShading = 0xC64D,
+    ParaPropRMark = 0xC63F, ///< Of a paragraph's look, as PropRMark.
     BorderTop = 0xC64E,
     BorderLeft = 0xC64F,
     BorderBottom = 0xC650,

@@ -14,6 +14,46 @@
 
 namespace {
 
+/// Whether text of this format is part of a tracked change: inserted, deleted, or of a changed look.
+bool IsChanged(const QTextFormat& format) {
+    return format.intProperty(TextProperty::Revision) != int(TRevision::None) ||
+           format.hasProperty(TextProperty::LookChange);
+}
+
+/// The lines of the document that hold a tracked change, and lie in `area`, in the layout's units. A change of a
+/// paragraph's look marks all its lines; one of its mark, its last line.
+std::vector<QRectF> ChangedLines(const QTextDocument& document, const QRectF& area) {
+    std::vector<QRectF> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible() || !block.layout())
+            continue;
+        const bool isWhole = block.blockFormat().hasProperty(TextProperty::LookChange);
+        const bool isMarkChanged = IsChanged(block.charFormat());
+        std::vector<std::pair<int, int>> changed; // Where in the block, and how long.
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (IsChanged(it.fragment().charFormat()))
+                changed.emplace_back(it.fragment().position() - block.position(), it.fragment().length());
+        if (!isWhole && !isMarkChanged && changed.empty())
+            continue;
+        const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
+        if (!bounds.intersects(area))
+            continue;
+        const QTextLayout& layout = *block.layout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int start = line.textStart(), end = start + line.textLength();
+            const bool hasChange = isWhole || (isMarkChanged && i + 1 == layout.lineCount()) ||
+                                   std::ranges::any_of(changed, [&](const std::pair<int, int>& part) {
+                                       return part.first < end && part.first + part.second > start;
+                                   });
+            const QRectF rect(bounds.left(), bounds.top() + line.y(), bounds.width(), line.height());
+            if (hasChange && rect.intersects(area))
+                lines.push_back(rect);
+        }
+    }
+    return lines;
+}
+
 /// The longest line above the footnotes.
 constexpr double NoteSeparatorWidth = 2 * TRichDocument::LayoutDpi;
 constexpr double NoteOverlap = 2;
@@ -395,9 +435,26 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
     for (const TTableFoot& foot : feet)
         for (const auto& [line, brush] : foot.Lines)
             painter.fillRect(line, brush);
+    if (context.clip.isValid())
+        PaintChangeBars(painter, context.clip, setup.Margins.left() / TwipsPerLayoutUnit - ChangeBarGap - shift.x());
     painter.restore();
     PaintFootnotes(painter, page);
     PaintBoxes(painter, page, false);
+}
+
+void TRichDocument::PaintChangeBars(QPainter& painter, const QRectF& clip, double across) const {
+    if (!FPage.ShowsRevisions || FAuthors.empty())
+        return;
+    // Three quarters of a point, and never thinner than a pixel of the screen or the printer.
+    const QTransform device = painter.deviceTransform();
+    const double pixel = 1 / std::max(std::hypot(device.m11(), device.m12()), 1e-6);
+    const double width = std::max(15 / TwipsPerLayoutUnit, pixel);
+    // The bar may be all that is to be painted: only the height of the clip counts.
+    const QRectF rows(-MaxLength, clip.top(), 2 * MaxLength, clip.height());
+    for (const QRectF& line : ChangedLines(*this, rows)) {
+        const QRectF shown = line & rows;
+        painter.fillRect(QRectF(across - width / 2, shown.top(), width, shown.height()), Qt::black);
+    }
 }
 
 std::optional<double> TRichDocument::NotesTop(int page) const {

@@ -99,6 +99,11 @@ public:
 
     /// Paints a page, counted from 0, at the painter's origin and in layout units. The pages must be laid out.
     void PaintPage(QPainter& painter, int page, int pageCount, QAbstractTextDocumentLayout::PaintContext context) const;
+    /// Where tracked changes are shown marked, a bar beside each line of the layout within `clip` that holds one, at
+    /// `across`, as Word draws in the margin.
+    void PaintChangeBars(QPainter& painter, const QRectF& clip, double across) const;
+    /// How far left of the text a page's bars stand.
+    static constexpr double ChangeBarGap = 180 / TwipsPerLayoutUnit;
 
     /// Black on white, whatever the skin.
     static QAbstractTextDocumentLayout::PaintContext PaperContext();

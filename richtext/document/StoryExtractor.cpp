@@ -276,12 +276,24 @@ private:
                     row.IsExactHeight = height < 0;
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
+                    row.Revision = cellFormat.property(TextProperty::RowRevision).value<TRevisionMark>();
+                    using THiddenRows = std::shared_ptr<const std::vector<TStoryRow>>;
+                    row.HiddenBefore = cellFormat.property(TextProperty::HiddenRowsBefore).value<THiddenRows>();
+                    row.HiddenAfter = cellFormat.property(TextProperty::HiddenRowsAfter).value<THiddenRows>();
                     table.CellPadding =
                         ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
             }
-            if (isWanted)
+            if (isWanted) {
+                // The deleted rows that are not shown are kept beside it.
+                const auto before = std::exchange(row.HiddenBefore, {});
+                const auto after = std::exchange(row.HiddenAfter, {});
+                if (before)
+                    table.Rows.insert(table.Rows.end(), before->begin(), before->end());
                 table.Rows.push_back(std::move(row));
+                if (after)
+                    table.Rows.insert(table.Rows.end(), after->begin(), after->end());
+            }
         }
         if (format.boolProperty(TextProperty::RightToLeftTable)) {
             MirrorRows(table);
@@ -344,8 +356,12 @@ void AppendText(QString& text, const TStory& story, TListCounter& counter) {
                     text += run.Text;
             continue;
         }
+        bool isFirstRow = true;
         for (const TStoryRow& row : block.Table()->Rows) {
-            if (&row != &block.Table()->Rows.front())
+            // A deleted row is no part of the text.
+            if (row.Revision.Kind == TRevision::Deleted)
+                continue;
+            if (!std::exchange(isFirstRow, false))
                 text += u'\n';
             for (const TStoryCell& cell : row.Cells) {
                 if (&cell != &row.Cells.front())

@@ -419,6 +419,12 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
                 cells.back().Format.setProperty(TextProperty::KeepsRowTogether, true);
             if (row.RepeatsAsHeader)
                 cells.back().Format.setProperty(TextProperty::RepeatsRow, true);
+            if (row.Revision.Kind != TRevision::None)
+                cells.back().Format.setProperty(TextProperty::RowRevision, QVariant::fromValue(row.Revision));
+            if (row.HiddenBefore)
+                cells.back().Format.setProperty(TextProperty::HiddenRowsBefore, QVariant::fromValue(row.HiddenBefore));
+            if (row.HiddenAfter)
+                cells.back().Format.setProperty(TextProperty::HiddenRowsAfter, QVariant::fromValue(row.HiddenAfter));
         }
         if (column < grid.ColumnCount())
             cells.push_back(FillerCell(grid.ColumnCount() - column));
@@ -706,6 +712,30 @@ private:
             InsertCellsAsText(table);
             FHidesBlocks = false;
             FOverlay = nullptr;
+            return;
+        }
+        // A document shown as if its changes were accepted shows no deleted rows; the rows beside them keep them.
+        if (!FShowsRevisions && std::ranges::any_of(table.Rows, [](const TStoryRow& row) {
+                return row.Revision.Kind == TRevision::Deleted;
+            })) {
+            TStoryTable kept = table;
+            kept.Rows.clear();
+            std::vector<TStoryRow> deleted;
+            for (const TStoryRow& row : table.Rows) {
+                if (row.Revision.Kind == TRevision::Deleted) {
+                    deleted.push_back(row);
+                    continue;
+                }
+                kept.Rows.push_back(row);
+                if (!deleted.empty())
+                    kept.Rows.back().HiddenBefore =
+                        std::make_shared<const std::vector<TStoryRow>>(std::exchange(deleted, {}));
+            }
+            if (kept.Rows.empty())
+                return;
+            if (!deleted.empty())
+                kept.Rows.back().HiddenAfter = std::make_shared<const std::vector<TStoryRow>>(std::move(deleted));
+            InsertTable(kept, emptyParagraphAfter);
             return;
         }
         // A table whose first paragraph starts a page starts one, as a section that begins with a table does.

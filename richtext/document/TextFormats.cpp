@@ -174,7 +174,11 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
         format.setProperty(TextProperty::RevisionAuthor, style.Revision.Author);
         if (style.Revision.Time.isValid())
             format.setProperty(TextProperty::RevisionTime, style.Revision.Time);
+        if (style.Revision.Move != 0)
+            format.setProperty(TextProperty::RevisionMove, style.Revision.Move);
     }
+    if (style.LookChange.IsOn)
+        format.setProperty(TextProperty::LookChange, QVariant::fromValue(style.LookChange));
     if (style.Raise != 0) {
         format.setProperty(TextProperty::Raise, std::clamp(style.Raise, -MaxRaise, MaxRaise));
         ShiftBaseline(format, format.intProperty(TextProperty::Raise));
@@ -247,7 +251,9 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     style.Raise = std::clamp(format.intProperty(TextProperty::Raise), -MaxRaise, MaxRaise);
     if (const int kind = format.intProperty(TextProperty::Revision); kind > 0 && kind <= int(TRevision::Deleted))
         style.Revision = {TRevision(kind), std::max(format.intProperty(TextProperty::RevisionAuthor), 0),
-                          format.property(TextProperty::RevisionTime).toDateTime()};
+                          format.property(TextProperty::RevisionTime).toDateTime(),
+                          format.intProperty(TextProperty::RevisionMove)};
+    style.LookChange = format.property(TextProperty::LookChange).value<TLookChange<TCharStyle>>();
     if (format.hasProperty(TextProperty::OwnColor)) {
         style.Underline = format.boolProperty(TextProperty::OwnUnderline);
         style.Strike = format.boolProperty(TextProperty::OwnStrike);
@@ -273,13 +279,15 @@ void MarkRevision(QTextCharFormat& format, const TCharStyle& style) {
         format.setFontStrikeOut(true);
     else
         format.setFontUnderline(true);
-    format.setForeground(RevisionColor(style.Revision.Author));
+    // Word shows moved text in green, whoever moved it.
+    format.setForeground(style.Revision.Move != 0 ? QColor(0x00, 0x80, 0x00) : RevisionColor(style.Revision.Author));
 }
 
 QTextCharFormat LabelFormat(TCharStyle mark) {
     mark.Underline = false;
     mark.Link.clear();
     mark.Revision = {};
+    mark.LookChange = {};
     QTextCharFormat format = ToFormat(mark);
     format.setProperty(TextProperty::IsListLabel, true);
     return format;
@@ -321,6 +329,8 @@ QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, in
         format.setProperty(TextProperty::List, QVariant::fromValue(style.List));
         format.setProperty(TextProperty::ListLevel, std::clamp(style.ListLevel, 0, ListLevelCount - 1));
     }
+    if (style.LookChange.IsOn)
+        format.setProperty(TextProperty::LookChange, QVariant::fromValue(style.LookChange));
     return format;
 }
 
@@ -366,6 +376,7 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.List = format.property(TextProperty::List).value<std::shared_ptr<const TStoryList>>();
     style.ListLevel = format.intProperty(TextProperty::ListLevel);
     style.Footnote = format.intProperty(TextProperty::Footnote);
+    style.LookChange = format.property(TextProperty::LookChange).value<TLookChange<TParaStyle>>();
     return style;
 }
 

@@ -88,6 +88,15 @@ enum {
     /// Of an object that is not shown and has no width: how high it is, in layout units, which its line makes room
     /// for above its baseline; or, where it is aligned in the middle, above and below.
     LineRoom,
+    /// Of text: the number of the move that it is part of, as TRevisionMark's.
+    RevisionMove,
+    /// Of text or a block: its tracked change of look, as a TLookChange.
+    LookChange,
+    /// Of a cell: the tracked change of its row, as a TRevisionMark.
+    RowRevision,
+    /// Of the cells of a row: the deleted rows before it, or after it at the table's end, that are not shown.
+    HiddenRowsBefore,
+    HiddenRowsAfter,
 };
 } // namespace TextProperty
 
@@ -119,7 +128,8 @@ TStoryCell ToCell(const QTextTableCellFormat& format);
 QColor RevisionColor(int author);
 
 /// Marks text of a tracked change as it is shown: an insertion underlined, a deletion struck through, both in the
-/// colour of their author. The text keeps its own look for saving.
+/// colour of their author, or in green where they are the two places of a move. The text keeps its own look for
+/// saving.
 void MarkRevision(QTextCharFormat& format, const TCharStyle& style);
 
 /// The format of the label of a list paragraph whose mark has the style `mark`.

@@ -332,9 +332,11 @@ private:
             ReadParagraph(item, context, story);
         } else if (name == "tbl") {
             TStoryTable table = ReadDocxTable(
-                item, FStyles, context.Width, [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
+                item, FStyles, context.Width,
+                [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
                     return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
-                });
+                },
+                [&](const TDocXMLItem& change, TRevision kind) { return RevisionOf(change, kind); });
             if (const TDocXMLItem& place = item["tblPr"]["tblpPr"])
                 PlaceTable(table, TablePlace(place));
             if (!table.Rows.empty())
@@ -343,10 +345,51 @@ private:
             EndSection(item);
         } else if (name == "AlternateContent") {
             ReadBlock(item["Choice"], context, story);
-        } else if (!IsUnshown(item)) {
+        } else if (!ReadMoveRange(item) && !IsUnshown(item)) {
             for (const auto& child : item.Items)
                 ReadBlock(*child, context, story);
         }
+    }
+
+    /// A move's range marks name the move, which its deletion and its insertion share. Whether `item` is one.
+    bool ReadMoveRange(const TDocXMLItem& item) {
+        const std::string_view name = item.LocalName();
+        const bool isFrom = name.starts_with("moveFromRange");
+        if (!isFrom && !name.starts_with("moveToRange"))
+            return false;
+        int& open = isFrom ? FMoveFrom : FMoveTo;
+        open = name.ends_with("Start") ? MoveNumber(TextOf(item, "name")) : 0;
+        return true;
+    }
+
+    int MoveNumber(std::string_view name) {
+        return FMoveNames.emplace(std::string(name), int(FMoveNames.size()) + 1).first->second;
+    }
+
+    /// Of a `w:moveFrom` or a `w:moveTo`: the move of the range around it, or one of its own where it has none.
+    TRevisionMark MoveOf(const TDocXMLItem& item, bool isFrom) {
+        TRevisionMark mark = RevisionOf(item, isFrom ? TRevision::Deleted : TRevision::Inserted);
+        const int open = isFrom ? FMoveFrom : FMoveTo;
+        mark.Move = open != 0 ? open : MoveNumber({});
+        return mark;
+    }
+
+    /// The mark's tracked change, from the w:rPr of a paragraph's mark.
+    TRevisionMark MarkRevisionOf(const TDocXMLItem& mark) {
+        if (mark["moveFrom"] || mark["moveTo"])
+            return MoveOf(mark["moveFrom"] ? mark["moveFrom"] : mark["moveTo"], bool(mark["moveFrom"]));
+        if (mark["del"] || mark["ins"])
+            return RevisionOf(mark["del"] ? mark["del"] : mark["ins"],
+                              mark["del"] ? TRevision::Deleted : TRevision::Inserted);
+        return {};
+    }
+
+    /// A tracked change of look: `change` is a w:rPrChange or a w:pPrChange, `before` the look it holds.
+    template <class T> TLookChange<T> LookChangeOf(const TDocXMLItem& change, T before) {
+        if (!change)
+            return {};
+        const TRevisionMark mark = RevisionOf(change, TRevision::None);
+        return {true, mark.Author, mark.Time, std::make_shared<const T>(std::move(before))};
     }
 
     void ReadParagraph(const TDocXMLItem& item, const TContext& context, TStory& story) {
@@ -355,9 +398,15 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
-        if (const TDocXMLItem& mark = properties["rPr"]; mark["del"] || mark["ins"])
-            open.Paragraph.MarkStyle.Revision = RevisionOf(mark["del"] ? mark["del"] : mark["ins"],
-                                                           mark["del"] ? TRevision::Deleted : TRevision::Inserted);
+        const TDocXMLItem& mark = properties["rPr"];
+        open.Paragraph.MarkStyle.Revision = MarkRevisionOf(mark);
+        if (const TDocXMLItem& change = mark["rPrChange"])
+            open.Paragraph.MarkStyle.LookChange = LookChangeOf(change, FStyles.RunStyle(open.RunStyle, change["rPr"]));
+        if (const TDocXMLItem& change = properties["pPrChange"]) {
+            TParagraph before;
+            FStyles.Format(before, change["pPr"], context.TableLayers);
+            open.Paragraph.Style.LookChange = LookChangeOf(change, before.Style);
+        }
         const bool isGone = open.Paragraph.Runs.empty() && open.Paragraph.MarkStyle.Hidden;
         // A line in a framed paragraph would part the frame's paragraphs, which share one box, so it is left out.
         if (FrameOf(properties["framePr"]).IsOn)
@@ -382,9 +431,15 @@ private:
         for (const auto& item : parent.Items) {
             const std::string_view name = item->LocalName();
             if (name == "r") {
-                TCharStyle style = FStyles.RunStyle(open.RunStyle, (*item)["rPr"]);
+                const TDocXMLItem& properties = (*item)["rPr"];
+                TCharStyle style = FStyles.RunStyle(open.RunStyle, properties);
                 field.ApplyTo(style);
                 style.Revision = FRevision;
+                if (const TDocXMLItem& change = properties["rPrChange"]) {
+                    TCharStyle before = FStyles.RunStyle(open.RunStyle, change["rPr"]);
+                    field.ApplyTo(before);
+                    style.LookChange = LookChangeOf(change, before);
+                }
                 for (const auto& child : item->Items)
                     ReadRunItem(*child, context, open, style);
             } else if (name == "hyperlink") {
@@ -393,11 +448,14 @@ private:
                     link += u'#' + FromUtf8(TextOf(*item, "anchor"));
                 ReadContent(*item, context, open, {link});
             } else if (name == "ins" || name == "moveTo" || name == "del" || name == "moveFrom") {
-                const TRevisionMark outer =
-                    std::exchange(FRevision, RevisionOf(*item, name == "ins" || name == "moveTo" ? TRevision::Inserted
-                                                                                                 : TRevision::Deleted));
+                const TRevisionMark change =
+                    name == "moveTo" || name == "moveFrom"
+                        ? MoveOf(*item, name == "moveFrom")
+                        : RevisionOf(*item, name == "ins" ? TRevision::Inserted : TRevision::Deleted);
+                const TRevisionMark outer = std::exchange(FRevision, change);
                 ReadContent(*item, context, open, field);
                 FRevision = outer;
+            } else if (ReadMoveRange(*item)) {
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
@@ -720,7 +778,10 @@ private:
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
-    TRevisionMark FRevision; ///< Of the text being read.
+    TRevisionMark FRevision;                            ///< Of the text being read.
+    std::map<std::string, int, std::less<>> FMoveNames; ///< The number of each move, by the name of its ranges.
+    int FMoveFrom = 0;                                  ///< The move whose range of deleted text is open; 0 for none.
+    int FMoveTo = 0;                                    ///< The move whose range of inserted text is open.
 };
 
 } // namespace

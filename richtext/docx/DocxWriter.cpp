@@ -258,8 +258,10 @@ private:
             const QByteArray properties = Section(page, section, startsPage);
             // The paragraph's own properties come first in it, and hold no others.
             if (lastParagraph >= 0 && xml.mid(lastParagraph, 12) == "<w:p><w:pPr>") {
-                // Into the paragraph's own properties, after those of its mark.
-                xml.insert(xml.indexOf("</w:pPr>", lastParagraph), properties);
+                // Into the paragraph's own properties, after those of its mark and before their tracked change.
+                const qsizetype end = xml.indexOf("</w:pPr>", lastParagraph);
+                const qsizetype change = xml.indexOf("<w:pPrChange", lastParagraph);
+                xml.insert(change >= 0 && change < end ? change : end, properties);
             } else {
                 xml += Element("p", {}, Element("pPr", {}, properties));
             }
@@ -367,13 +369,19 @@ private:
 
     /// A box in a text box, which Word cannot hold, stays a table.
     QByteArray Story(const TStory& story) {
+        // The ranges of moves of a story are its own: those of a text box close in it.
+        const auto outerFrom = std::exchange(FMoveFrom, {});
+        const auto outerTo = std::exchange(FMoveTo, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
         };
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-            [&](const TStoryTable& table) { xml += Table(table); }, FIsInBox ? nullptr : visitBox);
+            [&](const TStoryTable& table) { xml += MoveRanges({}) + Table(table); }, FIsInBox ? nullptr : visitBox);
+        xml += MoveRanges({});
+        FMoveFrom = outerFrom;
+        FMoveTo = outerTo;
         return xml;
     }
 
@@ -417,35 +425,77 @@ private:
         return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
     }
 
+    /// The attributes of a tracked change: a new id, its author and its time.
+    QByteArray ChangeAttributes(int author, const QDateTime& time) {
+        const QString name =
+            author >= 0 && size_t(author) < FAuthors->size() ? FAuthors->at(author) : QStringLiteral("Unknown");
+        QByteArray xml = " w:id=\"" + QByteArray::number(++FRevisionCount) + "\" w:author=\"" + EscapeXml(name) + '"';
+        return time.isValid() ? xml + " w:date=\"" + time.toUTC().toString(Qt::ISODate).toLatin1() + '"' : xml;
+    }
+
+    static QByteArray Tagged(const QByteArray& name, const QByteArray& attributes, const QByteArray& content = {}) {
+        const QByteArray tag = "w:" + name;
+        return '<' + tag + attributes + (content.isEmpty() ? "/>" : '>' + content + "</" + tag + '>');
+    }
+
     /// The element of a tracked change, holding `content`; `content` itself where there is none.
     QByteArray Revision(const TRevisionMark& revision, const QByteArray& content = {}) {
         if (revision.Kind == TRevision::None)
             return content;
-        const QByteArray author =
-            EscapeXml(revision.Author >= 0 && size_t(revision.Author) < FAuthors->size() ? FAuthors->at(revision.Author)
-                                                                                         : QStringLiteral("Unknown"));
-        const char* name = revision.Kind == TRevision::Deleted ? "del" : "ins";
-        if (!revision.Time.isValid())
-            return Element(name, {{"id", ++FRevisionCount}, {"author", author}}, content);
-        return Element(name,
-                       {{"id", ++FRevisionCount},
-                        {"author", author},
-                        {"date", revision.Time.toUTC().toString(Qt::ISODate).toLatin1()}},
-                       content);
+        const bool isDeleted = revision.Kind == TRevision::Deleted;
+        const char* name = revision.Move != 0 ? (isDeleted ? "moveFrom" : "moveTo") : isDeleted ? "del" : "ins";
+        return Tagged(name, ChangeAttributes(revision.Author, revision.Time), content);
+    }
+
+    /// A run's properties, with their tracked change of look, which holds the properties before it.
+    QByteArray RunLook(const TCharStyle& style) {
+        QByteArray xml = RunProperties(style);
+        if (const TLookChange<TCharStyle>& change = style.LookChange; change.IsOn)
+            xml.insert(xml.size() - int(std::string_view("</w:rPr>").size()),
+                       Tagged("rPrChange", ChangeAttributes(change.Author, change.Time),
+                              change.Before ? RunProperties(*change.Before) : Element("rPr")));
+        return xml;
+    }
+
+    /// Word keeps the text of a move between the marks of a range named after the move, one range at each of its two
+    /// places. The marks that end the open ranges that `mark` is not in, and begin the one that it is in.
+    QByteArray MoveRanges(const TRevisionMark& mark) {
+        const int from = mark.Kind == TRevision::Deleted ? mark.Move : 0;
+        const int to = mark.Kind == TRevision::Inserted ? mark.Move : 0;
+        QByteArray xml;
+        for (auto [open, wanted, kind] :
+             {std::tuple(&FMoveFrom, from, "moveFromRange"), std::tuple(&FMoveTo, to, "moveToRange")}) {
+            if (open->first == wanted)
+                continue;
+            if (open->first != 0)
+                xml += Tagged(QByteArray(kind) + "End", " w:id=\"" + QByteArray::number(open->second) + '"');
+            *open = {wanted, 0};
+            if (wanted == 0)
+                continue;
+            const QByteArray attributes = ChangeAttributes(mark.Author, mark.Time);
+            open->second = FRevisionCount;
+            xml += Tagged(QByteArray(kind) + "Start", attributes + " w:name=\"move" + QByteArray::number(wanted) + '"');
+        }
+        return xml;
     }
 
     QByteArray Paragraph(const TParagraph& paragraph) {
-        QByteArray mark = RunProperties(paragraph.MarkStyle);
+        QByteArray mark = RunLook(paragraph.MarkStyle);
         if (paragraph.MarkStyle.Revision.Kind != TRevision::None)
             mark.insert(int(std::string_view("<w:rPr>").size()), Revision(paragraph.MarkStyle.Revision));
+        if (const TLookChange<TParaStyle>& change = paragraph.Style.LookChange; change.IsOn)
+            mark += Tagged("pPrChange", ChangeAttributes(change.Author, change.Time),
+                           Element("pPr", {}, change.Before ? ParagraphProperties(*change.Before) : QByteArray()));
         QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + mark);
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
         for (const TStoryRun& run : paragraph.Runs) {
             QByteArray text = run.Picture ? Drawing(run) : RunText(run.Text);
-            if (run.Style.Revision.Kind == TRevision::Deleted && !run.Picture)
+            // Word keeps the text of a move's old place as text, of a deletion as deleted text.
+            if (run.Style.Revision.Kind == TRevision::Deleted && run.Style.Revision.Move == 0 && !run.Picture)
                 text.replace("<w:t ", "<w:delText ").replace("</w:t>", "</w:delText>");
-            const QByteArray content = Revision(run.Style.Revision, Element("r", {}, RunProperties(run.Style) + text));
+            xml += MoveRanges(run.Style.Revision);
+            const QByteArray content = Revision(run.Style.Revision, Element("r", {}, RunLook(run.Style) + text));
             if (run.Style.Field != TPageField::None)
                 xml += Element("fldSimple", {{"instr", EscapeXml(TFieldEffect::Instruction(run.Style))}}, content);
             else if (!run.Style.Link.isEmpty())
@@ -454,6 +504,9 @@ private:
             else
                 xml += content;
         }
+        // A move goes on into the next paragraph with its mark.
+        if (paragraph.MarkStyle.Revision.Move == 0)
+            xml += MoveRanges({});
         return Element("p", {}, xml);
     }
 
@@ -615,7 +668,7 @@ private:
                             (row.Height <= 0     ? QByteArray()
                              : row.IsExactHeight ? Element("trHeight", {{"val", row.Height}, {"hRule", "exact"}})
                                                  : Value("trHeight", row.Height)) +
-                            (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray()));
+                            (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray()) + Revision(row.Revision));
             for (size_t c = 0; c < row.Cells.size(); ++c)
                 cells += Cell(row.Cells[c], grid.Places[r][c]);
             xml += Element("tr", {}, cells);
@@ -660,6 +713,9 @@ private:
     bool FIsInBox = false;
     const std::vector<QString>* FAuthors = nullptr; ///< Of the tracked changes.
     int FRevisionCount = 0;
+    // The ranges of moves that are open, with the id of their first mark.
+    std::pair<int, int> FMoveFrom;
+    std::pair<int, int> FMoveTo;
 };
 
 } // namespace

@@ -36,9 +36,9 @@ int WidthOf(const TDocXMLItem& element, int whole) {
 class TDocxTableReader {
 public:
     TDocxTableReader(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth,
-                     const TDocxCellReader& readCell)
+                     const TDocxCellReader& readCell, const TDocxRevisionReader& readRevision)
         : FStyle(styles.Chain(TextOf(element["tblPr"]["tblStyle"]), "table")), FRows(Collect(element, "tr")),
-          FReadCell(readCell), FIndentsToBorder(styles.IndentsToTableBorder()) {
+          FReadCell(readCell), FReadRevision(readRevision), FIndentsToBorder(styles.IndentsToTableBorder()) {
         for (const TDocXMLItem* layer : FStyle)
             ApplyTableProperties((*layer)["tblPr"]);
         ApplyTableProperties(element["tblPr"]);
@@ -54,8 +54,7 @@ public:
         for (size_t index = 0; index < FRows.size(); ++index) {
             TTableBorders borders = FBorders;
             ApplyBorders((*FRows[index])["tblPrEx"]["tblBorders"], borders);
-            if (!(*FRows[index])["trPr"]["del"])
-                AppendRow(FTable, ReadRow(index), borders);
+            AppendRow(FTable, ReadRow(index), borders);
         }
         return std::move(FTable);
     }
@@ -99,6 +98,8 @@ private:
                          TextOf(properties["trHeight"], "hRule") == "exact"};
         row.KeepsTogether = IsOn(properties["cantSplit"]);
         row.RepeatsAsHeader = IsOn(properties["tblHeader"]);
+        if (const TDocXMLItem& change = properties["del"] ? properties["del"] : properties["ins"])
+            row.Revision = FReadRevision(change, properties["del"] ? TRevision::Deleted : TRevision::Inserted);
         const TItems cells = Collect(*FRows[index], "tc");
         for (size_t i = 0; i < cells.size(); ++i) {
             const TDocXMLItem& own = (*cells[i])["tcPr"];
@@ -120,6 +121,7 @@ private:
             ApplyCellProperties(own, cell);
             cell.Content = FReadCell(*cells[i], layers, width);
         }
+        MarkRowContent(row);
         return row;
     }
 
@@ -155,6 +157,7 @@ private:
     const TStyleLayers& FStyle;
     TItems FRows;
     const TDocxCellReader& FReadCell;
+    const TDocxRevisionReader& FReadRevision;
     bool FIndentsToBorder;
     TStoryTable FTable;
     TTableBorders FBorders;
@@ -167,6 +170,6 @@ private:
 } // namespace
 
 TStoryTable ReadDocxTable(const TDocXMLItem& element, TDocxStyles& styles, int availableWidth,
-                          const TDocxCellReader& readCell) {
-    return TDocxTableReader(element, styles, availableWidth, readCell).Read();
+                          const TDocxCellReader& readCell, const TDocxRevisionReader& readRevision) {
+    return TDocxTableReader(element, styles, availableWidth, readCell, readRevision).Read();
 }

@@ -151,6 +151,10 @@ private:
             FOut += " align=\"center\"";
         FOut += " style=\"border-collapse:collapse\">\n";
         for (size_t r = 0; r < table.Rows.size(); ++r) {
+            // A deleted row is no part of the text, unless a cell merged with the rows beside it holds it there.
+            if (table.Rows[r].Revision.Kind == TRevision::Deleted &&
+                std::ranges::all_of(grid.Places[r], [](const TTableGrid::TPlace& place) { return place.RowSpan == 1; }))
+                continue;
             FOut += "<tr>";
             if (const int before = grid.Places[r].front().Column; before > 0)
                 FOut += "<td" + Attribute("colspan", before) + "></td>";

@@ -99,6 +99,67 @@ bool IsDeletedParagraph(const TParagraph& paragraph) {
                                [](const TStoryRun& run) { return run.Style.Revision.Kind == TRevision::Deleted; });
 }
 
+namespace {
+
+/// Calls `visit` with every paragraph of the cells of a row, those of nested tables too.
+void VisitRowParagraphs(TStoryRow& row, const std::function<void(TParagraph&)>& visit) {
+    const std::function<void(TStory&)> walk = [&](TStory& story) {
+        for (TStoryBlock& block : story) {
+            if (TParagraph* paragraph = block.Paragraph())
+                visit(*paragraph);
+            else if (auto* table = std::get_if<TStoryTable>(&block))
+                for (TStoryRow& inner : table->Rows)
+                    for (TStoryCell& cell : inner.Cells)
+                        walk(cell.Content);
+        }
+    };
+    for (TStoryCell& cell : row.Cells)
+        walk(cell.Content);
+}
+
+} // namespace
+
+void MarkRowContent(TStoryRow& row) {
+    if (row.Revision.Kind == TRevision::None)
+        return;
+    const auto mark = [&](TCharStyle& style) {
+        if (style.Revision.Kind == TRevision::None)
+            style.Revision = row.Revision;
+    };
+    VisitRowParagraphs(row, [&](TParagraph& paragraph) {
+        mark(paragraph.MarkStyle);
+        for (TStoryRun& run : paragraph.Runs)
+            mark(run.Style);
+    });
+}
+
+void FindRowRevisions(TStory& story) {
+    for (TStoryBlock& block : story) {
+        auto* table = std::get_if<TStoryTable>(&block);
+        if (!table)
+            continue;
+        for (TStoryRow& row : table->Rows) {
+            std::optional<TRevisionMark> shared;
+            bool isWhole = true;
+            const auto check = [&](const TCharStyle& style) {
+                const TRevisionMark& mark = style.Revision;
+                if (!shared)
+                    shared = mark;
+                isWhole &= mark.Kind != TRevision::None && mark.Kind == shared->Kind && mark.Author == shared->Author;
+            };
+            VisitRowParagraphs(row, [&](TParagraph& paragraph) {
+                check(paragraph.MarkStyle);
+                for (const TStoryRun& run : paragraph.Runs)
+                    check(run.Style);
+            });
+            if (isWhole && shared && row.Revision.Kind == TRevision::None)
+                row.Revision = {shared->Kind, shared->Author, shared->Time};
+            for (TStoryCell& cell : row.Cells)
+                FindRowRevisions(cell.Content);
+        }
+    }
+}
+
 QDateTime FromDttm(uint32_t dttm) {
     const QDate date(int(dttm >> 20 & 0x1FF) + 1900, int(dttm >> 16 & 0xF), int(dttm >> 11 & 0x1F));
     const QTime time(int(dttm >> 6 & 0x1F), int(dttm & 0x3F));

@@ -71,8 +71,25 @@ struct TRevisionMark {
     TRevision Kind = TRevision::None;
     int Author = 0; ///< Into TDocumentModel::Authors.
     QDateTime Time; ///< In UTC; invalid where the file gives none.
+    /// Of text moved from one place to another: the number of the move, which the deletion at its old place and the
+    /// insertion at its new one share; 0 for text only inserted or deleted.
+    int Move = 0;
 
     bool operator==(const TRevisionMark&) const = default;
+};
+
+/// A tracked change of the look of text or of a paragraph (`T` is TCharStyle or TParaStyle): who made it and when,
+/// and the look before it.
+template <class T> struct TLookChange {
+    bool IsOn = false;
+    int Author = 0;                  ///< Into TDocumentModel::Authors.
+    QDateTime Time;                  ///< In UTC; invalid where the file gives none.
+    std::shared_ptr<const T> Before; ///< Null where the file keeps only that the look was changed.
+
+    bool operator==(const TLookChange& other) const {
+        return IsOn == other.IsOn && Author == other.Author && Time == other.Time &&
+               (Before == other.Before || (Before && other.Before && *Before == *other.Before));
+    }
 };
 
 /// The time of a tracked change as the binary Word formats keep it (minutes, hours, day, month, year since 1900 and
@@ -104,6 +121,7 @@ struct TCharStyle {
     int Footnote = 0;       ///< The text refers to the footnote of this number.
     TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
     TRevisionMark Revision; ///< Deleted text is no part of the document's text, but is kept for saving.
+    TLookChange<TCharStyle> LookChange;
 
     bool operator==(const TCharStyle&) const = default;
 };
@@ -221,6 +239,9 @@ struct TParaStyle {
     /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
     /// rule above the footnotes, which the pages show in their own way.
     int Footnote = 0;
+    TLookChange<TParaStyle> LookChange;
+
+    bool operator==(const TParaStyle&) const = default;
 
     void SetTab(TTabStop tab);
     void ClearTab(int position);
@@ -292,6 +313,11 @@ struct TStoryRow {
     std::vector<TStoryCell> Cells;
     bool KeepsTogether = false;   ///< Goes on to the next page whole, unless it is higher than a page.
     bool RepeatsAsHeader = false; ///< With the rows above it, shown again at the top of each page the table goes on on.
+    TRevisionMark Revision;       ///< Of a row inserted or deleted whole as a tracked change.
+    /// Only while laid out as if the changes were accepted: the deleted rows before it, and after the table's last
+    /// row, which are not shown but kept for saving.
+    std::shared_ptr<const std::vector<TStoryRow>> HiddenBefore;
+    std::shared_ptr<const std::vector<TStoryRow>> HiddenAfter;
 };
 
 struct TStoryTable {
@@ -468,6 +494,14 @@ bool EndsWithParagraph(const TStory& story);
 
 /// Adds a row, giving its cells the table's borders where they have none of their own.
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
+
+/// A row inserted or deleted whole holds text inserted or deleted with it: the text and paragraph marks of its cells
+/// that have no tracked change of their own take the row's.
+void MarkRowContent(TStoryRow& row);
+
+/// For formats that keep no tracked change of a row: a row whose every paragraph mark and text is inserted, or
+/// deleted, by one change was inserted or deleted whole. So are the rows of the tables in its cells.
+void FindRowRevisions(TStory& story);
 
 /// The paragraph that holds the marks of a block: the block itself, or the first paragraph of a table in the flow of
 /// the text. Null for other tables.

@@ -103,6 +103,15 @@ void SetRevision(TRevisionMark& revision, TRevision kind, bool isOn) {
         revision.Kind = TRevision::None;
 }
 
+/// Of the author (\crauth, \prauth) or the time (\crdate, \prdate) of a tracked change of look.
+template <class T> void SetLookChange(TLookChange<T>& change, const TRtfToken& word) {
+    change.IsOn = true;
+    if (word.Text.ends_with("auth"))
+        change.Author = std::max(word.Value, 0);
+    else
+        change.Time = FromDttm(uint32_t(word.Value));
+}
+
 bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& style) {
     if (const auto* flag = Find(Switches, word))
         style.** flag = word.IsOn();
@@ -116,6 +125,8 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
         style.Revision.Author = std::max(word.Value, 0);
     else if (word.Text == "revdttm" || word.Text == "revdttmdel")
         style.Revision.Time = FromDttm(uint32_t(word.Value));
+    else if (word.Text == "crauth" || word.Text == "crdate")
+        SetLookChange(style.LookChange, word);
     else if (word.Text == "fs" && word.Value > 0)
         style.HalfPoints = word.Value;
     else if (word.Text == "expndtw")
@@ -193,6 +204,8 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
         style.LineSpacing = length == 0 ? SingleLineSpacing : std::abs(length);
     } else if (word.Text == "slmult" && word.Value == 1) {
         style.LineRule = TLineRule::Multiple;
+    } else if (word.Text == "prauth" || word.Text == "prdate") {
+        SetLookChange(style.LookChange, word);
     } else if (word.Text == "pagebb") {
         style.PageBreakBefore = word.IsOn();
     } else if (word.Text == "keepn") {

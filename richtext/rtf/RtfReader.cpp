@@ -78,6 +78,7 @@ public:
                                                                      : TCharGrid::None;
         FModel.Page.CharPitch = CharPitchOf(FNormalHalfPoints, FGrid.CharSpace);
         PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
+        FindRowRevisions(FModel.Body);
         FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
         return std::move(FModel);
     }
@@ -122,6 +123,11 @@ private:
                     return;
                 FState = std::move(outer.back());
                 outer.pop_back();
+                // The look before a tracked change of it is the change's, in the group around it.
+                if (FCharBefore)
+                    FState.Char.LookChange.Before = std::make_shared<const TCharStyle>(*std::exchange(FCharBefore, {}));
+                if (FParaBefore)
+                    FState.Para.LookChange.Before = std::make_shared<const TParaStyle>(*std::exchange(FParaBefore, {}));
                 // The default font is named before the table that defines it.
                 if (token.Text == "fonttbl")
                     FState.SetFont(FDefaultFont, FTables);
@@ -233,6 +239,24 @@ private:
             authors.removeLast();
             for (const QString& author : authors)
                 FModel.Authors.push_back(author.trimmed());
+        } else if (name == "oldcprops" || name == "oldpprops") {
+            // The look before a tracked change, given from a plain one. It holds no other.
+            if (FIsInOldLook)
+                return FIn.SkipGroup(), true;
+            FIsInOldLook = true;
+            const TRtfState outer = FState;
+            const bool isChar = name == "oldcprops";
+            if (isChar)
+                ResetCharacters();
+            else
+                FState.Apply({Word, "pard"}, FTables);
+            ReadGroupContent();
+            if (isChar)
+                FCharBefore = FState.Char;
+            else
+                FParaBefore = FState.Paragraph();
+            FState = outer;
+            FIsInOldLook = false;
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
         } else if (name == "pict") {
@@ -485,6 +509,10 @@ private:
     TRtfTokenizer FIn;
     TRtfTables FTables;
     TRtfState FState;
+    // The look before a tracked change, from its group, until the group around it takes it on.
+    std::optional<TCharStyle> FCharBefore;
+    std::optional<TParaStyle> FParaBefore;
+    bool FIsInOldLook = false;
     TDocumentModel FModel;
     TOpenStory* FStory = nullptr;
     TStory FNotes; ///< The endnotes.

@@ -458,6 +458,18 @@ private:
             Word("ls", FLists.Number(style.List) + 1);
             Word("ilvl", style.ListLevel);
         }
+        if (const TLookChange<TParaStyle>& change = style.LookChange; change.IsOn) {
+            Word("prauth", std::max(change.Author, 0));
+            if (const uint32_t time = ToDttm(change.Time))
+                Word("prdate", int(time));
+            if (change.Before) {
+                FOut += "{\\*\\oldpprops\\pard";
+                TParaStyle before = *change.Before;
+                before.LookChange = {};
+                WriteStyle(before);
+                FOut += '}';
+            }
+        }
     }
 
     void WriteStyle(const TCharStyle& style) {
@@ -479,6 +491,19 @@ private:
             Word(isDeleted ? "revauthdel" : "revauth", std::max(style.Revision.Author, 0));
             if (const uint32_t time = ToDttm(style.Revision.Time))
                 Word(isDeleted ? "revdttmdel" : "revdttm", int(time));
+        }
+        if (const TLookChange<TCharStyle>& change = style.LookChange; change.IsOn) {
+            Word("crauth", std::max(change.Author, 0));
+            if (const uint32_t time = ToDttm(change.Time))
+                Word("crdate", int(time));
+            if (change.Before) {
+                FOut += "{\\*\\oldcprops";
+                TCharStyle before = *change.Before;
+                before.Revision = {};
+                before.LookChange = {};
+                WriteStyle(before);
+                FOut += '}';
+            }
         }
     }
 

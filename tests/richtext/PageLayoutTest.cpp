@@ -3157,3 +3157,32 @@ TEST(PageLayout, ShadesTheBoxOfTheFirstParagraphAndNothingAboveIt) {
     EXPECT_EQ(page.pixelColor(600, 92), QColor(Qt::white));
     EXPECT_EQ(page.pixelColor(600, 115), QColor(0x5E9EFF));
 }
+
+TEST(PageLayout, DrawsABarInTheMarginBesideEachLineWithAChange) {
+    // An inserted word, and a paragraph whose look was changed, between lines without changes.
+    const QByteArray body =
+        "<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:ins w:id='1' w:author='Ann'><w:r><w:t>second</w:t></w:r>"
+        "</w:ins></w:p><w:p><w:r><w:t>third</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val='center'/><w:pPrChange "
+        "w:id='2' w:author='Ann'><w:pPr/></w:pPrChange></w:pPr><w:r><w:t>fourth</w:t></w:r></w:p><w:p><w:r><w:t>fifth"
+        "</w:t></w:r></w:p>";
+    for (const bool shows : {true, false}) {
+        const auto document =
+            Open(Docx(body, {{"settings", shows ? QByteArray() : QByteArray("<w:revisionView w:markup='0'/>")}}));
+        const std::vector<std::pair<QString, QPointF>> words = PrintedWords(*document);
+        ASSERT_EQ(words.size(), 5u);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // The text starts an inch from the paper's left edge; the bar stands in the margin beside it.
+        for (const auto& [word, place] : words) {
+            bool hasBar = false;
+            for (int x = 48; x < 70; ++x)
+                for (int y = int(place.y()) + 2; y < int(place.y()) + 8; ++y)
+                    hasBar |= qGray(page.pixel(x, y)) < 128;
+            EXPECT_EQ(hasBar, shows && (word == "second" || word == "fourth")) << word.toStdString() << ' ' << shows;
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "base/CompoundWriter.h"
+#include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocReader.h"
@@ -15,6 +16,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimeZone>
@@ -1410,8 +1412,9 @@ TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimes) {
     } cases[] = {{"kept ", {}},
                  {"new", {TRevision::Inserted, 0, time}},
                  {"old", {TRevision::Deleted, 1, time}},
-                 {"away", {TRevision::Deleted, 0, time}},
-                 {" here", {TRevision::Inserted, 0, time}},
+                 // A move without the marks of its range is kept as a move all the same.
+                 {"away", {TRevision::Deleted, 0, time, 1}},
+                 {" here", {TRevision::Inserted, 0, time, 1}},
                  {"gone", {TRevision::Deleted, 1, time}},
                  {"all", {TRevision::Deleted, 1, time}}};
     for (const auto& c : cases)
@@ -1487,4 +1490,169 @@ TEST(TrackedChanges, AreKeptOnceWhereTheLayoutSplitsTheirParagraph) {
     const std::vector<TStoryRun>& runs = body[0].Paragraph()->Runs;
     EXPECT_EQ(std::ranges::count(runs, QStringLiteral("gone"), &TStoryRun::Text), 1);
     EXPECT_EQ(StoryText(body), "kept");
+}
+
+TEST(TrackedChanges, KeepChangesOfLookWithTheLookBefore) {
+    // Made bold where it was italic, and centred where it was aligned right, by Ann on 2024-05-06 at 07:08.
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc());
+    const QByteArray change = " w:author='Ann' w:date='2024-05-06T07:08:00Z'";
+    const auto TextRun = [](const QByteArray& text, const QByteArray& properties = {}) {
+        return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space='preserve'>" + text + "</w:t></w:r>";
+    };
+    const QByteArray docx = Docx(
+        "<w:p><w:pPr><w:jc w:val='center'/><w:pPrChange w:id='1'" + change +
+        "><w:pPr><w:jc w:val='right'/></w:pPr></w:pPrChange></w:pPr>" + TextRun("same ") +
+        TextRun("changed", "<w:b/><w:rPrChange w:id='2'" + change + "><w:rPr><w:i/></w:rPr></w:rPrChange>") + "</w:p>");
+    const QByteArray rtf = R"({\rtf1{\*\revtbl{Unknown;}{Ann;}}\pard\qc\prauth1\prdate667234760{\*\oldpprops\pard\qr})"
+                           R"(same {\b\crauth1\crdate667234760{\*\oldcprops\i}changed}\par})";
+    // [MS-DOC] sprmCPropRMark and sprmPPropRMark after bold and centred: on, author 1, the time. The format keeps no
+    // look before.
+    const QByteArray mark = QByteArray::fromHex("07 01 0100") + TByteWriter().U32(ToDttm(time)).Take();
+    const QByteArray doc =
+        WordDocument(QStringLiteral("same changed\r"), 5,
+                     QByteArray::fromHex("350801 612401 89CA") + mark + QByteArray::fromHex("3FC6") + mark);
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool KeepsLookBefore;
+    } cases[] = {{"docx", docx, true}, {"rtf", rtf, true}, {"doc", doc, false}};
+    for (const auto& c : cases) {
+        const auto original = Open(c.File);
+        for (const auto& [format, name] : {std::pair(std::optional<TDocumentFormat>(), "read"),
+                                           std::pair(std::optional(TDocumentFormat::Docx), "saved as docx"),
+                                           std::pair(std::optional(TDocumentFormat::Rtf), "saved as rtf"),
+                                           std::pair(std::optional(TDocumentFormat::Doc), "saved as doc")}) {
+            const std::string where = c.Name + std::string(" ") + name;
+            const auto document = format ? Open(WriteDocument(*original, *format)) : Open(c.File);
+            const TDocumentModel model = document->Model();
+            const auto authorOf = [&](int index) {
+                return size_t(index) < model.Authors.size() ? model.Authors[index] : QString::number(index);
+            };
+            const TCharStyle changed = StyleOf(model.Body, "changed");
+            EXPECT_FALSE(StyleOf(model.Body, "same ").LookChange.IsOn) << where;
+            ASSERT_TRUE(changed.LookChange.IsOn) << where;
+            EXPECT_TRUE(changed.Bold) << where;
+            EXPECT_EQ(changed.LookChange.Time, time) << where;
+            const TParagraph& paragraph = ParagraphWith(model.Body, "changed");
+            EXPECT_EQ(paragraph.Style.Alignment, TAlignment::Center) << where;
+            ASSERT_TRUE(paragraph.Style.LookChange.IsOn) << where;
+            EXPECT_EQ(paragraph.Style.LookChange.Time, time) << where;
+            if (c.File != doc) {
+                EXPECT_EQ(authorOf(changed.LookChange.Author), "Ann") << where;
+                EXPECT_EQ(authorOf(paragraph.Style.LookChange.Author), "Ann") << where;
+            }
+            // Saved as DOCX, a change without the look before says that there was none of its own.
+            if (!c.KeepsLookBefore && !format) {
+                EXPECT_FALSE(changed.LookChange.Before) << where;
+                EXPECT_FALSE(paragraph.Style.LookChange.Before) << where;
+            }
+            if (c.KeepsLookBefore && format != TDocumentFormat::Doc) {
+                ASSERT_TRUE(changed.LookChange.Before) << where;
+                ASSERT_TRUE(paragraph.Style.LookChange.Before) << where;
+                EXPECT_TRUE(changed.LookChange.Before->Italic) << where;
+                EXPECT_FALSE(changed.LookChange.Before->Bold) << where;
+                EXPECT_EQ(paragraph.Style.LookChange.Before->Alignment, TAlignment::Right) << where;
+            }
+        }
+    }
+    // A look before that holds more of them, as a damaged file may, is read without going deeper.
+    constexpr int Depth = 100000;
+    const QByteArray deep = R"({\rtf1{\b\crauth0)" + QByteArray(R"({\*\oldcprops\i )").repeated(Depth) +
+                            QByteArray("}").repeated(Depth) + R"(deep}\par})";
+    EXPECT_EQ(Open(deep)->PlainText(), "deep");
+}
+
+TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
+    const auto cell = [](const QByteArray& content) { return "<w:tc><w:p>" + content + "</w:p></w:tc>"; };
+    const QByteArray bob = " w:author='Bob' w:date='2024-05-06T07:08:00Z'";
+    const auto TextRun = [](const QByteArray& text) {
+        return "<w:r><w:t xml:space='preserve'>" + text + "</w:t></w:r>";
+    };
+    // The rows' own marks say what became of them; Word marks their text too, which the inserted row leaves out.
+    const QByteArray table = "<w:tbl><w:tblGrid><w:gridCol w:w='2000'/><w:gridCol w:w='2000'/></w:tblGrid><w:tr>" +
+                             cell(TextRun("kept")) + cell({}) + "</w:tr><w:tr><w:trPr><w:del w:id='1'" + bob +
+                             "/></w:trPr>" +
+                             cell("<w:del w:id='2'" + bob + "><w:r><w:delText>gone</w:delText></w:r></w:del>") +
+                             cell({}) + "</w:tr><w:tr><w:trPr><w:ins w:id='3'" + bob + "/></w:trPr>" +
+                             cell(TextRun("new")) + cell({}) + "</w:tr></w:tbl>";
+    // Two moves, whose places pair by the names of their ranges, not by their order.
+    const auto move = [&](const char* kind, const char* name, const QByteArray& text) {
+        return "<w:" + QByteArray(kind) + "RangeStart w:id='9' w:name='" + name + "'/><w:" + kind + " w:id='10'" + bob +
+               '>' + TextRun(text) + "</w:" + kind + "><w:" + kind + "RangeEnd w:id='9'/>";
+    };
+    const QByteArray body = table + "<w:p>" + move("moveFrom", "second", "two ") + move("moveFrom", "first", "one ") +
+                            TextRun("stays ") + move("moveTo", "first", "one ") + move("moveTo", "second", "two") +
+                            "</w:p>";
+    const auto rowKinds = [](const TDocumentModel& model) {
+        std::vector<TRevision> kinds;
+        for (const TStoryRow& row : model.Body.at(0).Table()->Rows)
+            kinds.push_back(row.Revision.Kind);
+        return kinds;
+    };
+    const std::vector<TRevision> rows = {TRevision::None, TRevision::Deleted, TRevision::Inserted};
+    const auto original = Open(Docx(body));
+    EXPECT_EQ(original->PlainText(), "kept\t\nnew\t\nstays one two");
+    // Shown marked: the text of a deleted row struck through, of an inserted one underlined, in Bob's colour.
+    for (QTextBlock block = original->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString text = it.fragment().text();
+            const QTextCharFormat look = it.fragment().charFormat();
+            if (text == "gone" || text == "new") {
+                EXPECT_EQ(look.fontStrikeOut(), text == "gone") << text.toStdString();
+                EXPECT_EQ(look.fontUnderline(), text == "new") << text.toStdString();
+                EXPECT_EQ(look.foreground().color(), RevisionColor(0)) << text.toStdString();
+            }
+        }
+    // Shown as if the changes were accepted, the deleted row is left out, but kept for saving.
+    const auto accepted = Open(Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}));
+    EXPECT_FALSE(accepted->toPlainText().contains("gone"));
+    EXPECT_EQ(rowKinds(accepted->Model()), rows);
+    EXPECT_EQ(rowKinds(Open(WriteDocument(*accepted, TDocumentFormat::Docx))->Model()), rows);
+    for (const auto& [format, where] :
+         {std::pair(std::optional<TDocumentFormat>(), "read"), std::pair(std::optional(TDocumentFormat::Docx), "docx"),
+          std::pair(std::optional(TDocumentFormat::Rtf), "rtf"),
+          std::pair(std::optional(TDocumentFormat::Doc), "doc")}) {
+        const auto document = format ? Open(WriteDocument(*original, *format)) : Open(Docx(body));
+        const TDocumentModel model = document->Model();
+        EXPECT_EQ(rowKinds(model), rows) << where;
+        EXPECT_EQ(StyleOf(model.Body, "new").Revision.Kind, TRevision::Inserted) << where;
+        EXPECT_EQ(document->PlainText(), "kept\t\nnew\t\nstays one two") << where;
+        // The binary and RTF formats have no moves: there they are a deletion and an insertion, as Word keeps them.
+        const bool keepsMoves = !format || format == TDocumentFormat::Docx;
+        const std::vector<TStoryRun>& runs = ParagraphWith(model.Body, "stays ").Runs;
+        QString deleted, inserted;
+        for (const TStoryRun& run : runs) {
+            (run.Style.Revision.Kind == TRevision::Deleted ? deleted : inserted) += run.Text;
+            if (!keepsMoves) {
+                EXPECT_EQ(run.Style.Revision.Move, 0) << where << ' ' << run.Text.toStdString();
+            }
+        }
+        EXPECT_EQ(deleted, "two one ") << where;
+        EXPECT_EQ(inserted, "stays one two") << where;
+        if (keepsMoves) {
+            ASSERT_EQ(runs.size(), 5u) << where;
+            const auto moveOf = [&](size_t run) { return runs[run].Style.Revision.Move; };
+            EXPECT_NE(moveOf(0), 0) << where;
+            EXPECT_EQ(moveOf(0), moveOf(4)) << where;
+            EXPECT_EQ(moveOf(1), moveOf(3)) << where;
+            EXPECT_NE(moveOf(0), moveOf(1)) << where;
+        }
+    }
+    // A web page holds the rows that are left, without the deleted one.
+    const QByteArray html = WriteDocument(*original, TDocumentFormat::Html);
+    EXPECT_EQ(html.count("<tr"), 2);
+    EXPECT_FALSE(html.contains("gone"));
+    // Word's names: a row's mark in its properties, a move's ranges named alike at its two places.
+    const QByteArray saved = WriteDocument(*original, TDocumentFormat::Docx);
+    TZipReader zip(AsBytes(saved));
+    const QString xml = QString::fromUtf8(zip.Read("word/document.xml"));
+    EXPECT_TRUE(xml.contains(QRegularExpression("<w:trPr>[^/]*<w:del [^>]*w:author=\"Bob\"")));
+    EXPECT_TRUE(xml.contains(QRegularExpression("<w:trPr>[^/]*<w:ins ")));
+    QStringList names;
+    for (const auto& found : QRegularExpression("<w:move(From|To)RangeStart [^>]*w:name=\"([^\"]+)\"").globalMatch(xml))
+        names << found.captured(2);
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[0], names[3]);
+    EXPECT_EQ(names[1], names[2]);
+    EXPECT_NE(names[0], names[1]);
 }

@@ -389,3 +389,26 @@ TEST_F(TextControl, FindsAndCopiesRaisedAndLoweredTextAsItReads) {
     ASSERT_TRUE(Control.Editor().Find("x2 plus y end", false));
     EXPECT_EQ(Control.Editor().SelectionData()->text(), "x2 plus y end");
 }
+
+TEST_F(TextControl, DrawsTheBarsOfTrackedChangesLeftOfTheTextInTheNormalView) {
+    // The bar of the second line, and nothing beside the others.
+    const auto barRows = [&](const char* rtf) {
+        Load(rtf, TDocumentFormat::Rtf);
+        Control.SetViewMode(TViewMode::Normal);
+        const QImage shown = Control.viewport()->grab().toImage();
+        std::vector<int> rows;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < 9; ++x)
+                if (qGray(shown.pixel(x, y)) < 128) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> rows = barRows(R"({\rtf1{\*\revtbl{Unknown;}}\fs40 kept\par{\revised new}\par kept\par})");
+    ASSERT_FALSE(rows.empty());
+    // One line high, below the first line.
+    EXPECT_GT(rows.front(), 20);
+    EXPECT_LT(rows.back() - rows.front(), 40);
+    EXPECT_TRUE(barRows(R"({\rtf1{\*\revtbl{Unknown;}}\fs40 kept\par new\par kept\par})").empty());
+}
