@@ -464,10 +464,13 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
-        // Qt sets a floating frame where its anchor's line starts: one placed lower stands that much further down.
-        // (The text beside the gap above it keeps the frame's width free, where Word's lines reach across.)
-        if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask))
-            format.setTopMargin(ToPixels(std::clamp(table.Place.Offset.y(), 0, MaxLength)));
+        // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
+        // down. Qt keeps the frame's width free beside the gap above it too, where Word's lines reach across, so one
+        // placed lower than about a line stays at its anchor rather than narrow more lines than it stands beside.
+        constexpr int FarthestDown = 360;
+        if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
+            table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
+            format.setTopMargin(ToPixels(table.Place.Offset.y()));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {

@@ -2850,8 +2850,11 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         lines += "<w:p><w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r></w:p>";
     const QByteArray section = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
                                "w:left='1800' w:right='1080' w:header='720' w:footer='720'/></w:sectPr>";
+    // Margins of 150 and 36 points leave the text 426 points.
+    const QByteArray wideLeft = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                                "w:left='3000' w:right='720' w:header='720' w:footer='720'/></w:sectPr>";
     // A text box 144 points wide and 72 high, its text 7.2 points in from its left.
-    const auto anchored = [&](const char* across, int left, int down) {
+    const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {}) {
         return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
                         "'><wp:posOffset>" + QByteArray::number(left * 12700) +
                         "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
@@ -2860,7 +2863,7 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
                         "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
                         "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
                         "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
-                        lines + section,
+                        lines + (page.isEmpty() ? section : page),
                     {});
     };
     // A table of one row of two cells, 144 points wide, placed for the text to flow beside it.
@@ -2879,23 +2882,32 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         double BesideLeft;   ///< Where the lines beside it start; 0 where they end before it.
         double BesideRight;  ///< Where the lines beside it end, at most; 0 where they start after it.
         bool IsSaved = true; ///< Its place is kept by the three writers.
+        double Height = 72;  ///< Of the box or the table, in points.
     } cases[] = {
         {"box at the right, placed from the page's edge", anchored("page", 360, 0), {360 + 7.2, 0}, 90, 360 - 5},
         {"box at the right, placed from the margin", anchored("margin", 216, 0), {90 + 216 + 7.2, 0}, 90, 306 - 5},
         {"box reaching into the right margin", anchored("column", 360, 0), {90 + 360 + 7.2, 0}, 90, 450 - 5},
-        {"box a paragraph's inch below its anchor", anchored("column", 0, 72), {97.2, 72}, 90 + 144 + 9, 0},
-        {"table an inch below its paragraph",
-         placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpY='1440'"),
-         {0, 72},
+        {"box a line below its anchor", anchored("column", 0, 15), {97.2, 15}, 90 + 144 + 9, 0},
+        // Its middle lies left of the text's, counted from the section's own margin.
+        {"box at the left, placed from the page's edge beside a wide margin",
+         anchored("page", 280, 0, wideLeft),
+         {280 + 7.2, 0},
+         280 + 144 + 9,
+         0},
+        {"table a line below its paragraph",
+         placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpY='300'"),
+         {0, 15},
+         90 + 144,
          0,
-         0,
-         false},
+         false,
+         14},
         {"table keeping its distance from the text",
          placed("w:vertAnchor='text' w:horzAnchor='margin' w:rightFromText='1440'"),
          {0, 0},
          90 + 144 + 72,
          0,
-         false},
+         false,
+         14},
     };
     for (const auto& c : cases) {
         for (const auto& [format, file] :
@@ -2915,16 +2927,20 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
                 EXPECT_NEAR(boxed->second.x(), c.At.x(), 1) << c.Name << ' ' << format;
             }
             EXPECT_NEAR(boxed->second.y() - first->second.y(), c.At.y(), 3) << c.Name << ' ' << format;
+            // The lines beside it keep to the other side of it.
+            int beside = 0;
             for (const auto& [text, at] : words) {
-                if (!text.startsWith("Line") || std::abs(at.y() - boxed->second.y()) > 2)
+                if (text == "Boxed" || at.y() < boxed->second.y() - 10 || at.y() > boxed->second.y() + c.Height - 4)
                     continue;
+                beside += text.startsWith("Line") || text == "Anchor";
                 if (c.BesideLeft > 0) {
-                    EXPECT_NEAR(at.x(), c.BesideLeft, 2) << c.Name << ' ' << format << ' ' << text;
+                    EXPECT_GT(at.x(), c.BesideLeft - 2) << c.Name << ' ' << format << ' ' << text;
                 }
                 if (c.BesideRight > 0) {
                     EXPECT_LT(at.x(), c.BesideRight) << c.Name << ' ' << format << ' ' << text;
                 }
             }
+            EXPECT_EQ(beside > 0, c.BesideLeft > 0 || c.BesideRight > 0) << c.Name << ' ' << format;
         }
     }
 }
