@@ -461,6 +461,9 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
                 endAt(table.Place.Offset.x() - pageMargins->left());
         } else if (table.Float == TFloat::Right && !isAligned && table.RightInset == 0 && lineWidth > 0) {
             endAt(table.Place.Offset.x());
+        } else if (table.Float == TFloat::Left && !isAligned && isBox && grid.Edges.front() <= 0 && lineWidth > 0) {
+            // A box at the left whose row gives no indent stands at its offset from the text's left edge.
+            left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));

@@ -2812,7 +2812,7 @@ TEST(PageLayout, SetsBoxesAndFramesAgainstThePagesEdgeWhereTheyArePlacedAcrossTh
         {"frame at the margin's right", frame("w:hAnchor='margin' w:xAlign='right'"), 612 - 72 - 144},
         {"frame at the page's left", frame("w:hAnchor='page' w:xAlign='left'"), 0},
         {"frame a quarter inch into the page", frame("w:hAnchor='page' w:x='360'"), 18},
-        {"frame a quarter inch into the margin", frame("w:hAnchor='margin' w:x='360'"), 72},
+        {"frame a quarter inch in from the margin", frame("w:hAnchor='margin' w:x='360'"), 72 + 18},
         {"rtf frame at the page's right", rtfFrame("\\phpg\\posxr"), 612 - 144},
         {"rtf frame at the margin's right", rtfFrame("\\phmrg\\posxr"), 612 - 72 - 144},
         {"rtf frame at the page's left", rtfFrame("\\phpg\\posxl"), 0},
@@ -2886,6 +2886,7 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
     } cases[] = {
         {"box at the right, placed from the page's edge", anchored("page", 360, 0), {360 + 7.2, 0}, 90, 360 - 5},
         {"box at the right, placed from the margin", anchored("margin", 216, 0), {90 + 216 + 7.2, 0}, 90, 306 - 5},
+        {"box at the left, placed from the margin", anchored("margin", 100, 0), {90 + 100 + 7.2, 0}, 90 + 244 + 9, 0},
         {"box reaching into the right margin", anchored("column", 360, 0), {90 + 360 + 7.2, 0}, 90, 450 - 5},
         {"box a line below its anchor", anchored("column", 0, 15), {97.2, 15}, 90 + 144 + 9, 0},
         // Its middle lies left of the text's, counted from the section's own margin.
