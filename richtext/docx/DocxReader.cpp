@@ -164,21 +164,20 @@ QPoint GroupOffset(const TDocXMLItem& group, const TDocXMLItem& shape) {
 
 /// A box that floats beside the text but lies wholly in the left or right margin of the page leaves the text its width.
 /// Any other keeps to the side of the text where its middle lies, which only the section's margins, read after its
-/// text, tell.
-void SetTheSidesOfPlacedBoxes(TDocumentModel& model) {
-    for (TStoryBlock& block : model.Body) {
+/// text, tell: its text is `textWidth` wide from `leftMargin`.
+void SetTheSidesOfPlacedBoxes(TStory& story, int textWidth, int leftMargin) {
+    for (TStoryBlock& block : story) {
         TStoryTable* box = std::get_if<TStoryTable>(&block);
         if (!box || !IsFloatingBox(*box) || (box->Float != TFloat::Left && box->Float != TFloat::Right) ||
             box->Place.Alignment || box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() ||
             box->Rows[0].Cells.empty())
             continue;
-        const int left =
-            box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? model.Page.Margins.left() : 0);
+        const int left = box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? leftMargin : 0);
         const int width = box->Rows[0].Cells[0].Width;
-        if (left + width <= 0 || left >= model.Page.TextWidth())
+        if (left + width <= 0 || left >= textWidth)
             box->Float = TFloat::Over;
         else
-            box->Float = left + width / 2.0 > model.Page.TextWidth() / 2.0 ? TFloat::Right : TFloat::Left;
+            box->Float = left + width / 2.0 > textWidth / 2.0 ? TFloat::Right : TFloat::Left;
     }
 }
 
@@ -310,7 +309,7 @@ public:
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
         PlaceFrames(FModel.Body, false, FModel.Page.TextWidth(), FModel.Page.Margins.left());
-        SetTheSidesOfPlacedBoxes(FModel);
+        SetTheSidesOfPlacedBoxes(FModel.Body, FModel.Page.TextWidth(), FModel.Page.Margins.left());
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
         TStory footnotes;
@@ -687,6 +686,7 @@ private:
         engine.LoadFromStream(AsBytes(part->Content()));
         TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
         PlaceFrames(story, true, width, leftMargin);
+        SetTheSidesOfPlacedBoxes(story, width, leftMargin);
         return story;
     }
 

@@ -2854,17 +2854,18 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
     const QByteArray wideLeft = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
                                 "w:left='3000' w:right='720' w:header='720' w:footer='720'/></w:sectPr>";
     // A text box 144 points wide and 72 high, its text 7.2 points in from its left.
+    const auto anchor = [](const char* across, int left, int down) {
+        return "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
+               "'><wp:posOffset>" + QByteArray::number(left * 12700) +
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
+               QByteArray::number(down * 12700) +
+               "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
+               "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+               "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+               "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>";
+    };
     const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {}) {
-        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
-                        "'><wp:posOffset>" + QByteArray::number(left * 12700) +
-                        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
-                        QByteArray::number(down * 12700) +
-                        "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
-                        "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
-                        "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
-                        "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
-                        lines + (page.isEmpty() ? section : page),
-                    {});
+        return Docx(anchor(across, left, down) + lines + (page.isEmpty() ? section : page), {});
     };
     // A table of one row of two cells, 144 points wide, placed for the text to flow beside it.
     const auto placed = [&](const char* place) {
@@ -2944,6 +2945,21 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
             EXPECT_EQ(beside > 0, c.BesideLeft > 0 || c.BesideRight > 0) << c.Name << ' ' << format;
         }
     }
+    // A box in a header keeps to its side by the margins of its section too.
+    QByteArray headed = wideLeft;
+    headed.insert(headed.indexOf("<w:pgSz"), "<w:headerReference w:type='default' r:id='header1'/>");
+    const auto words = PrintedWords(Docx("<w:p/>" + headed, {{"header1", anchor("page", 280, 0) + lines}}));
+    const auto boxed = std::ranges::find(words, "Boxed", &std::pair<QString, QPointF>::first);
+    ASSERT_NE(boxed, words.end());
+    EXPECT_NEAR(boxed->second.x(), 280 + 7.2, 1);
+    int beside = 0;
+    for (const auto& [text, at] : words) {
+        if (text.startsWith("Line") && at.y() < boxed->second.y() + 60) {
+            ++beside;
+            EXPECT_GT(at.x(), 280 + 144 + 9 - 2) << text;
+        }
+    }
+    EXPECT_GT(beside, 0);
 }
 
 TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
