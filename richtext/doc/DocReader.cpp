@@ -77,12 +77,13 @@ public:
         model.Page.Margins = WordDefaultMargins;
         ReadOptionalPart([&] { ReadSections(model.Page); });
         FTextWidth = model.Page.TextWidth();
+        FLeftMargin = model.Page.Margins.left();
         TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
                                      TNumberFormat::Decimal);
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
                                     TNumberFormat::LowerRoman);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
-        PlaceFrames(model.Body, false, FTextWidth);
+        PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
         FindRowRevisions(model.Body);
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
@@ -180,7 +181,7 @@ private:
                 const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
                 if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index)) {
                     margins.*Kinds[kind] = ReadPart(parts, index, TWordStory::Headers, {.IsMargin = true}, 1);
-                    PlaceFrames(margins.*Kinds[kind], true, FTextWidth);
+                    PlaceFrames(margins.*Kinds[kind], true, FTextWidth, FLeftMargin);
                 }
             }
             if (start.Index == 0)
@@ -403,8 +404,8 @@ private:
             story.Paragraph.AddText(in.Utf16(in.U16()), style);
     }
 
-    static int LeftInText(const TBoxPlace& place) {
-        return place.Offset.x() - (place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+    int LeftInText(const TBoxPlace& place) const {
+        return place.Offset.x() - (place.Across == TBoxPlace::TFrom::Page ? FLeftMargin : 0);
     }
 
     /// A box that floats beside the text stands at its place across the text.
@@ -436,7 +437,7 @@ private:
         case TTextSides::Both:
             break;
         }
-        return shape.Place.Offset.x() + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right : TFloat::Left;
+        return left + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right : TFloat::Left;
     }
 
     /// A floating picture is held in a box of its own, unless it is one of a group.
@@ -450,7 +451,7 @@ private:
         if (!box)
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
         box->CellPadding = 0;
-        AlignBetweenText(*box, FTextWidth);
+        AlignBetweenText(*box, FTextWidth, FLeftMargin);
         PlaceAcross(*box);
         story.Boxes.emplace_back(std::move(*box));
     }
@@ -503,7 +504,7 @@ private:
             TStoryCell& cell = box->Rows[0].Cells[0];
             cell.Borders.fill(shape.Outline);
             cell.Background = shape.Fill;
-            AlignBetweenText(*box, FTextWidth);
+            AlignBetweenText(*box, FTextWidth, FLeftMargin);
             PlaceAcross(*box);
             box->Chain = shape.TextBox;
             box->ChainOrder = shape.TextBoxOrder;
@@ -540,6 +541,7 @@ private:
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;
     int FTextWidth = 0;
+    int FLeftMargin = 0; ///< Of the first section's page, from which boxes placed across the page are measured.
 };
 
 } // namespace

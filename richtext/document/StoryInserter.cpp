@@ -460,9 +460,23 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         // Word keeps an eighth of an inch between a text box and the text beside it.
         constexpr int WrapDistance = 180;
         format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
+        // A placed table keeps the distances from the text that it gives; a text box Word's.
+        const bool isBox = IsFloatingBox(table);
+        const QMargins& fromText = table.Place.FromText;
         // A box at the left stands as far in as its row's indent says.
-        int left = table.Float == TFloat::Right ? WrapDistance : std::max(grid.Edges.front(), 0);
-        int right = table.Float == TFloat::Left ? WrapDistance : std::max(table.RightInset, 0);
+        int left =
+            table.Float == TFloat::Right ? (isBox ? WrapDistance : fromText.left()) : std::max(grid.Edges.front(), 0);
+        int right =
+            table.Float == TFloat::Left ? (isBox ? WrapDistance : fromText.right()) : std::max(table.RightInset, 0);
+        const int width = grid.Width(0, grid.ColumnCount());
+        const int room = std::max(lineWidth - width, 0);
+        const bool isAligned = table.Place.Alignment & Qt::AlignHorizontal_Mask;
+        // A box at the right whose place is an offset ends where its offset and width say, within the page.
+        const auto endAt = [&](int leftInText) {
+            const int inset = lineWidth - leftInText - width;
+            if (inset >= (pageMargins ? -pageMargins->right() : 0))
+                right = std::min(inset, room);
+        };
         // One placed across the page stands where it says from the page's left edge, or at the page's right edge where
         // it is aligned there, also in the margins.
         if (pageMargins && table.Place.Across == TBoxPlace::TFrom::Page &&
@@ -471,11 +485,26 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             if (table.Float == TFloat::Right && isAtRight)
                 right = -pageMargins->right();
             else if (table.Float == TFloat::Left && !isAtRight)
-                left = std::clamp(table.Place.Offset.x() - pageMargins->left(), -pageMargins->left(),
-                                  std::max(lineWidth - grid.Width(0, grid.ColumnCount()), 0));
+                left = std::clamp(table.Place.Offset.x() - pageMargins->left(), -pageMargins->left(), room);
+            else if (table.Float == TFloat::Right && !isAligned)
+                endAt(table.Place.Offset.x() - pageMargins->left());
+        } else if (table.Float == TFloat::Right && !isAligned && table.RightInset == 0 && lineWidth > 0) {
+            endAt(table.Place.Offset.x());
+        } else if (table.Float == TFloat::Left && !isAligned && isBox && grid.Edges.front() <= 0 && lineWidth > 0) {
+            // A box at the left whose row gives no indent stands at its offset from the text's left edge.
+            left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
+        // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
+        // down. Qt keeps the frame's width free beside the gap above it too, where Word's lines reach across, so one
+        // placed lower than about a line stays at its anchor rather than narrow more lines than it stands beside.
+        constexpr int FarthestDown = 360;
+        if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
+            table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
+            format.setTopMargin(ToPixels(table.Place.Offset.y()));
+        if (!isBox)
+            format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {
         format.setLeftMargin(ToPixels(grid.Edges.front()));
     } else if (lineWidth > 0) {

@@ -163,17 +163,21 @@ QPoint GroupOffset(const TDocXMLItem& group, const TDocXMLItem& shape) {
 }
 
 /// A box that floats beside the text but lies wholly in the left or right margin of the page leaves the text its width.
-void PutMarginBoxesOver(TDocumentModel& model) {
-    for (TStoryBlock& block : model.Body) {
+/// Any other keeps to the side of the text where its middle lies, which only the section's margins, read after its
+/// text, tell: its text is `textWidth` wide from `leftMargin`.
+void SetTheSidesOfPlacedBoxes(TStory& story, int textWidth, int leftMargin) {
+    for (TStoryBlock& block : story) {
         TStoryTable* box = std::get_if<TStoryTable>(&block);
         if (!box || !IsFloatingBox(*box) || (box->Float != TFloat::Left && box->Float != TFloat::Right) ||
             box->Place.Alignment || box->Place.Across == TBoxPlace::TFrom::Anchor || box->Rows.empty() ||
             box->Rows[0].Cells.empty())
             continue;
-        const int left =
-            box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? model.Page.Margins.left() : 0);
-        if (left + box->Rows[0].Cells[0].Width <= 0 || left >= model.Page.TextWidth())
+        const int left = box->Place.Offset.x() - (box->Place.Across == TBoxPlace::TFrom::Page ? leftMargin : 0);
+        const int width = box->Rows[0].Cells[0].Width;
+        if (left + width <= 0 || left >= textWidth)
             box->Float = TFloat::Over;
+        else
+            box->Float = left + width / 2.0 > textWidth / 2.0 ? TFloat::Right : TFloat::Left;
     }
 }
 
@@ -304,8 +308,8 @@ public:
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
-        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
-        PutMarginBoxesOver(FModel);
+        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth(), FModel.Page.Margins.left());
+        SetTheSidesOfPlacedBoxes(FModel.Body, FModel.Page.TextWidth(), FModel.Page.Margins.left());
         if (const QColor paper(u'#' + FromUtf8(TextOf(engine.RootItem()["background"], "color"))); paper.isValid())
             FModel.Page.Background = paper;
         TStory footnotes;
@@ -703,7 +707,8 @@ private:
             TStory& story = type == "first"  ? (isHeader ? margins.FirstHeader : margins.FirstFooter)
                             : type == "even" ? (isHeader ? margins.EvenHeader : margins.EvenFooter)
                                              : (isHeader ? margins.Header : margins.Footer);
-            ReadOptionalPart([&] { story = ReadMarginStory(TextOf(*item, "id"), margins.TextWidth()); });
+            ReadOptionalPart(
+                [&] { story = ReadMarginStory(TextOf(*item, "id"), margins.TextWidth(), margins.Margins.left()); });
         }
         if (!start)
             static_cast<TSectionSetup&>(page) = margins;
@@ -731,14 +736,15 @@ private:
                 });
     }
 
-    TStory ReadMarginStory(std::string_view id, int width) {
+    TStory ReadMarginStory(std::string_view id, int width, int leftMargin) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
         TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
-        PlaceFrames(story, true, width);
+        PlaceFrames(story, true, width, leftMargin);
+        SetTheSidesOfPlacedBoxes(story, width, leftMargin);
         return story;
     }
 

@@ -307,7 +307,7 @@ int PicturesWidth(const TStory& content) {
 }
 
 /// A box at the frame's place, which `content` fills.
-TStoryTable FrameBox(TParaFrame frame, TStory content, bool isMargin, int textWidth) {
+TStoryTable FrameBox(TParaFrame frame, TStory content, bool isMargin, int textWidth, int leftMargin) {
     if (!frame.IsPlacedDown) {
         frame.Place.Down = TBoxPlace::TFrom::Anchor;
         frame.Place.Offset.setY(0);
@@ -320,8 +320,7 @@ TStoryTable FrameBox(TParaFrame frame, TStory content, bool isMargin, int textWi
     box.Place = frame.Place;
     box.Place.FitsWidth = width == 0;
     box.Place.FitsHeight = !frame.IsExactHeight;
-    const int left =
-        frame.Place.Offset.x() - (frame.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+    const int left = frame.Place.Offset.x() - (frame.Place.Across == TBoxPlace::TFrom::Page ? leftMargin : 0);
     const bool isRight = frame.Place.Alignment & Qt::AlignRight ||
                          (!(frame.Place.Alignment & Qt::AlignHCenter) && left + width / 2 > textWidth / 2);
     box.Float = isMargin || width == 0 || !frame.Wraps ? TFloat::Over : isRight ? TFloat::Right : TFloat::Left;
@@ -333,14 +332,14 @@ TStoryTable FrameBox(TParaFrame frame, TStory content, bool isMargin, int textWi
 
 } // namespace
 
-void PlaceFrames(TStory& story, bool isMargin, int textWidth) {
+void PlaceFrames(TStory& story, bool isMargin, int textWidth, int leftMargin) {
     TStory placed;
     placed.reserve(story.size());
     TParaFrame open; ///< The frame of the paragraphs that are gathered; none after other blocks.
     TStory gathered;
     const auto close = [&] {
         if (!gathered.empty())
-            placed.emplace_back(FrameBox(open, std::exchange(gathered, {}), isMargin, textWidth));
+            placed.emplace_back(FrameBox(open, std::exchange(gathered, {}), isMargin, textWidth, leftMargin));
         open = {};
     };
     for (TStoryBlock& block : story) {
@@ -394,12 +393,11 @@ void MirrorRows(TStoryTable& table) {
     }
 }
 
-void AlignBetweenText(TStoryTable& box, int textWidth) {
+void AlignBetweenText(TStoryTable& box, int textWidth, int leftMargin) {
     if (box.Float != TFloat::None || box.Rows.empty() || box.Rows[0].Cells.empty())
         return;
     const int width = box.Rows[0].Cells[0].Width;
-    const int left =
-        box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? WordDefaultMargins.left() : 0);
+    const int left = box.Place.Offset.x() - (box.Place.Across == TBoxPlace::TFrom::Page ? leftMargin : 0);
     const int center = left + width / 2;
     box.Alignment = std::abs(center - textWidth / 2) < textWidth / 10 ? TAlignment::Center
                     : center > textWidth / 2                          ? TAlignment::Right

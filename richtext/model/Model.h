@@ -468,16 +468,18 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
                                    TTextFlow flow = TTextFlow::Across);
 
 /// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
-/// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies.
-void PlaceFrames(TStory& story, bool isMargin, int textWidth);
+/// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies, on a page
+/// whose text is `textWidth` wide from `leftMargin`.
+void PlaceFrames(TStory& story, bool isMargin, int textWidth, int leftMargin);
 
 /// Lets the text flow beside a table, which stands at `place`. Text cannot flow at both sides of a table, so one
 /// centred across stays in the flow, centred; and one of a single cell would be taken for a text box, whose height
 /// clips it, so it stays in the flow too.
 void PlaceTable(TStoryTable& table, const TBoxPlace& place);
 
-/// A box that the text passes above and below stands across the text where its place says.
-void AlignBetweenText(TStoryTable& box, int textWidth);
+/// A box that the text passes above and below stands across the text where its place says, on a page whose text is
+/// `textWidth` wide from `leftMargin`.
+void AlignBetweenText(TStoryTable& box, int textWidth, int leftMargin);
 
 /// The footnote number of the rule above the footnotes.
 constexpr int FootnoteRule = -1;

@@ -77,7 +77,7 @@ public:
                                : FGrid.Kind == TRtfGrid::SnapToChars ? TCharGrid::All
                                                                      : TCharGrid::None;
         FModel.Page.CharPitch = CharPitchOf(FNormalHalfPoints, FGrid.CharSpace);
-        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth());
+        PlaceFrames(FModel.Body, false, FModel.Page.TextWidth(), FModel.Page.Margins.left());
         FindRowRevisions(FModel.Body);
         FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
         return std::move(FModel);
@@ -231,7 +231,7 @@ private:
             (FTables.*reader->second)(FIn);
         } else if (const auto margin = MarginStories.find(name); margin != MarginStories.end()) {
             TStory story = ReadStory();
-            PlaceFrames(story, true, FModel.Page.TextWidth());
+            PlaceFrames(story, true, FModel.Page.TextWidth(), FModel.Page.Margins.left());
             (FIsFirstSection ? FModel.Page : FSectionMargins).*margin->second = std::move(story);
         } else if (name == "revtbl") {
             // The authors of tracked changes, each ended by a semicolon, in the order of their numbers.
@@ -318,7 +318,7 @@ private:
                                                        [](const TStoryRun& run) { return !run.Picture; });
         std::ranges::move(own, std::back_inserter(shape.Pictures));
         runs.erase(own.begin(), own.end());
-        shape.Finish(FStory->Boxes, FStory->Paragraph, FModel.Page.TextWidth());
+        shape.Finish(FStory->Boxes, FStory->Paragraph, FModel.Page.TextWidth(), FModel.Page.Margins.left());
     }
 
     /// The value of a shape's property may be its picture.

@@ -115,7 +115,7 @@ QRect TRtfShape::PageBounds() const {
             QSize(bounded(own.width() * across), bounded(own.height() * down))};
 }
 
-TFloat TRtfShape::SideOf(QRect bounds, int textWidth) const {
+TFloat TRtfShape::SideOf(QRect bounds, int textWidth, int leftMargin) const {
     if (FWrap == AboveAndBelow)
         return TFloat::None;
     if (FWrap == NoWrap)
@@ -124,20 +124,20 @@ TFloat TRtfShape::SideOf(QRect bounds, int textWidth) const {
         return TFloat::Right;
     if (FAlignment & Qt::AlignHorizontal_Mask)
         return TFloat::Left;
-    const int left = bounds.left() - (FAcross == Page ? WordDefaultMargins.left() : 0);
+    const int left = bounds.left() - (FAcross == Page ? leftMargin : 0);
     return left + bounds.width() / 2 > textWidth / 2 ? TFloat::Right : TFloat::Left;
 }
 
-void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth) {
+void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int leftMargin) {
     const TRtfShape& outermost = Outermost();
     const QRect bounds = PageBounds();
     // A shape of a group lies where the group puts it, not where the group is aligned, and among other shapes where
     // the group lies.
     const TBoxPlace place = {bounds.topLeft(), outermost.FAcross, outermost.FDown,
                              FGroup ? Qt::Alignment() : FAlignment, outermost.FZOrder};
-    const TFloat side = outermost.SideOf(bounds, textWidth);
+    const TFloat side = outermost.SideOf(bounds, textWidth, leftMargin);
     const auto add = [&](TStoryTable box) {
-        AlignBetweenText(box, textWidth);
+        AlignBetweenText(box, textWidth, leftMargin);
         boxes.emplace_back(std::move(box));
     };
     // A straight line is drawn as the edge of an empty box.

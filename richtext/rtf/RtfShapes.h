@@ -19,8 +19,8 @@ public:
     void ApplyProperty(std::string_view property, int value);
 
     /// Puts what the shape holds in boxes at its place, after the blocks of its anchor; what no box can hold flows
-    /// with the text as before.
-    void Finish(TStory& boxes, TParagraph& anchor, int textWidth);
+    /// with the text as before. The page's text is `textWidth` wide from `leftMargin`.
+    void Finish(TStory& boxes, TParagraph& anchor, int textWidth, int leftMargin);
 
     std::string Property; ///< The name of the property whose value comes next.
     TStory Text;
@@ -29,7 +29,7 @@ public:
 private:
     QRect PageBounds() const;
     const TRtfShape& Outermost() const { return FGroup ? FGroup->Outermost() : *this; }
-    TFloat SideOf(QRect bounds, int textWidth) const;
+    TFloat SideOf(QRect bounds, int textWidth, int leftMargin) const;
 
     /// [MS-ODRAW]: a group's coordinates run from 0 to 20000 unless it says otherwise.
     static constexpr int GroupExtent = 20000;

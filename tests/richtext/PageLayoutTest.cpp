@@ -2940,7 +2940,7 @@ TEST(PageLayout, SetsBoxesAndFramesAgainstThePagesEdgeWhereTheyArePlacedAcrossTh
         {"frame at the margin's right", frame("w:hAnchor='margin' w:xAlign='right'"), 612 - 72 - 144},
         {"frame at the page's left", frame("w:hAnchor='page' w:xAlign='left'"), 0},
         {"frame a quarter inch into the page", frame("w:hAnchor='page' w:x='360'"), 18},
-        {"frame a quarter inch into the margin", frame("w:hAnchor='margin' w:x='360'"), 72},
+        {"frame a quarter inch in from the margin", frame("w:hAnchor='margin' w:x='360'"), 72 + 18},
         {"rtf frame at the page's right", rtfFrame("\\phpg\\posxr"), 612 - 144},
         {"rtf frame at the margin's right", rtfFrame("\\phmrg\\posxr"), 612 - 72 - 144},
         {"rtf frame at the page's left", rtfFrame("\\phpg\\posxl"), 0},
@@ -2970,6 +2970,124 @@ TEST(PageLayout, SetsBoxesAndFramesAgainstThePagesEdgeWhereTheyArePlacedAcrossTh
             }
         }
     }
+}
+
+TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDistancesFromTheText) {
+    QByteArray lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "<w:p><w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r></w:p>";
+    const QByteArray section = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                               "w:left='1800' w:right='1080' w:header='720' w:footer='720'/></w:sectPr>";
+    // Margins of 150 and 36 points leave the text 426 points.
+    const QByteArray wideLeft = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                                "w:left='3000' w:right='720' w:header='720' w:footer='720'/></w:sectPr>";
+    // A text box 144 points wide and 72 high, its text 7.2 points in from its left.
+    const auto anchor = [](const char* across, int left, int down) {
+        return "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
+               "'><wp:posOffset>" + QByteArray::number(left * 12700) +
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
+               QByteArray::number(down * 12700) +
+               "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
+               "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+               "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+               "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>";
+    };
+    const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {}) {
+        return Docx(anchor(across, left, down) + lines + (page.isEmpty() ? section : page), {});
+    };
+    // A table of one row of two cells, 144 points wide, placed for the text to flow beside it.
+    const auto placed = [&](const char* place) {
+        return Docx("<w:tbl><w:tblPr><w:tblpPr " + QByteArray(place) +
+                        "/></w:tblPr><w:tblGrid><w:gridCol w:w='1440'/><w:gridCol w:w='1440'/></w:tblGrid><w:tr>"
+                        "<w:tc><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>" +
+                        lines + section,
+                    {});
+    };
+    // The page is 612 points wide, its text 450 from 90, and the first line at 72.
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QPointF At;          ///< Of the word "Boxed", where it is known; otherwise its height below the anchor.
+        double BesideLeft;   ///< Where the lines beside it start; 0 where they end before it.
+        double BesideRight;  ///< Where the lines beside it end, at most; 0 where they start after it.
+        bool IsSaved = true; ///< Its place is kept by the three writers.
+        double Height = 72;  ///< Of the box or the table, in points.
+    } cases[] = {
+        {"box at the right, placed from the page's edge", anchored("page", 360, 0), {360 + 7.2, 0}, 90, 360 - 5},
+        {"box at the right, placed from the margin", anchored("margin", 216, 0), {90 + 216 + 7.2, 0}, 90, 306 - 5},
+        {"box at the left, placed from the margin", anchored("margin", 100, 0), {90 + 100 + 7.2, 0}, 90 + 244 + 9, 0},
+        {"box reaching into the right margin", anchored("column", 360, 0), {90 + 360 + 7.2, 0}, 90, 450 - 5},
+        {"box a line below its anchor", anchored("column", 0, 15), {97.2, 15}, 90 + 144 + 9, 0},
+        // Its middle lies left of the text's, counted from the section's own margin.
+        {"box at the left, placed from the page's edge beside a wide margin",
+         anchored("page", 280, 0, wideLeft),
+         {280 + 7.2, 0},
+         280 + 144 + 9,
+         0},
+        {"table a line below its paragraph",
+         placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpY='300'"),
+         {0, 15},
+         90 + 144,
+         0,
+         false,
+         14},
+        {"table keeping its distance from the text",
+         placed("w:vertAnchor='text' w:horzAnchor='margin' w:rightFromText='1440'"),
+         {0, 0},
+         90 + 144 + 72,
+         0,
+         false,
+         14},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [format, file] :
+             {std::pair{"as read", c.File},
+              std::pair{"saved as doc", WriteDocument(*Open(c.File), TDocumentFormat::Doc)},
+              std::pair{"saved as docx", WriteDocument(*Open(c.File), TDocumentFormat::Docx)},
+              std::pair{"saved as rtf", WriteDocument(*Open(c.File), TDocumentFormat::Rtf)}}) {
+            if (!c.IsSaved && file != c.File)
+                continue;
+            const auto words = PrintedWords(file);
+            const auto boxed = std::ranges::find(words, "Boxed", &std::pair<QString, QPointF>::first);
+            const auto first = std::ranges::find_if(
+                words, [](const auto& word) { return word.first == "Anchor" || word.first == "Line0"; });
+            ASSERT_NE(boxed, words.end()) << c.Name << ' ' << format;
+            ASSERT_NE(first, words.end()) << c.Name << ' ' << format;
+            if (c.At.x() > 0) {
+                EXPECT_NEAR(boxed->second.x(), c.At.x(), 1) << c.Name << ' ' << format;
+            }
+            EXPECT_NEAR(boxed->second.y() - first->second.y(), c.At.y(), 3) << c.Name << ' ' << format;
+            // The lines beside it keep to the other side of it.
+            int beside = 0;
+            for (const auto& [text, at] : words) {
+                if (text == "Boxed" || at.y() < boxed->second.y() - 10 || at.y() > boxed->second.y() + c.Height - 4)
+                    continue;
+                beside += text.startsWith("Line") || text == "Anchor";
+                if (c.BesideLeft > 0) {
+                    EXPECT_GT(at.x(), c.BesideLeft - 2) << c.Name << ' ' << format << ' ' << text;
+                }
+                if (c.BesideRight > 0) {
+                    EXPECT_LT(at.x(), c.BesideRight) << c.Name << ' ' << format << ' ' << text;
+                }
+            }
+            EXPECT_EQ(beside > 0, c.BesideLeft > 0 || c.BesideRight > 0) << c.Name << ' ' << format;
+        }
+    }
+    // A box in a header keeps to its side by the margins of its section too.
+    QByteArray headed = wideLeft;
+    headed.insert(headed.indexOf("<w:pgSz"), "<w:headerReference w:type='default' r:id='header1'/>");
+    const auto words = PrintedWords(Docx("<w:p/>" + headed, {{"header1", anchor("page", 280, 0) + lines}}));
+    const auto boxed = std::ranges::find(words, "Boxed", &std::pair<QString, QPointF>::first);
+    ASSERT_NE(boxed, words.end());
+    EXPECT_NEAR(boxed->second.x(), 280 + 7.2, 1);
+    int beside = 0;
+    for (const auto& [text, at] : words) {
+        if (text.startsWith("Line") && at.y() < boxed->second.y() + 60) {
+            ++beside;
+            EXPECT_GT(at.x(), 280 + 144 + 9 - 2) << text;
+        }
+    }
+    EXPECT_GT(beside, 0);
 }
 
 TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
