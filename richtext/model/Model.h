@@ -404,7 +404,8 @@ struct TPageSetup : TSectionSetup {
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
-    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
+    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them,
+    bool PageBordersFromEdge = false;                 ///< or between the paper's edge and each.
     std::vector<TSectionSetup> LaterSections;
 
     /// Repairs the paper of every section, and the pitch of the lines' grid.

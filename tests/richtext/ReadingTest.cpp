@@ -951,6 +951,55 @@ TEST(Doc, DrawsTheBordersOfItsPages) {
     }
 }
 
+TEST(Docx, DrawsTheBordersOfItsPagesFromTheTextOrFromThePapersEdge) {
+    // Borders four points wide, 24 points from the text or from the paper's edge. The DOC form says whence in the
+    // bits 5 to 7 of the section's page border options.
+    const auto docx = [](const char* from) {
+        QByteArray sides;
+        for (const char* side : {"top", "left", "bottom", "right"})
+            sides += "<w:" + QByteArray(side) + " w:val='single' w:sz='32' w:space='24' w:color='800000'/>";
+        return Docx("<w:p><w:r><w:t>Text</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/>"
+                    "<w:pgMar w:top='1440' w:left='1800' w:bottom='1440' w:right='1800'/><w:pgBorders" +
+                    QByteArray(from) + ">" + sides + "</w:pgBorders></w:sectPr>");
+    };
+    const auto doc = [](const char* options) {
+        QByteArray sprms;
+        for (const char* side : {"34D2", "35D2", "36D2", "37D2"})
+            sprms += QByteArray::fromHex(QByteArray(side) + "08 80000000 2001 1800");
+        const QString text = QStringLiteral("Text\r");
+        return WordDocument(text, text.size(), {}, {}, {}, 3, 0, sprms + QByteArray::fromHex(options));
+    };
+    const struct {
+        QByteArray File;
+        bool FromEdge;
+    } cases[] = {{docx(""), false},
+                 {docx(" w:offsetFrom='text'"), false},
+                 {docx(" w:offsetFrom='page'"), true},
+                 {doc("2F520000"), false},
+                 {doc("2F522000"), true}};
+    for (const auto& [file, fromEdge] : cases) {
+        const TPageSetup page = file.startsWith("PK") ? ReadDocx(AsBytes(file)).Page : ReadDoc(AsBytes(file)).Page;
+        EXPECT_EQ(page.PageBorders[TopSide].Width, 4 * TwipsPerPoint) << fromEdge;
+        EXPECT_EQ(page.PageBorders[RightSide].Color, QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(page.PageBorderSpaces[BottomSide], 24 * TwipsPerPoint) << fromEdge;
+        EXPECT_EQ(page.PageBordersFromEdge, fromEdge);
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        // A pixel for each ten twips; the border's line is 80 twips wide about its place.
+        QImage image(1224, 1584, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages.PaintPage(painter, 0, image.rect());
+        painter.end();
+        const int left = fromEdge ? 480 / 10 : (1800 - 480) / 10, top = fromEdge ? 480 / 10 : (1440 - 480) / 10;
+        EXPECT_EQ(image.pixelColor(left, 800), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(1224 - left, 800), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(612, top), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(612, 1584 - top), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(fromEdge ? (1800 - 480) / 10 : 480 / 10, 800), QColor(Qt::white)) << fromEdge;
+    }
+}
+
 TEST(Doc, FloatsAPlacedTableOfMoreThanOneCell) {
     const struct {
         const char* Sprms;
