@@ -243,6 +243,23 @@ QByteArray GridSprms(const TPageSetup& page, int normalHalfPoints) {
            SprmIf(kind != LinesOnly, TSprm::GridCharSpace, uint32_t(CharSpaceOf(page.CharPitch, normalHalfPoints)));
 }
 
+QByteArray PageBorderSprms(const TPageSetup& page) {
+    constexpr std::pair<TSprm, TSprm> BorderSprms[] = {{TSprm::PageBorderTop80, TSprm::PageBorderTop},
+                                                       {TSprm::PageBorderLeft80, TSprm::PageBorderLeft},
+                                                       {TSprm::PageBorderBottom80, TSprm::PageBorderBottom},
+                                                       {TSprm::PageBorderRight80, TSprm::PageBorderRight}};
+    QByteArray sprms;
+    for (int side = 0; side < SideCount; ++side) {
+        TStoryBorder border = page.PageBorders[side];
+        border.Space = page.PageBorderSpaces[side];
+        if (border.Width > 0)
+            sprms += Sprm(BorderSprms[side].first, Border80(border)) + Sprm(BorderSprms[side].second, Border(border));
+    }
+    // Their spaces count from the paper's edges where the bits 5 to 7 of the options say 1.
+    constexpr uint32_t FromEdge = 1 << 5;
+    return sprms.isEmpty() ? sprms : sprms + SprmIf(page.PageBordersFromEdge, TSprm::PageBorderOptions, FromEdge);
+}
+
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
     constexpr int Landscape = 2;
     constexpr int NewPage = 2;

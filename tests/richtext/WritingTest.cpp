@@ -5,6 +5,7 @@
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/richtext/Documents.h"
 
@@ -319,6 +320,28 @@ TEST(SavedFiles, KeepParagraphBorders) {
         }
         EXPECT_TRUE(SharesBorders(one, ParagraphWith(saved.Body, "two").Style)) << extension;
         EXPECT_FALSE(HasBorders(ParagraphWith(saved.Body, "plain").Style.Borders)) << extension;
+    }
+}
+
+TEST(SavedFiles, KeepThePagesBorders) {
+    // Each side of its own width, colour and space, counted from the text or from the paper's edge.
+    for (const bool fromEdge : {false, true}) {
+        TDocumentModel model = ReadRtf(AsBytes(QByteArray(R"({\rtf1 Text\par})")));
+        for (int side = 0; side < SideCount; ++side) {
+            model.Page.PageBorders[side] = TStoryBorder::FromEighths(4 * (side + 1), QColor(0x20 * side, 0, 0x80));
+            model.Page.PageBorderSpaces[side] = (4 + side) * TwipsPerPoint;
+        }
+        model.Page.PageBordersFromEdge = fromEdge;
+        const TPageSetup original = model.Page;
+        TRichDocument document;
+        document.AppendModel(std::move(model));
+        for (const auto& [format, extension] :
+             {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Doc, "doc")}) {
+            const TPageSetup saved = Open(WriteDocument(document, format))->Model().Page;
+            EXPECT_EQ(saved.PageBorders, original.PageBorders) << extension << fromEdge;
+            EXPECT_EQ(saved.PageBorderSpaces, original.PageBorderSpaces) << extension << fromEdge;
+            EXPECT_EQ(saved.PageBordersFromEdge, fromEdge) << extension;
+        }
     }
 }
 
