@@ -952,8 +952,8 @@ TEST(Doc, DrawsTheBordersOfItsPages) {
 }
 
 TEST(Docx, DrawsTheBordersOfItsPagesFromTheTextOrFromThePapersEdge) {
-    // Borders four points wide, 24 points from the text or from the paper's edge. The DOC form says whence in the
-    // bits 5 to 7 of the section's page border options.
+    // Borders four points wide, 24 points from the text or from the paper's edge. The DOC and RTF forms say whence
+    // in the bits 5 to 7 of the section's page border options. A paragraph's border after them is its own.
     const auto docx = [](const char* from) {
         QByteArray sides;
         for (const char* side : {"top", "left", "bottom", "right"})
@@ -969,20 +969,35 @@ TEST(Docx, DrawsTheBordersOfItsPagesFromTheTextOrFromThePapersEdge) {
         const QString text = QStringLiteral("Text\r");
         return WordDocument(text, text.size(), {}, {}, {}, 3, 0, sprms + QByteArray::fromHex(options));
     };
+    const auto rtf = [](const char* options) {
+        QByteArray sides;
+        for (const char* side : {"t", "l", "b", "r"})
+            sides += "\\pgbrdr" + QByteArray(side) + "\\brdrs\\brdrw80\\brsp480\\brdrcf1 ";
+        return R"({\rtf1{\colortbl;\red128\green0\blue0;}\paperw12240\paperh15840\margl1800\margr1800)"
+               R"(\margt1440\margb1440)" +
+               QByteArray(options) + sides + R"(\pard\brdrt\brdrs Text\par})";
+    };
     const struct {
         QByteArray File;
         bool FromEdge;
     } cases[] = {{docx(""), false},
+                 {rtf(""), false},
+                 {rtf("\\pgbrdropt32"), true},
                  {docx(" w:offsetFrom='text'"), false},
                  {docx(" w:offsetFrom='page'"), true},
                  {doc("2F520000"), false},
                  {doc("2F522000"), true}};
     for (const auto& [file, fromEdge] : cases) {
-        const TPageSetup page = file.startsWith("PK") ? ReadDocx(AsBytes(file)).Page : ReadDoc(AsBytes(file)).Page;
+        const TPageSetup page = file.startsWith("PK")       ? ReadDocx(AsBytes(file)).Page
+                                : file.startsWith("{\\rtf") ? ReadRtf(AsBytes(file)).Page
+                                                            : ReadDoc(AsBytes(file)).Page;
         EXPECT_EQ(page.PageBorders[TopSide].Width, 4 * TwipsPerPoint) << fromEdge;
         EXPECT_EQ(page.PageBorders[RightSide].Color, QColor(0x80, 0, 0)) << fromEdge;
         EXPECT_EQ(page.PageBorderSpaces[BottomSide], 24 * TwipsPerPoint) << fromEdge;
         EXPECT_EQ(page.PageBordersFromEdge, fromEdge);
+        if (file.startsWith("{\\rtf")) {
+            EXPECT_GT(ParagraphWith(ReadRtf(AsBytes(file)).Body, "Text").Style.Borders[TopSide].Width, 0);
+        }
         const auto document = Open(file);
         const TPagination pages(*document);
         // A pixel for each ten twips; the border's line is 80 twips wide about its place.

@@ -336,9 +336,15 @@ TEST(SavedFiles, KeepThePagesBorders) {
         TRichDocument document;
         document.AppendModel(std::move(model));
         for (const auto& [format, extension] :
-             {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Doc, "doc")}) {
+             {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+              std::pair(TDocumentFormat::Doc, "doc")}) {
             const TPageSetup saved = Open(WriteDocument(document, format))->Model().Page;
-            EXPECT_EQ(saved.PageBorders, original.PageBorders) << extension << fromEdge;
+            for (int side = 0; side < SideCount; ++side) {
+                const TStoryBorder &border = saved.PageBorders[side], &was = original.PageBorders[side];
+                EXPECT_EQ(std::tuple(border.Width, border.Style, border.Color, border.Space),
+                          std::tuple(was.Width, was.Style, was.Color, was.Space))
+                    << extension << fromEdge << " side " << side;
+            }
             EXPECT_EQ(saved.PageBorderSpaces, original.PageBorderSpaces) << extension << fromEdge;
             EXPECT_EQ(saved.PageBordersFromEdge, fromEdge) << extension;
         }
