@@ -404,14 +404,9 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
             page.PageBorderSpaces[side] = space * TwipsPerPoint;
             break;
         }
-        case TSprm::PageBorderOptions: {
-            // [MS-DOC] PGB: three bits of the pages it applies to, two of its depth, then three that say whence its
-            // spaces count: 0 from the text, 1 from the paper's edge.
-            constexpr int OffsetShift = 5;
-            constexpr int OffsetMask = 0x7;
-            page.PageBordersFromEdge = ((value >> OffsetShift) & OffsetMask) == 1;
+        case TSprm::PageBorderOptions:
+            ApplyPageBorderOptions(value, page);
             break;
-        }
         default:
             break;
         }

@@ -255,9 +255,8 @@ QByteArray PageBorderSprms(const TPageSetup& page) {
         if (border.Width > 0)
             sprms += Sprm(BorderSprms[side].first, Border80(border)) + Sprm(BorderSprms[side].second, Border(border));
     }
-    // Their spaces count from the paper's edges where the bits 5 to 7 of the options say 1.
-    constexpr uint32_t FromEdge = 1 << 5;
-    return sprms.isEmpty() ? sprms : sprms + SprmIf(page.PageBordersFromEdge, TSprm::PageBorderOptions, FromEdge);
+    const int options = PageBorderOptions(page);
+    return sprms.isEmpty() ? sprms : sprms + SprmIf(options != 0, TSprm::PageBorderOptions, options);
 }
 
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {

@@ -336,7 +336,10 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
     const QRectF paper({}, LaidPaperOf(page));
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
-    if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
+    const bool isBordered =
+        FPage.PageBorderPages == TBorderPages::All || (FPage.PageBorderPages == TBorderPages::First) == (page == 0);
+    if (isBordered &&
+        std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
         // The spaces count outwards from the text, or inwards from the paper's edges.
         const QMargins margins = FPage.PageBordersFromEdge ? QMargins() : setup.Margins;
         const int away = FPage.PageBordersFromEdge ? 1 : -1;

@@ -324,7 +324,12 @@ private:
                                                               {"space", setup.PageBorderSpaces[side] / TwipsPerPoint},
                                                               {"color", Hex(border.Color)}});
         if (!pageBorders.isEmpty())
-            xml += Element("pgBorders", {{"offsetFrom", setup.PageBordersFromEdge ? "page" : "text"}}, pageBorders);
+            xml += Element("pgBorders",
+                           {{"offsetFrom", setup.PageBordersFromEdge ? "page" : "text"},
+                            {"display", setup.PageBorderPages == TBorderPages::First         ? "firstPage"
+                                        : setup.PageBorderPages == TBorderPages::AllButFirst ? "notFirstPage"
+                                                                                             : "allPages"}},
+                           pageBorders);
         if (page.FirstPageNumber)
             xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});
         const TColumns& columns = page.Columns;

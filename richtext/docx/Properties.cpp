@@ -312,5 +312,9 @@ void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, boo
     for (int side = 0; side < SideCount; ++side)
         page.PageBorderSpaces[side] = std::exchange(page.PageBorders[side].Space, 0);
     page.PageBordersFromEdge = TextOf(pageBorders, "offsetFrom") == "page";
+    const std::string_view pages = TextOf(pageBorders, "display");
+    page.PageBorderPages = pages == "firstPage"      ? TBorderPages::First
+                           : pages == "notFirstPage" ? TBorderPages::AllButFirst
+                                                     : TBorderPages::All;
     page.Repair();
 }

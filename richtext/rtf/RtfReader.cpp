@@ -380,11 +380,8 @@ private:
             FPageBorderSide = side->second;
             FPageBorder = {};
         } else if (name == "pgbrdropt") {
-            // The options of the binary format's PGB: bits 5 to 7 say 1 where the spaces count from the paper's edge.
-            constexpr int OffsetShift = 5;
-            constexpr int OffsetMask = 0x7;
             if (FIsFirstSection)
-                FModel.Page.PageBordersFromEdge = ((word.Value >> OffsetShift) & OffsetMask) == 1;
+                ApplyPageBorderOptions(word.Value, FModel.Page);
         } else if (FPageBorderSide >= 0 && ApplyBorderWord(word, FTables, FPageBorder)) {
             // The whole document keeps the first section's page borders, with their spaces beside them.
             if (FIsFirstSection) {

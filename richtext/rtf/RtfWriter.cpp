@@ -287,10 +287,8 @@ private:
             ColorWord("brdrcf", border.Color);
             Word("brsp", page.PageBorderSpaces[side]);
         }
-        // As the binary format's PGB: bits 5 to 7 say 1 where the spaces count from the paper's edge.
-        constexpr int FromEdge = 1 << 5;
-        if (hasAny && page.PageBordersFromEdge)
-            Word("pgbrdropt", FromEdge);
+        if (hasAny && PageBorderOptions(page) != 0)
+            Word("pgbrdropt", PageBorderOptions(page));
     }
 
     void WriteTextFlow(const TSectionSetup& section) {

@@ -1015,6 +1015,52 @@ TEST(Docx, DrawsTheBordersOfItsPagesFromTheTextOrFromThePapersEdge) {
     }
 }
 
+TEST(Docx, DrawsTheBordersOfThePagesOnTheFirstAloneOrOnAllButTheFirstWhereTheDocumentSays) {
+    // Two pages, with borders of a line 24 points from the paper's edge: in each format, on the first page alone, on
+    // all but the first, and on both.
+    const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
+    const auto docx = [&](const char* display) {
+        return Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak +
+                    "<w:p><w:r><w:t>two</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/>"
+                    "<w:pgBorders w:offsetFrom='page'" +
+                    QByteArray(display) +
+                    "><w:left w:val='single' w:sz='32' w:space='24' w:color='800000'/></w:pgBorders></w:sectPr>");
+    };
+    const auto rtf = [](int options) {
+        return R"({\rtf1{\colortbl;\red128\green0\blue0;}\paperw12240\paperh15840\pgbrdropt)" +
+               QByteArray::number(options) + R"(\pgbrdrl\brdrs\brdrw80\brsp480\brdrcf1 \pard one\page two\par})";
+    };
+    const std::pair<QByteArray, std::array<bool, 2>> cases[] = {{docx(" w:display='firstPage'"), {true, false}},
+                                                                {docx(" w:display='notFirstPage'"), {false, true}},
+                                                                {docx(""), {true, true}},
+                                                                {rtf(32 | 1), {true, false}},
+                                                                {rtf(32 | 2), {false, true}},
+                                                                {rtf(32), {true, true}}};
+    for (const auto& [file, bordered] : cases) {
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        ASSERT_EQ(pages.PageCount(), 2) << file.left(40).constData();
+        for (int page = 0; page < 2; ++page) {
+            QImage image(1224, 1584, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            pages.PaintPage(painter, page, image.rect());
+            painter.end();
+            EXPECT_EQ(image.pixelColor(48, 800) == QColor(0x80, 0, 0), bordered[page]) << file.constData() << page;
+        }
+    }
+    // The binary format's options, as RTF keeps them.
+    for (const auto& [options, pages] : {std::pair(1, TBorderPages::First), std::pair(2, TBorderPages::AllButFirst),
+                                         std::pair(0, TBorderPages::All)}) {
+        const QString text = QStringLiteral("Text\r");
+        const QByteArray sprms =
+            QByteArray::fromHex("35D208 80000000 2001 1800 2F52") + QByteArray(1, char(options)) + QByteArray(1, 0);
+        EXPECT_EQ(ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, {}, 3, 0, sprms))).Page.PageBorderPages,
+                  pages)
+            << options;
+    }
+}
+
 TEST(Doc, FloatsAPlacedTableOfMoreThanOneCell) {
     const struct {
         const char* Sprms;

@@ -324,7 +324,8 @@ TEST(SavedFiles, KeepParagraphBorders) {
 }
 
 TEST(SavedFiles, KeepThePagesBorders) {
-    // Each side of its own width, colour and space, counted from the text or from the paper's edge.
+    // Each side of its own width, colour and space, counted from the text or from the paper's edge, on the first page
+    // alone or on all but the first.
     for (const bool fromEdge : {false, true}) {
         TDocumentModel model = ReadRtf(AsBytes(QByteArray(R"({\rtf1 Text\par})")));
         for (int side = 0; side < SideCount; ++side) {
@@ -332,6 +333,7 @@ TEST(SavedFiles, KeepThePagesBorders) {
             model.Page.PageBorderSpaces[side] = (4 + side) * TwipsPerPoint;
         }
         model.Page.PageBordersFromEdge = fromEdge;
+        model.Page.PageBorderPages = fromEdge ? TBorderPages::AllButFirst : TBorderPages::First;
         const TPageSetup original = model.Page;
         TRichDocument document;
         document.AppendModel(std::move(model));
@@ -347,6 +349,7 @@ TEST(SavedFiles, KeepThePagesBorders) {
             }
             EXPECT_EQ(saved.PageBorderSpaces, original.PageBorderSpaces) << extension << fromEdge;
             EXPECT_EQ(saved.PageBordersFromEdge, fromEdge) << extension;
+            EXPECT_EQ(saved.PageBorderPages, original.PageBorderPages) << extension;
         }
     }
 }
