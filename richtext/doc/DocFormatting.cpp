@@ -403,11 +403,16 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
             const int side =
                 (uint16_t(sprm) - uint16_t(isOld ? TSprm::PageBorderTop80 : TSprm::PageBorderTop)) % SideCount;
             // The value above has read the operand's first byte.
-            const auto [border, space] = ReadSpacedBorder(operand.At(0), isOld);
+            // The page's spaces are kept beside its borders, as the other formats give them.
+            auto [border, space] = ReadSpacedBorder(operand.At(0), isOld);
+            border.Space = 0;
             page.PageBorders[side] = border;
             page.PageBorderSpaces[side] = space * TwipsPerPoint;
             break;
         }
+        case TSprm::PageBorderOptions:
+            ApplyPageBorderOptions(value, page);
+            break;
         default:
             break;
         }

@@ -258,6 +258,22 @@ QByteArray GridSprms(const TPageSetup& page, int normalHalfPoints) {
            SprmIf(kind != LinesOnly, TSprm::GridCharSpace, uint32_t(CharSpaceOf(page.CharPitch, normalHalfPoints)));
 }
 
+QByteArray PageBorderSprms(const TPageSetup& page) {
+    constexpr std::pair<TSprm, TSprm> BorderSprms[] = {{TSprm::PageBorderTop80, TSprm::PageBorderTop},
+                                                       {TSprm::PageBorderLeft80, TSprm::PageBorderLeft},
+                                                       {TSprm::PageBorderBottom80, TSprm::PageBorderBottom},
+                                                       {TSprm::PageBorderRight80, TSprm::PageBorderRight}};
+    QByteArray sprms;
+    for (int side = 0; side < SideCount; ++side) {
+        TStoryBorder border = page.PageBorders[side];
+        border.Space = page.PageBorderSpaces[side];
+        if (border.Width > 0)
+            sprms += Sprm(BorderSprms[side].first, Border80(border)) + Sprm(BorderSprms[side].second, Border(border));
+    }
+    const int options = PageBorderOptions(page);
+    return sprms.isEmpty() ? sprms : sprms + SprmIf(options != 0, TSprm::PageBorderOptions, options);
+}
+
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
     constexpr int Landscape = 2;
     constexpr int NewPage = 2;

@@ -160,6 +160,7 @@ enum class TSprm : uint16_t {
     PageBorderLeft = 0xD235,
     PageBorderBottom = 0xD236,
     PageBorderRight = 0xD237,
+    PageBorderOptions = 0x522F,
     TitlePage = 0x300A,
     ColumnSeparator = 0x3019,
     ColumnCount = 0x500B,

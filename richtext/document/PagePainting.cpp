@@ -376,14 +376,19 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
     const QRectF paper({}, LaidPaperOf(page));
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
-    if (std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
-        const QMargins& margins = setup.Margins;
+    const bool isBordered =
+        FPage.PageBorderPages == TBorderPages::All || (FPage.PageBorderPages == TBorderPages::First) == (page == 0);
+    if (isBordered &&
+        std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
+        // The spaces count outwards from the text, or inwards from the paper's edges.
+        const QMargins margins = FPage.PageBordersFromEdge ? QMargins() : setup.Margins;
+        const int away = FPage.PageBordersFromEdge ? 1 : -1;
         const auto& spaces = FPage.PageBorderSpaces;
         PaintOutline(painter,
-                     paper.adjusted((margins.left() - spaces[LeftSide]) / TwipsPerLayoutUnit,
-                                    (margins.top() - spaces[TopSide]) / TwipsPerLayoutUnit,
-                                    (spaces[RightSide] - margins.right()) / TwipsPerLayoutUnit,
-                                    (spaces[BottomSide] - margins.bottom()) / TwipsPerLayoutUnit),
+                     paper.adjusted((margins.left() + away * spaces[LeftSide]) / TwipsPerLayoutUnit,
+                                    (margins.top() + away * spaces[TopSide]) / TwipsPerLayoutUnit,
+                                    -(margins.right() + away * spaces[RightSide]) / TwipsPerLayoutUnit,
+                                    -(margins.bottom() + away * spaces[BottomSide]) / TwipsPerLayoutUnit),
                      FPage.PageBorders);
     }
     const auto [header, footer] = MarginsOf(page);

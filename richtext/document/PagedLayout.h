@@ -19,7 +19,7 @@ constexpr double NoteSeparatorHeight = 24;
 bool StartsPage(const QTextDocument& document, const QTextBlock& block);
 
 /// The height of a header or a footer with the space after its last paragraph, which Qt leaves out of its size. Word
-/// keeps that space between a header and the body, and under a footer.
+/// keeps that space between a header and the body, and under a footer. A box that floats beside its text adds none.
 double MarginHeight(const TRichDocument& text);
 
 /// A section whose lines run down or up its paper is laid out on the paper turned a quarter, where they run across,

@@ -1,5 +1,6 @@
 #include "richtext/document/PagedLayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
@@ -19,7 +20,19 @@ void TurnPaper(TSectionSetup& setup, bool back) {
 }
 
 double MarginHeight(const TRichDocument& text) {
-    return text.size().height() + std::max(text.lastBlock().blockFormat().bottomMargin(), 0.0) * LayoutUnitsPerPixel;
+    // A box that floats beside the text of a header or footer keeps to its own place and does not make it higher:
+    // only the text and the tables in its flow count.
+    const QAbstractTextDocumentLayout* layout = text.documentLayout();
+    double flowBottom = 0;
+    for (auto it = text.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (const QTextFrame* frame = it.currentFrame())
+            flowBottom = frame->frameFormat().position() == QTextFrameFormat::InFlow
+                             ? std::max(flowBottom, layout->frameBoundingRect(const_cast<QTextFrame*>(frame)).bottom())
+                             : flowBottom;
+        else
+            flowBottom = std::max(flowBottom, layout->blockBoundingRect(it.currentBlock()).bottom());
+    return std::min(text.size().height(), flowBottom + text.rootFrame()->frameFormat().bottomMargin()) +
+           std::max(text.lastBlock().blockFormat().bottomMargin(), 0.0) * LayoutUnitsPerPixel;
 }
 
 QMarginsF TRichDocument::PageMargins(const TSectionSetup* section, bool isFirstPage) const {

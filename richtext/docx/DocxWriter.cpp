@@ -320,6 +320,21 @@ private:
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},
                                  {"gutter", 0}});
+        // The whole document keeps the first section's page borders, and so does each section of the saved file.
+        QByteArray pageBorders;
+        for (int side = 0; side < SideCount; ++side)
+            if (const TStoryBorder& border = setup.PageBorders[side]; border.Width > 0)
+                pageBorders += Element(ParagraphSides[side], {{"val", NameOf(BorderStyles, border.Style)},
+                                                              {"sz", border.Eighths()},
+                                                              {"space", setup.PageBorderSpaces[side] / TwipsPerPoint},
+                                                              {"color", Hex(border.Color)}});
+        if (!pageBorders.isEmpty())
+            xml += Element("pgBorders",
+                           {{"offsetFrom", setup.PageBordersFromEdge ? "page" : "text"},
+                            {"display", setup.PageBorderPages == TBorderPages::First         ? "firstPage"
+                                        : setup.PageBorderPages == TBorderPages::AllButFirst ? "notFirstPage"
+                                                                                             : "allPages"}},
+                           pageBorders);
         if (page.FirstPageNumber)
             xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});
         const TColumns& columns = page.Columns;

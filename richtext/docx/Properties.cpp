@@ -309,5 +309,14 @@ void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, boo
     int64_t charSpace = 0;
     std::from_chars(space.begin(), space.end(), charSpace);
     page.CharPitch = CharPitchOf(gridHalfPoints, charSpace);
+    const TDocXMLItem& pageBorders = properties["pgBorders"];
+    ApplyBorders(pageBorders, page.PageBorders);
+    for (int side = 0; side < SideCount; ++side)
+        page.PageBorderSpaces[side] = std::exchange(page.PageBorders[side].Space, 0);
+    page.PageBordersFromEdge = TextOf(pageBorders, "offsetFrom") == "page";
+    const std::string_view pages = TextOf(pageBorders, "display");
+    page.PageBorderPages = pages == "firstPage"      ? TBorderPages::First
+                           : pages == "notFirstPage" ? TBorderPages::AllButFirst
+                                                     : TBorderPages::All;
     page.Repair();
 }

@@ -603,3 +603,21 @@ QColor IndexedColor(int index) {
                                0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
     return index >= 1 && index <= std::ssize(Colors) ? QColor(Colors[index - 1]) : QColor();
 }
+
+void ApplyPageBorderOptions(int options, TPageSetup& page) {
+    constexpr int PagesMask = 0x7;
+    constexpr int OffsetShift = 5;
+    const int pages = options & PagesMask;
+    page.PageBorderPages = pages == 1   ? TBorderPages::First
+                           : pages == 2 ? TBorderPages::AllButFirst
+                                        : TBorderPages::All;
+    page.PageBordersFromEdge = ((options >> OffsetShift) & PagesMask) == 1;
+}
+
+int PageBorderOptions(const TPageSetup& page) {
+    constexpr int OffsetShift = 5;
+    const int pages = page.PageBorderPages == TBorderPages::First         ? 1
+                      : page.PageBorderPages == TBorderPages::AllButFirst ? 2
+                                                                          : 0;
+    return pages | int(page.PageBordersFromEdge) << OffsetShift;
+}

@@ -416,6 +416,16 @@ double CharPitchOf(int halfPoints, int64_t charSpace);
 /// number that `CharPitchOf` reads back as that pitch.
 int32_t CharSpaceOf(double pitch, int halfPoints);
 
+/// The pages that have the page borders: every one, the first alone, or all but the first.
+enum class TBorderPages { All, First, AllButFirst };
+
+struct TPageSetup;
+/// The options of the page borders as the binary Word format keeps them (its PGB), and RTF as \pgbrdropt: three bits
+/// of the pages that have them, two of their depth, then three that say whence their spaces count: 0 from the text,
+/// 1 from the paper's edge.
+void ApplyPageBorderOptions(int options, TPageSetup& page);
+int PageBorderOptions(const TPageSetup& page);
+
 /// The first section's paper and what its pages show around the body, then those of each later one in the order of
 /// the paragraphs that start them.
 struct TPageSetup : TSectionSetup {
@@ -433,7 +443,9 @@ struct TPageSetup : TSectionSetup {
     int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
     QColor Background;                                ///< Of the paper; invalid for white.
     std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
-    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them.
+    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them,
+    bool PageBordersFromEdge = false;                 ///< or between the paper's edge and each.
+    TBorderPages PageBorderPages = TBorderPages::All; ///< Which pages of the document have them.
     std::vector<TSectionSetup> LaterSections;
 
     /// Repairs the paper of every section, and the pitch of the lines' grid.

@@ -299,26 +299,31 @@ bool TRtfState::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
         return false;
     const size_t first = BorderSide == AllSides ? 0 : size_t(BorderSide);
     const size_t end = BorderSide == AllSides ? size_t(SideCount) : first + 1;
-    for (size_t side = first; BorderSide >= 0 && side < end; ++side) {
-        TStoryBorder& border = Para.Borders[side];
-        if (word.Text == "brdrcf")
-            border.Color = tables.Color(word.Value);
-        else if (word.Text == "brsp")
-            border.Space = std::clamp(word.Value, 0, MaxBorderSpace);
-        else if (word.Text == "brdrw")
-            border.Width = std::clamp(word.Value, 0, MaxLength);
-        else if (word.Text == "brdrnone" || word.Text == "brdrnil")
-            border.Width = 0;
-        else if (const TBorderStyle* style = Find(BorderStyles, word)) {
-            border.Style = *style;
-            border.Width = std::max(border.Width, ThinBorder.Width);
-        } else {
-            // \brdrth is one thick line; \brdrthtnsg and their like are two.
-            const bool isDouble =
-                (word.Text.starts_with("brdrth") && word.Text.size() > 6) || word.Text.starts_with("brdrtn");
-            border.Style = isDouble ? TBorderStyle::Double : TBorderStyle::Single;
-            border.Width = std::max(border.Width, ThinBorder.Width);
-        }
+    for (size_t side = first; BorderSide >= 0 && side < end; ++side)
+        ApplyBorderWord(word, tables, Para.Borders[side]);
+    return true;
+}
+
+bool ApplyBorderWord(const TRtfToken& word, const TRtfTables& tables, TStoryBorder& border) {
+    if (!word.Text.starts_with("brdr") && word.Text != "brsp")
+        return false;
+    if (word.Text == "brdrcf")
+        border.Color = tables.Color(word.Value);
+    else if (word.Text == "brsp")
+        border.Space = std::clamp(word.Value, 0, MaxBorderSpace);
+    else if (word.Text == "brdrw")
+        border.Width = std::clamp(word.Value, 0, MaxLength);
+    else if (word.Text == "brdrnone" || word.Text == "brdrnil")
+        border.Width = 0;
+    else if (const TBorderStyle* style = Find(BorderStyles, word)) {
+        border.Style = *style;
+        border.Width = std::max(border.Width, ThinBorder.Width);
+    } else {
+        // \brdrth is one thick line; \brdrthtnsg and their like are two.
+        const bool isDouble =
+            (word.Text.starts_with("brdrth") && word.Text.size() > 6) || word.Text.starts_with("brdrtn");
+        border.Style = isDouble ? TBorderStyle::Double : TBorderStyle::Single;
+        border.Width = std::max(border.Width, ThinBorder.Width);
     }
     return true;
 }

@@ -28,6 +28,9 @@ struct TRtfState {
     TParaStyle Paragraph() const;
 };
 
+/// Applies a word that describes a border's line or its space to `border`; false when it is none of them.
+bool ApplyBorderWord(const TRtfToken& word, const TRtfTables& tables, TStoryBorder& border);
+
 /// Collects the definition of a table row from its control words.
 class TRtfRow {
 public:

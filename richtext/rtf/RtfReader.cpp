@@ -31,6 +31,12 @@ const std::unordered_map<std::string_view, void (TRtfTables::*)(TRtfTokenizer&)>
     {"listtable", &TRtfTables::ReadLists},
     {"listoverridetable", &TRtfTables::ReadListOverrides}};
 
+const std::unordered_map<std::string_view, int> PageBorderSides = {
+    {"pgbrdrt", TopSide}, {"pgbrdrl", LeftSide}, {"pgbrdrb", BottomSide}, {"pgbrdrr", RightSide}};
+/// The words that begin a paragraph's border or end the section's properties, after which the border words no
+/// longer speak of a page border.
+const std::unordered_set<std::string_view> PageBorderEnds = {"brdrt",   "brdrl", "brdrb", "brdrr", "brdrbtw", "box",
+                                                             "brdrbar", "pard",  "par",   "sectd", "sect"};
 const std::unordered_map<std::string_view, TStory TSectionSetup::*> MarginStories = {
     {"header", &TSectionSetup::Header},       {"headerr", &TSectionSetup::Header},
     {"headerf", &TSectionSetup::FirstHeader}, {"headerl", &TSectionSetup::EvenHeader},
@@ -373,6 +379,8 @@ private:
 
     bool ApplyDocumentWord(const TRtfToken& word) {
         const std::string_view name = word.Text;
+        if (FPageBorderSide >= 0 && PageBorderEnds.contains(name))
+            FPageBorderSide = -1;
         if (name == "ansicpg") {
             FTables.CodePage = word.Value;
         } else if (const auto set = CharacterSets.find(name); set != CharacterSets.end()) {
@@ -392,6 +400,19 @@ private:
             else if (!FSectionBegins && !FModel.Page.LaterSections.empty())
                 FSectionMargins = FModel.Page.LaterSections.back();
             FSectionBegins = true;
+        } else if (const auto side = PageBorderSides.find(name); side != PageBorderSides.end()) {
+            FPageBorderSide = side->second;
+            FPageBorder = {};
+        } else if (name == "pgbrdropt") {
+            if (FIsFirstSection)
+                ApplyPageBorderOptions(word.Value, FModel.Page);
+        } else if (FPageBorderSide >= 0 && ApplyBorderWord(word, FTables, FPageBorder)) {
+            // The whole document keeps the first section's page borders, with their spaces beside them.
+            if (FIsFirstSection) {
+                FModel.Page.PageBorderSpaces[FPageBorderSide] = FPageBorder.Space;
+                FModel.Page.PageBorders[FPageBorderSide] = FPageBorder;
+                FModel.Page.PageBorders[FPageBorderSide].Space = 0;
+            }
         } else if (name == "sectd" || name == "sbknone") {
             FSectionBreaksPage = name == "sectd";
             FSectionMargins.HasTitlePage &= name == "sbknone";
@@ -524,6 +545,8 @@ private:
     int FDefaultFont = 0;
     int FNesting = 0;
     int FNoteCount = 0;
+    int FPageBorderSide = -1;      ///< The side of the page that the border words speak of; -1 for none.
+    TStoryBorder FPageBorder;      ///< That side's border as the words describe it.
     TSectionSetup FSectionMargins; ///< Those of the section after the first that is being read.
     TSectionSetup FDocumentPaper;  ///< Only the paper: that of the document, which each section has by default.
     bool FIsFirstSection = true;

@@ -17,6 +17,8 @@ constexpr const char* CellAlignments[] = {"clvertalt", "clvertalc", "clvertalb"}
 /// By TTextFlow.
 constexpr const char* CellFlows[] = {nullptr, "cltxbtlr", "cltxtbrl"};
 constexpr const char* Sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+/// By TBorderStyle.
+constexpr const char* BorderStyles[] = {"brdrs", "brdrdb", "brdrdot", "brdrdash"};
 constexpr const char* PictureKinds[] = {"pngblip", "jpegblip", "emfblip", "wmetafile8"};
 
 constexpr std::pair<bool TCharStyle::*, const char*> Switches[] = {
@@ -198,6 +200,7 @@ private:
         Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         Word(page.DropsSpaceAfterBreak ? "sprsspbf" : nullptr);
+        WritePageBorders(page);
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);
@@ -265,7 +268,27 @@ private:
         Word(section.HasTitlePage ? "titlepg" : nullptr);
         WriteTextFlow(section);
         WriteNumbering(section);
+        // The whole document keeps the first section's page borders, and so does each section of the saved file.
+        WritePageBorders(page);
         WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
+    }
+
+    void WritePageBorders(const TPageSetup& page) {
+        constexpr const char* PageSides[] = {"pgbrdrt", "pgbrdrl", "pgbrdrb", "pgbrdrr"};
+        bool hasAny = false;
+        for (int side = 0; side < SideCount; ++side) {
+            const TStoryBorder& border = page.PageBorders[side];
+            if (border.Width <= 0)
+                continue;
+            hasAny = true;
+            Word(PageSides[side]);
+            Word(BorderStyles[int(border.Style)]);
+            Word("brdrw", border.Width);
+            ColorWord("brdrcf", border.Color);
+            Word("brsp", page.PageBorderSpaces[side]);
+        }
+        if (hasAny && PageBorderOptions(page) != 0)
+            Word("pgbrdropt", PageBorderOptions(page));
     }
 
     void WriteTextFlow(const TSectionSetup& section) {
@@ -434,7 +457,6 @@ private:
         Word(style.KeepLines ? "keep" : nullptr);
         Word(style.WidowControl ? "widctlpar" : nullptr);
         constexpr const char* ParagraphSides[] = {"brdrt", "brdrl", "brdrb", "brdrr", "brdrbtw"};
-        constexpr const char* BorderStyles[] = {"brdrs", "brdrdb", "brdrdot", "brdrdash"};
         for (size_t side = 0; side < style.Borders.size(); ++side) {
             const TStoryBorder& border = style.Borders[side];
             if (border.Width <= 0)

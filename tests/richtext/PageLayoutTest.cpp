@@ -1095,6 +1095,36 @@ TEST(PageLayout, GivesEachPageTheRoomOfItsOwnHeader) {
     }
 }
 
+TEST(PageLayout, LetsNoBoxBesideTheTextOfAHeaderPushTheBodyDown) {
+    // A box two inches high that the header's one line of text flows beside, and the body below a margin of an inch.
+    const auto top = [](const QByteArray& file) {
+        for (const auto& [word, place] : PrintedWords(file))
+            if (word == u"Body")
+                return place.y();
+        return -1.0;
+    };
+    const auto docx = [](const QByteArray& box) {
+        return Docx("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:headerReference w:type='default' "
+                    "r:id='header1'/><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                    "w:left='1440' w:right='1440' w:header='720'/></w:sectPr>",
+                    {{"header1", "<w:p>" + box + "<w:r><w:t>Head</w:t></w:r></w:p>"}});
+    };
+    const QByteArray vml = "<w:r><w:pict><v:rect style='position:absolute;margin-left:300pt;margin-top:-10pt;"
+                           "width:100pt;height:144pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Box</w:t></w:r></w:p>"
+                           "</w:txbxContent></v:textbox><w10:wrap type='square'/></v:rect></w:pict></w:r>";
+    const auto rtf = [](const QByteArray& box) {
+        return R"({\rtf1\paperw12240\paperh15840\margt1440\margb1440\margl1440\margr1440\headery720{\header\pard )" +
+               box + R"(Head\par}\pard Body\par})";
+    };
+    const QByteArray shape = R"({\shp{\*\shpinst\shpleft6000\shptop0\shpright8000\shpbottom2880\shpbxcolumn)"
+                             R"(\shpbypara\shpwr2{\shptxt\pard Box\par}}})";
+    const std::pair<QByteArray, QByteArray> cases[] = {{docx(vml), docx({})}, {rtf(shape), rtf({})}};
+    for (const auto& [boxed, plain] : cases) {
+        EXPECT_NEAR(top(plain), 72, 1) << plain.left(5).constData();
+        EXPECT_NEAR(top(boxed), top(plain), 0.5) << boxed.left(5).constData();
+    }
+}
+
 TEST(PageLayout, KeepsTheTextWithinAFixedMarginWhateverTheHeaderAndFooter) {
     // A header and a footer of more than two inches, on a page whose top and bottom margins are an inch: negative
     // margins hold the text there, and the header and footer run over it; positive ones give way to them.

@@ -953,6 +953,116 @@ TEST(Doc, DrawsTheBordersOfItsPages) {
     }
 }
 
+TEST(Docx, DrawsTheBordersOfItsPagesFromTheTextOrFromThePapersEdge) {
+    // Borders four points wide, 24 points from the text or from the paper's edge. The DOC and RTF forms say whence
+    // in the bits 5 to 7 of the section's page border options. A paragraph's border after them is its own.
+    const auto docx = [](const char* from) {
+        QByteArray sides;
+        for (const char* side : {"top", "left", "bottom", "right"})
+            sides += "<w:" + QByteArray(side) + " w:val='single' w:sz='32' w:space='24' w:color='800000'/>";
+        return Docx("<w:p><w:r><w:t>Text</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/>"
+                    "<w:pgMar w:top='1440' w:left='1800' w:bottom='1440' w:right='1800'/><w:pgBorders" +
+                    QByteArray(from) + ">" + sides + "</w:pgBorders></w:sectPr>");
+    };
+    const auto doc = [](const char* options) {
+        QByteArray sprms;
+        for (const char* side : {"34D2", "35D2", "36D2", "37D2"})
+            sprms += QByteArray::fromHex(QByteArray(side) + "08 80000000 2001 1800");
+        const QString text = QStringLiteral("Text\r");
+        return WordDocument(text, text.size(), {}, {}, {}, 3, 0, sprms + QByteArray::fromHex(options));
+    };
+    const auto rtf = [](const char* options) {
+        QByteArray sides;
+        for (const char* side : {"t", "l", "b", "r"})
+            sides += "\\pgbrdr" + QByteArray(side) + "\\brdrs\\brdrw80\\brsp480\\brdrcf1 ";
+        return R"({\rtf1{\colortbl;\red128\green0\blue0;}\paperw12240\paperh15840\margl1800\margr1800)"
+               R"(\margt1440\margb1440)" +
+               QByteArray(options) + sides + R"(\pard\brdrt\brdrs Text\par})";
+    };
+    const struct {
+        QByteArray File;
+        bool FromEdge;
+    } cases[] = {{docx(""), false},
+                 {rtf(""), false},
+                 {rtf("\\pgbrdropt32"), true},
+                 {docx(" w:offsetFrom='text'"), false},
+                 {docx(" w:offsetFrom='page'"), true},
+                 {doc("2F520000"), false},
+                 {doc("2F522000"), true}};
+    for (const auto& [file, fromEdge] : cases) {
+        const TPageSetup page = file.startsWith("PK")       ? ReadDocx(AsBytes(file)).Page
+                                : file.startsWith("{\\rtf") ? ReadRtf(AsBytes(file)).Page
+                                                            : ReadDoc(AsBytes(file)).Page;
+        EXPECT_EQ(page.PageBorders[TopSide].Width, 4 * TwipsPerPoint) << fromEdge;
+        EXPECT_EQ(page.PageBorders[RightSide].Color, QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(page.PageBorderSpaces[BottomSide], 24 * TwipsPerPoint) << fromEdge;
+        EXPECT_EQ(page.PageBordersFromEdge, fromEdge);
+        if (file.startsWith("{\\rtf")) {
+            EXPECT_GT(ParagraphWith(ReadRtf(AsBytes(file)).Body, "Text").Style.Borders[TopSide].Width, 0);
+        }
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        // A pixel for each ten twips; the border's line is 80 twips wide about its place.
+        QImage image(1224, 1584, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages.PaintPage(painter, 0, image.rect());
+        painter.end();
+        const int left = fromEdge ? 480 / 10 : (1800 - 480) / 10, top = fromEdge ? 480 / 10 : (1440 - 480) / 10;
+        EXPECT_EQ(image.pixelColor(left, 800), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(1224 - left, 800), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(612, top), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(612, 1584 - top), QColor(0x80, 0, 0)) << fromEdge;
+        EXPECT_EQ(image.pixelColor(fromEdge ? (1800 - 480) / 10 : 480 / 10, 800), QColor(Qt::white)) << fromEdge;
+    }
+}
+
+TEST(Docx, DrawsTheBordersOfThePagesOnTheFirstAloneOrOnAllButTheFirstWhereTheDocumentSays) {
+    // Two pages, with borders of a line 24 points from the paper's edge: in each format, on the first page alone, on
+    // all but the first, and on both.
+    const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
+    const auto docx = [&](const char* display) {
+        return Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak +
+                    "<w:p><w:r><w:t>two</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/>"
+                    "<w:pgBorders w:offsetFrom='page'" +
+                    QByteArray(display) +
+                    "><w:left w:val='single' w:sz='32' w:space='24' w:color='800000'/></w:pgBorders></w:sectPr>");
+    };
+    const auto rtf = [](int options) {
+        return R"({\rtf1{\colortbl;\red128\green0\blue0;}\paperw12240\paperh15840\pgbrdropt)" +
+               QByteArray::number(options) + R"(\pgbrdrl\brdrs\brdrw80\brsp480\brdrcf1 \pard one\page two\par})";
+    };
+    const std::pair<QByteArray, std::array<bool, 2>> cases[] = {{docx(" w:display='firstPage'"), {true, false}},
+                                                                {docx(" w:display='notFirstPage'"), {false, true}},
+                                                                {docx(""), {true, true}},
+                                                                {rtf(32 | 1), {true, false}},
+                                                                {rtf(32 | 2), {false, true}},
+                                                                {rtf(32), {true, true}}};
+    for (const auto& [file, bordered] : cases) {
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        ASSERT_EQ(pages.PageCount(), 2) << file.left(40).constData();
+        for (int page = 0; page < 2; ++page) {
+            QImage image(1224, 1584, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            pages.PaintPage(painter, page, image.rect());
+            painter.end();
+            EXPECT_EQ(image.pixelColor(48, 800) == QColor(0x80, 0, 0), bordered[page]) << file.constData() << page;
+        }
+    }
+    // The binary format's options, as RTF keeps them.
+    for (const auto& [options, pages] : {std::pair(1, TBorderPages::First), std::pair(2, TBorderPages::AllButFirst),
+                                         std::pair(0, TBorderPages::All)}) {
+        const QString text = QStringLiteral("Text\r");
+        const QByteArray sprms =
+            QByteArray::fromHex("35D208 80000000 2001 1800 2F52") + QByteArray(1, char(options)) + QByteArray(1, 0);
+        EXPECT_EQ(ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, {}, 3, 0, sprms))).Page.PageBorderPages,
+                  pages)
+            << options;
+    }
+}
+
 TEST(Doc, FloatsAPlacedTableOfMoreThanOneCell) {
     const struct {
         const char* Sprms;

@@ -5,6 +5,7 @@
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/richtext/Documents.h"
 
@@ -319,6 +320,37 @@ TEST(SavedFiles, KeepParagraphBorders) {
         }
         EXPECT_TRUE(SharesBorders(one, ParagraphWith(saved.Body, "two").Style)) << extension;
         EXPECT_FALSE(HasBorders(ParagraphWith(saved.Body, "plain").Style.Borders)) << extension;
+    }
+}
+
+TEST(SavedFiles, KeepThePagesBorders) {
+    // Each side of its own width, colour and space, counted from the text or from the paper's edge, on the first page
+    // alone or on all but the first.
+    for (const bool fromEdge : {false, true}) {
+        TDocumentModel model = ReadRtf(AsBytes(QByteArray(R"({\rtf1 Text\par})")));
+        for (int side = 0; side < SideCount; ++side) {
+            model.Page.PageBorders[side] = TStoryBorder::FromEighths(4 * (side + 1), QColor(0x20 * side, 0, 0x80));
+            model.Page.PageBorderSpaces[side] = (4 + side) * TwipsPerPoint;
+        }
+        model.Page.PageBordersFromEdge = fromEdge;
+        model.Page.PageBorderPages = fromEdge ? TBorderPages::AllButFirst : TBorderPages::First;
+        const TPageSetup original = model.Page;
+        TRichDocument document;
+        document.AppendModel(std::move(model));
+        for (const auto& [format, extension] :
+             {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+              std::pair(TDocumentFormat::Doc, "doc")}) {
+            const TPageSetup saved = Open(WriteDocument(document, format))->Model().Page;
+            for (int side = 0; side < SideCount; ++side) {
+                const TStoryBorder &border = saved.PageBorders[side], &was = original.PageBorders[side];
+                EXPECT_EQ(std::tuple(border.Width, border.Style, border.Color, border.Space),
+                          std::tuple(was.Width, was.Style, was.Color, was.Space))
+                    << extension << fromEdge << " side " << side;
+            }
+            EXPECT_EQ(saved.PageBorderSpaces, original.PageBorderSpaces) << extension << fromEdge;
+            EXPECT_EQ(saved.PageBordersFromEdge, fromEdge) << extension;
+            EXPECT_EQ(saved.PageBorderPages, original.PageBorderPages) << extension;
+        }
     }
 }
 
