@@ -498,6 +498,8 @@ private:
         QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth);
         if (followsBreak && style.PageBreakBefore && FRules.DropsSpaceAfterBreak)
             format.setProperty(TextProperty::FollowsBreak, true);
+        if (style.Alignment == TAlignment::Justify && FRules.SpreadsBrokenLines)
+            format.setProperty(TextProperty::SpreadsBrokenLines, true);
         if (FIndentRoom > 0) {
             const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
             format.setLeftMargin(format.leftMargin() + room);

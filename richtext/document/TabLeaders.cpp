@@ -102,6 +102,33 @@ void FillRuledBlock(const QTextDocument& document, const QTextBlock& block, QPai
     painter.fillRect(document.documentLayout()->blockBoundingRect(block), format.background());
 }
 
+/// Qt spreads no line that ends in a line break. Forced, it spreads every line of the block, its last too: that one
+/// is given the width of its own text, which leaves it nothing to spread. Qt lays the line out again with the block.
+void SpreadBrokenLines(const QTextBlock& block) {
+    if (!block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines) ||
+        block.textDirection() == Qt::RightToLeft || !block.text().contains(LineBreak))
+        return;
+    QTextLayout* layout = block.layout();
+    if (layout->lineCount() < 2)
+        return;
+    layout->setFlags(Qt::TextJustificationForced);
+    // Room for the rounding of the glyphs' advances, so that the same text stays on the line.
+    constexpr double Slack = 0.5;
+    QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    const double width = last.width();
+    const double natural = last.naturalTextWidth();
+    const int length = last.textLength();
+    if (width <= natural + Slack)
+        return;
+    // Qt lays out a line again only where it holds the analysed text, which placing a cursor brings back; and a last
+    // line that still fits keeps what was spread of it, unless it is first laid out narrower.
+    last.cursorToX(last.textStart());
+    last.setLineWidth(0);
+    last.setLineWidth(natural + Slack);
+    if (last.textLength() != length)
+        last.setLineWidth(width);
+}
+
 } // namespace
 
 void DrawDocument(const QTextDocument& document, QPainter& painter,
@@ -156,6 +183,7 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
         }
     };
     forEachShown([&](const QTextBlock& block) {
+        SpreadBrokenLines(block);
         FillRuledBlock(document, block, painter);
         FillBorderBox(document, block, painter);
     });

@@ -82,6 +82,8 @@ enum {
     OwnUnderline,
     OwnStrike,
     OwnColor,
+    /// Of a justified block: its lines that end in a line break are spread as those that wrap.
+    SpreadsBrokenLines,
 };
 } // namespace TextProperty
 

@@ -64,6 +64,8 @@ public:
         FModel.Page.Margins = WordDefaultMargins;
         FDocumentPaper.Margins = WordDefaultMargins;
         FModel.Page.AddsParagraphSpaces = true;
+        // Lines that end in a line break are spread only where the document says so.
+        FModel.Page.SpreadsBrokenLines = false;
         ResetCharacters();
     }
 
@@ -427,6 +429,8 @@ private:
             FModel.Page.AddsParagraphSpaces = false;
         } else if (name == "sprsspbf") {
             FModel.Page.DropsSpaceAfterBreak = true;
+        } else if (name == "expshrtn") {
+            FModel.Page.SpreadsBrokenLines = true;
         } else {
             // A later section has a paper of its own, which starts as the one before.
             static const std::unordered_set<std::string_view> DocumentWords = {"paperw", "paperh", "margl",

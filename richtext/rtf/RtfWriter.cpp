@@ -198,6 +198,7 @@ private:
         Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         Word(page.DropsSpaceAfterBreak ? "sprsspbf" : nullptr);
+        Word(page.SpreadsBrokenLines ? "expshrtn" : nullptr);
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);

@@ -2377,6 +2377,45 @@ TEST(PageLayout, DropsTheSpaceBeforeAParagraphAfterAPageBreakWhereTheDocumentAsk
     }
 }
 
+TEST(PageLayout, SpreadsAJustifiedLineThatEndsInALineBreakUnlessTheDocumentAsksNot) {
+    // Text from 72 to 540 points: spread, the line before the break ends at the right margin; the paragraph's last
+    // line keeps its spaces either way.
+    const QByteArray body = "<w:p><w:pPr><w:jc w:val='both'/></w:pPr><w:r><w:t xml:space='preserve'>alpha beta "
+                            "gamma</w:t><w:br/><w:t xml:space='preserve'>delta epsilon zeta</w:t></w:r></w:p><w:sectPr>"
+                            "<w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1440' w:right='1440'/></w:sectPr>";
+    const QByteArray rtf =
+        R"({\rtf1\paperw12240\margl1440\margr1440\pard\qj alpha beta gamma\line delta epsilon zeta\par})";
+    for (const bool spreads : {true, false}) {
+        const QByteArray docx =
+            Docx(body, {{"settings", spreads ? "" : "<w:compat><w:doNotExpandShiftReturn/></w:compat>"}});
+        const QByteArray ownRtf = spreads ? QByteArray(rtf).insert(6, "\\expshrtn") : rtf;
+        const auto opened = Open(ownRtf);
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"docx", docx},
+                     {"rtf", ownRtf},
+                     {"doc", WriteDoc(ReadRtf(AsBytes(ownRtf)))},
+                     {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                     {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+                     {"saved doc", WriteDocument(*opened, TDocumentFormat::Doc)}};
+        for (const auto& c : cases) {
+            std::map<QString, double> lefts;
+            for (const auto& [word, at] : PrintedWords(c.File))
+                lefts[word] = at.x();
+            ASSERT_TRUE(lefts.contains("gamma") && lefts.contains("zeta")) << c.Name;
+            EXPECT_EQ(lefts["gamma"] > 400, spreads) << c.Name << (spreads ? " spreads" : " keeps") << lefts["gamma"];
+            EXPECT_LT(lefts["zeta"], 250) << c.Name;
+        }
+    }
+    // Only a justified paragraph is spread.
+    QByteArray left = rtf;
+    const auto words = PrintedWords(left.insert(6, "\\expshrtn").replace("\\qj", "\\ql"));
+    const auto gamma = std::ranges::find(words, QString("gamma"), &std::pair<QString, QPointF>::first);
+    ASSERT_NE(gamma, words.end());
+    EXPECT_LT(gamma->second.x(), 250);
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
