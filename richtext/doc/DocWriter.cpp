@@ -161,9 +161,9 @@ private:
         const auto [heads, levels] =
             ListDefinitions(FLists.Items(), [&](const QString& font) { return FFonts.Number(font); });
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
-        AddTable(TWordTable::Properties,
-                 DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
-                                    page.SpreadsBrokenLines, page.HasEvenPages, page.ShowsRevisions, page.TabWidth));
+        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
+                                                            page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces,
+                                                            page.HasEvenPages, page.ShowsRevisions, page.TabWidth));
         if (FLists.Items().empty())
             return;
         AddTable(TWordTable::Lists, heads);

@@ -373,6 +373,7 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
         starts.emplace_back(number, cursor.position());
         TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
         rules.SpreadsBrokenLines = FPage.SpreadsBrokenLines;
+        rules.UnderlinesTrailingSpaces = FPage.UnderlinesTrailingSpaces;
         InsertStory(cursor, note, rules);
         followsTable = !note.empty() && note.back().Table();
     }

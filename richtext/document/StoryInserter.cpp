@@ -500,6 +500,8 @@ private:
             format.setProperty(TextProperty::FollowsBreak, true);
         if (style.Alignment == TAlignment::Justify && FRules.SpreadsBrokenLines)
             format.setProperty(TextProperty::SpreadsBrokenLines, true);
+        if (FRules.UnderlinesTrailingSpaces)
+            format.setProperty(TextProperty::UnderlinesTrailingSpaces, true);
         if (FIndentRoom > 0) {
             const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
             format.setLeftMargin(format.leftMargin() + room);

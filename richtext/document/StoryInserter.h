@@ -14,6 +14,8 @@ struct TFlowRules {
     std::vector<int> LineWidths;
     /// A justified line that ends in a line break is spread too.
     bool SpreadsBrokenLines = false;
+    /// Underlined spaces that reach past the end of a line are underlined up to it.
+    bool UnderlinesTrailingSpaces = false;
 };
 
 /// Inserts a story at the cursor, which ends up behind it. Its first paragraph joins the one that the cursor is in.

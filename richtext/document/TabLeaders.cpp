@@ -93,6 +93,55 @@ void DrawLeaders(const QTextDocument& document, const QTextBlock& block, QPainte
     }
 }
 
+/// Qt leaves the underline off spaces that reach past the end of their line. Where the document asks, it runs from the
+/// line's text up to its end.
+void DrawTrailingUnderlines(const QTextDocument& document, const QTextBlock& block, QPainter& painter,
+                            const QAbstractTextDocumentLayout::PaintContext& context) {
+    const QString text = block.text();
+    if (!block.blockFormat().boolProperty(TextProperty::UnderlinesTrailingSpaces) ||
+        block.textDirection() == Qt::RightToLeft || !text.contains(u' '))
+        return;
+    const QTextLayout* layout = block.layout();
+    const QPointF origin =
+        document.documentLayout()->blockBoundingRect(block).topLeft() - layout->boundingRect().topLeft();
+    QPaintDevice* device = document.documentLayout()->paintDevice();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        int start = end;
+        while (start > line.textStart() && text[start - 1] == u' ')
+            --start;
+        const double right = line.x() + line.width();
+        // Qt places the end of spaces that do not fit at the line's end, and underlines those that fit itself.
+        if (start == end || line.cursorToX(end) < right - 1)
+            continue;
+        const double left = line.cursorToX(start);
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + end);
+        const QTextCharFormat character = cursor.charFormat();
+        if (character.underlineStyle() == QTextCharFormat::NoUnderline || left >= right)
+            continue;
+        const QBrush brush =
+            character.underlineColor().isValid() ? QBrush(character.underlineColor()) : character.foreground();
+        const QColor color = brush.style() == Qt::SolidPattern ? brush.color() : context.palette.color(QPalette::Text);
+        // Laid out by Qt as one underlined space as wide as the room, so that the line goes on as the text's.
+        QFont font = character.font().resolve(document.defaultFont());
+        if (device)
+            font = QFont(font, device);
+        font.setUnderline(true);
+        font.setLetterSpacing(QFont::AbsoluteSpacing,
+                              right - left - QFontMetricsF(font, device).horizontalAdvance(u' '));
+        QTextLayout space(QString(u' '), font, device);
+        space.beginLayout();
+        const QTextLine spaceLine = space.createLine();
+        space.endLayout();
+        painter.save();
+        painter.setPen(color);
+        space.draw(&painter, QPointF(origin.x() + left, origin.y() + line.y() + line.ascent() - spaceLine.ascent()));
+        painter.restore();
+    }
+}
+
 /// Qt paints no background behind a block that ends with a rule.
 void FillRuledBlock(const QTextDocument& document, const QTextBlock& block, QPainter& painter) {
     const QTextBlockFormat format = block.blockFormat();
@@ -200,6 +249,7 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
     painter.restore();
     forEachShown([&](const QTextBlock& block) {
         DrawLeaders(document, block, painter, context);
+        DrawTrailingUnderlines(document, block, painter, context);
         DrawBorders(document, block, painter);
     });
 }

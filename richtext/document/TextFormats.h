@@ -84,6 +84,8 @@ enum {
     OwnColor,
     /// Of a justified block: its lines that end in a line break are spread as those that wrap.
     SpreadsBrokenLines,
+    /// Of a block: underlined spaces that reach past the end of a line are underlined up to it.
+    UnderlinesTrailingSpaces,
 };
 } // namespace TextProperty
 

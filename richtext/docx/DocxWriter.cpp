@@ -130,7 +130,8 @@ public:
                    (model.Page.ShowsRevisions ? QByteArray()
                                               : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
                    Element("compat", {},
-                           (model.Page.SpreadsBrokenLines ? "" : Element("doNotExpandShiftReturn")) +
+                           (model.Page.UnderlinesTrailingSpaces ? Element("ulTrailSpace") : "") +
+                               (model.Page.SpreadsBrokenLines ? "" : Element("doNotExpandShiftReturn")) +
                                (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
                                (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},

@@ -66,6 +66,7 @@ public:
         FModel.Page.AddsParagraphSpaces = true;
         // Lines that end in a line break are spread only where the document says so.
         FModel.Page.SpreadsBrokenLines = false;
+        FModel.Page.UnderlinesTrailingSpaces = true;
         ResetCharacters();
     }
 
@@ -431,6 +432,8 @@ private:
             FModel.Page.DropsSpaceAfterBreak = true;
         } else if (name == "expshrtn") {
             FModel.Page.SpreadsBrokenLines = true;
+        } else if (name == "noultrlspc") {
+            FModel.Page.UnderlinesTrailingSpaces = false;
         } else {
             // A later section has a paper of its own, which starts as the one before.
             static const std::unordered_set<std::string_view> DocumentWords = {"paperw", "paperh", "margl",

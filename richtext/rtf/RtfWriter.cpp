@@ -199,6 +199,7 @@ private:
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         Word(page.DropsSpaceAfterBreak ? "sprsspbf" : nullptr);
         Word(page.SpreadsBrokenLines ? "expshrtn" : nullptr);
+        Word(page.UnderlinesTrailingSpaces ? nullptr : "noultrlspc");
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);
             Word("colsx", page.Columns.Spacing);

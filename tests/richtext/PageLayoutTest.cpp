@@ -2416,6 +2416,55 @@ TEST(PageLayout, SpreadsAJustifiedLineThatEndsInALineBreakUnlessTheDocumentAsksN
     EXPECT_LT(gamma->second.x(), 250);
 }
 
+TEST(PageLayout, UnderlinesSpacesPastTheEndOfALineWhereTheDocumentAsks) {
+    // A line of underlined spaces, as forms draw a rule with, far longer than the text's 468 points from 72.
+    const QByteArray spaces(400, ' ');
+    const QByteArray body = "<w:p><w:r><w:rPr><w:u w:val='single'/></w:rPr><w:t xml:space='preserve'>x" + spaces +
+                            "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                            "w:left='1440' w:right='1440'/></w:sectPr>";
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\margt1440{\ul x)" + spaces + "}\\par}";
+    // Dark points below the line's first 110 points, and right of its end.
+    const auto underlined = [](const QByteArray& file) {
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        std::pair<int, int> dark = {0, 0};
+        for (int y = 72; y < 100; ++y) {
+            for (int x = 90; x < 530; ++x)
+                dark.first += qGray(page.pixel(x, y)) < 160;
+            for (int x = 545; x < 612; ++x)
+                dark.second += qGray(page.pixel(x, y)) < 160;
+        }
+        return dark;
+    };
+    for (const bool underlines : {true, false}) {
+        const QByteArray docx = Docx(body, {{"settings", underlines ? "<w:compat><w:ulTrailSpace/></w:compat>" : ""}});
+        const QByteArray ownRtf = underlines ? rtf : QByteArray(rtf).insert(6, "\\noultrlspc");
+        const auto opened = Open(ownRtf);
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"docx", docx},
+                     {"rtf", ownRtf},
+                     {"doc", WriteDoc(ReadRtf(AsBytes(ownRtf)))},
+                     {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                     {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+                     {"saved doc", WriteDocument(*opened, TDocumentFormat::Doc)}};
+        for (const auto& [name, file] : cases) {
+            const auto [along, past] = underlined(file);
+            if (underlines)
+                EXPECT_GE(along, 430) << name;
+            else
+                EXPECT_EQ(along, 0) << name;
+            EXPECT_EQ(past, 0) << name;
+        }
+    }
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
