@@ -111,10 +111,14 @@ void DrawTrailingUnderlines(const QTextDocument& document, const QTextBlock& blo
         int start = end;
         while (start > line.textStart() && text[start - 1] == u' ')
             --start;
-        const double right = line.x() + line.width();
         // Qt places the end of spaces that do not fit at the line's end, and underlines those that fit itself.
-        if (start == end || line.cursorToX(end) < right - 1)
+        if (start == end || line.cursorToX(end) < line.x() + line.width() - 1)
             continue;
+        // A last line that is kept from being spread is only as long as its text: the line before has the length.
+        const bool isKeptShort =
+            i > 0 && i + 1 == layout->lineCount() && block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines);
+        const QTextLine full = isKeptShort ? layout->lineAt(i - 1) : line;
+        const double right = full.x() + full.width();
         const double left = line.cursorToX(start);
         QTextCursor cursor(block);
         cursor.setPosition(block.position() + end);
