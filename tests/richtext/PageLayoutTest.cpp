@@ -3016,6 +3016,30 @@ TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
     EXPECT_EQ(narrow.size(), 3u);
 }
 
+TEST(PageLayout, GivesALaterRowOfATableItsOwnCellMargins) {
+    // The second row keeps its cells' text 18 points from their edge, the others 5.4; Word reads each row's own.
+    const QByteArray rtf =
+        "{\\rtf1\\fs20\\trowd\\trgaph108\\cellx2880\\pard\\intbl first\\cell\\row\\trowd\\trgaph108"
+        "\\trpaddl360\\trpaddfl3\\cellx2880\\pard\\intbl second\\cell\\row\\trowd\\trgaph108\\cellx2880"
+        "\\pard\\intbl third\\cell\\row}";
+    const auto opened = Open(rtf);
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf},
+                 {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))},
+                 {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                 {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)}};
+    for (const auto& [name, file] : cases) {
+        std::map<QString, double> lefts;
+        for (const auto& [word, at] : PrintedWords(file))
+            lefts[word] = at.x();
+        ASSERT_EQ(lefts.size(), 3u) << name;
+        EXPECT_NEAR(lefts["second"] - lefts["first"], 18 - 5.4, 0.5) << name;
+        EXPECT_NEAR(lefts["third"], lefts["first"], 0.5) << name;
+    }
+}
+
 TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
     const auto at = [](const std::vector<std::pair<QString, QPointF>>& words, const QString& text) {
         const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
