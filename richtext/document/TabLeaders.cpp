@@ -114,11 +114,11 @@ void DrawTrailingUnderlines(const QTextDocument& document, const QTextBlock& blo
         // Qt places the end of spaces that do not fit at the line's end, and underlines those that fit itself.
         if (start == end || line.cursorToX(end) < line.x() + line.width() - 1)
             continue;
-        // A last line that is kept from being spread is only as long as its text: the line before has the length.
-        const bool isKeptShort =
-            i > 0 && i + 1 == layout->lineCount() && block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines);
-        const QTextLine full = isKeptShort ? layout->lineAt(i - 1) : line;
-        const double right = full.x() + full.width();
+        // A line that is kept from being spread is only as long as its text: the others have the length.
+        double right = line.x() + line.width();
+        if (block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines))
+            for (int k = 0; k < layout->lineCount(); ++k)
+                right = std::max(right, layout->lineAt(k).x() + layout->lineAt(k).width());
         const double left = line.cursorToX(start);
         QTextCursor cursor(block);
         cursor.setPosition(block.position() + end);
@@ -155,31 +155,47 @@ void FillRuledBlock(const QTextDocument& document, const QTextBlock& block, QPai
     painter.fillRect(document.documentLayout()->blockBoundingRect(block), format.background());
 }
 
-/// Qt spreads no line that ends in a line break. Forced, it spreads every line of the block, its last too: that one
-/// is given the width of its own text, which leaves it nothing to spread. Qt lays the line out again with the block.
+/// Gives a line the width of its own text, which leaves it nothing to spread.
+void KeepUnspread(QTextLine line) {
+    // Room for the rounding of the glyphs' advances, so that the same text stays on the line.
+    constexpr double Slack = 0.5;
+    const double width = line.width();
+    const double natural = line.naturalTextWidth();
+    const int length = line.textLength();
+    if (width <= natural + Slack)
+        return;
+    // Qt lays out a line again only where it holds the analysed text, which placing a cursor brings back; and a line
+    // that still fits keeps what was spread of it, unless it is first laid out narrower.
+    line.cursorToX(line.textStart());
+    line.setLineWidth(0);
+    line.setLineWidth(natural + Slack);
+    if (line.textLength() != length)
+        line.setLineWidth(width);
+}
+
+/// Qt spreads no line that ends in a line break. Forced, it spreads every line of the block: those that are not to be
+/// spread are kept to the width of their text. Word spreads a line that ends in a break at the spaces between its
+/// words only; nor the last. Qt measures a line with tabs otherwise when it is forced, so a paragraph with tabs is
+/// left as Qt sets it. Qt lays the lines out again with the block.
 void SpreadBrokenLines(const QTextBlock& block) {
+    const QString text = block.text();
     if (!block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines) ||
-        block.textDirection() == Qt::RightToLeft || !block.text().contains(LineBreak))
+        block.textDirection() == Qt::RightToLeft || !text.contains(LineBreak) || text.contains(u'\t'))
         return;
     QTextLayout* layout = block.layout();
     if (layout->lineCount() < 2)
         return;
     layout->setFlags(Qt::TextJustificationForced);
-    // Room for the rounding of the glyphs' advances, so that the same text stays on the line.
-    constexpr double Slack = 0.5;
-    QTextLine last = layout->lineAt(layout->lineCount() - 1);
-    const double width = last.width();
-    const double natural = last.naturalTextWidth();
-    const int length = last.textLength();
-    if (width <= natural + Slack)
-        return;
-    // Qt lays out a line again only where it holds the analysed text, which placing a cursor brings back; and a last
-    // line that still fits keeps what was spread of it, unless it is first laid out narrower.
-    last.cursorToX(last.textStart());
-    last.setLineWidth(0);
-    last.setLineWidth(natural + Slack);
-    if (last.textLength() != length)
-        last.setLineWidth(width);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        QStringView shown = QStringView(text).mid(line.textStart(), line.textLength());
+        const bool isBroken = shown.endsWith(LineBreak);
+        while (shown.endsWith(LineBreak) || shown.endsWith(u' '))
+            shown.chop(1);
+        const bool isLast = i + 1 == layout->lineCount();
+        if (isLast || (isBroken && !shown.contains(u' ')))
+            KeepUnspread(line);
+    }
 }
 
 } // namespace

@@ -2408,12 +2408,17 @@ TEST(PageLayout, SpreadsAJustifiedLineThatEndsInALineBreakUnlessTheDocumentAsksN
             EXPECT_LT(lefts["zeta"], 250) << c.Name;
         }
     }
-    // Only a justified paragraph is spread.
+    // Only a justified paragraph is spread, and only at the spaces between words: a line of one word keeps its letters
+    // together.
     QByteArray left = rtf;
-    const auto words = PrintedWords(left.insert(6, "\\expshrtn").replace("\\qj", "\\ql"));
-    const auto gamma = std::ranges::find(words, QString("gamma"), &std::pair<QString, QPointF>::first);
-    ASSERT_NE(gamma, words.end());
-    EXPECT_LT(gamma->second.x(), 250);
+    QByteArray word = rtf;
+    for (const QByteArray& file : {left.insert(6, "\\expshrtn").replace("\\qj", "\\ql"),
+                                   word.insert(6, "\\expshrtn").replace("alpha beta gamma", "gamma")}) {
+        const auto words = PrintedWords(file);
+        const auto gamma = std::ranges::find(words, QString("gamma"), &std::pair<QString, QPointF>::first);
+        ASSERT_NE(gamma, words.end()) << file.constData();
+        EXPECT_LT(gamma->second.x(), 250) << file.constData();
+    }
 }
 
 TEST(PageLayout, UnderlinesSpacesPastTheEndOfALineWhereTheDocumentAsks) {
