@@ -72,9 +72,9 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
             PlaceTable(level.Table, definition.Place);
     } else {
         // The table has the margins of its first row: a later row's own go to those of its cells that have none.
-        const auto own = [](int& cell, int rows, int table) {
-            if (cell < 0 && rows != table)
-                cell = std::clamp(rows, 0, MaxLength);
+        const auto own = [](int& cell, int row, int table) {
+            if (cell < 0 && row != table)
+                cell = std::clamp(row, 0, MaxLength);
         };
         for (TStoryCell& cell : row.Cells) {
             own(cell.Padding, definition.CellPadding, level.Table.CellPadding);

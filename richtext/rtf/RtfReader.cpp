@@ -64,7 +64,8 @@ public:
         FModel.Page.Margins = WordDefaultMargins;
         FDocumentPaper.Margins = WordDefaultMargins;
         FModel.Page.AddsParagraphSpaces = true;
-        // Lines that end in a line break are spread only where the document says so.
+        // Word's options that the format turns the other way by a word of their own: lines that end in a line break
+        // are spread, and spaces past the end of a line are left without their underline, only where it says so.
         FModel.Page.SpreadsBrokenLines = false;
         FModel.Page.UnderlinesTrailingSpaces = true;
         ResetCharacters();
