@@ -3045,6 +3045,34 @@ TEST(PageLayout, GivesALaterRowOfATableItsOwnCellMargins) {
     }
 }
 
+TEST(PageLayout, KeepsTheSpaceBeforeAParagraphThatFollowsATable) {
+    // The paragraph after the table asks for 12 points above it.
+    const auto rtf = [](const char* space) {
+        return "{\\rtf1\\trowd\\trgaph108\\cellx3000\\pard\\intbl cell\\cell\\row\\pard" + QByteArray(space) +
+               " after\\par}";
+    };
+    const auto docx = [](const char* space) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r>"
+                    "</w:p></w:tc></w:tr></w:tbl><w:p><w:pPr><w:spacing w:before='" +
+                        QByteArray(space) + "' w:after='0'/></w:pPr><w:r><w:t>after</w:t></w:r></w:p>",
+                    {});
+    };
+    const std::tuple<const char*, QByteArray, QByteArray> cases[] = {
+        {"rtf", rtf("\\sb240"), rtf("")},
+        {"docx", docx("240"), docx("0")},
+        {"doc", WriteDoc(ReadRtf(AsBytes(rtf("\\sb240")))), WriteDoc(ReadRtf(AsBytes(rtf(""))))},
+    };
+    for (const auto& [name, spaced, plain] : cases) {
+        const auto below = [](const QByteArray& file) {
+            std::map<QString, double> tops;
+            for (const auto& [word, at] : PrintedWords(file))
+                tops[word] = at.y();
+            return tops["after"] - tops["cell"];
+        };
+        EXPECT_NEAR(below(spaced) - below(plain), 12, 0.5) << name;
+    }
+}
+
 TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
     const auto at = [](const std::vector<std::pair<QString, QPointF>>& words, const QString& text) {
         const auto found = std::ranges::find(words, text, &std::pair<QString, QPointF>::first);
