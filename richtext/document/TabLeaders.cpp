@@ -240,7 +240,10 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
             const QRectF bounds = layout.blockBoundingRect(block);
             if (clip.isValid() && bounds.top() > clip.bottom()) {
                 const QTextCursor cursor(block);
+                // The row of the outermost table: the cells of a row may hold tables of their own.
                 const QTextTable* table = cursor.currentTable();
+                while (table && qobject_cast<const QTextTable*>(table->parentFrame()))
+                    table = qobject_cast<const QTextTable*>(table->parentFrame());
                 const std::pair row(table, table ? table->cellAt(cursor).row() : -1);
                 if (!table || (lastRow && *lastRow != row))
                     break;

@@ -2421,6 +2421,29 @@ TEST(PageLayout, SpreadsAJustifiedLineThatEndsInALineBreakUnlessTheDocumentAsksN
     }
 }
 
+TEST(PageLayout, PaintsTheBordersOfTheSecondColumnWhereOnlyThePagesTopIsShown) {
+    // A window shows the top of the page; the first column holds a table further down.
+    const auto document = Open("{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd"
+                               "\\cols2\\colsx720 " +
+                               Lines("\\pard", 30) +
+                               "\\trowd\\cellx2000\\pard\\intbl cell\\cell\\row\\pard below\\par\\column\\pard\\brdrb"
+                               "\\brdrs\\brdrw20 right\\par}");
+    const TPagination pages(*document);
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(0.5, 0.5);
+    QAbstractTextDocumentLayout::PaintContext context = TRichDocument::PaperContext();
+    context.clip = QRectF(0, 0, 1224, 400);
+    document->PaintPage(painter, 0, pages.PageCount(), context);
+    painter.end();
+    // The rule below "right", across the second column from 324 to 540 points.
+    int ruled = 0;
+    for (int y = 80; y < 110; ++y)
+        ruled += std::ranges::all_of(std::views::iota(400, 500), [&](int x) { return qGray(page.pixel(x, y)) < 160; });
+    EXPECT_GT(ruled, 0);
+}
+
 TEST(PageLayout, UnderlinesSpacesPastTheEndOfALineWhereTheDocumentAsks) {
     // A line of underlined spaces, as forms draw a rule with, far longer than the text's 468 points from 72.
     const QByteArray spaces(400, ' ');
