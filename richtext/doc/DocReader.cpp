@@ -153,11 +153,20 @@ private:
             properties.Size() > SpacingFlags && (properties.At(SpacingFlags).U8() & AddsSpaces) != 0;
         // fSuppressSpbfAfterPageBreak of Copts60, which Copts80 starts with: in Dop2000 and later at byte 508, in
         // Dop95 at 84, in DopBase at 8.
+        // fExpShRtn of the same: lines of justified paragraphs that end in a line break are spread too; and
+        // fDntULTrlSpc: spaces past the end of a line are not underlined.
         constexpr size_t OptionPlaces[] = {508, 84, 8};
-        constexpr uint8_t DropsSpace = 0x04;
+        constexpr uint16_t DropsSpace = 0x0004;
+        constexpr uint16_t SpreadsBrokenLines = 0x2000;
+        constexpr uint16_t KeepsTrailingSpacesBare = 0x4000;
+        page.SpreadsBrokenLines = false;
+        page.UnderlinesTrailingSpaces = true;
         for (const size_t place : OptionPlaces)
-            if (properties.Size() > place) {
-                page.DropsSpaceAfterBreak = (properties.At(place).U8() & DropsSpace) != 0;
+            if (properties.Size() >= place + 2) {
+                const uint16_t options = properties.At(place).U16();
+                page.DropsSpaceAfterBreak = (options & DropsSpace) != 0;
+                page.SpreadsBrokenLines = (options & SpreadsBrokenLines) != 0;
+                page.UnderlinesTrailingSpaces = (options & KeepsTrailingSpacesBare) == 0;
                 break;
             }
         // dxaTab, the distance between the default tab stops.

@@ -115,7 +115,8 @@ QByteArray FontTable(const std::vector<QString>& fonts) {
 }
 
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
-                              bool dropsSpaceAfterBreak, bool hasEvenPages, bool showsRevisions, int tabWidth) {
+                              bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
+                              bool hasEvenPages, bool showsRevisions, int tabWidth) {
     // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
     constexpr int Size = 544;
     constexpr uint16_t FacingPages = 0x0001;
@@ -126,9 +127,13 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     // [MS-DOC] DopBase: the dates and the time of editing come between the tab width and the counts.
     constexpr int CountsStart = 38;
     TByteWriter out;
-    // Copts60's fSuppressSpbfAfterPageBreak, here and where Copts80 starts.
+    // Copts60's fSuppressSpbfAfterPageBreak, fExpShRtn and fDntULTrlSpc, here and where Copts80 starts.
     constexpr uint16_t DropsSpaceAfterBreak = 0x0004;
-    const uint16_t options = dropsSpaceAfterBreak ? DropsSpaceAfterBreak : 0;
+    constexpr uint16_t SpreadsBrokenLines = 0x2000;
+    constexpr uint16_t KeepsTrailingSpacesBare = 0x4000;
+    const uint16_t options = (dropsSpaceAfterBreak ? DropsSpaceAfterBreak : 0) |
+                             (spreadsBrokenLines ? SpreadsBrokenLines : 0) |
+                             (underlinesTrailingSpaces ? 0 : KeepsTrailingSpacesBare);
     out.U16(WidowControlAndFootnotesAtBottom | (hasEvenPages ? FacingPages : 0))
         .U16(FirstFootnoteIsOne)
         .Fill(3)

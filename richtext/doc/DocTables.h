@@ -25,9 +25,11 @@ QByteArray PlainStyleSheet();
 QByteArray FontTable(const std::vector<QString>& fonts);
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
 /// after a paragraph and the space before the next add up, whether a paragraph after a page break has no space
-/// before it, whether even pages have headers of their own, and whether tracked changes show marked.
+/// before it, whether justified lines that end in a line break are spread, whether spaces past the end of a line are
+/// underlined, whether even pages have headers of their own, and whether tracked changes show marked.
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
-                              bool dropsSpaceAfterBreak, bool hasEvenPages, bool showsRevisions, int tabWidth);
+                              bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
+                              bool hasEvenPages, bool showsRevisions, int tabWidth);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

@@ -162,6 +162,7 @@ private:
             ListDefinitions(FLists.Items(), [&](const QString& font) { return FFonts.Number(font); });
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
         AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
+                                                            page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces,
                                                             page.HasEvenPages, page.ShowsRevisions, page.TabWidth));
         if (FLists.Items().empty())
             return;

@@ -371,7 +371,10 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
         if (!starts.empty() && !followsTable)
             cursor.insertBlock();
         starts.emplace_back(number, cursor.position());
-        InsertStory(cursor, note, {FPage.LinePitch, FPage.AddsParagraphSpaces});
+        TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
+        rules.SpreadsBrokenLines = FPage.SpreadsBrokenLines;
+        rules.UnderlinesTrailingSpaces = FPage.UnderlinesTrailingSpaces;
+        InsertStory(cursor, note, rules);
         followsTable = !note.empty() && note.back().Table();
     }
     FFootnotes->PrepareLayout({ToPixels(FPage.Margins.left()), 0, ToPixels(FPage.Margins.right()), 0});

@@ -171,6 +171,8 @@ std::unique_ptr<TRichDocument> TRichDocument::MarginText(const TStory& story, in
     model.Page.LinePitch = FPage.LinePitch;
     model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
     model.Page.TabWidth = FPage.TabWidth;
+    model.Page.SpreadsBrokenLines = FPage.SpreadsBrokenLines;
+    model.Page.UnderlinesTrailingSpaces = FPage.UnderlinesTrailingSpaces;
     model.Body = story;
     FillPageFields(model.Body, page, pageCount);
     auto text = std::make_unique<TRichDocument>();

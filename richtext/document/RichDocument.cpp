@@ -189,6 +189,8 @@ void TRichDocument::AppendModel(TDocumentModel model) {
     ClipTextBoxes(model.Body, FPage.LinePitch);
     ClipExactRows(model.Body, FPage.LinePitch);
     TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces, FPage.DropsSpaceAfterBreak};
+    rules.SpreadsBrokenLines = FPage.SpreadsBrokenLines;
+    rules.UnderlinesTrailingSpaces = FPage.UnderlinesTrailingSpaces;
     for (size_t i = 0; i <= FPage.LaterSections.size(); ++i)
         rules.LineWidths.push_back(SectionSetup(i).TextWidth());
     InsertStory(cursor, model.Body, rules);

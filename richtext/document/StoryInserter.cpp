@@ -532,9 +532,9 @@ public:
             if (const TParagraph* paragraph = story[i].Paragraph())
                 InsertParagraph(*paragraph, ShownStyle(story, i, FRules.AddsParagraphSpaces));
             else if (FDepth < MaxTableDepth)
-                InsertTable(*story[i].Table(), i + 1 < story.size() && IsEmptyParagraph(story[i + 1])
-                                                   ? story[i + 1].Paragraph()
-                                                   : nullptr);
+                InsertTable(*story[i].Table(),
+                            i + 1 < story.size() && IsEmptyParagraph(story[i + 1]) ? story[i + 1].Paragraph() : nullptr,
+                            SpaceAfterTable(story, i + 1));
             else
                 InsertCellsAsText(*story[i].Table());
         }
@@ -544,6 +544,18 @@ public:
     void SetIndentRoom(int room) { FIndentRoom = room; }
 
 private:
+    /// Qt gives the block after a table none of its space before, which the table keeps below it instead: that of the
+    /// paragraph at `index`, where it has text and stays on the table's page. Word's automatic space, as HTML's, is
+    /// not kept there.
+    int SpaceAfterTable(const TStory& story, size_t index) const {
+        const TParagraph* paragraph = index < story.size() ? story[index].Paragraph() : nullptr;
+        if (!paragraph || FHidesBlocks || IsEmptyParagraph(story[index]) || paragraph->Style.PageBreakBefore ||
+            paragraph->Style.StartsSection || paragraph->Style.IsAutoSpaceBefore ||
+            paragraph->Runs.front().Text.startsWith(PageBreak))
+            return 0;
+        return ShownStyle(story, index, FRules.AddsParagraphSpaces).SpaceBefore;
+    }
+
     void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
         const int lineWidth = FSection < FRules.LineWidths.size() && !FHidesBlocks ? FRules.LineWidths[FSection] : 0;
         const bool followsBreak = std::exchange(FBreakPending, false);
@@ -556,6 +568,10 @@ private:
         QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth);
         if (followsBreak && style.PageBreakBefore && FRules.DropsSpaceAfterBreak)
             format.setProperty(TextProperty::FollowsBreak, true);
+        if (style.Alignment == TAlignment::Justify && FRules.SpreadsBrokenLines)
+            format.setProperty(TextProperty::SpreadsBrokenLines, true);
+        if (FRules.UnderlinesTrailingSpaces)
+            format.setProperty(TextProperty::UnderlinesTrailingSpaces, true);
         if (FIndentRoom > 0) {
             const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
             format.setLeftMargin(format.leftMargin() + room);
@@ -721,7 +737,7 @@ private:
             FCursor.insertText(QString(QChar::ObjectReplacementCharacter), *room);
     }
 
-    void InsertTable(const TStoryTable& table, const TParagraph* emptyParagraphAfter) {
+    void InsertTable(const TStoryTable& table, const TParagraph* emptyParagraphAfter, int spaceAfter = 0) {
         if (FHidesBlocks)
             return InsertCellsAsText(table);
         // Qt lays out cells from the left: a right-to-left table goes in mirrored, and says so to be read back.
@@ -730,7 +746,7 @@ private:
             MirrorRows(mirrored);
             mirrored.RightToLeft = false;
             FIsTableMirrored = true;
-            InsertTable(mirrored, emptyParagraphAfter);
+            InsertTable(mirrored, emptyParagraphAfter, spaceAfter);
             FIsTableMirrored = false;
             return;
         }
@@ -824,6 +840,8 @@ private:
             // Qt gives an empty paragraph after a table no room.
             if (emptyParagraphAfter && end == table.Rows.size() && !floats)
                 format.setBottomMargin(ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)));
+            else if (spaceAfter > 0 && end == table.Rows.size() && !floats)
+                format.setBottomMargin(ToPixels(spaceAfter));
             const std::vector<TGridCell> cells = GridCells(table, grid, first, end, FRules);
             if (first > 0)
                 format.setTopMargin(-JoinOverlap(cells, grid.ColumnCount()));

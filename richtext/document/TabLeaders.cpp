@@ -93,6 +93,59 @@ void DrawLeaders(const QTextDocument& document, const QTextBlock& block, QPainte
     }
 }
 
+/// Qt leaves the underline off spaces that reach past the end of their line. Where the document asks, it runs from the
+/// line's text up to its end.
+void DrawTrailingUnderlines(const QTextDocument& document, const QTextBlock& block, QPainter& painter,
+                            const QAbstractTextDocumentLayout::PaintContext& context) {
+    const QString text = block.text();
+    if (!block.blockFormat().boolProperty(TextProperty::UnderlinesTrailingSpaces) ||
+        block.textDirection() == Qt::RightToLeft || !text.contains(u' '))
+        return;
+    const QTextLayout* layout = block.layout();
+    const QPointF origin =
+        document.documentLayout()->blockBoundingRect(block).topLeft() - layout->boundingRect().topLeft();
+    QPaintDevice* device = document.documentLayout()->paintDevice();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        int start = end;
+        while (start > line.textStart() && text[start - 1] == u' ')
+            --start;
+        // Qt places the end of spaces that do not fit at the line's end, and underlines those that fit itself.
+        if (start == end || line.cursorToX(end) < line.x() + line.width() - 1)
+            continue;
+        // A line that is kept from being spread is only as long as its text: the others have the length.
+        double right = line.x() + line.width();
+        if (block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines))
+            for (int k = 0; k < layout->lineCount(); ++k)
+                right = std::max(right, layout->lineAt(k).x() + layout->lineAt(k).width());
+        const double left = line.cursorToX(start);
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + end);
+        const QTextCharFormat character = cursor.charFormat();
+        if (character.underlineStyle() == QTextCharFormat::NoUnderline || left >= right)
+            continue;
+        const QBrush brush =
+            character.underlineColor().isValid() ? QBrush(character.underlineColor()) : character.foreground();
+        const QColor color = brush.style() == Qt::SolidPattern ? brush.color() : context.palette.color(QPalette::Text);
+        // Laid out by Qt as one underlined space as wide as the room, so that the line goes on as the text's.
+        QFont font = character.font().resolve(document.defaultFont());
+        if (device)
+            font = QFont(font, device);
+        font.setUnderline(true);
+        font.setLetterSpacing(QFont::AbsoluteSpacing,
+                              right - left - QFontMetricsF(font, device).horizontalAdvance(u' '));
+        QTextLayout space(QString(u' '), font, device);
+        space.beginLayout();
+        const QTextLine spaceLine = space.createLine();
+        space.endLayout();
+        painter.save();
+        painter.setPen(color);
+        space.draw(&painter, QPointF(origin.x() + left, origin.y() + line.y() + line.ascent() - spaceLine.ascent()));
+        painter.restore();
+    }
+}
+
 /// Qt paints no background behind a block that ends with a rule.
 void FillRuledBlock(const QTextDocument& document, const QTextBlock& block, QPainter& painter) {
     const QTextBlockFormat format = block.blockFormat();
@@ -100,6 +153,49 @@ void FillRuledBlock(const QTextDocument& document, const QTextBlock& block, QPai
         format.background().style() == Qt::NoBrush || !block.isVisible())
         return;
     painter.fillRect(document.documentLayout()->blockBoundingRect(block), format.background());
+}
+
+/// Gives a line the width of its own text, which leaves it nothing to spread.
+void KeepUnspread(QTextLine line) {
+    // Room for the rounding of the glyphs' advances, so that the same text stays on the line.
+    constexpr double Slack = 0.5;
+    const double width = line.width();
+    const double natural = line.naturalTextWidth();
+    const int length = line.textLength();
+    if (width <= natural + Slack)
+        return;
+    // Qt lays out a line again only where it holds the analysed text, which placing a cursor brings back; and a line
+    // that still fits keeps what was spread of it, unless it is first laid out narrower.
+    line.cursorToX(line.textStart());
+    line.setLineWidth(0);
+    line.setLineWidth(natural + Slack);
+    if (line.textLength() != length)
+        line.setLineWidth(width);
+}
+
+/// Qt spreads no line that ends in a line break. Forced, it spreads every line of the block: those that are not to be
+/// spread are kept to the width of their text. Word spreads a line that ends in a break at the spaces between its
+/// words only; nor the last. Qt measures a line with tabs otherwise when it is forced, so a paragraph with tabs is
+/// left as Qt sets it. Qt lays the lines out again with the block.
+void SpreadBrokenLines(const QTextBlock& block) {
+    const QString text = block.text();
+    if (!block.blockFormat().boolProperty(TextProperty::SpreadsBrokenLines) ||
+        block.textDirection() == Qt::RightToLeft || !text.contains(LineBreak) || text.contains(u'\t'))
+        return;
+    QTextLayout* layout = block.layout();
+    if (layout->lineCount() < 2)
+        return;
+    layout->setFlags(Qt::TextJustificationForced);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        QStringView shown = QStringView(text).mid(line.textStart(), line.textLength());
+        const bool isBroken = shown.endsWith(LineBreak);
+        while (shown.endsWith(LineBreak) || shown.endsWith(u' '))
+            shown.chop(1);
+        const bool isLast = i + 1 == layout->lineCount();
+        if (isLast || (isBroken && !shown.contains(u' ')))
+            KeepUnspread(line);
+    }
 }
 
 } // namespace
@@ -144,7 +240,10 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
             const QRectF bounds = layout.blockBoundingRect(block);
             if (clip.isValid() && bounds.top() > clip.bottom()) {
                 const QTextCursor cursor(block);
+                // The row of the outermost table: the cells of a row may hold tables of their own.
                 const QTextTable* table = cursor.currentTable();
+                while (table && qobject_cast<const QTextTable*>(table->parentFrame()))
+                    table = qobject_cast<const QTextTable*>(table->parentFrame());
                 const std::pair row(table, table ? table->cellAt(cursor).row() : -1);
                 if (!table || (lastRow && *lastRow != row))
                     break;
@@ -156,6 +255,7 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
         }
     };
     forEachShown([&](const QTextBlock& block) {
+        SpreadBrokenLines(block);
         FillRuledBlock(document, block, painter);
         FillBorderBox(document, block, painter);
     });
@@ -172,6 +272,7 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
     painter.restore();
     forEachShown([&](const QTextBlock& block) {
         DrawLeaders(document, block, painter, context);
+        DrawTrailingUnderlines(document, block, painter, context);
         DrawBorders(document, block, painter);
     });
 }

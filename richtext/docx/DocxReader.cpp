@@ -725,6 +725,8 @@ private:
         FModel.Page.HasEvenPages = IsOn(engine.RootItem()["evenAndOddHeaders"]);
         FModel.Page.AddsParagraphSpaces = IsOn(engine.RootItem()["compat"]["doNotUseHTMLParagraphAutoSpacing"]);
         FModel.Page.DropsSpaceAfterBreak = IsOn(engine.RootItem()["compat"]["suppressSpBfAfterPgBrk"]);
+        FModel.Page.SpreadsBrokenLines = !IsOn(engine.RootItem()["compat"]["doNotExpandShiftReturn"]);
+        FModel.Page.UnderlinesTrailingSpaces = IsOn(engine.RootItem()["compat"]["ulTrailSpace"]);
         FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
         FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
         // Word shows the marks of tracked changes unless the document asks it not to.

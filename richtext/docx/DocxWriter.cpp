@@ -133,7 +133,9 @@ public:
                    (model.Page.ShowsRevisions ? QByteArray()
                                               : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
                    Element("compat", {},
-                           (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
+                           (model.Page.UnderlinesTrailingSpaces ? Element("ulTrailSpace") : "") +
+                               (model.Page.SpreadsBrokenLines ? "" : Element("doNotExpandShiftReturn")) +
+                               (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
                                (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
                                Element("compatSetting", {{"name", "compatibilityMode"},
                                                          {"uri", "http://schemas.microsoft.com/office/word"},

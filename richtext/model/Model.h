@@ -437,6 +437,12 @@ struct TPageSetup : TSectionSetup {
     bool AddsParagraphSpaces = false;
     /// A paragraph that a page break puts on a new page has no space before it there.
     bool DropsSpaceAfterBreak = false;
+    /// A line of a justified paragraph that ends in a line break is spread to both indents as the lines that wrap are.
+    /// Otherwise it keeps its spaces, as the paragraph's last line does.
+    bool SpreadsBrokenLines = true;
+    /// Underlined spaces at the end of a line that reach past it are underlined up to its end. Otherwise only those
+    /// that fit on the line are.
+    bool UnderlinesTrailingSpaces = false;
     /// Tracked changes are shown marked, insertions underlined and deletions struck through, in their author's colour.
     /// Otherwise the document shows as if they were accepted.
     bool ShowsRevisions = true;

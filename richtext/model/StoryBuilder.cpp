@@ -70,6 +70,17 @@ void TStoryBuilder::EndRow(const TRowDefinition& definition, int depth) {
         level.Table.RightToLeft = definition.RightToLeft;
         if (definition.IsPlaced)
             PlaceTable(level.Table, definition.Place);
+    } else {
+        // The table has the margins of its first row: a later row's own go to those of its cells that have none.
+        const auto own = [](int& cell, int row, int table) {
+            if (cell < 0 && row != table)
+                cell = std::clamp(row, 0, MaxLength);
+        };
+        for (TStoryCell& cell : row.Cells) {
+            own(cell.Padding, definition.CellPadding, level.Table.CellPadding);
+            own(cell.PaddingAbove, definition.CellPaddingAbove, level.Table.CellPaddingAbove);
+            own(cell.PaddingBelow, definition.CellPaddingBelow, level.Table.CellPaddingBelow);
+        }
     }
     AppendRow(level.Table, std::move(row), definition.Borders);
 }

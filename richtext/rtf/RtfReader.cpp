@@ -70,6 +70,10 @@ public:
         FModel.Page.Margins = WordDefaultMargins;
         FDocumentPaper.Margins = WordDefaultMargins;
         FModel.Page.AddsParagraphSpaces = true;
+        // Word's options that the format turns the other way by a word of their own: lines that end in a line break
+        // are spread, and spaces past the end of a line are left without their underline, only where it says so.
+        FModel.Page.SpreadsBrokenLines = false;
+        FModel.Page.UnderlinesTrailingSpaces = true;
         ResetCharacters();
     }
 
@@ -472,6 +476,10 @@ private:
             FModel.Page.AddsParagraphSpaces = false;
         } else if (name == "sprsspbf") {
             FModel.Page.DropsSpaceAfterBreak = true;
+        } else if (name == "expshrtn") {
+            FModel.Page.SpreadsBrokenLines = true;
+        } else if (name == "noultrlspc") {
+            FModel.Page.UnderlinesTrailingSpaces = false;
         } else {
             // A later section has a paper of its own, which starts as the one before.
             static const std::unordered_set<std::string_view> DocumentWords = {"paperw", "paperh", "margl",

@@ -200,6 +200,8 @@ private:
         Word("deftab", page.TabWidth);
         Word(page.AddsParagraphSpaces ? nullptr : "htmautsp");
         Word(page.DropsSpaceAfterBreak ? "sprsspbf" : nullptr);
+        Word(page.SpreadsBrokenLines ? "expshrtn" : nullptr);
+        Word(page.UnderlinesTrailingSpaces ? nullptr : "noultrlspc");
         WritePageBorders(page);
         if (page.Columns.Count > 1) {
             Word("cols", page.Columns.Count);

@@ -2535,6 +2535,122 @@ TEST(PageLayout, DropsTheSpaceBeforeAParagraphAfterAPageBreakWhereTheDocumentAsk
     }
 }
 
+TEST(PageLayout, SpreadsAJustifiedLineThatEndsInALineBreakUnlessTheDocumentAsksNot) {
+    // Text from 72 to 540 points: spread, the line before the break ends at the right margin; the paragraph's last
+    // line keeps its spaces either way.
+    const QByteArray body = "<w:p><w:pPr><w:jc w:val='both'/></w:pPr><w:r><w:t xml:space='preserve'>alpha beta "
+                            "gamma</w:t><w:br/><w:t xml:space='preserve'>delta epsilon zeta</w:t></w:r></w:p><w:sectPr>"
+                            "<w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1440' w:right='1440'/></w:sectPr>";
+    const QByteArray rtf =
+        R"({\rtf1\paperw12240\margl1440\margr1440\pard\qj alpha beta gamma\line delta epsilon zeta\par})";
+    for (const bool spreads : {true, false}) {
+        const QByteArray docx =
+            Docx(body, {{"settings", spreads ? "" : "<w:compat><w:doNotExpandShiftReturn/></w:compat>"}});
+        const QByteArray ownRtf = spreads ? QByteArray(rtf).insert(6, "\\expshrtn") : rtf;
+        const auto opened = Open(ownRtf);
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"docx", docx},
+                     {"rtf", ownRtf},
+                     {"doc", WriteDoc(ReadRtf(AsBytes(ownRtf)))},
+                     {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                     {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+                     {"saved doc", WriteDocument(*opened, TDocumentFormat::Doc)}};
+        for (const auto& c : cases) {
+            std::map<QString, double> lefts;
+            for (const auto& [word, at] : PrintedWords(c.File))
+                lefts[word] = at.x();
+            ASSERT_TRUE(lefts.contains("gamma") && lefts.contains("zeta")) << c.Name;
+            EXPECT_EQ(lefts["gamma"] > 400, spreads) << c.Name << (spreads ? " spreads" : " keeps") << lefts["gamma"];
+            EXPECT_LT(lefts["zeta"], 250) << c.Name;
+        }
+    }
+    // Only a justified paragraph is spread, and only at the spaces between words: a line of one word keeps its letters
+    // together.
+    QByteArray left = rtf;
+    QByteArray word = rtf;
+    for (const QByteArray& file : {left.insert(6, "\\expshrtn").replace("\\qj", "\\ql"),
+                                   word.insert(6, "\\expshrtn").replace("alpha beta gamma", "gamma")}) {
+        const auto words = PrintedWords(file);
+        const auto gamma = std::ranges::find(words, QString("gamma"), &std::pair<QString, QPointF>::first);
+        ASSERT_NE(gamma, words.end()) << file.constData();
+        EXPECT_LT(gamma->second.x(), 250) << file.constData();
+    }
+}
+
+TEST(PageLayout, PaintsTheBordersOfTheSecondColumnWhereOnlyThePagesTopIsShown) {
+    // A window shows the top of the page; the first column holds a table further down.
+    const auto document = Open("{\\rtf1\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd"
+                               "\\cols2\\colsx720 " +
+                               Lines("\\pard", 30) +
+                               "\\trowd\\cellx2000\\pard\\intbl cell\\cell\\row\\pard below\\par\\column\\pard\\brdrb"
+                               "\\brdrs\\brdrw20 right\\par}");
+    const TPagination pages(*document);
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(0.5, 0.5);
+    QAbstractTextDocumentLayout::PaintContext context = TRichDocument::PaperContext();
+    context.clip = QRectF(0, 0, 1224, 400);
+    document->PaintPage(painter, 0, pages.PageCount(), context);
+    painter.end();
+    // The rule below "right", across the second column from 324 to 540 points.
+    int ruled = 0;
+    for (int y = 80; y < 110; ++y)
+        ruled += std::ranges::all_of(std::views::iota(400, 500), [&](int x) { return qGray(page.pixel(x, y)) < 160; });
+    EXPECT_GT(ruled, 0);
+}
+
+TEST(PageLayout, UnderlinesSpacesPastTheEndOfALineWhereTheDocumentAsks) {
+    // A line of underlined spaces, as forms draw a rule with, far longer than the text's 468 points from 72.
+    const QByteArray spaces(400, ' ');
+    const QByteArray body = "<w:p><w:r><w:rPr><w:u w:val='single'/></w:rPr><w:t xml:space='preserve'>x" + spaces +
+                            "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                            "w:left='1440' w:right='1440'/></w:sectPr>";
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\margt1440{\ul x)" + spaces + "}\\par}";
+    // Dark points below the line's first 110 points, and right of its end.
+    const auto underlined = [](const QByteArray& file) {
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        std::pair<int, int> dark = {0, 0};
+        for (int y = 72; y < 100; ++y) {
+            for (int x = 90; x < 530; ++x)
+                dark.first += qGray(page.pixel(x, y)) < 160;
+            for (int x = 545; x < 612; ++x)
+                dark.second += qGray(page.pixel(x, y)) < 160;
+        }
+        return dark;
+    };
+    for (const bool underlines : {true, false}) {
+        const QByteArray docx = Docx(body, {{"settings", underlines ? "<w:compat><w:ulTrailSpace/></w:compat>" : ""}});
+        const QByteArray ownRtf = underlines ? rtf : QByteArray(rtf).insert(6, "\\noultrlspc");
+        const auto opened = Open(ownRtf);
+        const struct {
+            const char* Name;
+            QByteArray File;
+        } cases[] = {{"docx", docx},
+                     {"rtf", ownRtf},
+                     {"doc", WriteDoc(ReadRtf(AsBytes(ownRtf)))},
+                     {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                     {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+                     {"saved doc", WriteDocument(*opened, TDocumentFormat::Doc)}};
+        for (const auto& [name, file] : cases) {
+            const auto [along, past] = underlined(file);
+            if (underlines)
+                EXPECT_GE(along, 430) << name;
+            else
+                EXPECT_EQ(along, 0) << name;
+            EXPECT_EQ(past, 0) << name;
+        }
+    }
+}
+
 TEST(PageLayout, GivesEachPageBreakItsPage) {
     const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
     EXPECT_EQ(PrintedPages(Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p>" + pageBreak + pageBreak +
@@ -3202,6 +3318,58 @@ TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
              "</w:r></w:p>",
              {}));
     EXPECT_EQ(narrow.size(), 3u);
+}
+
+TEST(PageLayout, GivesALaterRowOfATableItsOwnCellMargins) {
+    // The second row keeps its cells' text 18 points from their edge, the others 5.4; Word reads each row's own.
+    const QByteArray rtf =
+        "{\\rtf1\\fs20\\trowd\\trgaph108\\cellx2880\\pard\\intbl first\\cell\\row\\trowd\\trgaph108"
+        "\\trpaddl360\\trpaddfl3\\cellx2880\\pard\\intbl second\\cell\\row\\trowd\\trgaph108\\cellx2880"
+        "\\pard\\intbl third\\cell\\row}";
+    const auto opened = Open(rtf);
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf},
+                 {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))},
+                 {"saved docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+                 {"saved rtf", WriteDocument(*opened, TDocumentFormat::Rtf)}};
+    for (const auto& [name, file] : cases) {
+        std::map<QString, double> lefts;
+        for (const auto& [word, at] : PrintedWords(file))
+            lefts[word] = at.x();
+        ASSERT_EQ(lefts.size(), 3u) << name;
+        EXPECT_NEAR(lefts["second"] - lefts["first"], 18 - 5.4, 0.5) << name;
+        EXPECT_NEAR(lefts["third"], lefts["first"], 0.5) << name;
+    }
+}
+
+TEST(PageLayout, KeepsTheSpaceBeforeAParagraphThatFollowsATable) {
+    // The paragraph after the table asks for 12 points above it.
+    const auto rtf = [](const char* space) {
+        return "{\\rtf1\\trowd\\trgaph108\\cellx3000\\pard\\intbl cell\\cell\\row\\pard" + QByteArray(space) +
+               " after\\par}";
+    };
+    const auto docx = [](const char* space) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r>"
+                    "</w:p></w:tc></w:tr></w:tbl><w:p><w:pPr><w:spacing w:before='" +
+                        QByteArray(space) + "' w:after='0'/></w:pPr><w:r><w:t>after</w:t></w:r></w:p>",
+                    {});
+    };
+    const std::tuple<const char*, QByteArray, QByteArray> cases[] = {
+        {"rtf", rtf("\\sb240"), rtf("")},
+        {"docx", docx("240"), docx("0")},
+        {"doc", WriteDoc(ReadRtf(AsBytes(rtf("\\sb240")))), WriteDoc(ReadRtf(AsBytes(rtf(""))))},
+    };
+    for (const auto& [name, spaced, plain] : cases) {
+        const auto below = [](const QByteArray& file) {
+            std::map<QString, double> tops;
+            for (const auto& [word, at] : PrintedWords(file))
+                tops[word] = at.y();
+            return tops["after"] - tops["cell"];
+        };
+        EXPECT_NEAR(below(spaced) - below(plain), 12, 0.5) << name;
+    }
 }
 
 TEST(PageLayout, KeepsTheOwnPaddingsOfCellsAndTheSpacingBetweenThem) {
