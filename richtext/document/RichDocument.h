@@ -120,6 +120,9 @@ private:
     void SetIndentRoom(double room);
     void RenewLayout();
     void PlaceFloats();
+    /// Qt gives the last line of a table's cell its font's own height, not its spacing, and rounds each row to a
+    /// whole device unit: the text after a table is moved to where the heights of its rows, as spaced, put it.
+    void KeepTableHeights();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
     /// body away.
     QMarginsF PageMargins(const TSectionSetup* section = nullptr, bool isFirstPage = false) const;

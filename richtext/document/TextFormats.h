@@ -82,6 +82,9 @@ enum {
     OwnUnderline,
     OwnStrike,
     OwnColor,
+    /// Only while laid out: of a table, how much of its bottom margin, in pixels, gives back what Qt added to the
+    /// heights of its rows beyond their lines as spaced.
+    RowRounding,
 };
 } // namespace TextProperty
 

@@ -1735,6 +1735,38 @@ TEST(PageLayout, MakesABorderedTableAsHighAsItsRowsAndBorders) {
     }
 }
 
+TEST(PageLayout, MakesATableAsHighAsTheLinesOfItsRows) {
+    // Rows of single-spaced lines, the last line of each cell too, are as high as the same lines outside the table,
+    // however many rows there are.
+    const struct {
+        int HalfPoints;
+        int Rows;
+        int LinesPerCell;
+    } cases[] = {{22, 20, 1}, {24, 20, 1}, {22, 8, 3}, {20, 12, 2}};
+    for (const auto& [halfPoints, rows, linesPerCell] : cases) {
+        SCOPED_TRACE(testing::Message() << halfPoints << " half points, " << rows << " rows of " << linesPerCell);
+        const QByteArray font = "<w:rPr><w:rFonts w:ascii='Times New Roman' w:hAnsi='Times New Roman'/><w:sz w:val='" +
+                                QByteArray::number(halfPoints) + "'/></w:rPr>";
+        const auto line = [&](const char* text) {
+            return "<w:p><w:pPr>" + font + "</w:pPr><w:r>" + font + "<w:t>" + text + "</w:t></w:r></w:p>";
+        };
+        QByteArray table = "<w:tbl><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>";
+        for (int row = 0; row < rows; ++row) {
+            table += "<w:tr><w:tc>";
+            for (int i = 0; i < linesPerCell; ++i)
+                table += line("cell");
+            table += "</w:tc></w:tr>";
+        }
+        const auto words = PrintedWords(Docx(line("before") + line("above") + table + "</w:tbl>" + line("after"), {}));
+        const auto top = [&](const char* word) {
+            const auto found = std::ranges::find(words, QString(word), &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1000.0 : found->second.y();
+        };
+        const double pitch = top("above") - top("before");
+        EXPECT_NEAR(top("after") - top("above"), pitch * (rows * linesPerCell + 1), 0.3);
+    }
+}
+
 TEST(PageLayout, GivesARowOfALeastHeightNoMoreThanItsLinesOfASetHeightNeed) {
     // Rows of at least 30 points with no cell margins above and below; each holds a line of 10 points' text
     // spaced as the case asks, and the lines that its line breaks start.
