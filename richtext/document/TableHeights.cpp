@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,7 @@ void TRichDocument::KeepTableHeights() {
     const QList<QTextFrame*> frames = rootFrame()->childFrames();
     // A long table is laid out in pieces, each drawn up to the one before: the last gives back what all of them add.
     double carried = 0;
+    std::vector<std::pair<QTextTable*, double>> changes;
     for (qsizetype i = 0; i < frames.size(); ++i) {
         auto* table = qobject_cast<QTextTable*>(frames[i]);
         // The table that holds a section's columns is laid out as the columns' text needs.
@@ -60,7 +62,13 @@ void TRichDocument::KeepTableHeights() {
         double excess = std::exchange(carried, 0);
         std::optional<double> end;
         double border = 0;
-        for (int row = 0; row < table->rows(); ++row) {
+        // Qt rounds borders of part of a device unit as the rows around them fall, which their heights do not show.
+        bool hasPartUnits = false;
+        const auto isPartUnits = [](double width) {
+            const double units = width * LayoutUnitsPerPixel;
+            return std::abs(units - std::round(units)) > 0.01;
+        };
+        for (int row = 0; row < table->rows() && !hasPartUnits; ++row) {
             double top = std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::lowest();
             double borderAbove = 0, borderBelow = 0;
             bool isWhole = true;
@@ -76,6 +84,7 @@ void TRichDocument::KeepTableHeights() {
                 const QTextTableCellFormat format = cell.format().toTableCellFormat();
                 borderAbove = std::max(borderAbove, format.topBorder());
                 borderBelow = std::max(borderBelow, format.bottomBorder());
+                hasPartUnits |= isPartUnits(format.topBorder()) || isPartUnits(format.bottomBorder());
             }
             if (isWhole && end) {
                 // Between two rows lies the wider of their borders; a row that begins a page has more above it.
@@ -86,25 +95,36 @@ void TRichDocument::KeepTableHeights() {
             end = isWhole ? std::optional(bottom) : std::nullopt;
             border = borderBelow;
         }
-        if (i + 1 < frames.size() && frames[i + 1]->format().boolProperty(TextProperty::JoinsPrevious)) {
+        const bool goesOn = i + 1 < frames.size() && frames[i + 1]->format().boolProperty(TextProperty::JoinsPrevious);
+        if (hasPartUnits) {
+            // The pieces of the same table have the same borders.
+            carried = 0;
+            continue;
+        }
+        if (goesOn) {
             carried = excess;
             continue;
         }
         QTextTableFormat format = table->format();
-        const double given = format.doubleProperty(TextProperty::RowRounding);
+        // Measured once, on the layout before the page walk moves rows on.
+        if (format.hasProperty(TextProperty::RowRounding))
+            continue;
         // The last row ends where the text after the table begins, less its bottom margin; Qt sets a border below
         // it partly outside the table.
         if (end && border == 0) {
             const QTextBlock after = findBlock(table->lastPosition() + 1);
-            const double gap = layout.blockBoundingRect(after).top() - *end - border * LayoutUnitsPerPixel -
-                               (format.bottomMargin() + given) * LayoutUnitsPerPixel;
+            const double gap =
+                layout.blockBoundingRect(after).top() - *end - format.bottomMargin() * LayoutUnitsPerPixel;
             if (after.isValid() && std::abs(gap) < 1)
                 excess += gap;
         }
-        const double rounding = std::round(excess) / LayoutUnitsPerPixel;
-        if (std::abs(rounding - given) < 0.01)
-            continue;
-        format.setBottomMargin(format.bottomMargin() + given - rounding);
+        if (const double units = std::round(excess); units != 0)
+            changes.emplace_back(table, units / LayoutUnitsPerPixel);
+    }
+    // The layout changes after the tables only, so all are measured before it is laid out again.
+    for (const auto& [table, rounding] : changes) {
+        QTextTableFormat format = table->format();
+        format.setBottomMargin(format.bottomMargin() - rounding);
         format.setProperty(TextProperty::RowRounding, rounding);
         table->setFormat(format);
     }
