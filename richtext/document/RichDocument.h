@@ -120,8 +120,8 @@ private:
     void SetIndentRoom(double room);
     void RenewLayout();
     void PlaceFloats();
-    /// Qt gives the last line of a table's cell its font's own height, not its spacing, and rounds each row to a
-    /// whole device unit: the text after a table is moved to where the heights of its rows, as spaced, put it.
+    /// Qt rounds the height of each row of a table to a whole device unit: the text after a table is moved to where
+    /// the heights of its rows, unrounded, put it.
     void KeepTableHeights();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
     /// body away.

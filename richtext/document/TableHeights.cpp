@@ -34,7 +34,7 @@ std::optional<std::pair<double, double>> CellExtent(const QAbstractTextDocumentL
     else
         for (int i = 0; i < lines->lineCount(); ++i)
             height += lines->lineAt(i).height();
-    // Qt gives the last line of a cell its font's height, where it spaces the others by their proportion of it.
+    // A line's height is its font's; its spacing is a proportion of that.
     if (blockFormat.lineHeightType() == QTextBlockFormat::ProportionalHeight)
         height = height * blockFormat.lineHeight() / 100;
     const double top = layout.blockBoundingRect(first).top() - format.topPadding() * LayoutUnitsPerPixel;
