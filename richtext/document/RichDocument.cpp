@@ -450,6 +450,10 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
         setPageSize(size);
         PlaceFloats();
     }
+    if (!flows) {
+        const TLayoutEdit edit(*this);
+        KeepTableHeights();
+    }
     if (placesNotes) {
         const TLayoutEdit edit(*this);
         PlaceFootnotes();

@@ -127,6 +127,9 @@ private:
     void SetIndentRoom(double room);
     void RenewLayout();
     void PlaceFloats();
+    /// Qt rounds the height of each row of a table to a whole device unit: the text after a table is moved to where
+    /// the heights of its rows, unrounded, put it.
+    void KeepTableHeights();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
     /// body away.
     QMarginsF PageMargins(const TSectionSetup* section = nullptr, bool isFirstPage = false) const;

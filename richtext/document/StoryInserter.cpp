@@ -397,6 +397,26 @@ double JoinOverlap(const std::vector<TGridCell>& cells, int columns) {
     return TableGap + top;
 }
 
+/// The widest border of the first row's cells at their top, or of the last row's at their foot, in pixels.
+double OuterBorder(const std::vector<TGridCell>& cells, int columns, bool atFoot) {
+    double widest = 0;
+    for (int i = 0, covered = 0; i < int(cells.size()) && covered < columns; ++i) {
+        const QTextTableCellFormat& format = cells[atFoot ? cells.size() - 1 - i : i].Format;
+        widest = std::max(widest, atFoot ? format.bottomBorder() : format.topBorder());
+        covered += format.tableCellColumnSpan();
+    }
+    return widest;
+}
+
+/// Qt sets the outer borders of a table whose borders collapse half outside its cells and half within, and rounds
+/// the outer half up to a whole device unit: a border of an odd number of units (half a point, a point and a half)
+/// stands half a unit further out than its width. How far, in device units, for a border of `width` pixels.
+double OuterBorderExcess(double width) {
+    const double units = width * DeviceUnitsPerPixel;
+    const double whole = std::round(units);
+    return std::abs(units - whole) < 0.01 && std::lround(whole) % 2 == 1 ? 0.5 : 0;
+}
+
 std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow,
                                  const TFlowRules& rules) {
     std::vector<TGridCell> cells;
@@ -812,6 +832,7 @@ private:
             // which no reader of the text takes for a paragraph.
             FCursor.insertBlock({}, {});
         bool floats = false;
+        double borderExcess = 0;
         // Qt repeats header rows on the pages of the table that holds them only, so a table with them is set whole.
         const bool repeatsHeader =
             FDepth == 0 && !table.IsColumnSet && table.Rows.size() > 1 && table.Rows.front().RepeatsAsHeader;
@@ -837,12 +858,25 @@ private:
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             floats = format.position() != QTextFrameFormat::InFlow && hasRoomBeside;
-            // Qt gives an empty paragraph after a table no room.
-            if (emptyParagraphAfter && end == table.Rows.size() && !floats)
-                format.setBottomMargin(ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)));
-            else if (spaceAfter > 0 && end == table.Rows.size() && !floats)
-                format.setBottomMargin(ToPixels(spaceAfter));
             const std::vector<TGridCell> cells = GridCells(table, grid, first, end, FRules);
+            // Qt rounds a table's margins to whole device units too, so the foot gives back the whole units that the
+            // outer borders at the top and at the foot add.
+            const bool collapses = format.borderCollapse() && format.position() == QTextFrameFormat::InFlow;
+            if (first == 0 && collapses)
+                borderExcess = OuterBorderExcess(OuterBorder(cells, grid.ColumnCount(), false));
+            // Qt gives an empty paragraph after a table no room, nor the space before a paragraph that follows it.
+            if (end == table.Rows.size()) {
+                const double room = floats ? 0
+                                    : emptyParagraphAfter
+                                        ? ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch))
+                                    : spaceAfter > 0 ? ToPixels(spaceAfter)
+                                                     : 0;
+                format.setBottomMargin(
+                    room - (collapses ? std::floor(borderExcess +
+                                                   OuterBorderExcess(OuterBorder(cells, grid.ColumnCount(), true))) /
+                                            DeviceUnitsPerPixel
+                                      : 0));
+            }
             if (first > 0)
                 format.setTopMargin(-JoinOverlap(cells, grid.ColumnCount()));
             InsertCells(format, cells);

@@ -101,6 +101,9 @@ enum {
     SpreadsBrokenLines,
     /// Of a block: underlined spaces that reach past the end of a line are underlined up to it.
     UnderlinesTrailingSpaces,
+    /// Only while laid out: of a table, how much of its bottom margin, in pixels, gives back what Qt added to the
+    /// heights of its rows beyond their lines as spaced.
+    RowRounding,
 };
 } // namespace TextProperty
 

@@ -1789,6 +1789,76 @@ TEST(PageLayout, KeepsTheMarginsOfTableCells) {
     EXPECT_NEAR(rtf[1].second.y() - rtf[0].second.y(), pitch + 24, 0.5);
 }
 
+TEST(PageLayout, MakesABorderedTableAsHighAsItsRowsAndBorders) {
+    // Three rows of one line of exactly 12 points, between two such lines; the table's borders of each width lie once
+    // above, between and below its rows, and take their width and no more.
+    const auto line = [](const char* text) {
+        return "<w:p><w:pPr><w:spacing w:before='0' w:after='0' w:line='240' w:lineRule='exact'/></w:pPr><w:r><w:t>" +
+               QByteArray(text) + "</w:t></w:r></w:p>";
+    };
+    const struct {
+        int EighthPoints;
+        bool EmptyAfter;
+    } cases[] = {{4, false}, {4, true}, {8, false}, {12, false}, {12, true}, {16, false}};
+    for (const auto& [eighths, emptyAfter] : cases) {
+        SCOPED_TRACE(testing::Message() << "border " << eighths << "/8 pt"
+                                        << (emptyAfter ? ", empty paragraph after" : ""));
+        QByteArray borders;
+        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            borders += "<w:" + QByteArray(side) + " w:val='single' w:sz='" + QByteArray::number(eighths) + "'/>";
+        QByteArray rows;
+        for (const char* text : {"first", "second", "third"})
+            rows += "<w:tr><w:tc>" + line(text) + "</w:tc></w:tr>";
+        const auto words = PrintedWords(
+            Docx(line("before") + "<w:tbl><w:tblPr><w:tblBorders>" + borders +
+                     "</w:tblBorders><w:tblCellMar><w:top w:w='0' w:type='dxa'/><w:bottom w:w='0' w:type='dxa'/>"
+                     "</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>" +
+                     rows + "</w:tbl>" +
+                     (emptyAfter ? "<w:p><w:pPr><w:spacing w:line='240' w:lineRule='exact'/></w:pPr></w:p>" : "") +
+                     line("after"),
+                 {}));
+        const auto top = [&](const char* word) {
+            const auto found = std::ranges::find(words, QString(word), &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1000.0 : found->second.y();
+        };
+        const double border = eighths / 8.0;
+        EXPECT_NEAR(top("second") - top("first"), 12 + border, 0.1);
+        EXPECT_NEAR(top("after") - top("before"), 12 * (emptyAfter ? 5 : 4) + 4 * border, 0.1);
+    }
+}
+
+TEST(PageLayout, MakesATableAsHighAsTheLinesOfItsRows) {
+    // Rows of single-spaced lines, the last line of each cell too, are as high as the same lines outside the table,
+    // however many rows there are.
+    const struct {
+        int HalfPoints;
+        int Rows;
+        int LinesPerCell;
+    } cases[] = {{22, 20, 1}, {24, 20, 1}, {22, 8, 3}, {20, 12, 2}};
+    for (const auto& [halfPoints, rows, linesPerCell] : cases) {
+        SCOPED_TRACE(testing::Message() << halfPoints << " half points, " << rows << " rows of " << linesPerCell);
+        const QByteArray font = "<w:rPr><w:rFonts w:ascii='Times New Roman' w:hAnsi='Times New Roman'/><w:sz w:val='" +
+                                QByteArray::number(halfPoints) + "'/></w:rPr>";
+        const auto line = [&](const char* text) {
+            return "<w:p><w:pPr>" + font + "</w:pPr><w:r>" + font + "<w:t>" + text + "</w:t></w:r></w:p>";
+        };
+        QByteArray table = "<w:tbl><w:tblGrid><w:gridCol w:w='4000'/></w:tblGrid>";
+        for (int row = 0; row < rows; ++row) {
+            table += "<w:tr><w:tc>";
+            for (int i = 0; i < linesPerCell; ++i)
+                table += line("cell");
+            table += "</w:tc></w:tr>";
+        }
+        const auto words = PrintedWords(Docx(line("before") + line("above") + table + "</w:tbl>" + line("after"), {}));
+        const auto top = [&](const char* word) {
+            const auto found = std::ranges::find(words, QString(word), &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1000.0 : found->second.y();
+        };
+        const double pitch = top("above") - top("before");
+        EXPECT_NEAR(top("after") - top("above"), pitch * (rows * linesPerCell + 1), 0.3);
+    }
+}
+
 TEST(PageLayout, GivesARowOfALeastHeightNoMoreThanItsLinesOfASetHeightNeed) {
     // Rows of at least 30 points with no cell margins above and below; each holds a line of 10 points' text
     // spaced as the case asks, and the lines that its line breaks start.
