@@ -173,7 +173,15 @@ private:
             if (start == 0)
                 AddDeleted(paragraph, format.property(TextProperty::DeletedBefore));
             if (!format.isImageFormat()) {
-                paragraph.AddText(fragment.text().mid(start, end - start), CharStyle(fragment.charFormatIndex()));
+                const QString text = fragment.text().mid(start, end - start);
+                // Spaces shown in the size of the text before them keep their own, unless text was typed after them.
+                const bool isSized = format.hasProperty(TextProperty::KeptFormat) &&
+                                     std::ranges::all_of(text, [](QChar character) { return character == u' '; });
+                paragraph.AddText(
+                    text, isSized
+                              ? ToStyle(format.property(TextProperty::KeptFormat).value<QTextFormat>().toCharFormat(),
+                                        FDocument.defaultFont())
+                              : CharStyle(fragment.charFormatIndex()));
                 continue;
             }
             QSizeF size = FDocument.PictureSize(format.toImageFormat());

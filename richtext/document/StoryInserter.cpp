@@ -201,6 +201,43 @@ const TCharStyle* TallestText(const TParagraph& paragraph) {
     return tallest ? tallest : &paragraph.MarkStyle;
 }
 
+/// Spaces at the end of a paragraph give its last line no height of their own: they take the size of the text
+/// before them. A paragraph of spaces only is as high as its style's font, where the reader knows it. Null where
+/// nothing changes.
+std::optional<TParagraph> SpacesSizedByText(const TParagraph& paragraph) {
+    const auto isSpaces = [](const QString& text) {
+        return std::ranges::all_of(text, [](QChar character) { return character == u' '; });
+    };
+    auto last = paragraph.Runs.end();
+    for (auto run = paragraph.Runs.begin(); run != paragraph.Runs.end(); ++run) {
+        if (run->Picture)
+            return std::nullopt;
+        // Deleted text, shown or not, is kept as it is.
+        if (!run->Text.isEmpty() && (!isSpaces(run->Text) || run->Style.Revision.Kind == TRevision::Deleted))
+            last = run;
+    }
+    if (last == paragraph.Runs.end() && !paragraph.StyleLook)
+        return std::nullopt;
+    const TCharStyle& size = last != paragraph.Runs.end() ? last->Style : *paragraph.StyleLook;
+    const auto first = last != paragraph.Runs.end() ? last + 1 : paragraph.Runs.begin();
+    const auto differs = [&](const TStoryRun& run) {
+        return !run.Text.isEmpty() &&
+               (run.Style.HalfPoints != size.HalfPoints || run.Style.Font != size.Font || run.Style.Bold != size.Bold ||
+                run.Style.Italic != size.Italic || run.Style.Script != size.Script);
+    };
+    if (std::none_of(first, paragraph.Runs.end(), differs))
+        return std::nullopt;
+    TParagraph sized = paragraph;
+    for (auto run = sized.Runs.begin() + (first - paragraph.Runs.begin()); run != sized.Runs.end(); ++run) {
+        run->Style.Font = size.Font;
+        run->Style.HalfPoints = size.HalfPoints;
+        run->Style.Bold = size.Bold;
+        run->Style.Italic = size.Italic;
+        run->Style.Script = size.Script;
+    }
+    return sized;
+}
+
 /// Whether `font` has every letter of the paragraph but lacks a combining mark set on one of them. Qt draws such a
 /// mark, with its letter, in a fallback font, and gives the line that font's height too; the fonts that ours stand in
 /// for carry these marks.
@@ -626,7 +663,9 @@ private:
         FCursor.setBlockFormat(above);
     }
 
-    void InsertParagraph(const TParagraph& paragraph, TParaStyle style) {
+    void InsertParagraph(const TParagraph& shown, TParaStyle style) {
+        const std::optional<TParagraph> sized = SpacesSizedByText(shown);
+        const TParagraph& paragraph = sized ? *sized : shown;
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
                                      (paragraph.Runs.size() > 1 || paragraph.Runs.front().Text.size() > 1);
         if (style.StartsSection && FDepth == 0 && FSection + 1 < FRules.LineWidths.size())
@@ -679,6 +718,7 @@ private:
         style.List = nullptr;
         style.StartsSection = false;
         for (const TStoryRun& run : paragraph.Runs) {
+            FKeptLook = sized ? &shown.Runs[&run - paragraph.Runs.data()].Style : nullptr;
             // Deleted text is no part of the text: it is kept with the character after it, or with the block.
             if (run.Style.Revision.Kind == TRevision::Deleted && !FShowsRevisions) {
                 FDeleted.push_back(run);
@@ -696,6 +736,7 @@ private:
                 InsertRun(run, parts[i], style.Background);
             }
         }
+        FKeptLook = nullptr;
         KeepDeletedAtEnd();
     }
 
@@ -713,6 +754,8 @@ private:
 
     void InsertRun(const TStoryRun& run, const QString& text, const QColor& paragraphBackground) {
         QTextCharFormat format = ToFormat(run.Style);
+        if (FKeptLook && !(*FKeptLook == run.Style))
+            format.setProperty(TextProperty::KeptFormat, QVariant::fromValue(QTextFormat(ToFormat(*FKeptLook))));
         if (!FDeleted.empty() && (run.Picture || !text.isEmpty())) {
             QTextCharFormat first = format;
             first.setProperty(TextProperty::DeletedBefore, QVariant::fromValue(DeletedRuns()));
@@ -949,6 +992,7 @@ private:
     bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
     std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
+    const TCharStyle* FKeptLook = nullptr;       ///< The own look of the run being put in, where it is shown sized.
     /// Deleted text is shown, struck through, and inserted text underlined.
     bool FShowsRevisions = IsShowingRevisions(FCursor);
 };

@@ -39,7 +39,9 @@ enum {
     FollowsBreak,
     Footnote,  ///< Of a block: the number of its footnote, or the rule above them. Of text: of the note it refers to.
     NoteBreak, ///< Only while laid out on pages: the block starts a page that the footnotes before it left no room for.
-    KeptFormat, ///< The format that the block had before such a break.
+    /// The format that the block had before such a break; of spaces that take the size of the text before them, their
+    /// own.
+    KeptFormat,
     /// Only while laid out on pages: the room, in layout units, that is added to the right of a block or table of a
     /// section whose text is narrower than the widest section's.
     SectionInset,

@@ -93,6 +93,7 @@ TCharStyle TDocxStyles::Format(TParagraph& paragraph, const TDocXMLItem& propert
     apply(properties);
     style.NamedStyle = qHash(&chain);
     paragraph.MarkStyle = RunStyle(runStyle, properties["rPr"]);
+    paragraph.StyleLook = runStyle;
     return runStyle;
 }
 

@@ -268,6 +268,9 @@ struct TParagraph {
     TParaStyle Style;
     TCharStyle MarkStyle; ///< Gives an empty paragraph its height, and a list label its look.
     std::vector<TStoryRun> Runs;
+    /// The look of the paragraph's style alone, which gives a paragraph of spaces only its height; unset where the
+    /// reader does not tell it, and the spaces keep their own.
+    std::optional<TCharStyle> StyleLook;
 
     /// Hidden text is left out (but for deleted text, which is kept), the characters of symbol fonts become Unicode,
     /// and complex-script text takes the size, bold and italic of its script.

@@ -300,6 +300,52 @@ TEST(PageLayout, GivesALineOfTextTheHeightOfItsTextWhateverTheSizeOfItsParagraph
     }
 }
 
+TEST(PageLayout, GivesSpacesAtTheEndOfAParagraphNoHeightOfTheirOwn) {
+    // Spaces of 40 points after text of 10 leave its line 10 points high, in all three formats; a paragraph of 40-point
+    // spaces only is as high as its style's 10-point font, whatever its mark. Saving keeps the spaces' own size.
+    const double line = 10 * SingleLineEms("Liberation Serif");
+    const QByteArray rtf =
+        "{\\rtf1{\\fonttbl{\\f1 Times New Roman;}}\\f1\\fs20 first\\par mid\\fs80    \\par\\fs20 after\\par}";
+    const QByteArray style =
+        "<w:style w:type='paragraph' w:styleId='Small'><w:rPr><w:sz w:val='20'/></w:rPr></w:style>";
+    const auto paragraph = [](const QByteArray& runs, const QByteArray& look) {
+        return "<w:p><w:pPr>" + look + "<w:rPr><w:sz w:val='80'/></w:rPr></w:pPr>" + runs + "</w:p>";
+    };
+    const auto run = [](const QByteArray& text, int halfPoints) {
+        return "<w:r><w:rPr><w:sz w:val='" + QByteArray::number(halfPoints) + "'/></w:rPr><w:t xml:space='preserve'>" +
+               text + "</w:t></w:r>";
+    };
+    const QByteArray small = "<w:pStyle w:val='Small'/>";
+    const QByteArray trailing = paragraph(run("first", 20), small) +
+                                paragraph(run("mid", 20) + run("    ", 80), small) + paragraph(run("after", 20), small);
+    const QByteArray spacesOnly =
+        paragraph(run("first", 20), small) + paragraph(run("    ", 80), small) + paragraph(run("after", 20), small);
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+    };
+    const TCase cases[] = {
+        {"rtf", rtf},
+        {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))},
+        {"docx", Docx(trailing, {{"styles", style}})},
+        {"docx spaces only", Docx(spacesOnly, {{"styles", style}})},
+    };
+    for (const auto& [name, file] : cases) {
+        const auto document = Open(file);
+        const auto words = PrintedWords(*document);
+        const auto at = [&](const QString& word) {
+            const auto found = std::ranges::find(words, word, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? -1 : found->second.y();
+        };
+        ASSERT_GT(at("first"), 0) << name;
+        EXPECT_NEAR(at("after") - at("first"), 2 * line, 0.2) << name;
+        const TStory body = document->Model().Body;
+        const TParagraph& spaces = *body[1].Paragraph();
+        ASSERT_FALSE(spaces.Runs.empty()) << name;
+        EXPECT_EQ(spaces.Runs.back().Style.HalfPoints, 80) << name;
+    }
+}
+
 TEST(PageLayout, SetsLinesAsHighAsTheNamedFontWhereAStandInOfOtherMeasuresDrawsIt) {
     // Lucida Console's line is its size (1616 and 432 of 2048 above and below the baseline), Segoe UI's 1.33 of it
     // (2210 and 514); their stand-ins are 1.13 and 1.15. Times New Roman's line holds Lucida Console's, whose
