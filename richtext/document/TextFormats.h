@@ -104,6 +104,10 @@ enum {
     /// Only while laid out: of a table, how much of its bottom margin, in pixels, gives back what Qt added to the
     /// heights of its rows beyond their lines as spaced.
     RowRounding,
+    /// Of text: what the document's font table says stands in for its font, as a TFontFallback's alternative, and its
+    /// family with 8 added for a fixed pitch.
+    FontAlternative,
+    FontKind,
 };
 } // namespace TextProperty
 

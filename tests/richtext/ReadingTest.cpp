@@ -1495,6 +1495,48 @@ TEST(Documents, SetRightToLeftTextInItsOwnFont) {
     EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
 }
 
+TEST(Documents, SetAFontThatIsNotInstalledInTheOneThatTheirFontTableGivesInItsPlace) {
+    using enum TFontFamily;
+    const QByteArray fontTable = "<w:font w:name='inherit'><w:altName w:val='Times New Roman'/>"
+                                 "<w:family w:val='roman'/><w:pitch w:val='default'/></w:font>"
+                                 "<w:font w:name='Nobody'><w:family w:val='swiss'/><w:pitch w:val='fixed'/></w:font>";
+    const struct {
+        QByteArray File;
+        const char* Font;
+        TFontFallback Fallback;
+        const char* Face;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("x", "<w:rFonts w:ascii='inherit' w:hAnsi='inherit'/>") + "</w:p>",
+              {{"fontTable", fontTable}}),
+         "inherit",
+         {"Times New Roman", Roman},
+         "Liberation Serif"},
+        {Docx("<w:p>" + TextRun("x", "<w:rFonts w:ascii='Nobody'/>") + "</w:p>", {{"fontTable", fontTable}}),
+         "Nobody",
+         {{}, Swiss, true},
+         "Liberation Mono"},
+        {R"({\rtf1{\fonttbl{\f0\froman\fprq2 inherit{\*\falt Times New Roman};}}\f0 x\par})",
+         "inherit",
+         {"Times New Roman", Roman},
+         "Liberation Serif"},
+        // The old form of the alternative, with no star; the name stays the font's own.
+        {R"({\rtf1{\fonttbl{\f0\fswiss Nobody{\falt Courier New};}{\f1\fmodern Other;}}\f0 x\par})",
+         "Nobody",
+         {"Courier New", Swiss},
+         "Liberation Mono"},
+        {R"({\rtf1{\fonttbl{\f0\fnil\fprq1{\*\panose 02000000000000000000}Nobody;}}\f0 x\par})",
+         "Nobody",
+         {{}, Unknown, true},
+         "Liberation Mono"},
+    };
+    for (const auto& c : cases) {
+        const TCharStyle style = StyleOf(Open(c.File)->Model().Body, "x");
+        EXPECT_EQ(style.Font, c.Font);
+        EXPECT_EQ(style.Fallback, c.Fallback) << c.File.right(150).constData();
+        EXPECT_EQ(QFontInfo(ToFormat(style).font()).family(), c.Face) << c.File.right(150).constData();
+    }
+}
+
 TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimes) {
     const auto change = [](const char* kind, const char* author, const QByteArray& runs) {
         return "<w:" + QByteArray(kind) + " w:id='1' w:author='" + author + "' w:date='2024-05-06T07:08:09Z'>" + runs +
