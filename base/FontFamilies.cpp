@@ -70,6 +70,11 @@ std::mutex guard;
 
 } // namespace
 
+bool IsEastAsianCharset(int charset) {
+    // Shift-JIS, Hangul, Johab, GB 2312 and Big5; and those of the Macintosh, 78 to 81.
+    return (charset >= 128 && charset <= 130) || charset == 134 || charset == 136 || (charset >= 78 && charset <= 81);
+}
+
 QStringList FontFamilies(const QString& font) {
     const std::scoped_lock lock(guard);
     static QHash<QString, QStringList> known;

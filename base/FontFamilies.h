@@ -16,6 +16,10 @@ struct TFontFallback {
     bool operator==(const TFontFallback&) const = default;
 };
 
+/// Whether a font table's character set is one of the East Asian scripts. The Latin letters of many such fonts are of
+/// a fixed pitch, and their family says little of them: they take no stand-in by their family or pitch.
+bool IsEastAsianCharset(int charset);
+
 /// A font that a file names, followed by the faces of its measures that may stand in for it, nearest first. For the
 /// main thread only.
 QStringList FontFamilies(const QString& font);

@@ -85,20 +85,26 @@ void TDocFormatting::ReadFonts() {
     TByteReader in(FFile.Table(TWordTable::Fonts));
     const int count = in.U16();
     in.Skip(2);
+    constexpr int CharsetOffset = 3;
     constexpr int AlternativeIndexOffset = 4;
     while (FFonts.size() < count) {
         TByteReader font = in.Sub(in.U8());
         // The pitch in the lowest two bits, the family in bits 4 to 6.
         const uint8_t kind = font.U8();
+        const int charset = font.At(CharsetOffset).U8();
         const int alternativeAt = font.At(AlternativeIndexOffset).U8();
         TByteReader name = font.At(NameOffset);
         const QString names = name.Utf16(name.Remaining() / 2);
         FFonts << names.section(QChar(), 0, 0);
         constexpr int FixedPitch = 1;
         const int family = kind >> 4 & 7;
-        FFallbacks << TFontFallback{alternativeAt > 0 ? names.mid(alternativeAt).section(QChar(), 0, 0) : QString(),
-                                    family <= int(TFontFamily::Decorative) ? TFontFamily(family) : TFontFamily::Unknown,
-                                    (kind & 3) == FixedPitch};
+        const QString alternative = alternativeAt > 0 ? names.mid(alternativeAt).section(QChar(), 0, 0) : QString();
+        FFallbacks << (IsEastAsianCharset(charset)
+                           ? TFontFallback{alternative}
+                           : TFontFallback{alternative,
+                                           family <= int(TFontFamily::Decorative) ? TFontFamily(family)
+                                                                                  : TFontFamily::Unknown,
+                                           (kind & 3) == FixedPitch});
     }
 }
 

@@ -113,12 +113,14 @@ void TRtfTables::ReadFonts(TRtfTokenizer& in) {
                                                                                {"fdecor", TFontFamily::Decorative}};
     TFont* font = nullptr;
     QByteArray name;
+    std::map<TFont*, bool> isEastAsian;
     WalkGroup(in, [&](const TRtfToken& token) {
         if (Is(token, "f")) {
             font = &FFonts[token.Value];
             name.clear();
         } else if (font && (Is(token, "fcharset") || Is(token, "cpg"))) {
             font->CodePage = Is(token, "cpg") ? token.Value : CodePageOfFontCharset(token.Value);
+            isEastAsian[font] = Is(token, "fcharset") && IsEastAsianCharset(token.Value);
         } else if (const auto family = families.find(token.Text);
                    font && token.Kind == Word && family != families.end()) {
             font->Fallback.Family = family->second;
@@ -140,6 +142,9 @@ void TRtfTables::ReadFonts(TRtfTokenizer& in) {
         }
         return SkipsOptional(in, token);
     });
+    for (const auto& [eastAsian, is] : isEastAsian)
+        if (is)
+            eastAsian->Fallback = {eastAsian->Fallback.Alternative};
 }
 
 void TRtfTables::ReadColors(TRtfTokenizer& in) {

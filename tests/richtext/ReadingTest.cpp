@@ -1499,7 +1499,10 @@ TEST(Documents, SetAFontThatIsNotInstalledInTheOneThatTheirFontTableGivesInItsPl
     using enum TFontFamily;
     const QByteArray fontTable = "<w:font w:name='inherit'><w:altName w:val='Times New Roman'/>"
                                  "<w:family w:val='roman'/><w:pitch w:val='default'/></w:font>"
-                                 "<w:font w:name='Nobody'><w:family w:val='swiss'/><w:pitch w:val='fixed'/></w:font>";
+                                 "<w:font w:name='Nobody'><w:family w:val='swiss'/><w:pitch w:val='fixed'/></w:font>"
+                                 // The Latin letters of a Japanese font are of a fixed pitch.
+                                 "<w:font w:name='Nobody Japanese'><w:charset w:val='80'/><w:family w:val='modern'/>"
+                                 "<w:pitch w:val='fixed'/></w:font>";
     const struct {
         QByteArray File;
         const char* Font;
@@ -1515,6 +1518,11 @@ TEST(Documents, SetAFontThatIsNotInstalledInTheOneThatTheirFontTableGivesInItsPl
          "Nobody",
          {{}, Swiss, true},
          "Liberation Mono"},
+        {Docx("<w:p>" + TextRun("x", "<w:rFonts w:ascii='Nobody Japanese'/>") + "</w:p>", {{"fontTable", fontTable}}),
+         "Nobody Japanese",
+         {},
+         "Liberation Sans"},
+        {R"({\rtf1{\fonttbl{\f0\fmodern\fcharset128\fprq1 Nobody;}}\f0 x\par})", "Nobody", {}, "Liberation Sans"},
         {R"({\rtf1{\fonttbl{\f0\froman\fprq2 inherit{\*\falt Times New Roman};}}\f0 x\par})",
          "inherit",
          {"Times New Roman", Roman},
