@@ -127,7 +127,7 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     format.setFontFamilies(FontFamilies(style.Font, style.Fallback));
     if (style.Fallback != TFontFallback()) {
         constexpr int FixedPitch = 8;
-        format.setProperty(TextProperty::FontAlternative, style.Fallback.Alternative);
+        format.setProperty(TextProperty::FontAlternative, QStringList({style.Font, style.Fallback.Alternative}));
         format.setProperty(TextProperty::FontKind,
                            int(style.Fallback.Family) | (style.Fallback.IsFixedPitch ? FixedPitch : 0));
     }
@@ -231,11 +231,11 @@ std::optional<QTextCharFormat> LineRoomFormat(QTextCharFormat format, bool isPic
 TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     TCharStyle style;
     style.Font = format.fontFamilies().toStringList().value(0, base.families().value(0));
-    if (format.hasProperty(TextProperty::FontKind)) {
+    if (const QStringList fallback = format.property(TextProperty::FontAlternative).toStringList();
+        fallback.size() == 2 && fallback[0] == style.Font) {
         constexpr int FixedPitch = 8;
         const int kind = format.intProperty(TextProperty::FontKind);
-        style.Fallback = {format.stringProperty(TextProperty::FontAlternative),
-                          TFontFamily(std::clamp(kind & ~FixedPitch, 0, int(TFontFamily::Decorative))),
+        style.Fallback = {fallback[1], TFontFamily(std::clamp(kind & ~FixedPitch, 0, int(TFontFamily::Decorative))),
                           (kind & FixedPitch) != 0};
     }
     style.HalfPoints = std::clamp(HalfPointsOf(format, base), MinHalfPoints, MaxHalfPoints);

@@ -1542,6 +1542,11 @@ TEST(Documents, SetAFontThatIsNotInstalledInTheOneThatTheirFontTableGivesInItsPl
         EXPECT_EQ(style.Font, c.Font);
         EXPECT_EQ(style.Fallback, c.Fallback) << c.File.right(150).constData();
         EXPECT_EQ(QFontInfo(ToFormat(style).font()).family(), c.Face) << c.File.right(150).constData();
+        // The text keeps it while it is edited, until another font is chosen for it.
+        QTextCharFormat edited = ToFormat(style);
+        EXPECT_EQ(ToStyle(edited, {}).Fallback, c.Fallback);
+        edited.setFontFamilies(FontFamilies("Arial"));
+        EXPECT_EQ(ToStyle(edited, {}).Fallback, TFontFallback());
     }
 }
 
