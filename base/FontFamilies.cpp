@@ -4,7 +4,10 @@
 #include <QRegularExpression>
 #include <mutex>
 
-QStringList FontFamilies(const QString& font) {
+namespace {
+
+/// The faces that stand in for a font, nearest first: the default face where its name is none that we know.
+const QStringList& StandIns(const QString& font, bool* isKnown = nullptr) {
     const auto kind = [](const char* names) {
         return QRegularExpression(QString::fromUtf8(names), QRegularExpression::CaseInsensitiveOption);
     };
@@ -33,15 +36,79 @@ QStringList FontFamilies(const QString& font) {
          {"Liberation Serif"}},
         {kind("宋|明"), {"Liberation Serif"}},
         {kind(""), {"Liberation Sans"}}};
-    static std::mutex guard;
+    const auto& fallback = std::end(substitutes)[-1];
+    for (const auto& entry : substitutes)
+        if (entry.first.match(font).hasMatch()) {
+            if (isKnown)
+                *isKnown = &entry != &fallback;
+            return entry.second;
+        }
+    return fallback.second;
+}
+
+/// A name of each kind of face that the stand-in list knows; empty for the default face.
+QString KindName(const TFontFallback& fallback) {
+    if (fallback.IsFixedPitch)
+        return QStringLiteral("Courier New");
+    switch (fallback.Family) {
+    case TFontFamily::Roman:
+        return QStringLiteral("Times New Roman");
+    case TFontFamily::Swiss:
+        return QStringLiteral("Arial");
+    case TFontFamily::Modern:
+        return QStringLiteral("Courier New");
+    case TFontFamily::Script: // The one installed face of flowing strokes.
+        return QStringLiteral("Zapf Chancery");
+    case TFontFamily::Unknown:
+    case TFontFamily::Decorative:
+        break;
+    }
+    return {};
+}
+
+std::mutex guard;
+
+} // namespace
+
+bool IsEastAsianCharset(int charset) {
+    // Shift-JIS, Hangul, Johab, GB 2312 and Big5; and those of the Macintosh, 78 to 81.
+    return (charset >= 128 && charset <= 130) || charset == 134 || charset == 136 || (charset >= 78 && charset <= 81);
+}
+
+QStringList FontFamilies(const QString& font) {
     const std::scoped_lock lock(guard);
     static QHash<QString, QStringList> known;
     QStringList& families = known[font];
-    for (const auto& [names, standIns] : substitutes)
-        if (families.isEmpty() && names.match(font).hasMatch()) {
-            if (!font.isEmpty())
-                families = {font};
-            families += standIns;
+    if (families.isEmpty()) {
+        if (!font.isEmpty())
+            families = {font};
+        families += StandIns(font);
+    }
+    return families;
+}
+
+QStringList FontFamilies(const QString& font, const TFontFallback& fallback) {
+    const QString kind = KindName(fallback);
+    if (fallback.Alternative.isEmpty() && kind.isEmpty())
+        return FontFamilies(font);
+    const std::scoped_lock lock(guard);
+    bool isKnown = false;
+    const QStringList& own = StandIns(font, &isKnown);
+    QStringList families;
+    if (!font.isEmpty())
+        families += font;
+    if (!isKnown)
+        for (const QString& name : {fallback.Alternative, kind}) {
+            if (name.isEmpty())
+                continue;
+            // An alternative that we do not know may still be installed.
+            families += name;
+            bool isAlternativeKnown = false;
+            const QStringList& standIns = StandIns(name, &isAlternativeKnown);
+            if (isAlternativeKnown)
+                families += standIns;
         }
+    families += own;
+    families.removeDuplicates();
     return families;
 }

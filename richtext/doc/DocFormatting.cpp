@@ -85,9 +85,26 @@ void TDocFormatting::ReadFonts() {
     TByteReader in(FFile.Table(TWordTable::Fonts));
     const int count = in.U16();
     in.Skip(2);
+    constexpr int CharsetOffset = 3;
+    constexpr int AlternativeIndexOffset = 4;
     while (FFonts.size() < count) {
-        TByteReader name = in.Sub(in.U8()).At(NameOffset);
-        FFonts << name.Utf16(name.Remaining() / 2).section(QChar(), 0, 0);
+        TByteReader font = in.Sub(in.U8());
+        // The pitch in the lowest two bits, the family in bits 4 to 6.
+        const uint8_t kind = font.U8();
+        const int charset = font.At(CharsetOffset).U8();
+        const int alternativeAt = font.At(AlternativeIndexOffset).U8();
+        TByteReader name = font.At(NameOffset);
+        const QString names = name.Utf16(name.Remaining() / 2);
+        FFonts << names.section(QChar(), 0, 0);
+        constexpr int FixedPitch = 1;
+        const int family = kind >> 4 & 7;
+        const QString alternative = alternativeAt > 0 ? names.mid(alternativeAt).section(QChar(), 0, 0) : QString();
+        FFallbacks << (IsEastAsianCharset(charset)
+                           ? TFontFallback{alternative}
+                           : TFontFallback{alternative,
+                                           family <= int(TFontFamily::Decorative) ? TFontFamily(family)
+                                                                                  : TFontFamily::Unknown,
+                                           (kind & 3) == FixedPitch});
     }
 }
 
@@ -222,7 +239,7 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     TDocParagraph paragraph;
     // Word controls widows where no style and no paragraph says otherwise.
     paragraph.Style.WidowControl = true;
-    TDocCharacter character = {{FontName(FDefaultFont)}};
+    TDocCharacter character = {{FontName(FDefaultFont), FontFallback(FDefaultFont)}};
     for (const TStyle* style : Chain(named)) {
         ApplyLayer(style->ParagraphSprms, paragraph);
         Apply(style->CharacterSprms, TCharStyle(character.Style), character);
@@ -253,7 +270,9 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
                    complex != std::end(ComplexToggles)) {
             character.Style.Complex.*complex->second = Toggled(operand.U8(), base.Complex.*complex->second);
         } else if (sprm == TSprm::Font) {
-            character.Style.Font = FontName(operand.U16());
+            const uint16_t font = operand.U16();
+            character.Style.Font = FontName(font);
+            character.Style.Fallback = FontFallback(font);
         } else if (sprm == TSprm::ComplexFont) {
             character.Style.Complex.Font = FontName(operand.U16());
         } else if (sprm == TSprm::Deleted) {

@@ -62,9 +62,11 @@ private:
     void ApplyLayer(TBytes sprms, TDocParagraph& paragraph) const;
     void Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& character) const;
     QString FontName(uint16_t number) const { return FFonts.value(number, TCharStyle().Font); }
+    TFontFallback FontFallback(uint16_t number) const { return FFallbacks.value(number); }
 
     const TDocFile& FFile;
     QStringList FFonts;
+    QList<TFontFallback> FFallbacks; ///< Of each of `FFonts`.
     uint16_t FDefaultFont = 0;
     std::vector<TStyle> FStyles;
     std::vector<TDocList> FLists; ///< Paragraphs count them from 1.

@@ -100,16 +100,31 @@ QByteArray PlainStyleSheet() {
     return out.Take();
 }
 
-QByteArray FontTable(const std::vector<QString>& fonts) {
+QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFallback>& fallbacks) {
     constexpr int MaxNameLength = 64;
     constexpr uint8_t TrueType = 0x04;
+    constexpr uint8_t FixedPitch = 1;
+    constexpr uint8_t VariablePitch = 2;
     constexpr uint16_t NormalWeight = 400;
     TByteWriter out;
     out.U16(fonts.size()).U16(0);
-    for (const QString& font : fonts) {
-        const QByteArray entry =
-            TByteWriter().U8(TrueType).U16(NormalWeight).Fill(36).Utf16(font.left(MaxNameLength)).U16(0).Take();
-        out.U8(entry.size()).Bytes(entry);
+    for (size_t n = 0; n < fonts.size(); ++n) {
+        const QString name = fonts[n].left(MaxNameLength);
+        const TFontFallback fallback = n < fallbacks.size() ? fallbacks[n] : TFontFallback();
+        // Both names, each ending in a 0, fit the entry's size of one byte.
+        constexpr int NamesRoom = (UINT8_MAX - 39) / 2;
+        const QString alternative = fallback.Alternative.left(NamesRoom - int(name.size()) - 2);
+        // The pitch, whether it is a TrueType font and its family; then after the name, the alternative's.
+        const uint8_t kind = (fallback.IsFixedPitch                     ? FixedPitch
+                              : fallback.Family == TFontFamily::Unknown ? 0
+                                                                        : VariablePitch) |
+                             TrueType | uint8_t(fallback.Family) << 4;
+        TByteWriter entry;
+        entry.U8(kind).U16(NormalWeight).U8(0).U8(alternative.isEmpty() ? 0 : name.size() + 1).Fill(34);
+        entry.Utf16(name).U16(0);
+        if (!alternative.isEmpty())
+            entry.Utf16(alternative).U16(0);
+        out.U8(entry.Size()).Bytes(entry.Take());
     }
     return out.Take();
 }

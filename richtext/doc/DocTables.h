@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/ByteWriter.h"
+#include "base/FontFamilies.h"
 #include "readers/documents/SummaryInformation.h"
 #include "readers/documents/word/WordBinary.h"
 #include "richtext/model/Lists.h"
@@ -22,7 +23,8 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
                                 bool areParagraphs);
 
 QByteArray PlainStyleSheet();
-QByteArray FontTable(const std::vector<QString>& fonts);
+/// Where `fallbacks` is given, it holds what stands in for each of `fonts`.
+QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFallback>& fallbacks = {});
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
 /// after a paragraph and the space before the next add up, whether a paragraph after a page break has no space
 /// before it, whether justified lines that end in a line break are spread, whether spaces past the end of a line are

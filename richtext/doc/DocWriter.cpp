@@ -160,7 +160,10 @@ private:
         // The lists' labels name fonts too.
         const auto [heads, levels] =
             ListDefinitions(FLists.Items(), [&](const QString& font) { return FFonts.Number(font); });
-        AddTable(TWordTable::Fonts, FontTable(FFonts.Items()));
+        std::vector<TFontFallback> fallbacks;
+        for (const QString& font : FFonts.Items())
+            fallbacks.push_back(FFallbacks[font]);
+        AddTable(TWordTable::Fonts, FontTable(FFonts.Items(), fallbacks));
         AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
                                                             page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces,
                                                             page.HasEvenPages, page.ShowsRevisions, page.TabWidth));
@@ -389,7 +392,10 @@ private:
         FParagraphRuns.push_back({Offset(), QByteArray(sizeof(uint16_t), 0) + sprms});
     }
 
-    QByteArray SprmsOf(const TCharStyle& style) { return CharacterSprms(style, FFonts.Number(style.Font)); }
+    QByteArray SprmsOf(const TCharStyle& style) {
+        FFallbacks.try_emplace(style.Font, style.Fallback);
+        return CharacterSprms(style, FFonts.Number(style.Font));
+    }
 
     void AddText(const QString& text, const QByteArray& sprms) {
         FText += text;
@@ -442,6 +448,7 @@ private:
     TByteWriter FFieldPositions;
     TByteWriter FFieldMarks;
     TCatalog<QString> FFonts;
+    std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TStory FBody;                           ///< Which holds the text boxes until their text is written.
     bool FPlacesBoxes = false;              ///< While the main text is written, where text boxes float.

@@ -124,7 +124,13 @@ int ToTwips(double pixels) {
 
 QTextCharFormat ToFormat(const TCharStyle& style) {
     QTextCharFormat format;
-    format.setFontFamilies(FontFamilies(style.Font));
+    format.setFontFamilies(FontFamilies(style.Font, style.Fallback));
+    if (style.Fallback != TFontFallback()) {
+        constexpr int FixedPitch = 8;
+        format.setProperty(TextProperty::FontAlternative, QStringList({style.Font, style.Fallback.Alternative}));
+        format.setProperty(TextProperty::FontKind,
+                           int(style.Fallback.Family) | (style.Fallback.IsFixedPitch ? FixedPitch : 0));
+    }
     format.setFontPointSize(std::clamp(style.HalfPoints, MinHalfPoints, MaxHalfPoints) / 2.0);
     // Qt joins no letters of text that has a spacing of its own, even one of 100 %; neither do word processors,
     // unless a document asks for it. A PDF could not say which letters a joined glyph stands for.
@@ -225,6 +231,13 @@ std::optional<QTextCharFormat> LineRoomFormat(QTextCharFormat format, bool isPic
 TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
     TCharStyle style;
     style.Font = format.fontFamilies().toStringList().value(0, base.families().value(0));
+    if (const QStringList fallback = format.property(TextProperty::FontAlternative).toStringList();
+        fallback.size() == 2 && fallback[0] == style.Font) {
+        constexpr int FixedPitch = 8;
+        const int kind = format.intProperty(TextProperty::FontKind);
+        style.Fallback = {fallback[1], TFontFamily(std::clamp(kind & ~FixedPitch, 0, int(TFontFamily::Decorative))),
+                          (kind & FixedPitch) != 0};
+    }
     style.HalfPoints = std::clamp(HalfPointsOf(format, base), MinHalfPoints, MaxHalfPoints);
     style.Bold = format.fontWeight() > QFont::Medium;
     style.Italic = format.fontItalic();

@@ -106,6 +106,10 @@ enum {
     /// Only while laid out: of a table, how much of its bottom margin, in pixels, gives back what Qt added to the
     /// heights of its rows beyond their lines as spaced.
     RowRounding,
+    /// Of text: what the document's font table says stands in for its font: the font's name and TFontFallback's
+    /// alternative, and its family with 8 added for a fixed pitch. A font chosen later has none of it.
+    FontAlternative,
+    FontKind,
 };
 } // namespace TextProperty
 

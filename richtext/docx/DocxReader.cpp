@@ -487,6 +487,7 @@ private:
             paragraph.AddText(QString(type == "page" ? PageBreak : type == "column" ? ColumnBreak : LineBreak), style);
         } else if (name == "sym") {
             style.Font = FromUtf8(TextOf(item, "font"));
+            style.Fallback = {};
             paragraph.AddText(QString(QChar(FromUtf8(TextOf(item, "char")).toUShort(nullptr, 16))), style);
         } else if (name == "footnoteReference" || name == "endnoteReference") {
             TNotes& notes = name == "footnoteReference" ? FFootnotes : FEndnotes;

@@ -68,8 +68,11 @@ void ApplyFonts(const TDocXMLItem& fonts, const TThemeFonts& theme, TCharStyle& 
     const QString font = themed.empty() ? FromUtf8(fonts.Attribute("ascii").value_or(TextOf(fonts, "hAnsi")))
                          : themed.starts_with("major") ? theme.Major
                                                        : theme.Minor;
-    if (!font.isEmpty())
+    if (!font.isEmpty()) {
         style.Font = font;
+        const auto fallback = theme.Fallbacks.find(font);
+        style.Fallback = fallback == theme.Fallbacks.end() ? TFontFallback() : fallback->second;
+    }
     // Right-to-left and complex script runs take a font of their own.
     const std::string_view complexTheme = TextOf(fonts, "cstheme");
     const QString complex = complexTheme.empty()                ? FromUtf8(TextOf(fonts, "cs"))

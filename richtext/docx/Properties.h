@@ -3,6 +3,8 @@
 #include "readers/documents/DocXmlEngine.h"
 #include "richtext/model/Model.h"
 
+#include <map>
+
 // What WordprocessingML's property elements do to the model's styles.
 
 /// The fonts that "major" and "minor" stand for.
@@ -11,6 +13,8 @@ struct TThemeFonts {
     QString Minor;
     QString MajorComplex; ///< Of complex scripts; empty where the theme names none.
     QString MinorComplex;
+    /// The document's font table, by the fonts' names.
+    std::map<QString, TFontFallback> Fallbacks;
 };
 
 /// An attribute as a number. A length with a unit is given in twips.

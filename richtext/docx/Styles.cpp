@@ -33,6 +33,23 @@ TDocxStyles::TDocxStyles(const TPackagePart& document) {
               FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface")),
               FromUtf8(TextOf(fonts["majorFont"]["cs"], "typeface")),
               FromUtf8(TextOf(fonts["minorFont"]["cs"], "typeface"))};
+    TDocXMLEngine fontTable;
+    LoadRelatedPart(document, "fontTable", fontTable);
+    for (const auto& font : fontTable.RootItem().Items) {
+        const std::string_view family = TextOf((*font)["family"]);
+        TFontFallback fallback = {FromUtf8(TextOf((*font)["altName"])),
+                                  family == "roman"        ? TFontFamily::Roman
+                                  : family == "swiss"      ? TFontFamily::Swiss
+                                  : family == "modern"     ? TFontFamily::Modern
+                                  : family == "script"     ? TFontFamily::Script
+                                  : family == "decorative" ? TFontFamily::Decorative
+                                                           : TFontFamily::Unknown,
+                                  TextOf((*font)["pitch"]) == "fixed"};
+        if (IsEastAsianCharset(FromUtf8(TextOf((*font)["charset"])).toInt(nullptr, 16)))
+            fallback = {fallback.Alternative};
+        if (font->LocalName() == "font")
+            FTheme.Fallbacks.try_emplace(FromUtf8(TextOf(*font, "name")), fallback);
+    }
 
     FStylesPart.OnTag = [](const TDocXMLItem& item) { return item.LocalName() != "latentStyles"; };
     LoadRelatedPart(document, "styles", FStylesPart);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FontFamilies.h"
 #include "readers/documents/SummaryInformation.h"
 
 #include <QColor>
@@ -99,6 +100,7 @@ uint32_t ToDttm(const QDateTime& time);
 
 struct TCharStyle {
     QString Font = QStringLiteral("Times New Roman");
+    TFontFallback Fallback; ///< Of `Font`, from the document's font table.
     int HalfPoints = 20;
     bool Bold = false;
     bool Italic = false;

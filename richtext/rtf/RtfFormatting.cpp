@@ -240,6 +240,7 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
 void TRtfState::SetFont(int number, const TRtfTables& tables) {
     if (const TRtfTables::TFont* font = tables.Font(number)) {
         Char.Font = font->Name;
+        Char.Fallback = font->Fallback;
         FontCodePage = font->CodePage;
     }
 }

@@ -106,14 +106,35 @@ void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& prope
 }
 
 void TRtfTables::ReadFonts(TRtfTokenizer& in) {
+    static const std::unordered_map<std::string_view, TFontFamily> families = {{"froman", TFontFamily::Roman},
+                                                                               {"fswiss", TFontFamily::Swiss},
+                                                                               {"fmodern", TFontFamily::Modern},
+                                                                               {"fscript", TFontFamily::Script},
+                                                                               {"fdecor", TFontFamily::Decorative}};
     TFont* font = nullptr;
     QByteArray name;
+    std::map<TFont*, bool> isEastAsian;
     WalkGroup(in, [&](const TRtfToken& token) {
         if (Is(token, "f")) {
             font = &FFonts[token.Value];
             name.clear();
         } else if (font && (Is(token, "fcharset") || Is(token, "cpg"))) {
             font->CodePage = Is(token, "cpg") ? token.Value : CodePageOfFontCharset(token.Value);
+            isEastAsian[font] = Is(token, "fcharset") && IsEastAsianCharset(token.Value);
+        } else if (const auto family = families.find(token.Text);
+                   font && token.Kind == Word && family != families.end()) {
+            font->Fallback.Family = family->second;
+        } else if (font && Is(token, "fprq")) {
+            font->Fallback.IsFixedPitch = token.Value == 1;
+        } else if (font && (Is(token, "falt") || (Is(token, "*") && Is(in.Next(), "falt")))) {
+            // The name of the font that stands in for this one, in a group of its own.
+            font->Fallback.Alternative =
+                ReadRtfGroupText(in, font->CodePage ? font->CodePage : CodePage).section(u';', 0, 0).trimmed();
+            return true;
+        } else if (Is(token, "*")) {
+            // The group's first word is read.
+            in.SkipGroup();
+            return true;
         } else if (constexpr qsizetype MaxName = 256; font && token.Kind != Word && name.size() < MaxName) {
             AppendBytes(name, token);
             font->Name =
@@ -121,6 +142,9 @@ void TRtfTables::ReadFonts(TRtfTokenizer& in) {
         }
         return SkipsOptional(in, token);
     });
+    for (const auto& [eastAsian, is] : isEastAsian)
+        if (is)
+            eastAsian->Fallback = {eastAsian->Fallback.Alternative};
 }
 
 void TRtfTables::ReadColors(TRtfTokenizer& in) {

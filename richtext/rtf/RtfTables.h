@@ -11,6 +11,7 @@ public:
     struct TFont {
         QString Name;
         int CodePage = 0; ///< 0 for that of the document.
+        TFontFallback Fallback;
     };
 
     void ReadFonts(TRtfTokenizer& in);

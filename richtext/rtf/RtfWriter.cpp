@@ -68,9 +68,19 @@ private:
 
     void WriteFonts() {
         FOut += "{\\fonttbl";
+        static const char* const families[] = {"fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor"};
         for (int number = 0; const QString& font : FFonts.Items()) {
-            FOut += "{\\f" + QByteArray::number(number++) + "\\fnil\\fcharset0 ";
+            const TFontFallback& fallback = FFallbacks[font];
+            FOut += "{\\f" + QByteArray::number(number++) + '\\' + families[int(fallback.Family)] + "\\fcharset0";
+            if (fallback.IsFixedPitch)
+                FOut += "\\fprq1";
+            FOut += ' ';
             Text(QString(font).remove(u';'));
+            if (!fallback.Alternative.isEmpty()) {
+                FOut += "{\\*\\falt ";
+                Text(QString(fallback.Alternative).remove(u';'));
+                FOut += '}';
+            }
             FOut += ";}";
         }
         FOut += "}\n";
@@ -497,6 +507,7 @@ private:
     }
 
     void WriteStyle(const TCharStyle& style) {
+        FFallbacks.try_emplace(style.Font, style.Fallback);
         Word("f", FFonts.Number(style.Font));
         Word("fs", style.HalfPoints);
         if (style.Scale != 100)
@@ -652,6 +663,7 @@ private:
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
     TCatalog<QString> FFonts;
+    std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TListCounter FCounter;

@@ -142,3 +142,46 @@ TEST(FontFamilies, PutAnInstalledCloneOfTheLetterWidthsBeforeTheUsualStandIn) {
     if (!QFontDatabase::hasFamily("P052"))
         GTEST_SKIP() << "the URW faces are not installed";
 }
+
+TEST(FontFamilies, StandInForAFontOfNoStandInByTheDocumentsAlternativeThenByItsKind) {
+    using enum TFontFamily;
+    const struct {
+        const char* named;
+        TFontFallback fallback;
+        QStringList families;
+        const char* face; ///< The one that Qt takes.
+    } cases[] = {
+        {"inherit",
+         {"Times New Roman", Roman},
+         {"inherit", "Times New Roman", "Liberation Serif", "Liberation Sans"},
+         "Liberation Serif"},
+        {"Nobody Sans", {{}, Roman}, {"Nobody Sans", "Liberation Sans"}, "Liberation Sans"}, // Its name says.
+        {"Nobody",
+         {{}, Roman},
+         {"Nobody", "Times New Roman", "Liberation Serif", "Liberation Sans"},
+         "Liberation Serif"},
+        {"Nobody", {{}, Swiss}, {"Nobody", "Arial", "Liberation Sans"}, "Liberation Sans"},
+        {"Nobody", {{}, Modern}, {"Nobody", "Courier New", "Liberation Mono", "Liberation Sans"}, "Liberation Mono"},
+        {"Nobody",
+         {{}, Roman, true},
+         {"Nobody", "Courier New", "Liberation Mono", "Liberation Sans"},
+         "Liberation Mono"},
+        // An alternative of no stand-in may be installed; else the kind stands in.
+        {"Nobody",
+         {"Elsewhere", Roman},
+         {"Nobody", "Elsewhere", "Times New Roman", "Liberation Serif", "Liberation Sans"},
+         "Liberation Serif"},
+        {"Nobody",
+         {"DejaVu Serif", Swiss},
+         {"Nobody", "DejaVu Serif", "Liberation Serif", "Arial", "Liberation Sans"},
+         "DejaVu Serif"},
+        {"Nobody", {{}, Decorative}, {"Nobody", "Liberation Sans"}, "Liberation Sans"},
+        // A font of a stand-in of its own keeps it.
+        {"Georgia", {"Arial", Swiss}, {"Georgia", "Liberation Serif"}, "Liberation Serif"},
+    };
+    for (const auto& c : cases) {
+        const QStringList families = FontFamilies(c.named, c.fallback);
+        EXPECT_EQ(families, c.families) << c.named << ' ' << c.fallback.Alternative.toStdString();
+        EXPECT_EQ(QFontInfo(QFont(families)).family(), c.face) << c.named;
+    }
+}

@@ -1495,6 +1495,61 @@ TEST(Documents, SetRightToLeftTextInItsOwnFont) {
     EXPECT_EQ(StyleOf(doc, "rtl").Font, "Courier New");
 }
 
+TEST(Documents, SetAFontThatIsNotInstalledInTheOneThatTheirFontTableGivesInItsPlace) {
+    using enum TFontFamily;
+    const QByteArray fontTable = "<w:font w:name='inherit'><w:altName w:val='Times New Roman'/>"
+                                 "<w:family w:val='roman'/><w:pitch w:val='default'/></w:font>"
+                                 "<w:font w:name='Nobody'><w:family w:val='swiss'/><w:pitch w:val='fixed'/></w:font>"
+                                 // The Latin letters of a Japanese font are of a fixed pitch.
+                                 "<w:font w:name='Nobody Japanese'><w:charset w:val='80'/><w:family w:val='modern'/>"
+                                 "<w:pitch w:val='fixed'/></w:font>";
+    const struct {
+        QByteArray File;
+        const char* Font;
+        TFontFallback Fallback;
+        const char* Face;
+    } cases[] = {
+        {Docx("<w:p>" + TextRun("x", "<w:rFonts w:ascii='inherit' w:hAnsi='inherit'/>") + "</w:p>",
+              {{"fontTable", fontTable}}),
+         "inherit",
+         {"Times New Roman", Roman},
+         "Liberation Serif"},
+        {Docx("<w:p>" + TextRun("x", "<w:rFonts w:ascii='Nobody'/>") + "</w:p>", {{"fontTable", fontTable}}),
+         "Nobody",
+         {{}, Swiss, true},
+         "Liberation Mono"},
+        {Docx("<w:p>" + TextRun("x", "<w:rFonts w:ascii='Nobody Japanese'/>") + "</w:p>", {{"fontTable", fontTable}}),
+         "Nobody Japanese",
+         {},
+         "Liberation Sans"},
+        {R"({\rtf1{\fonttbl{\f0\fmodern\fcharset128\fprq1 Nobody;}}\f0 x\par})", "Nobody", {}, "Liberation Sans"},
+        {R"({\rtf1{\fonttbl{\f0\froman\fprq2 inherit{\*\falt Times New Roman};}}\f0 x\par})",
+         "inherit",
+         {"Times New Roman", Roman},
+         "Liberation Serif"},
+        // The old form of the alternative, with no star; the name stays the font's own.
+        {R"({\rtf1{\fonttbl{\f0\fswiss Nobody{\falt Courier New};}{\f1\fmodern Other;}}\f0 x\par})",
+         "Nobody",
+         {"Courier New", Swiss},
+         "Liberation Mono"},
+        {R"({\rtf1{\fonttbl{\f0\fnil\fprq1{\*\panose 02000000000000000000}Nobody;}}\f0 x\par})",
+         "Nobody",
+         {{}, Unknown, true},
+         "Liberation Mono"},
+    };
+    for (const auto& c : cases) {
+        const TCharStyle style = StyleOf(Open(c.File)->Model().Body, "x");
+        EXPECT_EQ(style.Font, c.Font);
+        EXPECT_EQ(style.Fallback, c.Fallback) << c.File.right(150).constData();
+        EXPECT_EQ(QFontInfo(ToFormat(style).font()).family(), c.Face) << c.File.right(150).constData();
+        // The text keeps it while it is edited, until another font is chosen for it.
+        QTextCharFormat edited = ToFormat(style);
+        EXPECT_EQ(ToStyle(edited, {}).Fallback, c.Fallback);
+        edited.setFontFamilies(FontFamilies("Arial"));
+        EXPECT_EQ(ToStyle(edited, {}).Fallback, TFontFallback());
+    }
+}
+
 TEST(Docx, KeepsTrackedChangesWithTheirAuthorsAndTimes) {
     const auto change = [](const char* kind, const char* author, const QByteArray& runs) {
         return "<w:" + QByteArray(kind) + " w:id='1' w:author='" + author + "' w:date='2024-05-06T07:08:09Z'>" + runs +

@@ -805,3 +805,22 @@ TEST(SavedFiles, KeepRaisedAndLoweredText) {
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\up6\b[^{}]* up\})"))) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\dn9\b[^{}]* down\})"))) << rtf.toStdString();
 }
+
+TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
+    TDocumentModel model;
+    TCharStyle style;
+    for (const auto& [font, fallback] : {std::pair("inherit", TFontFallback{"Times New Roman", TFontFamily::Roman}),
+                                         std::pair("Nobody", TFontFallback{{}, TFontFamily::Swiss, true})}) {
+        style.Font = font;
+        style.Fallback = fallback;
+        model.Body.emplace_back(TParagraph());
+        model.Body.back().Paragraph()->AddText(QString::fromUtf8(font), style);
+    }
+    for (const auto& [write, read] : {std::pair(&WriteRtf, &ReadRtf), std::pair(&WriteDoc, &ReadDoc)}) {
+        const TStory saved = read(AsBytes(write(model))).Body;
+        for (const TStoryBlock& block : model.Body) {
+            const TStoryRun& run = block.Paragraph()->Runs.front();
+            EXPECT_EQ(StyleOf(saved, run.Text).Fallback, run.Style.Fallback) << run.Text.toStdString();
+        }
+    }
+}
