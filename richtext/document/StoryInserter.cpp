@@ -514,6 +514,13 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             // A box at the left whose row gives no indent stands at its offset from the text's left edge.
             left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
+        // A box that the text passes above and below keeps the rest of its line empty, as far as the line reaches.
+        if (table.Place.IsBetweenText && lineWidth > 0) {
+            if (table.Float == TFloat::Right)
+                left = std::max(lineWidth - right - width, left);
+            else
+                right = std::max(lineWidth - left - width, right);
+        }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
         // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
@@ -824,7 +831,8 @@ private:
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
         const bool hasRoomBeside =
-            document && grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+            document && !table.Place.IsBetweenText &&
+            grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
