@@ -530,6 +530,10 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
             table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
             format.setTopMargin(ToPixels(table.Place.Offset.y()));
+        // One above its anchor that the text passes above and below leaves its anchor's lines only the room below it.
+        if (table.Place.IsBetweenText && table.Place.Down == TBoxPlace::TFrom::Anchor &&
+            !(table.Place.Alignment & Qt::AlignVertical_Mask) && table.Place.Offset.y() < 0 && !table.Rows.empty())
+            format.setTopMargin(ToPixels(std::max(table.Place.Offset.y(), -table.Rows[0].Height)));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {
@@ -830,9 +834,8 @@ private:
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
-        const bool hasRoomBeside =
-            document && !table.Place.IsBetweenText &&
-            grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+        const bool hasRoomBeside = document && !table.Place.IsBetweenText &&
+                                   grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
