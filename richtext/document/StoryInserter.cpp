@@ -551,13 +551,6 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             // A box at the left whose row gives no indent stands at its offset from the text's left edge.
             left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
-        // A box that the text passes above and below keeps the rest of its line empty, as far as the line reaches.
-        if (table.Place.IsBetweenText && lineWidth > 0) {
-            if (table.Float == TFloat::Right)
-                left = std::max(lineWidth - right - width, left);
-            else
-                right = std::max(lineWidth - left - width, right);
-        }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
         // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
@@ -567,10 +560,6 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
             table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
             format.setTopMargin(ToPixels(table.Place.Offset.y()));
-        // One above its anchor that the text passes above and below leaves its anchor's lines only the room below it.
-        if (table.Place.IsBetweenText && table.Place.Down == TBoxPlace::TFrom::Anchor &&
-            !(table.Place.Alignment & Qt::AlignVertical_Mask) && table.Place.Offset.y() < 0 && !table.Rows.empty())
-            format.setTopMargin(ToPixels(std::max(table.Place.Offset.y(), -table.Rows[0].Height)));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {
@@ -877,8 +866,8 @@ private:
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
-        const bool hasRoomBeside = document && !table.Place.IsBetweenText &&
-                                   grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+        const bool hasRoomBeside =
+            document && grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
