@@ -1,0 +1,43 @@
+#pragma once
+
+#include "richtext/document/StoryInserter.h"
+#include "richtext/model/TableGrid.h"
+
+#include <QTextFormat>
+
+#include <optional>
+#include <vector>
+
+// A table of the model as Qt's cells: their formats, the paddings that stand in for a row's least height, turned
+// cells, and the outer borders where a long table is held in several pieces.
+
+/// A cell as Qt stores it.
+struct TGridCell {
+    QTextTableCellFormat Format;
+    const TStory* Content = nullptr;
+    /// Where its lines are turned: what its first block shows in their place.
+    QTextImageFormat Turned;
+    int LineWidth = 0;  ///< In twips.
+    int IndentRoom = 0; ///< In twips: how far the indents of its paragraphs reach into its padding at the left.
+};
+
+/// The cells of rows `firstRow` up to `endRow`, row by row, with fillers where the grid has no cell.
+std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& grid, size_t firstRow, size_t endRow,
+                                 const TFlowRules& rules);
+
+/// How far a piece of a long table is drawn up into the piece before it, in pixels: the top border of its first row
+/// lies on the bottom border of that piece's last row, so that the line between them is drawn once, as within a table.
+double JoinOverlap(const std::vector<TGridCell>& cells, int columns);
+
+/// The widest border of the first row's cells at their top, or of the last row's at their foot, in pixels.
+double OuterBorder(const std::vector<TGridCell>& cells, int columns, bool atFoot);
+
+/// Qt sets the outer borders of a table whose borders collapse half outside its cells and half within, and rounds
+/// the outer half up to a whole device unit: a border of an odd number of units (half a point, a point and a half)
+/// stands half a unit further out than its width. How far, in device units, for a border of `width` pixels.
+double OuterBorderExcess(double width);
+
+/// A floating table wider than `widestFloat` stays in the flow. `lineWidth` is how long the lines are where it stands,
+/// and `pageMargins` how far the page's edges lie beyond them, in twips; 0 or none where that is not known.
+QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth,
+                             std::optional<QMargins> pageMargins);
