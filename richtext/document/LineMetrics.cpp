@@ -209,3 +209,41 @@ double GridBaselineShift(const TParaStyle& style, const TCharStyle& font, int li
     const double wordBaseline = (std::min(lines, height) - single) / 2 + (ems.Gap + ems.Ascent) * twipsPerEm;
     return wordBaseline - qtBaseline;
 }
+
+double LineBaselineShift(const TParaStyle& style, const TCharStyle& font, const QTextBlockFormat& format) {
+    if (style.LineSpacing <= 0)
+        return 0;
+    struct TBaselineMetrics {
+        TLineEms Ems;
+        double Ascent = 0;  ///< Qt's, in twips.
+        double Leading = 0; ///< Qt's, in twips.
+        double TwipsPerEm = 0;
+    };
+    // The tables are read once for each font and size.
+    static std::map<std::tuple<QString, int, bool, bool>, TBaselineMetrics> known;
+    const auto key = std::tuple(font.Font, font.HalfPoints, font.Bold, font.Italic);
+    auto found = known.find(key);
+    if (found == known.end()) {
+        const QFont layoutFont = LayoutFont(font);
+        const QFontMetricsF metrics(layoutFont, TRichDocument::LayoutDevice());
+        found = known
+                    .emplace(key,
+                             TBaselineMetrics{LineEms(layoutFont), metrics.ascent() * TRichDocument::TwipsPerLayoutUnit,
+                                              std::max(metrics.leading(), 0.0) * TRichDocument::TwipsPerLayoutUnit,
+                                              layoutFont.pointSizeF() * TwipsPerPoint})
+                    .first;
+    }
+    const TBaselineMetrics& metrics = found->second;
+    const double gapAndAscent = (metrics.Ems.Gap + metrics.Ems.Ascent) * metrics.TwipsPerEm;
+    if (format.lineHeightType() != QTextBlockFormat::FixedHeight)
+        return gapAndAscent - metrics.Ascent;
+    // Qt sets the baseline of a line of a set height at four fifths of it, less the leading of its font.
+    const double height = format.lineHeight() * TwipsPerPixel;
+    const double qtBaseline = 0.8 * height - metrics.Leading;
+    if (style.LineRule == TLineRule::Exact)
+        return 0.8 * height - qtBaseline;
+    if (style.LineRule == TLineRule::AtLeast)
+        return height - metrics.Ems.Descent * metrics.TwipsPerEm - qtBaseline;
+    // A line of mixed fonts, as high as they make it or a multiple of that.
+    return std::min(gapAndAscent, height - metrics.Ems.Descent * metrics.TwipsPerEm) - qtBaseline;
+}

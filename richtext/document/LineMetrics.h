@@ -3,6 +3,7 @@
 #include "richtext/model/Model.h"
 
 #include <QFont>
+#include <QTextBlockFormat>
 #include <vector>
 
 /// The font that Qt's layout uses for text in `style`, before the layout's resolution is applied.
@@ -39,3 +40,9 @@ struct TLineHeight {
 /// paragraph of `style` must stand, in twips, for its text in `font` to stand in the middle of the grid lines that it
 /// takes, as word processors set it.
 double GridBaselineShift(const TParaStyle& style, const TCharStyle& font, int linePitch);
+
+/// Off a grid, how much lower than Qt's layout sets it the baseline of a line of a paragraph of `style`, laid out in
+/// `format`, must stand, in twips, for its text in `font` to stand where word processors set it: a single line's text
+/// below its font's line gap (what a multiple adds goes below it), the text of a line of at least some height on its
+/// font's descent at the line's foot, an exact line's baseline at four fifths of its height.
+double LineBaselineShift(const TParaStyle& style, const TCharStyle& font, const QTextBlockFormat& format);

@@ -128,11 +128,12 @@ private:
         if (style.StartsSection && FDepth == 0 && FSection + 1 < FRules.LineWidths.size())
             ++FSection;
         const TCharStyle* tallest = TallestText(paragraph);
-        FGridShift = 0;
-        if (tallest && style.SnapsToGrid) {
+        FBaselineShift = 0;
+        const bool isOnGrid = style.SnapsToGrid && FRules.LinePitch > 0;
+        if (tallest && isOnGrid) {
             TParaStyle spacing = style;
             spacing.LineSpacing = std::min(style.LineSpacing, MaxLineSpacing);
-            FGridShift = GridBaselineShift(spacing, *tallest, FRules.LinePitch);
+            FBaselineShift = GridBaselineShift(spacing, *tallest, FRules.LinePitch);
         }
         const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
         const auto beginBlock = [&] {
@@ -152,6 +153,8 @@ private:
         if (startsWithBreak || (FBreakPending && FRules.DropsSpaceAfterBreak && FDepth == 0))
             style.SpaceBefore = borderAbove;
         beginBlock();
+        if (tallest && !isOnGrid)
+            FBaselineShift = LineBaselineShift(style, *tallest, FCursor.blockFormat());
         if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
             QTextBlockFormat own;
             own.setProperty(TextProperty::SpaceBefore, paragraph.Style.SpaceBefore);
@@ -167,8 +170,8 @@ private:
             const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
             const QString label = FCounter.Next(style.List, style.ListLevel);
             QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
-            if (FGridShift != 0)
-                ShiftBaseline(format, -FGridShift);
+            if (FBaselineShift != 0)
+                ShiftBaseline(format, -FBaselineShift);
             FCursor.insertText(label, format);
             AlignLabel(FCursor.block(), level, label, format);
         }
@@ -238,8 +241,8 @@ private:
                                                                   : FBackground;
             if (!run.Style.Color.isValid() && behind.isValid() && qGray(behind.rgb()) < DarkestForBlackText)
                 format.setForeground(Qt::white);
-            if (FGridShift != 0)
-                ShiftBaseline(format, std::clamp(run.Style.Raise, -MaxRaise, MaxRaise) - FGridShift);
+            if (FBaselineShift != 0)
+                ShiftBaseline(format, std::clamp(run.Style.Raise, -MaxRaise, MaxRaise) - FBaselineShift);
             // Columns are set before, where the text has them.
             FCursor.insertText(QString(text).replace(ColumnBreak, LineBreak), format);
             if (const auto room = LineRoomFormat(format, false); room && !text.isEmpty())
@@ -440,7 +443,7 @@ private:
     TFlowRules FRules;
     size_t FSection = 0;         ///< Of the body, for the length of its lines.
     int FIndentRoom = 0;         ///< In twips, added at the left of each block, and of each table of the story.
-    double FGridShift = 0;       ///< In twips: how far below Qt's place the paragraph's text stands on its grid.
+    double FBaselineShift = 0;   ///< In twips: how far below Qt's place the paragraph's text stands in its lines.
     QTextCharFormat FCellFormat; ///< Until the cell's first paragraph has begun.
     QColor FBackground;
     bool FIsInFreshBlock = true;

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -413,6 +414,63 @@ TEST(PageLayout, SetsTextInTheMiddleOfTheGridLinesThatItTakes) {
         ASSERT_TRUE(word.hasMatch()) << c.Font;
         const double middle = (word.captured(1).toDouble() + word.captured(2).toDouble()) / 2;
         EXPECT_NEAR(middle, FirstTop + c.Lines * Pitch / 2, 0.5) << c.Font << ' ' << c.HalfPoints << ' ' << c.Spacing;
+    }
+}
+
+TEST(PageLayout, SetsTheBaselineOfALineWhereWordProcessorsSetIt) {
+    // A single or multiple line's text stands below its font's line gap, where 'hhea' leads beyond usWinAscent and
+    // usWinDescent; a line of at least some height keeps its text's descent at its foot, and an exact line has its
+    // baseline at four fifths of its height. The baseline of the first line is the foot of its letters H, found on
+    // the printed page, in points below the top margin.
+    const auto fontEms = [](const QString& family) {
+        const QByteArray head = FontTable(family, "head"), hhea = FontTable(family, "hhea"),
+                         os2 = FontTable(family, "OS/2");
+        const auto s16 = [](const QByteArray& table, int at) {
+            return double(qFromBigEndian<qint16>(table.constData() + at));
+        };
+        const auto u16 = [](const QByteArray& table, int at) {
+            return double(qFromBigEndian<quint16>(table.constData() + at));
+        };
+        const double em = u16(head, 18), ascent = u16(os2, 74), descent = u16(os2, 76);
+        const double gap = std::max(s16(hhea, 4) - s16(hhea, 6) + s16(hhea, 8) - ascent - descent, 0.0);
+        return std::pair((gap + ascent) / em, descent / em);
+    };
+    const auto [serifAbove, serifBelow] = fontEms("Liberation Serif");
+    const auto [carlitoAbove, carlitoBelow] = fontEms("Carlito");
+    struct TCase {
+        const char* Font;
+        const char* Spacing;
+        double Baseline;
+    };
+    const TCase cases[] = {
+        {"Times New Roman", "", 12 * serifAbove},
+        {"Times New Roman", "\\sl360\\slmult1", 12 * serifAbove},
+        {"Times New Roman", "\\sl400\\slmult0", 20 - 12 * serifBelow},
+        {"Times New Roman", "\\sl-400\\slmult0", 16},
+        {"Calibri", "", 12 * carlitoAbove},
+    };
+    for (const TCase& c : cases) {
+        const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f1 " + QByteArray(c.Font) +
+                               ";}}\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\pard" +
+                               c.Spacing + "\\f1\\fs24 HHHH\\par HHHH\\par}";
+        const std::optional<QByteArray> pdf = WritePdf(*Open(rtf), {});
+        ASSERT_TRUE(pdf);
+        // At 720 dots an inch a row of the picture is a tenth of a point; the rows of the top margin hold nothing.
+        const QImage page = QImage::fromData(
+            RunProgram("pdftoppm", {"-gray", "-r", "720", "-f", "1", "-l", "1", "-H", "1200", "-"}, *pdf));
+        ASSERT_FALSE(page.isNull());
+        int row = 720;
+        const auto hasInk = [&](int y) {
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    return true;
+            return false;
+        };
+        while (row < page.height() && !hasInk(row))
+            ++row;
+        while (row < page.height() && hasInk(row))
+            ++row;
+        EXPECT_NEAR(row / 10.0 - 72, c.Baseline, 0.25) << c.Font << ' ' << c.Spacing;
     }
 }
 
