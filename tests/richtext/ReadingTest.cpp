@@ -23,7 +23,9 @@
 
 namespace {
 
-QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts = {}) {
+/// `files` lie in the package as they are, by their names under word/.
+QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts = {},
+                const std::map<QByteArray, QByteArray>& files = {}) {
     TZipWriter zip;
     QByteArray relationships =
         R"(<Relationship Id="link" Type="x/hyperlink" Target="http://a.example/" TargetMode="External"/>)";
@@ -33,6 +35,8 @@ QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& 
     }
     zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
     zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body>" + body + "</w:body></w:document>");
+    for (const auto& [name, content] : files)
+        zip.Add("word/" + name, content);
     return zip.Finish();
 }
 
@@ -267,6 +271,58 @@ TEST(Docx, CountsListsThatContinueAndListsThatRestart) {
     const QByteArray body =
         ListItem(1, 0) + ListItem(1, 1) + ListItem(1, 1) + ListItem(2, 0) + ListItem(1, 1) + ListItem(3, 0);
     EXPECT_EQ(Open(Docx(body, {{"numbering", numbering}}))->PlainText().simplified(), "I. I-a I-b II. II-a IX.");
+}
+
+TEST(Docx, ShowsAPictureBulletInTheLabelsPlaceAtTheHeightOfItsText) {
+    QImage wide(4, 2, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QBuffer png;
+    wide.save(&png, "png");
+    // Word's VML form, a later writer's DrawingML form, and a level whose picture is missing.
+    QByteArray numbering = R"(
+        <w:numPicBullet w:numPicBulletId="3" xmlns:v="v" xmlns:o="o" xmlns:r="r"><w:pict>
+            <v:shape style="width:9pt;height:9pt" o:bullet="t"><v:imagedata r:id="dot" o:title=""/></v:shape>
+        </w:pict></w:numPicBullet>
+        <w:numPicBullet w:numPicBulletId="5" xmlns:wp="wp" xmlns:a="a" xmlns:pic="pic" xmlns:r="r"><w:drawing>
+            <wp:inline><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="dot"/></pic:blipFill>
+            </pic:pic></a:graphicData></a:graphic></wp:inline>
+        </w:drawing></w:numPicBullet><w:abstractNum w:abstractNumId="0">)";
+    const char* pictures[] = {"3", "5", "7"};
+    for (int level = 0; level < 3; ++level)
+        numbering += "<w:lvl w:ilvl='" + QByteArray::number(level) +
+                     "'><w:numFmt w:val='bullet'/><w:lvlText w:val='-'/><w:lvlPicBulletId w:val='" + pictures[level] +
+                     "'/><w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz "
+                     "w:val='24'/></w:rPr></w:lvl>";
+    numbering += "</w:abstractNum><w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>";
+    QByteArray body;
+    for (int level = 0; level < 3; ++level)
+        body += "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + QByteArray::number(level) +
+                "'/><w:numId w:val='1'/></w:numPr></w:pPr>" +
+                TextRun("x", "<w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz w:val='24'/>") +
+                "</w:p>";
+    const auto document = Open(Docx(
+        body, {{"numbering", numbering}},
+        {{"_rels/numbering.xml.rels", "<Relationships><Relationship Id='dot' Type='x/image' Target='media/dot.png'/>"
+                                      "</Relationships>"},
+         {"media/dot.png", png.data()}}));
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPointSize(12);
+    const double ascent = QFontMetricsF(serif, TRichDocument::LayoutDevice()).ascent() / DeviceUnitsPerPixel;
+    const QTextBlock fallback = document->findBlockByNumber(2);
+    EXPECT_EQ(fallback.text(), "-\tx");
+    for (const int number : {0, 1}) {
+        const QTextBlock block = document->findBlockByNumber(number);
+        ASSERT_EQ(block.text(), QString(QChar::ObjectReplacementCharacter) + "\tx") << number;
+        const QTextCharFormat label = block.begin().fragment().charFormat();
+        EXPECT_TRUE(label.boolProperty(TextProperty::IsListLabel)) << number;
+        ASSERT_TRUE(label.isImageFormat()) << number;
+        EXPECT_NEAR(label.toImageFormat().height(), ascent, 0.01) << number;
+        EXPECT_NEAR(label.toImageFormat().width(), 2 * ascent, 0.01) << number;
+        // Its line is as high as that of a label in the text's font.
+        EXPECT_NEAR(document->documentLayout()->blockBoundingRect(block).height(),
+                    document->documentLayout()->blockBoundingRect(fallback).height(), 0.01)
+            << number;
+    }
 }
 
 TEST(Docx, ShowsResultsLinksAndNotesButNoInstructionsOrDeletions) {
