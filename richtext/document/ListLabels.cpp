@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -29,29 +30,57 @@ std::vector<QTextCursor> LabelPieces(const QTextBlock& block) {
     return pieces;
 }
 
-/// The size in pixels of a picture that stands for a label in `font`: as high as its text reaches above the baseline,
-/// so that its line keeps its height.
+/// The size in pixels of a picture that stands for a label in `font`: as high as its capitals, so that its line keeps
+/// its height.
 QSizeF PictureLabelSize(const QFont& font, const TStoryPicture& picture) {
-    const double height = QFontMetricsF(font, TRichDocument::LayoutDevice()).ascent() / DeviceUnitsPerPixel;
+    const double height = QFontMetricsF(font, TRichDocument::LayoutDevice()).capHeight() / DeviceUnitsPerPixel;
     const QSize own = picture.PixelSize();
     return {own.isEmpty() ? height : height * own.width() / own.height(), height};
 }
 
 } // namespace
 
+std::pair<QPainterPath, double> SignOutline(QFont font, const QString& sign, double height) {
+    constexpr int Em = 1000;
+    font.setPixelSize(Em);
+    QPainterPath outline;
+    outline.addText(0, 0, font, sign);
+    const QRectF ink = outline.boundingRect();
+    if (ink.isEmpty())
+        return {{}, 0};
+    const double scale = height * Em / ink.height();
+    const QTransform toEms = QTransform::fromScale(1.0 / Em, 1.0 / Em)
+                                 .translate(0, ink.center().y())
+                                 .scale(scale, scale)
+                                 .translate(0, -ink.center().y());
+    return {toEms.map(outline), QFontMetricsF(font).horizontalAdvance(sign) * scale / Em};
+}
+
 QString ShownLabel(const QString& label, const TListLevel& level) {
-    if (!level.Picture || label.isEmpty())
+    if ((!level.Picture && level.SignHeight <= 0) || label.isEmpty())
         return label;
     return QString(QChar::ObjectReplacementCharacter) + label.back();
 }
 
 void InsertLabel(QTextCursor& cursor, const QString& label, const QTextCharFormat& format, const TListLevel& level) {
-    if (!level.Picture || label.isEmpty())
+    if ((!level.Picture && level.SignHeight <= 0) || label.isEmpty())
         return cursor.insertText(label, format);
     QTextCharFormat picture = format;
     picture.setObjectType(QTextFormat::ImageObject);
-    picture.setProperty(TextProperty::Picture, QVariant::fromValue(level.Picture));
-    const QSizeF size = PictureLabelSize(format.font().resolve(cursor.document()->defaultFont()), *level.Picture);
+    const QFont font = format.font().resolve(cursor.document()->defaultFont());
+    QSizeF size;
+    if (level.Picture) {
+        picture.setProperty(TextProperty::Picture, QVariant::fromValue(level.Picture));
+        size = PictureLabelSize(font, *level.Picture);
+    } else {
+        // The sign is drawn in a box no higher than the text above the baseline, so that the line keeps its height
+        // however far the sign or the face that holds it reaches.
+        picture.setProperty(TextProperty::LabelSign, QVariantList({level.Pattern, level.SignHeight}));
+        const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
+        const double em = font.pointSizeF() * TwipsPerPoint / TRichDocument::TwipsPerLayoutUnit;
+        size = QSizeF(SignOutline(font, level.Pattern, level.SignHeight).second * em, metrics.ascent()) /
+               DeviceUnitsPerPixel;
+    }
     picture.setProperty(QTextFormat::ImageWidth, size.width());
     picture.setProperty(QTextFormat::ImageHeight, size.height());
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), picture);

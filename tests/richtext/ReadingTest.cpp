@@ -5,6 +5,7 @@
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
+#include "richtext/document/PagedLayout.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/docx/DocxReader.h"
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -273,7 +275,7 @@ TEST(Docx, CountsListsThatContinueAndListsThatRestart) {
     EXPECT_EQ(Open(Docx(body, {{"numbering", numbering}}))->PlainText().simplified(), "I. I-a I-b II. II-a IX.");
 }
 
-TEST(Docx, ShowsAPictureBulletInTheLabelsPlaceAtTheHeightOfItsText) {
+TEST(Docx, ShowsAPictureBulletInTheLabelsPlaceAtTheHeightOfItsCapitals) {
     QImage wide(4, 2, QImage::Format_RGB32);
     wide.fill(Qt::red);
     QBuffer png;
@@ -307,7 +309,7 @@ TEST(Docx, ShowsAPictureBulletInTheLabelsPlaceAtTheHeightOfItsText) {
          {"media/dot.png", png.data()}}));
     QFont serif(QStringLiteral("Liberation Serif"));
     serif.setPointSize(12);
-    const double ascent = QFontMetricsF(serif, TRichDocument::LayoutDevice()).ascent() / DeviceUnitsPerPixel;
+    const double capitals = QFontMetricsF(serif, TRichDocument::LayoutDevice()).capHeight() / DeviceUnitsPerPixel;
     const QTextBlock fallback = document->findBlockByNumber(2);
     EXPECT_EQ(fallback.text(), "-\tx");
     for (const int number : {0, 1}) {
@@ -316,12 +318,70 @@ TEST(Docx, ShowsAPictureBulletInTheLabelsPlaceAtTheHeightOfItsText) {
         const QTextCharFormat label = block.begin().fragment().charFormat();
         EXPECT_TRUE(label.boolProperty(TextProperty::IsListLabel)) << number;
         ASSERT_TRUE(label.isImageFormat()) << number;
-        EXPECT_NEAR(label.toImageFormat().height(), ascent, 0.01) << number;
-        EXPECT_NEAR(label.toImageFormat().width(), 2 * ascent, 0.01) << number;
+        EXPECT_NEAR(label.toImageFormat().height(), capitals, 0.01) << number;
+        EXPECT_NEAR(label.toImageFormat().width(), 2 * capitals, 0.01) << number;
         // Its line is as high as that of a label in the text's font.
         EXPECT_NEAR(document->documentLayout()->blockBoundingRect(block).height(),
                     document->documentLayout()->blockBoundingRect(fallback).height(), 0.01)
             << number;
+    }
+}
+
+// The faces that stand in for the symbol fonts draw most bullets smaller than those fonts do: a text face's bullet is
+// a quarter of an em high, Symbol's over a third.
+TEST(Docx, DrawsTheBulletsOfSymbolFontsAsHighAsTheyAreWithoutRaisingTheirLines) {
+    const struct {
+        const char* Font;
+        const char* Code; ///< As UTF-8.
+        double Height;    ///< In ems.
+    } cases[] = {
+        {"Symbol", "\xEF\x82\xB7", 0.36},
+        {"Wingdings", "\xEF\x82\xA7", 0.30},
+        {"Wingdings", "\xEF\x81\xAE", 0.58},
+        {"Wingdings", "\xEF\x81\xB5", 0.82},
+    };
+    const QByteArray serif = "<w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz w:val='24'/>";
+    for (const auto& c : cases) {
+        const QByteArray numbering =
+            "<w:abstractNum w:abstractNumId='0'><w:lvl w:ilvl='0'><w:numFmt w:val='bullet'/><w:lvlText w:val='" +
+            QByteArray(c.Code) + "'/><w:rPr><w:rFonts w:ascii='" + c.Font + "' w:hAnsi='" + c.Font +
+            "'/></w:rPr></w:lvl><w:lvl w:ilvl='1'><w:numFmt w:val='bullet'/><w:lvlText w:val='-'/><w:pPr><w:ind "
+            "w:left='4000'/></w:pPr></w:lvl>"
+            "</w:abstractNum><w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>";
+        QByteArray body;
+        for (const char* level : {"0", "1"})
+            body += "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + QByteArray(level) +
+                    "'/><w:numId w:val='1'/></w:numPr><w:rPr>" + serif + "</w:rPr></w:pPr>" + TextRun("x", serif) +
+                    "</w:p>";
+        const auto document = Open(Docx(body, {{"numbering", numbering}}));
+        const QTextBlock bullet = document->begin();
+        EXPECT_NEAR(document->documentLayout()->blockBoundingRect(bullet).height(),
+                    document->documentLayout()->blockBoundingRect(bullet.next()).height(), 0.01)
+            << c.Code;
+        // The top left of the page, at eight dots to the point: the sign is the first ink of its line.
+        constexpr int DotsPerPoint = 8;
+        const double em = 12 * DotsPerPoint;
+        const TPagination pages(*document);
+        QImage page(1400, 900, QImage::Format_Grayscale8);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, QRect(0, 0, 612 * DotsPerPoint, 792 * DotsPerPoint));
+        painter.end();
+        // The first columns with ink, up to one without, are the sign's.
+        const auto inkOf = [&](int x) {
+            std::pair<int, int> rows = {page.height(), -1};
+            for (int y = 0; y < page.height(); ++y)
+                if (qGray(page.pixel(x, y)) < 128)
+                    rows = {std::min(rows.first, y), y};
+            return rows;
+        };
+        int x = 0;
+        while (x < page.width() && inkOf(x).second < 0)
+            ++x;
+        int top = page.height(), bottom = -1;
+        for (; x < page.width() && inkOf(x).second >= 0; ++x)
+            top = std::min(top, inkOf(x).first), bottom = std::max(bottom, inkOf(x).second);
+        EXPECT_NEAR((bottom - top + 1) / em, c.Height, 0.03) << c.Code;
     }
 }
 
