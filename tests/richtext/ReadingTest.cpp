@@ -163,6 +163,30 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
 }
 
+TEST(Rtf, ShowsAPictureBulletOfTheListTable) {
+    QImage wide(4, 2, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QBuffer png;
+    wide.save(&png, "png");
+    // The copy for readers without PNG is no picture of the list, and a level of numbers shows no picture.
+    const QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Liberation Serif;}}{\*\listtable{\*\listpicture{\*\nonshppict{\pict)"
+                           R"(\wmetafile8 00}}{\*\shppict{\pict\pngblip )" +
+                           png.data().toHex() +
+                           R"(}}}{\list{\listlevel\levelnfc23\levelpicture0{\leveltext\'01-;})"
+                           R"(\f0\fs24}{\listlevel\levelnfc0\levelpicture0{\leveltext\'02\'01.;})"
+                           R"(}\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}})"
+                           R"(\pard\ls1\f0\fs24 a\par\pard\ls1\ilvl1 b\par})";
+    const auto document = Open(rtf);
+    const QTextBlock first = document->begin();
+    ASSERT_EQ(first.text(), QString(QChar::ObjectReplacementCharacter) + "\ta");
+    const QTextImageFormat label = first.begin().fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(label.hasProperty(TextProperty::Picture));
+    EXPECT_EQ(label.property(TextProperty::Picture).value<std::shared_ptr<const TStoryPicture>>()->PixelSize(),
+              QSize(4, 2));
+    EXPECT_NEAR(label.width(), 2 * label.height(), 0.01);
+    EXPECT_EQ(first.next().text(), "1.\tb");
+}
+
 TEST(Rtf, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
     const struct {
         const char* Words;
