@@ -3,9 +3,11 @@
 #include "richtext/document/RichDocument.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/model/Lists.h"
+#include "richtext/model/Picture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -28,7 +30,62 @@ std::vector<QTextCursor> LabelPieces(const QTextBlock& block) {
     return pieces;
 }
 
+/// The size in pixels of a picture that stands for a label in `font`: as high as its capitals, so that its line keeps
+/// its height.
+QSizeF PictureLabelSize(const QFont& font, const TStoryPicture& picture) {
+    const double height = QFontMetricsF(font, TRichDocument::LayoutDevice()).capHeight() / DeviceUnitsPerPixel;
+    const QSize own = picture.PixelSize();
+    return {own.isEmpty() ? height : height * own.width() / own.height(), height};
+}
+
 } // namespace
+
+std::pair<QPainterPath, double> SignOutline(QFont font, const QString& sign, double height) {
+    constexpr int Em = 1000;
+    font.setPixelSize(Em);
+    QPainterPath outline;
+    outline.addText(0, 0, font, sign);
+    const QRectF ink = outline.boundingRect();
+    if (ink.isEmpty())
+        return {{}, 0};
+    const double scale = height * Em / ink.height();
+    const QTransform toEms = QTransform::fromScale(1.0 / Em, 1.0 / Em)
+                                 .translate(0, ink.center().y())
+                                 .scale(scale, scale)
+                                 .translate(0, -ink.center().y());
+    return {toEms.map(outline), QFontMetricsF(font).horizontalAdvance(sign) * scale / Em};
+}
+
+QString ShownLabel(const QString& label, const TListLevel& level) {
+    if ((!level.Picture && level.SignHeight <= 0) || label.isEmpty())
+        return label;
+    return QString(QChar::ObjectReplacementCharacter) + label.back();
+}
+
+void InsertLabel(QTextCursor& cursor, const QString& label, const QTextCharFormat& format, const TListLevel& level) {
+    if ((!level.Picture && level.SignHeight <= 0) || label.isEmpty())
+        return cursor.insertText(label, format);
+    QTextCharFormat picture = format;
+    picture.setObjectType(QTextFormat::ImageObject);
+    const QFont font = format.font().resolve(cursor.document()->defaultFont());
+    QSizeF size;
+    if (level.Picture) {
+        picture.setProperty(TextProperty::Picture, QVariant::fromValue(level.Picture));
+        size = PictureLabelSize(font, *level.Picture);
+    } else {
+        // The sign is drawn in a box no higher than the text above the baseline, so that the line keeps its height
+        // however far the sign or the face that holds it reaches.
+        picture.setProperty(TextProperty::LabelSign, QVariantList({level.Pattern, level.SignHeight}));
+        const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
+        const double em = font.pointSizeF() * TwipsPerPoint / TRichDocument::TwipsPerLayoutUnit;
+        size = QSizeF(SignOutline(font, level.Pattern, level.SignHeight).second * em, metrics.ascent()) /
+               DeviceUnitsPerPixel;
+    }
+    picture.setProperty(QTextFormat::ImageWidth, size.width());
+    picture.setProperty(QTextFormat::ImageHeight, size.height());
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), picture);
+    cursor.insertText(label.right(1), format);
+}
 
 int LabelLength(const QTextBlock& block) {
     int length = 0;
@@ -44,7 +101,9 @@ void UpdateListLabels(QTextDocument& document) {
     TListCounter counter;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const TParaStyle style = ToStyle(block.blockFormat());
-        const QString label = style.List ? counter.Next(style.List, style.ListLevel) : QString();
+        const TListLevel* level =
+            style.List ? &style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)] : nullptr;
+        const QString label = level ? ShownLabel(counter.Next(style.List, style.ListLevel), *level) : QString();
         std::vector<QTextCursor> pieces = LabelPieces(block);
         QString present;
         for (const QTextCursor& piece : pieces)
@@ -52,8 +111,6 @@ void UpdateListLabels(QTextDocument& document) {
         if (present == label && LabelLength(block) == label.size())
             continue;
         // A label that only gets a new number keeps its look.
-        const TListLevel* level =
-            style.List ? &style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)] : nullptr;
         TCharStyle look =
             ToStyle((pieces.empty() ? QTextCursor(block) : pieces.front()).charFormat(), document.defaultFont());
         if (pieces.empty() && level)
@@ -61,9 +118,11 @@ void UpdateListLabels(QTextDocument& document) {
         for (QTextCursor& piece : pieces)
             piece.removeSelectedText();
         const QTextCharFormat format = LabelFormat(look);
-        QTextCursor(block).insertText(label, format);
-        if (level)
-            AlignLabel(block, *level, label, format);
+        if (!level)
+            continue;
+        QTextCursor start(block);
+        InsertLabel(start, label, format, *level);
+        AlignLabel(block, *level, label, format);
     }
 }
 
@@ -77,8 +136,10 @@ void AlignLabel(const QTextBlock& block, const TListLevel& level, const QString&
         while (!shown.isEmpty() && shown.back().isSpace())
             shown.chop(1);
         const QFont font = format.font().resolve(block.document()->defaultFont());
-        const QFontMetricsF metrics(font, TRichDocument::LayoutDevice());
-        shift = metrics.horizontalAdvance(shown) / (level.Alignment == TLabelAlignment::Center ? 2 : 1);
+        const double width = level.Picture
+                                 ? PictureLabelSize(font, *level.Picture).width() * DeviceUnitsPerPixel
+                                 : QFontMetricsF(font, TRichDocument::LayoutDevice()).horizontalAdvance(shown);
+        shift = width / (level.Alignment == TLabelAlignment::Center ? 2 : 1);
     }
     if (shift == had)
         return;

@@ -3,6 +3,7 @@
 #include "base/FontFamilies.h"
 #include "richtext/document/CharGrid.h"
 #include "richtext/document/Columns.h"
+#include "richtext/document/ListLabels.h"
 #include "richtext/document/PagedLayout.h"
 #include "richtext/document/PlainTextInserter.h"
 #include "richtext/document/StoryExtractor.h"
@@ -14,6 +15,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextFrame>
@@ -320,6 +322,19 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& placed, QTextDoc
         const QSizeF size = FittedPictureSize(position, format);
         rect = {placed.left(), placed.bottom() - raise / TwipsPerLayoutUnit - size.height(), placed.width(),
                 size.height()};
+    }
+    if (format.hasProperty(TextProperty::LabelSign)) {
+        const QVariantList sign = format.property(TextProperty::LabelSign).toList();
+        const QFont font = format.toCharFormat().font();
+        const double em = font.pointSizeF() * TwipsPerPoint / TwipsPerLayoutUnit;
+        const QPainterPath path = QTransform::fromTranslate(rect.left(), placed.bottom())
+                                      .scale(em, em)
+                                      .map(SignOutline(font, sign.value(0).toString(), sign.value(1).toDouble()).first);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(path, format.foreground().style() == Qt::NoBrush ? QBrush(Qt::black) : format.foreground());
+        painter->restore();
+        return;
     }
     if (format.hasProperty(TextProperty::TurnedText)) {
         if (const auto turned = format.property(TextProperty::TurnedText).value<std::shared_ptr<const TTurnedText>>())

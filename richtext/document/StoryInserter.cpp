@@ -168,11 +168,11 @@ private:
             FCursor.block().setVisible(false);
         if (style.List && FCursor.atBlockStart() && !isDeleted) {
             const TListLevel& level = style.List->Levels[std::clamp(style.ListLevel, 0, ListLevelCount - 1)];
-            const QString label = FCounter.Next(style.List, style.ListLevel);
+            const QString label = ShownLabel(FCounter.Next(style.List, style.ListLevel), level);
             QTextCharFormat format = LabelFormat(level.LookOver(paragraph.MarkStyle));
             if (FBaselineShift != 0)
                 ShiftBaseline(format, -FBaselineShift);
-            FCursor.insertText(label, format);
+            InsertLabel(FCursor, label, format, level);
             AlignLabel(FCursor.block(), level, label, format);
         }
         style.List = nullptr;

@@ -110,6 +110,8 @@ enum {
     /// alternative, and its family with 8 added for a fixed pitch. A font chosen later has none of it.
     FontAlternative,
     FontKind,
+    /// Of an object of a list label: the sign that it draws, in the face after it, at the label's size.
+    LabelSign,
 };
 } // namespace TextProperty
 

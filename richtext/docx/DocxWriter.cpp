@@ -92,7 +92,8 @@ QByteArray RunText(QStringView text) {
     return xml;
 }
 
-QByteArray Level(int index, const TListLevel& level) {
+/// `picture` is the place of the level's picture among the numbering's picture bullets, or -1.
+QByteArray Level(int index, const TListLevel& level, int picture) {
     QString pattern = level.Pattern;
     for (int above = 0; above < ListLevelCount; ++above)
         pattern.replace(QChar(above), u'%' + QString::number(above + 1));
@@ -111,6 +112,7 @@ QByteArray Level(int index, const TListLevel& level) {
     return Element("lvl", {{"ilvl", index}},
                    Value("start", level.Start) + Value("numFmt", NameOf(NumberFormats, level.Format)) +
                        Value("suff", level.TabFollows ? "tab" : "space") + Value("lvlText", EscapeXml(pattern)) +
+                       (picture >= 0 ? Value("lvlPicBulletId", picture) : QByteArray()) +
                        Value("lvlJc", Alignments[int(level.Alignment)]) +
                        (properties.isEmpty() ? QByteArray() : Element("rPr", {}, properties)));
 }
@@ -370,18 +372,45 @@ private:
         return Element("sectPr", {}, xml);
     }
 
-    QByteArray Numbering() const {
+    QByteArray Numbering() {
+        QByteArray pictureBullets;
+        std::map<const TStoryPicture*, int> pictureIds;
         QByteArray definitions;
         QByteArray instances;
         for (int id = 1; const auto& list : FLists.Items()) {
             QByteArray levels;
-            for (int level = 0; level < ListLevelCount; ++level)
-                levels += Level(level, list->Levels[level]);
+            for (int level = 0; level < ListLevelCount; ++level) {
+                const TListLevel& shown = list->Levels[level];
+                int picture = -1;
+                if (shown.Picture) {
+                    const auto [found, isNew] = pictureIds.try_emplace(shown.Picture.get(), int(pictureIds.size()));
+                    picture = found->second;
+                    if (isNew)
+                        pictureBullets += PictureBullet(*shown.Picture, picture);
+                }
+                levels += Level(level, shown, picture);
+            }
             definitions += Element("abstractNum", {{"abstractNumId", id}}, levels);
             instances += Element("num", {{"numId", id}}, Value("abstractNumId", id));
             ++id;
         }
-        return definitions + instances;
+        return pictureBullets + definitions + instances;
+    }
+
+    /// Word reads a picture bullet as a VML shape, which it sizes to the text of the label.
+    QByteArray PictureBullet(const TStoryPicture& bullet, int id) {
+        constexpr double Points = 12;
+        const auto picture = bullet.ForWriting(false);
+        const QByteArray name = "media/bullet" + QByteArray::number(id + 1) + '.' + picture->Extension();
+        AddFile(name, "image/" + QByteArray(picture->Extension()), picture->Data());
+        const QSize size = bullet.PixelSize();
+        const double width = size.isEmpty() ? Points : Points * size.width() / size.height();
+        return "<w:numPicBullet w:numPicBulletId=\"" + QByteArray::number(id) +
+               "\"><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+               "xmlns:o=\"urn:schemas-microsoft-com:office:office\" style=\"width:" +
+               QByteArray::number(width, 'f', 2) + "pt;height:" + QByteArray::number(Points) +
+               "pt\" o:bullet=\"t\"><v:imagedata r:id=\"" + Relate("image", name) +
+               "\" o:title=\"\"/></v:shape></w:pict></w:numPicBullet>";
     }
 
     /// A box in a text box, which Word cannot hold, stays a table.

@@ -2,7 +2,9 @@
 
 #include "base/Limits.h"
 #include "base/XmlTokenizer.h"
+#include "richtext/OptionalPart.h"
 #include "richtext/docx/Vocabulary.h"
+#include "richtext/model/Picture.h"
 
 namespace {
 
@@ -74,6 +76,29 @@ TDocxStyles::TDocxStyles(const TPackagePart& document) {
         else if (item->LocalName() == "abstractNum")
             FAbstractElements[NumberOf(*item, "abstractNumId")] = item.get();
     }
+    ReadPictureBullets(document);
+}
+
+void TDocxStyles::ReadPictureBullets(const TPackagePart& document) {
+    ReadOptionalPart([&] {
+        const std::optional<TPackagePart> numbering = document.ByType("numbering");
+        if (!numbering)
+            return;
+        // Word writes the picture as a VML shape in a w:pict, later writers as a w:drawing.
+        for (const auto& item : FNumberingPart.RootItem().Items) {
+            if (item->LocalName() != "numPicBullet")
+                continue;
+            const TDocXMLItem& shape = item->Descendant("imagedata");
+            const TDocXMLItem& blip = shape ? shape : item->Descendant("blip");
+            const std::optional<TPackagePart> part =
+                numbering->ById(blip.Attribute("embed").value_or(TextOf(blip, "id")));
+            if (!part)
+                continue;
+            ReadOptionalPart([&] {
+                FPictureBullets[NumberOf(*item, "numPicBulletId")] = std::make_shared<TStoryPicture>(part->Content());
+            });
+        }
+    });
 }
 
 const TStyleLayers& TDocxStyles::Chain(std::string_view id, std::string_view type) {
@@ -146,6 +171,9 @@ void TDocxStyles::ReadLevel(const TDocXMLItem& element, TNumbering& numbering, T
     TCharStyle other = TListLevel::OtherStyle();
     ApplyRunProperties(element["rPr"], FTheme, other);
     level.SetLook(label, other);
+    if (const TDocXMLItem& picture = element["lvlPicBulletId"]; picture && level.Format == TNumberFormat::Bullet)
+        if (const auto found = FPictureBullets.find(NumberOf(picture)); found != FPictureBullets.end())
+            level.Picture = found->second;
     const std::string_view alignment = TextOf(element["lvlJc"]);
     level.Alignment = alignment == "center"                        ? TLabelAlignment::Center
                       : alignment == "right" || alignment == "end" ? TLabelAlignment::Right

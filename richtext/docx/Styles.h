@@ -32,6 +32,7 @@ private:
     const TNumbering& AbstractNumbering(int id);
     void ReadLevel(const TDocXMLItem& element, TNumbering& numbering, TStoryList& list) const;
     void ApplyNumbering(int id, int level, TParaStyle& style);
+    void ReadPictureBullets(const TPackagePart& document);
 
     TDocXMLEngine FStylesPart;
     TDocXMLEngine FNumberingPart;
@@ -44,4 +45,5 @@ private:
     std::map<int, const TDocXMLItem*> FAbstractElements;
     std::map<int, TNumbering> FNumberings;
     std::map<int, TNumbering> FAbstractNumberings;
+    std::map<int, std::shared_ptr<const TStoryPicture>> FPictureBullets; ///< By w:numPicBulletId.
 };

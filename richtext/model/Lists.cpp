@@ -9,6 +9,11 @@ constexpr int MaxPatternLength = 100;
 constexpr int MaxStart = 32767;
 constexpr int MaxSpelledNumber = 3999;
 
+// The height in ems of the bullets of Symbol and Wingdings, by the Unicode signs that stand in for them. Text faces
+// draw most of these smaller: their bullet is a quarter of an em, Symbol's over a third.
+constexpr std::pair<char16_t, double> SignHeights[] = {{u'•', 0.36}, {u'▪', 0.30}, {u'■', 0.58}, {u'●', 0.58},
+                                                       {u'◆', 0.82}, {u'❖', 0.56}, {u'✓', 0.64}, {u'➢', 0.71}};
+
 QString Roman(int number) {
     constexpr std::pair<int, const char*> Signs[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
                                                      {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
@@ -62,9 +67,13 @@ void TListLevel::SetPattern(const QString& pattern, const QString& font) {
     Pattern.removeIf([](QChar c) { return c.unicode() >= ListLevelCount && !c.isPrint() && c.row() != 0xF0; });
     if (Format != TNumberFormat::Bullet)
         return;
-    if (IsSymbolFont(font))
+    SignHeight = 0;
+    if (IsSymbolFont(font)) {
         Pattern = SymbolsToUnicode(Pattern, font);
-    else if (Pattern.size() == 1 && Pattern[0].category() == QChar::Other_PrivateUse)
+        for (const auto& [sign, height] : SignHeights)
+            if (Pattern == QChar(sign))
+                SignHeight = height;
+    } else if (Pattern.size() == 1 && Pattern[0].category() == QChar::Other_PrivateUse)
         Pattern = QStringLiteral("•");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct TCharStyle;
+class TStoryPicture;
 
 constexpr int ListLevelCount = 9;
 
@@ -48,6 +49,12 @@ struct TListLevel {
     TLabelLook Look;
     /// Centred on the start of the line, or ending there.
     TLabelAlignment Alignment = TLabelAlignment::Left;
+    /// A picture that stands in the label's place, at the height of its text; the pattern is then its fallback for
+    /// writers that cannot hold it.
+    std::shared_ptr<const TStoryPicture> Picture;
+    /// For a bullet of a symbol font: how high its sign is drawn there, in ems, which the Unicode sign that stands in
+    /// for it is scaled to; else 0.
+    double SignHeight = 0;
 
     /// Takes the label from a file, where a bullet is a sign of `font`.
     void SetPattern(const QString& pattern, const QString& font);

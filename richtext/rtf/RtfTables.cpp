@@ -172,7 +172,12 @@ TListLevel TRtfTables::ReadLevel(TRtfTokenizer& in) const {
     // The label's look, onto the usual style and onto one that differs in all of it.
     TRtfState usual, other;
     other.Char = TListLevel::OtherStyle();
+    int picture = -1;
     WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "levelpicture")) {
+            picture = token.Value;
+            return false;
+        }
         if (Is(token, "leveljc") || Is(token, "leveljcn")) {
             level.Alignment = TLabelAlignment(std::clamp(token.Value, 0, int(TLabelAlignment::Right)));
             return false;
@@ -197,7 +202,23 @@ TListLevel TRtfTables::ReadLevel(TRtfTokenizer& in) const {
     if (!pattern.isEmpty())
         level.SetPattern(pattern.mid(1, pattern[0].unicode()), font ? font->Name : QString());
     level.SetLook(usual.Char, other.Char);
+    if (level.Format == TNumberFormat::Bullet && picture >= 0 && picture < std::ssize(FListPictures))
+        level.Picture = FListPictures[picture];
     return level;
+}
+
+void TRtfTables::ReadListPictures(TRtfTokenizer& in) {
+    WalkGroup(in, [&](const TRtfToken& token) {
+        // A copy for readers without pictures of this kind is no picture of the list.
+        if (Is(token, "nonshppict")) {
+            in.SkipGroup();
+            return true;
+        }
+        if (!Is(token, "pict"))
+            return false;
+        FListPictures.push_back(ReadRtfPicture(in).Picture);
+        return true;
+    });
 }
 
 void TRtfTables::ReadLists(TRtfTokenizer& in) {
@@ -211,6 +232,9 @@ void TRtfTables::ReadLists(TRtfTokenizer& in) {
             FListsById[token.Value] = list;
         } else if (Is(token, "listlevel") && list && levels < ListLevelCount) {
             list->Levels[levels++] = ReadLevel(in);
+            return true;
+        } else if (Is(token, "listpicture")) {
+            ReadListPictures(in);
             return true;
         }
         return false;

@@ -28,11 +28,13 @@ public:
 
 private:
     TListLevel ReadLevel(TRtfTokenizer& in) const;
+    void ReadListPictures(TRtfTokenizer& in);
 
     std::map<int, TFont> FFonts;
     std::vector<QColor> FColors;
     std::map<int, std::shared_ptr<const TStoryList>> FListsById;
     std::map<int, std::shared_ptr<const TStoryList>> FListsByNumber;
+    std::vector<std::shared_ptr<const TStoryPicture>> FListPictures; ///< Picture bullets, by \\levelpicture.
 };
 
 /// Consumes the rest of a group and returns the text in it.

@@ -1,5 +1,6 @@
 #include "richtext/rtf/RtfWriter.h"
 
+#include "base/Rounding.h"
 #include "readers/documents/Escaping.h"
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Lists.h"
@@ -147,10 +148,20 @@ private:
         FOut += "}\n";
     }
 
-    void WriteLevel(const TListLevel& level) {
+    /// A picture bullet's size in twips, which readers scale to the label's text: twelve points high.
+    static QSize PictureBulletSize(const TStoryPicture& picture) {
+        constexpr int Height = 240;
+        const QSize own = picture.PixelSize();
+        return {own.isEmpty() ? Height : Round(double(Height) * own.width() / own.height()), Height};
+    }
+
+    /// `picture` is the place of the level's picture bullet in the list table, or -1.
+    void WriteLevel(const TListLevel& level, int picture) {
         const auto byte = [](qsizetype value) { return "\\'" + QByteArray(1, char(value)).toHex(); };
         FOut += "{\\listlevel";
         Word("levelnfc", int(level.Format));
+        if (picture >= 0)
+            Word("levelpicture", picture);
         Word("levelstartat", level.Start);
         Word("levelfollow", level.TabFollows ? 0 : 1);
         Word("leveljc", int(level.Alignment));
@@ -185,11 +196,22 @@ private:
             return;
         QByteArray overrides;
         FOut += "{\\*\\listtable\n";
+        // The picture bullets come first, and the levels name them by their place.
+        std::map<const TStoryPicture*, int> pictures;
+        for (const auto& list : FLists.Items())
+            for (const TListLevel& level : list->Levels)
+                if (level.Picture && pictures.try_emplace(level.Picture.get(), int(pictures.size())).second) {
+                    // Readers take a picture bullet from the group of a shape's picture.
+                    FOut += pictures.size() == 1 ? "{\\*\\listpicture{\\*\\shppict" : "{\\*\\shppict";
+                    WritePicture(*level.Picture->ForWriting(true), PictureBulletSize(*level.Picture));
+                    FOut += '}';
+                }
+        FOut += pictures.empty() ? "" : "}\n";
         for (int number = 1; const auto& list : FLists.Items()) {
             const QByteArray id = QByteArray::number(number++);
             FOut += "{\\list\\listtemplateid" + id;
             for (const TListLevel& level : list->Levels)
-                WriteLevel(level);
+                WriteLevel(level, level.Picture ? pictures[level.Picture.get()] : -1);
             FOut += "\\listid" + id + "}\n";
             overrides += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
         }

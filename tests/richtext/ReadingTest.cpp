@@ -5,6 +5,7 @@
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/ParagraphSprms.h"
+#include "richtext/document/PagedLayout.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/docx/DocxReader.h"
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -23,7 +25,9 @@
 
 namespace {
 
-QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts = {}) {
+/// `files` lie in the package as they are, by their names under word/.
+QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& parts = {},
+                const std::map<QByteArray, QByteArray>& files = {}) {
     TZipWriter zip;
     QByteArray relationships =
         R"(<Relationship Id="link" Type="x/hyperlink" Target="http://a.example/" TargetMode="External"/>)";
@@ -33,6 +37,8 @@ QByteArray Docx(const QByteArray& body, const std::map<QByteArray, QByteArray>& 
     }
     zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
     zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body>" + body + "</w:body></w:document>");
+    for (const auto& [name, content] : files)
+        zip.Add("word/" + name, content);
     return zip.Finish();
 }
 
@@ -157,6 +163,30 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
 }
 
+TEST(Rtf, ShowsAPictureBulletOfTheListTable) {
+    QImage wide(4, 2, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QBuffer png;
+    wide.save(&png, "png");
+    // The copy for readers without PNG is no picture of the list, and a level of numbers shows no picture.
+    const QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Liberation Serif;}}{\*\listtable{\*\listpicture{\*\nonshppict{\pict)"
+                           R"(\wmetafile8 00}}{\*\shppict{\pict\pngblip )" +
+                           png.data().toHex() +
+                           R"(}}}{\list{\listlevel\levelnfc23\levelpicture0{\leveltext\'01-;})"
+                           R"(\f0\fs24}{\listlevel\levelnfc0\levelpicture0{\leveltext\'02\'01.;})"
+                           R"(}\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}})"
+                           R"(\pard\ls1\f0\fs24 a\par\pard\ls1\ilvl1 b\par})";
+    const auto document = Open(rtf);
+    const QTextBlock first = document->begin();
+    ASSERT_EQ(first.text(), QString(QChar::ObjectReplacementCharacter) + "\ta");
+    const QTextImageFormat label = first.begin().fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(label.hasProperty(TextProperty::Picture));
+    EXPECT_EQ(label.property(TextProperty::Picture).value<std::shared_ptr<const TStoryPicture>>()->PixelSize(),
+              QSize(4, 2));
+    EXPECT_NEAR(label.width(), 2 * label.height(), 0.01);
+    EXPECT_EQ(first.next().text(), "1.\tb");
+}
+
 TEST(Rtf, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
     const struct {
         const char* Words;
@@ -267,6 +297,116 @@ TEST(Docx, CountsListsThatContinueAndListsThatRestart) {
     const QByteArray body =
         ListItem(1, 0) + ListItem(1, 1) + ListItem(1, 1) + ListItem(2, 0) + ListItem(1, 1) + ListItem(3, 0);
     EXPECT_EQ(Open(Docx(body, {{"numbering", numbering}}))->PlainText().simplified(), "I. I-a I-b II. II-a IX.");
+}
+
+TEST(Docx, ShowsAPictureBulletInTheLabelsPlaceAtTheHeightOfItsCapitals) {
+    QImage wide(4, 2, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QBuffer png;
+    wide.save(&png, "png");
+    // Word's VML form, a later writer's DrawingML form, and a level whose picture is missing.
+    QByteArray numbering = R"(
+        <w:numPicBullet w:numPicBulletId="3" xmlns:v="v" xmlns:o="o" xmlns:r="r"><w:pict>
+            <v:shape style="width:9pt;height:9pt" o:bullet="t"><v:imagedata r:id="dot" o:title=""/></v:shape>
+        </w:pict></w:numPicBullet>
+        <w:numPicBullet w:numPicBulletId="5" xmlns:wp="wp" xmlns:a="a" xmlns:pic="pic" xmlns:r="r"><w:drawing>
+            <wp:inline><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="dot"/></pic:blipFill>
+            </pic:pic></a:graphicData></a:graphic></wp:inline>
+        </w:drawing></w:numPicBullet><w:abstractNum w:abstractNumId="0">)";
+    const char* pictures[] = {"3", "5", "7"};
+    for (int level = 0; level < 3; ++level)
+        numbering += "<w:lvl w:ilvl='" + QByteArray::number(level) +
+                     "'><w:numFmt w:val='bullet'/><w:lvlText w:val='-'/><w:lvlPicBulletId w:val='" + pictures[level] +
+                     "'/><w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz "
+                     "w:val='24'/></w:rPr></w:lvl>";
+    numbering += "</w:abstractNum><w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>";
+    QByteArray body;
+    for (int level = 0; level < 3; ++level)
+        body += "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + QByteArray::number(level) +
+                "'/><w:numId w:val='1'/></w:numPr></w:pPr>" +
+                TextRun("x", "<w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz w:val='24'/>") +
+                "</w:p>";
+    const auto document = Open(Docx(
+        body, {{"numbering", numbering}},
+        {{"_rels/numbering.xml.rels", "<Relationships><Relationship Id='dot' Type='x/image' Target='media/dot.png'/>"
+                                      "</Relationships>"},
+         {"media/dot.png", png.data()}}));
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPointSize(12);
+    const double capitals = QFontMetricsF(serif, TRichDocument::LayoutDevice()).capHeight() / DeviceUnitsPerPixel;
+    const QTextBlock fallback = document->findBlockByNumber(2);
+    EXPECT_EQ(fallback.text(), "-\tx");
+    for (const int number : {0, 1}) {
+        const QTextBlock block = document->findBlockByNumber(number);
+        ASSERT_EQ(block.text(), QString(QChar::ObjectReplacementCharacter) + "\tx") << number;
+        const QTextCharFormat label = block.begin().fragment().charFormat();
+        EXPECT_TRUE(label.boolProperty(TextProperty::IsListLabel)) << number;
+        ASSERT_TRUE(label.isImageFormat()) << number;
+        EXPECT_NEAR(label.toImageFormat().height(), capitals, 0.01) << number;
+        EXPECT_NEAR(label.toImageFormat().width(), 2 * capitals, 0.01) << number;
+        // Its line is as high as that of a label in the text's font.
+        EXPECT_NEAR(document->documentLayout()->blockBoundingRect(block).height(),
+                    document->documentLayout()->blockBoundingRect(fallback).height(), 0.01)
+            << number;
+    }
+}
+
+// The faces that stand in for the symbol fonts draw most bullets smaller than those fonts do: a text face's bullet is
+// a quarter of an em high, Symbol's over a third.
+TEST(Docx, DrawsTheBulletsOfSymbolFontsAsHighAsTheyAreWithoutRaisingTheirLines) {
+    const struct {
+        const char* Font;
+        const char* Code; ///< As UTF-8.
+        double Height;    ///< In ems.
+    } cases[] = {
+        {"Symbol", "\xEF\x82\xB7", 0.36},
+        {"Wingdings", "\xEF\x82\xA7", 0.30},
+        {"Wingdings", "\xEF\x81\xAE", 0.58},
+        {"Wingdings", "\xEF\x81\xB5", 0.82},
+    };
+    const QByteArray serif = "<w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif'/><w:sz w:val='24'/>";
+    for (const auto& c : cases) {
+        const QByteArray numbering =
+            "<w:abstractNum w:abstractNumId='0'><w:lvl w:ilvl='0'><w:numFmt w:val='bullet'/><w:lvlText w:val='" +
+            QByteArray(c.Code) + "'/><w:rPr><w:rFonts w:ascii='" + c.Font + "' w:hAnsi='" + c.Font +
+            "'/></w:rPr></w:lvl><w:lvl w:ilvl='1'><w:numFmt w:val='bullet'/><w:lvlText w:val='-'/><w:pPr><w:ind "
+            "w:left='4000'/></w:pPr></w:lvl>"
+            "</w:abstractNum><w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>";
+        QByteArray body;
+        for (const char* level : {"0", "1"})
+            body += "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + QByteArray(level) +
+                    "'/><w:numId w:val='1'/></w:numPr><w:rPr>" + serif + "</w:rPr></w:pPr>" + TextRun("x", serif) +
+                    "</w:p>";
+        const auto document = Open(Docx(body, {{"numbering", numbering}}));
+        const QTextBlock bullet = document->begin();
+        EXPECT_NEAR(document->documentLayout()->blockBoundingRect(bullet).height(),
+                    document->documentLayout()->blockBoundingRect(bullet.next()).height(), 0.01)
+            << c.Code;
+        // The top left of the page, at eight dots to the point: the sign is the first ink of its line.
+        constexpr int DotsPerPoint = 8;
+        const double em = 12 * DotsPerPoint;
+        const TPagination pages(*document);
+        QImage page(1400, 900, QImage::Format_Grayscale8);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, QRect(0, 0, 612 * DotsPerPoint, 792 * DotsPerPoint));
+        painter.end();
+        // The first columns with ink, up to one without, are the sign's.
+        const auto inkOf = [&](int x) {
+            std::pair<int, int> rows = {page.height(), -1};
+            for (int y = 0; y < page.height(); ++y)
+                if (qGray(page.pixel(x, y)) < 128)
+                    rows = {std::min(rows.first, y), y};
+            return rows;
+        };
+        int x = 0;
+        while (x < page.width() && inkOf(x).second < 0)
+            ++x;
+        int top = page.height(), bottom = -1;
+        for (; x < page.width() && inkOf(x).second >= 0; ++x)
+            top = std::min(top, inkOf(x).first), bottom = std::max(bottom, inkOf(x).second);
+        EXPECT_NEAR((bottom - top + 1) / em, c.Height, 0.03) << c.Code;
+    }
 }
 
 TEST(Docx, ShowsResultsLinksAndNotesButNoInstructionsOrDeletions) {

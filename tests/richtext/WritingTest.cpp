@@ -4,6 +4,7 @@
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxWriter.h"
+#include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
@@ -116,6 +117,36 @@ TEST(SavedFiles, AreReadByOtherPrograms) {
         "print(ascii(''.join(t.text for t in parts['word/document.xml'].iterfind('.//{*}t'))))";
     const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "'<rich>{\\u0416&}itemlinktallbcinnerwidelast'");
+}
+
+TEST(SavedDocx, KeepsPictureBulletsWhereWordFindsThem) {
+    TDocumentModel model;
+    const auto list = TStoryList::Uniform(TNumberFormat::Bullet);
+    list->Levels[1].Picture = std::make_shared<TStoryPicture>(Png(4, 2, Qt::red));
+    for (const int level : {1, 0}) {
+        TParagraph& item = *model.Body.emplace_back(TParagraph()).Paragraph();
+        item.Style.List = list;
+        item.Style.ListLevel = level;
+        item.AddText(u"item", {});
+    }
+    // The levels' picture ids, and each picture's shape size and pixel size, through the numbering's relationships.
+    const char* script =
+        "import sys, struct, zipfile, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "n = x.fromstring(z.read('word/numbering.xml'))\n"
+        "r = {e.get('Id'): e.get('Target') for e in x.fromstring(z.read('word/_rels/numbering.xml.rels'))}\n"
+        "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+        "print([l.find(w + 'lvlPicBulletId').get(w + 'val') for l in n.iter(w + 'lvl')"
+        " if l.find(w + 'lvlPicBulletId') is not None])\n"
+        "for b in n.iter(w + 'numPicBullet'):\n"
+        "    s = b.find('.//{urn:schemas-microsoft-com:vml}shape')\n"
+        "    d = s.find('{urn:schemas-microsoft-com:vml}imagedata')\n"
+        "    png = z.read('word/' + r[d.get('{http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships}id')])\n"
+        "    print(b.get(w + 'numPicBulletId'), s.get('style'), struct.unpack('>II', png[16:24]))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "['0']\n0 width:24.00pt;height:12pt (4, 2)");
 }
 
 TEST(SavedFiles, KeepTheDocumentsProperties) {
