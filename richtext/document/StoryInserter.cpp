@@ -324,7 +324,8 @@ private:
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
         const bool hasRoomBeside =
-            document && grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+            document && !table.Place.IsBetweenText &&
+            grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)

@@ -286,6 +286,13 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             // A box at the left whose row gives no indent stands at its offset from the text's left edge.
             left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
+        // A box that the text passes above and below keeps the rest of its line empty, as far as the line reaches.
+        if (table.Place.IsBetweenText && lineWidth > 0) {
+            if (table.Float == TFloat::Right)
+                left = std::max(lineWidth - right - width, left);
+            else
+                right = std::max(lineWidth - left - width, right);
+        }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
         // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further

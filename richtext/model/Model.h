@@ -189,6 +189,8 @@ struct TBoxPlace {
     Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
     int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
     QMargins FromText;            ///< Of a table that the text flows beside: the room it keeps from the text.
+    /// Of a box that floats: the text passes above and below it, leaving the rest of the line beside it empty.
+    bool IsBetweenText = false;
     // A frame of paragraphs may leave its size to its text.
     bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
     bool FitsHeight = false; ///< It is at least as high as its text.
