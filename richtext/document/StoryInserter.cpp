@@ -323,9 +323,8 @@ private:
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
-        const bool hasRoomBeside =
-            document && !table.Place.IsBetweenText &&
-            grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+        const bool hasRoomBeside = document && !table.Place.IsBetweenText &&
+                                   grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)

@@ -302,6 +302,10 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
             table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
             format.setTopMargin(ToPixels(table.Place.Offset.y()));
+        // One above its anchor that the text passes above and below leaves its anchor's lines only the room below it.
+        if (table.Place.IsBetweenText && table.Place.Down == TBoxPlace::TFrom::Anchor &&
+            !(table.Place.Alignment & Qt::AlignVertical_Mask) && table.Place.Offset.y() < 0 && !table.Rows.empty())
+            format.setTopMargin(ToPixels(std::max(table.Place.Offset.y(), -table.Rows[0].Height)));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {

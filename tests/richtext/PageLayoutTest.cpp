@@ -3271,12 +3271,10 @@ TEST(PageLayout, SetsTheTextAboveAndBelowABoxThatItDoesNotFlowBeside) {
     } cases[] = {
         {"docx box at the left", drawing("<wp:posOffset>0</wp:posOffset>", "<wp:wrapTopAndBottom/>"), false},
         {"docx box at the right", drawing("<wp:align>right</wp:align>", "<wp:wrapTopAndBottom/>"), false},
-        {"docx box in the middle", drawing("<wp:posOffset>1828800</wp:posOffset>", "<wp:wrapTopAndBottom/>"),
-         false},
+        {"docx box in the middle", drawing("<wp:posOffset>1828800</wp:posOffset>", "<wp:wrapTopAndBottom/>"), false},
         {"vml box", vml, false},
         {"rtf shape", rtf, false},
-        {"docx box that the text flows beside", drawing("<wp:posOffset>0</wp:posOffset>", "<wp:wrapSquare/>"),
-         true},
+        {"docx box that the text flows beside", drawing("<wp:posOffset>0</wp:posOffset>", "<wp:wrapSquare/>"), true},
     };
     // The page's text is 468 points wide from 72; the box 144 wide and 72 high.
     for (const auto& c : cases) {
@@ -3304,6 +3302,25 @@ TEST(PageLayout, SetsTheTextAboveAndBelowABoxThatItDoesNotFlowBeside) {
             EXPECT_GT(below, 3) << c.Name << ' ' << format;
         }
     }
+    // A box placed half its height above its anchor, after a first line: the anchor's text starts below the box, which
+    // reaches half its height down from the anchor's top.
+    const auto raised = [&](int down) {
+        const auto words =
+            PrintedWords(Docx("<w:p><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:"
+                              "absolute;margin-left:0;margin-top:" +
+                                  QByteArray::number(down) +
+                                  "pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                                  "</w:r></w:p></w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect>"
+                                  "</w:pict></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
+                                  section,
+                              {}));
+        std::map<QString, QPointF> at(words.begin(), words.end());
+        return std::pair(at["First"].y(), at["Anchor"].y());
+    };
+    const auto [first, anchored] = raised(0);
+    EXPECT_NEAR(anchored - first, 14 + 72, 6);
+    EXPECT_NEAR(raised(-36).second, anchored - 36, 1.5);
+    EXPECT_NEAR(raised(-36).first, first, 0.5);
 }
 
 TEST(PageLayout, SetsTheBoxesOfAHeaderAtTheirHeight) {
