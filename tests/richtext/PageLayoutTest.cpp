@@ -3323,6 +3323,28 @@ TEST(PageLayout, SetsTheTextAboveAndBelowABoxThatItDoesNotFlowBeside) {
     EXPECT_NEAR(raised(-36).first, first, 0.5);
 }
 
+TEST(PageLayout, PrintsAllTheTextAfterATableWhoseRowsAreMeasured) {
+    // Rows with space around their text, whose heights Qt rounds, and pages of paragraphs after them.
+    QByteArray rows;
+    for (int i = 0; i < 5; ++i)
+        rows += "<w:tr><w:tc><w:p><w:pPr><w:spacing w:before='40' w:after='40'/></w:pPr><w:r><w:t>Cell</w:t></w:r>"
+                "</w:p></w:tc><w:tc><w:p><w:r><w:t>Cell</w:t></w:r></w:p></w:tc></w:tr>";
+    QByteArray paragraphs;
+    for (int i = 0; i < 100; ++i)
+        paragraphs += "<w:p><w:r><w:rPr><w:rFonts w:ascii='Liberation Sans' w:hAnsi='Liberation Sans'/><w:sz "
+                      "w:val='18'/></w:rPr><w:t>Paragraph " +
+                      QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const QByteArray file =
+        Docx("<w:p><w:r><w:t>Start</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblW w:w='9000' w:type='dxa'/><w:tblBorders>"
+             "<w:top w:val='single' w:sz='4'/><w:bottom w:val='single' w:sz='4'/></w:tblBorders></w:tblPr><w:tblGrid>"
+             "<w:gridCol w:w='4500'/><w:gridCol w:w='4500'/></w:tblGrid>" +
+                 rows + "</w:tbl>" + paragraphs,
+             {});
+    const auto words = PrintedWords(file);
+    EXPECT_EQ(std::ranges::count(words, "Paragraph", &std::pair<QString, QPointF>::first), 100);
+    EXPECT_EQ(std::ranges::count(words, "99", &std::pair<QString, QPointF>::first), 1);
+}
+
 TEST(PageLayout, SetsTheBoxesOfAHeaderAtTheirHeight) {
     // A text box beside the header's text, placed from its paragraph, the margin or the page; the header stands half
     // an inch down, the text an inch.
