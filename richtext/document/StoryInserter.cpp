@@ -323,7 +323,7 @@ private:
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
-        const bool hasRoomBeside = document && !table.Place.IsBetweenText &&
+        const bool hasRoomBeside = document && !IsBetweenText(table) &&
                                    grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});

@@ -548,6 +548,9 @@ TStory WithSectionsOnTheirPages(TStory body);
 /// A text box of one cell that lies at a place of its own, beside, over or under the text.
 bool IsFloatingBox(const TStoryTable& table);
 
+/// A table or box at a side of the text that the text passes only above and below.
+bool IsBetweenText(const TStoryTable& table);
+
 /// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
 bool IsStraightLine(const TStoryTable& box);
 

@@ -3323,6 +3323,39 @@ TEST(PageLayout, SetsTheTextAboveAndBelowABoxThatItDoesNotFlowBeside) {
     EXPECT_NEAR(raised(-36).first, first, 0.5);
 }
 
+TEST(PageLayout, KeepsTheRoomBelowABoxThatTheTextPassesAboveAndBelowWhenTheTextAfterItIsLaidOutAgain) {
+    // A box an inch high at its anchor or raised half an inch above it, which the text passes above and below; then an
+    // edit at the end lays the text out again from a later place.
+    for (const int down : {0, -36}) {
+        const auto document = Open(Docx(
+            "<w:p><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:0;"
+            "margin-top:" +
+                QByteArray::number(down) +
+                "pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p>"
+                "</w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect></w:pict></w:r><w:r><w:t>Anchor"
+                "</w:t></w:r></w:p>" +
+                "<w:p><w:r><w:t>After</w:t></w:r></w:p><w:p><w:r><w:t>End</w:t></w:r></w:p>"
+                "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1440' "
+                "w:right='1440' w:header='720' w:footer='720'/></w:sectPr>",
+            {}));
+        const auto placesOf = [&] {
+            std::map<QString, double> at;
+            for (const auto& [word, place] : PrintedWords(*document))
+                at.try_emplace(word, place.y());
+            return at;
+        };
+        const std::map<QString, double> before = placesOf();
+        ASSERT_TRUE(before.contains("Anchor") && before.contains("Boxed")) << down;
+        EXPECT_GT(before.at("Anchor"), before.at("Boxed") + 66) << down;
+        QTextCursor end(document.get());
+        end.movePosition(QTextCursor::End);
+        end.insertText(" edited");
+        std::map<QString, double> after = placesOf();
+        EXPECT_NEAR(after["Anchor"], before.at("Anchor"), 0.5) << down;
+        EXPECT_NEAR(after["After"], before.at("After"), 0.5) << down;
+    }
+}
+
 TEST(PageLayout, PrintsAllTheTextAfterATableWhoseRowsAreMeasured) {
     // Rows with space around their text, whose heights Qt rounds, and pages of paragraphs after them.
     QByteArray rows;
