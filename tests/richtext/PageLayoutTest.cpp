@@ -3356,6 +3356,31 @@ TEST(PageLayout, KeepsTheRoomBelowABoxThatTheTextPassesAboveAndBelowWhenTheTextA
     }
 }
 
+TEST(PageLayout, SetsTheLineOfAnEmptyAnchorAboveABoxPlacedLowerThanIt) {
+    // A box an inch high that the text passes above and below, anchored in an empty paragraph, placed at the
+    // paragraph's top or 18 points lower: there the empty line fits above the box, and the text after it follows the
+    // box at once.
+    const auto placesOf = [](int down) {
+        std::map<QString, double> at;
+        for (const auto& [word, place] : PrintedWords(Docx(
+                 "<w:p><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:t>Second</w:t></w:r></w:p><w:p><w:r><w:pict>"
+                 "<v:rect style='position:absolute;margin-left:0;margin-top:" +
+                     QByteArray::number(down) +
+                     "pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p>"
+                     "</w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect></w:pict></w:r></w:p><w:p>"
+                     "<w:r><w:t>After</w:t></w:r></w:p>",
+                 {})))
+            at.try_emplace(word, place.y());
+        return at;
+    };
+    std::map<QString, double> atTop = placesOf(0);
+    std::map<QString, double> lower = placesOf(18);
+    const double line = atTop["Second"] - atTop["First"];
+    ASSERT_GT(line, 10);
+    EXPECT_NEAR(atTop["After"] - atTop["Second"], line + 72 + line, 2);
+    EXPECT_NEAR(lower["After"] - lower["Second"], line + 18 + 72, 2);
+}
+
 TEST(PageLayout, PrintsAllTheTextAfterATableWhoseRowsAreMeasured) {
     // Rows with space around their text, whose heights Qt rounds, and pages of paragraphs after them.
     QByteArray rows;
