@@ -361,6 +361,7 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
     const auto edge = [](TBoxPlace::TFrom from) {
         return from == TBoxPlace::TFrom::Page ? 1 : from == TBoxPlace::TFrom::Anchor ? 2 : 0;
     };
+    constexpr int AboveAndBelow = 1;
     constexpr int Square = 2;
     constexpr int NoWrapping = 3;
     constexpr uint16_t BelowText = 0x4000;
@@ -460,9 +461,9 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             const TDocTextBox& box = boxes[index];
             positions.U32(box.Position);
             const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
-            const uint16_t flags =
-                uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 | (wraps ? Square : NoWrapping) << 5 |
-                         (box.Float == TFloat::Under ? BelowText : 0));
+            const int wrapping = !wraps ? NoWrapping : box.Place.IsBetweenText ? AboveAndBelow : Square;
+            const uint16_t flags = uint16_t(edge(box.Place.Across) << 1 | edge(box.Place.Down) << 3 | wrapping << 5 |
+                                            (box.Float == TFloat::Under ? BelowText : 0));
             anchors.U32(number * ClusterSize + 1 + index).I32(box.Bounds.left()).I32(box.Bounds.top());
             anchors.I32(box.Bounds.left() + box.Bounds.width()).I32(box.Bounds.top() + box.Bounds.height());
             anchors.U16(flags).U32(0);

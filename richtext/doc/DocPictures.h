@@ -19,6 +19,7 @@ struct TDocShape {
     bool IsBehindText = false;
     bool IsOverText = false;                 ///< The text does not wrap around it.
     bool IsBetweenText = false;              ///< The text stands only above and below it.
+    bool IsInLine = false;                   ///< It stands in the line, as a character does.
     TTextSides TextSides = TTextSides::Both; ///< Where the text wraps around it.
     bool IsGroupMember = false;
     TBoxPlace Place; ///< Where a floating shape lies.

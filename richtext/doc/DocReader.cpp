@@ -355,7 +355,7 @@ private:
             for (TDocShape shape : FDrawings.At(position)) {
                 if (isInline) {
                     shape.IsOverText = shape.IsBehindText = false;
-                    shape.IsBetweenText = true;
+                    shape.IsBetweenText = shape.IsInLine = true;
                     shape.Place.Offset = {};
                 }
                 ReadShape(shape, style, story);
@@ -432,7 +432,7 @@ private:
     TFloat SideOf(const TDocShape& shape) const {
         if (shape.IsOverText)
             return shape.IsBehindText ? TFloat::Under : TFloat::Over;
-        if (shape.IsBetweenText)
+        if (shape.IsInLine)
             return TFloat::None;
         // The box floats at the side away from the text; of equal rooms, the text takes the left one.
         const int left = LeftInText(shape.Place);
@@ -449,6 +449,12 @@ private:
         return left + shape.Size.width() / 2 > FTextWidth / 2 ? TFloat::Right : TFloat::Left;
     }
 
+    static TBoxPlace PlaceOf(const TDocShape& shape) {
+        TBoxPlace place = shape.Place;
+        place.IsBetweenText = shape.IsBetweenText && !shape.IsInLine && !shape.IsOverText;
+        return place;
+    }
+
     /// A floating picture is held in a box of its own, unless it is one of a group.
     void AddFloatingPicture(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
         if (!shape.Picture || shape.IsGroupMember || shape.Size.isEmpty())
@@ -456,7 +462,7 @@ private:
         TParagraph holder;
         holder.AddPicture(shape.Picture, shape.Size, style);
         TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place);
+        std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape));
         if (!box)
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
         box->CellPadding = 0;
@@ -509,7 +515,7 @@ private:
         // A text box shows though empty, as a later box of a chain may be.
         if (content.empty())
             content.emplace_back(TParagraph());
-        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), shape.Place, shape.Flow)) {
+        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow)) {
             TStoryCell& cell = box->Rows[0].Cells[0];
             cell.Borders.fill(shape.Outline);
             cell.Background = shape.Fill;

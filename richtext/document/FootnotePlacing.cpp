@@ -819,7 +819,13 @@ void TRichDocument::PlaceFootnotes() {
                 while (frame->parentFrame() && frame->parentFrame() != rootFrame())
                     frame = frame->parentFrame();
                 reveal(frame->lastPosition());
-                const bool isInFlow = frame->frameFormat().position() == QTextFrameFormat::InFlow;
+                // A box that the text passes above and below stands in the flow, and goes with its anchor as one
+                // that floats.
+                const auto box = frame->frameFormat()
+                                     .property(TextProperty::FloatingBox)
+                                     .value<std::shared_ptr<const TStoryTable>>();
+                const bool isInFlow =
+                    frame->frameFormat().position() == QTextFrameFormat::InFlow && !(box && IsBetweenText(*box));
                 // The paragraphs before a table that keep with the next go on with it where Qt moves it on.
                 if (const auto* table = qobject_cast<QTextTable*>(frame);
                     table && isInFlow && !table->format().boolProperty(TextProperty::IsColumnSet) &&

@@ -326,8 +326,8 @@ private:
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
-        const bool hasRoomBeside =
-            document && grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+        const bool hasRoomBeside = document && !IsBetweenText(table) &&
+                                   grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
@@ -369,11 +369,16 @@ private:
                 borderExcess = OuterBorderExcess(OuterBorder(cells, grid.ColumnCount(), false));
             // Qt gives an empty paragraph after a table no room, nor the space before a paragraph that follows it.
             if (end == table.Rows.size()) {
-                const double room = floats ? 0
-                                    : emptyParagraphAfter
-                                        ? ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch))
-                                    : spaceAfter > 0 ? ToPixels(spaceAfter)
-                                                     : 0;
+                const double emptyLine =
+                    emptyParagraphAfter ? ToPixels(EmptyLineHeight(*emptyParagraphAfter, FRules.LinePitch)) : 0;
+                // A box that the text passes above and below, placed lower than its anchor by at least the line of
+                // its empty anchor paragraph, leaves that line the room above it.
+                const bool hasLineAbove =
+                    IsBetweenText(table) && emptyParagraphAfter && format.topMargin() >= emptyLine;
+                const double room = floats || hasLineAbove ? 0
+                                    : emptyParagraphAfter  ? emptyLine
+                                    : spaceAfter > 0       ? ToPixels(spaceAfter)
+                                                           : 0;
                 format.setBottomMargin(
                     room - (collapses ? std::floor(borderExcess +
                                                    OuterBorderExcess(OuterBorder(cells, grid.ColumnCount(), true))) /

@@ -251,7 +251,12 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
     if (table.Float != TFloat::None && grid.Width(0, grid.ColumnCount()) <= widestFloat) {
         // Word keeps an eighth of an inch between a text box and the text beside it.
         constexpr int WrapDistance = 180;
-        format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
+        // A box that the text passes above and below leaves no room beside it, so it stands in the flow: Qt sets the
+        // lines after a floating frame as wide as their own below it only where it lays the frame out too, and lays
+        // them out again from a later point over it.
+        if (!IsBetweenText(table))
+            format.setPosition(table.Float == TFloat::Right ? QTextFrameFormat::FloatRight
+                                                            : QTextFrameFormat::FloatLeft);
         // A placed table keeps the distances from the text that it gives; a text box Word's.
         const bool isBox = IsFloatingBox(table);
         const QMargins& fromText = table.Place.FromText;
@@ -286,6 +291,13 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             // A box at the left whose row gives no indent stands at its offset from the text's left edge.
             left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
+        // In the flow, a box stands where its left margin says, and keeps the rest of its line empty.
+        if (IsBetweenText(table) && lineWidth > 0) {
+            if (table.Float == TFloat::Right)
+                left = std::max(lineWidth - right - width, left);
+            else
+                right = std::max(lineWidth - left - width, right);
+        }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
         // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
@@ -295,6 +307,10 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
             table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
             format.setTopMargin(ToPixels(table.Place.Offset.y()));
+        // One above its anchor that the text passes above and below leaves its anchor's lines only the room below it.
+        if (IsBetweenText(table) && table.Place.Down == TBoxPlace::TFrom::Anchor &&
+            !(table.Place.Alignment & Qt::AlignVertical_Mask) && table.Place.Offset.y() < 0 && !table.Rows.empty())
+            format.setTopMargin(ToPixels(std::max(table.Place.Offset.y(), -table.Rows[0].Height)));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {

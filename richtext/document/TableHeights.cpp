@@ -121,7 +121,10 @@ void TRichDocument::KeepTableHeights() {
         if (const double units = std::round(excess); units != 0)
             changes.emplace_back(table, units / LayoutUnitsPerPixel);
     }
-    // The layout changes after the tables only, so all are measured before it is laid out again.
+    // The layout changes after the tables only, so all are measured before it is laid out again. It must be through
+    // first: a change while it is still under way leaves the rest of the text unlaid.
+    if (!changes.empty())
+        documentLayout()->pageCount();
     for (const auto& [table, rounding] : changes) {
         QTextTableFormat format = table->format();
         format.setBottomMargin(format.bottomMargin() - rounding);

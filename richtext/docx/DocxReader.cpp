@@ -148,6 +148,7 @@ TBoxPlacing AnchorPlacing(const TDocXMLItem& anchor, int width, int textWidth) {
     placing.Place = {QPoint(left, OffsetTwips(down["posOffset"])), FromOf(TextOf(across, "relativeFrom")),
                      FromOf(TextOf(down, "relativeFrom")), AlignmentOf(across["align"].Value, down["align"].Value),
                      NumberOf(anchor, "relativeHeight")};
+    placing.Place.IsBetweenText = bool(anchor["wrapTopAndBottom"]);
     return placing;
 }
 
@@ -205,6 +206,7 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
                      acrossFrom.empty() ? TBoxPlace::TFrom::Margin : FromOf(acrossFrom),
                      downFrom.empty() ? TBoxPlace::TFrom::Anchor : FromOf(downFrom), AlignmentOf(across, down),
                      QString::fromStdString(setting("z-index")).toInt()};
+    placing.Place.IsBetweenText = wrap == "topAndBottom";
     return placing;
 }
 
@@ -547,6 +549,12 @@ private:
             FBoxPlacing = {TFloat::None};
         else if (item["textbox"] || item["imagedata"])
             FBoxPlacing = VmlPlacing(item, size.width(), context.Width);
+        // The text of a header or a footer flows beside a box only on the line of its anchor and below, so a box placed
+        // higher, or from the page or the margin, is set over the text at its own place.
+        if (context.IsMargin && (name == "anchor" || item["textbox"] || item["imagedata"]) &&
+            (FBoxPlacing.Side == TFloat::Left || FBoxPlacing.Side == TFloat::Right) &&
+            (FBoxPlacing.Place.Down != TBoxPlace::TFrom::Anchor || FBoxPlacing.Place.Offset.y() < 0))
+            FBoxPlacing.Side = TFloat::Over;
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))

@@ -660,8 +660,11 @@ private:
                Across[int(place.Across)] + "\">" + acrossPlace + "</wp:positionH><wp:positionV relativeFrom=\"" +
                Down[int(place.Down)] + "\">" + downPlace + "</wp:positionV><wp:extent " + Extent(size) +
                "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>" +
-               (wraps ? "<wp:wrapSquare wrapText=\"bothSides\"/>" : "<wp:wrapNone/>") + "<wp:docPr id=\"" + number +
-               "\" name=\"Box " + number + "\"/><wp:cNvGraphicFramePr/>" + graphic + "</wp:anchor></w:drawing>";
+               (!wraps                ? "<wp:wrapNone/>"
+                : place.IsBetweenText ? "<wp:wrapTopAndBottom/>"
+                                      : "<wp:wrapSquare wrapText=\"bothSides\"/>") +
+               "<wp:docPr id=\"" + number + "\" name=\"Box " + number + "\"/><wp:cNvGraphicFramePr/>" + graphic +
+               "</wp:anchor></w:drawing>";
     }
 
     /// Where a table stands that the text flows beside; nothing for one in the flow.

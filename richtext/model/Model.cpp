@@ -480,6 +480,10 @@ bool IsFloatingBox(const TStoryTable& table) {
     return table.Float != TFloat::None && table.Rows.size() == 1 && table.Rows[0].Cells.size() == 1;
 }
 
+bool IsBetweenText(const TStoryTable& table) {
+    return table.Place.IsBetweenText && (table.Float == TFloat::Left || table.Float == TFloat::Right);
+}
+
 bool IsStraightLine(const TStoryTable& box) {
     if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
         return false;

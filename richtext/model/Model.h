@@ -189,6 +189,8 @@ struct TBoxPlace {
     Qt::Alignment Alignment;      ///< Where the file aligns the box instead.
     int ZOrder = 0;               ///< A box is drawn over those of a lower order, and of the same order before it.
     QMargins FromText;            ///< Of a table that the text flows beside: the room it keeps from the text.
+    /// Of a box that floats: the text passes above and below it, leaving the rest of the line beside it empty.
+    bool IsBetweenText = false;
     // A frame of paragraphs may leave its size to its text.
     bool FitsWidth = false;  ///< It is as wide as its text, up to the width of its cell.
     bool FitsHeight = false; ///< It is at least as high as its text.
@@ -545,6 +547,9 @@ TStory WithSectionsOnTheirPages(TStory body);
 
 /// A text box of one cell that lies at a place of its own, beside, over or under the text.
 bool IsFloatingBox(const TStoryTable& table);
+
+/// A table or box at a side of the text that the text passes only above and below.
+bool IsBetweenText(const TStoryTable& table);
 
 /// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
 bool IsStraightLine(const TStoryTable& box);

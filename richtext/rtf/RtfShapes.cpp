@@ -116,8 +116,6 @@ QRect TRtfShape::PageBounds() const {
 }
 
 TFloat TRtfShape::SideOf(QRect bounds, int textWidth, int leftMargin) const {
-    if (FWrap == AboveAndBelow)
-        return TFloat::None;
     if (FWrap == NoWrap)
         return FIsBehind ? TFloat::Under : TFloat::Over;
     if (FAlignment & Qt::AlignRight)
@@ -133,8 +131,9 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
     const QRect bounds = PageBounds();
     // A shape of a group lies where the group puts it, not where the group is aligned, and among other shapes where
     // the group lies.
-    const TBoxPlace place = {bounds.topLeft(), outermost.FAcross, outermost.FDown,
-                             FGroup ? Qt::Alignment() : FAlignment, outermost.FZOrder};
+    TBoxPlace place = {bounds.topLeft(), outermost.FAcross, outermost.FDown, FGroup ? Qt::Alignment() : FAlignment,
+                       outermost.FZOrder};
+    place.IsBetweenText = outermost.FWrap == AboveAndBelow;
     const TFloat side = outermost.SideOf(bounds, textWidth, leftMargin);
     const auto add = [&](TStoryTable box) {
         AlignBetweenText(box, textWidth, leftMargin);

@@ -401,7 +401,7 @@ private:
         Word(Across[int(place.Across)]);
         Word(Down[int(place.Down)]);
         const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
-        Word("shpwr", wraps ? 2 : 3);
+        Word("shpwr", !wraps ? 3 : place.IsBetweenText ? 1 : 2);
         Word("shpfblwtxt", box.Float == TFloat::Under);
         Word("shpz", std::max(place.ZOrder, 0));
         const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;

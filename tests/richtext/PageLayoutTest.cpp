@@ -3292,6 +3292,222 @@ TEST(PageLayout, SetsBoxesAndFramesAgainstThePagesEdgeWhereTheyArePlacedAcrossTh
     }
 }
 
+TEST(PageLayout, SetsTheTextAboveAndBelowABoxThatItDoesNotFlowBeside) {
+    QByteArray lines;
+    for (int i = 0; i < 10; ++i)
+        lines += "<w:p><w:r><w:t>Line" + QByteArray::number(i) + " passes above or below the box</w:t></w:r></w:p>";
+    const QByteArray section = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                               "w:left='1440' w:right='1440' w:header='720' w:footer='720'/></w:sectPr>";
+    // A text box two inches wide and one high, at the left or the right of the column.
+    const auto drawing = [&](const char* across, const char* wrap) {
+        return Docx(lines.left(lines.indexOf("<w:p>", 10)) +
+                        "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='column'>" +
+                        QByteArray(across) +
+                        "</wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+                        "</wp:positionV><wp:extent cx='1828800' cy='914400'/>" +
+                        wrap +
+                        "<a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                        "</w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+                        "</w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
+                        lines.mid(lines.indexOf("<w:p>", 10)) + section,
+                    {});
+    };
+    const QByteArray vml = Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:0;margin-top:0;"
+                                "width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                                "</w:r></w:p></w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect>"
+                                "</w:pict></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
+                                    lines + section,
+                                {});
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\margt1440\margb1440\pard )"
+                           R"({\shp{\*\shpinst\shpleft5040\shptop0\shpright7920\shpbottom1440\shpbxcolumn\shpbypara)"
+                           R"(\shpwr1{\shptxt\pard Boxed\par}}}Anchor\par )" +
+                           Lines("Line passes above or below the box", 10).replace("\\par ", "\\par\\pard ") + "}";
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool IsBeside; ///< Lines run beside the box.
+    } cases[] = {
+        {"docx box at the left", drawing("<wp:posOffset>0</wp:posOffset>", "<wp:wrapTopAndBottom/>"), false},
+        {"docx box at the right", drawing("<wp:align>right</wp:align>", "<wp:wrapTopAndBottom/>"), false},
+        {"docx box in the middle", drawing("<wp:posOffset>1828800</wp:posOffset>", "<wp:wrapTopAndBottom/>"), false},
+        {"vml box", vml, false},
+        {"rtf shape", rtf, false},
+        {"docx box that the text flows beside", drawing("<wp:posOffset>0</wp:posOffset>", "<wp:wrapSquare/>"), true},
+    };
+    // The page's text is 468 points wide from 72; the box 144 wide and 72 high.
+    for (const auto& c : cases) {
+        for (const auto& [format, file] :
+             {std::pair{"as read", c.File},
+              std::pair{"saved as doc", WriteDocument(*Open(c.File), TDocumentFormat::Doc)},
+              std::pair{"saved as docx", WriteDocument(*Open(c.File), TDocumentFormat::Docx)},
+              std::pair{"saved as rtf", WriteDocument(*Open(c.File), TDocumentFormat::Rtf)}}) {
+            const auto words = PrintedWords(file);
+            const auto boxed = std::ranges::find(words, "Boxed", &std::pair<QString, QPointF>::first);
+            ASSERT_NE(boxed, words.end()) << c.Name << ' ' << format;
+            int beside = 0, below = 0;
+            for (const auto& [text, at] : words) {
+                if (!text.startsWith("Line") && text != u"Anchor")
+                    continue;
+                // Every line starts at the margin, and none stands beside the box.
+                const bool isBeside = at.y() > boxed->second.y() - 6 && at.y() < boxed->second.y() + 66;
+                beside += isBeside;
+                below += at.y() >= boxed->second.y() + 66;
+                if (!c.IsBeside) {
+                    EXPECT_NEAR(at.x(), 72, 1) << c.Name << ' ' << format << ' ' << text.toStdString();
+                }
+            }
+            EXPECT_EQ(beside > 0, c.IsBeside) << c.Name << ' ' << format;
+            EXPECT_GT(below, 3) << c.Name << ' ' << format;
+        }
+    }
+    // A box placed half its height above its anchor, after a first line: the anchor's text starts below the box, which
+    // reaches half its height down from the anchor's top.
+    const auto raised = [&](int down) {
+        const auto words =
+            PrintedWords(Docx("<w:p><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:"
+                              "absolute;margin-left:0;margin-top:" +
+                                  QByteArray::number(down) +
+                                  "pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                                  "</w:r></w:p></w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect>"
+                                  "</w:pict></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>" +
+                                  section,
+                              {}));
+        std::map<QString, QPointF> at(words.begin(), words.end());
+        return std::pair(at["First"].y(), at["Anchor"].y());
+    };
+    const auto [first, anchored] = raised(0);
+    EXPECT_NEAR(anchored - first, 14 + 72, 6);
+    EXPECT_NEAR(raised(-36).second, anchored - 36, 1.5);
+    EXPECT_NEAR(raised(-36).first, first, 0.5);
+}
+
+TEST(PageLayout, KeepsTheRoomBelowABoxThatTheTextPassesAboveAndBelowWhenTheTextAfterItIsLaidOutAgain) {
+    // A box an inch high at its anchor or raised half an inch above it, which the text passes above and below; then an
+    // edit at the end lays the text out again from a later place.
+    for (const int down : {0, -36}) {
+        const auto document = Open(Docx(
+            "<w:p><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:0;"
+            "margin-top:" +
+                QByteArray::number(down) +
+                "pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p>"
+                "</w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect></w:pict></w:r><w:r><w:t>Anchor"
+                "</w:t></w:r></w:p>" +
+                "<w:p><w:r><w:t>After</w:t></w:r></w:p><w:p><w:r><w:t>End</w:t></w:r></w:p>"
+                "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1440' "
+                "w:right='1440' w:header='720' w:footer='720'/></w:sectPr>",
+            {}));
+        const auto placesOf = [&] {
+            std::map<QString, double> at;
+            for (const auto& [word, place] : PrintedWords(*document))
+                at.try_emplace(word, place.y());
+            return at;
+        };
+        const std::map<QString, double> before = placesOf();
+        ASSERT_TRUE(before.contains("Anchor") && before.contains("Boxed")) << down;
+        EXPECT_GT(before.at("Anchor"), before.at("Boxed") + 66) << down;
+        QTextCursor end(document.get());
+        end.movePosition(QTextCursor::End);
+        end.insertText(" edited");
+        std::map<QString, double> after = placesOf();
+        EXPECT_NEAR(after["Anchor"], before.at("Anchor"), 0.5) << down;
+        EXPECT_NEAR(after["After"], before.at("After"), 0.5) << down;
+    }
+}
+
+TEST(PageLayout, SetsTheLineOfAnEmptyAnchorAboveABoxPlacedLowerThanIt) {
+    // A box an inch high that the text passes above and below, anchored in an empty paragraph, placed at the
+    // paragraph's top or 18 points lower: there the empty line fits above the box, and the text after it follows the
+    // box at once.
+    const auto placesOf = [](int down) {
+        std::map<QString, double> at;
+        for (const auto& [word, place] : PrintedWords(Docx(
+                 "<w:p><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:t>Second</w:t></w:r></w:p><w:p><w:r><w:pict>"
+                 "<v:rect style='position:absolute;margin-left:0;margin-top:" +
+                     QByteArray::number(down) +
+                     "pt;width:144pt;height:72pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p>"
+                     "</w:txbxContent></v:textbox><w10:wrap type='topAndBottom'/></v:rect></w:pict></w:r></w:p><w:p>"
+                     "<w:r><w:t>After</w:t></w:r></w:p>",
+                 {})))
+            at.try_emplace(word, place.y());
+        return at;
+    };
+    std::map<QString, double> atTop = placesOf(0);
+    std::map<QString, double> lower = placesOf(18);
+    const double line = atTop["Second"] - atTop["First"];
+    ASSERT_GT(line, 10);
+    EXPECT_NEAR(atTop["After"] - atTop["Second"], line + 72 + line, 2);
+    EXPECT_NEAR(lower["After"] - lower["Second"], line + 18 + 72, 2);
+}
+
+TEST(PageLayout, PrintsAllTheTextAfterATableWhoseRowsAreMeasured) {
+    // Rows with space around their text, whose heights Qt rounds, and pages of paragraphs after them.
+    QByteArray rows;
+    for (int i = 0; i < 5; ++i)
+        rows += "<w:tr><w:tc><w:p><w:pPr><w:spacing w:before='40' w:after='40'/></w:pPr><w:r><w:t>Cell</w:t></w:r>"
+                "</w:p></w:tc><w:tc><w:p><w:r><w:t>Cell</w:t></w:r></w:p></w:tc></w:tr>";
+    QByteArray paragraphs;
+    for (int i = 0; i < 100; ++i)
+        paragraphs += "<w:p><w:r><w:rPr><w:rFonts w:ascii='Liberation Sans' w:hAnsi='Liberation Sans'/><w:sz "
+                      "w:val='18'/></w:rPr><w:t>Paragraph " +
+                      QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const QByteArray file =
+        Docx("<w:p><w:r><w:t>Start</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblW w:w='9000' w:type='dxa'/><w:tblBorders>"
+             "<w:top w:val='single' w:sz='4'/><w:bottom w:val='single' w:sz='4'/></w:tblBorders></w:tblPr><w:tblGrid>"
+             "<w:gridCol w:w='4500'/><w:gridCol w:w='4500'/></w:tblGrid>" +
+                 rows + "</w:tbl>" + paragraphs,
+             {});
+    const auto words = PrintedWords(file);
+    EXPECT_EQ(std::ranges::count(words, "Paragraph", &std::pair<QString, QPointF>::first), 100);
+    EXPECT_EQ(std::ranges::count(words, "99", &std::pair<QString, QPointF>::first), 1);
+}
+
+TEST(PageLayout, SetsTheBoxesOfAHeaderAtTheirHeight) {
+    // A text box beside the header's text, placed from its paragraph, the margin or the page; the header stands half
+    // an inch down, the text an inch.
+    const auto header = [](const char* from, int down) {
+        return Docx("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:headerReference w:type='default' "
+                    "r:id='header1'/><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                    "w:left='1440' w:right='1440' w:header='720'/></w:sectPr>",
+                    {{"header1", "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='column'>"
+                                 "<wp:align>right</wp:align></wp:positionH><wp:positionV relativeFrom='" +
+                                     QByteArray(from) + "'><wp:posOffset>" + QByteArray::number(down * 12700) +
+                                     "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='254000'/>"
+                                     "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp>"
+                                     "<wps:txbx><w:txbxContent><w:p><w:r><w:t>Logo</w:t></w:r></w:p></w:txbxContent>"
+                                     "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"
+                                     "<w:r><w:t>Head</w:t></w:r></w:p>"}});
+    };
+    const auto placeOf = [](const QByteArray& file, const char* word) {
+        for (const auto& [text, at] : PrintedWords(file))
+            if (text == QLatin1String(word))
+                return at;
+        return QPointF(-1, -1);
+    };
+    const QPointF atAnchor = placeOf(header("paragraph", 0), "Logo");
+    ASSERT_GT(atAnchor.y(), 0);
+    EXPECT_NEAR(atAnchor.y(), placeOf(header("paragraph", 0), "Head").y(), 2);
+    const double inset = atAnchor.y() - 36;
+    const struct {
+        const char* From;
+        int Down;
+        double Top; ///< Of the box, in points.
+    } cases[] = {
+        {"paragraph", -20, 16},
+        {"page", 10, 10},
+        {"margin", -60, 12},
+        {"paragraph", 10, 46},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = header(c.From, c.Down);
+        const QPointF logo = placeOf(file, "Logo");
+        EXPECT_NEAR(logo.y(), c.Top + inset, 1.5) << c.From << ' ' << c.Down;
+        EXPECT_NEAR(logo.x(), atAnchor.x(), 1.5) << c.From << ' ' << c.Down;
+        // The header's text and the body keep their places.
+        EXPECT_NEAR(placeOf(file, "Head").y(), 36, 2) << c.From << ' ' << c.Down;
+        EXPECT_NEAR(placeOf(file, "Body").y(), 72, 2) << c.From << ' ' << c.Down;
+    }
+}
+
 TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDistancesFromTheText) {
     QByteArray lines;
     for (int i = 0; i < 12; ++i)
