@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -252,6 +253,48 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
         Body.emplace_back(std::move(rule));
         AppendStory(Body, std::move(*notes));
     }
+}
+
+namespace {
+
+void CollectReferences(const TStory& story, std::set<int>& numbers) {
+    for (const TStoryBlock& block : story)
+        if (const TParagraph* paragraph = block.Paragraph()) {
+            for (const TStoryRun& run : paragraph->Runs)
+                if (run.Style.Footnote > 0)
+                    numbers.insert(run.Style.Footnote);
+        } else {
+            for (const TStoryRow& row : block.Table()->Rows)
+                for (const TStoryCell& cell : row.Cells)
+                    CollectReferences(cell.Content, numbers);
+        }
+}
+
+} // namespace
+
+TFootnotes::TFootnotes(const TStory& body) {
+    const auto rule = std::ranges::find_if(body, [](const TStoryBlock& block) {
+        const TParagraph* paragraph = block.Paragraph();
+        return paragraph && paragraph->Style.Footnote == FootnoteRule;
+    });
+    std::set<int> references;
+    CollectReferences(TStory(body.begin(), rule), references);
+    std::map<int, TStory> notes;
+    // A table in a note has no number of its own: it belongs to the paragraph above it.
+    int number = 0;
+    for (auto block = rule == body.end() ? rule : std::next(rule); block != body.end(); ++block) {
+        if (const TParagraph* paragraph = block->Paragraph(); paragraph && paragraph->Style.Footnote > 0)
+            number = paragraph->Style.Footnote;
+        if (number == 0 || !references.contains(number)) {
+            Body = body;
+            return;
+        }
+        notes[number].push_back(*block);
+    }
+    Body.assign(body.begin(), rule);
+    Notes = std::move(notes);
+    for (auto& [number, note] : Notes)
+        MarkFootnote(note, 0);
 }
 
 void MarkFootnote(TStory& note, int number) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -506,6 +507,15 @@ void AlignBetweenText(TStoryTable& box, int textWidth, int leftMargin);
 
 /// The footnote number of the rule above the footnotes.
 constexpr int FootnoteRule = -1;
+
+/// A body whose footnotes, which TDocumentModel::AppendNotes put after it, are taken out again: for the formats that
+/// keep each note at its reference.
+struct TFootnotes {
+    TStory Body;
+    std::map<int, TStory> Notes; ///< By their numbers. Empty where a note is not referred to, and all stay in the body.
+
+    explicit TFootnotes(const TStory& body);
+};
 
 /// Marks the paragraphs of a footnote with its number.
 void MarkFootnote(TStory& note, int number);

@@ -3,6 +3,7 @@
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
@@ -816,11 +817,81 @@ TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
         model.Body.emplace_back(TParagraph());
         model.Body.back().Paragraph()->AddText(QString::fromUtf8(font), style);
     }
-    for (const auto& [write, read] : {std::pair(&WriteRtf, &ReadRtf), std::pair(&WriteDoc, &ReadDoc)}) {
+    for (const auto& [write, read] :
+         {std::pair(&WriteRtf, &ReadRtf), std::pair(&WriteDoc, &ReadDoc), std::pair(&WriteDocx, &ReadDocx)}) {
         const TStory saved = read(AsBytes(write(model))).Body;
         for (const TStoryBlock& block : model.Body) {
             const TStoryRun& run = block.Paragraph()->Runs.front();
             EXPECT_EQ(StyleOf(saved, run.Text).Fallback, run.Style.Fallback) << run.Text.toStdString();
         }
     }
+    // The package's font table, as another program reads it: name, alternative, family and pitch of each font.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "rels = z.read('word/_rels/document.xml.rels').decode()\n"
+                         "assert 'relationships/fontTable\" Target=\"fontTable.xml' in rels\n"
+                         "for f in x.fromstring(z.read('word/fontTable.xml')).iter(w + 'font'):\n"
+                         "    v = lambda n: getattr(f.find(w + n), 'attrib', {}).get(w + 'val', '')\n"
+                         "    print(f.get(w + 'name'), v('altName'), v('family'), v('pitch'), sep='|')";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "Nobody||swiss|fixed\nTimes New Roman||auto|default\ninherit|Times New Roman|roman|variable\n");
+}
+
+TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
+    // Two notes, the second of two paragraphs, and one referred to from a table's cell.
+    const auto document =
+        Open(R"({\rtf1 body{\super\chftn}{\footnote\pard{\super\chftn} first note\par} text)"
+             R"({\super\chftn}{\footnote\pard{\super\chftn} second\par\pard again\par}\par)"
+             R"(\trowd\cellx2000\intbl cell{\super\chftn}{\footnote\pard{\super\chftn} third\par}\cell\row)"
+             R"(\pard after\par})");
+    ASSERT_EQ(ParagraphWith(document->Model().Body, "again").Style.Footnote, 2);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "text = lambda e: ''.join(t.text for t in e.iter(w + 't')).strip()\n"
+                         "body = x.fromstring(z.read('word/document.xml'))\n"
+                         "print([text(p) for p in body.iter(w + 'p')])\n"
+                         "print([r.get(w + 'id') for r in body.iter(w + 'footnoteReference')])\n"
+                         "for n in x.fromstring(z.read('word/footnotes.xml')).iter(w + 'footnote'):\n"
+                         "    if n.get(w + 'type') is None:\n"
+                         "        print(n.get(w + 'id'), len(list(n.iter(w + 'footnoteRef'))), text(n))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "['body text', 'cell', 'after']\n['1', '2', '3']\n1 1 first note\n2 1 secondagain\n3 1 third\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+        const TStory saved = Open(WriteDocument(*document, format))->Model().Body;
+        EXPECT_EQ(StoryText(saved).simplified(), StoryText(document->Model().Body).simplified()) << int(format);
+        for (const auto& [reference, note, number] :
+             {std::tuple("body", " first note", 1), {" text", "again", 2}, {"cell", " third", 3}}) {
+            const TParagraph& referring = ParagraphWith(saved, reference);
+            EXPECT_EQ(
+                std::ranges::count(referring.Runs, number, [](const TStoryRun& run) { return run.Style.Footnote; }), 1)
+                << note << int(format);
+            EXPECT_EQ(ParagraphWith(saved, note).Style.Footnote, number) << note << int(format);
+        }
+    }
+}
+
+TEST(SavedFiles, GiveAFloatingPictureThatGrowsWithItTheSizeOfThePicture) {
+    TDocumentModel model;
+    TParagraph holder;
+    holder.AddPicture(std::make_shared<TStoryPicture>(Png(4, 2, Qt::red)), {1440, 720}, {});
+    TStory content = {std::move(holder)};
+    TStoryTable picture = *TextBox(content, {1440, 0}, TFloat::Left, {.Offset = {300, 200}});
+    picture.CellPadding = 0;
+    model.Body = {picture, TParagraph()};
+    model.Body[1].Paragraph()->AddText(u"anchor", {});
+    const char* script = "import sys, zipfile, re\n"
+                         "print(re.findall(r'<wp:extent cx=\"(\\d+)\" cy=\"(\\d+)\"', "
+                         "zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "[('914400', '457200')]");
+    const QString rtf = QString::fromLatin1(WriteRtf(model));
+    EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\shptop200 \\shpright1740 \\shpbottom920 .*\\pichgoal720 )")))
+        << rtf.toStdString();
 }
