@@ -862,7 +862,7 @@ TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
     const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
               "['body text', 'cell', 'after']\n['1', '2', '3']\n1 1 first note\n2 1 secondagain\n3 1 third\n");
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf}) {
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
         const TStory saved = Open(WriteDocument(*document, format))->Model().Body;
         EXPECT_EQ(StoryText(saved).simplified(), StoryText(document->Model().Body).simplified()) << int(format);
         for (const auto& [reference, note, number] :
