@@ -64,17 +64,21 @@ QByteArray RunProperties(const TCharStyle& style) {
             xml += Element(name);
     if (style.Color.isValid())
         xml += Value("color", Hex(style.Color));
+    if (style.Spacing != 0)
+        xml += Value("spacing", style.Spacing);
     if (style.Scale != 100)
         xml += Value("w", style.Scale);
+    if (style.KernsFrom > 0)
+        xml += Value("kern", style.KernsFrom);
+    // In half-points.
+    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
+        xml += Value("position", raise);
     xml += Value("sz", style.HalfPoints) + Value("szCs", style.HalfPoints);
     if (style.Underline)
         xml += Value("u", "single");
     xml += Shading(style.Background);
     if (style.Script != TScript::Normal)
         xml += Value("vertAlign", NameOf(Scripts, style.Script));
-    // In half-points.
-    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
-        xml += Value("position", raise);
     return Element("rPr", {}, xml);
 }
 

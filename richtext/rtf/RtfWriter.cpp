@@ -533,6 +533,10 @@ private:
         Word("fs", style.HalfPoints);
         if (style.Scale != 100)
             Word("charscalex", style.Scale);
+        if (style.Spacing != 0)
+            Word("expndtw", style.Spacing);
+        if (style.KernsFrom > 0)
+            Word("kerning", style.KernsFrom);
         for (const auto& [flag, name] : Switches)
             Word(style.*flag ? name : nullptr);
         Word(Scripts[int(style.Script)]);

@@ -807,6 +807,34 @@ TEST(SavedFiles, KeepRaisedAndLoweredText) {
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\dn9\b[^{}]* down\})"))) << rtf.toStdString();
 }
 
+TEST(SavedFiles, KeepTheSpacingOfLettersAndTheirKerning) {
+    TDocumentModel model;
+    model.Body.emplace_back(TParagraph());
+    for (const TCharStyle& style :
+         {TCharStyle{.Spacing = 40, .KernsFrom = 24, .Scale = 150, .Raise = 60}, TCharStyle{.Spacing = -20}})
+        model.Body[0].Paragraph()->AddText(style.Spacing > 0 ? u"wide" : u"tight", style);
+    // Each run's properties in the order that the schema demands, which Word insists on.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "for r in d.iter(w + 'r'):\n"
+                         "    print(r.find(w + 't').text, *(e.tag[len(w):] + '=' + e.get(w + 'val', '') for e in "
+                         "r.find(w + 'rPr') if e.tag[len(w):] in ('spacing', 'w', 'kern', 'position', 'sz')))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "wide spacing=40 w=150 kern=24 position=6 sz=20\ntight spacing=-20 sz=20\n");
+    for (const auto read : {&ReadDocx, &ReadRtf, &ReadDoc}) {
+        const TStory saved = read(AsBytes(read == &ReadDocx  ? WriteDocx(model)
+                                          : read == &ReadRtf ? WriteRtf(model)
+                                                             : WriteDoc(model)))
+                                 .Body;
+        EXPECT_EQ(StyleOf(saved, "wide").Spacing, 40);
+        EXPECT_EQ(StyleOf(saved, "wide").KernsFrom, 24);
+        EXPECT_EQ(StyleOf(saved, "tight").Spacing, -20);
+    }
+}
+
 TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
     TDocumentModel model;
     TCharStyle style;
