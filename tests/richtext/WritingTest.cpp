@@ -1,4 +1,5 @@
 #include "base/ZipReader.h"
+#include "base/ZipWriter.h"
 #include "richtext/doc/DocFile.h"
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
@@ -38,6 +39,21 @@ QByteArray Sample() {
         \trowd\clvmrg\cellx1000\cellx3000\intbl\cell\itap2 inner\nestcell{\*\nesttableprops\trowd\cellx900\nestrow}\itap1 wide\cell\row
         \pard\pagebb last\par})";
     return rtf.replace("\n        ", "");
+}
+
+/// A DOCX package of a body, its styles and its lists.
+QByteArray DocxFile(const QByteArray& body, const QByteArray& styles, const QByteArray& numbering) {
+    TZipWriter zip;
+    QByteArray relationships;
+    for (const auto& [name, content] : {std::pair("styles", styles), {"numbering", numbering}}) {
+        zip.Add("word/" + QByteArray(name) + ".xml",
+                "<w:" + QByteArray(name) + " xmlns:w='w'>" + content + "</w:" + name + '>');
+        relationships +=
+            "<Relationship Id='" + QByteArray(name) + "' Type='x/" + name + "' Target='" + name + ".xml'/>";
+    }
+    zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:body>" + body + "</w:body></w:document>");
+    return zip.Finish();
 }
 
 class Saving : public testing::TestWithParam<TDocumentFormat> {};
@@ -805,6 +821,41 @@ TEST(SavedFiles, KeepRaisedAndLoweredText) {
     const QString rtf = QString::fromLatin1(WriteDocument(*original, TDocumentFormat::Rtf));
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\up6\b[^{}]* up\})"))) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\dn9\b[^{}]* down\})"))) << rtf.toStdString();
+}
+
+TEST(SavedFiles, LeaveOutTheSpaceThatParagraphsOfOneStyleOrListLeaveOutBetweenThem) {
+    // Items of one style that leave out the space towards each other; and Word's automatic space, which items of one
+    // list leave out between them.
+    const auto document = Open(DocxFile(
+        "<w:p><w:pPr><w:pStyle w:val='Item'/></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val='Item'/></w:pPr><w:r><w:t>two</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:spacing w:before='100' w:after='400'/></w:pPr><w:r><w:t>three</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr><w:spacing w:beforeAutospacing='1' "
+        "w:afterAutospacing='1'/></w:pPr><w:r><w:t>four</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr><w:spacing w:beforeAutospacing='1' "
+        "w:afterAutospacing='1'/></w:pPr><w:r><w:t>five</w:t></w:r></w:p>",
+        "<w:style w:type='paragraph' w:styleId='Item'><w:pPr><w:spacing w:before='200' w:after='300'/>"
+        "<w:contextualSpacing/></w:pPr></w:style>",
+        "<w:abstractNum w:abstractNumId='0'><w:lvl w:ilvl='0'><w:numFmt w:val='bullet'/><w:lvlText w:val='-'/>"
+        "</w:lvl></w:abstractNum><w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>"));
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "for p in d.iter(w + 'p'):\n"
+                         "    s = p.find(w + 'pPr/' + w + 'spacing')\n"
+                         "    if p.find('.//' + w + 't') is not None:\n"
+                         "        print(p.find('.//' + w + 't').text, s.get(w + 'before'), s.get(w + 'after'))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "one 200 0\ntwo 0 300\nthree 100 400\nfour 280 0\nfive 0 280\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const TStory saved = Open(WriteDocument(*document, format))->Model().Body;
+        EXPECT_EQ(ParagraphWith(saved, "one").Style.SpaceAfter, 0) << int(format);
+        EXPECT_EQ(ParagraphWith(saved, "two").Style.SpaceBefore, 0) << int(format);
+        EXPECT_EQ(ParagraphWith(saved, "two").Style.SpaceAfter, 300) << int(format);
+        EXPECT_EQ(ParagraphWith(saved, "five").Style.SpaceBefore, 0) << int(format);
+    }
 }
 
 TEST(SavedFiles, KeepTheSpacingOfLettersAndTheirKerning) {
