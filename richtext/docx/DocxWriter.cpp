@@ -132,13 +132,18 @@ public:
         FAuthors = &model.Authors;
         const TFootnotes footnotes(model.Body);
         FFootnotes = &footnotes.Notes;
-        const QByteArray body = Element("body", {}, Body(model.Page, footnotes.Body));
+        // The colour of the paper comes before the body.
+        const QByteArray body =
+            (model.Page.Background.isValid() ? Element("background", {{"color", Hex(model.Page.Background)}})
+                                             : QByteArray()) +
+            Element("body", {}, Body(model.Page, footnotes.Body));
         if (!FFootnotes->empty())
             AddRelatedPart("footnotes", "footnotes", "footnotes", [&] { return Footnotes(); });
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
-            return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
+            return (model.Page.Background.isValid() ? Element("displayBackgroundShape") : QByteArray()) +
+                   Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
                    (model.Page.ShowsRevisions ? QByteArray()
                                               : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +

@@ -49,6 +49,7 @@ public:
         FOut += lists;
         WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
+        WriteBackground(model.Page.Background);
         return FOut + body + "}\n";
     }
 
@@ -87,6 +88,19 @@ private:
             FOut += ";}";
         }
         FOut += "}\n";
+    }
+
+    /// The colour of the paper, as the fill of a shape behind the pages, which Word shows where it is asked to.
+    void WriteBackground(const QColor& color) {
+        if (!color.isValid())
+            return;
+        constexpr int Rectangle = 1;
+        Word("viewbksp", 1);
+        FOut += "{\\*\\background{\\shp{\\*\\shpinst";
+        Property("shapeType", Rectangle);
+        Property("fFilled", 1);
+        Property("fillColor", color.red() | color.green() << 8 | color.blue() << 16);
+        FOut += "}}}\n";
     }
 
     void WriteInfo(const TWordSummaryInformation& properties) {

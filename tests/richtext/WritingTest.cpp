@@ -371,6 +371,29 @@ TEST(SavedFiles, KeepThePagesBorders) {
     }
 }
 
+TEST(SavedFiles, KeepTheColourOfThePaper) {
+    TDocumentModel model = ReadRtf(AsBytes(QByteArray(R"({\rtf1 Text\par})")));
+    model.Page.Background = QColor(0xFF, 0xEE, 0xCC);
+    // Word shows the colour where the settings ask for it, before the default tab stops.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "d = x.fromstring(z.read('word/document.xml'))\n"
+                         "s = [e.tag[len(w):] for e in x.fromstring(z.read('word/settings.xml'))]\n"
+                         "print(d[0].tag[len(w):], d[0].get(w + 'color'), s.index('displayBackgroundShape') < "
+                         "s.index('defaultTabStop'))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "background FFEECC True");
+    EXPECT_EQ(ReadDocx(AsBytes(WriteDocx(model))).Page.Background, model.Page.Background);
+    EXPECT_EQ(ReadRtf(AsBytes(WriteRtf(model))).Page.Background, model.Page.Background);
+    // As Word writes it, with a shape of its own properties too.
+    EXPECT_EQ(ReadRtf(AsBytes(QByteArray(R"({\rtf1{\*\background{\shp{\*\shpinst\shpleft0{\sp{\sn fillColor})"
+                                         R"({\sv 13421823}}{\sp{\sn fFilled}{\sv 1}}}}}x\par})")))
+                  .Page.Background,
+              QColor(0xFF, 0xCC, 0xCC));
+}
+
 TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
     // Two sections with title pages, in a document whose even pages have headers and footers of their own.
     const auto document =
