@@ -29,20 +29,6 @@ QByteArray DepthSprms(int depth) {
     return depth > 0 ? Sprm(TSprm::InTable, 1) + Sprm(TSprm::TableDepth, depth) : QByteArray();
 }
 
-/// Whether a floating box of the story, or of its tables, holds text that refers to a footnote.
-bool RefersFromBox(const TStory& story, bool isInBox = false) {
-    return std::ranges::any_of(story, [&](const TStoryBlock& block) {
-        if (const TParagraph* paragraph = block.Paragraph())
-            return isInBox &&
-                   std::ranges::any_of(paragraph->Runs, [](const TStoryRun& run) { return run.Style.Footnote > 0; });
-        const bool isBox = isInBox || IsFloatingBox(*block.Table());
-        return std::ranges::any_of(block.Table()->Rows, [&](const TStoryRow& row) {
-            return std::ranges::any_of(row.Cells,
-                                       [&](const TStoryCell& cell) { return RefersFromBox(cell.Content, isBox); });
-        });
-    });
-}
-
 /// The picture of a box that holds nothing else, as a floating picture is read.
 const TStoryRun* FloatingPicture(const TStoryTable& box) {
     if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
@@ -132,14 +118,9 @@ private:
         const size_t laterCount = model.Page.LaterSections.size();
         FSectionStarts = {{0, true}};
         FPlacesBoxes = true;
-        // The text of a text box is a story of its own, after the footnotes: a note that it refers to stays text.
         TFootnotes footnotes(model.Body);
-        if (!RefersFromBox(model.Body)) {
-            FFootnotes = std::move(footnotes.Notes);
-            FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
-        } else {
-            FBody = WithSectionsOnTheirPages(model.Body);
-        }
+        FFootnotes = std::move(footnotes.Notes);
+        FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
         WalkForWord(
             FBody,
             [&](const TParagraph& paragraph, bool) {

@@ -257,17 +257,23 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
 
 namespace {
 
-void CollectReferences(const TStory& story, std::set<int>& numbers) {
-    for (const TStoryBlock& block : story)
+/// Collects the numbers of the footnotes that the text refers to. False where a floating box refers to one: Word
+/// keeps no footnotes in text boxes.
+bool CollectReferences(const TStory& story, std::set<int>& numbers, bool isInBox = false) {
+    for (const TStoryBlock& block : story) {
         if (const TParagraph* paragraph = block.Paragraph()) {
             for (const TStoryRun& run : paragraph->Runs)
-                if (run.Style.Footnote > 0)
-                    numbers.insert(run.Style.Footnote);
-        } else {
-            for (const TStoryRow& row : block.Table()->Rows)
-                for (const TStoryCell& cell : row.Cells)
-                    CollectReferences(cell.Content, numbers);
+                if (run.Style.Footnote > 0 && (isInBox || !numbers.insert(run.Style.Footnote).second))
+                    return false;
+            continue;
         }
+        const bool isBox = isInBox || IsFloatingBox(*block.Table());
+        for (const TStoryRow& row : block.Table()->Rows)
+            for (const TStoryCell& cell : row.Cells)
+                if (!CollectReferences(cell.Content, numbers, isBox))
+                    return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -278,7 +284,10 @@ TFootnotes::TFootnotes(const TStory& body) {
         return paragraph && paragraph->Style.Footnote == FootnoteRule;
     });
     std::set<int> references;
-    CollectReferences(TStory(body.begin(), rule), references);
+    if (!CollectReferences(TStory(body.begin(), rule), references)) {
+        Body = body;
+        return;
+    }
     std::map<int, TStory> notes;
     // A table in a note has no number of its own: it belongs to the paragraph above it.
     int number = 0;

@@ -512,7 +512,9 @@ constexpr int FootnoteRule = -1;
 /// keep each note at its reference.
 struct TFootnotes {
     TStory Body;
-    std::map<int, TStory> Notes; ///< By their numbers. Empty where a note is not referred to, and all stay in the body.
+    /// By their numbers. Empty where a note is not referred to, or referred to twice or from a floating box, and all
+    /// stay in the body.
+    std::map<int, TStory> Notes;
 
     explicit TFootnotes(const TStory& body);
 };

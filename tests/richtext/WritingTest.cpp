@@ -978,6 +978,28 @@ TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
     }
 }
 
+TEST(SavedFiles, KeepTheTextOfAFootnoteThatATextBoxRefersTo) {
+    // Word keeps no footnotes in text boxes: the note stays text after the body.
+    TDocumentModel model;
+    TParagraph inBox;
+    inBox.AddText(u"boxed", {});
+    inBox.AddText(u"1", {.Footnote = 1});
+    TStory content = {std::move(inBox)};
+    TParagraph anchor;
+    anchor.AddText(u"anchor", {});
+    TParagraph note;
+    note.AddText(u"the note", {});
+    model.Body = {*TextBox(content, {2000, 1000}, TFloat::Left, {.Offset = {100, 100}}), std::move(anchor)};
+    model.AppendNotes({}, {std::move(note)});
+    model.Body.back().Paragraph()->Style.Footnote = 1;
+    for (const auto read : {&ReadDocx, &ReadRtf, &ReadDoc}) {
+        const QByteArray file = read == &ReadDocx  ? WriteDocx(model)
+                                : read == &ReadRtf ? WriteRtf(model)
+                                                   : WriteDoc(model);
+        EXPECT_TRUE(StoryText(read(AsBytes(file)).Body).contains(u"the note"));
+    }
+}
+
 TEST(SavedFiles, GiveAFloatingPictureThatGrowsWithItTheSizeOfThePicture) {
     TDocumentModel model;
     TParagraph holder;
