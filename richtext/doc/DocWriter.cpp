@@ -7,6 +7,9 @@
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Picture.h"
 
+#include <optional>
+#include <set>
+
 using namespace WordCharacter;
 
 namespace {
@@ -45,12 +48,13 @@ public:
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
+        const bool hasNotes = WriteFootnotes(mainLength);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
         const bool hasBoxes = WriteTextBoxes(false, model.Page);
         const bool hasHeaderBoxes = WriteTextBoxes(true, model.Page);
         // The last story is followed by a paragraph mark of none.
-        if (hasMargins || hasBoxes || hasHeaderBoxes)
+        if (hasNotes || hasMargins || hasBoxes || hasHeaderBoxes)
             WriteParagraph({}, 0, false);
 
         TByteWriter main;
@@ -114,7 +118,9 @@ private:
         const size_t laterCount = model.Page.LaterSections.size();
         FSectionStarts = {{0, true}};
         FPlacesBoxes = true;
-        FBody = WithSectionsOnTheirPages(model.Body);
+        TFootnotes footnotes(model.Body);
+        FFootnotes = std::move(footnotes.Notes);
+        FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
         WalkForWord(
             FBody,
             [&](const TParagraph& paragraph, bool) {
@@ -136,6 +142,31 @@ private:
             EndSection(true);
             WriteParagraph({}, 0, false);
         }
+    }
+
+    /// [MS-DOC] PlcffndRef and PlcffndTxt: where the main text refers to each footnote, each numbered by Word, and
+    /// where each note's text starts in the footnotes' story, then a guard. False where there are none.
+    bool WriteFootnotes(uint32_t mainLength) {
+        if (FNoteReferences.empty())
+            return false;
+        constexpr uint16_t IsNumbered = 1;
+        TByteWriter references;
+        TByteWriter numbering;
+        TByteWriter starts;
+        for (const auto& [position, number, mark] : FNoteReferences) {
+            references.U32(position);
+            numbering.U16(IsNumbered);
+            starts.U32(FText.size() - FStoryStart);
+            FNoteMark = mark;
+            WriteStory(FFootnotes.at(number), 0);
+            FNoteMark.reset();
+        }
+        starts.U32(FText.size() - FStoryStart);
+        WriteParagraph({}, 0, false);
+        AddTable(TWordTable::FootnoteReferences, references.U32(mainLength).Take() + numbering.Take());
+        AddTable(TWordTable::FootnoteTexts, starts.U32(FText.size() - FStoryStart).Take());
+        EndStory(TWordStory::Footnotes, TWordTable::FootnoteFields);
+        return true;
     }
 
     void EndSection(bool nextStartsPage) {
@@ -371,8 +402,14 @@ private:
             FTextBoxes[FIsInMargins].emplace_back(uint32_t(FText.size() - (FIsInMargins ? FStoryStart : 0)), box);
             AddText(QString(Shape), SprmsOf(paragraph.MarkStyle) + Sprm(TSprm::IsSpecial, 1));
         }
-        for (const TStoryRun& run : paragraph.Runs)
-            WriteRun(run);
+        const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
+        for (const TStoryRun& run : paragraph.Runs) {
+            // The number that a note starts with is the one that Word counts.
+            if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
+                AddText(QString(NoteNumber), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
+            else
+                WriteRun(run);
+        }
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
         if (endsCell && depth > 1)
@@ -416,6 +453,11 @@ private:
         constexpr uint8_t FieldTypes[] = {88, 33, 26};
         constexpr uint8_t HasSeparator = 0x80;
         const QByteArray sprms = SprmsOf(run.Style);
+        if (const int note = run.Style.Footnote; note > 0 && FStoryStart == 0 && !FIsInMargins && !run.Picture &&
+                                                 FFootnotes.contains(note) && FWrittenNotes.insert(note).second) {
+            FNoteReferences.emplace_back(uint32_t(FText.size()), note, run.Text);
+            return AddText(QString(NoteNumber), sprms + Sprm(TSprm::IsSpecial, 1));
+        }
         const QString instruction = TFieldEffect::Instruction(run.Style);
         if (!instruction.isEmpty()) {
             AddFieldMark(FieldBegin, FieldTypes[int(run.Style.Field)], sprms);
@@ -450,8 +492,13 @@ private:
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
-    TStory FBody;                           ///< Which holds the text boxes until their text is written.
-    bool FPlacesBoxes = false;              ///< While the main text is written, where text boxes float.
+    TStory FBody;                     ///< Which holds the text boxes until their text is written.
+    std::map<int, TStory> FFootnotes; ///< By their numbers, until their text is written.
+    std::set<int> FWrittenNotes;
+    /// Where the main text refers to each footnote, its number, and the text of the reference.
+    std::vector<std::tuple<uint32_t, int, QString>> FNoteReferences;
+    std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
+    bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInMargins = false;              ///< While the headers and footers are written.
     /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.

@@ -155,6 +155,8 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
                        SprmIf(style.Scale != 100, TSprm::Scale, style.Scale);
     if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
         sprms += Sprm(TSprm::Raise, uint16_t(int16_t(raise)));
+    if (style.Spacing != 0)
+        sprms += Sprm(TSprm::CharSpacing, uint16_t(int16_t(std::clamp(style.Spacing, INT16_MIN, INT16_MAX))));
     if (style.Color.isValid())
         sprms += Sprm(TSprm::Color80, ColorIndex(style.Color)) + Sprm(TSprm::Color, ToColorRef(style.Color));
     if (style.Background.isValid())

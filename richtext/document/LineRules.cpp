@@ -82,6 +82,10 @@ std::pair<int, int> BorderRoom(const TStory& story, size_t index) {
             JoinsBorders(story, index + 1) ? 0 : room(BottomSide)};
 }
 
+std::pair<int, int> SavedSpacing(const TStory& story, size_t index) {
+    return OwnSpacing(story, index);
+}
+
 TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces) {
     const TParagraph& paragraph = *story[index].Paragraph();
     TParaStyle style = paragraph.Style;

@@ -15,6 +15,10 @@ std::pair<int, int> BorderRoom(const TStory& story, size_t index);
 /// The style of a paragraph among its neighbours.
 TParaStyle ShownStyle(const TStory& story, size_t index, bool addsSpaces);
 
+/// The space before and after a paragraph as a saved file keeps it, which holds no named styles: without what Word
+/// leaves out between paragraphs of one style or of one list.
+std::pair<int, int> SavedSpacing(const TStory& story, size_t index);
+
 /// The style of the paragraph's tallest text, which gives its lines their height; null where a picture does.
 const TCharStyle* TallestText(const TParagraph& paragraph);
 

@@ -44,7 +44,7 @@ public:
     void Insert(const TStory& story) {
         for (size_t i = 0; i < story.size(); ++i) {
             if (const TParagraph* paragraph = story[i].Paragraph())
-                InsertParagraph(*paragraph, ShownStyle(story, i, FRules.AddsParagraphSpaces));
+                InsertParagraph(*paragraph, ShownStyle(story, i, FRules.AddsParagraphSpaces), SavedSpacing(story, i));
             else if (FDepth < MaxTableDepth)
                 InsertTable(*story[i].Table(),
                             i + 1 < story.size() && IsEmptyParagraph(story[i + 1]) ? story[i + 1].Paragraph() : nullptr,
@@ -120,7 +120,7 @@ private:
         FCursor.setBlockFormat(above);
     }
 
-    void InsertParagraph(const TParagraph& shown, TParaStyle style) {
+    void InsertParagraph(const TParagraph& shown, TParaStyle style, std::pair<int, int> savedSpacing) {
         const std::optional<TParagraph> sized = SpacesSizedByText(shown);
         const TParagraph& paragraph = sized ? *sized : shown;
         const bool startsWithBreak = !paragraph.Runs.empty() && paragraph.Runs.front().Text.startsWith(PageBreak) &&
@@ -155,10 +155,10 @@ private:
         beginBlock();
         if (tallest && !isOnGrid)
             FBaselineShift = LineBaselineShift(style, *tallest, FCursor.blockFormat());
-        if (style.SpaceBefore != paragraph.Style.SpaceBefore || style.SpaceAfter != paragraph.Style.SpaceAfter) {
+        if (const auto [before, after] = savedSpacing; style.SpaceBefore != before || style.SpaceAfter != after) {
             QTextBlockFormat own;
-            own.setProperty(TextProperty::SpaceBefore, paragraph.Style.SpaceBefore);
-            own.setProperty(TextProperty::SpaceAfter, paragraph.Style.SpaceAfter);
+            own.setProperty(TextProperty::SpaceBefore, before);
+            own.setProperty(TextProperty::SpaceAfter, after);
             FCursor.mergeBlockFormat(own);
         }
         // The pages show a footnote at their foot, not in the flow; a deleted paragraph of deleted text is kept for

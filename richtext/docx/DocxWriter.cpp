@@ -7,6 +7,8 @@
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
 
+#include <map>
+
 using namespace Docx;
 
 namespace {
@@ -62,17 +64,21 @@ QByteArray RunProperties(const TCharStyle& style) {
             xml += Element(name);
     if (style.Color.isValid())
         xml += Value("color", Hex(style.Color));
+    if (style.Spacing != 0)
+        xml += Value("spacing", style.Spacing);
     if (style.Scale != 100)
         xml += Value("w", style.Scale);
+    if (style.KernsFrom > 0)
+        xml += Value("kern", style.KernsFrom);
+    // In half-points.
+    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
+        xml += Value("position", raise);
     xml += Value("sz", style.HalfPoints) + Value("szCs", style.HalfPoints);
     if (style.Underline)
         xml += Value("u", "single");
     xml += Shading(style.Background);
     if (style.Script != TScript::Normal)
         xml += Value("vertAlign", NameOf(Scripts, style.Script));
-    // In half-points.
-    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
-        xml += Value("position", raise);
     return Element("rPr", {}, xml);
 }
 
@@ -126,11 +132,20 @@ class TDocxWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
         FAuthors = &model.Authors;
-        const QByteArray body = Element("body", {}, Body(model));
+        const TFootnotes footnotes(model.Body);
+        FFootnotes = &footnotes.Notes;
+        // The colour of the paper comes before the body.
+        const QByteArray body =
+            (model.Page.Background.isValid() ? Element("background", {{"color", Hex(model.Page.Background)}})
+                                             : QByteArray()) +
+            Element("body", {}, Body(model.Page, footnotes.Body));
+        if (!FFootnotes->empty())
+            AddRelatedPart("footnotes", "footnotes", "footnotes", [&] { return Footnotes(); });
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
-            return Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
+            return (model.Page.Background.isValid() ? Element("displayBackgroundShape") : QByteArray()) +
+                   Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
                    (model.Page.ShowsRevisions ? QByteArray()
                                               : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
@@ -143,6 +158,7 @@ public:
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
                                                          {"val", 14}}));
         });
+        AddRelatedPart("fontTable", "fontTable", "fonts", [&] { return FontTable(); });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
@@ -252,8 +268,7 @@ private:
 
     /// The body's text, each section closed by its own properties: in its last paragraph, and the last one's after
     /// the text.
-    QByteArray Body(const TDocumentModel& model) {
-        const TPageSetup& page = model.Page;
+    QByteArray Body(const TPageSetup& page, const TStory& story) {
         QByteArray xml;
         size_t section = 0;
         int lastParagraph = -1; // Where the last paragraph starts in `xml`.
@@ -273,7 +288,7 @@ private:
             startsPage = nextStartsPage;
         };
         WalkForWord(
-            WithSectionsOnTheirPages(model.Body),
+            WithSectionsOnTheirPages(story),
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < page.LaterSections.size())
                     endSection(paragraph.Style.PageBreakBefore);
@@ -370,6 +385,47 @@ private:
                                              {"charSpace", CharSpaceOf(setup.CharPitch, TCharStyle().HalfPoints)}});
         }
         return Element("sectPr", {}, xml);
+    }
+
+    /// The notes that the text refers to, after the two lines that Word sets above them on a page and above the rest
+    /// of a note that goes on on the next.
+    QByteArray Footnotes() {
+        QByteArray xml;
+        for (const auto& [id, kind] : {std::pair(-1, "separator"), {0, "continuationSeparator"}})
+            xml += "<w:footnote w:type=\"" + QByteArray(kind) + "\" w:id=\"" + QByteArray::number(id) + "\">" +
+                   Element("p", {}, Element("r", {}, Element(kind))) + "</w:footnote>";
+        for (const auto& [number, note] : *FFootnotes) {
+            if (!FNoteMarks.contains(number))
+                continue;
+            // The number that the note starts with is the one that Word counts.
+            FNoteMark = FNoteMarks[number];
+            xml += Element("footnote", {{"id", number}}, Story(note));
+            FNoteMark.reset();
+        }
+        return xml;
+    }
+
+    /// Each font that the text names, with what may stand in for it where it is not installed.
+    QByteArray FontTable() const {
+        static constexpr const char* Families[] = {"auto", "roman", "swiss", "modern", "script", "decorative"};
+        std::map<QString, TFontFallback> fonts = FFallbacks;
+        for (const auto& list : FLists.Items())
+            for (const TListLevel& level : list->Levels)
+                if (level.Look.Font)
+                    fonts.try_emplace(*level.Look.Font);
+        QByteArray xml;
+        for (const auto& [font, fallback] : fonts) {
+            QByteArray facts;
+            if (!fallback.Alternative.isEmpty())
+                facts += Value("altName", EscapeXml(fallback.Alternative));
+            facts += Value("family", Families[int(fallback.Family)]);
+            // As the binary format keeps it: a font of no known family has the default pitch.
+            facts += Value("pitch", fallback.IsFixedPitch                     ? "fixed"
+                                    : fallback.Family == TFontFamily::Unknown ? "default"
+                                                                              : "variable");
+            xml += Element("font", {{"name", EscapeXml(font)}}, facts);
+        }
+        return xml;
     }
 
     QByteArray Numbering() {
@@ -495,6 +551,7 @@ private:
 
     /// A run's properties, with their tracked change of look, which holds the properties before it.
     QByteArray RunLook(const TCharStyle& style) {
+        FFallbacks.try_emplace(style.Font, style.Fallback);
         QByteArray xml = RunProperties(style);
         if (const TLookChange<TCharStyle>& change = style.LookChange; change.IsOn)
             xml.insert(xml.size() - int(std::string_view("</w:rPr>").size()),
@@ -535,7 +592,20 @@ private:
         QByteArray xml = Element("pPr", {}, ParagraphProperties(paragraph.Style) + mark);
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
+        const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
+            const int note = run.Style.Footnote;
+            if (note > 0 && FFootnotes->contains(note) && !FNoteMarks.contains(note) && !run.Picture) {
+                FNoteMarks[note] = run.Text;
+                xml += MoveRanges(run.Style.Revision) +
+                       Revision(run.Style.Revision,
+                                Element("r", {}, RunLook(run.Style) + Element("footnoteReference", {{"id", note}})));
+                continue;
+            }
+            if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture) {
+                xml += Element("r", {}, RunLook(run.Style) + Element("footnoteRef"));
+                continue;
+            }
             QByteArray text = run.Picture ? Drawing(run) : RunText(run.Text);
             // Word keeps the text of a move's old place as text, of a deletion as deleted text.
             if (run.Style.Revision.Kind == TRevision::Deleted && run.Style.Revision.Move == 0 && !run.Picture)
@@ -587,12 +657,15 @@ private:
         const TStoryCell& cell = row.Cells[0];
         const bool isLine = IsStraightLine(box);
         const bool isAcross = isLine && cell.Borders[TopSide].Width > 0;
-        const QSize size(isLine && !isAcross ? 0 : cell.Width, isAcross ? 0 : row.Height);
+        QSize size(isLine && !isAcross ? 0 : cell.Width, isAcross ? 0 : row.Height);
         const QByteArray number = QByteArray::number(++FLastId);
         const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
         QByteArray graphic;
         if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
             TStoryRun picture = only->Runs[0];
+            // A box that grows with what it holds is as large as its picture.
+            if (size.height() <= 0)
+                size = picture.PictureSize;
             picture.PictureSize = size;
             graphic = PictureGraphic(picture, number);
         } else if (isLine) {
@@ -756,6 +829,10 @@ private:
     QByteArray FContentTypes;
     QByteArray FRelationships;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
+    std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
+    const std::map<int, TStory>* FFootnotes = nullptr;
+    std::map<int, QString> FNoteMarks; ///< The text of each footnote's reference, where it is written.
+    std::optional<QString> FNoteMark;  ///< Of the note that is being written, until its first paragraph.
     int FLastId = 0;
     int FMarginParts = 0;
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -252,6 +253,57 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
         Body.emplace_back(std::move(rule));
         AppendStory(Body, std::move(*notes));
     }
+}
+
+namespace {
+
+/// Collects the numbers of the footnotes that the text refers to. False where a floating box refers to one: Word
+/// keeps no footnotes in text boxes.
+bool CollectReferences(const TStory& story, std::set<int>& numbers, bool isInBox = false) {
+    for (const TStoryBlock& block : story) {
+        if (const TParagraph* paragraph = block.Paragraph()) {
+            for (const TStoryRun& run : paragraph->Runs)
+                if (run.Style.Footnote > 0 && (isInBox || !numbers.insert(run.Style.Footnote).second))
+                    return false;
+            continue;
+        }
+        const bool isBox = isInBox || IsFloatingBox(*block.Table());
+        for (const TStoryRow& row : block.Table()->Rows)
+            for (const TStoryCell& cell : row.Cells)
+                if (!CollectReferences(cell.Content, numbers, isBox))
+                    return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TFootnotes::TFootnotes(const TStory& body) {
+    const auto rule = std::ranges::find_if(body, [](const TStoryBlock& block) {
+        const TParagraph* paragraph = block.Paragraph();
+        return paragraph && paragraph->Style.Footnote == FootnoteRule;
+    });
+    std::set<int> references;
+    if (!CollectReferences(TStory(body.begin(), rule), references)) {
+        Body = body;
+        return;
+    }
+    std::map<int, TStory> notes;
+    // A table in a note has no number of its own: it belongs to the paragraph above it.
+    int number = 0;
+    for (auto block = rule == body.end() ? rule : std::next(rule); block != body.end(); ++block) {
+        if (const TParagraph* paragraph = block->Paragraph(); paragraph && paragraph->Style.Footnote > 0)
+            number = paragraph->Style.Footnote;
+        if (number == 0 || !references.contains(number)) {
+            Body = body;
+            return;
+        }
+        notes[number].push_back(*block);
+    }
+    Body.assign(body.begin(), rule);
+    Notes = std::move(notes);
+    for (auto& [number, note] : Notes)
+        MarkFootnote(note, 0);
 }
 
 void MarkFootnote(TStory& note, int number) {

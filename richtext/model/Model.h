@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -508,6 +509,17 @@ void AlignBetweenText(TStoryTable& box, int textWidth, int leftMargin);
 
 /// The footnote number of the rule above the footnotes.
 constexpr int FootnoteRule = -1;
+
+/// A body whose footnotes, which TDocumentModel::AppendNotes put after it, are taken out again: for the formats that
+/// keep each note at its reference.
+struct TFootnotes {
+    TStory Body;
+    /// By their numbers. Empty where a note is not referred to, or referred to twice or from a floating box, and all
+    /// stay in the body.
+    std::map<int, TStory> Notes;
+
+    explicit TFootnotes(const TStory& body);
+};
 
 /// Marks the paragraphs of a footnote with its number.
 void MarkFootnote(TStory& note, int number);

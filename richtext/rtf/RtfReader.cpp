@@ -269,6 +269,8 @@ private:
             FIsInOldLook = false;
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
+        } else if (name == "background") {
+            ReadBackground();
         } else if (name == "pict") {
             const TStoryRun run = ReadRtfPicture(FIn);
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
@@ -301,6 +303,35 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// The shape that fills the paper, whose fill is the colour of the page: [MS-ODRAW] fillColor, as 0x00BBGGRR.
+    void ReadBackground() {
+        std::string property;
+        bool isFilled = true;
+        QColor fill;
+        for (int depth = 1; depth > 0;) {
+            const TRtfToken token = FIn.Next();
+            if (token.Kind == End)
+                break;
+            if (token.Kind == Open) {
+                ++depth;
+            } else if (token.Kind == Close) {
+                --depth;
+            } else if (token.Kind == Word && (token.Text == "sn" || token.Text == "sv")) {
+                // That consumes the group of the name or of the value.
+                const QString text = ReadRtfGroupText(FIn, TextCodePage()).trimmed();
+                --depth;
+                if (token.Text == "sn")
+                    property = text.toStdString();
+                else if (const int value = text.toInt(); property == "fillColor")
+                    fill = QColor(value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF);
+                else if (property == "fFilled")
+                    isFilled = value != 0;
+            }
+        }
+        if (isFilled && fill.isValid())
+            FModel.Page.Background = fill;
     }
 
     void ReadLabel() {

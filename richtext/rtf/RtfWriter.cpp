@@ -6,6 +6,9 @@
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
 
+#include <optional>
+#include <set>
+
 namespace {
 
 // In the order of the model's enumerations.
@@ -47,6 +50,7 @@ public:
         FOut += lists;
         WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
+        WriteBackground(model.Page.Background);
         return FOut + body + "}\n";
     }
 
@@ -85,6 +89,19 @@ private:
             FOut += ";}";
         }
         FOut += "}\n";
+    }
+
+    /// The colour of the paper, as the fill of a shape behind the pages, which Word shows where it is asked to.
+    void WriteBackground(const QColor& color) {
+        if (!color.isValid())
+            return;
+        constexpr int Rectangle = 1;
+        Word("viewbksp", 1);
+        FOut += "{\\*\\background{\\shp{\\*\\shpinst";
+        Property("shapeType", Rectangle);
+        Property("fFilled", 1);
+        Property("fillColor", color.red() | color.green() << 8 | color.blue() << 16);
+        FOut += "}}}\n";
     }
 
     void WriteInfo(const TWordSummaryInformation& properties) {
@@ -258,8 +275,10 @@ private:
     void WriteBody(const TDocumentModel& model) {
         const std::vector<TSectionSetup>& sections = model.Page.LaterSections;
         size_t section = 0;
+        const TFootnotes footnotes(model.Body);
+        FFootnotes = &footnotes.Notes;
         WalkForWord(
-            WithSectionsOnTheirPages(model.Body),
+            WithSectionsOnTheirPages(footnotes.Body),
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < sections.size())
                     WriteSection(model.Page, section++, paragraph.Style.PageBreakBefore);
@@ -276,6 +295,7 @@ private:
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
             WriteSection(model.Page, section++, true);
+        FFootnotes = nullptr;
     }
 
     /// `index` counts the later sections from 0.
@@ -347,10 +367,10 @@ private:
             {"footerf", &TSectionSetup::FirstFooter},
             {"headerl", &TSectionSetup::EvenHeader},
             {"footerl", &TSectionSetup::EvenFooter}};
+        // Even pages show theirs only where the document has them, but they are kept for when it does.
         for (const auto& [name, kind] : stories) {
             const TStory& story = page.*kind;
-            const bool isEven = kind == &TSectionSetup::EvenHeader || kind == &TSectionSetup::EvenFooter;
-            if ((story.empty() && (!before || (before->*kind).empty())) || (isEven && !FHasEvenPages))
+            if (story.empty() && (!before || (before->*kind).empty()))
                 continue;
             FOut += '{';
             Word(name);
@@ -388,8 +408,15 @@ private:
         const TStoryCell& cell = row.Cells[0];
         const bool isLine = IsStraightLine(box);
         const bool isAcross = isLine && cell.Borders[TopSide].Width > 0;
-        const int width = isLine && !isAcross ? 0 : cell.Width;
-        const int height = isAcross ? 0 : row.Height;
+        const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
+        const bool isPicture = box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture;
+        int width = isLine && !isAcross ? 0 : cell.Width;
+        int height = isAcross ? 0 : row.Height;
+        // A box that grows with what it holds is as large as its picture.
+        if (isPicture && height <= 0) {
+            width = only->Runs[0].PictureSize.width();
+            height = only->Runs[0].PictureSize.height();
+        }
         const TBoxPlace& place = box.Place;
         static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
         static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
@@ -411,11 +438,10 @@ private:
             Property("posh", across & Qt::AlignHCenter ? 2 : across & Qt::AlignLeft ? 1 : 3);
         if (down)
             Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
-        const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
-        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
+        if (isPicture) {
             Property("shapeType", PictureFrame);
             FOut += "{\\sp{\\sn pib}{\\sv ";
-            WritePicture(*only->Runs[0].Picture->ForWriting(true), {cell.Width, row.Height});
+            WritePicture(*only->Runs[0].Picture->ForWriting(true), {width, height});
             FOut += "}}}}";
             return;
         }
@@ -469,8 +495,17 @@ private:
             Text(FCounter.Next(paragraph.Style.List, paragraph.Style.ListLevel));
             FOut += '}';
         }
-        for (const TStoryRun& run : paragraph.Runs)
-            WriteRun(run);
+        const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
+        for (const TStoryRun& run : paragraph.Runs) {
+            // The number that a note starts with is the one that readers count.
+            if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture) {
+                FOut += '{';
+                WriteStyle(run.Style);
+                FOut += "\\chftn}";
+            } else {
+                WriteRun(run);
+            }
+        }
         WriteStyle(paragraph.MarkStyle);
         Word(end);
         FOut += '\n';
@@ -534,6 +569,10 @@ private:
         Word("fs", style.HalfPoints);
         if (style.Scale != 100)
             Word("charscalex", style.Scale);
+        if (style.Spacing != 0)
+            Word("expndtw", style.Spacing);
+        if (style.KernsFrom > 0)
+            Word("kerning", style.KernsFrom);
         for (const auto& [flag, name] : Switches)
             Word(style.*flag ? name : nullptr);
         Word(Scripts[int(style.Script)]);
@@ -564,7 +603,21 @@ private:
         }
     }
 
+    /// A footnote's reference, followed by its text.
+    void WriteFootnote(const TStoryRun& reference, const TStory& note) {
+        FOut += '{';
+        WriteStyle(reference.Style);
+        FOut += "\\chftn{\\footnote ";
+        FNoteMark = reference.Text;
+        WriteStory(note, 0, nullptr);
+        FNoteMark.reset();
+        FOut += "}}";
+    }
+
     void WriteRun(const TStoryRun& run) {
+        if (const int note = run.Style.Footnote;
+            note > 0 && FFootnotes && FFootnotes->contains(note) && !run.Picture && FWrittenNotes.insert(note).second)
+            return WriteFootnote(run, FFootnotes->at(note));
         const QString instruction = TFieldEffect::Instruction(run.Style);
         if (!instruction.isEmpty()) {
             FOut += "{\\field{\\*\\fldinst ";
@@ -682,6 +735,9 @@ private:
 
     QByteArray FOut;
     bool FHasEvenPages = false;
+    const std::map<int, TStory>* FFootnotes = nullptr; ///< While the body is written.
+    std::set<int> FWrittenNotes;
+    std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
     TCatalog<QString> FFonts;

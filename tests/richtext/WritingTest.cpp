@@ -1,8 +1,10 @@
 #include "base/ZipReader.h"
+#include "base/ZipWriter.h"
 #include "richtext/doc/DocFile.h"
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
 #include "richtext/document/StoryExtractor.h"
+#include "richtext/docx/DocxReader.h"
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
@@ -38,6 +40,21 @@ QByteArray Sample() {
         \trowd\clvmrg\cellx1000\cellx3000\intbl\cell\itap2 inner\nestcell{\*\nesttableprops\trowd\cellx900\nestrow}\itap1 wide\cell\row
         \pard\pagebb last\par})";
     return rtf.replace("\n        ", "");
+}
+
+/// A DOCX package of a body, its styles and its lists.
+QByteArray DocxFile(const QByteArray& body, const QByteArray& styles, const QByteArray& numbering) {
+    TZipWriter zip;
+    QByteArray relationships;
+    for (const auto& [name, content] : {std::pair("styles", styles), {"numbering", numbering}}) {
+        zip.Add("word/" + QByteArray(name) + ".xml",
+                "<w:" + QByteArray(name) + " xmlns:w='w'>" + content + "</w:" + name + '>');
+        relationships +=
+            "<Relationship Id='" + QByteArray(name) + "' Type='x/" + name + "' Target='" + name + ".xml'/>";
+    }
+    zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:body>" + body + "</w:body></w:document>");
+    return zip.Finish();
 }
 
 class Saving : public testing::TestWithParam<TDocumentFormat> {};
@@ -383,6 +400,29 @@ TEST(SavedFiles, KeepThePagesBorders) {
             EXPECT_EQ(saved.PageBorderPages, original.PageBorderPages) << extension;
         }
     }
+}
+
+TEST(SavedFiles, KeepTheColourOfThePaper) {
+    TDocumentModel model = ReadRtf(AsBytes(QByteArray(R"({\rtf1 Text\par})")));
+    model.Page.Background = QColor(0xFF, 0xEE, 0xCC);
+    // Word shows the colour where the settings ask for it, before the default tab stops.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "d = x.fromstring(z.read('word/document.xml'))\n"
+                         "s = [e.tag[len(w):] for e in x.fromstring(z.read('word/settings.xml'))]\n"
+                         "print(d[0].tag[len(w):], d[0].get(w + 'color'), s.index('displayBackgroundShape') < "
+                         "s.index('defaultTabStop'))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "background FFEECC True");
+    EXPECT_EQ(ReadDocx(AsBytes(WriteDocx(model))).Page.Background, model.Page.Background);
+    EXPECT_EQ(ReadRtf(AsBytes(WriteRtf(model))).Page.Background, model.Page.Background);
+    // As Word writes it, with a shape of its own properties too.
+    EXPECT_EQ(ReadRtf(AsBytes(QByteArray(R"({\rtf1{\*\background{\shp{\*\shpinst\shpleft0{\sp{\sn fillColor})"
+                                         R"({\sv 13421823}}{\sp{\sn fFilled}{\sv 1}}}}}x\par})")))
+                  .Page.Background,
+              QColor(0xFF, 0xCC, 0xCC));
 }
 
 TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
@@ -837,6 +877,69 @@ TEST(SavedFiles, KeepRaisedAndLoweredText) {
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\dn9\b[^{}]* down\})"))) << rtf.toStdString();
 }
 
+TEST(SavedFiles, LeaveOutTheSpaceThatParagraphsOfOneStyleOrListLeaveOutBetweenThem) {
+    // Items of one style that leave out the space towards each other; and Word's automatic space, which items of one
+    // list leave out between them.
+    const auto document = Open(DocxFile(
+        "<w:p><w:pPr><w:pStyle w:val='Item'/></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val='Item'/></w:pPr><w:r><w:t>two</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:spacing w:before='100' w:after='400'/></w:pPr><w:r><w:t>three</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr><w:spacing w:beforeAutospacing='1' "
+        "w:afterAutospacing='1'/></w:pPr><w:r><w:t>four</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr><w:spacing w:beforeAutospacing='1' "
+        "w:afterAutospacing='1'/></w:pPr><w:r><w:t>five</w:t></w:r></w:p>",
+        "<w:style w:type='paragraph' w:styleId='Item'><w:pPr><w:spacing w:before='200' w:after='300'/>"
+        "<w:contextualSpacing/></w:pPr></w:style>",
+        "<w:abstractNum w:abstractNumId='0'><w:lvl w:ilvl='0'><w:numFmt w:val='bullet'/><w:lvlText w:val='-'/>"
+        "</w:lvl></w:abstractNum><w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>"));
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "for p in d.iter(w + 'p'):\n"
+                         "    s = p.find(w + 'pPr/' + w + 'spacing')\n"
+                         "    if p.find('.//' + w + 't') is not None:\n"
+                         "        print(p.find('.//' + w + 't').text, s.get(w + 'before'), s.get(w + 'after'))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "one 200 0\ntwo 0 300\nthree 100 400\nfour 280 0\nfive 0 280\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const TStory saved = Open(WriteDocument(*document, format))->Model().Body;
+        EXPECT_EQ(ParagraphWith(saved, "one").Style.SpaceAfter, 0) << int(format);
+        EXPECT_EQ(ParagraphWith(saved, "two").Style.SpaceBefore, 0) << int(format);
+        EXPECT_EQ(ParagraphWith(saved, "two").Style.SpaceAfter, 300) << int(format);
+        EXPECT_EQ(ParagraphWith(saved, "five").Style.SpaceBefore, 0) << int(format);
+    }
+}
+
+TEST(SavedFiles, KeepTheSpacingOfLettersAndTheirKerning) {
+    TDocumentModel model;
+    model.Body.emplace_back(TParagraph());
+    for (const TCharStyle& style :
+         {TCharStyle{.Spacing = 40, .KernsFrom = 24, .Scale = 150, .Raise = 60}, TCharStyle{.Spacing = -20}})
+        model.Body[0].Paragraph()->AddText(style.Spacing > 0 ? u"wide" : u"tight", style);
+    // Each run's properties in the order that the schema demands, which Word insists on.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "for r in d.iter(w + 'r'):\n"
+                         "    print(r.find(w + 't').text, *(e.tag[len(w):] + '=' + e.get(w + 'val', '') for e in "
+                         "r.find(w + 'rPr') if e.tag[len(w):] in ('spacing', 'w', 'kern', 'position', 'sz')))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "wide spacing=40 w=150 kern=24 position=6 sz=20\ntight spacing=-20 sz=20\n");
+    for (const auto read : {&ReadDocx, &ReadRtf, &ReadDoc}) {
+        const TStory saved = read(AsBytes(read == &ReadDocx  ? WriteDocx(model)
+                                          : read == &ReadRtf ? WriteRtf(model)
+                                                             : WriteDoc(model)))
+                                 .Body;
+        EXPECT_EQ(StyleOf(saved, "wide").Spacing, 40);
+        EXPECT_EQ(StyleOf(saved, "wide").KernsFrom, 24);
+        EXPECT_EQ(StyleOf(saved, "tight").Spacing, -20);
+    }
+}
+
 TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
     TDocumentModel model;
     TCharStyle style;
@@ -847,11 +950,103 @@ TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
         model.Body.emplace_back(TParagraph());
         model.Body.back().Paragraph()->AddText(QString::fromUtf8(font), style);
     }
-    for (const auto& [write, read] : {std::pair(&WriteRtf, &ReadRtf), std::pair(&WriteDoc, &ReadDoc)}) {
+    for (const auto& [write, read] :
+         {std::pair(&WriteRtf, &ReadRtf), std::pair(&WriteDoc, &ReadDoc), std::pair(&WriteDocx, &ReadDocx)}) {
         const TStory saved = read(AsBytes(write(model))).Body;
         for (const TStoryBlock& block : model.Body) {
             const TStoryRun& run = block.Paragraph()->Runs.front();
             EXPECT_EQ(StyleOf(saved, run.Text).Fallback, run.Style.Fallback) << run.Text.toStdString();
         }
     }
+    // The package's font table, as another program reads it: name, alternative, family and pitch of each font.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "rels = z.read('word/_rels/document.xml.rels').decode()\n"
+                         "assert 'relationships/fontTable\" Target=\"fontTable.xml' in rels\n"
+                         "for f in x.fromstring(z.read('word/fontTable.xml')).iter(w + 'font'):\n"
+                         "    v = lambda n: getattr(f.find(w + n), 'attrib', {}).get(w + 'val', '')\n"
+                         "    print(f.get(w + 'name'), v('altName'), v('family'), v('pitch'), sep='|')";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "Nobody||swiss|fixed\nTimes New Roman||auto|default\ninherit|Times New Roman|roman|variable\n");
+}
+
+TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
+    // Two notes, the second of two paragraphs, and one referred to from a table's cell.
+    const auto document =
+        Open(R"({\rtf1 body{\super\chftn}{\footnote\pard{\super\chftn} first note\par} text)"
+             R"({\super\chftn}{\footnote\pard{\super\chftn} second\par\pard again\par}\par)"
+             R"(\trowd\cellx2000\intbl cell{\super\chftn}{\footnote\pard{\super\chftn} third\par}\cell\row)"
+             R"(\pard after\par})");
+    ASSERT_EQ(ParagraphWith(document->Model().Body, "again").Style.Footnote, 2);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "text = lambda e: ''.join(t.text for t in e.iter(w + 't')).strip()\n"
+                         "body = x.fromstring(z.read('word/document.xml'))\n"
+                         "print([text(p) for p in body.iter(w + 'p')])\n"
+                         "print([r.get(w + 'id') for r in body.iter(w + 'footnoteReference')])\n"
+                         "for n in x.fromstring(z.read('word/footnotes.xml')).iter(w + 'footnote'):\n"
+                         "    if n.get(w + 'type') is None:\n"
+                         "        print(n.get(w + 'id'), len(list(n.iter(w + 'footnoteRef'))), text(n))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "['body text', 'cell', 'after']\n['1', '2', '3']\n1 1 first note\n2 1 secondagain\n3 1 third\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const TStory saved = Open(WriteDocument(*document, format))->Model().Body;
+        EXPECT_EQ(StoryText(saved).simplified(), StoryText(document->Model().Body).simplified()) << int(format);
+        for (const auto& [reference, note, number] :
+             {std::tuple("body", " first note", 1), {" text", "again", 2}, {"cell", " third", 3}}) {
+            const TParagraph& referring = ParagraphWith(saved, reference);
+            EXPECT_EQ(
+                std::ranges::count(referring.Runs, number, [](const TStoryRun& run) { return run.Style.Footnote; }), 1)
+                << note << int(format);
+            EXPECT_EQ(ParagraphWith(saved, note).Style.Footnote, number) << note << int(format);
+        }
+    }
+}
+
+TEST(SavedFiles, KeepTheTextOfAFootnoteThatATextBoxRefersTo) {
+    // Word keeps no footnotes in text boxes: the note stays text after the body.
+    TDocumentModel model;
+    TParagraph inBox;
+    inBox.AddText(u"boxed", {});
+    inBox.AddText(u"1", {.Footnote = 1});
+    TStory content = {std::move(inBox)};
+    TParagraph anchor;
+    anchor.AddText(u"anchor", {});
+    TParagraph note;
+    note.AddText(u"the note", {});
+    model.Body = {*TextBox(content, {2000, 1000}, TFloat::Left, {.Offset = {100, 100}}), std::move(anchor)};
+    model.AppendNotes({}, {std::move(note)});
+    model.Body.back().Paragraph()->Style.Footnote = 1;
+    for (const auto read : {&ReadDocx, &ReadRtf, &ReadDoc}) {
+        const QByteArray file = read == &ReadDocx  ? WriteDocx(model)
+                                : read == &ReadRtf ? WriteRtf(model)
+                                                   : WriteDoc(model);
+        EXPECT_TRUE(StoryText(read(AsBytes(file)).Body).contains(u"the note"));
+    }
+}
+
+TEST(SavedFiles, GiveAFloatingPictureThatGrowsWithItTheSizeOfThePicture) {
+    TDocumentModel model;
+    TParagraph holder;
+    holder.AddPicture(std::make_shared<TStoryPicture>(Png(4, 2, Qt::red)), {1440, 720}, {});
+    TStory content = {std::move(holder)};
+    TStoryTable picture = *TextBox(content, {1440, 0}, TFloat::Left, {.Offset = {300, 200}});
+    picture.CellPadding = 0;
+    model.Body = {picture, TParagraph()};
+    model.Body[1].Paragraph()->AddText(u"anchor", {});
+    const char* script = "import sys, zipfile, re\n"
+                         "print(re.findall(r'<wp:extent cx=\"(\\d+)\" cy=\"(\\d+)\"', "
+                         "zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocx(model));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "[('914400', '457200')]");
+    const QString rtf = QString::fromLatin1(WriteRtf(model));
+    EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\shptop200 \\shpright1740 \\shpbottom920 .*\\pichgoal720 )")))
+        << rtf.toStdString();
 }

@@ -23,6 +23,7 @@ enum class TWordTable {
     Fonts = 15,
     MainFields = 16,
     HeaderFields = 17,
+    FootnoteFields = 18,
     Properties = 31,
     Pieces = 33,
     ShapeAnchors = 40,
