@@ -269,10 +269,15 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             if (inset >= (pageMargins ? -pageMargins->right() : 0))
                 right = std::min(inset, room);
         };
+        const bool isCentred = table.Place.Alignment & Qt::AlignHCenter;
         // One placed across the page stands where it says from the page's left edge, or at the page's right edge where
         // it is aligned there, also in the margins.
-        if (pageMargins && table.Place.Across == TBoxPlace::TFrom::Page &&
-            !(table.Place.Alignment & Qt::AlignHCenter)) {
+        if (isCentred && table.Float == TFloat::Left && lineWidth > 0) {
+            // Centred on the page, or on the text; Qt lets the text flow at its right only.
+            const bool onPage = pageMargins && table.Place.Across == TBoxPlace::TFrom::Page;
+            const int centre = onPage ? (lineWidth + pageMargins->right() - pageMargins->left()) / 2 : lineWidth / 2;
+            left = std::clamp(centre - width / 2, pageMargins ? -pageMargins->left() : 0, room);
+        } else if (pageMargins && table.Place.Across == TBoxPlace::TFrom::Page && !isCentred) {
             const bool isAtRight = table.Place.Alignment & Qt::AlignRight;
             if (table.Float == TFloat::Right && isAtRight)
                 right = -pageMargins->right();
@@ -282,8 +287,9 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
                 endAt(table.Place.Offset.x() - pageMargins->left());
         } else if (table.Float == TFloat::Right && !isAligned && table.RightInset == 0 && lineWidth > 0) {
             endAt(table.Place.Offset.x());
-        } else if (table.Float == TFloat::Left && !isAligned && isBox && grid.Edges.front() <= 0 && lineWidth > 0) {
-            // A box at the left whose row gives no indent stands at its offset from the text's left edge.
+        } else if (table.Float == TFloat::Left && !isAligned && (!isBox || grid.Edges.front() <= 0) && lineWidth > 0) {
+            // A box at the left whose row gives no indent stands at its offset from the text's left edge; so does a
+            // placed table, whose own indent gives way to its place.
             left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
         format.setLeftMargin(ToPixels(left));

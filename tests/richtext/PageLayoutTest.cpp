@@ -3244,18 +3244,22 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
     const QByteArray wideLeft = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
                                 "w:left='3000' w:right='720' w:header='720' w:footer='720'/></w:sectPr>";
     // A text box 144 points wide and 72 high, its text 7.2 points in from its left.
-    const auto anchor = [](const char* across, int left, int down) {
+    // An alignment in place of an offset across, where `left` is negative.
+    const auto anchor = [](const char* across, int left, int down, const char* downFrom = "paragraph") {
+        const QByteArray acrossPlace = left < 0
+                                           ? QByteArray("<wp:align>center</wp:align>")
+                                           : "<wp:posOffset>" + QByteArray::number(left * 12700) + "</wp:posOffset>";
         return "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
-               "'><wp:posOffset>" + QByteArray::number(left * 12700) +
-               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
+               "'>" + acrossPlace + "</wp:positionH><wp:positionV relativeFrom='" + downFrom + "'><wp:posOffset>" +
                QByteArray::number(down * 12700) +
                "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
                "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
                "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
                "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>";
     };
-    const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {}) {
-        return Docx(anchor(across, left, down) + lines + (page.isEmpty() ? section : page), {});
+    const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {},
+                              const char* downFrom = "paragraph") {
+        return Docx(anchor(across, left, down, downFrom) + lines + (page.isEmpty() ? section : page), {});
     };
     // A table of one row of two cells, 144 points wide, placed for the text to flow beside it.
     const auto placed = [&](const char* place) {
@@ -3265,7 +3269,7 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
                         lines + section,
                     {});
     };
-    // The page is 612 points wide, its text 450 from 90, and the first line at 72.
+    // The page is 612 points wide, its text 468 from 90, and the first line at 72.
     const struct {
         const char* Name;
         QByteArray File;
@@ -3280,6 +3284,9 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         {"box at the left, placed from the margin", anchored("margin", 100, 0), {90 + 100 + 7.2, 0}, 90 + 244 + 9, 0},
         {"box reaching into the right margin", anchored("column", 360, 0), {90 + 360 + 7.2, 0}, 90, 450 - 5},
         {"box a line below its anchor", anchored("column", 0, 15), {97.2, 15}, 90 + 144 + 9, 0},
+        // Qt lets the text flow at its right only.
+        {"box centred on the text", anchored("margin", -1, 0), {90 + 162 + 7.2, 0}, 90 + 162 + 144 + 9, 0},
+        {"box centred on the page", anchored("page", -1, 0), {234 + 7.2, 0}, 234 + 144 + 9, 0},
         // Its middle lies left of the text's, counted from the section's own margin.
         {"box at the left, placed from the page's edge beside a wide margin",
          anchored("page", 280, 0, wideLeft),
@@ -3290,6 +3297,13 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
          placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpY='300'"),
          {0, 15},
          90 + 144,
+         0,
+         false,
+         14},
+        {"table placed two inches in from the margin",
+         placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpX='2880'"),
+         {90 + 144 + 5.4, 0},
+         90 + 288,
          0,
          false,
          14},
