@@ -226,6 +226,14 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     return cells;
 }
 
+int AnchorDrop(const TBoxPlace& place) {
+    const int down = place.Offset.y();
+    if (place.Down != TBoxPlace::TFrom::Anchor || place.Alignment & Qt::AlignVertical_Mask || down <= 0 ||
+        down > FarthestFloatDrop)
+        return 0;
+    return down;
+}
+
 QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth,
                              std::optional<QMargins> pageMargins) {
     QTextTableFormat format;
@@ -294,13 +302,7 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
-        // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
-        // down. Qt keeps the frame's width free beside the gap above it too, where Word's lines reach across, so one
-        // placed lower than about a line stays at its anchor rather than narrow more lines than it stands beside.
-        constexpr int FarthestDown = 360;
-        if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
-            table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
-            format.setTopMargin(ToPixels(table.Place.Offset.y()));
+        format.setTopMargin(ToPixels(AnchorDrop(table.Place)));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {

@@ -37,6 +37,14 @@ double OuterBorder(const std::vector<TGridCell>& cells, int columns, bool atFoot
 /// stands half a unit further out than its width. How far, in device units, for a border of `width` pixels.
 double OuterBorderExcess(double width);
 
+/// Qt sets a floating frame where its anchor's line starts, and one placed lower stands lower by a margin above it.
+/// Qt keeps the frame's width free beside that gap too, where Word's lines reach across, so a frame placed lower than
+/// this, in twips, stays at its anchor rather than narrow many more lines than it stands beside.
+constexpr int FarthestFloatDrop = 1440;
+
+/// How far below its anchor's line a floating table stands, in twips, as far as its place tells without the pages.
+int AnchorDrop(const TBoxPlace& place);
+
 /// A floating table wider than `widestFloat` stays in the flow. `lineWidth` is how long the lines are where it stands,
 /// and `pageMargins` how far the page's edges lie beyond them, in twips; 0 or none where that is not known.
 QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth,
