@@ -21,6 +21,20 @@ std::shared_ptr<const TStoryTable> PlaceOf(const QTextFrame& frame) {
     return format.property(TextProperty::FloatingBox).value<std::shared_ptr<const TStoryTable>>();
 }
 
+/// How long the lines are where the frame stands, in layout units: in a column of a section, or across the body.
+double LineRoom(const QTextFrame& frame, const QTextDocument& document) {
+    if (const auto* columns = qobject_cast<const QTextTable*>(frame.parentFrame())) {
+        const QTextTableCell cell = columns->cellAt(frame.firstPosition());
+        const QList<QTextLength> widths = columns->format().columnWidthConstraints();
+        double width = 0;
+        for (int column = cell.column(); column < cell.column() + cell.columnSpan() && column < widths.size(); ++column)
+            width += widths[column].rawValue();
+        return width * LayoutUnitsPerPixel;
+    }
+    const QTextFrameFormat body = document.rootFrame()->frameFormat();
+    return document.pageSize().width() - (body.leftMargin() + body.rightMargin()) * LayoutUnitsPerPixel;
+}
+
 /// Where a box of `height` stands on its paper, in layout units, from its place down and the page's margins.
 double PlacedTop(const TBoxPlace& place, double height, double paperHeight, double marginTop, double marginBottom) {
     const bool fromPage = place.Down == TBoxPlace::TFrom::Page;
@@ -39,7 +53,14 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
     bool moves = false;
     const QAbstractTextDocumentLayout& layout = *documentLayout();
     const double layoutPage = PaperSize().height();
+    // Those of the body, and of the columns of its sections, whose cells stand on the pages as the body does.
+    std::vector<QTextFrame*> frames;
     for (QTextFrame* frame : rootFrame()->childFrames()) {
+        frames.push_back(frame);
+        if (frame->frameFormat().boolProperty(TextProperty::IsColumnSet))
+            std::ranges::copy(frame->childFrames(), std::back_inserter(frames));
+    }
+    for (QTextFrame* frame : frames) {
         const std::shared_ptr<const TStoryTable> box = PlaceOf(*frame);
         if (!box || box->Place.Down == TBoxPlace::TFrom::Anchor)
             continue;
@@ -60,7 +81,9 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
             // Qt moves a frame that would reach below the text of its page on to the next page.
             const double lowest = page * layoutPage + SectionFoot(SectionOfPage(page)) - height - PageTolerance;
             const double below = std::min(top, lowest) - bounds.top();
-            if (below > 0 && below <= FarthestFloatDrop / TwipsPerLayoutUnit)
+            // The lines above it need room beside it, or they would go on below it.
+            const bool leavesRoom = bounds.width() + TwipsPerInch / TwipsPerLayoutUnit <= LineRoom(*frame, *this);
+            if (below > 0 && below <= FarthestFloatDrop / TwipsPerLayoutUnit && leavesRoom)
                 drop = below / LayoutUnitsPerPixel;
         }
         if (std::abs(format.topMargin() - drop) * LayoutUnitsPerPixel < PageTolerance)
