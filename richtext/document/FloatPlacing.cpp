@@ -81,9 +81,9 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
             // Qt moves a frame that would reach below the text of its page on to the next page.
             const double lowest = page * layoutPage + SectionFoot(SectionOfPage(page)) - height - PageTolerance;
             const double below = std::min(top, lowest) - bounds.top();
-            // The lines above it need room beside it, or they would go on below it.
-            const bool leavesRoom = bounds.width() + TwipsPerInch / TwipsPerLayoutUnit <= LineRoom(*frame, *this);
-            if (below > 0 && below <= FarthestFloatDrop / TwipsPerLayoutUnit && leavesRoom)
+            const int farthest = FarthestFloatDrop(int(bounds.width() * TwipsPerLayoutUnit),
+                                                   int(LineRoom(*frame, *this) * TwipsPerLayoutUnit));
+            if (below > 0 && below <= farthest / TwipsPerLayoutUnit)
                 drop = below / LayoutUnitsPerPixel;
         }
         if (std::abs(format.topMargin() - drop) * LayoutUnitsPerPixel < PageTolerance)

@@ -226,10 +226,15 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     return cells;
 }
 
-int AnchorDrop(const TBoxPlace& place) {
+int FarthestFloatDrop(int width, int lineWidth) {
+    constexpr int AboutALine = 360;
+    return width + TwipsPerInch <= lineWidth ? TwipsPerInch : AboutALine;
+}
+
+int AnchorDrop(const TBoxPlace& place, int width, int lineWidth) {
     const int down = place.Offset.y();
     if (place.Down != TBoxPlace::TFrom::Anchor || place.Alignment & Qt::AlignVertical_Mask || down <= 0 ||
-        down > FarthestFloatDrop)
+        down > FarthestFloatDrop(width, lineWidth))
         return 0;
     return down;
 }
@@ -302,7 +307,7 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
-        format.setTopMargin(ToPixels(AnchorDrop(table.Place)));
+        format.setTopMargin(ToPixels(AnchorDrop(table.Place, width + left + right, lineWidth)));
         if (!isBox)
             format.setBottomMargin(ToPixels(fromText.bottom()));
     } else if (table.Alignment == TAlignment::Left) {

@@ -3308,7 +3308,7 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         {"box an inch below its anchor", anchored("column", 0, 72), {97.2, 72}, 90 + 144 + 9, 0},
         {"box placed down from the margin", anchored("column", 0, 60, {}, "margin"), {97.2, 60}, 90 + 144 + 9, 0},
         {"box placed down from the page", anchored("column", 0, 130, {}, "page"), {97.2, 130 - 72}, 90 + 144 + 9, 0},
-        // Lines could not stand beside one as wide above it: it stays at its anchor.
+        // One so wide leaves the lines beside it a word or two: it stays within about a line of its anchor.
         {"wide box placed down from the margin",
          Docx(QByteArray(anchor("column", 0, 60, "margin")).replace("cx='1828800'", "cx='5080000'") + lines + section,
               {}),
