@@ -515,6 +515,13 @@ void TRichDocument::PlaceFloats() {
     // is laid out again, since Qt would not move what follows a part that it lays out anew.
     documentLayout()->blockBoundingRect(findBlock(last->lastPosition() + 1));
     markContentsDirty(0, characterCount());
+    const TLayoutEdit edit(*this);
+    // A frame whose margin changed is laid out anew, as before at the top of the first page, and again where it
+    // stands.
+    if (DropPlacedFloats(pageSize().height() > 0)) {
+        documentLayout()->blockBoundingRect(findBlock(last->lastPosition() + 1));
+        markContentsDirty(0, characterCount());
+    }
 }
 
 bool TRichDocument::LayOutUpTo(int position, const TDocumentProgress& progress) const {

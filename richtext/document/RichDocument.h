@@ -127,6 +127,9 @@ private:
     void SetIndentRoom(double room);
     void RenewLayout();
     void PlaceFloats();
+    /// Moves each box that the text flows around, and that is placed down from its page or margin, to its place on
+    /// the page of its anchor; or back to its anchor where the text is not laid out on pages. Whether any moved.
+    bool DropPlacedFloats(bool onPages);
     /// Qt rounds the height of each row of a table to a whole device unit: the text after a table is moved to where
     /// the heights of its rows, unrounded, put it.
     void KeepTableHeights();

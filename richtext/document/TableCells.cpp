@@ -226,6 +226,19 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
     return cells;
 }
 
+int FarthestFloatDrop(int width, int lineWidth) {
+    constexpr int AboutALine = 360;
+    return width + TwipsPerInch <= lineWidth ? TwipsPerInch : AboutALine;
+}
+
+int AnchorDrop(const TBoxPlace& place, int width, int lineWidth) {
+    const int down = place.Offset.y();
+    if (place.Down != TBoxPlace::TFrom::Anchor || place.Alignment & Qt::AlignVertical_Mask || down <= 0 ||
+        down > FarthestFloatDrop(width, lineWidth))
+        return 0;
+    return down;
+}
+
 QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth,
                              std::optional<QMargins> pageMargins) {
     QTextTableFormat format;
@@ -274,10 +287,15 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
             if (inset >= (pageMargins ? -pageMargins->right() : 0))
                 right = std::min(inset, room);
         };
+        const bool isCentred = table.Place.Alignment & Qt::AlignHCenter;
         // One placed across the page stands where it says from the page's left edge, or at the page's right edge where
         // it is aligned there, also in the margins.
-        if (pageMargins && table.Place.Across == TBoxPlace::TFrom::Page &&
-            !(table.Place.Alignment & Qt::AlignHCenter)) {
+        if (isCentred && table.Float == TFloat::Left && lineWidth > 0) {
+            // Centred on the page, or on the text; Qt lets the text flow at its right only.
+            const bool onPage = pageMargins && table.Place.Across == TBoxPlace::TFrom::Page;
+            const int centre = onPage ? (lineWidth + pageMargins->right() - pageMargins->left()) / 2 : lineWidth / 2;
+            left = std::clamp(centre - width / 2, pageMargins ? -pageMargins->left() : 0, room);
+        } else if (pageMargins && table.Place.Across == TBoxPlace::TFrom::Page && !isCentred) {
             const bool isAtRight = table.Place.Alignment & Qt::AlignRight;
             if (table.Float == TFloat::Right && isAtRight)
                 right = -pageMargins->right();
@@ -287,8 +305,9 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
                 endAt(table.Place.Offset.x() - pageMargins->left());
         } else if (table.Float == TFloat::Right && !isAligned && table.RightInset == 0 && lineWidth > 0) {
             endAt(table.Place.Offset.x());
-        } else if (table.Float == TFloat::Left && !isAligned && isBox && grid.Edges.front() <= 0 && lineWidth > 0) {
-            // A box at the left whose row gives no indent stands at its offset from the text's left edge.
+        } else if (table.Float == TFloat::Left && !isAligned && (!isBox || grid.Edges.front() <= 0) && lineWidth > 0) {
+            // A box at the left whose row gives no indent stands at its offset from the text's left edge; so does a
+            // placed table, whose own indent gives way to its place.
             left = std::clamp(table.Place.Offset.x(), pageMargins ? -pageMargins->left() : 0, room);
         }
         // In the flow, a box stands where its left margin says, and keeps the rest of its line empty.
@@ -300,13 +319,7 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
         }
         format.setLeftMargin(ToPixels(left));
         format.setRightMargin(ToPixels(right));
-        // Qt sets a floating frame where its anchor's line starts: one placed a little lower stands that much further
-        // down. Qt keeps the frame's width free beside the gap above it too, where Word's lines reach across, so one
-        // placed lower than about a line stays at its anchor rather than narrow more lines than it stands beside.
-        constexpr int FarthestDown = 360;
-        if (table.Place.Down == TBoxPlace::TFrom::Anchor && !(table.Place.Alignment & Qt::AlignVertical_Mask) &&
-            table.Place.Offset.y() > 0 && table.Place.Offset.y() <= FarthestDown)
-            format.setTopMargin(ToPixels(table.Place.Offset.y()));
+        format.setTopMargin(ToPixels(AnchorDrop(table.Place, width + left + right, lineWidth)));
         // One above its anchor that the text passes above and below leaves its anchor's lines only the room below it.
         if (IsBetweenText(table) && table.Place.Down == TBoxPlace::TFrom::Anchor &&
             !(table.Place.Alignment & Qt::AlignVertical_Mask) && table.Place.Offset.y() < 0 && !table.Rows.empty())

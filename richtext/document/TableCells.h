@@ -37,6 +37,17 @@ double OuterBorder(const std::vector<TGridCell>& cells, int columns, bool atFoot
 /// stands half a unit further out than its width. How far, in device units, for a border of `width` pixels.
 double OuterBorderExcess(double width);
 
+/// Qt sets a floating frame where its anchor's line starts, and one placed lower stands lower by a margin above it.
+/// Qt keeps the frame's width free beside that gap too, where Word's lines reach across, so a frame placed lower than
+/// this, in twips, stays at its anchor rather than narrow many more lines than it stands beside. Beside a frame of
+/// `width` that leaves lines of `lineWidth` less than an inch, the gap's lines would hold a word or two: it stays
+/// within about a line.
+int FarthestFloatDrop(int width, int lineWidth);
+
+/// How far below its anchor's line a floating table of `width` stands, in twips, as far as its place tells without
+/// the pages, where the lines are `lineWidth` long.
+int AnchorDrop(const TBoxPlace& place, int width, int lineWidth);
+
 /// A floating table wider than `widestFloat` stays in the flow. `lineWidth` is how long the lines are where it stands,
 /// and `pageMargins` how far the page's edges lie beyond them, in twips; 0 or none where that is not known.
 QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, int widestFloat, int lineWidth,

@@ -79,7 +79,9 @@ TFloat SideOf(std::string_view align, std::string_view relativeTo, double offset
 }
 
 TBoxPlace::TFrom FromOf(std::string_view relativeTo) {
-    if (relativeTo == "page")
+    // The areas of the top and the left margin start at the page's edge; DrawingML and VML name them so.
+    if (relativeTo == "page" || relativeTo == "topMargin" || relativeTo == "leftMargin" ||
+        relativeTo == "top-margin-area" || relativeTo == "left-margin-area")
         return TBoxPlace::TFrom::Page;
     if (relativeTo == "paragraph" || relativeTo == "line" || relativeTo == "text" || relativeTo == "char")
         return TBoxPlace::TFrom::Anchor;

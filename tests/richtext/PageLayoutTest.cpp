@@ -3211,6 +3211,27 @@ TEST(PageLayout, FloatsFramedParagraphsAtTheirPlace) {
         EXPECT_NEAR(at["Framed"].y(), c.Place.y(), 3) << c.Frame;
         EXPECT_NEAR(at["After"].y(), 72, 3) << c.Frame;
     }
+    // One that the text flows around stands as low on the page as it says, the text beside it.
+    QByteArray pageOfLines;
+    for (int i = 0; i < 20; ++i)
+        pageOfLines += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const auto wrapped = PrintedWords(Docx("<w:p><w:pPr><w:framePr w:w='2880' w:h='720' w:wrap='around' "
+                                           "w:hAnchor='margin' w:x='0' w:vAnchor='margin' w:y='1080'/></w:pPr><w:r>"
+                                           "<w:t>Framed</w:t></w:r></w:p>" +
+                                               pageOfLines + section,
+                                           {{"footer1", "<w:p/>"}}));
+    const auto framedWord = std::ranges::find(wrapped, "Framed", &std::pair<QString, QPointF>::first);
+    ASSERT_NE(framedWord, wrapped.end());
+    EXPECT_NEAR(framedWord->second.x(), 72, 2);
+    EXPECT_NEAR(framedWord->second.y(), 72 + 54, 3);
+    int beside = 0;
+    for (const auto& [text, at] : wrapped) {
+        if (text != "Framed" && at.y() > framedWord->second.y() - 2 && at.y() < framedWord->second.y() + 30) {
+            ++beside;
+            EXPECT_GT(at.x(), 72 + 144) << text;
+        }
+    }
+    EXPECT_GT(beside, 0);
     // A frame without a size grows with its text, which starts here with an empty paragraph.
     const QByteArray frame = "<w:pPr><w:framePr w:wrap='none' w:hAnchor='page' w:x='4320' w:vAnchor='page' "
                              "w:y='7200'/></w:pPr>";
@@ -3518,18 +3539,22 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
     const QByteArray wideLeft = "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
                                 "w:left='3000' w:right='720' w:header='720' w:footer='720'/></w:sectPr>";
     // A text box 144 points wide and 72 high, its text 7.2 points in from its left.
-    const auto anchor = [](const char* across, int left, int down) {
+    // An alignment in place of an offset across, where `left` is negative.
+    const auto anchor = [](const char* across, int left, int down, const char* downFrom = "paragraph") {
+        const QByteArray acrossPlace = left < 0
+                                           ? QByteArray("<wp:align>center</wp:align>")
+                                           : "<wp:posOffset>" + QByteArray::number(left * 12700) + "</wp:posOffset>";
         return "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(across) +
-               "'><wp:posOffset>" + QByteArray::number(left * 12700) +
-               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
+               "'>" + acrossPlace + "</wp:positionH><wp:positionV relativeFrom='" + downFrom + "'><wp:posOffset>" +
                QByteArray::number(down * 12700) +
                "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
                "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
                "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
                "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r></w:p>";
     };
-    const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {}) {
-        return Docx(anchor(across, left, down) + lines + (page.isEmpty() ? section : page), {});
+    const auto anchored = [&](const char* across, int left, int down, const QByteArray& page = {},
+                              const char* downFrom = "paragraph") {
+        return Docx(anchor(across, left, down, downFrom) + lines + (page.isEmpty() ? section : page), {});
     };
     // A table of one row of two cells, 144 points wide, placed for the text to flow beside it.
     const auto placed = [&](const char* place) {
@@ -3539,7 +3564,7 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
                         lines + section,
                     {});
     };
-    // The page is 612 points wide, its text 450 from 90, and the first line at 72.
+    // The page is 612 points wide, its text 468 from 90, and the first line at 72.
     const struct {
         const char* Name;
         QByteArray File;
@@ -3554,6 +3579,24 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         {"box at the left, placed from the margin", anchored("margin", 100, 0), {90 + 100 + 7.2, 0}, 90 + 244 + 9, 0},
         {"box reaching into the right margin", anchored("column", 360, 0), {90 + 360 + 7.2, 0}, 90, 450 - 5},
         {"box a line below its anchor", anchored("column", 0, 15), {97.2, 15}, 90 + 144 + 9, 0},
+        {"box an inch below its anchor", anchored("column", 0, 72), {97.2, 72}, 90 + 144 + 9, 0},
+        {"box placed down from the margin", anchored("column", 0, 60, {}, "margin"), {97.2, 60}, 90 + 144 + 9, 0},
+        {"box placed down from the page", anchored("column", 0, 130, {}, "page"), {97.2, 130 - 72}, 90 + 144 + 9, 0},
+        // One so wide leaves the lines beside it a word or two: it stays within about a line of its anchor.
+        {"wide box placed down from the margin",
+         Docx(QByteArray(anchor("column", 0, 60, "margin")).replace("cx='1828800'", "cx='5080000'") + lines + section,
+              {}),
+         {97.2, 0},
+         90 + 400 + 9,
+         0},
+        {"box placed down from the top margin's area",
+         anchored("column", 0, 100, {}, "topMargin"),
+         {97.2, 100 - 72},
+         90 + 144 + 9,
+         0},
+        // Qt lets the text flow at its right only.
+        {"box centred on the text", anchored("margin", -1, 0), {90 + 162 + 7.2, 0}, 90 + 162 + 144 + 9, 0},
+        {"box centred on the page", anchored("page", -1, 0), {234 + 7.2, 0}, 234 + 144 + 9, 0},
         // Its middle lies left of the text's, counted from the section's own margin.
         {"box at the left, placed from the page's edge beside a wide margin",
          anchored("page", 280, 0, wideLeft),
@@ -3564,6 +3607,13 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
          placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpY='300'"),
          {0, 15},
          90 + 144,
+         0,
+         false,
+         14},
+        {"table placed two inches in from the margin",
+         placed("w:vertAnchor='text' w:horzAnchor='margin' w:tblpX='2880'"),
+         {90 + 144 + 5.4, 0},
+         90 + 288,
          0,
          false,
          14},
@@ -3624,6 +3674,53 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         }
     }
     EXPECT_GT(beside, 0);
+}
+
+TEST(PageLayout, KeepsTheRoomOfABoxAtItsPlaceOnThePagesOfTheWindow) {
+    QByteArray lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "<w:p><w:r><w:t>Line" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    // A box 144 points wide and 72 high at the margin's left, 60 points below its top.
+    const auto document = Open(Docx(
+        "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='margin'><wp:posOffset>0"
+        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='margin'><wp:posOffset>762000</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapSquare wrapText='bothSides'/><a:graphic>"
+        "<a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent>"
+        "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>Anchor</w:t></w:r>"
+        "</w:p>" +
+            lines +
+            "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' w:left='1440' "
+            "w:right='1440' w:header='720' w:footer='720'/></w:sectPr>",
+        {}));
+    // Where each line starts, and how far down, in points from the text's top left.
+    const auto lineStarts = [&] {
+        std::map<QString, QPointF> starts;
+        const QAbstractTextDocumentLayout& layout = *document->documentLayout();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().startsWith("Line") || block.layout()->lineCount() == 0)
+                continue;
+            const QPointF at = layout.blockBoundingRect(block).topLeft() + block.layout()->lineAt(0).position();
+            starts[block.text()] = at * TRichDocument::TwipsPerLayoutUnit / TwipsPerPoint - QPointF(72, 72);
+        }
+        return starts;
+    };
+    // Laid out on pages after flowing, as the window shows them, the lines beside the box start right of it, and
+    // the lines below it at the margin. Those between the anchor and the box keep its room too.
+    document->LayOut(400);
+    document->LayOut(std::nullopt);
+    int beside = 0;
+    for (const auto& [text, at] : lineStarts()) {
+        if (at.y() > 60 + 2 && at.y() < 60 + 72 - 12) {
+            ++beside;
+            EXPECT_GT(at.x(), 144) << text.toStdString();
+        } else if (at.y() > 60 + 72 + 2) {
+            EXPECT_LT(at.x(), 1) << text.toStdString();
+        }
+    }
+    EXPECT_GT(beside, 2);
+    // The text that flows without pages flows beside the box at its anchor.
+    document->LayOut(936);
+    EXPECT_GT(lineStarts()["Line0"].x(), 144);
 }
 
 TEST(PageLayout, TurnsTheLinesOfCellsAndTextBoxes) {
