@@ -110,6 +110,9 @@ enum {
     /// alternative, and its family with 8 added for a fixed pitch. A font chosen later has none of it.
     FontAlternative,
     FontKind,
+    /// Of a cell: its borders as a TParaBorders of which the four sides count. Qt draws the nearest of its own
+    /// styles as wide as all their lines.
+    CellBorders,
 };
 } // namespace TextProperty
 
