@@ -356,6 +356,11 @@ TEST(SavedFiles, KeepEveryBorderStyle) {
             EXPECT_EQ(table->Rows[0].Cells[0].Borders[TopSide].Width, border.Width) << extension << ' ' << style;
             EXPECT_EQ(saved.Page.PageBorders[LeftSide].Style, border.Style) << extension << ' ' << style;
         }
+        // A web page has fewer styles: each is written as the nearest of them.
+        const QByteArray html = WriteDocument(document, TDocumentFormat::Html);
+        const QRegularExpression rule(
+            "border-bottom:[0-9.]+pt (solid|double|dotted|dashed|ridge|groove|inset|outset) ");
+        EXPECT_TRUE(rule.match(QString::fromLatin1(html)).hasMatch()) << style;
     }
 }
 
