@@ -132,6 +132,11 @@ private:
             start.Flow = (i == 0 ? page : later).Flow;
             start.FirstPageNumber = (i == 0 ? page : later).FirstPageNumber;
             start.Paper = i == 0 ? page : later;
+            const TSectionSetup& setup = i == 0 ? page : later;
+            start.PageBorders = setup.PageBorders;
+            start.PageBorderSpaces = setup.PageBorderSpaces;
+            start.PageBordersFromEdge = setup.PageBordersFromEdge;
+            start.PageBorderPages = setup.PageBorderPages;
         }
     }
 
@@ -186,6 +191,10 @@ private:
             margins.Flow = start.Flow;
             margins.FirstPageNumber = start.FirstPageNumber;
             static_cast<TPaper&>(margins) = start.Paper;
+            margins.PageBorders = start.PageBorders;
+            margins.PageBorderSpaces = start.PageBorderSpaces;
+            margins.PageBordersFromEdge = start.PageBordersFromEdge;
+            margins.PageBorderPages = start.PageBorderPages;
             for (size_t kind = 0; kind < std::size(Kinds); ++kind) {
                 const size_t index = SeparatorCount + start.Index * std::size(Kinds) + kind;
                 if (index < parts.Count() && parts.Position(index + 1) > parts.Position(index)) {
@@ -545,6 +554,10 @@ private:
         TTextFlow Flow = TTextFlow::Across;
         std::optional<int> FirstPageNumber;
         TPaper Paper;
+        std::array<TStoryBorder, SideCount> PageBorders;
+        std::array<int, SideCount> PageBorderSpaces = {};
+        bool PageBordersFromEdge = false;
+        TBorderPages PageBorderPages = TBorderPages::All;
         bool IsMarked = false; ///< Its first paragraph in the body says that it starts there.
     };
     std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.

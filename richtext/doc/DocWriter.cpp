@@ -104,8 +104,9 @@ private:
         for (size_t index = 0; index < FSectionStarts.size(); ++index) {
             const auto [position, startsPage] = FSectionStarts[index];
             // Every section keeps to the grid that the whole document keeps to.
-            const QByteArray sprms = SectionSprms(index == 0 ? page : page.LaterSections[index - 1], startsPage) +
-                                     GridSprms(page, TCharStyle().HalfPoints) + PageBorderSprms(page);
+            const TSectionSetup& section = index == 0 ? page : page.LaterSections[index - 1];
+            const QByteArray sprms =
+                SectionSprms(section, startsPage) + GridSprms(page, TCharStyle().HalfPoints) + PageBorderSprms(section);
             starts.U32(position);
             descriptions.U16(0).U32(main.Size()).U16(0).U32(UINT32_MAX);
             main.U16(sprms.size()).Bytes(sprms);

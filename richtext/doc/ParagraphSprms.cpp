@@ -26,17 +26,39 @@ constexpr TSprm BorderSprms[][SideCount + 1] = {
     {TSprm::BorderTop80, TSprm::BorderLeft80, TSprm::BorderBottom80, TSprm::BorderRight80, TSprm::BorderBetween80},
     {TSprm::BorderTop, TSprm::BorderLeft, TSprm::BorderBottom, TSprm::BorderRight, TSprm::BorderBetween}};
 
-/// The kinds of line of a Word 97 border that are two lines, or dotted or dashed; the others are drawn as one.
+/// A Word 97 border's kind of line ([MS-DOC] 2.9.17): 1 to 27 name the styles, and 5 is a hairline; the picture
+/// borders from 64 on are drawn as single lines.
 TBorderStyle StyleOf(uint8_t type) {
-    constexpr uint8_t Double = 3, Dotted = 6, DashLargeGap = 7, DotDotDash = 9, Triple = 10, ThinThickFirst = 11,
-                      ThinThickLast = 19, DoubleWave = 21, DashSmallGap = 22, DashDotStroked = 23;
-    if (type == Double || type == Triple || (type >= ThinThickFirst && type <= ThinThickLast) || type == DoubleWave)
-        return TBorderStyle::Double;
-    if (type == Dotted)
-        return TBorderStyle::Dotted;
-    if ((type >= DashLargeGap && type <= DotDotDash) || type == DashSmallGap || type == DashDotStroked)
-        return TBorderStyle::Dashed;
-    return TBorderStyle::Single;
+    using enum TBorderStyle;
+    constexpr TBorderStyle Styles[] = {Single,
+                                       Single,
+                                       Thick,
+                                       Double,
+                                       Single,
+                                       Single,
+                                       Dotted,
+                                       Dashed,
+                                       DotDash,
+                                       DotDotDash,
+                                       Triple,
+                                       ThinThickSmallGap,
+                                       ThickThinSmallGap,
+                                       ThinThickThinSmallGap,
+                                       ThinThickMediumGap,
+                                       ThickThinMediumGap,
+                                       ThinThickThinMediumGap,
+                                       ThinThickLargeGap,
+                                       ThickThinLargeGap,
+                                       ThinThickThinLargeGap,
+                                       Wave,
+                                       DoubleWave,
+                                       DashSmallGap,
+                                       DashDotStroked,
+                                       Emboss,
+                                       Engrave,
+                                       Outset,
+                                       Inset};
+    return type < std::size(Styles) ? Styles[type] : Single;
 }
 
 /// A border of all zeros leaves a cell to its table; one of all ones says that there is none.

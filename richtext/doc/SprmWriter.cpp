@@ -45,7 +45,9 @@ QByteArray Shading(const QColor& color) {
 }
 
 /// The kind of line of each TBorderStyle.
-constexpr uint8_t BorderTypes[] = {1, 3, 6, 7};
+constexpr uint8_t BorderTypes[] = {1,  3,  6,  7,  2,  8,  9,  10, 11, 12, 13, 14, 15,
+                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+static_assert(std::size(BorderTypes) == BorderStyleCount);
 
 uint8_t SpaceOf(const TStoryBorder& border) {
     constexpr int MostPoints = 31;
@@ -260,7 +262,7 @@ QByteArray GridSprms(const TPageSetup& page, int normalHalfPoints) {
            SprmIf(kind != LinesOnly, TSprm::GridCharSpace, uint32_t(CharSpaceOf(page.CharPitch, normalHalfPoints)));
 }
 
-QByteArray PageBorderSprms(const TPageSetup& page) {
+QByteArray PageBorderSprms(const TSectionSetup& page) {
     constexpr std::pair<TSprm, TSprm> BorderSprms[] = {{TSprm::PageBorderTop80, TSprm::PageBorderTop},
                                                        {TSprm::PageBorderLeft80, TSprm::PageBorderLeft},
                                                        {TSprm::PageBorderBottom80, TSprm::PageBorderBottom},

@@ -23,5 +23,5 @@ QByteArray SectionSprms(const TSectionSetup& section, bool startsPage);
 /// The grid of lines, and of characters, that the whole document keeps to; the cells of characters count from Normal
 /// text `normalHalfPoints` high.
 QByteArray GridSprms(const TPageSetup& page, int normalHalfPoints);
-/// The borders of the pages, which the whole document keeps.
-QByteArray PageBorderSprms(const TPageSetup& page);
+/// The borders of a section's pages.
+QByteArray PageBorderSprms(const TSectionSetup& page);

@@ -1,3 +1,4 @@
+#include "richtext/document/BorderLines.h"
 #include "richtext/document/PagedLayout.h"
 
 #include "richtext/document/StoryInserter.h"
@@ -228,20 +229,40 @@ void TRichDocument::FindPagedParts() const {
 
 namespace {
 
+/// The extent of each side's lines, in layout units.
+QMarginsF ExtentsOf(const std::array<TStoryBorder, SideCount>& sides) {
+    const auto extent = [&](int side) {
+        return sides[side].Width > 0 ? sides[side].Extent() / TRichDocument::TwipsPerLayoutUnit : 0.0;
+    };
+    return {extent(LeftSide), extent(TopSide), extent(RightSide), extent(BottomSide)};
+}
+
+/// A frame whose lines lie outward from `edges`. Sides whose lines are alike meet as a frame; another side's lines
+/// reach over the corners.
+void PaintFrame(QPainter& painter, const QRectF& edges, const std::array<TStoryBorder, SideCount>& sides) {
+    const auto joins = [&](int side, int other) {
+        return BordersJoin(sides[side], TSide(side), sides[other], TSide(other));
+    };
+    const QMarginsF extents = ExtentsOf(sides);
+    const double twips = TRichDocument::TwipsPerLayoutUnit;
+    // The top and bottom reach across the sides that they do not join.
+    for (const int side : {TopSide, BottomSide}) {
+        const double y = side == TopSide ? edges.top() : edges.bottom();
+        const double from = edges.left() - (joins(side, LeftSide) ? 0 : extents.left());
+        const double to = edges.right() + (joins(side, RightSide) ? 0 : extents.right());
+        DrawBorderLine(painter, sides[side], {from, y}, {to, y}, {0, side == TopSide ? -1.0 : 1.0}, twips, TSide(side),
+                       {joins(side, LeftSide), joins(side, RightSide)});
+    }
+    for (const int side : {LeftSide, RightSide}) {
+        const double x = side == LeftSide ? edges.left() : edges.right();
+        DrawBorderLine(painter, sides[side], {x, edges.top()}, {x, edges.bottom()}, {side == LeftSide ? -1.0 : 1.0, 0},
+                       twips, TSide(side), {joins(side, TopSide), joins(side, BottomSide)});
+    }
+}
+
 /// The sides of a box's frame, each centred on its edge.
 void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
-    const std::pair<QPointF, QPointF> lines[SideCount] = {{frame.topLeft(), frame.topRight()},
-                                                          {frame.topLeft(), frame.bottomLeft()},
-                                                          {frame.bottomLeft(), frame.bottomRight()},
-                                                          {frame.topRight(), frame.bottomRight()}};
-    for (int side = 0; side < SideCount; ++side) {
-        if (sides[side].Width <= 0)
-            continue;
-        painter.setPen(QPen(sides[side].Color.isValid() ? sides[side].Color : QColor(Qt::black),
-                            double(sides[side].Width) / TRichDocument::TwipsPerLayoutUnit, Qt::SolidLine,
-                            Qt::SquareCap));
-        painter.drawLine(lines[side].first, lines[side].second);
-    }
+    PaintFrame(painter, frame - ExtentsOf(sides) / 2, sides);
 }
 
 } // namespace
@@ -378,20 +399,34 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
     const QRectF paper({}, LaidPaperOf(page));
     if (FPage.Background.isValid())
         painter.fillRect(paper, FPage.Background);
+    // The page borders of the section that the page starts in, or of the one before; the section's first page is its
+    // own, as its first-page header's is.
+    FindPagedParts();
+    const TSectionSetup* bordered = &FPage;
+    bool isFirst = page == 0;
+    for (size_t section = 0; section < FSectionPages.size() && section < FPage.LaterSections.size(); ++section) {
+        const auto [start, startsPage] = FSectionPages[section];
+        if (start + !startsPage > page)
+            break;
+        bordered = &FPage.LaterSections[section];
+        isFirst = startsPage && start == page;
+    }
+    const TSectionSetup& borders = *bordered;
     const bool isBordered =
-        FPage.PageBorderPages == TBorderPages::All || (FPage.PageBorderPages == TBorderPages::First) == (page == 0);
+        borders.PageBorderPages == TBorderPages::All || (borders.PageBorderPages == TBorderPages::First) == isFirst;
     if (isBordered &&
-        std::ranges::any_of(FPage.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
-        // The spaces count outwards from the text, or inwards from the paper's edges.
-        const QMargins margins = FPage.PageBordersFromEdge ? QMargins() : setup.Margins;
-        const int away = FPage.PageBordersFromEdge ? 1 : -1;
-        const auto& spaces = FPage.PageBorderSpaces;
-        PaintOutline(painter,
-                     paper.adjusted((margins.left() + away * spaces[LeftSide]) / TwipsPerLayoutUnit,
-                                    (margins.top() + away * spaces[TopSide]) / TwipsPerLayoutUnit,
-                                    -(margins.right() + away * spaces[RightSide]) / TwipsPerLayoutUnit,
-                                    -(margins.bottom() + away * spaces[BottomSide]) / TwipsPerLayoutUnit),
-                     FPage.PageBorders);
+        std::ranges::any_of(borders.PageBorders, [](const TStoryBorder& border) { return border.Width > 0; })) {
+        // The spaces count outwards from the text to the borders' inner edges, or inwards from the paper's edges to
+        // their outer ones.
+        const QMargins margins = borders.PageBordersFromEdge ? QMargins() : setup.Margins;
+        const int away = borders.PageBordersFromEdge ? 1 : -1;
+        const auto& spaces = borders.PageBorderSpaces;
+        const QRectF edges = paper.adjusted((margins.left() + away * spaces[LeftSide]) / TwipsPerLayoutUnit,
+                                            (margins.top() + away * spaces[TopSide]) / TwipsPerLayoutUnit,
+                                            -(margins.right() + away * spaces[RightSide]) / TwipsPerLayoutUnit,
+                                            -(margins.bottom() + away * spaces[BottomSide]) / TwipsPerLayoutUnit);
+        PaintFrame(painter, borders.PageBordersFromEdge ? edges - ExtentsOf(borders.PageBorders) : edges,
+                   borders.PageBorders);
     }
     const auto [header, footer] = MarginsOf(page);
     PaintBoxes(painter, page, true);

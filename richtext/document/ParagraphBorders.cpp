@@ -1,5 +1,6 @@
 #include "richtext/document/ParagraphBorders.h"
 
+#include "richtext/document/BorderLines.h"
 #include "richtext/document/PagedLayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,13 +23,15 @@ double ToLayout(int twips) {
     return twips / TRichDocument::TwipsPerLayoutUnit;
 }
 
-double LineWidth(const TStoryBorder& border) {
-    return ToLayout(std::clamp(border.Width, 0, MaxLineWidth));
+TStoryBorder Drawn(const TStoryBorder& border) {
+    TStoryBorder drawn = border;
+    drawn.Width = std::clamp(border.Width, 0, MaxLineWidth);
+    return drawn;
 }
 
 /// Across all its lines.
 double ExtentOf(const TStoryBorder& border) {
-    return LineWidth(border) * (border.Style == TBorderStyle::Double ? 3 : 1);
+    return border.Width > 0 ? ToLayout(Drawn(border).Extent()) : 0;
 }
 
 std::optional<TParaBorders> BordersOf(const QTextBlock& block) {
@@ -142,19 +145,9 @@ std::vector<TBoxPart> BoxOf(const QTextDocument& document, const QTextBlock& blo
 }
 
 /// A border along a line from `from` to `to`, its lines laid outward from there by `outward`, a unit step.
-void DrawBorder(QPainter& painter, const TStoryBorder& border, QPointF from, QPointF to, QPointF outward) {
-    if (border.Width <= 0)
-        return;
-    constexpr Qt::PenStyle PenStyles[] = {Qt::SolidLine, Qt::SolidLine, Qt::DotLine, Qt::DashLine};
-    const double width = LineWidth(border);
-    QPen pen(border.Color.isValid() ? border.Color : QColor(Qt::black), width, PenStyles[int(border.Style)],
-             Qt::FlatCap);
-    painter.setPen(pen);
-    const int lines = border.Style == TBorderStyle::Double ? 2 : 1;
-    for (int i = 0; i < lines; ++i) {
-        const QPointF shift = outward * (width / 2 + 2 * i * width);
-        painter.drawLine(from + shift, to + shift);
-    }
+void DrawBorder(QPainter& painter, const TStoryBorder& border, QPointF from, QPointF to, QPointF outward, TSide side,
+                TBorderEnds ends = {}) {
+    DrawBorderLine(painter, Drawn(border), from, to, outward, TRichDocument::TwipsPerLayoutUnit, side, ends);
 }
 
 } // namespace
@@ -180,21 +173,43 @@ void DrawBorders(const QTextDocument& document, const QTextBlock& block, QPainte
         const TStoryBorder* below = part.HasBottom ? &(*borders)[BottomSide] : nullptr;
         // The sides reach over the corners; a line between two blocks is drawn upward from the text below it.
         const bool isBetween = part.Above == &(*borders)[BetweenSide];
-        const double top = isBetween ? inner.top() : inner.top() - extent(above);
-        const double bottom = inner.bottom() + (below ? extent(*below) : 0);
-        const double left = inner.left() - extent((*borders)[LeftSide]);
-        const double right = inner.right() + extent((*borders)[RightSide]);
-        DrawBorder(painter, (*borders)[LeftSide], {inner.left(), top}, {inner.left(), bottom}, {-1, 0});
-        DrawBorder(painter, (*borders)[RightSide], {inner.right(), top}, {inner.right(), bottom}, {1, 0});
+        const TStoryBorder& leftSide = (*borders)[LeftSide];
+        const TStoryBorder& rightSide = (*borders)[RightSide];
+        // Sides of one style meet as a frame, each line joining its like; other sides reach over the corners.
+        const auto joins = [](const TStoryBorder& one, TSide side, const TStoryBorder* other, TSide otherSide) {
+            return other && BordersJoin(Drawn(one), side, Drawn(*other), otherSide);
+        };
+        const TStoryBorder* top = isBetween ? nullptr : &above;
+        const TBorderEnds leftEnds = {joins(leftSide, LeftSide, top, TopSide),
+                                      joins(leftSide, LeftSide, below, BottomSide)};
+        const TBorderEnds rightEnds = {joins(rightSide, RightSide, top, TopSide),
+                                       joins(rightSide, RightSide, below, BottomSide)};
+        const double sideTop = isBetween || leftEnds.Start ? inner.top() : inner.top() - extent(above);
+        const double sideBottom = leftEnds.End || !below ? inner.bottom() : inner.bottom() + extent(*below);
+        const double otherTop = isBetween || rightEnds.Start ? inner.top() : inner.top() - extent(above);
+        const double otherBottom = rightEnds.End || !below ? inner.bottom() : inner.bottom() + extent(*below);
+        DrawBorder(painter, leftSide, {inner.left(), sideTop}, {inner.left(), sideBottom}, {-1, 0}, LeftSide, leftEnds);
+        DrawBorder(painter, rightSide, {inner.right(), otherTop}, {inner.right(), otherBottom}, {1, 0}, RightSide,
+                   rightEnds);
         if (isBetween) {
             const TBlockText text = TextOf(document, block);
             const double y = text.Parts.front().Top - ToLayout(std::clamp(above.Space, 0, MaxBorderSpace));
-            DrawBorder(painter, above, {left, y}, {right, y}, {0, -1});
+            DrawBorder(painter, above, {inner.left() - extent(leftSide), y}, {inner.right() + extent(rightSide), y},
+                       {0, -1}, TopSide);
         } else {
-            DrawBorder(painter, above, {left, inner.top()}, {right, inner.top()}, {0, -1});
+            const bool joinsLeft = leftEnds.Start;
+            const bool joinsRight = rightEnds.Start;
+            DrawBorder(painter, above, {inner.left() - (joinsLeft ? 0 : extent(leftSide)), inner.top()},
+                       {inner.right() + (joinsRight ? 0 : extent(rightSide)), inner.top()}, {0, -1}, TopSide,
+                       {joinsLeft, joinsRight});
         }
-        if (below)
-            DrawBorder(painter, *below, {left, inner.bottom()}, {right, inner.bottom()}, {0, 1});
+        if (below) {
+            const bool joinsLeft = leftEnds.End;
+            const bool joinsRight = rightEnds.End;
+            DrawBorder(painter, *below, {inner.left() - (joinsLeft ? 0 : extent(leftSide)), inner.bottom()},
+                       {inner.right() + (joinsRight ? 0 : extent(rightSide)), inner.bottom()}, {0, 1}, BottomSide,
+                       {joinsLeft, joinsRight});
+        }
     }
     painter.restore();
 }

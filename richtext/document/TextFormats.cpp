@@ -12,6 +12,7 @@ namespace {
 constexpr int MinHalfPoints = 2;
 constexpr int MaxHalfPoints = 1000;
 constexpr int MaxBorderWidth = 6 * TwipsPerPoint;
+
 constexpr double NoLigatures = 100;
 
 // In the order of the model's enumerations.
@@ -22,6 +23,23 @@ constexpr QTextCharFormat::VerticalAlignment Scripts[] = {
     QTextCharFormat::AlignNormal, QTextCharFormat::AlignSuperScript, QTextCharFormat::AlignSubScript};
 constexpr QTextCharFormat::VerticalAlignment CellAlignments[] = {
     QTextCharFormat::AlignNormal, QTextCharFormat::AlignMiddle, QTextCharFormat::AlignBottom};
+
+/// The nearest of Qt's styles that draws a cell's border of each TBorderStyle.
+constexpr QTextFrameFormat::BorderStyle CellBorderStyles[] = {
+    QTextFrameFormat::BorderStyle_Solid,      QTextFrameFormat::BorderStyle_Double,
+    QTextFrameFormat::BorderStyle_Dotted,     QTextFrameFormat::BorderStyle_Dashed,
+    QTextFrameFormat::BorderStyle_Solid,      QTextFrameFormat::BorderStyle_DotDash,
+    QTextFrameFormat::BorderStyle_DotDotDash, QTextFrameFormat::BorderStyle_Double,
+    QTextFrameFormat::BorderStyle_Double,     QTextFrameFormat::BorderStyle_Double,
+    QTextFrameFormat::BorderStyle_Double,     QTextFrameFormat::BorderStyle_Double,
+    QTextFrameFormat::BorderStyle_Double,     QTextFrameFormat::BorderStyle_Double,
+    QTextFrameFormat::BorderStyle_Double,     QTextFrameFormat::BorderStyle_Double,
+    QTextFrameFormat::BorderStyle_Double,     QTextFrameFormat::BorderStyle_Solid,
+    QTextFrameFormat::BorderStyle_Double,     QTextFrameFormat::BorderStyle_Dashed,
+    QTextFrameFormat::BorderStyle_DotDash,    QTextFrameFormat::BorderStyle_Ridge,
+    QTextFrameFormat::BorderStyle_Groove,     QTextFrameFormat::BorderStyle_Outset,
+    QTextFrameFormat::BorderStyle_Inset};
+static_assert(std::size(CellBorderStyles) == BorderStyleCount);
 
 constexpr struct {
     QTextFormat::Property Width, Style, Brush;
@@ -401,15 +419,21 @@ QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding) {
         format.setVerticalAlignment(CellAlignments[int(cell.Alignment)]);
     if (cell.Background.isValid())
         format.setBackground(cell.Background);
+    TParaBorders kept;
     for (int side = 0; side < SideCount; ++side) {
-        const TStoryBorder& border = cell.Borders[side];
+        TStoryBorder border = cell.Borders[side];
         if (border.Width <= 0)
             continue;
-        format.setProperty(BorderProperties[side].Width, ToPixels(std::min(border.Width, MaxBorderWidth)));
-        format.setProperty(BorderProperties[side].Style, int(QTextFrameFormat::BorderStyle_Solid));
+        // The lines of a compound border take their room across.
+        border.Width = std::min(border.Width, MaxBorderWidth);
+        format.setProperty(BorderProperties[side].Width, ToPixels(border.Extent()));
+        format.setProperty(BorderProperties[side].Style, int(CellBorderStyles[int(border.Style)]));
         format.setProperty(BorderProperties[side].Brush,
                            QBrush(border.Color.isValid() ? border.Color : QColor(Qt::black)));
+        kept[side] = border;
     }
+    if (HasBorders(kept))
+        format.setProperty(TextProperty::CellBorders, QVariant::fromValue(kept));
     return format;
 }
 
@@ -417,8 +441,14 @@ TStoryCell ToCell(const QTextTableCellFormat& format) {
     TStoryCell cell;
     cell.Alignment = Lookup<TCellAlignment>(CellAlignments, format.verticalAlignment());
     cell.Background = ColorOf(format.background());
-    for (int side = 0; side < SideCount; ++side)
-        cell.Borders[side] = {std::min(ToTwips(format.doubleProperty(BorderProperties[side].Width)), MaxBorderWidth),
-                              ColorOf(format.brushProperty(BorderProperties[side].Brush))};
+    const auto kept = format.property(TextProperty::CellBorders).value<TParaBorders>();
+    for (int side = 0; side < SideCount; ++side) {
+        TStoryBorder& border = cell.Borders[side];
+        border = {std::min(ToTwips(format.doubleProperty(BorderProperties[side].Width)), MaxBorderWidth),
+                  ColorOf(format.brushProperty(BorderProperties[side].Brush))};
+        // Qt's width holds all the lines of the style, of which the border's width is one.
+        if (border.Width > 0 && kept[side].Width > 0)
+            border = {kept[side].Width, border.Color, false, kept[side].Style};
+    }
     return cell;
 }

@@ -112,6 +112,9 @@ enum {
     FontKind,
     /// Of an object of a list label: the sign that it draws, in the face after it, at the label's size.
     LabelSign,
+    /// Of a cell: its borders as a TParaBorders of which the four sides count. Qt draws the nearest of its own
+    /// styles as wide as all their lines.
+    CellBorders,
 };
 } // namespace TextProperty
 

@@ -702,6 +702,7 @@ private:
         ApplySectionPaper(properties, margins, FHasGutterAtTop);
         margins.HasTitlePage = IsOn(properties["titlePg"]);
         margins.Columns = ColumnsOf(properties["cols"]);
+        ApplyPageBorders(properties["pgBorders"], margins);
         const std::string_view breakKind = TextOf(properties["type"]);
         margins.Flow = Docx::ValueOf(Docx::TextFlows, TextOf(properties["textDirection"]));
         margins.StartsOn = breakKind == "oddPage"    ? TStartPage::Odd

@@ -49,7 +49,9 @@ QByteArray Shading(const QColor& color) {
 QByteArray Border(int side, const TStoryBorder& border) {
     if (border.Width <= 0)
         return {};
-    return Element(Sides[side], {{"val", "single"}, {"sz", border.Eighths()}, {"color", Hex(border.Color)}});
+    return Element(
+        Sides[side],
+        {{"val", NameOf(BorderStyles, border.Style)}, {"sz", border.Eighths()}, {"color", Hex(border.Color)}});
 }
 
 QByteArray Width(std::string_view name, int twips) {
@@ -339,20 +341,19 @@ private:
                                  {"header", page.HeaderDistance},
                                  {"footer", page.FooterDistance},
                                  {"gutter", 0}});
-        // The whole document keeps the first section's page borders, and so does each section of the saved file.
         QByteArray pageBorders;
         for (int side = 0; side < SideCount; ++side)
-            if (const TStoryBorder& border = setup.PageBorders[side]; border.Width > 0)
+            if (const TStoryBorder& border = page.PageBorders[side]; border.Width > 0)
                 pageBorders += Element(ParagraphSides[side], {{"val", NameOf(BorderStyles, border.Style)},
                                                               {"sz", border.Eighths()},
-                                                              {"space", setup.PageBorderSpaces[side] / TwipsPerPoint},
+                                                              {"space", page.PageBorderSpaces[side] / TwipsPerPoint},
                                                               {"color", Hex(border.Color)}});
         if (!pageBorders.isEmpty())
             xml += Element("pgBorders",
-                           {{"offsetFrom", setup.PageBordersFromEdge ? "page" : "text"},
-                            {"display", setup.PageBorderPages == TBorderPages::First         ? "firstPage"
-                                        : setup.PageBorderPages == TBorderPages::AllButFirst ? "notFirstPage"
-                                                                                             : "allPages"}},
+                           {{"offsetFrom", page.PageBordersFromEdge ? "page" : "text"},
+                            {"display", page.PageBorderPages == TBorderPages::First         ? "firstPage"
+                                        : page.PageBorderPages == TBorderPages::AllButFirst ? "notFirstPage"
+                                                                                            : "allPages"}},
                            pageBorders);
         if (page.FirstPageNumber)
             xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});

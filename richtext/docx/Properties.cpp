@@ -44,8 +44,7 @@ TStoryBorder BorderOf(const TDocXMLItem& border) {
     const bool isDrawn = kind != "nil" && kind != "none";
     TStoryBorder read =
         TStoryBorder::FromEighths(isDrawn ? std::max(NumberOf(border, "sz"), 2) : 0, ColorOf(border, "color"));
-    read.Style = kind.starts_with("thinThick") || kind.starts_with("thickThin") ? TBorderStyle::Double
-                                                                                : ValueOf(BorderStyles, kind);
+    read.Style = ValueOf(BorderStyles, kind);
     // The space is counted in points.
     read.Space = std::clamp(NumberOf(border, "space"), 0, MaxBorderSpace / TwipsPerPoint) * TwipsPerPoint;
     return read;
@@ -312,14 +311,18 @@ void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, boo
     int64_t charSpace = 0;
     std::from_chars(space.begin(), space.end(), charSpace);
     page.CharPitch = CharPitchOf(gridHalfPoints, charSpace);
-    const TDocXMLItem& pageBorders = properties["pgBorders"];
-    ApplyBorders(pageBorders, page.PageBorders);
-    for (int side = 0; side < SideCount; ++side)
-        page.PageBorderSpaces[side] = std::exchange(page.PageBorders[side].Space, 0);
-    page.PageBordersFromEdge = TextOf(pageBorders, "offsetFrom") == "page";
-    const std::string_view pages = TextOf(pageBorders, "display");
-    page.PageBorderPages = pages == "firstPage"      ? TBorderPages::First
-                           : pages == "notFirstPage" ? TBorderPages::AllButFirst
-                                                     : TBorderPages::All;
+    ApplyPageBorders(properties["pgBorders"], page);
     page.Repair();
+}
+
+void ApplyPageBorders(const TDocXMLItem& pageBorders, TSectionSetup& section) {
+    section.PageBorders = {};
+    ApplyBorders(pageBorders, section.PageBorders);
+    for (int side = 0; side < SideCount; ++side)
+        section.PageBorderSpaces[side] = std::exchange(section.PageBorders[side].Space, 0);
+    section.PageBordersFromEdge = TextOf(pageBorders, "offsetFrom") == "page";
+    const std::string_view pages = TextOf(pageBorders, "display");
+    section.PageBorderPages = pages == "firstPage"      ? TBorderPages::First
+                              : pages == "notFirstPage" ? TBorderPages::AllButFirst
+                                                        : TBorderPages::All;
 }

@@ -36,6 +36,8 @@ void ApplySectionProperties(const TDocXMLItem& properties, TPageSetup& page, boo
 /// The size and margins of a section's paper; a size that the section does not give stays as it was. The gutter adds
 /// to the top margin where the document's settings say so, and otherwise to one at the side.
 void ApplySectionPaper(const TDocXMLItem& properties, TPaper& paper, bool hasGutterAtTop);
+/// A section's page borders, `w:pgBorders`; none where it has none.
+void ApplyPageBorders(const TDocXMLItem& pageBorders, TSectionSetup& section);
 
 /// From a section's w:cols.
 TColumns ColumnsOf(const TDocXMLItem& columns);

@@ -53,11 +53,32 @@ constexpr TName<bool TCharStyle::*> Switches[] = {
 /// In the order of TSide and TTableBorders.
 constexpr std::string_view Sides[] = {"top", "left", "bottom", "right", "insideH", "insideV"};
 
-/// Those of other names are single lines, or two where their names say so.
-constexpr TName<TBorderStyle> BorderStyles[] = {
-    {"single", TBorderStyle::Single},  {"double", TBorderStyle::Double},    {"dotted", TBorderStyle::Dotted},
-    {"dashed", TBorderStyle::Dashed},  {"triple", TBorderStyle::Double},    {"dashSmallGap", TBorderStyle::Dashed},
-    {"dotDash", TBorderStyle::Dashed}, {"dotDotDash", TBorderStyle::Dashed}};
+/// Each style by its name; those of other names, as the many picture borders, are single lines.
+constexpr TName<TBorderStyle> BorderStyles[] = {{"single", TBorderStyle::Single},
+                                                {"double", TBorderStyle::Double},
+                                                {"dotted", TBorderStyle::Dotted},
+                                                {"dashed", TBorderStyle::Dashed},
+                                                {"thick", TBorderStyle::Thick},
+                                                {"dotDash", TBorderStyle::DotDash},
+                                                {"dotDotDash", TBorderStyle::DotDotDash},
+                                                {"triple", TBorderStyle::Triple},
+                                                {"thinThickSmallGap", TBorderStyle::ThinThickSmallGap},
+                                                {"thickThinSmallGap", TBorderStyle::ThickThinSmallGap},
+                                                {"thinThickThinSmallGap", TBorderStyle::ThinThickThinSmallGap},
+                                                {"thinThickMediumGap", TBorderStyle::ThinThickMediumGap},
+                                                {"thickThinMediumGap", TBorderStyle::ThickThinMediumGap},
+                                                {"thinThickThinMediumGap", TBorderStyle::ThinThickThinMediumGap},
+                                                {"thinThickLargeGap", TBorderStyle::ThinThickLargeGap},
+                                                {"thickThinLargeGap", TBorderStyle::ThickThinLargeGap},
+                                                {"thinThickThinLargeGap", TBorderStyle::ThinThickThinLargeGap},
+                                                {"wave", TBorderStyle::Wave},
+                                                {"doubleWave", TBorderStyle::DoubleWave},
+                                                {"dashSmallGap", TBorderStyle::DashSmallGap},
+                                                {"dashDotStroked", TBorderStyle::DashDotStroked},
+                                                {"threeDEmboss", TBorderStyle::Emboss},
+                                                {"threeDEngrave", TBorderStyle::Engrave},
+                                                {"outset", TBorderStyle::Outset},
+                                                {"inset", TBorderStyle::Inset}};
 
 /// The sides of a paragraph, in the order of TParaBorders.
 constexpr std::string_view ParagraphSides[] = {"top", "left", "bottom", "right", "between"};

@@ -40,14 +40,20 @@ QByteArray Rules(const TCharStyle& style) {
                               : "");
 }
 
+/// The nearest of CSS's border styles to each TBorderStyle.
+constexpr const char* BorderStyles[] = {"solid",  "double", "dotted", "dashed", "solid",  "dashed", "dashed",
+                                        "double", "double", "double", "double", "double", "double", "double",
+                                        "double", "double", "double", "solid",  "double", "dashed", "dashed",
+                                        "ridge",  "groove", "outset", "inset"};
+static_assert(std::size(BorderStyles) == BorderStyleCount);
+
 QByteArray BorderRules(const TParaBorders& borders) {
     constexpr const char* Sides[] = {"top", "left", "bottom", "right"};
-    constexpr const char* Styles[] = {"solid", "double", "dotted", "dashed"};
     QByteArray rules;
     for (int side = 0; side < SideCount; ++side)
         if (const TStoryBorder& border = borders[side]; border.Width > 0)
             rules += "border-" + QByteArray(Sides[side]) + ':' + Points(border.Extent()) + ' ' +
-                     Styles[int(border.Style)] + ' ' +
+                     BorderStyles[int(border.Style)] + ' ' +
                      (border.Color.isValid() ? border.Color.name().toLatin1() : QByteArray("black")) + ";padding-" +
                      Sides[side] + ':' + Points(border.Space) + ';';
     return rules;

@@ -15,7 +15,8 @@ namespace {
 constexpr int MaxParagraphs = 400'000;
 constexpr size_t MaxTabStops = 64;
 constexpr int MinTextExtent = TwipsPerInch / 2;
-constexpr int MaxBorderExtent = 18 * TwipsPerPoint;
+/// Five lines and gaps of the widest line that a border draws, six points.
+constexpr int MaxBorderExtent = 30 * TwipsPerPoint;
 
 /// Control characters, and those that QTextDocument keeps for its own structure.
 bool IsUnprintable(QChar c) {
@@ -49,6 +50,55 @@ TStoryBorder TStoryBorder::FromEighths(int eighths, QColor color) {
 
 int TStoryBorder::Eighths() const {
     return std::clamp(Width * 8 / TwipsPerPoint, 2, UINT8_MAX);
+}
+
+std::vector<int> TStoryBorder::Lines() const {
+    using enum TBorderStyle;
+    const int w = std::max(Width, 0);
+    // The thick line has the border's width. A small gap and the thin line beside it are a quarter of it, a medium
+    // one half of it; a large gap is as wide as the thick line. The names go downward or rightward, the other way
+    // round: a thin-thick border has its thin line below or right of the thick one, so that a box of thin-thick top
+    // and left sides and thick-thin bottom and right ones has its thick lines outside.
+    const int quarter = std::max(w / 4, 1);
+    const int half = std::max(w / 2, 1);
+    switch (Style) {
+    case Double:
+    case DoubleWave:
+        return {w, w, w};
+    case Triple:
+        return {w, w, w, w, w};
+    case ThinThickSmallGap:
+        return {w, quarter, quarter};
+    case ThickThinSmallGap:
+        return {quarter, quarter, w};
+    case ThinThickThinSmallGap:
+        return {quarter, quarter, w, quarter, quarter};
+    case ThinThickMediumGap:
+        return {w, half, half};
+    case ThickThinMediumGap:
+        return {half, half, w};
+    case ThinThickThinMediumGap:
+        return {half, half, w, half, half};
+    case ThinThickLargeGap:
+        return {w, w, quarter};
+    case ThickThinLargeGap:
+        return {quarter, w, w};
+    case ThinThickThinLargeGap:
+        return {quarter, w, w, w, quarter};
+    case Emboss:
+    case Engrave:
+        return {w, quarter, w};
+    default:
+        return {w};
+    }
+}
+
+int TStoryBorder::Extent() const {
+    int extent = 0;
+    for (const int part : Lines())
+        extent += part;
+    // A wave swings across its line's width to either side.
+    return Style == TBorderStyle::Wave || Style == TBorderStyle::DoubleWave ? extent + 2 * std::max(Width, 0) : extent;
 }
 
 bool HasBorders(const TParaBorders& borders) {
@@ -472,8 +522,11 @@ void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders) 
     const TStoryBorder& betweenRows = borders[SideCount];
     const TStoryBorder& betweenColumns = borders[SideCount + 1];
     const auto inherit = [](TStoryBorder& border, const TStoryBorder& from) {
-        if (!border.IsOwn)
-            border = {from.Width, from.Color};
+        if (!border.IsOwn) {
+            border = from;
+            border.IsOwn = false;
+            border.Space = 0;
+        }
     };
     if (!table.Rows.empty())
         for (TStoryCell& cell : table.Rows.back().Cells)
@@ -660,7 +713,7 @@ QColor IndexedColor(int index) {
     return index >= 1 && index <= std::ssize(Colors) ? QColor(Colors[index - 1]) : QColor();
 }
 
-void ApplyPageBorderOptions(int options, TPageSetup& page) {
+void ApplyPageBorderOptions(int options, TSectionSetup& page) {
     constexpr int PagesMask = 0x7;
     constexpr int OffsetShift = 5;
     const int pages = options & PagesMask;
@@ -670,7 +723,7 @@ void ApplyPageBorderOptions(int options, TPageSetup& page) {
     page.PageBordersFromEdge = ((options >> OffsetShift) & PagesMask) == 1;
 }
 
-int PageBorderOptions(const TPageSetup& page) {
+int PageBorderOptions(const TSectionSetup& page) {
     constexpr int OffsetShift = 5;
     const int pages = page.PageBorderPages == TBorderPages::First         ? 1
                       : page.PageBorderPages == TBorderPages::AllButFirst ? 2

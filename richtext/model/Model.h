@@ -143,8 +143,41 @@ struct TTabStop {
     bool operator==(const TTabStop&) const = default;
 };
 
-/// How a border's line is drawn. A double border is two lines of its width with as much between them.
-enum class TBorderStyle { Single, Double, Dotted, Dashed };
+/// How a border's line is drawn: the kinds that the Word formats know. A style of two or three lines lays them and
+/// their gaps across its extent as `TStoryBorder::Lines` says.
+enum class TBorderStyle {
+    Single,
+    Double, ///< Two lines of its width with as much between them.
+    Dotted,
+    Dashed,
+    Thick,
+    DotDash,
+    DotDotDash,
+    Triple,
+    // A thin and a thick line, the thick one inside or outside, or a thick one between two thin ones, with a small,
+    // medium or large gap between them.
+    ThinThickSmallGap,
+    ThickThinSmallGap,
+    ThinThickThinSmallGap,
+    ThinThickMediumGap,
+    ThickThinMediumGap,
+    ThinThickThinMediumGap,
+    ThinThickLargeGap,
+    ThickThinLargeGap,
+    ThinThickThinLargeGap,
+    Wave,
+    DoubleWave,
+    DashSmallGap,
+    DashDotStroked,
+    // Shaded as if raised or cut into the page: two lines, a light and a dark one.
+    Emboss,
+    Engrave,
+    // Shaded as a frame that stands out of the page or is sunk into it: its top and left sides light and the others
+    // dark, or the other way round.
+    Outset,
+    Inset,
+};
+constexpr int BorderStyleCount = int(TBorderStyle::Inset) + 1;
 
 struct TStoryBorder {
     int Width = 0; ///< 0 for none.
@@ -157,7 +190,10 @@ struct TStoryBorder {
     static TStoryBorder FromEighths(int eighths, QColor color);
     int Eighths() const;
     /// The room that its lines take across.
-    int Extent() const { return Style == TBorderStyle::Double ? 3 * Width : Width; }
+    int Extent() const;
+    /// Across its extent, downward or rightward: the width of each line and of each gap between two of them, in
+    /// twips, a line first. A border of one line has one.
+    std::vector<int> Lines() const;
 
     bool operator==(const TStoryBorder&) const = default;
 };
@@ -398,6 +434,9 @@ struct TPaper {
 enum class TStartPage : uint8_t { Next, Odd, Even };
 
 /// What the pages of a section show above and below the body, and how it sets its text.
+/// The pages that have the page borders: of a section, every one, its first alone, or all but its first.
+enum class TBorderPages { All, First, AllButFirst };
+
 struct TSectionSetup : TPaper {
     TColumns Columns;
     TStartPage StartsOn = TStartPage::Next;
@@ -412,6 +451,10 @@ struct TSectionSetup : TPaper {
     TStory FirstFooter;
     TStory EvenHeader; ///< Where the document has even pages of their own.
     TStory EvenFooter;
+    std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of each of its pages.
+    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them,
+    bool PageBordersFromEdge = false;                 ///< or between the paper's edge and each.
+    TBorderPages PageBorderPages = TBorderPages::All; ///< Which of its pages have them.
 };
 
 /// Which characters a grid of characters widens to whole cells of its pitch: East Asian ones, or all.
@@ -424,15 +467,11 @@ double CharPitchOf(int halfPoints, int64_t charSpace);
 /// number that `CharPitchOf` reads back as that pitch.
 int32_t CharSpaceOf(double pitch, int halfPoints);
 
-/// The pages that have the page borders: every one, the first alone, or all but the first.
-enum class TBorderPages { All, First, AllButFirst };
-
-struct TPageSetup;
 /// The options of the page borders as the binary Word format keeps them (its PGB), and RTF as \pgbrdropt: three bits
 /// of the pages that have them, two of their depth, then three that say whence their spaces count: 0 from the text,
 /// 1 from the paper's edge.
-void ApplyPageBorderOptions(int options, TPageSetup& page);
-int PageBorderOptions(const TPageSetup& page);
+void ApplyPageBorderOptions(int options, TSectionSetup& page);
+int PageBorderOptions(const TSectionSetup& page);
 
 /// The first section's paper and what its pages show around the body, then those of each later one in the order of
 /// the paragraphs that start them.
@@ -454,12 +493,8 @@ struct TPageSetup : TSectionSetup {
     /// Tracked changes are shown marked, insertions underlined and deletions struck through, in their author's colour.
     /// Otherwise the document shows as if they were accepted.
     bool ShowsRevisions = true;
-    int TabWidth = DefaultTabWidth;                   ///< Between the tab stops that a paragraph has not set.
-    QColor Background;                                ///< Of the paper; invalid for white.
-    std::array<TStoryBorder, SideCount> PageBorders;  ///< Around the text of every page.
-    std::array<int, SideCount> PageBorderSpaces = {}; ///< Between the text and each of them,
-    bool PageBordersFromEdge = false;                 ///< or between the paper's edge and each.
-    TBorderPages PageBorderPages = TBorderPages::All; ///< Which pages of the document have them.
+    int TabWidth = DefaultTabWidth; ///< Between the tab stops that a paragraph has not set.
+    QColor Background;              ///< Of the paper; invalid for white.
     std::vector<TSectionSetup> LaterSections;
 
     /// Repairs the paper of every section, and the pitch of the lines' grid.

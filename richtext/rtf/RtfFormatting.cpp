@@ -44,10 +44,33 @@ const TWords<int> ParagraphSides = {{"brdrt", TopSide},   {"brdrl", LeftSide},  
                                     {"brdrr", RightSide}, {"brdrbtw", BetweenSide}, {"box", AllSides},
                                     {"brdrbar", -1}};
 /// Other kinds of line are drawn single, or double where their names say so.
-const TWords<TBorderStyle> BorderStyles = {{"brdrdb", TBorderStyle::Double},     {"brdrtriple", TBorderStyle::Double},
-                                           {"brdrdot", TBorderStyle::Dotted},    {"brdrdash", TBorderStyle::Dashed},
-                                           {"brdrdashsm", TBorderStyle::Dashed}, {"brdrdashd", TBorderStyle::Dashed},
-                                           {"brdrdashdd", TBorderStyle::Dashed}};
+const TWords<TBorderStyle> BorderStyles = {{"brdrs", TBorderStyle::Single},
+                                           {"brdrdb", TBorderStyle::Double},
+                                           {"brdrdot", TBorderStyle::Dotted},
+                                           {"brdrdash", TBorderStyle::Dashed},
+                                           {"brdrth", TBorderStyle::Thick},
+                                           {"brdrdashd", TBorderStyle::DotDash},
+                                           {"brdrdashdd", TBorderStyle::DotDotDash},
+                                           {"brdrtriple", TBorderStyle::Triple},
+                                           {"brdrtnthsg", TBorderStyle::ThinThickSmallGap},
+                                           {"brdrthtnsg", TBorderStyle::ThickThinSmallGap},
+                                           {"brdrtnthtnsg", TBorderStyle::ThinThickThinSmallGap},
+                                           {"brdrtnthmg", TBorderStyle::ThinThickMediumGap},
+                                           {"brdrthtnmg", TBorderStyle::ThickThinMediumGap},
+                                           {"brdrtnthtnmg", TBorderStyle::ThinThickThinMediumGap},
+                                           {"brdrtnthlg", TBorderStyle::ThinThickLargeGap},
+                                           {"brdrthtnlg", TBorderStyle::ThickThinLargeGap},
+                                           {"brdrtnthtnlg", TBorderStyle::ThinThickThinLargeGap},
+                                           {"brdrwavy", TBorderStyle::Wave},
+                                           {"brdrwavydb", TBorderStyle::DoubleWave},
+                                           {"brdrdashsm", TBorderStyle::DashSmallGap},
+                                           {"brdrdashdotstr", TBorderStyle::DashDotStroked},
+                                           {"brdremboss", TBorderStyle::Emboss},
+                                           {"brdrengrave", TBorderStyle::Engrave},
+                                           {"brdroutset", TBorderStyle::Outset},
+                                           {"brdrinset", TBorderStyle::Inset},
+                                           {"brdrhair", TBorderStyle::Single},
+                                           {"brdrframe", TBorderStyle::Single}};
 // Word writes the left padding of a cell as \clpadt and its top as \clpadl, against the format's description, and
 // reads them so; the units follow the same exchange.
 const TWords<TSide> CellPaddings = {
@@ -319,13 +342,8 @@ bool ApplyBorderWord(const TRtfToken& word, const TRtfTables& tables, TStoryBord
     else if (const TBorderStyle* style = Find(BorderStyles, word)) {
         border.Style = *style;
         border.Width = std::max(border.Width, ThinBorder.Width);
-    } else {
-        // \brdrth is one thick line; \brdrthtnsg and their like are two.
-        const bool isDouble =
-            (word.Text.starts_with("brdrth") && word.Text.size() > 6) || word.Text.starts_with("brdrtn");
-        border.Style = isDouble ? TBorderStyle::Double : TBorderStyle::Single;
-        border.Width = std::max(border.Width, ThinBorder.Width);
     }
+    // Other words, as \brdrsh of a shadow, leave the line as it is.
     return true;
 }
 
@@ -344,6 +362,8 @@ bool TRtfRow::ApplyBorder(const TRtfToken& word, const TRtfTables& tables) {
         border.Width = 0;
     else
         border.Width = word.Text == "brdrw" ? word.Value : std::max(border.Width, ThinBorder.Width);
+    if (const TBorderStyle* style = Find(BorderStyles, word))
+        border.Style = *style;
     return true;
 }
 

@@ -439,21 +439,24 @@ private:
             FPageBorderSide = side->second;
             FPageBorder = {};
         } else if (name == "pgbrdropt") {
-            if (FIsFirstSection)
-                ApplyPageBorderOptions(word.Value, FModel.Page);
+            ApplyPageBorderOptions(word.Value, FIsFirstSection ? FModel.Page : FSectionMargins);
         } else if (FPageBorderSide >= 0 && ApplyBorderWord(word, FTables, FPageBorder)) {
-            // The whole document keeps the first section's page borders, with their spaces beside them.
-            if (FIsFirstSection) {
-                FModel.Page.PageBorderSpaces[FPageBorderSide] = FPageBorder.Space;
-                FModel.Page.PageBorders[FPageBorderSide] = FPageBorder;
-                FModel.Page.PageBorders[FPageBorderSide].Space = 0;
-            }
+            // Each section has its own page borders, with their spaces beside them.
+            TSectionSetup& section = FIsFirstSection ? FModel.Page : FSectionMargins;
+            section.PageBorderSpaces[FPageBorderSide] = FPageBorder.Space;
+            section.PageBorders[FPageBorderSide] = FPageBorder;
+            section.PageBorders[FPageBorderSide].Space = 0;
         } else if (name == "sectd" || name == "sbknone") {
             FSectionBreaksPage = name == "sectd";
             FSectionMargins.HasTitlePage &= name == "sbknone";
             // A later section that starts anew has the document's paper.
-            if (name == "sectd" && !FIsFirstSection)
+            if (name == "sectd" && !FIsFirstSection) {
                 static_cast<TPaper&>(FSectionMargins) = FDocumentPaper;
+                FSectionMargins.PageBorders = {};
+                FSectionMargins.PageBorderSpaces = {};
+                FSectionMargins.PageBordersFromEdge = false;
+                FSectionMargins.PageBorderPages = TBorderPages::All;
+            }
             if (name == "sectd" && FIsFirstSection)
                 FGrid = {};
             if (name == "sectd") {

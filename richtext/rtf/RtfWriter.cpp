@@ -22,7 +22,12 @@ constexpr const char* CellAlignments[] = {"clvertalt", "clvertalc", "clvertalb"}
 constexpr const char* CellFlows[] = {nullptr, "cltxbtlr", "cltxtbrl"};
 constexpr const char* Sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
 /// By TBorderStyle.
-constexpr const char* BorderStyles[] = {"brdrs", "brdrdb", "brdrdot", "brdrdash"};
+constexpr const char* BorderStyles[] = {"brdrs",          "brdrdb",       "brdrdot",     "brdrdash",     "brdrth",
+                                        "brdrdashd",      "brdrdashdd",   "brdrtriple",  "brdrtnthsg",   "brdrthtnsg",
+                                        "brdrtnthtnsg",   "brdrtnthmg",   "brdrthtnmg",  "brdrtnthtnmg", "brdrtnthlg",
+                                        "brdrthtnlg",     "brdrtnthtnlg", "brdrwavy",    "brdrwavydb",   "brdrdashsm",
+                                        "brdrdashdotstr", "brdremboss",   "brdrengrave", "brdroutset",   "brdrinset"};
+static_assert(std::size(BorderStyles) == BorderStyleCount);
 constexpr const char* PictureKinds[] = {"pngblip", "jpegblip", "emfblip", "wmetafile8"};
 
 constexpr std::pair<bool TCharStyle::*, const char*> Switches[] = {
@@ -322,12 +327,11 @@ private:
         Word(section.HasTitlePage ? "titlepg" : nullptr);
         WriteTextFlow(section);
         WriteNumbering(section);
-        // The whole document keeps the first section's page borders, and so does each section of the saved file.
-        WritePageBorders(page);
+        WritePageBorders(section);
         WriteMargins(section, index == 0 ? &page : &page.LaterSections[index - 1]);
     }
 
-    void WritePageBorders(const TPageSetup& page) {
+    void WritePageBorders(const TSectionSetup& page) {
         constexpr const char* PageSides[] = {"pgbrdrt", "pgbrdrl", "pgbrdrb", "pgbrdrr"};
         bool hasAny = false;
         for (int side = 0; side < SideCount; ++side) {
@@ -713,7 +717,8 @@ private:
                 if (cell.Borders[side].Width <= 0)
                     continue;
                 Word(Sides[side]);
-                Word("brdrs\\brdrw", cell.Borders[side].Width);
+                Word(BorderStyles[int(cell.Borders[side].Style)]);
+                Word("brdrw", cell.Borders[side].Width);
                 ColorWord("brdrcf", cell.Borders[side].Color);
             }
             ColorWord("clcbpat", cell.Background);

@@ -1086,9 +1086,11 @@ TEST(Doc, DrawsTheBordersOfItsPages) {
         QPainter painter(&image);
         pages.PaintPage(painter, 0, image.rect());
         painter.end();
-        EXPECT_EQ(image.pixelColor((1800 - 80) / 10, 800), QColor(0x80, 0, 0));
-        EXPECT_EQ(image.pixelColor((12240 - 1800 + 80) / 10, 800), QColor(0x80, 0, 0));
-        EXPECT_EQ(image.pixelColor(612, (1440 - 80) / 10), QColor(0x80, 0, 0));
+        // The lines lie beyond their spaces: 80 twips wide, their middles 40 twips further out.
+        EXPECT_EQ(image.pixelColor((1800 - 80 - 40) / 10, 800), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor((12240 - 1800 + 80 + 40) / 10, 800), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor(612, (1440 - 80 - 40) / 10), QColor(0x80, 0, 0));
+        EXPECT_EQ(image.pixelColor((1800 - 80 + 20) / 10, 800), QColor(Qt::white));
         EXPECT_EQ(image.pixelColor(612, 800), QColor(Qt::white));
     }
 }
@@ -1142,13 +1144,15 @@ TEST(Docx, DrawsTheBordersOfItsPagesFromTheTextOrFromThePapersEdge) {
         }
         const auto document = Open(file);
         const TPagination pages(*document);
-        // A pixel for each ten twips; the border's line is 80 twips wide about its place.
+        // A pixel for each ten twips. The border's line is 80 twips wide: from the text, the space reaches its inner
+        // edge; from the paper's edge, its outer one.
         QImage image(1224, 1584, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         pages.PaintPage(painter, 0, image.rect());
         painter.end();
-        const int left = fromEdge ? 480 / 10 : (1800 - 480) / 10, top = fromEdge ? 480 / 10 : (1440 - 480) / 10;
+        const int left = fromEdge ? (480 + 40) / 10 : (1800 - 480 - 40) / 10;
+        const int top = fromEdge ? (480 + 40) / 10 : (1440 - 480 - 40) / 10;
         EXPECT_EQ(image.pixelColor(left, 800), QColor(0x80, 0, 0)) << fromEdge;
         EXPECT_EQ(image.pixelColor(1224 - left, 800), QColor(0x80, 0, 0)) << fromEdge;
         EXPECT_EQ(image.pixelColor(612, top), QColor(0x80, 0, 0)) << fromEdge;
@@ -1510,6 +1514,178 @@ TEST(ParagraphBorders, AreReadFromEachFormatAndPaintedAsOneBox) {
         EXPECT_EQ(page.pixelColor(box.left() + 6, box.top() + 6), QColor(Qt::yellow)) << c.Format;
         // The text of each lies within the box.
         EXPECT_GT(box.height(), 2 * 8 + 2 * 3 + 2 * 20) << c.Format;
+    }
+}
+
+TEST(ParagraphBorders, ReadEachStyleOfTheThreeFormats) {
+    // A bottom border of each style: by its name, by its Word 97 line kind, and by its RTF word.
+    const struct {
+        const char* Name;
+        uint8_t Kind;
+        const char* Word;
+        TBorderStyle Style;
+    } cases[] = {{"single", 1, "brdrs", TBorderStyle::Single},
+                 {"thick", 2, "brdrth", TBorderStyle::Thick},
+                 {"double", 3, "brdrdb", TBorderStyle::Double},
+                 {"dotted", 6, "brdrdot", TBorderStyle::Dotted},
+                 {"dashed", 7, "brdrdash", TBorderStyle::Dashed},
+                 {"dotDash", 8, "brdrdashd", TBorderStyle::DotDash},
+                 {"dotDotDash", 9, "brdrdashdd", TBorderStyle::DotDotDash},
+                 {"triple", 10, "brdrtriple", TBorderStyle::Triple},
+                 {"thinThickSmallGap", 11, "brdrtnthsg", TBorderStyle::ThinThickSmallGap},
+                 {"thickThinSmallGap", 12, "brdrthtnsg", TBorderStyle::ThickThinSmallGap},
+                 {"thinThickThinSmallGap", 13, "brdrtnthtnsg", TBorderStyle::ThinThickThinSmallGap},
+                 {"thinThickMediumGap", 14, "brdrtnthmg", TBorderStyle::ThinThickMediumGap},
+                 {"thickThinMediumGap", 15, "brdrthtnmg", TBorderStyle::ThickThinMediumGap},
+                 {"thinThickThinMediumGap", 16, "brdrtnthtnmg", TBorderStyle::ThinThickThinMediumGap},
+                 {"thinThickLargeGap", 17, "brdrtnthlg", TBorderStyle::ThinThickLargeGap},
+                 {"thickThinLargeGap", 18, "brdrthtnlg", TBorderStyle::ThickThinLargeGap},
+                 {"thinThickThinLargeGap", 19, "brdrtnthtnlg", TBorderStyle::ThinThickThinLargeGap},
+                 {"wave", 20, "brdrwavy", TBorderStyle::Wave},
+                 {"doubleWave", 21, "brdrwavydb", TBorderStyle::DoubleWave},
+                 {"dashSmallGap", 22, "brdrdashsm", TBorderStyle::DashSmallGap},
+                 {"dashDotStroked", 23, "brdrdashdotstr", TBorderStyle::DashDotStroked},
+                 {"threeDEmboss", 24, "brdremboss", TBorderStyle::Emboss},
+                 {"threeDEngrave", 25, "brdrengrave", TBorderStyle::Engrave},
+                 {"outset", 26, "brdroutset", TBorderStyle::Outset},
+                 {"inset", 27, "brdrinset", TBorderStyle::Inset}};
+    for (const auto& c : cases) {
+        const TDocumentModel models[] = {
+            ReadDocx(AsBytes(Docx("<w:p><w:pPr><w:pBdr><w:bottom w:val='" + QByteArray(c.Name) +
+                                  "' w:sz='12'/></w:pBdr></w:pPr>" + TextRun("one") + "</w:p>"))),
+            ReadDoc(AsBytes(WordDocument(QStringLiteral("one\r"), 0,
+                                         QByteArray::fromHex("2664") + QByteArray(1, 12) + QByteArray(1, char(c.Kind)) +
+                                             QByteArray(2, 0)))),
+            // A shadow's word after the style leaves it as it is.
+            ReadRtf(AsBytes("{\\rtf1\\pard\\brdrb\\" + QByteArray(c.Word) + "\\brdrw30\\brdrsh one\\par}"))};
+        for (const TDocumentModel& model : models) {
+            const TStoryBorder& border = ParagraphWith(model.Body, "one").Style.Borders[BottomSide];
+            EXPECT_EQ(border.Style, c.Style) << c.Name << ' ' << &model - models;
+            EXPECT_EQ(border.Width, 30) << c.Name << ' ' << &model - models;
+        }
+    }
+}
+
+TEST(ParagraphBorders, AreDrawnInTheLinesOfTheirStyleAndTakeTheirRoom) {
+    // A black bottom border six points wide under "one", at 144 pixels an inch: 12 pixels. Down a column through it,
+    // the runs of its lines from the top, and whether they are broken along the line, wave across it, or shaded.
+    enum class TAlong { Whole, Broken, Waved };
+    const struct {
+        const char* Name;
+        std::vector<int> Runs;
+        TAlong Along;
+        bool IsShaded;
+    } cases[] = {{"single", {12}, TAlong::Whole, false},
+                 {"double", {12, 12}, TAlong::Whole, false},
+                 {"triple", {12, 12, 12}, TAlong::Whole, false},
+                 // The thin line below or right of the thick one: a quarter of its width, with as much between.
+                 {"thinThickSmallGap", {12, 3}, TAlong::Whole, false},
+                 {"thickThinSmallGap", {3, 12}, TAlong::Whole, false},
+                 {"thinThickThinMediumGap", {6, 12, 6}, TAlong::Whole, false},
+                 {"thinThickLargeGap", {12, 3}, TAlong::Whole, false},
+                 {"dotted", {12}, TAlong::Broken, false},
+                 {"dashDotStroked", {12}, TAlong::Broken, false},
+                 {"wave", {12}, TAlong::Waved, false},
+                 {"threeDEmboss", {12, 12}, TAlong::Whole, true},
+                 {"outset", {12}, TAlong::Whole, false}};
+    double singleBelow = 0;
+    for (const auto& c : cases) {
+        const auto document =
+            Open(Docx("<w:p><w:pPr><w:pBdr><w:bottom w:val='" + QByteArray(c.Name) +
+                      "' w:sz='48' w:space='0' w:color='000000'/></w:pBdr></w:pPr>" + TextRun("one") + "</w:p><w:p>" +
+                      TextRun("after") +
+                      "</w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:left='1440' "
+                      "w:bottom='1440' w:right='1440'/></w:sectPr>"));
+        const TPagination pages(*document);
+        QImage page(pages.PaperOf(0).toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // Beyond the text, halfway across.
+        const auto isInk = [&](int x, int y) { return qGray(page.pixel(x, y)) < 200; };
+        const int x = page.width() / 2;
+        // Dots and dashes cover one of a few columns.
+        const auto isInkNear = [&](int y) {
+            for (int along = x; along < x + 30; ++along)
+                if (isInk(along, y))
+                    return true;
+            return false;
+        };
+        std::vector<std::pair<int, int>> runs;
+        for (int y = 0; y < page.height() / 2; ++y)
+            if (isInkNear(y)) {
+                if (runs.empty() || runs.back().second != y)
+                    runs.emplace_back(y, y);
+                runs.back().second = y + 1;
+            }
+        if (c.Along != TAlong::Waved) {
+            ASSERT_EQ(runs.size(), c.Runs.size()) << c.Name;
+            for (size_t i = 0; i < runs.size(); ++i)
+                EXPECT_NEAR(runs[i].second - runs[i].first, c.Runs[i], 1.5) << c.Name << ' ' << i;
+        }
+        // Along the middle row of the lines, or across the rows that a wave swings over.
+        ASSERT_FALSE(runs.empty()) << c.Name;
+        const int middle = (runs.front().first + runs.front().second) / 2;
+        int breaks = 0;
+        for (int along = x; along < x + 200; ++along)
+            breaks += isInk(along, middle) != isInk(along + 1, middle);
+        int top = page.height(), bottom = 0;
+        for (int along = x; along < x + 200; ++along)
+            for (int y = runs.front().first - 24; y < runs.front().second + 24; ++y)
+                if (isInk(along, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        EXPECT_EQ(breaks > 4, c.Along != TAlong::Whole) << c.Name;
+        if (c.Along == TAlong::Waved)
+            EXPECT_GT(bottom - top, 2 * 12) << c.Name;
+        else
+            EXPECT_LE(bottom - top, runs.back().second - runs.front().first + 1) << c.Name;
+        // A shaded border has a light line and a dark one.
+        const int outer = qGray(page.pixel(x, (runs.front().first + runs.front().second) / 2));
+        const int inner = qGray(page.pixel(x, (runs.back().first + runs.back().second) / 2));
+        EXPECT_EQ(std::abs(outer - inner) > 40, c.IsShaded) << c.Name;
+        // The next paragraph stands below all the lines.
+        const QTextBlock after = document->findBlockByNumber(1);
+        const double below = document->documentLayout()->blockBoundingRect(after).top();
+        if (std::string_view(c.Name) == "single") {
+            singleBelow = below;
+        } else if (std::string_view(c.Name) == "triple") {
+            EXPECT_NEAR(below - singleBelow, 4 * 12, 1.5);
+        }
+    }
+}
+
+TEST(PageBorders, AreEachSectionsOwnWithTheFirstPageOfTheSection) {
+    // Three pages: the first section's page has no borders; the second section's two pages have a left border on its
+    // first page alone, in DOCX and in RTF.
+    const QByteArray pageBreak = "<w:p><w:r><w:br w:type='page'/></w:r></w:p>";
+    const QByteArray docx =
+        Docx("<w:p><w:pPr><w:sectPr><w:pgSz w:w='12240' w:h='15840'/></w:sectPr></w:pPr>" + TextRun("one") +
+             "</w:p><w:p>" + TextRun("two") + "</w:p>" + pageBreak + "<w:p>" + TextRun("three") +
+             "</w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgBorders w:offsetFrom='page' "
+             "w:display='firstPage'><w:left w:val='thinThickSmallGap' w:sz='32' w:space='24' w:color='800000'/>"
+             "</w:pgBorders></w:sectPr>");
+    const QByteArray rtf = R"({\rtf1{\colortbl;\red128\green0\blue0;}\paperw12240\paperh15840\sectd one\par\sect)"
+                           R"(\sectd\pgbrdropt33\pgbrdrl\brdrtnthsg\brdrw80\brsp480\brdrcf1 two\page three\par})";
+    for (const QByteArray& file : {docx, rtf}) {
+        const auto document = Open(file);
+        const TDocumentModel model = document->Model();
+        ASSERT_EQ(model.Page.LaterSections.size(), 1u) << file.left(20).constData();
+        EXPECT_EQ(model.Page.PageBorders[LeftSide].Width, 0) << file.left(20).constData();
+        EXPECT_EQ(model.Page.LaterSections[0].PageBorders[LeftSide].Style, TBorderStyle::ThinThickSmallGap);
+        const TPagination pages(*document);
+        ASSERT_EQ(pages.PageCount(), 3) << file.left(20).constData();
+        for (int page = 0; page < 3; ++page) {
+            QImage image(1224, 1584, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            pages.PaintPage(painter, page, image.rect());
+            painter.end();
+            // The thick line outside, from 24 points in.
+            EXPECT_EQ(image.pixelColor(50, 800) == QColor(0x80, 0, 0), page == 1) << file.left(20).constData() << page;
+        }
     }
 }
 

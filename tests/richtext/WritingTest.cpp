@@ -371,6 +371,73 @@ TEST(SavedFiles, KeepParagraphBorders) {
     }
 }
 
+TEST(SavedFiles, KeepEveryBorderStyle) {
+    // A paragraph's bottom border, a cell's top one and the page's left one of each style, saved in each format and
+    // read back, where each format names it: a compound border stays compound.
+    for (int style = 0; style < BorderStyleCount; ++style) {
+        TDocumentModel model = ReadRtf(AsBytes(QByteArray(
+            R"({\rtf1\pard\brdrb\brdrs\brdrw30 one\par\trowd\clbrdrt\brdrs\brdrw30\cellx2000\pard\intbl cell\cell\row})")));
+        TStoryBorder border = TStoryBorder::FromEighths(12, Qt::blue);
+        border.Style = TBorderStyle(style);
+        for (TStoryBlock& block : model.Body) {
+            if (TParagraph* paragraph = block.Paragraph();
+                paragraph && !paragraph->Runs.empty() && paragraph->Runs[0].Text == "one")
+                paragraph->Style.Borders[BottomSide] = border;
+            if (auto* table = std::get_if<TStoryTable>(&block))
+                table->Rows[0].Cells[0].Borders[TopSide] = border;
+        }
+        model.Page.PageBorders[LeftSide] = border;
+        TRichDocument document;
+        document.AppendModel(std::move(model));
+        for (const auto& [format, extension] :
+             {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+              std::pair(TDocumentFormat::Doc, "doc")}) {
+            const TDocumentModel saved = Open(WriteDocument(document, format))->Model();
+            EXPECT_EQ(ParagraphWith(saved.Body, "one").Style.Borders[BottomSide].Style, border.Style)
+                << extension << ' ' << style;
+            const TStoryTable* table = nullptr;
+            for (const TStoryBlock& block : saved.Body)
+                if (!table)
+                    table = block.Table();
+            ASSERT_TRUE(table) << extension;
+            EXPECT_EQ(table->Rows[0].Cells[0].Borders[TopSide].Style, border.Style) << extension << ' ' << style;
+            EXPECT_EQ(table->Rows[0].Cells[0].Borders[TopSide].Width, border.Width) << extension << ' ' << style;
+            EXPECT_EQ(saved.Page.PageBorders[LeftSide].Style, border.Style) << extension << ' ' << style;
+        }
+        // A web page has fewer styles: each is written as the nearest of them.
+        const QByteArray html = WriteDocument(document, TDocumentFormat::Html);
+        const QRegularExpression rule(
+            "border-bottom:[0-9.]+pt (solid|double|dotted|dashed|ridge|groove|inset|outset) ");
+        EXPECT_TRUE(rule.match(QString::fromLatin1(html)).hasMatch()) << style;
+    }
+}
+
+TEST(SavedFiles, KeepEachSectionsPageBorders) {
+    // Two sections, the later one alone with borders on its first page.
+    TDocumentModel model = ReadRtf(AsBytes(QByteArray(R"({\rtf1\sectd one\par\sect\sectd two\par})")));
+    ASSERT_EQ(model.Page.LaterSections.size(), 1u);
+    TSectionSetup& later = model.Page.LaterSections[0];
+    later.PageBorders[TopSide] = TStoryBorder::FromEighths(24, Qt::red);
+    later.PageBorders[TopSide].Style = TBorderStyle::ThickThinMediumGap;
+    later.PageBorderSpaces[TopSide] = 10 * TwipsPerPoint;
+    later.PageBorderPages = TBorderPages::First;
+    TRichDocument document;
+    document.AppendModel(std::move(model));
+    for (const auto& [format, extension] :
+         {std::pair(TDocumentFormat::Docx, "docx"), std::pair(TDocumentFormat::Rtf, "rtf"),
+          std::pair(TDocumentFormat::Doc, "doc")}) {
+        const TPageSetup saved = Open(WriteDocument(document, format))->Model().Page;
+        EXPECT_EQ(saved.PageBorders[TopSide].Width, 0) << extension;
+        ASSERT_EQ(saved.LaterSections.size(), 1u) << extension;
+        const TSectionSetup& section = saved.LaterSections[0];
+        EXPECT_EQ(
+            std::tuple(section.PageBorders[TopSide].Width, section.PageBorders[TopSide].Style,
+                       section.PageBorderSpaces[TopSide], section.PageBorderPages),
+            std::tuple(3 * TwipsPerPoint, TBorderStyle::ThickThinMediumGap, 10 * TwipsPerPoint, TBorderPages::First))
+            << extension;
+    }
+}
+
 TEST(SavedFiles, KeepThePagesBorders) {
     // Each side of its own width, colour and space, counted from the text or from the paper's edge, on the first page
     // alone or on all but the first.
