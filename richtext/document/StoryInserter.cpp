@@ -264,10 +264,20 @@ private:
         if (FHidesBlocks)
             return InsertCellsAsText(table);
         // Qt lays out cells from the left: a right-to-left table goes in mirrored, and says so to be read back.
+        // Its indent is measured from the right edge of the text, where the line's width is known.
         if (table.RightToLeft) {
             TStoryTable mirrored = table;
             MirrorRows(mirrored);
             mirrored.RightToLeft = false;
+            const int lineWidth = FSection < FRules.LineWidths.size() ? FRules.LineWidths[FSection] : 0;
+            FMirrorShift = 0;
+            if (lineWidth > 0 && table.Float == TFloat::None && table.Alignment == TAlignment::Left &&
+                !table.Rows.empty()) {
+                const TTableGrid grid(table);
+                FMirrorShift = std::clamp(lineWidth - grid.Edges.front() - grid.Edges.back(), -MaxLength, MaxLength);
+                for (TStoryRow& row : mirrored.Rows)
+                    row.Left = std::clamp(row.Left + FMirrorShift, -MaxLength, MaxLength);
+            }
             FIsTableMirrored = true;
             InsertTable(mirrored, emptyParagraphAfter, spaceAfter);
             FIsTableMirrored = false;
@@ -346,8 +356,11 @@ private:
                 ++end;
             QTextTableFormat format = TableFormat(table, grid, widestFloat, lineWidth, pageMargins);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
-            if (FIsTableMirrored)
+            if (FIsTableMirrored) {
                 format.setProperty(TextProperty::RightToLeftTable, true);
+                if (FMirrorShift != 0)
+                    format.setProperty(TextProperty::MirrorShift, FMirrorShift);
+            }
             if (table.IsColumnSet)
                 format.setProperty(TextProperty::IsColumnSet, true);
             // Qt draws a table's header rows again at the top of each page that it goes on on.
@@ -455,6 +468,7 @@ private:
     bool FBreakPending = false;
     bool FHidesBlocks = false;
     bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
+    int FMirrorShift = 0;                        ///< In twips: how far right of its mirror image that table stands.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
     std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
     const TCharStyle* FKeptLook = nullptr;       ///< The own look of the run being put in, where it is shown sized.

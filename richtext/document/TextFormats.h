@@ -28,7 +28,9 @@ enum {
     RowHeight,
     IsFillerCell,     ///< The cell only fills the grid beside a shorter row.
     RightToLeftTable, ///< The table's rows are set mirrored, their first cells at the right.
-    LineRule,         ///< The paragraph's own, where Qt's line height is set from its font.
+    /// Of such a table: how far right of its mirror image it stands, in twips, as its indent is from the right.
+    MirrorShift,
+    LineRule, ///< The paragraph's own, where Qt's line height is set from its font.
     LineSpacing,
     IsColumnSet, ///< The table holds the columns of a section.
     Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.

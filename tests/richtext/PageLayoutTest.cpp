@@ -844,6 +844,49 @@ TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     }
 }
 
+TEST(PageLayout, IndentsARightToLeftTableFromTheRight) {
+    // Letter paper with margins of an inch: the text ends at 540 points. Cells of 100 points without padding, half
+    // an inch in from the right: the first cell's text starts at 404, the second's at 304.
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\trowd\rtlrow\trgaph0\trleft720)"
+                           R"(\cellx2720\cellx4720\pard\intbl First\cell Second\cell\row\pard\par})";
+    const auto docx = Docx("<w:tbl><w:tblPr><w:bidiVisual/><w:tblInd w:w='720' w:type='dxa'/><w:tblCellMar><w:left "
+                           "w:w='0' w:type='dxa'/><w:right w:w='0' w:type='dxa'/></w:tblCellMar></w:tblPr><w:tblGrid>"
+                           "<w:gridCol w:w='2000'/><w:gridCol w:w='2000'/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW "
+                           "w:w='2000' w:type='dxa'/></w:tcPr><w:p><w:r><w:t>First</w:t></w:r></w:p></w:tc><w:tc>"
+                           "<w:tcPr><w:tcW w:w='2000' w:type='dxa'/></w:tcPr><w:p><w:r><w:t>Second</w:t></w:r></w:p>"
+                           "</w:tc></w:tr></w:tbl><w:p/><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar "
+                           "w:left='1440' w:right='1440'/></w:sectPr>",
+                           {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf}, {"docx", docx}, {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))}};
+    const auto across = [](const QByteArray& file) {
+        std::map<QString, double> places;
+        for (const auto& [word, place] : PrintedWords(file))
+            places[word] = place.x();
+        return places;
+    };
+    for (const auto& c : cases) {
+        const auto plain = across(c.File);
+        EXPECT_NEAR(plain.at("First"), 404, 0.5) << c.Name;
+        EXPECT_NEAR(plain.at("Second"), 304, 0.5) << c.Name;
+        // The indent read back, and saved again in each format, is the file's.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        const auto table = std::ranges::find_if(story, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(table, story.end()) << c.Name;
+        EXPECT_TRUE(table->Table()->RightToLeft) << c.Name;
+        EXPECT_EQ(table->Table()->Rows.at(0).Left, 720) << c.Name;
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const auto saved = across(WriteDocument(*Open(c.File), format));
+            for (const auto& [word, x] : plain)
+                EXPECT_NEAR(saved.at(word), x, 1) << c.Name << " saved as " << int(format) << ' ' << word;
+        }
+    }
+}
+
 TEST(PageLayout, CentresAndRightAlignsTablesOnTheTextEvenWhereTheyAreWiderThanIt) {
     const auto table = [](const char* alignment, int width, const QByteArray& text) {
         return "<w:tbl><w:tblPr><w:jc w:val='" + QByteArray(alignment) + "'/></w:tblPr><w:tblGrid><w:gridCol w:w='" +
