@@ -355,7 +355,8 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.Alignment = Lookup<TAlignment>(
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
     style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
-    const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset);
+    const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset) -
+                               format.doubleProperty(TextProperty::EndRoom);
     const double leftMargin = format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom);
     style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : leftMargin) / DeviceUnitsPerPixel);
     style.RightIndent = ToTwips((style.RightToLeft ? leftMargin : rightMargin) / DeviceUnitsPerPixel);

@@ -50,6 +50,8 @@ enum {
     /// Only while laid out: the room, in the units of the format's margins, that is added to the left of a block or
     /// table of a text whose indents reach into its margin.
     IndentRoom,
+    /// Only while laid out: the same at the right, where the text reaches into the right margin.
+    EndRoom,
     /// Of a block whose list label is centred or aligned right: how far its first line starts before its indent, in
     /// the units of its indent.
     LabelShift,

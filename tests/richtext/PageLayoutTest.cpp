@@ -1069,6 +1069,49 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
     }
 }
 
+TEST(PageLayout, DrawsRightIndentsThatReachIntoTheMarginWhereTheyReach) {
+    // Margins of 1.25 inches on Letter paper: the text ends at 522 points. Each "Same" is aligned at the end of its
+    // line: "Out" half an inch into the right margin, "In" at the margin; a right-to-left paragraph's start indent is
+    // at the right.
+    const QByteArray rtf = R"({\rtf1\paperw12240\margl1800\margr1800\pard\qr\ri-720 Same\par\pard\qr Same\par)"
+                           R"(\pard\rtlpar\li-360 Same\par\pard\qr\ri-720 Out\par\pard In\par})";
+    const auto docx = [](const char* end) {
+        const auto paragraph = [](const QByteArray& properties, const char* text) {
+            return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + QByteArray(text) + "</w:t></w:r></w:p>";
+        };
+        return Docx(paragraph("<w:jc w:val='right'/><w:ind w:" + QByteArray(end) + "='-720'/>", "Same") +
+                        paragraph("<w:jc w:val='right'/>", "Same") +
+                        paragraph("<w:bidi/><w:ind w:left='-360'/>", "Same") +
+                        paragraph("<w:jc w:val='right'/><w:ind w:" + QByteArray(end) + "='-720'/>", "Out") +
+                        paragraph("", "In") +
+                        "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1800' "
+                        "w:right='1800'/></w:sectPr>",
+                    {});
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf},
+                 {"docx right", docx("right")},
+                 {"docx end", docx("end")},
+                 {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))}};
+    for (const auto& c : cases) {
+        const auto words = PrintedWords(c.File);
+        ASSERT_EQ(words.size(), 5u) << c.Name;
+        EXPECT_NEAR(words[0].second.x() - words[1].second.x(), 36, 0.5) << c.Name;
+        EXPECT_NEAR(words[2].second.x() - words[1].second.x(), 18, 0.5) << c.Name;
+        EXPECT_NEAR(words[4].second.x(), 90, 0.5) << c.Name;
+        // The indents are the file's, whatever room the layout keeps.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        EXPECT_EQ(ParagraphWith(story, "Out").Style.RightIndent, -720) << c.Name;
+        EXPECT_EQ(ParagraphWith(story, "In").Style.RightIndent, 0) << c.Name;
+        ASSERT_EQ(story.size(), 5u) << c.Name;
+        EXPECT_EQ(story[2].Paragraph()->Style.LeftIndent, -360) << c.Name;
+    }
+}
+
 TEST(PageLayout, GivesAPictureTheRoomThatTheIndentOfItsParagraphReachesIntoTheMargin) {
     // Margins of 1.25 inches on Letter paper: a picture of 550 by 200 points is wider than the 522 points from the
     // left margin to the paper's edge, and is made smaller to fit there; an indent of an inch into the margin gives
