@@ -989,7 +989,7 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOfAFooterOnItsLine) {
 
 TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCells) {
     // Letter paper: RTF's margins of 1.25 inches leave lines of 6 inches, DOCX's of an inch 6.5 inches; the cell's
-    // lines end 108 twips before its right edge.
+    // lines end 108 twips before its right edge. In the body the stop, 7 inches in, takes the text into the margin.
     const QByteArray body = R"({\rtf1\pard\tqr\tx10080 Start\tab Page 3 of 4\par})";
     const QByteArray cell =
         R"({\rtf1\trowd\trgaph108\cellx4000\pard\intbl\tqr\tx4500 Start\tab Page 3 of 4\cell\row\pard\par})";
@@ -1001,10 +1001,10 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCe
         QByteArray File;
         double LineEnd; ///< In points from the paper's left edge.
     } cases[] = {
-        {"rtf", body, 522},
+        {"rtf", body, 90 + 504},
         {"rtf cell", cell, 90 + (4000 - 108) / 20.0},
-        {"docx", docx, 540},
-        {"doc", WriteDoc(ReadRtf(AsBytes(body))), 522},
+        {"docx", docx, 72 + 504},
+        {"doc", WriteDoc(ReadRtf(AsBytes(body))), 90 + 504},
         {"doc cell", WriteDoc(ReadRtf(AsBytes(cell))), 90 + (4000 - 108) / 20.0},
     };
     for (const auto& c : cases) {
@@ -1109,6 +1109,59 @@ TEST(PageLayout, DrawsRightIndentsThatReachIntoTheMarginWhereTheyReach) {
         EXPECT_EQ(ParagraphWith(story, "In").Style.RightIndent, 0) << c.Name;
         ASSERT_EQ(story.size(), 5u) << c.Name;
         EXPECT_EQ(story[2].Paragraph()->Style.LeftIndent, -360) << c.Name;
+    }
+}
+
+TEST(PageLayout, TakesTheTextAfterATabStopPastTheRightIndentIntoTheMargin) {
+    // Letter paper with margins of an inch: the text ends at 540 points, the paper at 612. A left stop 7 inches in
+    // starts its text at 576 on the same line, a right stop 7.4 inches in ends it there. So in a footnote; a paragraph
+    // without a tab keeps to the margin.
+    const QByteArray tabs = R"(\tx10080\tqr\tx10656)";
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\fs20\pard)" + tabs +
+                           R"( One\tab Left\par\pard\tqr\tx10656 Two\tab Right\par)"
+                           R"(\pard)" +
+                           tabs + R"( Note{\super\chftn}{\footnote\pard\fs20)" + tabs +
+                           R"( {\super\chftn} Four\tab Foot\par}\par\pard)" + tabs + " " +
+                           QByteArray("wide ").repeated(30) + R"(\par})";
+    const auto docx =
+        Docx("<w:p><w:pPr><w:tabs><w:tab w:val='left' w:pos='10080'/></w:tabs></w:pPr><w:r><w:t>One</w:t><w:tab/>"
+             "<w:t>Left</w:t></w:r></w:p><w:p><w:pPr><w:tabs><w:tab w:val='right' w:pos='10656'/></w:tabs></w:pPr><w:r>"
+             "<w:t>Two</w:t><w:tab/><w:t>Right</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' "
+             "w:h='15840'/><w:pgMar w:left='1440' w:right='1440' w:top='1440' w:bottom='1440'/></w:sectPr>",
+             {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool HasNote;
+    } cases[] = {{"rtf", rtf, true}, {"docx", docx, false}, {"doc", WriteDoc(ReadRtf(AsBytes(rtf))), true}};
+    for (const auto& c : cases) {
+        std::map<QString, QPointF> at;
+        double widest = 0;
+        for (const auto& [word, place] : PrintedWords(c.File)) {
+            at[word] = place;
+            if (word == "wide")
+                widest = std::max(widest, place.x());
+        }
+        const auto sameLine = [&](const char* first, const char* second) {
+            EXPECT_NEAR(at[first].y(), at[second].y(), 0.5) << c.Name << ' ' << first;
+        };
+        sameLine("One", "Left");
+        EXPECT_NEAR(at["Left"].x(), 576, 0.5) << c.Name;
+        sameLine("Two", "Right");
+        EXPECT_GT(at["Right"].x(), 540) << c.Name;
+        EXPECT_LT(at["Right"].x(), 604.8 - 15) << c.Name;
+        if (!c.HasNote)
+            continue;
+        sameLine("Four", "Foot");
+        EXPECT_NEAR(at["Foot"].x(), 576, 0.5) << c.Name;
+        EXPECT_LT(widest, 540 - 20) << c.Name;
+        // The paragraphs keep their own indents and stops.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        ASSERT_FALSE(story.empty()) << c.Name;
+        EXPECT_EQ(story[0].Paragraph()->Style.RightIndent, 0) << c.Name;
+        EXPECT_EQ(story[0].Paragraph()->Style.Tabs.back().Position, 10656) << c.Name;
     }
 }
 
