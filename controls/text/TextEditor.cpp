@@ -325,10 +325,11 @@ void TTextEditor::ChangeParagraphs(const std::function<void(TParaStyle&)>& chang
                 if (old.hasProperty(kept))
                     format.setProperty(kept, old.property(kept));
             // The room that the layout keeps at the right of a narrower section stays.
-            if (const double inset = old.doubleProperty(TextProperty::SectionInset); inset > 0) {
-                format.setRightMargin(format.rightMargin() + inset);
-                format.setProperty(TextProperty::SectionInset, inset);
-            }
+            for (const int room : {int(TextProperty::SectionInset), int(TextProperty::EndRoom)})
+                if (const double inset = old.doubleProperty(room); inset > 0) {
+                    format.setRightMargin(format.rightMargin() + inset);
+                    format.setProperty(room, inset);
+                }
             QTextCursor(block).setBlockFormat(format);
         }
     });

@@ -374,6 +374,8 @@ void TRichDocument::LayOutFootnotes(std::map<int, double>& ends) {
         TFlowRules rules = {FPage.LinePitch, FPage.AddsParagraphSpaces};
         rules.SpreadsBrokenLines = FPage.SpreadsBrokenLines;
         rules.UnderlinesTrailingSpaces = FPage.UnderlinesTrailingSpaces;
+        // The notes are as wide as the first page's text, whose tab stops may take their text into the margin.
+        rules.LineWidths.assign(1, FPage.TextWidth());
         InsertStory(cursor, note, rules);
         followsTable = !note.empty() && note.back().Table();
     }

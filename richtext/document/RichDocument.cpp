@@ -364,16 +364,29 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& placed, QTextDoc
 }
 
 void TRichDocument::SetIndentRoom(double room) {
-    // Gives the format `room` more at its left than it has of its own.
+    // A box floating at the right keeps its left edge, where the text beside it ends.
+    WidenBody(room, TextProperty::IndentRoom, QTextFormat::BlockLeftMargin, QTextFormat::FrameLeftMargin,
+              QTextFrameFormat::FloatRight);
+}
+
+void TRichDocument::SetEndRoom(double room) {
+    // A box floating at the left keeps its right edge, where the text beside it starts.
+    WidenBody(room, TextProperty::EndRoom, QTextFormat::BlockRightMargin, QTextFormat::FrameRightMargin,
+              QTextFrameFormat::FloatLeft);
+}
+
+void TRichDocument::WidenBody(double room, int property, int blockMargin, int frameMargin,
+                              QTextFrameFormat::Position keeps) {
+    // Gives the format `room` more at one side than it has of its own.
     const auto widen = [&](QTextFormat& format, int margin, double unitsPerPixel) {
-        const double had = format.doubleProperty(TextProperty::IndentRoom);
+        const double had = format.doubleProperty(property);
         if (had == room * unitsPerPixel)
             return false;
         format.setProperty(margin, format.doubleProperty(margin) + room * unitsPerPixel - had);
         if (room > 0)
-            format.setProperty(TextProperty::IndentRoom, room * unitsPerPixel);
+            format.setProperty(property, room * unitsPerPixel);
         else
-            format.clearProperty(TextProperty::IndentRoom);
+            format.clearProperty(property);
         return true;
     };
     const TLayoutEdit edit(*this);
@@ -382,16 +395,14 @@ void TRichDocument::SetIndentRoom(double room) {
         if (QTextCursor(block).currentFrame() != rootFrame())
             continue;
         QTextFormat format = block.blockFormat();
-        if (widen(format, QTextFormat::BlockLeftMargin, DeviceUnitsPerPixel)) {
+        if (widen(format, blockMargin, DeviceUnitsPerPixel)) {
             cursor.setPosition(block.position());
             cursor.setBlockFormat(format.toBlockFormat());
         }
     }
-    // A box floating at the right keeps its left edge, where the text beside it ends.
     for (QTextFrame* frame : rootFrame()->childFrames())
         if (QTextFormat format = frame->frameFormat();
-            format.toFrameFormat().position() != QTextFrameFormat::FloatRight &&
-            widen(format, QTextFormat::FrameLeftMargin, 1))
+            format.toFrameFormat().position() != keeps && widen(format, frameMargin, 1))
             frame->setFrameFormat(format.toFrameFormat());
 }
 
@@ -413,10 +424,22 @@ void TRichDocument::PrepareLayout(QMarginsF margins) {
     // Text appended since the last layout may lack the room.
     if (room > 0 || FIndentRoom > 0)
         SetIndentRoom(FIndentRoom = room);
+    // So at the right, where a negative right indent, or a tab stop past the right indent, takes the text.
+    double endRoom = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat own = block.blockFormat();
+        const double right = own.rightMargin() - own.doubleProperty(TextProperty::EndRoom) -
+                             own.doubleProperty(TextProperty::SectionInset);
+        if (right < 0 && QTextCursor(block).currentFrame() == rootFrame())
+            endRoom = std::max(endRoom, -right / DeviceUnitsPerPixel);
+    }
+    endRoom = std::min(endRoom, margins.right());
+    if (endRoom > 0 || FEndRoom > 0)
+        SetEndRoom(FEndRoom = endRoom);
     QTextFrameFormat format = rootFrame()->frameFormat();
     format.setLeftMargin(margins.left() - room);
     format.setTopMargin(margins.top());
-    format.setRightMargin(margins.right());
+    format.setRightMargin(margins.right() - endRoom);
     format.setBottomMargin(margins.bottom());
     rootFrame()->setFrameFormat(format);
     FBodyMargins = margins * LayoutUnitsPerPixel;

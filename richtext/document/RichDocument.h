@@ -125,6 +125,10 @@ private:
     void PrepareLayout(QMarginsF margins);
     /// Gives each block and table of the body the room at its left, in pixels, by which the body is laid out wider.
     void SetIndentRoom(double room);
+    /// So at the right, by which the body reaches into its right margin.
+    void SetEndRoom(double room);
+    /// Adds `room` to the margin of that side of each block and table of the body, but for tables floating at `keeps`.
+    void WidenBody(double room, int property, int blockMargin, int frameMargin, QTextFrameFormat::Position keeps);
     void RenewLayout();
     void PlaceFloats();
     /// Moves each box that the text flows around, and that is placed down from its page or margin, to its place on
@@ -215,6 +219,7 @@ private:
     bool FIsPaginated = false;
     QMarginsF FBodyMargins;
     double FIndentRoom = 0; ///< In pixels: how far the text's indents reach into its left margin.
+    double FEndRoom = 0;    ///< In pixels: how far the text reaches into its right margin.
     std::optional<double> FFlowWidth;
 
     /// The first page of each section after the first, and whether the section starts there or on the next page.

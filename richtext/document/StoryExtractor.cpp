@@ -305,6 +305,8 @@ private:
         }
         if (format.boolProperty(TextProperty::RightToLeftTable)) {
             MirrorRows(table);
+            for (TStoryRow& row : table.Rows)
+                row.Left -= format.intProperty(TextProperty::MirrorShift);
             table.RightToLeft = true;
         }
         return table;

@@ -58,6 +58,19 @@ public:
     void SetIndentRoom(int room) { FIndentRoom = room; }
 
 private:
+    /// The margins of the body's page in the current section, where the story is a document's body.
+    std::optional<QMargins> PageMargins() const {
+        const auto* document = qobject_cast<const TRichDocument*>(FCursor.document());
+        if (!document)
+            return std::nullopt;
+        const TPageSetup& page = document->Page();
+        if (FSection == 0)
+            return page.Margins;
+        if (FSection <= page.LaterSections.size())
+            return page.LaterSections[FSection - 1].Margins;
+        return std::nullopt;
+    }
+
     /// Qt gives the block after a table none of its space before, which the table keeps below it instead: that of the
     /// paragraph at `index`, where it has text and stays on the table's page. Word's automatic space, as HTML's, is
     /// not kept there.
@@ -70,8 +83,9 @@ private:
         return ShownStyle(story, index, FRules.AddsParagraphSpaces).SpaceBefore;
     }
 
-    void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest) {
+    void BeginBlock(TParaStyle style, const TCharStyle& mark, const TCharStyle* tallest, bool hasTabs) {
         const int lineWidth = FSection < FRules.LineWidths.size() && !FHidesBlocks ? FRules.LineWidths[FSection] : 0;
+        const std::optional<QMargins> margins = FDepth == 0 && lineWidth > 0 && hasTabs ? PageMargins() : std::nullopt;
         const bool followsBreak = std::exchange(FBreakPending, false);
         style.PageBreakBefore = !FHidesBlocks && (followsBreak || style.PageBreakBefore) && FDepth == 0 &&
                                 !(FIsInFreshBlock && FCursor.atStart());
@@ -79,7 +93,8 @@ private:
         markFormat.clearBackground();
         if (style.PageBreakBefore && !FIsInFreshBlock)
             KeepSpaceOnItsPage();
-        QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth);
+        QTextBlockFormat format = ToFormat(style, tallest, FRules.LinePitch, lineWidth,
+                                           margins ? (style.RightToLeft ? margins->left() : margins->right()) : 0);
         if (followsBreak && style.PageBreakBefore && FRules.DropsSpaceAfterBreak)
             format.setProperty(TextProperty::FollowsBreak, true);
         if (style.Alignment == TAlignment::Justify && FRules.SpreadsBrokenLines)
@@ -137,7 +152,9 @@ private:
         }
         const std::optional<QTextBlockFormat> mixedLine = MixedLineFormat(paragraph, style, tallest, FRules.LinePitch);
         const auto beginBlock = [&] {
-            BeginBlock(style, paragraph.MarkStyle, tallest);
+            BeginBlock(
+                style, paragraph.MarkStyle, tallest,
+                std::ranges::any_of(paragraph.Runs, [](const TStoryRun& run) { return run.Text.contains(u'\t'); }));
             if (mixedLine)
                 FCursor.mergeBlockFormat(*mixedLine);
         };
@@ -264,10 +281,20 @@ private:
         if (FHidesBlocks)
             return InsertCellsAsText(table);
         // Qt lays out cells from the left: a right-to-left table goes in mirrored, and says so to be read back.
+        // Its indent is measured from the right edge of the text, where the line's width is known.
         if (table.RightToLeft) {
             TStoryTable mirrored = table;
             MirrorRows(mirrored);
             mirrored.RightToLeft = false;
+            const int lineWidth = FSection < FRules.LineWidths.size() ? FRules.LineWidths[FSection] : 0;
+            FMirrorShift = 0;
+            if (lineWidth > 0 && table.Float == TFloat::None && table.Alignment == TAlignment::Left &&
+                !table.Rows.empty()) {
+                const TTableGrid grid(table);
+                FMirrorShift = std::clamp(lineWidth - grid.Edges.front() - grid.Edges.back(), -MaxLength, MaxLength);
+                for (TStoryRow& row : mirrored.Rows)
+                    row.Left = std::clamp(row.Left + FMirrorShift, -MaxLength, MaxLength);
+            }
             FIsTableMirrored = true;
             InsertTable(mirrored, emptyParagraphAfter, spaceAfter);
             FIsTableMirrored = false;
@@ -314,14 +341,7 @@ private:
         // Qt sets text in any gap beside a floating table, however narrow, where Word's lines need room for words.
         constexpr int LeastRoomBeside = TwipsPerInch;
         const auto* document = qobject_cast<const TRichDocument*>(FCursor.document());
-        std::optional<QMargins> pageMargins;
-        if (document && FDepth == 0 && lineWidth > 0) {
-            const TPageSetup& page = document->Page();
-            if (FSection == 0)
-                pageMargins = page.Margins;
-            else if (FSection <= page.LaterSections.size())
-                pageMargins = page.LaterSections[FSection - 1].Margins;
-        }
+        const std::optional<QMargins> pageMargins = FDepth == 0 && lineWidth > 0 ? PageMargins() : std::nullopt;
         const int widestFloat = IsFloatingBox(table) || FDepth > 0 || !document
                                     ? MaxLength
                                     : document->Page().TextWidth() - LeastRoomBeside;
@@ -346,8 +366,11 @@ private:
                 ++end;
             QTextTableFormat format = TableFormat(table, grid, widestFloat, lineWidth, pageMargins);
             format.setProperty(TextProperty::JoinsPrevious, first > 0);
-            if (FIsTableMirrored)
+            if (FIsTableMirrored) {
                 format.setProperty(TextProperty::RightToLeftTable, true);
+                if (FMirrorShift != 0)
+                    format.setProperty(TextProperty::MirrorShift, FMirrorShift);
+            }
             if (table.IsColumnSet)
                 format.setProperty(TextProperty::IsColumnSet, true);
             // Qt draws a table's header rows again at the top of each page that it goes on on.
@@ -455,6 +478,7 @@ private:
     bool FBreakPending = false;
     bool FHidesBlocks = false;
     bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
+    int FMirrorShift = 0;                        ///< In twips: how far right of its mirror image that table stands.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
     std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
     const TCharStyle* FKeptLook = nullptr;       ///< The own look of the run being put in, where it is shown sized.

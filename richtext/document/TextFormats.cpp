@@ -324,8 +324,29 @@ QTextCharFormat LabelFormat(TCharStyle mark) {
     return format;
 }
 
-QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest, int linePitch, int lineWidth) {
+/// Word lets a tab stop past the right indent take the text after it there, up to `reach` past the end of the lines:
+/// how far the paragraph's right indent gives way, in twips, to a right stop's place, or for the text that other stops
+/// start or centre there, to the page's edge. Qt starts text without a decimal point at a decimal stop, where Word
+/// ends it there: such a stop keeps the text within the indent.
+int TabReach(const TParaStyle& style, int lineWidth, int reach) {
+    constexpr int Leeway = TwipsPerPoint;
+    const int end = lineWidth - style.RightIndent;
+    if (lineWidth <= 0 || reach <= 0 || style.Tabs.empty() || style.Tabs.back().Position <= end - Leeway ||
+        style.Tabs.back().Kind == TTabKind::Decimal)
+        return 0;
+    const TTabStop& farthest = style.Tabs.back();
+    const int target = farthest.Kind == TTabKind::Right ? farthest.Position + Leeway : lineWidth + reach;
+    return std::max(std::min(target, lineWidth + reach) - end, 0);
+}
+
+QTextBlockFormat ToFormat(const TParaStyle& own, const TCharStyle* tallest, int linePitch, int lineWidth,
+                          int tabReach) {
+    TParaStyle style = own;
+    const int reach = TabReach(style, lineWidth, tabReach);
+    style.RightIndent -= reach;
     QTextBlockFormat format;
+    if (reach > 0)
+        format.setProperty(TextProperty::TabReach, ToPixels(reach) * DeviceUnitsPerPixel);
     format.setAlignment(Alignments[int(style.Alignment)]);
     format.setLayoutDirection(style.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     format.setLeftMargin(ToPixels(style.RightToLeft ? style.RightIndent : style.LeftIndent) * DeviceUnitsPerPixel);
@@ -373,10 +394,12 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.Alignment = Lookup<TAlignment>(
         Alignments, Qt::AlignmentFlag(int(format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)));
     style.RightToLeft = format.layoutDirection() == Qt::RightToLeft;
-    const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset);
+    const double rightMargin = format.rightMargin() - format.doubleProperty(TextProperty::SectionInset) -
+                               format.doubleProperty(TextProperty::EndRoom);
     const double leftMargin = format.leftMargin() - format.doubleProperty(TextProperty::IndentRoom);
     style.LeftIndent = ToTwips((style.RightToLeft ? rightMargin : leftMargin) / DeviceUnitsPerPixel);
-    style.RightIndent = ToTwips((style.RightToLeft ? leftMargin : rightMargin) / DeviceUnitsPerPixel);
+    style.RightIndent = ToTwips((style.RightToLeft ? leftMargin : rightMargin) / DeviceUnitsPerPixel) +
+                        ToTwips(format.doubleProperty(TextProperty::TabReach) / DeviceUnitsPerPixel);
     style.FirstIndent =
         ToTwips((format.textIndent() + format.doubleProperty(TextProperty::LabelShift)) / DeviceUnitsPerPixel);
     style.SpaceBefore = format.hasProperty(TextProperty::SpaceBefore) ? format.intProperty(TextProperty::SpaceBefore)

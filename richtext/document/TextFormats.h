@@ -28,7 +28,9 @@ enum {
     RowHeight,
     IsFillerCell,     ///< The cell only fills the grid beside a shorter row.
     RightToLeftTable, ///< The table's rows are set mirrored, their first cells at the right.
-    LineRule,         ///< The paragraph's own, where Qt's line height is set from its font.
+    /// Of such a table: how far right of its mirror image it stands, in twips, as its indent is from the right.
+    MirrorShift,
+    LineRule, ///< The paragraph's own, where Qt's line height is set from its font.
     LineSpacing,
     IsColumnSet, ///< The table holds the columns of a section.
     Overlay,     ///< A text box over or under the text, whose paragraphs follow in hidden blocks.
@@ -48,6 +50,11 @@ enum {
     /// Only while laid out: the room, in the units of the format's margins, that is added to the left of a block or
     /// table of a text whose indents reach into its margin.
     IndentRoom,
+    /// Only while laid out: the same at the right, where the text reaches into the right margin.
+    EndRoom,
+    /// Of a block with a tab stop past its right indent: how far, in the units of its margins, its right indent gives
+    /// way to the text at that stop.
+    TabReach,
     /// Of a block whose list label is centred or aligned right: how far its first line starts before its indent, in
     /// the units of its indent.
     LabelShift,
@@ -129,9 +136,10 @@ void ShiftBaseline(QTextCharFormat& format, double twips);
 std::optional<QTextCharFormat> LineRoomFormat(QTextCharFormat format, bool isPicture);
 /// `tallest` is the style of the paragraph's tallest text, which gives its lines their height. Without it they take
 /// Qt's height. Where `linePitch` is not 0, lines keep to a grid of that pitch. Where `lineWidth` is known, in twips,
-/// tab stops past the end of the lines keep the text after them on its line.
+/// tab stops past the end of the lines keep the text after them on its line; where `tabReach` is not 0 either, they
+/// take it that far (in twips) past the end of the lines, as into the page's right margin.
 QTextBlockFormat ToFormat(const TParaStyle& style, const TCharStyle* tallest = nullptr, int linePitch = 0,
-                          int lineWidth = 0);
+                          int lineWidth = 0, int tabReach = 0);
 QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding);
 
 /// `base` is the document's default font.

@@ -844,6 +844,49 @@ TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     }
 }
 
+TEST(PageLayout, IndentsARightToLeftTableFromTheRight) {
+    // Letter paper with margins of an inch: the text ends at 540 points. Cells of 100 points without padding, half
+    // an inch in from the right: the first cell's text starts at 404, the second's at 304.
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\trowd\rtlrow\trgaph0\trleft720)"
+                           R"(\cellx2720\cellx4720\pard\intbl First\cell Second\cell\row\pard\par})";
+    const auto docx = Docx("<w:tbl><w:tblPr><w:bidiVisual/><w:tblInd w:w='720' w:type='dxa'/><w:tblCellMar><w:left "
+                           "w:w='0' w:type='dxa'/><w:right w:w='0' w:type='dxa'/></w:tblCellMar></w:tblPr><w:tblGrid>"
+                           "<w:gridCol w:w='2000'/><w:gridCol w:w='2000'/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW "
+                           "w:w='2000' w:type='dxa'/></w:tcPr><w:p><w:r><w:t>First</w:t></w:r></w:p></w:tc><w:tc>"
+                           "<w:tcPr><w:tcW w:w='2000' w:type='dxa'/></w:tcPr><w:p><w:r><w:t>Second</w:t></w:r></w:p>"
+                           "</w:tc></w:tr></w:tbl><w:p/><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar "
+                           "w:left='1440' w:right='1440'/></w:sectPr>",
+                           {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf}, {"docx", docx}, {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))}};
+    const auto across = [](const QByteArray& file) {
+        std::map<QString, double> places;
+        for (const auto& [word, place] : PrintedWords(file))
+            places[word] = place.x();
+        return places;
+    };
+    for (const auto& c : cases) {
+        const auto plain = across(c.File);
+        EXPECT_NEAR(plain.at("First"), 404, 0.5) << c.Name;
+        EXPECT_NEAR(plain.at("Second"), 304, 0.5) << c.Name;
+        // The indent read back, and saved again in each format, is the file's.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        const auto table = std::ranges::find_if(story, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(table, story.end()) << c.Name;
+        EXPECT_TRUE(table->Table()->RightToLeft) << c.Name;
+        EXPECT_EQ(table->Table()->Rows.at(0).Left, 720) << c.Name;
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const auto saved = across(WriteDocument(*Open(c.File), format));
+            for (const auto& [word, x] : plain)
+                EXPECT_NEAR(saved.at(word), x, 1) << c.Name << " saved as " << int(format) << ' ' << word;
+        }
+    }
+}
+
 TEST(PageLayout, CentresAndRightAlignsTablesOnTheTextEvenWhereTheyAreWiderThanIt) {
     const auto table = [](const char* alignment, int width, const QByteArray& text) {
         return "<w:tbl><w:tblPr><w:jc w:val='" + QByteArray(alignment) + "'/></w:tblPr><w:tblGrid><w:gridCol w:w='" +
@@ -946,7 +989,7 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOfAFooterOnItsLine) {
 
 TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCells) {
     // Letter paper: RTF's margins of 1.25 inches leave lines of 6 inches, DOCX's of an inch 6.5 inches; the cell's
-    // lines end 108 twips before its right edge.
+    // lines end 108 twips before its right edge. In the body the stop, 7 inches in, takes the text into the margin.
     const QByteArray body = R"({\rtf1\pard\tqr\tx10080 Start\tab Page 3 of 4\par})";
     const QByteArray cell =
         R"({\rtf1\trowd\trgaph108\cellx4000\pard\intbl\tqr\tx4500 Start\tab Page 3 of 4\cell\row\pard\par})";
@@ -958,10 +1001,10 @@ TEST(PageLayout, KeepsTheTextAfterATabStopPastTheMarginOnItsLineInTheBodyAndInCe
         QByteArray File;
         double LineEnd; ///< In points from the paper's left edge.
     } cases[] = {
-        {"rtf", body, 522},
+        {"rtf", body, 90 + 504},
         {"rtf cell", cell, 90 + (4000 - 108) / 20.0},
-        {"docx", docx, 540},
-        {"doc", WriteDoc(ReadRtf(AsBytes(body))), 522},
+        {"docx", docx, 72 + 504},
+        {"doc", WriteDoc(ReadRtf(AsBytes(body))), 90 + 504},
         {"doc cell", WriteDoc(ReadRtf(AsBytes(cell))), 90 + (4000 - 108) / 20.0},
     };
     for (const auto& c : cases) {
@@ -1023,6 +1066,102 @@ TEST(PageLayout, DrawsIndentsThatReachIntoTheMarginWhereTheyReach) {
             added[word] = at.x();
         EXPECT_NEAR(added["Added"], added["In"], 0.5) << c.Name;
         EXPECT_NEAR(added["Half"], added["In"] - 18, 0.5) << c.Name;
+    }
+}
+
+TEST(PageLayout, DrawsRightIndentsThatReachIntoTheMarginWhereTheyReach) {
+    // Margins of 1.25 inches on Letter paper: the text ends at 522 points. Each "Same" is aligned at the end of its
+    // line: "Out" half an inch into the right margin, "In" at the margin; a right-to-left paragraph's start indent is
+    // at the right.
+    const QByteArray rtf = R"({\rtf1\paperw12240\margl1800\margr1800\pard\qr\ri-720 Same\par\pard\qr Same\par)"
+                           R"(\pard\rtlpar\li-360 Same\par\pard\qr\ri-720 Out\par\pard In\par})";
+    const auto docx = [](const char* end) {
+        const auto paragraph = [](const QByteArray& properties, const char* text) {
+            return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + QByteArray(text) + "</w:t></w:r></w:p>";
+        };
+        return Docx(paragraph("<w:jc w:val='right'/><w:ind w:" + QByteArray(end) + "='-720'/>", "Same") +
+                        paragraph("<w:jc w:val='right'/>", "Same") +
+                        paragraph("<w:bidi/><w:ind w:left='-360'/>", "Same") +
+                        paragraph("<w:jc w:val='right'/><w:ind w:" + QByteArray(end) + "='-720'/>", "Out") +
+                        paragraph("", "In") +
+                        "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:left='1800' "
+                        "w:right='1800'/></w:sectPr>",
+                    {});
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {{"rtf", rtf},
+                 {"docx right", docx("right")},
+                 {"docx end", docx("end")},
+                 {"doc", WriteDoc(ReadRtf(AsBytes(rtf)))}};
+    for (const auto& c : cases) {
+        const auto words = PrintedWords(c.File);
+        ASSERT_EQ(words.size(), 5u) << c.Name;
+        EXPECT_NEAR(words[0].second.x() - words[1].second.x(), 36, 0.5) << c.Name;
+        EXPECT_NEAR(words[2].second.x() - words[1].second.x(), 18, 0.5) << c.Name;
+        EXPECT_NEAR(words[4].second.x(), 90, 0.5) << c.Name;
+        // The indents are the file's, whatever room the layout keeps.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        EXPECT_EQ(ParagraphWith(story, "Out").Style.RightIndent, -720) << c.Name;
+        EXPECT_EQ(ParagraphWith(story, "In").Style.RightIndent, 0) << c.Name;
+        ASSERT_EQ(story.size(), 5u) << c.Name;
+        EXPECT_EQ(story[2].Paragraph()->Style.LeftIndent, -360) << c.Name;
+    }
+}
+
+TEST(PageLayout, TakesTheTextAfterATabStopPastTheRightIndentIntoTheMargin) {
+    // Letter paper with margins of an inch: the text ends at 540 points, the paper at 612. A left stop 7 inches in
+    // starts its text at 576 on the same line, a right stop 7.4 inches in ends it there. So in a footnote; a paragraph
+    // without a tab keeps to the margin.
+    const QByteArray tabs = R"(\tx10080\tqr\tx10656)";
+    const QByteArray rtf = R"({\rtf1\paperw12240\paperh15840\margl1440\margr1440\fs20\pard)" + tabs +
+                           R"( One\tab Left\par\pard\tqr\tx10656 Two\tab Right\par)"
+                           R"(\pard)" +
+                           tabs + R"( Note{\super\chftn}{\footnote\pard\fs20)" + tabs +
+                           R"( {\super\chftn} Four\tab Foot\par}\par\pard)" + tabs + " " +
+                           QByteArray("wide ").repeated(30) + R"(\par})";
+    const auto docx =
+        Docx("<w:p><w:pPr><w:tabs><w:tab w:val='left' w:pos='10080'/></w:tabs></w:pPr><w:r><w:t>One</w:t><w:tab/>"
+             "<w:t>Left</w:t></w:r></w:p><w:p><w:pPr><w:tabs><w:tab w:val='right' w:pos='10656'/></w:tabs></w:pPr><w:r>"
+             "<w:t>Two</w:t><w:tab/><w:t>Right</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' "
+             "w:h='15840'/><w:pgMar w:left='1440' w:right='1440' w:top='1440' w:bottom='1440'/></w:sectPr>",
+             {});
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool HasNote;
+    } cases[] = {{"rtf", rtf, true}, {"docx", docx, false}, {"doc", WriteDoc(ReadRtf(AsBytes(rtf))), true}};
+    for (const auto& c : cases) {
+        std::map<QString, QPointF> at;
+        double widest = 0;
+        for (const auto& [word, place] : PrintedWords(c.File)) {
+            at[word] = place;
+            if (word == "wide")
+                widest = std::max(widest, place.x());
+        }
+        const auto sameLine = [&](const char* first, const char* second) {
+            EXPECT_NEAR(at[first].y(), at[second].y(), 0.5) << c.Name << ' ' << first;
+        };
+        sameLine("One", "Left");
+        EXPECT_NEAR(at["Left"].x(), 576, 0.5) << c.Name;
+        sameLine("Two", "Right");
+        EXPECT_GT(at["Right"].x(), 540) << c.Name;
+        EXPECT_LT(at["Right"].x(), 604.8 - 15) << c.Name;
+        if (!c.HasNote)
+            continue;
+        sameLine("Four", "Foot");
+        EXPECT_NEAR(at["Foot"].x(), 576, 0.5) << c.Name;
+        EXPECT_LT(widest, 540 - 20) << c.Name;
+        // The paragraphs keep their own indents and stops.
+        const auto document = Open(c.File);
+        WritePdf(*document, {});
+        const TStory story = document->Model().Body;
+        ASSERT_FALSE(story.empty()) << c.Name;
+        EXPECT_EQ(story[0].Paragraph()->Style.RightIndent, 0) << c.Name;
+        EXPECT_EQ(story[0].Paragraph()->Style.Tabs.back().Position, 10656) << c.Name;
     }
 }
 
