@@ -4,6 +4,7 @@
 #include "base/XmlTokenizer.h"
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
+#include "richtext/docx/Shapes.h"
 #include "richtext/docx/TableReader.h"
 #include "richtext/docx/Vocabulary.h"
 #include "richtext/model/FieldStack.h"
@@ -208,6 +209,24 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
     return placing;
 }
 
+QTransform EmusToTwips() {
+    return QTransform::fromScale(1.0 / EmuPerTwip, 1.0 / EmuPerTwip);
+}
+
+/// A rule across the text of `width` twips, drawn in its own colour.
+std::shared_ptr<const TStoryPicture> HorizontalRule(const TStoryBorder& rule, int width) {
+    TDrawnShape shape;
+    shape.Path.addRect(0, 0, width, rule.Width);
+    shape.Fill = rule.Color;
+    return std::make_shared<TStoryPicture>(
+        std::make_shared<const TShapeDrawing>(OneShapeDrawing(std::move(shape), QSizeF(width, rule.Width))));
+}
+
+/// Whether a DrawingML shape holds text, or is a later box of a chain whose text another holds.
+bool HasText(const TDocXMLItem& shape) {
+    return shape["txbx"] || shape["linkedTxbx"];
+}
+
 /// Whether a DrawingML shape is a straight line: a line, or a straight connector.
 bool IsLineShape(const TDocXMLItem& shape) {
     const std::string_view geometry = TextOf(shape["spPr"]["prstGeom"], "prst");
@@ -280,6 +299,8 @@ struct TOpenParagraph {
     TParagraph Paragraph;
     TCharStyle RunStyle;
     TStory Boxes; ///< The text boxes that are anchored in it.
+    /// A horizontal rule that it holds, which it shows as its bottom border where it holds nothing else.
+    std::optional<TStoryBorder> Rule;
 };
 
 struct TNotes {
@@ -411,6 +432,11 @@ private:
             FStyles.Format(before, change["pPr"], context.TableLayers);
             open.Paragraph.Style.LookChange = LookChangeOf(change, before.Style);
         }
+        if (open.Rule && open.Paragraph.Runs.empty() && !open.Paragraph.Style.Borders[BottomSide].Width)
+            open.Paragraph.Style.Borders[BottomSide] = *open.Rule;
+        else if (open.Rule)
+            open.Paragraph.AddPicture(HorizontalRule(*open.Rule, context.Width), {context.Width, open.Rule->Width},
+                                      open.RunStyle);
         const bool isGone = open.Paragraph.Runs.empty() && open.Paragraph.MarkStyle.Hidden;
         // A line in a framed paragraph would part the frame's paragraphs, which share one box, so it is left out.
         if (FrameOf(properties["framePr"]).IsOn)
@@ -533,6 +559,13 @@ private:
     void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style,
                      QSize size) {
         const std::string_view name = item.LocalName();
+        const std::string_view parent = item.ParentItem ? item.ParentItem->LocalName() : std::string_view();
+        if ((name == "wgp" || name == "wpc") && !FDrawing)
+            return ReadDrawingGroup(item, context, open, style, size);
+        if (name == "wsp" && FDrawing && !HasText(item))
+            return AddDrawingMLShape(item, FDrawingTransform, FStyles.ThemeColors(), *FDrawing);
+        if ((IsVmlDrawnShape(item) || name == "group") && parent != "group")
+            return ReadVmlDrawing(item, context, open, style);
         const TDocXMLItem& extent =
             (name == "pic" || name == "wsp") && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
         if (extent)
@@ -589,12 +622,16 @@ private:
             ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
-        } else if (name == "wgp") {
-            // A shape of a group lies at its own place in the group's frame.
-            const TDocXMLItem* outer = std::exchange(FGroupFrame, &item["grpSpPr"]["xfrm"]);
+        } else if (name == "wgp" || name == "grpSp") {
+            // The shapes of a group within a group or a canvas lie in its own coordinates.
+            const QTransform outer = FDrawingTransform;
+            FDrawingTransform = GroupTransform(item["grpSpPr"]) * outer;
+            const TDocXMLItem* outerFrame = FGroupFrame ? FGroupFrame : &item["grpSpPr"]["xfrm"];
+            std::swap(FGroupFrame, outerFrame);
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
-            FGroupFrame = outer;
+            FGroupFrame = outerFrame;
+            FDrawingTransform = outer;
         } else if (name == "wsp" && FBoxPlacing.Side != TFloat::None && IsLineShape(item)) {
             TBoxPlace place = FBoxPlacing.Place;
             if (FGroupFrame && *FGroupFrame)
@@ -604,11 +641,14 @@ private:
                    !(item.ParentItem && item.ParentItem->LocalName() == "group")) {
             // One of a group is left out: it lies in the group's own coordinates, which are not read.
             ReadVmlLine(item, context, open);
-        } else if (name == "wsp" && item.ParentItem && item.ParentItem->LocalName() == "graphicData" &&
-                   FBoxPlacing.Side == TFloat::None && !item["txbx"] && !size.isEmpty()) {
-            // A shape in the line without text is not drawn, but holds its place as a picture that cannot be shown
-            // does.
-            open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
+        } else if (name == "wsp" && parent == "graphicData" && !HasText(item) && !size.isEmpty()) {
+            // A shape without text is drawn as a picture of its size, which its outline may reach beyond.
+            TShapeDrawing drawing;
+            drawing.Size = size;
+            const QRectF frame = ShapeFrameOf(item["spPr"]["xfrm"]);
+            AddDrawingMLShape(item, QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips(),
+                              FStyles.ThemeColors(), drawing, QSizeF(size) * EmuPerTwip);
+            AddDrawnPicture(std::move(drawing), size, style, open);
         } else if (name == "wsp" && FGroupFrame && *FGroupFrame) {
             const TBoxPlacing group = FBoxPlacing;
             FBoxPlacing.Place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
@@ -619,6 +659,95 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
         }
+    }
+
+    /// A group of shapes or a drawing canvas, whose shapes without text are drawn as one picture of `size` behind
+    /// its text boxes and pictures.
+    void ReadDrawingGroup(const TDocXMLItem& group, const TContext& context, TOpenParagraph& open,
+                          const TCharStyle& style, QSize size) {
+        const bool isCanvas = group.LocalName() == "wpc";
+        const QRectF frame = ShapeFrameOf(group["grpSpPr"]["xfrm"]);
+        TShapeDrawing drawing;
+        drawing.Size = !size.isEmpty() || isCanvas ? QSizeF(size) : frame.size() / EmuPerTwip;
+        if (isCanvas)
+            AddCanvasBackground(group, drawing.Size, FStyles.ThemeColors(), drawing);
+        const QTransform outer = std::exchange(
+            FDrawingTransform, isCanvas ? EmusToTwips()
+                                        : GroupTransform(group["grpSpPr"]) *
+                                              QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips());
+        FDrawing = &drawing;
+        // The text boxes of a group lie at their own places in the group's frame.
+        const TDocXMLItem* outerFrame = std::exchange(FGroupFrame, isCanvas ? nullptr : &group["grpSpPr"]["xfrm"]);
+        const size_t firstBox = open.Boxes.size();
+        for (const auto& child : group.Items)
+            ReadDrawing(*child, context, open, style, {});
+        FGroupFrame = outerFrame;
+        FDrawing = nullptr;
+        FDrawingTransform = outer;
+        if (drawing.Shapes.empty() || drawing.Size.isEmpty())
+            return;
+        const size_t boxes = open.Boxes.size();
+        const QSize shown = drawing.Size.toSize();
+        AddDrawnPicture(std::move(drawing), shown, style, open);
+        if (open.Boxes.size() > boxes)
+            std::rotate(open.Boxes.begin() + qsizetype(firstBox), open.Boxes.end() - 1, open.Boxes.end());
+    }
+
+    /// A VML shape without text or picture, or a group of such shapes, which may hold text boxes and pictures as well.
+    void ReadVmlDrawing(const TDocXMLItem& shape, const TContext& context, TOpenParagraph& open,
+                        const TCharStyle& style) {
+        TVmlDrawing vml = VmlDrawingOf(shape, context.Width);
+        const QSize size = vml.Drawing.Size.toSize();
+        // A horizontal rule alone in its paragraph stands below a line of its own, as its bottom border.
+        if (TextOf(shape, "hr") == "t" && !vml.Drawing.Shapes.empty() && !open.Rule && open.Paragraph.Runs.empty()) {
+            const TDrawnShape& rule = vml.Drawing.Shapes[0];
+            open.Rule =
+                TStoryBorder{std::clamp(size.height(), 1, MaxBorderSpace), rule.Fill.isValid() ? rule.Fill : rule.Line};
+            return;
+        }
+        FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
+        FBoxPlacing.Place.Offset += vml.Shift.toPoint();
+        // The shapes lie behind the text boxes and pictures of their group.
+        if (!size.isEmpty() && !vml.Drawing.Shapes.empty())
+            AddDrawnPicture(std::move(vml.Drawing), size, style, open);
+        if (shape.LocalName() != "group")
+            return;
+        // The text of a floating group's shapes lies over them in boxes at their places in the group. In a group in
+        // the line, and for what else a group holds, each shape is read as it would be alone.
+        std::vector<TVmlTextMember> members;
+        if (FBoxPlacing.Side != TFloat::None)
+            members = VmlTextMembers(shape);
+        const TBoxPlacing group = FBoxPlacing;
+        for (const TVmlTextMember& member : members) {
+            const TDocXMLItem& textBox = (*member.Shape)["textbox"];
+            const QSize memberSize = member.Frame.size().toSize();
+            TStory content =
+                ReadStory(textBox["txbxContent"], {context.Part, {}, memberSize.width(), context.IsMargin});
+            TBoxPlace place = group.Place;
+            place.Offset += (member.Frame.topLeft() - vml.Shift).toPoint();
+            const TFloat side = group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
+            if (std::optional<TStoryTable> box =
+                    TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style"))))
+                open.Boxes.emplace_back(std::move(*box));
+        }
+        const std::function<void(const TDocXMLItem&)> readRest = [&](const TDocXMLItem& parent) {
+            for (const auto& child : parent.Items) {
+                if (std::ranges::any_of(members,
+                                        [&](const TVmlTextMember& member) { return member.Shape == child.get(); }))
+                    continue;
+                if (child->LocalName() == "group")
+                    readRest(*child);
+                else
+                    ReadDrawing(*child, context, open, style, {});
+                FBoxPlacing = group;
+            }
+        };
+        readRest(shape);
+    }
+
+    void AddDrawnPicture(TShapeDrawing drawing, QSize size, const TCharStyle& style, TOpenParagraph& open) {
+        AddPicture(std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(std::move(drawing))), size,
+                   style, open);
     }
 
     /// A straight line over or under the text: the edge of an empty box.
@@ -784,6 +913,8 @@ private:
     TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
+    TShapeDrawing* FDrawing = nullptr;        ///< That of the group or canvas that is being read.
+    QTransform FDrawingTransform;             ///< From the coordinates of the shapes being read to the drawing's.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
