@@ -2290,6 +2290,31 @@ TEST(PageLayout, PaintsTheShapesOfTheTextAndOfTheHeaderAtTheirPlaces) {
     EXPECT_EQ(page.pixelColor(35, 10), QColor(Qt::blue));
 }
 
+TEST(PageLayout, FillsColumnsAsIfShapesOverOrUnderTheTextWereNotThere) {
+    // A shape four inches high behind the text, anchored just before a section that goes on in two columns.
+    const QByteArray shape =
+        "<w:r><w:drawing><wp:anchor behindDoc='1'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
+        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='914400' cy='3657600'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+        "<wps:spPr><a:prstGeom prst='ellipse'/><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill></wps:spPr>"
+        "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    QByteArray columns;
+    for (int i = 0; i < 120; ++i)
+        columns += "<w:p><w:r><w:t>p" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const auto words = [&](const QByteArray& anchored) {
+        return PrintedWords(Docx("<w:p>" + anchored +
+                                     "<w:r><w:t>before</w:t></w:r></w:p><w:p><w:pPr><w:sectPr/>"
+                                     "</w:pPr></w:p>" +
+                                     columns +
+                                     "<w:sectPr><w:type w:val='continuous'/><w:cols "
+                                     "w:num='2' w:space='720'/></w:sectPr>",
+                                 {}));
+    };
+    const auto without = words({});
+    ASSERT_GT(without.size(), 100u);
+    EXPECT_EQ(words(shape), without);
+}
+
 TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
     for (const char* border : {"", "<w:pBdr><w:bottom w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
         const auto document =
