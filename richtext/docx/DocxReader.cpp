@@ -213,15 +213,6 @@ QTransform EmusToTwips() {
     return QTransform::fromScale(1.0 / EmuPerTwip, 1.0 / EmuPerTwip);
 }
 
-/// A rule across the text of `width` twips, drawn in its own colour.
-std::shared_ptr<const TStoryPicture> HorizontalRule(const TStoryBorder& rule, int width) {
-    TDrawnShape shape;
-    shape.Path.addRect(0, 0, width, rule.Width);
-    shape.Fill = rule.Color;
-    return std::make_shared<TStoryPicture>(
-        std::make_shared<const TShapeDrawing>(OneShapeDrawing(std::move(shape), QSizeF(width, rule.Width))));
-}
-
 /// Whether a DrawingML shape holds text, or is a later box of a chain whose text another holds.
 bool HasText(const TDocXMLItem& shape) {
     return shape["txbx"] || shape["linkedTxbx"];
@@ -299,8 +290,6 @@ struct TOpenParagraph {
     TParagraph Paragraph;
     TCharStyle RunStyle;
     TStory Boxes; ///< The text boxes that are anchored in it.
-    /// A horizontal rule that it holds, which it shows as its bottom border where it holds nothing else.
-    std::optional<TStoryBorder> Rule;
 };
 
 struct TNotes {
@@ -432,11 +421,6 @@ private:
             FStyles.Format(before, change["pPr"], context.TableLayers);
             open.Paragraph.Style.LookChange = LookChangeOf(change, before.Style);
         }
-        if (open.Rule && open.Paragraph.Runs.empty() && !open.Paragraph.Style.Borders[BottomSide].Width)
-            open.Paragraph.Style.Borders[BottomSide] = *open.Rule;
-        else if (open.Rule)
-            open.Paragraph.AddPicture(HorizontalRule(*open.Rule, context.Width), {context.Width, open.Rule->Width},
-                                      open.RunStyle);
         const bool isGone = open.Paragraph.Runs.empty() && open.Paragraph.MarkStyle.Hidden;
         // A line in a framed paragraph would part the frame's paragraphs, which share one box, so it is left out.
         if (FrameOf(properties["framePr"]).IsOn)
@@ -639,7 +623,7 @@ private:
             AddLine(size, ShapeOutline(item), place, open);
         } else if (name == "line" && item.Attribute("from") && item.Attribute("to") &&
                    !(item.ParentItem && item.ParentItem->LocalName() == "group")) {
-            // One of a group is left out: it lies in the group's own coordinates, which are not read.
+            // One of a group is drawn with the group, in the group's own coordinates.
             ReadVmlLine(item, context, open);
         } else if (name == "wsp" && parent == "graphicData" && !HasText(item) && !size.isEmpty()) {
             // A shape without text is drawn as a picture of its size, which its outline may reach beyond.
@@ -696,13 +680,21 @@ private:
     /// A VML shape without text or picture, or a group of such shapes, which may hold text boxes and pictures as well.
     void ReadVmlDrawing(const TDocXMLItem& shape, const TContext& context, TOpenParagraph& open,
                         const TCharStyle& style) {
-        TVmlDrawing vml = VmlDrawingOf(shape, context.Width);
+        // Only a floating group's text lies at its shapes' places; one in the line flows with the text instead.
+        const bool floats = VmlPlacing(shape, 0, context.Width).Side != TFloat::None;
+        TVmlDrawing vml = VmlDrawingOf(shape, context.Width, floats);
         const QSize size = vml.Drawing.Size.toSize();
-        // A horizontal rule alone in its paragraph stands below a line of its own, as its bottom border.
-        if (TextOf(shape, "hr") == "t" && !vml.Drawing.Shapes.empty() && !open.Rule && open.Paragraph.Runs.empty()) {
-            const TDrawnShape& rule = vml.Drawing.Shapes[0];
-            open.Rule =
-                TStoryBorder{std::clamp(size.height(), 1, MaxBorderSpace), rule.Fill.isValid() ? rule.Fill : rule.Line};
+        // A horizontal rule stands on the baseline of its line, which keeps the height of its text. Word aligns it
+        // across the text as it says; the ascent of most fonts is about nine tenths of their size.
+        if (TextOf(shape, "hr") == "t") {
+            constexpr double AscentShare = 0.9;
+            const std::string_view align = TextOf(shape, "hralign");
+            const int ascent = int(style.HalfPoints * TwipsPerPoint / 2 * AscentShare);
+            FBoxPlacing = {TFloat::Over,
+                           {QPoint(0, std::max(ascent - size.height(), 0)), TBoxPlace::TFrom::Margin,
+                            TBoxPlace::TFrom::Anchor, AlignmentOf(align.empty() ? "left" : align, {})}};
+            if (!size.isEmpty() && !vml.Drawing.Shapes.empty())
+                AddDrawnPicture(std::move(vml.Drawing), size, style, open);
             return;
         }
         FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
@@ -715,7 +707,7 @@ private:
         // The text of a floating group's shapes lies over them in boxes at their places in the group. In a group in
         // the line, and for what else a group holds, each shape is read as it would be alone.
         std::vector<TVmlTextMember> members;
-        if (FBoxPlacing.Side != TFloat::None)
+        if (floats)
             members = VmlTextMembers(shape);
         const TBoxPlacing group = FBoxPlacing;
         for (const TVmlTextMember& member : members) {

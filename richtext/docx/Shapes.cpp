@@ -515,14 +515,14 @@ void CollectTextMembers(const TDocXMLItem& group, const QTransform& toDrawing, s
 }
 
 /// Adds a shape of a VML group, or a group within it, whose frame is in the group's units.
-void AddVmlMember(const TDocXMLItem& shape, const QTransform& toDrawing, TShapeDrawing& drawing) {
+void AddVmlMember(const TDocXMLItem& shape, const QTransform& toDrawing, bool drawsTextShapes, TShapeDrawing& drawing) {
     const std::string_view name = shape.LocalName();
     if (name == "group") {
         const auto transform = VmlGroupTransform(shape, VmlFrame(shape, 1));
         if (!transform)
             return;
         for (const auto& child : shape.Items)
-            AddVmlMember(*child, *transform * toDrawing, drawing);
+            AddVmlMember(*child, *transform * toDrawing, drawsTextShapes, drawing);
     } else if (name == "line") {
         TDrawnShape look = VmlLook(shape);
         look.Fill = QColor();
@@ -530,7 +530,7 @@ void AddVmlMember(const TDocXMLItem& shape, const QTransform& toDrawing, TShapeD
         path.moveTo(VmlPair(TextOf(shape, "from"), {}));
         path.lineTo(VmlPair(TextOf(shape, "to"), {}));
         AddPieces({{path}}, toDrawing, look, drawing);
-    } else if (IsVmlDrawnShape(shape) || IsVmlTextShape(shape)) {
+    } else if (IsVmlDrawnShape(shape) || (drawsTextShapes && IsVmlTextShape(shape))) {
         // A shape of a group that holds text is drawn too; its text lies over it in a box of its own.
         const QRectF frame = VmlFrame(shape, 1);
         AddPieces(VmlGeometry(shape, frame, 1), VmlPlaced(shape, frame) * toDrawing, VmlLook(shape), drawing);
@@ -606,7 +606,7 @@ bool IsVmlDrawnShape(const TDocXMLItem& shape) {
     return !shape["textbox"] && !shape["imagedata"] && !shape["textpath"];
 }
 
-TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth) {
+TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth, bool drawsTextShapes) {
     TVmlDrawing result;
     QRectF frame = VmlFrame(shape, 15);
     if (TextOf(shape, "hr") == "t" && frame.width() <= 0)
@@ -617,7 +617,7 @@ TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth) {
         if (!transform)
             return result;
         for (const auto& child : shape.Items)
-            AddVmlMember(*child, *transform, result.Drawing);
+            AddVmlMember(*child, *transform, drawsTextShapes, result.Drawing);
     } else {
         const QRectF box(QPointF(), frame.size());
         AddPieces(VmlGeometry(shape, box, 15), VmlPlaced(shape, box), VmlLook(shape), result.Drawing);

@@ -47,5 +47,6 @@ struct TVmlTextMember {
 /// Those of a group and of the groups in it.
 std::vector<TVmlTextMember> VmlTextMembers(const TDocXMLItem& group);
 
-/// A horizontal rule of no width of its own is as wide as the text, `textWidth` twips.
-TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth);
+/// A horizontal rule of no width of its own is as wide as the text, `textWidth` twips. The shapes of a group that
+/// hold text are drawn with `drawsTextShapes`, where their text lies over them in boxes of its own.
+TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth, bool drawsTextShapes);

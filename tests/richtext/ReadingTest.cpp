@@ -1403,6 +1403,11 @@ TEST(Docx, DrawsVmlShapesAndGroups) {
               "stroked='f'/>"),
          {2000, 2000},
          {}},
+        // A horizontal rule of no width of its own is as wide as the text.
+        {"horizontal rule",
+         pict("<v:rect style='width:0;height:2pt' o:hr='t' fillcolor='teal' stroked='f'/>"),
+         {9360, 40},
+         {{50, 50, QColor(0x008080)}}},
         // A turned shape takes the room that it covers.
         {"turned",
          pict("<v:rect style='position:absolute;width:200pt;height:100pt;rotation:90' fillcolor='red'/>"),
