@@ -183,7 +183,8 @@ std::vector<TPiece> CustomPaths(const TDocXMLItem& geometry, QSizeF size) {
         if (path->LocalName() != "path")
             continue;
         const double width = AttributeOf(*path, "w"), height = AttributeOf(*path, "h");
-        const double across = width > 0 ? size.width() / width : 1, down = height > 0 ? size.height() / height : 1;
+        // Paths count in whole units; a smaller one is damage.
+        const double across = width >= 1 ? size.width() / width : 1, down = height >= 1 ? size.height() / height : 1;
         const auto point = [&](const TDocXMLItem& pt) {
             return QPointF(value(pt, "x") * across, value(pt, "y") * down);
         };
@@ -280,12 +281,11 @@ double VmlTwips(const QString& text, double unit) {
         {"pt", 20}, {"in", 1440}, {"cm", 566.93}, {"mm", 56.693}, {"pc", 240}, {"px", 15}, {"emu", 1 / EmusPerTwip}};
     const double number = std::clamp(match.captured(1).toDouble(), -Farthest, Farthest);
     const std::string unitName = match.captured(2).toStdString();
-    if (unitName.empty())
-        return number * unit;
-    for (const auto& [name, twips] : Units)
+    double twips = unitName.empty() ? unit : 0;
+    for (const auto& [name, size] : Units)
         if (name == unitName)
-            return number * twips;
-    return 0;
+            twips = size;
+    return std::clamp(number * twips, -Farthest, Farthest);
 }
 
 /// A pair of VML numbers, "x,y"; a missing one is `fallback`.
@@ -455,7 +455,7 @@ std::vector<TPiece> VmlGeometry(const TDocXMLItem& shape, const QRectF& box, dou
     } else if (name == "shape") {
         const QPointF extent = VmlPair(TextOf(shape, "coordsize"), {1000, 1000});
         const QPointF origin = VmlPair(TextOf(shape, "coordorigin"), {0, 0});
-        if (extent.x() == 0 || extent.y() == 0)
+        if (std::abs(extent.x()) < 1 || std::abs(extent.y()) < 1)
             return {};
         QTransform scale;
         scale.scale(box.width() / extent.x(), box.height() / extent.y());
@@ -495,7 +495,7 @@ bool IsVmlTextShape(const TDocXMLItem& shape) {
 std::optional<QTransform> VmlGroupTransform(const TDocXMLItem& group, const QRectF& frame) {
     const QPointF extent = VmlPair(TextOf(group, "coordsize"), {1000, 1000});
     const QPointF origin = VmlPair(TextOf(group, "coordorigin"), {0, 0});
-    if (extent.x() == 0 || extent.y() == 0)
+    if (std::abs(extent.x()) < 1 || std::abs(extent.y()) < 1)
         return std::nullopt;
     QTransform inner;
     inner.scale(frame.width() / extent.x(), frame.height() / extent.y());
@@ -590,7 +590,7 @@ QTransform GroupTransform(const TDocXMLItem& groupProperties) {
     const QRectF children(AttributeOf(xfrm["chOff"], "x"), AttributeOf(xfrm["chOff"], "y"),
                           AttributeOf(xfrm["chExt"], "cx"), AttributeOf(xfrm["chExt"], "cy"));
     QTransform inner;
-    if (children.width() > 0 && children.height() > 0)
+    if (children.width() >= 1 && children.height() >= 1)
         inner.scale(frame.width() / children.width(), frame.height() / children.height());
     inner.translate(-children.left(), -children.top());
     return inner * Placed(frame, AttributeOf(xfrm, "rot") / AngleUnits, IsTrueValue(TextOf(xfrm, "flipH")),
