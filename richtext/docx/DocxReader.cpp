@@ -182,16 +182,18 @@ void SetTheSidesOfPlacedBoxes(TStory& story, int textWidth, int leftMargin) {
     }
 }
 
+/// A setting of a VML shape's style, such as "position:absolute".
+std::string StyleValue(const TDocXMLItem& shape, const char* name) {
+    return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name))
+        .match(FromUtf8(TextOf(shape, "style")))
+        .captured(1)
+        .trimmed()
+        .toStdString();
+}
+
 /// VML places a shape with absolute position over the text unless it says how the text wraps around it.
 TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
-    const QString style = FromUtf8(TextOf(shape, "style"));
-    const auto setting = [&](const char* name) {
-        return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name))
-            .match(style)
-            .captured(1)
-            .trimmed()
-            .toStdString();
-    };
+    const auto setting = [&](const char* name) { return StyleValue(shape, name); };
     const std::string across = setting("mso-position-horizontal"), down = setting("mso-position-vertical");
     const std::string acrossFrom = setting("mso-position-horizontal-relative");
     const std::string downFrom = setting("mso-position-vertical-relative");
@@ -699,6 +701,10 @@ private:
         }
         FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
         FBoxPlacing.Place.Offset += vml.Shift.toPoint();
+        // A shape placed down from the area of a margin, as in a footer's design, stands at its anchor, which lies in
+        // that area, rather than down from the top margin.
+        if (StyleValue(shape, "mso-position-vertical-relative").ends_with("-margin-area"))
+            FBoxPlacing.Place.Down = TBoxPlace::TFrom::Anchor;
         // The shapes lie behind the text boxes and pictures of their group.
         if (!size.isEmpty() && !vml.Drawing.Shapes.empty())
             AddDrawnPicture(std::move(vml.Drawing), size, style, open);

@@ -1434,6 +1434,22 @@ TEST(Docx, DrawsVmlShapesAndGroups) {
     }
 }
 
+TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfAMarginAtItsAnchor) {
+    for (const char* from : {"bottom-margin-area", "top-margin-area", "margin"}) {
+        const TStory body =
+            ReadDocx(AsBytes(Docx("<w:p><w:r><w:pict><v:oval style='position:absolute;margin-left:0;margin-top:"
+                                  "10pt;width:40pt;height:40pt;mso-position-vertical-relative:" +
+                                  QByteArray(from) + "' fillcolor='red'/></w:pict></w:r></w:p>")))
+                .Body;
+        const auto box = std::ranges::find_if(body, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, body.end()) << from;
+        const TBoxPlace& place = box->Table()->Place;
+        EXPECT_EQ(place.Down, QByteArray(from) == "margin" ? TBoxPlace::TFrom::Margin : TBoxPlace::TFrom::Anchor)
+            << from;
+        EXPECT_EQ(place.Offset.y(), 200) << from;
+    }
+}
+
 TEST(Docx, SetsTheTextOfAVmlGroupsShapesInBoxesAtTheirPlaces) {
     const QByteArray docx = Docx(
         "<w:p><w:r><w:pict><v:group style='position:absolute;margin-left:10pt;margin-top:0;width:100pt;height:100pt'"
