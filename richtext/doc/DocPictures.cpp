@@ -4,7 +4,9 @@
 #include "base/Deflate.h"
 #include "base/OfficeArtRecords.h"
 #include "base/Rounding.h"
+#include "platform/shapes/ShapeOutlines.h"
 #include "richtext/doc/Sprms.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
 
 #include <QCryptographicHash>
@@ -13,6 +15,7 @@
 namespace {
 
 enum TOption : uint16_t {
+    Rotation = 0x4,
     TextBoxId = 0x80,
     TextFlow = 0x88,
     CropTop = 0x100,
@@ -28,6 +31,7 @@ enum TOption : uint16_t {
     FillFlags = 0x1BF,
     LineColor = 0x1C0,
     LineWidth = 0x1CB,
+    LineDashing = 0x1CE,
     LineFlags = 0x1FF,
     AlignedAcross = 0x38F,
     AlignedAcrossFrom,
@@ -290,7 +294,25 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         // A rectangle without text or picture is drawn as its outline and fill alone.
         const bool isBare = shape.TextBox <= 0 && !shape.Picture && IsRectangle(identity.Instance());
         const bool hasBox = (shape.TextBox > 0 || isBare) && IsRectangle(identity.Instance());
-        if (hasBox || shape.IsLine) {
+        // Another shape of a preset geometry, without text or picture, is drawn.
+        if (shape.TextBox <= 0 && !shape.Picture && !shape.IsLine && !IsRectangle(identity.Instance())) {
+            shape.Preset = PresetOfShapeType(identity.Instance());
+            // [MS-ODRAW] 2.2.40: the shape's flags follow its identifier; rotation is in 65536ths of a degree.
+            constexpr uint32_t FlipsAcrossFlag = 0x40;
+            constexpr uint32_t FlipsDownFlag = 0x80;
+            TByteReader flags = TByteReader(identity.Body).At(4);
+            const uint32_t persistent = flags.U32();
+            shape.FlipsAcross = persistent & FlipsAcrossFlag;
+            shape.FlipsDown = persistent & FlipsDownFlag;
+            shape.Rotation = options.contains(Rotation) ? options[Rotation] / 65536.0 : 0;
+            // MSOLINEDASHING: solid, dashes, dots, dash and dot, dash and two dots, then these of other lengths.
+            constexpr Qt::PenStyle Dashes[] = {Qt::SolidLine,      Qt::DashLine,    Qt::DotLine,       Qt::DashDotLine,
+                                               Qt::DashDotDotLine, Qt::DotLine,     Qt::DashLine,      Qt::DashLine,
+                                               Qt::DashDotLine,    Qt::DashDotLine, Qt::DashDotDotLine};
+            const int dashing = options.contains(LineDashing) ? options[LineDashing] : 0;
+            shape.Dash = dashing >= 0 && dashing < int(std::size(Dashes)) ? Dashes[dashing] : Qt::SolidLine;
+        }
+        if (hasBox || shape.IsLine || !shape.Preset.isEmpty()) {
             // Word's default line is black and three quarters of a point wide, and its default fill white.
             constexpr int DefaultLineWidth = 9525;
             constexpr int WidestLine = 20 * TwipsPerPoint * EmuPerTwip;
@@ -300,7 +322,7 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             const int emus = width == options.end() ? DefaultLineWidth : std::clamp(width->second, 0, WidestLine);
             if (IsOn(options, LineFlags, LineBit) && emus > 0)
                 shape.Outline = {std::max(emus / EmuPerTwip, 1), OptionColor(options, LineColor, Qt::black)};
-            if (hasBox && IsOn(options, FillFlags, FillBit))
+            if ((hasBox || !shape.Preset.isEmpty()) && IsOn(options, FillFlags, FillBit))
                 shape.Fill = OptionColor(options, FillColor, Qt::white);
         }
         // Inside and outside edges are taken as the left or top and the right or bottom.
@@ -342,6 +364,15 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.Place.ZOrder = FZOrders.at(found->first);
         if (!isMember)
             shape.Place.Alignment = shape.Alignment;
+        if (!shape.Preset.isEmpty() && shapes.size() == 1 && !shape.Size.isEmpty()) {
+            const QRectF box = {QPointF(), QSizeF(shape.Size)};
+            TDrawnShape drawn = {ShapeOutline(shape.Preset, box), shape.Fill, shape.Outline.Color,
+                                 double(shape.Outline.Width), shape.Dash};
+            if (shape.Outline.Width <= 0)
+                drawn.Line = QColor();
+            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(
+                OneShapeDrawing(std::move(drawn), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown)));
+        }
     }
     return shapes;
 }

@@ -94,6 +94,29 @@ void AddPieces(TParagraph paragraph, std::vector<TPiece>& pieces) {
 /// paragraph that stays one block.
 std::vector<double> Heights(const std::vector<const TStoryBlock*>& blocks, int width, int linePitch,
                             std::vector<std::vector<std::pair<double, int>>>* lines = nullptr) {
+    // A box over or under the text takes no room in it.
+    const auto isOverlay = [](const TStoryBlock* block) {
+        return block->Table() && (block->Table()->Float == TFloat::Over || block->Table()->Float == TFloat::Under);
+    };
+    if (std::ranges::any_of(blocks, isOverlay)) {
+        std::vector<const TStoryBlock*> flowing;
+        std::ranges::copy_if(blocks, std::back_inserter(flowing),
+                             [&](const TStoryBlock* block) { return !isOverlay(block); });
+        std::vector<std::vector<std::pair<double, int>>> flowingLines;
+        const std::vector<double> flowingHeights = Heights(flowing, width, linePitch, lines ? &flowingLines : nullptr);
+        std::vector<double> heights;
+        if (lines)
+            lines->clear();
+        for (size_t i = 0, next = 0; i < blocks.size(); ++i) {
+            const bool isFlowing = !isOverlay(blocks[i]) && next < flowingHeights.size();
+            heights.push_back(isFlowing ? flowingHeights[next] : 0);
+            if (lines)
+                lines->push_back(isFlowing && next < flowingLines.size() ? flowingLines[next]
+                                                                         : std::vector<std::pair<double, int>>());
+            next += isFlowing;
+        }
+        return heights;
+    }
     TRichDocument document;
     std::vector<int> positions;
     bool followsTable = false;

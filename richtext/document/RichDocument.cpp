@@ -12,6 +12,7 @@
 #include "richtext/document/TextFormats.h"
 #include "richtext/document/TurnedText.h"
 #include "richtext/html/HtmlImport.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
@@ -343,6 +344,18 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& placed, QTextDoc
     }
     constexpr double DrawingPixelsPerUnit = 1.5;
     const auto picture = PictureOf(format.toImageFormat());
+    if (picture && picture->Drawing()) {
+        // Shapes are drawn as lines and areas, sharp at any scale; of a top part, the rest is cut off. Outlines reach
+        // beyond the box by half their width.
+        painter->save();
+        if (picture->ShownPart() < 1)
+            painter->setClipRect(rect.adjusted(-rect.width(), -rect.height(), rect.width(), 0), Qt::IntersectClip);
+        QRectF whole = rect;
+        whole.setHeight(rect.height() / std::max(picture->ShownPart(), 1e-3));
+        picture->Drawing()->Paint(*painter, whole);
+        painter->restore();
+        return;
+    }
     QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();
     painter->save();
     if (picture && picture->IsChart()) {

@@ -4,6 +4,7 @@
 #include "base/XmlTokenizer.h"
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
+#include "richtext/docx/Shapes.h"
 #include "richtext/docx/TableReader.h"
 #include "richtext/docx/Vocabulary.h"
 #include "richtext/model/FieldStack.h"
@@ -184,16 +185,18 @@ void SetTheSidesOfPlacedBoxes(TStory& story, int textWidth, int leftMargin) {
     }
 }
 
+/// A setting of a VML shape's style, such as "position:absolute".
+std::string StyleValue(const TDocXMLItem& shape, const char* name) {
+    return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name))
+        .match(FromUtf8(TextOf(shape, "style")))
+        .captured(1)
+        .trimmed()
+        .toStdString();
+}
+
 /// VML places a shape with absolute position over the text unless it says how the text wraps around it.
 TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
-    const QString style = FromUtf8(TextOf(shape, "style"));
-    const auto setting = [&](const char* name) {
-        return QRegularExpression(QStringLiteral("(?:^|;)\\s*%1:([^;]*)").arg(name))
-            .match(style)
-            .captured(1)
-            .trimmed()
-            .toStdString();
-    };
+    const auto setting = [&](const char* name) { return StyleValue(shape, name); };
     const std::string across = setting("mso-position-horizontal"), down = setting("mso-position-vertical");
     const std::string acrossFrom = setting("mso-position-horizontal-relative");
     const std::string downFrom = setting("mso-position-vertical-relative");
@@ -210,6 +213,15 @@ TBoxPlacing VmlPlacing(const TDocXMLItem& shape, int width, int textWidth) {
                      QString::fromStdString(setting("z-index")).toInt()};
     placing.Place.IsBetweenText = wrap == "topAndBottom";
     return placing;
+}
+
+QTransform EmusToTwips() {
+    return QTransform::fromScale(1.0 / EmuPerTwip, 1.0 / EmuPerTwip);
+}
+
+/// Whether a DrawingML shape holds text, or is a later box of a chain whose text another holds.
+bool HasText(const TDocXMLItem& shape) {
+    return shape["txbx"] || shape["linkedTxbx"];
 }
 
 /// Whether a DrawingML shape is a straight line: a line, or a straight connector.
@@ -537,6 +549,13 @@ private:
     void ReadDrawing(const TDocXMLItem& item, const TContext& context, TOpenParagraph& open, const TCharStyle& style,
                      QSize size) {
         const std::string_view name = item.LocalName();
+        const std::string_view parent = item.ParentItem ? item.ParentItem->LocalName() : std::string_view();
+        if ((name == "wgp" || name == "wpc") && !FDrawing)
+            return ReadDrawingGroup(item, context, open, style, size);
+        if (name == "wsp" && FDrawing && !HasText(item))
+            return AddDrawingMLShape(item, FDrawingTransform, FStyles.ThemeColors(), *FDrawing);
+        if ((IsVmlDrawnShape(item) || name == "group") && parent != "group")
+            return ReadVmlDrawing(item, context, open, style);
         const TDocXMLItem& extent =
             (name == "pic" || name == "wsp") && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
         if (extent)
@@ -599,12 +618,16 @@ private:
             ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
-        } else if (name == "wgp") {
-            // A shape of a group lies at its own place in the group's frame.
-            const TDocXMLItem* outer = std::exchange(FGroupFrame, &item["grpSpPr"]["xfrm"]);
+        } else if (name == "wgp" || name == "grpSp") {
+            // The shapes of a group within a group or a canvas lie in its own coordinates.
+            const QTransform outer = FDrawingTransform;
+            FDrawingTransform = GroupTransform(item["grpSpPr"]) * outer;
+            const TDocXMLItem* outerFrame = FGroupFrame ? FGroupFrame : &item["grpSpPr"]["xfrm"];
+            std::swap(FGroupFrame, outerFrame);
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
-            FGroupFrame = outer;
+            FGroupFrame = outerFrame;
+            FDrawingTransform = outer;
         } else if (name == "wsp" && FBoxPlacing.Side != TFloat::None && IsLineShape(item)) {
             TBoxPlace place = FBoxPlacing.Place;
             if (FGroupFrame && *FGroupFrame)
@@ -612,13 +635,16 @@ private:
             AddLine(size, ShapeOutline(item), place, open);
         } else if (name == "line" && item.Attribute("from") && item.Attribute("to") &&
                    !(item.ParentItem && item.ParentItem->LocalName() == "group")) {
-            // One of a group is left out: it lies in the group's own coordinates, which are not read.
+            // One of a group is drawn with the group, in the group's own coordinates.
             ReadVmlLine(item, context, open);
-        } else if (name == "wsp" && item.ParentItem && item.ParentItem->LocalName() == "graphicData" &&
-                   FBoxPlacing.Side == TFloat::None && !item["txbx"] && !size.isEmpty()) {
-            // A shape in the line without text is not drawn, but holds its place as a picture that cannot be shown
-            // does.
-            open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
+        } else if (name == "wsp" && parent == "graphicData" && !HasText(item) && !size.isEmpty()) {
+            // A shape without text is drawn as a picture of its size, which its outline may reach beyond.
+            TShapeDrawing drawing;
+            drawing.Size = size;
+            const QRectF frame = ShapeFrameOf(item["spPr"]["xfrm"]);
+            AddDrawingMLShape(item, QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips(),
+                              FStyles.ThemeColors(), drawing, QSizeF(size) * EmuPerTwip);
+            AddDrawnPicture(std::move(drawing), size, style, open);
         } else if (name == "wsp" && FGroupFrame && *FGroupFrame) {
             const TBoxPlacing group = FBoxPlacing;
             FBoxPlacing.Place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
@@ -629,6 +655,107 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
         }
+    }
+
+    /// A group of shapes or a drawing canvas, whose shapes without text are drawn as one picture of `size` behind
+    /// its text boxes and pictures.
+    void ReadDrawingGroup(const TDocXMLItem& group, const TContext& context, TOpenParagraph& open,
+                          const TCharStyle& style, QSize size) {
+        const bool isCanvas = group.LocalName() == "wpc";
+        const QRectF frame = ShapeFrameOf(group["grpSpPr"]["xfrm"]);
+        TShapeDrawing drawing;
+        drawing.Size = !size.isEmpty() || isCanvas ? QSizeF(size) : frame.size() / EmuPerTwip;
+        if (isCanvas)
+            AddCanvasBackground(group, drawing.Size, FStyles.ThemeColors(), drawing);
+        const QTransform outer = std::exchange(
+            FDrawingTransform, isCanvas ? EmusToTwips()
+                                        : GroupTransform(group["grpSpPr"]) *
+                                              QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips());
+        FDrawing = &drawing;
+        // The text boxes of a group lie at their own places in the group's frame.
+        const TDocXMLItem* outerFrame = std::exchange(FGroupFrame, isCanvas ? nullptr : &group["grpSpPr"]["xfrm"]);
+        const size_t firstBox = open.Boxes.size();
+        for (const auto& child : group.Items)
+            ReadDrawing(*child, context, open, style, {});
+        FGroupFrame = outerFrame;
+        FDrawing = nullptr;
+        FDrawingTransform = outer;
+        if (drawing.Shapes.empty() || drawing.Size.isEmpty())
+            return;
+        const size_t boxes = open.Boxes.size();
+        const QSize shown = drawing.Size.toSize();
+        AddDrawnPicture(std::move(drawing), shown, style, open);
+        if (open.Boxes.size() > boxes)
+            std::rotate(open.Boxes.begin() + qsizetype(firstBox), open.Boxes.end() - 1, open.Boxes.end());
+    }
+
+    /// A VML shape without text or picture, or a group of such shapes, which may hold text boxes and pictures as well.
+    void ReadVmlDrawing(const TDocXMLItem& shape, const TContext& context, TOpenParagraph& open,
+                        const TCharStyle& style) {
+        // Only a floating group's text lies at its shapes' places; one in the line flows with the text instead.
+        const bool floats = VmlPlacing(shape, 0, context.Width).Side != TFloat::None;
+        TVmlDrawing vml = VmlDrawingOf(shape, context.Width, floats);
+        const QSize size = vml.Drawing.Size.toSize();
+        // A horizontal rule stands on the baseline of its line, which keeps the height of its text. Word aligns it
+        // across the text as it says; the ascent of most fonts is about nine tenths of their size.
+        if (TextOf(shape, "hr") == "t") {
+            constexpr double AscentShare = 0.9;
+            const std::string_view align = TextOf(shape, "hralign");
+            const int ascent = int(style.HalfPoints * TwipsPerPoint / 2 * AscentShare);
+            FBoxPlacing = {TFloat::Over,
+                           {QPoint(0, std::max(ascent - size.height(), 0)), TBoxPlace::TFrom::Margin,
+                            TBoxPlace::TFrom::Anchor, AlignmentOf(align.empty() ? "left" : align, {})}};
+            if (!size.isEmpty() && !vml.Drawing.Shapes.empty())
+                AddDrawnPicture(std::move(vml.Drawing), size, style, open);
+            return;
+        }
+        FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
+        FBoxPlacing.Place.Offset += vml.Shift.toPoint();
+        // A shape placed down from the area of a margin, as in a footer's design, stands at its anchor, which lies in
+        // that area, rather than down from the top margin.
+        if (StyleValue(shape, "mso-position-vertical-relative").ends_with("-margin-area"))
+            FBoxPlacing.Place.Down = TBoxPlace::TFrom::Anchor;
+        // The shapes lie behind the text boxes and pictures of their group.
+        if (!size.isEmpty() && !vml.Drawing.Shapes.empty())
+            AddDrawnPicture(std::move(vml.Drawing), size, style, open);
+        if (shape.LocalName() != "group")
+            return;
+        // The text of a floating group's shapes lies over them in boxes at their places in the group. In a group in
+        // the line, and for what else a group holds, each shape is read as it would be alone.
+        std::vector<TVmlTextMember> members;
+        if (floats)
+            members = VmlTextMembers(shape);
+        const TBoxPlacing group = FBoxPlacing;
+        for (const TVmlTextMember& member : members) {
+            const TDocXMLItem& textBox = (*member.Shape)["textbox"];
+            const QSize memberSize = member.Frame.size().toSize();
+            TStory content =
+                ReadStory(textBox["txbxContent"], {context.Part, {}, memberSize.width(), context.IsMargin});
+            TBoxPlace place = group.Place;
+            place.Offset += (member.Frame.topLeft() - vml.Shift).toPoint();
+            const TFloat side = group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
+            if (std::optional<TStoryTable> box =
+                    TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style"))))
+                open.Boxes.emplace_back(std::move(*box));
+        }
+        const std::function<void(const TDocXMLItem&)> readRest = [&](const TDocXMLItem& parent) {
+            for (const auto& child : parent.Items) {
+                if (std::ranges::any_of(members,
+                                        [&](const TVmlTextMember& member) { return member.Shape == child.get(); }))
+                    continue;
+                if (child->LocalName() == "group")
+                    readRest(*child);
+                else
+                    ReadDrawing(*child, context, open, style, {});
+                FBoxPlacing = group;
+            }
+        };
+        readRest(shape);
+    }
+
+    void AddDrawnPicture(TShapeDrawing drawing, QSize size, const TCharStyle& style, TOpenParagraph& open) {
+        AddPicture(std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(std::move(drawing))), size,
+                   style, open);
     }
 
     /// A straight line over or under the text: the edge of an empty box.
@@ -795,6 +922,8 @@ private:
     TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
+    TShapeDrawing* FDrawing = nullptr;        ///< That of the group or canvas that is being read.
+    QTransform FDrawingTransform;             ///< From the coordinates of the shapes being read to the drawing's.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;

@@ -35,6 +35,7 @@ TDocxStyles::TDocxStyles(const TPackagePart& document) {
               FromUtf8(TextOf(fonts["minorFont"]["latin"], "typeface")),
               FromUtf8(TextOf(fonts["majorFont"]["cs"], "typeface")),
               FromUtf8(TextOf(fonts["minorFont"]["cs"], "typeface"))};
+    FThemeColors = ThemeColorsOf(theme.RootItem());
     TDocXMLEngine fontTable;
     LoadRelatedPart(document, "fontTable", fontTable);
     for (const auto& font : fontTable.RootItem().Items) {

@@ -2,6 +2,7 @@
 
 #include "richtext/docx/Package.h"
 #include "richtext/docx/Properties.h"
+#include "richtext/docx/Shapes.h"
 #include "richtext/model/Lists.h"
 
 /// Elements that hold property elements, in the order in which they override each other.
@@ -18,6 +19,9 @@ public:
     /// Sets the paragraph's styles, and returns the one that its runs start from. `table` comes from its cell.
     TCharStyle Format(TParagraph& paragraph, const TDocXMLItem& properties, const TStyleLayers& table);
     TCharStyle RunStyle(TCharStyle style, const TDocXMLItem& properties);
+
+    /// The colours of the document's theme, which shapes name.
+    const TThemeColors& ThemeColors() const { return FThemeColors; }
 
     /// Whether a table's indent reaches its border, as from Word 2013 on, rather than the text of its first cell.
     bool IndentsToTableBorder() const { return FIndentsToTableBorder; }
@@ -37,6 +41,7 @@ private:
     TDocXMLEngine FStylesPart;
     TDocXMLEngine FNumberingPart;
     TThemeFonts FTheme;
+    TThemeColors FThemeColors;
     bool FIndentsToTableBorder = false;
     std::map<std::string_view, const TDocXMLItem*> FStyles;
     std::map<std::string_view, const TDocXMLItem*> FDefaultStyles; ///< By type.

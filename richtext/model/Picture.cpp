@@ -2,10 +2,12 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "richtext/model/Drawing.h"
 
 #include <QBuffer>
 #include <QCache>
 #include <QImageReader>
+#include <QPainter>
 #include <mutex>
 
 using namespace std::string_view_literals;
@@ -55,6 +57,9 @@ TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
         FCrop = {};
 }
 
+TStoryPicture::TStoryPicture(std::shared_ptr<const TShapeDrawing> drawing)
+    : FKind(TPictureKind::Other), FDrawing(std::move(drawing)) {}
+
 std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder() {
     auto chart = std::make_shared<TStoryPicture>(QByteArray());
     chart->FIsChart = true;
@@ -84,6 +89,7 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::TopPart(const std::shared_pt
     QMarginsF crop = whole->FCrop;
     crop.setBottom(crop.bottom() + (1 - crop.top() - crop.bottom()) * (1 - fraction));
     auto part = std::make_shared<TStoryPicture>(whole->FData, crop);
+    part->FDrawing = whole->FDrawing;
     part->FWhole = whole;
     part->FShownPart = fraction;
     return part;
@@ -91,7 +97,18 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::TopPart(const std::shared_pt
 
 QImage TStoryPicture::Decode(QSize drawingSize) const {
     QImage image;
-    if (const QByteArray format = QtFormatOf(AsBytes(FData)); !format.isEmpty())
+    if (FDrawing) {
+        // At the screen's 96 pixels an inch where no size is asked for, and never beyond the pictures' cap.
+        constexpr double TwipsPerPixel = 15;
+        constexpr double MostPixels = 1 << 24;
+        QSizeF size = drawingSize.isEmpty() ? FDrawing->Size / TwipsPerPixel : QSizeF(drawingSize);
+        if (size.width() * size.height() > MostPixels)
+            size *= std::sqrt(MostPixels / (size.width() * size.height()));
+        image = QImage(size.toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        FDrawing->Paint(painter, QRectF(image.rect()));
+    } else if (const QByteArray format = QtFormatOf(AsBytes(FData)); !format.isEmpty())
         image = QImage::fromData(FData, format.constData());
     else if (FurtherDecoder)
         image = FurtherDecoder(*this, drawingSize.isEmpty() ? QSize() : drawingSize);
@@ -112,6 +129,8 @@ QImage TStoryPicture::Image(QSize drawingSize) const {
 }
 
 QSize TStoryPicture::PixelSize() const {
+    if (FDrawing)
+        return Image().size();
     const QByteArray format = QtFormatOf(AsBytes(FData));
     if (format.isEmpty() || !FCrop.isNull())
         return Image().size();

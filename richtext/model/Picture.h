@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+struct TShapeDrawing;
+
 enum class TPictureKind { Png, Jpeg, Emf, Wmf, Other };
 
 /// A picture of a document, kept as its file and decoded when it is first shown.
@@ -18,6 +20,11 @@ public:
 
     /// From a device-independent bitmap, which is a BMP file without its file header.
     static std::shared_ptr<const TStoryPicture> FromDib(const QByteArray& dib, QMarginsF crop = {});
+
+    /// Shapes drawn by the document itself, which are painted as they are and written as the image they make.
+    explicit TStoryPicture(std::shared_ptr<const TShapeDrawing> drawing);
+    /// Null for a picture of a file.
+    const TShapeDrawing* Drawing() const { return FDrawing.get(); }
 
     /// Stands in for a chart, which is not drawn.
     static std::shared_ptr<const TStoryPicture> ChartPlaceholder();
@@ -57,6 +64,7 @@ private:
     QMarginsF FCrop;
     TPictureKind FKind;
     bool FIsChart = false;
+    std::shared_ptr<const TShapeDrawing> FDrawing;
     std::shared_ptr<const TStoryPicture> FWhole;
     double FShownPart = 1;
 };

@@ -292,7 +292,7 @@ private:
         } else if (name == "sn" && FShape) {
             FShape->Property = ReadRtfGroupText(FIn, TextCodePage()).trimmed().toStdString();
         } else if (name == "sv" && FShape && TRtfShape::IsPlacing(FShape->Property)) {
-            FShape->ApplyProperty(FShape->Property, ReadRtfGroupText(FIn, TextCodePage()).trimmed().toInt());
+            FShape->ApplyProperty(FShape->Property, ReadRtfGroupText(FIn, TextCodePage()).trimmed());
         } else if (name == "fldinst") {
             FInstruction = ReadRtfGroupText(FIn, TextCodePage());
         } else if (name == "listtext" || name == "pntext") {

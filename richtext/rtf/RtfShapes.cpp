@@ -1,6 +1,10 @@
 #include "richtext/rtf/RtfShapes.h"
 
 #include "base/Rounding.h"
+#include "platform/shapes/ShapeOutlines.h"
+#include "richtext/model/Picture.h"
+
+#include <QTransform>
 
 #include <unordered_map>
 
@@ -15,6 +19,9 @@ const std::unordered_map<std::string_view, int> Edges = {
 const std::unordered_map<std::string_view, int> RelativeEdges = {
     {"relLeft", 0}, {"relTop", 1}, {"relRight", 2}, {"relBottom", 3}};
 
+const std::unordered_map<std::string_view, int> GeometryEdges = {
+    {"geoLeft", 0}, {"geoTop", 1}, {"geoRight", 2}, {"geoBottom", 3}};
+
 const std::unordered_map<std::string_view, int> GroupEdges = {
     {"groupLeft", 0}, {"groupTop", 1}, {"groupRight", 2}, {"groupBottom", 3}};
 
@@ -26,6 +33,80 @@ const std::unordered_map<std::string_view, TBoxPlace::TFrom> DownWords = {
 
 int Bounded(int length) {
     return std::clamp(length, -MaxLength, MaxLength);
+}
+
+/// Colours are 0x00BBGGRR.
+QColor ColorOf(int color) {
+    return QColor(color & 0xff, color >> 8 & 0xff, color >> 16 & 0xff);
+}
+
+/// [MS-ODRAW] MSOLINEDASHING: solid, dashes, dots, dash and dot, dash and two dots, then the same kinds of other
+/// lengths.
+Qt::PenStyle DashOf(int dashing) {
+    constexpr Qt::PenStyle Dashes[] = {Qt::SolidLine,      Qt::DashLine,    Qt::DotLine,       Qt::DashDotLine,
+                                       Qt::DashDotDotLine, Qt::DotLine,     Qt::DashLine,      Qt::DashLine,
+                                       Qt::DashDotLine,    Qt::DashDotLine, Qt::DashDotDotLine};
+    return dashing >= 0 && dashing < int(std::size(Dashes)) ? Dashes[dashing] : Qt::SolidLine;
+}
+
+/// The numbers of an array property, "size of an element;count;element;element...", where an element of points is
+/// "(x,y)". Each number of each element in turn.
+std::vector<int> ArrayNumbers(const QString& text) {
+    // Fewer than a page of a path's points in the worst case is still a shape.
+    constexpr qsizetype MostNumbers = 1 << 16;
+    const QStringList parts = text.split(u';');
+    std::vector<int> numbers;
+    for (qsizetype index = 2; index < parts.size() && qsizetype(numbers.size()) < MostNumbers; ++index)
+        for (const QString& number : QString(parts[index]).remove(u'(').remove(u')').split(u',', Qt::SkipEmptyParts))
+            numbers.push_back(number.trimmed().toInt());
+    return numbers;
+}
+
+/// [MS-ODRAW] MSOPATHINFO: a path of vertices run by segments, each of a kind in its top three bits and a count in the
+/// rest: lines, cubic curves of three vertices each, a move, a close, an end, and escapes, of which those that leave
+/// the path unfilled or unstroked are known here.
+QPainterPath PathOf(const std::vector<int>& vertices, const std::vector<int>& segments, bool& isFilled) {
+    enum : int { LineTo = 0, CurveTo = 1, MoveTo = 2, Close = 3, End = 4, Escape = 5 };
+    constexpr int NoFill = 0x0A;
+    QPainterPath path;
+    size_t next = 0;
+    const auto point = [&]() -> std::optional<QPointF> {
+        if (next + 1 >= vertices.size())
+            return std::nullopt;
+        next += 2;
+        return QPointF(vertices[next - 2], vertices[next - 1]);
+    };
+    // Without segments, the vertices are joined by lines.
+    if (segments.empty()) {
+        if (const auto first = point())
+            path.moveTo(*first);
+        while (const auto at = point())
+            path.lineTo(*at);
+        return path;
+    }
+    for (const int segment : segments) {
+        const int kind = segment >> 13 & 7;
+        const int count = std::max(segment & 0x1FFF, 1);
+        if (kind == LineTo) {
+            for (int index = 0; index < count; ++index)
+                if (const auto at = point())
+                    path.lineTo(*at);
+        } else if (kind == CurveTo) {
+            for (int index = 0; index < count; ++index) {
+                const auto first = point(), second = point(), end = point();
+                if (first && second && end)
+                    path.cubicTo(*first, *second, *end);
+            }
+        } else if (kind == MoveTo) {
+            if (const auto at = point())
+                path.moveTo(*at);
+        } else if (kind == Close) {
+            path.closeSubpath();
+        } else if (kind == Escape && (segment >> 8 & 0x1F) == NoFill) {
+            isFilled = false;
+        }
+    }
+    return path;
 }
 
 } // namespace
@@ -56,11 +137,28 @@ bool TRtfShape::Apply(const TRtfToken& word) {
 bool TRtfShape::IsPlacing(std::string_view property) {
     return property == "posh" || property == "posv" || property == "posrelh" || property == "posrelv" ||
            property == "fBehindDocument" || property == "txflTextFlow" || property == "shapeType" ||
-           property == "fLine" || property == "lineWidth" || property == "lineColor" ||
-           RelativeEdges.contains(property) || GroupEdges.contains(property);
+           property == "fLine" || property == "lineWidth" || property == "lineColor" || property == "lineDashing" ||
+           property == "fFilled" || property == "fillColor" || property == "rotation" || property == "fFlipH" ||
+           property == "fFlipV" || property == "pVerticies" || property == "pSegmentInfo" ||
+           GeometryEdges.contains(property) || RelativeEdges.contains(property) || GroupEdges.contains(property);
 }
 
-void TRtfShape::ApplyProperty(std::string_view property, int value) {
+void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
+    const int value = text.toInt();
+    if (property == "pVerticies")
+        FVertices = text;
+    else if (property == "pSegmentInfo")
+        FSegments = text;
+    else if (property == "rotation")
+        // [MS-ODRAW]: in 65536ths of a degree.
+        FRotation = value / 65536.0;
+    else if (const auto edge = GeometryEdges.find(property); edge != GeometryEdges.end())
+        FGeometry[edge->second] = Bounded(value);
+    else
+        ApplyNumber(property, value);
+}
+
+void TRtfShape::ApplyNumber(std::string_view property, int value) {
     // [MS-ODRAW] posRelH counts from the margin, the page, the column or the character; posRelV from the margin, the
     // page, the paragraph or the line.
     if (property == "posrelh" && !FHasAcross)
@@ -93,6 +191,16 @@ void TRtfShape::ApplyProperty(std::string_view property, int value) {
         FOutlineWidth = value;
     else if (property == "lineColor")
         FOutlineColor = value;
+    else if (property == "lineDashing")
+        FDashing = value;
+    else if (property == "fFilled")
+        FHasFill = value != 0;
+    else if (property == "fillColor")
+        FFillColor = value;
+    else if (property == "fFlipH")
+        FFlipsAcross = value != 0;
+    else if (property == "fFlipV")
+        FFlipsDown = value != 0;
     else if (const auto edge = RelativeEdges.find(property); edge != RelativeEdges.end())
         FEdges[edge->second] = Bounded(value);
     else if (const auto group = GroupEdges.find(property); group != GroupEdges.end())
@@ -126,6 +234,38 @@ TFloat TRtfShape::SideOf(QRect bounds, int textWidth, int leftMargin) const {
     return left + bounds.width() / 2 > textWidth / 2 ? TFloat::Right : TFloat::Left;
 }
 
+std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size) const {
+    constexpr int CustomShape = 0;
+    TDrawnShape shape;
+    if (FHasFill)
+        shape.Fill = FFillColor ? ColorOf(*FFillColor) : QColor(Qt::white);
+    if (FHasOutline)
+        shape.Line = FOutlineColor ? ColorOf(*FOutlineColor) : QColor(Qt::black);
+    shape.LineWidth = std::clamp(FOutlineWidth / double(EmuPerTwip), 0.0, double(MaxLength));
+    shape.Dash = DashOf(FDashing);
+    const QRectF box = {QPointF(), QSizeF(size)};
+    if (const QString preset = PresetOfShapeType(FType); !preset.isEmpty()) {
+        shape.Path = ShapeOutline(preset, box);
+        if (IsLineShape(preset))
+            shape.Fill = QColor();
+    } else if (FType == CustomShape && !FVertices.isEmpty()) {
+        bool isFilled = true;
+        const QPainterPath path = PathOf(ArrayNumbers(FVertices), ArrayNumbers(FSegments), isFilled);
+        const double width = FGeometry[2] - FGeometry[0], height = FGeometry[3] - FGeometry[1];
+        if (width <= 0 || height <= 0)
+            return std::nullopt;
+        QTransform scale;
+        scale.scale(size.width() / width, size.height() / height);
+        scale.translate(-FGeometry[0], -FGeometry[1]);
+        shape.Path = scale.map(path);
+        if (!isFilled)
+            shape.Fill = QColor();
+    } else {
+        return std::nullopt;
+    }
+    return OneShapeDrawing(std::move(shape), box.size(), FRotation, FFlipsAcross, FFlipsDown);
+}
+
 void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int leftMargin) {
     const TRtfShape& outermost = Outermost();
     const QRect bounds = PageBounds();
@@ -142,15 +282,18 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
     // A straight line is drawn as the edge of an empty box.
     constexpr int LineShape = 20;
     if (FType == LineShape && Text.empty() && Pictures.empty()) {
-        // Colours are 0x00BBGGRR.
         const int color = FOutlineColor.value_or(0);
         const TStoryBorder outline = {FHasOutline ? std::clamp(FOutlineWidth / EmuPerTwip, 1, MaxLength) : 0,
-                                      FOutlineColor ? QColor(color & 0xff, color >> 8 & 0xff, color >> 16 & 0xff)
-                                                    : QColor()};
+                                      FOutlineColor ? ColorOf(color) : QColor()};
         if (std::optional<TStoryTable> line = StraightLine(bounds.size(), outline, side == TFloat::Under, place))
             boxes.emplace_back(std::move(*line));
         return;
     }
+    // A shape without text or picture is drawn, as a picture of its size.
+    if (Text.empty() && Pictures.empty() && !bounds.isEmpty())
+        if (std::optional<TShapeDrawing> drawing = Drawing(bounds.size()); drawing && !drawing->Shapes.empty())
+            Pictures.push_back({.Picture = std::make_shared<TStoryPicture>(
+                                    std::make_shared<const TShapeDrawing>(std::move(*drawing)))});
     if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow))
         add(std::move(*box));
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Model.h"
 #include "richtext/rtf/RtfTokenizer.h"
 
@@ -16,7 +17,8 @@ public:
 
     /// True for the properties (`\sp`) whose numbers place the shape, or say what kind it is and how it is drawn.
     static bool IsPlacing(std::string_view property);
-    void ApplyProperty(std::string_view property, int value);
+    void ApplyProperty(std::string_view property, const QString& value);
+    void ApplyNumber(std::string_view property, int value);
 
     /// Puts what the shape holds in boxes at its place, after the blocks of its anchor; what no box can hold flows
     /// with the text as before. The page's text is `textWidth` wide from `leftMargin`.
@@ -30,6 +32,8 @@ private:
     QRect PageBounds() const;
     const TRtfShape& Outermost() const { return FGroup ? FGroup->Outermost() : *this; }
     TFloat SideOf(QRect bounds, int textWidth, int leftMargin) const;
+    /// The shape drawn in a box of `size`, where it has a geometry that is drawn.
+    std::optional<TShapeDrawing> Drawing(QSize size) const;
 
     /// [MS-ODRAW]: a group's coordinates run from 0 to 20000 unless it says otherwise.
     static constexpr int GroupExtent = 20000;
@@ -53,4 +57,14 @@ private:
     bool FHasOutline = true;
     int FOutlineWidth = 9525; ///< In EMUs.
     std::optional<int> FOutlineColor;
+    int FDashing = 0;
+    bool FHasFill = true;
+    std::optional<int> FFillColor;
+    double FRotation = 0; ///< Clockwise, in degrees.
+    bool FFlipsAcross = false;
+    bool FFlipsDown = false;
+    /// [MS-ODRAW]: a path of its own, in coordinates from 0 to 21600 unless it says otherwise.
+    int FGeometry[4] = {0, 0, 21600, 21600};
+    QString FVertices;
+    QString FSegments;
 };

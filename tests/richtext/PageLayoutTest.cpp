@@ -2454,6 +2454,64 @@ TEST(PageLayout, PaintsThePaperInTheDocumentsBackground) {
     EXPECT_EQ(page.pixelColor(80, 100), QColor(0x5E9EFF));
 }
 
+TEST(PageLayout, PaintsTheShapesOfTheTextAndOfTheHeaderAtTheirPlaces) {
+    // A red ellipse an inch wide, an inch from the page's top left corner, and a blue square in the header's line.
+    const QByteArray ellipse =
+        "<w:r><w:drawing><wp:anchor behindDoc='1'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
+        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>914400</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='914400' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+        "<wps:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='914400' cy='914400'/></a:xfrm><a:prstGeom prst='ellipse'/>"
+        "<a:solidFill><a:srgbClr val='FF0000'/></a:solidFill></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData>"
+        "</a:graphic></wp:anchor></w:drawing></w:r>";
+    const QByteArray square = "<w:r><w:pict><v:rect style='width:72pt;height:72pt' fillcolor='blue' stroked='f'/>"
+                              "</w:pict></w:r>";
+    TZipWriter zip;
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='h' Type='x/header' Target='header1.xml'/></Relationships>");
+    zip.Add("word/header1.xml", "<w:hdr xmlns:w='w'><w:p>" + square + "</w:p></w:hdr>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w' xmlns:r='r'><w:body><w:p>" + ellipse +
+                                     "<w:r><w:t>text</w:t></w:r></w:p><w:sectPr><w:headerReference w:type='default' "
+                                     "r:id='h'/><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='4320' "
+                                     "w:right='1440' w:bottom='1440' w:left='4320' w:header='720'/></w:sectPr>"
+                                     "</w:body></w:document>");
+    const auto document = Open(zip.Finish());
+    const TPagination pages(*document);
+    // Ten pixels an inch.
+    QImage page(85, 110, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    EXPECT_EQ(page.pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(35, 10), QColor(Qt::blue));
+}
+
+TEST(PageLayout, FillsColumnsAsIfShapesOverOrUnderTheTextWereNotThere) {
+    // A shape four inches high behind the text, anchored just before a section that goes on in two columns.
+    const QByteArray shape =
+        "<w:r><w:drawing><wp:anchor behindDoc='1'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
+        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='914400' cy='3657600'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+        "<wps:spPr><a:prstGeom prst='ellipse'/><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill></wps:spPr>"
+        "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    QByteArray columns;
+    for (int i = 0; i < 120; ++i)
+        columns += "<w:p><w:r><w:t>p" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const auto words = [&](const QByteArray& anchored) {
+        return PrintedWords(Docx("<w:p>" + anchored +
+                                     "<w:r><w:t>before</w:t></w:r></w:p><w:p><w:pPr><w:sectPr/>"
+                                     "</w:pPr></w:p>" +
+                                     columns +
+                                     "<w:sectPr><w:type w:val='continuous'/><w:cols "
+                                     "w:num='2' w:space='720'/></w:sectPr>",
+                                 {}));
+    };
+    const auto without = words({});
+    ASSERT_GT(without.size(), 100u);
+    EXPECT_EQ(words(shape), without);
+}
+
 TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
     for (const char* border : {"", "<w:pBdr><w:bottom w:val='single' w:sz='24' w:color='5E9EFF'/></w:pBdr>"}) {
         const auto document =

@@ -9,6 +9,7 @@
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/document/TextFormats.h"
 #include "richtext/docx/DocxReader.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "tests/richtext/Documents.h"
@@ -141,6 +142,54 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
         root.AddStream("Data", data);
     root.Storages = storages;
     return WriteCompoundFile(root);
+}
+
+/// A shape that a story draws, painted on a transparent square of 100 pixels, and where it stands: in the line, or in
+/// a box that floats over, under or beside the text.
+struct TPaintedShape {
+    QImage Image;
+    TFloat Float = TFloat::None;
+    const TShapeDrawing* Drawing = nullptr;
+};
+
+std::vector<TPaintedShape> PaintedShapes(const TStory& story, TFloat side = TFloat::None) {
+    std::vector<TPaintedShape> shapes;
+    for (const TStoryBlock& block : story) {
+        if (const TStoryTable* table = block.Table()) {
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells)
+                    std::ranges::move(PaintedShapes(cell.Content, table->Float), std::back_inserter(shapes));
+            continue;
+        }
+        for (const TStoryRun& run : block.Paragraph()->Runs) {
+            if (!run.Picture || !run.Picture->Drawing())
+                continue;
+            QImage image(100, 100, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            run.Picture->Drawing()->Paint(painter, image.rect());
+            painter.end();
+            shapes.push_back({image, side, run.Picture->Drawing()});
+        }
+    }
+    return shapes;
+}
+
+/// A point of a painted shape and its colour there; an invalid one where nothing is drawn.
+struct TShapePoint {
+    int X = 0;
+    int Y = 0;
+    QColor Color;
+};
+
+void ExpectPoints(const QImage& image, const std::vector<TShapePoint>& points, const char* name) {
+    for (const TShapePoint& point : points) {
+        const QColor shown = image.pixelColor(point.X, point.Y);
+        if (!point.Color.isValid())
+            EXPECT_EQ(shown.alpha(), 0) << name << " at " << point.X << ',' << point.Y;
+        else
+            EXPECT_EQ(shown.name(), point.Color.name()) << name << " at " << point.X << ',' << point.Y;
+    }
 }
 
 } // namespace
@@ -1277,7 +1326,8 @@ TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
         QColor Fill;
     } cases[] = {{Rectangle, NoWrapping, {}, true, 15, Qt::white},
                  {Rectangle, NoWrapping, redWithoutLine, true, 0, Qt::red},
-                 {Ellipse, NoWrapping, {}, false, 0, {}},
+                 // Another shape is drawn as a picture of its own.
+                 {Ellipse, NoWrapping, {}, true, 0, {}},
                  {Rectangle, Square, {}, false, 0, {}}};
     for (const auto& c : cases) {
         const TStory body =
@@ -1285,6 +1335,10 @@ TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
         ASSERT_EQ(body.size(), c.IsDrawn ? 2u : 1u) << c.Type << ' ' << c.Wrap;
         if (!c.IsDrawn)
             continue;
+        if (c.Type == Ellipse) {
+            EXPECT_EQ(PaintedShapes(body).size(), 1u);
+            continue;
+        }
         const TStoryTable* box = body[0].Table();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->Float, TFloat::Over);
@@ -1292,6 +1346,334 @@ TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
         EXPECT_EQ(QSize(cell.Width, box->Rows[0].Height), QSize(2880, 720));
         EXPECT_EQ(cell.Borders[LeftSide].Width, c.Line);
         EXPECT_EQ(cell.Background, c.Fill);
+    }
+}
+
+TEST(Docx, DrawsShapesWithoutTextInTheirGeometryFillAndOutline) {
+    const auto inline_ = [](const QByteArray& properties, const QByteArray& style = {}) {
+        return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1270000' cy='1270000'/><a:graphic><a:graphicData>"
+               "<wps:wsp><wps:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='1270000' cy='1270000'/></a:xfrm>" +
+               properties + "</wps:spPr>" + style +
+               "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:inline>"
+               "</w:drawing></w:r></w:p>";
+    };
+    const auto fill = [](const char* color) {
+        return "<a:solidFill><a:srgbClr val='" + QByteArray(color) + "'/></a:solidFill><a:ln><a:noFill/></a:ln>";
+    };
+    const auto custom = [&](const QByteArray& path, const char* color) {
+        return "<a:custGeom><a:pathLst><a:path w='100' h='100'>" + path + "</a:path></a:pathLst></a:custGeom>" +
+               fill(color);
+    };
+    const auto pt = [](int x, int y) {
+        return "<a:pt x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y) + "'/>";
+    };
+    const QColor red(0xFF0000), green(0x00FF00), blue(0x0000FF), yellow(0xFFFF00), grey(0x808080);
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        std::vector<TShapePoint> Points;
+    } cases[] = {
+        {"ellipse", inline_("<a:prstGeom prst='ellipse'/>" + fill("FF0000")), {{50, 50, red}, {3, 3, {}}}},
+        // A path counts in its own width and height, here half the shape's.
+        {"triangle of its own",
+         inline_("<a:custGeom><a:pathLst><a:path w='2' h='2'><a:moveTo>" + pt(0, 0) + "</a:moveTo><a:lnTo>" + pt(2, 0) +
+                 "</a:lnTo><a:lnTo>" + pt(0, 2) + "</a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>" +
+                 fill("00FF00")),
+         {{25, 25, green}, {75, 75, {}}}},
+        // From the left end, half a turn clockwise over the top.
+        {"arc",
+         inline_(custom("<a:moveTo>" + pt(0, 50) +
+                            "</a:moveTo><a:arcTo wR='50' hR='50' stAng='10800000' swAng='10800000'/><a:close/>",
+                        "0000FF")),
+         {{50, 25, blue}, {50, 75, {}}}},
+        {"curves",
+         inline_(custom("<a:moveTo>" + pt(0, 0) + "</a:moveTo><a:quadBezTo>" + pt(100, 0) + pt(100, 100) +
+                            "</a:quadBezTo><a:cubicBezTo>" + pt(60, 100) + pt(40, 100) + pt(0, 100) +
+                            "</a:cubicBezTo><a:close/>",
+                        "FFFF00")),
+         {{90, 60, yellow}, {10, 90, yellow}, {90, 10, {}}}},
+        // A gradient shows as its first colour.
+        {"gradient",
+         inline_("<a:prstGeom prst='rect'/><a:gradFill><a:gsLst><a:gs pos='100000'><a:srgbClr val='0000FF'/></a:gs>"
+                 "<a:gs pos='0'><a:srgbClr val='FFFF00'/></a:gs></a:gsLst></a:gradFill>"),
+         {{50, 50, yellow}}},
+        {"turned a quarter",
+         inline_("<a:prstGeom prst='rtTriangle'/>" + fill("808080")).replace("<a:xfrm>", "<a:xfrm rot='5400000'>"),
+         {{40, 20, grey}, {80, 60, {}}}},
+        {"mirrored",
+         inline_("<a:prstGeom prst='rtTriangle'/>" + fill("808080")).replace("<a:xfrm>", "<a:xfrm flipH='1'>"),
+         {{80, 60, grey}, {20, 60, {}}}},
+        {"outline only",
+         inline_("<a:prstGeom prst='roundRect'/><a:noFill/><a:ln w='38100'><a:solidFill><a:srgbClr val='FF0000'/>"
+                 "</a:solidFill><a:prstDash val='sysDash'/></a:ln>"),
+         {{50, 50, {}}, {50, 0, red}}},
+        {"fill of the style",
+         inline_(
+             "<a:prstGeom prst='ellipse'/>",
+             "<wps:style><a:lnRef idx='0'/><a:fillRef idx='1'><a:schemeClr val='accent1'/></a:fillRef></wps:style>"),
+         {{50, 50, QColor(0x00B050)}}},
+        {"shape of text, which is a text box",
+         inline_("<a:prstGeom prst='ellipse'/>" + fill("FF0000"))
+             .replace("<wps:bodyPr/>", "<wps:txbx><w:txbxContent><w:p/></w:txbxContent></wps:txbx><wps:bodyPr/>"),
+         {}},
+    };
+    const QByteArray theme = "<a:themeElements><a:clrScheme><a:accent1><a:srgbClr "
+                             "val='00B050'/></a:accent1></a:clrScheme></a:themeElements>";
+    for (const auto& c : cases) {
+        const std::vector<TPaintedShape> shapes =
+            PaintedShapes(ReadDocx(AsBytes(Docx(c.Body, {{"theme", theme}}))).Body);
+        ASSERT_EQ(shapes.size(), c.Points.empty() ? 0u : 1u) << c.Name;
+        if (c.Points.empty())
+            continue;
+        EXPECT_EQ(shapes[0].Drawing->Size, QSizeF(2000, 2000)) << c.Name;
+        ExpectPoints(shapes[0].Image, c.Points, c.Name);
+    }
+    const std::vector<TPaintedShape> dashed = PaintedShapes(ReadDocx(AsBytes(Docx(cases[7].Body))).Body);
+    ASSERT_EQ(dashed.size(), 1u);
+    EXPECT_EQ(dashed[0].Drawing->Shapes.at(0).Dash, Qt::DashLine);
+    EXPECT_EQ(dashed[0].Drawing->Shapes.at(0).LineWidth, 60);
+}
+
+TEST(Docx, DrawsAShapeInTheLineOrInABoxAsItsWrappingSays) {
+    const auto anchored = [](const QByteArray& wrap, const char* behind) {
+        return "<w:p><w:r><w:drawing><wp:anchor behindDoc='" + QByteArray(behind) +
+               "'><wp:positionH relativeFrom='page'><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+               "<wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset></wp:positionV>"
+               "<wp:extent cx='1270000' cy='635000'/>" +
+               wrap +
+               "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='triangle'/></wps:spPr><wps:style>"
+               "<a:fillRef idx='1'><a:srgbClr val='FF0000'/></a:fillRef></wps:style><wps:bodyPr/></wps:wsp>"
+               "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:r><w:t>text</w:t></w:r></w:p>";
+    };
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        TFloat Float;
+    } cases[] = {
+        {"in front of the text", anchored("<wp:wrapNone/>", "0"), TFloat::Over},
+        {"behind the text", anchored("<wp:wrapNone/>", "1"), TFloat::Under},
+        {"beside the text", anchored("<wp:wrapSquare wrapText='bothSides'/>", "0"), TFloat::Left},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TPaintedShape> shapes = PaintedShapes(ReadDocx(AsBytes(Docx(c.Body))).Body);
+        ASSERT_EQ(shapes.size(), 1u) << c.Name;
+        EXPECT_EQ(shapes[0].Float, c.Float) << c.Name;
+        EXPECT_EQ(shapes[0].Drawing->Size, QSizeF(2000, 1000)) << c.Name;
+        ExpectPoints(shapes[0].Image, {{50, 90, Qt::red}, {5, 5, {}}}, c.Name);
+    }
+}
+
+TEST(Docx, DrawsTheShapesOfAGroupAndOfACanvasAtTheirPlaces) {
+    const auto shape = [](int x, int y, int cx, int cy, const char* color, const QByteArray& text = {}) {
+        return "<wps:wsp><wps:spPr><a:xfrm><a:off x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y) +
+               "'/><a:ext cx='" + QByteArray::number(cx) + "' cy='" + QByteArray::number(cy) +
+               "'/></a:xfrm><a:prstGeom prst='rect'/><a:solidFill><a:srgbClr val='" + color +
+               "'/></a:solidFill></wps:spPr>" + text + "<wps:bodyPr/></wps:wsp>";
+    };
+    const auto inline_ = [](const QByteArray& graphic) {
+        return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1270000' cy='1270000'/><a:graphic><a:graphicData>" +
+               graphic + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    };
+    const QByteArray text =
+        "<wps:txbx><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
+    // The group's shapes count in coordinates of twice its size; the inner group's are its own.
+    const QByteArray group =
+        "<wpg:wgp><wpg:grpSpPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='1270000' cy='1270000'/><a:chOff x='0' y='0'/>"
+        "<a:chExt cx='2540000' cy='2540000'/></a:xfrm></wpg:grpSpPr>" +
+        shape(1270000, 1270000, 1270000, 1270000, "FF0000") +
+        "<wpg:grpSp><wpg:grpSpPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='1270000' cy='1270000'/><a:chOff x='0' y='0'/>"
+        "<a:chExt cx='100' cy='100'/></a:xfrm></wpg:grpSpPr>" +
+        shape(0, 0, 100, 100, "0000FF") + "</wpg:grpSp>" + shape(1270000, 0, 1270000, 1270000, "00FF00", text) +
+        "</wpg:wgp>";
+    const QByteArray canvas = "<wpc:wpc><wpc:bg><a:solidFill><a:srgbClr val='FFFF00'/></a:solidFill></wpc:bg>" +
+                              shape(635000, 0, 635000, 1270000, "00FF00") + "</wpc:wpc>";
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        std::vector<TShapePoint> Points;
+    } cases[] = {
+        {"group", inline_(group), {{75, 75, Qt::red}, {25, 25, Qt::blue}, {75, 25, {}}, {25, 75, {}}}},
+        {"canvas", inline_(canvas), {{75, 50, Qt::green}, {25, 50, Qt::yellow}}},
+    };
+    for (const auto& c : cases) {
+        const TStory body = ReadDocx(AsBytes(Docx(c.Body))).Body;
+        const std::vector<TPaintedShape> shapes = PaintedShapes(body);
+        ASSERT_EQ(shapes.size(), 1u) << c.Name;
+        EXPECT_EQ(shapes[0].Drawing->Size, QSizeF(2000, 2000)) << c.Name;
+        ExpectPoints(shapes[0].Image, c.Points, c.Name);
+    }
+    // The shape of text stays a text box.
+    EXPECT_TRUE(StoryText(ReadDocx(AsBytes(Docx(inline_(group)))).Body).contains(u"inside"));
+}
+
+TEST(Docx, DrawsVmlShapesAndGroups) {
+    const auto pict = [](const QByteArray& shape) { return "<w:p><w:r><w:pict>" + shape + "</w:pict></w:r></w:p>"; };
+    const QByteArray square = "position:absolute;margin-left:0;margin-top:0;width:100pt;height:100pt";
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        QSizeF Size;
+        std::vector<TShapePoint> Points;
+    } cases[] = {
+        {"oval",
+         pict("<v:oval style='" + square + "' fillcolor='red' stroked='f'/>"),
+         {2000, 2000},
+         {{50, 50, Qt::red}, {3, 3, {}}}},
+        {"rectangle of a fill and a stroke",
+         pict("<v:rect style='" + square +
+              "' fillcolor='red' strokeweight='4pt'><v:fill color='#00ff00'/>"
+              "<v:stroke color='#0000ff' dashstyle='dash'/></v:rect>"),
+         {2000, 2000},
+         {{50, 50, Qt::green}, {50, 0, Qt::blue}}},
+        {"rounded rectangle",
+         pict("<v:roundrect style='" + square + "' arcsize='0.5' fillcolor='red' stroked='f'/>"),
+         {2000, 2000},
+         {{50, 50, Qt::red}, {2, 2, {}}}},
+        {"polyline",
+         pict("<v:polyline style='" + square +
+              "' points='0,0,100pt,0,0,100pt,0,0' fillcolor='blue' "
+              "stroked='f'/>"),
+         {2000, 2000},
+         {{25, 25, Qt::blue}, {75, 75, {}}}},
+        {"path",
+         pict("<v:shape style='" + square +
+              "' coordsize='1000,1000' path='m,l1000,,,1000xe' fillcolor='#00ff00' "
+              "stroked='f'/>"),
+         {2000, 2000},
+         {{25, 25, Qt::green}, {75, 75, {}}}},
+        {"path without fill",
+         pict("<v:shape style='" + square +
+              "' path='m,l1000,,,1000xnfe' fillcolor='#00ff00' "
+              "stroked='f'/>"),
+         {2000, 2000},
+         {}},
+        // A horizontal rule of no width of its own is as wide as the text.
+        {"horizontal rule",
+         pict("<v:rect style='width:0;height:2pt' o:hr='t' fillcolor='teal' stroked='f'/>"),
+         {9360, 40},
+         {{50, 50, QColor(0x008080)}}},
+        // A turned shape takes the room that it covers.
+        {"turned",
+         pict("<v:rect style='position:absolute;width:200pt;height:100pt;rotation:90' fillcolor='red'/>"),
+         {2000, 4000},
+         {{50, 50, Qt::red}}},
+        {"group",
+         pict("<v:group style='" + square +
+              "' coordsize='200,200'><v:oval style='left:100;top:100;width:100;"
+              "height:100' fillcolor='red' stroked='f'/><v:group style='left:0;top:0;"
+              "width:100;height:100' coordsize='10,10' coordorigin='10,10'><v:rect "
+              "style='left:10;top:10;width:10;height:10' fillcolor='blue' stroked='f'/>"
+              "</v:group></v:group>"),
+         {2000, 2000},
+         {{75, 75, Qt::red}, {25, 25, Qt::blue}, {75, 25, {}}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TPaintedShape> shapes = PaintedShapes(ReadDocx(AsBytes(Docx(c.Body))).Body);
+        ASSERT_EQ(shapes.size(), c.Points.empty() ? 0u : 1u) << c.Name;
+        if (c.Points.empty())
+            continue;
+        EXPECT_EQ(shapes[0].Float, TFloat::Over) << c.Name;
+        EXPECT_EQ(shapes[0].Drawing->Size, c.Size) << c.Name;
+        ExpectPoints(shapes[0].Image, c.Points, c.Name);
+    }
+}
+
+TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfAMarginAtItsAnchor) {
+    for (const char* from : {"bottom-margin-area", "top-margin-area", "margin"}) {
+        const TStory body =
+            ReadDocx(AsBytes(Docx("<w:p><w:r><w:pict><v:oval style='position:absolute;margin-left:0;margin-top:"
+                                  "10pt;width:40pt;height:40pt;mso-position-vertical-relative:" +
+                                  QByteArray(from) + "' fillcolor='red'/></w:pict></w:r></w:p>")))
+                .Body;
+        const auto box = std::ranges::find_if(body, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, body.end()) << from;
+        const TBoxPlace& place = box->Table()->Place;
+        EXPECT_EQ(place.Down, QByteArray(from) == "margin" ? TBoxPlace::TFrom::Margin : TBoxPlace::TFrom::Anchor)
+            << from;
+        EXPECT_EQ(place.Offset.y(), 200) << from;
+    }
+}
+
+TEST(Docx, SetsTheTextOfAVmlGroupsShapesInBoxesAtTheirPlaces) {
+    const QByteArray docx = Docx(
+        "<w:p><w:r><w:pict><v:group style='position:absolute;margin-left:10pt;margin-top:0;width:100pt;height:100pt'"
+        " coordsize='200,200'><v:oval style='position:absolute;left:100;top:100;width:100;height:100'>"
+        "<v:textbox><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p></w:txbxContent></v:textbox></v:oval>"
+        "</v:group></w:pict></w:r><w:r><w:t>text</w:t></w:r></w:p>");
+    const TStory body = ReadDocx(AsBytes(docx)).Body;
+    const auto box = std::ranges::find_if(body, [](const TStoryBlock& block) {
+        return block.Table() && StoryText(block.Table()->Rows[0].Cells[0].Content).contains(u"inside");
+    });
+    ASSERT_NE(box, body.end());
+    EXPECT_EQ(box->Table()->Float, TFloat::Over);
+    EXPECT_EQ(box->Table()->Place.Offset, QPoint(200 + 1000, 1000));
+    EXPECT_EQ(box->Table()->Rows[0].Cells[0].Width, 1000);
+    // The oval is drawn behind it, with the stroke and fill that VML gives by default.
+    const std::vector<TPaintedShape> shapes = PaintedShapes(body);
+    ASSERT_EQ(shapes.size(), 1u);
+    ExpectPoints(shapes[0].Image, {{75, 75, Qt::white}, {25, 25, {}}}, "oval");
+}
+
+TEST(Rtf, DrawsShapesWithoutText) {
+    const auto shape = [](const QByteArray& properties) {
+        QByteArray sp;
+        for (const QByteArray& property : properties.split('|')) {
+            const QList<QByteArray> parts = property.split('=');
+            sp += "{\\sp{\\sn " + parts[0] + "}{\\sv " + parts.value(1) + "}}";
+        }
+        return "{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom2000\\shpwr3" + sp +
+               "}}text\\par}";
+    };
+    const struct {
+        const char* Name;
+        QByteArray Rtf;
+        std::vector<TShapePoint> Points;
+    } cases[] = {
+        // Colours are 0x00BBGGRR.
+        {"ellipse", shape("shapeType=3|fillColor=255|fLine=0"), {{50, 50, Qt::red}, {3, 3, {}}}},
+        {"path of its own",
+         shape("shapeType=0|geoRight=100|geoBottom=100|pVerticies=8;3;(0,0);(100,0);(0,100)|"
+               "pSegmentInfo=2;5;16384;1;1;24577;32768|fillColor=65280|fLine=0"),
+         {{25, 25, Qt::green}, {75, 75, {}}}},
+        {"turned",
+         shape("shapeType=6|rotation=5898240|fillColor=16711680|fLine=0"),
+         {{40, 20, Qt::blue}, {80, 60, {}}}},
+        {"without fill or line", shape("shapeType=3|fFilled=0|fLine=0"), {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TPaintedShape> shapes = PaintedShapes(ReadRtf(AsBytes(c.Rtf)).Body);
+        ASSERT_EQ(shapes.size(), c.Points.empty() ? 0u : 1u) << c.Name;
+        if (c.Points.empty())
+            continue;
+        EXPECT_EQ(shapes[0].Float, TFloat::Over) << c.Name;
+        ExpectPoints(shapes[0].Image, c.Points, c.Name);
+    }
+}
+
+TEST(Doc, DrawsAShapeOfAPresetGeometryWithoutText) {
+    constexpr uint16_t Ellipse = 3;
+    constexpr uint16_t RightTriangle = 6;
+    constexpr int NoWrapping = 3;
+    const QString text = QStringLiteral("\x08Text\r");
+    const QByteArray redWithoutLine = TByteWriter().U16(0x181).U32(0x0000FF).U16(0x1FF).U32(0x00080000).Take();
+    const QByteArray turned = TByteWriter().U16(0x4).U32(90 << 16).Take();
+    const struct {
+        const char* Name;
+        uint16_t Type;
+        QByteArray Options;
+        std::vector<TShapePoint> Points;
+    } cases[] = {
+        {"ellipse", Ellipse, redWithoutLine, {{50, 50, Qt::red}, {3, 3, {}}}},
+        {"turned triangle", RightTriangle, redWithoutLine + turned, {{40, 20, Qt::red}, {80, 60, {}}}},
+    };
+    for (const auto& c : cases) {
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, c.Options, NoWrapping, 0, {}, c.Type, 2880))).Body;
+        const std::vector<TPaintedShape> shapes = PaintedShapes(body);
+        ASSERT_EQ(shapes.size(), 1u) << c.Name;
+        EXPECT_EQ(shapes[0].Float, TFloat::Over) << c.Name;
+        EXPECT_EQ(shapes[0].Drawing->Size, QSizeF(2880, 2880)) << c.Name;
+        ExpectPoints(shapes[0].Image, c.Points, c.Name);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/Rounding.h"
 #include "controls/sheet/painting/Fills.h"
-#include "controls/sheet/painting/ShapeOutlines.h"
+#include "platform/shapes/ShapeOutlines.h"
 #include "spreadsheet/engine/Fonts.h"
 #include "spreadsheet/engine/Workbook.h"
 

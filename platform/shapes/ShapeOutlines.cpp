@@ -1,4 +1,4 @@
-#include "controls/sheet/painting/ShapeOutlines.h"
+#include "platform/shapes/ShapeOutlines.h"
 
 #include <QTransform>
 
@@ -68,4 +68,37 @@ QPainterPath ShapeOutline(const QString& shapeType, const QRectF& box) {
 
 bool IsLineShape(const QString& shapeType) {
     return shapeType == u"line" || shapeType.startsWith(u"straightConnector");
+}
+
+QString PresetOfShapeType(int shapeType) {
+    constexpr std::pair<int, const char*> Types[] = {{1, "rect"},
+                                                     {2, "roundRect"},
+                                                     {3, "ellipse"},
+                                                     {4, "diamond"},
+                                                     {5, "triangle"},
+                                                     {6, "rtTriangle"},
+                                                     {7, "parallelogram"},
+                                                     {8, "trapezoid"},
+                                                     {9, "hexagon"},
+                                                     {10, "octagon"},
+                                                     {12, "star5"},
+                                                     {13, "rightArrow"},
+                                                     {15, "homePlate"},
+                                                     {20, "line"},
+                                                     {32, "straightConnector1"},
+                                                     {55, "chevron"},
+                                                     {56, "pentagon"},
+                                                     {66, "leftArrow"},
+                                                     {67, "downArrow"},
+                                                     {68, "upArrow"},
+                                                     {69, "leftRightArrow"},
+                                                     {70, "upDownArrow"},
+                                                     {109, "flowChartProcess"},
+                                                     {110, "flowChartDecision"},
+                                                     {176, "flowChartAlternateProcess"},
+                                                     {202, "rect"}};
+    for (const auto& [type, preset] : Types)
+        if (type == shapeType)
+            return QString::fromLatin1(preset);
+    return {};
 }
