@@ -711,9 +711,10 @@ private:
         }
         FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
         FBoxPlacing.Place.Offset += vml.Shift.toPoint();
-        // A shape placed down from the area of a margin, as in a footer's design, stands at its anchor, which lies in
-        // that area, rather than down from the top margin.
-        if (StyleValue(shape, "mso-position-vertical-relative").ends_with("-margin-area"))
+        // A shape placed down from the area of the bottom margin, as in a footer's design, stands at its anchor, which
+        // lies in that area, rather than down from the top margin. The top margin's area starts at the page's edge.
+        if (StyleValue(shape, "mso-position-vertical-relative").ends_with("-margin-area") &&
+            FBoxPlacing.Place.Down != TBoxPlace::TFrom::Page)
             FBoxPlacing.Place.Down = TBoxPlace::TFrom::Anchor;
         // The shapes lie behind the text boxes and pictures of their group.
         if (!size.isEmpty() && !vml.Drawing.Shapes.empty())

@@ -1578,7 +1578,7 @@ TEST(Docx, DrawsVmlShapesAndGroups) {
     }
 }
 
-TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfAMarginAtItsAnchor) {
+TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfTheBottomMarginAtItsAnchor) {
     for (const char* from : {"bottom-margin-area", "top-margin-area", "margin"}) {
         const TStory body =
             ReadDocx(AsBytes(Docx("<w:p><w:r><w:pict><v:oval style='position:absolute;margin-left:0;margin-top:"
@@ -1588,8 +1588,11 @@ TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfAMarginAtItsAnchor) {
         const auto box = std::ranges::find_if(body, [](const TStoryBlock& block) { return block.Table(); });
         ASSERT_NE(box, body.end()) << from;
         const TBoxPlace& place = box->Table()->Place;
-        EXPECT_EQ(place.Down, QByteArray(from) == "margin" ? TBoxPlace::TFrom::Margin : TBoxPlace::TFrom::Anchor)
-            << from;
+        // The top margin's area starts at the page's edge.
+        const TBoxPlace::TFrom down = QByteArray(from) == "margin"            ? TBoxPlace::TFrom::Margin
+                                      : QByteArray(from) == "top-margin-area" ? TBoxPlace::TFrom::Page
+                                                                              : TBoxPlace::TFrom::Anchor;
+        EXPECT_EQ(place.Down, down) << from;
         EXPECT_EQ(place.Offset.y(), 200) << from;
     }
 }
