@@ -67,6 +67,11 @@ public:
                 continue;
             }
             isInBox &= !block.isVisible() && !block.blockFormat().hasProperty(TextProperty::Footnote);
+            if (const auto deleted = DeletedTableOf(block)) {
+                if (!isInBox && IsWanted(block))
+                    story.emplace_back(*deleted);
+                continue;
+            }
             if (!isInBox && !OnlyPrecedesTable(it) && !block.blockFormat().hasProperty(TextProperty::AfterFloat))
                 AddBlock(story, block);
         }
@@ -136,6 +141,11 @@ private:
     /// The box over or under the text whose hidden blocks start with this one.
     static std::shared_ptr<const TStoryTable> OverlayOf(const QTextBlock& block) {
         return block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
+    }
+
+    /// The table deleted whole that a hidden block keeps.
+    static std::shared_ptr<const TStoryTable> DeletedTableOf(const QTextBlock& block) {
+        return block.blockFormat().property(TextProperty::DeletedTable).value<std::shared_ptr<const TStoryTable>>();
     }
 
     /// A drawing over or under the text holds one empty paragraph only for the layout; a straight line is kept, and
@@ -254,6 +264,7 @@ private:
             table.RightInset = box->RightInset;
         }
         table.CellSpacing = ToTwips(format.cellSpacing());
+        table.LookChange = format.property(TextProperty::TableLookChange).value<TPropertyChange>();
         const Qt::Alignment alignment = format.hasProperty(TextProperty::TableAlignment)
                                             ? Qt::Alignment(format.intProperty(TextProperty::TableAlignment))
                                             : format.alignment();
@@ -285,6 +296,7 @@ private:
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
                     row.Revision = cellFormat.property(TextProperty::RowRevision).value<TRevisionMark>();
+                    row.LookChange = cellFormat.property(TextProperty::RowLookChange).value<TPropertyChange>();
                     using THiddenRows = std::shared_ptr<const std::vector<TStoryRow>>;
                     row.HiddenBefore = cellFormat.property(TextProperty::HiddenRowsBefore).value<THiddenRows>();
                     row.HiddenAfter = cellFormat.property(TextProperty::HiddenRowsAfter).value<THiddenRows>();
@@ -333,6 +345,13 @@ private:
                     cell.Alignment = turned->Alignment();
         }
         cell.ContinuesAbove = continuesAbove;
+        // The changes of the cell that it continues are that cell's.
+        if (continuesAbove) {
+            cell.Revision = {};
+            cell.LookChange = {};
+            cell.Merge = TMergeChange::None;
+            cell.MergeChange = {};
+        }
         for (TStoryBorder& border : cell.Borders)
             if (border.Width == 0 && table.border() > 0)
                 border = {ThinBorder.Width, Qt::gray};
@@ -353,6 +372,12 @@ void AppendText(QString& text, const TStory& story, TListCounter& counter) {
     bool isFirst = true;
     for (const TStoryBlock& block : story) {
         if (block.Paragraph() && IsDeletedParagraph(*block.Paragraph()))
+            continue;
+        // Nor is a table all of whose rows are deleted.
+        if (const TStoryTable* table = block.Table();
+            table && !table->Rows.empty() && std::ranges::all_of(table->Rows, [](const TStoryRow& row) {
+                return row.Revision.Kind == TRevision::Deleted;
+            }))
             continue;
         if (!std::exchange(isFirst, false))
             text += u'\n';

@@ -86,6 +86,8 @@ private:
             format.setProperty(TextProperty::SpreadsBrokenLines, true);
         if (FRules.UnderlinesTrailingSpaces)
             format.setProperty(TextProperty::UnderlinesTrailingSpaces, true);
+        if (FMarksChange && FShowsRevisions)
+            format.setProperty(TextProperty::TableChanged, true);
         if (FIndentRoom > 0) {
             const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
             format.setLeftMargin(format.leftMargin() + room);
@@ -300,7 +302,7 @@ private:
                         std::make_shared<const std::vector<TStoryRow>>(std::exchange(deleted, {}));
             }
             if (kept.Rows.empty())
-                return;
+                return KeepDeletedTable(table);
             if (!deleted.empty())
                 kept.Rows.back().HiddenAfter = std::make_shared<const std::vector<TStoryRow>>(std::move(deleted));
             InsertTable(kept, emptyParagraphAfter);
@@ -415,6 +417,11 @@ private:
             TFlowRules rules = FRules;
             rules.LineWidths.assign(1, cell.LineWidth);
             TStoryInserter inner(FCursor, FCounter, FDepth + 1, rules, cell.Format);
+            // A change of the properties of the table, the row or the cell marks the lines of the cell.
+            inner.FMarksChange = FMarksChange || format.hasProperty(TextProperty::TableLookChange) ||
+                                 cell.Format.hasProperty(TextProperty::RowLookChange) ||
+                                 cell.Format.hasProperty(TextProperty::CellLookChange) ||
+                                 cell.Format.hasProperty(TextProperty::CellMerge);
             inner.FIndentRoom = cell.IndentRoom;
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
@@ -436,6 +443,18 @@ private:
         FIsInFreshBlock = true;
     }
 
+    /// A table deleted whole, with the changes not shown, is kept for saving in a hidden empty block of its own.
+    void KeepDeletedTable(const TStoryTable& table) {
+        const bool breakPending = FBreakPending;
+        FHidesBlocks = true;
+        BeginBlock({}, {}, nullptr);
+        FHidesBlocks = false;
+        FBreakPending = breakPending;
+        QTextBlockFormat holder;
+        holder.setProperty(TextProperty::DeletedTable, QVariant::fromValue(std::make_shared<const TStoryTable>(table)));
+        FCursor.mergeBlockFormat(holder);
+    }
+
     void InsertCellsAsText(const TStoryTable& table) {
         for (const TStoryRow& row : table.Rows)
             for (const TStoryCell& cell : row.Cells)
@@ -454,7 +473,8 @@ private:
     bool FIsInFreshBlock = true;
     bool FBreakPending = false;
     bool FHidesBlocks = false;
-    bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
+    bool FIsTableMirrored = false; ///< The table being put in is a right-to-left one, mirrored.
+    bool FMarksChange = false;     ///< The story is in a table, a row or a cell whose properties have a tracked change.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
     std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
     const TCharStyle* FKeptLook = nullptr;       ///< The own look of the run being put in, where it is shown sized.

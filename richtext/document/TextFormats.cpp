@@ -410,6 +410,14 @@ QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding) {
         format.setProperty(BorderProperties[side].Brush,
                            QBrush(border.Color.isValid() ? border.Color : QColor(Qt::black)));
     }
+    if (cell.Revision.Kind != TRevision::None)
+        format.setProperty(TextProperty::CellRevision, QVariant::fromValue(cell.Revision));
+    if (cell.LookChange.IsOn)
+        format.setProperty(TextProperty::CellLookChange, QVariant::fromValue(cell.LookChange));
+    if (cell.Merge != TMergeChange::None) {
+        format.setProperty(TextProperty::CellMerge, int(cell.Merge));
+        format.setProperty(TextProperty::CellMergeChange, QVariant::fromValue(cell.MergeChange));
+    }
     return format;
 }
 
@@ -420,5 +428,9 @@ TStoryCell ToCell(const QTextTableCellFormat& format) {
     for (int side = 0; side < SideCount; ++side)
         cell.Borders[side] = {std::min(ToTwips(format.doubleProperty(BorderProperties[side].Width)), MaxBorderWidth),
                               ColorOf(format.brushProperty(BorderProperties[side].Brush))};
+    cell.Revision = format.property(TextProperty::CellRevision).value<TRevisionMark>();
+    cell.LookChange = format.property(TextProperty::CellLookChange).value<TPropertyChange>();
+    cell.Merge = TMergeChange(std::clamp(format.intProperty(TextProperty::CellMerge), 0, int(TMergeChange::Split)));
+    cell.MergeChange = format.property(TextProperty::CellMergeChange).value<TPropertyChange>();
     return cell;
 }

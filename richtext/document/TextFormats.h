@@ -112,6 +112,19 @@ enum {
     FontKind,
     /// Of an object of a list label: the sign that it draws, in the face after it, at the label's size.
     LabelSign,
+    /// Of a cell: its own tracked change, as a TRevisionMark; of its properties, as a TPropertyChange; and of its
+    /// merging with the cell above, as TMergeChange and a TPropertyChange.
+    CellRevision,
+    CellLookChange,
+    CellMerge,
+    CellMergeChange,
+    /// Of a cell: the tracked change of its row's properties; of a table: of its own. Each as a TPropertyChange.
+    RowLookChange,
+    TableLookChange,
+    /// Of a block in a table, or in a cell, whose properties have a tracked change: it shows the change bar.
+    TableChanged,
+    /// Of a hidden empty block: a table all of whose rows are deleted, which is not shown but kept for saving.
+    DeletedTable,
 };
 } // namespace TextProperty
 

@@ -42,6 +42,7 @@ public:
         for (const TDocXMLItem* layer : FStyle)
             ApplyTableProperties((*layer)["tblPr"]);
         ApplyTableProperties(element["tblPr"]);
+        FTable.LookChange = PropertyChangeOf(element["tblPr"]["tblPrChange"]);
         FLook = QByteArray(element["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
         FWidth = WidthOf(element["tblPr"]["tblW"], availableWidth);
         if (FWidth == 0)
@@ -60,6 +61,14 @@ public:
     }
 
 private:
+    /// A w:tblPrChange, w:trPrChange, w:tcPrChange or w:cellMerge: who changed the properties and when.
+    TPropertyChange PropertyChangeOf(const TDocXMLItem& change) const {
+        if (!change)
+            return {};
+        const TRevisionMark mark = FReadRevision(change, TRevision::Inserted);
+        return {true, mark.Author, mark.Time};
+    }
+
     void ApplyTableProperties(const TDocXMLItem& properties) {
         ApplyBorders(properties["tblBorders"], FBorders);
         FIndent = NumberOf(properties["tblInd"], "w", FIndent);
@@ -100,6 +109,7 @@ private:
         row.RepeatsAsHeader = IsOn(properties["tblHeader"]);
         if (const TDocXMLItem& change = properties["del"] ? properties["del"] : properties["ins"])
             row.Revision = FReadRevision(change, properties["del"] ? TRevision::Deleted : TRevision::Inserted);
+        row.LookChange = PropertyChangeOf(properties["trPrChange"]);
         const TItems cells = Collect(*FRows[index], "tc");
         for (size_t i = 0; i < cells.size(); ++i) {
             const TDocXMLItem& own = (*cells[i])["tcPr"];
@@ -119,6 +129,15 @@ private:
             for (const TDocXMLItem* layer : layers)
                 ApplyCellProperties((*layer)["tcPr"], cell);
             ApplyCellProperties(own, cell);
+            if (const TDocXMLItem& change = own["cellDel"] ? own["cellDel"] : own["cellIns"])
+                cell.Revision = FReadRevision(change, own["cellDel"] ? TRevision::Deleted : TRevision::Inserted);
+            cell.LookChange = PropertyChangeOf(own["tcPrChange"]);
+            if (const TDocXMLItem& merge = own["cellMerge"]) {
+                // Its w:vMerge says what the cell became: "cont" merged with the one above, "rest" split from it.
+                const std::string_view became = merge.Attribute("vMerge").value_or("");
+                cell.Merge = became == "rest" ? TMergeChange::Split : TMergeChange::Merged;
+                cell.MergeChange = PropertyChangeOf(merge);
+            }
             cell.Content = FReadCell(*cells[i], layers, width);
         }
         MarkRowContent(row);

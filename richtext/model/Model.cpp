@@ -120,17 +120,26 @@ void VisitRowParagraphs(TStoryRow& row, const std::function<void(TParagraph&)>& 
 } // namespace
 
 void MarkRowContent(TStoryRow& row) {
-    if (row.Revision.Kind == TRevision::None)
-        return;
-    const auto mark = [&](TCharStyle& style) {
-        if (style.Revision.Kind == TRevision::None)
-            style.Revision = row.Revision;
+    const auto markStory = [](TStory& story, const TRevisionMark& revision) {
+        if (revision.Kind == TRevision::None)
+            return;
+        TStoryRow holder;
+        holder.Cells.emplace_back().Content = std::move(story);
+        const auto mark = [&](TCharStyle& style) {
+            if (style.Revision.Kind == TRevision::None)
+                style.Revision = revision;
+        };
+        VisitRowParagraphs(holder, [&](TParagraph& paragraph) {
+            mark(paragraph.MarkStyle);
+            for (TStoryRun& run : paragraph.Runs)
+                mark(run.Style);
+        });
+        story = std::move(holder.Cells.front().Content);
     };
-    VisitRowParagraphs(row, [&](TParagraph& paragraph) {
-        mark(paragraph.MarkStyle);
-        for (TStoryRun& run : paragraph.Runs)
-            mark(run.Style);
-    });
+    for (TStoryCell& cell : row.Cells)
+        markStory(cell.Content, cell.Revision);
+    for (TStoryCell& cell : row.Cells)
+        markStory(cell.Content, row.Revision);
 }
 
 void FindRowRevisions(TStory& story) {

@@ -93,6 +93,19 @@ template <class T> struct TLookChange {
     }
 };
 
+/// A tracked change of the properties of a table, a row or a cell: who made it and when. The properties before it
+/// are not kept: they are taken to be those that the change left.
+struct TPropertyChange {
+    bool IsOn = false;
+    int Author = 0; ///< Into TDocumentModel::Authors.
+    QDateTime Time; ///< In UTC; invalid where the file gives none.
+
+    bool operator==(const TPropertyChange&) const = default;
+};
+
+/// What a tracked change of a cell's merging did: merged it with the cell above, or split it from that cell.
+enum class TMergeChange : uint8_t { None, Merged, Split };
+
 /// The time of a tracked change as the binary Word formats keep it (minutes, hours, day, month, year since 1900 and
 /// weekday in 32 bits); 0 for none.
 QDateTime FromDttm(uint32_t dttm);
@@ -310,6 +323,10 @@ struct TStoryCell {
     QColor Background;
     std::array<TStoryBorder, SideCount> Borders;
     TStory Content;
+    TRevisionMark Revision;     ///< Of a cell inserted or deleted as a tracked change.
+    TPropertyChange LookChange; ///< Of the cell's properties.
+    TMergeChange Merge = TMergeChange::None;
+    TPropertyChange MergeChange; ///< Who merged or split it, and when.
     int ShownHeight = -1; ///< Only while laid out: how high its text shows in a row of exact height, where measured.
 };
 
@@ -321,6 +338,7 @@ struct TStoryRow {
     bool KeepsTogether = false;   ///< Goes on to the next page whole, unless it is higher than a page.
     bool RepeatsAsHeader = false; ///< With the rows above it, shown again at the top of each page the table goes on on.
     TRevisionMark Revision;       ///< Of a row inserted or deleted whole as a tracked change.
+    TPropertyChange LookChange;   ///< Of the row's properties.
     /// Only while laid out as if the changes were accepted: the deleted rows before it, and after the table's last
     /// row, which are not shown but kept for saving.
     std::shared_ptr<const std::vector<TStoryRow>> HiddenBefore;
@@ -340,6 +358,7 @@ struct TStoryTable {
     bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
     int Chain = 0;      ///< Text boxes linked in a chain share a number: what one of them cannot show, the next shows.
     int ChainOrder = 0; ///< The box's place in its chain.
+    TPropertyChange LookChange; ///< Of the table's properties.
     std::vector<TStoryRow> Rows;
 };
 
@@ -523,7 +542,7 @@ bool EndsWithParagraph(const TStory& story);
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
 /// A row inserted or deleted whole holds text inserted or deleted with it: the text and paragraph marks of its cells
-/// that have no tracked change of their own take the row's.
+/// that have no tracked change of their own take the row's. So does a cell inserted or deleted, with its own change.
 void MarkRowContent(TStoryRow& row);
 
 /// For formats that keep no tracked change of a row: a row whose every paragraph mark and text is inserted, or
