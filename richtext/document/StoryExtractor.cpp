@@ -300,10 +300,16 @@ private:
                     using THiddenRows = std::shared_ptr<const std::vector<TStoryRow>>;
                     row.HiddenBefore = cellFormat.property(TextProperty::HiddenRowsBefore).value<THiddenRows>();
                     row.HiddenAfter = cellFormat.property(TextProperty::HiddenRowsAfter).value<THiddenRows>();
+                    using THiddenCells = std::shared_ptr<const std::vector<std::pair<size_t, TStoryCell>>>;
+                    row.HiddenCells = cellFormat.property(TextProperty::HiddenCells).value<THiddenCells>();
                     table.CellPadding =
                         ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
             }
+            // The deleted cells that are not shown go back to their places.
+            if (const auto hidden = std::exchange(row.HiddenCells, {}))
+                for (const auto& [place, cell] : *hidden)
+                    row.Cells.insert(row.Cells.begin() + std::min(place, row.Cells.size()), cell);
             if (isWanted) {
                 // The deleted rows that are not shown are kept beside it.
                 const auto before = std::exchange(row.HiddenBefore, {});
@@ -396,8 +402,12 @@ void AppendText(QString& text, const TStory& story, TListCounter& counter) {
                 continue;
             if (!std::exchange(isFirstRow, false))
                 text += u'\n';
+            // Nor is a deleted cell.
+            bool isFirstCell = true;
             for (const TStoryCell& cell : row.Cells) {
-                if (&cell != &row.Cells.front())
+                if (cell.Revision.Kind == TRevision::Deleted)
+                    continue;
+                if (!std::exchange(isFirstCell, false))
                     text += u'\t';
                 AppendText(text, cell.Content, counter);
             }

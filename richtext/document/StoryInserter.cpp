@@ -284,9 +284,18 @@ private:
             FOverlay = nullptr;
             return;
         }
-        // A document shown as if its changes were accepted shows no deleted rows; the rows beside them keep them.
-        if (!FShowsRevisions && std::ranges::any_of(table.Rows, [](const TStoryRow& row) {
-                return row.Revision.Kind == TRevision::Deleted;
+        // A document shown as if its changes were accepted shows no deleted rows; the rows beside them keep them. Nor
+        // deleted cells, which their rows keep, where cells beside them are shown and none is merged with another.
+        const auto isDeletedCell = [](const TStoryCell& cell) { return cell.Revision.Kind == TRevision::Deleted; };
+        const bool hidesCells = std::ranges::none_of(table.Rows, [](const TStoryRow& row) {
+            return std::ranges::any_of(row.Cells, &TStoryCell::ContinuesAbove);
+        });
+        const auto hidesCellsOf = [&](const TStoryRow& row) {
+            return hidesCells && std::ranges::any_of(row.Cells, isDeletedCell) &&
+                   !std::ranges::all_of(row.Cells, isDeletedCell);
+        };
+        if (!FShowsRevisions && std::ranges::any_of(table.Rows, [&](const TStoryRow& row) {
+                return row.Revision.Kind == TRevision::Deleted || hidesCellsOf(row);
             })) {
             TStoryTable kept = table;
             kept.Rows.clear();
@@ -297,6 +306,19 @@ private:
                     continue;
                 }
                 kept.Rows.push_back(row);
+                if (hidesCellsOf(row)) {
+                    TStoryRow& shown = kept.Rows.back();
+                    shown.Cells.clear();
+                    std::vector<std::pair<size_t, TStoryCell>> hidden;
+                    for (size_t c = 0; c < row.Cells.size(); ++c) {
+                        if (isDeletedCell(row.Cells[c]))
+                            hidden.emplace_back(c, row.Cells[c]);
+                        else
+                            shown.Cells.push_back(row.Cells[c]);
+                    }
+                    shown.HiddenCells =
+                        std::make_shared<const std::vector<std::pair<size_t, TStoryCell>>>(std::move(hidden));
+                }
                 if (!deleted.empty())
                     kept.Rows.back().HiddenBefore =
                         std::make_shared<const std::vector<TStoryRow>>(std::exchange(deleted, {}));

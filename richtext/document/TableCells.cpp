@@ -221,6 +221,8 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
                 cells.back().Format.setProperty(TextProperty::HiddenRowsBefore, QVariant::fromValue(row.HiddenBefore));
             if (row.HiddenAfter)
                 cells.back().Format.setProperty(TextProperty::HiddenRowsAfter, QVariant::fromValue(row.HiddenAfter));
+            if (row.HiddenCells)
+                cells.back().Format.setProperty(TextProperty::HiddenCells, QVariant::fromValue(row.HiddenCells));
         }
         if (column < grid.ColumnCount())
             cells.push_back(FillerCell(grid.ColumnCount() - column));

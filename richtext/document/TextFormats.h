@@ -99,6 +99,8 @@ enum {
     /// Of the cells of a row: the deleted rows before it, or after it at the table's end, that are not shown.
     HiddenRowsBefore,
     HiddenRowsAfter,
+    /// Of the cells of a row: its deleted cells that are not shown, as TStoryRow::HiddenCells.
+    HiddenCells,
     /// Of a justified block: its lines that end in a line break are spread as those that wrap.
     SpreadsBrokenLines,
     /// Of a block: underlined spaces that reach past the end of a line are underlined up to it.

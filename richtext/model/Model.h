@@ -343,6 +343,8 @@ struct TStoryRow {
     /// row, which are not shown but kept for saving.
     std::shared_ptr<const std::vector<TStoryRow>> HiddenBefore;
     std::shared_ptr<const std::vector<TStoryRow>> HiddenAfter;
+    /// Only while laid out so: its deleted cells, which are not shown, each with its place among the row's cells.
+    std::shared_ptr<const std::vector<std::pair<size_t, TStoryCell>>> HiddenCells;
 };
 
 struct TStoryTable {

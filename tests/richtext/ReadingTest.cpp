@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTimeZone>
 
 namespace {
@@ -1964,7 +1965,14 @@ TEST(TrackedChanges, KeepChangesOfCellsAndOfTheirTablesProperties) {
             Open(Docx(body, {{"settings", shows ? QByteArray() : QByteArray("<w:revisionView w:markup='0'/>")}}));
         const char* where = shows ? "shown" : "accepted";
         check(document->Model(), where);
-        EXPECT_EQ(document->PlainText(), "added\t\nshaded\tsplit\nafter") << where;
+        EXPECT_EQ(document->PlainText(), "added\nshaded\tsplit\nafter") << where;
+        // Shown as if the changes were accepted, the deleted cell is left out of its row, but kept for saving.
+        QTextFrame::iterator first = document->rootFrame()->begin();
+        while (!first.atEnd() && !first.currentFrame())
+            ++first;
+        const auto* laid = qobject_cast<const QTextTable*>(first.currentFrame());
+        ASSERT_TRUE(laid) << where;
+        EXPECT_EQ(laid->cellAt(0, 1).format().boolProperty(TextProperty::IsFillerCell), !shows) << where;
         check(Open(WriteDocument(*document, TDocumentFormat::Docx))->Model(), where);
         // Shown marked as the rows' are: the inserted cell's text underlined, the deleted one's struck through.
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
