@@ -93,12 +93,19 @@ template <class T> struct TLookChange {
     }
 };
 
-/// A tracked change of the properties of a table, a row or a cell: who made it and when. The properties before it
-/// are not kept: they are taken to be those that the change left.
+struct TStoryTable;
+struct TStoryRow;
+struct TStoryCell;
+
+/// A tracked change of the properties of a table, a row or a cell: who made it and when, and the properties before
+/// it. Where those are not kept, they are taken to be those that the change left.
 struct TPropertyChange {
     bool IsOn = false;
-    int Author = 0; ///< Into TDocumentModel::Authors.
-    QDateTime Time; ///< In UTC; invalid where the file gives none.
+    int Author = 0;                                 ///< Into TDocumentModel::Authors.
+    QDateTime Time;                                 ///< In UTC; invalid where the file gives none.
+    std::shared_ptr<const TStoryTable> TableBefore; ///< Of a table: the table as it was, without its rows.
+    std::shared_ptr<const TStoryRow> RowBefore;     ///< Of a row: the row as it was, without its cells.
+    std::shared_ptr<const TStoryCell> CellBefore;   ///< Of a cell: the cell as it was, without its content.
 
     bool operator==(const TPropertyChange&) const = default;
 };

@@ -1922,16 +1922,18 @@ TEST(TrackedChanges, KeepChangesOfCellsAndOfTheirTablesProperties) {
         return "<w:tc><w:tcPr><w:tcW w:w='2000' w:type='dxa'/>" + properties + "</w:tcPr><w:p><w:r><w:t>" + text +
                "</w:t></w:r></w:p></w:tc>";
     };
-    const QByteArray body =
-        "<w:tbl><w:tblPr><w:jc w:val='center'/><w:tblPrChange w:id='1'" + ann +
-        "><w:tblPr/></w:tblPrChange></w:tblPr><w:tblGrid><w:gridCol w:w='2000'/><w:gridCol w:w='2000'/></w:tblGrid>"
-        "<w:tr><w:trPr><w:cantSplit/><w:trPrChange w:id='2'" +
-        ann + "><w:trPr/></w:trPrChange></w:trPr>" + cell("<w:cellIns w:id='3'" + ann + "/>", "added") +
-        cell("<w:cellDel w:id='4'" + ann + "/>", "removed") + "</w:tr><w:tr>" +
-        cell("<w:shd w:val='clear' w:fill='FFFF00'/><w:tcPrChange w:id='5'" + ann + "><w:tcPr/></w:tcPrChange>",
-             "shaded") +
-        cell("<w:cellMerge w:id='6' w:vMerge='rest'" + ann + "/>", "split") +
-        "</w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>";
+    const QByteArray body = "<w:tbl><w:tblPr><w:jc w:val='center'/><w:tblPrChange w:id='1'" + ann +
+                            "><w:tblPr><w:jc w:val='right'/></w:tblPr></w:tblPrChange></w:tblPr><w:tblGrid><w:gridCol "
+                            "w:w='2000'/><w:gridCol w:w='2000'/></w:tblGrid>"
+                            "<w:tr><w:trPr><w:cantSplit/><w:trPrChange w:id='2'" +
+                            ann + "><w:trPr><w:trHeight w:val='500'/></w:trPr></w:trPrChange></w:trPr>" +
+                            cell("<w:cellIns w:id='3'" + ann + "/>", "added") +
+                            cell("<w:cellDel w:id='4'" + ann + "/>", "removed") + "</w:tr><w:tr>" +
+                            cell("<w:shd w:val='clear' w:fill='FFFF00'/><w:tcPrChange w:id='5'" + ann +
+                                     "><w:tcPr><w:shd w:val='clear' w:fill='00FF00'/></w:tcPr></w:tcPrChange>",
+                                 "shaded") +
+                            cell("<w:cellMerge w:id='6' w:vMerge='rest'" + ann + "/>", "split") +
+                            "</w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>";
     const QDateTime time(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc());
     const auto check = [&](const TDocumentModel& model, const char* where) {
         ASSERT_FALSE(model.Body.empty()) << where;
@@ -1943,7 +1945,17 @@ TEST(TrackedChanges, KeepChangesOfCellsAndOfTheirTablesProperties) {
             return change.IsOn && change.Time == time && model.Authors.at(change.Author) == "Ann";
         };
         EXPECT_TRUE(isAnns(table->LookChange)) << where;
+        ASSERT_TRUE(table->LookChange.TableBefore) << where;
+        EXPECT_EQ(std::pair(table->LookChange.TableBefore->Alignment, table->Alignment),
+                  std::pair(TAlignment::Right, TAlignment::Center))
+            << where;
         EXPECT_TRUE(isAnns(table->Rows[0].LookChange)) << where;
+        // With the properties before the change.
+        const auto& rowBefore = table->Rows[0].LookChange.RowBefore;
+        ASSERT_TRUE(rowBefore) << where;
+        EXPECT_EQ(std::tuple(rowBefore->Height, rowBefore->KeepsTogether, table->Rows[0].KeepsTogether),
+                  std::tuple(500, false, true))
+            << where;
         EXPECT_FALSE(table->Rows[1].LookChange.IsOn) << where;
         const TStoryRow& first = table->Rows[0];
         EXPECT_EQ(first.Cells[0].Revision.Kind, TRevision::Inserted) << where;
@@ -1955,6 +1967,9 @@ TEST(TrackedChanges, KeepChangesOfCellsAndOfTheirTablesProperties) {
         EXPECT_EQ(StyleOf(model.Body, "removed").Revision.Kind, TRevision::Deleted) << where;
         const TStoryRow& second = table->Rows[1];
         EXPECT_TRUE(isAnns(second.Cells[0].LookChange)) << where;
+        ASSERT_TRUE(second.Cells[0].LookChange.CellBefore) << where;
+        EXPECT_EQ(second.Cells[0].LookChange.CellBefore->Background, QColor(0x00, 0xFF, 0x00)) << where;
+        EXPECT_EQ(second.Cells[0].Background, QColor(0xFF, 0xFF, 0x00)) << where;
         EXPECT_FALSE(second.Cells[1].LookChange.IsOn) << where;
         EXPECT_EQ(second.Cells[1].Merge, TMergeChange::Split) << where;
         EXPECT_TRUE(isAnns(second.Cells[1].MergeChange)) << where;
@@ -1994,11 +2009,16 @@ TEST(TrackedChanges, KeepChangesOfCellsAndOfTheirTablesProperties) {
                          "f = lambda p: [e.get(w + 'author') for e in d.iterfind('.//' + w + p)]\n"
                          "print(f('tblPr/' + w + 'tblPrChange'), f('trPr/' + w + 'trPrChange'), f('tcPr/' + w + "
                          "'cellIns'), f('tcPr/' + w + 'cellDel'), f('tcPr/' + w + 'tcPrChange'), [e.get(w + "
-                         "'vMerge') for e in d.iterfind('.//' + w + 'tcPr/' + w + 'cellMerge')])";
+                         "'vMerge') for e in d.iterfind('.//' + w + 'tcPr/' + w + 'cellMerge')])\n"
+                         "print([e.get(w + 'val') for e in d.iterfind('.//' + w + 'trPrChange/' + w + 'trPr/' + w + "
+                         "'trHeight')], [e.get(w + 'fill') for e in d.iterfind('.//' + w + 'tcPrChange/' + w + 'tcPr/' "
+                         "+ w + 'shd')], len(list(d.iterfind('.//' + w + 'trPrChange/' + w + 'trPr/' + w + "
+                         "'cantSplit'))), [e.get(w + 'val') for e in d.iterfind('.//' + w + 'tblPrChange/' + w + "
+                         "'tblPr/' + w + 'jc')])";
     const TScratchFolder folder;
     const QString docx = folder.Write("a.docx", WriteDocument(*Open(Docx(body)), TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(),
-              "['Ann'] ['Ann'] ['Ann'] ['Ann'] ['Ann'] ['rest']");
+              "['Ann'] ['Ann'] ['Ann'] ['Ann'] ['Ann'] ['rest']\n['500'] ['00FF00'] 0 ['right']");
 }
 
 TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
