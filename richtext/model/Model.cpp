@@ -101,20 +101,22 @@ bool IsDeletedParagraph(const TParagraph& paragraph) {
 
 namespace {
 
+/// Calls `visit` with every paragraph of a story, those of its tables too.
+void VisitParagraphs(TStory& story, const std::function<void(TParagraph&)>& visit) {
+    for (TStoryBlock& block : story) {
+        if (TParagraph* paragraph = block.Paragraph())
+            visit(*paragraph);
+        else if (auto* table = std::get_if<TStoryTable>(&block))
+            for (TStoryRow& inner : table->Rows)
+                for (TStoryCell& cell : inner.Cells)
+                    VisitParagraphs(cell.Content, visit);
+    }
+}
+
 /// Calls `visit` with every paragraph of the cells of a row, those of nested tables too.
 void VisitRowParagraphs(TStoryRow& row, const std::function<void(TParagraph&)>& visit) {
-    const std::function<void(TStory&)> walk = [&](TStory& story) {
-        for (TStoryBlock& block : story) {
-            if (TParagraph* paragraph = block.Paragraph())
-                visit(*paragraph);
-            else if (auto* table = std::get_if<TStoryTable>(&block))
-                for (TStoryRow& inner : table->Rows)
-                    for (TStoryCell& cell : inner.Cells)
-                        walk(cell.Content);
-        }
-    };
     for (TStoryCell& cell : row.Cells)
-        walk(cell.Content);
+        VisitParagraphs(cell.Content, visit);
 }
 
 } // namespace
@@ -123,18 +125,15 @@ void MarkRowContent(TStoryRow& row) {
     const auto markStory = [](TStory& story, const TRevisionMark& revision) {
         if (revision.Kind == TRevision::None)
             return;
-        TStoryRow holder;
-        holder.Cells.emplace_back().Content = std::move(story);
         const auto mark = [&](TCharStyle& style) {
             if (style.Revision.Kind == TRevision::None)
                 style.Revision = revision;
         };
-        VisitRowParagraphs(holder, [&](TParagraph& paragraph) {
+        VisitParagraphs(story, [&](TParagraph& paragraph) {
             mark(paragraph.MarkStyle);
             for (TStoryRun& run : paragraph.Runs)
                 mark(run.Style);
         });
-        story = std::move(holder.Cells.front().Content);
     };
     for (TStoryCell& cell : row.Cells)
         markStory(cell.Content, cell.Revision);
