@@ -28,7 +28,8 @@ std::vector<QRectF> ChangedLines(const QTextDocument& document, const QRectF& ar
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible() || !block.layout())
             continue;
-        const bool isWhole = block.blockFormat().hasProperty(TextProperty::LookChange);
+        const bool isWhole = block.blockFormat().hasProperty(TextProperty::LookChange) ||
+                             block.blockFormat().hasProperty(TextProperty::TableChanged);
         const bool isMarkChanged = IsChanged(block.charFormat());
         std::vector<std::pair<int, int>> changed; // Where in the block, and how long.
         for (auto it = block.begin(); !it.atEnd(); ++it)

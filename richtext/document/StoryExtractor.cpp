@@ -67,6 +67,11 @@ public:
                 continue;
             }
             isInBox &= !block.isVisible() && !block.blockFormat().hasProperty(TextProperty::Footnote);
+            if (const auto deleted = DeletedTableOf(block)) {
+                if (!isInBox && IsWanted(block))
+                    story.emplace_back(*deleted);
+                continue;
+            }
             if (!isInBox && !OnlyPrecedesTable(it) && !block.blockFormat().hasProperty(TextProperty::AfterFloat))
                 AddBlock(story, block);
         }
@@ -136,6 +141,11 @@ private:
     /// The box over or under the text whose hidden blocks start with this one.
     static std::shared_ptr<const TStoryTable> OverlayOf(const QTextBlock& block) {
         return block.blockFormat().property(TextProperty::Overlay).value<std::shared_ptr<const TStoryTable>>();
+    }
+
+    /// The table deleted whole that a hidden block keeps.
+    static std::shared_ptr<const TStoryTable> DeletedTableOf(const QTextBlock& block) {
+        return block.blockFormat().property(TextProperty::DeletedTable).value<std::shared_ptr<const TStoryTable>>();
     }
 
     /// A drawing over or under the text holds one empty paragraph only for the layout; a straight line is kept, and
@@ -254,6 +264,7 @@ private:
             table.RightInset = box->RightInset;
         }
         table.CellSpacing = ToTwips(format.cellSpacing());
+        table.LookChange = format.property(TextProperty::TableLookChange).value<TPropertyChange>();
         const Qt::Alignment alignment = format.hasProperty(TextProperty::TableAlignment)
                                             ? Qt::Alignment(format.intProperty(TextProperty::TableAlignment))
                                             : format.alignment();
@@ -285,13 +296,20 @@ private:
                     row.KeepsTogether = cellFormat.boolProperty(TextProperty::KeepsRowTogether);
                     row.RepeatsAsHeader = cellFormat.boolProperty(TextProperty::RepeatsRow);
                     row.Revision = cellFormat.property(TextProperty::RowRevision).value<TRevisionMark>();
+                    row.LookChange = cellFormat.property(TextProperty::RowLookChange).value<TPropertyChange>();
                     using THiddenRows = std::shared_ptr<const std::vector<TStoryRow>>;
                     row.HiddenBefore = cellFormat.property(TextProperty::HiddenRowsBefore).value<THiddenRows>();
                     row.HiddenAfter = cellFormat.property(TextProperty::HiddenRowsAfter).value<THiddenRows>();
+                    using THiddenCells = std::shared_ptr<const std::vector<std::pair<size_t, TStoryCell>>>;
+                    row.HiddenCells = cellFormat.property(TextProperty::HiddenCells).value<THiddenCells>();
                     table.CellPadding =
                         ToTwips(cellFormat.leftPadding() + cellFormat.doubleProperty(TextProperty::IndentRoom));
                 }
             }
+            // The deleted cells that are not shown go back to their places.
+            if (const auto hidden = std::exchange(row.HiddenCells, {}))
+                for (const auto& [place, cell] : *hidden)
+                    row.Cells.insert(row.Cells.begin() + std::min(place, row.Cells.size()), cell);
             if (isWanted) {
                 // The deleted rows that are not shown are kept beside it.
                 const auto before = std::exchange(row.HiddenBefore, {});
@@ -335,6 +353,13 @@ private:
                     cell.Alignment = turned->Alignment();
         }
         cell.ContinuesAbove = continuesAbove;
+        // The changes of the cell that it continues are that cell's.
+        if (continuesAbove) {
+            cell.Revision = {};
+            cell.LookChange = {};
+            cell.Merge = TMergeChange::None;
+            cell.MergeChange = {};
+        }
         for (TStoryBorder& border : cell.Borders)
             if (border.Width == 0 && table.border() > 0)
                 border = {ThinBorder.Width, Qt::gray};
@@ -356,6 +381,12 @@ void AppendText(QString& text, const TStory& story, TListCounter& counter) {
     for (const TStoryBlock& block : story) {
         if (block.Paragraph() && IsDeletedParagraph(*block.Paragraph()))
             continue;
+        // Nor is a table all of whose rows are deleted.
+        if (const TStoryTable* table = block.Table();
+            table && !table->Rows.empty() && std::ranges::all_of(table->Rows, [](const TStoryRow& row) {
+                return row.Revision.Kind == TRevision::Deleted;
+            }))
+            continue;
         if (!std::exchange(isFirst, false))
             text += u'\n';
         if (const TParagraph* paragraph = block.Paragraph()) {
@@ -373,8 +404,12 @@ void AppendText(QString& text, const TStory& story, TListCounter& counter) {
                 continue;
             if (!std::exchange(isFirstRow, false))
                 text += u'\n';
+            // Nor is a deleted cell.
+            bool isFirstCell = true;
             for (const TStoryCell& cell : row.Cells) {
-                if (&cell != &row.Cells.front())
+                if (cell.Revision.Kind == TRevision::Deleted)
+                    continue;
+                if (!std::exchange(isFirstCell, false))
                     text += u'\t';
                 AppendText(text, cell.Content, counter);
             }

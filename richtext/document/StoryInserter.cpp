@@ -101,6 +101,8 @@ private:
             format.setProperty(TextProperty::SpreadsBrokenLines, true);
         if (FRules.UnderlinesTrailingSpaces)
             format.setProperty(TextProperty::UnderlinesTrailingSpaces, true);
+        if (FMarksChange && FShowsRevisions)
+            format.setProperty(TextProperty::TableChanged, true);
         if (FIndentRoom > 0) {
             const double room = ToPixels(FIndentRoom) * DeviceUnitsPerPixel;
             format.setLeftMargin(format.leftMargin() + room);
@@ -309,9 +311,18 @@ private:
             FOverlay = nullptr;
             return;
         }
-        // A document shown as if its changes were accepted shows no deleted rows; the rows beside them keep them.
-        if (!FShowsRevisions && std::ranges::any_of(table.Rows, [](const TStoryRow& row) {
-                return row.Revision.Kind == TRevision::Deleted;
+        // A document shown as if its changes were accepted shows no deleted rows; the rows beside them keep them. Nor
+        // deleted cells, which their rows keep, where cells beside them are shown and none is merged with another.
+        const auto isDeletedCell = [](const TStoryCell& cell) { return cell.Revision.Kind == TRevision::Deleted; };
+        const bool hidesCells = std::ranges::none_of(table.Rows, [](const TStoryRow& row) {
+            return std::ranges::any_of(row.Cells, &TStoryCell::ContinuesAbove);
+        });
+        const auto hidesCellsOf = [&](const TStoryRow& row) {
+            return hidesCells && std::ranges::any_of(row.Cells, isDeletedCell) &&
+                   !std::ranges::all_of(row.Cells, isDeletedCell);
+        };
+        if (!FShowsRevisions && std::ranges::any_of(table.Rows, [&](const TStoryRow& row) {
+                return row.Revision.Kind == TRevision::Deleted || hidesCellsOf(row);
             })) {
             TStoryTable kept = table;
             kept.Rows.clear();
@@ -322,12 +333,25 @@ private:
                     continue;
                 }
                 kept.Rows.push_back(row);
+                if (hidesCellsOf(row)) {
+                    TStoryRow& shown = kept.Rows.back();
+                    shown.Cells.clear();
+                    std::vector<std::pair<size_t, TStoryCell>> hidden;
+                    for (size_t c = 0; c < row.Cells.size(); ++c) {
+                        if (isDeletedCell(row.Cells[c]))
+                            hidden.emplace_back(c, row.Cells[c]);
+                        else
+                            shown.Cells.push_back(row.Cells[c]);
+                    }
+                    shown.HiddenCells =
+                        std::make_shared<const std::vector<std::pair<size_t, TStoryCell>>>(std::move(hidden));
+                }
                 if (!deleted.empty())
                     kept.Rows.back().HiddenBefore =
                         std::make_shared<const std::vector<TStoryRow>>(std::exchange(deleted, {}));
             }
             if (kept.Rows.empty())
-                return;
+                return KeepDeletedTable(table);
             if (!deleted.empty())
                 kept.Rows.back().HiddenAfter = std::make_shared<const std::vector<TStoryRow>>(std::move(deleted));
             InsertTable(kept, emptyParagraphAfter);
@@ -438,6 +462,11 @@ private:
             TFlowRules rules = FRules;
             rules.LineWidths.assign(1, cell.LineWidth);
             TStoryInserter inner(FCursor, FCounter, FDepth + 1, rules, cell.Format);
+            // A change of the properties of the table, the row or the cell marks the lines of the cell.
+            inner.FMarksChange = FMarksChange || format.hasProperty(TextProperty::TableLookChange) ||
+                                 cell.Format.hasProperty(TextProperty::RowLookChange) ||
+                                 cell.Format.hasProperty(TextProperty::CellLookChange) ||
+                                 cell.Format.hasProperty(TextProperty::CellMerge);
             inner.FIndentRoom = cell.IndentRoom;
             inner.FBackground =
                 cell.Format.background().style() == Qt::NoBrush ? FBackground : cell.Format.background().color();
@@ -459,6 +488,18 @@ private:
         FIsInFreshBlock = true;
     }
 
+    /// A table deleted whole, with the changes not shown, is kept for saving in a hidden empty block of its own.
+    void KeepDeletedTable(const TStoryTable& table) {
+        const bool breakPending = FBreakPending;
+        FHidesBlocks = true;
+        BeginBlock({}, {}, nullptr);
+        FHidesBlocks = false;
+        FBreakPending = breakPending;
+        QTextBlockFormat holder;
+        holder.setProperty(TextProperty::DeletedTable, QVariant::fromValue(std::make_shared<const TStoryTable>(table)));
+        FCursor.mergeBlockFormat(holder);
+    }
+
     void InsertCellsAsText(const TStoryTable& table) {
         for (const TStoryRow& row : table.Rows)
             for (const TStoryCell& cell : row.Cells)
@@ -477,8 +518,9 @@ private:
     bool FIsInFreshBlock = true;
     bool FBreakPending = false;
     bool FHidesBlocks = false;
-    bool FIsTableMirrored = false;               ///< The table being put in is a right-to-left one, mirrored.
-    int FMirrorShift = 0;                        ///< In twips: how far right of its mirror image that table stands.
+    bool FIsTableMirrored = false; ///< The table being put in is a right-to-left one, mirrored.
+    int FMirrorShift = 0;          ///< In twips: how far right of its mirror image that table stands.
+    bool FMarksChange = false;     ///< The story is in a table, a row or a cell whose properties have a tracked change.
     std::shared_ptr<const TStoryTable> FOverlay; ///< Until the first of its hidden blocks has begun.
     std::vector<TStoryRun> FDeleted;             ///< Until the character after them is put in.
     const TCharStyle* FKeptLook = nullptr;       ///< The own look of the run being put in, where it is shown sized.

@@ -215,10 +215,14 @@ std::vector<TGridCell> GridCells(const TStoryTable& table, const TTableGrid& gri
                 cells.back().Format.setProperty(TextProperty::RepeatsRow, true);
             if (row.Revision.Kind != TRevision::None)
                 cells.back().Format.setProperty(TextProperty::RowRevision, QVariant::fromValue(row.Revision));
+            if (row.LookChange.IsOn)
+                cells.back().Format.setProperty(TextProperty::RowLookChange, QVariant::fromValue(row.LookChange));
             if (row.HiddenBefore)
                 cells.back().Format.setProperty(TextProperty::HiddenRowsBefore, QVariant::fromValue(row.HiddenBefore));
             if (row.HiddenAfter)
                 cells.back().Format.setProperty(TextProperty::HiddenRowsAfter, QVariant::fromValue(row.HiddenAfter));
+            if (row.HiddenCells)
+                cells.back().Format.setProperty(TextProperty::HiddenCells, QVariant::fromValue(row.HiddenCells));
         }
         if (column < grid.ColumnCount())
             cells.push_back(FillerCell(grid.ColumnCount() - column));
@@ -253,6 +257,8 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
     for (int column = 0; column < grid.ColumnCount(); ++column)
         widths.append(QTextLength(QTextLength::FixedLength, ToPixels(grid.Width(column))));
     format.setColumnWidthConstraints(widths);
+    if (table.LookChange.IsOn)
+        format.setProperty(TextProperty::TableLookChange, QVariant::fromValue(table.LookChange));
     if (table.Float != TFloat::None) {
         TStoryTable place;
         place.Float = table.Float;

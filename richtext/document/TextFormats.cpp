@@ -457,6 +457,14 @@ QTextTableCellFormat ToFormat(const TStoryCell& cell, int padding) {
     }
     if (HasBorders(kept))
         format.setProperty(TextProperty::CellBorders, QVariant::fromValue(kept));
+    if (cell.Revision.Kind != TRevision::None)
+        format.setProperty(TextProperty::CellRevision, QVariant::fromValue(cell.Revision));
+    if (cell.LookChange.IsOn)
+        format.setProperty(TextProperty::CellLookChange, QVariant::fromValue(cell.LookChange));
+    if (cell.Merge != TMergeChange::None) {
+        format.setProperty(TextProperty::CellMerge, int(cell.Merge));
+        format.setProperty(TextProperty::CellMergeChange, QVariant::fromValue(cell.MergeChange));
+    }
     return format;
 }
 
@@ -473,5 +481,9 @@ TStoryCell ToCell(const QTextTableCellFormat& format) {
         if (border.Width > 0 && kept[side].Width > 0)
             border = {kept[side].Width, border.Color, false, kept[side].Style};
     }
+    cell.Revision = format.property(TextProperty::CellRevision).value<TRevisionMark>();
+    cell.LookChange = format.property(TextProperty::CellLookChange).value<TPropertyChange>();
+    cell.Merge = TMergeChange(std::clamp(format.intProperty(TextProperty::CellMerge), 0, int(TMergeChange::Split)));
+    cell.MergeChange = format.property(TextProperty::CellMergeChange).value<TPropertyChange>();
     return cell;
 }

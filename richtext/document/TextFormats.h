@@ -106,6 +106,8 @@ enum {
     /// Of the cells of a row: the deleted rows before it, or after it at the table's end, that are not shown.
     HiddenRowsBefore,
     HiddenRowsAfter,
+    /// Of the cells of a row: its deleted cells that are not shown, as TStoryRow::HiddenCells.
+    HiddenCells,
     /// Of a justified block: its lines that end in a line break are spread as those that wrap.
     SpreadsBrokenLines,
     /// Of a block: underlined spaces that reach past the end of a line are underlined up to it.
@@ -122,6 +124,19 @@ enum {
     /// Of a cell: its borders as a TParaBorders of which the four sides count. Qt draws the nearest of its own
     /// styles as wide as all their lines.
     CellBorders,
+    /// Of a cell: its own tracked change, as a TRevisionMark; of its properties, as a TPropertyChange; and of its
+    /// merging with the cell above, as TMergeChange and a TPropertyChange.
+    CellRevision,
+    CellLookChange,
+    CellMerge,
+    CellMergeChange,
+    /// Of a cell: the tracked change of its row's properties; of a table: of its own. Each as a TPropertyChange.
+    RowLookChange,
+    TableLookChange,
+    /// Of a block in a table, or in a cell, whose properties have a tracked change: it shows the change bar.
+    TableChanged,
+    /// Of a hidden empty block: a table all of whose rows are deleted, which is not shown but kept for saving.
+    DeletedTable,
 };
 } // namespace TextProperty
 

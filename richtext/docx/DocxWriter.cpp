@@ -541,13 +541,24 @@ private:
         return '<' + tag + attributes + (content.isEmpty() ? "/>" : '>' + content + "</" + tag + '>');
     }
 
-    /// The element of a tracked change, holding `content`; `content` itself where there is none.
-    QByteArray Revision(const TRevisionMark& revision, const QByteArray& content = {}) {
+    /// The element of a tracked change, holding `content`; `content` itself where there is none. A cell's are
+    /// w:cellIns and w:cellDel (`of` "cell").
+    QByteArray Revision(const TRevisionMark& revision, const QByteArray& content = {}, const QByteArray& of = {}) {
         if (revision.Kind == TRevision::None)
             return content;
         const bool isDeleted = revision.Kind == TRevision::Deleted;
+        if (of == "cell")
+            return Tagged(isDeleted ? "cellDel" : "cellIns", ChangeAttributes(revision.Author, revision.Time));
         const char* name = revision.Move != 0 ? (isDeleted ? "moveFrom" : "moveTo") : isDeleted ? "del" : "ins";
         return Tagged(name, ChangeAttributes(revision.Author, revision.Time), content);
+    }
+
+    /// A tracked change of a table's, a row's or a cell's properties, holding those before it.
+    QByteArray PropertyChange(const QByteArray& name, const TPropertyChange& change, std::string_view propertiesName,
+                              const QByteArray& properties) {
+        if (!change.IsOn)
+            return {};
+        return Tagged(name, ChangeAttributes(change.Author, change.Time), Element(propertiesName, {}, properties));
     }
 
     /// A run's properties, with their tracked change of look, which holds the properties before it.
@@ -767,16 +778,29 @@ private:
                downPlace + "/>";
     }
 
+    /// Of `table`, whose grid is `grid`; of the table before a change of them where `table` is that.
+    QByteArray TableProperties(const TStoryTable& table, const TTableGrid& grid) {
+        return TablePlace(table) + (table.RightToLeft ? Element("bidiVisual") : QByteArray()) +
+               Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
+               // Word keeps half the room between two cells.
+               (table.CellSpacing > 0 ? Width("tblCellSpacing", table.CellSpacing / 2) : QByteArray()) +
+               Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +
+               Element("tblCellMar", {}, Width("left", table.CellPadding) + Width("right", table.CellPadding));
+    }
+
     QByteArray Table(const TStoryTable& table) {
         const TTableGrid grid(table);
-        QByteArray xml = Element(
-            "tblPr", {},
-            TablePlace(table) + (table.RightToLeft ? Element("bidiVisual") : QByteArray()) +
-                Width("tblW", grid.Width(0, grid.ColumnCount())) + Value("jc", NameOf(Alignments, table.Alignment)) +
-                // Word keeps half the room between two cells.
-                (table.CellSpacing > 0 ? Width("tblCellSpacing", table.CellSpacing / 2) : QByteArray()) +
-                Width("tblInd", grid.Edges.front() + table.CellPadding) + Element("tblLayout", {{"type", "fixed"}}) +
-                Element("tblCellMar", {}, Width("left", table.CellPadding) + Width("right", table.CellPadding)));
+        const QByteArray properties = TableProperties(table, grid);
+        QByteArray was = properties;
+        if (table.LookChange.TableBefore) {
+            // A change of its properties leaves where it stands.
+            TStoryTable before = *table.LookChange.TableBefore;
+            std::tie(before.Float, before.Place, before.RightInset) =
+                std::tuple(table.Float, table.Place, table.RightInset);
+            was = TableProperties(before, grid);
+        }
+        QByteArray xml =
+            Element("tblPr", {}, properties + PropertyChange("tblPrChange", table.LookChange, "tblPr", was));
         QByteArray columns;
         for (int column = 0; column < grid.ColumnCount(); ++column)
             columns += Element("gridCol", {{"w", grid.Width(column)}});
@@ -784,14 +808,12 @@ private:
         for (size_t r = 0; r < table.Rows.size(); ++r) {
             const TStoryRow& row = table.Rows[r];
             const int before = grid.Places[r].front().Column;
-            QByteArray cells =
-                Element("trPr", {},
-                        (before > 0 ? Value("gridBefore", before) : QByteArray()) +
-                            (row.KeepsTogether ? Element("cantSplit") : QByteArray()) +
-                            (row.Height <= 0     ? QByteArray()
-                             : row.IsExactHeight ? Element("trHeight", {{"val", row.Height}, {"hRule", "exact"}})
-                                                 : Value("trHeight", row.Height)) +
-                            (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray()) + Revision(row.Revision));
+            const QByteArray properties = RowProperties(row, before);
+            const QByteArray was =
+                row.LookChange.RowBefore ? RowProperties(*row.LookChange.RowBefore, before) : properties;
+            QByteArray cells = Element("trPr", {},
+                                       properties + Revision(row.Revision) +
+                                           PropertyChange("trPrChange", row.LookChange, "trPr", was));
             for (size_t c = 0; c < row.Cells.size(); ++c)
                 cells += Cell(row.Cells[c], grid.Places[r][c]);
             xml += Element("tr", {}, cells);
@@ -799,7 +821,30 @@ private:
         return Element("tbl", {}, xml);
     }
 
+    /// `before` is the number of the grid's columns before the row's first cell.
+    static QByteArray RowProperties(const TStoryRow& row, int before) {
+        return (before > 0 ? Value("gridBefore", before) : QByteArray()) +
+               (row.KeepsTogether ? Element("cantSplit") : QByteArray()) +
+               (row.Height <= 0     ? QByteArray()
+                : row.IsExactHeight ? Element("trHeight", {{"val", row.Height}, {"hRule", "exact"}})
+                                    : Value("trHeight", row.Height)) +
+               (row.RepeatsAsHeader ? Element("tblHeader") : QByteArray());
+    }
+
     QByteArray Cell(const TStoryCell& cell, const TTableGrid::TPlace& place) {
+        const QByteArray properties = CellProperties(cell, place);
+        QByteArray changes = Revision(cell.Revision, {}, "cell");
+        if (cell.Merge != TMergeChange::None && cell.MergeChange.IsOn)
+            changes += Tagged("cellMerge",
+                              ChangeAttributes(cell.MergeChange.Author, cell.MergeChange.Time) +
+                                  (cell.Merge == TMergeChange::Split ? " w:vMerge=\"rest\"" : " w:vMerge=\"cont\""));
+        const QByteArray was =
+            cell.LookChange.CellBefore ? CellProperties(*cell.LookChange.CellBefore, place) : properties;
+        changes += PropertyChange("tcPrChange", cell.LookChange, "tcPr", was);
+        return Element("tc", {}, Element("tcPr", {}, properties + changes) + Story(cell.Content));
+    }
+
+    QByteArray CellProperties(const TStoryCell& cell, const TTableGrid::TPlace& place) {
         QByteArray properties = Width("tcW", cell.Width);
         if (place.ColumnSpan > 1)
             properties += Value("gridSpan", place.ColumnSpan);
@@ -822,8 +867,7 @@ private:
             properties += Element("tcMar", {}, margins);
         if (cell.Flow != TTextFlow::Across)
             properties += Value("textDirection", NameOf(TextFlows, cell.Flow));
-        properties += Value("vAlign", NameOf(CellAlignments, cell.Alignment));
-        return Element("tc", {}, Element("tcPr", {}, properties) + Story(cell.Content));
+        return properties + Value("vAlign", NameOf(CellAlignments, cell.Alignment));
     }
 
     TZipWriter FZip;

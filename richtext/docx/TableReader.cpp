@@ -41,7 +41,18 @@ public:
           FReadCell(readCell), FReadRevision(readRevision), FIndentsToBorder(styles.IndentsToTableBorder()) {
         for (const TDocXMLItem* layer : FStyle)
             ApplyTableProperties((*layer)["tblPr"]);
+        const TDocXMLItem& change = element["tblPr"]["tblPrChange"];
+        std::shared_ptr<const TStoryTable> before;
+        if (change) {
+            // The properties before the change lie over the table's style as its own do.
+            const auto kept = std::tuple(FTable, FBorders, FIndent);
+            ApplyTableProperties(change["tblPr"]);
+            before = std::make_shared<const TStoryTable>(FTable);
+            std::tie(FTable, FBorders, FIndent) = kept;
+        }
         ApplyTableProperties(element["tblPr"]);
+        FTable.LookChange = PropertyChangeOf(change);
+        FTable.LookChange.TableBefore = std::move(before);
         FLook = QByteArray(element["tblPr"]["tblLook"].Attribute("val").value_or("04A0").data()).toInt(nullptr, 16);
         FWidth = WidthOf(element["tblPr"]["tblW"], availableWidth);
         if (FWidth == 0)
@@ -60,6 +71,14 @@ public:
     }
 
 private:
+    /// A w:tblPrChange, w:trPrChange, w:tcPrChange or w:cellMerge: who changed the properties and when.
+    TPropertyChange PropertyChangeOf(const TDocXMLItem& change) const {
+        if (!change)
+            return {};
+        const TRevisionMark mark = FReadRevision(change, TRevision::Inserted);
+        return {true, mark.Author, mark.Time};
+    }
+
     void ApplyTableProperties(const TDocXMLItem& properties) {
         ApplyBorders(properties["tblBorders"], FBorders);
         FIndent = NumberOf(properties["tblInd"], "w", FIndent);
@@ -100,6 +119,15 @@ private:
         row.RepeatsAsHeader = IsOn(properties["tblHeader"]);
         if (const TDocXMLItem& change = properties["del"] ? properties["del"] : properties["ins"])
             row.Revision = FReadRevision(change, properties["del"] ? TRevision::Deleted : TRevision::Inserted);
+        if (const TDocXMLItem& change = properties["trPrChange"]) {
+            row.LookChange = PropertyChangeOf(change);
+            const TDocXMLItem& before = change["trPr"];
+            auto was = std::make_shared<TStoryRow>(
+                TStoryRow{row.Left, NumberOf(before["trHeight"]), TextOf(before["trHeight"], "hRule") == "exact"});
+            was->KeepsTogether = IsOn(before["cantSplit"]);
+            was->RepeatsAsHeader = IsOn(before["tblHeader"]);
+            row.LookChange.RowBefore = std::move(was);
+        }
         const TItems cells = Collect(*FRows[index], "tc");
         for (size_t i = 0; i < cells.size(); ++i) {
             const TDocXMLItem& own = (*cells[i])["tcPr"];
@@ -119,6 +147,22 @@ private:
             for (const TDocXMLItem* layer : layers)
                 ApplyCellProperties((*layer)["tcPr"], cell);
             ApplyCellProperties(own, cell);
+            if (const TDocXMLItem& change = own["cellDel"] ? own["cellDel"] : own["cellIns"])
+                cell.Revision = FReadRevision(change, own["cellDel"] ? TRevision::Deleted : TRevision::Inserted);
+            if (const TDocXMLItem& change = own["tcPrChange"]) {
+                cell.LookChange = PropertyChangeOf(change);
+                auto was = std::make_shared<TStoryCell>(TStoryCell{width});
+                for (const TDocXMLItem* layer : layers)
+                    ApplyCellProperties((*layer)["tcPr"], *was);
+                ApplyCellProperties(change["tcPr"], *was);
+                cell.LookChange.CellBefore = std::move(was);
+            }
+            if (const TDocXMLItem& merge = own["cellMerge"]) {
+                // Its w:vMerge says what the cell became: "cont" merged with the one above, "rest" split from it.
+                const std::string_view became = merge.Attribute("vMerge").value_or("");
+                cell.Merge = became == "rest" ? TMergeChange::Split : TMergeChange::Merged;
+                cell.MergeChange = PropertyChangeOf(merge);
+            }
             cell.Content = FReadCell(*cells[i], layers, width);
         }
         MarkRowContent(row);

@@ -152,36 +152,44 @@ bool IsDeletedParagraph(const TParagraph& paragraph) {
 
 namespace {
 
+/// Calls `visit` with every paragraph of a story, those of its tables too.
+void VisitParagraphs(TStory& story, const std::function<void(TParagraph&)>& visit) {
+    for (TStoryBlock& block : story) {
+        if (TParagraph* paragraph = block.Paragraph())
+            visit(*paragraph);
+        else if (auto* table = std::get_if<TStoryTable>(&block))
+            for (TStoryRow& inner : table->Rows)
+                for (TStoryCell& cell : inner.Cells)
+                    VisitParagraphs(cell.Content, visit);
+    }
+}
+
 /// Calls `visit` with every paragraph of the cells of a row, those of nested tables too.
 void VisitRowParagraphs(TStoryRow& row, const std::function<void(TParagraph&)>& visit) {
-    const std::function<void(TStory&)> walk = [&](TStory& story) {
-        for (TStoryBlock& block : story) {
-            if (TParagraph* paragraph = block.Paragraph())
-                visit(*paragraph);
-            else if (auto* table = std::get_if<TStoryTable>(&block))
-                for (TStoryRow& inner : table->Rows)
-                    for (TStoryCell& cell : inner.Cells)
-                        walk(cell.Content);
-        }
-    };
     for (TStoryCell& cell : row.Cells)
-        walk(cell.Content);
+        VisitParagraphs(cell.Content, visit);
 }
 
 } // namespace
 
 void MarkRowContent(TStoryRow& row) {
-    if (row.Revision.Kind == TRevision::None)
-        return;
-    const auto mark = [&](TCharStyle& style) {
-        if (style.Revision.Kind == TRevision::None)
-            style.Revision = row.Revision;
+    const auto markStory = [](TStory& story, const TRevisionMark& revision) {
+        if (revision.Kind == TRevision::None)
+            return;
+        const auto mark = [&](TCharStyle& style) {
+            if (style.Revision.Kind == TRevision::None)
+                style.Revision = revision;
+        };
+        VisitParagraphs(story, [&](TParagraph& paragraph) {
+            mark(paragraph.MarkStyle);
+            for (TStoryRun& run : paragraph.Runs)
+                mark(run.Style);
+        });
     };
-    VisitRowParagraphs(row, [&](TParagraph& paragraph) {
-        mark(paragraph.MarkStyle);
-        for (TStoryRun& run : paragraph.Runs)
-            mark(run.Style);
-    });
+    for (TStoryCell& cell : row.Cells)
+        markStory(cell.Content, cell.Revision);
+    for (TStoryCell& cell : row.Cells)
+        markStory(cell.Content, row.Revision);
 }
 
 void FindRowRevisions(TStory& story) {

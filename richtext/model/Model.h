@@ -94,6 +94,26 @@ template <class T> struct TLookChange {
     }
 };
 
+struct TStoryTable;
+struct TStoryRow;
+struct TStoryCell;
+
+/// A tracked change of the properties of a table, a row or a cell: who made it and when, and the properties before
+/// it. Where those are not kept, they are taken to be those that the change left.
+struct TPropertyChange {
+    bool IsOn = false;
+    int Author = 0;                                 ///< Into TDocumentModel::Authors.
+    QDateTime Time;                                 ///< In UTC; invalid where the file gives none.
+    std::shared_ptr<const TStoryTable> TableBefore; ///< Of a table: the table as it was, without its rows.
+    std::shared_ptr<const TStoryRow> RowBefore;     ///< Of a row: the row as it was, without its cells.
+    std::shared_ptr<const TStoryCell> CellBefore;   ///< Of a cell: the cell as it was, without its content.
+
+    bool operator==(const TPropertyChange&) const = default;
+};
+
+/// What a tracked change of a cell's merging did: merged it with the cell above, or split it from that cell.
+enum class TMergeChange : uint8_t { None, Merged, Split };
+
 /// The time of a tracked change as the binary Word formats keep it (minutes, hours, day, month, year since 1900 and
 /// weekday in 32 bits); 0 for none.
 QDateTime FromDttm(uint32_t dttm);
@@ -347,6 +367,10 @@ struct TStoryCell {
     QColor Background;
     std::array<TStoryBorder, SideCount> Borders;
     TStory Content;
+    TRevisionMark Revision;     ///< Of a cell inserted or deleted as a tracked change.
+    TPropertyChange LookChange; ///< Of the cell's properties.
+    TMergeChange Merge = TMergeChange::None;
+    TPropertyChange MergeChange; ///< Who merged or split it, and when.
     int ShownHeight = -1; ///< Only while laid out: how high its text shows in a row of exact height, where measured.
 };
 
@@ -358,10 +382,13 @@ struct TStoryRow {
     bool KeepsTogether = false;   ///< Goes on to the next page whole, unless it is higher than a page.
     bool RepeatsAsHeader = false; ///< With the rows above it, shown again at the top of each page the table goes on on.
     TRevisionMark Revision;       ///< Of a row inserted or deleted whole as a tracked change.
+    TPropertyChange LookChange;   ///< Of the row's properties.
     /// Only while laid out as if the changes were accepted: the deleted rows before it, and after the table's last
     /// row, which are not shown but kept for saving.
     std::shared_ptr<const std::vector<TStoryRow>> HiddenBefore;
     std::shared_ptr<const std::vector<TStoryRow>> HiddenAfter;
+    /// Only while laid out so: its deleted cells, which are not shown, each with its place among the row's cells.
+    std::shared_ptr<const std::vector<std::pair<size_t, TStoryCell>>> HiddenCells;
 };
 
 struct TStoryTable {
@@ -377,6 +404,7 @@ struct TStoryTable {
     bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
     int Chain = 0;      ///< Text boxes linked in a chain share a number: what one of them cannot show, the next shows.
     int ChainOrder = 0; ///< The box's place in its chain.
+    TPropertyChange LookChange; ///< Of the table's properties.
     std::vector<TStoryRow> Rows;
 };
 
@@ -570,7 +598,7 @@ bool EndsWithParagraph(const TStory& story);
 void AppendRow(TStoryTable& table, TStoryRow row, const TTableBorders& borders);
 
 /// A row inserted or deleted whole holds text inserted or deleted with it: the text and paragraph marks of its cells
-/// that have no tracked change of their own take the row's.
+/// that have no tracked change of their own take the row's. So does a cell inserted or deleted, with its own change.
 void MarkRowContent(TStoryRow& row);
 
 /// For formats that keep no tracked change of a row: a row whose every paragraph mark and text is inserted, or

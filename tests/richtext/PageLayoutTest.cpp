@@ -4158,6 +4158,43 @@ TEST(PageLayout, ShadesTheBoxOfTheFirstParagraphAndNothingAboveIt) {
     EXPECT_EQ(page.pixelColor(600, 115), QColor(0x5E9EFF));
 }
 
+TEST(PageLayout, DrawsABarBesideTheLinesOfTablesRowsAndCellsWhosePropertiesChanged) {
+    const auto row = [](const QByteArray& rowProperties, const QByteArray& cellProperties, const char* text) {
+        return "<w:tr><w:trPr>" + rowProperties + "</w:trPr><w:tc><w:tcPr>" + cellProperties +
+               "</w:tcPr><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc></w:tr>";
+    };
+    const QByteArray change = " w:id='1' w:author='Ann'";
+    const QByteArray table =
+        "<w:tbl><w:tblGrid><w:gridCol w:w='3000'/></w:tblGrid>" +
+        row("<w:cantSplit/><w:trPrChange" + change + "><w:trPr/></w:trPrChange>", {}, "first") + row({}, {}, "second") +
+        row({}, "<w:shd w:val='clear' w:fill='FFFF00'/><w:tcPrChange" + change + "><w:tcPr/></w:tcPrChange>", "third") +
+        row({}, "<w:cellMerge" + change + " w:vMerge='rest'/>", "fourth") + "</w:tbl>";
+    const QByteArray changedTable = "<w:tbl><w:tblPr><w:tblPrChange" + change +
+                                    "><w:tblPr/></w:tblPrChange></w:tblPr><w:tblGrid><w:gridCol w:w='3000'/>"
+                                    "</w:tblGrid>" +
+                                    row({}, {}, "fifth") + "</w:tbl><w:p><w:r><w:t>sixth</w:t></w:r></w:p>";
+    for (const bool shows : {true, false}) {
+        const auto document =
+            Open(Docx(table + "<w:p/>" + changedTable,
+                      {{"settings", shows ? QByteArray() : QByteArray("<w:revisionView w:markup='0'/>")}}));
+        const std::vector<std::pair<QString, QPointF>> words = PrintedWords(*document);
+        ASSERT_EQ(words.size(), 6u);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        for (const auto& [word, place] : words) {
+            bool hasBar = false;
+            for (int x = 48; x < 70; ++x)
+                for (int y = int(place.y()) + 2; y < int(place.y()) + 8; ++y)
+                    hasBar |= qGray(page.pixel(x, y)) < 128;
+            EXPECT_EQ(hasBar, shows && word != "second" && word != "sixth") << word.toStdString() << ' ' << shows;
+        }
+    }
+}
+
 TEST(PageLayout, DrawsABarInTheMarginBesideEachLineWithAChange) {
     // An inserted word, and a paragraph whose look was changed, between lines without changes.
     const QByteArray body =

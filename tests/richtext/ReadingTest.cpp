@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTimeZone>
 
 namespace {
@@ -2426,6 +2427,159 @@ TEST(TrackedChanges, KeepChangesOfLookWithTheLookBefore) {
     const QByteArray deep = R"({\rtf1{\b\crauth0)" + QByteArray(R"({\*\oldcprops\i )").repeated(Depth) +
                             QByteArray("}").repeated(Depth) + R"(deep}\par})";
     EXPECT_EQ(Open(deep)->PlainText(), "deep");
+}
+
+TEST(TrackedChanges, KeepATableDeletedWholeThatIsNotShown) {
+    const QByteArray bob = " w:author='Bob' w:date='2024-05-06T07:08:00Z'";
+    QByteArray rows;
+    for (const char* text : {"gone", "lost"})
+        rows += "<w:tr><w:trPr><w:del w:id='1'" + bob + "/></w:trPr><w:tc><w:p><w:pPr><w:rPr><w:del w:id='2'" + bob +
+                "/></w:rPr></w:pPr><w:del w:id='3'" + bob + "><w:r><w:delText>" + text +
+                "</w:delText></w:r></w:del></w:p></w:tc></w:tr>";
+    const QByteArray body = "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:tbl><w:tblGrid><w:gridCol w:w='3000'/>"
+                            "</w:tblGrid>" +
+                            rows + "</w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>";
+    // Each row's text, and whether the row is deleted.
+    const auto rowsOf = [](const TDocumentModel& model) {
+        QStringList rows;
+        for (const TStoryBlock& block : model.Body)
+            if (const TStoryTable* table = block.Table())
+                for (const TStoryRow& row : table->Rows) {
+                    QString text;
+                    for (const TStoryBlock& inner : row.Cells.at(0).Content)
+                        for (const TStoryRun& run : inner.Paragraph()->Runs)
+                            text += run.Text;
+                    rows << text + (row.Revision.Kind == TRevision::Deleted ? ":deleted" : ":kept");
+                }
+        return rows;
+    };
+    const QStringList deleted = {"gone:deleted", "lost:deleted"};
+    // Shown as if the changes were accepted, the table is not shown, but its rows stay for saving, still deleted: in
+    // the window's model, and in each format saved from it, also when that is saved again.
+    const auto accepted = Open(Docx(body, {{"settings", "<w:revisionView w:markup='0'/>"}}));
+    EXPECT_EQ(accepted->PlainText(), "before\nafter");
+    EXPECT_FALSE(accepted->toPlainText().contains("gone"));
+    EXPECT_EQ(rowsOf(accepted->Model()), deleted);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+        const auto saved = Open(WriteDocument(*accepted, format));
+        EXPECT_EQ(saved->PlainText(), "before\nafter") << int(format);
+        EXPECT_EQ(rowsOf(saved->Model()), deleted) << int(format);
+        EXPECT_EQ(rowsOf(Open(WriteDocument(*saved, format))->Model()), deleted) << int(format);
+    }
+    // Read by another reader: two rows marked deleted, holding their deleted text.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "print('|'.join(''.join(t.text for t in r.iter(w + 'delText')) + ':' + "
+                         "str(r.find(w + 'trPr/' + w + 'del') is not None) for r in d.iter(w + 'tr')))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*accepted, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(), "gone:True|lost:True");
+}
+
+TEST(TrackedChanges, KeepChangesOfCellsAndOfTheirTablesProperties) {
+    const QByteArray ann = " w:author='Ann' w:date='2024-05-06T07:08:00Z'";
+    const auto cell = [](const QByteArray& properties, const QByteArray& text) {
+        return "<w:tc><w:tcPr><w:tcW w:w='2000' w:type='dxa'/>" + properties + "</w:tcPr><w:p><w:r><w:t>" + text +
+               "</w:t></w:r></w:p></w:tc>";
+    };
+    const QByteArray body = "<w:tbl><w:tblPr><w:jc w:val='center'/><w:tblPrChange w:id='1'" + ann +
+                            "><w:tblPr><w:jc w:val='right'/></w:tblPr></w:tblPrChange></w:tblPr><w:tblGrid><w:gridCol "
+                            "w:w='2000'/><w:gridCol w:w='2000'/></w:tblGrid>"
+                            "<w:tr><w:trPr><w:cantSplit/><w:trPrChange w:id='2'" +
+                            ann + "><w:trPr><w:trHeight w:val='500'/></w:trPr></w:trPrChange></w:trPr>" +
+                            cell("<w:cellIns w:id='3'" + ann + "/>", "added") +
+                            cell("<w:cellDel w:id='4'" + ann + "/>", "removed") + "</w:tr><w:tr>" +
+                            cell("<w:shd w:val='clear' w:fill='FFFF00'/><w:tcPrChange w:id='5'" + ann +
+                                     "><w:tcPr><w:shd w:val='clear' w:fill='00FF00'/></w:tcPr></w:tcPrChange>",
+                                 "shaded") +
+                            cell("<w:cellMerge w:id='6' w:vMerge='rest'" + ann + "/>", "split") +
+                            "</w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>";
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc());
+    const auto check = [&](const TDocumentModel& model, const char* where) {
+        ASSERT_FALSE(model.Body.empty()) << where;
+        const TStoryTable* table = model.Body.front().Table();
+        ASSERT_TRUE(table && table->Rows.size() == 2 && table->Rows[0].Cells.size() == 2 &&
+                    table->Rows[1].Cells.size() == 2)
+            << where;
+        const auto isAnns = [&](const TPropertyChange& change) {
+            return change.IsOn && change.Time == time && model.Authors.at(change.Author) == "Ann";
+        };
+        EXPECT_TRUE(isAnns(table->LookChange)) << where;
+        ASSERT_TRUE(table->LookChange.TableBefore) << where;
+        EXPECT_EQ(std::pair(table->LookChange.TableBefore->Alignment, table->Alignment),
+                  std::pair(TAlignment::Right, TAlignment::Center))
+            << where;
+        EXPECT_TRUE(isAnns(table->Rows[0].LookChange)) << where;
+        // With the properties before the change.
+        const auto& rowBefore = table->Rows[0].LookChange.RowBefore;
+        ASSERT_TRUE(rowBefore) << where;
+        EXPECT_EQ(std::tuple(rowBefore->Height, rowBefore->KeepsTogether, table->Rows[0].KeepsTogether),
+                  std::tuple(500, false, true))
+            << where;
+        EXPECT_FALSE(table->Rows[1].LookChange.IsOn) << where;
+        const TStoryRow& first = table->Rows[0];
+        EXPECT_EQ(first.Cells[0].Revision.Kind, TRevision::Inserted) << where;
+        EXPECT_EQ(first.Cells[1].Revision.Kind, TRevision::Deleted) << where;
+        EXPECT_EQ(model.Authors.at(first.Cells[1].Revision.Author), "Ann") << where;
+        EXPECT_EQ(first.Cells[1].Revision.Time, time) << where;
+        // The text of a cell inserted or deleted is inserted or deleted with it.
+        EXPECT_EQ(StyleOf(model.Body, "added").Revision.Kind, TRevision::Inserted) << where;
+        EXPECT_EQ(StyleOf(model.Body, "removed").Revision.Kind, TRevision::Deleted) << where;
+        const TStoryRow& second = table->Rows[1];
+        EXPECT_TRUE(isAnns(second.Cells[0].LookChange)) << where;
+        ASSERT_TRUE(second.Cells[0].LookChange.CellBefore) << where;
+        EXPECT_EQ(second.Cells[0].LookChange.CellBefore->Background, QColor(0x00, 0xFF, 0x00)) << where;
+        EXPECT_EQ(second.Cells[0].Background, QColor(0xFF, 0xFF, 0x00)) << where;
+        EXPECT_FALSE(second.Cells[1].LookChange.IsOn) << where;
+        EXPECT_EQ(second.Cells[1].Merge, TMergeChange::Split) << where;
+        EXPECT_TRUE(isAnns(second.Cells[1].MergeChange)) << where;
+        EXPECT_EQ(second.Cells[0].Revision.Kind, TRevision::None) << where;
+    };
+    for (const bool shows : {true, false}) {
+        const auto document =
+            Open(Docx(body, {{"settings", shows ? QByteArray() : QByteArray("<w:revisionView w:markup='0'/>")}}));
+        const char* where = shows ? "shown" : "accepted";
+        check(document->Model(), where);
+        EXPECT_EQ(document->PlainText(), "added\nshaded\tsplit\nafter") << where;
+        // Shown as if the changes were accepted, the deleted cell is left out of its row, but kept for saving.
+        QTextFrame::iterator first = document->rootFrame()->begin();
+        while (!first.atEnd() && !first.currentFrame())
+            ++first;
+        const auto* laid = qobject_cast<const QTextTable*>(first.currentFrame());
+        ASSERT_TRUE(laid) << where;
+        EXPECT_EQ(laid->cellAt(0, 1).format().boolProperty(TextProperty::IsFillerCell), !shows) << where;
+        check(Open(WriteDocument(*document, TDocumentFormat::Docx))->Model(), where);
+        // Shown marked as the rows' are: the inserted cell's text underlined, the deleted one's struck through.
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QString text = it.fragment().text();
+                const QTextCharFormat look = it.fragment().charFormat();
+                if (text == "added") {
+                    EXPECT_EQ(look.fontUnderline(), shows);
+                }
+                if (text == "removed") {
+                    EXPECT_TRUE(shows && look.fontStrikeOut());
+                }
+            }
+    }
+    // Read by another reader: each change in the place that the format gives it, with its author.
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "d = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "f = lambda p: [e.get(w + 'author') for e in d.iterfind('.//' + w + p)]\n"
+                         "print(f('tblPr/' + w + 'tblPrChange'), f('trPr/' + w + 'trPrChange'), f('tcPr/' + w + "
+                         "'cellIns'), f('tcPr/' + w + 'cellDel'), f('tcPr/' + w + 'tcPrChange'), [e.get(w + "
+                         "'vMerge') for e in d.iterfind('.//' + w + 'tcPr/' + w + 'cellMerge')])\n"
+                         "print([e.get(w + 'val') for e in d.iterfind('.//' + w + 'trPrChange/' + w + 'trPr/' + w + "
+                         "'trHeight')], [e.get(w + 'fill') for e in d.iterfind('.//' + w + 'tcPrChange/' + w + 'tcPr/' "
+                         "+ w + 'shd')], len(list(d.iterfind('.//' + w + 'trPrChange/' + w + 'trPr/' + w + "
+                         "'cantSplit'))), [e.get(w + 'val') for e in d.iterfind('.//' + w + 'tblPrChange/' + w + "
+                         "'tblPr/' + w + 'jc')])";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*Open(Docx(body)), TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).trimmed(),
+              "['Ann'] ['Ann'] ['Ann'] ['Ann'] ['Ann'] ['rest']\n['500'] ['00FF00'] 0 ['right']");
 }
 
 TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
