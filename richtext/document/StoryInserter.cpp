@@ -492,7 +492,7 @@ private:
     void KeepDeletedTable(const TStoryTable& table) {
         const bool breakPending = FBreakPending;
         FHidesBlocks = true;
-        BeginBlock({}, {}, nullptr);
+        BeginBlock({}, {}, nullptr, false);
         FHidesBlocks = false;
         FBreakPending = breakPending;
         QTextBlockFormat holder;
