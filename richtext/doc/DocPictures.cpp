@@ -294,8 +294,8 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         // A rectangle without text or picture is drawn as its outline and fill alone.
         const bool isBare = shape.TextBox <= 0 && !shape.Picture && IsRectangle(identity.Instance());
         const bool hasBox = (shape.TextBox > 0 || isBare) && IsRectangle(identity.Instance());
-        // Another shape of a preset geometry, without text or picture, is drawn.
-        if (shape.TextBox <= 0 && !shape.Picture && !shape.IsLine && !IsRectangle(identity.Instance())) {
+        // Another shape of a preset geometry without a picture is drawn, behind its text where it has a text box.
+        if (!shape.Picture && !shape.IsLine && !IsRectangle(identity.Instance())) {
             shape.Preset = PresetOfShapeType(identity.Instance());
             // [MS-ODRAW] 2.2.40: the shape's flags follow its identifier; rotation is in 65536ths of a degree.
             constexpr uint32_t FlipsAcrossFlag = 0x40;
@@ -364,17 +364,19 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         shape.Place.ZOrder = FZOrders.at(found->first);
         if (!isMember)
             shape.Place.Alignment = shape.Alignment;
-        if (!shape.Preset.isEmpty() && shapes.size() == 1 && !shape.Size.isEmpty()) {
-            const QRectF box = {QPointF(), QSizeF(shape.Size)};
-            TDrawnShape drawn = {ShapeOutline(shape.Preset, box), shape.Fill, shape.Outline.Color,
-                                 double(shape.Outline.Width), shape.Dash};
-            if (shape.Outline.Width <= 0)
-                drawn.Line = QColor();
-            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(
-                OneShapeDrawing(std::move(drawn), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown)));
-        }
+        if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty())
+            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(DrawingOf(shape)));
     }
     return shapes;
+}
+
+TShapeDrawing DrawingOf(const TDocShape& shape) {
+    const QRectF box = {QPointF(), QSizeF(shape.Size)};
+    TDrawnShape drawn = {ShapeOutline(shape.Preset, box), shape.Fill, shape.Outline.Color, double(shape.Outline.Width),
+                         shape.Dash};
+    if (shape.Outline.Width <= 0)
+        drawn.Line = QColor();
+    return OneShapeDrawing(std::move(drawn), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
 }
 
 TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "richtext/doc/DocFile.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Model.h"
 
 #include <map>
@@ -36,6 +37,9 @@ struct TDocShape {
     bool FlipsDown = false;
     Qt::PenStyle Dash = Qt::SolidLine;
 };
+
+/// The preset geometry of a shape of `Size`, filled, outlined, turned and mirrored as it says.
+TShapeDrawing DrawingOf(const TDocShape& shape);
 
 /// The picture that lies in the text, from its place in the data stream. Throws EFormatError.
 TDocShape ReadInlinePicture(TBytes dataStream, uint32_t offset);

@@ -525,9 +525,15 @@ private:
         if (content.empty())
             content.emplace_back(TParagraph());
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow)) {
-            TStoryCell& cell = box->Rows[0].Cells[0];
-            cell.Borders.fill(shape.Outline);
-            cell.Background = shape.Fill;
+            // A box of another shape than a rectangle is drawn behind its text where it lies over or under the text.
+            if (!shape.Preset.isEmpty() && !shape.Size.isEmpty() &&
+                (box->Float == TFloat::Over || box->Float == TFloat::Under)) {
+                SetBackdrop(*box, DrawingOf(shape));
+            } else {
+                TStoryCell& cell = box->Rows[0].Cells[0];
+                cell.Borders.fill(shape.Outline);
+                cell.Background = shape.Fill;
+            }
             AlignBetweenText(*box, FTextWidth, FLeftMargin);
             PlaceAcross(*box);
             box->Chain = shape.TextBox;

@@ -4,6 +4,7 @@
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
 #include "richtext/document/TurnedText.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
@@ -320,6 +321,8 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         const QRectF frame(QPointF(x, y), size);
         if (cell.Background.isValid())
             painter.fillRect(frame, cell.Background);
+        if (box.Backdrop)
+            box.Backdrop->Paint(painter, frame);
         painter.save();
         painter.setClipRect(frame, Qt::IntersectClip);
         if (cell.Flow != TTextFlow::Across) {

@@ -11,6 +11,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <cmath>
 
@@ -580,19 +581,30 @@ private:
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size))
             return;
-        if (name == "wsp")
+        // The shape around a text box is known while its content is read.
+        const auto restoreShape = qScopeGuard([this, outer = FBoxShape] { FBoxShape = outer; });
+        if (name == "wsp") {
             FBoxFlow = Docx::ValueOf(Docx::TextFlows, item["bodyPr"].Attribute("vert"));
-        else if (name == "txbx")
+            FBoxShape = &item;
+        } else if (name == "txbx") {
             FBoxChain = ChainOf(item);
-        else if (name == "textbox")
+        } else if (name == "textbox") {
             FBoxFlow = VmlFlow(TextOf(item, "style"));
+            FBoxShape = item.ParentItem;
+        }
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
             const int chain = std::exchange(FBoxChain, 0);
+            TShapeDrawing backdrop = FBoxShape ? BoxDrawing(*FBoxShape, size, context.Width) : TShapeDrawing();
+            // A shape's own text colour is for its fill, and would be lost on the page without it.
+            if (std::ranges::any_of(backdrop.Shapes, [](const TDrawnShape& shape) { return shape.Fill.isValid(); }) &&
+                FBoxShape->LocalName() == "wsp")
+                ColorAutomaticText(content, TextColorOf(*FBoxShape, FStyles.ThemeColors()));
             if (std::optional<TStoryTable> box =
                     TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
                 box->Chain = chain;
+                SetBackdrop(*box, std::move(backdrop));
                 open.Boxes.emplace_back(std::move(*box));
             } else {
                 AppendStory(open.Boxes, std::move(content));
@@ -605,6 +617,8 @@ private:
                     TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
                 box->Chain = ChainOf(item);
                 box->ChainOrder = std::max(NumberOf(item, "seq"), 0);
+                if (const TDocXMLItem* shape = FBoxShape)
+                    SetBackdrop(*box, BoxDrawing(*shape, size, context.Width));
                 open.Boxes.emplace_back(std::move(*box));
             }
         } else if (name == "textpath" && item.Attribute("string")) {
@@ -752,6 +766,38 @@ private:
             }
         };
         readRest(shape);
+    }
+
+    /// Gives the text of `story` that names no colour of its own `color`, where that is valid.
+    static void ColorAutomaticText(TStory& story, const QColor& color) {
+        if (!color.isValid())
+            return;
+        for (TStoryBlock& block : story) {
+            if (TParagraph* paragraph = block.Paragraph()) {
+                for (TStoryRun& run : paragraph->Runs)
+                    if (!run.Style.Color.isValid())
+                        run.Style.Color = color;
+            } else if (auto* table = std::get_if<TStoryTable>(&block)) {
+                for (TStoryRow& row : table->Rows)
+                    for (TStoryCell& cell : row.Cells)
+                        ColorAutomaticText(cell.Content, color);
+            }
+        }
+    }
+
+    /// The shape of a text box of `size` twips, from a DrawingML `wps:wsp` or a VML shape: empty where it is neither
+    /// filled nor outlined, and for a VML shape that names no fill, whose text shows on the page as it is.
+    TShapeDrawing BoxDrawing(const TDocXMLItem& shape, QSize size, int textWidth) const {
+        TShapeDrawing drawing;
+        if (shape.LocalName() == "wsp") {
+            drawing.Size = size;
+            const QRectF frame = ShapeFrameOf(shape["spPr"]["xfrm"]);
+            AddDrawingMLShape(shape, QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips(),
+                              FStyles.ThemeColors(), drawing, QSizeF(size) * EmuPerTwip);
+        } else if (shape.Attribute("fillcolor") || shape["fill"].Attribute("color")) {
+            drawing = VmlDrawingOf(shape, textWidth, false).Drawing;
+        }
+        return drawing;
     }
 
     void AddDrawnPicture(TShapeDrawing drawing, QSize size, const TCharStyle& style, TOpenParagraph& open) {
@@ -922,6 +968,7 @@ private:
     TBoxPlacing FBoxPlacing;                ///< That of the shape that is being read.
     TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
+    const TDocXMLItem* FBoxShape = nullptr;   ///< The shape around the text box that is being read.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
     TShapeDrawing* FDrawing = nullptr;        ///< That of the group or canvas that is being read.
     QTransform FDrawingTransform;             ///< From the coordinates of the shapes being read to the drawing's.

@@ -571,6 +571,10 @@ void AddDrawingMLShape(const TDocXMLItem& shape, const QTransform& toDrawing, co
     AddPieces(GeometryOf(properties, frame.size()), placed * toDrawing, look, drawing);
 }
 
+QColor TextColorOf(const TDocXMLItem& shape, const TThemeColors& theme) {
+    return ColorIn(shape["style"]["fontRef"], theme);
+}
+
 void AddCanvasBackground(const TDocXMLItem& canvas, QSizeF size, const TThemeColors& theme, TShapeDrawing& drawing) {
     TDrawnShape look;
     bool unset = false;

@@ -19,6 +19,10 @@ TThemeColors ThemeColorsOf(const TDocXMLItem& theme);
 void AddDrawingMLShape(const TDocXMLItem& shape, const QTransform& toDrawing, const TThemeColors& theme,
                        TShapeDrawing& drawing, QSizeF fallbackSize = {});
 
+/// The colour of the text of a DrawingML shape where its runs name none, from its style's font reference; invalid for
+/// none.
+QColor TextColorOf(const TDocXMLItem& shape, const TThemeColors& theme);
+
 /// The background and outline of a drawing canvas (a `wpc:wpc`), of `size` twips.
 void AddCanvasBackground(const TDocXMLItem& canvas, QSizeF size, const TThemeColors& theme, TShapeDrawing& drawing);
 

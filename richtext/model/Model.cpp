@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/SymbolFonts.h"
+#include "richtext/model/Drawing.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -394,6 +395,19 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Flow = flow, .Content = std::move(content)});
     AppendRow(box, std::move(row), {});
     return box;
+}
+
+void SetBackdrop(TStoryTable& box, TShapeDrawing drawing) {
+    if (drawing.Shapes.empty() || drawing.Size.isEmpty() || box.Rows.empty() || box.Rows[0].Cells.empty())
+        return;
+    if (box.Float == TFloat::Over || box.Float == TFloat::Under) {
+        box.Backdrop = std::make_shared<const TShapeDrawing>(std::move(drawing));
+        return;
+    }
+    QColor& background = box.Rows[0].Cells[0].Background;
+    for (const TDrawnShape& shape : drawing.Shapes)
+        if (!background.isValid() && shape.Fill.isValid())
+            background = shape.Fill;
 }
 
 namespace {

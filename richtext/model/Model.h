@@ -96,6 +96,7 @@ template <class T> struct TLookChange {
 
 struct TStoryTable;
 struct TStoryRow;
+struct TShapeDrawing;
 struct TStoryCell;
 
 /// A tracked change of the properties of a table, a row or a cell: who made it and when, and the properties before
@@ -404,6 +405,8 @@ struct TStoryTable {
     bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
     int Chain = 0;      ///< Text boxes linked in a chain share a number: what one of them cannot show, the next shows.
     int ChainOrder = 0; ///< The box's place in its chain.
+    /// Of a text box: its shape, filled and outlined, drawn across its frame behind its text. Null for none.
+    std::shared_ptr<const TShapeDrawing> Backdrop;
     TPropertyChange LookChange; ///< Of the table's properties.
     std::vector<TStoryRow> Rows;
 };
@@ -555,6 +558,10 @@ inline bool IsWatermarkSize(QSize size) {
 /// Where its lines are turned, they run along its height.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {},
                                    TTextFlow flow = TTextFlow::Across);
+
+/// Draws `drawing` behind the text of `box`, a text box. A box that the text flows beside is filled with the
+/// drawing's first fill across its frame instead.
+void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);
 
 /// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
 /// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies, on a page

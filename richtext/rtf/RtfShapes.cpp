@@ -234,7 +234,7 @@ TFloat TRtfShape::SideOf(QRect bounds, int textWidth, int leftMargin) const {
     return left + bounds.width() / 2 > textWidth / 2 ? TFloat::Right : TFloat::Left;
 }
 
-std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size) const {
+std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) const {
     constexpr int CustomShape = 0;
     TDrawnShape shape;
     if (FHasFill)
@@ -260,6 +260,8 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size) const {
         shape.Path = scale.map(path);
         if (!isFilled)
             shape.Fill = QColor();
+    } else if (isTextBox) {
+        shape.Path.addRect(box);
     } else {
         return std::nullopt;
     }
@@ -294,9 +296,13 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
         if (std::optional<TShapeDrawing> drawing = Drawing(bounds.size()); drawing && !drawing->Shapes.empty())
             Pictures.push_back({.Picture = std::make_shared<TStoryPicture>(
                                     std::make_shared<const TShapeDrawing>(std::move(*drawing)))});
-    if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow))
+    if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow)) {
+        // A box that names its fill is drawn behind its text; one that does not shows its text on the page.
+        if (FHasFill && FFillColor)
+            if (std::optional<TShapeDrawing> drawing = Drawing(bounds.size(), true))
+                SetBackdrop(*box, std::move(*drawing));
         add(std::move(*box));
-    else
+    } else
         AppendStory(boxes, std::move(Text));
     for (TStoryRun& picture : Pictures) {
         TParagraph holder;

@@ -32,8 +32,9 @@ private:
     QRect PageBounds() const;
     const TRtfShape& Outermost() const { return FGroup ? FGroup->Outermost() : *this; }
     TFloat SideOf(QRect bounds, int textWidth, int leftMargin) const;
-    /// The shape drawn in a box of `size`, where it has a geometry that is drawn.
-    std::optional<TShapeDrawing> Drawing(QSize size) const;
+    /// The shape drawn in a box of `size`, where it has a geometry that is drawn. That of a text box is a rectangle
+    /// where it has no other.
+    std::optional<TShapeDrawing> Drawing(QSize size, bool isTextBox = false) const;
 
     /// [MS-ODRAW]: a group's coordinates run from 0 to 20000 unless it says otherwise.
     static constexpr int GroupExtent = 20000;

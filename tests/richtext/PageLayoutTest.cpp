@@ -2487,6 +2487,34 @@ TEST(PageLayout, PaintsTheShapesOfTheTextAndOfTheHeaderAtTheirPlaces) {
     EXPECT_EQ(page.pixelColor(35, 10), QColor(Qt::blue));
 }
 
+TEST(PageLayout, PaintsATextBoxsShapeBehindItsText) {
+    // A red ellipse an inch wide, two inches from the page's top left corner, holding white text.
+    const QByteArray box =
+        "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>1828800"
+        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>1828800</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='914400' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+        "<wps:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='914400' cy='914400'/></a:xfrm><a:prstGeom prst='ellipse'/>"
+        "<a:solidFill><a:srgbClr val='FF0000'/></a:solidFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:txbx>"
+        "<w:txbxContent><w:p><w:r><w:rPr><w:color w:val='FFFFFF'/></w:rPr><w:t>inside</w:t></w:r></w:p>"
+        "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+        "</w:r>";
+    TZipWriter zip;
+    zip.Add("word/document.xml",
+            "<w:document xmlns:w='w'><w:body><w:p>" + box + "<w:r><w:t>text</w:t></w:r></w:p></w:body></w:document>");
+    const auto document = Open(zip.Finish());
+    const TPagination pages(*document);
+    // Ten pixels an inch.
+    QImage page(85, 110, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    EXPECT_EQ(page.pixelColor(25, 27), QColor(Qt::red));
+    // The corners of its frame stay white.
+    EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(29, 29), QColor(Qt::white));
+}
+
 TEST(PageLayout, FillsColumnsAsIfShapesOverOrUnderTheTextWereNotThere) {
     // A shape four inches high behind the text, anchored just before a section that goes on in two columns.
     const QByteArray shape =

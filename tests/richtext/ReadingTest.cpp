@@ -2676,3 +2676,103 @@ TEST(TrackedChanges, KeepRowsInsertedOrDeletedWholeAndMovesAsMoves) {
     EXPECT_EQ(names[1], names[2]);
     EXPECT_NE(names[0], names[1]);
 }
+
+TEST(TextBoxes, DrawTheirShapeAndFillBehindTheirText) {
+    constexpr uint16_t Ellipse = 3;
+    constexpr int NoWrapping = 3;
+    const auto anchored = [](const QByteArray& properties, const QByteArray& style = {},
+                             const QByteArray& wrap = "<wp:wrapNone/>") {
+        return "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>635000"
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+               "</wp:positionV><wp:extent cx='1270000' cy='1270000'/>" +
+               wrap +
+               "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='1270000' "
+               "cy='1270000'/></a:xfrm>" +
+               properties + "</wps:spPr>" + style +
+               "<wps:txbx><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p></w:txbxContent></wps:txbx>"
+               "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"
+               "<w:r><w:t>text</w:t></w:r></w:p>";
+    };
+    const QByteArray noLine = "<a:ln><a:noFill/></a:ln>";
+    const QByteArray whiteText = "<wps:style><a:lnRef idx='0'/><a:fillRef idx='1'><a:schemeClr val='accent1'>"
+                                 "<a:shade val='50000'/></a:schemeClr></a:fillRef><a:fontRef idx='minor'>"
+                                 "<a:schemeClr val='lt1'/></a:fontRef></wps:style>";
+    const QByteArray theme = "<a:themeElements><a:clrScheme><a:lt1><a:srgbClr val='FFFFFF'/></a:lt1><a:accent1>"
+                             "<a:srgbClr val='C00000'/></a:accent1></a:clrScheme></a:themeElements>";
+    const auto docx = [&](const QByteArray& body) { return ReadDocx(AsBytes(Docx(body, {{"theme", theme}}))).Body; };
+    const auto vml = [](const QByteArray& shape, const QByteArray& attributes) {
+        return "<w:p><w:r><w:pict><v:" + shape +
+               " style='position:absolute;margin-left:0;margin-top:0;width:100pt;height:100pt;z-index:1' " +
+               attributes + "><v:textbox><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p></w:txbxContent>" +
+               "</v:textbox></v:" + shape + "></w:pict></w:r><w:r><w:t>text</w:t></w:r></w:p>";
+    };
+    const auto rtf = [](const QByteArray& properties) {
+        QByteArray sp;
+        for (const QByteArray& property : properties.split('|')) {
+            const QList<QByteArray> parts = property.split('=');
+            sp += "{\\sp{\\sn " + parts[0] + "}{\\sv " + parts.value(1) + "}}";
+        }
+        return ReadRtf(AsBytes("{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom2000\\shpwr3" +
+                               sp + "{\\shptxt inside\\par}}}text\\par}"))
+            .Body;
+    };
+    const QString docText = QStringLiteral("\x08Text\r");
+    const QByteArray redWithoutLine = TByteWriter().U16(0x181).U32(0x0000FF).U16(0x1FF).U32(0x00080000).Take();
+    const struct {
+        const char* Name;
+        TStory Body;
+        std::vector<TShapePoint> Points; ///< Of the box's drawing behind its text; none where it has none.
+        QColor Background;               ///< Of the box's cell.
+        QColor Text;                     ///< Of its text.
+    } cases[] = {
+        {"ellipse",
+         docx(anchored("<a:prstGeom prst='ellipse'/><a:solidFill><a:srgbClr val='0000FF'/></a:solidFill>" + noLine)),
+         {{50, 50, Qt::blue}, {3, 3, {}}}},
+        // The style's fill, and its text colour, which is meant for that fill.
+        {"theme colours of the style",
+         docx(anchored("<a:prstGeom prst='roundRect'/>", whiteText)),
+         {{50, 50, QColor(0x600000)}, {1, 1, {}}},
+         {},
+         Qt::white},
+        // Without a fill its text stays as dark as on the page.
+        {"style's text colour without a fill",
+         docx(anchored("<a:prstGeom prst='rect'/><a:noFill/>" + noLine,
+                       QByteArray(whiteText).replace("idx='1'", "idx='0'"))),
+         {}},
+        {"box beside the text",
+         docx(anchored("<a:prstGeom prst='rect'/><a:solidFill><a:srgbClr val='0000FF'/></a:solidFill>", {},
+                       "<wp:wrapSquare wrapText='bothSides'/>")),
+         {},
+         Qt::blue},
+        {"VML rounded rectangle",
+         docx(vml("roundrect", "arcsize='0.5' fillcolor='red' stroked='f'")),
+         {{50, 50, Qt::red}, {2, 2, {}}}},
+        {"VML rectangle of no fill", docx(vml("rect", "stroked='f'")), {}},
+        {"RTF ellipse", rtf("shapeType=3|fillColor=255|fLine=0"), {{50, 50, Qt::red}, {3, 3, {}}}},
+        {"RTF text box of no fill", rtf("shapeType=202"), {}},
+        {"DOC ellipse",
+         ReadDoc(AsBytes(WordDocument(docText, docText.size(), {}, QStringLiteral("Inside"), redWithoutLine, NoWrapping,
+                                      0, {}, Ellipse)))
+             .Body,
+         {{50, 50, Qt::red}, {3, 3, {}}}},
+    };
+    for (const auto& c : cases) {
+        const auto found = std::ranges::find_if(
+            c.Body, [](const TStoryBlock& block) { return block.Table() && block.Table()->Float != TFloat::None; });
+        ASSERT_NE(found, c.Body.end()) << c.Name;
+        const TStoryTable& box = *found->Table();
+        const TStoryCell& cell = box.Rows.at(0).Cells.at(0);
+        EXPECT_TRUE(StoryText(cell.Content).contains(u"nside")) << c.Name;
+        ASSERT_EQ(box.Backdrop != nullptr, !c.Points.empty()) << c.Name;
+        EXPECT_EQ(cell.Background, c.Background) << c.Name;
+        EXPECT_EQ(cell.Content.at(0).Paragraph()->Runs.at(0).Style.Color, c.Text) << c.Name;
+        if (!box.Backdrop)
+            continue;
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        box.Backdrop->Paint(painter, image.rect());
+        painter.end();
+        ExpectPoints(image, c.Points, c.Name);
+    }
+}
