@@ -248,10 +248,14 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     ApplyLayer(pieceSprms, paragraph);
     // Word's automatic space is that of HTML's paragraphs, 14 points.
     constexpr int AutomaticSpace = 280;
-    if (paragraph.HasAutoSpaceBefore)
+    if (paragraph.HasAutoSpaceBefore) {
         paragraph.Style.SpaceBefore = AutomaticSpace;
-    if (paragraph.HasAutoSpaceAfter)
+        paragraph.Style.Units.Before = 0;
+    }
+    if (paragraph.HasAutoSpaceAfter) {
         paragraph.Style.SpaceAfter = AutomaticSpace;
+        paragraph.Style.Units.After = 0;
+    }
     paragraph.Style.HasAutoSpacing = paragraph.HasAutoSpaceBefore || paragraph.HasAutoSpaceAfter;
     paragraph.Style.IsAutoSpaceBefore = paragraph.HasAutoSpaceBefore;
     if (paragraph.IsAlignmentPhysical)

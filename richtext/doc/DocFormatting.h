@@ -35,7 +35,8 @@ class TDocFormatting {
 public:
     explicit TDocFormatting(const TDocFile& file);
 
-    /// `styleAndSprms` comes from the formatting pages, and `pieceSprms` from the piece of text.
+    /// `styleAndSprms` comes from the formatting pages, and `pieceSprms` from the piece of text. Its style keeps the
+    /// indents and spaces given in characters and lines, which count from the size of its mark.
     TDocParagraph Paragraph(TBytes styleAndSprms, TBytes pieceSprms) const;
     TDocCharacter Character(const TCharStyle& base, TBytes sprms, TBytes pieceSprms) const;
 

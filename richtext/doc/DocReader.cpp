@@ -305,9 +305,12 @@ private:
         for (TStoryBlock& block : boxes)
             if (isPlaced(block))
                 story.Builder.Add(std::move(block), format.TableDepth);
-        if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty())
-            story.Builder.Add(TParagraph{format.Style, markStyle, std::exchange(story.Paragraph.Runs, {})},
+        if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty()) {
+            TParaStyle style = format.Style;
+            style.ApplyUnits(markStyle.HalfPoints * (TwipsPerPoint / 2.0));
+            story.Builder.Add(TParagraph{std::move(style), markStyle, std::exchange(story.Paragraph.Runs, {})},
                               format.TableDepth);
+        }
         for (TStoryBlock& block : boxes)
             if (!isPlaced(block))
                 story.Builder.Add(std::move(block), format.TableDepth);

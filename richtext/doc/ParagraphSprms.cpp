@@ -8,6 +8,12 @@ constexpr std::pair<TSprm, int TParaStyle::*> Measures[] = {
     {TSprm::FirstIndent80, &TParaStyle::FirstIndent}, {TSprm::FirstIndent, &TParaStyle::FirstIndent},
     {TSprm::SpaceBefore, &TParaStyle::SpaceBefore},   {TSprm::SpaceAfter, &TParaStyle::SpaceAfter}};
 
+constexpr std::pair<TSprm, int TParaUnits::*> UnitMeasures[] = {{TSprm::LeftIndentChars, &TParaUnits::Left},
+                                                                {TSprm::RightIndentChars, &TParaUnits::Right},
+                                                                {TSprm::FirstIndentChars, &TParaUnits::First},
+                                                                {TSprm::SpaceBeforeLines, &TParaUnits::Before},
+                                                                {TSprm::SpaceAfterLines, &TParaUnits::After}};
+
 constexpr std::pair<TSprm, bool TParaStyle::*> Switches[] = {
     {TSprm::PageBreakBefore, &TParaStyle::PageBreakBefore},
     {TSprm::KeepWithNext, &TParaStyle::KeepWithNext},
@@ -298,6 +304,9 @@ void ApplyToStyle(TSprm sprm, TByteReader operand, TParaStyle& style) {
     for (const auto& [known, measure] : Measures)
         if (sprm == known)
             style.*measure = operand.I16();
+    for (const auto& [known, measure] : UnitMeasures)
+        if (sprm == known)
+            style.Units.*measure = operand.I16();
     for (const auto& [known, flag] : Switches)
         if (sprm == known)
             style.*flag = operand.U8() != 0;

@@ -106,6 +106,11 @@ enum class TSprm : uint16_t {
     FirstIndent = 0x8460,
     SpaceBefore = 0xA413,
     SpaceAfter = 0xA414,
+    RightIndentChars = 0x4455, ///< In hundredths of a character.
+    LeftIndentChars = 0x4456,
+    FirstIndentChars = 0x4457,
+    SpaceBeforeLines = 0x4458, ///< In hundredths of a line.
+    SpaceAfterLines = 0x4459,
     Tabs = 0xC60D,
     TabsWithTolerance = 0xC615,
     ParaShading = 0xC64D,

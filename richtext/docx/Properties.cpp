@@ -93,6 +93,14 @@ void ApplyIndents(const TDocXMLItem& indents, TParaStyle& style) {
     style.LeftIndent = NumberOf(indents, "left", NumberOf(indents, "start", style.LeftIndent));
     style.RightIndent = NumberOf(indents, "right", NumberOf(indents, "end", style.RightIndent));
     style.FirstIndent = -NumberOf(indents, "hanging", -NumberOf(indents, "firstLine", style.FirstIndent));
+    // Indents in hundredths of a character stand over those in twips, where they are not 0.
+    TParaUnits& units = style.Units;
+    units.Left = NumberOf(indents, "leftChars", NumberOf(indents, "startChars", units.Left));
+    units.Right = NumberOf(indents, "rightChars", NumberOf(indents, "endChars", units.Right));
+    const int hanging = NumberOf(indents, "hangingChars");
+    units.First = hanging != 0
+                      ? -hanging
+                      : NumberOf(indents, "firstLineChars", indents.Attribute("hangingChars") ? 0 : units.First);
 }
 
 void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {

@@ -136,6 +136,8 @@ TCharStyle TDocxStyles::Format(TParagraph& paragraph, const TDocXMLItem& propert
     apply(properties);
     style.NamedStyle = qHash(&chain);
     paragraph.MarkStyle = RunStyle(runStyle, properties["rPr"]);
+    // Indents in characters count them in the size of the paragraph's mark, as Word does.
+    style.ApplyUnits(paragraph.MarkStyle.HalfPoints * (TwipsPerPoint / 2.0));
     paragraph.StyleLook = runStyle;
     return runStyle;
 }
@@ -151,8 +153,10 @@ TCharStyle TDocxStyles::RunStyle(TCharStyle style, const TDocXMLItem& properties
 void TDocxStyles::ApplyNumbering(int id, int level, TParaStyle& style) {
     const TNumbering& numbering = Numbering(id);
     // Leaving the list of a style leaves its indents too.
-    if (style.List && !numbering.List)
+    if (style.List && !numbering.List) {
         style.LeftIndent = style.FirstIndent = 0;
+        style.Units.Left = style.Units.First = 0;
+    }
     style.List = numbering.List;
     style.ListLevel = level;
     if (const TDocXMLItem* element = numbering.Levels[level])

@@ -45,6 +45,23 @@ void TParaStyle::SetOutlineLevel(int level) {
     HeadingLevel = level >= 0 && level < BodyText ? level + 1 : 0;
 }
 
+void TParaStyle::ApplyUnits(double charWidth) {
+    constexpr double Hundredths = 100;
+    const auto twips = [](int hundredths, double unit) {
+        return int(std::clamp(std::round(hundredths * unit / Hundredths), double(-MaxLength), double(MaxLength)));
+    };
+    const TParaUnits units = std::exchange(Units, {});
+    for (auto [own, indent] : {std::pair{units.Left, &TParaStyle::LeftIndent},
+                               {units.Right, &TParaStyle::RightIndent},
+                               {units.First, &TParaStyle::FirstIndent}})
+        if (own != 0)
+            this->*indent = twips(own, charWidth);
+    for (auto [own, space] :
+         {std::pair{units.Before, &TParaStyle::SpaceBefore}, {units.After, &TParaStyle::SpaceAfter}})
+        if (own > 0)
+            this->*space = twips(own, SingleLineSpacing);
+}
+
 TStoryBorder TStoryBorder::FromEighths(int eighths, QColor color) {
     return {std::clamp(eighths, 0, UINT8_MAX) * TwipsPerPoint / 8, color, true};
 }

@@ -268,6 +268,18 @@ struct TParaFrame {
     bool operator==(const TParaFrame&) const = default;
 };
 
+/// Indents in hundredths of a character and spaces in hundredths of a line, as the Word formats may give them in place
+/// of twips. 0 is none: the twips stand.
+struct TParaUnits {
+    int Left = 0;
+    int Right = 0;
+    int First = 0; ///< Negative for a hanging indent.
+    int Before = 0;
+    int After = 0;
+
+    bool operator==(const TParaUnits&) const = default;
+};
+
 struct TParaStyle {
     TAlignment Alignment = TAlignment::Left; ///< Left and right swap in a right-to-left paragraph.
     bool RightToLeft = false;
@@ -297,6 +309,7 @@ struct TParaStyle {
     bool IsAutoSpaceBefore = false; ///< The space before is Word's automatic one, which no text starts with.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
     TParaFrame Frame;               ///< Only while a file is read: the paragraphs of a frame become a box.
+    TParaUnits Units;               ///< Only while a file is read, until `ApplyUnits` turns them into twips.
     bool ContinuesPrevious = false; ///< Only while laid out: it goes on with the paragraph that a column's end split.
     /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
     /// rule above the footnotes, which the pages show in their own way.
@@ -310,6 +323,10 @@ struct TParaStyle {
 
     /// As files count it: 0 to 8 for headings.
     void SetOutlineLevel(int level);
+
+    /// Sets the indents and spaces that `Units` gives over those in twips, with a character `charWidth` twips wide
+    /// and a line of 12 points, as Word counts them, and clears `Units`.
+    void ApplyUnits(double charWidth);
 };
 
 /// The room that a paragraph's border takes from its text outward, with the space between them; 0 for none.

@@ -20,6 +20,12 @@ const TWords<QColor TCharStyle::*> Colors = {{"cf", &TCharStyle::Color},
 const TWords<int TParaStyle::*> Measures = {{"li", &TParaStyle::LeftIndent},  {"ri", &TParaStyle::RightIndent},
                                             {"fi", &TParaStyle::FirstIndent}, {"sb", &TParaStyle::SpaceBefore},
                                             {"sa", &TParaStyle::SpaceAfter},  {"ilvl", &TParaStyle::ListLevel}};
+/// Indents in hundredths of a character and spaces in hundredths of a line, over those in twips.
+const TWords<int TParaUnits::*> UnitMeasures = {{"culi", &TParaUnits::Left},
+                                                {"curi", &TParaUnits::Right},
+                                                {"cufi", &TParaUnits::First},
+                                                {"lisb", &TParaUnits::Before},
+                                                {"lisa", &TParaUnits::After}};
 const TWords<TAlignment> Alignments = {{"ql", TAlignment::Left},
                                        {"qc", TAlignment::Center},
                                        {"qr", TAlignment::Right},
@@ -220,6 +226,8 @@ bool ApplyParaWord(const TRtfToken& word, const TRtfTables& tables, TParaStyle& 
     const int length = std::clamp(word.Value, -MaxLength, MaxLength);
     if (const auto* measure = Find(Measures, word)) {
         style.** measure = length;
+    } else if (const auto* unitMeasure = Find(UnitMeasures, word)) {
+        style.Units.** unitMeasure = length;
     } else if (const TAlignment* alignment = Find(Alignments, word)) {
         style.Alignment = *alignment;
     } else if (word.Text == "sl") {
@@ -305,6 +313,7 @@ TParaStyle TRtfState::Paragraph() const {
     // Word's automatic space is that of HTML's paragraphs, 14 points.
     constexpr int AutomaticSpace = 280;
     TParaStyle style = Para;
+    style.ApplyUnits(Char.HalfPoints * (TwipsPerPoint / 2.0));
     if (AutoBefore)
         style.SpaceBefore = AutomaticSpace;
     if (AutoAfter)

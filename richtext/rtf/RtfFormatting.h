@@ -24,7 +24,7 @@ struct TRtfState {
     /// False when the word is not one that formats characters or paragraphs.
     bool Apply(const TRtfToken& word, const TRtfTables& tables);
 
-    /// The formatting of the paragraph that ends here.
+    /// The formatting of the paragraph that ends here. Indents in characters count them in the size of its mark.
     TParaStyle Paragraph() const;
 };
 

@@ -257,6 +257,28 @@ TEST(Rtf, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
     }
 }
 
+TEST(Rtf, IndentsAndSpacesParagraphsByCharactersAndLinesBeforeTwips) {
+    const struct {
+        const char* Words;
+        int Left, Right, First, Before, After;
+    } cases[] = {
+        {R"(\li720\ri300\fi100\sb100\sa50)", 720, 300, 100, 100, 50},
+        // Characters of the default 12 points, then of 10; 0 leaves the twips.
+        {R"(\culi200\li720\curi50\ri300\cufi-150\fi-10\lisb100\sb10\lisa50)", 480, 120, -360, 240, 120},
+        {R"(\fs20\li720\culi200\cufi0\fi100\lisb0\sb100)", 400, 0, 100, 100, 0},
+        {R"(\culi200\pard\li100)", 100, 0, 0, 0, 0},
+        {R"(\sbauto1\lisb100)", 0, 0, 0, 280, 0},
+    };
+    for (const auto& c : cases) {
+        const TStory story = ReadRtf(AsBytes("{\\rtf1\\pard" + QByteArray(c.Words) + " Text\\par}")).Body;
+        const TParaStyle& style = ParagraphWith(story, "Text").Style;
+        EXPECT_EQ(
+            std::tuple(style.LeftIndent, style.RightIndent, style.FirstIndent, style.SpaceBefore, style.SpaceAfter),
+            std::tuple(c.Left, c.Right, c.First, c.Before, c.After))
+            << c.Words;
+    }
+}
+
 TEST(Rtf, FloatsThePictureOfAShapeBesideItsAnchor) {
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -335,6 +357,47 @@ TEST(Docx, SpacesParagraphsByLinesBeforeTwips) {
                 .Body;
         EXPECT_EQ(ParagraphWith(story, "x").Style.SpaceBefore, c.Before) << c.Spacing;
         EXPECT_EQ(ParagraphWith(story, "x").Style.SpaceAfter, c.After) << c.Spacing;
+    }
+}
+
+TEST(Docx, IndentsParagraphsByCharactersOfTheirMarkBeforeTwips) {
+    // A style indents by characters; its paragraphs' marks are 9 points high unless they say otherwise.
+    const QByteArray styles = R"(
+        <w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="21"/></w:rPr></w:rPrDefault></w:docDefaults>
+        <w:style w:type="paragraph" w:styleId="C"><w:pPr><w:ind w:leftChars="300" w:left="100" w:firstLineChars="200"/></w:pPr>
+          <w:rPr><w:sz w:val="18"/></w:rPr></w:style>)";
+    const struct {
+        const char* Style;
+        const char* Indents;
+        const char* Mark;
+        int Left;
+        int Right;
+        int First;
+    } cases[] = {
+        {"", "w:left='720' w:firstLine='100'", "", 720, 0, 100},
+        {"", "w:leftChars='200' w:left='720' w:rightChars='-50' w:right='300' w:hangingChars='150' w:hanging='10'", "",
+         420, -105, -315},
+        {"", "w:startChars='100' w:endChars='100'", "<w:sz w:val='20'/>", 200, 200, 0},
+        {"C", "", "", 540, 0, 360},
+        {"C", "", "<w:sz w:val='24'/>", 720, 0, 480},
+        // 0 leaves the twips in force, also those of the style.
+        {"C", "w:leftChars='0' w:firstLineChars='0'", "", 100, 0, 0},
+        {"C", "w:firstLineChars='0' w:hanging='200'", "", 540, 0, -200},
+        {"C", "w:hangingChars='100'", "", 540, 0, -180},
+        {"C", "w:hangingChars='0' w:firstLine='50'", "", 540, 0, 50},
+    };
+    for (const auto& c : cases) {
+        const QByteArray properties =
+            "<w:pStyle w:val='" + QByteArray(c.Style) + "'/><w:ind " + c.Indents + "/><w:rPr>" + c.Mark + "</w:rPr>";
+        const TStory story =
+            Open(Docx("<w:p><w:pPr>" + properties + "</w:pPr>" + TextRun("x") + "</w:p>", {{"styles", styles}}))
+                ->Model()
+                .Body;
+        const TParaStyle& style = ParagraphWith(story, "x").Style;
+        EXPECT_EQ(std::tuple(style.LeftIndent, style.RightIndent, style.FirstIndent),
+                  std::tuple(c.Left, c.Right, c.First))
+            << c.Style << ' ' << c.Indents << ' ' << c.Mark;
+        EXPECT_EQ(style.Units, TParaUnits()) << c.Indents;
     }
 }
 
@@ -768,6 +831,32 @@ TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
         EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Sprms;
         // Which the first paragraph of a text leaves out.
         EXPECT_EQ(style.IsAutoSpaceBefore, c.Before == 280) << c.Sprms;
+    }
+}
+
+TEST(Doc, IndentsAndSpacesParagraphsByCharactersAndLinesBeforeTwips) {
+    const struct {
+        const char* Sprms;
+        int Left, Right, First, Before, After;
+    } cases[] = {
+        // Twips alone: left 720, right 300, first line 100; 100 before, 50 after.
+        {"5E84D002 5D842C01 60846400 13A46400 14A43200", 720, 300, 100, 100, 50},
+        // Two characters left, a half right, one and a half hanging, in text of 10 points; a line before, a half
+        // after.
+        {"5E84D002 5644C800 5D842C01 55443200 57446AFF 58446400 14A43200 59443200", 400, 100, -300, 240, 120},
+        // In text of 12 points; 0 leaves the twips.
+        {"434A1800 5644C800 5E84D002 57440000 60846400 58440000 13A46400", 480, 0, 100, 100, 0},
+        // Word's automatic space stands over lines.
+        {"5B2401 58446400", 0, 0, 0, 280, 0},
+    };
+    const QString text = QStringLiteral("Text\r");
+    for (const auto& c : cases) {
+        const TParaStyle style =
+            ParagraphWith(ReadDoc(AsBytes(WordDocument(text, 0, QByteArray::fromHex(c.Sprms)))).Body, "Text").Style;
+        EXPECT_EQ(
+            std::tuple(style.LeftIndent, style.RightIndent, style.FirstIndent, style.SpaceBefore, style.SpaceAfter),
+            std::tuple(c.Left, c.Right, c.First, c.Before, c.After))
+            << c.Sprms;
     }
 }
 

@@ -319,6 +319,18 @@ TEST(SavedFiles, KeepTheirParagraphsTogether) {
             << int(format);
 }
 
+TEST(SavedFiles, KeepIndentsAndSpacesGivenInCharactersAndLinesWhereTheyStand) {
+    // Two characters of 12 points left, one hanging, half a line before.
+    const auto document = Open(QByteArray(R"({\rtf1\pard\fs24\culi200\li100\cufi-100\lisb50\sb10 Text\par})"));
+    const auto placed = [](const TDocumentModel& model) {
+        const TParaStyle& style = ParagraphWith(model.Body, "Text").Style;
+        return std::tuple(style.LeftIndent, style.FirstIndent, style.SpaceBefore);
+    };
+    ASSERT_EQ(placed(document->Model()), std::tuple(480, -240, 120));
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(placed(Open(WriteDocument(*document, format))->Model()), std::tuple(480, -240, 120)) << int(format);
+}
+
 TEST(SavedFiles, KeepTheirTableRowsTogetherAndTheirHeaderRows) {
     // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch. A row of four lines at the foot of
     // the first page may not break; the header row of a long table is shown again on the third page.
