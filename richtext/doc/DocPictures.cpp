@@ -150,6 +150,17 @@ QColor OptionColor(const std::map<uint16_t, int32_t>& options, TOption option, Q
     return found == options.end() || uint32_t(found->second) >> 24 ? fallback : FromColorRef(uint32_t(found->second));
 }
 
+/// [MS-ODRAW] RECT: a shape's frame in its group, or a group's coordinates.
+std::optional<QRectF> FrameOf(TMSORecordView rect) {
+    if (rect.Body.Remaining() < 16)
+        return std::nullopt;
+    const double left = rect.Body.I32();
+    const double top = rect.Body.I32();
+    const double right = rect.Body.I32();
+    const double bottom = rect.Body.I32();
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+}
+
 /// A rectangle or a text box, whose outline and fill the box of its text can show.
 bool IsRectangle(uint16_t shapeType) {
     constexpr uint16_t Rectangle = 1;
@@ -268,19 +279,31 @@ void TDocDrawings::ReadContent() {
     // Each drawing follows a byte that says whether it is that of the body or of the headers.
     while (!in.AtEnd()) {
         in.Skip(1);
-        ReadGroup(FindMSORecord(ReadMSORecord(in).Body, TFbt::SpgrContainer).Body, std::nullopt, 0);
+        ReadGroup(FindMSORecord(ReadMSORecord(in).Body, TFbt::SpgrContainer).Body, std::nullopt, 0, {});
     }
 }
 
-void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth) {
+void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth, QTransform toAnchored) {
+    bool isFirst = true;
     for (const TMSORecordView& record : ReadMSORecords(group)) {
         if (record.FBT == TFbt::SpgrContainer && depth < Limits::MaxNesting)
-            ReadGroup(record.Body, owner, depth + 1);
+            ReadGroup(record.Body, owner, depth + 1, toAnchored);
         if (record.FBT != TFbt::SpContainer)
             continue;
         const TMSORecordView identity = FindMSORecord(record.Body, TFbt::Sp);
         const uint32_t id = TByteReader(identity.Body).U32();
-        // The first shape of a group is the group itself, and only that is anchored.
+        // The first shape of a group is the group itself, and only that is anchored. A member's frame is in its
+        // group's coordinates, and a group's own in those of the group that holds it.
+        const bool isGroup = std::exchange(isFirst, false) && depth > 0;
+        const std::optional<QRectF> frame = FrameOf(FindMSORecord(record.Body, TFbt::ChildAnchor));
+        const std::optional<QRectF> coordinates = FrameOf(FindMSORecord(record.Body, TFbt::Spgr));
+        if (isGroup && !owner && coordinates)
+            FGroupFrames[id] = *coordinates;
+        else if (isGroup && frame && coordinates && !coordinates->isEmpty())
+            toAnchored =
+                QTransform::fromTranslate(-coordinates->left(), -coordinates->top()) *
+                QTransform::fromScale(frame->width() / coordinates->width(), frame->height() / coordinates->height()) *
+                QTransform::fromTranslate(frame->left(), frame->top()) * toAnchored;
         if (depth > 0 && !owner)
             owner = id;
         FZOrders.try_emplace(owner.value_or(id), int(FZOrders.size()));
@@ -289,21 +312,25 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
         TDocShape& shape = FShapes[owner.value_or(id)].emplace_back(
             index < FStore.size() ? Cropped(FStore[index], options) : nullptr, QSize(), options[TextBoxId] >> 16);
         shape.TextBoxOrder = options[TextBoxId] & 0xFFFF;
+        shape.IsGroup = isGroup;
+        if (frame && depth > 0)
+            shape.Frame = toAnchored.mapRect(*frame);
         constexpr uint16_t LineShape = 20;
         shape.IsLine = identity.Instance() == LineShape;
         // A rectangle without text or picture is drawn as its outline and fill alone.
         const bool isBare = shape.TextBox <= 0 && !shape.Picture && IsRectangle(identity.Instance());
         const bool hasBox = (shape.TextBox > 0 || isBare) && IsRectangle(identity.Instance());
-        // Another shape of a preset geometry without a picture is drawn, behind its text where it has a text box.
+        // [MS-ODRAW] 2.2.40: the shape's flags follow its identifier. A line runs from the top left corner of its
+        // frame to the bottom right one, unless it is mirrored.
+        constexpr uint32_t FlipsAcrossFlag = 0x40;
+        constexpr uint32_t FlipsDownFlag = 0x80;
+        const uint32_t persistent = TByteReader(identity.Body).At(4).U32();
+        shape.FlipsAcross = persistent & FlipsAcrossFlag;
+        shape.FlipsDown = persistent & FlipsDownFlag;
+        // Another shape of a preset geometry without a picture is drawn, behind its text where it has a text box;
+        // rotation is in 65536ths of a degree.
         if (!shape.Picture && !shape.IsLine && !IsRectangle(identity.Instance())) {
             shape.Preset = PresetOfShapeType(identity.Instance());
-            // [MS-ODRAW] 2.2.40: the shape's flags follow its identifier; rotation is in 65536ths of a degree.
-            constexpr uint32_t FlipsAcrossFlag = 0x40;
-            constexpr uint32_t FlipsDownFlag = 0x80;
-            TByteReader flags = TByteReader(identity.Body).At(4);
-            const uint32_t persistent = flags.U32();
-            shape.FlipsAcross = persistent & FlipsAcrossFlag;
-            shape.FlipsDown = persistent & FlipsDownFlag;
             shape.Rotation = options.contains(Rotation) ? options[Rotation] / 65536.0 : 0;
             // MSOLINEDASHING: solid, dashes, dots, dash and dot, dash and two dots, then these of other lengths.
             constexpr Qt::PenStyle Dashes[] = {Qt::SolidLine,      Qt::DashLine,    Qt::DotLine,       Qt::DashDotLine,
@@ -344,6 +371,37 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
     }
 }
 
+namespace {
+
+/// The drawing of a shape without text or picture, or of the outline and fill of a text box, within `box`; empty for
+/// one that shows nothing.
+std::optional<TShapeDrawing> DrawingOf(const TDocShape& shape, const QRectF& box) {
+    const bool hasLine = shape.Outline.Width > 0;
+    if (box.isEmpty() && !(shape.IsLine && hasLine))
+        return std::nullopt;
+    if (!hasLine && !shape.Fill.isValid())
+        return std::nullopt;
+    if (shape.IsLine) {
+        QPainterPath path;
+        path.moveTo(shape.FlipsAcross ? box.right() : box.left(), shape.FlipsDown ? box.bottom() : box.top());
+        path.lineTo(shape.FlipsAcross ? box.left() : box.right(), shape.FlipsDown ? box.top() : box.bottom());
+        TShapeDrawing drawing;
+        drawing.Size = box.size();
+        drawing.Shapes.push_back({path, QColor(), shape.Outline.Color, double(shape.Outline.Width), shape.Dash});
+        return drawing;
+    }
+    const QRectF own = {QPointF(), box.size()};
+    TDrawnShape drawn = {ShapeOutline(shape.Preset.isEmpty() ? QStringLiteral("rect") : shape.Preset, own), shape.Fill,
+                         hasLine ? shape.Outline.Color : QColor(), double(shape.Outline.Width), shape.Dash};
+    TShapeDrawing drawing =
+        OneShapeDrawing(std::move(drawn), own.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
+    for (TDrawnShape& part : drawing.Shapes)
+        part.Path.translate(box.topLeft());
+    return drawing;
+}
+
+} // namespace
+
 std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
     const auto anchor = FAnchors.find(position);
     const auto found = anchor == FAnchors.end() ? FShapes.end() : FShapes.find(anchor->second.Shape);
@@ -351,17 +409,69 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         return {};
     std::vector<TDocShape> shapes = found->second;
     const QSize size = anchor->second.Size.boundedTo({MaxLength, MaxLength});
-    for (TDocShape& shape : shapes) {
-        // The members of a group are not placed; each is shown no larger than the group.
-        const bool isMember = shapes.size() > 1 && shape.Picture;
-        shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
-        shape.IsGroupMember = shapes.size() > 1;
+    const auto place = [&](TDocShape& shape) {
         shape.IsBehindText = anchor->second.IsBehindText;
         shape.IsOverText = anchor->second.IsOverText;
         shape.IsBetweenText = anchor->second.IsBetweenText;
         shape.TextSides = anchor->second.TextSides;
         shape.Place = anchor->second.Place;
         shape.Place.ZOrder = FZOrders.at(found->first);
+    };
+    const auto frame = FGroupFrames.find(found->first);
+    if (shapes.size() > 1 && frame != FGroupFrames.end() && !frame->second.isEmpty() && !size.isEmpty()) {
+        // A group: the shapes that it draws make one drawing of its size at its place, and the text boxes and
+        // pictures of its members lie over that in boxes at their own places.
+        const QTransform toTwips =
+            QTransform::fromTranslate(-frame->second.left(), -frame->second.top()) *
+            QTransform::fromScale(size.width() / frame->second.width(), size.height() / frame->second.height());
+        TDocShape group = shapes.front();
+        group.Picture = nullptr;
+        group.TextBox = 0;
+        group.Size = size;
+        place(group);
+        group.Place.Alignment = group.Alignment;
+        TShapeDrawing drawing;
+        drawing.Size = QSizeF(size);
+        std::vector<TDocShape> members;
+        for (TDocShape& shape : shapes) {
+            if (shape.IsGroup)
+                continue;
+            // A line across or down has a frame of no height or width.
+            const QRectF own = toTwips.mapRect(shape.Frame);
+            const auto bounded = [](double value) { return std::clamp<double>(value, -MaxLength, MaxLength); };
+            shape.Frame = QRectF(QPointF(bounded(own.left()), bounded(own.top())),
+                                 QPointF(bounded(own.right()), bounded(own.bottom())));
+            if (!shape.Picture)
+                if (std::optional<TShapeDrawing> own = DrawingOf(shape, shape.Frame))
+                    std::ranges::move(own->Shapes, std::back_inserter(drawing.Shapes));
+            if (!shape.Picture && shape.TextBox <= 0)
+                continue;
+            const QRect box = shape.Frame.toRect();
+            place(shape);
+            shape.Size = box.size();
+            shape.Place.Offset += box.topLeft();
+            shape.Place.Alignment = {};
+            shape.IsGroupMember = true;
+            shape.Outline = {};
+            shape.Fill = QColor();
+            members.push_back(std::move(shape));
+        }
+        std::vector<TDocShape> result;
+        if (!drawing.Shapes.empty()) {
+            group.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(std::move(drawing)));
+            result.push_back(std::move(group));
+        }
+        std::ranges::move(members, std::back_inserter(result));
+        return result;
+    }
+    for (TDocShape& shape : shapes) {
+        // The members of a group whose coordinates are unknown are not placed; each is shown no larger than the
+        // group.
+        const bool isMember = shapes.size() > 1 && shape.Picture;
+        shape.Size = isMember ? shape.Picture->PixelSize().scaled(size, Qt::KeepAspectRatio) : size;
+        shape.IsGroupMember = shapes.size() > 1;
+        shape.Frame = {};
+        place(shape);
         if (!isMember)
             shape.Place.Alignment = shape.Alignment;
         if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty())

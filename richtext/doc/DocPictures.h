@@ -6,6 +6,7 @@
 #include "richtext/model/Drawing.h"
 #include "richtext/model/Model.h"
 
+#include <QTransform>
 #include <map>
 
 /// The sides of a floating shape that the text runs beside: the larger is the one with more room.
@@ -23,6 +24,10 @@ struct TDocShape {
     bool IsInLine = false;                   ///< It stands in the line, as a character does.
     TTextSides TextSides = TTextSides::Both; ///< Where the text wraps around it.
     bool IsGroupMember = false;
+    bool IsGroup = false; ///< The shape of a group itself, or of a group within it.
+    /// Of a member of a group, its frame in the coordinates of the group that is anchored; of the anchored group, in
+    /// TDocDrawings::At, that in twips within the group's place.
+    QRectF Frame;
     TBoxPlace Place; ///< Where a floating shape lies.
     bool IsLine = false;
     TStoryBorder Outline;               ///< Of a text box, or a line.
@@ -93,7 +98,7 @@ public:
 private:
     void ReadAnchors(TWordTable table, uint32_t storyStart);
     void ReadContent();
-    void ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth);
+    void ReadGroup(TByteReader group, std::optional<uint32_t> owner, int depth, QTransform toAnchored);
 
     struct TAnchor {
         uint32_t Shape = 0;
@@ -109,6 +114,7 @@ private:
     std::vector<std::shared_ptr<const TStoryPicture>> FStore;
     std::map<uint32_t, TAnchor> FAnchors;
     std::map<uint32_t, std::vector<TDocShape>> FShapes;
+    std::map<uint32_t, QRectF> FGroupFrames; ///< Of each group that is anchored, the frame of its coordinates.
     /// Of each shape or group that is anchored, its place among them: later ones lie over earlier ones.
     std::map<uint32_t, int> FZOrders;
 };

@@ -442,10 +442,11 @@ private:
     }
 
     TFloat SideOf(const TDocShape& shape) const {
-        if (shape.IsOverText)
-            return shape.IsBehindText ? TFloat::Under : TFloat::Over;
         if (shape.IsInLine)
             return TFloat::None;
+        // The members of a group lie over its drawing, which the text wraps around.
+        if (shape.IsOverText || (shape.IsGroupMember && !shape.Frame.isEmpty()))
+            return shape.IsBehindText ? TFloat::Under : TFloat::Over;
         // The box floats at the side away from the text; of equal rooms, the text takes the left one.
         const int left = LeftInText(shape.Place);
         switch (shape.TextSides) {
@@ -467,9 +468,9 @@ private:
         return place;
     }
 
-    /// A floating picture is held in a box of its own, unless it is one of a group.
+    /// A floating picture is held in a box of its own, unless it is one of a group that is not placed.
     void AddFloatingPicture(const TDocShape& shape, const TCharStyle& style, TOpenStory& story) {
-        if (!shape.Picture || shape.IsGroupMember || shape.Size.isEmpty())
+        if (!shape.Picture || (shape.IsGroupMember && shape.Frame.isEmpty()) || shape.Size.isEmpty())
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
         TParagraph holder;
         holder.AddPicture(shape.Picture, shape.Size, style);

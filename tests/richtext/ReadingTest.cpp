@@ -63,11 +63,14 @@ QByteArray OfficeArt(int version, int instance, int type, const QByteArray& cont
 /// (and four bits above it, of the sides that the text takes) and its place from the left of the text; or a shape of
 /// another type without text. Each further shape character anchors one more box of the chain that shows that text,
 /// below the one before. One section has `sectionSprms`. Its default tab stops are 708 twips apart. A data
-/// stream holds `data`, where it has any, and the root storage holds `storages` too.
+/// stream holds `data`, where it has any, and the root storage holds `storages` too. Where `drawing` is given, it
+/// holds the shapes of the drawing in place of those above, the first anchored one of which is numbered 1025, and
+/// the drawing group holds the store of pictures `store`.
 QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& pieceSprms, const QString& boxText = {},
                         const QByteArray& boxOptions = {}, int wrap = 3, int boxLeft = 0,
                         const QByteArray& sectionSprms = {}, uint16_t shapeType = 202, int boxHeight = 1440,
-                        const QByteArray& data = {}, const std::list<TCompoundStorage>& storages = {}) {
+                        const QByteArray& data = {}, const std::list<TCompoundStorage>& storages = {},
+                        const QByteArray& drawing = {}, const QByteArray& store = {}) {
     constexpr uint32_t TextStart = 1024;
     const QString all = text + (boxText.isEmpty() ? QString() : boxText + QStringLiteral("\r\r"));
     TFIB fib;
@@ -124,8 +127,10 @@ QByteArray WordDocument(const QString& text, qsizetype split, const QByteArray& 
             anchors.U32(FirstId + n).I32(boxLeft).I32(top).I32(boxLeft + 2880).I32(top + boxHeight);
             anchors.U16(columnAndParagraph).U32(0);
         }
+        if (!drawing.isEmpty())
+            shapes = drawing;
         add(TWordTable::Drawings,
-            OfficeArt(0xF, 0, 0xF000, {}) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shapes)));
+            OfficeArt(0xF, 0, 0xF000, store) + '\0' + OfficeArt(0xF, 0, 0xF002, OfficeArt(0xF, 0, 0xF003, shapes)));
         add(TWordTable::ShapeAnchors, anchors.Take());
         if (!boxText.isEmpty())
             add(TWordTable::TextBoxTexts, TByteWriter().U32(0).U32(boxText.size() + 2).Fill(22).Take());
@@ -1436,6 +1441,92 @@ TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
         EXPECT_EQ(QSize(cell.Width, box->Rows[0].Height), QSize(2880, 720));
         EXPECT_EQ(cell.Borders[LeftSide].Width, c.Line);
         EXPECT_EQ(cell.Background, c.Fill);
+    }
+}
+
+TEST(Doc, DrawsTheShapesOfAGroupAndSetsTheTextOfItsBoxesAtTheirPlaces) {
+    // A group of 2000 by 1000 units in a frame of 2880 by 1440 twips: a red rectangle at the top left, a picture at
+    // the top right, a text box without line or fill at the bottom right, and at the bottom left a group of its own of
+    // 100 by 100 units that holds a line mirrored down, from the bottom left corner to the top right one.
+    const auto rect = [](int left, int top, int right, int bottom) {
+        return TByteWriter().I32(left).I32(top).I32(right).I32(bottom).Take();
+    };
+    const auto shape = [](uint16_t type, uint32_t id, uint32_t flags, const QByteArray& options,
+                          const QByteArray& records) {
+        return OfficeArt(0xF, 0, 0xF004,
+                         OfficeArt(2, type, 0xF00A, TByteWriter().U32(id).U32(flags).Take()) +
+                             (options.isEmpty() ? QByteArray() : OfficeArt(3, options.size() / 6, 0xF00B, options)) +
+                             records);
+    };
+    constexpr uint32_t Group = 0x201;
+    constexpr uint32_t Member = 0xA02;
+    constexpr uint32_t MirroredDown = 0x80;
+    const QByteArray red = TByteWriter().U16(0x181).U32(0x0000FF).U16(0x1FF).U32(0x00080000).Take();
+    const QByteArray bare =
+        TByteWriter().U16(0x80).U32(1 << 16).U16(0x1BF).U32(0x00100000).U16(0x1FF).U32(0x00080000).Take();
+    const QByteArray inner = OfficeArt(
+        0xF, 0, 0xF003,
+        shape(0, 1028, Group, {},
+              OfficeArt(1, 0, 0xF009, rect(0, 0, 100, 100)) + OfficeArt(0, 0, 0xF00F, rect(0, 500, 1000, 1000))) +
+            shape(20, 1029, Member | MirroredDown, {}, OfficeArt(0, 0, 0xF00F, rect(0, 0, 100, 100))));
+    const QByteArray drawing =
+        OfficeArt(0xF, 0, 0xF003,
+                  shape(0, 1025, Group, {}, OfficeArt(1, 0, 0xF009, rect(0, 0, 2000, 1000))) +
+                      shape(1, 1026, Member, red, OfficeArt(0, 0, 0xF00F, rect(0, 0, 1000, 500))) +
+                      shape(75, 1030, Member, TByteWriter().U16(0x4104).U32(1).Take(),
+                            OfficeArt(0, 0, 0xF00F, rect(1000, 0, 2000, 500))) +
+                      shape(202, 1027, Member, bare,
+                            OfficeArt(0, 0, 0xF00F, rect(1000, 500, 2000, 1000)) +
+                                OfficeArt(0, 0, 0xF00D, TByteWriter().U32(1 << 16).Take())) +
+                      inner);
+    QImage blue(4, 2, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QBuffer png;
+    blue.save(&png, "png");
+    const QByteArray blip = OfficeArt(0, 0x6E0, 0xF01E, QByteArray(16, 0) + '\xFF' + png.data());
+    const QByteArray store = OfficeArt(
+        0xF, 1, 0xF001,
+        OfficeArt(2, 6, 0xF007,
+                  TByteWriter().U8(6).U8(6).Fill(16).U16(0xFF).U32(blip.size()).U32(1).Fill(8).Take() + blip));
+    constexpr int Square = 2;
+    constexpr int NoWrapping = 3;
+    const struct {
+        int Wrap;
+        TFloat Side;
+    } cases[] = {{NoWrapping, TFloat::Over}, {Square, TFloat::Left}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("\x08Text\r");
+        const QByteArray file = WordDocument(text, text.size(), {}, QStringLiteral("Inside"), {}, c.Wrap, 0, {}, 202,
+                                             1440, {}, {}, drawing, store);
+        const TStory body = ReadDoc(AsBytes(file)).Body;
+        // The group's drawing floats as the group does, and the text lies over it.
+        const std::vector<TPaintedShape> shapes = PaintedShapes(body);
+        ASSERT_EQ(shapes.size(), 1u) << c.Wrap;
+        EXPECT_EQ(shapes[0].Float, c.Side) << c.Wrap;
+        ExpectPoints(shapes[0].Image, {{25, 25, Qt::red}, {75, 25, {}}, {75, 75, {}}, {10, 60, {}}}, "group");
+        EXPECT_GT(shapes[0].Image.pixelColor(25, 75).alpha(), 0) << c.Wrap;
+        const TStoryTable* box = nullptr;
+        for (const TStoryBlock& block : body)
+            if (const TStoryTable* table = block.Table();
+                table && FindParagraph(table->Rows[0].Cells[0].Content, QStringLiteral("Inside")))
+                box = table;
+        ASSERT_TRUE(box) << c.Wrap;
+        EXPECT_EQ(box->Float, TFloat::Over);
+        EXPECT_EQ(box->Place.Offset, QPoint(1440, 720));
+        EXPECT_EQ(QSize(box->Rows[0].Cells[0].Width, box->Rows[0].Height), QSize(1440, 720));
+        EXPECT_EQ(box->Rows[0].Cells[0].Borders[TopSide].Width, 0);
+        // The picture stands in a box of its own size at its place.
+        const TStoryTable* frame = nullptr;
+        for (const TStoryBlock& block : body)
+            if (const TStoryTable* table = block.Table(); table && !table->Rows[0].Cells[0].Content.empty())
+                if (const TParagraph* paragraph = table->Rows[0].Cells[0].Content[0].Paragraph();
+                    paragraph && !paragraph->Runs.empty() && paragraph->Runs[0].Picture &&
+                    !paragraph->Runs[0].Picture->Drawing())
+                    frame = table;
+        ASSERT_TRUE(frame) << c.Wrap;
+        EXPECT_EQ(frame->Float, TFloat::Over);
+        EXPECT_EQ(frame->Place.Offset, QPoint(1440, 0));
+        EXPECT_EQ(frame->Rows[0].Cells[0].Content[0].Paragraph()->Runs[0].PictureSize, QSize(1440, 720));
     }
 }
 
