@@ -258,6 +258,7 @@ TDocParagraph TDocFormatting::Paragraph(TBytes styleAndSprms, TBytes pieceSprms)
     }
     paragraph.Style.HasAutoSpacing = paragraph.HasAutoSpaceBefore || paragraph.HasAutoSpaceAfter;
     paragraph.Style.IsAutoSpaceBefore = paragraph.HasAutoSpaceBefore;
+    paragraph.Style.IsAutoSpaceAfter = paragraph.HasAutoSpaceAfter;
     if (paragraph.IsAlignmentPhysical)
         paragraph.Style.Alignment = PhysicalAlignment(paragraph.Style.Alignment, paragraph.Style.RightToLeft);
     paragraph.Style.NamedStyle = named;

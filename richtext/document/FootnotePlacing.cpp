@@ -89,6 +89,10 @@ void TRichDocument::RemoveNoteBreaks() {
         if (QTextFrameFormat format = frame->frameFormat(); format.boolProperty(TextProperty::NoteBreak)) {
             format.clearProperty(TextProperty::NoteBreak);
             format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            if (format.hasProperty(TextProperty::DroppedSpaceAbove)) {
+                format.setTopMargin(format.topMargin() + format.doubleProperty(TextProperty::DroppedSpaceAbove));
+                format.clearProperty(TextProperty::DroppedSpaceAbove);
+            }
             frame->setFrameFormat(format);
         }
     for (QTextBlock block = lastBlock(); block.isValid();) {

@@ -504,6 +504,7 @@ void TRichDocument::LayOut(std::optional<double> flowWidth) {
     if (!flows) {
         const TLayoutEdit edit(*this);
         KeepTableHeights();
+        DropSpaceAboveMovedTables();
     }
     if (placesNotes) {
         const TLayoutEdit edit(*this);

@@ -137,6 +137,9 @@ private:
     /// Qt rounds the height of each row of a table to a whole device unit: the text after a table is moved to where
     /// the heights of its rows, unrounded, put it.
     void KeepTableHeights();
+    /// Qt carries the top margin of a table that it moves on to the next page along with it, where Word leaves the
+    /// space below the paragraph before the table on the page before: such a table starts its page without it.
+    void DropSpaceAboveMovedTables();
     /// Of the first section, or of `section`, in pixels: a header or footer that is higher than its margin pushes the
     /// body away.
     QMarginsF PageMargins(const TSectionSetup* section = nullptr, bool isFirstPage = false) const;

@@ -45,11 +45,15 @@ public:
         for (size_t i = 0; i < story.size(); ++i) {
             if (const TParagraph* paragraph = story[i].Paragraph())
                 InsertParagraph(*paragraph, ShownStyle(story, i, FRules.AddsParagraphSpaces), SavedSpacing(story, i));
-            else if (FDepth < MaxTableDepth)
+            else if (FDepth < MaxTableDepth) {
+                // Word's automatic space after a paragraph, as HTML's, is not kept above a table; its border's room is.
+                const TParagraph* above = i > 0 ? story[i - 1].Paragraph() : nullptr;
+                FRoomAbove = above && above->Style.IsAutoSpaceAfter ? std::optional(BorderRoom(story, i - 1).second)
+                                                                    : std::nullopt;
                 InsertTable(*story[i].Table(),
                             i + 1 < story.size() && IsEmptyParagraph(story[i + 1]) ? story[i + 1].Paragraph() : nullptr,
                             SpaceAfterTable(story, i + 1));
-            else
+            } else
                 InsertCellsAsText(*story[i].Table());
         }
     }
@@ -372,6 +376,12 @@ private:
         // An empty paragraph after a box that leaves room beside it has its line there, otherwise below it.
         const bool hasRoomBeside = document && !IsBetweenText(table) &&
                                    grid.Width(0, grid.ColumnCount()) <= document->Page().TextWidth() - LeastRoomBeside;
+        // Qt lays a table out as a frame and drops the space below the block before it, which Word keeps above the
+        // table with the room of that paragraph's bottom border.
+        const double spaceAbove =
+            !FIsInFreshBlock && FCursor.block().length() > 1 && table.Float == TFloat::None
+                ? FRoomAbove ? ToPixels(*FRoomAbove) : std::max(FCursor.blockFormat().bottomMargin(), 0.0)
+                : 0;
         if (FIsInFreshBlock && FCursor.block().length() == 1)
             FCursor.setBlockFormat({});
         else if (FCursor.block().length() == 1)
@@ -407,6 +417,10 @@ private:
             }
             if (std::exchange(FBreakPending, false) && FDepth == 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            else if (first == 0 && spaceAbove > 0) {
+                format.setTopMargin(format.topMargin() + spaceAbove);
+                format.setProperty(TextProperty::SpaceAboveTable, spaceAbove);
+            }
             floats = format.position() != QTextFrameFormat::InFlow && hasRoomBeside;
             const std::vector<TGridCell> cells = GridCells(table, grid, first, end, FRules);
             // Qt rounds a table's margins to whole device units too, so the foot gives back the whole units that the
@@ -517,6 +531,7 @@ private:
     QColor FBackground;
     bool FIsInFreshBlock = true;
     bool FBreakPending = false;
+    std::optional<int> FRoomAbove; ///< In twips: the room kept above the table being put in, where not the space below.
     bool FHidesBlocks = false;
     bool FIsTableMirrored = false; ///< The table being put in is a right-to-left one, mirrored.
     int FMirrorShift = 0;          ///< In twips: how far right of its mirror image that table stands.

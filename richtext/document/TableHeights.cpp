@@ -132,3 +132,37 @@ void TRichDocument::KeepTableHeights() {
         table->setFormat(format);
     }
 }
+
+void TRichDocument::DropSpaceAboveMovedTables() {
+    const QAbstractTextDocumentLayout& layout = *documentLayout();
+    const double paper = PaperSize().height();
+    std::vector<QTextTable*> moved;
+    for (QTextFrame* frame : rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || paper <= 0 || !table->format().hasProperty(TextProperty::SpaceAboveTable) ||
+            table->format().hasProperty(TextProperty::DroppedSpaceAbove) ||
+            table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            continue;
+        const QTextBlock before = findBlock(table->firstPosition() - 1);
+        const QTextLayout* lines = before.layout();
+        if (!before.isValid() || !lines || lines->lineCount() == 0)
+            continue;
+        const double lastLine = layout.blockBoundingRect(before).top() + lines->lineAt(lines->lineCount() - 1).y();
+        const double firstRow = layout.blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block()).top();
+        if (int(firstRow / paper) > int(lastLine / paper))
+            moved.push_back(table);
+    }
+    // The layout changes after the tables only: it is through before they change.
+    if (!moved.empty())
+        documentLayout()->pageCount();
+    for (QTextTable* table : moved) {
+        QTextTableFormat format = table->format();
+        const double space = format.doubleProperty(TextProperty::SpaceAboveTable);
+        format.setTopMargin(format.topMargin() - space);
+        format.setProperty(TextProperty::DroppedSpaceAbove, space);
+        format.setProperty(TextProperty::NoteBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(format);
+        FHasNoteBreaks = true;
+    }
+}

@@ -137,6 +137,10 @@ enum {
     TableChanged,
     /// Of a hidden empty block: a table all of whose rows are deleted, which is not shown but kept for saving.
     DeletedTable,
+    /// Of a table: the part of its top margin, in pixels, that is the space below the paragraph before it.
+    SpaceAboveTable,
+    /// Only while laid out: of a table, that space, taken out of its top margin where the table starts a page.
+    DroppedSpaceAbove,
 };
 } // namespace TextProperty
 

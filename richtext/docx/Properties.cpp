@@ -120,6 +120,8 @@ void ApplySpacing(const TDocXMLItem& spacing, TParaStyle& style) {
             style.HasAutoSpacing = IsTrue(*value);
     if (const auto value = spacing.Attribute("beforeAutospacing"))
         style.IsAutoSpaceBefore = IsTrue(*value);
+    if (const auto value = spacing.Attribute("afterAutospacing"))
+        style.IsAutoSpaceAfter = IsTrue(*value);
     if (spacing.Attribute("line")) {
         style.LineSpacing = NumberOf(spacing, "line");
         style.LineRule = ValueOf(LineRules, spacing.Attribute("lineRule"));

@@ -307,6 +307,7 @@ struct TParaStyle {
     bool SnapsToGrid = true;        ///< Its lines keep to the page's grid, where it has one.
     bool HasAutoSpacing = false;    ///< Word's automatic space, which items of one list leave out between them.
     bool IsAutoSpaceBefore = false; ///< The space before is Word's automatic one, which no text starts with.
+    bool IsAutoSpaceAfter = false;  ///< The space after is Word's automatic one, which no table keeps above it.
     bool IsClipped = false;         ///< Only while laid out: it lies beyond the end of its text box, which hides it.
     TParaFrame Frame;               ///< Only while a file is read: the paragraphs of a frame become a box.
     TParaUnits Units;               ///< Only while a file is read, until `ApplyUnits` turns them into twips.

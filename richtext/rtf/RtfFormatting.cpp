@@ -319,6 +319,7 @@ TParaStyle TRtfState::Paragraph() const {
     if (AutoAfter)
         style.SpaceAfter = AutomaticSpace;
     style.IsAutoSpaceBefore = AutoBefore;
+    style.IsAutoSpaceAfter = AutoAfter;
     style.HasAutoSpacing = AutoBefore || AutoAfter;
     return style;
 }

@@ -1502,6 +1502,65 @@ TEST(PageLayout, GivesAnEmptyParagraphAfterATableTheLineOfItsOwnSpacing) {
         EXPECT_NEAR(distance(c.Spacing) - cell, c.Height - 12, 0.5) << c.Spacing;
 }
 
+TEST(PageLayout, KeepsTheSpaceBelowAParagraphAboveATableThatFollowsIt) {
+    const QByteArray row = "\\trowd\\cellx3000\\pard\\intbl Cell\\cell\\row\\pard After\\par}";
+    const auto rtf = [&](const QByteArray& above) { return "{\\rtf1\\fs24\\pard" + above + " Above\\par" + row; };
+    const auto docx = [](const QByteArray& above) {
+        return Docx("<w:p><w:pPr>" + above +
+                        "</w:pPr><w:r><w:t>Above</w:t></w:r></w:p><w:tbl><w:tblGrid><w:gridCol "
+                        "w:w='3000'/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>Cell</w:t></w:r></w:p></w:tc></w:tr>"
+                        "</w:tbl><w:p><w:r><w:t>After</w:t></w:r></w:p>",
+                    {});
+    };
+    const auto distance = [](const QByteArray& file) {
+        std::map<QString, double> down;
+        for (const auto& [word, place] : PrintedWords(file))
+            down.emplace(word, place.y());
+        return down.contains("Cell") && down.contains("Above") ? down["Cell"] - down["Above"] : -1.0;
+    };
+    const QByteArray boxed = "\\brdrt\\brdrs\\brdrw30\\brsp80\\brdrb\\brdrs\\brdrw30\\brsp80";
+    const QByteArray boxedDocx = "<w:pBdr><w:top w:val='single' w:sz='12' w:space='4'/><w:bottom w:val='single' "
+                                 "w:sz='12' w:space='4'/></w:pBdr>";
+    const struct {
+        const char* Name;
+        QByteArray Plain, Spaced, Boxed, Automatic;
+    } cases[] = {
+        {"rtf", rtf(""), rtf("\\sa600"), rtf(boxed), rtf("\\saauto1")},
+        {"docx", docx(""), docx("<w:spacing w:after='600'/>"), docx(boxedDocx),
+         docx("<w:spacing w:after='280' w:afterAutospacing='1'/>")},
+        {"doc",
+         WriteDoc(ReadRtf(AsBytes(rtf("")))),
+         WriteDoc(ReadRtf(AsBytes(rtf("\\sa600")))),
+         WriteDoc(ReadRtf(AsBytes(rtf(boxed)))),
+         {}},
+    };
+    for (const auto& c : cases) {
+        const double plain = distance(c.Plain);
+        ASSERT_GT(plain, 0) << c.Name;
+        EXPECT_NEAR(distance(c.Spaced) - plain, 30, 0.5) << c.Name;
+        // The bottom border's room: its space from the text and its width, 4 and 1.5 points.
+        EXPECT_NEAR(distance(c.Boxed) - plain, 5.5, 0.5) << c.Name;
+        // Word's automatic space, as HTML's, is not kept there.
+        if (!c.Automatic.isEmpty()) {
+            EXPECT_NEAR(distance(c.Automatic), plain, 0.5) << c.Name;
+        }
+    }
+    // A table that goes on to the next page starts at its top, the space left on the page before.
+    QByteArray lines;
+    for (int i = 0; i < 44; ++i)
+        lines += "\\pard Line\\par";
+    const QByteArray full = "{\\rtf1\\fs24" + lines + "\\pard\\sa600 Above\\par" + row;
+    for (const QByteArray& file : {full, WriteDoc(ReadRtf(AsBytes(full)))}) {
+        const QStringList pages = PrintedPages(file);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_TRUE(pages[1].startsWith("Cell"));
+        const auto words = PrintedWords(file);
+        const auto cell = std::ranges::find(words, QString("Cell"), &std::pair<QString, QPointF>::first);
+        ASSERT_NE(cell, words.end());
+        EXPECT_NEAR(cell->second.y(), words.front().second.y(), 0.5);
+    }
+}
+
 TEST(PageLayout, CutsWhatTheCellsOfARowOfExactHeightHoldBeyondIt) {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::blue);

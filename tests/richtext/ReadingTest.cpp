@@ -259,6 +259,7 @@ TEST(Rtf, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
         EXPECT_EQ(style.SpaceAfter, c.After) << c.Words;
         EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Words;
         EXPECT_EQ(style.IsAutoSpaceBefore, c.Before == 280) << c.Words;
+        EXPECT_EQ(style.IsAutoSpaceAfter, c.After == 280) << c.Words;
     }
 }
 
@@ -836,6 +837,7 @@ TEST(Doc, GivesAParagraphWordsAutomaticSpaceWhereItAsks) {
         EXPECT_EQ(style.HasAutoSpacing, c.Before == 280 || c.After == 280) << c.Sprms;
         // Which the first paragraph of a text leaves out.
         EXPECT_EQ(style.IsAutoSpaceBefore, c.Before == 280) << c.Sprms;
+        EXPECT_EQ(style.IsAutoSpaceAfter, c.After == 280) << c.Sprms;
     }
 }
 
