@@ -262,6 +262,15 @@ void PaintFrame(QPainter& painter, const QRectF& edges, const std::array<TStoryB
 }
 
 /// The sides of a box's frame, each centred on its edge.
+/// Whether a box holds only a drawing, whose outlines and line ends may reach beyond it, and are not cut off there.
+bool HoldsDrawingAlone(const TStoryCell& cell) {
+    if (cell.Content.size() != 1 || !cell.Content[0].Paragraph())
+        return false;
+    const std::vector<TStoryRun>& runs = cell.Content[0].Paragraph()->Runs;
+    return !runs.empty() &&
+           std::ranges::all_of(runs, [](const TStoryRun& run) { return run.Picture && run.Picture->Drawing(); });
+}
+
 void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
     PaintFrame(painter, frame - ExtentsOf(sides) / 2, sides);
 }
@@ -321,7 +330,8 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         if (cell.Background.isValid())
             painter.fillRect(frame, cell.Background);
         painter.save();
-        painter.setClipRect(frame, Qt::IntersectClip);
+        if (!HoldsDrawingAlone(cell))
+            painter.setClipRect(frame, Qt::IntersectClip);
         if (cell.Flow != TTextFlow::Across) {
             const double inset = box.CellPadding / TwipsPerLayoutUnit;
             TTurnedText(cell.Content, cell.Flow, cell.Alignment, {FPage.LinePitch, FPage.AddsParagraphSpaces})
