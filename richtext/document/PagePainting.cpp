@@ -4,6 +4,7 @@
 #include "richtext/document/StoryInserter.h"
 #include "richtext/document/TabLeaders.h"
 #include "richtext/document/TurnedText.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
 
 #include <QPaintEngine>
@@ -262,13 +263,15 @@ void PaintFrame(QPainter& painter, const QRectF& edges, const std::array<TStoryB
 }
 
 /// The sides of a box's frame, each centred on its edge.
-/// Whether a box holds only a drawing, whose outlines and line ends may reach beyond it, and are not cut off there.
-bool HoldsDrawingAlone(const TStoryCell& cell) {
+/// Whether a box holds only drawings with heads at the ends of their lines, which reach beyond it and are not cut off
+/// there.
+bool HoldsLineEndsAlone(const TStoryCell& cell) {
     if (cell.Content.size() != 1 || !cell.Content[0].Paragraph())
         return false;
     const std::vector<TStoryRun>& runs = cell.Content[0].Paragraph()->Runs;
-    return !runs.empty() &&
-           std::ranges::all_of(runs, [](const TStoryRun& run) { return run.Picture && run.Picture->Drawing(); });
+    return !runs.empty() && std::ranges::all_of(runs, [](const TStoryRun& run) {
+        return run.Picture && run.Picture->Drawing() && run.Picture->Drawing()->HasLineEnds();
+    });
 }
 
 void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
@@ -330,7 +333,7 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         if (cell.Background.isValid())
             painter.fillRect(frame, cell.Background);
         painter.save();
-        if (!HoldsDrawingAlone(cell))
+        if (!HoldsLineEndsAlone(cell))
             painter.setClipRect(frame, Qt::IntersectClip);
         if (cell.Flow != TTextFlow::Across) {
             const double inset = box.CellPadding / TwipsPerLayoutUnit;

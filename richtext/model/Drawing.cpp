@@ -135,6 +135,13 @@ QPainterPath LineEndPath(const TLineEnd& end, QPointF tip, QPointF direction, do
     return placed.map(outline);
 }
 
+bool TShapeDrawing::HasLineEnds() const {
+    return std::ranges::any_of(Shapes, [](const TDrawnShape& shape) {
+        return shape.Line.isValid() &&
+               (shape.Start.Kind != TLineEnd::TKind::None || shape.End.Kind != TLineEnd::TKind::None);
+    });
+}
+
 void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
     // A box of no height still shows a line across it.
     if (Size.isEmpty() || box.width() < 0 || box.height() < 0 || box.size().isNull())

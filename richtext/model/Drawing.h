@@ -35,6 +35,9 @@ struct TShapeDrawing {
     QSizeF Size;
     std::vector<TDrawnShape> Shapes;
 
+    /// Whether a line of it has a head at either end, which may reach beyond the drawing.
+    bool HasLineEnds() const;
+
     /// Stretches the drawing to `box`.
     void Paint(QPainter& painter, const QRectF& box) const;
 };
