@@ -32,6 +32,12 @@ enum TOption : uint16_t {
     LineColor = 0x1C0,
     LineWidth = 0x1CB,
     LineDashing = 0x1CE,
+    LineStartArrowhead = 0x1D0,
+    LineEndArrowhead,
+    LineStartArrowWidth,
+    LineStartArrowLength,
+    LineEndArrowWidth,
+    LineEndArrowLength,
     LineFlags = 0x1FF,
     AlignedAcross = 0x38F,
     AlignedAcrossFrom,
@@ -317,6 +323,18 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             shape.Frame = toAnchored.mapRect(*frame);
         constexpr uint16_t LineShape = 20;
         shape.IsLine = identity.Instance() == LineShape;
+        // The edge of a box shows no heads: a line with them is drawn as a preset.
+        const auto option = [&](TOption id, int fallback) {
+            const auto found = options.find(id);
+            return found == options.end() ? fallback : found->second;
+        };
+        shape.Start = BinaryLineEnd(option(LineStartArrowhead, 0), option(LineStartArrowWidth, 1),
+                                    option(LineStartArrowLength, 1));
+        shape.End =
+            BinaryLineEnd(option(LineEndArrowhead, 0), option(LineEndArrowWidth, 1), option(LineEndArrowLength, 1));
+        const bool hasHeads = shape.Start.Kind != TLineEnd::TKind::None || shape.End.Kind != TLineEnd::TKind::None;
+        if (shape.IsLine && hasHeads && shape.TextBox <= 0 && !shape.Picture)
+            shape.IsLine = false;
         // A rectangle without text or picture is drawn as its outline and fill alone.
         const bool isBare = shape.TextBox <= 0 && !shape.Picture && IsRectangle(identity.Instance());
         const bool hasBox = (shape.TextBox > 0 || isBare) && IsRectangle(identity.Instance());
@@ -474,6 +492,9 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         place(shape);
         if (!isMember)
             shape.Place.Alignment = shape.Alignment;
+        // A line across or down takes a box of some room.
+        if (IsLineShape(shape.Preset))
+            shape.Size = shape.Size.expandedTo({1, 1});
         if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty())
             shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(DrawingOf(shape)));
     }
@@ -482,10 +503,17 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
 
 TShapeDrawing DrawingOf(const TDocShape& shape) {
     const QRectF box = {QPointF(), QSizeF(shape.Size)};
-    TDrawnShape drawn = {ShapeOutline(shape.Preset, box), shape.Fill, shape.Outline.Color, double(shape.Outline.Width),
-                         shape.Dash};
+    TDrawnShape drawn = {ShapeOutline(shape.Preset, box),
+                         shape.Fill,
+                         shape.Outline.Color,
+                         double(shape.Outline.Width),
+                         shape.Dash,
+                         shape.Start,
+                         shape.End};
     if (shape.Outline.Width <= 0)
         drawn.Line = QColor();
+    if (IsLineShape(shape.Preset))
+        drawn.Fill = QColor();
     return OneShapeDrawing(std::move(drawn), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
 }
 

@@ -34,13 +34,15 @@ struct TDocShape {
     QColor Fill;                        ///< Of a text box; invalid where it has none.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
     Qt::Alignment Alignment;            ///< Where the shape is aligned to an edge or the middle instead of its place.
-    /// Of a shape without text or picture of a preset geometry other than a rectangle or a line: the geometry, and
-    /// how it is filled, stroked, turned and mirrored. It is drawn as its picture.
+    /// Of a shape without text or picture of a preset geometry other than a rectangle, or of a line with heads: the
+    /// geometry, and how it is filled, stroked, turned and mirrored, and the heads. It is drawn as its picture.
     QString Preset;
     double Rotation = 0;
     bool FlipsAcross = false;
     bool FlipsDown = false;
     Qt::PenStyle Dash = Qt::SolidLine;
+    TLineEnd Start;
+    TLineEnd End;
 };
 
 /// The preset geometry of a shape of `Size`, filled, outlined, turned and mirrored as it says.

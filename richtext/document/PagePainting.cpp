@@ -263,6 +263,17 @@ void PaintFrame(QPainter& painter, const QRectF& edges, const std::array<TStoryB
 }
 
 /// The sides of a box's frame, each centred on its edge.
+/// Whether a box holds only drawings with heads at the ends of their lines, which reach beyond it and are not cut off
+/// there.
+bool HoldsLineEndsAlone(const TStoryCell& cell) {
+    if (cell.Content.size() != 1 || !cell.Content[0].Paragraph())
+        return false;
+    const std::vector<TStoryRun>& runs = cell.Content[0].Paragraph()->Runs;
+    return !runs.empty() && std::ranges::all_of(runs, [](const TStoryRun& run) {
+        return run.Picture && run.Picture->Drawing() && run.Picture->Drawing()->HasLineEnds();
+    });
+}
+
 void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStoryBorder, SideCount>& sides) {
     PaintFrame(painter, frame - ExtentsOf(sides) / 2, sides);
 }
@@ -324,7 +335,8 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         if (box.Backdrop)
             box.Backdrop->Paint(painter, frame);
         painter.save();
-        painter.setClipRect(frame, Qt::IntersectClip);
+        if (!HoldsLineEndsAlone(cell))
+            painter.setClipRect(frame, Qt::IntersectClip);
         if (cell.Flow != TTextFlow::Across) {
             const double inset = box.CellPadding / TwipsPerLayoutUnit;
             TTurnedText(cell.Content, cell.Flow, cell.Alignment, {FPage.LinePitch, FPage.AddsParagraphSpaces})

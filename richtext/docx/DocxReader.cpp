@@ -642,7 +642,7 @@ private:
                 ReadDrawing(*child, context, open, style, size);
             FGroupFrame = outerFrame;
             FDrawingTransform = outer;
-        } else if (name == "wsp" && FBoxPlacing.Side != TFloat::None && IsLineShape(item)) {
+        } else if (name == "wsp" && FBoxPlacing.Side != TFloat::None && IsLineShape(item) && !HasLineEnds(item)) {
             TBoxPlace place = FBoxPlacing.Place;
             if (FGroupFrame && *FGroupFrame)
                 place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
@@ -650,15 +650,17 @@ private:
         } else if (name == "line" && item.Attribute("from") && item.Attribute("to") &&
                    !(item.ParentItem && item.ParentItem->LocalName() == "group")) {
             // One of a group is drawn with the group, in the group's own coordinates.
-            ReadVmlLine(item, context, open);
-        } else if (name == "wsp" && parent == "graphicData" && !HasText(item) && !size.isEmpty()) {
-            // A shape without text is drawn as a picture of its size, which its outline may reach beyond.
+            ReadVmlLine(item, context, open, style);
+        } else if (const QSize drawn = IsLineShape(item) && HasLineEnds(item) ? size.expandedTo({1, 1}) : size;
+                   name == "wsp" && parent == "graphicData" && !HasText(item) && !size.isNull() && !drawn.isEmpty()) {
+            // A shape without text is drawn as a picture of its size, which its outline may reach beyond; a line
+            // across or down takes a box of some room.
             TShapeDrawing drawing;
-            drawing.Size = size;
+            drawing.Size = drawn;
             const QRectF frame = ShapeFrameOf(item["spPr"]["xfrm"]);
             AddDrawingMLShape(item, QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips(),
                               FStyles.ThemeColors(), drawing, QSizeF(size) * EmuPerTwip);
-            AddDrawnPicture(std::move(drawing), size, style, open);
+            AddDrawnPicture(std::move(drawing), drawn, style, open);
         } else if (name == "wsp" && FGroupFrame && *FGroupFrame) {
             const TBoxPlacing group = FBoxPlacing;
             FBoxPlacing.Place.Offset += GroupOffset(*FGroupFrame, item["spPr"]["xfrm"]);
@@ -812,7 +814,7 @@ private:
     }
 
     /// A VML line runs between two points, from its anchor unless its style measures from elsewhere.
-    void ReadVmlLine(const TDocXMLItem& line, const TContext& context, TOpenParagraph& open) {
+    void ReadVmlLine(const TDocXMLItem& line, const TContext& context, TOpenParagraph& open, const TCharStyle& style) {
         constexpr int DefaultWidth = 15;
         const QPoint from = VmlPoint(TextOf(line, "from")), to = VmlPoint(TextOf(line, "to"));
         const QSize size(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
@@ -826,6 +828,13 @@ private:
             const TDocXMLItem weight = {.Attributes = {{"val", std::string(TextOf(line, "strokeweight"))}}};
             outline = {std::clamp(NumberOf(weight, "val", DefaultWidth), 1, MaxLength),
                        HexColor(TextOf(line, "strokecolor"))};
+        }
+        // The edge of a box shows no heads; a line with them is drawn.
+        if (outline.Width > 0 && HasLineEnds(line)) {
+            FBoxPlacing.Place = place;
+            const QSize drawn = size.expandedTo({1, 1});
+            return AddDrawnPicture(VmlLineDrawing(line, from - place.Offset, to - place.Offset, drawn), drawn, style,
+                                   open);
         }
         AddLine(size, outline, place, open);
     }

@@ -141,6 +141,26 @@ Qt::PenStyle DashOf(std::string_view dash) {
     return Qt::SolidLine;
 }
 
+/// The head of a DrawingML line end, `a:headEnd` or `a:tailEnd`.
+TLineEnd DrawingMLLineEnd(const TDocXMLItem& end) {
+    using enum TLineEnd::TKind;
+    constexpr std::pair<std::string_view, TLineEnd::TKind> Kinds[] = {
+        {"triangle", Triangle}, {"stealth", Stealth}, {"diamond", Diamond}, {"oval", Oval}, {"arrow", Open}};
+    const auto size = [&](std::string_view name) {
+        const std::string_view value = TextOf(end, name);
+        return value == "sm"   ? TLineEnd::TSize::Small
+               : value == "lg" ? TLineEnd::TSize::Large
+                               : TLineEnd::TSize::Medium;
+    };
+    TLineEnd result;
+    for (const auto& [name, kind] : Kinds)
+        if (name == TextOf(end, "type"))
+            result.Kind = kind;
+    result.Width = size("w");
+    result.Length = size("len");
+    return result;
+}
+
 /// Sets the fill and outline of a DrawingML shape from its `spPr`, or else from its style's references.
 void ApplyLook(const TDocXMLItem& properties, const TDocXMLItem& style, const TThemeColors& theme, TDrawnShape& shape) {
     constexpr double DefaultLineWidth = 9525;
@@ -155,6 +175,8 @@ void ApplyLook(const TDocXMLItem& properties, const TDocXMLItem& style, const TT
     shape.LineWidth =
         std::clamp(AttributeOf(line, "w", DefaultLineWidth), 0.0, double(MaxLength) * EmusPerTwip) / EmusPerTwip;
     shape.Dash = DashOf(TextOf(line["prstDash"]));
+    shape.Start = DrawingMLLineEnd(line["headEnd"]);
+    shape.End = DrawingMLLineEnd(line["tailEnd"]);
 }
 
 // ----- Geometry
@@ -318,6 +340,23 @@ double VmlFixed(std::string_view text, double fallback) {
     return DoubleOf(text, fallback);
 }
 
+/// The head at one end of a VML stroke: `side` is "start" or "end".
+TLineEnd VmlLineEnd(const TDocXMLItem& stroke, std::string_view side) {
+    using enum TLineEnd::TKind;
+    using enum TLineEnd::TSize;
+    constexpr std::pair<std::string_view, TLineEnd::TKind> Kinds[] = {
+        {"block", Triangle}, {"classic", Stealth}, {"diamond", Diamond}, {"oval", Oval}, {"open", Open}};
+    const std::string prefix = std::string(side) + "arrow";
+    TLineEnd end;
+    for (const auto& [name, kind] : Kinds)
+        if (name == TextOf(stroke, prefix))
+            end.Kind = kind;
+    const std::string_view width = TextOf(stroke, prefix + "width"), length = TextOf(stroke, prefix + "length");
+    end.Width = width == "narrow" ? Small : width == "wide" ? Large : Medium;
+    end.Length = length == "short" ? Small : length == "long" ? Large : Medium;
+    return end;
+}
+
 /// The fill and outline of a VML shape, from its attributes and its `v:fill` and `v:stroke`.
 TDrawnShape VmlLook(const TDocXMLItem& shape) {
     constexpr double DefaultLineWidth = 15;
@@ -333,6 +372,8 @@ TDrawnShape VmlLook(const TDocXMLItem& shape) {
     look.LineWidth = std::clamp(weight.empty() ? DefaultLineWidth : VmlTwips(FromUtf8(weight), TwipsPerPoint), 0.0,
                                 double(MaxLength));
     look.Dash = DashOf(TextOf(stroke, "dashstyle"));
+    look.Start = VmlLineEnd(stroke, "start");
+    look.End = VmlLineEnd(stroke, "end");
     return look;
 }
 
@@ -651,4 +692,24 @@ std::vector<TVmlTextMember> VmlTextMembers(const TDocXMLItem& group) {
     if (const auto transform = VmlGroupTransform(group, QRectF(QPointF(), frame.size())))
         CollectTextMembers(group, *transform, members);
     return members;
+}
+
+bool HasLineEnds(const TDocXMLItem& shape) {
+    constexpr TLineEnd None;
+    if (const TDocXMLItem& line = shape["spPr"]["ln"])
+        return DrawingMLLineEnd(line["headEnd"]) != None || DrawingMLLineEnd(line["tailEnd"]) != None;
+    const TDocXMLItem& stroke = shape["stroke"];
+    return VmlLineEnd(stroke, "start") != None || VmlLineEnd(stroke, "end") != None;
+}
+
+TShapeDrawing VmlLineDrawing(const TDocXMLItem& line, QPointF from, QPointF to, QSizeF size) {
+    TDrawnShape look = VmlLook(line);
+    look.Fill = QColor();
+    QPainterPath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    TShapeDrawing drawing;
+    drawing.Size = size;
+    AddPieces({{path}}, {}, look, drawing);
+    return drawing;
 }

@@ -54,3 +54,10 @@ std::vector<TVmlTextMember> VmlTextMembers(const TDocXMLItem& group);
 /// A horizontal rule of no width of its own is as wide as the text, `textWidth` twips. The shapes of a group that
 /// hold text are drawn with `drawsTextShapes`, where their text lies over them in boxes of its own.
 TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth, bool drawsTextShapes);
+
+/// Whether a DrawingML shape's outline or a VML line's stroke has a head at either end, which the edge of a box
+/// cannot show.
+bool HasLineEnds(const TDocXMLItem& shape);
+
+/// A VML line (`v:line`) from `from` to `to`, in twips, as a drawing of `size`.
+TShapeDrawing VmlLineDrawing(const TDocXMLItem& line, QPointF from, QPointF to, QSizeF size);

@@ -2,17 +2,171 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <cmath>
+
+namespace {
+
+double Length(QPointF vector) {
+    return std::hypot(vector.x(), vector.y());
+}
+
+/// The way a path leaves its first point, or reaches its last, as the first or last other point of its elements
+/// (a curve's control points among them) gives it; empty where all of them lie at the end.
+QPointF EndDirection(const QPainterPath& path, bool atStart) {
+    const int count = path.elementCount();
+    const QPointF end = atStart ? QPointF(path.elementAt(0)) : QPointF(path.elementAt(count - 1));
+    constexpr double Apart = 1e-6;
+    for (int step = 1; step < count; ++step) {
+        const QPointF other = atStart ? QPointF(path.elementAt(step)) : QPointF(path.elementAt(count - 1 - step));
+        if (Length(end - other) > Apart)
+            return (end - other) / Length(end - other);
+    }
+    return {};
+}
+
+/// Whether a path comes back to where it starts: a closed outline takes no heads.
+bool IsClosed(const QPainterPath& path) {
+    constexpr double Apart = 1e-6;
+    return path.elementCount() < 2 ||
+           Length(QPointF(path.elementAt(0)) - QPointF(path.elementAt(path.elementCount() - 1))) <= Apart;
+}
+
+/// Strokes an open path with `pen` and draws its heads, the path mapped by `toBox`: the heads are sized and turned in
+/// the box, so that a drawing stretched more one way than the other, or a line of no height, keeps them whole. The
+/// line stops short where a head covers its end.
+void StrokeWithEnds(QPainter& painter, const TDrawnShape& shape, QPen pen, const QTransform& toBox) {
+    const double across = std::abs(toBox.m11()), down = std::abs(toBox.m22());
+    const double scale = across > 0 && down > 0 ? std::sqrt(across * down) : std::max(across, down);
+    QPainterPath path = toBox.map(shape.Path);
+    const double width = std::max(shape.LineWidth, 0.0) * scale;
+    if (!pen.isCosmetic())
+        pen.setWidthF(width);
+    struct THead {
+        QPainterPath Outline;
+        bool IsFilled = true;
+    };
+    std::vector<THead> heads;
+    for (const bool atStart : {true, false}) {
+        const TLineEnd& end = atStart ? shape.Start : shape.End;
+        const QPointF direction = EndDirection(path, atStart);
+        if (end.Kind == TLineEnd::TKind::None || direction.isNull())
+            continue;
+        const int index = atStart ? 0 : path.elementCount() - 1;
+        const QPointF tip = path.elementAt(index);
+        THead head;
+        double shortening = 0;
+        // Sized in the drawing's own twips, then as the box is.
+        head.Outline = LineEndPath(end, QPointF(), QPointF(1, 0), shape.LineWidth, head.IsFilled, shortening);
+        QTransform placed;
+        placed.translate(tip.x(), tip.y());
+        placed.rotateRadians(std::atan2(direction.y(), direction.x()));
+        placed.scale(scale, scale);
+        head.Outline = placed.map(head.Outline);
+        // Never past the middle of the piece that ends there.
+        const int next = atStart ? 1 : index - 1;
+        shortening = std::min(shortening * scale, Length(tip - QPointF(path.elementAt(next))) / 2);
+        const QPointF stop = tip - direction * shortening;
+        path.setElementPositionAt(index, stop.x(), stop.y());
+        heads.push_back(std::move(head));
+    }
+    painter.strokePath(path, pen);
+    for (const THead& head : heads) {
+        if (head.IsFilled)
+            painter.fillPath(head.Outline, pen.color());
+        else
+            painter.strokePath(head.Outline,
+                               QPen(pen.color(), pen.widthF(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    }
+}
+
+} // namespace
+
+TLineEnd BinaryLineEnd(int kind, int width, int length) {
+    const auto size = [](int value) {
+        return value == 0 ? TLineEnd::TSize::Small : value == 2 ? TLineEnd::TSize::Large : TLineEnd::TSize::Medium;
+    };
+    constexpr int Kinds = 6;
+    return {kind > 0 && kind < Kinds ? TLineEnd::TKind(kind) : TLineEnd::TKind::None, size(width), size(length)};
+}
+
+QPainterPath LineEndPath(const TLineEnd& end, QPointF tip, QPointF direction, double lineWidth, bool& isFilled,
+                         double& shortening) {
+    using enum TLineEnd::TKind;
+    // Heads are two, three or five times as wide and long as the line, and a line thinner than two points
+    // takes those of one two points wide.
+    constexpr double LeastWidth = 40;
+    constexpr double Steps[] = {2, 3, 5};
+    const double base = std::max(lineWidth, LeastWidth);
+    const double width = base * Steps[int(end.Width)], length = base * Steps[int(end.Length)];
+    const double half = width / 2;
+    // Drawn pointing along the x axis with the tip at the origin, then turned and moved to the tip.
+    QPainterPath outline;
+    isFilled = true;
+    shortening = 0;
+    switch (end.Kind) {
+    case None:
+        return {};
+    case Triangle:
+        outline.addPolygon(QPolygonF({{0, 0}, {-length, -half}, {-length, half}, {0, 0}}));
+        shortening = length / 2;
+        break;
+    case Stealth:
+        outline.addPolygon(QPolygonF({{0, 0}, {-length, -half}, {-length / 2, 0}, {-length, half}, {0, 0}}));
+        shortening = length / 2;
+        break;
+    case Diamond:
+        outline.addPolygon(QPolygonF({{length / 2, 0}, {0, -half}, {-length / 2, 0}, {0, half}, {length / 2, 0}}));
+        break;
+    case Oval:
+        outline.addEllipse(QPointF(), length / 2, half);
+        break;
+    case Open:
+        outline.moveTo(-length, -half);
+        outline.lineTo(0, 0);
+        outline.lineTo(-length, half);
+        isFilled = false;
+        // The miter of the open head's point stands beyond the tip; the line stops short by as much.
+        shortening = lineWidth / 2;
+        break;
+    }
+    QTransform placed;
+    placed.translate(tip.x(), tip.y());
+    placed.rotateRadians(std::atan2(direction.y(), direction.x()));
+    return placed.map(outline);
+}
+
+bool TShapeDrawing::HasLineEnds() const {
+    return std::ranges::any_of(Shapes, [](const TDrawnShape& shape) {
+        return shape.Line.isValid() &&
+               (shape.Start.Kind != TLineEnd::TKind::None || shape.End.Kind != TLineEnd::TKind::None);
+    });
+}
 
 void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
-    if (Size.isEmpty() || box.isEmpty())
+    // A box of no height still shows a line across it.
+    if (Size.isEmpty() || box.width() < 0 || box.height() < 0 || box.size().isNull())
         return;
     // A line is never thinner than a device pixel, as in print.
     constexpr double LeastWidth = 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.topLeft());
-    painter.scale(box.width() / Size.width(), box.height() / Size.height());
+    const QTransform toBox = QTransform::fromScale(box.width() / Size.width(), box.height() / Size.height());
     for (const TDrawnShape& shape : Shapes) {
+        const bool hasHeads = (shape.Start.Kind != TLineEnd::TKind::None || shape.End.Kind != TLineEnd::TKind::None) &&
+                              !IsClosed(shape.Path);
+        if (hasHeads && shape.Line.isValid() && shape.Dash != Qt::NoPen) {
+            if (shape.Fill.isValid())
+                painter.fillPath(toBox.map(shape.Path), shape.Fill);
+            QPen pen(shape.Line, 1, shape.Dash, Qt::FlatCap, Qt::MiterJoin);
+            pen.setCosmetic(shape.LineWidth <= 0);
+            StrokeWithEnds(painter, shape, pen, toBox);
+            continue;
+        }
+        if (box.isEmpty())
+            continue;
+        painter.save();
+        painter.setTransform(toBox, true);
         if (shape.Fill.isValid())
             painter.fillPath(shape.Path, shape.Fill);
         if (shape.Line.isValid() && shape.Dash != Qt::NoPen) {
@@ -20,6 +174,7 @@ void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
             pen.setCosmetic(shape.LineWidth <= 0);
             painter.strokePath(shape.Path, pen);
         }
+        painter.restore();
     }
     painter.restore();
 }

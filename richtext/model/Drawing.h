@@ -7,6 +7,17 @@
 
 class QPainter;
 
+/// The head drawn at one end of an open line, sized in steps of the line's width.
+struct TLineEnd {
+    enum class TKind { None, Triangle, Stealth, Diamond, Oval, Open };
+    enum class TSize { Small, Medium, Large };
+    TKind Kind = TKind::None;
+    TSize Width = TSize::Medium;
+    TSize Length = TSize::Medium;
+
+    bool operator==(const TLineEnd&) const = default;
+};
+
 /// One shape of a drawing: its outline, and how it is filled and stroked.
 struct TDrawnShape {
     QPainterPath Path; ///< In twips from the drawing's top left corner.
@@ -14,6 +25,9 @@ struct TDrawnShape {
     QColor Line;       ///< Invalid for none.
     double LineWidth = 0;
     Qt::PenStyle Dash = Qt::SolidLine;
+    /// Where the path is open, the heads at its first and last points, turned along it.
+    TLineEnd Start;
+    TLineEnd End;
 };
 
 /// Shapes that a document draws without text in them, each over the ones before it, as a picture of `Size` twips.
@@ -21,9 +35,22 @@ struct TShapeDrawing {
     QSizeF Size;
     std::vector<TDrawnShape> Shapes;
 
+    /// Whether a line of it has a head at either end, which may reach beyond the drawing.
+    bool HasLineEnds() const;
+
     /// Stretches the drawing to `box`.
     void Paint(QPainter& painter, const QRectF& box) const;
 };
+
+/// A head as the binary drawing formats number it: its kind (none, triangle, stealth, diamond, oval, open), and its
+/// width and length (small, medium, large). One out of range is none, or medium.
+TLineEnd BinaryLineEnd(int kind, int width, int length);
+
+/// The outline of the head `end` of a line `lineWidth` twips wide whose last point is `tip`, reached going the way of
+/// `direction`; and whether it is filled, or stroked as the line is. How far the line stops short of the tip so that
+/// its square end stays under the head goes to `shortening`.
+QPainterPath LineEndPath(const TLineEnd& end, QPointF tip, QPointF direction, double lineWidth, bool& isFilled,
+                         double& shortening);
 
 /// A drawing as large as the box of `size` twips that `shape`'s path fills, turned clockwise about its middle by
 /// `degrees` and mirrored; a turned shape may reach beyond the box.

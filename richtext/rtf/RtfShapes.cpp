@@ -31,6 +31,11 @@ const std::unordered_map<std::string_view, TBoxPlace::TFrom> AcrossWords = {
 const std::unordered_map<std::string_view, TBoxPlace::TFrom> DownWords = {
     {"shpbypage", Page}, {"shpbymargin", Margin}, {"shpbypara", Anchor}};
 
+/// The heads of a line: which end, and its kind, width or length.
+const std::unordered_map<std::string_view, std::pair<int, int>> LineEnds = {
+    {"lineStartArrowhead", {0, 0}}, {"lineStartArrowWidth", {0, 1}}, {"lineStartArrowLength", {0, 2}},
+    {"lineEndArrowhead", {1, 0}},   {"lineEndArrowWidth", {1, 1}},   {"lineEndArrowLength", {1, 2}}};
+
 int Bounded(int length) {
     return std::clamp(length, -MaxLength, MaxLength);
 }
@@ -140,7 +145,8 @@ bool TRtfShape::IsPlacing(std::string_view property) {
            property == "fLine" || property == "lineWidth" || property == "lineColor" || property == "lineDashing" ||
            property == "fFilled" || property == "fillColor" || property == "rotation" || property == "fFlipH" ||
            property == "fFlipV" || property == "pVerticies" || property == "pSegmentInfo" ||
-           GeometryEdges.contains(property) || RelativeEdges.contains(property) || GroupEdges.contains(property);
+           LineEnds.contains(property) || GeometryEdges.contains(property) || RelativeEdges.contains(property) ||
+           GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
@@ -197,6 +203,8 @@ void TRtfShape::ApplyNumber(std::string_view property, int value) {
         FHasFill = value != 0;
     else if (property == "fillColor")
         FFillColor = value;
+    else if (const auto end = LineEnds.find(property); end != LineEnds.end())
+        FLineEnds[end->second.first][end->second.second] = value;
     else if (property == "fFlipH")
         FFlipsAcross = value != 0;
     else if (property == "fFlipV")
@@ -243,6 +251,8 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) cons
         shape.Line = FOutlineColor ? ColorOf(*FOutlineColor) : QColor(Qt::black);
     shape.LineWidth = std::clamp(FOutlineWidth / double(EmuPerTwip), 0.0, double(MaxLength));
     shape.Dash = DashOf(FDashing);
+    shape.Start = BinaryLineEnd(FLineEnds[0][0], FLineEnds[0][1], FLineEnds[0][2]);
+    shape.End = BinaryLineEnd(FLineEnds[1][0], FLineEnds[1][1], FLineEnds[1][2]);
     const QRectF box = {QPointF(), QSizeF(size)};
     if (const QString preset = PresetOfShapeType(FType); !preset.isEmpty()) {
         shape.Path = ShapeOutline(preset, box);
@@ -281,9 +291,10 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
         AlignBetweenText(box, textWidth, leftMargin);
         boxes.emplace_back(std::move(box));
     };
-    // A straight line is drawn as the edge of an empty box.
+    // A straight line is drawn as the edge of an empty box, unless it has heads, which a box cannot show.
     constexpr int LineShape = 20;
-    if (FType == LineShape && Text.empty() && Pictures.empty()) {
+    const bool hasHeads = FHasOutline && (FLineEnds[0][0] != 0 || FLineEnds[1][0] != 0);
+    if (FType == LineShape && Text.empty() && Pictures.empty() && !hasHeads) {
         const int color = FOutlineColor.value_or(0);
         const TStoryBorder outline = {FHasOutline ? std::clamp(FOutlineWidth / EmuPerTwip, 1, MaxLength) : 0,
                                       FOutlineColor ? ColorOf(color) : QColor()};
@@ -291,9 +302,11 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
             boxes.emplace_back(std::move(*line));
         return;
     }
-    // A shape without text or picture is drawn, as a picture of its size.
-    if (Text.empty() && Pictures.empty() && !bounds.isEmpty())
-        if (std::optional<TShapeDrawing> drawing = Drawing(bounds.size()); drawing && !drawing->Shapes.empty())
+    // A shape without text or picture is drawn, as a picture of its size; a line across or down takes a box of some
+    // room.
+    const QSize drawn = FType == LineShape ? bounds.size().expandedTo({1, 1}) : bounds.size();
+    if (Text.empty() && Pictures.empty() && !drawn.isEmpty())
+        if (std::optional<TShapeDrawing> drawing = Drawing(drawn); drawing && !drawing->Shapes.empty())
             Pictures.push_back({.Picture = std::make_shared<TStoryPicture>(
                                     std::make_shared<const TShapeDrawing>(std::move(*drawing)))});
     if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow)) {
@@ -306,9 +319,9 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
         AppendStory(boxes, std::move(Text));
     for (TStoryRun& picture : Pictures) {
         TParagraph holder;
-        holder.AddPicture(picture.Picture, bounds.size(), picture.Style);
+        holder.AddPicture(picture.Picture, drawn, picture.Style);
         TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, bounds.size(), side, place);
+        std::optional<TStoryTable> box = TextBox(content, drawn, side, place);
         if (!box) {
             anchor.Runs.push_back(std::move(picture));
             continue;

@@ -59,6 +59,8 @@ private:
     int FOutlineWidth = 9525; ///< In EMUs.
     std::optional<int> FOutlineColor;
     int FDashing = 0;
+    /// The heads at the start and the end of a line: kind, width and length, none and of medium size unless it says.
+    int FLineEnds[2][3] = {{0, 1, 1}, {0, 1, 1}};
     bool FHasFill = true;
     std::optional<int> FFillColor;
     double FRotation = 0; ///< Clockwise, in degrees.

@@ -3319,6 +3319,46 @@ TEST(PageLayout, EndsTheCellsOfARowThatTheNotesBreakAboveThem) {
     EXPECT_EQ(below, 0);
 }
 
+TEST(PageLayout, PrintsTheHeadsOfALineAcrossBeyondItsBox) {
+    // A line of no height, a point wide, with large heads at both ends: a triangle and an oval, 10 points long and
+    // wide.
+    const auto document = Open(
+        "{\\rtf1{\\shp{\\*\\shpinst\\shpleft1440\\shptop720\\shpright5760\\shpbottom720\\shpwr3{\\sp{\\sn shapeType}"
+        "{\\sv 20}}{\\sp{\\sn lineWidth}{\\sv 12700}}{\\sp{\\sn lineEndArrowhead}{\\sv 1}}{\\sp{\\sn "
+        "lineEndArrowWidth}{\\sv 2}}{\\sp{\\sn lineEndArrowLength}{\\sv 2}}{\\sp{\\sn lineStartArrowhead}{\\sv 4}}"
+        "{\\sp{\\sn lineStartArrowWidth}{\\sv 2}}{\\sp{\\sn lineStartArrowLength}{\\sv 2}}}}text\\par}");
+    const TPagination pages(*document);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    painter.end();
+    const auto dark = [&](int y, int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+            count += qGray(page.pixel(x, y)) < 160;
+        return count;
+    };
+    int line = -1;
+    for (int y = 0; y < 400 && line < 0; ++y)
+        if (dark(y, 0, 850) > 250)
+            line = y;
+    ASSERT_GT(line, 0);
+    // Well above the line, only the heads at its two ends are drawn.
+    int left = -1, right = -1;
+    for (int x = 0; x < 850; ++x)
+        if (qGray(page.pixel(x, line - 4)) < 160) {
+            right = x;
+            if (left < 0)
+                left = x;
+        }
+    ASSERT_GE(left, 0);
+    EXPECT_GT(right - left, 250);
+    EXPECT_GT(dark(line - 4, left, left + 30), 4);
+    EXPECT_GT(dark(line - 4, right - 30, right + 1), 4);
+    EXPECT_EQ(dark(line - 4, left + 30, right - 30), 0);
+}
+
 TEST(PageLayout, ClosesEachPagesPartOfATableWithOneLine) {
     // 150 shaded rows with borders of 1.5 points: more rows than the layout takes in one piece, over four pages.
     QByteArray rows;

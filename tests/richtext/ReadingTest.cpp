@@ -1863,6 +1863,177 @@ TEST(Doc, DrawsAShapeOfAPresetGeometryWithoutText) {
     }
 }
 
+TEST(Drawing, DrawsTheHeadsOfOpenLinesAtTheirEndsTurnedAlongThem) {
+    using enum TLineEnd::TKind;
+    using enum TLineEnd::TSize;
+    // A red line 60 twips wide across a drawing of 1000 twips, painted a tenth as large: its large heads are 30 pixels
+    // long and wide, at 90,50.
+    const auto line = [](QPointF from, QPointF to, TLineEnd end) {
+        TDrawnShape shape;
+        shape.Path.moveTo(from);
+        shape.Path.lineTo(to);
+        shape.Line = Qt::red;
+        shape.LineWidth = 60;
+        shape.End = end;
+        return shape;
+    };
+    const auto paint = [](const TDrawnShape& shape, QSizeF size, QRectF box) {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        TShapeDrawing{size, {shape}}.Paint(painter, box);
+        painter.end();
+        return image;
+    };
+    const QPointF left(100, 500), right(900, 500);
+    const struct {
+        const char* Name;
+        TDrawnShape Shape;
+        std::vector<TShapePoint> Points;
+        QSizeF Size = {1000, 1000};
+        QRectF Box = {0, 0, 100, 100};
+    } cases[] = {
+        // The line stops under the head, which ends at the tip; the start has none.
+        {"triangle",
+         line(left, right, {Triangle, Large, Large}),
+         {{70, 42, Qt::red}, {70, 46, Qt::red}, {95, 50, {}}, {20, 42, {}}}},
+        {"stealth", line(left, right, {Stealth, Large, Large}), {{63, 37, Qt::red}, {64, 44, {}}}},
+        // A diamond and an oval stand about the end.
+        {"diamond", line(left, right, {Diamond, Large, Large}), {{90, 38, Qt::red}, {97, 50, Qt::red}, {70, 42, {}}}},
+        {"oval", line(left, right, {Oval, Large, Large}), {{97, 44, Qt::red}, {70, 42, {}}}},
+        {"open", line(left, right, {Open, Large, Large}), {{70, 40, Qt::red}, {70, 46, {}}}},
+        {"small", line(left, right, {Triangle, Small, Small}), {{84, 47, Qt::red}, {70, 42, {}}}},
+        {"turned up", line({500, 900}, {500, 100}, {Triangle, Large, Large}), {{42, 30, Qt::red}, {42, 70, {}}}},
+        // A line across a drawing of no height keeps its heads whole.
+        {"of no height",
+         line({100, 0}, {900, 0}, {Triangle, Large, Large}),
+         {{70, 42, Qt::red}, {70, 58, Qt::red}},
+         {1000, 1},
+         {0, 50, 100, 0}},
+    };
+    for (const auto& c : cases)
+        ExpectPoints(paint(c.Shape, c.Size, c.Box), c.Points, c.Name);
+    // A closed outline takes no heads.
+    TDrawnShape closed = line(left, right, {});
+    closed.Path.lineTo(500, 900);
+    closed.Path.closeSubpath();
+    const QImage bare = paint(closed, {1000, 1000}, {0, 0, 100, 100});
+    closed.Start = closed.End = {Triangle, Large, Large};
+    EXPECT_EQ(paint(closed, {1000, 1000}, {0, 0, 100, 100}), bare);
+}
+
+TEST(Documents, ReadTheHeadsOfLinesFromEachFormat) {
+    using enum TLineEnd::TKind;
+    using enum TLineEnd::TSize;
+    const auto anchored = [](const QByteArray& properties) {
+        return "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>635000"
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>0</wp:posOffset>"
+               "</wp:positionV><wp:extent cx='1270000' cy='0'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+               "<wps:spPr>" +
+               properties +
+               "</wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+               "</w:r><w:r><w:t>text</w:t></w:r></w:p>";
+    };
+    const auto rtf = [](const QByteArray& properties) {
+        QByteArray sp;
+        for (const QByteArray& property : properties.split('|')) {
+            const QList<QByteArray> parts = property.split('=');
+            sp += "{\\sp{\\sn " + parts[0] + "}{\\sv " + parts.value(1) + "}}";
+        }
+        return "{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom0\\shpwr3{\\sp{\\sn "
+               "shapeType}{\\sv "
+               "20}}" +
+               sp + "}}text\\par}";
+    };
+    const QString text = QStringLiteral("\x08Text\r");
+    constexpr uint16_t LineShape = 20;
+    // [MS-ODRAW]: the heads at the start and the end, and the end's width and length.
+    const QByteArray docHeads =
+        TByteWriter().U16(0x1D0).U32(3).U16(0x1D1).U32(2).U16(0x1D4).U32(2).U16(0x1D5).U32(0).Take();
+    const struct {
+        const char* Name;
+        std::function<TStory()> Read;
+        TLineEnd Start;
+        TLineEnd End;
+        bool RunsLeft = false; ///< The path runs from right to left.
+    } cases[] = {
+        {"DrawingML connector",
+         [&] {
+             return ReadDocx(AsBytes(Docx(anchored(
+                                 "<a:xfrm><a:off x='0' y='0'/><a:ext cx='1270000' cy='0'/></a:xfrm>"
+                                 "<a:prstGeom prst='straightConnector1'/><a:ln w='12700'><a:solidFill><a:srgbClr "
+                                 "val='FF0000'/></a:solidFill><a:headEnd type='oval' w='sm'/><a:tailEnd "
+                                 "type='triangle' w='lg' len='sm'/></a:ln>"))))
+                 .Body;
+         },
+         {Oval, Small, Medium},
+         {Triangle, Large, Small}},
+        // Mirrored, the tail stands at the left.
+        {"DrawingML line mirrored",
+         [&] {
+             return ReadDocx(AsBytes(Docx(anchored(
+                                 "<a:xfrm flipH='1'><a:off x='0' y='0'/><a:ext cx='1270000' cy='0'/></a:xfrm>"
+                                 "<a:prstGeom prst='line'/><a:ln><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill>"
+                                 "<a:tailEnd type='arrow'/></a:ln>"))))
+                 .Body;
+         },
+         {},
+         {Open, Medium, Medium},
+         true},
+        {"VML line",
+         [&] {
+             return ReadDocx(AsBytes(Docx("<w:p><w:r><w:pict><v:line from='100pt,10pt' to='250pt,10pt' "
+                                          "strokeweight='1pt' style='position:absolute'><v:stroke startarrow='classic' "
+                                          "endarrow='block' endarrowwidth='wide' endarrowlength='short'/></v:line>"
+                                          "</w:pict></w:r><w:r><w:t>text</w:t></w:r></w:p>")))
+                 .Body;
+         },
+         {Stealth, Medium, Medium},
+         {Triangle, Large, Small}},
+        {"VML shape of a path",
+         [&] {
+             return ReadDocx(
+                        AsBytes(Docx("<w:p><w:r><w:pict><v:shape style='position:absolute;width:100pt;height:"
+                                     "100pt' coordsize='100,100' path='m0,0l100,100e' filled='f'><v:stroke "
+                                     "endarrow='diamond' endarrowwidth='narrow'/></v:shape></w:pict></w:r></w:p>")))
+                 .Body;
+         },
+         {},
+         {Diamond, Small, Medium}},
+        {"RTF line",
+         [&] {
+             return ReadRtf(AsBytes(rtf(
+                                "lineStartArrowhead=4|lineEndArrowhead=1|lineEndArrowWidth=0|lineEndArrowLength=2")))
+                 .Body;
+         },
+         {Oval, Medium, Medium},
+         {Triangle, Small, Large}},
+        {"RTF line mirrored",
+         [&] { return ReadRtf(AsBytes(rtf("lineEndArrowhead=5|fFlipH=1"))).Body; },
+         {},
+         {Open, Medium, Medium},
+         true},
+        {"DOC line",
+         [&] {
+             return ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, docHeads, 3, 0, {}, LineShape, 0))).Body;
+         },
+         {Diamond, Medium, Medium},
+         {Stealth, Large, Small}},
+    };
+    for (const auto& c : cases) {
+        const TStory story = c.Read();
+        const std::vector<TPaintedShape> shapes = PaintedShapes(story);
+        ASSERT_EQ(shapes.size(), 1u) << c.Name;
+        ASSERT_EQ(shapes[0].Drawing->Shapes.size(), 1u) << c.Name;
+        const TDrawnShape& shape = shapes[0].Drawing->Shapes[0];
+        EXPECT_EQ(shape.Start, c.Start) << c.Name;
+        EXPECT_EQ(shape.End, c.End) << c.Name;
+        const QPainterPath& path = shape.Path;
+        ASSERT_GE(path.elementCount(), 2) << c.Name;
+        EXPECT_EQ(path.elementAt(0).x > path.elementAt(path.elementCount() - 1).x, c.RunsLeft) << c.Name;
+    }
+}
+
 TEST(Documents, ReadWhereTheirParagraphsMayEndAPage) {
     const QByteArray keeping = "<w:style w:type='paragraph' w:styleId='H'><w:pPr><w:keepNext/></w:pPr></w:style>";
     const QByteArray noWidowControl =
