@@ -156,6 +156,8 @@ struct TPaintedShape {
     QImage Image;
     TFloat Float = TFloat::None;
     const TShapeDrawing* Drawing = nullptr;
+    /// Keeps the drawing alive after its story is gone.
+    std::shared_ptr<const TStoryPicture> Picture;
 };
 
 std::vector<TPaintedShape> PaintedShapes(const TStory& story, TFloat side = TFloat::None) {
@@ -175,7 +177,7 @@ std::vector<TPaintedShape> PaintedShapes(const TStory& story, TFloat side = TFlo
             QPainter painter(&image);
             run.Picture->Drawing()->Paint(painter, image.rect());
             painter.end();
-            shapes.push_back({image, side, run.Picture->Drawing()});
+            shapes.push_back({image, side, run.Picture->Drawing(), run.Picture});
         }
     }
     return shapes;
