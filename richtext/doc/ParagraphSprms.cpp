@@ -32,39 +32,11 @@ constexpr TSprm BorderSprms[][SideCount + 1] = {
     {TSprm::BorderTop80, TSprm::BorderLeft80, TSprm::BorderBottom80, TSprm::BorderRight80, TSprm::BorderBetween80},
     {TSprm::BorderTop, TSprm::BorderLeft, TSprm::BorderBottom, TSprm::BorderRight, TSprm::BorderBetween}};
 
-/// A Word 97 border's kind of line ([MS-DOC] 2.9.17): 1 to 27 name the styles, and 5 is a hairline; the picture
-/// borders from 64 on are drawn as single lines.
+/// A Word 97 border's kind of line, as BorderTypes gives them; a hairline, the picture borders and unknown kinds are
+/// single lines.
 TBorderStyle StyleOf(uint8_t type) {
-    using enum TBorderStyle;
-    constexpr TBorderStyle Styles[] = {Single,
-                                       Single,
-                                       Thick,
-                                       Double,
-                                       Single,
-                                       Single,
-                                       Dotted,
-                                       Dashed,
-                                       DotDash,
-                                       DotDotDash,
-                                       Triple,
-                                       ThinThickSmallGap,
-                                       ThickThinSmallGap,
-                                       ThinThickThinSmallGap,
-                                       ThinThickMediumGap,
-                                       ThickThinMediumGap,
-                                       ThinThickThinMediumGap,
-                                       ThinThickLargeGap,
-                                       ThickThinLargeGap,
-                                       ThinThickThinLargeGap,
-                                       Wave,
-                                       DoubleWave,
-                                       DashSmallGap,
-                                       DashDotStroked,
-                                       Emboss,
-                                       Engrave,
-                                       Outset,
-                                       Inset};
-    return type < std::size(Styles) ? Styles[type] : Single;
+    const auto found = std::ranges::find(BorderTypes, type);
+    return found == std::end(BorderTypes) ? TBorderStyle::Single : TBorderStyle(found - std::begin(BorderTypes));
 }
 
 /// A border of all zeros leaves a cell to its table; one of all ones says that there is none.

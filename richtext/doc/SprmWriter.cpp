@@ -44,11 +44,6 @@ QByteArray Shading(const QColor& color) {
     return TByteWriter().U32(AutomaticColor).U32(ToColorRef(color)).U16(0).Take();
 }
 
-/// The kind of line of each TBorderStyle.
-constexpr uint8_t BorderTypes[] = {1,  3,  6,  7,  2,  8,  9,  10, 11, 12, 13, 14, 15,
-                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
-static_assert(std::size(BorderTypes) == BorderStyleCount);
-
 uint8_t SpaceOf(const TStoryBorder& border) {
     constexpr int MostPoints = 31;
     return uint8_t(std::clamp(border.Space / TwipsPerPoint, 0, MostPoints));

@@ -241,3 +241,9 @@ private:
     size_t FEntrySize;
     size_t FCount;
 };
+
+/// The kind of line that a border of each TBorderStyle has in the binary format: 1 to 27 name the styles, and 5 is a
+/// hairline; the picture borders from 64 on are drawn as single lines.
+inline constexpr uint8_t BorderTypes[] = {1,  3,  6,  7,  2,  8,  9,  10, 11, 12, 13, 14, 15,
+                                          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+static_assert(std::size(BorderTypes) == BorderStyleCount);

@@ -86,23 +86,23 @@ std::vector<int> TStoryBorder::Lines() const {
     case Triple:
         return {w, w, w, w, w};
     case ThinThickSmallGap:
-        return {w, quarter, quarter};
     case ThickThinSmallGap:
-        return {quarter, quarter, w};
     case ThinThickThinSmallGap:
-        return {quarter, quarter, w, quarter, quarter};
     case ThinThickMediumGap:
-        return {w, half, half};
     case ThickThinMediumGap:
-        return {half, half, w};
     case ThinThickThinMediumGap:
-        return {half, half, w, half, half};
     case ThinThickLargeGap:
-        return {w, w, quarter};
     case ThickThinLargeGap:
-        return {quarter, w, w};
-    case ThinThickThinLargeGap:
-        return {quarter, w, w, w, quarter};
+    case ThinThickThinLargeGap: {
+        // Of each size of gap in turn: thin-thick, thick-thin and thin-thick-thin.
+        const int kind = int(Style) - int(ThinThickSmallGap);
+        static_assert(int(ThinThickThinLargeGap) - int(ThinThickSmallGap) == 8);
+        const int gap = kind < 3 ? quarter : kind < 6 ? half : w;
+        const int thin = kind >= 3 && kind < 6 ? half : quarter;
+        return kind % 3 == 0   ? std::vector{w, gap, thin}
+               : kind % 3 == 1 ? std::vector{thin, gap, w}
+                               : std::vector{thin, gap, w, gap, thin};
+    }
     case Emboss:
     case Engrave:
         return {w, quarter, w};
