@@ -76,6 +76,8 @@ void RunImage(const QStringList& arguments) {
 
 void SaveImage(const QString& filePath, const QString& outPath) {
     TDavadOvIO io;
+    // As the frame saves it: upright, where `image` gives the pixels as stored.
+    io.Params.EnableAdjustOrientation = true;
     Open(io, filePath);
     SaveViewerImage(io, outPath);
 }

@@ -7,7 +7,6 @@
 #include "image/codecs/tiff/TiffOptions.h"
 #include "image/codecs/tiff/TiffPage.h"
 #include "image/core/Settings.h"
-#include "image/core/bitmap/Orientation.h"
 
 using namespace Tiff;
 
@@ -83,10 +82,7 @@ void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, T
         params.IsIncomplete |= damage.LacksPlanes;
     }
     DeliverBitmap(bitmap, params);
-    if (params.EnableAdjustOrientation) {
-        ApplyOrientation(bitmap, params.TIFF_Orientation);
-        params.SetOrientation(1);
-    }
+    StandUpright(bitmap, params, params.TIFF_Orientation);
 }
 
 /// Walks the chain of directories once for all pages.
