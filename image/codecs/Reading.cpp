@@ -204,3 +204,9 @@ void ThrowUnsupported(const char* format) {
 void ThrowNoSuchPage() {
     throw EFormatError("The file has no such page.");
 }
+
+void ThrowMissingPage(int index, int pageCount) {
+    if (pageCount == 0 || (index >= 0 && index < pageCount))
+        ThrowCutOff();
+    ThrowNoSuchPage();
+}

@@ -66,3 +66,7 @@ void StandUpright(TIEBitmap& bitmap, TIOParamsVals& params, int orientation);
 [[noreturn]] void ThrowCutOff();
 [[noreturn]] void ThrowUnsupported(const char* format);
 [[noreturn]] void ThrowNoSuchPage();
+
+/// For a page that cannot be found among `pageCount`: a file without one, or whose page is there in name only, is
+/// damaged; a later page is not there.
+[[noreturn]] void ThrowMissingPage(int index, int pageCount);

@@ -59,7 +59,7 @@ bool HasTags(const TIETIFFIFDReader& directory, std::initializer_list<uint16_t> 
 void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     TIETIFFIFDReader directory = file.Page(params.ImageIndex);
     if (directory.Entries().empty())
-        ThrowNoSuchPage();
+        ThrowMissingPage(params.ImageIndex, file.PageCount());
     if (params.TIFF_SubIndex >= 0 && directory.ReadInteger(SubIFDs, params.TIFF_SubIndex, 0) > 0)
         directory = directory.SubDirectory(SubIFDs, params.TIFF_SubIndex);
     TTiffPage page(directory, TLzwCoders(params).DecodeTiff);

@@ -216,7 +216,8 @@ TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
 
 TEST_F(ImageFrame, APhotoStandsAsItWasTakenOnTheScreenAndInWhatIsSaved) {
     // Blue in the top left corner as the sensor stored it; the tag says to turn it a quarter clockwise.
-    const QString path = Make("phone.jpg", "-size 96x64 xc:red -region 20x20+0+0 -fill blue -colorize 100 +region -quality 95");
+    const QString path =
+        Make("phone.jpg", "-size 96x64 xc:red -region 20x20+0+0 -fill blue -colorize 100 +region -quality 95");
     RunProgram("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", path});
     Open(path);
     EXPECT_EQ(Pixels().size(), QSize(64, 96));

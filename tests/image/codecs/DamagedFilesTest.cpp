@@ -502,6 +502,23 @@ TEST_F(DamagedFiles, ShowTheFirstRowsOfALargeJpegCutEarly) {
     EXPECT_THROW(Load("a.jpg", huge), EFormatError);
 }
 
+TEST_F(DamagedFiles, AreCalledDamagedWhenTheirDirectoryIsCutOffAndNotWhenAPageIsPastTheLast) {
+    // Our writer, as most, puts the directory after the pixels.
+    const QByteArray whole = Save("a.tif", Photo(64, 64));
+    const auto messageOf = [](const QByteArray& file, int page) {
+        TIOParamsVals params;
+        params.ImageIndex = page;
+        try {
+            Load("a.tif", file, params);
+        } catch (const EFormatError& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(messageOf(whole.left(whole.size() / 2), 0).contains("damaged"));
+    EXPECT_EQ(messageOf(whole, 3), "The file has no such page.");
+}
+
 TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
     constexpr int HeightPosition = 22;
     constexpr int BitCountPosition = 28;
