@@ -2,6 +2,7 @@
 
 #include "services/DlgHelper.h"
 #include "services/LMXConstants.h"
+#include "services/LocalizedTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +16,7 @@ TOpenResult TContentFrame::OpenFile(const QString&) {
 }
 
 bool TContentFrame::SaveAs() {
-    TDlgHelper::CreateInfoDlg(this, QStringLiteral("Saving is not yet supported for this file type."),
-                              GlobalProgramName);
+    TDlgHelper::CreateInfoDlg(this, GetLocalizedString(127), GlobalProgramName);
     return false;
 }
 

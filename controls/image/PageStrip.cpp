@@ -56,6 +56,7 @@ public:
         : QAbstractListModel(view), FFilePath(filePath), FType(type), FCount(count),
           FPixelRatio(view->devicePixelRatioF()), FBlank(Icon(Thumbnail({}, FPixelRatio))) {
         FWorker.setMaxThreadCount(1);
+        FFile.AdjustOrientation = true;
     }
 
     ~TPageList() override {

@@ -86,6 +86,8 @@ TOpenResult TImageFrame::OpenFile(const QString& filePath) {
     FFilePath = filePath;
     TViewImage image;
     TDavadOvIO io(image.Bitmap.get());
+    // A photo is shown, printed and saved as it stood, and its tag then says so.
+    io.Params.EnableAdjustOrientation = true;
     std::atomic<int> percent = 0;
     io.OnProgress = [&](int done) { percent = done; };
     std::atomic<bool> cancelled = false;

@@ -4,6 +4,9 @@
 #include "base/Limits.h"
 #include "base/Rounding.h"
 #include "image/core/Settings.h"
+#include "image/core/bitmap/Orientation.h"
+
+#include <numeric>
 
 namespace {
 
@@ -11,6 +14,30 @@ bool HasBlackAndWhitePalette(const TIEBitmap& bitmap) {
     const auto [first, second] = std::pair(bitmap.Palette[0], bitmap.Palette[1]);
     return bitmap.PixelFormat() == ie8p && bitmap.PaletteUsed == 2 &&
            ((first == BlackRGB && second == WhiteRGB) || (first == WhiteRGB && second == BlackRGB));
+}
+
+/// A grey stays grey: its 256 levels are converted once, and the samples looked up. The screen's profile gives each
+/// level a neutral colour, whose green is taken. A grey that was decoded as colours, or as a palette, has three equal
+/// samples, each of which is looked up alike.
+void ApplyGrayProfile(TIEBitmap& bitmap, TIEICC& profile, const TIEICC& destination) {
+    std::array<uint8_t, 256> levels;
+    std::iota(levels.begin(), levels.end(), 0);
+    std::array<TRGB, 256> colors;
+    if (!profile.Transform(destination, iecmsGray8, iecmsBGR, levels.data(), colors.data(), int(levels.size())))
+        return;
+    std::transform(colors.begin(), colors.end(), levels.begin(), [](const TRGB& color) { return color.g; });
+    const auto lookUp = [&](uint8_t* samples, size_t count) {
+        std::transform(samples, samples + count, samples, [&](uint8_t level) { return levels[level]; });
+    };
+    if (bitmap.PixelFormat() == ie8p) {
+        for (TRGB& color : bitmap.Palette)
+            lookUp(&color.b, sizeof(TRGB));
+    } else {
+        const size_t samplesPerRow = size_t(bitmap.Width()) * (bitmap.PixelFormat() == ie8g ? 1 : sizeof(TRGB));
+        for (int y = 0; y < bitmap.Height(); ++y)
+            lookUp(bitmap.ScanLine(y), samplesPerRow);
+    }
+    profile.SetApplied();
 }
 
 } // namespace
@@ -117,6 +144,10 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
         if (GetGlobalImageSettings().EnableCMS && (managesAll || bitmap.ChannelCount() > 1) && !profile.IsApplied() &&
             profile.ConvertBitmap(bitmap, ie24RGB, params.OutputICCProfile))
             return;
+        const bool isGray =
+            bitmap.PixelFormat() == ie8g || bitmap.PixelFormat() == ie24RGB || bitmap.PixelFormat() == ie8p;
+        if (GetGlobalImageSettings().EnableCMS && isGray && !profile.IsApplied() && profile.InputColorSpace() == "GRAY")
+            ApplyGrayProfile(bitmap, profile, params.OutputICCProfile);
         // A palette is kept, with its colours converted.
         if (GetGlobalImageSettings().EnableCMS && bitmap.PixelFormat() == ie8p && !profile.IsApplied() &&
             profile.Transform(params.OutputICCProfile, iecmsBGR, iecmsBGR, bitmap.Palette.data(), bitmap.Palette.data(),
@@ -128,6 +159,15 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll) {
             bitmap.SetPixelFormat(ie24RGB);
     }
     bitmap.ColorProfile = params.InputICCProfile;
+}
+
+void StandUpright(TIEBitmap& bitmap, TIOParamsVals& params, int orientation) {
+    if (!params.EnableAdjustOrientation || orientation <= 1)
+        return;
+    ApplyOrientation(bitmap, orientation);
+    params.SetOrientation(1);
+    params.Width = bitmap.Width();
+    params.Height = bitmap.Height();
 }
 
 bool KeepDecodedPart(TIEBitmap& bitmap, TIOParamsVals& params, std::span<const QRect> lost) {
@@ -163,4 +203,10 @@ void ThrowUnsupported(const char* format) {
 
 void ThrowNoSuchPage() {
     throw EFormatError("The file has no such page.");
+}
+
+void ThrowMissingPage(int index, int pageCount) {
+    if (pageCount == 0 || (index >= 0 && index < pageCount))
+        ThrowCutOff();
+    ThrowNoSuchPage();
 }

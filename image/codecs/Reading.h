@@ -51,6 +51,10 @@ void DropUnusedAlpha(TIEBitmap& bitmap);
 /// or attaches the colour profile. The profile of greys and palettes is applied only with `managesAll`.
 void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll = false);
 
+/// Where the reader is asked to, turns the picture as its orientation tag says, and then describes it as it stands:
+/// its size, and a tag of 1, so that a saved copy is not turned again.
+void StandUpright(TIEBitmap& bitmap, TIOParamsVals& params, int orientation);
+
 /// Where the data ends early or is damaged after part of the picture was decoded: keeps that part, makes the `lost`
 /// parts transparent and marks the picture as incomplete, also where none is lost. False, and nothing changed, when
 /// nothing was decoded: such a file is refused. The lost rectangles do not overlap, and are in the bitmap's own rows.
@@ -62,3 +66,7 @@ void DeliverBitmap(TIEBitmap& bitmap, TIOParamsVals& params, bool managesAll = f
 [[noreturn]] void ThrowCutOff();
 [[noreturn]] void ThrowUnsupported(const char* format);
 [[noreturn]] void ThrowNoSuchPage();
+
+/// For a page that cannot be found among `pageCount`: a file without one, or whose page is there in name only, is
+/// damaged; a later page is not there.
+[[noreturn]] void ThrowMissingPage(int index, int pageCount);

@@ -66,9 +66,10 @@ std::vector<TIEFileFormatInfo> BuiltInFormats() {
         {ioPSD, "Photoshop PSD", "PSD;PSB", "psd", {}, PSDLoadStream, PSDSaveStream, PSDProbe},
         {ioHDP, "Microsoft HD Photo", "WDP;HDP;JXR", "hdp", {}, HDPLoadStream, HDPSaveStream, HDPProbe},
     };
-    // HD Photo is coded by a module, and without it the format is unknown.
+    // HD Photo is coded by a module. Without it such a file is still known, and reading it says what is missing; it
+    // is not offered for saving.
     if (!IsWICAvailable())
-        std::erase_if(formats, [](const TIEFileFormatInfo& format) { return format.FileType == ioHDP; });
+        std::ranges::find(formats, ioHDP, &TIEFileFormatInfo::FileType)->WriteFunction = nullptr;
     for (const TMagickFormat& format : MagickFormats())
         formats.push_back({format.FileType,
                            format.FullName,

@@ -122,6 +122,7 @@ TIOParamsVals TDavadOvMIO::BlankParams(const TPage& page) const {
     params.FileName = page.Source->FileName;
     params.ImageIndex = page.IndexInSource;
     params.IsNativePixelFormat = NativePixelFormat;
+    params.EnableAdjustOrientation = AdjustOrientation;
     return params;
 }
 

@@ -13,6 +13,9 @@ class TDavadOvMIO : public TImageWork, public TMultiFormatOperations {
 public:
     bool NativePixelFormat = false;
 
+    /// Whether pages are turned as their orientation tag says, and the tag then reset.
+    bool AdjustOrientation = false;
+
     /// Loaded pages are inserted before this one; at the end when it is -1.
     int SelectedImage = -1;
 

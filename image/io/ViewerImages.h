@@ -8,7 +8,8 @@
 void ApplyViewerImageSettings();
 
 /// Loads page `io.Params.ImageIndex` of an image file by its extension, or by its content where that plainly is
-/// another format than the extension says, or the preview picture of an iWork package.
+/// another format than the extension says, or the preview picture of an iWork package. A photo stands as it was taken
+/// when `io.Params.EnableAdjustOrientation` is set, as the viewer sets it; the pixels stay as stored otherwise.
 /// Throws EError.
 void OpenViewerImage(TDavadOvIO& io, const QString& filePath);
 

@@ -138,9 +138,11 @@ void TJpegDecoder::AssumeColorSpace(TJpegColorSpace colorSpace) {
 
 void TJpegDecoder::Start(TJpegPixels pixels, int denominator, int dctMethod) {
     jpeg_decompress_struct& coder = FState->Coder;
-    // Huffman coding spends at least a bit on a block; arithmetic coding can do with far less.
+    // Huffman coding spends at least a bit on a block; arithmetic coding can do with far less. A picture of the size
+    // that any file may have is decoded as far as its data goes, however little of it there is.
     const uint64_t maxPixelsPerByte = 8 * DCTSIZE2 * (coder.arith_code ? 256 : 1);
-    if (uint64_t(FHeader.Width) * FHeader.Height > FState->DataSize * maxPixelsPerByte)
+    constexpr uint64_t AlwaysAllowed = 1 << 25;
+    if (uint64_t(FHeader.Width) * FHeader.Height > AlwaysAllowed + FState->DataSize * maxPixelsPerByte)
         throw EFormatError("The JPEG image is cut off.");
     coder.out_color_space = pixels == TJpegPixels::AsCoded ? coder.jpeg_color_space : SpaceOf(pixels);
     coder.scale_num = 1;

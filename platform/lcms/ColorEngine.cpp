@@ -56,17 +56,9 @@ void TColorTransform::Apply(const void* input, void* output, int pixelCount) con
     cmsDoTransform(FHandle.get(), input, output, cmsUInt32Number(pixelCount));
 }
 
-QByteArray DisplayProfileBytes(const TChromaticities& colors, double gamma, const char* description) {
-    const cmsCIExyY white = {colors.White[0], colors.White[1], 1};
-    const cmsCIExyYTRIPLE primaries = {
-        {colors.Red[0], colors.Red[1], 1}, {colors.Green[0], colors.Green[1], 1}, {colors.Blue[0], colors.Blue[1], 1}};
-    // IEC 61966-2-1: a straight line near black, then a power of 2.4.
-    constexpr double SrgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-    const std::shared_ptr<cmsToneCurve> curve(gamma > 0 ? cmsBuildGamma(nullptr, gamma)
-                                                        : cmsBuildParametricToneCurve(nullptr, 4, SrgbCurve),
-                                              cmsFreeToneCurve);
-    cmsToneCurve* const curves[] = {curve.get(), curve.get(), curve.get()};
-    const std::shared_ptr<void> profile(cmsCreateRGBProfile(&white, &primaries, curves), cmsCloseProfile);
+namespace {
+
+QByteArray SavedProfile(const std::shared_ptr<void>& profile, const char* description) {
     if (!profile)
         return {};
     const std::shared_ptr<cmsMLU> name(cmsMLUalloc(nullptr, 1), cmsMLUfree);
@@ -79,6 +71,30 @@ QByteArray DisplayProfileBytes(const TChromaticities& colors, double gamma, cons
     QByteArray bytes(qsizetype(size), '\0');
     cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
     return bytes;
+}
+
+} // namespace
+
+QByteArray DisplayProfileBytes(const TChromaticities& colors, double gamma, const char* description) {
+    const cmsCIExyY white = {colors.White[0], colors.White[1], 1};
+    const cmsCIExyYTRIPLE primaries = {
+        {colors.Red[0], colors.Red[1], 1}, {colors.Green[0], colors.Green[1], 1}, {colors.Blue[0], colors.Blue[1], 1}};
+    // IEC 61966-2-1: a straight line near black, then a power of 2.4.
+    constexpr double SrgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    const std::shared_ptr<cmsToneCurve> curve(gamma > 0 ? cmsBuildGamma(nullptr, gamma)
+                                                        : cmsBuildParametricToneCurve(nullptr, 4, SrgbCurve),
+                                              cmsFreeToneCurve);
+    cmsToneCurve* const curves[] = {curve.get(), curve.get(), curve.get()};
+    const std::shared_ptr<void> profile(cmsCreateRGBProfile(&white, &primaries, curves), cmsCloseProfile);
+    return SavedProfile(profile, description);
+}
+
+QByteArray GrayProfileBytes(double gamma, const char* description) {
+    const cmsCIExyY white = {0.3127, 0.3290, 1};
+    const std::shared_ptr<cmsToneCurve> curve(cmsBuildGamma(nullptr, gamma), cmsFreeToneCurve);
+    if (!curve)
+        return {};
+    return SavedProfile(std::shared_ptr<void>(cmsCreateGrayProfile(&white, curve.get()), cmsCloseProfile), description);
 }
 
 QByteArray AdobeRgbProfileBytes() {

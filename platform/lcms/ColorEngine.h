@@ -52,5 +52,8 @@ struct TChromaticities {
 /// the curve of sRGB. Empty where the colours make no profile.
 QByteArray DisplayProfileBytes(const TChromaticities& colors, double gamma, const char* description);
 
+/// A grey profile whose samples are the light raised to 1 / `gamma`, with the white of D65.
+QByteArray GrayProfileBytes(double gamma, const char* description);
+
 /// A display profile with the primaries, white point and gamma of Adobe RGB (1998).
 QByteArray AdobeRgbProfileBytes();

@@ -67,8 +67,12 @@ void Open(TDavadOvIO& io, const QString& filePath) {
 
 void RunImage(const QStringList& arguments) {
     TDavadOvIO io;
-    io.Params.ImageIndex = arguments.value(1).toInt();
+    const int page = arguments.value(1).toInt();
+    io.Params.ImageIndex = page;
     Open(io, arguments[0]);
+    // Some formats read their last page for any later one, as their files ask; a page that is not there is not.
+    if (page < 0 || page >= io.Params.ImageCount)
+        throw EFormatError("The file has no such page.");
     PrintPam(io.IEBitmap());
     if (const QString notice = DamageNotice(io.Params); !notice.isEmpty())
         std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
@@ -76,6 +80,8 @@ void RunImage(const QStringList& arguments) {
 
 void SaveImage(const QString& filePath, const QString& outPath) {
     TDavadOvIO io;
+    // As the frame saves it: upright, where `image` gives the pixels as stored.
+    io.Params.EnableAdjustOrientation = true;
     Open(io, filePath);
     SaveViewerImage(io, outPath);
 }

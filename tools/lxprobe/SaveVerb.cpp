@@ -55,6 +55,6 @@ const std::vector<TSaver> Savers = {
 void RunSave(const QStringList& arguments) {
     const auto saver = std::ranges::find(Savers, ChooseViewerKind(arguments[0]), &TSaver::Kind);
     if (saver == Savers.end())
-        throw EError("Saving is not yet supported for this file type.");
+        throw EError("This type of file cannot be saved.");
     saver->Save(arguments[0], arguments[1]);
 }

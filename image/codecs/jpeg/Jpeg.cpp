@@ -5,7 +5,6 @@
 #include "image/codecs/coding/JpegMarkers.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/core/Settings.h"
-#include "image/core/bitmap/Orientation.h"
 #include "platform/jpeg/JpegLibrary.h"
 
 namespace {
@@ -151,10 +150,7 @@ void JPEGLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProg
     if (params.InputICCProfile.IsApplied() &&
         GetGlobalImageSettings().EXIFInteroperabilityIndexUsage == ieiiApplyAndReset)
         params.EXIF_InteropIndex = params.EXIF_InteropVersion = {};
-    if (params.EnableAdjustOrientation && params.EXIF_Orientation > 1) {
-        ApplyOrientation(bitmap, params.EXIF_Orientation);
-        params.SetOrientation(1);
-    }
+    StandUpright(bitmap, params, params.EXIF_Orientation);
 }
 
 void JPEGSaveStream(TByteWriter& out, const TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {

@@ -40,7 +40,7 @@ void HDPLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgr
     const TTiffFile file(data);
     const TIETIFFIFDReader frame = file.Page(params.ImageIndex);
     if (frame.Entries().empty())
-        ThrowNoSuchPage();
+        ThrowMissingPage(params.ImageIndex, file.PageCount());
     // The library would fill in what is missing.
     frame.File()
         .At(frame.ReadInteger(Tiff::HdImageOffset, 0, 0))

@@ -40,6 +40,12 @@ void DescribeColorSpace(const TPngHeader& header, TIOParamsVals& params) {
     const bool hasGamma = gamma >= 0.1 && gamma <= 10;
     if (header.IsSrgb || (!hasGamma && !header.Chromaticities))
         return;
+    // A grey has no primaries: only its curve can differ from the screen's.
+    if (header.ColorType == TPngColorType::Gray || header.ColorType == TPngColorType::GrayAlpha) {
+        if (hasGamma && std::abs(gamma - 2.2) >= 0.02)
+            params.InputICCProfile.LoadFromBuffer(AsBytes(GrayProfileBytes(gamma, "PNG greys")));
+        return;
+    }
     TChromaticities colors = Srgb;
     if (const auto& xy = header.Chromaticities)
         colors = {{(*xy)[0], (*xy)[1]}, {(*xy)[2], (*xy)[3]}, {(*xy)[4], (*xy)[5]}, {(*xy)[6], (*xy)[7]}};

@@ -7,7 +7,6 @@
 #include "image/codecs/tiff/TiffOptions.h"
 #include "image/codecs/tiff/TiffPage.h"
 #include "image/core/Settings.h"
-#include "image/core/bitmap/Orientation.h"
 
 using namespace Tiff;
 
@@ -60,7 +59,7 @@ bool HasTags(const TIETIFFIFDReader& directory, std::initializer_list<uint16_t> 
 void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress, bool preview) {
     TIETIFFIFDReader directory = file.Page(params.ImageIndex);
     if (directory.Entries().empty())
-        ThrowNoSuchPage();
+        ThrowMissingPage(params.ImageIndex, file.PageCount());
     if (params.TIFF_SubIndex >= 0 && directory.ReadInteger(SubIFDs, params.TIFF_SubIndex, 0) > 0)
         directory = directory.SubDirectory(SubIFDs, params.TIFF_SubIndex);
     TTiffPage page(directory, TLzwCoders(params).DecodeTiff);
@@ -83,10 +82,7 @@ void LoadPage(const TTiffFile& file, TIEBitmap& bitmap, TIOParamsVals& params, T
         params.IsIncomplete |= damage.LacksPlanes;
     }
     DeliverBitmap(bitmap, params);
-    if (params.EnableAdjustOrientation) {
-        ApplyOrientation(bitmap, params.TIFF_Orientation);
-        params.SetOrientation(1);
-    }
+    StandUpright(bitmap, params, params.TIFF_Orientation);
 }
 
 /// Walks the chain of directories once for all pages.

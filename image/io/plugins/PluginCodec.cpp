@@ -3,7 +3,6 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/Writing.h"
 #include "image/codecs/outside/CameraRaw.h"
-#include "image/core/bitmap/Orientation.h"
 #include "image/io/ImageIO.h"
 #include "image/io/plugins/FormatPlugins.h"
 
@@ -87,10 +86,8 @@ void ReadImage(TIEIOPlugin& plugin, TBytes data, TIEBitmap& bitmap, TIOParamsVal
     if (bitmap.IsEmpty())
         return LoadEncoded(encoded, bitmap, params);
     DeliverBitmap(bitmap, params);
-    if (params.EXIF_HasEXIFData && params.EnableAdjustOrientation) {
-        ApplyOrientation(bitmap, params.EXIF_Orientation);
-        params.SetOrientation(1);
-    }
+    if (params.EXIF_HasEXIFData)
+        StandUpright(bitmap, params, params.EXIF_Orientation);
 }
 
 bool ReadThumbnail(TIEIOPlugin& plugin, TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& progress) {

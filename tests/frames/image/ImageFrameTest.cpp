@@ -214,6 +214,29 @@ TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
     EXPECT_LE(LargestDifference(thumbnail, Pixels().scaled(thumbnail.size())), 24);
 }
 
+TEST_F(ImageFrame, APhotoStandsAsItWasTakenOnTheScreenAndInWhatIsSaved) {
+    // Blue in the top left corner as the sensor stored it; the tag says to turn it a quarter clockwise.
+    const QString path =
+        Make("phone.jpg", "-size 96x64 xc:red -region 20x20+0+0 -fill blue -colorize 100 +region -quality 95");
+    RunProgram("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", path});
+    Open(path);
+    EXPECT_EQ(Pixels().size(), QSize(64, 96));
+    EXPECT_GT(QColor(Pixels().pixel(60, 4)).blue(), 240);
+    TFileInfoGroup group;
+    Frame.GetFileInfo(group);
+    QStringList lines;
+    for (const TFileInfoItem& item : group.FiiList)
+        lines << item.TheLabel + item.Description;
+    EXPECT_TRUE(lines.contains("Dimensions:64x96") && lines.contains("Orientation:1")) << lines.join(u'|');
+
+    const QImage png = Read(SaveAs("upright.png"));
+    EXPECT_EQ(png.size(), QSize(64, 96));
+    EXPECT_GT(QColor(png.pixel(60, 4)).blue(), 240);
+    // A JPEG keeps the tag, saying now that the picture needs no turning.
+    const QString jpeg = SaveAs("upright.jpg");
+    EXPECT_EQ(RunProgram("exiftool", {"-s3", "-Orientation#", "-ImageWidth", jpeg}), "1\n64\n");
+}
+
 TEST_F(ImageFrame, ShowsAGpsVersionOnlyIfTheFileHasOneButAlwaysSavesOne) {
     // ExifTool adds the mandatory version to a new GPS directory unless it is told to leave it out.
     const struct {

@@ -484,6 +484,41 @@ TEST_F(DamagedFiles, AreRefusedWhenNoRowCanBeRead) {
     }
 }
 
+TEST_F(DamagedFiles, ShowTheFirstRowsOfALargeJpegCutEarly) {
+    // Some 5.8 million pixels, of which the first ten thousand bytes hold a few rows.
+    const QByteArray whole = Save("a.jpg", Photo(2400, 2400));
+    TIOParamsVals params;
+    const TIEBitmap part = Load("a.jpg", whole.left(10'000), params);
+    EXPECT_EQ(part.Width(), 2400);
+    EXPECT_TRUE(params.IsIncomplete);
+    EXPECT_EQ(part.GetAlpha(0, 0), 255);
+    EXPECT_EQ(part.GetAlpha(0, 2399), 0);
+    // A header can still claim more than any such file may hold.
+    QByteArray huge = whole.left(10'000);
+    const qsizetype frame = huge.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    qToBigEndian<uint16_t>(30'000, huge.data() + frame + 5);
+    qToBigEndian<uint16_t>(30'000, huge.data() + frame + 7);
+    EXPECT_THROW(Load("a.jpg", huge), EFormatError);
+}
+
+TEST_F(DamagedFiles, AreCalledDamagedWhenTheirDirectoryIsCutOffAndNotWhenAPageIsPastTheLast) {
+    // Our writer, as most, puts the directory after the pixels.
+    const QByteArray whole = Save("a.tif", Photo(64, 64));
+    const auto messageOf = [](const QByteArray& file, int page) {
+        TIOParamsVals params;
+        params.ImageIndex = page;
+        try {
+            Load("a.tif", file, params);
+        } catch (const EFormatError& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(messageOf(whole.left(whole.size() / 2), 0).contains("damaged"));
+    EXPECT_EQ(messageOf(whole, 3), "The file has no such page.");
+}
+
 TEST_F(DamagedFiles, AreRefusedWhenTheyHoldTooFewOfTheRowsThatTheyClaim) {
     constexpr int HeightPosition = 22;
     constexpr int BitCountPosition = 28;

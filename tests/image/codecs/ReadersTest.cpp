@@ -3,6 +3,7 @@
 #include "image/codecs/outside/WebpContainer.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
+#include "platform/lcms/ColorEngine.h"
 #include "platform/openjpeg/Jpeg2000Library.h"
 #include "tests/image/codecs/Pictures.h"
 
@@ -353,6 +354,44 @@ TEST_F(Readers, ApplyTheProfileOfEveryFormatAsColourManagedReadersDo) {
     }
     EXPECT_LT(MeanDifference(Load("gamma.png", Read("gamma.png")), light), 2);
     EXPECT_EQ(MeanDifference(Load("srgb.png", Read("srgb.png")), Vivid()), 0);
+}
+
+TEST_F(Readers, ApplyTheCurveOfAGreyProfileAndKeepTheGrey) {
+    FSettings->EnableCMS = true;
+    Write("grey18.icc", GrayProfileBytes(1.8, "Grey of gamma 1.8"));
+    WriteSource(Greys(48, 32), "grey.pgm");
+    const struct {
+        const char* Job;
+        const char* File;
+        int Tolerance; ///< Of each sample, or -1 where only the mean is near.
+    } cases[] = {
+        {"grey.pgm -profile grey18.icc -write grey.png", "grey.png", 0},
+        {"grey.pgm -depth 16 -profile grey18.icc -write grey16.png", "grey16.png", 1},
+        {"grey.pgm -profile grey18.icc -quality 98 -write grey.jpg", "grey.jpg", -1},
+        {"grey.pgm -profile grey18.icc -write grey.tif", "grey.tif", 0},
+        // A gamma alone stands for a grey profile, as it does for colours.
+        {"grey.pgm -define png:exclude-chunks=sRGB,cHRM,iCCP -set gamma 0.55556 -write gamma.png", "gamma.png", 1},
+    };
+    QStringList jobs;
+    for (const auto& test : cases)
+        jobs << test.Job;
+    Convert(jobs);
+    TIEBitmap light = Greys(48, 32);
+    for (int y = 0; y < light.Height(); ++y) {
+        for (TRGB& color : std::span(light.ScanLine<TRGB>(y), size_t(light.Width())))
+            color = GrayRGB(uint8_t(std::lround(SrgbLevel(std::pow(color.g / 255.0, 1.8)) * 255)));
+    }
+    for (const auto& test : cases) {
+        TIOParamsVals params;
+        const TIEBitmap ours = Load(test.File, Read(test.File), params);
+        EXPECT_TRUE(ours.IsGrayScale()) << test.File;
+        if (test.Tolerance < 0)
+            EXPECT_LT(MeanDifference(ours, light), 1) << test.File;
+        else
+            EXPECT_TRUE(LooksLike(ours, light, test.Tolerance)) << test.File;
+        EXPECT_TRUE(params.InputICCProfile.IsApplied()) << test.File;
+    }
+    EXPECT_EQ(std::lround(SrgbLevel(std::pow(128 / 255.0, 1.8)) * 255), 146);
 }
 
 TEST_F(Readers, ComposeTheFramesOfAnAnimatedWebpAsTheFormatSays) {
