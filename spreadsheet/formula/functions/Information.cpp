@@ -170,11 +170,13 @@ TFormatTraits FormatTraits(const QString& mask, const TXLSLocale& locale) {
     return traits;
 }
 
-// The mark that a text constant is typed with for its alignment; none for numbers.
+// The mark that a text constant is typed with for its alignment; none for numbers. A text shows on the left unless
+// it is told otherwise.
 QString PrefixOf(const TValue& value, TXc12HorizAlignment alignment) {
     if (!value.IsText())
         return {};
     switch (alignment) {
+    case chaGeneral:
     case chaLeft:
         return QStringLiteral("'");
     case chaRight:

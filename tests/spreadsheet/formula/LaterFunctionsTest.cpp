@@ -252,7 +252,7 @@ TEST_F(LaterFunctions, CellTellsHowACellIsFormatted) {
     Manager.Worksheets[0].Columns.Change(1, 1, [](TXc12Column& column) { column.Width = 20.7109375; });
     Expect({{"CELL(\"prefix\",A1)&CELL(\"prefix\",B1)&CELL(\"prefix\",C1)&CELL(\"prefix\",D1)&"
              "CELL(\"prefix\",E1)&CELL(\"prefix\",F1)&CELL(\"prefix\",G1)",
-             "'\"^\\"},
+             "'\"^\\'"},
             {"CELL(\"protect\",E1)&CELL(\"protect\",F1)", "10"},
             {"CELL(\"width\",A1)&\",\"&CELL(\"width\",B1)", "8,20"},
             {"CELL(\"format\",Last!A1)", "G"},
