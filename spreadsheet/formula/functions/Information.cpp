@@ -90,8 +90,7 @@ QString AddressText(const TSheetArea& cell, const TCall& call) {
            u'!' + address;
 }
 
-// A number format in the short code of CELL("format"): a letter for the kind of number and the count of its decimals,
-// or a D and a number for the kinds of dates and times.
+// The kinds of dates and times, by what they show.
 QString DateFormatCode(const TMaskSection& section) {
     const auto has = [&](TMaskEntity entity) { return section.Has(entity); };
     const size_t month = section.Find(TMaskEntity::Month);
@@ -143,6 +142,8 @@ struct TFormatTraits {
     bool Parenthesised = false;
 };
 
+// A number format in the short code of CELL("format"): a letter for the kind of number and the count of its decimals,
+// or a D and a number for the kinds of dates and times.
 TFormatTraits FormatTraits(const QString& mask, const TXLSLocale& locale) {
     const std::vector<TMaskSection> sections = ParseMaskSections(mask, locale);
     if (sections.empty())
@@ -220,8 +221,9 @@ TValue DoCell(const QString& what, const TCall& call) {
     return int(info == u"color" ? traits.Coloured : traits.Parenthesised);
 }
 
-// What a program on a desktop can tell of itself and of the workbook. Memory is not told, as it is not the
-// workbook's to know; nor are the release and the system, which name those of another program.
+// What a program on a desktop can tell truly of the workbook and of the system it runs on. Memory is not told, as
+// workbooks have no use for it; nor are the release and the system, whose answers name a version and systems that
+// this program is not.
 TValue DoInfo(const QString& what, const TCall& call) {
     const QString info = what.toLower();
     const TFormulaBook& book = call.Book();

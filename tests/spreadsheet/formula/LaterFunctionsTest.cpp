@@ -196,7 +196,7 @@ TEST_F(LaterFunctions, LogicalAndInformation) {
             {"_xlfn.XOR(TRUE)", "TRUE"}});
 }
 
-// The codes and marks of CELL as Excel documents them for its number formats, alignments and columns.
+// The codes and marks that CELL gives for number formats, alignments, protection and column widths.
 TEST_F(LaterFunctions, CellTellsHowACellIsFormatted) {
     TXc12DataStyleSheet& styles = Manager.StyleSheet;
     const auto style = [&](const QString& cell, const std::function<void(TXc12CellFormat&)>& change) {
