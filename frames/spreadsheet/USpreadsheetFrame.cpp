@@ -179,9 +179,12 @@ void TSpreadsheetFrame::SheetGrid1CellChange(int col, int row) {
     if (isSpilled)
         palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
     FFunctionEdit->setPalette(palette);
+    // What was typed last may have left its colours.
+    FFunctionEdit->setReadOnly(false);
+    ColourReferences(*FFunctionEdit, {});
     FFunctionEdit->setReadOnly(isSpilled || sheet.IsCellLocked(col, row));
     try {
-        FFunctionEdit->setText(FormulaBarText(FSheetGrid->CurrSheet(), col, row).remove(u'\r').replace(u'\n', u' '));
+        FFunctionEdit->setText(BarText(FormulaBarText(FSheetGrid->CurrSheet(), col, row)));
         FFunctionEdit->setCursorPosition(0);
     } catch (const std::exception& error) {
         qCDebug(Log) << "TSpreadsheetFrame SheetGrid1CellChange Exception" << error.what();

@@ -205,7 +205,7 @@ TEST_F(SpreadsheetFrame, TheReferencesOfATypedFormulaAreColouredInTheCellTheBarA
             for (const TColouredReference& reference : references)
                 if (std::ranges::find(colours, reference.Color) == colours.end())
                     colours.push_back(reference.Color);
-            const QImage cell = view.focusProxy()->grab().toImage();
+            const QImage cell = view.IsEditing() ? view.focusProxy()->grab().toImage() : QImage();
             const QImage line = bar.grab().toImage();
             const QImage sheet = view.grab().toImage();
             QStringList found{bar.text() == text ? "bar follows" : "bar shows " + bar.text()};
@@ -245,10 +245,18 @@ TEST_F(SpreadsheetFrame, TheReferencesOfATypedFormulaAreColouredInTheCellTheBarA
         QTest::keyClicks(&bar, "=B1*C2");
         EXPECT_EQ(view.EditText(), "=B1*C2");
         EXPECT_EQ(seen("=B1*C2"), "bar follows, B1 cell+bar+frame, C2 cell+bar+frame") << qPrintable(skin);
+        const std::vector<TColouredReference> typedInBar = view.EditedReferences();
         QTest::keyClick(&bar, Qt::Key_Return);
         EXPECT_FALSE(view.IsEditing());
         EXPECT_EQ(grid.CurrSheet().GetAsString(1, 2), "12");
         EXPECT_EQ(view.ActiveCell(), TXLSCellRef(1, 3));
+        // The stored formula is shown plain once more.
+        QTest::keyClick(&view, Qt::Key_Up);
+        EXPECT_EQ(bar.text(), "=B1*C2");
+        EXPECT_EQ(seen("=B1*C2"), "bar follows");
+        const QImage plain = bar.grab().toImage();
+        for (const TColouredReference& reference : typedInBar)
+            EXPECT_EQ(CountNear(plain, ReferenceTextColor(reference.Color, bar.palette().color(QPalette::Base))), 0);
     }
     ApplySkin(LightSkinName);
 }
