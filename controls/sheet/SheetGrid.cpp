@@ -149,6 +149,8 @@ void TSheetGrid::ChangeSheet() {
 void TSheetGrid::ShowSheet(int index) {
     FView = new TSheetView(XLS()[index]);
     connect(FView, &TSheetView::CellChanged, this, &TSheetGrid::CellChanged);
+    connect(FView, &TSheetView::EditTextChanged, this, &TSheetGrid::EditTextChanged);
+    connect(FView, &TSheetView::EditingClosed, this, &TSheetGrid::EditingClosed);
     connect(FView, &TSheetView::Edited, this, [this, index] { FUnsavedSheets.insert(index); });
     connect(FView, &TSheetView::Scrolled, this, [this] {
         UpdateScrollBar(*FHorizontalBar);

@@ -47,6 +47,10 @@ public:
 signals:
     /// Another cell is the active one, or the active one has new content.
     void CellChanged(int col, int row);
+    /// What the cell's editor holds is another.
+    void EditTextChanged(const QString& text);
+    /// The cell's editor is closed.
+    void EditingClosed();
 
 protected:
     void enterEvent(QEnterEvent*) override;

@@ -5,6 +5,7 @@
 #include "controls/progress/ModalProgress.h"
 #include "controls/sheet/SheetGrid.h"
 #include "controls/sheet/printing/SheetPages.h"
+#include "controls/sheet/view/CellEditor.h"
 #include "controls/sheet/view/SheetView.h"
 #include "frames/spreadsheet/USpreadsheetPrintPreviewForm.h"
 #include "services/DlgHelper.h"
@@ -14,8 +15,11 @@
 #include "services/ToolStrip.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 namespace {
@@ -51,6 +55,26 @@ QString FormulaBarText(const TXLSWorksheet& sheet, int col, int row) {
     return isDynamic || sheet.GetFormulaType(col, row) == xcftNormal ? formula : u'{' + formula + u'}';
 }
 
+/// The bar holds one line.
+QString BarText(const QString& text) {
+    return QString(text).remove(u'\r').replace(u'\n', u' ');
+}
+
+// A line edit shows formats only as those of text being composed: they are given to it as such, with nothing
+// composed, and stay until its text changes.
+void ColourReferences(QLineEdit& edit, const std::vector<TColouredReference>& references) {
+    const QColor background = edit.palette().color(QPalette::Base);
+    QList<QInputMethodEvent::Attribute> formats;
+    for (const TColouredReference& reference : references) {
+        QTextCharFormat format;
+        format.setForeground(ReferenceTextColor(reference.Color, background));
+        formats.append({QInputMethodEvent::TextFormat, reference.Begin - edit.cursorPosition(),
+                        reference.End - reference.Begin, format});
+    }
+    QInputMethodEvent event(QString(), formats);
+    QCoreApplication::sendEvent(&edit, &event);
+}
+
 } // namespace
 
 void TSpreadsheetFrame::SetupFrame() {
@@ -63,6 +87,14 @@ void TSpreadsheetFrame::SetupFrame() {
     column->addWidget(CreateNotice());
     column->addWidget(FSheetGrid, 1);
     connect(FSheetGrid, &TSheetGrid::CellChanged, this, &TSpreadsheetFrame::SheetGrid1CellChange);
+    connect(FSheetGrid, &TSheetGrid::EditTextChanged, this, &TSpreadsheetFrame::FollowEditor);
+    connect(FSheetGrid, &TSheetGrid::EditingClosed, this, [this] {
+        const TXLSCellRef cell = FSheetGrid->View().ActiveCell();
+        SheetGrid1CellChange(cell.Col, cell.Row);
+    });
+    connect(FFunctionEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { FSheetGrid->View().TypeText(text); });
+    FFunctionEdit->installEventFilter(this);
     setFocusProxy(FSheetGrid);
 }
 
@@ -140,16 +172,58 @@ void TSpreadsheetFrame::SheetGrid1CellChange(int col, int row) {
     FCellEdit->setText(ColRowToRefStr(col, row));
     FFunctionEdit->clear();
     // A cell that a dynamic array spilled into shows that array's formula, greyed, as it cannot be edited there.
+    // Nor can a locked cell.
+    const TXLSWorksheet& sheet = FSheetGrid->CurrSheet();
+    const bool isSpilled = sheet.SpillPartAt(col, row) == TXLSWorksheet::TSpillPart::Spilled;
     QPalette palette;
-    if (FSheetGrid->CurrSheet().SpillPartAt(col, row) == TXLSWorksheet::TSpillPart::Spilled)
+    if (isSpilled)
         palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
     FFunctionEdit->setPalette(palette);
+    // What was typed last may have left its colours.
+    FFunctionEdit->setReadOnly(false);
+    ColourReferences(*FFunctionEdit, {});
+    FFunctionEdit->setReadOnly(isSpilled || sheet.IsCellLocked(col, row));
     try {
-        FFunctionEdit->setText(FormulaBarText(FSheetGrid->CurrSheet(), col, row).remove(u'\r').replace(u'\n', u' '));
+        FFunctionEdit->setText(BarText(FormulaBarText(FSheetGrid->CurrSheet(), col, row)));
         FFunctionEdit->setCursorPosition(0);
     } catch (const std::exception& error) {
         qCDebug(Log) << "TSpreadsheetFrame SheetGrid1CellChange Exception" << error.what();
     }
+}
+
+void TSpreadsheetFrame::FollowEditor(const QString& text) {
+    const QString shown = BarText(text);
+    FFunctionEdit->setPalette(QPalette());
+    FFunctionEdit->setReadOnly(false);
+    if (FFunctionEdit->text() != shown)
+        FFunctionEdit->setText(shown);
+    ColourReferences(*FFunctionEdit, FSheetGrid->View().EditedReferences());
+}
+
+// Clicking into the bar opens the cell's editor, which then takes what is typed in the bar.
+bool TSpreadsheetFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FFunctionEdit || FFunctionEdit->isReadOnly())
+        return false;
+    if (event->type() == QEvent::FocusIn && !FSheetGrid->View().BeginEditingElsewhere())
+        FSheetGrid->setFocus();
+    if (event->type() == QEvent::KeyPress)
+        return HandleBarKey(static_cast<QKeyEvent&>(*event));
+    return false;
+}
+
+bool TSpreadsheetFrame::HandleBarKey(const QKeyEvent& event) {
+    TSheetView& view = FSheetGrid->View();
+    const bool isTab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    const bool isEnter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (event.key() == Qt::Key_Escape)
+        view.CancelEditing();
+    else if (isTab || isEnter)
+        view.AcceptEditing(StepOfKey(event));
+    else
+        return false;
+    if (!view.IsEditing())
+        FSheetGrid->setFocus();
+    return true;
 }
 
 bool TSpreadsheetFrame::PreparePages() {

@@ -2,6 +2,7 @@
 
 #include "frames/UContentFrame.h"
 
+class QKeyEvent;
 class QLineEdit;
 class TSheetGrid;
 
@@ -24,6 +25,11 @@ private:
     QWidget* CreateNotice();
     void ShowNotice();
     void SheetGrid1CellChange(int col, int row);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// The bar shows what the cell's editor holds, and the formula's references in their colours.
+    void FollowEditor(const QString& text);
+    /// Keys that end typing in the bar.
+    bool HandleBarKey(const QKeyEvent& event);
     void PrintPreviewButtonClick();
 
     /// False when the user cancels, or has typed something that the cell refuses.

@@ -73,6 +73,21 @@ QString TFormulaBook::FilenameAsXLS() const {
     return FManager.FilenameAsXLS();
 }
 
+QString TFormulaBook::Filename() const {
+    return FManager.Filename;
+}
+
+bool TFormulaBook::CalculatesManually() const {
+    return FManager.Workbook.CalcPr.CalcMode == cmManual;
+}
+
+TXLSCellRef TFormulaBook::ShownOrigin(int sheet) const {
+    if (!FManager.Worksheets.Has(sheet) || FManager.Worksheets[sheet].SheetViews.empty())
+        return {};
+    const TXLSCellArea& cell = FManager.Worksheets[sheet].SheetViews.front().TopLeftCell;
+    return ValidCellRef(cell.Col1, cell.Row1) ? TXLSCellRef{cell.Col1, cell.Row1} : TXLSCellRef();
+}
+
 struct TFormulaBook::TParsedMask {
     QString Text;
     bool Date1904 = false;
@@ -212,6 +227,27 @@ bool TFormulaBook::IsRowHidden(const TSheetArea& cell) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
     const auto header = sheet ? sheet->Cells.FindRow(cell.Row1) : std::nullopt;
     return header && header->Options.Has(xroHidden);
+}
+
+// A cell without a style of its own takes that of its row, or else that of its column.
+std::optional<TCellLooks> TFormulaBook::CellLooks(const TSheetArea& cell) const {
+    // The padding of a column is five pixels where a digit is seven wide.
+    constexpr double Padding = 5.0 / 7;
+    constexpr double LargestWidth = 255;
+    const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
+    if (!sheet)
+        return std::nullopt;
+    const auto item = sheet->Cells.FindCell(cell.Col1, cell.Row1);
+    const auto header = item ? std::nullopt : sheet->Cells.FindRow(cell.Row1);
+    const TXc12Column* column = sheet->Columns.Find(cell.Col1);
+    const int style = item ? item->Style() : header && header->Style != 0 ? header->Style : column ? column->Style : 0;
+    const TXc12DataStyleSheet& styles = FManager.StyleSheet;
+    const TXc12SheetFormatPr& format = sheet->SheetFormatPr;
+    const double defaultWidth = format.DefaultColWidth > 0 ? format.DefaultColWidth : format.BaseColWidth + 1.140625;
+    const double width = column && column->Width >= 0 ? column->Width : defaultWidth;
+    const TXc12XF& xf = styles.XFs[style];
+    return TCellLooks{styles.NumberFormatOf(style), xf.Alignment.HorizAlignment, xf.Protection.Has(cpLocked),
+                      std::clamp(width - Padding, 0.0, LargestWidth)};
 }
 
 bool TFormulaBook::IsRowFiltered(const TSheetArea& cell) const {

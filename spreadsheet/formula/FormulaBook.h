@@ -3,6 +3,7 @@
 #include "spreadsheet/formula/values/FormulaValue.h"
 #include "spreadsheet/formula/values/TextParsing.h"
 #include "spreadsheet/model/sheet/PivotTableData.h"
+#include "spreadsheet/model/styles/StyleRecords.h"
 
 #include <functional>
 
@@ -38,6 +39,15 @@ struct TFormulaCell {
     bool Spills = false;
 };
 
+/// How a cell is formatted, as far as formulas may ask.
+struct TCellLooks {
+    QString NumberFormat;
+    TXc12HorizAlignment Alignment = chaGeneral;
+    bool Locked = true;
+    /// In digits of the standard font, as the user sets it: without the padding that files add.
+    double ColumnWidth = 0;
+};
+
 /// Answers whether the walk is to go on.
 using TCellVisitor = std::function<bool(int col, int row, const TValue& value)>;
 
@@ -50,6 +60,11 @@ public:
 
     const TTextConventions& Conventions() const { return FConventions; }
     QString FilenameAsXLS() const;
+    /// Empty for a workbook that has not been saved.
+    QString Filename() const;
+    bool CalculatesManually() const;
+    /// The cell that the window of a sheet shows at its top left.
+    TXLSCellRef ShownOrigin(int sheet) const;
     /// Formulas that read each other in a circle are to be calculated over and over.
     bool Iterates() const;
     /// A number or a text under a number format.
@@ -80,6 +95,8 @@ public:
     /// Walks the cells that have a value, row by row.
     void VisitCells(const TSheetArea& area, const TCellVisitor& visitor) const;
     bool IsRowHidden(const TSheetArea& cell) const;
+    /// None for a cell of a linked workbook, whose formats are not known.
+    std::optional<TCellLooks> CellLooks(const TSheetArea& cell) const;
     /// The row lies among those that a filter in use decides about.
     bool IsRowFiltered(const TSheetArea& cell) const;
 

@@ -1,6 +1,7 @@
 #include "controls/sheet/view/CellEditor.h"
 
 #include <QKeyEvent>
+#include <QSyntaxHighlighter>
 
 namespace {
 
@@ -9,7 +10,35 @@ constexpr int CaretRoom = 12;
 
 } // namespace
 
-TCellEditor::TCellEditor(QWidget* parent) : QPlainTextEdit(parent) {
+/// Gives each reference of a formula its colour, over as many lines as the formula has.
+class TReferenceHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+    void SetReferences(const std::vector<TColouredReference>& references) {
+        if (references == FReferences)
+            return;
+        FReferences = references;
+        rehighlight();
+    }
+
+protected:
+    void highlightBlock(const QString& text) override {
+        const int start = currentBlock().position();
+        for (const TColouredReference& reference : FReferences) {
+            const int begin = std::max(reference.Begin - start, 0);
+            const int end = std::min(reference.End - start, int(text.size()));
+            if (begin < end)
+                setFormat(begin, end - begin, reference.Color);
+        }
+    }
+
+private:
+    std::vector<TColouredReference> FReferences;
+};
+
+TCellEditor::TCellEditor(QWidget* parent)
+    : QPlainTextEdit(parent), FHighlighter(new TReferenceHighlighter(document())) {
     // The sheet is white in either skin.
     setStyleSheet(QStringLiteral("TCellEditor { background: white; color: black; border: %1px solid %2; }")
                       .arg(FrameWidth)
@@ -22,15 +51,31 @@ TCellEditor::TCellEditor(QWidget* parent) : QPlainTextEdit(parent) {
     hide();
 }
 
-void TCellEditor::Open(const QRect& cell, const QFont& font, const QString& text, bool replaces) {
+void TCellEditor::Open(const QRect& cell, const QFont& font, const QString& text, bool replaces, bool takesFocus) {
     FCell = cell.adjusted(-FrameWidth, -FrameWidth, 1, 1) & parentWidget()->rect();
     FReplaces = replaces;
+    FHighlighter->SetReferences({});
     setFont(font);
     setPlainText(text);
     FitToText();
     show();
-    setFocus();
+    if (takesFocus)
+        setFocus();
     moveCursor(QTextCursor::End);
+}
+
+// Through a cursor, so that the document knows itself changed.
+void TCellEditor::ReplaceText(const QString& text) {
+    if (text == toPlainText())
+        return;
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    moveCursor(QTextCursor::End);
+}
+
+void TCellEditor::ShowReferences(const std::vector<TColouredReference>& references) {
+    FHighlighter->SetReferences(references);
 }
 
 void TCellEditor::FitToText() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/sheet/painting/ObjectPainter.h"
+#include "controls/sheet/view/ReferenceColors.h"
 #include "controls/sheet/view/ScrollAxis.h"
 #include "controls/sheet/view/SheetCursor.h"
 
@@ -34,6 +35,22 @@ public:
     /// Whether something has been typed that EndEditing would store.
     bool HasTypedText() const;
 
+    // For a formula bar, in which the active cell's content may be typed as well: the cell's editor shows what is
+    // typed there, and the bar shows what is typed in the editor.
+
+    /// Opens the editor on the active cell's content, leaving the focus where it is. False when the cell is locked.
+    bool BeginEditingElsewhere();
+    /// What has been typed in the bar; the editor is opened first when it is closed.
+    void TypeText(const QString& text);
+    /// Stores what is being typed and moves by `step` in columns and rows, unless the cell refuses it.
+    void AcceptEditing(QPoint step);
+    /// Leaves the cell as it was.
+    void CancelEditing();
+    /// What the editor holds, while it is open.
+    QString EditText() const;
+    /// The references of the formula being typed, while the editor is open.
+    const std::vector<TColouredReference>& EditedReferences() const { return FReferences; }
+
     /// Notes the scroll position in the sheet, for the next view of it.
     void StorePosition() const;
 
@@ -49,6 +66,11 @@ signals:
 
     /// The user asks for the next sheet (1) or the one before (-1).
     void SheetStepRequested(int step);
+
+    /// The text in the cell's editor is another, or the editor has been opened with it.
+    void EditTextChanged(const QString& text);
+    /// The editor is closed, whether what was typed has been stored or not.
+    void EditingClosed();
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -84,6 +106,7 @@ private:
     void PaintPane(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows);
     void PaintSelection(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows) const;
     void PaintSpill(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows, const QColor& accent) const;
+    void PaintReferences(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows) const;
     void PaintNotes(QPainter& painter) const;
 
     // SheetViewKeys.cpp
@@ -101,8 +124,10 @@ private:
 
     // SheetViewEditing.cpp
     void CreateEditor();
-    void BeginEditing(const std::optional<QString>& replacement = {});
+    /// False when the cell is locked.
+    bool BeginEditing(const std::optional<QString>& replacement = {}, bool takesFocus = true);
     void CloseEditor();
+    void EditorTextChanged();
     void ClearSelection();
     bool Change(const std::function<void()>& change);
 
@@ -113,6 +138,7 @@ private:
     TScrollAxis FRows;
     QSize FHeadingSize = {0, 0};
     TCellEditor* FEditor = nullptr;
+    std::vector<TColouredReference> FReferences;
     const TXc12Comment* FPointedNote = nullptr;
 
     std::optional<TGrip> FResizing;

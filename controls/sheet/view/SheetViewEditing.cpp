@@ -29,15 +29,46 @@ bool TSheetView::HasTypedText() const {
 void TSheetView::CreateEditor() {
     FEditor = new TCellEditor(this);
     connect(FEditor, &TCellEditor::Cancelled, this, &TSheetView::CloseEditor);
-    connect(FEditor, &TCellEditor::Accepted, this, [this](QPoint step) {
-        if (EndEditing())
-            MoveTo(FCursor.Step(ActiveCell(), step));
-    });
+    connect(FEditor, &TCellEditor::Accepted, this, &TSheetView::AcceptEditing);
+    connect(FEditor, &QPlainTextEdit::textChanged, this, &TSheetView::EditorTextChanged);
 }
 
-void TSheetView::BeginEditing(const std::optional<QString>& replacement) {
+void TSheetView::EditorTextChanged() {
+    const QString text = FEditor->toPlainText();
+    if (std::vector<TColouredReference> references = ColouredReferences(Sheet(), text); references != FReferences) {
+        FReferences = std::move(references);
+        update();
+    }
+    FEditor->ShowReferences(FReferences);
+    emit EditTextChanged(text);
+}
+
+bool TSheetView::BeginEditingElsewhere() {
+    return IsEditing() || BeginEditing({}, false);
+}
+
+void TSheetView::TypeText(const QString& text) {
+    if (IsEditing() || BeginEditing({}, false))
+        FEditor->ReplaceText(text);
+}
+
+void TSheetView::AcceptEditing(QPoint step) {
+    if (EndEditing())
+        MoveTo(FCursor.Step(ActiveCell(), step));
+}
+
+void TSheetView::CancelEditing() {
+    if (IsEditing())
+        CloseEditor();
+}
+
+QString TSheetView::EditText() const {
+    return IsEditing() ? FEditor->toPlainText() : QString();
+}
+
+bool TSheetView::BeginEditing(const std::optional<QString>& replacement, bool takesFocus) {
     MoveTo(ActiveCell());
-    Change([&] {
+    return Change([&] {
         const auto [col, row] = ActiveCell();
         RequireUnlocked(Sheet(), col, row);
         const QString text = replacement ? *replacement : Sheet().GetEditText(col, row);
@@ -45,7 +76,7 @@ void TSheetView::BeginEditing(const std::optional<QString>& replacement) {
         font.setPixelSize(std::max(Round(font.pixelSize() * Zoom()), SmallestEditorFont));
         if (!FEditor)
             CreateEditor();
-        FEditor->Open(WidgetRectOf({col, row}), font, text, replacement.has_value());
+        FEditor->Open(WidgetRectOf({col, row}), font, text, replacement.has_value(), takesFocus);
         setFocusProxy(FEditor);
     });
 }
@@ -65,6 +96,9 @@ void TSheetView::CloseEditor() {
     if (window()->focusWidget() == FEditor)
         setFocus();
     FEditor->hide();
+    FReferences.clear();
+    update();
+    emit EditingClosed();
 }
 
 void TSheetView::ClearSelection() {

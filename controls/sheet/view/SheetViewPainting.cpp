@@ -57,6 +57,7 @@ void TSheetView::PaintPane(QPainter& painter, const TLineStrip& cols, const TLin
     painter.setClipRect(PaneRect(cols, rows));
     PaintNoteMarks(painter, FLayout, cols, rows);
     PaintSelection(painter, cols, rows);
+    PaintReferences(painter, cols, rows);
     painter.restore();
     FObjects.Paint(painter, cols, rows);
 }
@@ -104,6 +105,21 @@ void TSheetView::PaintSpill(QPainter& painter, const TLineStrip& cols, const TLi
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(outline).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.restore();
+}
+
+// The cells that the formula being typed refers to are framed in the colours that its text shows them in.
+void TSheetView::PaintReferences(QPainter& painter, const TLineStrip& cols, const TLineStrip& rows) const {
+    constexpr double FrameWidth = 2;
+    for (const TColouredReference& reference : FReferences) {
+        const QRect frame = NearRect(reference.Cells, cols, rows);
+        if (frame.isEmpty())
+            continue;
+        const QRectF box = QRectF(frame).adjusted(1, 1, 0, 0);
+        for (const QLineF& side :
+             {QLineF(box.topLeft(), box.topRight()), QLineF(box.topLeft(), box.bottomLeft()),
+              QLineF(box.topRight(), box.bottomRight()), QLineF(box.bottomLeft(), box.bottomRight())})
+            PaintRule(painter, side, reference.Color, FrameWidth);
+    }
 }
 
 void TSheetView::PaintNotes(QPainter& painter) const {

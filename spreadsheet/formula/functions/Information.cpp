@@ -1,6 +1,10 @@
 #include "spreadsheet/formula/evaluation/Evaluator.h"
 #include "spreadsheet/formula/functions/Collecting.h"
 #include "spreadsheet/formula/functions/Routines.h"
+#include "spreadsheet/model/masks/MaskSection.h"
+
+#include <QDir>
+#include <QSysInfo>
 
 namespace {
 
@@ -86,6 +90,107 @@ QString AddressText(const TSheetArea& cell, const TCall& call) {
            u'!' + address;
 }
 
+// The kinds of dates and times, by what they show.
+QString DateFormatCode(const TMaskSection& section) {
+    const auto has = [&](TMaskEntity entity) { return section.Has(entity); };
+    const size_t month = section.Find(TMaskEntity::Month);
+    const bool monthName = month < section.Items.size() && section.Items[month].Text.size() >= 3;
+    const bool year = has(TMaskEntity::Year);
+    const bool day = has(TMaskEntity::Day);
+    const bool date = year || day || month < section.Items.size();
+    if (!date) {
+        const bool seconds = has(TMaskEntity::Second) || has(TMaskEntity::ElapsedSeconds);
+        return has(TMaskEntity::AmPm) ? seconds ? "D6" : "D7" : seconds ? "D8" : "D9";
+    }
+    if (year && day)
+        return monthName ? "D1" : "D4";
+    if (day)
+        return monthName ? "D2" : "D5";
+    return year && month < section.Items.size() ? "D3" : "D4";
+}
+
+bool IsCurrency(const TMaskSection& section, const TXLSLocale& locale) {
+    return std::ranges::any_of(section.Items, [&](const TMaskData& item) {
+        return item.Entity == TMaskEntity::Literal &&
+               ((!locale.CurrencyString.isEmpty() && item.Text.contains(locale.CurrencyString)) ||
+                std::ranges::any_of(item.Text, [](QChar c) { return c.category() == QChar::Symbol_Currency; }));
+    });
+}
+
+bool HasLiteral(const TMaskSection& section, QChar mark) {
+    return std::ranges::any_of(section.Items, [&](const TMaskData& item) {
+        return item.Entity == TMaskEntity::Literal && item.Text.contains(mark);
+    });
+}
+
+int Decimals(const TMaskSection& section) {
+    int count = 0;
+    for (size_t item = section.Find(TMaskEntity::Point); item < section.Items.size(); ++item) {
+        if (section.Items[item].Entity == TMaskEntity::Exponent)
+            break;
+        if (section.Items[item].Entity == TMaskEntity::Digit)
+            count += int(section.Items[item].Text.size());
+    }
+    return count;
+}
+
+struct TFormatTraits {
+    QString Code;
+    /// Negative numbers are shown in a colour.
+    bool Coloured = false;
+    /// Positive numbers, or all, are shown in parentheses.
+    bool Parenthesised = false;
+};
+
+// A number format in the short code of CELL("format"): a letter for the kind of number and the count of its decimals,
+// or a D and a number for the kinds of dates and times.
+TFormatTraits FormatTraits(const QString& mask, const TXLSLocale& locale) {
+    const std::vector<TMaskSection> sections = ParseMaskSections(mask, locale);
+    if (sections.empty())
+        return {QStringLiteral("G")};
+    const TMaskSection& first = sections.front();
+    const TMaskSection& negative = sections.size() > 1 ? sections[1] : first;
+    TFormatTraits traits{{}, !negative.Color.IsAutomatic(), HasLiteral(first, u'(')};
+    const QString decimals = QString::number(Decimals(first));
+    if (first.IsDateTime)
+        traits.Code = DateFormatCode(first);
+    else if (first.Has(TMaskEntity::General) || first.Has(TMaskEntity::Slash) || !first.Has(TMaskEntity::Digit))
+        traits.Code = u'G';
+    else if (first.Has(TMaskEntity::Exponent))
+        traits.Code = u'S' + decimals;
+    else if (HasLiteral(first, u'%'))
+        traits.Code = u'P' + decimals;
+    else if (IsCurrency(first, locale))
+        traits.Code = u'C' + decimals;
+    else
+        traits.Code = (first.Thousands ? u',' : u'F') + decimals;
+    if (traits.Coloured)
+        traits.Code += u'-';
+    if (traits.Parenthesised)
+        traits.Code += QStringLiteral("()");
+    return traits;
+}
+
+// The mark that a text constant is typed with for its alignment; none for numbers. A text shows on the left unless
+// it is told otherwise.
+QString PrefixOf(const TValue& value, TXc12HorizAlignment alignment) {
+    if (!value.IsText())
+        return {};
+    switch (alignment) {
+    case chaGeneral:
+    case chaLeft:
+        return QStringLiteral("'");
+    case chaRight:
+        return QStringLiteral("\"");
+    case chaCenter:
+        return QStringLiteral("^");
+    case chaFill:
+        return QStringLiteral("\\");
+    default:
+        return {};
+    }
+}
+
 TValue DoCell(const QString& what, const TCall& call) {
     Require(!call.Has(1) || Checked(call[1]).IsArea(), errValue);
     const TSheetArea cell = call.Has(1) ? call[1].Area() : call.Evaluator().Target();
@@ -96,17 +201,51 @@ TValue DoCell(const QString& what, const TCall& call) {
         return (info == u"col" ? cell.Col1 : cell.Row1) + 1;
     if (info == u"filename")
         return FileNameAndSheet(call.Book(), cell);
-    if (info == u"format" || info == u"prefix")
-        return QString();
-    if (info == u"color" || info == u"parentheses" || info == u"protect" || info == u"width")
-        return 0;
-    Require(info == u"type" || info == u"contents", errValue);
-    const TValue value = call.Reader().Value(cell);
-    return info == u"contents" ? value : QString(value.IsEmpty() ? u'b' : value.IsText() ? u'l' : u'v');
+    if (info == u"type" || info == u"contents") {
+        const TValue value = call.Reader().Value(cell);
+        return info == u"contents" ? value : QString(value.IsEmpty() ? u'b' : value.IsText() ? u'l' : u'v');
+    }
+    Require(info == u"format" || info == u"color" || info == u"parentheses" || info == u"prefix" ||
+                info == u"protect" || info == u"width",
+            errValue);
+    const TCellLooks looks = call.Book().CellLooks(cell).value_or(TCellLooks{QStringLiteral("General")});
+    if (info == u"prefix")
+        return PrefixOf(call.Reader().Value(cell), looks.Alignment);
+    if (info == u"protect")
+        return int(looks.Locked);
+    if (info == u"width")
+        return std::round(looks.ColumnWidth);
+    const TFormatTraits traits = FormatTraits(looks.NumberFormat, call.Conventions().Locale);
+    if (info == u"format")
+        return traits.Code;
+    return int(info == u"color" ? traits.Coloured : traits.Parenthesised);
 }
 
-TValue DoInfo(const QString& what) {
-    return what.toLower() == u"pig" ? TValue(QStringLiteral("Oink!")) : errNA;
+// What a program on a desktop can tell truly of the workbook and of the system it runs on. Memory is not told, as
+// workbooks have no use for it; nor are the release and the system, whose answers name a version and systems that
+// this program is not.
+TValue DoInfo(const QString& what, const TCall& call) {
+    const QString info = what.toLower();
+    const TFormulaBook& book = call.Book();
+    if (info == u"directory") {
+        const QString file = book.Filename();
+        return file.isEmpty() ? QDir::currentPath() + u'/' : file.left(file.lastIndexOf(u'/') + 1);
+    }
+    if (info == u"numfile") {
+        int count = 0;
+        while (book.HasSheet(count))
+            ++count;
+        return count;
+    }
+    if (info == u"origin") {
+        const TXLSCellRef origin = book.ShownOrigin(call.Evaluator().Place().Sheet);
+        return QStringLiteral("$A:") + ColRowToRefStrAbs(origin.Col, origin.Row, true, true);
+    }
+    if (info == u"osversion")
+        return QSysInfo::prettyProductName();
+    if (info == u"recalc")
+        return book.CalculatesManually() ? QStringLiteral("Manual") : QStringLiteral("Automatic");
+    return info == u"pig" ? TValue(QStringLiteral("Oink!")) : errNA;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "controls/sheet/SheetGrid.h"
+#include "controls/sheet/view/ReferenceColors.h"
 #include "controls/sheet/view/SheetView.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
@@ -244,4 +245,41 @@ TEST_F(SheetGrid, ACommentShowsWhileItsCellIsPointedAt) {
     EXPECT_FALSE(HasInk(u"D2"));
     QTest::mouseMove(Grid.windowHandle(), View().mapTo(&Grid, RectOf(u"B2").center()));
     EXPECT_TRUE(WaitFor([&] { return HasInk(u"D2"); }));
+}
+
+// Only what names cells of the edited sheet is coloured, each area in a colour of its own however it is written.
+TEST_F(SheetGrid, TypedReferencesToTheEditedSheetHaveAColourForEachArea) {
+    Sheet.SetName("Data");
+    Loaded->Add().SetName("Other Sheet");
+    Loaded->Names().Add("Prices", "Data!$B$2:$B$9");
+    Loaded->Names().Add("Elsewhere", "'Other Sheet'!$A$1");
+    Loaded->Names().Add("Rate", "0.25");
+    const auto coloured = [&](const QString& text) {
+        QStringList found;
+        std::vector<QColor> colours;
+        for (const TColouredReference& reference : ColouredReferences(Sheet, text)) {
+            if (std::ranges::find(colours, reference.Color) == colours.end())
+                colours.push_back(reference.Color);
+            found << QString("%1=%2:%3")
+                         .arg(text.mid(reference.Begin, reference.End - reference.Begin))
+                         .arg(CellAreaToRefStr(reference.Cells))
+                         .arg(std::ranges::find(colours, reference.Color) - colours.begin());
+        }
+        return found.join(' ').toStdString();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"=A1+$A$1*Data!a1+B1:A2", "A1=A1:0 $A$1=A1:0 Data!a1=A1:0 B1:A2=A1:B2:1"},
+        {"=SUM(Prices)*Rate+Elsewhere+'Other Sheet'!C3+Data:'Other Sheet'!D4", "Prices=B2:B9:0"},
+        {"=SUM(C:C,2:2,", "C:C=C1:C1048576:0 2:2=A2:XFD2:1"},
+        {"=\"A1\"&A1B2&INDIRECT(\"B2\")", ""},
+        {"A1+B2", ""},
+        {"=", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(coloured(text), expected) << text;
+    QString many = "=A1";
+    for (int row = 2; row <= 9; ++row)
+        many += QString("+A%1").arg(row);
+    EXPECT_EQ(ColouredReferences(Sheet, many).back().Color, ColouredReferences(Sheet, many).front().Color)
+        << "the colours come round again";
 }

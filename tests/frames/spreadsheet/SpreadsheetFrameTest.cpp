@@ -3,7 +3,9 @@
 #include "controls/sheet/SheetGrid.h"
 #include "controls/sheet/view/SheetView.h"
 #include "frames/spreadsheet/USpreadsheetFrame.h"
+#include "services/LMXConstants.h"
 #include "services/Printing.h"
+#include "services/Skin.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
@@ -164,4 +166,97 @@ TEST_F(SpreadsheetFrame, PrintsOnThePaperOfTheSheetAndLeavesThePrinterAsItWas) {
     EXPECT_EQ(RunProgram("pdftotext", {Folder.Path("out.pdf"), "-"}).trimmed(), "printed");
     EXPECT_TRUE(RunProgram("pdfinfo", {Folder.Path("out.pdf")}).contains("595 x 420"));
     EXPECT_TRUE(SharedPrinter().pageLayout().isEquivalentTo(before));
+}
+
+namespace {
+
+/// Pixels of about that colour, as text drawn in it leaves some.
+int CountNear(const QImage& image, const QColor& color) {
+    constexpr int Tolerance = 36;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green()) +
+                         std::abs(pixel.blue() - color.blue()) <=
+                     Tolerance;
+        }
+    return count;
+}
+
+} // namespace
+
+// The references of a formula being typed have their colours in the cell, in the bar and around their cells, in
+// either skin and wherever the formula is typed; the bar shows what the cell's editor holds.
+TEST_F(SpreadsheetFrame, TheReferencesOfATypedFormulaAreColouredInTheCellTheBarAndTheGrid) {
+    for (const QString& skin : {LightSkinName, DarkSkinName}) {
+        ApplySkin(skin);
+        TSpreadsheetFrame frame;
+        frame.SetupFrame();
+        ASSERT_EQ(frame.OpenFile(Folder.Write("table.csv", "1,2,3\n4,5,6\n")), TOpenResult::Shown);
+        frame.resize(900, 500);
+        frame.show();
+        TSheetGrid& grid = *frame.findChild<TSheetGrid*>();
+        TSheetView& view = grid.View();
+        auto& bar = *frame.findChild<QLineEdit*>("FunctionEdit");
+        const auto seen = [&](const QString& text) {
+            const std::vector<TColouredReference>& references = view.EditedReferences();
+            std::vector<QColor> colours;
+            for (const TColouredReference& reference : references)
+                if (std::ranges::find(colours, reference.Color) == colours.end())
+                    colours.push_back(reference.Color);
+            const QImage cell = view.IsEditing() ? view.focusProxy()->grab().toImage() : QImage();
+            const QImage line = bar.grab().toImage();
+            const QImage sheet = view.grab().toImage();
+            QStringList found{bar.text() == text ? "bar follows" : "bar shows " + bar.text()};
+            for (const QColor& colour : colours) {
+                const TColouredReference& first = *std::ranges::find(references, colour, &TColouredReference::Color);
+                const QRect cells = view.WidgetRectOf({first.Cells.Col1, first.Cells.Row1});
+                const QImage edge = sheet.copy(cells.left(), cells.top() - 2, cells.width(), 5);
+                found << QString("%1 %2%3%4")
+                             .arg(text.mid(first.Begin, first.End - first.Begin))
+                             .arg(CountNear(cell, colour) > 2 ? "cell" : "")
+                             .arg(CountNear(line, ReferenceTextColor(colour, bar.palette().color(QPalette::Base))) > 2
+                                      ? "+bar"
+                                      : "")
+                             .arg(CountNear(edge, colour) > cells.width() ? "+frame" : "");
+            }
+            return found.join(", ").toStdString();
+        };
+
+        // Typed into the cell. The same cells named twice keep their colour; another sheet's are plain.
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Right);
+        const QString typed = "=A1+B2*SUM(C1:C2)+a1+Sheet2!A1";
+        QTest::keyClick(&view, '=');
+        QTest::keyClicks(view.focusProxy(), typed.mid(1));
+        EXPECT_EQ(seen(typed), "bar follows, A1 cell+bar+frame, B2 cell+bar+frame, C1:C2 cell+bar+frame")
+            << qPrintable(skin);
+        ASSERT_EQ(view.EditedReferences().size(), 4);
+        const QColor firstColour = view.EditedReferences().front().Color;
+        QTest::keyClick(view.focusProxy(), Qt::Key_Escape);
+        EXPECT_TRUE(view.EditedReferences().empty());
+        EXPECT_EQ(bar.text(), "");
+        EXPECT_EQ(CountNear(view.grab().toImage(), firstColour), 0) << "no frame is left";
+
+        // Typed into the bar: the cell's editor follows, and Enter stores the formula.
+        QTest::mouseClick(&bar, Qt::LeftButton);
+        QTest::keyClicks(&bar, "=B1*C2");
+        EXPECT_EQ(view.EditText(), "=B1*C2");
+        EXPECT_EQ(seen("=B1*C2"), "bar follows, B1 cell+bar+frame, C2 cell+bar+frame") << qPrintable(skin);
+        const std::vector<TColouredReference> typedInBar = view.EditedReferences();
+        QTest::keyClick(&bar, Qt::Key_Return);
+        EXPECT_FALSE(view.IsEditing());
+        EXPECT_EQ(grid.CurrSheet().GetAsString(1, 2), "12");
+        EXPECT_EQ(view.ActiveCell(), TXLSCellRef(1, 3));
+        // The stored formula is shown plain once more.
+        QTest::keyClick(&view, Qt::Key_Up);
+        EXPECT_EQ(bar.text(), "=B1*C2");
+        EXPECT_EQ(seen("=B1*C2"), "bar follows");
+        const QImage plain = bar.grab().toImage();
+        for (const TColouredReference& reference : typedInBar)
+            EXPECT_EQ(CountNear(plain, ReferenceTextColor(reference.Color, bar.palette().color(QPalette::Base))), 0);
+    }
+    ApplySkin(LightSkinName);
 }

@@ -196,6 +196,84 @@ TEST_F(LaterFunctions, LogicalAndInformation) {
             {"_xlfn.XOR(TRUE)", "TRUE"}});
 }
 
+// The codes and marks that CELL gives for number formats, alignments, protection and column widths.
+TEST_F(LaterFunctions, CellTellsHowACellIsFormatted) {
+    TXc12DataStyleSheet& styles = Manager.StyleSheet;
+    const auto style = [&](const QString& cell, const std::function<void(TXc12CellFormat&)>& change) {
+        TXc12CellFormat format = styles.BeginEdit(0);
+        change(format);
+        const auto place = ParseCellRef(cell).value();
+        Cells().SetStyle(place.Col, place.Row, styles.EndEdit(0, format));
+    };
+    const std::pair<const char*, const char*> codes[] = {{"General", "G"},
+                                                         {"0", "F0"},
+                                                         {"#,##0", ",0"},
+                                                         {"0.00", "F2"},
+                                                         {"#,##0.00", ",2"},
+                                                         {"$#,##0_);($#,##0)", "C0"},
+                                                         {"$#,##0_);[Red]($#,##0)", "C0-"},
+                                                         {"$#,##0.00_);($#,##0.00)", "C2"},
+                                                         {"$#,##0.00_);[Red]($#,##0.00)", "C2-"},
+                                                         {"[$€-407]#,##0.0", "C1"},
+                                                         {"0%", "P0"},
+                                                         {"0.00%", "P2"},
+                                                         {"0.00E+00", "S2"},
+                                                         {"# ?/?", "G"},
+                                                         {"@", "G"},
+                                                         {"m/d/yy", "D4"},
+                                                         {"m/d/yy h:mm", "D4"},
+                                                         {"d-mmm-yy", "D1"},
+                                                         {"d-mmm", "D2"},
+                                                         {"mmm-yy", "D3"},
+                                                         {"mm/dd", "D5"},
+                                                         {"h:mm AM/PM", "D7"},
+                                                         {"h:mm:ss AM/PM", "D6"},
+                                                         {"h:mm", "D9"},
+                                                         {"h:mm:ss", "D8"},
+                                                         {"(0.0)", "F1()"},
+                                                         {"[Blue]0;[Red]0", "F0-"}};
+    Fill("A1", "5");
+    for (const auto& [mask, code] : codes) {
+        style("A1", [&](TXc12CellFormat& format) { format.NumberFormat = mask; });
+        Expect({{"CELL(\"format\",A1)", code}});
+    }
+    style("A1", [](TXc12CellFormat& format) { format.NumberFormat = "$#,##0_);[Red]($#,##0)"; });
+    Expect({{"CELL(\"color\",A1)&CELL(\"parentheses\",A1)", "10"}});
+    style("A1", [](TXc12CellFormat& format) { format.NumberFormat = "(0)"; });
+    Expect({{"CELL(\"color\",A1)&CELL(\"parentheses\",A1)", "01"}});
+
+    Fill("B1", "x,x,x,x,x,5");
+    style("A1", [](TXc12CellFormat& format) { format.Alignment.HorizAlignment = chaRight; });
+    style("B1", [](TXc12CellFormat& format) { format.Alignment.HorizAlignment = chaLeft; });
+    style("C1", [](TXc12CellFormat& format) { format.Alignment.HorizAlignment = chaRight; });
+    style("D1", [](TXc12CellFormat& format) { format.Alignment.HorizAlignment = chaCenter; });
+    style("E1", [](TXc12CellFormat& format) { format.Alignment.HorizAlignment = chaFill; });
+    style("F1", [](TXc12CellFormat& format) { format.Protection = {}; });
+    Manager.Worksheets[0].Columns.Change(1, 1, [](TXc12Column& column) { column.Width = 20.7109375; });
+    Expect({{"CELL(\"prefix\",A1)&CELL(\"prefix\",B1)&CELL(\"prefix\",C1)&CELL(\"prefix\",D1)&"
+             "CELL(\"prefix\",E1)&CELL(\"prefix\",F1)&CELL(\"prefix\",G1)",
+             "'\"^\\'"},
+            {"CELL(\"protect\",E1)&CELL(\"protect\",F1)", "10"},
+            {"CELL(\"width\",A1)&\",\"&CELL(\"width\",B1)", "8,20"},
+            {"CELL(\"format\",Last!A1)", "G"},
+            {"CELL(\"sign\",A1)", "#VALUE!"}});
+}
+
+TEST_F(LaterFunctions, InfoTellsOfTheWorkbookAndTheSystem) {
+    Manager.Filename = "/tmp/data/Book 1.xlsx";
+    Manager.Worksheets[0].View().TopLeftCell = TXLSCellArea::OfCell(2, 4);
+    Expect({{"INFO(\"directory\")", "/tmp/data/"},
+            {"INFO(\"NumFile\")", "3"},
+            {"INFO(\"origin\")", "$A:$C$5"},
+            {"ISTEXT(INFO(\"osversion\"))", "TRUE"},
+            {"INFO(\"recalc\")", "Automatic"},
+            {"INFO(\"memavail\")", "#N/A"},
+            {"INFO(\"release\")", "#N/A"},
+            {"INFO(\"pig\")", "Oink!"}});
+    Manager.Workbook.CalcPr.CalcMode = cmManual;
+    Expect({{"INFO(\"recalc\")", "Manual"}});
+}
+
 TEST_F(LaterFunctions, LetNamesItsValues) {
     Fill("A1", "2|3");
     AddName("Two", "2");
