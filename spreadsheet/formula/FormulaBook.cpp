@@ -230,7 +230,7 @@ bool TFormulaBook::IsRowHidden(const TSheetArea& cell) const {
 }
 
 // A cell without a style of its own takes that of its row, or else that of its column.
-std::optional<TCellLooks> TFormulaBook::CellLooks(const TSheetArea& cell) const {
+std::optional<TCellFormatting> TFormulaBook::CellFormatting(const TSheetArea& cell) const {
     // The padding of a column is five pixels where a digit is seven wide.
     constexpr double Padding = 5.0 / 7;
     constexpr double LargestWidth = 255;
@@ -246,8 +246,8 @@ std::optional<TCellLooks> TFormulaBook::CellLooks(const TSheetArea& cell) const 
     const double defaultWidth = format.DefaultColWidth > 0 ? format.DefaultColWidth : format.BaseColWidth + 1.140625;
     const double width = column && column->Width >= 0 ? column->Width : defaultWidth;
     const TXc12XF& xf = styles.XFs[style];
-    return TCellLooks{styles.NumberFormatOf(style), xf.Alignment.HorizAlignment, xf.Protection.Has(cpLocked),
-                      std::clamp(width - Padding, 0.0, LargestWidth)};
+    return TCellFormatting{styles.NumberFormatOf(style), xf.Alignment.HorizAlignment, xf.Protection.Has(cpLocked),
+                           std::clamp(width - Padding, 0.0, LargestWidth)};
 }
 
 bool TFormulaBook::IsRowFiltered(const TSheetArea& cell) const {

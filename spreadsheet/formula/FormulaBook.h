@@ -40,7 +40,7 @@ struct TFormulaCell {
 };
 
 /// How a cell is formatted, as far as formulas may ask.
-struct TCellLooks {
+struct TCellFormatting {
     QString NumberFormat;
     TXc12HorizAlignment Alignment = chaGeneral;
     bool Locked = true;
@@ -96,7 +96,7 @@ public:
     void VisitCells(const TSheetArea& area, const TCellVisitor& visitor) const;
     bool IsRowHidden(const TSheetArea& cell) const;
     /// None for a cell of a linked workbook, whose formats are not known.
-    std::optional<TCellLooks> CellLooks(const TSheetArea& cell) const;
+    std::optional<TCellFormatting> CellFormatting(const TSheetArea& cell) const;
     /// The row lies among those that a filter in use decides about.
     bool IsRowFiltered(const TSheetArea& cell) const;
 

@@ -208,7 +208,7 @@ TValue DoCell(const QString& what, const TCall& call) {
     Require(info == u"format" || info == u"color" || info == u"parentheses" || info == u"prefix" ||
                 info == u"protect" || info == u"width",
             errValue);
-    const TCellLooks looks = call.Book().CellLooks(cell).value_or(TCellLooks{QStringLiteral("General")});
+    const TCellFormatting looks = call.Book().CellFormatting(cell).value_or(TCellFormatting{QStringLiteral("General")});
     if (info == u"prefix")
         return PrefixOf(call.Reader().Value(cell), looks.Alignment);
     if (info == u"protect")
