@@ -45,8 +45,7 @@ bool DoXor(const TCall& call) {
     };
     for (const TValue& argument : call.Arguments()) {
         if (argument.IsPlain()) {
-            RequireLogicalText(argument, call);
-            take(argument);
+            take(LogicalArgument(argument, call));
             continue;
         }
         VisitValues(argument, call.Reader(), [&](const TValue& value) {
@@ -107,13 +106,13 @@ int SheetCount(const TFormulaBook& book) {
 TValue DoSheet(const TCall& call) {
     if (!call.Has(0))
         return call.Evaluator().Place().Sheet + 1;
-    const TValue& argument = call[0];
-    if (argument.IsText()) {
-        const int sheet = call.Book().FindSheet(argument.Text());
+    const TValue& argument = Checked(call[0]);
+    // A value that is no reference names a sheet, a number as the text it is written as.
+    if (!argument.IsReference()) {
+        const TValue name = ValueAsString(argument, call.Conventions());
+        const int sheet = name.IsText() ? call.Book().FindSheet(name.Text()) : -1;
         return sheet >= 0 ? TValue(sheet + 1) : TValue(errNA);
     }
-    Checked(argument);
-    Require(argument.IsReference(), errValue);
     Require(argument.Areas().front().Link == OwnBook, errNA);
     return argument.Areas().front().Sheet + 1;
 }
