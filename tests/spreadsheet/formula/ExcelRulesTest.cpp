@@ -31,3 +31,89 @@ TEST_F(ExcelRules, AtTakesTheCellOfTheFormulasRowOrColumn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExcelRules, DatabaseCriteriaMayBeFormulasUnderAnyOtherHeading) {
+    Fill("A1", "Tree,Height,Age,Yield,Profit|Apple,18,20,14,105|Pear,12,12,10,96|Cherry,13,14,9,105|"
+               "Apple,14,15,10,75|Pear,9,8,8,76.8|Apple,8,9,6,45");
+    Fill("G10", "Above,,Tree|=B2>AVERAGE($B$2:$B$7),=E2<80,Apple");
+    Set("H10", "");
+    Expect({{"DCOUNT(A1:E7,,G10:G11)", "3"},
+            {"DSUM(A1:E7,\"Profit\",G10:G11)", "285"},
+            {"DSUM(A1:E7,5,H10:H11)", "196.8"},
+            {"DGET(A1:E7,\"Tree\",G10:H11)", "Apple"},
+            {"DCOUNT(A1:E7,\"Age\",G10:I11)", "1"}});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExcelRules, LogicalStatisticalAndDateArguments) {
+    Fill("A1", "2,");
+    Expect({{"AND(\"1\",1)", "TRUE"},
+            {"AND(\"0\",1)", "TRUE"},
+            {"OR(\"1\")", "#VALUE!"},
+            {"OR(\"TRUE\",0)", "TRUE"},
+            {"XOR(\"1\",TRUE)", "TRUE"},
+            {"AND(\"x\",1)", "#VALUE!"},
+            {"WEEKNUM(DATE(2013,1,1),-1)", "1"},
+            {"WEEKNUM(DATE(2013,1,6),-1)", "2"},
+            {"WEEKNUM(DATE(2013,1,1),0)", "#NUM!"},
+            {"MODE(A1,2,B1)", "#VALUE!"},
+            {"MODE(A1:B1,2,3,2)", "2"}});
+}
+
+TEST_F(ExcelRules, ReferencesAndSequences) {
+    Expect({{"ADDRESS(2,3,1,FALSE,\"[Book1]Sheet1\")", "'[Book1]Sheet1'!R2C3"},
+            {"ADDRESS(1,1,4,TRUE,\"Sheet1\")", "Sheet1!A1"},
+            {"ADDRESS(1,1,1,TRUE,\"[Book 1]Sheet1\")", "'[Book 1]Sheet1'!$A$1"},
+            {"SHEET(0)", "#N/A"},
+            {"SHEET(TRUE)", "#N/A"},
+            {"SUM(SEQUENCE(,12,,2.5))", "177"},
+            {"ROWS(SEQUENCE(,3))&COLUMNS(SEQUENCE(,3))", "13"},
+            {"INDEX(SEQUENCE(2,,5),2)", "6"}});
+}
+
+TEST_F(ExcelRules, CumulativePaymentsTakeWholePeriods) {
+    Expect({{"CUMIPMT(0.09/12,360,125000,13,24,0)", "-11135.23213"},
+            {"CUMPRINC(0.09/12,360,125000,13,24,0)", "-934.1071234"},
+            {"CUMIPMT(0.09/12,360.9,125000,13,24,0)", "-11135.23213"},
+            {"CUMIPMT(0.09/12,360,125000,13.7,24.2,0)", "-11135.23213"},
+            {"CUMIPMT(0.09/12,360,125000,1,1,2)", "#NUM!"},
+            {"CUMIPMT(0.09/12,360,125000,25,24,0)", "#NUM!"},
+            {"CUMIPMT(0.09/12,360,125000,0,24,0)", "#NUM!"},
+            {"CUMPRINC(0.09/12,360,125000,1,361,0)", "#NUM!"},
+            {"CUMPRINC(0.09/12,360.5,125000,1,361,0)", "#NUM!"}});
+}
+
+TEST_F(ExcelRules, UnitsAndFormats) {
+    Expect({{"CONVERT(5,\"mmHg\",\"Pa\")", "666.61"},
+            {"CONVERT(1,\"Torr\",\"Pa\")", "133.3223684"},
+            {"CONVERT(1,\"kmmHg\",\"Pa\")", "133322"},
+            {"CONVERT(1,\"admkn\",\"kn\")", "1.000639309"},
+            {"CONVERT(1,\"uk_gal\",\"l\")", "4.54609"},
+            {"TEXT(1.5,\"[h] h\")", "36 36"},
+            {"TEXT(1.5,\"h [h]\")", "12 36"},
+            {"TEXT(1.5,\"[h]:mm, hh\")", "36:00, 36"}});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExcelRules, LookupsMatchRegularExpressions) {
+    Fill("A1", "apple,1|Banana,2|cherry 12,3|banana,4|1.5,5");
+    Expect({{"XLOOKUP(\"^b\",A1:A5,B1:B5,,3)", "4"},
+            {"XLOOKUP(\"an+a$\",A1:A5,B1:B5,,3,-1)", "4"},
+            {"XMATCH(\"\\d{2}\",A1:A5,3)", "3"},
+            {"XMATCH(\"^1\\.5$\",A1:A5,3)", "5"},
+            {"XMATCH(\"^B\",A1:A5,3)", "2"},
+            {"XLOOKUP(\"z\",A1:A5,B1:B5,\"none\",3)", "none"},
+            {"XMATCH(\"(\",A1:A5,3)", "#VALUE!"},
+            {"XMATCH(\"a\",A1:A5,3,2)", "#VALUE!"},
+            {"XMATCH(\"a\",A1:A5,4)", "#VALUE!"}});
+}
+
+} // namespace

@@ -22,7 +22,7 @@ TEST_F(LaterFunctions, Lookups) {
             {"XLOOKUP(4,A1:A4,B1:B4,,1,2)", "c"},
             {"XLOOKUP(3,A1:A6,B1:B5)", "#VALUE!"},
             {"XLOOKUP(3,A1:B6,B1:B6)", "#VALUE!"},
-            {"XLOOKUP(3,A1:A6,B1:B6,,3)", "#VALUE!"},
+            {"XLOOKUP(3,A1:A6,B1:B6,,3)", "b"},
             {"XLOOKUP(\"a\",A1:A6,B1:B6,,2,2)", "#VALUE!"},
             {"SUM(XLOOKUP(3,A1:A6,A1:A6):A4)", "13"},
             {"XLOOKUP(2,{1,2,3},{\"x\",\"y\",\"z\"})", "y"},
