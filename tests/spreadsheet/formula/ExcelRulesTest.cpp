@@ -6,7 +6,10 @@ namespace {
 class ExcelRules : public testing::Test, public TTestBook {};
 
 TEST_F(ExcelRules, NumbersBecomeTextInTheirPlainForm) {
+    Fill("A1", "0.00001|0.000123");
     Expect({{"0.00001&\"\"", "0.00001"},
+            {"CONCAT(A1:A2)", "0.000010.000123"},
+            {"TEXTJOIN(\",\",,A1:A2,2E-5)", "0.00001,0.000123,0.00002"},
             {"SEARCH(1,0.00001)", "7"},
             {"LEN(1/7000)", "20"},
             {"-0.000123&\"\"", "-0.000123"},
