@@ -24,13 +24,14 @@ TValue DoIfs(const TCall& call) {
 }
 
 // The value is compared with each case in turn, as "=" compares. An odd last argument is what no case gives.
-TValue DoSwitch(const TValue& value, const TCall& call) {
-    Checked(value);
+// An empty cell is taken as its value, 0, as TYPE sees it: unlike "=", SWITCH does not find it equal to "".
+TValue DoSwitch(const TValue& given, const TCall& call) {
+    const auto compared = [](const TValue& value) { return value.IsEmpty() ? TValue(0) : Checked(value); };
+    const TValue value = compared(given);
     int i = 1;
     for (; i + 1 < call.Count(); i += 2) {
-        const TValue& match = Checked(call[i]);
-        const bool comparable = value.Type() == match.Type() || value.IsEmpty() || match.IsEmpty();
-        if (comparable && CompareValues(value, match) == 0)
+        const TValue match = compared(call[i]);
+        if (value.Type() == match.Type() && CompareValues(value, match) == 0)
             return Chosen(call[i + 1]);
     }
     return i < call.Count() ? Chosen(call[i]) : errNA;

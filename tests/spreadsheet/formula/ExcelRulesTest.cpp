@@ -68,12 +68,15 @@ TEST_F(ExcelRules, LogicalStatisticalAndDateArguments) {
             {"MODE(A1:B1,2,3,2)", "2"}});
 }
 
-TEST_F(ExcelRules, ReferencesAndSequences) {
+TEST_F(ExcelRules, ReferencesChoicesAndSequences) {
     Expect({{"ADDRESS(2,3,1,FALSE,\"[Book1]Sheet1\")", "'[Book1]Sheet1'!R2C3"},
             {"ADDRESS(1,1,4,TRUE,\"Sheet1\")", "Sheet1!A1"},
             {"ADDRESS(1,1,1,TRUE,\"[Book 1]Sheet1\")", "'[Book 1]Sheet1'!$A$1"},
             {"SHEET(0)", "#N/A"},
             {"SHEET(TRUE)", "#N/A"},
+            {"SWITCH(Y9,\"\",\"text\",0,\"zero\",\"none\")", "zero"},
+            {"SWITCH(\"\",Y9,\"empty\",\"none\")", "none"},
+            {"SWITCH(0,Y9,\"empty\",\"none\")", "empty"},
             {"SUM(SEQUENCE(,12,,2.5))", "177"},
             {"ROWS(SEQUENCE(,3))&COLUMNS(SEQUENCE(,3))", "13"},
             {"INDEX(SEQUENCE(2,,5),2)", "6"}});

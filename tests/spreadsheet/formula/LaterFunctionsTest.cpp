@@ -162,7 +162,7 @@ TEST_F(LaterFunctions, LogicalAndInformation) {
             {"SWITCH(3,1,\"a\",2,\"b\",\"other\")", "other"},
             {"SWITCH(3,1,\"a\")", "#N/A"},
             {"SWITCH(\"B\",\"b\",1)", "1"},
-            {"SWITCH(Z9,\"\",\"empty\")", "empty"},
+            {"SWITCH(Z9,\"\",\"empty\")", "#N/A"},
             {"XOR(TRUE,TRUE,FALSE)", "FALSE"},
             {"XOR(A1:A2,TRUE)", "FALSE"},
             {"XOR(C1,D1:D3)", "#VALUE!"},
