@@ -56,11 +56,13 @@ int64_t FindHalving(const TXLSCellsSource& line, const TValue& key, const TSearc
     return found >= 0 && found < line.Size() && !line.At(found).IsEmpty() ? found : NotFound;
 }
 
-/// A value as a regular expression meets it: numbers and logical values in their text.
+/// A value as a regular expression meets it: numbers and logical values in their text, anything else as no text.
 QString PatternSubject(const TValue& value) {
-    return value.IsText()     ? value.Text()
-           : value.IsNumber() ? NumberToText(value.Number())
-                              : BooleanToText(value.Boolean());
+    if (value.IsText())
+        return value.Text();
+    if (value.IsNumber())
+        return NumberToText(value.Number());
+    return value.IsBoolean() ? BooleanToText(value.Boolean()) : QString();
 }
 
 // With a regular expression, the first value in which it finds a match.

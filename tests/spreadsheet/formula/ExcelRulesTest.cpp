@@ -118,6 +118,8 @@ TEST_F(ExcelRules, LookupsMatchRegularExpressions) {
             {"XMATCH(\"^B\",A1:A5,3)", "2"},
             {"XLOOKUP(\"z\",A1:A5,B1:B5,\"none\",3)", "none"},
             {"XMATCH(\"(\",A1:A5,3)", "#VALUE!"},
+            {"XMATCH(,A1:A5,3)", "#N/A"},
+            {"XMATCH(TRUE,{1,TRUE},3)", "2"},
             {"XMATCH(\"a\",A1:A5,3,2)", "#VALUE!"},
             {"XMATCH(\"a\",A1:A5,4)", "#VALUE!"}});
 }
