@@ -82,7 +82,7 @@ TEST_F(ExcelRules, ReferencesChoicesAndSequences) {
             {"INDEX(SEQUENCE(2,,5),2)", "6"}});
 }
 
-TEST_F(ExcelRules, CumulativePaymentsTakeWholePeriods) {
+TEST_F(ExcelRules, PaymentsTakeWholePeriodsAndBillsTheirYear) {
     Expect({{"CUMIPMT(0.09/12,360,125000,13,24,0)", "-11135.23213"},
             {"CUMPRINC(0.09/12,360,125000,13,24,0)", "-934.1071234"},
             {"CUMIPMT(0.09/12,360.9,125000,13,24,0)", "-11135.23213"},
@@ -91,7 +91,11 @@ TEST_F(ExcelRules, CumulativePaymentsTakeWholePeriods) {
             {"CUMIPMT(0.09/12,360,125000,25,24,0)", "#NUM!"},
             {"CUMIPMT(0.09/12,360,125000,0,24,0)", "#NUM!"},
             {"CUMPRINC(0.09/12,360,125000,1,361,0)", "#NUM!"},
-            {"CUMPRINC(0.09/12,360.5,125000,1,361,0)", "#NUM!"}});
+            {"CUMPRINC(0.09/12,360.5,125000,1,361,0)", "#NUM!"},
+            // Past half a year a bill's yield is that of a bond paying twice a year.
+            {"TBILLEQ(DATE(2008,3,31),DATE(2008,6,1),0.0914)", "0.09415149357"},
+            {"TBILLEQ(DATE(2008,1,1),DATE(2008,7,1),0.09)", "0.09559979047"},
+            {"TBILLEQ(DATE(2008,1,1),DATE(2008,12,31),0.09)", "0.09801111031"}});
 }
 
 TEST_F(ExcelRules, UnitsAndFormats) {
