@@ -65,7 +65,10 @@ TEST_F(ExcelRules, LogicalStatisticalAndDateArguments) {
             {"WEEKNUM(DATE(2013,1,6),-1)", "2"},
             {"WEEKNUM(DATE(2013,1,1),0)", "#NUM!"},
             {"MODE(A1,2,B1)", "#VALUE!"},
-            {"MODE(A1:B1,2,3,2)", "2"}});
+            {"MODE(A1:B1,2,3,2)", "2"},
+            {"PROB({1,2},{0.5,0.4},1)", "#NUM!"},
+            {"PROB({1,2},{0.5,0.6},1)", "#NUM!"},
+            {"PROB({1,2},{0.5,0.5,0},1)", "#N/A"}});
 }
 
 TEST_F(ExcelRules, ReferencesChoicesAndSequences) {
