@@ -332,6 +332,12 @@ TValue TXLSFormulaEvaluator::CallFunction(const TXc12FuncData& function, std::sp
     const int count = int(arguments.size());
     if (count < function.Min || count > function.Max)
         return errValue;
+    if (function.Id == FuncId::Single) {
+        // "@" intersects even where the formula works on whole arrays; of an array it takes the first element.
+        if (arguments[0].IsArray())
+            arguments[0] = TValue(arguments[0].Array().At(0, 0));
+        ReduceToOneValue(arguments[0], false);
+    }
     QVarLengthArray<int, 8> spread;
     for (int i = 0; i < count; ++i) {
         TValue& argument = arguments[i];

@@ -77,7 +77,12 @@ TNumbers CollectMatrix(const TXLSCellsSource& source) {
     return numbers;
 }
 
-void RequireLogicalText(const TValue& argument, const TCall& call) {
-    Require(!argument.IsText() || argument.Text().isEmpty() || ValueAsBoolean(argument, call.Conventions()).IsBoolean(),
-            errValue);
+TValue LogicalArgument(const TValue& argument, const TCall& call) {
+    if (!argument.IsText() || argument.Text().isEmpty())
+        return argument;
+    if (TextToNumber(argument.Text(), call.Conventions()))
+        return QString();
+    const TValue logical = ValueAsBoolean(argument, call.Conventions());
+    Require(logical.IsBoolean(), errValue);
+    return logical;
 }

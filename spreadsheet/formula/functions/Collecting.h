@@ -29,5 +29,6 @@ TNumberPairs CollectPairs(const TXLSCellsSource& first, const TXLSCellsSource& s
 /// Every value of a rectangle, row by row. One that is no number ends the call with #VALUE!, or its own error.
 TNumbers CollectMatrix(const TXLSCellsSource& source);
 
-/// A text that AND, OR and XOR are given directly is a logical value or empty; any other gives #VALUE!.
-void RequireLogicalText(const TValue& argument, const TCall& call);
+/// A text that AND, OR and XOR are given directly counts as the logical value that it spells; an empty one and one
+/// that spells a number count as nothing, and any other gives #VALUE!.
+TValue LogicalArgument(const TValue& argument, const TCall& call);

@@ -65,7 +65,10 @@ int DoWeekNum(double serial, const TCall& call) {
     constexpr int Sunday = 6;
     constexpr int Iso = 21;
     const int day = call.Day(serial);
-    const double type = call.Has(1) ? std::trunc(call.Number(1)) : 1;
+    double type = call.Has(1) ? std::trunc(call.Number(1)) : 1;
+    // Excel counts the weeks from Sunday for the return type -1 as well, though its table does not list it.
+    if (type == -1)
+        type = 1;
     if (type == 1 || type == 2)
         return WeekOfYear(day, type == 1 ? Sunday : Monday, call);
     if (type == Iso)

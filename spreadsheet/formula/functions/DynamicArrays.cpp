@@ -2,14 +2,16 @@
 #include "spreadsheet/formula/evaluation/RangeCaches.h"
 #include "spreadsheet/formula/functions/Routines.h"
 #include "spreadsheet/formula/functions/Wildcards.h"
+#include "spreadsheet/formula/values/NumberText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
 constexpr int64_t NotFound = -1;
 
-enum class TMatchMode { Smaller = -1, Exact = 0, Larger = 1, Wildcard = 2 };
+enum class TMatchMode { Smaller = -1, Exact = 0, Larger = 1, Wildcard = 2, Pattern = 3 };
 
 /// The match and search modes of XLOOKUP and XMATCH, checked.
 struct TSearch {
@@ -21,7 +23,7 @@ struct TSearch {
     TSearch(const TCall& call, int first) {
         const double match = call.Number(first, 0);
         const double search = call.Number(first + 1, 1);
-        Require(match == -1 || match == 0 || match == 1 || match == 2, errValue);
+        Require(match == -1 || match == 0 || match == 1 || match == 2 || match == 3, errValue);
         Require(search == 1 || search == -1 || search == 2 || search == -2, errValue);
         Match = TMatchMode(int(match));
         IsReversed = search == -1;
@@ -31,7 +33,7 @@ struct TSearch {
 
 // Blanks count as lying past the end, whichever way the data is sorted. Of equal values the last is found.
 int64_t FindHalving(const TXLSCellsSource& line, const TValue& key, const TSearch& search) {
-    Require(search.Match != TMatchMode::Wildcard, errValue);
+    Require(search.Match != TMatchMode::Wildcard && search.Match != TMatchMode::Pattern, errValue);
     const auto order = [&](int64_t position) {
         const TValue value = line.At(position);
         return value.IsEmpty() || value.IsError() ? 1 : CompareValues(value, key) * search.Halving;
@@ -54,11 +56,37 @@ int64_t FindHalving(const TXLSCellsSource& line, const TValue& key, const TSearc
     return found >= 0 && found < line.Size() && !line.At(found).IsEmpty() ? found : NotFound;
 }
 
+/// A value as a regular expression meets it: numbers and logical values in their text, anything else as no text.
+QString PatternSubject(const TValue& value) {
+    if (value.IsText())
+        return value.Text();
+    if (value.IsNumber())
+        return NumberToText(value.Number());
+    return value.IsBoolean() ? BooleanToText(value.Boolean()) : QString();
+}
+
+// With a regular expression, the first value in which it finds a match.
+int64_t FindPattern(const TXLSCellsSource& line, const TValue& key, const TSearch& search) {
+    const QRegularExpression expression(PatternSubject(key));
+    Require(expression.isValid(), errValue);
+    int64_t found = NotFound;
+    line.Anticipate();
+    line.Visit([&](int64_t position, const TValue& value) {
+        if (value.IsError() || !expression.match(PatternSubject(value)).hasMatch())
+            return true;
+        found = position;
+        return search.IsReversed;
+    });
+    return found;
+}
+
 // The first match from the chosen end; failing an exact one, the nearest on the chosen side.
 int64_t FindIn(const TXLSCellsSource& line, const TValue& key, const TSearch& search) {
     const TValue sought = key.IsEmpty() ? TValue(0) : key;
     if (search.Halving != 0)
         return FindHalving(line, sought, search);
+    if (search.Match == TMatchMode::Pattern)
+        return FindPattern(line, sought, search);
     std::optional<TWildcardMask> mask;
     if (search.Match == TMatchMode::Wildcard && sought.IsText() && TWildcardMask::IsPattern(sought.Text()))
         mask.emplace(sought.Text());
@@ -267,7 +295,7 @@ TValue DoSortBy(const TCall& call) {
 }
 
 TValue DoSequence(const TCall& call) {
-    const double rows = std::trunc(call.Number(0));
+    const double rows = call.Has(0) ? std::trunc(call.Number(0)) : 1;
     const double cols = call.Has(1) ? std::trunc(call.Number(1)) : 1;
     Require(rows >= 0 && cols >= 0, errValue);
     Require(rows > 0 && cols > 0, errCalc);

@@ -59,9 +59,11 @@ double DoPPMT(double rate, double period, double periods, double present, double
     return DoPMT(rate, periods, present, future, type) - DoIPMT(rate, period, periods, present, future, type);
 }
 
-/// The interest in the payments from one period to another, both counted, and the whole of those payments.
+/// The interest in the payments from one period to another, both counted, and the whole of those payments. The
+/// periods and the type are cut to whole numbers.
 struct TPaidBetween {
-    TPaidBetween(double rate, double periods, double present, int start, int end, int type) {
+    TPaidBetween(double rate, double givenPeriods, double present, int start, int end, int type) {
+        const double periods = std::trunc(givenPeriods);
         Require(rate > 0 && periods > 0 && present > 0 && start >= 1 && start <= end && end <= periods);
         Require(type == 0 || type == 1);
         const double payment = DoPMT(rate, periods, present, 0, type);

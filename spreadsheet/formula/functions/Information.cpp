@@ -21,8 +21,8 @@ TValue DoChoose(int index, const TCall& call) {
     return index >= 1 && index < call.Count() ? Chosen(call[index]) : errValue;
 }
 
-/// AND and OR: whether any logical value is the decisive one. Texts in ranges do not count; one written out must be
-/// TRUE, FALSE or empty.
+/// AND and OR: whether any logical value is the decisive one. Texts in ranges do not count, nor do those written out
+/// that are empty or spell a number; any other written out must spell a logical value.
 template <bool Decisive> bool DoBoolean(const TCall& call) {
     std::optional<bool> isDecided;
     const auto take = [&](const TValue& value) {
@@ -31,8 +31,7 @@ template <bool Decisive> bool DoBoolean(const TCall& call) {
     };
     for (const TValue& argument : call.Arguments()) {
         if (argument.IsPlain()) {
-            RequireLogicalText(argument, call);
-            take(argument);
+            take(LogicalArgument(argument, call));
             continue;
         }
         VisitValues(argument, call.Reader(), [&](const TValue& value) {

@@ -24,13 +24,14 @@ TValue DoIfs(const TCall& call) {
 }
 
 // The value is compared with each case in turn, as "=" compares. An odd last argument is what no case gives.
-TValue DoSwitch(const TValue& value, const TCall& call) {
-    Checked(value);
+// An empty cell is taken as its value, 0, as TYPE sees it: unlike "=", SWITCH does not find it equal to "".
+TValue DoSwitch(const TValue& given, const TCall& call) {
+    const auto compared = [](const TValue& value) { return value.IsEmpty() ? TValue(0) : Checked(value); };
+    const TValue value = compared(given);
     int i = 1;
     for (; i + 1 < call.Count(); i += 2) {
-        const TValue& match = Checked(call[i]);
-        const bool comparable = value.Type() == match.Type() || value.IsEmpty() || match.IsEmpty();
-        if (comparable && CompareValues(value, match) == 0)
+        const TValue match = compared(call[i]);
+        if (value.Type() == match.Type() && CompareValues(value, match) == 0)
             return Chosen(call[i + 1]);
     }
     return i < call.Count() ? Chosen(call[i]) : errNA;
@@ -45,8 +46,7 @@ bool DoXor(const TCall& call) {
     };
     for (const TValue& argument : call.Arguments()) {
         if (argument.IsPlain()) {
-            RequireLogicalText(argument, call);
-            take(argument);
+            take(LogicalArgument(argument, call));
             continue;
         }
         VisitValues(argument, call.Reader(), [&](const TValue& value) {
@@ -107,13 +107,13 @@ int SheetCount(const TFormulaBook& book) {
 TValue DoSheet(const TCall& call) {
     if (!call.Has(0))
         return call.Evaluator().Place().Sheet + 1;
-    const TValue& argument = call[0];
-    if (argument.IsText()) {
-        const int sheet = call.Book().FindSheet(argument.Text());
+    const TValue& argument = Checked(call[0]);
+    // A value that is no reference names a sheet, a number as the text it is written as.
+    if (!argument.IsReference()) {
+        const TValue name = ValueAsString(argument, call.Conventions());
+        const int sheet = name.IsText() ? call.Book().FindSheet(name.Text()) : -1;
         return sheet >= 0 ? TValue(sheet + 1) : TValue(errNA);
     }
-    Checked(argument);
-    Require(argument.IsReference(), errValue);
     Require(argument.Areas().front().Link == OwnBook, errNA);
     return argument.Areas().front().Sheet + 1;
 }

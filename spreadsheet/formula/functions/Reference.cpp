@@ -76,10 +76,9 @@ QString DoAddress(int row, int col, const TCall& call) {
                               : R1C1Part(u'R', row, absRow) + R1C1Part(u'C', col, absCol);
     if (!call.Has(4))
         return cell;
-    // A workbook's name in brackets asks for no apostrophes by itself.
+    // The text is quoted as a whole, a workbook's name in brackets with it.
     const QString sheet = call.Text(4);
-    const QString ownName = sheet.startsWith(u'[') && !sheet.contains(u' ') ? sheet.section(u']', 1) : sheet;
-    return (sheet.isEmpty() || QuoteSheetName(ownName) == ownName ? sheet : QuoteSheetName(sheet)) + u'!' + cell;
+    return (sheet.isEmpty() ? sheet : QuoteSheetName(sheet)) + u'!' + cell;
 }
 
 TValue DoIndirect(const QString& text, const TCall& call) {

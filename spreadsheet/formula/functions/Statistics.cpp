@@ -116,8 +116,11 @@ double DoSkew(const TCall& call) {
     return StandardMoment(numbers, 3) * n / ((n - 1) * (n - 2));
 }
 
-/// Unlike its relatives, MODE passes over texts that are written out.
+/// Unlike its relatives, MODE passes over texts that are written out, but refuses a reference to one empty cell.
 TNumbers ModeValues(const TCall& call) {
+    for (const TValue& argument : call.Arguments())
+        Require(!argument.IsArea() || !argument.Area().IsCell() || !call.Reader().Value(argument.Area()).IsEmpty(),
+                errValue);
     std::vector<TValue> arguments;
     std::ranges::remove_copy_if(call.Arguments(), std::back_inserter(arguments), &TValue::IsText);
     return DoCollectValues(call, arguments);

@@ -85,7 +85,8 @@ constexpr TUnit Units[] = {
     {"p", Pressure, 1, D},
     {"atm", Pressure, 101325, D},
     {"at", Pressure, 101325, D},
-    {"mmHg", Pressure, 101325.0 / 760, D},
+    // Excel's millimetre of mercury is rounded to six digits, unlike the torr.
+    {"mmHg", Pressure, 133.322, D},
     {"psi", Pressure, 6894.75729316836},
     {"Torr", Pressure, 101325.0 / 760},
 

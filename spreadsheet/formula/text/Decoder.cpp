@@ -130,7 +130,7 @@ QString TXLSFormulaDecoder::OperandText(const TPtg& ptg, const QStringList& oper
         return BooleanToText(ptg.Index != 0);
     case xptgNum:
     case xptgInt:
-        return NumberToText(ptg.Number, FSyntax.DecimalSep);
+        return NumberInFormulaText(ptg.Number, FSyntax.DecimalSep);
     case xptgStr:
         return Quoted(ptg.Text(), u'"');
     case xptgArray:

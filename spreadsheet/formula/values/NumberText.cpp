@@ -1,11 +1,26 @@
 #include "spreadsheet/formula/values/NumberText.h"
 
 #include "spreadsheet/formula/maths/Decimals.h"
+#include "spreadsheet/model/masks/ExcelMask.h"
 
-// Excel's General form: an exponent for the magnitudes from 10^15 on and below 0.0001.
+namespace {
+constexpr double FirstLongInteger = 1e15;
+}
+
+// The General form of a cell wide enough for all 15 digits, as TEXT(x,"General") writes it: an exponent only for the
+// magnitudes from 10^15 on, and for small ones whose plain form would not fit.
 QString NumberToText(double number, QChar decimalSep) {
+    if (std::abs(number) < FirstLongInteger && number == std::trunc(number))
+        return QString::number(qint64(number));
+    if (!std::isfinite(number))
+        return QStringLiteral("#NUM!");
+    return FormatGeneral(number, TExcelMask::FullWidth, decimalSep);
+}
+
+// In a formula's text a number keeps the short form in which it is usually typed: an exponent from 10^15 on and
+// below 0.0001.
+QString NumberInFormulaText(double number, QChar decimalSep) {
     constexpr int SmallestPlainExponent = -4;
-    constexpr double FirstLongInteger = 1e15;
     if (std::abs(number) < FirstLongInteger && number == std::trunc(number))
         return QString::number(qint64(number));
     if (!std::isfinite(number))

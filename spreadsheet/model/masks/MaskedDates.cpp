@@ -85,9 +85,14 @@ bool WriteMaskedDate(const TMaskSection& section, double value, bool date1904, c
     TMoment moment{.Seconds = ticks / ticksPerSecond};
     SetDate(moment, int(moment.Seconds / SecondsPerDay) + offset);
     const bool twelveHours = section.Has(AmPm);
+    // Once the elapsed hours have been shown, a plain "h" shows them too.
+    bool showsElapsedHours = false;
     for (const TMaskData& item : section.Items) {
+        showsElapsedHours |= item.Entity == ElapsedHours;
         if (item.Entity == SecondFraction)
             out.Text += locale.DecimalSeparator + Padded(ticks % ticksPerSecond, decimals);
+        else if (item.Entity == Hour && showsElapsedHours)
+            out.Text += Padded(moment.Seconds / 3600, std::min<qsizetype>(item.Text.size(), 2));
         else if (item.Entity >= Hour)
             out.Text += TimeItemText(item, moment, twelveHours);
         else if (item.Entity >= Year)

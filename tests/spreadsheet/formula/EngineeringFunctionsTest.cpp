@@ -98,18 +98,27 @@ TEST_F(EngineeringFunctions, DeltaStepErfAndBessel) {
 }
 
 TEST_F(EngineeringFunctions, ConvertKnowsUnitsPrefixesAndTemperatures) {
-    Expect(
-        {{"CONVERT(1,\"lbm\",\"kg\")", "0.45359237"},  {"CONVERT(68,\"F\",\"C\")", "20"},
-         {"CONVERT(100,\"C\",\"K\")", "373.15"},       {"CONVERT(0,\"Reau\",\"F\")", "32"},
-         {"CONVERT(1,\"C\",\"F\")=33.8", "TRUE"},      {"CONVERT(1,\"ft\",\"in\")=12", "TRUE"},
-         {"CONVERT(2.5,\"ft\",\"sec\")", "#N/A"},      {"CONVERT(CONVERT(100,\"ft\",\"m\"),\"ft\",\"m\")", "9.290304"},
-         {"CONVERT(1,\"km\",\"mi\")", "0.6213711922"}, {"CONVERT(1,\"m2\",\"cm2\")", "10000"},
-         {"CONVERT(1,\"cm^3\",\"l\")", "0.001"},       {"CONVERT(1,\"kibyte\",\"bit\")", "8192"},
-         {"CONVERT(1,\"Gibyte\",\"Mibyte\")", "1024"}, {"CONVERT(1,\"kim\",\"m\")", "#N/A"},
-         {"CONVERT(1,\"KG\",\"g\")", "#N/A"},          {"CONVERT(1,\"hr\",\"mn\")", "60"},
-         {"CONVERT(1,\"gal\",\"l\")", "3.785411784"},  {"CONVERT(1,\"mph\",\"m/s\")", "0.44704"},
-         {"CONVERT(1,\"atm\",\"mmHg\")", "760"},       {"CONVERT(1,\"dam\",\"m\")", "10"},
-         {"CONVERT(TRUE,\"m\",\"m\")", "#VALUE!"}});
+    Expect({{"CONVERT(1,\"lbm\",\"kg\")", "0.45359237"},
+            {"CONVERT(68,\"F\",\"C\")", "20"},
+            {"CONVERT(100,\"C\",\"K\")", "373.15"},
+            {"CONVERT(0,\"Reau\",\"F\")", "32"},
+            {"CONVERT(1,\"C\",\"F\")=33.8", "TRUE"},
+            {"CONVERT(1,\"ft\",\"in\")=12", "TRUE"},
+            {"CONVERT(2.5,\"ft\",\"sec\")", "#N/A"},
+            {"CONVERT(CONVERT(100,\"ft\",\"m\"),\"ft\",\"m\")", "9.290304"},
+            {"CONVERT(1,\"km\",\"mi\")", "0.6213711922"},
+            {"CONVERT(1,\"m2\",\"cm2\")", "10000"},
+            {"CONVERT(1,\"cm^3\",\"l\")", "0.001"},
+            {"CONVERT(1,\"kibyte\",\"bit\")", "8192"},
+            {"CONVERT(1,\"Gibyte\",\"Mibyte\")", "1024"},
+            {"CONVERT(1,\"kim\",\"m\")", "#N/A"},
+            {"CONVERT(1,\"KG\",\"g\")", "#N/A"},
+            {"CONVERT(1,\"hr\",\"mn\")", "60"},
+            {"CONVERT(1,\"gal\",\"l\")", "3.785411784"},
+            {"CONVERT(1,\"mph\",\"m/s\")", "0.44704"},
+            {"CONVERT(1,\"atm\",\"mmHg\")", "760.0021002"},
+            {"CONVERT(1,\"dam\",\"m\")", "10"},
+            {"CONVERT(TRUE,\"m\",\"m\")", "#VALUE!"}});
 }
 
 TEST_F(EngineeringFunctions, ComplexNumbersAsText) {
