@@ -14,8 +14,10 @@ struct TCSVImportOptions {
     bool Quoted = true; ///< Fields may stand in double quotes, as in RFC 4180.
 };
 
-/// Stores each field of UTF-8 text as a Boolean, a number, a date or a string; a quoted field is always a string. A
-/// date is taken in the region's order, as in ISO 8601, or with its month's name, and must give its year.
+/// Stores each field of UTF-8 text as a Boolean, a number in any form that can be typed (with the format that shows
+/// it so), a date or a string; quotes only keep separators and line ends in a field. A date is taken in the region's
+/// order, as in ISO 8601, or with its month's name, and must give its year; a column with a date that can only be read
+/// with its day and month the other way round is read so throughout.
 /// Returns the number of cells stored. Text that does not fit the sheet throws EFormatError. Nothing is calculated.
 int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
 
@@ -35,6 +37,5 @@ struct TCSVExportOptions {
 };
 
 /// Writes UTF-8 with CR LF line ends. A number that shows as a date or a time is written as shown, so that it reads
-/// back as one; where the shown date would read back in another month, as with a day before its month, it is written
-/// as in ISO 8601.
+/// back as one.
 void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options = {});

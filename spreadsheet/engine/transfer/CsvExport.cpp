@@ -60,43 +60,14 @@ private:
         if (cell.IsNumber() && (FOptions.Formatted || IsMoment(cell.Style()))) {
             // A date that its format cannot show, such as a negative one, keeps its number.
             const TMaskedText shown = FSheet.GetFormatString(cell, row);
-            if (FOptions.Formatted)
+            if (FOptions.Formatted || !shown.Unshowable)
                 return Encode(shown.Text);
-            if (!shown.Unshowable) {
-                // A quoted field reads back as text, so a date whose shown text needs quotes, as a long date with
-                // its comma does, is written as in ISO 8601 as well.
-                const bool plain = !NeedsQuotes(shown.Text);
-                return Encode(plain && ReadsBackInItsMonth(shown.Text, cell.Float()) ? shown.Text
-                                                                                     : IsoText(cell.Float()));
-            }
         }
         if (cell.IsNumber())
             return {FField.data(), WriteGeneralFloat(FField.data(), cell.Float(), FDecimalSeparator)};
         if (cell.ValueType() == xctString)
             return EncodeCellText(FSheet.MMUCells().GetString(cell));
         return Encode(FSheet.Workbook().Texts().Plain(FSheet.MMUCells(), cell));
-    }
-
-    /// Whether a date's shown text reads back in the date's own month, or as no date at all, or as a time of day
-    /// alone. A format that puts the day before the month, or the year last in two digits, may show a text that reads
-    /// back as another date.
-    bool ReadsBackInItsMonth(const QString& shown, double value) {
-        const TXc12Manager& manager = FSheet.Workbook().Manager();
-        const std::optional<double> back = CSVFieldMoment(shown, manager.Locale);
-        if (!back || *back < 1 || value < 1)
-            return true;
-        const TExcelMask& month = FSheet.Workbook().Texts().Mask(QStringLiteral("yyyy-mm"));
-        return month.FormatNumber(manager.ToDateSystem(*back)).Text == month.FormatNumber(value).Text;
-    }
-
-    /// A date, with its time of day where it has one, as in ISO 8601.
-    QString IsoText(double value) {
-        const bool hasTime = value != std::floor(value);
-        return FSheet.Workbook()
-            .Texts()
-            .Mask(hasTime ? QStringLiteral("yyyy-mm-dd hh:mm:ss") : QStringLiteral("yyyy-mm-dd"))
-            .FormatNumber(value)
-            .Text;
     }
 
     /// Whether numbers of the style show as dates or times, which are written as shown so that they read back as such.

@@ -23,6 +23,49 @@ TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
     EXPECT_THROW(Sheet().GetAsBoolean(0, 1), EError);
 }
 
+TEST_F(Worksheet, TakesTypedNumbersInEveryFormWithTheFormatThatShowsThem) {
+    const struct {
+        const char* typed;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"1 1/2", 1.5, "1 1/2"},
+        {"3 3/4", 3.75, "3 3/4"},
+        {"-2 5/16", -2.3125, "-2  5/16"},
+        {"0 1/3", 1 / 3.0, " 1/3"},
+        {"13/14", 13 / 14.0, " 13/14"},
+        {"15%", 0.15, "15%"},
+        {"-2.5 %", -0.025, "-2.50%"},
+        {"$12.50", 12.5, "$12.50"},
+        {"-$1,200", -1200, "-$1,200"},
+        {"($3.10)", -3.1, "($3.10)"},
+        {"(3)", -3, "-3"},
+        {"1,234.5", 1234.5, "1,234.50"},
+        {"+1,234,567", 1234567, "1,234,567"},
+        {"1.5E+3", 1500, "1.50E+03"},
+        {".5", 0.5, "0.5"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        Sheet().EnterText(0, ++row, c.typed);
+        EXPECT_EQ(Sheet().GetAsVariant(0, row), TXLSCellValue(c.value)) << c.typed;
+        EXPECT_EQ(Sheet().GetAsFmtString(0, row), c.shown) << c.typed;
+    }
+    // A fraction alone is a date where it can be one; a separator that does not group by threes makes text.
+    Sheet().EnterText(1, 0, "1/2/2024");
+    EXPECT_TRUE(Sheet().IsDateTime(1, 0));
+    for (const char* text : {"1,5", "1,23,456", "12%%", "$5%", "1 1/2/3", "(3"}) {
+        Sheet().EnterText(1, 1, text);
+        EXPECT_EQ(Sheet().GetCellType(1, 1), xctString) << text;
+    }
+    // Typed into a cell with a format of its own, the number keeps it; text that reads as a number is edited as text.
+    Sheet().EnterText(2, 0, "2024-03-15");
+    Sheet().EnterText(2, 0, "1,234");
+    EXPECT_EQ(Sheet().GetAsFmtString(2, 0), "5/18/1903");
+    Sheet().SetAsString(3, 0, "1 1/2");
+    EXPECT_EQ(Sheet().GetEditText(3, 0), "'1 1/2");
+}
+
 TEST_F(Worksheet, TakesATypedDateWithItsMonthsName) {
     for (const char* text : {"15 Mar 2024", "March 15, 2024", "15-Mar-24"}) {
         Sheet().EnterText(0, 0, text);
