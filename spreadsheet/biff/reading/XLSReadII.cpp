@@ -237,10 +237,13 @@ void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
     TXc12DataWorksheet& model = FContext.Manager.Worksheets[position];
     TOpenSheet sheet{model, *FContext.Book.Sheets[position], TCellReader(FContext, model)};
     // Only a BIFF4 file can be a macro sheet that is shown.
-    if (TypeOf(bof) == TSubstream::Macros && bof.Id == TRecId::Bof4)
+    if (TypeOf(bof) == TSubstream::Macros && bof.Id == TRecId::Bof4) {
         sheet.Biff.WorksheetType = wtExcel4Macro;
-    else if (TypeOf(bof) != TSubstream::Worksheet)
-        throw EFormatError("Invalid sheet type in file");
+    } else if (TypeOf(bof) != TSubstream::Worksheet) {
+        // A macro or dialog sheet beside the worksheets costs only itself.
+        FContext.Stream.SkipSubstream();
+        return LoseSheet(position, QStringLiteral("Invalid sheet type in file"));
+    }
     FContext.Formulas.FirstExternSheet = 0;
     try {
         ReadSubstream(bof, &sheet);

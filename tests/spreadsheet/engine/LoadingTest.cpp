@@ -118,4 +118,14 @@ TEST_F(Loading, SkipsAnXlsSheetThatCannotBeReadAndOpensTheRest) {
     EXPECT_EQ(Dump("A1:B1"), "2,#REF!");
 }
 
+TEST_F(Loading, LeavesOutAnXlsMacroSheetAndReadsTheWorksheetsBesideIt) {
+    const QByteArray globals = BoundSheet("Macro1", 1) + BoundSheet("Data");
+    const QByteArray macros = Substream(0x40, NumberCell(0, 0, 1) + Substream(0x20, {}));
+    Book.Open(Folder.Write("macros.xls", Substream(0x05, globals) + macros + Substream(0x10, NumberCell(1, 0, 7))));
+    ASSERT_EQ(Book.Count(), 1);
+    EXPECT_EQ(Sheet().Name(), "Data");
+    EXPECT_EQ(Dump("A2"), "7");
+    EXPECT_EQ(Book.Manager().LeftOut.join(' '), "Macro1");
+}
+
 } // namespace
