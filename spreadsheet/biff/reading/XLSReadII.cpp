@@ -286,6 +286,10 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
         ++FRecordCount;
         if (stream.Pos() >= FNextProgress)
             ReportProgress();
+        // LibreOffice writes an empty record of this id after the header of a colour scale or a data bar, in place of
+        // the rule that the format cannot hold.
+        if (record->Id == TRecId(0xFFFF) && record->Body.empty())
+            continue;
         try {
             if (sheet && sheet->Cells.Read(*record))
                 continue;
@@ -368,7 +372,8 @@ bool TXLSReadII::ReadSheetObject(const TRecord& record, TOpenSheet& sheet) {
     } else if (record.Id == TRecId::DVal) {
         sheet.Biff.Validations.LoadFromStream(stream, record);
     } else if (record.Id == TRecId::CondFmt) {
-        sheet.Biff.ConditionalFormats.push_back(ReadConditionalFormat(stream, record));
+        if (auto format = ReadConditionalFormat(stream, record))
+            sheet.Biff.ConditionalFormats.push_back(std::move(*format));
     } else if (record.Id == TRecId::FilterMode || record.Id == TRecId::AutoFilterInfo) {
         sheet.Biff.Autofilters.LoadFromStream(stream);
     } else {
