@@ -110,6 +110,9 @@ std::optional<double> ScanTime(TMomentScanner& scanner, const TXLSLocale& locale
 
 TXLSLocale TXLSLocale::From(const QLocale& locale) {
     TXLSLocale result;
+    // Paper goes by the region as everywhere else: the C locale's is metric, and takes A4.
+    result.UsesLetterPaper =
+        locale.measurementSystem() == QLocale::ImperialUSSystem || locale.territory() == QLocale::Canada;
     if (locale.language() == QLocale::C)
         return result;
     result.DecimalSeparator = locale.decimalPoint() == u"," ? u',' : u'.';
@@ -130,8 +133,6 @@ TXLSLocale TXLSLocale::From(const QLocale& locale) {
     }
     result.CurrencyString = locale.currencySymbol();
     result.CurrencyAfterNumber = locale.toCurrencyString(1).startsWith(u'1');
-    result.UsesLetterPaper =
-        locale.measurementSystem() == QLocale::ImperialUSSystem || locale.territory() == QLocale::Canada;
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "spreadsheet/engine/sheet/RefAccess.h"
 #include "tests/spreadsheet/engine/EngineTest.h"
 
+#include <QLocale>
+
 using Worksheet = TEngineTest;
 
 TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
@@ -244,6 +246,21 @@ TEST_F(Worksheet, TellsWhereACellLiesInTheSelection) {
     EXPECT_EQ(selection.CellInAreas(2, 2).AreaHit, sahInside);
     EXPECT_EQ(selection.CellInAreas(1, 1).EdgeHit, (TSelectedEdgeHits{sehLeft, sehTop}));
     EXPECT_EQ(selection.CellInAreas(0, 0).AreaHit, sahNo);
+}
+
+TEST_F(Worksheet, PrintsOnTheRegionsPaperWhereItHasNoneOfItsOwn) {
+    const std::pair<QLocale, TXc12PaperSize> cases[] = {{QLocale::c(), psA4},
+                                                        {QLocale(QLocale::English, QLocale::UnitedStates), psLetter},
+                                                        {QLocale(QLocale::English, QLocale::Canada), psLetter},
+                                                        {QLocale(QLocale::English, QLocale::UnitedKingdom), psA4},
+                                                        {QLocale(QLocale::German), psA4}};
+    for (const auto& [region, paper] : cases) {
+        Book.Manager().Locale = TXLSLocale::From(region);
+        Sheet().Xc12Sheet().PageSetup.PaperSize = 0;
+        EXPECT_EQ(Sheet().PrintSettings().PaperSize(), paper) << region.name().toStdString();
+        Sheet().Xc12Sheet().PageSetup.PaperSize = int(psA5);
+        EXPECT_EQ(Sheet().PrintSettings().PaperSize(), psA5);
+    }
 }
 
 TEST_F(Worksheet, KnowsWhatToPrint) {
