@@ -213,7 +213,7 @@ TEST(XlsVersions, EachBiff5SheetHasItsOwnLinks) {
     TLoadedBook book(Substream(0x05, link("\003Sheet1") + link("\004"), 0x0500) + Substream(0x10, sheet, 0x0500));
 
     EXPECT_EQ(book.Formula("A1"), "DELTA(5,5)");
-    EXPECT_EQ(book.Formula("A2"), "'[C:\\dir\\b.xls]Far'!B3");
+    EXPECT_EQ(book.Formula("A2"), "[b.xls]Far!B3");
     TXLSFormulaHandler(book.Model).Calculate();
     EXPECT_EQ(book.Value("A2"), TXLSCellValue(QString("hi")));
 }
