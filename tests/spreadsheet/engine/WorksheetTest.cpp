@@ -66,6 +66,15 @@ TEST_F(Worksheet, TakesTypedNumbersInEveryFormWithTheFormatThatShowsThem) {
     EXPECT_EQ(Sheet().GetAsFmtString(2, 0), "5/18/1903");
     Sheet().SetAsString(3, 0, "1 1/2");
     EXPECT_EQ(Sheet().GetEditText(3, 0), "'1 1/2");
+    // In the region's way of writing numbers, with its currency.
+    Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German, QLocale::Germany));
+    row = 0;
+    for (const auto& [typed, value, shown] :
+         {std::tuple{"12,50 €", 12.5, "12,50 €"}, {"-1.234,5", -1234.5, "-1.234,50"}, {"2,5e3", 2500.0, "2,50E+03"}}) {
+        Sheet().EnterText(4, ++row, typed);
+        EXPECT_EQ(Sheet().GetAsFloat(4, row), value) << typed;
+        EXPECT_EQ(Sheet().GetAsFmtString(4, row), shown) << typed;
+    }
 }
 
 TEST_F(Worksheet, TakesATypedDateWithItsMonthsName) {
