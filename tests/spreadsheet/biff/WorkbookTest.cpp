@@ -336,6 +336,15 @@ TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
         << "Whoever watches the password has to give one.";
 }
 
+TEST(XlsFiles, APackageWithAPasswordIsSaidToBeEncrypted) {
+    TCompoundStorage root;
+    root.AddStream("EncryptionInfo", Words({4, 4, 0x40}));
+    root.AddStream("EncryptedPackage", QByteArray(64, 'x'));
+    TXc12Manager model;
+    EXPECT_THROW(Biff::TBIFF5(model).LoadFromStream(AsBytes(WriteCompoundFile(root))), EFormatError);
+    EXPECT_EQ(model.Errors.LastError, TXLSMessage::UnknownEncryption);
+}
+
 TEST(XlsFiles, ReadsByNameAndStopsWhenAborted) {
     const TScratchFolder folder;
     TXc12Manager model;
