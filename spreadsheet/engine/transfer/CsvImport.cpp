@@ -68,7 +68,7 @@ std::optional<TNumericDate> NumericDateOf(QStringView text) {
 /// How a column reads its dates.
 struct TColumnDates {
     bool IsSwapped = false;
-    std::vector<std::pair<int, double>> Ambiguous; ///< Rows whose dates read as well the other way, and how.
+    std::vector<int> Ambiguous; ///< Rows whose dates read as well the other way round.
 };
 
 /// Cuts text into fields and stores them.
@@ -186,7 +186,7 @@ private:
             return CSVFieldMoment(date->Swapped(text), locale);
         const std::optional<double> moment = CSVFieldMoment(text, locale);
         if (moment && !column.IsSwapped && day <= MonthsPerYear && day != month)
-            column.Ambiguous.emplace_back(FRow, *moment);
+            column.Ambiguous.push_back(FRow);
         return moment;
     }
 
@@ -194,10 +194,11 @@ private:
     void SwapColumn(TColumnDates& column) {
         column.IsSwapped = true;
         const TSerialCalendar calendar;
-        for (const auto& [row, moment] : std::exchange(column.Ambiguous, {})) {
+        for (const int row : std::exchange(column.Ambiguous, {})) {
             const auto cell = FSheet.MMUCells().FindCell(FCol, row);
             if (!cell || !cell->IsNumber())
                 continue;
+            const double moment = cell->Float() + (FManager.Date1904() ? DaysFrom1900To1904 : 0);
             const double days = std::floor(moment);
             TCivilDate civil = calendar.Date(int(days));
             std::swap(civil.Day, civil.Month);
