@@ -131,7 +131,9 @@ TXLSLocale TXLSLocale::From(const QLocale& locale) {
         result.ShortDayNames[day % 7] = locale.dayName(day, QLocale::ShortFormat);
         result.LongDayNames[day % 7] = locale.dayName(day, QLocale::LongFormat);
     }
-    result.CurrencyString = locale.currencySymbol();
+    // A region that names no currency of its own keeps the dollar sign.
+    if (const QString sign = locale.currencySymbol(); !sign.isEmpty())
+        result.CurrencyString = sign;
     result.CurrencyAfterNumber = locale.toCurrencyString(1).startsWith(u'1');
     return result;
 }

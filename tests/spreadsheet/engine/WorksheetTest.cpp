@@ -66,6 +66,10 @@ TEST_F(Worksheet, TakesTypedNumbersInEveryFormWithTheFormatThatShowsThem) {
     EXPECT_EQ(Sheet().GetAsFmtString(2, 0), "5/18/1903");
     Sheet().SetAsString(3, 0, "1 1/2");
     EXPECT_EQ(Sheet().GetEditText(3, 0), "'1 1/2");
+    // A region without a currency of its own takes the dollar.
+    Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::English, QLocale::World));
+    Sheet().EnterText(3, 1, "$12.50");
+    EXPECT_EQ(Sheet().GetAsFmtString(3, 1), "$12.50");
     // In the region's way of writing numbers, with its currency.
     Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German, QLocale::Germany));
     row = 0;
