@@ -21,6 +21,9 @@ struct TCSVImportOptions {
 /// Returns the number of cells stored. Text that does not fit the sheet throws EFormatError. Nothing is calculated.
 int64_t ImportCSVLines(TXLSWorksheet& sheet, std::string_view text, const TCSVImportOptions& options = {});
 
+/// How a field reads as a number that is no date; none for any other field.
+std::optional<double> CSVFieldNumber(QStringView text, const TXLSLocale& locale);
+
 /// How a field reads as a date or a time, in days since 1899-12-30; none for any other field.
 std::optional<double> CSVFieldMoment(QStringView text, const TXLSLocale& locale);
 
@@ -37,5 +40,5 @@ struct TCSVExportOptions {
 };
 
 /// Writes UTF-8 with CR LF line ends. A number that shows as a date or a time is written as shown, so that it reads
-/// back as one.
+/// back as one, and so is any other number whose shown text reads back as the same number.
 void ExportCSVFile(const TXLSWorksheet& sheet, const QString& filename, const TCSVExportOptions& options = {});

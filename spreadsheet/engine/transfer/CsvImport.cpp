@@ -65,6 +65,24 @@ std::optional<TNumericDate> NumericDateOf(QStringView text) {
     return date;
 }
 
+/// A number as our own files write it, in digits with a point, which needs no format. A point is a decimal point in
+/// every region.
+bool IsPlainNumber(std::string_view field) {
+    return !field.empty() && field.front() <= '9' && field.front() >= '+' && field.find_first_of(",eE") == field.npos;
+}
+
+/// A number in any other form that can be typed; and one with a decimal comma where the comma does not group by
+/// threes in the region's way.
+std::optional<TTypedNumber> TypedNumber(QStringView text, const TXLSLocale& locale) {
+    if (auto number = ReadTypedNumber(text, locale))
+        return number;
+    if (!text.contains(u','))
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1();
+    const std::optional<double> number = ParseFloat(AsText(AsBytes(ascii)), ',');
+    return number ? std::optional(TTypedNumber{*number, {}}) : std::nullopt;
+}
+
 /// How a column reads its dates.
 struct TColumnDates {
     bool IsSwapped = false;
@@ -145,19 +163,13 @@ private:
         TXLSCellMMU& cells = FSheet.MMUCells();
         const TXLSLocale& locale = FManager.Locale;
         const int style = BeginCell();
-        // A point is a decimal point in every region, as our own files write it; a comma is one where it does not
-        // group by threes in the region's way.
-        const bool hasComma = field.find(',') != field.npos;
-        const bool isPlain = !hasComma && field.find_first_of("eE") == field.npos;
-        if (isPlain && field.front() <= '9' && field.front() >= '+') {
+        if (IsPlainNumber(field)) {
             if (const auto number = ParseFloat(field))
                 return cells.StoreFloat(FCol, FRow, style, *number);
         }
         const QStringView text = Decode(field);
-        if (const auto number = ReadTypedNumber(text, locale))
+        if (const auto number = TypedNumber(text, locale))
             return FSheet.StoreTypedNumber(FCol, FRow, style, *number);
-        if (const auto number = hasComma ? ParseFloat(field, ',') : std::nullopt)
-            return cells.StoreFloat(FCol, FRow, style, *number);
         if (const bool isTrue = IsWord(text, locale.StrTRUE); isTrue || IsWord(text, locale.StrFALSE))
             return cells.StoreBoolean(FCol, FRow, style, isTrue);
         if (const auto moment = FieldMoment(text))
@@ -244,6 +256,16 @@ private:
 };
 
 } // namespace
+
+std::optional<double> CSVFieldNumber(QStringView text, const TXLSLocale& locale) {
+    text = text.trimmed();
+    const QByteArray ascii = text.toLatin1();
+    if (IsPlainNumber(AsText(AsBytes(ascii))))
+        if (const auto number = ParseFloat(AsText(AsBytes(ascii))))
+            return number;
+    const std::optional<TTypedNumber> number = TypedNumber(text, locale);
+    return number ? std::optional(number->Value) : std::nullopt;
+}
 
 std::optional<double> CSVFieldMoment(QStringView text, const TXLSLocale& locale) {
     if (text.isEmpty())

@@ -135,6 +135,36 @@ TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
     }
 }
 
+TEST_F(Csv, WritesNumbersAsShownWhereTheyReadBackTheSame) {
+    const struct {
+        const char* format;
+        double value;
+        const char* written;
+    } cases[] = {
+        {"\"$\"#,##0.00", 1234.5, "\"$1,234.50\""},
+        {"0%", 0.15, "15%"},
+        {"#,##0.00_);(#,##0.00)", -1234.5, "\"(1,234.50)\""},
+        {"0.00E+00", 1500, "1.50E+03"},
+        {"# ?/?", 1.5, "1 1/2"},
+        // Rounded, the shown text would read back as another number.
+        {"0.0", 17175.25, "17175.25"},
+        {"0%", 0.155, "0.155"},
+        {"General", 0.1, "0.1"},
+    };
+    for (int col = 0; col < int(std::size(cases)); ++col) {
+        Sheet().SetAsFloat(col, 0, cases[col].value);
+        Sheet().Cell(col, 0).ChangeFormat([&](TXc12CellFormat& format) { format.NumberFormat = cases[col].format; });
+    }
+    Book.SaveSheetAs(0, Folder.Path("shown.csv"));
+    QStringList written;
+    for (const auto& c : cases)
+        written << c.written;
+    EXPECT_EQ(Content(Folder.Path("shown.csv")), written.join(u',').toUtf8() + "\r\n");
+    Book.Open(Folder.Path("shown.csv"));
+    for (int col = 0; col < int(std::size(cases)); ++col)
+        EXPECT_EQ(Sheet().GetAsFloat(col, 0), cases[col].value) << cases[col].format;
+}
+
 TEST_F(Csv, ReadsBackTheDatesItWroteDayFirst) {
     for (const auto& [row, value] : {std::pair{0, 46027.0}, {1, 46039.0}}) {
         Sheet().SetAsFloat(0, row, value);
