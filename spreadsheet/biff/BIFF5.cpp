@@ -74,6 +74,12 @@ QByteArray TBIFF5::OpenStorageRead(TBytes file) {
     if (!TCompoundFile::HasSignature(file))
         return ToByteArray(file);
     const TCompoundFile storage(file);
+    // [MS-OFFCRYPTO] 2.3.4: a package saved with a password is a compound file of the encryption and the encrypted
+    // package, which we do not decrypt.
+    if (storage.Root().Find(u"EncryptedPackage") && storage.Root().Find(u"EncryptionInfo")) {
+        FManager.Errors.Error({}, TXLSMessage::UnknownEncryption);
+        throw EFormatError(XLSMessageText(TXLSMessage::UnknownEncryption));
+    }
     const TCompoundEntry& stream = FindWorkbookStream(storage);
     Version = storage.Root().Find(u"Workbook") ? xvExcel97 : xvExcel50;
     uint64_t budget = file.size();

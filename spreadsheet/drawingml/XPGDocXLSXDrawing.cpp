@@ -54,6 +54,8 @@ void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc1
                 blip.Image =
                     images.Xc12_Add([data = package.SaveItemData(*image)] { return data.Read(); }, image->Name());
         });
+        if (blip.Image < 0 && !blip.R_Embed.isEmpty())
+            IgnoreDamage([&] { LostPictures.append(package.PathOfTarget(part, blip.R_Embed)); });
     });
     reader.Observe<Xdr::TCT_GraphicalObjectData>([&](Xdr::TCT_GraphicalObjectData& data) {
         if (!data.ChartReference)
@@ -62,9 +64,9 @@ void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc1
         const TOPCItem* chart = nullptr;
         IgnoreDamage([&] { chart = package.FindPart(part, id, u"chart"); });
         if (!chart) {
-            QString target;
-            IgnoreDamage([&] { target = package.FindTarget(part, id); });
-            return LostCharts.append(target.isEmpty() ? id : target);
+            QString target = id;
+            IgnoreDamage([&] { target = package.PathOfTarget(part, id); });
+            return LostCharts.append(target);
         }
         if (!IsWellFormed(package, *chart))
             LostCharts.append(chart->Name());

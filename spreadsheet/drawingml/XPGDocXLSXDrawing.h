@@ -18,5 +18,6 @@ public:
     void Save(TOPCWriter& package, const QString& name);
 
     Xdr::TCT_Drawing WsDr;
-    QStringList LostCharts; ///< The names of the chart parts that are missing or not well-formed XML.
+    QStringList LostCharts;   ///< The names of the chart parts that are missing or not well-formed XML.
+    QStringList LostPictures; ///< The names of the image parts that are missing.
 };

@@ -167,7 +167,7 @@ int TFormulaBook::LinkCount() const {
 
 QString TFormulaBook::LinkFileName(int link) const {
     const TXc12XExternalBook* book = LinkedBook(FManager, link);
-    return book ? book->Filename : QString();
+    return book ? ShownBookName(book->Filename) : QString();
 }
 
 int TFormulaBook::FindLink(QStringView fileName) const {

@@ -110,6 +110,9 @@ std::optional<double> ScanTime(TMomentScanner& scanner, const TXLSLocale& locale
 
 TXLSLocale TXLSLocale::From(const QLocale& locale) {
     TXLSLocale result;
+    // Paper goes by the region as everywhere else: the C locale's is metric, and takes A4.
+    result.UsesLetterPaper =
+        locale.measurementSystem() == QLocale::ImperialUSSystem || locale.territory() == QLocale::Canada;
     if (locale.language() == QLocale::C)
         return result;
     result.DecimalSeparator = locale.decimalPoint() == u"," ? u',' : u'.';
@@ -128,10 +131,10 @@ TXLSLocale TXLSLocale::From(const QLocale& locale) {
         result.ShortDayNames[day % 7] = locale.dayName(day, QLocale::ShortFormat);
         result.LongDayNames[day % 7] = locale.dayName(day, QLocale::LongFormat);
     }
-    result.CurrencyString = locale.currencySymbol();
+    // A region that names no currency of its own keeps the dollar sign.
+    if (const QString sign = locale.currencySymbol(); !sign.isEmpty())
+        result.CurrencyString = sign;
     result.CurrencyAfterNumber = locale.toCurrencyString(1).startsWith(u'1');
-    result.UsesLetterPaper =
-        locale.measurementSystem() == QLocale::ImperialUSSystem || locale.territory() == QLocale::Canada;
     return result;
 }
 

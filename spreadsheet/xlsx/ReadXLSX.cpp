@@ -16,10 +16,7 @@ void TLoad::Try(const QString& part, const std::function<void()>& step) {
 // Relationships that cannot be read name nothing.
 QString TLoad::PartName(const TOPCItem& owner, const QString& id) {
     QString name = id;
-    IgnoreDamage([&] {
-        if (const TOPCItem* item = Package.Find(owner, id))
-            name = item->Entry ? item->Name() : item->Target;
-    });
+    IgnoreDamage([&] { name = Package.PathOfTarget(owner, id); });
     return name;
 }
 

@@ -122,11 +122,13 @@ void LoadSheet(TLoad& load, TXc12DataWorksheet& sheet) {
         if (!rootName || !load.Package.ReadPart(part, read, rootName, [&](TXPGReader& xml) { cells.Listen(xml); }))
             return;
     } catch (const EFormatError& error) {
-        // The whole sheet is lost, since what was read before the damage may be damaged too. Without the shared
-        // strings no sheet can be shown at all.
+        // The part is read in order, so the rows before the damage are whole, unless its checksum says that the
+        // damage may lie anywhere; the settings, which may stand after it, and the related parts are left out.
+        // Without the shared strings no sheet can be shown at all.
         if (!load.LostStringsPart.isEmpty())
             throw;
-        sheet.Cells.Clear();
+        if (dynamic_cast<const EZipFileCRCError*>(&error))
+            sheet.Cells.Clear();
         load.Manager.Errors.Warning(sheet.Name + ": " + error.Message(), TXLSMessage::DamagedPart);
         return load.Manager.LeaveOut(sheet.Name);
     }

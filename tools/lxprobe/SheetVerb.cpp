@@ -2,6 +2,7 @@
 #include "tools/lxprobe/Verbs.h"
 
 #include <QLocale>
+#include <cstdio>
 
 namespace {
 
@@ -73,6 +74,9 @@ void PrintCells(const TXLSWorksheet& sheet) {
 void RunSheet(const QStringList& arguments) {
     TZEZAridErozoZE5 workbook;
     workbook.Open(arguments[0]);
+    // What the frame's notice names, for whoever compares what was read.
+    for (const QString& part : workbook.Manager().LeftOut)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(XLSMessageText(TXLSMessage::DamagedPart, part)));
     if (arguments.contains("--recalc"))
         workbook.Calculate();
     for (int index = 0; index < workbook.Count(); ++index)

@@ -237,10 +237,13 @@ void TXLSReadII::ReadWorksheet(const TRecord& bof, int position) {
     TXc12DataWorksheet& model = FContext.Manager.Worksheets[position];
     TOpenSheet sheet{model, *FContext.Book.Sheets[position], TCellReader(FContext, model)};
     // Only a BIFF4 file can be a macro sheet that is shown.
-    if (TypeOf(bof) == TSubstream::Macros && bof.Id == TRecId::Bof4)
+    if (TypeOf(bof) == TSubstream::Macros && bof.Id == TRecId::Bof4) {
         sheet.Biff.WorksheetType = wtExcel4Macro;
-    else if (TypeOf(bof) != TSubstream::Worksheet)
-        throw EFormatError("Invalid sheet type in file");
+    } else if (TypeOf(bof) != TSubstream::Worksheet) {
+        // A macro or dialog sheet beside the worksheets costs only itself.
+        FContext.Stream.SkipSubstream();
+        return LoseSheet(position, QStringLiteral("Invalid sheet type in file"));
+    }
     FContext.Formulas.FirstExternSheet = 0;
     try {
         ReadSubstream(bof, &sheet);
@@ -283,6 +286,10 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
         ++FRecordCount;
         if (stream.Pos() >= FNextProgress)
             ReportProgress();
+        // LibreOffice writes an empty record of this id after the header of a colour scale or a data bar, in place of
+        // the rule that the format cannot hold.
+        if (record->Id == TRecId(0xFFFF) && record->Body.empty())
+            continue;
         try {
             if (sheet && sheet->Cells.Read(*record))
                 continue;
@@ -365,7 +372,8 @@ bool TXLSReadII::ReadSheetObject(const TRecord& record, TOpenSheet& sheet) {
     } else if (record.Id == TRecId::DVal) {
         sheet.Biff.Validations.LoadFromStream(stream, record);
     } else if (record.Id == TRecId::CondFmt) {
-        sheet.Biff.ConditionalFormats.push_back(ReadConditionalFormat(stream, record));
+        if (auto format = ReadConditionalFormat(stream, record))
+            sheet.Biff.ConditionalFormats.push_back(std::move(*format));
     } else if (record.Id == TRecId::FilterMode || record.Id == TRecId::AutoFilterInfo) {
         sheet.Biff.Autofilters.LoadFromStream(stream);
     } else {

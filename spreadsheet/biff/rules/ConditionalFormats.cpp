@@ -59,11 +59,15 @@ TCondFmtData ReadCondition(TByteReader in) {
 
 } // namespace
 
-TConditionalFormat ReadConditionalFormat(TXLSStream& stream, const TRecord& condFmt) {
+std::optional<TConditionalFormat> ReadConditionalFormat(TXLSStream& stream, const TRecord& condFmt) {
     TConditionalFormat format;
-    while (const auto cf = stream.NextIf(TRecId::Cf))
+    int count = 0;
+    for (; const auto cf = stream.NextIf(TRecId::Cf); ++count)
         if (format.Conditions.size() < MaxConditions)
             ReadIfSound([&] { format.Conditions.push_back(ReadCondition(cf->Reader())); });
+    // LibreOffice writes the header of a colour scale or a data bar, which the format cannot hold, without its rule.
+    if (count == 0)
+        return std::nullopt;
     if (format.Conditions.empty())
         throw EFormatError("Bad number of CF records.");
     TByteReader areas = condFmt.Reader(12);

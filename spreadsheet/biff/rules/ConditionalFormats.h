@@ -4,6 +4,7 @@
 #include "spreadsheet/biff/records/Values.h"
 
 #include <array>
+#include <optional>
 
 namespace Biff {
 
@@ -65,7 +66,8 @@ struct TConditionalFormat {
     std::vector<TXLSCellArea> Areas;
 };
 
-/// Reads a CONDFMT record and takes the CF records that follow it. Throws EFormatError when none of them is sound.
-TConditionalFormat ReadConditionalFormat(TXLSStream& stream, const TRecord& condFmt);
+/// Reads a CONDFMT record and takes the CF records that follow it: none when there are none. Throws EFormatError when
+/// none of them is sound.
+std::optional<TConditionalFormat> ReadConditionalFormat(TXLSStream& stream, const TRecord& condFmt);
 
 } // namespace Biff

@@ -140,6 +140,15 @@ void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
     MMUCells().StoreFloat(col, row, style, FOwner.Manager().ToDateSystem(value));
 }
 
+void TXLSWorksheet::StoreTypedNumber(int col, int row, int style, const TTypedNumber& number) {
+    if (!number.Mask.isEmpty() && !FOwner.DefaultFormat && Styles().XFs[style].NumFmt == 0) {
+        TXc12XF format = Styles().XFs[style];
+        format.NumFmt = Styles().NumFmts.FindOrAddReleasable(number.Mask);
+        style = Styles().XFs.FindOrAdd(format);
+    }
+    MMUCells().StoreFloat(col, row, style, number.Value);
+}
+
 void TXLSWorksheet::StoreFormula(int col, int row, const QString& formula, bool dynamic) {
     // An .xls workbook takes what its own tokens can say: 256 columns, 65,536 rows and the functions of that format.
     if (const Biff::TBIFF5* biff = FOwner.BIFF()) {

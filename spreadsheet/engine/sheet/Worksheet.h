@@ -9,6 +9,7 @@
 #include "spreadsheet/engine/sheet/Rows.h"
 #include "spreadsheet/engine/sheet/Selection.h"
 #include "spreadsheet/engine/sheet/SheetEditor.h"
+#include "spreadsheet/engine/sheet/TypedNumbers.h"
 #include "spreadsheet/engine/text/FormattedText.h"
 #include "spreadsheet/model/Manager.h"
 #include "spreadsheet/model/masks/ExcelMask.h"
@@ -183,6 +184,9 @@ public:
 
     /// SetAsDateTime for importers: it starts from the given XF and notes no change.
     void StoreDateTime(int col, int row, int style, double value);
+
+    /// The same for a typed number, which gives its format to a cell whose XF has none.
+    void StoreTypedNumber(int col, int row, int style, const TTypedNumber& number);
 
 private:
     TXLSCellItem NeedCell(int col, int row, TXLSCellType valueType) const;

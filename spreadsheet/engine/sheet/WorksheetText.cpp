@@ -35,6 +35,13 @@ std::optional<double> TypedMoment(const QString& text, const TXLSLocale& locale)
     return TextToDatedMoment(text, {locale, TSerialCalendar()});
 }
 
+/// A number in any form but a fraction alone, which is one only where it is no date ("1/2" is the 2nd of January).
+std::optional<TTypedNumber> TypedNumber(const QString& text, const TXLSLocale& locale) {
+    if (auto number = ReadTypedNumber(text, locale))
+        return number;
+    return TypedMoment(text, locale) ? std::nullopt : ReadTypedFraction(text);
+}
+
 bool IsFormulaText(const QString& text) {
     return text.size() > 1 && text.startsWith(u'=');
 }
@@ -58,8 +65,8 @@ QString TXLSWorksheet::GetEditText(int col, int row) const {
         return !moment.Unshowable && locale.TryStrToDateTime(moment.Text) ? moment.Text : text;
     }
     const bool misread = cell->CellType() == xctString && !text.isEmpty() && !HasTextFormat(col, row) &&
-                         (text.startsWith(u'\'') || IsFormulaText(text) || TypedMoment(text, locale) ||
-                          TypedValue(text, locale) != TXLSCellValue(text));
+                         (text.startsWith(u'\'') || IsFormulaText(text) || TypedNumber(text, locale) ||
+                          TypedMoment(text, locale) || TypedValue(text, locale) != TXLSCellValue(text));
     return misread ? u'\'' + text : text;
 }
 
@@ -71,6 +78,8 @@ void TXLSWorksheet::EnterText(int col, int row, const QString& text) {
         SetAsString(col, row, text.mid(1));
     else if (IsFormulaText(text))
         SetAsDynamicFormula(col, row, text.mid(1));
+    else if (const auto number = TypedNumber(text, locale))
+        StoreTypedNumber(col, row, BeginChange(col, row), *number);
     else if (const auto moment = TypedMoment(text, locale); !moment)
         SetAsVariant(col, row, TypedValue(text, locale));
     else if (FOwner.Texts().MaskOfStyle(NewCellStyle(col, row)).IsDateTime())

@@ -57,18 +57,17 @@ private:
     std::string_view FieldText(const TXLSCellItem& cell, int row) {
         if (ShowsFormula(cell, row))
             return Encode(FSheet.GetAsFormula(cell.Col(), row));
-        if (cell.IsNumber() && (FOptions.Formatted || IsMoment(cell.Style()))) {
-            // A date that its format cannot show, such as a negative one, keeps its number.
+        const TShownAs shownAs = cell.IsNumber() ? ShownAs(cell.Style()) : TShownAs::Plain;
+        if (FOptions.Formatted || shownAs != TShownAs::Plain) {
+            // A date that its format cannot show, such as a negative one, keeps its number; so does a number whose
+            // shown text reads back as another, as one rounded to fewer places does.
             const TMaskedText shown = FSheet.GetFormatString(cell, row);
             if (FOptions.Formatted)
                 return Encode(shown.Text);
-            if (!shown.Unshowable) {
-                // A quoted field reads back as text, so a date whose shown text needs quotes, as a long date with
-                // its comma does, is written as in ISO 8601 as well.
-                const bool plain = !NeedsQuotes(shown.Text);
-                return Encode(plain && ReadsBackInItsMonth(shown.Text, cell.Float()) ? shown.Text
-                                                                                     : IsoText(cell.Float()));
-            }
+            const QString text = shown.Text.trimmed();
+            const TXLSLocale& locale = FSheet.Workbook().Manager().Locale;
+            if (!shown.Unshowable && (shownAs == TShownAs::Moment || CSVFieldNumber(text, locale) == cell.Float()))
+                return Encode(text);
         }
         if (cell.IsNumber())
             return {FField.data(), WriteGeneralFloat(FField.data(), cell.Float(), FDecimalSeparator)};
@@ -77,36 +76,19 @@ private:
         return Encode(FSheet.Workbook().Texts().Plain(FSheet.MMUCells(), cell));
     }
 
-    /// Whether a date's shown text reads back in the date's own month, or as no date at all, or as a time of day
-    /// alone. A format that puts the day before the month, or the year last in two digits, may show a text that reads
-    /// back as another date.
-    bool ReadsBackInItsMonth(const QString& shown, double value) {
-        const TXc12Manager& manager = FSheet.Workbook().Manager();
-        const std::optional<double> back = CSVFieldMoment(shown, manager.Locale);
-        if (!back || *back < 1 || value < 1)
-            return true;
-        const TExcelMask& month = FSheet.Workbook().Texts().Mask(QStringLiteral("yyyy-mm"));
-        return month.FormatNumber(manager.ToDateSystem(*back)).Text == month.FormatNumber(value).Text;
-    }
+    /// How numbers are written as the sheet shows them: dates and times so that they read back as such, and other
+    /// numbers in their formats where they read back as the same number.
+    enum class TShownAs : int8_t { Unknown, Plain, Moment, Formatted };
 
-    /// A date, with its time of day where it has one, as in ISO 8601.
-    QString IsoText(double value) {
-        const bool hasTime = value != std::floor(value);
-        return FSheet.Workbook()
-            .Texts()
-            .Mask(hasTime ? QStringLiteral("yyyy-mm-dd hh:mm:ss") : QStringLiteral("yyyy-mm-dd"))
-            .FormatNumber(value)
-            .Text;
-    }
-
-    /// Whether numbers of the style show as dates or times, which are written as shown so that they read back as such.
-    bool IsMoment(int style) {
-        if (size_t(style) >= FIsMoment.size())
-            FIsMoment.resize(size_t(style) + 1, -1);
-        int8_t& known = FIsMoment[size_t(style)];
-        if (known < 0)
-            known = int8_t(FSheet.Workbook().Texts().MaskOfStyle(style).IsDateTime());
-        return known != 0;
+    TShownAs ShownAs(int style) {
+        if (size_t(style) >= FShownAs.size())
+            FShownAs.resize(size_t(style) + 1, TShownAs::Unknown);
+        TShownAs& known = FShownAs[size_t(style)];
+        if (known == TShownAs::Unknown) {
+            const TExcelMask& mask = FSheet.Workbook().Texts().MaskOfStyle(style);
+            known = mask.IsDateTime() ? TShownAs::Moment : mask.IsGeneral() ? TShownAs::Plain : TShownAs::Formatted;
+        }
+        return known;
     }
 
     std::string_view EncodeCellText(QAnyStringView text) {
@@ -163,7 +145,7 @@ private:
     std::string FOut;
     std::vector<char> FField = std::vector<char>(GeneralFloatSize);
     std::u16string FWide;
-    std::vector<int8_t> FIsMoment; ///< By style: -1 not yet known.
+    std::vector<TShownAs> FShownAs; ///< By style.
     QStringEncoder FEncoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 

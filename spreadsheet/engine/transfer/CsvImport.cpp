@@ -1,6 +1,7 @@
 #include "base/CodePages.h"
 #include "base/MappedFile.h"
 #include "spreadsheet/engine/Workbook.h"
+#include "spreadsheet/engine/sheet/TypedNumbers.h"
 #include "spreadsheet/engine/transfer/Csv.h"
 #include "spreadsheet/formula/values/TextParsing.h"
 #include "spreadsheet/model/Lookup.h"
@@ -17,6 +18,76 @@ constexpr qsizetype LongestMoment = 64;
 bool IsBlank(char c) {
     return uint8_t(c) <= ' ';
 }
+
+/// The day and the month of a date in numbers, as 05/01/2026: where they stand in the text.
+struct TNumericDate {
+    qsizetype FirstLength = 0;
+    qsizetype SecondStart = 0;
+    qsizetype SecondLength = 0;
+    int First = 0;
+    int Second = 0;
+
+    /// The text with the two swapped: 01/05/2026.
+    QString Swapped(QStringView text) const {
+        QString swapped = text.sliced(SecondStart, SecondLength).toString();
+        swapped += text.sliced(FirstLength, SecondStart - FirstLength);
+        swapped += text.first(FirstLength);
+        swapped += text.sliced(SecondStart + SecondLength);
+        return swapped;
+    }
+};
+
+qsizetype DigitsAt(QStringView text, qsizetype at) {
+    qsizetype end = at;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    return end - at;
+}
+
+/// A date that begins with its day or its month, in one or two digits each, and ends with its year.
+std::optional<TNumericDate> NumericDateOf(QStringView text) {
+    constexpr qsizetype LongestPart = 2;
+    TNumericDate date;
+    date.FirstLength = DigitsAt(text, 0);
+    if (date.FirstLength == 0 || date.FirstLength > LongestPart || date.FirstLength == text.size())
+        return std::nullopt;
+    const QChar separator = text[date.FirstLength];
+    if (separator != u'/' && separator != u'-' && separator != u'.')
+        return std::nullopt;
+    date.SecondStart = date.FirstLength + 1;
+    date.SecondLength = DigitsAt(text, date.SecondStart);
+    const qsizetype yearStart = date.SecondStart + date.SecondLength + 1;
+    if (date.SecondLength == 0 || date.SecondLength > LongestPart || yearStart > text.size() ||
+        text[yearStart - 1] != separator || DigitsAt(text, yearStart) < 2)
+        return std::nullopt;
+    date.First = text.first(date.FirstLength).toInt();
+    date.Second = text.sliced(date.SecondStart, date.SecondLength).toInt();
+    return date;
+}
+
+/// A number as our own files write it, in digits with a point, which needs no format. A point is a decimal point in
+/// every region.
+bool IsPlainNumber(std::string_view field) {
+    return !field.empty() && field.front() <= '9' && field.front() >= '+' && field.find_first_of(",eE") == field.npos;
+}
+
+/// A number in any other form that can be typed; and one with a decimal comma where the comma does not group by
+/// threes in the region's way.
+std::optional<TTypedNumber> TypedNumber(QStringView text, const TXLSLocale& locale) {
+    if (auto number = ReadTypedNumber(text, locale))
+        return number;
+    if (!text.contains(u','))
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1();
+    const std::optional<double> number = ParseFloat(AsText(AsBytes(ascii)), ',');
+    return number ? std::optional(TTypedNumber{*number, {}}) : std::nullopt;
+}
+
+/// How a column reads its dates.
+struct TColumnDates {
+    bool IsSwapped = false;
+    std::vector<int> Ambiguous; ///< Rows whose dates read as well the other way round.
+};
 
 /// Cuts text into fields and stores them.
 class TCSVImporter {
@@ -81,24 +152,70 @@ private:
             FUnquoted += '"';
         }
         FUnquoted += TakeRestOfField();
-        FSheet.MMUCells().StoreString(FCol, FRow, BeginCell(), Decode(FUnquoted));
+        // Quotes only keep separators and line ends in the field: "1,234.50" is a number.
+        if (FUnquoted.empty())
+            FSheet.MMUCells().StoreString(FCol, FRow, BeginCell(), {});
+        else
+            StoreTyped(FUnquoted);
     }
 
     void StoreTyped(std::string_view field) {
         TXLSCellMMU& cells = FSheet.MMUCells();
         const TXLSLocale& locale = FManager.Locale;
         const int style = BeginCell();
-        if (field.front() <= '9' && field.front() >= '+') {
-            const char separator = field.find(',') == field.npos ? '.' : ',';
-            if (const auto number = ParseFloat(field, separator))
+        if (IsPlainNumber(field)) {
+            if (const auto number = ParseFloat(field))
                 return cells.StoreFloat(FCol, FRow, style, *number);
         }
         const QStringView text = Decode(field);
+        if (const auto number = TypedNumber(text, locale))
+            return FSheet.StoreTypedNumber(FCol, FRow, style, *number);
         if (const bool isTrue = IsWord(text, locale.StrTRUE); isTrue || IsWord(text, locale.StrFALSE))
             return cells.StoreBoolean(FCol, FRow, style, isTrue);
-        if (const auto moment = CSVFieldMoment(text, locale))
+        if (const auto moment = FieldMoment(text))
             return FSheet.StoreDateTime(FCol, FRow, style, *moment);
+        if (const auto fraction = ReadTypedFraction(text))
+            return FSheet.StoreTypedNumber(FCol, FRow, style, *fraction);
         cells.StoreString(FCol, FRow, style, text);
+    }
+
+    /// A column that holds a date which can only be read with its day and month in the other order than the region's
+    /// (17/01/2026 where the month comes first) is read in that order throughout, also in the rows before it.
+    std::optional<double> FieldMoment(QStringView text) {
+        const TXLSLocale& locale = FManager.Locale;
+        const QChar order = locale.ShortDateFormat.isEmpty() ? QChar() : locale.ShortDateFormat.front().toLower();
+        const std::optional<TNumericDate> date = order == u'm' || order == u'd' ? NumericDateOf(text) : std::nullopt;
+        if (!date)
+            return CSVFieldMoment(text, locale);
+        const int month = order == u'm' ? date->First : date->Second;
+        const int day = order == u'm' ? date->Second : date->First;
+        if (size_t(FCol) >= FColumns.size())
+            FColumns.resize(size_t(FCol) + 1);
+        TColumnDates& column = FColumns[size_t(FCol)];
+        if (!column.IsSwapped && month > MonthsPerYear && day <= MonthsPerYear)
+            SwapColumn(column);
+        if (column.IsSwapped && day <= MonthsPerYear)
+            return CSVFieldMoment(date->Swapped(text), locale);
+        const std::optional<double> moment = CSVFieldMoment(text, locale);
+        if (moment && !column.IsSwapped && day <= MonthsPerYear && day != month)
+            column.Ambiguous.push_back(FRow);
+        return moment;
+    }
+
+    /// Reads the dates of the column's earlier rows with their day and month swapped.
+    void SwapColumn(TColumnDates& column) {
+        column.IsSwapped = true;
+        const TSerialCalendar calendar;
+        for (const int row : std::exchange(column.Ambiguous, {})) {
+            const auto cell = FSheet.MMUCells().FindCell(FCol, row);
+            if (!cell || !cell->IsNumber())
+                continue;
+            const double moment = cell->Float() + (FManager.Date1904() ? DaysFrom1900To1904 : 0);
+            const double days = std::floor(moment);
+            TCivilDate civil = calendar.Date(int(days));
+            std::swap(civil.Day, civil.Month);
+            FSheet.StoreDateTime(FCol, row, cell->Style(), calendar.Serial(civil) + (moment - days));
+        }
     }
 
     static bool IsWord(QStringView text, QStringView word) {
@@ -131,6 +248,7 @@ private:
     int FCol = 0;
     int FRow = 0;
     int64_t FStored = 0;
+    std::vector<TColumnDates> FColumns;
     std::string FUnquoted;
     QString FDecoded;
     QStringDecoder FDecoder{QStringDecoder::Utf8,
@@ -138,6 +256,16 @@ private:
 };
 
 } // namespace
+
+std::optional<double> CSVFieldNumber(QStringView text, const TXLSLocale& locale) {
+    text = text.trimmed();
+    const QByteArray ascii = text.toLatin1();
+    if (IsPlainNumber(AsText(AsBytes(ascii))))
+        if (const auto number = ParseFloat(AsText(AsBytes(ascii))))
+            return number;
+    const std::optional<TTypedNumber> number = TypedNumber(text, locale);
+    return number ? std::optional(number->Value) : std::nullopt;
+}
 
 std::optional<double> CSVFieldMoment(QStringView text, const TXLSLocale& locale) {
     if (text.isEmpty())

@@ -110,6 +110,15 @@ void TXLSExport5::ChooseLines() {
     const int64_t limit = EmptyCellAllowance + stored * CellsPerStoredCell;
     FCols = MarkedLines(usedCols, area.Col1, area.Col2, area.CellCount() <= limit);
     FRows = MarkedLines(usedRows, area.Row1, area.Row2, area.CellCount() <= limit);
+    // What the sheet hides is left out, as on the printed page.
+    std::erase_if(FCols, [&](int col) {
+        const TXLSColumn column = FSheet->Columns()[col];
+        return column.Hidden() || column.Width() == 0;
+    });
+    std::erase_if(FRows, [&](int row) {
+        const TXLSRow line = FSheet->Rows()[row];
+        return line.Hidden() || line.Height() == 0;
+    });
     if (int64_t(FCols.size() * FRows.size()) > limit)
         throw EFileError("The sheet's cells lie too far apart to be exported as a table.");
 }

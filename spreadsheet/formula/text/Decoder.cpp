@@ -159,6 +159,9 @@ QString TXLSFormulaDecoder::NameText(int index) const {
     const std::optional<TNameDefinition> name = FBook.Name(index);
     if (!name)
         return CellErrorToText(errName);
+    // A book's name that a name of the formula's sheet hides is called by the book's.
+    if (name->Sheet == OwnSheet && FSheet != OwnSheet && FBook.FindName(name->Text, FSheet) != index)
+        return "[0]!" + name->Text;
     if (name->Sheet == OwnSheet || name->Sheet == FSheet)
         return name->Text;
     return PrefixText({.Sheet1 = name->Sheet, .Sheet2 = name->Sheet}) + name->Text;

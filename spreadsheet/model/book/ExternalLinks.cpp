@@ -2,6 +2,8 @@
 
 #include "spreadsheet/model/Lookup.h"
 
+#include <QUrl>
+
 namespace {
 
 template <class T> int FindOrAdd(std::vector<T>& items, const T& item) {
@@ -31,9 +33,21 @@ TXc12ExternalLink& TXc12DataXLinks::AddXBook(const QString& filename, const QStr
     return emplace_back(TXc12ExternalLink{{filename, sheetNames}});
 }
 
+QString ShownBookName(const QString& filename) {
+    // An address, as the relationships of a package give it, has its spaces and other characters escaped.
+    const bool isAddress = filename.contains(u"://") || filename.startsWith(u"file:", Qt::CaseInsensitive);
+    const QString path = isAddress ? QUrl::fromPercentEncoding(filename.toUtf8()) : filename;
+    const qsizetype folderEnd = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const QString name = path.mid(folderEnd + 1);
+    return name.isEmpty() ? filename : name;
+}
+
 int TXc12DataXLinks::FindBook(QStringView filename) const {
-    return IndexWhere(*this,
-                      [&](const TXc12ExternalLink& link) { return SameText(link.ExternalBook.Filename, filename); });
+    const int exact = IndexWhere(
+        *this, [&](const TXc12ExternalLink& link) { return SameText(link.ExternalBook.Filename, filename); });
+    return exact >= 0 ? exact : IndexWhere(*this, [&](const TXc12ExternalLink& link) {
+        return !link.ExternalBook.Filename.isEmpty() && SameText(ShownBookName(link.ExternalBook.Filename), filename);
+    });
 }
 
 const TXLSCellValue* TXc12DataXLinks::GetValue(int book, int sheetId, int col, int row) const {

@@ -83,6 +83,10 @@ struct TXc12OleLink : std::vector<TXc12OleItem> {
     bool operator==(const TXc12OleLink&) const = default;
 };
 
+/// How formulas name a linked book: by the name of its file alone, as "source book.xlsx" for the address
+/// "file:///C:/books/source%20book.xlsx" or the path "C:\books\source book.xlsx".
+QString ShownBookName(const QString& filename);
+
 /// A link is of the kind that the file filled.
 struct TXc12ExternalLink {
     TXc12XExternalBook ExternalBook;
@@ -96,7 +100,7 @@ public:
     TXc12ExternalLink& Add() { return emplace_back(); }
     TXc12ExternalLink& AddXBook(const QString& filename, const QStringList& sheetNames);
 
-    /// The position of the book of that name in any case, or -1.
+    /// The position of the book of that name or shown name in any case, or -1.
     int FindBook(QStringView filename) const;
 
     /// Null when the book, the sheet or the value is not known.

@@ -97,6 +97,17 @@ QString TOPCContainer::FindTarget(const TOPCItem& owner, const QString& id) {
     return item ? item->Target : QString();
 }
 
+QString TOPCContainer::PathOfTarget(const TOPCItem& owner, const QString& id) {
+    const TOPCItem* item = Find(owner, id);
+    if (!item || item->Entry)
+        return item ? item->Name() : id;
+    const QString path = owner.Name();
+    QString target = item->Target;
+    target.replace(u'\\', u'/');
+    return QDir::cleanPath(target.startsWith(u'/') ? target : u'/' + path.left(path.lastIndexOf(u'/') + 1) + target)
+        .mid(1);
+}
+
 bool TOPCContainer::Checkout(const TOPCItem* item) {
     return item && item->Entry && FCheckedOut.insert(item->Entry).second;
 }

@@ -56,6 +56,10 @@ public:
     /// The target of a relationship as it is written; empty when there is none.
     QString FindTarget(const TOPCItem& owner, const QString& id);
 
+    /// Where the target of a relationship lies in the archive, whether it is there or not: "xl/drawings/drawing1.xml"
+    /// for "../drawings/drawing1.xml" of a sheet. The target as written where the relationship is not known.
+    QString PathOfTarget(const TOPCItem& owner, const QString& id);
+
     /// Marks a part as used. False when it is missing or was used before.
     bool Checkout(const TOPCItem* item);
 

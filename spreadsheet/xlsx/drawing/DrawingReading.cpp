@@ -98,6 +98,10 @@ void LoadDrawing(TLoad& load, const TOPCItem& sheetPart, const QString& id, TXc1
         load.Manager.Errors.Warning(chart + ": the chart is missing or damaged.", TXLSMessage::DamagedPart);
         load.Manager.LeaveOut(chart);
     }
+    for (const QString& picture : drawing->LostPictures) {
+        load.Manager.Errors.Warning(picture + ": the picture is missing.", TXLSMessage::DamagedPart);
+        load.Manager.LeaveOut(picture);
+    }
     for (const Xdr::TEG_Anchor& anchor : drawing->WsDr.Anchors) {
         if (std::optional<TXLSDrawingObject> object =
                 ConvertObject(anchor.Objects(), load.Manager.StyleSheet.Palette)) {

@@ -57,6 +57,28 @@ TEST_F(SpreadsheetFrame, TheBarShowsTheValueOrTheFormulaOfTheActiveCell) {
     }
 }
 
+TEST_F(SpreadsheetFrame, TypedNumbersTakeTheFormatsThatShowThemAsTyped) {
+    Open("x\n");
+    TSheetView& view = Grid().View();
+    const struct {
+        const char* typed;
+        double value;
+        const char* shown;
+    } cases[] = {{"1 1/2", 1.5, "1 1/2"},         {"15%", 0.15, "15%"},
+                 {"$12.50", 12.5, "$12.50"},      {"(3)", -3, "-3"},
+                 {"1,234.5", 1234.5, "1,234.50"}, {"2024-03-15", 45366, "3/15/2024"}};
+    TXLSWorksheet& sheet = Grid().CurrSheet();
+    for (int row = 1; const auto& c : cases) {
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, c.typed[0]);
+        QTest::keyClicks(view.focusProxy(), c.typed + 1);
+        QTest::keyClick(view.focusProxy(), Qt::Key_Return);
+        QTest::keyClick(&view, Qt::Key_Up);
+        EXPECT_EQ(sheet.GetAsFloat(0, row), c.value) << c.typed;
+        EXPECT_EQ(sheet.GetAsFmtString(0, row++), c.shown) << c.typed;
+    }
+}
+
 TEST_F(SpreadsheetFrame, ATypedArraySpillsAndItsOtherCellsShowItsFormulaGreyed) {
     Open("3\n");
     TSheetView& view = Grid().View();

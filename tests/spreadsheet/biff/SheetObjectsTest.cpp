@@ -119,6 +119,8 @@ TEST(XlsRules, ValidationsConditionsAndFilters) {
     sheet += Record(TRecId::Dv, Words({0x0013, 0x0010}) + Text(" In ") + Text(QChar(0)) + Text("") + Text("No") +
                                     Words({3, 0}) + Hex("1E0100") + Words({0, 0, 1, 1, 2, 3, 4}));
     const QByteArray condition = Hex("01 05 0300 0000 00000122 0000 000A 0004 0A00 1E0900");
+    // A colour scale as LibreOffice writes it: the header alone.
+    sheet += Record(TRecId::CondFmt, Words({1, 0, 0, 9, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId(0xFFFF));
     sheet +=
         Record(TRecId::CondFmt, Words({4, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId::Cf, condition).repeated(4);
     sheet += Record(TRecId::FilterMode) + Record(TRecId::AutoFilterInfo, Words({3}));
@@ -132,6 +134,8 @@ TEST(XlsRules, ValidationsConditionsAndFilters) {
     EXPECT_EQ(validation.InputTitle + validation.ErrorTitle + validation.ErrorMsg, "InNo");
     EXPECT_EQ(CellAreaToRefStr(validation.Areas.at(0)), "D2:E3");
 
+    ASSERT_EQ(book.Sheet().ConditionalFormats.size(), 1u);
+    EXPECT_TRUE(book.Model.LeftOut.isEmpty());
     const TConditionalFormat& format = book.Sheet().ConditionalFormats.at(0);
     ASSERT_EQ(format.Conditions.size(), 3u);
     EXPECT_EQ(format.Conditions[2].FmtPattern->ColorIndex, 10);

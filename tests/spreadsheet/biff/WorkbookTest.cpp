@@ -213,7 +213,7 @@ TEST(XlsVersions, EachBiff5SheetHasItsOwnLinks) {
     TLoadedBook book(Substream(0x05, link("\003Sheet1") + link("\004"), 0x0500) + Substream(0x10, sheet, 0x0500));
 
     EXPECT_EQ(book.Formula("A1"), "DELTA(5,5)");
-    EXPECT_EQ(book.Formula("A2"), "'[C:\\dir\\b.xls]Far'!B3");
+    EXPECT_EQ(book.Formula("A2"), "[b.xls]Far!B3");
     TXLSFormulaHandler(book.Model).Calculate();
     EXPECT_EQ(book.Value("A2"), TXLSCellValue(QString("hi")));
 }
@@ -334,6 +334,15 @@ TEST(XlsFiles, DecryptsWithTheDefaultOrTheGivenPassword) {
     EXPECT_THROW(Biff::TBIFF5(watched).LoadFromStream(AsBytes(Encrypted(plain, BuildSettings::XlsDefaultPassword))),
                  EFormatError)
         << "Whoever watches the password has to give one.";
+}
+
+TEST(XlsFiles, APackageWithAPasswordIsSaidToBeEncrypted) {
+    TCompoundStorage root;
+    root.AddStream("EncryptionInfo", Words({4, 4, 0x40}));
+    root.AddStream("EncryptedPackage", QByteArray(64, 'x'));
+    TXc12Manager model;
+    EXPECT_THROW(Biff::TBIFF5(model).LoadFromStream(AsBytes(WriteCompoundFile(root))), EFormatError);
+    EXPECT_EQ(model.Errors.LastError, TXLSMessage::UnknownEncryption);
 }
 
 TEST(XlsFiles, ReadsByNameAndStopsWhenAborted) {

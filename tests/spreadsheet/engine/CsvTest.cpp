@@ -11,9 +11,15 @@ TEST_F(Csv, TypesEachField) {
         const char* shown;
     } cases[] = {
         {" 1.50 ", 1.5, "1.5"},
-        {"-1e-13", -1e-13, "-1E-13"},
+        {"-1e-13", -1e-13, "-1.00E-13"},
         {"true", true, "TRUE"},
-        {"\"12\"", QString("12"), "12"},
+        // Quotes keep the comma in the field, and make no text of a number.
+        {"\"12\"", 12.0, "12"},
+        {"\"1,234.5\"", 1234.5, "1,234.50"},
+        {"1 1/2", 1.5, "1 1/2"},
+        {"15%", 0.15, "15%"},
+        {"$12.50", 12.5, "$12.50"},
+        {"(3)", -3.0, "-3"},
         {"O'Brien", QString("O'Brien"), "O'Brien"},
         {"inf", QString("inf"), "inf"},
         {"1.2.3", QString("1.2.3"), "1.2.3"},
@@ -96,14 +102,13 @@ TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
         {"d mmm yyyy h:mm", 17175.567361111111, "8 Jan 1947 13:37", true},
         {"[$-409]d mmmm yyyy", 45366, "15 March 2024", true},
         {"h:mm:ss", 3 / 86400.0, "0:00:03", true},
-        // Shown with the day first, 11 March would read back as 3 November.
-        {"dd/mm/yyyy", 41709, "2014-03-11", true},
-        {"dd/mm/yyyy hh:mm", 41709.75, "2014-03-11 18:00:00", true},
-        {"yy/mm/dd", 39045, "2006-11-24", true},
+        // A day above 12 before its month makes its column read day first.
+        {"dd/mm/yyyy", 41716, "18/03/2014", true},
+        {"dd/mm/yyyy hh:mm", 41716.75, "18/03/2014 18:00", true},
+        {"yyyy/mm/dd", 39045, "2006/11/24", true},
         {"dd/mm/yyyy", 41701, "03/03/2014", true},
         {"mmm yyyy", 41699, "Mar 2014", true},
-        // A quoted field would read back as text.
-        {"mmmm d, yyyy", 45366, "2024-03-15", true},
+        {"mmmm d, yyyy", 45366, "\"March 15, 2024\"", true},
         {"General", 0.5673611111111111, "0.567361111111111", false},
         {"0.0", 17175.25, "17175.25", false},
         {"yyyy-mm-dd", -1, "-1", false},
@@ -127,6 +132,66 @@ TEST_F(Csv, WritesDatesAndTimesAsShownSoThatTheyReadBackAsSuch) {
         const double back = Sheet().GetAsFloat(col, 0);
         EXPECT_NEAR(back, cases[col].value, 1e-9) << cases[col].format;
         EXPECT_EQ(Sheet().IsDateTime(col, 0), cases[col].isMoment) << cases[col].format;
+    }
+}
+
+TEST_F(Csv, WritesNumbersAsShownWhereTheyReadBackTheSame) {
+    const struct {
+        const char* format;
+        double value;
+        const char* written;
+    } cases[] = {
+        {"\"$\"#,##0.00", 1234.5, "\"$1,234.50\""},
+        {"0%", 0.15, "15%"},
+        {"#,##0.00_);(#,##0.00)", -1234.5, "\"(1,234.50)\""},
+        {"0.00E+00", 1500, "1.50E+03"},
+        {"# ?/?", 1.5, "1 1/2"},
+        // Rounded, the shown text would read back as another number.
+        {"0.0", 17175.25, "17175.25"},
+        {"0%", 0.155, "0.155"},
+        {"General", 0.1, "0.1"},
+    };
+    for (int col = 0; col < int(std::size(cases)); ++col) {
+        Sheet().SetAsFloat(col, 0, cases[col].value);
+        Sheet().Cell(col, 0).ChangeFormat([&](TXc12CellFormat& format) { format.NumberFormat = cases[col].format; });
+    }
+    Book.SaveSheetAs(0, Folder.Path("shown.csv"));
+    QStringList written;
+    for (const auto& c : cases)
+        written << c.written;
+    EXPECT_EQ(Content(Folder.Path("shown.csv")), written.join(u',').toUtf8() + "\r\n");
+    Book.Open(Folder.Path("shown.csv"));
+    for (int col = 0; col < int(std::size(cases)); ++col)
+        EXPECT_EQ(Sheet().GetAsFloat(col, 0), cases[col].value) << cases[col].format;
+}
+
+TEST_F(Csv, ReadsBackTheDatesItWroteDayFirst) {
+    for (const auto& [row, value] : {std::pair{0, 46027.0}, {1, 46039.0}}) {
+        Sheet().SetAsFloat(0, row, value);
+        Sheet().Cell(0, row).ChangeFormat([](TXc12CellFormat& format) { format.NumberFormat = "dd/mm/yyyy"; });
+    }
+    Book.SaveSheetAs(0, Folder.Path("days.csv"));
+    EXPECT_EQ(Content(Folder.Path("days.csv")), "05/01/2026\r\n17/01/2026\r\n");
+    Book.Open(Folder.Path("days.csv"));
+    EXPECT_EQ(Dump("A1:A2"), "1/5/2026|1/17/2026");
+}
+
+TEST_F(Csv, ReadsAColumnInTheOrderThatItsDatesCanOnlyHave) {
+    const struct {
+        const char* region;
+        const char* lines;
+        const char* read;
+    } cases[] = {
+        // The second column has no day above 12 and keeps the region's order; the third is no date.
+        {"en_US", "05/01/2026,02/03/2026,y\n06/02/2026 08:30,04/03/2026,x\n17/01/2026,,\n05/20/2026,,",
+         "1/5/2026,2/3/2026,y|2/6/2026 8:30,4/3/2026,x|1/17/2026|5/20/2026"},
+        {"en_GB", "05/01/2026\n01/17/2026", "01/05/2026|17/01/2026||"},
+    };
+    for (const auto& c : cases) {
+        Book.Manager().Locale = TXLSLocale::From(QLocale(c.region));
+        Book.Clear(1);
+        ImportCSVLines(Sheet(), c.lines);
+        EXPECT_EQ(Dump("A1:C4"), c.read) << c.region;
     }
 }
 

@@ -44,6 +44,19 @@ TEST_F(HtmlExport, WritesTheUsedAreaAsATable) {
         EXPECT_TRUE(page.contains(piece)) << piece << "\n" << page;
 }
 
+TEST_F(HtmlExport, LeavesOutWhatTheSheetHides) {
+    Fill("a,b,c,j\nd,e,f,k\ng,h,i,l\nm,n,o,p");
+    Sheet().Columns()[1].SetHidden(true);
+    Sheet().Columns()[3].SetWidth(0);
+    Sheet().Rows()[1].SetHidden(true);
+    Sheet().Rows()[3].SetHeight(0);
+    const QString page = Page();
+    QStringList shown;
+    for (const QRegularExpressionMatch& cell : QRegularExpression("<td[^>]*>([^<]*)</td>").globalMatch(page))
+        shown << cell.captured(1);
+    EXPECT_EQ(shown.join(u','), "a,c,g,i");
+}
+
 TEST_F(HtmlExport, LetsNothingFromTheFileBecomeMarkup) {
     const QString attack = "\"></style><script>";
     Sheet().SetName(attack);

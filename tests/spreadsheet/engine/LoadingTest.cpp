@@ -85,13 +85,17 @@ TEST_F(Loading, SkipsASheetThatCannotBeReadAndOpensTheRest) {
             .Part("kept.xml", "<worksheet XMLNS><sheetData><row r='1'><c r='A1'><v>2</v></c><c r='B1'><f>Lost!A1+1</f>"
                               "<v>5</v></c><c r='C1'><f>Far*3</f><v>5</v></c></row></sheetData></worksheet>")
             .Link("book.xml", "broken", "worksheet", "broken.xml")
-            .Part("broken.xml", "<worksheet XMLNS><sheetData><row><c><v>1</v></c>")
+            .Part("broken.xml", "<worksheet XMLNS><sheetData><row><c><v>1</v></c></row><row r='3'><c r='A3'><v>2</v>"
+                                "</c><c r='B3'><v>3")
             .Link("book.xml", "styles", "styles", "styles.xml")
             .Part("styles.xml", "<styleSheet XMLNS><fonts>")
             .Finish();
     Book.Open(Folder.Write("damaged.xlsx", package));
-    ASSERT_EQ(Book.Count(), 1);
+    // The cut sheet keeps the cells before the damage.
+    ASSERT_EQ(Book.Count(), 2);
     EXPECT_EQ(Sheet().Name(), "Kept");
+    EXPECT_EQ(Sheet(1).Name(), "Broken");
+    EXPECT_EQ(Dump("A1:B3", false, 1), "1||2");
     EXPECT_EQ(Book.Manager().LeftOut.join(' '), "styles.xml Lost Broken");
     Book.Calculate();
     EXPECT_EQ(Dump("A1:C1", true), "2,#REF!+1,Far*3");
@@ -112,6 +116,16 @@ TEST_F(Loading, SkipsAnXlsSheetThatCannotBeReadAndOpensTheRest) {
     Book.Calculate();
     EXPECT_EQ(Dump("A1:B1", true), "2,#REF!+1");
     EXPECT_EQ(Dump("A1:B1"), "2,#REF!");
+}
+
+TEST_F(Loading, LeavesOutAnXlsMacroSheetAndReadsTheWorksheetsBesideIt) {
+    const QByteArray globals = BoundSheet("Macro1", 1) + BoundSheet("Data");
+    const QByteArray macros = Substream(0x40, NumberCell(0, 0, 1) + Substream(0x20, {}));
+    Book.Open(Folder.Write("macros.xls", Substream(0x05, globals) + macros + Substream(0x10, NumberCell(1, 0, 7))));
+    ASSERT_EQ(Book.Count(), 1);
+    EXPECT_EQ(Sheet().Name(), "Data");
+    EXPECT_EQ(Dump("A2"), "7");
+    EXPECT_EQ(Book.Manager().LeftOut.join(' '), "Macro1");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "spreadsheet/engine/sheet/RefAccess.h"
 #include "tests/spreadsheet/engine/EngineTest.h"
 
+#include <QLocale>
+
 using Worksheet = TEngineTest;
 
 TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
@@ -21,6 +23,62 @@ TEST_F(Worksheet, TakesTypedTextAndGivesItBack) {
     EXPECT_THROW(Sheet().EnterText(0, 1, "=1+"), EError);
     EXPECT_EQ(Sheet().GetAsFloat(0, 1), 1.5);
     EXPECT_THROW(Sheet().GetAsBoolean(0, 1), EError);
+}
+
+TEST_F(Worksheet, TakesTypedNumbersInEveryFormWithTheFormatThatShowsThem) {
+    const struct {
+        const char* typed;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"1 1/2", 1.5, "1 1/2"},
+        {"3 3/4", 3.75, "3 3/4"},
+        {"-2 5/16", -2.3125, "-2  5/16"},
+        {"0 1/3", 1 / 3.0, " 1/3"},
+        {"13/14", 13 / 14.0, " 13/14"},
+        {"15%", 0.15, "15%"},
+        {"-2.5 %", -0.025, "-2.50%"},
+        {"$12.50", 12.5, "$12.50"},
+        {"-$1,200", -1200, "-$1,200"},
+        {"($3.10)", -3.1, "($3.10)"},
+        {"(3)", -3, "-3"},
+        {"1,234.5", 1234.5, "1,234.50"},
+        {"+1,234,567", 1234567, "1,234,567"},
+        {"1.5E+3", 1500, "1.50E+03"},
+        {".5", 0.5, "0.5"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        Sheet().EnterText(0, ++row, c.typed);
+        EXPECT_EQ(Sheet().GetAsVariant(0, row), TXLSCellValue(c.value)) << c.typed;
+        EXPECT_EQ(Sheet().GetAsFmtString(0, row), c.shown) << c.typed;
+    }
+    // A fraction alone is a date where it can be one; a separator that does not group by threes makes text.
+    Sheet().EnterText(1, 0, "1/2/2024");
+    EXPECT_TRUE(Sheet().IsDateTime(1, 0));
+    for (const char* text : {"1,5", "1,23,456", "12%%", "$5%", "1 1/2/3", "(3"}) {
+        Sheet().EnterText(1, 1, text);
+        EXPECT_EQ(Sheet().GetCellType(1, 1), xctString) << text;
+    }
+    // Typed into a cell with a format of its own, the number keeps it; text that reads as a number is edited as text.
+    Sheet().EnterText(2, 0, "2024-03-15");
+    Sheet().EnterText(2, 0, "1,234");
+    EXPECT_EQ(Sheet().GetAsFmtString(2, 0), "5/18/1903");
+    Sheet().SetAsString(3, 0, "1 1/2");
+    EXPECT_EQ(Sheet().GetEditText(3, 0), "'1 1/2");
+    // A region without a currency of its own takes the dollar.
+    Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::English, QLocale::World));
+    Sheet().EnterText(3, 1, "$12.50");
+    EXPECT_EQ(Sheet().GetAsFmtString(3, 1), "$12.50");
+    // In the region's way of writing numbers, with its currency.
+    Book.Manager().Locale = TXLSLocale::From(QLocale(QLocale::German, QLocale::Germany));
+    row = 0;
+    for (const auto& [typed, value, shown] :
+         {std::tuple{"12,50 €", 12.5, "12,50 €"}, {"-1.234,5", -1234.5, "-1.234,50"}, {"2,5e3", 2500.0, "2,50E+03"}}) {
+        Sheet().EnterText(4, ++row, typed);
+        EXPECT_EQ(Sheet().GetAsFloat(4, row), value) << typed;
+        EXPECT_EQ(Sheet().GetAsFmtString(4, row), shown) << typed;
+    }
 }
 
 TEST_F(Worksheet, TakesATypedDateWithItsMonthsName) {
@@ -201,6 +259,21 @@ TEST_F(Worksheet, TellsWhereACellLiesInTheSelection) {
     EXPECT_EQ(selection.CellInAreas(2, 2).AreaHit, sahInside);
     EXPECT_EQ(selection.CellInAreas(1, 1).EdgeHit, (TSelectedEdgeHits{sehLeft, sehTop}));
     EXPECT_EQ(selection.CellInAreas(0, 0).AreaHit, sahNo);
+}
+
+TEST_F(Worksheet, PrintsOnTheRegionsPaperWhereItHasNoneOfItsOwn) {
+    const std::pair<QLocale, TXc12PaperSize> cases[] = {{QLocale::c(), psA4},
+                                                        {QLocale(QLocale::English, QLocale::UnitedStates), psLetter},
+                                                        {QLocale(QLocale::English, QLocale::Canada), psLetter},
+                                                        {QLocale(QLocale::English, QLocale::UnitedKingdom), psA4},
+                                                        {QLocale(QLocale::German), psA4}};
+    for (const auto& [region, paper] : cases) {
+        Book.Manager().Locale = TXLSLocale::From(region);
+        Sheet().Xc12Sheet().PageSetup.PaperSize = 0;
+        EXPECT_EQ(Sheet().PrintSettings().PaperSize(), paper) << region.name().toStdString();
+        Sheet().Xc12Sheet().PageSetup.PaperSize = int(psA5);
+        EXPECT_EQ(Sheet().PrintSettings().PaperSize(), psA5);
+    }
 }
 
 TEST_F(Worksheet, KnowsWhatToPrint) {

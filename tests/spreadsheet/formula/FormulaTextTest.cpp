@@ -70,6 +70,31 @@ TEST_F(FormulaText, UsesTheSeparatorsOfTheRegion) {
     EXPECT_EQ(Formulas.DecodeFormula(AsBytes(ptgs), 0), typed);
 }
 
+TEST_F(FormulaText, NamesTheBooksNameWhereOneOfTheSheetsHidesIt) {
+    AddName("Rate", "1");
+    AddName("Rate", "2", 2);
+    Formulas.CompileNames();
+    for (const int sheet : {0, 2}) {
+        const QString written =
+            Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(u"[0]!Rate+Last!Rate", sheet)), sheet);
+        EXPECT_EQ(written, sheet == 2 ? "[0]!Rate+Rate" : "Rate+Last!Rate");
+        EXPECT_EQ(Formulas.EncodeFormula(written, sheet), Formulas.EncodeFormula(u"[0]!Rate+Last!Rate", sheet));
+    }
+}
+
+TEST_F(FormulaText, NamesALinkedBookByItsFileName) {
+    for (const char* target : {"file:///C:/books/source%20book.xlsx", "C:\\books\\source book.xlsx"}) {
+        Manager.XLinks.AddXBook(target, {"Data"});
+        const int link = int(Manager.XLinks.size()) - 1;
+        const QByteArray ptgs = Formulas.EncodeFormula(QString("[%1]Data!B2").arg(link + 1), 0);
+        const QString shown = Formulas.DecodeFormula(AsBytes(ptgs), 0);
+        EXPECT_EQ(shown, "'[source book.xlsx]Data'!B2") << target;
+        // Typed back, it is the same book.
+        EXPECT_EQ(Formulas.EncodeUserFormula(shown, 0), ptgs);
+        Manager.XLinks.pop_back();
+    }
+}
+
 TEST_F(FormulaText, FaultsAreReportedByNumber) {
     const std::pair<QString, int> cases[] = {
         {"#FOO", 4001},

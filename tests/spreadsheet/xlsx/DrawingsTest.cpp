@@ -72,6 +72,23 @@ TEST(XlsxDrawings, NameEachChartWhosePartIsMissingOrDamaged) {
     EXPECT_TRUE(drawing[0].Chart && drawing[0].Chart->ChartSpace());
 }
 
+TEST(XlsxDrawings, NameTheMissingDrawingsAndPicturesByTheirPlaceInThePackage) {
+    TTestWorkbook book;
+    book.Book("", "<sheet name='Three' r:id='three'/>");
+    book.Link("book.xml", "three", "worksheet", "sheets/three.xml");
+    book.Part("sheets/three.xml", "<worksheet XMLNS><drawing r:id='gone'/></worksheet>")
+        .Link("sheets/three.xml", "gone", "drawing", "../drawings/gone.xml");
+    book.Sheet("<drawing r:id='d'/>");
+    book.Link("one.xml", "d", "drawing", "art/d.xml");
+    book.Part("art/d.xml", Drawing(Picture("lost") + Picture("kept")))
+        .Link("art/d.xml", "lost", "image", "../media/lost.png")
+        .Link("art/d.xml", "kept", "image", "kept.png");
+    book.Part("art/kept.png", "png");
+    // The picture that has its image stays.
+    EXPECT_EQ(book.Load().Drawing.size(), 1u);
+    EXPECT_EQ(book.LeftOut.join(' '), "media/lost.png drawings/gone.xml");
+}
+
 TEST(XlsxDrawings, HoldTextBoxesWithTheirLook) {
     const TXLSDrawingObject box =
         LoadShape("<xdr:nvSpPr><xdr:cNvPr id='2' name='Box'/><xdr:cNvSpPr "

@@ -36,7 +36,7 @@ TEST(XlsxWorkbook, FailsWhereItWouldOtherwiseLookEmpty) {
         {"book.xml", "<workbook xmlns='urn:another-dialect'/>"},
         {"book.xml", "<document XMLNS/>"},
         {"book.xml", "<workbook XMLNS><sheets><sheet name='Lost' r:id='nowhere'/></sheets></workbook>"},
-        {"one.xml", "<worksheet XMLNS><sheetData><row><c><v>1</v></c></row>"},
+        {"one.xml", "<worksheet XMLNS><sheetData><row><c><v>1"},
         {"one.xml", ""},
         {"one.xml", "<worksheet XMLNS>" + QByteArray(Limits::FreelyInflatedSize * 3 / 2, ' ') + "</worksheet>"},
     };
@@ -89,7 +89,8 @@ TEST(XlsxWorkbook, LeavesOutOnlyWhatIsDamaged) {
     EXPECT_EQ(book.Worksheets.Count(), 4);
     EXPECT_EQ(book.Worksheets[0].Cells.Dimension(), ParseAreaRef(std::string_view("B1:C1")));
     EXPECT_EQ(book.StyleSheet.XFs[0].NumFmt, 0);
-    EXPECT_TRUE(book.Worksheets[3].Cells.IsEmpty());
+    // The rows before the damage stay.
+    EXPECT_EQ(book.Worksheets[3].Cells.Dimension(), ParseAreaRef(std::string_view("A1")));
     EXPECT_EQ(book.LeftOut.join(' '), "styles.xml One Three Four");
 }
 
