@@ -17,6 +17,10 @@ namespace {
 enum TOption : uint16_t {
     Rotation = 0x4,
     TextBoxId = 0x80,
+    ArtText = 0xC0,
+    ArtFont = 0xC5,
+    ArtFlags = 0xFF,
+    FillOpacity = 0x182,
     TextFlow = 0x88,
     CropTop = 0x100,
     CropBottom,
@@ -72,6 +76,33 @@ std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
         }
     }
     return options;
+}
+
+/// The text of a shape's complex option `wanted`, a string of UTF-16 that may end in a 0: the complex options' data
+/// follows their table, in their order.
+QString ComplexText(const TByteReader& shape, uint16_t wanted) {
+    constexpr uint16_t IdMask = 0x3FFF;
+    constexpr uint16_t IsComplex = 0x8000;
+    constexpr int OptionSize = 6;
+    TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
+    TByteReader entries = table.Body;
+    const int count = std::min<int>(table.Instance(), int(entries.Remaining() / OptionSize));
+    TByteReader data = entries;
+    data.Skip(uint64_t(count) * OptionSize);
+    for (int i = 0; i < count; ++i) {
+        const uint16_t id = entries.U16();
+        const uint32_t length = entries.U32();
+        if (!(id & IsComplex))
+            continue;
+        if (length > data.Remaining())
+            return {};
+        const TBytes bytes = data.Bytes(length);
+        if ((id & IdMask) == wanted) {
+            QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(length / 2));
+            return text.left(text.indexOf(u'\0'));
+        }
+    }
+    return {};
 }
 
 std::shared_ptr<const TStoryPicture> Cropped(const std::shared_ptr<const TStoryPicture>& picture,
@@ -383,6 +414,24 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
                           aligned(AlignedDown, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
         // MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
         const int flow = options.contains(TextFlow) ? options[TextFlow] : 0;
+        // WordArt: its text fills the shape, filled as the shape is; the flags hold bold (bit 5) and italic (bit 4)
+        // where the bits 16 above them say so.
+        if (!shape.Picture && shape.TextBox <= 0) {
+            shape.Text = ComplexText(record.Body, ArtText);
+            if (!shape.Text.trimmed().isEmpty()) {
+                shape.Font = ComplexText(record.Body, ArtFont);
+                const uint32_t flags = uint32_t(option(ArtFlags, 0));
+                shape.IsBold = (flags >> 21 & 1) && (flags >> 5 & 1);
+                shape.IsItalic = (flags >> 20 & 1) && (flags >> 4 & 1);
+                shape.Rotation = options.contains(Rotation) ? options[Rotation] / 65536.0 : 0;
+                if (shape.Preset.isEmpty())
+                    shape.Preset = QStringLiteral("rect");
+                if (!shape.Fill.isValid())
+                    shape.Fill = OptionColor(options, FillColor, Qt::white);
+                if (options.contains(FillOpacity))
+                    shape.Fill.setAlphaF(float(std::clamp(options[FillOpacity] / 65536.0, 0.0, 1.0)));
+            }
+        }
         shape.Flow = flow == 2                             ? TTextFlow::Upward
                      : flow == 1 || flow == 3 || flow == 5 ? TTextFlow::Downward
                                                            : TTextFlow::Across;
@@ -503,6 +552,14 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
 
 TShapeDrawing DrawingOf(const TDocShape& shape) {
     const QRectF box = {QPointF(), QSizeF(shape.Size)};
+    if (!shape.Text.isEmpty()) {
+        // The file keeps the bounds of the turned shape, in the middle of which it stands.
+        TDrawnShape art = TextShape(shape.Text, shape.Font, shape.Fill, box.size());
+        art.Bold = shape.IsBold;
+        art.Italic = shape.IsItalic;
+        FitTextFrame(art, box.size(), shape.Rotation);
+        return OneShapeDrawing(std::move(art), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
+    }
     TDrawnShape drawn = {ShapeOutline(shape.Preset, box),
                          shape.Fill,
                          shape.Outline.Color,

@@ -43,6 +43,11 @@ struct TDocShape {
     Qt::PenStyle Dash = Qt::SolidLine;
     TLineEnd Start;
     TLineEnd End;
+    /// Of WordArt, as a watermark is: its text, which fills the shape in the shape's fill, in this font.
+    QString Text;
+    QString Font;
+    bool IsBold = false;
+    bool IsItalic = false;
 };
 
 /// The preset geometry of a shape of `Size`, filled, outlined, turned and mirrored as it says.

@@ -345,9 +345,10 @@ private:
             (FBoxPlacing.Side == TFloat::Left || FBoxPlacing.Side == TFloat::Right) &&
             (FBoxPlacing.Place.Down != TBoxPlace::TFrom::Anchor || FBoxPlacing.Place.Offset.y() < 0))
             FBoxPlacing.Side = TFloat::Over;
+        // A watermark's picture lies behind the text, at its place on the page; one in line would cover the text.
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
-            IsWatermarkSize(size))
+            IsWatermarkSize(size) && FBoxPlacing.Side != TFloat::Under && FBoxPlacing.Side != TFloat::Over)
             return;
         // The shape around a text box is known while its content is read.
         const auto restoreShape = qScopeGuard([this, outer = FBoxShape] { FBoxShape = outer; });
@@ -397,7 +398,7 @@ private:
             // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
             open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
         } else if (name == "blip" || name == "imagedata") {
-            ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
+            ReadOptionalPart([&] { AddPicture(WashedOut(item, ReadPicture(item, *context.Part)), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
         } else if (name == "wgp" || name == "grpSp") {
@@ -485,7 +486,8 @@ private:
         if (TextOf(shape, "hr") == "t") {
             constexpr double AscentShare = 0.9;
             const std::string_view align = TextOf(shape, "hralign");
-            const int ascent = int(style.HalfPoints * TwipsPerPoint / 2 * AscentShare);
+            const int ascent =
+                int(std::clamp(style.HalfPoints, 0, MaxWordHalfPoints) * (TwipsPerPoint / 2.0) * AscentShare);
             FBoxPlacing = {TFloat::Over,
                            {QPoint(0, std::max(ascent - size.height(), 0)), TBoxPlace::TFrom::Margin,
                             TBoxPlace::TFrom::Anchor, AlignmentOf(align.empty() ? "left" : align, {})}};
@@ -623,6 +625,22 @@ private:
             return open.Paragraph.AddPicture(std::move(picture), size, style);
         box->CellPadding = 0;
         open.Boxes.emplace_back(std::move(*box));
+    }
+
+    /// A picture as its VML gain and black level, or its DrawingML brightness and contrast, change it: as a watermark
+    /// is washed out.
+    static std::shared_ptr<const TStoryPicture> WashedOut(const TDocXMLItem& item,
+                                                          std::shared_ptr<const TStoryPicture> picture) {
+        constexpr double Units = 100000;
+        if (item.LocalName() == "imagedata")
+            return TStoryPicture::Adjusted(picture, VmlFixed(TextOf(item, "gain"), 1),
+                                           VmlFixed(TextOf(item, "blacklevel"), 0));
+        const TDocXMLItem& luminance = item["lum"];
+        if (!luminance)
+            return picture;
+        const double contrast = NumberOf(luminance, "contrast") / Units;
+        return TStoryPicture::Adjusted(picture, contrast < 0 ? 1 + contrast : 1 / std::max(1 - contrast, 0.01),
+                                       NumberOf(luminance, "bright") / Units / 2);
     }
 
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {

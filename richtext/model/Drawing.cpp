@@ -1,7 +1,9 @@
 #include "richtext/model/Drawing.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -142,6 +144,70 @@ bool TShapeDrawing::HasLineEnds() const {
     });
 }
 
+TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size) {
+    TDrawnShape shape;
+    shape.Path.addRect(QRectF(QPointF(), size));
+    shape.Fill = color;
+    shape.Text = text;
+    shape.Font = font;
+    return shape;
+}
+
+namespace {
+
+constexpr int DrawnPixels = 200;
+
+QFont FontOf(const TDrawnShape& shape) {
+    QFont font(shape.Font);
+    font.setPixelSize(DrawnPixels);
+    font.setBold(shape.Bold);
+    font.setItalic(shape.Italic);
+    return font;
+}
+
+} // namespace
+
+void FitTextFrame(TDrawnShape& shape, QSizeF bounds, double degrees) {
+    const QRectF own = QFontMetricsF(FontOf(shape)).tightBoundingRect(shape.Text);
+    if (own.isEmpty() || bounds.isEmpty())
+        return;
+    const double aspect = own.width() / own.height();
+    const double across = std::abs(std::cos(qDegreesToRadians(degrees)));
+    const double down = std::abs(std::sin(qDegreesToRadians(degrees)));
+    const double height =
+        std::min(bounds.width() / (aspect * across + down), bounds.height() / (aspect * down + across));
+    const QSizeF frame(aspect * height, height);
+    shape.Path = QPainterPath();
+    shape.Path.addRect(QRectF(QPointF(bounds.width() - frame.width(), bounds.height() - frame.height()) / 2, frame));
+}
+
+namespace {
+
+/// Stretches the shape's text from its own bounds to the frame that the path's first four points give, so that it
+/// stays text in print.
+void PaintText(QPainter& painter, const TDrawnShape& shape) {
+    if (shape.Path.elementCount() < 4 || !shape.Fill.isValid())
+        return;
+    const QFont font = FontOf(shape);
+    const QRectF bounds = QFontMetricsF(font).tightBoundingRect(shape.Text);
+    QPolygonF frame;
+    for (int index = 0; index < 4; ++index)
+        frame << QPointF(shape.Path.elementAt(index));
+    QTransform stretch;
+    if (bounds.isEmpty() || !QTransform::quadToQuad(QPolygonF({bounds.topLeft(), bounds.topRight(),
+                                                               bounds.bottomRight(), bounds.bottomLeft()}),
+                                                    frame, stretch))
+        return;
+    painter.save();
+    painter.setTransform(stretch, true);
+    painter.setFont(font);
+    painter.setPen(shape.Fill);
+    painter.drawText(QPointF(), shape.Text);
+    painter.restore();
+}
+
+} // namespace
+
 void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
     // A box of no height still shows a line across it.
     if (Size.isEmpty() || box.width() < 0 || box.height() < 0 || box.size().isNull())
@@ -167,6 +233,11 @@ void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
             continue;
         painter.save();
         painter.setTransform(toBox, true);
+        if (!shape.Text.isEmpty()) {
+            PaintText(painter, shape);
+            painter.restore();
+            continue;
+        }
         if (shape.Fill.isValid())
             painter.fillPath(shape.Path, shape.Fill);
         if (shape.Line.isValid() && shape.Dash != Qt::NoPen) {

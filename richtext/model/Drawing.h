@@ -28,7 +28,20 @@ struct TDrawnShape {
     /// Where the path is open, the heads at its first and last points, turned along it.
     TLineEnd Start;
     TLineEnd End;
+    /// Of a shape of text, as a watermark is: its text, stretched in `Font` to fill the shape's frame in `Fill`. The
+    /// path is then that frame, its corners from the top left one clockwise, turned and mirrored as the shape is.
+    QString Text;
+    QString Font;
+    bool Bold = false;
+    bool Italic = false;
 };
+
+/// A shape of `text` that fills the frame of `size` twips at the origin.
+TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size);
+
+/// Makes a shape of text, turned clockwise by `degrees` about the middle of `bounds`, fill them as far as it can while
+/// it keeps its text's own proportions: where a file gives only the bounds of a turned shape.
+void FitTextFrame(TDrawnShape& shape, QSizeF bounds, double degrees);
 
 /// Shapes that a document draws without text in them, each over the ones before it, as a picture of `Size` twips.
 struct TShapeDrawing {

@@ -35,6 +35,9 @@ constexpr int SingleLineSpacing = 240;
 constexpr int MaxLength = 22 * TwipsPerInch;
 
 constexpr int EmuPerTwip = 635;
+/// The largest text that Word sets, in half-points (TCharStyle::HalfPoints): 1638 points. Readers keep a larger size
+/// read from a file to it, so that a size times a length stays well within an int.
+constexpr int MaxWordHalfPoints = 3276;
 /// The farthest that Word raises or lowers text, in twips (TCharStyle::Raise).
 constexpr int MaxRaise = 1584 * TwipsPerPoint / 2;
 /// The widest letters that Word allows, in percent of the font's own width (TCharStyle::Scale).

@@ -145,8 +145,9 @@ bool TRtfShape::IsPlacing(std::string_view property) {
            property == "fLine" || property == "lineWidth" || property == "lineColor" || property == "lineDashing" ||
            property == "fFilled" || property == "fillColor" || property == "rotation" || property == "fFlipH" ||
            property == "fFlipV" || property == "pVerticies" || property == "pSegmentInfo" ||
-           LineEnds.contains(property) || GeometryEdges.contains(property) || RelativeEdges.contains(property) ||
-           GroupEdges.contains(property);
+           property == "gtextUNICODE" || property == "gtextFont" || property == "gtextFBold" ||
+           property == "gtextFItalic" || property == "fillOpacity" || LineEnds.contains(property) ||
+           GeometryEdges.contains(property) || RelativeEdges.contains(property) || GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
@@ -155,6 +156,15 @@ void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
         FVertices = text;
     else if (property == "pSegmentInfo")
         FSegments = text;
+    else if (property == "gtextUNICODE")
+        FArtText = text;
+    else if (property == "gtextFont")
+        FArtFont = text;
+    else if (property == "fillOpacity")
+        // In 65536ths.
+        FFillOpacity = std::clamp(value / 65536.0, 0.0, 1.0);
+    else if (property == "gtextFBold" || property == "gtextFItalic")
+        (property == "gtextFBold" ? FIsArtBold : FIsArtItalic) = value != 0;
     else if (property == "rotation")
         // [MS-ODRAW]: in 65536ths of a degree.
         FRotation = value / 65536.0;
@@ -254,6 +264,15 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) cons
     shape.Start = BinaryLineEnd(FLineEnds[0][0], FLineEnds[0][1], FLineEnds[0][2]);
     shape.End = BinaryLineEnd(FLineEnds[1][0], FLineEnds[1][1], FLineEnds[1][2]);
     const QRectF box = {QPointF(), QSizeF(size)};
+    if (!FArtText.trimmed().isEmpty() && !isTextBox) {
+        // The text fills the middle of the bounds that the file gives of the turned shape.
+        TDrawnShape art = TextShape(FArtText, FArtFont, FHasFill ? shape.Fill : QColor(Qt::white), box.size());
+        art.Fill.setAlphaF(float(FFillOpacity));
+        art.Bold = FIsArtBold;
+        art.Italic = FIsArtItalic;
+        FitTextFrame(art, box.size(), FRotation);
+        return OneShapeDrawing(std::move(art), box.size(), FRotation, FFlipsAcross, FFlipsDown);
+    }
     if (const QString preset = PresetOfShapeType(FType); !preset.isEmpty()) {
         shape.Path = ShapeOutline(preset, box);
         if (IsLineShape(preset))

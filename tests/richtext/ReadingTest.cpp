@@ -1763,6 +1763,23 @@ TEST(Docx, DrawsVmlShapesAndGroups) {
     }
 }
 
+// A size beyond Word's largest is kept to it, so that no length made of it overflows: the ascent of a horizontal
+// rule's line is the size times twenty.
+TEST(Readers, KeepAnOutsideFontSizeToWordsLargest) {
+    const TStory docx =
+        ReadDocx(AsBytes(Docx("<w:p><w:r><w:rPr><w:sz w:val='1000000000'/></w:rPr><w:pict><v:rect "
+                              "style='width:0;height:2pt' o:hr='t' fillcolor='teal' stroked='f'/></w:pict>"
+                              "<w:t>x</w:t></w:r></w:p>")))
+            .Body;
+    EXPECT_EQ(StyleOf(docx, "x").HalfPoints, MaxWordHalfPoints);
+    const auto rule = std::ranges::find_if(docx, [](const TStoryBlock& block) { return block.Table(); });
+    ASSERT_NE(rule, docx.end());
+    EXPECT_GT(rule->Table()->Place.Offset.y(), 0);
+    EXPECT_LT(rule->Table()->Place.Offset.y(), MaxWordHalfPoints * TwipsPerPoint / 2);
+    const TStory rtf = ReadRtf(AsBytes("{\\rtf1\\fs2000000000 x\\par}")).Body;
+    EXPECT_EQ(StyleOf(rtf, "x").HalfPoints, MaxWordHalfPoints);
+}
+
 TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfTheBottomMarginAtItsAnchor) {
     for (const char* from : {"bottom-margin-area", "top-margin-area", "margin"}) {
         const TStory body =
