@@ -78,11 +78,13 @@ std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
     return options;
 }
 
+/// An option whose value is the length of its data, which follows the table of options.
+constexpr uint16_t IsComplex = 0x8000;
+
 /// The text of a shape's complex option `wanted`, a string of UTF-16 that may end in a 0: the complex options' data
 /// follows their table, in their order.
 QString ComplexText(const TByteReader& shape, uint16_t wanted) {
     constexpr uint16_t IdMask = 0x3FFF;
-    constexpr uint16_t IsComplex = 0x8000;
     constexpr int OptionSize = 6;
     TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
     TByteReader entries = table.Body;
@@ -620,7 +622,29 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
                 ++count;
             };
             uint16_t type = TextBoxShape;
-            if (box.Picture) {
+            // The data of complex options follows their table, in their order.
+            QByteArray complex;
+            const auto complexText = [&](TOption id, const QString& text) {
+                const QByteArray data = TByteWriter().Utf16(text).U16(0).Take();
+                options.U16(uint16_t(id | IsComplex)).U32(uint32_t(data.size()));
+                ++count;
+                complex += data;
+            };
+            if (box.Art) {
+                // WordArt: its text fills the middle of the bounds, turned as its frame is.
+                constexpr uint16_t TextArtShape = 136;
+                constexpr double Whole = 65536;
+                type = TextArtShape;
+                const QColor fill = box.Art->Fill.isValid() ? box.Art->Fill : QColor(Qt::black);
+                option(Rotation, uint32_t(std::lround(TextArtFrame(*box.Art).Degrees * Whole)));
+                complexText(ArtText, box.Art->Text);
+                complexText(ArtFont, box.Art->Font);
+                option(ArtFlags, 3u << 20 | uint32_t(box.Art->Bold) << 5 | uint32_t(box.Art->Italic) << 4);
+                option(FillColor, ToColorRef(fill));
+                option(FillOpacity, uint32_t(std::lround(fill.alphaF() * Whole)));
+                option(FillFlags, (SetsFlag | 1) << FillBit);
+                option(LineFlags, SetsFlag << LineBit);
+            } else if (box.Picture) {
                 type = PictureShape;
                 store += StoreEntryOf(*box.Picture, box.Bounds.size(), &mainStream);
                 option(TOption(PictureNumber | RefersToPicture), ++storeCount);
@@ -637,12 +661,14 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             }
             if (box.Fill.isValid())
                 option(FillColor, ToColorRef(box.Fill));
-            option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
+            if (!box.Art)
+                option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
             if (box.Outline.Width > 0) {
                 option(LineColor, ToColorRef(box.Outline.Color.isValid() ? box.Outline.Color : QColor(Qt::black)));
                 option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
             }
-            option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
+            if (!box.Art)
+                option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
             // The alignment, where the box has one, beside the place that it gives on the first section's paper.
             const auto from = [](TBoxPlace::TFrom from) {
                 return uint32_t(from == TBoxPlace::TFrom::Page     ? TShapeFrom::Page
@@ -670,7 +696,7 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             }
             QByteArray records =
                 Record(2, type, TFbt::Sp, TByteWriter().U32(firstId + 1 + index).U32(HasAnchorAndType).Take()) +
-                Record(3, count, TFbt::Opt, options.Take()) +
+                Record(3, count, TFbt::Opt, options.Take() + complex) +
                 (tertiaryCount > 0 ? Record(3, tertiaryCount, TFbt::TertiaryOpt, tertiary.Take()) : QByteArray()) +
                 Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
                 Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take());

@@ -72,6 +72,7 @@ struct TDocTextBox {
     QColor Fill;
     TStoryBorder Outline;
     std::shared_ptr<const TStoryPicture> Picture; ///< Of a floating picture.
+    std::optional<TDrawnShape> Art;               ///< Of WordArt, as a watermark is, drawn in its bounds.
     bool IsLine = false;                ///< Drawn along its bounds' top edge, or its left edge where it has no width.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
 };

@@ -167,6 +167,21 @@ QFont FontOf(const TDrawnShape& shape) {
 
 } // namespace
 
+TTextArtFrame TextArtFrame(const TDrawnShape& shape) {
+    if (shape.Path.elementCount() < 4)
+        return {};
+    const QPointF corner = shape.Path.elementAt(0), across = QPointF(shape.Path.elementAt(1)) - corner,
+                  down = QPointF(shape.Path.elementAt(3)) - corner;
+    const double degrees = qRadiansToDegrees(std::atan2(across.y(), across.x()));
+    return {{std::hypot(across.x(), across.y()), std::hypot(down.x(), down.y())},
+            corner + (across + down) / 2,
+            std::fmod(degrees + 360, 360)};
+}
+
+const TDrawnShape* TextArtOf(const TShapeDrawing* drawing) {
+    return drawing && drawing->Shapes.size() == 1 && !drawing->Shapes[0].Text.isEmpty() ? &drawing->Shapes[0] : nullptr;
+}
+
 void FitTextFrame(TDrawnShape& shape, QSizeF bounds, double degrees) {
     const QRectF own = QFontMetricsF(FontOf(shape)).tightBoundingRect(shape.Text);
     if (own.isEmpty() || bounds.isEmpty())

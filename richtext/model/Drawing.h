@@ -39,6 +39,15 @@ struct TDrawnShape {
 /// A shape of `text` that fills the frame of `size` twips at the origin.
 TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size);
 
+/// The frame of a shape of text as files keep it: unturned, its size and middle in twips, and how far it is turned
+/// clockwise about that middle, in degrees from 0 to 360.
+struct TTextArtFrame {
+    QSizeF Size;
+    QPointF Middle;
+    double Degrees = 0;
+};
+TTextArtFrame TextArtFrame(const TDrawnShape& shape);
+
 /// Makes a shape of text, turned clockwise by `degrees` about the middle of `bounds`, fill them as far as it can while
 /// it keeps its text's own proportions: where a file gives only the bounds of a turned shape.
 void FitTextFrame(TDrawnShape& shape, QSizeF bounds, double degrees);
@@ -54,6 +63,9 @@ struct TShapeDrawing {
     /// Stretches the drawing to `box`.
     void Paint(QPainter& painter, const QRectF& box) const;
 };
+
+/// The shape of text that a drawing is made of alone, as a watermark's is; null for any other.
+const TDrawnShape* TextArtOf(const TShapeDrawing* drawing);
 
 /// A head as the binary drawing formats number it: its kind (none, triangle, stealth, diamond, oval, open), and its
 /// width and length (small, medium, large). One out of range is none, or medium.

@@ -1,5 +1,7 @@
 #include "richtext/rtf/RtfWriter.h"
 
+#include "richtext/model/Drawing.h"
+
 #include "base/Rounding.h"
 #include "readers/documents/Escaping.h"
 #include "richtext/model/Catalog.h"
@@ -442,6 +444,28 @@ private:
             Property("posh", across & Qt::AlignHCenter ? 2 : across & Qt::AlignLeft ? 1 : 3);
         if (down)
             Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
+        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
+        if (const TDrawnShape* art = isPicture ? TextArtOf(only->Runs[0].Picture->Drawing()) : nullptr) {
+            // WordArt, as a watermark is: its text fills the middle of the box, turned as its frame is.
+            constexpr int TextArtShape = 136;
+            constexpr int Whole = 65536;
+            const QColor fill = art->Fill.isValid() ? art->Fill : QColor(Qt::black);
+            Property("shapeType", TextArtShape);
+            Property("rotation", int(std::lround(TextArtFrame(*art).Degrees * Whole)));
+            Property("fFilled", 1);
+            Property("fillColor", colorRef(fill));
+            Property("fillOpacity", int(std::lround(fill.alphaF() * Whole)));
+            Property("fLine", 0);
+            Property("gtextFBold", art->Bold);
+            Property("gtextFItalic", art->Italic);
+            for (const auto& [name, text] : {std::pair("gtextUNICODE", art->Text), std::pair("gtextFont", art->Font)}) {
+                FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv ";
+                Text(text);
+                FOut += "}}";
+            }
+            FOut += "}}";
+            return;
+        }
         if (isPicture) {
             Property("shapeType", PictureFrame);
             FOut += "{\\sp{\\sn pib}{\\sv ";
@@ -449,7 +473,6 @@ private:
             FOut += "}}}}";
             return;
         }
-        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
         if (isLine) {
             const TStoryBorder& line = cell.Borders[isAcross ? TopSide : LeftSide];
             Property("shapeType", LineShape);
