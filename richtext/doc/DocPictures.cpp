@@ -546,8 +546,15 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         // A line across or down takes a box of some room.
         if (IsLineShape(shape.Preset))
             shape.Size = shape.Size.expandedTo({1, 1});
-        if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty())
-            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(DrawingOf(shape)));
+        if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty()) {
+            TShapeDrawing drawing = DrawingOf(shape);
+            // Turned WordArt reaches beyond its frame, and takes the room that it covers.
+            if (!shape.Text.isEmpty()) {
+                shape.Place.Offset += GrowToTextArt(drawing);
+                shape.Size = drawing.Size.toSize();
+            }
+            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(std::move(drawing)));
+        }
     }
     return shapes;
 }
@@ -555,11 +562,10 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
 TShapeDrawing DrawingOf(const TDocShape& shape) {
     const QRectF box = {QPointF(), QSizeF(shape.Size)};
     if (!shape.Text.isEmpty()) {
-        // The file keeps the bounds of the turned shape, in the middle of which it stands.
         TDrawnShape art = TextShape(shape.Text, shape.Font, shape.Fill, box.size());
         art.Bold = shape.IsBold;
         art.Italic = shape.IsItalic;
-        FitTextFrame(art, box.size(), shape.Rotation);
+        FitTextFrame(art, box.size());
         return OneShapeDrawing(std::move(art), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
     }
     TDrawnShape drawn = {ShapeOutline(shape.Preset, box),

@@ -331,7 +331,11 @@ private:
                 TDocTextBox{position, 0, BoundsOf(*box, paper), box->Place, box->Float, cell.Background});
             if (const TStoryRun* picture = FloatingPicture(*box)) {
                 if (const TDrawnShape* art = TextArtOf(picture->Picture->Drawing())) {
+                    // WordArt's bounds are its frame, unturned.
                     shape.Art = *art;
+                    shape.Bounds = TextArtRect(*art, picture->Picture->Drawing()->Size, QSizeF(shape.Bounds.size()))
+                                       .translated(shape.Bounds.topLeft())
+                                       .toRect();
                     shape.Fill = {};
                     continue;
                 }

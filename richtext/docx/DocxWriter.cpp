@@ -670,17 +670,13 @@ private:
         // Word's orders of shapes behind the text.
         constexpr int BehindText = -251658240;
         const auto points = [](double twips) { return QByteArray::number(twips / TwipsPerPoint, 'f', 2) + "pt"; };
-        const TTextArtFrame frame = TextArtFrame(art);
-        const QPointF scale(size.width() / std::max(drawn.width(), 1.0), size.height() / std::max(drawn.height(), 1.0));
-        const QSizeF frameSize(frame.Size.width() * scale.x(), frame.Size.height() * scale.y());
-        const QPointF corner = QPointF(box.Place.Offset) +
-                               QPointF(frame.Middle.x() * scale.x(), frame.Middle.y() * scale.y()) -
-                               QPointF(frameSize.width(), frameSize.height()) / 2;
+        const QRectF frame = TextArtRect(art, drawn, QSizeF(size)).translated(box.Place.Offset);
         const Qt::Alignment across = box.Place.Alignment & Qt::AlignHorizontal_Mask;
         const Qt::Alignment down = box.Place.Alignment & Qt::AlignVertical_Mask;
-        QByteArray style = "position:absolute;margin-left:" + points(corner.x()) + ";margin-top:" + points(corner.y()) +
-                           ";width:" + points(frameSize.width()) + ";height:" + points(frameSize.height()) +
-                           ";rotation:" + QByteArray::number(frame.Degrees, 'f', 2) + ";z-index:" +
+        QByteArray style = "position:absolute;margin-left:" + points(frame.left()) +
+                           ";margin-top:" + points(frame.top()) + ";width:" + points(frame.width()) +
+                           ";height:" + points(frame.height()) +
+                           ";rotation:" + QByteArray::number(TextArtFrame(art).Degrees, 'f', 2) + ";z-index:" +
                            QByteArray::number(box.Float != TFloat::Under ? std::max(box.Place.ZOrder, 0) + 1
                                               : box.Place.ZOrder < 0     ? box.Place.ZOrder
                                                                          : BehindText + box.Place.ZOrder);
@@ -689,7 +685,8 @@ private:
                                                                 : across & Qt::AlignRight ? "right"
                                                                                           : "left");
         style += ";mso-position-horizontal-relative:" + QByteArray(From[int(box.Place.Across)]);
-        if (down)
+        // The layout places a box from its anchor by its offset alone.
+        if (down && box.Place.Down != TBoxPlace::TFrom::Anchor)
             style += QByteArray(";mso-position-vertical:") + (down & Qt::AlignVCenter  ? "center"
                                                               : down & Qt::AlignBottom ? "bottom"
                                                                                        : "top");

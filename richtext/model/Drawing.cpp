@@ -178,19 +178,34 @@ TTextArtFrame TextArtFrame(const TDrawnShape& shape) {
             std::fmod(degrees + 360, 360)};
 }
 
+QRectF TextArtRect(const TDrawnShape& shape, QSizeF drawn, QSizeF box) {
+    const TTextArtFrame frame = TextArtFrame(shape);
+    const double across = box.width() / std::max(drawn.width(), 1.0),
+                 down = box.height() / std::max(drawn.height(), 1.0);
+    const QSizeF size(frame.Size.width() * across, frame.Size.height() * down);
+    return {QPointF(frame.Middle.x() * across - size.width() / 2, frame.Middle.y() * down - size.height() / 2), size};
+}
+
+QPoint GrowToTextArt(TShapeDrawing& drawing) {
+    if (drawing.Shapes.size() != 1 || drawing.Shapes[0].Text.isEmpty())
+        return {};
+    const QRectF bounds = drawing.Shapes[0].Path.boundingRect() | QRectF(QPointF(), drawing.Size);
+    const QPoint shift = bounds.topLeft().toPoint();
+    drawing.Shapes[0].Path.translate(-shift);
+    drawing.Size = QSizeF(bounds.size().toSize());
+    return shift;
+}
+
 const TDrawnShape* TextArtOf(const TShapeDrawing* drawing) {
     return drawing && drawing->Shapes.size() == 1 && !drawing->Shapes[0].Text.isEmpty() ? &drawing->Shapes[0] : nullptr;
 }
 
-void FitTextFrame(TDrawnShape& shape, QSizeF bounds, double degrees) {
+void FitTextFrame(TDrawnShape& shape, QSizeF bounds) {
     const QRectF own = QFontMetricsF(FontOf(shape)).tightBoundingRect(shape.Text);
     if (own.isEmpty() || bounds.isEmpty())
         return;
     const double aspect = own.width() / own.height();
-    const double across = std::abs(std::cos(qDegreesToRadians(degrees)));
-    const double down = std::abs(std::sin(qDegreesToRadians(degrees)));
-    const double height =
-        std::min(bounds.width() / (aspect * across + down), bounds.height() / (aspect * down + across));
+    const double height = std::min(bounds.width() / aspect, bounds.height());
     const QSizeF frame(aspect * height, height);
     shape.Path = QPainterPath();
     shape.Path.addRect(QRectF(QPointF(bounds.width() - frame.width(), bounds.height() - frame.height()) / 2, frame));

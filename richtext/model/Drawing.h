@@ -47,10 +47,12 @@ struct TTextArtFrame {
     double Degrees = 0;
 };
 TTextArtFrame TextArtFrame(const TDrawnShape& shape);
+/// That frame, unturned, in a box of `box` twips that shows the drawing of `drawn` twips that holds the shape.
+QRectF TextArtRect(const TDrawnShape& shape, QSizeF drawn, QSizeF box);
 
-/// Makes a shape of text, turned clockwise by `degrees` about the middle of `bounds`, fill them as far as it can while
-/// it keeps its text's own proportions: where a file gives only the bounds of a turned shape.
-void FitTextFrame(TDrawnShape& shape, QSizeF bounds, double degrees);
+/// Makes a shape of text fill the middle of its frame, `bounds`, as far as it can while it keeps its text's own
+/// proportions, as the binary formats' WordArt is drawn.
+void FitTextFrame(TDrawnShape& shape, QSizeF bounds);
 
 /// Shapes that a document draws without text in them, each over the ones before it, as a picture of `Size` twips.
 struct TShapeDrawing {
@@ -63,6 +65,10 @@ struct TShapeDrawing {
     /// Stretches the drawing to `box`.
     void Paint(QPainter& painter, const QRectF& box) const;
 };
+
+/// Grows a drawing of a turned shape of text to the bounds of its turned frame, about the same middle, so that none of
+/// it is cut off; gives how far its top left corner moved.
+QPoint GrowToTextArt(TShapeDrawing& drawing);
 
 /// The shape of text that a drawing is made of alone, as a watermark's is; null for any other.
 const TDrawnShape* TextArtOf(const TShapeDrawing* drawing);

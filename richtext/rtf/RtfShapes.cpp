@@ -265,12 +265,11 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) cons
     shape.End = BinaryLineEnd(FLineEnds[1][0], FLineEnds[1][1], FLineEnds[1][2]);
     const QRectF box = {QPointF(), QSizeF(size)};
     if (!FArtText.trimmed().isEmpty() && !isTextBox) {
-        // The text fills the middle of the bounds that the file gives of the turned shape.
         TDrawnShape art = TextShape(FArtText, FArtFont, FHasFill ? shape.Fill : QColor(Qt::white), box.size());
         art.Fill.setAlphaF(float(FFillOpacity));
         art.Bold = FIsArtBold;
         art.Italic = FIsArtItalic;
-        FitTextFrame(art, box.size(), FRotation);
+        FitTextFrame(art, box.size());
         return OneShapeDrawing(std::move(art), box.size(), FRotation, FFlipsAcross, FFlipsDown);
     }
     if (const QString preset = PresetOfShapeType(FType); !preset.isEmpty()) {
@@ -323,11 +322,15 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
     }
     // A shape without text or picture is drawn, as a picture of its size; a line across or down takes a box of some
     // room.
-    const QSize drawn = FType == LineShape ? bounds.size().expandedTo({1, 1}) : bounds.size();
+    QSize drawn = FType == LineShape ? bounds.size().expandedTo({1, 1}) : bounds.size();
     if (Text.empty() && Pictures.empty() && !drawn.isEmpty())
-        if (std::optional<TShapeDrawing> drawing = Drawing(drawn); drawing && !drawing->Shapes.empty())
+        if (std::optional<TShapeDrawing> drawing = Drawing(drawn); drawing && !drawing->Shapes.empty()) {
+            // Turned WordArt reaches beyond its frame, and takes the room that it covers.
+            place.Offset += GrowToTextArt(*drawing);
+            drawn = drawing->Size.toSize();
             Pictures.push_back({.Picture = std::make_shared<TStoryPicture>(
                                     std::make_shared<const TShapeDrawing>(std::move(*drawing)))});
+        }
     if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow)) {
         // A box that names its fill is drawn behind its text; one that does not shows its text on the page.
         if (FHasFill && FFillColor)

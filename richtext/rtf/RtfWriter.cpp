@@ -424,13 +424,20 @@ private:
             height = only->Runs[0].PictureSize.height();
         }
         const TBoxPlace& place = box.Place;
+        // WordArt's bounds are its frame, unturned.
+        const TDrawnShape* art = isPicture ? TextArtOf(only->Runs[0].Picture->Drawing()) : nullptr;
+        QRect bounds(place.Offset, QSize(width, height));
+        if (art)
+            bounds = TextArtRect(*art, only->Runs[0].Picture->Drawing()->Size, QSizeF(width, height))
+                         .translated(place.Offset)
+                         .toRect();
         static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
         static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
         FOut += "{\\shp{\\*\\shpinst";
-        Word("shpleft", place.Offset.x());
-        Word("shptop", place.Offset.y());
-        Word("shpright", place.Offset.x() + width);
-        Word("shpbottom", place.Offset.y() + height);
+        Word("shpleft", bounds.left());
+        Word("shptop", bounds.top());
+        Word("shpright", bounds.left() + bounds.width());
+        Word("shpbottom", bounds.top() + bounds.height());
         Word(Across[int(place.Across)]);
         Word(Down[int(place.Down)]);
         const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
@@ -445,7 +452,7 @@ private:
         if (down)
             Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
         const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
-        if (const TDrawnShape* art = isPicture ? TextArtOf(only->Runs[0].Picture->Drawing()) : nullptr) {
+        if (art) {
             // WordArt, as a watermark is: its text fills the middle of the box, turned as its frame is.
             constexpr int TextArtShape = 136;
             constexpr int Whole = 65536;
