@@ -220,14 +220,14 @@ void PaintText(QPainter& painter, const TDrawnShape& shape) {
         return;
     const QFont font = FontOf(shape);
     const QRectF bounds = QFontMetricsF(font).tightBoundingRect(shape.Text);
-    QPolygonF frame;
-    for (int index = 0; index < 4; ++index)
-        frame << QPointF(shape.Path.elementAt(index));
-    QTransform stretch;
-    if (bounds.isEmpty() || !QTransform::quadToQuad(QPolygonF({bounds.topLeft(), bounds.topRight(),
-                                                               bounds.bottomRight(), bounds.bottomLeft()}),
-                                                    frame, stretch))
+    // An affine stretch, which keeps the text text in print, where a projective one would make it outlines.
+    const QPointF corner = shape.Path.elementAt(0);
+    const QPointF across = QPointF(shape.Path.elementAt(1)) - corner, down = QPointF(shape.Path.elementAt(3)) - corner;
+    if (bounds.isEmpty())
         return;
+    const QTransform stretch = QTransform::fromTranslate(-bounds.left(), -bounds.top()) *
+                               QTransform::fromScale(1 / bounds.width(), 1 / bounds.height()) *
+                               QTransform(across.x(), across.y(), down.x(), down.y(), corner.x(), corner.y());
     painter.save();
     painter.setTransform(stretch, true);
     painter.setFont(font);
