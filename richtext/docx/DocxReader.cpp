@@ -339,6 +339,10 @@ private:
             FBoxPlacing = {TFloat::None};
         else if (item["textbox"] || item["imagedata"])
             FBoxPlacing = VmlPlacing(item, size.width(), context.Width);
+        if (name == "anchor")
+            PlaceInMarginArea(TextOf(item["positionH"], "relativeFrom"), size.width());
+        else if (item["textbox"] || item["imagedata"])
+            PlaceInMarginArea(StyleValue(item, "mso-position-horizontal-relative"), size.width());
         // The text of a header or a footer flows beside a box only on the line of its anchor and below, so a box placed
         // higher, or from the page or the margin, is set over the text at its own place.
         if (context.IsMargin && (name == "anchor" || item["textbox"] || item["imagedata"]) &&
@@ -496,7 +500,16 @@ private:
             return;
         }
         FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
-        FBoxPlacing.Place.Offset += vml.Shift.toPoint();
+        // A turned shape's offset is that of its frame unturned; where it is aligned, the turned frame is, whatever its
+        // offset.
+        const auto isAligned = [&](const char* setting) {
+            const std::string value = StyleValue(shape, setting);
+            return !value.empty() && value != "absolute";
+        };
+        QPoint& offset = FBoxPlacing.Place.Offset;
+        offset = {isAligned("mso-position-horizontal") ? 0 : offset.x() + int(vml.Shift.x()),
+                  isAligned("mso-position-vertical") ? 0 : offset.y() + int(vml.Shift.y())};
+        PlaceInMarginArea(StyleValue(shape, "mso-position-horizontal-relative"), size.width());
         // A shape placed down from the area of the bottom margin, as in a footer's design, stands at its anchor, which
         // lies in that area, rather than down from the top margin. The top margin's area starts at the page's edge.
         if (StyleValue(shape, "mso-position-vertical-relative").ends_with("-margin-area") &&
@@ -719,10 +732,35 @@ private:
                 });
     }
 
+    /// A box aligned in the area of the left or the right margin stands there, from the page's edge; one that is not
+    /// aligned stands at its offset from the area's left edge.
+    void PlaceInMarginArea(std::string_view from, int width) {
+        const bool isLeft =
+            from == "left-margin-area" || from == "leftMargin" || from == "inner-margin-area" || from == "insideMargin";
+        const bool isRight = from == "right-margin-area" || from == "rightMargin" || from == "outer-margin-area" ||
+                             from == "outsideMargin";
+        if (!isLeft && !isRight)
+            return;
+        const TPaper& paper = FMarginPaper ? *FMarginPaper : FModel.Page;
+        TBoxPlace& place = FBoxPlacing.Place;
+        const int start = isLeft ? 0 : paper.Size.width() - paper.Margins.right();
+        const int room = isLeft ? paper.Margins.left() : paper.Margins.right();
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const int offset = across & Qt::AlignHCenter ? (room - width) / 2
+                           : across & Qt::AlignRight ? room - width
+                           : across                  ? 0
+                                                     : place.Offset.x();
+        place.Offset.setX(std::clamp(start + offset, -MaxLength, MaxLength));
+        place.Across = TBoxPlace::TFrom::Page;
+        place.Alignment &= ~Qt::AlignHorizontal_Mask;
+    }
+
     TStory ReadMarginStory(std::string_view id, int width, int leftMargin) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
             return {};
+        const TPaper* outer = std::exchange(FMarginPaper, &FSectionMargins);
+        const auto restore = qScopeGuard([&] { FMarginPaper = outer; });
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
         TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
@@ -768,6 +806,7 @@ private:
     TShapeDrawing* FDrawing = nullptr;        ///< That of the group or canvas that is being read.
     QTransform FDrawingTransform;             ///< From the coordinates of the shapes being read to the drawing's.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
+    const TPaper* FMarginPaper = nullptr;     ///< While a header or a footer is read: the paper of its section.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
     TRevisionMark FRevision;                            ///< Of the text being read.

@@ -1732,6 +1732,22 @@ TEST(PageLayout, PrintsAWatermarkPaleAndTurnedAcrossTheMiddleOfThePage) {
     EXPECT_GT(ink[0][1], 2 * ink[0][0]); // bottom left over bottom right
 }
 
+// A table that the text flows beside, placed from the page's top, stands there, above the top margin.
+TEST(PageLayout, PlacesAFloatingTableFromThePagesTop) {
+    const QByteArray table =
+        "<w:tbl><w:tblPr><w:tblpPr w:leftFromText='187' w:rightFromText='187' "
+        "w:vertAnchor='page' w:horzAnchor='page' w:tblpYSpec='top'/><w:tblW w:w='2000' "
+        "w:type='dxa'/></w:tblPr><w:tblGrid><w:gridCol w:w='1000'/><w:gridCol w:w='1000'/></w:tblGrid><w:tr>"
+        "<w:tc><w:p><w:r><w:t>Top</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+    const auto words = PrintedWords(Docx(table + "<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:pgMar "
+                                                 "w:top='1440' w:bottom='1440' w:left='1440' w:right='1440'/>"
+                                                 "</w:sectPr>",
+                                         {}));
+    const auto top = std::ranges::find(words, QString("Top"), &std::pair<QString, QPointF>::first);
+    ASSERT_NE(top, words.end());
+    EXPECT_LT(top->second.y(), 36);
+}
+
 TEST(PageLayout, SetsASectionInItsColumns) {
     // Letter paper with margins of an inch: two columns of 3 inches, half an inch apart, with a line between them.
     QByteArray body;

@@ -1864,6 +1864,56 @@ TEST(Readers, KeepAnOutsideFontSizeToWordsLargest) {
     EXPECT_EQ(StyleOf(rtf, "x").HalfPoints, MaxWordHalfPoints);
 }
 
+// A box aligned in the area of a margin stands there, from the page's edge; a turned one aligned to an edge is placed
+// by its turned frame, whatever the offset of its frame unturned.
+TEST(Docx, PlacesBoxesInTheAreasOfTheMarginsAndTurnedOnesByTheirTurnedFrames) {
+    const auto placeOf = [](const QByteArray& style, bool isDrawn = false) {
+        const QByteArray shape = "<w:p><w:r><w:pict><v:rect style='position:absolute;" + style + "' fillcolor='red'>" +
+                                 (isDrawn ? "" : "<v:textbox><w:txbxContent><w:p/></w:txbxContent></v:textbox>") +
+                                 "</v:rect></w:pict></w:r></w:p>";
+        const QByteArray file = Docx("<w:p/><w:sectPr><w:headerReference w:type='default' r:id='hdr'/><w:pgSz "
+                                     "w:w='12240' w:h='15840'/><w:pgMar w:left='1800' w:right='1440' w:top='1440' "
+                                     "w:bottom='1440'/></w:sectPr>",
+                                     {{"hdr", shape}});
+        const TStory header = ReadDocx(AsBytes(file)).Page.Header;
+        const auto box = std::ranges::find_if(header, [](const TStoryBlock& block) { return block.Table(); });
+        return box == header.end() ? TBoxPlace() : box->Table()->Place;
+    };
+    const struct {
+        const char* Style;
+        QPoint Offset;
+        TBoxPlace::TFrom Across;
+    } cases[] = {
+        // 40 points wide, in the middle of the right margin's inch, and at the right of the left margin's.
+        {"width:40pt;height:400pt;mso-position-horizontal:center;mso-position-horizontal-relative:right-margin-area",
+         {10800 + 320, 0},
+         TBoxPlace::TFrom::Page},
+        {"width:40pt;height:400pt;mso-position-horizontal:right;mso-position-horizontal-relative:left-margin-area",
+         {1000, 0},
+         TBoxPlace::TFrom::Page},
+        {"margin-left:10pt;width:40pt;height:400pt;mso-position-horizontal-relative:right-margin-area",
+         {10800 + 200, 0},
+         TBoxPlace::TFrom::Page},
+        {"width:40pt;height:400pt;mso-position-horizontal:center;mso-position-horizontal-relative:margin",
+         {0, 0},
+         TBoxPlace::TFrom::Margin},
+    };
+    for (const auto& c : cases) {
+        const TBoxPlace place = placeOf(c.Style);
+        EXPECT_EQ(place.Offset, c.Offset) << c.Style;
+        EXPECT_EQ(place.Across, c.Across) << c.Style;
+    }
+    // Turned a quarter, 300 points high and 100 wide: at the page's top edge, not 100 points below it.
+    const TBoxPlace turned = placeOf("width:300pt;height:100pt;rotation:90;mso-position-vertical:top;"
+                                     "mso-position-vertical-relative:page",
+                                     true);
+    EXPECT_EQ(turned.Offset.y(), 0);
+    EXPECT_EQ(turned.Down, TBoxPlace::TFrom::Page);
+    EXPECT_EQ(placeOf("margin-top:50pt;width:300pt;height:100pt;rotation:90;mso-position-vertical-relative:page", true)
+                  .Offset.y(),
+              1000 - 2000);
+}
+
 TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfTheBottomMarginAtItsAnchor) {
     for (const char* from : {"bottom-margin-area", "top-margin-area", "margin"}) {
         const TStory body =
