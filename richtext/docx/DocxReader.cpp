@@ -631,12 +631,19 @@ private:
             return;
         if (FBoxPlacing.Side == TFloat::None || size.isEmpty())
             return open.Paragraph.AddPicture(std::move(picture), size, style);
-        TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+        // One that the text flows beside needs the room of a text box; one over or under the text may be narrower.
+        std::optional<TStoryTable> box;
+        if (FBoxPlacing.Side == TFloat::Over || FBoxPlacing.Side == TFloat::Under) {
+            box = PictureBox(picture, size, style, FBoxPlacing.Side, FBoxPlacing.Place);
+        } else {
+            TStory content = {std::move(holder)};
+            box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+            if (box)
+                box->CellPadding = 0;
+        }
         // A box that cannot be made may have taken the content all the same.
         if (!box)
             return open.Paragraph.AddPicture(std::move(picture), size, style);
-        box->CellPadding = 0;
         open.Boxes.emplace_back(std::move(*box));
     }
 

@@ -580,6 +580,11 @@ inline bool IsWatermarkSize(QSize size) {
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {},
                                    TTextFlow flow = TTextFlow::Across);
 
+/// A box of `size` in twips that holds only a picture of that size, as a floating picture is, however narrow. Null
+/// for a box of no size.
+std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
+                                      TFloat side, const TBoxPlace& place = {});
+
 /// Draws `drawing` behind the text of `box`, a text box. A box that the text flows beside is filled with the
 /// drawing's first fill across its frame instead.
 void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);

@@ -1903,6 +1903,12 @@ TEST(Docx, PlacesBoxesInTheAreasOfTheMarginsAndTurnedOnesByTheirTurnedFrames) {
         EXPECT_EQ(place.Offset, c.Offset) << c.Style;
         EXPECT_EQ(place.Across, c.Across) << c.Style;
     }
+    // A drawing narrower than a text box can be floats all the same.
+    EXPECT_EQ(placeOf("width:20pt;height:30pt;mso-position-horizontal:center;mso-position-horizontal-relative:"
+                      "right-margin-area",
+                      true)
+                  .Offset.x(),
+              10800 + 520);
     // Turned a quarter, 300 points high and 100 wide: at the page's top edge, not 100 points below it.
     const TBoxPlace turned = placeOf("width:300pt;height:100pt;rotation:90;mso-position-vertical:top;"
                                      "mso-position-vertical-relative:page",
