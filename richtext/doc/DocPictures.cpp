@@ -645,7 +645,10 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
                 option(Rotation, uint32_t(std::lround(TextArtFrame(*box.Art).Degrees * Whole)));
                 complexText(ArtText, box.Art->Text);
                 complexText(ArtFont, box.Art->Font);
-                option(ArtFlags, 3u << 20 | uint32_t(box.Art->Bold) << 5 | uint32_t(box.Art->Italic) << 4);
+                // The text effect is on (bit 14) and stretched to the shape (bit 10); bold and italic follow.
+                constexpr uint32_t IsOnAndStretched = 1u << 14 | 1u << 10;
+                option(ArtFlags, (IsOnAndStretched | 3u << 4) << 16 | IsOnAndStretched | uint32_t(box.Art->Bold) << 5 |
+                                     uint32_t(box.Art->Italic) << 4);
                 option(FillColor, ToColorRef(fill));
                 option(FillOpacity, uint32_t(std::lround(fill.alphaF() * Whole)));
                 option(FillFlags, (SetsFlag | 1) << FillBit);
