@@ -145,11 +145,13 @@ bool TShapeDrawing::HasLineEnds() const {
 }
 
 TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size) {
+    // WordArt is a few words; more, from a damaged file, would only take long to measure.
+    constexpr qsizetype MostCharacters = 1000;
     TDrawnShape shape;
     shape.Path.addRect(QRectF(QPointF(), size));
     shape.Fill = color;
-    shape.Text = text;
-    shape.Font = font;
+    shape.Text = text.left(MostCharacters);
+    shape.Font = font.left(MostCharacters);
     return shape;
 }
 
