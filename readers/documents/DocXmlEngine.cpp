@@ -86,6 +86,19 @@ std::string Mend(std::string_view xml) {
     return mended;
 }
 
+/// Whether the XML declaration that `xml` may start with names its encoding, which the tokenizer then decodes.
+bool DeclaresEncoding(std::string_view xml) {
+    return xml.starts_with("<?xml") && xml.substr(0, xml.find("?>")).find("encoding") != std::string_view::npos;
+}
+
+/// An 8-bit file as UTF-8. One that names no encoding and is not UTF-8 is read in the system's code page, in which
+/// hand-made files are written.
+std::string AsUtf8(TBytes xml) {
+    if (DeclaresEncoding(AsText(xml)) || IsValidUtf8(xml))
+        return std::string(AsText(xml));
+    return DecodeText(xml, CodePage::Ansi).toStdString();
+}
+
 } // namespace
 
 std::string_view TDocXMLItem::LocalName() const {
@@ -147,7 +160,7 @@ void TDocXMLEngine::LoadFromStream(TBytes xml) {
     if (IsStrict)
         return Parse(xml);
     const bool isWide = StartsWith(xml, "\xFF\xFE") || StartsWith(xml, "\xFE\xFF");
-    const std::string mended = isWide ? Mend("\xEF\xBB\xBF" + DecodeTextFile(xml).toStdString()) : Mend(AsText(xml));
+    const std::string mended = isWide ? Mend("\xEF\xBB\xBF" + DecodeTextFile(xml).toStdString()) : Mend(AsUtf8(xml));
     try {
         Parse(AsBytes(mended));
     } catch (const EFormatError&) {

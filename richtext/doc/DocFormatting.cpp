@@ -30,10 +30,10 @@ void ApplyLook(TSprm sprm, TByteReader operand, TCharStyle& style) {
         style.Underline = operand.U8() != 0;
         break;
     case TSprm::FontSize:
-        style.HalfPoints = operand.U16();
+        style.HalfPoints = std::min<int>(operand.U16(), MaxWordHalfPoints);
         break;
     case TSprm::FontSizeComplex:
-        style.Complex.HalfPoints = operand.U16();
+        style.Complex.HalfPoints = std::min<int>(operand.U16(), MaxWordHalfPoints);
         break;
     case TSprm::CharSpacing:
         style.Spacing = operand.I16();

@@ -17,6 +17,10 @@ namespace {
 enum TOption : uint16_t {
     Rotation = 0x4,
     TextBoxId = 0x80,
+    ArtText = 0xC0,
+    ArtFont = 0xC5,
+    ArtFlags = 0xFF,
+    FillOpacity = 0x182,
     TextFlow = 0x88,
     CropTop = 0x100,
     CropBottom,
@@ -72,6 +76,35 @@ std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
         }
     }
     return options;
+}
+
+/// An option whose value is the length of its data, which follows the table of options.
+constexpr uint16_t IsComplex = 0x8000;
+
+/// The text of a shape's complex option `wanted`, a string of UTF-16 that may end in a 0: the complex options' data
+/// follows their table, in their order.
+QString ComplexText(const TByteReader& shape, uint16_t wanted) {
+    constexpr uint16_t IdMask = 0x3FFF;
+    constexpr int OptionSize = 6;
+    TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
+    TByteReader entries = table.Body;
+    const int count = std::min<int>(table.Instance(), int(entries.Remaining() / OptionSize));
+    TByteReader data = entries;
+    data.Skip(uint64_t(count) * OptionSize);
+    for (int i = 0; i < count; ++i) {
+        const uint16_t id = entries.U16();
+        const uint32_t length = entries.U32();
+        if (!(id & IsComplex))
+            continue;
+        if (length > data.Remaining())
+            return {};
+        const TBytes bytes = data.Bytes(length);
+        if ((id & IdMask) == wanted) {
+            QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(length / 2));
+            return text.left(text.indexOf(u'\0'));
+        }
+    }
+    return {};
 }
 
 std::shared_ptr<const TStoryPicture> Cropped(const std::shared_ptr<const TStoryPicture>& picture,
@@ -383,6 +416,24 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
                           aligned(AlignedDown, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
         // MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
         const int flow = options.contains(TextFlow) ? options[TextFlow] : 0;
+        // WordArt: its text fills the shape, filled as the shape is; the flags hold bold (bit 5) and italic (bit 4)
+        // where the bits 16 above them say so.
+        if (!shape.Picture && shape.TextBox <= 0) {
+            shape.Text = ComplexText(record.Body, ArtText);
+            if (!shape.Text.trimmed().isEmpty()) {
+                shape.Font = ComplexText(record.Body, ArtFont);
+                const uint32_t flags = uint32_t(option(ArtFlags, 0));
+                shape.IsBold = (flags >> 21 & 1) && (flags >> 5 & 1);
+                shape.IsItalic = (flags >> 20 & 1) && (flags >> 4 & 1);
+                shape.Rotation = options.contains(Rotation) ? options[Rotation] / 65536.0 : 0;
+                if (shape.Preset.isEmpty())
+                    shape.Preset = QStringLiteral("rect");
+                if (!shape.Fill.isValid())
+                    shape.Fill = OptionColor(options, FillColor, Qt::white);
+                if (options.contains(FillOpacity))
+                    shape.Fill.setAlphaF(float(std::clamp(options[FillOpacity] / 65536.0, 0.0, 1.0)));
+            }
+        }
         shape.Flow = flow == 2                             ? TTextFlow::Upward
                      : flow == 1 || flow == 3 || flow == 5 ? TTextFlow::Downward
                                                            : TTextFlow::Across;
@@ -495,14 +546,28 @@ std::vector<TDocShape> TDocDrawings::At(uint32_t position) const {
         // A line across or down takes a box of some room.
         if (IsLineShape(shape.Preset))
             shape.Size = shape.Size.expandedTo({1, 1});
-        if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty())
-            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(DrawingOf(shape)));
+        if (!shape.Preset.isEmpty() && shape.TextBox <= 0 && shapes.size() == 1 && !shape.Size.isEmpty()) {
+            TShapeDrawing drawing = DrawingOf(shape);
+            // Turned WordArt reaches beyond its frame, and takes the room that it covers.
+            if (!shape.Text.isEmpty()) {
+                shape.Place.Offset += GrowToTextArt(drawing);
+                shape.Size = drawing.Size.toSize();
+            }
+            shape.Picture = std::make_shared<TStoryPicture>(std::make_shared<const TShapeDrawing>(std::move(drawing)));
+        }
     }
     return shapes;
 }
 
 TShapeDrawing DrawingOf(const TDocShape& shape) {
     const QRectF box = {QPointF(), QSizeF(shape.Size)};
+    if (!shape.Text.isEmpty()) {
+        TDrawnShape art = TextShape(shape.Text, shape.Font, shape.Fill, box.size());
+        art.Bold = shape.IsBold;
+        art.Italic = shape.IsItalic;
+        FitTextFrame(art, box.size());
+        return OneShapeDrawing(std::move(art), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
+    }
     TDrawnShape drawn = {ShapeOutline(shape.Preset, box),
                          shape.Fill,
                          shape.Outline.Color,
@@ -563,7 +628,32 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
                 ++count;
             };
             uint16_t type = TextBoxShape;
-            if (box.Picture) {
+            // The data of complex options follows their table, in their order.
+            QByteArray complex;
+            const auto complexText = [&](TOption id, const QString& text) {
+                const QByteArray data = TByteWriter().Utf16(text).U16(0).Take();
+                options.U16(uint16_t(id | IsComplex)).U32(uint32_t(data.size()));
+                ++count;
+                complex += data;
+            };
+            if (box.Art) {
+                // WordArt: its text fills the middle of the bounds, turned as its frame is.
+                constexpr uint16_t TextArtShape = 136;
+                constexpr double Whole = 65536;
+                type = TextArtShape;
+                const QColor fill = box.Art->Fill.isValid() ? box.Art->Fill : QColor(Qt::black);
+                option(Rotation, uint32_t(std::lround(TextArtFrame(*box.Art).Degrees * Whole)));
+                complexText(ArtText, box.Art->Text);
+                complexText(ArtFont, box.Art->Font);
+                // The text effect is on (bit 14) and stretched to the shape (bit 10); bold and italic follow.
+                constexpr uint32_t IsOnAndStretched = 1u << 14 | 1u << 10;
+                option(ArtFlags, (IsOnAndStretched | 3u << 4) << 16 | IsOnAndStretched | uint32_t(box.Art->Bold) << 5 |
+                                     uint32_t(box.Art->Italic) << 4);
+                option(FillColor, ToColorRef(fill));
+                option(FillOpacity, uint32_t(std::lround(fill.alphaF() * Whole)));
+                option(FillFlags, (SetsFlag | 1) << FillBit);
+                option(LineFlags, SetsFlag << LineBit);
+            } else if (box.Picture) {
                 type = PictureShape;
                 store += StoreEntryOf(*box.Picture, box.Bounds.size(), &mainStream);
                 option(TOption(PictureNumber | RefersToPicture), ++storeCount);
@@ -580,12 +670,14 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             }
             if (box.Fill.isValid())
                 option(FillColor, ToColorRef(box.Fill));
-            option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
+            if (!box.Art)
+                option(FillFlags, (SetsFlag | (box.Fill.isValid() ? 1 : 0)) << FillBit);
             if (box.Outline.Width > 0) {
                 option(LineColor, ToColorRef(box.Outline.Color.isValid() ? box.Outline.Color : QColor(Qt::black)));
                 option(LineWidth, uint32_t(box.Outline.Width) * EmuPerTwip);
             }
-            option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
+            if (!box.Art)
+                option(LineFlags, (SetsFlag | (box.Outline.Width > 0 ? 1 : 0)) << LineBit);
             // The alignment, where the box has one, beside the place that it gives on the first section's paper.
             const auto from = [](TBoxPlace::TFrom from) {
                 return uint32_t(from == TBoxPlace::TFrom::Page     ? TShapeFrom::Page
@@ -613,7 +705,7 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             }
             QByteArray records =
                 Record(2, type, TFbt::Sp, TByteWriter().U32(firstId + 1 + index).U32(HasAnchorAndType).Take()) +
-                Record(3, count, TFbt::Opt, options.Take()) +
+                Record(3, count, TFbt::Opt, options.Take() + complex) +
                 (tertiaryCount > 0 ? Record(3, tertiaryCount, TFbt::TertiaryOpt, tertiary.Take()) : QByteArray()) +
                 Record(0, 0, TFbt::ClientAnchor, QByteArray(4, 0)) +
                 Record(0, 0, TFbt::ClientData, TByteWriter().U32(1).Take());

@@ -43,6 +43,11 @@ struct TDocShape {
     Qt::PenStyle Dash = Qt::SolidLine;
     TLineEnd Start;
     TLineEnd End;
+    /// Of WordArt, as a watermark is: its text, which fills the shape in the shape's fill, in this font.
+    QString Text;
+    QString Font;
+    bool IsBold = false;
+    bool IsItalic = false;
 };
 
 /// The preset geometry of a shape of `Size`, filled, outlined, turned and mirrored as it says.
@@ -67,6 +72,7 @@ struct TDocTextBox {
     QColor Fill;
     TStoryBorder Outline;
     std::shared_ptr<const TStoryPicture> Picture; ///< Of a floating picture.
+    std::optional<TDrawnShape> Art;               ///< Of WordArt, as a watermark is, drawn in its bounds.
     bool IsLine = false;                ///< Drawn along its bounds' top edge, or its left edge where it has no width.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
 };

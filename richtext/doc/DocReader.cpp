@@ -511,7 +511,11 @@ private:
             return AddLine(shape, story);
         if (!shape.Picture && shape.TextBox <= 0 && !shape.IsGroupMember)
             return AddRectangle(shape, story);
-        if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size)))
+        // A watermark lies behind the text at its own place; one that the text would wrap around is left out, as it
+        // would push the text of the page aside.
+        const TFloat side = SideOf(shape);
+        if (!(story.IsMargin && shape.IsBehindText && IsWatermarkSize(shape.Size) && side != TFloat::Under &&
+              side != TFloat::Over))
             AddFloatingPicture(shape, style, story);
         if (shape.TextBox <= 0 || FIsInTextBox)
             return;

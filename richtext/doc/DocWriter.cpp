@@ -1,4 +1,5 @@
 #include "richtext/doc/DocWriter.h"
+#include "richtext/model/Drawing.h"
 
 #include "base/CompoundWriter.h"
 #include "richtext/doc/DocPictures.h"
@@ -329,6 +330,15 @@ private:
             TDocTextBox& shape = boxes.emplace_back(
                 TDocTextBox{position, 0, BoundsOf(*box, paper), box->Place, box->Float, cell.Background});
             if (const TStoryRun* picture = FloatingPicture(*box)) {
+                if (const TDrawnShape* art = TextArtOf(picture->Picture->Drawing())) {
+                    // WordArt's bounds are its frame, unturned.
+                    shape.Art = *art;
+                    shape.Bounds = TextArtRect(*art, picture->Picture->Drawing()->Size, QSizeF(shape.Bounds.size()))
+                                       .translated(shape.Bounds.topLeft())
+                                       .toRect();
+                    shape.Fill = {};
+                    continue;
+                }
                 shape.Picture = picture->Picture->ForWriting(true);
                 shape.Bounds.setSize(picture->PictureSize);
                 shape.Fill = {};

@@ -645,14 +645,14 @@ bool SurelyFits(const TStoryCell& cell, int width, int room) {
         const TParagraph* paragraph = block.Paragraph();
         if (!paragraph)
             return false;
-        double line = paragraph->MarkStyle.HalfPoints * TwipsPerPoint * LineFactor / 2;
+        double line = paragraph->MarkStyle.HalfPoints * (TwipsPerPoint / 2.0) * LineFactor;
         if (paragraph->Style.LineRule != TLineRule::Multiple)
             line = std::max<double>(line, paragraph->Style.LineSpacing);
         double length = 0;
         for (const TStoryRun& run : paragraph->Runs) {
             if (run.Picture)
                 return false;
-            const double size = run.Style.HalfPoints * TwipsPerPoint / 2;
+            const double size = run.Style.HalfPoints * (TwipsPerPoint / 2.0);
             line = std::max(line, size * LineFactor);
             length += run.Text.size() * size * CharacterFactor;
         }

@@ -83,7 +83,10 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
             const double below = std::min(top, lowest) - bounds.top();
             const int farthest = FarthestFloatDrop(int(bounds.width() * TwipsPerLayoutUnit),
                                                    int(LineRoom(*frame, *this) * TwipsPerLayoutUnit));
-            if (below > 0 && below <= farthest / TwipsPerLayoutUnit)
+            // One placed higher than its anchor, as high as the page's top, rises into the margin above the text.
+            const double highest = page * layoutPage - bounds.top() - margins.top() / TwipsPerLayoutUnit;
+            if (below <= farthest / TwipsPerLayoutUnit &&
+                (below > 0 || (below < 0 && below >= highest - PageTolerance)))
                 drop = below / LayoutUnitsPerPixel;
         }
         if (std::abs(format.topMargin() - drop) * LayoutUnitsPerPixel < PageTolerance)

@@ -298,6 +298,8 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
         model.Page.LinePitch = FPage.LinePitch;
         model.Page.AddsParagraphSpaces = FPage.AddsParagraphSpaces;
         model.Page.TabWidth = FPage.TabWidth;
+        // A picture fits its box, which may be larger than a page, as a watermark may.
+        model.Page.Size = model.Page.Size.expandedTo(QSize(cell.Width, box.Rows[0].Height));
         model.Body = cell.Content;
         TRichDocument content;
         content.AppendModel(std::move(model));

@@ -339,15 +339,20 @@ private:
             FBoxPlacing = {TFloat::None};
         else if (item["textbox"] || item["imagedata"])
             FBoxPlacing = VmlPlacing(item, size.width(), context.Width);
+        if (name == "anchor")
+            PlaceInMarginArea(TextOf(item["positionH"], "relativeFrom"), size.width());
+        else if (item["textbox"] || item["imagedata"])
+            PlaceInMarginArea(StyleValue(item, "mso-position-horizontal-relative"), size.width());
         // The text of a header or a footer flows beside a box only on the line of its anchor and below, so a box placed
         // higher, or from the page or the margin, is set over the text at its own place.
         if (context.IsMargin && (name == "anchor" || item["textbox"] || item["imagedata"]) &&
             (FBoxPlacing.Side == TFloat::Left || FBoxPlacing.Side == TFloat::Right) &&
             (FBoxPlacing.Place.Down != TBoxPlace::TFrom::Anchor || FBoxPlacing.Place.Offset.y() < 0))
             FBoxPlacing.Side = TFloat::Over;
+        // A watermark's picture lies behind the text, at its place on the page; one in line would cover the text.
         if (context.IsMargin &&
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
-            IsWatermarkSize(size))
+            IsWatermarkSize(size) && FBoxPlacing.Side != TFloat::Under && FBoxPlacing.Side != TFloat::Over)
             return;
         // The shape around a text box is known while its content is read.
         const auto restoreShape = qScopeGuard([this, outer = FBoxShape] { FBoxShape = outer; });
@@ -397,7 +402,7 @@ private:
             // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
             open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
         } else if (name == "blip" || name == "imagedata") {
-            ReadOptionalPart([&] { AddPicture(ReadPicture(item, *context.Part), size, style, open); });
+            ReadOptionalPart([&] { AddPicture(WashedOut(item, ReadPicture(item, *context.Part)), size, style, open); });
         } else if (name == "AlternateContent") {
             ReadDrawing(item["Choice"], context, open, style, size);
         } else if (name == "wgp" || name == "grpSp") {
@@ -485,7 +490,8 @@ private:
         if (TextOf(shape, "hr") == "t") {
             constexpr double AscentShare = 0.9;
             const std::string_view align = TextOf(shape, "hralign");
-            const int ascent = int(style.HalfPoints * TwipsPerPoint / 2 * AscentShare);
+            const int ascent =
+                int(std::clamp(style.HalfPoints, 0, MaxWordHalfPoints) * (TwipsPerPoint / 2.0) * AscentShare);
             FBoxPlacing = {TFloat::Over,
                            {QPoint(0, std::max(ascent - size.height(), 0)), TBoxPlace::TFrom::Margin,
                             TBoxPlace::TFrom::Anchor, AlignmentOf(align.empty() ? "left" : align, {})}};
@@ -494,7 +500,16 @@ private:
             return;
         }
         FBoxPlacing = VmlPlacing(shape, size.width(), context.Width);
-        FBoxPlacing.Place.Offset += vml.Shift.toPoint();
+        // A turned shape's offset is that of its frame unturned; where it is aligned, the turned frame is, whatever its
+        // offset.
+        const auto isAligned = [&](const char* setting) {
+            const std::string value = StyleValue(shape, setting);
+            return !value.empty() && value != "absolute";
+        };
+        QPoint& offset = FBoxPlacing.Place.Offset;
+        offset = {isAligned("mso-position-horizontal") ? 0 : offset.x() + int(vml.Shift.x()),
+                  isAligned("mso-position-vertical") ? 0 : offset.y() + int(vml.Shift.y())};
+        PlaceInMarginArea(StyleValue(shape, "mso-position-horizontal-relative"), size.width());
         // A shape placed down from the area of the bottom margin, as in a footer's design, stands at its anchor, which
         // lies in that area, rather than down from the top margin. The top margin's area starts at the page's edge.
         if (StyleValue(shape, "mso-position-vertical-relative").ends_with("-margin-area") &&
@@ -616,13 +631,36 @@ private:
             return;
         if (FBoxPlacing.Side == TFloat::None || size.isEmpty())
             return open.Paragraph.AddPicture(std::move(picture), size, style);
-        TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+        // One that the text flows beside needs the room of a text box; one over or under the text may be narrower.
+        std::optional<TStoryTable> box;
+        if (FBoxPlacing.Side == TFloat::Over || FBoxPlacing.Side == TFloat::Under) {
+            box = PictureBox(picture, size, style, FBoxPlacing.Side, FBoxPlacing.Place);
+        } else {
+            TStory content = {std::move(holder)};
+            box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
+            if (box)
+                box->CellPadding = 0;
+        }
         // A box that cannot be made may have taken the content all the same.
         if (!box)
             return open.Paragraph.AddPicture(std::move(picture), size, style);
-        box->CellPadding = 0;
         open.Boxes.emplace_back(std::move(*box));
+    }
+
+    /// A picture as its VML gain and black level, or its DrawingML brightness and contrast, change it: as a watermark
+    /// is washed out.
+    static std::shared_ptr<const TStoryPicture> WashedOut(const TDocXMLItem& item,
+                                                          std::shared_ptr<const TStoryPicture> picture) {
+        constexpr double Units = 100000;
+        if (item.LocalName() == "imagedata")
+            return TStoryPicture::Adjusted(picture, VmlFixed(TextOf(item, "gain"), 1),
+                                           VmlFixed(TextOf(item, "blacklevel"), 0));
+        const TDocXMLItem& luminance = item["lum"];
+        if (!luminance)
+            return picture;
+        const double contrast = NumberOf(luminance, "contrast") / Units;
+        return TStoryPicture::Adjusted(picture, contrast < 0 ? 1 + contrast : 1 / std::max(1 - contrast, 0.01),
+                                       NumberOf(luminance, "bright") / Units / 2);
     }
 
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
@@ -701,10 +739,35 @@ private:
                 });
     }
 
+    /// A box aligned in the area of the left or the right margin stands there, from the page's edge; one that is not
+    /// aligned stands at its offset from the area's left edge.
+    void PlaceInMarginArea(std::string_view from, int width) {
+        const bool isLeft =
+            from == "left-margin-area" || from == "leftMargin" || from == "inner-margin-area" || from == "insideMargin";
+        const bool isRight = from == "right-margin-area" || from == "rightMargin" || from == "outer-margin-area" ||
+                             from == "outsideMargin";
+        if (!isLeft && !isRight)
+            return;
+        const TPaper& paper = FMarginPaper ? *FMarginPaper : FModel.Page;
+        TBoxPlace& place = FBoxPlacing.Place;
+        const int start = isLeft ? 0 : paper.Size.width() - paper.Margins.right();
+        const int room = isLeft ? paper.Margins.left() : paper.Margins.right();
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const int offset = across & Qt::AlignHCenter ? (room - width) / 2
+                           : across & Qt::AlignRight ? room - width
+                           : across                  ? 0
+                                                     : place.Offset.x();
+        place.Offset.setX(std::clamp(start + offset, -MaxLength, MaxLength));
+        place.Across = TBoxPlace::TFrom::Page;
+        place.Alignment &= ~Qt::AlignHorizontal_Mask;
+    }
+
     TStory ReadMarginStory(std::string_view id, int width, int leftMargin) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
             return {};
+        const TPaper* outer = std::exchange(FMarginPaper, &FSectionMargins);
+        const auto restore = qScopeGuard([&] { FMarginPaper = outer; });
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
         TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
@@ -750,6 +813,7 @@ private:
     TShapeDrawing* FDrawing = nullptr;        ///< That of the group or canvas that is being read.
     QTransform FDrawingTransform;             ///< From the coordinates of the shapes being read to the drawing's.
     TSectionSetup FSectionMargins;            ///< Those of the last section read.
+    const TPaper* FMarginPaper = nullptr;     ///< While a header or a footer is read: the paper of its section.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
     TRevisionMark FRevision;                            ///< Of the text being read.

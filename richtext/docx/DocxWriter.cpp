@@ -4,6 +4,7 @@
 #include "base/ZipWriter.h"
 #include "richtext/docx/Vocabulary.h"
 #include "richtext/model/Catalog.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
 
@@ -663,6 +664,44 @@ private:
                "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>";
     }
 
+    /// WordArt, as a watermark is, of `drawn` twips drawn in a box of `size`: the VML shape that Word reads it from.
+    static QByteArray TextArt(const TStoryTable& box, const TDrawnShape& art, QSizeF drawn, QSize size) {
+        static constexpr const char* From[] = {"page", "margin", "text"};
+        // Word's orders of shapes behind the text.
+        constexpr int BehindText = -251658240;
+        const auto points = [](double twips) { return QByteArray::number(twips / TwipsPerPoint, 'f', 2) + "pt"; };
+        const QRectF frame = TextArtRect(art, drawn, QSizeF(size)).translated(box.Place.Offset);
+        const Qt::Alignment across = box.Place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = box.Place.Alignment & Qt::AlignVertical_Mask;
+        QByteArray style = "position:absolute;margin-left:" + points(frame.left()) +
+                           ";margin-top:" + points(frame.top()) + ";width:" + points(frame.width()) +
+                           ";height:" + points(frame.height()) +
+                           ";rotation:" + QByteArray::number(TextArtFrame(art).Degrees, 'f', 2) + ";z-index:" +
+                           QByteArray::number(box.Float != TFloat::Under ? std::max(box.Place.ZOrder, 0) + 1
+                                              : box.Place.ZOrder < 0     ? box.Place.ZOrder
+                                                                         : BehindText + box.Place.ZOrder);
+        if (across)
+            style += QByteArray(";mso-position-horizontal:") + (across & Qt::AlignHCenter ? "center"
+                                                                : across & Qt::AlignRight ? "right"
+                                                                                          : "left");
+        style += ";mso-position-horizontal-relative:" + QByteArray(From[int(box.Place.Across)]);
+        // The layout places a box from its anchor by its offset alone.
+        if (down && box.Place.Down != TBoxPlace::TFrom::Anchor)
+            style += QByteArray(";mso-position-vertical:") + (down & Qt::AlignVCenter  ? "center"
+                                                              : down & Qt::AlignBottom ? "bottom"
+                                                                                       : "top");
+        style += ";mso-position-vertical-relative:" + QByteArray(From[int(box.Place.Down)]);
+        const QColor fill = art.Fill.isValid() ? art.Fill : QColor(Qt::black);
+        const QByteArray font = "font-family:&quot;" + EscapeXml(art.Font) + "&quot;;font-size:1pt" +
+                                (art.Bold ? ";font-weight:bold" : "") + (art.Italic ? ";font-style:italic" : "");
+        return "<w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+               "xmlns:o=\"urn:schemas-microsoft-com:office:office\" o:spt=\"136\" style=\"" +
+               style + "\" fillcolor=\"#" + Hex(fill) + "\" stroked=\"f\"><v:fill opacity=\"" +
+               QByteArray::number(fill.alphaF(), 'f', 3) +
+               "\"/><v:path textpathok=\"t\"/><v:textpath on=\"t\" fitshape=\"t\" style=\"" + font + "\" string=\"" +
+               EscapeXml(art.Text) + "\"/></v:shape></w:pict>";
+    }
+
     /// A floating box at its place: a picture of its own, a straight line, or a shape that holds its text.
     QByteArray AnchoredBox(const TStoryTable& box) {
         const TStoryRow& row = box.Rows[0];
@@ -673,6 +712,9 @@ private:
         const QByteArray number = QByteArray::number(++FLastId);
         const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
         QByteArray graphic;
+        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
+            if (const TDrawnShape* art = TextArtOf(only->Runs[0].Picture->Drawing()); art && !size.isEmpty())
+                return TextArt(box, *art, only->Runs[0].Picture->Drawing()->Size, size);
         if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
             TStoryRun picture = only->Runs[0];
             // A box that grows with what it holds is as large as its picture.

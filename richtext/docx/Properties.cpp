@@ -164,7 +164,7 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
         if (name == "rFonts")
             ApplyFonts(*item, theme, style);
         else if (name == "sz")
-            style.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.HalfPoints;
+            style.HalfPoints = NumberOf(*item) > 0 ? std::min(NumberOf(*item), MaxWordHalfPoints) : style.HalfPoints;
         else if (name == "spacing")
             style.Spacing = NumberOf(*item);
         else if (name == "kern")
@@ -174,7 +174,8 @@ void ApplyRunProperties(const TDocXMLItem& properties, const TThemeFonts& theme,
         else if (name == "position")
             style.Raise = std::clamp(NumberOf(*item), -MaxRaise / 10, MaxRaise / 10) * 10;
         else if (name == "szCs")
-            style.Complex.HalfPoints = NumberOf(*item) > 0 ? NumberOf(*item) : style.Complex.HalfPoints;
+            style.Complex.HalfPoints =
+                NumberOf(*item) > 0 ? std::min(NumberOf(*item), MaxWordHalfPoints) : style.Complex.HalfPoints;
         else if (name == "bCs")
             style.Complex.Bold = IsOn(*item);
         else if (name == "iCs")

@@ -333,13 +333,6 @@ bool IsVmlOff(std::string_view value) {
     return value == "f" || value == "false" || value == "0";
 }
 
-/// VML writes angles and shares as numbers, or as 16.16 fixed-point numbers ending in "f".
-double VmlFixed(std::string_view text, double fallback) {
-    if (text.ends_with('f'))
-        return DoubleOf(text.substr(0, text.size() - 1), fallback * 65536) / 65536;
-    return DoubleOf(text, fallback);
-}
-
 /// The head at one end of a VML stroke: `side` is "start" or "end".
 TLineEnd VmlLineEnd(const TDocXMLItem& stroke, std::string_view side) {
     using enum TLineEnd::TKind;
@@ -371,6 +364,8 @@ TDrawnShape VmlLook(const TDocXMLItem& shape) {
         stroke.Attribute("weight") ? TextOf(stroke, "weight") : TextOf(shape, "strokeweight");
     look.LineWidth = std::clamp(weight.empty() ? DefaultLineWidth : VmlTwips(FromUtf8(weight), TwipsPerPoint), 0.0,
                                 double(MaxLength));
+    if (look.Fill.isValid() && fill.Attribute("opacity"))
+        look.Fill.setAlphaF(float(std::clamp(VmlFixed(TextOf(fill, "opacity"), 1), 0.0, 1.0)));
     look.Dash = DashOf(TextOf(stroke, "dashstyle"));
     look.Start = VmlLineEnd(stroke, "start");
     look.End = VmlLineEnd(stroke, "end");
@@ -580,6 +575,12 @@ void AddVmlMember(const TDocXMLItem& shape, const QTransform& toDrawing, bool dr
 
 } // namespace
 
+double VmlFixed(std::string_view text, double fallback) {
+    if (text.ends_with('f'))
+        return DoubleOf(text.substr(0, text.size() - 1), fallback * 65536) / 65536;
+    return DoubleOf(text, fallback);
+}
+
 TThemeColors ThemeColorsOf(const TDocXMLItem& theme) {
     constexpr std::pair<const char*, const char*> Aliases[] = {
         {"tx1", "dk1"}, {"bg1", "lt1"}, {"tx2", "dk2"}, {"bg2", "lt2"}};
@@ -644,11 +645,19 @@ QTransform GroupTransform(const TDocXMLItem& groupProperties) {
 
 bool IsVmlDrawnShape(const TDocXMLItem& shape) {
     const std::string_view name = shape.LocalName();
+    // WordArt that floats, as a watermark does, is drawn; in the line its text flows with the rest.
+    if (name == "shape" && IsVmlTextArt(shape) && !shape["textbox"] && !shape["imagedata"])
+        return StyleSetting(shape, u"position") == u"absolute";
     if (name != "rect" && name != "roundrect" && name != "oval" && name != "polyline" &&
         !(name == "shape" &&
           (shape.Attribute("path") || (!PresetOfType(shape).isEmpty() && TextOf(shape, "type") != "#_x0000_t202"))))
         return false;
     return !shape["textbox"] && !shape["imagedata"] && !shape["textpath"];
+}
+
+bool IsVmlTextArt(const TDocXMLItem& shape) {
+    const TDocXMLItem& path = shape["textpath"];
+    return path && !FromUtf8(TextOf(path, "string")).trimmed().isEmpty() && !IsVmlOff(TextOf(path, "on"));
 }
 
 TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth, bool drawsTextShapes) {
@@ -665,7 +674,19 @@ TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth, bool drawsText
             AddVmlMember(*child, *transform, drawsTextShapes, result.Drawing);
     } else {
         const QRectF box(QPointF(), frame.size());
-        AddPieces(VmlGeometry(shape, box, 15), VmlPlaced(shape, box), VmlLook(shape), result.Drawing);
+        TDrawnShape look = VmlLook(shape);
+        std::vector<TPiece> pieces = VmlGeometry(shape, box, 15);
+        // The text of WordArt fills the shape, which is not drawn itself.
+        if (const TDocXMLItem& text = shape["textpath"]; IsVmlTextArt(shape)) {
+            const TDrawnShape art = TextShape(FromUtf8(TextOf(text, "string")),
+                                              StyleSetting(text, u"font-family").remove(u'"').remove(u'\''),
+                                              look.Fill.isValid() ? look.Fill : Qt::black, box.size());
+            look = art;
+            look.Bold = StyleSetting(text, u"font-weight") == u"bold";
+            look.Italic = StyleSetting(text, u"font-style") == u"italic";
+            pieces = {{art.Path}};
+        }
+        AddPieces(std::move(pieces), VmlPlaced(shape, box), look, result.Drawing);
     }
     // A turned shape takes the room of its turned frame, about the same middle.
     if (const QRectF turned =

@@ -36,6 +36,11 @@ QRectF ShapeFrameOf(const TDocXMLItem& xfrm);
 /// Whether a VML element is a shape that is drawn without text or picture: a rectangle, a rounded one, an oval, a
 /// polyline, or a shape with a path of its own.
 bool IsVmlDrawnShape(const TDocXMLItem& shape);
+/// VML writes angles and shares as numbers, or as 16.16 fixed-point numbers ending in "f".
+double VmlFixed(std::string_view text, double fallback);
+
+/// Whether a VML shape is WordArt: text that fills it, as a watermark's does.
+bool IsVmlTextArt(const TDocXMLItem& shape);
 
 /// A VML shape or group as a drawing, and how far its top left corner lies from that of the shape's frame, in twips:
 /// a turned shape takes the room that it covers.

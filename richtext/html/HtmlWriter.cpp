@@ -32,7 +32,8 @@ QByteArray ColorRule(const char* property, const QColor& color) {
 QByteArray Rules(const TCharStyle& style) {
     QString font = style.Font;
     font.removeIf([](QChar c) { return !c.isLetterOrNumber() && c != u' ' && c != u'-'; });
-    return "font-family:'" + font.toUtf8() + "';font-size:" + Points(style.HalfPoints * TwipsPerPoint / 2) + ';' +
+    return "font-family:'" + font.toUtf8() +
+           "';font-size:" + Points(std::clamp(style.HalfPoints, 0, MaxWordHalfPoints) * TwipsPerPoint / 2) + ';' +
            (style.Bold ? "font-weight:bold;" : "font-weight:normal;") + ColorRule("color", style.Color) +
            ColorRule("background-color", style.Background) +
            (style.Caps        ? "text-transform:uppercase;"

@@ -1,7 +1,9 @@
 #include "richtext/model/Drawing.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -142,6 +144,102 @@ bool TShapeDrawing::HasLineEnds() const {
     });
 }
 
+TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size) {
+    // WordArt is a few words; more, from a damaged file, would only take long to measure.
+    constexpr qsizetype MostCharacters = 1000;
+    TDrawnShape shape;
+    shape.Path.addRect(QRectF(QPointF(), size));
+    shape.Fill = color;
+    shape.Text = text.left(MostCharacters);
+    shape.Font = font.left(MostCharacters);
+    return shape;
+}
+
+namespace {
+
+constexpr int DrawnPixels = 200;
+
+QFont FontOf(const TDrawnShape& shape) {
+    QFont font(shape.Font);
+    font.setPixelSize(DrawnPixels);
+    font.setBold(shape.Bold);
+    font.setItalic(shape.Italic);
+    return font;
+}
+
+} // namespace
+
+TTextArtFrame TextArtFrame(const TDrawnShape& shape) {
+    if (shape.Path.elementCount() < 4)
+        return {};
+    const QPointF corner = shape.Path.elementAt(0), across = QPointF(shape.Path.elementAt(1)) - corner,
+                  down = QPointF(shape.Path.elementAt(3)) - corner;
+    const double degrees = qRadiansToDegrees(std::atan2(across.y(), across.x()));
+    return {{std::hypot(across.x(), across.y()), std::hypot(down.x(), down.y())},
+            corner + (across + down) / 2,
+            std::fmod(degrees + 360, 360)};
+}
+
+QRectF TextArtRect(const TDrawnShape& shape, QSizeF drawn, QSizeF box) {
+    const TTextArtFrame frame = TextArtFrame(shape);
+    const double across = box.width() / std::max(drawn.width(), 1.0),
+                 down = box.height() / std::max(drawn.height(), 1.0);
+    const QSizeF size(frame.Size.width() * across, frame.Size.height() * down);
+    return {QPointF(frame.Middle.x() * across - size.width() / 2, frame.Middle.y() * down - size.height() / 2), size};
+}
+
+QPoint GrowToTextArt(TShapeDrawing& drawing) {
+    if (drawing.Shapes.size() != 1 || drawing.Shapes[0].Text.isEmpty())
+        return {};
+    const QRectF bounds = drawing.Shapes[0].Path.boundingRect() | QRectF(QPointF(), drawing.Size);
+    const QPoint shift = bounds.topLeft().toPoint();
+    drawing.Shapes[0].Path.translate(-shift);
+    drawing.Size = QSizeF(bounds.size().toSize());
+    return shift;
+}
+
+const TDrawnShape* TextArtOf(const TShapeDrawing* drawing) {
+    return drawing && drawing->Shapes.size() == 1 && !drawing->Shapes[0].Text.isEmpty() ? &drawing->Shapes[0] : nullptr;
+}
+
+void FitTextFrame(TDrawnShape& shape, QSizeF bounds) {
+    const QRectF own = QFontMetricsF(FontOf(shape)).tightBoundingRect(shape.Text);
+    if (own.isEmpty() || bounds.isEmpty())
+        return;
+    const double aspect = own.width() / own.height();
+    const double height = std::min(bounds.width() / aspect, bounds.height());
+    const QSizeF frame(aspect * height, height);
+    shape.Path = QPainterPath();
+    shape.Path.addRect(QRectF(QPointF(bounds.width() - frame.width(), bounds.height() - frame.height()) / 2, frame));
+}
+
+namespace {
+
+/// Stretches the shape's text from its own bounds to the frame that the path's first four points give, so that it
+/// stays text in print.
+void PaintText(QPainter& painter, const TDrawnShape& shape) {
+    if (shape.Path.elementCount() < 4 || !shape.Fill.isValid())
+        return;
+    const QFont font = FontOf(shape);
+    const QRectF bounds = QFontMetricsF(font).tightBoundingRect(shape.Text);
+    // An affine stretch, which keeps the text text in print, where a projective one would make it outlines.
+    const QPointF corner = shape.Path.elementAt(0);
+    const QPointF across = QPointF(shape.Path.elementAt(1)) - corner, down = QPointF(shape.Path.elementAt(3)) - corner;
+    if (bounds.isEmpty())
+        return;
+    const QTransform stretch = QTransform::fromTranslate(-bounds.left(), -bounds.top()) *
+                               QTransform::fromScale(1 / bounds.width(), 1 / bounds.height()) *
+                               QTransform(across.x(), across.y(), down.x(), down.y(), corner.x(), corner.y());
+    painter.save();
+    painter.setTransform(stretch, true);
+    painter.setFont(font);
+    painter.setPen(shape.Fill);
+    painter.drawText(QPointF(), shape.Text);
+    painter.restore();
+}
+
+} // namespace
+
 void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
     // A box of no height still shows a line across it.
     if (Size.isEmpty() || box.width() < 0 || box.height() < 0 || box.size().isNull())
@@ -167,6 +265,11 @@ void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
             continue;
         painter.save();
         painter.setTransform(toBox, true);
+        if (!shape.Text.isEmpty()) {
+            PaintText(painter, shape);
+            painter.restore();
+            continue;
+        }
         if (shape.Fill.isValid())
             painter.fillPath(shape.Path, shape.Fill);
         if (shape.Line.isValid() && shape.Dash != Qt::NoPen) {

@@ -28,7 +28,31 @@ struct TDrawnShape {
     /// Where the path is open, the heads at its first and last points, turned along it.
     TLineEnd Start;
     TLineEnd End;
+    /// Of a shape of text, as a watermark is: its text, stretched in `Font` to fill the shape's frame in `Fill`. The
+    /// path is then that frame, its corners from the top left one clockwise, turned and mirrored as the shape is.
+    QString Text;
+    QString Font;
+    bool Bold = false;
+    bool Italic = false;
 };
+
+/// A shape of `text` that fills the frame of `size` twips at the origin.
+TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size);
+
+/// The frame of a shape of text as files keep it: unturned, its size and middle in twips, and how far it is turned
+/// clockwise about that middle, in degrees from 0 to 360.
+struct TTextArtFrame {
+    QSizeF Size;
+    QPointF Middle;
+    double Degrees = 0;
+};
+TTextArtFrame TextArtFrame(const TDrawnShape& shape);
+/// That frame, unturned, in a box of `box` twips that shows the drawing of `drawn` twips that holds the shape.
+QRectF TextArtRect(const TDrawnShape& shape, QSizeF drawn, QSizeF box);
+
+/// Makes a shape of text fill the middle of its frame, `bounds`, as far as it can while it keeps its text's own
+/// proportions, as the binary formats' WordArt is drawn.
+void FitTextFrame(TDrawnShape& shape, QSizeF bounds);
 
 /// Shapes that a document draws without text in them, each over the ones before it, as a picture of `Size` twips.
 struct TShapeDrawing {
@@ -41,6 +65,13 @@ struct TShapeDrawing {
     /// Stretches the drawing to `box`.
     void Paint(QPainter& painter, const QRectF& box) const;
 };
+
+/// Grows a drawing of a turned shape of text to the bounds of its turned frame, about the same middle, so that none of
+/// it is cut off; gives how far its top left corner moved.
+QPoint GrowToTextArt(TShapeDrawing& drawing);
+
+/// The shape of text that a drawing is made of alone, as a watermark's is; null for any other.
+const TDrawnShape* TextArtOf(const TShapeDrawing* drawing);
 
 /// A head as the binary drawing formats number it: its kind (none, triangle, stealth, diamond, oval, open), and its
 /// width and length (small, medium, large). One out of range is none, or medium.

@@ -414,6 +414,22 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     return box;
 }
 
+std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
+                                      TFloat side, const TBoxPlace& place) {
+    TParagraph holder;
+    holder.AddPicture(std::move(picture), size, style);
+    if (holder.Runs.empty() || size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    TStoryTable box;
+    box.Float = side;
+    box.Place = place;
+    box.CellPadding = 0;
+    TStoryRow row = {0, std::min(size.height(), MaxLength)};
+    row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Content = {std::move(holder)}});
+    AppendRow(box, std::move(row), {});
+    return box;
+}
+
 void SetBackdrop(TStoryTable& box, TShapeDrawing drawing) {
     if (drawing.Shapes.empty() || drawing.Size.isEmpty() || box.Rows.empty() || box.Rows[0].Cells.empty())
         return;

@@ -35,6 +35,9 @@ constexpr int SingleLineSpacing = 240;
 constexpr int MaxLength = 22 * TwipsPerInch;
 
 constexpr int EmuPerTwip = 635;
+/// The largest text that Word sets, in half-points (TCharStyle::HalfPoints): 1638 points. Readers keep a larger size
+/// read from a file to it, so that a size times a length stays well within an int.
+constexpr int MaxWordHalfPoints = 3276;
 /// The farthest that Word raises or lowers text, in twips (TCharStyle::Raise).
 constexpr int MaxRaise = 1584 * TwipsPerPoint / 2;
 /// The widest letters that Word allows, in percent of the font's own width (TCharStyle::Scale).
@@ -576,6 +579,11 @@ inline bool IsWatermarkSize(QSize size) {
 /// Where its lines are turned, they run along its height.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {},
                                    TTextFlow flow = TTextFlow::Across);
+
+/// A box of `size` in twips that holds only a picture of that size, as a floating picture is, however narrow. Null
+/// for a box of no size.
+std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
+                                      TFloat side, const TBoxPlace& place = {});
 
 /// Draws `drawing` behind the text of `box`, a text box. A box that the text flows beside is filled with the
 /// drawing's first fill across its frame instead.

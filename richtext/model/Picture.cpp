@@ -95,6 +95,33 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::TopPart(const std::shared_pt
     return part;
 }
 
+std::shared_ptr<const TStoryPicture> TStoryPicture::Adjusted(const std::shared_ptr<const TStoryPicture>& picture,
+                                                             double contrast, double brightness) {
+    contrast = std::clamp(contrast, 0.0, 10.0);
+    brightness = std::clamp(brightness, -1.0, 1.0);
+    if (!picture || picture->FIsChart || picture->FDrawing || (contrast == 1 && brightness == 0))
+        return picture;
+    QImage image = picture->Image();
+    if (image.isNull())
+        return picture;
+    const bool isOpaque = !image.hasAlphaChannel() || picture->FKind == TPictureKind::Jpeg;
+    image = std::move(image).convertToFormat(QImage::Format_ARGB32);
+    std::array<uint8_t, 256> levels;
+    for (int level = 0; level < 256; ++level)
+        levels[level] = uint8_t(std::clamp(((level / 255.0 - 0.5) * contrast + 0.5 + brightness) * 255, 0.0, 255.0));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgba(levels[qRed(line[x])], levels[qGreen(line[x])], levels[qBlue(line[x])], qAlpha(line[x]));
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    constexpr int JpegQuality = 90;
+    image.save(&buffer, isOpaque ? "JPEG" : "PNG", isOpaque ? JpegQuality : -1);
+    return data.isEmpty() ? picture : std::make_shared<TStoryPicture>(data);
+}
+
 QImage TStoryPicture::Decode(QSize drawingSize) const {
     QImage image;
     if (FDrawing) {

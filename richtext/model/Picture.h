@@ -35,6 +35,10 @@ public:
     /// The same picture with only the top `fraction` of what it shows, which keeps the whole; null for a chart.
     static std::shared_ptr<const TStoryPicture> TopPart(const std::shared_ptr<const TStoryPicture>& whole,
                                                         double fraction);
+    /// The picture with each channel's share c of full made (c - 0.5) * contrast + 0.5 + brightness, as a file washes
+    /// out a watermark. The same picture where it cannot be decoded, or the change is none.
+    static std::shared_ptr<const TStoryPicture> Adjusted(const std::shared_ptr<const TStoryPicture>& picture,
+                                                         double contrast, double brightness);
     /// Of a top part: the whole picture, and the part of its height that is shown.
     const std::shared_ptr<const TStoryPicture>& Whole() const { return FWhole; }
     double ShownPart() const { return FShownPart; }

@@ -157,7 +157,7 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
     else if (word.Text == "crauth" || word.Text == "crdate")
         SetLookChange(style.LookChange, word);
     else if (word.Text == "fs" && word.Value > 0)
-        style.HalfPoints = word.Value;
+        style.HalfPoints = std::min(word.Value, MaxWordHalfPoints);
     else if (word.Text == "expndtw")
         style.Spacing = word.Value;
     else if (word.Text == "kerning")
@@ -171,7 +171,7 @@ bool ApplyCharWord(const TRtfToken& word, const TRtfTables& tables, TCharStyle& 
     else if (word.Text == "af" && tables.Font(word.Value))
         style.Complex.Font = tables.Font(word.Value)->Name;
     else if (word.Text == "afs" && word.Value > 0)
-        style.Complex.HalfPoints = word.Value;
+        style.Complex.HalfPoints = std::min(word.Value, MaxWordHalfPoints);
     else if (word.Text == "ab")
         style.Complex.Bold = word.IsOn();
     else if (word.Text == "ai")

@@ -145,8 +145,9 @@ bool TRtfShape::IsPlacing(std::string_view property) {
            property == "fLine" || property == "lineWidth" || property == "lineColor" || property == "lineDashing" ||
            property == "fFilled" || property == "fillColor" || property == "rotation" || property == "fFlipH" ||
            property == "fFlipV" || property == "pVerticies" || property == "pSegmentInfo" ||
-           LineEnds.contains(property) || GeometryEdges.contains(property) || RelativeEdges.contains(property) ||
-           GroupEdges.contains(property);
+           property == "gtextUNICODE" || property == "gtextFont" || property == "gtextFBold" ||
+           property == "gtextFItalic" || property == "fillOpacity" || LineEnds.contains(property) ||
+           GeometryEdges.contains(property) || RelativeEdges.contains(property) || GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
@@ -155,6 +156,15 @@ void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
         FVertices = text;
     else if (property == "pSegmentInfo")
         FSegments = text;
+    else if (property == "gtextUNICODE")
+        FArtText = text;
+    else if (property == "gtextFont")
+        FArtFont = text;
+    else if (property == "fillOpacity")
+        // In 65536ths.
+        FFillOpacity = std::clamp(value / 65536.0, 0.0, 1.0);
+    else if (property == "gtextFBold" || property == "gtextFItalic")
+        (property == "gtextFBold" ? FIsArtBold : FIsArtItalic) = value != 0;
     else if (property == "rotation")
         // [MS-ODRAW]: in 65536ths of a degree.
         FRotation = value / 65536.0;
@@ -254,6 +264,14 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) cons
     shape.Start = BinaryLineEnd(FLineEnds[0][0], FLineEnds[0][1], FLineEnds[0][2]);
     shape.End = BinaryLineEnd(FLineEnds[1][0], FLineEnds[1][1], FLineEnds[1][2]);
     const QRectF box = {QPointF(), QSizeF(size)};
+    if (!FArtText.trimmed().isEmpty() && !isTextBox) {
+        TDrawnShape art = TextShape(FArtText, FArtFont, FHasFill ? shape.Fill : QColor(Qt::white), box.size());
+        art.Fill.setAlphaF(float(FFillOpacity));
+        art.Bold = FIsArtBold;
+        art.Italic = FIsArtItalic;
+        FitTextFrame(art, box.size());
+        return OneShapeDrawing(std::move(art), box.size(), FRotation, FFlipsAcross, FFlipsDown);
+    }
     if (const QString preset = PresetOfShapeType(FType); !preset.isEmpty()) {
         shape.Path = ShapeOutline(preset, box);
         if (IsLineShape(preset))
@@ -304,11 +322,15 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
     }
     // A shape without text or picture is drawn, as a picture of its size; a line across or down takes a box of some
     // room.
-    const QSize drawn = FType == LineShape ? bounds.size().expandedTo({1, 1}) : bounds.size();
+    QSize drawn = FType == LineShape ? bounds.size().expandedTo({1, 1}) : bounds.size();
     if (Text.empty() && Pictures.empty() && !drawn.isEmpty())
-        if (std::optional<TShapeDrawing> drawing = Drawing(drawn); drawing && !drawing->Shapes.empty())
+        if (std::optional<TShapeDrawing> drawing = Drawing(drawn); drawing && !drawing->Shapes.empty()) {
+            // Turned WordArt reaches beyond its frame, and takes the room that it covers.
+            place.Offset += GrowToTextArt(*drawing);
+            drawn = drawing->Size.toSize();
             Pictures.push_back({.Picture = std::make_shared<TStoryPicture>(
                                     std::make_shared<const TShapeDrawing>(std::move(*drawing)))});
+        }
     if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow)) {
         // A box that names its fill is drawn behind its text; one that does not shows its text on the page.
         if (FHasFill && FFillColor)

@@ -69,5 +69,11 @@ private:
     /// [MS-ODRAW]: a path of its own, in coordinates from 0 to 21600 unless it says otherwise.
     int FGeometry[4] = {0, 0, 21600, 21600};
     QString FVertices;
+    /// Of WordArt, as a watermark is: its text, which fills the shape, and how it is set.
+    QString FArtText;
+    QString FArtFont;
+    bool FIsArtBold = false;
+    bool FIsArtItalic = false;
+    double FFillOpacity = 1;
     QString FSegments;
 };

@@ -1,5 +1,7 @@
 #include "richtext/rtf/RtfWriter.h"
 
+#include "richtext/model/Drawing.h"
+
 #include "base/Rounding.h"
 #include "readers/documents/Escaping.h"
 #include "richtext/model/Catalog.h"
@@ -422,13 +424,20 @@ private:
             height = only->Runs[0].PictureSize.height();
         }
         const TBoxPlace& place = box.Place;
+        // WordArt's bounds are its frame, unturned.
+        const TDrawnShape* art = isPicture ? TextArtOf(only->Runs[0].Picture->Drawing()) : nullptr;
+        QRect bounds(place.Offset, QSize(width, height));
+        if (art)
+            bounds = TextArtRect(*art, only->Runs[0].Picture->Drawing()->Size, QSizeF(width, height))
+                         .translated(place.Offset)
+                         .toRect();
         static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
         static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
         FOut += "{\\shp{\\*\\shpinst";
-        Word("shpleft", place.Offset.x());
-        Word("shptop", place.Offset.y());
-        Word("shpright", place.Offset.x() + width);
-        Word("shpbottom", place.Offset.y() + height);
+        Word("shpleft", bounds.left());
+        Word("shptop", bounds.top());
+        Word("shpright", bounds.left() + bounds.width());
+        Word("shpbottom", bounds.top() + bounds.height());
         Word(Across[int(place.Across)]);
         Word(Down[int(place.Down)]);
         const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
@@ -442,6 +451,28 @@ private:
             Property("posh", across & Qt::AlignHCenter ? 2 : across & Qt::AlignLeft ? 1 : 3);
         if (down)
             Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
+        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
+        if (art) {
+            // WordArt, as a watermark is: its text fills the middle of the box, turned as its frame is.
+            constexpr int TextArtShape = 136;
+            constexpr int Whole = 65536;
+            const QColor fill = art->Fill.isValid() ? art->Fill : QColor(Qt::black);
+            Property("shapeType", TextArtShape);
+            Property("rotation", int(std::lround(TextArtFrame(*art).Degrees * Whole)));
+            Property("fFilled", 1);
+            Property("fillColor", colorRef(fill));
+            Property("fillOpacity", int(std::lround(fill.alphaF() * Whole)));
+            Property("fLine", 0);
+            Property("gtextFBold", art->Bold);
+            Property("gtextFItalic", art->Italic);
+            for (const auto& [name, text] : {std::pair("gtextUNICODE", art->Text), std::pair("gtextFont", art->Font)}) {
+                FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv ";
+                Text(text);
+                FOut += "}}";
+            }
+            FOut += "}}";
+            return;
+        }
         if (isPicture) {
             Property("shapeType", PictureFrame);
             FOut += "{\\sp{\\sn pib}{\\sv ";
@@ -449,7 +480,6 @@ private:
             FOut += "}}}}";
             return;
         }
-        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
         if (isLine) {
             const TStoryBorder& line = cell.Borders[isAcross ? TopSide : LeftSide];
             Property("shapeType", LineShape);

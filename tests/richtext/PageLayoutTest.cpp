@@ -1695,6 +1695,59 @@ TEST(PageLayout, HoldsAChartsPlaceAndShowsTheTextOfWordArt) {
     EXPECT_EQ(Open(Docx(art, {}))->PlainText(), "Art");
 }
 
+// A watermark of text is printed behind the text, pale and turned across the middle of the page: rising from the
+// bottom left to the top right.
+TEST(PageLayout, PrintsAWatermarkPaleAndTurnedAcrossTheMiddleOfThePage) {
+    const QByteArray watermark =
+        "<w:p><w:r><w:pict><v:shape style='position:absolute;margin-left:0;margin-top:0;width:400pt;height:100pt;"
+        "rotation:315;z-index:-1;mso-position-horizontal:center;mso-position-horizontal-relative:margin;"
+        "mso-position-vertical:center;mso-position-vertical-relative:margin' fillcolor='black' stroked='f'>"
+        "<v:fill opacity='.25'/><v:textpath style='font-family:&quot;Arial&quot;' string='DRAFT'/></v:shape>"
+        "</w:pict></w:r></w:p>";
+    const QByteArray file = Docx("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:headerReference "
+                                 "w:type='default' r:id='header1'/></w:sectPr>",
+                                 {{"header1", watermark}});
+    const std::optional<QByteArray> pdf = WritePdf(*Open(file), {});
+    ASSERT_TRUE(pdf);
+    // It stays text, which a reader finds letter by letter along its slant.
+    EXPECT_TRUE(QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf))
+                    .remove(QRegularExpression("\\s"))
+                    .contains("DRAFT"));
+    const QImage page =
+        QImage::fromData(RunProgram("pdftoppm", {"-gray", "-r", "20", "-f", "1", "-l", "1", "-png", "-"}, *pdf));
+    ASSERT_FALSE(page.isNull());
+    // The ink of each quarter around the page's middle, and the darkest of it.
+    int ink[2][2] = {};
+    int darkest = 255;
+    const QPoint middle(page.width() / 2, page.height() / 2);
+    for (int y = middle.y() - page.width() / 2; y < middle.y() + page.width() / 2; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (const int grey = qGray(page.pixel(x, y)); grey < 250) {
+                ++ink[y < middle.y()][x < middle.x()];
+                darkest = std::min(darkest, grey);
+            }
+    EXPECT_GT(darkest, 150);
+    EXPECT_LT(darkest, 230);
+    EXPECT_GT(ink[1][0], 2 * ink[1][1]); // top right over top left
+    EXPECT_GT(ink[0][1], 2 * ink[0][0]); // bottom left over bottom right
+}
+
+// A table that the text flows beside, placed from the page's top, stands there, above the top margin.
+TEST(PageLayout, PlacesAFloatingTableFromThePagesTop) {
+    const QByteArray table =
+        "<w:tbl><w:tblPr><w:tblpPr w:leftFromText='187' w:rightFromText='187' "
+        "w:vertAnchor='page' w:horzAnchor='page' w:tblpYSpec='top'/><w:tblW w:w='2000' "
+        "w:type='dxa'/></w:tblPr><w:tblGrid><w:gridCol w:w='1000'/><w:gridCol w:w='1000'/></w:tblGrid><w:tr>"
+        "<w:tc><w:p><w:r><w:t>Top</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+    const auto words = PrintedWords(Docx(table + "<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:pgMar "
+                                                 "w:top='1440' w:bottom='1440' w:left='1440' w:right='1440'/>"
+                                                 "</w:sectPr>",
+                                         {}));
+    const auto top = std::ranges::find(words, QString("Top"), &std::pair<QString, QPointF>::first);
+    ASSERT_NE(top, words.end());
+    EXPECT_LT(top->second.y(), 36);
+}
+
 TEST(PageLayout, SetsASectionInItsColumns) {
     // Letter paper with margins of an inch: two columns of 3 inches, half an inch apart, with a line between them.
     QByteArray body;

@@ -1763,6 +1763,163 @@ TEST(Docx, DrawsVmlShapesAndGroups) {
     }
 }
 
+// A watermark of text lies behind the text of each page, turned and pale in the middle of the page's text.
+TEST(Readers, ReadWatermarksOfTextBehindTheText) {
+    const QByteArray vml =
+        "<w:p><w:r><w:pict><v:shape style='position:absolute;margin-left:0;margin-top:0;width:400pt;height:100pt;"
+        "rotation:315;z-index:-1;mso-position-horizontal:center;mso-position-horizontal-relative:margin;"
+        "mso-position-vertical:center;mso-position-vertical-relative:margin' fillcolor='silver' stroked='f'>"
+        "<v:fill opacity='.5'/><v:textpath style='font-family:&quot;Arial&quot;;font-size:1pt;font-weight:bold' "
+        "string='DRAFT'/></v:shape></w:pict></w:r></w:p>";
+    const QByteArray docx =
+        Docx("<w:p/><w:sectPr><w:headerReference w:type='default' r:id='hdr'/></w:sectPr>", {{"hdr", vml}});
+    // The binary formats keep the frame, unturned, in which the text keeps its own proportions.
+    const QByteArray rtf = "{\\rtf1{\\header{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8000\\shpbottom2000"
+                           "\\shpbxmargin\\shpbymargin\\shpwr3\\shpfblwtxt1{\\sp{\\sn shapeType}{\\sv 136}}"
+                           "{\\sp{\\sn rotation}{\\sv 20643840}}{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn posv}{\\sv 2}}"
+                           "{\\sp{\\sn fillColor}{\\sv 12632256}}{\\sp{\\sn fillOpacity}{\\sv 32768}}"
+                           "{\\sp{\\sn gtextFBold}{\\sv 1}}{\\sp{\\sn gtextUNICODE}{\\sv DRAFT}}"
+                           "{\\sp{\\sn gtextFont}{\\sv Arial}}}}\\par}body\\par}";
+    for (const auto& [name, header, frame] :
+         {std::tuple("docx", ReadDocx(AsBytes(docx)).Page.Header, QSizeF(8000, 2000)),
+          std::tuple("rtf", ReadRtf(AsBytes(rtf)).Page.Header, QSizeF())}) {
+        const auto box = std::ranges::find_if(header, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, header.end()) << name;
+        EXPECT_EQ(box->Table()->Float, TFloat::Under) << name;
+        EXPECT_EQ(box->Table()->Place.Alignment, Qt::AlignHCenter | Qt::AlignVCenter) << name;
+        const TStoryRun& run = box->Table()->Rows.at(0).Cells.at(0).Content.at(0).Paragraph()->Runs.at(0);
+        ASSERT_TRUE(run.Picture) << name;
+        const TDrawnShape* art = TextArtOf(run.Picture->Drawing());
+        ASSERT_TRUE(art) << name;
+        EXPECT_EQ(art->Text, "DRAFT") << name;
+        EXPECT_EQ(art->Font, "Arial") << name;
+        EXPECT_TRUE(art->Bold) << name;
+        EXPECT_EQ(art->Fill.rgb(), QColor(Qt::lightGray).rgb()) << name;
+        EXPECT_NEAR(art->Fill.alphaF(), 0.5, 0.01) << name;
+        const TTextArtFrame turned = TextArtFrame(*art);
+        EXPECT_NEAR(turned.Degrees, 315, 0.1) << name;
+        if (!frame.isEmpty()) {
+            EXPECT_NEAR(turned.Size.width(), frame.width(), 1) << name;
+            EXPECT_NEAR(turned.Size.height(), frame.height(), 1) << name;
+        } else {
+            EXPECT_NEAR(turned.Size.width(), 8000, 1) << name;
+            EXPECT_LT(turned.Size.height(), 2000) << name;
+        }
+        // The box takes the room of the turned frame, about its middle.
+        const QSizeF drawn = run.Picture->Drawing()->Size;
+        EXPECT_NEAR(turned.Middle.x(), drawn.width() / 2, 1) << name;
+        EXPECT_NEAR(turned.Middle.y(), drawn.height() / 2, 1) << name;
+        EXPECT_GT(drawn.height(), turned.Size.width() * 0.7) << name;
+    }
+}
+
+// A picture behind the text of a header is a watermark, washed out where the file says.
+TEST(Readers, ReadPictureWatermarksWashedOutBehindTheText) {
+    QImage black(4, 4, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QBuffer png;
+    black.save(&png, "png");
+    for (const auto& [washes, shade] : {std::pair(true, 178), std::pair(false, 0)}) {
+        const QByteArray header =
+            "<w:p><w:r><w:pict><v:shape id='WordPictureWatermark1' style='position:absolute;margin-left:0;"
+            "margin-top:0;width:16in;height:12in;z-index:-1;mso-position-horizontal:center;"
+            "mso-position-horizontal-relative:margin;mso-position-vertical:center;mso-position-vertical-relative:"
+            "margin'><v:imagedata r:id='picture'" +
+            QByteArray(washes ? " gain='19661f' blacklevel='22938f'" : "") + "/></v:shape></w:pict></w:r></w:p>";
+        TZipWriter zip;
+        zip.Add("word/_rels/document.xml.rels",
+                "<Relationships><Relationship Id='hdr' Type='x/header' Target='header1.xml'/></Relationships>");
+        zip.Add("word/_rels/header1.xml.rels",
+                "<Relationships><Relationship Id='picture' Type='x/image' Target='media/a.png'/></Relationships>");
+        zip.Add("word/media/a.png", png.data());
+        zip.Add("word/header1.xml", "<w:hdr xmlns:w='w' xmlns:r='r'>" + header + "</w:hdr>");
+        zip.Add("word/document.xml",
+                "<w:document xmlns:w='w' xmlns:r='r'><w:body><w:p/><w:sectPr>"
+                "<w:headerReference w:type='default' r:id='hdr'/></w:sectPr></w:body></w:document>");
+        const TStory story = ReadDocx(AsBytes(zip.Finish())).Page.Header;
+        const auto box = std::ranges::find_if(story, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, story.end()) << washes;
+        EXPECT_EQ(box->Table()->Float, TFloat::Under);
+        const TStoryRun& run = box->Table()->Rows.at(0).Cells.at(0).Content.at(0).Paragraph()->Runs.at(0);
+        ASSERT_TRUE(run.Picture);
+        EXPECT_EQ(run.PictureSize, QSize(16, 12) * TwipsPerInch);
+        EXPECT_NEAR(qRed(run.Picture->Image().pixel(1, 1)), shade, 3) << washes;
+    }
+}
+
+// A size beyond Word's largest is kept to it, so that no length made of it overflows: the ascent of a horizontal
+// rule's line is the size times twenty.
+TEST(Readers, KeepAnOutsideFontSizeToWordsLargest) {
+    const TStory docx =
+        ReadDocx(AsBytes(Docx("<w:p><w:r><w:rPr><w:sz w:val='1000000000'/></w:rPr><w:pict><v:rect "
+                              "style='width:0;height:2pt' o:hr='t' fillcolor='teal' stroked='f'/></w:pict>"
+                              "<w:t>x</w:t></w:r></w:p>")))
+            .Body;
+    EXPECT_EQ(StyleOf(docx, "x").HalfPoints, MaxWordHalfPoints);
+    const auto rule = std::ranges::find_if(docx, [](const TStoryBlock& block) { return block.Table(); });
+    ASSERT_NE(rule, docx.end());
+    EXPECT_GT(rule->Table()->Place.Offset.y(), 0);
+    EXPECT_LT(rule->Table()->Place.Offset.y(), MaxWordHalfPoints * TwipsPerPoint / 2);
+    const TStory rtf = ReadRtf(AsBytes("{\\rtf1\\fs2000000000 x\\par}")).Body;
+    EXPECT_EQ(StyleOf(rtf, "x").HalfPoints, MaxWordHalfPoints);
+}
+
+// A box aligned in the area of a margin stands there, from the page's edge; a turned one aligned to an edge is placed
+// by its turned frame, whatever the offset of its frame unturned.
+TEST(Docx, PlacesBoxesInTheAreasOfTheMarginsAndTurnedOnesByTheirTurnedFrames) {
+    const auto placeOf = [](const QByteArray& style, bool isDrawn = false) {
+        const QByteArray shape = "<w:p><w:r><w:pict><v:rect style='position:absolute;" + style + "' fillcolor='red'>" +
+                                 (isDrawn ? "" : "<v:textbox><w:txbxContent><w:p/></w:txbxContent></v:textbox>") +
+                                 "</v:rect></w:pict></w:r></w:p>";
+        const QByteArray file = Docx("<w:p/><w:sectPr><w:headerReference w:type='default' r:id='hdr'/><w:pgSz "
+                                     "w:w='12240' w:h='15840'/><w:pgMar w:left='1800' w:right='1440' w:top='1440' "
+                                     "w:bottom='1440'/></w:sectPr>",
+                                     {{"hdr", shape}});
+        const TStory header = ReadDocx(AsBytes(file)).Page.Header;
+        const auto box = std::ranges::find_if(header, [](const TStoryBlock& block) { return block.Table(); });
+        return box == header.end() ? TBoxPlace() : box->Table()->Place;
+    };
+    const struct {
+        const char* Style;
+        QPoint Offset;
+        TBoxPlace::TFrom Across;
+    } cases[] = {
+        // 40 points wide, in the middle of the right margin's inch, and at the right of the left margin's.
+        {"width:40pt;height:400pt;mso-position-horizontal:center;mso-position-horizontal-relative:right-margin-area",
+         {10800 + 320, 0},
+         TBoxPlace::TFrom::Page},
+        {"width:40pt;height:400pt;mso-position-horizontal:right;mso-position-horizontal-relative:left-margin-area",
+         {1000, 0},
+         TBoxPlace::TFrom::Page},
+        {"margin-left:10pt;width:40pt;height:400pt;mso-position-horizontal-relative:right-margin-area",
+         {10800 + 200, 0},
+         TBoxPlace::TFrom::Page},
+        {"width:40pt;height:400pt;mso-position-horizontal:center;mso-position-horizontal-relative:margin",
+         {0, 0},
+         TBoxPlace::TFrom::Margin},
+    };
+    for (const auto& c : cases) {
+        const TBoxPlace place = placeOf(c.Style);
+        EXPECT_EQ(place.Offset, c.Offset) << c.Style;
+        EXPECT_EQ(place.Across, c.Across) << c.Style;
+    }
+    // A drawing narrower than a text box can be floats all the same.
+    EXPECT_EQ(placeOf("width:20pt;height:30pt;mso-position-horizontal:center;mso-position-horizontal-relative:"
+                      "right-margin-area",
+                      true)
+                  .Offset.x(),
+              10800 + 520);
+    // Turned a quarter, 300 points high and 100 wide: at the page's top edge, not 100 points below it.
+    const TBoxPlace turned = placeOf("width:300pt;height:100pt;rotation:90;mso-position-vertical:top;"
+                                     "mso-position-vertical-relative:page",
+                                     true);
+    EXPECT_EQ(turned.Offset.y(), 0);
+    EXPECT_EQ(turned.Down, TBoxPlace::TFrom::Page);
+    EXPECT_EQ(placeOf("margin-top:50pt;width:300pt;height:100pt;rotation:90;mso-position-vertical-relative:page", true)
+                  .Offset.y(),
+              1000 - 2000);
+}
+
 TEST(Docx, PlacesAVmlShapeDownFromTheAreaOfTheBottomMarginAtItsAnchor) {
     for (const char* from : {"bottom-margin-area", "top-margin-area", "margin"}) {
         const TStory body =

@@ -6,6 +6,7 @@
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxReader.h"
 #include "richtext/docx/DocxWriter.h"
+#include "richtext/model/Drawing.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
@@ -690,6 +691,43 @@ TEST(SavedFiles, KeepTheBoxesOfHeadersAndFootersFloating) {
     EXPECT_EQ(blocksOf(saved.Page.Header), QStringList({"box 3 at 300,200 size 1440x720 picture", "head"}));
     EXPECT_EQ(blocksOf(saved.Page.Footer), QStringList({"box 4 at 4000,100 size 2000x500 boxed", "foot"}));
     EXPECT_EQ(blocksOf(saved.Body), QStringList({"box 4 at 4000,100 size 2000x500 boxed", "body"}));
+}
+
+TEST(SavedFiles, KeepWatermarksOfText) {
+    const QByteArray rtf = "{\\rtf1{\\header{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8000\\shpbottom2000"
+                           "\\shpbxmargin\\shpbymargin\\shpwr3\\shpfblwtxt1{\\sp{\\sn shapeType}{\\sv 136}}"
+                           "{\\sp{\\sn rotation}{\\sv 20643840}}{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn posv}{\\sv 2}}"
+                           "{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fillOpacity}{\\sv 32768}}"
+                           "{\\sp{\\sn gtextFItalic}{\\sv 1}}{\\sp{\\sn gtextUNICODE}{\\sv \\u20445?\\u23494?}}"
+                           "{\\sp{\\sn gtextFont}{\\sv Arial}}}}\\par}body\\par}";
+    const TDocumentModel model = ReadRtf(AsBytes(rtf));
+    const auto artOf = [](const TDocumentModel& saved) -> std::pair<const TStoryTable*, const TDrawnShape*> {
+        for (const TStoryBlock& block : saved.Page.Header)
+            if (const TStoryTable* box = block.Table())
+                if (const TParagraph* only = box->Rows.at(0).Cells.at(0).Content.at(0).Paragraph();
+                    only && !only->Runs.empty() && only->Runs[0].Picture)
+                    return {box, TextArtOf(only->Runs[0].Picture->Drawing())};
+        return {};
+    };
+    const auto [box, art] = artOf(model);
+    ASSERT_TRUE(art);
+    for (const auto& [name, saved] :
+         {std::pair("docx", ReadDocx(AsBytes(WriteDocx(model)))), std::pair("doc", ReadDoc(AsBytes(WriteDoc(model)))),
+          std::pair("rtf", ReadRtf(AsBytes(WriteRtf(model))))}) {
+        const auto [savedBox, savedArt] = artOf(saved);
+        ASSERT_TRUE(savedArt) << name;
+        EXPECT_EQ(savedBox->Float, TFloat::Under) << name;
+        EXPECT_EQ(savedBox->Place.Alignment, box->Place.Alignment) << name;
+        EXPECT_EQ(savedArt->Text, QStringLiteral("保密")) << name;
+        EXPECT_EQ(savedArt->Font, "Arial") << name;
+        EXPECT_TRUE(savedArt->Italic && !savedArt->Bold) << name;
+        EXPECT_EQ(savedArt->Fill.rgb(), QColor(Qt::red).rgb()) << name;
+        EXPECT_NEAR(savedArt->Fill.alphaF(), 0.5, 0.01) << name;
+        const TTextArtFrame frame = TextArtFrame(*art), savedFrame = TextArtFrame(*savedArt);
+        EXPECT_NEAR(savedFrame.Degrees, 315, 0.1) << name;
+        EXPECT_NEAR(savedFrame.Size.width(), frame.Size.width(), 20) << name;
+        EXPECT_NEAR(savedFrame.Size.height(), frame.Size.height(), 20) << name;
+    }
 }
 
 TEST(SavedFiles, KeepTablesBesideTheTextAtTheirPlace) {

@@ -45,6 +45,23 @@ TEST(FictionBook, KeepsAllTheTextOfTheMainBody) {
     }
 }
 
+// A file that names no encoding is UTF-8 where its bytes are, and else in the system's code page.
+TEST(FictionBook, ReadsAFileWithoutADeclarationInTheSystemsCodePageWhereItIsNotUtf8) {
+    const std::pair<QByteArray, QString> cases[] = {
+        {"caf\xE9", QStringLiteral("café")},
+        {"caf\xC3\xA9", QStringLiteral("café")},
+        {"<?xml version='1.0' encoding='utf-8'?>caf\xE9", QStringLiteral("caf\uFFFD")},
+    };
+    for (const auto& [text, shown] : cases) {
+        const qsizetype declaration = text.indexOf("?>");
+        const QByteArray head = declaration < 0 ? QByteArray() : text.left(declaration + 2);
+        TFictionBook book;
+        book.LoadFromStream(
+            AsBytes(head + "<FictionBook><body><p>" + text.mid(head.size()) + "</p></body></FictionBook>"));
+        EXPECT_EQ(book.Text().Text(), "\r\n" + shown + "\r\n\r\n") << text.toStdString();
+    }
+}
+
 TEST(WordPerfectFile, TurnsFunctionsIntoText) {
     const std::pair<const char*, const char*> cases[] = {
         {"61 80 62 20 84 63 CC 64", "a b-c\r\nd"},
