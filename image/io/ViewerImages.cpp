@@ -6,6 +6,7 @@
 #include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
 #include "image/io/FormatDetection.h"
+#include "image/io/MultiImageIO.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -87,6 +88,9 @@ constexpr QStringView KeepAlpha[] = {u"png",  u"hdp", u"tiff", u"targa", u"psd",
 /// These hold a pixel as wholly transparent or wholly opaque.
 constexpr QStringView OnlyHoles[] = {u"gif"};
 
+/// Formats among those of outside libraries whose files hold frames.
+constexpr QStringView Animated[] = {u"webp"};
+
 bool IsIn(std::span<const QStringView> list, const TIEFileFormatInfo* format) {
     return format && std::ranges::count(list, QStringView(format->SuitableExtension)) > 0;
 }
@@ -105,29 +109,76 @@ bool IsEncapsulatedName(const QString& filePath) {
     return std::ranges::count(Names, QStringView(QFileInfo(filePath).suffix().toLower())) > 0;
 }
 
+/// What a picture must lose or gain to be saved in a format.
+struct TSaveFit {
+    bool Flattens = false;
+    bool Holes = false;
+    bool Widens = false;
+
+    TSaveFit(const TIEBitmap& shown, const TIEFileFormatInfo* format) {
+        const TIOFileType type = format ? format->FileType : ioUnknown;
+        const TIEBitmap* alpha = shown.AlphaChannelOpt();
+        const bool hasAlpha = alpha && !alpha->Full();
+        Flattens = hasAlpha && !IsIn(KeepAlpha, format);
+        Holes = hasAlpha && !Flattens && IsIn(OnlyHoles, format);
+        // The viewer keeps a palette as read, which these cannot store: they get its colours.
+        Widens = shown.PixelFormat() == ie8p && (type == ioHDP || type == ioDICOM);
+    }
+
+    bool Copies() const { return Flattens || Holes || Widens; }
+
+    void Apply(TIEBitmap& bitmap) const {
+        if (Widens)
+            bitmap = bitmap.Converted(ie24RGB);
+        if (Flattens)
+            bitmap.RemoveAlphaChannel(true, WhiteRGB);
+        if (Holes)
+            ToHoles(bitmap.AlphaChannel());
+    }
+};
+
 } // namespace
+
+bool HoldsPages(const QString& filePath) {
+    constexpr TIOFileType Paged[] = {ioTIFF, ioGIF, ioICO, ioDCX, ioPDF, ioPS};
+    const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));
+    if (!format || !format->WriteFunction || IsEncapsulatedName(filePath))
+        return false;
+    return std::ranges::count(Paged, format->FileType) > 0 || IsIn(Animated, format);
+}
 
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
     const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));
-    const TIOFileType type = format ? format->FileType : ioUnknown;
     const TIEBitmap& shown = io.IEBitmap();
-    const TIEBitmap* alpha = shown.AlphaChannelOpt();
-    const bool hasAlpha = alpha && !alpha->Full();
-    const bool flattens = hasAlpha && !IsIn(KeepAlpha, format);
-    const bool holes = hasAlpha && !flattens && IsIn(OnlyHoles, format);
-    // The viewer keeps a palette as read, which these cannot store: they get its colours.
-    const bool widens = shown.PixelFormat() == ie8p && (type == ioHDP || type == ioDICOM);
-    const bool copies = flattens || holes || widens;
-    TDavadOvIO saver(copies ? nullptr : &io.IEBitmap());
+    const TSaveFit fit(shown, format);
+    TDavadOvIO saver(fit.Copies() ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
     saver.Params.PS_Encapsulated = IsEncapsulatedName(filePath);
+    if (io.Params.ImageCount > 1) {
+        // One page of several is a file of its own.
+        saver.Params.TIFF_PageNumber = -1;
+        saver.Params.TIFF_PageCount = -1;
+    }
     saver.OnProgress = io.OnProgress;
-    if (copies)
-        saver.IEBitmap() = widens ? shown.Converted(ie24RGB) : shown;
-    if (flattens)
-        saver.IEBitmap().RemoveAlphaChannel(true, WhiteRGB);
-    if (holes)
-        ToHoles(saver.IEBitmap().AlphaChannel());
+    if (fit.Copies()) {
+        saver.IEBitmap() = shown;
+        fit.Apply(saver.IEBitmap());
+    }
     if (!saver.SaveToFile(filePath))
         throw EFileError(saver.LastError());
+}
+
+void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, const QString& filePath) {
+    const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));
+    TDavadOvMIO pages;
+    pages.OnProgress = shown.OnProgress;
+    if (!pages.LoadFromFileFormat(sourcePath, shown.Params.FileType))
+        throw EFormatError(pages.LastError());
+    if (shownIndex >= 0 && shownIndex < pages.ImageCount()) {
+        pages.SetIEBitmap(shownIndex, shown.IEBitmap());
+        *pages.GetParams(shownIndex) = shown.Params;
+    }
+    pages.OnSavePage = [format](TIEBitmap& page) { TSaveFit(page, format).Apply(page); };
+    if (!pages.SaveToFileFormat(filePath, format ? format->FileType : ioUnknown))
+        throw EFileError(pages.LastError());
 }

@@ -19,7 +19,15 @@ void OpenViewerImage(TDavadOvIO& io, const QString& filePath, TBytes file);
 /// whatever holds a copy of the old picture is renewed or dropped.
 void DescribeEditedImage(TDavadOvIO& io);
 
+/// Whether the format that the extension names holds several pages or frames.
+bool HoldsPages(const QString& filePath);
+
 /// Saves in the format that the extension names. A format that can hold transparency keeps it, one that holds only
 /// holes gets the nearest, and the others get the picture as it looks on white. The bitmap of `io` stays as it is.
 /// Throws EError.
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath);
+
+/// Saves every page of the file at `sourcePath`, each with its own parameters, in a format that holds pages, with the
+/// picture of `shown` in place of page `shownIndex`, as the frame holds it. Each page is made to fit the format as in
+/// SaveViewerImage. Throws EError.
+void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, const QString& filePath);

@@ -77,5 +77,9 @@ void RunImage(const QStringList& arguments) {
 void SaveImage(const QString& filePath, const QString& outPath) {
     TDavadOvIO io;
     Open(io, filePath);
-    SaveViewerImage(io, outPath);
+    // Nobody is asked, so every page is kept where the format can hold them.
+    if (io.Params.ImageCount > 1 && HoldsPages(outPath))
+        SaveViewerPages(filePath, io, 0, outPath);
+    else
+        SaveViewerImage(io, outPath);
 }
