@@ -223,9 +223,24 @@ bool TImageFrame::SaveAs() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString path = dialog.selectedFiles().value(0);
+    bool savesPages = false;
+    if (FParams.ImageCount > 1 && HoldsPages(path)) {
+        const TModalResult answer = TDlgHelper::CreateYesNoCancelDlg(
+            this, GetLocalizedString(930).arg(FParams.ImageCount), GlobalProgramName, TMsgDlgType::Confirmation);
+        if (answer == TModalResult::Cancel)
+            return false;
+        savesPages = answer == TModalResult::Yes;
+    } else if (FParams.ImageCount > 1) {
+        TDlgHelper::CreateInfoDlg(this, GetLocalizedString(931), GlobalProgramName);
+    }
     const auto save = [&] {
         try {
-            RunInBackground(this, [&] { SaveViewerImage(io, path); });
+            RunInBackground(this, [&] {
+                if (savesPages)
+                    SaveViewerPages(FFilePath, io, FPage, FEditor->IsEdited() || image.IsTurned, path);
+                else
+                    SaveViewerImage(io, path);
+            });
         } catch (const EError& error) {
             throw EError(LocalizedImageMessage(QString::fromUtf8(error.what())));
         }

@@ -168,15 +168,18 @@ void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
         throw EFileError(saver.LastError());
 }
 
-void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, const QString& filePath) {
+void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, bool isEdited,
+                     const QString& filePath) {
     const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));
     TDavadOvMIO pages;
     pages.OnProgress = shown.OnProgress;
     if (!pages.LoadFromFileFormat(sourcePath, shown.Params.FileType))
         throw EFormatError(pages.LastError());
-    if (shownIndex >= 0 && shownIndex < pages.ImageCount()) {
+    if (isEdited && shownIndex >= 0 && shownIndex < pages.ImageCount()) {
+        // The first page's parameters are those that the picture was opened with; any other keeps its own.
+        if (shownIndex == 0)
+            *pages.GetParams(0) = shown.Params;
         pages.SetIEBitmap(shownIndex, shown.IEBitmap());
-        *pages.GetParams(shownIndex) = shown.Params;
     }
     pages.OnSavePage = [format](TIEBitmap& page) { TSaveFit(page, format).Apply(page); };
     if (!pages.SaveToFileFormat(filePath, format ? format->FileType : ioUnknown))

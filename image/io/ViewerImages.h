@@ -27,7 +27,8 @@ bool HoldsPages(const QString& filePath);
 /// Throws EError.
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath);
 
-/// Saves every page of the file at `sourcePath`, each with its own parameters, in a format that holds pages, with the
-/// picture of `shown` in place of page `shownIndex`, as the frame holds it. Each page is made to fit the format as in
+/// Saves every page of the file at `sourcePath`, each with its own parameters, in a format that holds pages. With
+/// `isEdited`, the picture of `shown` takes the place of page `shownIndex`. Each page is made to fit the format as in
 /// SaveViewerImage. Throws EError.
-void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, const QString& filePath);
+void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, bool isEdited,
+                     const QString& filePath);

@@ -79,7 +79,7 @@ void SaveImage(const QString& filePath, const QString& outPath) {
     Open(io, filePath);
     // Nobody is asked, so every page is kept where the format can hold them.
     if (io.Params.ImageCount > 1 && HoldsPages(outPath))
-        SaveViewerPages(filePath, io, 0, outPath);
+        SaveViewerPages(filePath, io, 0, false, outPath);
     else
         SaveViewerImage(io, outPath);
 }
