@@ -52,10 +52,15 @@ TEST_F(Metadata, IsReadInEitherByteOrderAndSurvivesSaving) {
 
         const QString names =
             QString(CameraTags).remove(QRegularExpression("=\\S+")) + " -Flash -GPSLongitude -Warning";
-        for (const char* name : {"a.jpg", "a.tif", "a.psd"})
+        for (const char* name : {"a.jpg", "a.tif", "a.psd", "a.png"})
             Write(name, Save(name, Photo(), params));
-        const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg", "a.tif", "a.psd"}, names);
-        EXPECT_EQ(seen, (QByteArrayList{seen[0], seen[0], seen[0], "Prague|4"}));
+        const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg", "a.tif", "a.psd", "a.png"}, names);
+        EXPECT_EQ(seen, (QByteArrayList{seen[0], seen[0], seen[0], "Prague|4", seen[0]}));
+        TIOParamsVals png;
+        Load("a.png", Read("a.png"), png);
+        EXPECT_EQ(png.EXIF_Make + png.IPTC_Info.ReadIPTCField(2, 90), "MakerPrague");
+        EXPECT_TRUE(png.XMP_Info.contains("<xmp:Rating>4</xmp:Rating>"));
+        EXPECT_EQ(TagsOf("a.png", "-validate -warning -a"), "0 0 0") << "No errors, warnings or minor warnings.";
     }
 }
 
