@@ -382,13 +382,36 @@ uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
     return gps.Finish();
 }
 
+/// Where nothing written so far is in the way, the note goes where it stood in the block that it was read from, so
+/// that its bytes stay as they were, whatever its offsets count from. Elsewhere a note of a known shape is moved with
+/// its offsets, and one of another shape keeps its bytes: most such notes count their offsets from themselves.
+void WriteMakerNote(TIETIFFIFDWriter& camera, const TMakerNote& note) {
+    constexpr uint64_t MaxGap = 16384;
+    if (note.Data.isEmpty())
+        return;
+    const TIETagsHandler handler(note);
+    const uint32_t next = camera.NextPosition();
+    TByteWriter& out = camera.Out();
+    if (note.Position >= next && note.Position - next <= MaxGap) {
+        out.Fill(note.Position - next);
+        camera.AddTag(Tiff::MakerNote, ttUndefined, uint32_t(note.Data.size()), uint32_t(note.Position));
+        out.Bytes(note.Data);
+    } else {
+        const QByteArray moved = handler.RelocatedTo(next);
+        if (handler.IsKnownShape() && moved.isEmpty())
+            return;
+        camera.WriteArrayOfByte(Tiff::MakerNote, ttUndefined, AsBytes(handler.IsKnownShape() ? moved : note.Data));
+    }
+    if (const uint64_t reach = handler.ReachPastEnd(); reach <= MaxGap)
+        out.Fill(reach);
+}
+
 void WriteCameraDirectory(TIETIFFIFDWriter& page, const TExifFields& exif) {
     TIETIFFIFDWriter camera(page.Out());
     TIFFWriteKeptTags(camera, exif, TExifDirectory::Camera);
     WriteTags(CameraTags, camera, exif);
     TIFFWriteUserComment(camera, exif);
-    const QByteArray note = TIETagsHandler(exif.EXIF_MakerNote).RelocatedTo(camera.NextPosition());
-    camera.WriteArrayOfByte(Tiff::MakerNote, ttUndefined, AsBytes(note));
+    WriteMakerNote(camera, exif.EXIF_MakerNote);
     if (exif.HasExif(&F::EXIF_InteropIndex) || HasKeptTags(exif, TExifDirectory::Interoperability)) {
         TIETIFFIFDWriter interop(page.Out());
         TIFFWriteKeptTags(interop, exif, TExifDirectory::Interoperability);
