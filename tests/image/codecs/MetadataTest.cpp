@@ -116,6 +116,29 @@ TEST_F(Metadata, MovesAMakerNoteWithoutBreakingItsOffsets) {
     }
 }
 
+TEST_F(Metadata, KeepsTheBytesOfAMakerNoteOfAnyShape) {
+    // A note of no known maker, whose offsets could count from anywhere, is kept byte for byte wherever it stood.
+    TByteWriter unknown;
+    unknown.Text("ACME").U16(1).U16(7).U16(uint16_t(ttAscii)).U32(12).U32(4000).U32(0).Text("Somewhere").U8(0);
+    // A Nikon note whose scan directory lies past its end, as some cameras write it: that directory does not travel.
+    TByteWriter nikon;
+    nikon.Bytes(QByteArray::fromHex("4e696b6f6e00 02100000 49492a00 08000000"));
+    nikon.U16(2).U16(1).U16(uint16_t(ttUndefined)).U32(4).Text("0210");
+    nikon.U16(0x0E10).U16(uint16_t(ttLong)).U32(1).U32(40).U32(0);
+    for (const uint64_t position : {0, 3000}) {
+        for (const QByteArray& data : {unknown.Data(), nikon.Data()}) {
+            TIOParamsVals params;
+            params.EXIF_HasEXIFData = true;
+            params.EXIF_Make = data.startsWith("Nikon") ? "NIKON" : "Acme";
+            params.EXIF_InteropIndex = "R98";
+            params.EXIF_MakerNote = {data, TByteOrder::Little, position};
+            Write("a.jpg", Save("a.jpg", Photo(), params));
+            EXPECT_TRUE(Read("a.jpg").contains(data)) << position;
+            EXPECT_FALSE(Shell("exiftool -a -validate -warning a.jpg").contains("Nikon")) << position;
+        }
+    }
+}
+
 TEST(MakerNote, IsReadFromWhereItsMakerCountsOffsets) {
     constexpr uint32_t Position = 5000;
     const std::pair<const char*, uint32_t> startsAndOffsets[] = {
