@@ -209,10 +209,10 @@ struct TFieldPresence {
 };
 
 /// Tags that describe the pixels of a page or point to other data. They never travel with the EXIF fields.
-constexpr uint16_t LayoutTags[] = {
-    254, 255, 256, 257, 258, 259, 262,   263,   266,   273,   274,   277,   278,   279,   280,   281,   284,  290,
-    291, 292, 293, 317, 320, 322, 323,   324,   325,   330,   338,   339,   340,   341,   347,   513,   514,  515,
-    517, 518, 519, 520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 37510, 40965, 50341, 59932, 59933};
+constexpr uint16_t LayoutTags[] = {254, 255, 256, 257,   258,   259,   262,   263,   266,   273,   274,   277,   278,
+                                   279, 280, 281, 284,   290,   291,   292,   293,   317,   320,   322,   323,   324,
+                                   325, 330, 338, 339,   340,   341,   347,   513,   514,   515,   517,   518,   519,
+                                   520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 37510, 40965, 59932, 59933};
 
 /// Larger values are more likely a picture or a private block than a tag to be kept.
 constexpr qsizetype MaxKeptSize = 1 << 16;
