@@ -236,8 +236,11 @@ bool TImageFrame::SaveAs() {
     const auto save = [&] {
         try {
             RunInBackground(this, [&] {
+                const bool isEdited = FEditor->IsEdited() || image.IsTurned;
                 if (savesPages)
-                    SaveViewerPages(FFilePath, io, FPage, FEditor->IsEdited() || image.IsTurned, path);
+                    SaveViewerPages(FFilePath, io, FPage, isEdited, path);
+                else if (const auto deep = isEdited ? nullptr : OpenDeepPicture(io, FPage, FFilePath, path))
+                    SaveViewerImage(*deep, path);
                 else
                     SaveViewerImage(io, path);
             });

@@ -168,6 +168,23 @@ void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
         throw EFileError(saver.LastError());
 }
 
+std::unique_ptr<TDavadOvIO> OpenDeepPicture(const TDavadOvIO& shown, int page, const QString& sourcePath,
+                                            const QString& filePath) {
+    constexpr TIOFileType Deep[] = {ioTIFF, ioPSD, ioPNG};
+    const bool isDeepColor = shown.Params.BitsPerSample == 16 && shown.Params.SamplesPerPixel >= 3;
+    if (!isDeepColor || std::ranges::count(Deep, FileTypeOfName(filePath)) == 0)
+        return nullptr;
+    auto deep = std::make_unique<TDavadOvIO>();
+    deep->Params.ImageIndex = page;
+    // As stored: its profile is not applied, and so it is embedded.
+    deep->Params.IsNativePixelFormat = true;
+    OpenViewerImage(*deep, sourcePath);
+    if (deep->IEBitmap().PixelFormat() != ie48RGB)
+        return nullptr;
+    deep->OnProgress = shown.OnProgress;
+    return deep;
+}
+
 void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, bool isEdited,
                      const QString& filePath) {
     const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));

@@ -27,6 +27,12 @@ bool HoldsPages(const QString& filePath);
 /// Throws EError.
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath);
 
+/// Page `page` as the file at `sourcePath` stores it, where that is 16-bit colour, which the viewer shows with 8 bits,
+/// and the format of `filePath` keeps 16 bits; else null. It is what an unedited picture is saved from. `shown` is
+/// the picture as the viewer opened it. Throws EError.
+std::unique_ptr<TDavadOvIO> OpenDeepPicture(const TDavadOvIO& shown, int page, const QString& sourcePath,
+                                            const QString& filePath);
+
 /// Saves every page of the file at `sourcePath`, each with its own parameters, in a format that holds pages. With
 /// `isEdited`, the picture of `shown` takes the place of page `shownIndex`. Each page is made to fit the format as in
 /// SaveViewerImage. Throws EError.

@@ -80,6 +80,8 @@ void SaveImage(const QString& filePath, const QString& outPath) {
     // Nobody is asked, so every page is kept where the format can hold them.
     if (io.Params.ImageCount > 1 && HoldsPages(outPath))
         SaveViewerPages(filePath, io, 0, false, outPath);
+    else if (const auto deep = OpenDeepPicture(io, 0, filePath, outPath))
+        SaveViewerImage(*deep, outPath);
     else
         SaveViewerImage(io, outPath);
 }

@@ -354,6 +354,17 @@ TEST_F(ImageFrame, SaveAsAsksWhetherToKeepEveryPage) {
     EXPECT_FALSE(QFile::exists(Folder.Path("cancelled.tif")));
 }
 
+TEST_F(ImageFrame, SavesAnUneditedDeepPictureWithAllItsLevels) {
+    const QString source = Make("deep.tif", "-size 60x40 gradient:red-blue -depth 16");
+    Open(source);
+    for (const char* name : {"deep.tif", "deep.psd"}) {
+        const QString saved = SaveAs(name);
+        EXPECT_EQ(RunProgram("identify", {"-format", "%z", saved}), "16") << name;
+        // ImageMagick prints the count of pixels that differ, on its error output.
+        EXPECT_EQ(RunProgram("sh", {"-c", "compare -metric AE \"$0\" \"$1\" null: 2>&1", source, saved}), "0") << name;
+    }
+}
+
 TEST_F(ImageFrame, TellsWhichLossTheShownPageSuffered) {
     const auto shownNotice = [](const TImageFrame& frame) {
         const QLabel* notice = frame.findChild<QLabel*>("DamageNoticeText");
