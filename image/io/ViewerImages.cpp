@@ -82,8 +82,9 @@ namespace {
 
 /// The formats whose writers keep an alpha channel, by the extension that each saves with. The others get the
 /// picture as it looks on white.
-constexpr QStringView KeepAlpha[] = {u"png",  u"hdp", u"tiff", u"targa", u"psd", u"jp2", u"j2k", u"ico",  u"gif",
-                                     u"webp", u"xcf", u"psb",  u"miff",  u"sgi", u"dds", u"mng", u"ptif", u"tiff64"};
+constexpr QStringView KeepAlpha[] = {u"png", u"svg", u"hdp", u"tiff", u"targa", u"psd", u"jp2",
+                                     u"j2k", u"ico", u"gif", u"webp", u"xcf",   u"psb", u"miff",
+                                     u"sgi", u"dds", u"mng", u"ptif", u"tiff64"};
 
 /// These hold a pixel as wholly transparent or wholly opaque.
 constexpr QStringView OnlyHoles[] = {u"gif"};

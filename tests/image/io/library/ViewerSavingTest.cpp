@@ -1,0 +1,25 @@
+#include "base/InputFile.h"
+#include "image/io/ViewerImages.h"
+#include "tests/image/io/library/LibraryTest.h"
+
+using ViewerSaving = TLibraryTest;
+
+TEST_F(ViewerSaving, KeepsSoftTransparencyWhereTheFormatHoldsIt) {
+    // At the size that icons are saved at.
+    OpenViewerImage(IO, Convert("-size 64x64 radial-gradient:rgba(255,0,0,1)-rgba(0,0,255,0)", "soft.png"));
+    const auto alphas = [](const QString& path) {
+        return RunProgram("convert", {path, "-alpha", "extract", "-format",
+                                      "%[fx:round(255*p{32,32})] "
+                                      "%[fx:round(255*p{32,12})] %[fx:round(255*p{0,0})]",
+                                      "info:"});
+    };
+    const QByteArray expected = alphas(Folder.Path("soft.png"));
+    ASSERT_EQ(expected.split(' ').size(), 3);
+    SaveViewerImage(IO, Folder.Path("a.ico"));
+    EXPECT_EQ(alphas(Folder.Path("a.ico")), expected);
+    SaveViewerImage(IO, Folder.Path("a.svg"));
+    RunProgram("vips", {"copy", Folder.Path("a.svg"), Folder.Path("svg.png")});
+    EXPECT_EQ(alphas(Folder.Path("svg.png")), expected);
+    // An icon's colours of 32 bits, the fourth of them alpha.
+    EXPECT_EQ(ReadFile(Folder.Path("a.ico")).mid(12, 2), QByteArray::fromHex("2000"));
+}
