@@ -155,6 +155,12 @@ void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
     TDavadOvIO saver(fit.Copies() ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
     saver.Params.PS_Encapsulated = IsEncapsulatedName(filePath);
+    if (saver.Params.PS_Encapsulated && !saver.Params.HasOwnResolution) {
+        // A picture that states no size is placed with a point a pixel, as documents show such pictures.
+        constexpr int PointsPerInch = 72;
+        saver.Params.DpiX = PointsPerInch;
+        saver.Params.DpiY = PointsPerInch;
+    }
     if (io.Params.ImageCount > 1) {
         // One page of several is a file of its own.
         saver.Params.TIFF_PageNumber = -1;

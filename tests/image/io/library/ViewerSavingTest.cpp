@@ -23,3 +23,18 @@ TEST_F(ViewerSaving, KeepsSoftTransparencyWhereTheFormatHoldsIt) {
     // An icon's colours of 32 bits, the fourth of them alpha.
     EXPECT_EQ(ReadFile(Folder.Path("a.ico")).mid(12, 2), QByteArray::fromHex("2000"));
 }
+
+TEST_F(ViewerSaving, PlacesAPictureWithoutAResolutionInPostScriptAtAPointAPixel) {
+    const struct {
+        const char* resolution;
+        const char* box;
+    } cases[] = {
+        {"-units undefined", "%%BoundingBox: 0 0 64 48"},
+        {"-units PixelsPerInch -density 144", "%%BoundingBox: 0 0 32 24"},
+    };
+    for (const auto& c : cases) {
+        OpenViewerImage(IO, Convert(QString("-size 64x48 xc:teal %1").arg(c.resolution), "a.png"));
+        SaveViewerImage(IO, Folder.Path("a.eps"));
+        EXPECT_TRUE(ReadFile(Folder.Path("a.eps")).contains(c.box)) << c.resolution;
+    }
+}
