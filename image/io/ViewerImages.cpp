@@ -2,6 +2,7 @@
 
 #include "base/MappedFile.h"
 #include "base/ZipReader.h"
+#include "image/core/Settings.h"
 #include "image/core/bitmap/Orientation.h"
 #include "image/core/bitmap/Resample.h"
 #include "image/io/FileFormats.h"
@@ -155,7 +156,10 @@ void SaveViewerImage(TDavadOvIO& io, const QString& filePath) {
     TDavadOvIO saver(fit.Copies() ? nullptr : &io.IEBitmap());
     saver.Params = io.Params;
     saver.Params.PS_Encapsulated = IsEncapsulatedName(filePath);
-    if (saver.Params.PS_Encapsulated && !saver.Params.HasOwnResolution) {
+    const auto& settings = GetGlobalImageSettings();
+    const bool isDefaultResolution = (saver.Params.DpiX <= 0 || saver.Params.DpiX == settings.DefaultDPIX) &&
+                                     (saver.Params.DpiY <= 0 || saver.Params.DpiY == settings.DefaultDPIY);
+    if (saver.Params.PS_Encapsulated && !saver.Params.HasOwnResolution && isDefaultResolution) {
         // A picture that states no size is placed with a point a pixel, as documents show such pictures.
         constexpr int PointsPerInch = 72;
         saver.Params.DpiX = PointsPerInch;
