@@ -210,10 +210,23 @@ void TImageFrame::Print() {
     TImagePrintDialog(this, *image.Bitmap, {FParams.DpiX, FParams.DpiY}).exec();
 }
 
+TIOParamsVals TImageFrame::ShownPageParams() const {
+    if (FPage == 0)
+        return FParams;
+    TDavadOvIO reader;
+    reader.Params.ImageIndex = FPage;
+    if (!reader.ParamsFromFileFormat(FFilePath, FParams.FileType))
+        return FParams;
+    // The page was shown as its profile gives it, as the first was.
+    if (FParams.InputICCProfile.IsApplied())
+        reader.Params.InputICCProfile.SetApplied();
+    return reader.Params;
+}
+
 bool TImageFrame::SaveAs() {
     const TViewImage image = FView->Image();
     TDavadOvIO io(image.Bitmap.get());
-    io.Params = FParams;
+    io.Params = ShownPageParams();
     io.Params.ImagingAnnot = image.Annotations;
     if (image.IsTurned)
         io.Params.SetOrientation(1);

@@ -354,6 +354,18 @@ TEST_F(ImageFrame, SaveAsAsksWhetherToKeepEveryPage) {
     EXPECT_FALSE(QFile::exists(Folder.Path("cancelled.tif")));
 }
 
+TEST_F(ImageFrame, SavesAPageWithItsOwnDescription) {
+    RunProgram("convert", {"(", "-size", "20x10", "xc:red", "-set", "comment", "first", ")", "(", "-size", "30x10",
+                           "xc:lime", "-set", "comment", "second", ")", Folder.Path("pages.tif")});
+    Open(Folder.Path("pages.tif"));
+    auto* pages = Frame.findChild<TDavadOvMView*>();
+    pages->setCurrentIndex(pages->model()->index(1, 0));
+    QApplication::processEvents();
+    Dialogs.ExpectFileDialog(Folder.Path("second.tif")).ExpectMessage(QMessageBox::No);
+    ASSERT_TRUE(Frame.SaveAs());
+    EXPECT_EQ(RunProgram("exiftool", {"-s3", "-ImageDescription", Folder.Path("second.tif")}).trimmed(), "second");
+}
+
 TEST_F(ImageFrame, SavesAnUneditedDeepPictureWithAllItsLevels) {
     const QString source = Make("deep.tif", "-size 60x40 gradient:red-blue -depth 16");
     Open(source);
