@@ -204,6 +204,9 @@ QByteArray WEBPAnimation(std::span<const TWebpStill> frames, QSize canvas) {
         throw EError("The image is too large for the WebP format.");
     const auto u24 = [](TByteWriter& out, uint32_t value) { out.U16(uint16_t(value)).U8(uint8_t(value >> 16)); };
     const auto chunk = [](TByteWriter& out, std::string_view name, TBytes body) {
+        // The container counts its own size in 32 bits, with room for its header.
+        if (out.Size() + body.size() > UINT32_MAX - 64)
+            throw EError("The image is too large for the WebP format.");
         out.Bytes(AsBytes(name)).U32(uint32_t(body.size())).Bytes(body);
         if (body.size() % 2)
             out.U8(0);
