@@ -209,7 +209,16 @@ void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownInde
             *pages.GetParams(0) = shown.Params;
         pages.SetIEBitmap(shownIndex, shown.IEBitmap());
     }
-    pages.OnSavePage = [format](TIEBitmap& page) { TSaveFit(page, format).Apply(page); };
+    pages.OnSavePage = [format](TIEBitmap& page) {
+        // An icon holds pictures of at most this side; a larger page is made to fit.
+        constexpr int MaxIconSide = 256;
+        const QSize size(page.Width(), page.Height());
+        if (format && format->FileType == ioICO && std::max(size.width(), size.height()) > MaxIconSide) {
+            const QSize fitted = FitSizeKeepAspect(size, {MaxIconSide, MaxIconSide});
+            page = Resampled(page, fitted.width(), fitted.height(), GetGlobalImageSettings().DefaultResampleFilter);
+        }
+        TSaveFit(page, format).Apply(page);
+    };
     if (!pages.SaveToFileFormat(filePath, format ? format->FileType : ioUnknown))
         throw EFileError(pages.LastError());
 }

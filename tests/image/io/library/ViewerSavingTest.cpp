@@ -38,3 +38,11 @@ TEST_F(ViewerSaving, PlacesAPictureWithoutAResolutionInPostScriptAtAPointAPixel)
         EXPECT_TRUE(ReadFile(Folder.Path("a.eps")).contains(c.box)) << c.resolution;
     }
 }
+
+TEST_F(ViewerSaving, FitsPagesLargerThanAnIconCanHoldIntoIt) {
+    const QString tiff = Convert("-size 300x200 xc:red xc:blue", "large.tif");
+    OpenViewerImage(IO, tiff);
+    SaveViewerPages(tiff, IO, 0, false, Folder.Path("a.ico"));
+    EXPECT_EQ(RunProgram("identify", {"-format", "%wx%h ", Folder.Path("a.ico")}), "256x170 256x170 ");
+    EXPECT_EQ(PageLevels(Folder.Path("a.ico")), "255 0");
+}
