@@ -79,8 +79,10 @@ void SaveImage(const QString& filePath, const QString& outPath) {
     Open(io, filePath);
     // Nobody is asked, so every page is kept where the format can hold them.
     if (io.Params.ImageCount > 1 && HoldsPages(outPath))
-        SaveViewerPages(filePath, io, 0, false, outPath);
-    else if (const auto deep = OpenDeepPicture(io, 0, filePath, outPath))
+        return SaveViewerPages(filePath, io, 0, false, outPath);
+    if (io.Params.ImageCount > 1)
+        std::fprintf(stderr, "This format holds one page: only the page on show is saved.\n");
+    if (const auto deep = OpenDeepPicture(io, 0, filePath, outPath))
         SaveViewerImage(*deep, outPath);
     else
         SaveViewerImage(io, outPath);
