@@ -222,12 +222,18 @@ const TExifTag* FindAmong(std::span<const TExifTag> tags, uint16_t tag) {
     return found == tags.end() ? nullptr : &*found;
 }
 
-bool IsGpsField(uint16_t tag) {
-    const auto isMeasure = [tag](const TGpsMeasure& measure) {
-        return measure.ReferenceTag == tag || measure.ReferenceTag + 1 == tag;
-    };
-    return tag == GpsVersionTag || tag == GpsAltitudeRefTag || tag == GpsAltitudeTag || FindAmong(GpsTags, tag) ||
-           std::ranges::any_of(GpsMeasures, isMeasure);
+/// Whether the GPS writer gives the tag: the version always, the rest where their fields hold a value.
+bool IsWrittenGpsTag(uint16_t tag, const TExifFields& exif) {
+    if (tag == GpsVersionTag)
+        return true;
+    if (tag == GpsAltitudeRefTag || tag == GpsAltitudeTag)
+        return exif.HasExif(&F::EXIF_GPSAltitudeRef);
+    for (const TGpsMeasure& measure : GpsMeasures) {
+        if (measure.ReferenceTag == tag || measure.ReferenceTag + 1 == tag)
+            return exif.HasExif(measure.Reference);
+    }
+    const TExifTag* field = FindAmong(GpsTags, tag);
+    return field && std::visit(TFieldPresence{exif}, field->Field);
 }
 
 std::span<const TExifTag> FieldsOf(TExifDirectory directory) {
@@ -249,7 +255,7 @@ bool IsWrittenByUs(TExifDirectory directory, uint16_t tag, const TExifFields& ex
     if (std::ranges::count(LayoutTags, tag) > 0 || (directory == TExifDirectory::Image && tag == Tiff::ResolutionUnit))
         return true;
     if (directory == TExifDirectory::Gps)
-        return IsGpsField(tag);
+        return IsWrittenGpsTag(tag, exif);
     const TExifTag* field = FindAmong(FieldsOf(directory), tag);
     return field && std::visit(TFieldPresence{exif}, field->Field);
 }
@@ -332,7 +338,6 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
             version.append(QByteArray::number(gps.ReadInteger(GpsVersionTag, i, 0)));
     exif.EXIF_GPSVersionID = version.join('.');
     ReadTags(GpsTags, gps, exif);
-    KeepOtherTags(gps, TExifDirectory::Gps, exif);
     for (const TGpsMeasure& measure : GpsMeasures)
         std::visit(TFieldReader{gps, exif, uint16_t(measure.ReferenceTag + 1)}, measure.Value);
     for (const TGpsMeasure& measure : GpsMeasures)
@@ -348,6 +353,8 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
         exif.EXIF_GPSAltitudeRef = QByteArray::number(gps.ReadInt(GpsAltitudeRefTag, 0));
         exif.EXIF_GPSAltitude = gps.ReadRational(GpsAltitudeTag, 0, 0);
     }
+    // Such as a reference without its measure, or an empty one: no field holds them.
+    KeepOtherTags(gps, TExifDirectory::Gps, exif);
 }
 
 /// Whether any GPS tag has a value, which is what the GPS directory is written for.

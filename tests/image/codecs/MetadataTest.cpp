@@ -80,17 +80,19 @@ TEST_F(Metadata, KeepsAThumbnailAsItWasStored) {
 TEST_F(Metadata, KeepsEveryTagThatSavingDoesNotChange) {
     Write("thumbnail.jpg", Save("thumbnail.jpg", Photo(16, 8)));
     const QString kept = "-ComponentsConfiguration -SubjectArea -ExifImageWidth -LensModel -GPSProcessingMethod "
-                         "-GPSDifferential -RelatedImageWidth -IFD1:XResolution -IFD1:YResolution -IFD1:ResolutionUnit";
+                         "-GPSDifferential -RelatedImageWidth -IFD1:XResolution -IFD1:YResolution -IFD1:ResolutionUnit "
+                         "-GPSAltitudeRef";
     for (const char* order : {"II", "MM"}) {
         const TIOParamsVals params =
             Tagged("-ComponentsConfiguration='1 2 3 0' -SubjectArea='10 20' -ExifImageWidth=0 -LensModel=Zoom "
                    "-GPSProcessingMethod=GPS -GPSDifferential=1 -InteropIndex=R98 -RelatedImageWidth=640 "
                    "'-ThumbnailImage<=thumbnail.jpg' -IFD1:XResolution=180 -IFD1:YResolution=180 "
-                   "-IFD1:ResolutionUnit=3 -ExifByteOrder=" +
+                   "-IFD1:ResolutionUnit=3 -GPSAltitudeRef=1 -ExifByteOrder=" +
                    QString(order));
         Write("a.jpg", Save("a.jpg", Photo(), params));
         const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg"}, kept);
-        EXPECT_EQ(seen[0], "1 2 3 0|10 20|0|Zoom|GPS|1|640|180|180|3") << order;
+        // A reference to no altitude is kept too.
+        EXPECT_EQ(seen[0], "1 2 3 0|10 20|0|Zoom|GPS|1|640|180|180|3|1") << order;
         EXPECT_EQ(seen[1], seen[0]) << order;
         const QByteArrayList warnings = TagsOfEach({"tagged.jpg", "a.jpg"}, "-validate -warning -a");
         EXPECT_EQ(warnings[1], warnings[0]) << order;
