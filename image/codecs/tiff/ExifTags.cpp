@@ -209,10 +209,10 @@ struct TFieldPresence {
 };
 
 /// Tags that describe the pixels of a page or point to other data. They never travel with the EXIF fields.
-constexpr uint16_t LayoutTags[] = {254, 255, 256, 257,   258,   259,   262,   263,   266,   273,   274,   277,   278,
-                                   279, 280, 281, 284,   290,   291,   292,   293,   317,   320,   322,   323,   324,
-                                   325, 330, 338, 339,   340,   341,   347,   513,   514,   515,   517,   518,   519,
-                                   520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 37510, 40965, 59932, 59933};
+constexpr uint16_t LayoutTags[] = {254, 255, 256, 257,   258,   259,   262,   263,   266,   273,   274,   277,  278,
+                                   279, 280, 281, 284,   290,   291,   292,   293,   317,   320,   322,   323,  324,
+                                   325, 330, 338, 339,   340,   341,   347,   513,   514,   515,   517,   518,  519,
+                                   520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 40965, 59932, 59933};
 
 /// Larger values are more likely a picture or a private block than a tag to be kept.
 constexpr qsizetype MaxKeptSize = 1 << 16;
@@ -256,6 +256,9 @@ bool IsWrittenByUs(TExifDirectory directory, uint16_t tag, const TExifFields& ex
         return true;
     if (directory == TExifDirectory::Gps)
         return IsWrittenGpsTag(tag, exif);
+    // A comment of no text, or of none that can be read, is kept as it was.
+    if (tag == Tiff::UserComment)
+        return !exif.EXIF_UserComment.isEmpty();
     const TExifTag* field = FindAmong(FieldsOf(directory), tag);
     return field && std::visit(TFieldPresence{exif}, field->Field);
 }
@@ -447,12 +450,12 @@ void TIFFReadEXIF(const TIETIFFIFDReader& page, TIOParamsVals& params) {
     const TIETIFFIFDReader& camera = own.Entries().empty() ? page : own;
     exif.EXIF_KeptTagsOrder = page.File().Order();
     ReadTags(CameraTags, camera, exif);
+    TIFFReadUserComment(camera, exif);
     if (!own.Entries().empty())
         KeepOtherTags(own, TExifDirectory::Camera, exif);
     const TIETIFFIFDReader interop = camera.SubDirectory(Tiff::InteropIFD);
     ReadTags(InteropTags, interop, exif);
     KeepOtherTags(interop, TExifDirectory::Interoperability, exif);
-    TIFFReadUserComment(camera, exif);
     if (const TBytes note = camera.ReadRawData(Tiff::MakerNote); !note.empty())
         exif.EXIF_MakerNote = {ToByteArray(note), page.File().Order(),
                                uint64_t(note.data() - page.File().Data().data())};

@@ -87,13 +87,17 @@ TEST_F(Metadata, KeepsEveryTagThatSavingDoesNotChange) {
             Tagged("-ComponentsConfiguration='1 2 3 0' -SubjectArea='10 20' -ExifImageWidth=0 -LensModel=Zoom "
                    "-GPSProcessingMethod=GPS -GPSDifferential=1 -InteropIndex=R98 -RelatedImageWidth=640 "
                    "'-ThumbnailImage<=thumbnail.jpg' -IFD1:XResolution=180 -IFD1:YResolution=180 "
-                   "-IFD1:ResolutionUnit=3 -GPSAltitudeRef=1 -ExifByteOrder=" +
+                   "-IFD1:ResolutionUnit=3 -GPSAltitudeRef=1 '-UserComment= ' -ExifByteOrder=" +
                    QString(order));
         Write("a.jpg", Save("a.jpg", Photo(), params));
         const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg"}, kept);
         // A reference to no altitude is kept too.
         EXPECT_EQ(seen[0], "1 2 3 0|10 20|0|Zoom|GPS|1|640|180|180|3|1") << order;
         EXPECT_EQ(seen[1], seen[0]) << order;
+        // A comment of no text is kept as a camera wrote it.
+        const QByteArray comment = Shell("exiftool -s -s -UserComment a.jpg");
+        EXPECT_TRUE(comment.startsWith("UserComment")) << order;
+        EXPECT_EQ(comment, Shell("exiftool -s -s -UserComment tagged.jpg")) << order;
         const QByteArrayList warnings = TagsOfEach({"tagged.jpg", "a.jpg"}, "-validate -warning -a");
         EXPECT_EQ(warnings[1], warnings[0]) << order;
     }
