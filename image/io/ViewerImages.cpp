@@ -201,6 +201,9 @@ void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownInde
     const TIEFileFormatInfo* format = FindFileFormatInfo(FileTypeOfName(filePath));
     TDavadOvMIO pages;
     pages.OnProgress = shown.OnProgress;
+    // Pages of 16-bit colour go into a TIFF file as they are stored, with their profiles.
+    pages.NativePixelFormat =
+        shown.Params.BitsPerSample == 16 && shown.Params.SamplesPerPixel >= 3 && format && format->FileType == ioTIFF;
     if (!pages.LoadFromFileFormat(sourcePath, shown.Params.FileType))
         throw EFormatError(pages.LastError());
     if (isEdited && shownIndex >= 0 && shownIndex < pages.ImageCount()) {

@@ -46,3 +46,14 @@ TEST_F(ViewerSaving, FitsPagesLargerThanAnIconCanHoldIntoIt) {
     EXPECT_EQ(RunProgram("identify", {"-format", "%wx%h ", Folder.Path("a.ico")}), "256x170 256x170 ");
     EXPECT_EQ(PageLevels(Folder.Path("a.ico")), "255 0");
 }
+
+TEST_F(ViewerSaving, KeepsTheLevelsOfEveryPageOfDeepColourInATiff) {
+    const QString tiff = Convert("-size 40x30 gradient:red-blue gradient:lime-black -depth 16", "deep.tif");
+    const auto samples = [](const QString& path) {
+        return RunProgram("convert", {path, "-depth", "16", "-append", "rgb:-"});
+    };
+    OpenViewerImage(IO, tiff);
+    SaveViewerPages(tiff, IO, 0, false, Folder.Path("a.tif"));
+    EXPECT_EQ(RunProgram("identify", {"-format", "%z ", Folder.Path("a.tif")}), "16 16 ");
+    EXPECT_EQ(samples(Folder.Path("a.tif")), samples(tiff));
+}
