@@ -212,10 +212,23 @@ void TImageFrame::Print() {
     TImagePrintDialog(this, *image.Bitmap, {FParams.DpiX, FParams.DpiY}).exec();
 }
 
+TIOParamsVals TImageFrame::ShownPageParams() const {
+    if (FPage == 0)
+        return FParams;
+    TDavadOvIO reader;
+    reader.Params.ImageIndex = FPage;
+    if (!reader.ParamsFromFileFormat(FFilePath, FParams.FileType))
+        return FParams;
+    // The page was shown as its profile gives it, as the first was.
+    if (FParams.InputICCProfile.IsApplied())
+        reader.Params.InputICCProfile.SetApplied();
+    return reader.Params;
+}
+
 bool TImageFrame::SaveAs() {
     const TViewImage image = FView->Image();
     TDavadOvIO io(image.Bitmap.get());
-    io.Params = FParams;
+    io.Params = ShownPageParams();
     io.Params.ImagingAnnot = image.Annotations;
     if (image.IsTurned)
         io.Params.SetOrientation(1);
@@ -225,9 +238,27 @@ bool TImageFrame::SaveAs() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString path = dialog.selectedFiles().value(0);
+    bool savesPages = false;
+    if (FParams.ImageCount > 1 && HoldsPages(path)) {
+        const TModalResult answer = TDlgHelper::CreateYesNoCancelDlg(
+            this, GetLocalizedString(930).arg(FParams.ImageCount), GlobalProgramName, TMsgDlgType::Confirmation);
+        if (answer == TModalResult::Cancel)
+            return false;
+        savesPages = answer == TModalResult::Yes;
+    } else if (FParams.ImageCount > 1) {
+        TDlgHelper::CreateInfoDlg(this, GetLocalizedString(931), GlobalProgramName);
+    }
     const auto save = [&] {
         try {
-            RunInBackground(this, [&] { SaveViewerImage(io, path); });
+            RunInBackground(this, [&] {
+                const bool isEdited = FEditor->IsEdited() || image.IsTurned;
+                if (savesPages)
+                    SaveViewerPages(FFilePath, io, FPage, isEdited, path);
+                else if (const auto deep = isEdited ? nullptr : OpenDeepPicture(io, FPage, FFilePath, path))
+                    SaveViewerImage(*deep, path);
+                else
+                    SaveViewerImage(io, path);
+            });
         } catch (const EError& error) {
             throw EError(LocalizedImageMessage(QString::fromUtf8(error.what())));
         }

@@ -50,6 +50,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The parameters of the page on show, which for any page but the first are read when they are needed.
+    TIOParamsVals ShownPageParams() const;
     /// A strip of choices with the button that shows it.
     struct TPanel {
         TChoicePanel* Choices = nullptr;

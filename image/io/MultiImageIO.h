@@ -31,6 +31,9 @@ public:
     /// Tells the view that pages were added, removed, replaced or moved.
     std::function<void()> OnChange;
 
+    /// Makes each page fit the format, as it is saved.
+    std::function<void(TIEBitmap& page)> OnSavePage;
+
     /// By the extension; with `checkUnknown`, by the content if that fails. An unknown extension counts as a video's.
     bool LoadFromFile(const QString& fileName, bool checkUnknown = false);
     bool LoadFromFileFormat(const QString& fileName, TIOFileType type) override;

@@ -20,7 +20,22 @@ void OpenViewerImage(TDavadOvIO& io, const QString& filePath, TBytes file);
 /// whatever holds a copy of the old picture is renewed or dropped.
 void DescribeEditedImage(TDavadOvIO& io);
 
+/// Whether the format that the extension names holds several pages or frames.
+bool HoldsPages(const QString& filePath);
+
 /// Saves in the format that the extension names. A format that can hold transparency keeps it, one that holds only
 /// holes gets the nearest, and the others get the picture as it looks on white. The bitmap of `io` stays as it is.
 /// Throws EError.
 void SaveViewerImage(TDavadOvIO& io, const QString& filePath);
+
+/// Page `page` as the file at `sourcePath` stores it, where that is 16-bit colour, which the viewer shows with 8 bits,
+/// and the format of `filePath` keeps 16 bits; else null. It is what an unedited picture is saved from. `shown` is
+/// the picture as the viewer opened it. Throws EError.
+std::unique_ptr<TDavadOvIO> OpenDeepPicture(const TDavadOvIO& shown, int page, const QString& sourcePath,
+                                            const QString& filePath);
+
+/// Saves every page of the file at `sourcePath`, each with its own parameters, in a format that holds pages. With
+/// `isEdited`, the picture of `shown` takes the place of page `shownIndex`. Each page is made to fit the format as in
+/// SaveViewerImage. Throws EError.
+void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownIndex, bool isEdited,
+                     const QString& filePath);

@@ -92,6 +92,13 @@ void ReadColorSpace(png_structp png, png_infop info, TPngHeader& header) {
         header.Chromaticities = xy;
 }
 
+void ReadExif(png_structp png, png_infop info, TPngHeader& header) {
+    png_uint_32 size = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &size, &exif) && exif)
+        header.Exif = QByteArray(reinterpret_cast<const char*>(exif), qsizetype(size));
+}
+
 void ReadTexts(png_structp png, png_infop info, TPngHeader& header) {
     png_textp texts = nullptr;
     const int count = png_get_text(png, info, &texts, nullptr);
@@ -124,12 +131,20 @@ void WriteBackground(png_structp png, png_infop info, const TPngHeader& header) 
 
 void WriteText(png_structp png, png_infop info, const QString& key, const QString& value) {
     QByteArray keyBytes = key.trimmed().toLatin1();
-    const bool isLatin1 = QString::fromLatin1(value.toLatin1()) == value;
+    // XMP goes in an international text, whatever its characters.
+    const bool isLatin1 = keyBytes != PngXmpKey && QString::fromLatin1(value.toLatin1()) == value;
     QByteArray valueBytes = isLatin1 ? value.toLatin1() : value.toUtf8();
     const png_text text = {isLatin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE, keyBytes.data(),
                            valueBytes.data()};
     if (!keyBytes.isEmpty())
         png_set_text(png, info, &text, 1);
+}
+
+void WriteCompressedText(png_structp png, png_infop info, const QString& key, QByteArray value) {
+    QByteArray keyBytes = key.toLatin1();
+    png_text text = {PNG_TEXT_COMPRESSION_zTXt, keyBytes.data(), value.data()};
+    text.text_length = size_t(value.size());
+    png_set_text(png, info, &text, 1);
 }
 
 } // namespace
@@ -163,6 +178,7 @@ TPngDecoder::TPngDecoder(TBytes data) : FState(std::make_unique<TState>()) {
     ReadPalette(png, info, FHeader);
     ReadBackground(png, info, FHeader);
     ReadColorSpace(png, info, FHeader);
+    ReadExif(png, info, FHeader);
     ReadTexts(png, info, FHeader);
 }
 
@@ -202,6 +218,8 @@ void TPngDecoder::Finish() {
     } catch (const EFormatError&) {
         // The picture is complete.
     }
+    if (FHeader.Exif.isEmpty())
+        ReadExif(FState->Png, FState->Info, FHeader);
     ReadTexts(FState->Png, FState->Info, FHeader);
 }
 
@@ -231,6 +249,11 @@ TPngEncoder::TPngEncoder(const TPngHeader& header, TPngFilters filters, int comp
         WriteBackground(png, info, header);
     for (const auto& [key, value] : header.Texts)
         WriteText(png, info, key, value);
+    for (const auto& [key, value] : header.CompressedTexts)
+        WriteCompressedText(png, info, key, value);
+    if (!header.Exif.isEmpty())
+        png_set_eXIf_1(png, info, png_uint_32(header.Exif.size()),
+                       reinterpret_cast<png_bytep>(const_cast<char*>(header.Exif.constData())));
     png_write_info(png, info);
     png_set_bgr(png);
     UseMachineByteOrder(png);
@@ -244,6 +267,7 @@ void TPngEncoder::WriteRow(const uint8_t* row) {
 }
 
 QByteArray TPngEncoder::Finish() {
-    png_write_end(FState->Png, FState->Info);
+    // Every chunk went before the rows; given them again, the library would repeat the eXIf chunk after them.
+    png_write_end(FState->Png, nullptr);
     return std::move(FState->Out);
 }

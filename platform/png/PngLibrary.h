@@ -12,6 +12,13 @@
 
 enum class TPngColorType { Gray = 0, RGB = 2, Palette = 3, GrayAlpha = 4, RGBAlpha = 6 };
 
+/// The keyword of the text that holds an XMP packet.
+inline constexpr char PngXmpKey[] = "XML:com.adobe.xmp";
+
+/// PNG has no chunk for IPTC records. Writers of many programs keep them, as readers expect them, in a compressed text
+/// by this keyword: a line with "iptc", a line with the length, and the bytes in hexadecimal.
+inline constexpr char PngIptcKey[] = "Raw profile type iptc";
+
 /// Red, green and blue.
 using TPngColor = std::array<uint8_t, 3>;
 
@@ -29,6 +36,9 @@ struct TPngHeader {
     bool HasTransparency = false;      ///< Whether there is a tRNS chunk.
     std::optional<TPngColor> Background;
     std::vector<std::pair<QString, QString>> Texts;
+    /// Written compressed, in zTXt chunks: texts that are long and meant for programs rather than for people.
+    std::vector<std::pair<QString, QByteArray>> CompressedTexts;
+    QByteArray Exif;       ///< The TIFF structure of an eXIf chunk.
     QByteArray IccProfile; ///< From an iCCP chunk.
     bool IsSrgb = false;   ///< Whether there is an sRGB chunk.
     double Gamma = 0;      ///< From a gAMA chunk: the samples are the light raised to this power. 0 without one.

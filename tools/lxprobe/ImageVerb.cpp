@@ -83,5 +83,13 @@ void SaveImage(const QString& filePath, const QString& outPath) {
     // As the frame saves it: upright, where `image` gives the pixels as stored.
     io.Params.EnableAdjustOrientation = true;
     Open(io, filePath);
-    SaveViewerImage(io, outPath);
+    // Nobody is asked, so every page is kept where the format can hold them.
+    if (io.Params.ImageCount > 1 && HoldsPages(outPath))
+        return SaveViewerPages(filePath, io, 0, false, outPath);
+    if (io.Params.ImageCount > 1)
+        std::fprintf(stderr, "This format holds one page: only the page on show is saved.\n");
+    if (const auto deep = OpenDeepPicture(io, 0, filePath, outPath))
+        SaveViewerImage(*deep, outPath);
+    else
+        SaveViewerImage(io, outPath);
 }

@@ -122,12 +122,26 @@ const TIconEntry& ChooseEntry(const std::vector<TIconEntry>& entries, int index)
     return entries[index];
 }
 
+/// Whether some pixel is neither wholly transparent nor wholly opaque, which only the alpha of 32 bits can say.
+bool HasPartialAlpha(const TIEBitmap& bitmap) {
+    const TIEBitmap* alpha = VisibleAlpha(bitmap);
+    for (int y = 0; alpha && y < alpha->Height(); ++y) {
+        const std::span row(alpha->ScanLine(y), size_t(alpha->Width()));
+        if (std::ranges::any_of(row, [](uint8_t level) { return level != 0 && level != 255; }))
+            return true;
+    }
+    return false;
+}
+
 int ChooseBitCount(const TIconImage& image) {
     const TIOParamsVals& params = *image.Params;
     int bits = image.BitCount;
     if (bits == 0 && params.SamplesPerPixel == 1)
         bits = params.BitsPerSample == 1 || params.BitsPerSample == 4 ? params.BitsPerSample : 8;
     else if (bits == 0 && (params.SamplesPerPixel == 4 || VisibleAlpha(image.Bitmap)))
+        bits = 32;
+    // The mask of fewer bits would lose the picture's soft edges and shadows.
+    if (HasPartialAlpha(image.Bitmap))
         bits = 32;
     return bits == 1 || bits == 4 || bits == 8 || bits == 32 ? bits : 24;
 }

@@ -14,6 +14,7 @@ struct TWebpFrame {
     QRect Area;
     bool Blends = true;
     bool ClearsAfter = false; ///< Its area turns transparent before the next frame is drawn.
+    int Duration = 0;         ///< Milliseconds.
     TBytes Chunks;            ///< The picture's ALPH, VP8 or VP8L chunks.
 };
 
@@ -44,15 +45,17 @@ public:
             const int top = int(U24(frame)) * 2;
             const int width = int(U24(frame)) + 1;
             const int height = int(U24(frame)) + 1;
-            frame.Skip(3); // How long it is shown.
+            const int duration = int(U24(frame));
             const uint8_t flags = frame.U8();
-            FFrames.push_back({QRect(left, top, width, height), !(flags & 2), (flags & 1) != 0, frame.Rest()});
+            FFrames.push_back(
+                {QRect(left, top, width, height), !(flags & 2), (flags & 1) != 0, duration, frame.Rest()});
         }
     }
 
     bool IsAnimated() const { return !FFrames.empty(); }
     int FrameCount() const { return int(FFrames.size()); }
     QSize Canvas() const { return FCanvas; }
+    int Duration(int index) const { return index >= 0 && index < FrameCount() ? FFrames[index].Duration : 0; }
 
     /// Draws frames up to `index` onto the canvas, from where the last call left it when that was before.
     const TIEBitmap& Compose(int index, TProgressRec& progress) {
@@ -155,6 +158,8 @@ void ReadFrame(TWebpAnimation& animation, TBytes data, TIEBitmap& bitmap, TIOPar
         return ReadStill(data, bitmap, params, progress, preview);
     DescribeImage(params, animation.Canvas().width(), animation.Canvas().height(), 8, 4);
     params.ImageCount = animation.FrameCount();
+    // Kept in the field that every animation's saving reads.
+    params.GIF_DelayTime = (animation.Duration(params.ImageIndex) + 5) / 10;
     params.InputICCProfile.LoadFromBuffer(WebpChunk(data, "ICCP"));
     if (preview)
         return;
@@ -187,4 +192,55 @@ void WEBPLoadStream(TBytes data, TIEBitmap& bitmap, TIOParamsVals& params, TProg
 
 std::unique_ptr<TPageReader> WEBPOpenPages(TBytes data) {
     return std::make_unique<TWebpPages>(data);
+}
+
+QByteArray WEBPAnimation(std::span<const TWebpStill> frames, QSize canvas) {
+    constexpr uint8_t HasAnimation = 0x02;
+    constexpr uint8_t HasAlpha = 0x10;
+    constexpr uint8_t DoesNotBlend = 0x02;
+    constexpr int MaxSide = 1 << 24;
+    constexpr int MaxDuration = (1 << 24) - 1;
+    if (canvas.isEmpty() || canvas.width() > MaxSide || canvas.height() > MaxSide)
+        throw EError("The image is too large for the WebP format.");
+    const auto u24 = [](TByteWriter& out, uint32_t value) { out.U16(uint16_t(value)).U8(uint8_t(value >> 16)); };
+    const auto chunk = [](TByteWriter& out, std::string_view name, TBytes body) {
+        // The container counts its own size in 32 bits, with room for its header.
+        if (out.Size() + body.size() > UINT32_MAX - 64)
+            throw EError("The image is too large for the WebP format.");
+        out.Bytes(AsBytes(name)).U32(uint32_t(body.size())).Bytes(body);
+        if (body.size() % 2)
+            out.U8(0);
+    };
+    TByteWriter body;
+    body.Bytes(AsBytes(std::string_view("WEBP")));
+    bool hasAlpha = false;
+    TByteWriter pictures;
+    for (const TWebpStill& frame : frames) {
+        TByteWriter anmf;
+        u24(anmf, uint32_t(frame.Place.x() / 2));
+        u24(anmf, uint32_t(frame.Place.y() / 2));
+        u24(anmf, uint32_t(frame.Size.width() - 1));
+        u24(anmf, uint32_t(frame.Size.height() - 1));
+        u24(anmf, uint32_t(std::clamp(frame.Duration, 0, MaxDuration)));
+        anmf.U8(DoesNotBlend);
+        for (const TWebpChunk& part : WebpChunks(AsBytes(frame.File))) {
+            // The picture's own chunks; its profile and metadata are the file's, and are not repeated.
+            if (part.Name == "ALPH" || part.Name == "VP8 " || part.Name == "VP8L")
+                chunk(anmf, part.Name, part.Body);
+            hasAlpha = hasAlpha || part.Name == "ALPH" || part.Name == "VP8L";
+        }
+        chunk(pictures, "ANMF", AsBytes(anmf.Data()));
+    }
+    TByteWriter header;
+    header.U8(HasAnimation | (hasAlpha ? HasAlpha : 0)).U8(0).U16(0);
+    u24(header, uint32_t(canvas.width() - 1));
+    u24(header, uint32_t(canvas.height() - 1));
+    chunk(body, "VP8X", AsBytes(header.Data()));
+    TByteWriter anim;
+    anim.U32(0).U16(0); // A transparent background, and no end to the loop.
+    chunk(body, "ANIM", AsBytes(anim.Data()));
+    body.Bytes(AsBytes(pictures.Data()));
+    TByteWriter file;
+    file.Bytes(AsBytes(std::string_view("RIFF"))).U32(uint32_t(body.Data().size())).Bytes(AsBytes(body.Data()));
+    return file.Take();
 }

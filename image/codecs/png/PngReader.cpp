@@ -1,6 +1,7 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/coding/BitStreams.h"
 #include "image/codecs/png/Png.h"
+#include "image/codecs/tiff/ExifBlock.h"
 #include "platform/lcms/ColorEngine.h"
 #include "platform/png/PngLibrary.h"
 
@@ -10,6 +11,19 @@
 #include <unistd.h>
 
 namespace {
+
+/// The bytes of a text that holds a profile in hexadecimal, after a line with its name and one with its length.
+QByteArray RawProfileData(const QByteArray& text) {
+    const QList<QByteArray> lines = text.trimmed().split('\n');
+    if (lines.size() < 3)
+        return {};
+    const qsizetype length = lines[1].trimmed().toLongLong();
+    QByteArray hex;
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        hex += lines[i].trimmed();
+    const QByteArray data = QByteArray::fromHex(hex);
+    return length >= 0 && length <= data.size() ? data.first(length) : data;
+}
 
 void Describe(const TPngHeader& header, TIOParamsVals& params) {
     constexpr int SamplesOfColorType[] = {1, 0, 3, 1, 2, 0, 4};
@@ -23,9 +37,18 @@ void Describe(const TPngHeader& header, TIOParamsVals& params) {
     params.PNG_TextKeys.clear();
     params.PNG_TextValues.clear();
     for (const auto& [key, value] : header.Texts) {
-        params.PNG_TextKeys.append(key);
-        params.PNG_TextValues.append(value);
+        if (key == QLatin1String(PngXmpKey)) {
+            params.SetXMP_Info(value.toUtf8());
+        } else if (key == QLatin1String(PngIptcKey)) {
+            params.IPTC_Info.Clear();
+            params.IPTC_Info.LoadFromStandardBuffer(AsBytes(RawProfileData(value.toLatin1())));
+        } else {
+            params.PNG_TextKeys.append(key);
+            params.PNG_TextValues.append(value);
+        }
     }
+    if (!header.Exif.isEmpty())
+        ParseEXIFBlock(AsBytes(QByteArrayLiteral("Exif\0\0") + header.Exif), params);
 }
 
 /// As colour-managed viewers take it: a profile first, then a statement of sRGB, then the gamma and primaries, each

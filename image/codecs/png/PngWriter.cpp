@@ -2,6 +2,7 @@
 #include "image/codecs/Reading.h"
 #include "image/codecs/Writing.h"
 #include "image/codecs/png/Png.h"
+#include "image/codecs/tiff/ExifBlock.h"
 #include "platform/png/PngLibrary.h"
 
 #include <bit>
@@ -128,13 +129,30 @@ template <class TSample> void MixRow(const TIEBitmap& pixels, const TIEBitmap* a
     }
 }
 
+QByteArray RawProfileText(const char* name, const QByteArray& data) {
+    constexpr qsizetype BytesPerLine = 36;
+    QByteArray text = '\n' + QByteArray(name) + '\n' + QByteArray::number(data.size()).rightJustified(8) + '\n';
+    for (qsizetype at = 0; at < data.size(); at += BytesPerLine)
+        text += data.mid(at, BytesPerLine).toHex() + '\n';
+    return text;
+}
+
 void Describe(const TIOParamsVals& params, TPngHeader& header) {
     header.Interlaced = params.PNG_Interlaced;
     header.PixelsPerMeterX = Round(ResolutionOf(params).width() / MetersPerInch);
     header.PixelsPerMeterY = Round(ResolutionOf(params).height() / MetersPerInch);
     header.Background = PngColor(params.PNG_Background);
-    for (qsizetype i = 0; i < std::min(params.PNG_TextKeys.size(), params.PNG_TextValues.size()); ++i)
-        header.Texts.emplace_back(params.PNG_TextKeys[i], params.PNG_TextValues[i]);
+    for (qsizetype i = 0; i < std::min(params.PNG_TextKeys.size(), params.PNG_TextValues.size()); ++i) {
+        const bool isOldXmp = params.PNG_TextKeys[i] == QLatin1String(PngXmpKey) && !params.XMP_Info.isEmpty();
+        if (!isOldXmp && params.PNG_TextKeys[i] != QLatin1String(PngIptcKey))
+            header.Texts.emplace_back(params.PNG_TextKeys[i], params.PNG_TextValues[i]);
+    }
+    if (!params.XMP_Info.isEmpty())
+        header.Texts.emplace_back(QLatin1String(PngXmpKey), QString::fromUtf8(params.XMP_Info));
+    if (params.EXIF_HasEXIFData)
+        header.Exif = BuildEXIFBlock(params, false);
+    if (const QByteArray iptc = params.IPTC_Info.SaveToStandardBuffer(false); !iptc.isEmpty())
+        header.CompressedTexts.emplace_back(QLatin1String(PngIptcKey), RawProfileText("iptc", iptc));
 }
 
 } // namespace

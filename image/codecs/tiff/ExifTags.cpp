@@ -209,10 +209,10 @@ struct TFieldPresence {
 };
 
 /// Tags that describe the pixels of a page or point to other data. They never travel with the EXIF fields.
-constexpr uint16_t LayoutTags[] = {
-    254, 255, 256, 257, 258, 259, 262,   263,   266,   273,   274,   277,   278,   279,   280,   281,   284,  290,
-    291, 292, 293, 317, 320, 322, 323,   324,   325,   330,   338,   339,   340,   341,   347,   513,   514,  515,
-    517, 518, 519, 520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 37510, 40965, 50341, 59932, 59933};
+constexpr uint16_t LayoutTags[] = {254, 255, 256, 257,   258,   259,   262,   263,   266,   273,   274,   277,  278,
+                                   279, 280, 281, 284,   290,   291,   292,   293,   317,   320,   322,   323,  324,
+                                   325, 330, 338, 339,   340,   341,   347,   513,   514,   515,   517,   518,  519,
+                                   520, 521, 700, 33723, 34377, 34665, 34675, 34853, 37500, 40965, 59932, 59933};
 
 /// Larger values are more likely a picture or a private block than a tag to be kept.
 constexpr qsizetype MaxKeptSize = 1 << 16;
@@ -222,12 +222,18 @@ const TExifTag* FindAmong(std::span<const TExifTag> tags, uint16_t tag) {
     return found == tags.end() ? nullptr : &*found;
 }
 
-bool IsGpsField(uint16_t tag) {
-    const auto isMeasure = [tag](const TGpsMeasure& measure) {
-        return measure.ReferenceTag == tag || measure.ReferenceTag + 1 == tag;
-    };
-    return tag == GpsVersionTag || tag == GpsAltitudeRefTag || tag == GpsAltitudeTag || FindAmong(GpsTags, tag) ||
-           std::ranges::any_of(GpsMeasures, isMeasure);
+/// Whether the GPS writer gives the tag: the version always, the rest where their fields hold a value.
+bool IsWrittenGpsTag(uint16_t tag, const TExifFields& exif) {
+    if (tag == GpsVersionTag)
+        return true;
+    if (tag == GpsAltitudeRefTag || tag == GpsAltitudeTag)
+        return exif.HasExif(&F::EXIF_GPSAltitudeRef);
+    for (const TGpsMeasure& measure : GpsMeasures) {
+        if (measure.ReferenceTag == tag || measure.ReferenceTag + 1 == tag)
+            return exif.HasExif(measure.Reference);
+    }
+    const TExifTag* field = FindAmong(GpsTags, tag);
+    return field && std::visit(TFieldPresence{exif}, field->Field);
 }
 
 std::span<const TExifTag> FieldsOf(TExifDirectory directory) {
@@ -249,7 +255,10 @@ bool IsWrittenByUs(TExifDirectory directory, uint16_t tag, const TExifFields& ex
     if (std::ranges::count(LayoutTags, tag) > 0 || (directory == TExifDirectory::Image && tag == Tiff::ResolutionUnit))
         return true;
     if (directory == TExifDirectory::Gps)
-        return IsGpsField(tag);
+        return IsWrittenGpsTag(tag, exif);
+    // A comment of no text, or of none that can be read, is kept as it was.
+    if (tag == Tiff::UserComment)
+        return !exif.EXIF_UserComment.isEmpty();
     const TExifTag* field = FindAmong(FieldsOf(directory), tag);
     return field && std::visit(TFieldPresence{exif}, field->Field);
 }
@@ -332,7 +341,6 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
             version.append(QByteArray::number(gps.ReadInteger(GpsVersionTag, i, 0)));
     exif.EXIF_GPSVersionID = version.join('.');
     ReadTags(GpsTags, gps, exif);
-    KeepOtherTags(gps, TExifDirectory::Gps, exif);
     for (const TGpsMeasure& measure : GpsMeasures)
         std::visit(TFieldReader{gps, exif, uint16_t(measure.ReferenceTag + 1)}, measure.Value);
     for (const TGpsMeasure& measure : GpsMeasures)
@@ -348,6 +356,8 @@ void ReadGps(const TIETIFFIFDReader& gps, TExifFields& exif) {
         exif.EXIF_GPSAltitudeRef = QByteArray::number(gps.ReadInt(GpsAltitudeRefTag, 0));
         exif.EXIF_GPSAltitude = gps.ReadRational(GpsAltitudeTag, 0, 0);
     }
+    // Such as a reference without its measure, or an empty one: no field holds them.
+    KeepOtherTags(gps, TExifDirectory::Gps, exif);
 }
 
 /// Whether any GPS tag has a value, which is what the GPS directory is written for.
@@ -382,13 +392,36 @@ uint32_t TIFFWriteGPSIFD(TByteWriter& out, const TExifFields& exif) {
     return gps.Finish();
 }
 
+/// Where nothing written so far is in the way, the note goes where it stood in the block that it was read from, so
+/// that its bytes stay as they were, whatever its offsets count from. Elsewhere a note of a known shape is moved with
+/// its offsets, and one of another shape keeps its bytes: most such notes count their offsets from themselves.
+void WriteMakerNote(TIETIFFIFDWriter& camera, const TMakerNote& note) {
+    constexpr uint64_t MaxGap = 16384;
+    if (note.Data.isEmpty())
+        return;
+    const TIETagsHandler handler(note);
+    const uint32_t next = camera.NextPosition();
+    TByteWriter& out = camera.Out();
+    if (note.Position >= next && note.Position - next <= MaxGap) {
+        out.Fill(note.Position - next);
+        camera.AddTag(Tiff::MakerNote, ttUndefined, uint32_t(note.Data.size()), uint32_t(note.Position));
+        out.Bytes(note.Data);
+    } else {
+        const QByteArray moved = handler.RelocatedTo(next);
+        if (handler.IsKnownShape() && moved.isEmpty())
+            return;
+        camera.WriteArrayOfByte(Tiff::MakerNote, ttUndefined, AsBytes(handler.IsKnownShape() ? moved : note.Data));
+    }
+    if (const uint64_t reach = handler.ReachPastEnd(); reach <= MaxGap)
+        out.Fill(reach);
+}
+
 void WriteCameraDirectory(TIETIFFIFDWriter& page, const TExifFields& exif) {
     TIETIFFIFDWriter camera(page.Out());
     TIFFWriteKeptTags(camera, exif, TExifDirectory::Camera);
     WriteTags(CameraTags, camera, exif);
     TIFFWriteUserComment(camera, exif);
-    const QByteArray note = TIETagsHandler(exif.EXIF_MakerNote).RelocatedTo(camera.NextPosition());
-    camera.WriteArrayOfByte(Tiff::MakerNote, ttUndefined, AsBytes(note));
+    WriteMakerNote(camera, exif.EXIF_MakerNote);
     if (exif.HasExif(&F::EXIF_InteropIndex) || HasKeptTags(exif, TExifDirectory::Interoperability)) {
         TIETIFFIFDWriter interop(page.Out());
         TIFFWriteKeptTags(interop, exif, TExifDirectory::Interoperability);
@@ -417,12 +450,12 @@ void TIFFReadEXIF(const TIETIFFIFDReader& page, TIOParamsVals& params) {
     const TIETIFFIFDReader& camera = own.Entries().empty() ? page : own;
     exif.EXIF_KeptTagsOrder = page.File().Order();
     ReadTags(CameraTags, camera, exif);
+    TIFFReadUserComment(camera, exif);
     if (!own.Entries().empty())
         KeepOtherTags(own, TExifDirectory::Camera, exif);
     const TIETIFFIFDReader interop = camera.SubDirectory(Tiff::InteropIFD);
     ReadTags(InteropTags, interop, exif);
     KeepOtherTags(interop, TExifDirectory::Interoperability, exif);
-    TIFFReadUserComment(camera, exif);
     if (const TBytes note = camera.ReadRawData(Tiff::MakerNote); !note.empty())
         exif.EXIF_MakerNote = {ToByteArray(note), page.File().Order(),
                                uint64_t(note.data() - page.File().Data().data())};

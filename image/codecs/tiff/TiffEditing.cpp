@@ -8,6 +8,7 @@ QByteArray TIFFDeletePages(TBytes data, std::span<const int> pages) {
     for (int index = file.GetPagesCount() - 1; index >= 0; --index)
         if (std::ranges::count(pages, index) > 0)
             file.DeletePage(index);
+    file.RenumberPages();
     return file.WriteStream();
 }
 

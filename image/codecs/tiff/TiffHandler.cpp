@@ -91,6 +91,16 @@ void TIETIFFHandler::DeletePage(int pageIndex) {
         FPages.erase(FPages.begin() + pageIndex);
 }
 
+void TIETIFFHandler::RenumberPages() {
+    for (int page = 0; page < GetPagesCount(); ++page) {
+        if (FindTag(page, Tiff::PageNumber) < 0)
+            continue;
+        TByteWriter values(FOrder);
+        values.U16(uint16_t(page)).U16(uint16_t(GetPagesCount()));
+        SetValueRAW(page, Tiff::PageNumber, ttShort, AsBytes(values.Data()));
+    }
+}
+
 void TIETIFFHandler::ExchangePage(int first, int second) {
     if (HasPage(first) && HasPage(second))
         FPages[first].swap(FPages[second]);

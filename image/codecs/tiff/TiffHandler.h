@@ -57,6 +57,8 @@ public:
     int InsertPage(int pageIndex, const TIETIFFHandler& source, int sourcePage);
 
     void DeletePage(int pageIndex);
+    /// Gives each page that carries a page number its place and the count of pages.
+    void RenumberPages();
     void ExchangePage(int first, int second);
     void MovePage(int index, int newIndex);
     void FreeData() { FPages.clear(); }

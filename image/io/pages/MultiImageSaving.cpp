@@ -5,6 +5,7 @@
 #include "image/codecs/bmp/Icon.h"
 #include "image/codecs/dicom/Dicom.h"
 #include "image/codecs/gif/Gif.h"
+#include "image/codecs/outside/Webp.h"
 #include "image/codecs/plain/Pcx.h"
 #include "image/codecs/print/Pdf.h"
 #include "image/codecs/print/PostScript.h"
@@ -38,8 +39,15 @@ public:
             TProgressRec silent;
             TIEBitmap bitmap = FPages.DecodePage(FIndices[place], silent);
             bitmap.DefaultDitherMethod = FPages.DefaultDitherMethod;
+            if (FPages.OnSavePage)
+                FPages.OnSavePage(bitmap);
             TIOParamsVals params = *FPages.GetParams(FIndices[place]);
             params.ImageIndex = place;
+            // A page that was numbered is numbered in the new file.
+            if (params.TIFF_PageNumber >= 0 || params.TIFF_PageCount >= 0) {
+                params.TIFF_PageNumber = place;
+                params.TIFF_PageCount = int(FIndices.size());
+            }
             params.Width = bitmap.Width();
             params.Height = bitmap.Height();
             if (params.GIF_DelayTime == 0 && params.FileType != ioGIF)
@@ -107,6 +115,24 @@ void WriteDicom(TByteWriter& out, const TPagesToSave& pages) {
     DICOMSaveFrames(out, frames, params, silent);
 }
 
+/// Each frame is written as a still picture by the format's own writer, and the pictures become one animation.
+void WriteWebp(TByteWriter& out, const TPagesToSave& pages, const TIEFileFormatInfo& format) {
+    std::vector<TWebpStill> frames;
+    QSize canvas(0, 0);
+    pages.ForEach([&](TIEBitmap& bitmap, TIOParamsVals& params, TProgressRec& silent) {
+        TByteWriter still;
+        format.WriteFunction(still, bitmap, params, silent);
+        const QSize size(bitmap.Width(), bitmap.Height());
+        frames.push_back({still.Take(), {0, 0}, size, params.GIF_DelayTime * 10});
+        canvas = canvas.expandedTo(size);
+    });
+    out.Bytes(WEBPAnimation(frames, canvas));
+}
+
+bool IsWebp(const TIEFileFormatInfo* format) {
+    return format && format->SuitableExtension.compare(u"webp", Qt::CaseInsensitive) == 0 && format->WriteFunction;
+}
+
 struct TMultiWriter {
     TIOFileType Type;
     void (*Write)(TByteWriter& out, const TPagesToSave& pages);
@@ -123,6 +149,11 @@ constexpr TMultiWriter Writers[] = {
 };
 
 QByteArray Encode(TIOFileType type, const TPagesToSave& pages) {
+    if (const TIEFileFormatInfo* format = FindFileFormatInfo(type); IsWebp(format)) {
+        TByteWriter out;
+        WriteWebp(out, pages, *format);
+        return out.Take();
+    }
     const TMultiWriter* writer = std::ranges::find(Writers, type, &TMultiWriter::Type);
     if (writer == std::end(Writers))
         throw EError("Several images cannot be saved in this format.");

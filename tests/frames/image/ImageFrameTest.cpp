@@ -339,6 +339,67 @@ TEST_F(ImageFrame, LeavingAnEditedPageAsksFirst) {
     EXPECT_FALSE(Frame.CanEdit(TEditCommand::Undo));
 }
 
+TEST_F(ImageFrame, SaveAsAsksWhetherToKeepEveryPage) {
+    Open(Make("pages.tif", "-size 20x10 xc:red -size 30x10 xc:lime -size 40x10 xc:blue"));
+    auto* pages = Frame.findChild<TDavadOvMView*>();
+    pages->setCurrentIndex(pages->model()->index(1, 0));
+    QApplication::processEvents();
+    Frame.Rotate();
+    const auto sizes = [&](const QString& name) {
+        return RunProgram("identify", {"-format", "%wx%h ", Folder.Path(name)}).trimmed();
+    };
+    const struct {
+        const char* name;
+        std::optional<QMessageBox::StandardButton> answer; ///< None where only a notice is given.
+        const char* saved;
+    } cases[] = {
+        {"all.tif", QMessageBox::Yes, "20x10 10x30 40x10"},
+        {"shown.pdf", QMessageBox::No, "10x30"},
+        {"all.gif", QMessageBox::Yes, "20x10 10x30 40x10"},
+        {"shown.png", std::nullopt, "10x30"},
+    };
+    for (const auto& c : cases) {
+        Dialogs.ExpectFileDialog(Folder.Path(c.name)).ExpectMessage(c.answer.value_or(QMessageBox::Ok));
+        ASSERT_TRUE(Frame.SaveAs()) << c.name;
+        const QString path = Folder.Path(c.name);
+        if (QString(c.name).endsWith(".pdf")) {
+            EXPECT_TRUE(RunProgram("pdfinfo", {path}).simplified().contains("Pages: 1 ")) << c.name;
+            EXPECT_TRUE(RunProgram("pdfimages", {"-list", path}).simplified().contains("10 30 rgb")) << c.name;
+        } else {
+            EXPECT_EQ(sizes(c.name), c.saved) << c.name;
+        }
+        if (!c.answer) {
+            EXPECT_TRUE(Dialogs.Messages().last().contains("only the page on show"));
+        }
+    }
+    Dialogs.ExpectFileDialog(Folder.Path("cancelled.tif")).ExpectMessage(QMessageBox::Cancel);
+    EXPECT_FALSE(Frame.SaveAs());
+    EXPECT_FALSE(QFile::exists(Folder.Path("cancelled.tif")));
+}
+
+TEST_F(ImageFrame, SavesAPageWithItsOwnDescription) {
+    RunProgram("convert", {"(", "-size", "20x10", "xc:red", "-set", "comment", "first", ")", "(", "-size", "30x10",
+                           "xc:lime", "-set", "comment", "second", ")", Folder.Path("pages.tif")});
+    Open(Folder.Path("pages.tif"));
+    auto* pages = Frame.findChild<TDavadOvMView*>();
+    pages->setCurrentIndex(pages->model()->index(1, 0));
+    QApplication::processEvents();
+    Dialogs.ExpectFileDialog(Folder.Path("second.tif")).ExpectMessage(QMessageBox::No);
+    ASSERT_TRUE(Frame.SaveAs());
+    EXPECT_EQ(RunProgram("exiftool", {"-s3", "-ImageDescription", Folder.Path("second.tif")}).trimmed(), "second");
+}
+
+TEST_F(ImageFrame, SavesAnUneditedDeepPictureWithAllItsLevels) {
+    const QString source = Make("deep.tif", "-size 60x40 gradient:red-blue -depth 16");
+    Open(source);
+    for (const char* name : {"deep.tif", "deep.psd"}) {
+        const QString saved = SaveAs(name);
+        EXPECT_EQ(RunProgram("identify", {"-format", "%z", saved}), "16") << name;
+        // ImageMagick prints the count of pixels that differ, on its error output.
+        EXPECT_EQ(RunProgram("sh", {"-c", "compare -metric AE \"$0\" \"$1\" null: 2>&1", source, saved}), "0") << name;
+    }
+}
+
 TEST_F(ImageFrame, TellsWhichLossTheShownPageSuffered) {
     const auto shownNotice = [](const TImageFrame& frame) {
         const QLabel* notice = frame.findChild<QLabel*>("DamageNoticeText");

@@ -52,10 +52,15 @@ TEST_F(Metadata, IsReadInEitherByteOrderAndSurvivesSaving) {
 
         const QString names =
             QString(CameraTags).remove(QRegularExpression("=\\S+")) + " -Flash -GPSLongitude -Warning";
-        for (const char* name : {"a.jpg", "a.tif", "a.psd"})
+        for (const char* name : {"a.jpg", "a.tif", "a.psd", "a.png"})
             Write(name, Save(name, Photo(), params));
-        const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg", "a.tif", "a.psd"}, names);
-        EXPECT_EQ(seen, (QByteArrayList{seen[0], seen[0], seen[0], "Prague|4"}));
+        const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg", "a.tif", "a.psd", "a.png"}, names);
+        EXPECT_EQ(seen, (QByteArrayList{seen[0], seen[0], seen[0], "Prague|4", seen[0]}));
+        TIOParamsVals png;
+        Load("a.png", Read("a.png"), png);
+        EXPECT_EQ(png.EXIF_Make + png.IPTC_Info.ReadIPTCField(2, 90), "MakerPrague");
+        EXPECT_TRUE(png.XMP_Info.contains("<xmp:Rating>4</xmp:Rating>"));
+        EXPECT_EQ(TagsOf("a.png", "-validate -warning -a"), "0 0 0") << "No errors, warnings or minor warnings.";
     }
 }
 
@@ -75,18 +80,24 @@ TEST_F(Metadata, KeepsAThumbnailAsItWasStored) {
 TEST_F(Metadata, KeepsEveryTagThatSavingDoesNotChange) {
     Write("thumbnail.jpg", Save("thumbnail.jpg", Photo(16, 8)));
     const QString kept = "-ComponentsConfiguration -SubjectArea -ExifImageWidth -LensModel -GPSProcessingMethod "
-                         "-GPSDifferential -RelatedImageWidth -IFD1:XResolution -IFD1:YResolution -IFD1:ResolutionUnit";
+                         "-GPSDifferential -RelatedImageWidth -IFD1:XResolution -IFD1:YResolution -IFD1:ResolutionUnit "
+                         "-GPSAltitudeRef";
     for (const char* order : {"II", "MM"}) {
         const TIOParamsVals params =
             Tagged("-ComponentsConfiguration='1 2 3 0' -SubjectArea='10 20' -ExifImageWidth=0 -LensModel=Zoom "
                    "-GPSProcessingMethod=GPS -GPSDifferential=1 -InteropIndex=R98 -RelatedImageWidth=640 "
                    "'-ThumbnailImage<=thumbnail.jpg' -IFD1:XResolution=180 -IFD1:YResolution=180 "
-                   "-IFD1:ResolutionUnit=3 -ExifByteOrder=" +
+                   "-IFD1:ResolutionUnit=3 -GPSAltitudeRef=1 '-UserComment= ' -ExifByteOrder=" +
                    QString(order));
         Write("a.jpg", Save("a.jpg", Photo(), params));
         const QByteArrayList seen = TagsOfEach({"tagged.jpg", "a.jpg"}, kept);
-        EXPECT_EQ(seen[0], "1 2 3 0|10 20|0|Zoom|GPS|1|640|180|180|3") << order;
+        // A reference to no altitude is kept too.
+        EXPECT_EQ(seen[0], "1 2 3 0|10 20|0|Zoom|GPS|1|640|180|180|3|1") << order;
         EXPECT_EQ(seen[1], seen[0]) << order;
+        // A comment of no text is kept as a camera wrote it.
+        const QByteArray comment = Shell("exiftool -s -s -UserComment a.jpg");
+        EXPECT_TRUE(comment.startsWith("UserComment")) << order;
+        EXPECT_EQ(comment, Shell("exiftool -s -s -UserComment tagged.jpg")) << order;
         const QByteArrayList warnings = TagsOfEach({"tagged.jpg", "a.jpg"}, "-validate -warning -a");
         EXPECT_EQ(warnings[1], warnings[0]) << order;
     }
@@ -108,6 +119,29 @@ TEST_F(Metadata, MovesAMakerNoteWithoutBreakingItsOffsets) {
             EXPECT_EQ(TIETagsHandler(again.EXIF_MakerNote).Tags().ReadString(CanonFirmwareVersion), "Version") << name;
         }
         EXPECT_EQ(TagsOfEach({"a.jpg", "a.tif"}, "-CanonFirmwareVersion").join('|'), "Version|Version");
+    }
+}
+
+TEST_F(Metadata, KeepsTheBytesOfAMakerNoteOfAnyShape) {
+    // A note of no known maker, whose offsets could count from anywhere, is kept byte for byte wherever it stood.
+    TByteWriter unknown;
+    unknown.Text("ACME").U16(1).U16(7).U16(uint16_t(ttAscii)).U32(12).U32(4000).U32(0).Text("Somewhere").U8(0);
+    // A Nikon note whose scan directory lies past its end, as some cameras write it: that directory does not travel.
+    TByteWriter nikon;
+    nikon.Bytes(QByteArray::fromHex("4e696b6f6e00 02100000 49492a00 08000000"));
+    nikon.U16(2).U16(1).U16(uint16_t(ttUndefined)).U32(4).Text("0210");
+    nikon.U16(0x0E10).U16(uint16_t(ttLong)).U32(1).U32(40).U32(0);
+    for (const uint64_t position : {0, 3000}) {
+        for (const QByteArray& data : {unknown.Data(), nikon.Data()}) {
+            TIOParamsVals params;
+            params.EXIF_HasEXIFData = true;
+            params.EXIF_Make = data.startsWith("Nikon") ? "NIKON" : "Acme";
+            params.EXIF_InteropIndex = "R98";
+            params.EXIF_MakerNote = {data, TByteOrder::Little, position};
+            Write("a.jpg", Save("a.jpg", Photo(), params));
+            EXPECT_TRUE(Read("a.jpg").contains(data)) << position;
+            EXPECT_FALSE(Shell("exiftool -a -validate -warning a.jpg").contains("Nikon")) << position;
+        }
     }
 }
 

@@ -1,4 +1,6 @@
+#include "image/codecs/tiff/Tiff.h"
 #include "image/codecs/tiff/TiffTags.h"
+#include "image/io/ViewerImages.h"
 #include "image/io/pages/DocumentFiles.h"
 #include "image/io/pages/PsdLayers.h"
 #include "image/io/pages/TiffPages.h"
@@ -153,6 +155,46 @@ TEST_F(PageFiles, TakeMetadataWithoutRecoding) {
     EXPECT_EQ(pixels(), before);
     EXPECT_FALSE(IO.InjectJpegIPTC(tiff));
     EXPECT_EQ(PageLevels(tiff), "10 20");
+}
+
+TEST_F(PageFiles, OfAViewersPictureAreAllSavedWithTheirDelays) {
+    const QString gif = Convert("-delay 10 -size 40x30 xc:gray(0) -delay 20 xc:gray(51) -delay 30 xc:gray(102) "
+                                "-delay 40 xc:gray(153) -loop 0",
+                                "four.gif");
+    OpenViewerImage(IO, gif);
+    for (const QString name : {"a.tif", "a.gif", "a.webp", "a.pdf"}) {
+        const QString path = Folder.Path(name);
+        SaveViewerPages(gif, IO, 0, false, path);
+        if (name == u"a.pdf") {
+            EXPECT_TRUE(RunProgram("pdfinfo", {path}).simplified().contains("Pages: 4 "));
+            continue;
+        }
+        // WebP is written lossily.
+        const QList<QByteArray> levels = PageLevels(path).split(' ');
+        ASSERT_EQ(levels.size(), 4) << name;
+        for (int page = 0; page < 4; ++page)
+            EXPECT_LE(std::abs(levels[page].toInt() - page * 51), name == u"a.webp" ? 2 : 0) << name;
+        if (name != u"a.tif") {
+            EXPECT_EQ(RunProgram("identify", {"-format", "%T ", path}), "10 20 30 40 ") << name;
+        }
+    }
+}
+
+TEST_F(PageFiles, OfATiffAreNumberedAsTheNewFileHoldsThem) {
+    const QString tiff = Convert("-size 8x8 xc:gray(10) xc:gray(20) xc:gray(30)", "three.tif");
+    const auto numbers = [](const QString& path) {
+        return QString(RunProgram("tiffinfo", {path})).split(u'\n').filter("Page Number").join(u'|').remove(u' ');
+    };
+    ASSERT_EQ(numbers(tiff), "PageNumber:0-3|PageNumber:1-3|PageNumber:2-3");
+    OpenViewerImage(IO, tiff);
+    SaveViewerImage(IO, Folder.Path("one.tif"));
+    EXPECT_EQ(numbers(Folder.Path("one.tif")), "");
+    SaveViewerPages(tiff, IO, 0, false, Folder.Path("all.tif"));
+    EXPECT_EQ(numbers(Folder.Path("all.tif")), numbers(tiff));
+    const int first[] = {0};
+    const QString shorter = Folder.Write("shorter.tif", TIFFDeletePages(AsBytes(ReadFile(tiff)), first));
+    EXPECT_EQ(numbers(shorter), "PageNumber:0-2|PageNumber:1-2");
+    EXPECT_EQ(PageLevels(shorter), "20 30");
 }
 
 TEST_F(TiffHandler, RearrangesPagesOfEitherByteOrder) {
