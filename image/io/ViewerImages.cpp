@@ -187,8 +187,9 @@ std::unique_ptr<TDavadOvIO> OpenDeepPicture(const TDavadOvIO& shown, int page, c
         return nullptr;
     auto deep = std::make_unique<TDavadOvIO>();
     deep->Params.ImageIndex = page;
-    // As stored: its profile is not applied, and so it is embedded.
+    // As stored: its profile is not applied, and so it is embedded. It stands as the picture on show does.
     deep->Params.IsNativePixelFormat = true;
+    deep->Params.EnableAdjustOrientation = shown.Params.EnableAdjustOrientation;
     OpenViewerImage(*deep, sourcePath);
     if (deep->IEBitmap().PixelFormat() != ie48RGB)
         return nullptr;
@@ -204,6 +205,7 @@ void SaveViewerPages(const QString& sourcePath, TDavadOvIO& shown, int shownInde
     // Pages of 16-bit colour go into a TIFF file as they are stored, with their profiles.
     pages.NativePixelFormat =
         shown.Params.BitsPerSample == 16 && shown.Params.SamplesPerPixel >= 3 && format && format->FileType == ioTIFF;
+    pages.AdjustOrientation = shown.Params.EnableAdjustOrientation;
     if (!pages.LoadFromFileFormat(sourcePath, shown.Params.FileType))
         throw EFormatError(pages.LastError());
     if (isEdited && shownIndex >= 0 && shownIndex < pages.ImageCount()) {
