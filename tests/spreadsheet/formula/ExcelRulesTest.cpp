@@ -112,6 +112,19 @@ TEST_F(ExcelRules, UnitsAndFormats) {
             {"TEXT(1.5,\"[h]:mm, hh\")", "36:00, 36"}});
 }
 
+// Excel's Bessel functions are good to about eight digits, and a workbook's results are those digits.
+TEST_F(ExcelRules, BesselFunctionsGiveExcelsDigits) {
+    Expect({{"BESSELJ(2,3)", "0.12894325"},
+            {"BESSELI(2,3)", "0.2127399597"},
+            {"BESSELK(2,3)", "0.6473854"},
+            {"BESSELY(2,3)", "-1.127783765"},
+            {"BESSELJ(-2,3)", "-0.12894325"},
+            {"BESSELJ(10,0)+BESSELJ(10,1)", "-0.202463018"},
+            {"BESSELY(10,0)+BESSELY(10,1)", "0.3046865915"},
+            {"BESSELI(5,0)+BESSELK(5,1)", "27.24391651"},
+            {"BESSELK(0.01,200)", "#NUM!"}});
+}
+
 } // namespace
 
 namespace {
