@@ -101,6 +101,25 @@ TEST_F(ExcelRules, PaymentsTakeWholePeriodsAndBillsTheirYear) {
             {"TBILLEQ(DATE(2008,1,1),DATE(2008,12,31),0.09)", "0.09801111031"}});
 }
 
+// Over several years, actual days count against the average length of the years touched, as in YEARFRAC; within a
+// year, against 366 when a leap day falls in it. A bond's period in a year of 365 days is 365 / frequency days, and
+// the days after the settlement are that less the days gone, even where the calendar's are more.
+TEST_F(ExcelRules, DayCountsOfSecurities) {
+    Expect({{"DISC(46170,46170+365*7+3,12.5,123,1)", "0.1282764259"},
+            {"YEARFRAC(DATE(2020,3,1),DATE(2027,3,1),1)", "6.997946612"},
+            {"INTRATE(DATE(2020,3,1),DATE(2027,3,1),1000,1500,1)", "0.07144953052"},
+            {"RECEIVED(DATE(2020,3,1),DATE(2027,3,1),1000,0.05,1)", "1538.218572"},
+            {"PRICEDISC(DATE(2020,3,1),DATE(2027,3,1),0.05,100,1)", "65.01026694"},
+            {"ACCRINTM(DATE(2020,3,1),DATE(2027,3,1),0.1,1000,1)", "699.7946612"},
+            {"ACCRINTM(DATE(2023,11,15),DATE(2026,2,1),0.1,1000,1)", "221.4921287"},
+            {"ACCRINTM(DATE(2023,11,15),DATE(2024,3,15),0.1,1000,1)", "33.06010929"},
+            {"PRICE(DATE(2025,4,1),DATE(2028,3,13),0.05,0.065,15,1,3)", "25.48409544"},
+            {"PRICE(DATE(2020,4,15),DATE(2030,3,1),0.06,0.07,100,2,3)", "92.9453995"},
+            {"YIELD(DATE(2020,4,15),DATE(2030,3,1),0.06,92.9453995,100,2,3)", "0.07"},
+            {"COUPDAYSNC(DATE(2020,1,1),DATE(2021,1,1),2,3)", "182"},
+            {"COUPDAYSNC(DATE(2020,1,1),DATE(2024,3,17),1,3)", "76"}});
+}
+
 TEST_F(ExcelRules, UnitsAndFormats) {
     Expect({{"CONVERT(5,\"mmHg\",\"Pa\")", "666.61"},
             {"CONVERT(1,\"Torr\",\"Pa\")", "133.3223684"},
