@@ -121,14 +121,29 @@ TEST_F(ExcelRules, DayCountsOfSecurities) {
 }
 
 TEST_F(ExcelRules, UnitsAndFormats) {
-    Expect({{"CONVERT(5,\"mmHg\",\"Pa\")", "666.61"},
-            {"CONVERT(1,\"Torr\",\"Pa\")", "133.3223684"},
-            {"CONVERT(1,\"kmmHg\",\"Pa\")", "133322"},
-            {"CONVERT(1,\"admkn\",\"kn\")", "1.000639309"},
-            {"CONVERT(1,\"uk_gal\",\"l\")", "4.54609"},
-            {"TEXT(1.5,\"[h] h\")", "36 36"},
-            {"TEXT(1.5,\"h [h]\")", "12 36"},
-            {"TEXT(1.5,\"[h]:mm, hh\")", "36:00, 36"}});
+    Expect(
+        {{"CONVERT(5,\"mmHg\",\"Pa\")", "666.61"},
+         {"CONVERT(1,\"Torr\",\"Pa\")", "133.3223684"},
+         {"CONVERT(1,\"kmmHg\",\"Pa\")", "133322"},
+         {"CONVERT(1,\"admkn\",\"kn\")", "1.000639309"},
+         {"CONVERT(1,\"uk_gal\",\"l\")", "4.54609"},
+         // Every energy unit and some of their prefixes, in joules.
+         {"CONVERT(1,\"flb\",\"J\")", "1.355817948"},
+         {"CONVERT(1,\"J\",\"flb\")", "0.7375621493"},
+         {"CONVERT(1,\"e\",\"J\")&\" \"&CONVERT(1,\"ke\",\"J\")", "0.0000001 0.0001"},
+         {"CONVERT(1,\"c\",\"J\")&\" \"&CONVERT(1,\"kc\",\"J\")", "4.184 4184"},
+         {"CONVERT(1,\"cal\",\"J\")&\" \"&CONVERT(1,\"kcal\",\"J\")", "4.1868 4186.8"},
+         {"CONVERT(1,\"eV\",\"J\")=CONVERT(1,\"ev\",\"J\")", "TRUE"},
+         {"CONVERT(1,\"MeV\",\"J\")", "1.602176487e-13"},
+         {"CONVERT(1,\"HPh\",\"J\")&\" \"&CONVERT(1,\"hh\",\"J\")", "2684519.53769617 2684519.53769617"},
+         {"CONVERT(1,\"Wh\",\"J\")&\" \"&CONVERT(1,\"kWh\",\"J\")&\" \"&CONVERT(1,\"wh\",\"J\")", "3600 3600000 3600"},
+         {"CONVERT(1,\"BTU\",\"J\")&\" \"&CONVERT(1,\"btu\",\"J\")", "1055.05585262 1055.05585262"},
+         {"CONVERT(1,\"daJ\",\"eJ\")&\" \"&CONVERT(1,\"cJ\",\"J\")", "1 0.01"},
+         {"CONVERT(1,\"kBTU\",\"J\")", "#N/A"},
+         {"CONVERT(1,\"J\",\"W\")", "#N/A"},
+         {"TEXT(1.5,\"[h] h\")", "36 36"},
+         {"TEXT(1.5,\"h [h]\")", "12 36"},
+         {"TEXT(1.5,\"[h]:mm, hh\")", "36:00, 36"}});
 }
 
 // Excel's Bessel functions are good to about eight digits, and a workbook's results are those digits.
