@@ -106,6 +106,7 @@ constexpr TUnit Units[] = {
     {"hh", Energy, 2684519.53769617},
     {"Wh", Energy, 3600, D},
     {"wh", Energy, 3600, D},
+    // A foot-poundal, as this unit has always been reckoned here, though Excel's table calls it a foot-pound.
     {"flb", Energy, 0.0421401100938048},
     {"BTU", Energy, 1055.05585262},
     {"btu", Energy, 1055.05585262},

@@ -17,10 +17,10 @@ QString NumberToText(double number, QChar decimalSep) {
     return FormatGeneral(number, TExcelMask::FullWidth, decimalSep);
 }
 
-// In a formula's text a number keeps the short form in which it is usually typed: an exponent from 10^15 on and
-// below 0.0001.
+// In a formula's text a number is written plainly, however it was typed (1E-10 shows as 0.0000000001), as Excel
+// writes it; only magnitudes from 10^15 on and below 10^-15, whose plain form would be all zeros, take an exponent.
 QString NumberInFormulaText(double number, QChar decimalSep) {
-    constexpr int SmallestPlainExponent = -4;
+    constexpr int SmallestPlainExponent = -15;
     if (std::abs(number) < FirstLongInteger && number == std::trunc(number))
         return QString::number(qint64(number));
     if (!std::isfinite(number))

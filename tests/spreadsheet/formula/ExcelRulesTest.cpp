@@ -101,15 +101,62 @@ TEST_F(ExcelRules, PaymentsTakeWholePeriodsAndBillsTheirYear) {
             {"TBILLEQ(DATE(2008,1,1),DATE(2008,12,31),0.09)", "0.09801111031"}});
 }
 
+// Over several years, actual days count against the average length of the years touched, as in YEARFRAC; within a
+// year, against 366 when a leap day falls in it. A bond's period in a year of 365 days is 365 / frequency days, and
+// the days after the settlement are that less the days gone, even where the calendar's are more.
+TEST_F(ExcelRules, DayCountsOfSecurities) {
+    Expect({{"DISC(46170,46170+365*7+3,12.5,123,1)", "0.1282764259"},
+            {"YEARFRAC(DATE(2020,3,1),DATE(2027,3,1),1)", "6.997946612"},
+            {"INTRATE(DATE(2020,3,1),DATE(2027,3,1),1000,1500,1)", "0.07144953052"},
+            {"RECEIVED(DATE(2020,3,1),DATE(2027,3,1),1000,0.05,1)", "1538.218572"},
+            {"PRICEDISC(DATE(2020,3,1),DATE(2027,3,1),0.05,100,1)", "65.01026694"},
+            {"ACCRINTM(DATE(2020,3,1),DATE(2027,3,1),0.1,1000,1)", "699.7946612"},
+            {"ACCRINTM(DATE(2023,11,15),DATE(2026,2,1),0.1,1000,1)", "221.4921287"},
+            {"ACCRINTM(DATE(2023,11,15),DATE(2024,3,15),0.1,1000,1)", "33.06010929"},
+            {"PRICE(DATE(2025,4,1),DATE(2028,3,13),0.05,0.065,15,1,3)", "25.48409544"},
+            {"PRICE(DATE(2020,4,15),DATE(2030,3,1),0.06,0.07,100,2,3)", "92.9453995"},
+            {"YIELD(DATE(2020,4,15),DATE(2030,3,1),0.06,92.9453995,100,2,3)", "0.07"},
+            {"COUPDAYSNC(DATE(2020,1,1),DATE(2021,1,1),2,3)", "182"},
+            {"COUPDAYSNC(DATE(2020,1,1),DATE(2024,3,17),1,3)", "76"}});
+}
+
 TEST_F(ExcelRules, UnitsAndFormats) {
-    Expect({{"CONVERT(5,\"mmHg\",\"Pa\")", "666.61"},
-            {"CONVERT(1,\"Torr\",\"Pa\")", "133.3223684"},
-            {"CONVERT(1,\"kmmHg\",\"Pa\")", "133322"},
-            {"CONVERT(1,\"admkn\",\"kn\")", "1.000639309"},
-            {"CONVERT(1,\"uk_gal\",\"l\")", "4.54609"},
-            {"TEXT(1.5,\"[h] h\")", "36 36"},
-            {"TEXT(1.5,\"h [h]\")", "12 36"},
-            {"TEXT(1.5,\"[h]:mm, hh\")", "36:00, 36"}});
+    Expect(
+        {{"CONVERT(5,\"mmHg\",\"Pa\")", "666.61"},
+         {"CONVERT(1,\"Torr\",\"Pa\")", "133.3223684"},
+         {"CONVERT(1,\"kmmHg\",\"Pa\")", "133322"},
+         {"CONVERT(1,\"admkn\",\"kn\")", "1.000639309"},
+         {"CONVERT(1,\"uk_gal\",\"l\")", "4.54609"},
+         // Every energy unit and some of their prefixes, in joules.
+         {"CONVERT(1,\"flb\",\"J\")", "0.04214011009"},
+         {"CONVERT(1,\"J\",\"flb\")", "23.7303604"},
+         {"CONVERT(1,\"e\",\"J\")&\" \"&CONVERT(1,\"ke\",\"J\")", "0.0000001 0.0001"},
+         {"CONVERT(1,\"c\",\"J\")&\" \"&CONVERT(1,\"kc\",\"J\")", "4.184 4184"},
+         {"CONVERT(1,\"cal\",\"J\")&\" \"&CONVERT(1,\"kcal\",\"J\")", "4.1868 4186.8"},
+         {"CONVERT(1,\"eV\",\"J\")=CONVERT(1,\"ev\",\"J\")", "TRUE"},
+         {"CONVERT(1,\"MeV\",\"J\")", "1.602176487e-13"},
+         {"CONVERT(1,\"HPh\",\"J\")&\" \"&CONVERT(1,\"hh\",\"J\")", "2684519.53769617 2684519.53769617"},
+         {"CONVERT(1,\"Wh\",\"J\")&\" \"&CONVERT(1,\"kWh\",\"J\")&\" \"&CONVERT(1,\"wh\",\"J\")", "3600 3600000 3600"},
+         {"CONVERT(1,\"BTU\",\"J\")&\" \"&CONVERT(1,\"btu\",\"J\")", "1055.05585262 1055.05585262"},
+         {"CONVERT(1,\"daJ\",\"eJ\")&\" \"&CONVERT(1,\"cJ\",\"J\")", "1 0.01"},
+         {"CONVERT(1,\"kBTU\",\"J\")", "#N/A"},
+         {"CONVERT(1,\"J\",\"W\")", "#N/A"},
+         {"TEXT(1.5,\"[h] h\")", "36 36"},
+         {"TEXT(1.5,\"h [h]\")", "12 36"},
+         {"TEXT(1.5,\"[h]:mm, hh\")", "36:00, 36"}});
+}
+
+// Excel's Bessel functions are good to about eight digits, and a workbook's results are those digits.
+TEST_F(ExcelRules, BesselFunctionsGiveExcelsDigits) {
+    Expect({{"BESSELJ(2,3)", "0.12894325"},
+            {"BESSELI(2,3)", "0.2127399597"},
+            {"BESSELK(2,3)", "0.6473854"},
+            {"BESSELY(2,3)", "-1.127783765"},
+            {"BESSELJ(-2,3)", "-0.12894325"},
+            {"BESSELJ(10,0)+BESSELJ(10,1)", "-0.202463018"},
+            {"BESSELY(10,0)+BESSELY(10,1)", "0.3046865915"},
+            {"BESSELI(5,0)+BESSELK(5,1)", "27.24391651"},
+            {"BESSELK(0.01,200)", "#NUM!"}});
 }
 
 } // namespace

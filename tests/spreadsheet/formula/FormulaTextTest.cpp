@@ -43,7 +43,7 @@ TEST_F(FormulaText, ComesBackAsItWasWritten) {
                              "Sales[]",
                              "[1]!'bid, it''s 1'+[1]!'A1'",
                              "MYFUNC(1,XFE1)",
-                             "1E+100+0.0001+1.5E-05",
+                             "1E+100+0.0001+0.000015+1.5E-16",
                              "IF(#SPILL!,#CALC!)"})
         EXPECT_EQ(Rewritten(text), text);
 }
@@ -56,7 +56,9 @@ TEST_F(FormulaText, IsShownInItsUsualSpelling) {
         {"#REF!A1+1", "#REF!+1"},
         {"Sales[@[Net amount]]", "Sales[[#This Row],[Net amount]]"},
         {"[0]!größe", "Größe"},
-        {"123456789012345678+0.00001", "1.23456789012346E+17+1E-05"},
+        {"123456789012345678+0.00001", "1.23456789012346E+17+0.00001"},
+        {"1E-10+1e-12-1.25E-6*1E-15", "0.0000000001+0.000000000001-0.00000125*0.000000000000001"},
+        {"999999999999999+1E15+-1.5e-16", "999999999999999+1E+15+-1.5E-16"},
     };
     for (const TFormulaCase& c : cases)
         EXPECT_EQ(Rewritten(c.Formula), c.Result);
