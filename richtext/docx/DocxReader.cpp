@@ -1,6 +1,7 @@
 #include "richtext/docx/DocxReader.h"
 
 #include "base/Errors.h"
+#include "base/Limits.h"
 #include "base/XmlTokenizer.h"
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTimeZone>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -67,6 +69,39 @@ struct TOpenParagraph {
     TStory Boxes; ///< The text boxes that are anchored in it.
 };
 
+/// The ranges that are open where text is being read: bookmarks and comments by their ids, content controls from the
+/// outermost. Each story has its own.
+struct TMarkState {
+    struct TOpen {
+        std::shared_ptr<TTextMark> Mark;
+        bool HasText = false;
+    };
+    std::map<std::string, TOpen, std::less<>> Bookmarks;
+    std::map<std::string, TOpen, std::less<>> Comments;
+    std::vector<TOpen> Controls;
+    TMarkList Points; ///< Empty ranges, which the next text holds.
+    std::set<std::string, std::less<>> CommentsWithRange;
+};
+
+/// The children of a content control's w:sdtPr as XML, with the names of the main namespace only: those of other
+/// namespaces would need their declarations.
+void WriteControlProperty(const TDocXMLItem& item, QByteArray& xml) {
+    if (!item.TagName.starts_with("w:"))
+        return;
+    xml += '<' + QByteArray::fromStdString(item.TagName);
+    for (const auto& [name, value] : item.Attributes)
+        if (name.starts_with("w:"))
+            xml += ' ' + QByteArray::fromStdString(name) + "=\"" + EscapeXml(FromUtf8(value)) + '"';
+    if (item.Items.empty() && item.Value.empty()) {
+        xml += "/>";
+        return;
+    }
+    xml += '>' + EscapeXml(FromUtf8(item.Value));
+    for (const auto& child : item.Items)
+        WriteControlProperty(*child, xml);
+    xml += "</" + QByteArray::fromStdString(item.TagName) + '>';
+}
+
 struct TNotes {
     std::string_view Type;
     TNumberFormat Format;
@@ -90,6 +125,7 @@ public:
         };
         // The settings say how the sections' margins are read.
         ReadOptionalPart([&] { ReadSettings(); });
+        ReadOptionalPart([&] { ReadComments(); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
@@ -134,7 +170,9 @@ private:
             EndSection(item);
         } else if (name == "AlternateContent") {
             ReadBlock(item["Choice"], context, story);
-        } else if (!ReadMoveRange(item) && !IsUnshown(item)) {
+        } else if (name == "sdt") {
+            ReadControl(item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); });
+        } else if (!ReadMoveRange(item) && !ReadRangeMark(item) && !IsUnshown(item)) {
             for (const auto& child : item.Items)
                 ReadBlock(*child, context, story);
         }
@@ -229,8 +267,18 @@ private:
                     field.ApplyTo(before);
                     style.LookChange = LookChangeOf(change, before);
                 }
-                for (const auto& child : item->Items)
+                style.Marks = OpenMarks();
+                for (const auto& child : item->Items) {
+                    const size_t runs = open.Paragraph.Runs.size();
+                    const qsizetype last = runs > 0 ? open.Paragraph.Runs.back().Text.size() : 0;
+                    const size_t boxes = open.Boxes.size();
                     ReadRunItem(*child, context, open, style);
+                    if (open.Paragraph.Runs.size() != runs || open.Boxes.size() != boxes ||
+                        (runs > 0 && open.Paragraph.Runs.back().Text.size() != last)) {
+                        MarkTextRead();
+                        style.Marks = OpenMarks();
+                    }
+                }
             } else if (name == "hyperlink") {
                 QString link = context.Part->OutsideTarget(TextOf(*item, "id"));
                 if (!link.isEmpty() && item->Attribute("anchor"))
@@ -244,7 +292,9 @@ private:
                 const TRevisionMark outer = std::exchange(FRevision, change);
                 ReadContent(*item, context, open, field);
                 FRevision = outer;
-            } else if (ReadMoveRange(*item)) {
+            } else if (ReadMoveRange(*item) || ReadRangeMark(*item)) {
+            } else if (name == "sdt") {
+                ReadControl(*item, [&](const TDocXMLItem& content) { ReadContent(content, context, open, field); });
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
@@ -281,6 +331,12 @@ private:
                 style.Footnote = number;
             if (!item.Attribute("customMarkFollows"))
                 paragraph.AddText(FormatNumber(number, notes.Format), style);
+        } else if (name == "commentReference") {
+            // A comment on no range stands where its reference does.
+            if (!FMarks.CommentsWithRange.contains(TextOf(item, "id")))
+                if (const auto comment = FComments.find(TextOf(item, "id")); comment != FComments.end())
+                    FMarks.Points.push_back(std::make_shared<const TTextMark>(
+                        TTextMark{TTextMark::TKind::Comment, {}, true, comment->second, {}}));
         } else if (name == "footnoteRef" || name == "endnoteRef") {
             paragraph.AddText(context.NoteNumber, style);
         } else if (name == "ruby") {
@@ -362,7 +418,9 @@ private:
         }
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
+            const TMarkState outerMarks = std::exchange(FMarks, {});
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            FMarks = outerMarks;
             const int chain = std::exchange(FBoxChain, 0);
             TShapeDrawing backdrop = FBoxShape ? BoxDrawing(*FBoxShape, size, context.Width) : TShapeDrawing();
             // A shape's own text colour is for its fill, and would be lost on the page without it.
@@ -701,13 +759,108 @@ private:
                 });
     }
 
+    /// The comments of the document, by their ids, which the text refers to.
+    void ReadComments() {
+        const std::optional<TPackagePart> part = FDocument.ByType("comments");
+        if (!part)
+            return;
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        for (const auto& item : engine.RootItem().Items) {
+            if (item->LocalName() != "comment")
+                continue;
+            auto comment = std::make_shared<TStoryComment>();
+            comment->Author = FromUtf8(TextOf(*item, "author"));
+            comment->Initials = FromUtf8(TextOf(*item, "initials"));
+            comment->Time = RevisionOf(*item, TRevision::None).Time;
+            const TMarkState outerMarks = std::exchange(FMarks, {});
+            comment->Content = ReadStory(*item, {&*part, {}, FModel.Page.TextWidth(), false});
+            FMarks = outerMarks;
+            FComments.emplace(std::string(TextOf(*item, "id")), std::move(comment));
+        }
+    }
+
+    /// The marks of the text that is read next.
+    TMarkList OpenMarks() const {
+        TMarkList marks = FMarks.Points;
+        for (const auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
+            for (const auto& [id, range] : *open)
+                marks.push_back(range.Mark);
+        for (const TMarkState::TOpen& control : FMarks.Controls)
+            marks.push_back(control.Mark);
+        return marks;
+    }
+
+    /// Text was read into the open ranges.
+    void MarkTextRead() {
+        FMarks.Points.clear();
+        for (auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
+            for (auto& [id, range] : *open)
+                range.HasText = true;
+        for (TMarkState::TOpen& control : FMarks.Controls)
+            control.HasText = true;
+    }
+
+    /// The start or the end of a bookmark or of a comment's range. Whether `item` is one.
+    bool ReadRangeMark(const TDocXMLItem& item) {
+        const std::string_view name = item.LocalName();
+        const bool isBookmark = name == "bookmarkStart" || name == "bookmarkEnd";
+        if (!isBookmark && name != "commentRangeStart" && name != "commentRangeEnd")
+            return false;
+        auto& open = isBookmark ? FMarks.Bookmarks : FMarks.Comments;
+        const std::string_view id = TextOf(item, "id");
+        if (name.ends_with("Start")) {
+            auto mark = std::make_shared<TTextMark>();
+            if (isBookmark) {
+                mark->Name = FromUtf8(TextOf(item, "name"));
+                // Word's mark of the place last edited is no bookmark of the user's.
+                if (mark->Name.isEmpty() || mark->Name == u"_GoBack" || open.size() >= Limits::MaxNesting)
+                    return true;
+            } else {
+                const auto comment = FComments.find(id);
+                if (comment == FComments.end() || open.size() >= Limits::MaxNesting)
+                    return true;
+                mark->Kind = TTextMark::TKind::Comment;
+                mark->Comment = comment->second;
+                FMarks.CommentsWithRange.emplace(id);
+            }
+            open[std::string(id)] = {std::move(mark)};
+        } else if (const auto range = open.find(id); range != open.end()) {
+            if (!range->second.HasText) {
+                range->second.Mark->IsPoint = true;
+                FMarks.Points.push_back(range->second.Mark);
+            }
+            open.erase(range);
+        }
+        return true;
+    }
+
+    /// A content control, whose properties its text keeps; `readChild` reads each element that it holds.
+    void ReadControl(const TDocXMLItem& item, const std::function<void(const TDocXMLItem&)>& readChild) {
+        auto mark = std::make_shared<TTextMark>();
+        mark->Kind = TTextMark::TKind::Control;
+        for (const auto& property : item["sdtPr"].Items)
+            if (property->LocalName() != "id")
+                WriteControlProperty(*property, mark->ControlProperties);
+        const bool isOpen = FMarks.Controls.size() < Limits::MaxNesting;
+        if (isOpen)
+            FMarks.Controls.push_back({std::move(mark)});
+        for (const auto& child : item.Items)
+            if (!IsUnshown(*child))
+                readChild(*child);
+        if (isOpen)
+            FMarks.Controls.pop_back();
+    }
+
     TStory ReadMarginStory(std::string_view id, int width, int leftMargin) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
             return {};
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
+        const TMarkState outerMarks = std::exchange(FMarks, {});
         TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
+        FMarks = outerMarks;
         PlaceFrames(story, true, width, leftMargin);
         SetTheSidesOfPlacedBoxes(story, width, leftMargin);
         return story;
@@ -724,6 +877,8 @@ private:
             if (const auto number = notes.Numbers.find(TextOf(*note, "id")); number != notes.Numbers.end())
                 ordered[number->second] = note.get();
         TStory story;
+        const TMarkState outerMarks = std::exchange(FMarks, {});
+        const auto restoreMarks = qScopeGuard([&] { FMarks = outerMarks; });
         for (const auto& [number, note] : ordered) {
             TStory text =
                 ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)});
@@ -738,6 +893,8 @@ private:
     TDocxStyles FStyles;
     TDocumentModel FModel;
     TFieldStack FFields;
+    TMarkState FMarks;
+    std::map<std::string, std::shared_ptr<const TStoryComment>, std::less<>> FComments; ///< By their ids.
     TNotes FFootnotes = {"footnotes", TNumberFormat::Decimal};
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;

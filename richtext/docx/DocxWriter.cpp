@@ -8,6 +8,7 @@
 #include "richtext/model/TableGrid.h"
 
 #include <map>
+#include <set>
 
 using namespace Docx;
 
@@ -143,6 +144,8 @@ public:
             Element("body", {}, Body(model.Page, footnotes.Body));
         if (!FFootnotes->empty())
             AddRelatedPart("footnotes", "footnotes", "footnotes", [&] { return Footnotes(); });
+        if (!FComments.empty())
+            AddRelatedPart("comments", "comments", "comments", [&] { return Comments(); });
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
@@ -289,8 +292,10 @@ private:
             ++section;
             startsPage = nextStartsPage;
         };
+        const TStory body = WithSectionsOnTheirPages(story);
+        FindRangeEnds(body);
         WalkForWord(
-            WithSectionsOnTheirPages(story),
+            body,
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < page.LaterSections.size())
                     endSection(paragraph.Style.PageBreakBefore);
@@ -311,6 +316,9 @@ private:
             endSection(true);
             lastParagraph = -1;
         }
+        // What no paragraph closed, which cannot happen but for a range that ends beyond the text.
+        if (!FOpenFields.empty() || !FOpenRanges.empty())
+            xml += Element("p", {}, CloseRanges(nullptr));
         return xml + Section(page, section, startsPage);
     }
 
@@ -475,6 +483,7 @@ private:
         // The ranges of moves of a story are its own: those of a text box close in it.
         const auto outerFrom = std::exchange(FMoveFrom, {});
         const auto outerTo = std::exchange(FMoveTo, {});
+        FindRangeEnds(story);
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
@@ -606,6 +615,7 @@ private:
             xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
+            xml += MarkChanges(run.Style);
             const int note = run.Style.Footnote;
             if (note > 0 && FFootnotes->contains(note) && !FNoteMarks.contains(note) && !run.Picture) {
                 FNoteMarks[note] = run.Text;
@@ -632,10 +642,151 @@ private:
             else
                 xml += content;
         }
+        xml += CloseControls(0) + CloseRanges(&paragraph);
         // A move goes on into the next paragraph with its mark.
         if (paragraph.MarkStyle.Revision.Move == 0)
             xml += MoveRanges({});
         return Element("p", {}, xml);
+    }
+
+    /// Notes the last paragraph of each field and range that the story's text holds, where it is closed. A story
+    /// within another one, such as a cell, does not change what the outer one found.
+    void FindRangeEnds(const TStory& story) {
+        std::map<const void*, const TParagraph*> ends;
+        FindRangeEnds(story, ends);
+        FRangeEnds.merge(ends);
+    }
+
+    static void FindRangeEnds(const TStory& story, std::map<const void*, const TParagraph*>& ends) {
+        for (const TStoryBlock& block : story) {
+            if (const TParagraph* paragraph = std::get_if<TParagraph>(&block)) {
+                for (const TStoryRun& run : paragraph->Runs) {
+                    for (const auto& field : run.Style.Fields)
+                        ends.insert_or_assign(field.get(), paragraph);
+                    for (const auto& mark : run.Style.Marks)
+                        if (!mark->IsPoint && mark->Kind != TTextMark::TKind::Control)
+                            ends.insert_or_assign(mark.get(), paragraph);
+                }
+            } else if (const TStoryTable* table = block.Table()) {
+                for (const TStoryRow& row : table->Rows)
+                    for (const TStoryCell& cell : row.Cells)
+                        FindRangeEnds(cell.Content, ends);
+            }
+        }
+    }
+
+    /// The id of a bookmark or a comment, which its start, its end and its reference share.
+    QByteArray MarkId(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment) {
+            const auto [place, isNew] = FCommentIds.try_emplace(mark.Comment.get(), int(FComments.size()));
+            if (isNew)
+                FComments.push_back(mark.Comment.get());
+            return QByteArray::number(place->second);
+        }
+        return QByteArray::number(FBookmarkIds.try_emplace(&mark, int(FBookmarkIds.size())).first->second);
+    }
+
+    QByteArray RangeStart(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment)
+            return Element("commentRangeStart", {{"id", MarkId(mark)}});
+        return Element("bookmarkStart", {{"id", MarkId(mark)}, {"name", EscapeXml(mark.Name)}});
+    }
+
+    QByteArray RangeEnd(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment)
+            return Element("commentRangeEnd", {{"id", MarkId(mark)}}) +
+                   Element("r", {}, Element("commentReference", {{"id", MarkId(mark)}}));
+        return Element("bookmarkEnd", {{"id", MarkId(mark)}});
+    }
+
+    static QByteArray FieldMark(const char* type) {
+        return Element("r", {}, Element("fldChar", {{"fldCharType", type}}));
+    }
+
+    /// The content controls from the `kept` outermost on are closed.
+    QByteArray CloseControls(size_t kept) {
+        QByteArray xml;
+        for (; FOpenControls.size() > kept; FOpenControls.pop_back())
+            xml += "</w:sdtContent></w:sdt>";
+        return xml;
+    }
+
+    /// Closes the fields and ranges that end in `paragraph`; all that are open where it is null.
+    QByteArray CloseRanges(const TParagraph* paragraph) {
+        QByteArray xml;
+        const auto endsHere = [&](const void* range) {
+            const auto end = FRangeEnds.find(range);
+            return !paragraph || end == FRangeEnds.end() || end->second == paragraph;
+        };
+        for (auto open = FOpenRanges.begin(); open != FOpenRanges.end();)
+            if (endsHere(*open)) {
+                xml += RangeEnd(**open);
+                open = FOpenRanges.erase(open);
+            } else {
+                ++open;
+            }
+        // A field within another ends before it.
+        while (!FOpenFields.empty() && std::ranges::any_of(FOpenFields, endsHere)) {
+            xml += FieldMark("end");
+            FOpenFields.pop_back();
+        }
+        return xml;
+    }
+
+    /// What starts and ends before a run of `style`: content controls, the fields whose result it is, and the ranges
+    /// of bookmarks and comments. A range is written once: where its text comes again, it is not opened again.
+    QByteArray MarkChanges(const TCharStyle& style) {
+        QByteArray xml;
+        std::vector<const TTextMark*> controls;
+        for (const auto& mark : style.Marks)
+            if (mark->Kind == TTextMark::TKind::Control)
+                controls.push_back(mark.get());
+        const size_t keptControls = std::ranges::mismatch(FOpenControls, controls).in1 - FOpenControls.begin();
+        xml += CloseControls(keptControls);
+        size_t keptFields = 0;
+        while (keptFields < FOpenFields.size() && keptFields < style.Fields.size() &&
+               FOpenFields[keptFields] == style.Fields[keptFields].get())
+            ++keptFields;
+        for (; FOpenFields.size() > keptFields; FOpenFields.pop_back())
+            xml += FieldMark("end");
+        for (size_t i = keptFields; i < style.Fields.size(); ++i) {
+            FOpenFields.push_back(style.Fields[i].get());
+            xml += FieldMark("begin") +
+                   Element("r", {}, "<w:instrText xml:space=\"preserve\">" + EscapeXml(style.Fields[i]->Instruction) +
+                                        "</w:instrText>") +
+                   FieldMark("separate");
+        }
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind == TTextMark::TKind::Control || FWrittenMarks.contains(mark.get()))
+                continue;
+            FWrittenMarks.insert(mark.get());
+            xml += RangeStart(*mark);
+            if (mark->IsPoint)
+                xml += RangeEnd(*mark);
+            else
+                FOpenRanges.push_back(mark.get());
+        }
+        for (size_t i = keptControls; i < controls.size(); ++i) {
+            FOpenControls.push_back(controls[i]);
+            xml += "<w:sdt><w:sdtPr>" + controls[i]->ControlProperties + "</w:sdtPr><w:sdtContent>";
+        }
+        return xml;
+    }
+
+    /// The comments that the text refers to, in the order of their ids.
+    QByteArray Comments() {
+        QByteArray xml;
+        for (size_t id = 0; id < FComments.size(); ++id) {
+            const TStoryComment& comment = *FComments[id];
+            QByteArray attributes = " w:id=\"" + QByteArray::number(id) + "\" w:author=\"" + EscapeXml(comment.Author) +
+                                    "\" w:initials=\"" + EscapeXml(comment.Initials) + '"';
+            if (comment.Time.isValid())
+                attributes += " w:date=\"" + comment.Time.toUTC().toString(Qt::ISODate).toLatin1() + '"';
+            // A comment holds a paragraph at least.
+            const QByteArray content = comment.Content.empty() ? Element("p") : Story(comment.Content);
+            xml += "<w:comment" + attributes + '>' + content + "</w:comment>";
+        }
+        return xml;
     }
 
     static QByteArray Extent(QSize size) {
@@ -887,6 +1038,15 @@ private:
     // The ranges of moves that are open, with the id of their first mark.
     std::pair<int, int> FMoveFrom;
     std::pair<int, int> FMoveTo;
+    // The fields and ranges that are open, and the paragraph where each one ends.
+    std::vector<const TStoryField*> FOpenFields;
+    std::vector<const TTextMark*> FOpenRanges;
+    std::vector<const TTextMark*> FOpenControls; ///< Within the paragraph, the outermost first.
+    std::set<const TTextMark*> FWrittenMarks;
+    std::map<const void*, const TParagraph*> FRangeEnds;
+    std::map<const TTextMark*, int> FBookmarkIds;
+    std::map<const TStoryComment*, int> FCommentIds;
+    std::vector<const TStoryComment*> FComments; ///< By their ids.
 };
 
 } // namespace

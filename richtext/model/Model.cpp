@@ -697,6 +697,14 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
     return false;
 }
 
+namespace {
+
+/// Fields whose result the reader makes of its own: a picture, a shape, an embedded object, a box of a form.
+const QStringList OwnResultFields = {QStringLiteral("EMBED"),     QStringLiteral("SHAPE"),    QStringLiteral("INCLUDEPICTURE"), QStringLiteral("IMPORT"),
+                                     QStringLiteral("FORMCHECKBOX"), QStringLiteral("FORMDROPDOWN"), QStringLiteral("LINK"), QStringLiteral("EQ")};
+
+} // namespace
+
 TFieldEffect TFieldEffect::Parse(const QString& instruction) {
     static const QRegularExpression keyword(QStringLiteral(R"(^\s*(\w+)\s*)"));
     static const QRegularExpression address(QStringLiteral(R"re(^(?:"([^"]*)"|([^\s\\]\S*)))re"));
@@ -714,6 +722,8 @@ TFieldEffect TFieldEffect::Parse(const QString& instruction) {
         effect.Link = target.captured(target.lastCapturedIndex()).replace("\\\\", "\\");
         if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch() && !effect.Link.isEmpty())
             effect.Link += u'#' + place.captured(1);
+    } else if (!name.isEmpty() && !OwnResultFields.contains(name)) {
+        effect.Others.push_back(std::make_shared<const TStoryField>(instruction.trimmed()));
     }
     return effect;
 }
@@ -733,6 +743,16 @@ void TFieldEffect::ApplyTo(TCharStyle& style) const {
         style.Link = Link;
     if (Field != TPageField::None)
         style.Field = Field;
+    style.Fields.insert(style.Fields.end(), Others.begin(), Others.end());
+}
+
+TFieldEffect TFieldEffect::Around(TFieldEffect inner) const {
+    if (inner.Link.isEmpty())
+        inner.Link = Link;
+    if (inner.Field == TPageField::None)
+        inner.Field = Field;
+    inner.Others.insert(inner.Others.begin(), Others.begin(), Others.end());
+    return inner;
 }
 
 QColor BlendShading(QColor foreground, QColor background, int density) {

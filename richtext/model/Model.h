@@ -120,6 +120,40 @@ enum class TMergeChange : uint8_t { None, Merged, Split };
 QDateTime FromDttm(uint32_t dttm);
 uint32_t ToDttm(const QDateTime& time);
 
+struct TStoryBlock;
+/// A flow of paragraphs and tables: the body, a cell, a header.
+using TStory = std::vector<TStoryBlock>;
+
+/// A field whose result is text of the document, beyond the links and page numbers that TCharStyle holds itself: a
+/// cross-reference, a table of contents, a date, a sequence number. Its text is the result that the file shows, and
+/// the instruction, which is not shown, is kept for saving.
+struct TStoryField {
+    QString Instruction;
+};
+
+/// A comment that someone made on a range of text.
+struct TStoryComment {
+    QString Author;
+    QString Initials;
+    QDateTime Time; ///< In UTC; invalid where the file gives none.
+    TStory Content;
+};
+
+/// A range of text that the file marks: a bookmark, the range of a comment, a content control.
+struct TTextMark {
+    enum class TKind : uint8_t { Bookmark, Comment, Control };
+    TKind Kind = TKind::Bookmark;
+    QString Name; ///< Of a bookmark.
+    /// The range holds no text: it stands just before the text that holds the mark.
+    bool IsPoint = false;
+    std::shared_ptr<const TStoryComment> Comment;
+    /// Of a content control: its properties as a Word package keeps them, the children of its w:sdtPr.
+    QByteArray ControlProperties;
+};
+
+using TFieldList = std::vector<std::shared_ptr<const TStoryField>>;
+using TMarkList = std::vector<std::shared_ptr<const TTextMark>>;
+
 struct TCharStyle {
     QString Font = QStringLiteral("Times New Roman");
     TFontFallback Fallback; ///< Of `Font`, from the document's font table.
@@ -143,6 +177,8 @@ struct TCharStyle {
     QColor Background;
     QString Link;
     int Footnote = 0;       ///< The text refers to the footnote of this number.
+    TFieldList Fields;      ///< The fields whose result holds the text, the outermost first.
+    TMarkList Marks;        ///< The ranges that hold the text, and the empty ones that stand before it.
     TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
     TRevisionMark Revision; ///< Deleted text is no part of the document's text, but is kept for saving.
     TLookChange<TCharStyle> LookChange;
@@ -360,11 +396,6 @@ struct TParagraph {
 
 /// Whether a paragraph's mark and all its text are tracked deletions, so that it is no part of the document's text.
 bool IsDeletedParagraph(const TParagraph& paragraph);
-
-struct TStoryBlock;
-
-/// A flow of paragraphs and tables: the body, a cell, a header.
-using TStory = std::vector<TStoryBlock>;
 
 /// The four sides of a table, then the lines between its rows and between its columns.
 using TTableBorders = std::array<TStoryBorder, SideCount + 2>;
@@ -673,6 +704,8 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
 struct TFieldEffect {
     QString Link;
     TPageField Field = TPageField::None;
+    /// The other fields, which keep their results as text, the outermost first.
+    TFieldList Others;
 
     /// From an instruction such as `HYPERLINK "address"` or `PAGE`.
     static TFieldEffect Parse(const QString& instruction);
@@ -681,6 +714,9 @@ struct TFieldEffect {
     static QString Instruction(const TCharStyle& style);
 
     void ApplyTo(TCharStyle& style) const;
+
+    /// The effect of a field in the result of this one.
+    TFieldEffect Around(TFieldEffect inner) const;
 };
 
 /// `foreground` laid over `background` with a density in hundredths of a percent. Invalid colours are automatic.

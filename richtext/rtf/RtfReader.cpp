@@ -403,7 +403,7 @@ private:
             style.Field = TPageField::Number;
             FStory->Paragraph.AddText(u"1", style);
         } else if (name == "fldrslt") {
-            FState.Field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+            FState.Field = FState.Field.Around(TFieldEffect::Parse(std::exchange(FInstruction, {})));
         } else if (name == "plain") {
             ResetCharacters();
         } else {
