@@ -450,7 +450,9 @@ private:
         } else if (name == "textpath" && item.Attribute("string")) {
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
-            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
+            std::shared_ptr<const TChartParts> parts;
+            ReadOptionalPart([&] { parts = ReadChartParts(TextOf(item, "id"), *context.Part); });
+            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(std::move(parts)), size, style);
         } else if (name == "relIds" && !size.isEmpty()) {
             // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
             open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
@@ -681,6 +683,22 @@ private:
             return open.Paragraph.AddPicture(std::move(picture), size, style);
         box->CellPadding = 0;
         open.Boxes.emplace_back(std::move(*box));
+    }
+
+    /// The parts of a chart, kept for saving; null where its part is missing.
+    static std::shared_ptr<const TChartParts> ReadChartParts(std::string_view id, const TPackagePart& source) {
+        const std::optional<TPackagePart> chart = source.ById(id);
+        if (!chart)
+            return nullptr;
+        auto parts = std::make_shared<TChartParts>();
+        parts->Chart = {chart->Name(), chart->ContentType(), chart->Content()};
+        if (parts->Chart.Content.isEmpty())
+            return nullptr;
+        parts->Relationships = chart->RelationshipsContent();
+        for (const TPackagePart& part : chart->InsideParts())
+            if (QByteArray content = part.Content(); !content.isEmpty())
+                parts->Related.push_back({part.Name(), part.ContentType(), std::move(content)});
+        return parts;
     }
 
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {

@@ -752,8 +752,9 @@ private:
         for (size_t i = keptFields; i < style.Fields.size(); ++i) {
             FOpenFields.push_back(style.Fields[i].get());
             xml += FieldMark("begin") +
-                   Element("r", {}, "<w:instrText xml:space=\"preserve\">" + EscapeXml(style.Fields[i]->Instruction) +
-                                        "</w:instrText>") +
+                   Element("r", {},
+                           "<w:instrText xml:space=\"preserve\">" + EscapeXml(style.Fields[i]->Instruction) +
+                               "</w:instrText>") +
                    FieldMark("separate");
         }
         for (const auto& mark : style.Marks) {
@@ -796,8 +797,37 @@ private:
 
     QByteArray Drawing(const TStoryRun& run) {
         const QByteArray number = QByteArray::number(++FLastId);
+        if (const TChartParts* chart = run.Picture->ChartParts())
+            return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
+                   "\" name=\"Chart " + number + "\"/><a:graphic><a:graphicData uri=\"" + Schemas +
+                   "drawingml/2006/chart\"><c:chart xmlns:c=\"" + Schemas + "drawingml/2006/chart\" r:id=\"" +
+                   Relate("chart", AddChartParts(*chart)) + "\"/></a:graphicData></a:graphic></wp:inline></w:drawing>";
         return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
                "\" name=\"Picture " + number + "\"/>" + PictureGraphic(run, number) + "</wp:inline></w:drawing>";
+    }
+
+    /// Adds the parts of a chart as they were, each once, and returns the chart's target from the main part.
+    QByteArray AddChartParts(const TChartParts& chart) {
+        const auto add = [&](const TChartParts::TPart& part) {
+            const QByteArray name = part.Name.toUtf8();
+            if (!FPackageParts.insert(name).second)
+                return;
+            FZip.Add(name, part.Content);
+            if (!part.ContentType.isEmpty())
+                FContentTypes += "<Override PartName=\"/" + EscapeXml(part.Name) + "\" ContentType=\"" +
+                                 EscapeXml(QString::fromUtf8(part.ContentType)) + "\"/>";
+        };
+        const bool isNew = !FPackageParts.contains(chart.Chart.Name.toUtf8());
+        add(chart.Chart);
+        if (isNew && !chart.Relationships.isEmpty()) {
+            const QString& name = chart.Chart.Name;
+            const qsizetype slash = name.lastIndexOf(u'/');
+            FZip.Add((name.left(slash + 1) + "_rels/" + name.mid(slash + 1) + ".rels").toUtf8(), chart.Relationships);
+            for (const TChartParts::TPart& part : chart.Related)
+                add(part);
+        }
+        const QByteArray name = EscapeXml(chart.Chart.Name);
+        return name.startsWith("word/") ? name.mid(5) : '/' + name;
     }
 
     QByteArray PictureGraphic(const TStoryRun& run, const QByteArray& number) {
@@ -1047,6 +1077,7 @@ private:
     std::map<const TTextMark*, int> FBookmarkIds;
     std::map<const TStoryComment*, int> FCommentIds;
     std::vector<const TStoryComment*> FComments; ///< By their ids.
+    std::set<QByteArray> FPackageParts;          ///< Those kept as they were, by their names.
 };
 
 } // namespace

@@ -700,8 +700,10 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
 namespace {
 
 /// Fields whose result the reader makes of its own: a picture, a shape, an embedded object, a box of a form.
-const QStringList OwnResultFields = {QStringLiteral("EMBED"),     QStringLiteral("SHAPE"),    QStringLiteral("INCLUDEPICTURE"), QStringLiteral("IMPORT"),
-                                     QStringLiteral("FORMCHECKBOX"), QStringLiteral("FORMDROPDOWN"), QStringLiteral("LINK"), QStringLiteral("EQ")};
+const QStringList OwnResultFields = {QStringLiteral("EMBED"),          QStringLiteral("SHAPE"),
+                                     QStringLiteral("INCLUDEPICTURE"), QStringLiteral("IMPORT"),
+                                     QStringLiteral("FORMCHECKBOX"),   QStringLiteral("FORMDROPDOWN"),
+                                     QStringLiteral("LINK"),           QStringLiteral("EQ")};
 
 } // namespace
 
