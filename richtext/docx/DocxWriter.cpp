@@ -293,7 +293,7 @@ private:
             startsPage = nextStartsPage;
         };
         const TStory body = WithSectionsOnTheirPages(story);
-        FindRangeEnds(body);
+        FindRangeEnds(body, FRangeEnds);
         WalkForWord(
             body,
             [&](const TParagraph& paragraph, bool) {
@@ -483,7 +483,9 @@ private:
         // The ranges of moves of a story are its own: those of a text box close in it.
         const auto outerFrom = std::exchange(FMoveFrom, {});
         const auto outerTo = std::exchange(FMoveTo, {});
-        FindRangeEnds(story);
+        FindRangeEnds(story, FRangeEnds);
+        // The fields of a story are its own: those of the text around it stay open.
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
@@ -494,6 +496,7 @@ private:
         xml += MoveRanges({});
         FMoveFrom = outerFrom;
         FMoveTo = outerTo;
+        FOpenFields = outerFields;
         return xml;
     }
 
@@ -647,32 +650,6 @@ private:
         if (paragraph.MarkStyle.Revision.Move == 0)
             xml += MoveRanges({});
         return Element("p", {}, xml);
-    }
-
-    /// Notes the last paragraph of each field and range that the story's text holds, where it is closed. A story
-    /// within another one, such as a cell, does not change what the outer one found.
-    void FindRangeEnds(const TStory& story) {
-        std::map<const void*, const TParagraph*> ends;
-        FindRangeEnds(story, ends);
-        FRangeEnds.merge(ends);
-    }
-
-    static void FindRangeEnds(const TStory& story, std::map<const void*, const TParagraph*>& ends) {
-        for (const TStoryBlock& block : story) {
-            if (const TParagraph* paragraph = std::get_if<TParagraph>(&block)) {
-                for (const TStoryRun& run : paragraph->Runs) {
-                    for (const auto& field : run.Style.Fields)
-                        ends.insert_or_assign(field.get(), paragraph);
-                    for (const auto& mark : run.Style.Marks)
-                        if (!mark->IsPoint && mark->Kind != TTextMark::TKind::Control)
-                            ends.insert_or_assign(mark.get(), paragraph);
-                }
-            } else if (const TStoryTable* table = block.Table()) {
-                for (const TStoryRow& row : table->Rows)
-                    for (const TStoryCell& cell : row.Cells)
-                        FindRangeEnds(cell.Content, ends);
-            }
-        }
     }
 
     /// The id of a bookmark or a comment, which its start, its end and its reference share.

@@ -699,6 +699,34 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
 
 namespace {
 
+void FindLastParagraphs(const TStory& story, std::map<const void*, const TParagraph*>& ends) {
+    for (const TStoryBlock& block : story) {
+        if (const TParagraph* paragraph = block.Paragraph()) {
+            for (const TStoryRun& run : paragraph->Runs) {
+                for (const auto& field : run.Style.Fields)
+                    ends.insert_or_assign(field.get(), paragraph);
+                for (const auto& mark : run.Style.Marks)
+                    if (!mark->IsPoint && mark->Kind != TTextMark::TKind::Control)
+                        ends.insert_or_assign(mark.get(), paragraph);
+            }
+        } else if (const TStoryTable* table = block.Table()) {
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells)
+                    FindLastParagraphs(cell.Content, ends);
+        }
+    }
+}
+
+} // namespace
+
+void FindRangeEnds(const TStory& story, std::map<const void*, const TParagraph*>& ends) {
+    std::map<const void*, const TParagraph*> found;
+    FindLastParagraphs(story, found);
+    ends.merge(found);
+}
+
+namespace {
+
 /// Fields whose result the reader makes of its own: a picture, a shape, an embedded object, a box of a form.
 const QStringList OwnResultFields = {QStringLiteral("EMBED"),          QStringLiteral("SHAPE"),
                                      QStringLiteral("INCLUDEPICTURE"), QStringLiteral("IMPORT"),
