@@ -127,10 +127,12 @@ void FindFeatures(const TStory& story, unsigned& found) {
                 add(TDocumentFeature::Fields);
             if (run.Picture && run.Picture->IsChart())
                 add(TDocumentFeature::Charts);
-            for (const auto& mark : run.Style.Marks)
-                add(mark->Kind == TTextMark::TKind::Bookmark  ? TDocumentFeature::Bookmarks
-                    : mark->Kind == TTextMark::TKind::Comment ? TDocumentFeature::Comments
-                                                              : TDocumentFeature::ContentControls);
+            for (const auto& mark : run.Style.Marks) {
+                // By TTextMark::TKind.
+                constexpr TDocumentFeature Features[] = {TDocumentFeature::Bookmarks, TDocumentFeature::Comments,
+                                                         TDocumentFeature::ContentControls, TDocumentFeature::Fields};
+                add(Features[int(mark->Kind)]);
+            }
         }
     }
 }

@@ -225,6 +225,8 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
+        // Empty ranges after the last text stand at the paragraph's end.
+        open.Paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
         const TDocXMLItem& mark = properties["rPr"];
         open.Paragraph.MarkStyle.Revision = MarkRevisionOf(mark);
         if (const TDocXMLItem& change = mark["rPrChange"])
@@ -281,7 +283,8 @@ private:
                 }
             } else if (name == "hyperlink") {
                 QString link = context.Part->OutsideTarget(TextOf(*item, "id"));
-                if (!link.isEmpty() && item->Attribute("anchor"))
+                // A link within the document has only the place, a bookmark's name.
+                if (item->Attribute("anchor"))
                     link += u'#' + FromUtf8(TextOf(*item, "anchor"));
                 ReadContent(*item, context, open, {link});
             } else if (name == "ins" || name == "moveTo" || name == "del" || name == "moveFrom") {
@@ -358,8 +361,11 @@ private:
         const std::string_view type = TextOf(mark, "fldCharType");
         if (type == "separate")
             return FFields.Separate();
-        if (type == "end")
-            return FFields.End(open.Paragraph, style);
+        if (type == "end") {
+            if (std::shared_ptr<const TTextMark> empty = FFields.End(open.Paragraph, style))
+                FMarks.Points.push_back(std::move(empty));
+            return;
+        }
         // A check box or a drop-down list of a form has no result but its state.
         if (const TDocXMLItem& box = mark["ffData"]["checkBox"])
             open.Paragraph.AddText(IsOn(box["checked"] ? box["checked"] : box["default"]) ? u"☒" : u"☐", style);

@@ -639,13 +639,16 @@ private:
             const QByteArray content = Revision(run.Style.Revision, Element("r", {}, RunLook(run.Style) + text));
             if (run.Style.Field != TPageField::None)
                 xml += Element("fldSimple", {{"instr", EscapeXml(TFieldEffect::Instruction(run.Style))}}, content);
+            else if (run.Style.Link.startsWith(u'#'))
+                xml +=
+                    "<w:hyperlink w:anchor=\"" + EscapeXml(run.Style.Link.mid(1)) + "\">" + content + "</w:hyperlink>";
             else if (!run.Style.Link.isEmpty())
                 xml += "<w:hyperlink r:id=\"" + Relate("hyperlink", EscapeXml(run.Style.Link), true) + "\">" + content +
                        "</w:hyperlink>";
             else
                 xml += content;
         }
-        xml += CloseControls(0) + CloseRanges(&paragraph);
+        xml += CloseControls(0) + PointsAtEnd(paragraph.MarkStyle) + CloseRanges(&paragraph);
         // A move goes on into the next paragraph with its mark.
         if (paragraph.MarkStyle.Revision.Move == 0)
             xml += MoveRanges({});
@@ -674,6 +677,10 @@ private:
             return Element("commentRangeEnd", {{"id", MarkId(mark)}}) +
                    Element("r", {}, Element("commentReference", {{"id", MarkId(mark)}}));
         return Element("bookmarkEnd", {{"id", MarkId(mark)}});
+    }
+
+    static QByteArray Instruction(const QString& instruction) {
+        return Element("r", {}, "<w:instrText xml:space=\"preserve\"> " + EscapeXml(instruction) + " </w:instrText>");
     }
 
     static QByteArray FieldMark(const char* type) {
@@ -710,6 +717,20 @@ private:
         return xml;
     }
 
+    /// The empty ranges and fields that stand at the end of a paragraph, after its text.
+    QByteArray PointsAtEnd(const TCharStyle& mark) {
+        TCharStyle points;
+        for (const auto& range : mark.Marks)
+            if (range->IsPoint && range->Kind != TTextMark::TKind::Control)
+                points.Marks.push_back(range);
+        if (points.Marks.empty())
+            return {};
+        const std::vector<const TStoryField*> open = std::exchange(FOpenFields, {});
+        const QByteArray xml = MarkChanges(points);
+        FOpenFields = open;
+        return xml;
+    }
+
     /// What starts and ends before a run of `style`: content controls, the fields whose result it is, and the ranges
     /// of bookmarks and comments. A range is written once: where its text comes again, it is not opened again.
     QByteArray MarkChanges(const TCharStyle& style) {
@@ -728,16 +749,16 @@ private:
             xml += FieldMark("end");
         for (size_t i = keptFields; i < style.Fields.size(); ++i) {
             FOpenFields.push_back(style.Fields[i].get());
-            xml += FieldMark("begin") +
-                   Element("r", {},
-                           "<w:instrText xml:space=\"preserve\">" + EscapeXml(style.Fields[i]->Instruction) +
-                               "</w:instrText>") +
-                   FieldMark("separate");
+            xml += FieldMark("begin") + Instruction(style.Fields[i]->Instruction) + FieldMark("separate");
         }
         for (const auto& mark : style.Marks) {
             if (mark->Kind == TTextMark::TKind::Control || FWrittenMarks.contains(mark.get()))
                 continue;
             FWrittenMarks.insert(mark.get());
+            if (mark->Kind == TTextMark::TKind::EmptyField) {
+                xml += FieldMark("begin") + Instruction(mark->Name) + FieldMark("end");
+                continue;
+            }
             xml += RangeStart(*mark);
             if (mark->IsPoint)
                 xml += RangeEnd(*mark);

@@ -750,7 +750,8 @@ TFieldEffect TFieldEffect::Parse(const QString& instruction) {
         const QString arguments = instruction.mid(start.capturedEnd());
         const QRegularExpressionMatch target = address.match(arguments);
         effect.Link = target.captured(target.lastCapturedIndex()).replace("\\\\", "\\");
-        if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch() && !effect.Link.isEmpty())
+        // A link within the document has only the place, a bookmark's name.
+        if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch())
             effect.Link += u'#' + place.captured(1);
     } else if (!name.isEmpty() && !OwnResultFields.contains(name)) {
         effect.Others.push_back(std::make_shared<const TStoryField>(instruction.trimmed()));
@@ -765,6 +766,8 @@ QString TFieldEffect::Instruction(const TCharStyle& style) {
         return {};
     QString address = style.Link;
     address.removeIf([](QChar c) { return c < u' '; });
+    if (address.startsWith(u'#'))
+        return QStringLiteral("HYPERLINK \\l \"%1\"").arg(address.mid(1).replace("\"", "%22"));
     return QStringLiteral("HYPERLINK \"%1\"").arg(address.replace("\\", "\\\\").replace("\"", "%22"));
 }
 

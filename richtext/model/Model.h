@@ -139,11 +139,12 @@ struct TStoryComment {
     TStory Content;
 };
 
-/// A range of text that the file marks: a bookmark, the range of a comment, a content control.
+/// A range of text that the file marks: a bookmark, the range of a comment, a content control; or a field that shows
+/// nothing, such as a hidden sequence number, which stands before the text that holds it.
 struct TTextMark {
-    enum class TKind : uint8_t { Bookmark, Comment, Control };
+    enum class TKind : uint8_t { Bookmark, Comment, Control, EmptyField };
     TKind Kind = TKind::Bookmark;
-    QString Name; ///< Of a bookmark.
+    QString Name; ///< Of a bookmark; of a field, its instruction.
     /// The range holds no text: it stands just before the text that holds the mark.
     bool IsPoint = false;
     std::shared_ptr<const TStoryComment> Comment;

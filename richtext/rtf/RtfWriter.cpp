@@ -491,6 +491,12 @@ private:
         for (const auto& mark : style.Marks) {
             if (mark->Kind == TTextMark::TKind::Control || !FWrittenMarks.insert(mark.get()).second)
                 continue;
+            if (mark->Kind == TTextMark::TKind::EmptyField) {
+                FOut += "{\\field{\\*\\fldinst ";
+                Text(mark->Name);
+                FOut += "}{\\fldrslt }}";
+                continue;
+            }
             WriteRangeStart(*mark);
             if (mark->IsPoint)
                 WriteRangeEnd(*mark);
@@ -612,6 +618,14 @@ private:
                 WriteRun(run);
             }
         }
+        // The empty ranges and fields that stand after the text.
+        const std::vector<const TStoryField*> openFields = std::exchange(FOpenFields, {});
+        TCharStyle points;
+        for (const auto& mark : paragraph.MarkStyle.Marks)
+            if (mark->IsPoint)
+                points.Marks.push_back(mark);
+        WriteMarkChanges(points);
+        FOpenFields = openFields;
         CloseRanges(paragraph);
         WriteStyle(paragraph.MarkStyle);
         Word(end);
