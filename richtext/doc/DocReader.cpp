@@ -6,6 +6,7 @@
 #include "richtext/doc/DocPictures.h"
 #include "richtext/model/FieldStack.h"
 
+#include <QScopeGuard>
 #include <set>
 
 using namespace WordCharacter;
@@ -29,6 +30,7 @@ struct TOpenStory {
     QString NoteNumber;
     TStoryBuilder Builder;
     TFieldStack Fields;
+    TMarkList EmptyFields; ///< Fields that show nothing, which the next text holds.
     TParagraph Paragraph;
     TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
     TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
@@ -41,9 +43,10 @@ void ReadControl(char16_t c, const TCharStyle& style, TOpenStory& story) {
         story.Fields.Begin();
     else if (c == FieldMiddle)
         story.Fields.Separate();
-    else if (c == FieldEnd)
-        story.Fields.End(story.Paragraph, style);
-    else if (!story.Fields.IsInInstruction())
+    else if (c == FieldEnd) {
+        if (std::shared_ptr<const TTextMark> empty = story.Fields.End(story.Paragraph, style))
+            story.EmptyFields.push_back(std::move(empty));
+    } else if (!story.Fields.IsInInstruction())
         story.Paragraph.AddText(QString(ShownControl(c)), style);
 }
 
@@ -322,6 +325,12 @@ private:
         while (position < end) {
             TCharStyle style = character.Style;
             story.Fields.ApplyTo(style);
+            const size_t runs = story.Paragraph.Runs.size();
+            const auto takeFields = qScopeGuard([&] {
+                if (story.Paragraph.Runs.size() != runs)
+                    story.EmptyFields.clear();
+            });
+            style.Marks = story.EmptyFields;
             uint32_t textEnd = position;
             while (textEnd < end && FCharacters[textEnd] >= u' ')
                 ++textEnd;

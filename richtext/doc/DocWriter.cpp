@@ -7,6 +7,8 @@
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Picture.h"
 
+#include <QScopeGuard>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -122,6 +124,7 @@ private:
         TFootnotes footnotes(model.Body);
         FFootnotes = std::move(footnotes.Notes);
         FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
+        FindRangeEnds(FBody, FRangeEnds);
         WalkForWord(
             FBody,
             [&](const TParagraph& paragraph, bool) {
@@ -130,6 +133,8 @@ private:
                 WriteParagraph(paragraph, 0, false);
             },
             [&](const TStoryTable& table) {
+                // A field does not reach into a table.
+                CloseFields(0, {});
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && FSectionStarts.size() <= laterCount)
                     EndSection(mark->Style.PageBreakBefore);
@@ -266,6 +271,9 @@ private:
     /// A header or a footer, whose boxes float at their places as those of the main text do.
     void WriteMarginStory(const TStory& story) {
         FPlacesBoxes = FIsInMargins = true;
+        FindRangeEnds(story, FRangeEnds);
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
+        const auto restoreFields = qScopeGuard([&] { FOpenFields = outerFields; });
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { WriteParagraph(paragraph, 0, false); },
             [&](const TStoryTable& table) {
@@ -374,10 +382,15 @@ private:
 
     void WriteStory(const TStory& story, int depth) {
         const bool placesBoxes = std::exchange(FPlacesBoxes, FPlacesBoxes && depth > 0);
+        // The fields of a story, or of a cell, are its own: those of the text around it stay open.
+        FindRangeEnds(story, FRangeEnds);
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
+        const auto restoreFields = qScopeGuard([&] { FOpenFields = outerFields; });
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
             [&](const TStoryTable& table) {
+                CloseFields(0, {});
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
             },
@@ -406,11 +419,20 @@ private:
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
             // The number that a note starts with is the one that Word counts.
+            WriteFieldChanges(run.Style);
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
                 AddText(QString(NoteNumber), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
             else
                 WriteRun(run);
         }
+        WriteEmptyFields(paragraph.MarkStyle);
+        // The fields that end in the paragraph, and those within them.
+        const auto endsHere = [&](const TStoryField* field) {
+            const auto end = FRangeEnds.find(field);
+            return end == FRangeEnds.end() || end->second == &paragraph;
+        };
+        if (const auto end = std::ranges::find_if(FOpenFields, endsHere); end != FOpenFields.end())
+            CloseFields(size_t(end - FOpenFields.begin()), SprmsOf(paragraph.MarkStyle));
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
         if (endsCell && depth > 1)
@@ -449,6 +471,51 @@ private:
         AddText(QString(mark), sprms + Sprm(TSprm::IsSpecial, 1));
     }
 
+    /// Word's number of a field, by the first word of its instruction; 0 for others.
+    static uint8_t FieldType(const QString& instruction) {
+        static const std::map<QString, uint8_t> Types = {
+            {"REF", 3},       {"STYLEREF", 10},  {"SEQ", 12},        {"TOC", 13},  {"CREATEDATE", 21},
+            {"SAVEDATE", 22}, {"PRINTDATE", 23}, {"DATE", 31},       {"TIME", 32}, {"PAGEREF", 37},
+            {"FORMTEXT", 70}, {"NOTEREF", 72},   {"DOCPROPERTY", 85}};
+        const auto type = Types.find(instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper());
+        return type == Types.end() ? 0 : type->second;
+    }
+
+    /// Ends the open fields from the `kept` outermost on.
+    void CloseFields(size_t kept, const QByteArray& sprms) {
+        constexpr uint8_t HasSeparator = 0x80;
+        for (; FOpenFields.size() > kept; FOpenFields.pop_back())
+            AddFieldMark(FieldEnd, HasSeparator, sprms);
+    }
+
+    /// Ends and begins, before a run of `style`, the fields whose result it is, and puts in those that show nothing.
+    void WriteFieldChanges(const TCharStyle& style) {
+        const QByteArray sprms = SprmsOf(style);
+        size_t kept = 0;
+        while (kept < FOpenFields.size() && kept < style.Fields.size() && FOpenFields[kept] == style.Fields[kept].get())
+            ++kept;
+        CloseFields(kept, sprms);
+        WriteEmptyFields(style);
+        for (size_t i = kept; i < style.Fields.size(); ++i) {
+            const QString& instruction = style.Fields[i]->Instruction;
+            FOpenFields.push_back(style.Fields[i].get());
+            AddFieldMark(FieldBegin, FieldType(instruction), sprms);
+            AddText(u' ' + instruction + u' ', sprms);
+            AddFieldMark(FieldMiddle, 0, sprms);
+        }
+    }
+
+    void WriteEmptyFields(const TCharStyle& style) {
+        const QByteArray sprms = SprmsOf(style);
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind != TTextMark::TKind::EmptyField || !FWrittenMarks.insert(mark.get()).second)
+                continue;
+            AddFieldMark(FieldBegin, FieldType(mark->Name), sprms);
+            AddText(u' ' + mark->Name + u' ', sprms);
+            AddFieldMark(FieldEnd, 0, sprms);
+        }
+    }
+
     void WriteRun(const TStoryRun& run) {
         // Word's numbers for HYPERLINK, PAGE and NUMPAGES, by TPageField.
         constexpr uint8_t FieldTypes[] = {88, 33, 26};
@@ -477,6 +544,9 @@ private:
     }
 
     TFIB FFib;
+    std::vector<const TStoryField*> FOpenFields; ///< The outermost first.
+    std::map<const void*, const TParagraph*> FRangeEnds;
+    std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing, each written once.
     QString FText;
     qsizetype FStoryStart = 0;
     std::vector<TSprmRun> FCharacterRuns;
