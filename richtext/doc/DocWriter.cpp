@@ -418,21 +418,18 @@ private:
         }
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
-            // The number that a note starts with is the one that Word counts.
+            if (&run != &paragraph.Runs.front())
+                CloseFieldsAfter(*(&run - 1));
             WriteFieldChanges(run.Style);
+            // The number that a note starts with is the one that Word counts.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
                 AddText(QString(NoteNumber), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
             else
                 WriteRun(run);
         }
+        if (!paragraph.Runs.empty())
+            CloseFieldsAfter(paragraph.Runs.back());
         WriteEmptyFields(paragraph.MarkStyle);
-        // The fields that end in the paragraph, and those within them.
-        const auto endsHere = [&](const TStoryField* field) {
-            const auto end = FRangeEnds.find(field);
-            return end == FRangeEnds.end() || end->second == &paragraph;
-        };
-        if (const auto end = std::ranges::find_if(FOpenFields, endsHere); end != FOpenFields.end())
-            CloseFields(size_t(end - FOpenFields.begin()), SprmsOf(paragraph.MarkStyle));
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
         if (endsCell && depth > 1)
@@ -479,6 +476,16 @@ private:
             {"FORMTEXT", 70}, {"NOTEREF", 72},   {"DOCPROPERTY", 85}};
         const auto type = Types.find(instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper());
         return type == Types.end() ? 0 : type->second;
+    }
+
+    /// Ends the fields that end with `run`, and those within them.
+    void CloseFieldsAfter(const TStoryRun& run) {
+        const auto endsHere = [&](const TStoryField* field) {
+            const auto end = FRangeEnds.find(field);
+            return end == FRangeEnds.end() || end->second == &run;
+        };
+        if (const auto end = std::ranges::find_if(FOpenFields, endsHere); end != FOpenFields.end())
+            CloseFields(size_t(end - FOpenFields.begin()), SprmsOf(run.Style));
     }
 
     /// Ends the open fields from the `kept` outermost on.
@@ -545,7 +552,7 @@ private:
 
     TFIB FFib;
     std::vector<const TStoryField*> FOpenFields; ///< The outermost first.
-    std::map<const void*, const TParagraph*> FRangeEnds;
+    TRangeEnds FRangeEnds;
     std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing, each written once.
     QString FText;
     qsizetype FStoryStart = 0;

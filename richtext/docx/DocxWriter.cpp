@@ -617,7 +617,11 @@ private:
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
+        const TStoryRun* previous = nullptr;
         for (const TStoryRun& run : paragraph.Runs) {
+            if (previous)
+                xml += CloseRanges(previous);
+            previous = &run;
             xml += MarkChanges(run.Style);
             const int note = run.Style.Footnote;
             if (note > 0 && FFootnotes->contains(note) && !FNoteMarks.contains(note) && !run.Picture) {
@@ -648,7 +652,9 @@ private:
             else
                 xml += content;
         }
-        xml += CloseControls(0) + PointsAtEnd(paragraph.MarkStyle) + CloseRanges(&paragraph);
+        if (previous)
+            xml += CloseRanges(previous);
+        xml += CloseControls(0) + PointsAtEnd(paragraph.MarkStyle);
         // A move goes on into the next paragraph with its mark.
         if (paragraph.MarkStyle.Revision.Move == 0)
             xml += MoveRanges({});
@@ -695,12 +701,12 @@ private:
         return xml;
     }
 
-    /// Closes the fields and ranges that end in `paragraph`; all that are open where it is null.
-    QByteArray CloseRanges(const TParagraph* paragraph) {
+    /// Closes the fields and ranges that end with `run`; all that are open where it is null.
+    QByteArray CloseRanges(const TStoryRun* run) {
         QByteArray xml;
         const auto endsHere = [&](const void* range) {
             const auto end = FRangeEnds.find(range);
-            return !paragraph || end == FRangeEnds.end() || end->second == paragraph;
+            return !run || end == FRangeEnds.end() || end->second == run;
         };
         for (auto open = FOpenRanges.begin(); open != FOpenRanges.end();)
             if (endsHere(*open)) {
@@ -1071,7 +1077,7 @@ private:
     std::vector<const TTextMark*> FOpenRanges;
     std::vector<const TTextMark*> FOpenControls; ///< Within the paragraph, the outermost first.
     std::set<const TTextMark*> FWrittenMarks;
-    std::map<const void*, const TParagraph*> FRangeEnds;
+    TRangeEnds FRangeEnds;
     std::map<const TTextMark*, int> FBookmarkIds;
     std::map<const TStoryComment*, int> FCommentIds;
     std::vector<const TStoryComment*> FComments; ///< By their ids.

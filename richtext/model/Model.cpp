@@ -699,29 +699,29 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
 
 namespace {
 
-void FindLastParagraphs(const TStory& story, std::map<const void*, const TParagraph*>& ends) {
+void FindLastRuns(const TStory& story, TRangeEnds& ends) {
     for (const TStoryBlock& block : story) {
         if (const TParagraph* paragraph = block.Paragraph()) {
             for (const TStoryRun& run : paragraph->Runs) {
                 for (const auto& field : run.Style.Fields)
-                    ends.insert_or_assign(field.get(), paragraph);
+                    ends.insert_or_assign(field.get(), &run);
                 for (const auto& mark : run.Style.Marks)
                     if (!mark->IsPoint && mark->Kind != TTextMark::TKind::Control)
-                        ends.insert_or_assign(mark.get(), paragraph);
+                        ends.insert_or_assign(mark.get(), &run);
             }
         } else if (const TStoryTable* table = block.Table()) {
             for (const TStoryRow& row : table->Rows)
                 for (const TStoryCell& cell : row.Cells)
-                    FindLastParagraphs(cell.Content, ends);
+                    FindLastRuns(cell.Content, ends);
         }
     }
 }
 
 } // namespace
 
-void FindRangeEnds(const TStory& story, std::map<const void*, const TParagraph*>& ends) {
-    std::map<const void*, const TParagraph*> found;
-    FindLastParagraphs(story, found);
+void FindRangeEnds(const TStory& story, TRangeEnds& ends) {
+    TRangeEnds found;
+    FindLastRuns(story, found);
     ends.merge(found);
 }
 

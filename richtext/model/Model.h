@@ -698,9 +698,11 @@ void WalkForWord(const TStory& story, const std::function<void(const TParagraph&
                  const std::function<void(const TStoryTable&)>& visitTable,
                  const std::function<void(const TStoryTable&)>& visitBox = {});
 
-/// Adds to `ends` the last paragraph of the story, its cells' included, that holds each field and each range of a
-/// bookmark or a comment that its text holds: where a writer closes it. What `ends` holds already stays.
-void FindRangeEnds(const TStory& story, std::map<const void*, const TParagraph*>& ends);
+/// The last run that holds each field and each range of a bookmark or a comment: where a writer closes it.
+using TRangeEnds = std::map<const void*, const TStoryRun*>;
+
+/// Adds to `ends` those of the story's text, its cells' included. What `ends` holds already stays.
+void FindRangeEnds(const TStory& story, TRangeEnds& ends);
 
 /// Whether the next row has a cell that is merged with `cell`, which is one of `row`, which is one of `table`.
 bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TStoryCell& cell);

@@ -143,6 +143,10 @@ private:
             } else if (token.Kind == Close || (token.Kind == Word && ConsumesGroup(token))) {
                 if (outer.empty())
                     return;
+                // A field whose result holds no text shows nothing, but is kept.
+                if (FState.EmptyField && FState.EmptyField != outer.back().EmptyField &&
+                    FState.TextCountAtField == FTextCount)
+                    FMarks.Points.push_back(FState.EmptyField);
                 FState = std::move(outer.back());
                 outer.pop_back();
                 // The look before a tracked change of it is the change's, in the group around it.
@@ -194,6 +198,7 @@ private:
         if (FIsInShapeProperty)
             return;
         FStory->Paragraph.AddText(text, Style());
+        ++FTextCount;
         FMarks.Points.clear();
         for (auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
             for (auto& [name, range] : *open)
@@ -267,6 +272,8 @@ private:
         if (paragraph.Style.StartsSection)
             FModel.Page.LaterSections.push_back(FSectionMargins);
         paragraph.MarkStyle = FState.Char;
+        // Empty ranges after the last text stand at the paragraph's end.
+        paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
         if (std::vector<TStoryRun> label = std::exchange(FStory->Label, {}); !paragraph.Style.List)
             paragraph.Runs.insert(paragraph.Runs.begin(), label.begin(), label.end());
         // A box that is placed stands before its anchor, whose text flows beside it or under it.
@@ -490,7 +497,13 @@ private:
             style.Field = TPageField::Number;
             FStory->Paragraph.AddText(u"1", style);
         } else if (name == "fldrslt") {
-            FState.Field = FState.Field.Around(TFieldEffect::Parse(std::exchange(FInstruction, {})));
+            const TFieldEffect field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+            if (field.Link.isEmpty() && field.Field == TPageField::None && !field.Others.empty()) {
+                FState.EmptyField = std::make_shared<const TTextMark>(
+                    TTextMark{TTextMark::TKind::EmptyField, field.Others.front()->Instruction, true, nullptr, {}});
+                FState.TextCountAtField = FTextCount;
+            }
+            FState.Field = FState.Field.Around(field);
         } else if (name == "plain") {
             ResetCharacters();
         } else {
@@ -686,6 +699,7 @@ private:
     int FNormalHalfPoints = DefaultHalfPoints;
     bool FIsInShapeProperty = false;
     TMarkState FMarks;
+    size_t FTextCount = 0; ///< The pieces of text read.
     /// The comments whose ranges were read, by their names, until their text is.
     std::map<QString, std::shared_ptr<TStoryComment>> FRangedComments;
     QString FAnnotationInitials;

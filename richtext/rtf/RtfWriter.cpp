@@ -417,11 +417,11 @@ private:
             FOut += "}}";
     }
 
-    /// Closes the fields and the ranges that end in `paragraph`.
-    void CloseRanges(const TParagraph& paragraph) {
+    /// Closes the fields and the ranges that end with `run`.
+    void CloseRanges(const TStoryRun& run) {
         const auto endsHere = [&](const void* range) {
             const auto end = FRangeEnds.find(range);
-            return end == FRangeEnds.end() || end->second == &paragraph;
+            return end == FRangeEnds.end() || end->second == &run;
         };
         // The text of a comment, written at the end of its range, has ranges of its own.
         std::vector<const TTextMark*> ended;
@@ -608,6 +608,8 @@ private:
         }
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
+            if (&run != &paragraph.Runs.front())
+                CloseRanges(*(&run - 1));
             WriteMarkChanges(run.Style);
             // The number that a note starts with is the one that readers count.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture) {
@@ -618,6 +620,8 @@ private:
                 WriteRun(run);
             }
         }
+        if (!paragraph.Runs.empty())
+            CloseRanges(paragraph.Runs.back());
         // The empty ranges and fields that stand after the text.
         const std::vector<const TStoryField*> openFields = std::exchange(FOpenFields, {});
         TCharStyle points;
@@ -626,7 +630,6 @@ private:
                 points.Marks.push_back(mark);
         WriteMarkChanges(points);
         FOpenFields = openFields;
-        CloseRanges(paragraph);
         WriteStyle(paragraph.MarkStyle);
         Word(end);
         FOut += '\n';
@@ -870,7 +873,7 @@ private:
     std::vector<const TStoryField*> FOpenFields; ///< Whose groups are open, the outermost first.
     std::vector<const TTextMark*> FOpenRanges;
     std::set<const TTextMark*> FWrittenMarks;
-    std::map<const void*, const TParagraph*> FRangeEnds; ///< Where each field and range ends.
+    TRangeEnds FRangeEnds; ///< Where each field and range ends.
     std::map<const TStoryComment*, int> FCommentNumbers;
 };
 
