@@ -145,7 +145,8 @@ unsigned KeptFeatures(TDocumentFormat format) {
     case TDocumentFormat::Pdf:
         return ~0U;
     case TDocumentFormat::Rtf:
-        return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields);
+        return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields) |
+               bit(TDocumentFeature::CustomProperties);
     case TDocumentFormat::Doc:
         return bit(TDocumentFeature::Fields);
     default:
@@ -165,9 +166,11 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
         for (const TStory* story : {&section->Header, &section->Footer, &section->FirstHeader, &section->FirstFooter,
                                     &section->EvenHeader, &section->EvenFooter})
             FindFeatures(*story, found);
+    if (!model.CustomProperties.empty())
+        found |= 1U << int(TDocumentFeature::CustomProperties);
     found &= ~KeptFeatures(format);
     std::vector<TDocumentFeature> lost;
-    for (int feature = 0; feature <= int(TDocumentFeature::Charts); ++feature)
+    for (int feature = 0; feature <= int(TDocumentFeature::CustomProperties); ++feature)
         if (found & (1U << feature))
             lost.push_back(TDocumentFeature(feature));
     return lost;

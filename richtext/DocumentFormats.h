@@ -24,7 +24,7 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
 bool KeepsExtent(TDocumentFormat format);
 
 /// What a document may hold that some formats have no form for.
-enum class TDocumentFeature { Comments, Bookmarks, Fields, ContentControls, Charts };
+enum class TDocumentFeature { Comments, Bookmarks, Fields, ContentControls, Charts, CustomProperties };
 
 /// What the document holds that saving in the format loses, each once, in the order of TDocumentFeature. A PDF is a
 /// print of the document, which loses none of what it shows.

@@ -168,6 +168,7 @@ public:
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
         AddExtendedProperties(model.Properties);
+        AddCustomProperties(model.CustomProperties);
         FZip.Add("_rels/.rels", RelationshipsPart(FRelationships));
         FZip.Add(
             "[Content_Types].xml",
@@ -234,6 +235,41 @@ private:
         FContentTypes += "<Override PartName=\"/docProps/app.xml\" "
                          "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>";
         Relate("extended-properties", "docProps/app.xml");
+    }
+
+    /// The properties that the author named, where the document has any.
+    void AddCustomProperties(const std::vector<TCustomProperty>& properties) {
+        QByteArray xml;
+        // The numbers of the properties start at 2.
+        for (int number = 2; const TCustomProperty& property : properties) {
+            const auto value = std::visit(
+                [](const auto& value) -> QByteArray {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        return "<vt:lpwstr>" + EscapeXml(value) + "</vt:lpwstr>";
+                    else if constexpr (std::is_same_v<T, qint64>)
+                        return value == qint32(value) ? "<vt:i4>" + QByteArray::number(value) + "</vt:i4>"
+                                                      : "<vt:i8>" + QByteArray::number(value) + "</vt:i8>";
+                    else if constexpr (std::is_same_v<T, double>)
+                        return "<vt:r8>" + QByteArray::number(value, 'g', 17) + "</vt:r8>";
+                    else if constexpr (std::is_same_v<T, bool>)
+                        return value ? "<vt:bool>true</vt:bool>" : "<vt:bool>false</vt:bool>";
+                    else
+                        return "<vt:filetime>" + value.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss").toLatin1() +
+                               "Z</vt:filetime>";
+                },
+                property.Value);
+            xml += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" + QByteArray::number(number++) +
+                   "\" name=\"" + EscapeXml(property.Name) + "\">" + value + "</property>";
+        }
+        if (xml.isEmpty())
+            return;
+        FZip.Add("docProps/custom.xml", Declaration + "<Properties xmlns=\"" + Schemas +
+                                            "officeDocument/2006/custom-properties\" xmlns:vt=\"" + Schemas +
+                                            "officeDocument/2006/docPropsVTypes\">" + xml + "</Properties>");
+        FContentTypes += "<Override PartName=\"/docProps/custom.xml\" "
+                         "ContentType=\"application/vnd.openxmlformats-officedocument.custom-properties+xml\"/>";
+        Relate("custom-properties", "docProps/custom.xml");
     }
 
     void AddFile(const QByteArray& name, const QByteArray& contentType, const QByteArray& content) {

@@ -582,6 +582,14 @@ struct TPageSetup : TSectionSetup {
     void Repair();
 };
 
+/// A property of the document that its author named: text, a whole number, a number, a truth or a moment.
+struct TCustomProperty {
+    QString Name;
+    std::variant<QString, qint64, double, bool, QDateTime> Value;
+
+    bool operator==(const TCustomProperty&) const = default;
+};
+
 struct TDocumentModel {
     TPageSetup Page;
     TStory Body;
@@ -589,6 +597,7 @@ struct TDocumentModel {
     TWordSummaryInformation Properties;
     /// The names of those who made the tracked changes.
     std::vector<QString> Authors;
+    std::vector<TCustomProperty> CustomProperties;
 
     /// The index of an author's name in `Authors`, where it is added if it is new.
     int AuthorIndex(const QString& name);

@@ -350,6 +350,8 @@ private:
             FIsInOldLook = false;
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
+        } else if (name == "userprops") {
+            FModel.CustomProperties = ReadRtfUserProperties(FIn, FTables.CodePage);
         } else if (name == "background") {
             ReadBackground();
         } else if (name == "pict") {

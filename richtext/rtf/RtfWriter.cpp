@@ -5,6 +5,7 @@
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfTables.h"
 
 #include <optional>
 #include <set>
@@ -55,6 +56,7 @@ public:
         FOut += lists;
         WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
+        WriteUserProperties(model.CustomProperties);
         WriteBackground(model.Page.Background);
         return FOut + body + "}\n";
     }
@@ -148,6 +150,37 @@ private:
         std::swap(info, FOut);
         if (!info.isEmpty())
             FOut += "{\\info" + info + "}\n";
+    }
+
+    /// The properties that the author named, each with its kind.
+    void WriteUserProperties(const std::vector<TCustomProperty>& properties) {
+        if (properties.empty())
+            return;
+        FOut += "{\\*\\userprops ";
+        for (const TCustomProperty& property : properties) {
+            FOut += "{\\propname ";
+            Text(property.Name);
+            FOut += '}';
+            Word("proptype", RtfPropertyTypes[property.Value.index()]);
+            FOut += "{\\staticval ";
+            Text(std::visit(
+                [](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        return value;
+                    else if constexpr (std::is_same_v<T, bool>)
+                        return QString::number(int(value));
+                    else if constexpr (std::is_same_v<T, QDateTime>)
+                        return value.toUTC().toString(Qt::ISODate);
+                    else if constexpr (std::is_same_v<T, double>)
+                        return QString::number(value, 'g', 17);
+                    else
+                        return QString::number(value);
+                },
+                property.Value));
+            FOut += '}';
+        }
+        FOut += "}\n";
     }
 
     /// Of the tracked changes, which name them by their place in this table.

@@ -79,7 +79,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties, authors] = saved->Model();
+    const auto [page, body, properties, authors, customProperties] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -1325,4 +1325,39 @@ TEST(SavedDocx, KeepsAChartAndItsWorkbookAsTheyWere) {
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "charts/chart1.xml chart/type book/type\n" + chart + rels);
     TZipReader zip(AsBytes(saved));
     EXPECT_EQ(zip.Read("word/embeddings/Book1.xlsx"), workbook);
+}
+
+TEST(SavedFiles, KeepThePropertiesThatTheAuthorNamed) {
+    const QByteArray custom =
+        "<Properties xmlns:vt='vt'><property pid='2' name='Client'><vt:lpwstr>Ann &amp; Co</vt:lpwstr></property>"
+        "<property pid='3' name='Pages'><vt:i4>12</vt:i4></property><property pid='4' name='Rate'><vt:r8>0.25</vt:r8>"
+        "</property><property pid='5' name='Signed'><vt:bool>true</vt:bool></property><property pid='6' "
+        "name='Due'><vt:filetime>2024-05-06T07:08:00Z</vt:filetime></property></Properties>";
+    TZipWriter zip;
+    zip.Add("_rels/.rels", "<Relationships><Relationship Id='a' Type='x/officeDocument' Target='word/document.xml'/>"
+                           "<Relationship Id='b' Type='x/custom-properties' Target='docProps/custom.xml'/>"
+                           "</Relationships>");
+    zip.Add("docProps/custom.xml", custom);
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:body><w:p><w:r><w:t>text</w:t></w:r></w:p></w:body>"
+                                 "</w:document>");
+    const auto original = Open(zip.Finish());
+    const std::vector<TCustomProperty> expected = {
+        {"Client", QStringLiteral("Ann & Co")},
+        {"Pages", qint64(12)},
+        {"Rate", 0.25},
+        {"Signed", true},
+        {"Due", QDateTime(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc())}};
+    EXPECT_EQ(original->Model().CustomProperties, expected);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "for p in x.fromstring(z.read('docProps/custom.xml')):\n"
+                         "    print(p.get('name'), p[0].tag.split('}')[1], p[0].text)";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    EXPECT_EQ(
+        RunProgram("python3", {"-c", script, docx}),
+        "Client lpwstr Ann & Co\nPages i4 12\nRate r8 0.25\nSigned bool true\nDue filetime 2024-05-06T07:08:00Z\n");
+    EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Rtf))->Model().CustomProperties, expected);
+    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc),
+              std::vector<TDocumentFeature>{TDocumentFeature::CustomProperties});
 }
