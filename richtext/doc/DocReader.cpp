@@ -134,6 +134,7 @@ private:
             start.StartsOn = (i == 0 ? page : later).StartsOn;
             start.Flow = (i == 0 ? page : later).Flow;
             start.FirstPageNumber = (i == 0 ? page : later).FirstPageNumber;
+            start.PageNumbers = (i == 0 ? page : later).PageNumbers;
             start.Paper = i == 0 ? page : later;
             const TSectionSetup& setup = i == 0 ? page : later;
             start.PageBorders = setup.PageBorders;
@@ -193,6 +194,7 @@ private:
             margins.StartsOn = start.StartsOn;
             margins.Flow = start.Flow;
             margins.FirstPageNumber = start.FirstPageNumber;
+            margins.PageNumbers = start.PageNumbers;
             static_cast<TPaper&>(margins) = start.Paper;
             margins.PageBorders = start.PageBorders;
             margins.PageBorderSpaces = start.PageBorderSpaces;
@@ -572,6 +574,7 @@ private:
         TStartPage StartsOn = TStartPage::Next;
         TTextFlow Flow = TTextFlow::Across;
         std::optional<int> FirstPageNumber;
+        TNumberFormat PageNumbers = TNumberFormat::Decimal;
         TPaper Paper;
         std::array<TStoryBorder, SideCount> PageBorders;
         std::array<int, SideCount> PageBorderSpaces = {};

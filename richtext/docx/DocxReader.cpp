@@ -741,6 +741,7 @@ private:
         margins.StartsOn = breakKind == "oddPage"    ? TStartPage::Odd
                            : breakKind == "evenPage" ? TStartPage::Even
                                                      : TStartPage::Next;
+        margins.PageNumbers = Docx::ValueOf(Docx::NumberFormats, properties["pgNumType"].Attribute("fmt"));
         margins.FirstPageNumber = properties["pgNumType"].Attribute("start")
                                       ? std::optional(NumberOf(properties["pgNumType"], "start"))
                                       : std::nullopt;

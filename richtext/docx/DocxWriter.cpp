@@ -400,7 +400,10 @@ private:
                                                                                             : "allPages"}},
                            pageBorders);
         if (page.FirstPageNumber)
-            xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});
+            xml += Element("pgNumType",
+                           {{"fmt", NameOf(NumberFormats, page.PageNumbers)}, {"start", *page.FirstPageNumber}});
+        else if (page.PageNumbers != TNumberFormat::Decimal)
+            xml += Element("pgNumType", {{"fmt", NameOf(NumberFormats, page.PageNumbers)}});
         const TColumns& columns = page.Columns;
         if (columns.Count > 1) {
             QByteArray widths;

@@ -25,6 +25,7 @@
 
 class TStoryPicture;
 struct TStoryList;
+enum class TNumberFormat; // Of richtext/model/Lists.h
 
 constexpr int TwipsPerInch = 1440;
 constexpr int TwipsPerPoint = 20;
@@ -525,7 +526,9 @@ struct TSectionSetup : TPaper {
     /// it with each next one to the right, as if the page were turned a quarter.
     TTextFlow Flow = TTextFlow::Across;
     std::optional<int> FirstPageNumber; ///< Where the section numbers its pages anew: the number of its first.
-    bool HasTitlePage = false;          ///< The section's first page has a header and a footer of its own.
+    /// How the numbers of its pages are written: decimal, Roman or in letters.
+    TNumberFormat PageNumbers = {};
+    bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
     TStory FirstHeader;

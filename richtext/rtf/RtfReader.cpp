@@ -567,8 +567,11 @@ private:
                 section.StartsOn = TStartPage::Next;
                 section.Flow = TTextFlow::Across;
                 section.FirstPageNumber.reset();
+                section.PageNumbers = TNumberFormat::Decimal;
                 FPageNumberStart = 1;
             }
+        } else if (const auto format = RtfPageNumbers.find(name); format != RtfPageNumbers.end()) {
+            (FIsFirstSection ? FModel.Page : FSectionMargins).PageNumbers = format->second;
         } else if (name == "pgnrestart" || name == "pgnstarts" || name == "pgncont") {
             // The number that a section starts at counts where it numbers its pages anew, in either order.
             std::optional<int>& number = (FIsFirstSection ? FModel.Page : FSectionMargins).FirstPageNumber;

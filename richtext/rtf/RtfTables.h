@@ -46,6 +46,13 @@ void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& prope
 /// The properties that the author named, of the rest of a \\userprops group.
 std::vector<TCustomProperty> ReadRtfUserProperties(TRtfTokenizer& in, int codePage);
 
+/// How a section writes the numbers of its pages.
+inline const std::map<std::string_view, TNumberFormat> RtfPageNumbers = {{"pgndec", TNumberFormat::Decimal},
+                                                                         {"pgnucrm", TNumberFormat::UpperRoman},
+                                                                         {"pgnlcrm", TNumberFormat::LowerRoman},
+                                                                         {"pgnucltr", TNumberFormat::UpperLetter},
+                                                                         {"pgnlcltr", TNumberFormat::LowerLetter}};
+
 /// RTF's kinds of a property that the author named, by the index of TCustomProperty::Value.
 constexpr int RtfPropertyTypes[] = {30, 3, 5, 11, 64};
 

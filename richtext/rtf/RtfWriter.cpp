@@ -395,6 +395,9 @@ private:
     }
 
     void WriteNumbering(const TSectionSetup& section) {
+        for (const auto& [name, format] : RtfPageNumbers)
+            if (format == section.PageNumbers && format != TNumberFormat::Decimal)
+                Word(std::string(name).c_str());
         if (!section.FirstPageNumber)
             return;
         Word("pgnstarts", *section.FirstPageNumber);

@@ -1361,3 +1361,26 @@ TEST(SavedFiles, KeepThePropertiesThatTheAuthorNamed) {
     EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc),
               std::vector<TDocumentFeature>{TDocumentFeature::CustomProperties});
 }
+
+TEST(SavedFiles, KeepHowEachSectionWritesItsPageNumbers) {
+    const auto original = Open(DocxFile("<w:p><w:pPr><w:sectPr><w:pgNumType w:fmt='lowerRoman'/></w:sectPr></w:pPr>"
+                                        "<w:r><w:t>front</w:t></w:r></w:p><w:p><w:r><w:t>body</w:t></w:r></w:p>"
+                                        "<w:sectPr><w:pgNumType w:fmt='upperLetter' w:start='3'/></w:sectPr>",
+                                        {}, {}));
+    const auto check = [](const TPageSetup& page, TDocumentFormat format) {
+        EXPECT_EQ(page.PageNumbers, TNumberFormat::LowerRoman) << int(format);
+        ASSERT_EQ(page.LaterSections.size(), 1u) << int(format);
+        EXPECT_EQ(page.LaterSections[0].PageNumbers, TNumberFormat::UpperLetter) << int(format);
+        EXPECT_EQ(page.LaterSections[0].FirstPageNumber, 3) << int(format);
+    };
+    check(original->Page(), TDocumentFormat::Docx);
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "body = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "print([(n.get(w + 'fmt'), n.get(w + 'start')) for n in body.iter(w + 'pgNumType')])";
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "[('lowerRoman', None), ('upperLetter', '3')]\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        check(Open(WriteDocument(*original, format))->Page(), format);
+}
