@@ -148,7 +148,7 @@ unsigned KeptFeatures(TDocumentFormat format) {
         return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields) |
                bit(TDocumentFeature::CustomProperties);
     case TDocumentFormat::Doc:
-        return bit(TDocumentFeature::Fields);
+        return bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks);
     default:
         return 0;
     }

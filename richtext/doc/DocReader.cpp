@@ -85,6 +85,7 @@ public:
                                      TNumberFormat::Decimal);
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
                                     TNumberFormat::LowerRoman);
+        ReadOptionalPart([&] { ReadBookmarks(); });
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
         FindRowRevisions(model.Body);
@@ -93,6 +94,33 @@ public:
         model.Properties = FFile.Properties;
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;
+    }
+
+    /// [MS-DOC] SttbfBkmk, PlcfBkf and PlcfBkl: each bookmark's name, its start with the index of its end, and the
+    /// ends.
+    void ReadBookmarks() {
+        const std::vector<QString> names = ReadAuthors(FFile.Table(TWordTable::BookmarkNames));
+        const TPlex starts(FFile.Table(TWordTable::BookmarkStarts), 4);
+        const TPlex ends(FFile.Table(TWordTable::BookmarkEnds), 0);
+        for (size_t i = 0; i < starts.Count() && i < names.size(); ++i) {
+            const uint16_t end = starts.Entry(i).U16();
+            if (end >= ends.Count() || names[i].isEmpty())
+                continue;
+            const uint32_t from = starts.Position(i);
+            const uint32_t to = std::max(from, ends.Position(end));
+            FBookmarks.push_back({std::make_shared<const TTextMark>(
+                                      TTextMark{TTextMark::TKind::Bookmark, names[i], from == to, nullptr, {}}),
+                                  from, to});
+        }
+    }
+
+    /// The first place after `position` and before `end` where a bookmark starts or ends; else `end`.
+    uint32_t NextBookmarkEdge(uint32_t position, uint32_t end) const {
+        for (const TBookmark& bookmark : FBookmarks)
+            for (const uint32_t edge : {bookmark.Start, bookmark.End})
+                if (edge > position && edge < end)
+                    end = edge;
+        return end;
     }
 
     /// [MS-DOC] SttbfRMark: a table of strings of UTF-16 characters, each after its length.
@@ -323,7 +351,16 @@ private:
             story.Builder.EndCell(format.TableDepth);
     }
 
+    /// Bookmarks start and end within the runs of one look.
     void ReadRun(uint32_t position, uint32_t end, const TDocCharacter& character, TOpenStory& story) {
+        while (position < end) {
+            const uint32_t edge = NextBookmarkEdge(position, end);
+            ReadRunPiece(position, edge, character, story);
+            position = edge;
+        }
+    }
+
+    void ReadRunPiece(uint32_t position, uint32_t end, const TDocCharacter& character, TOpenStory& story) {
         while (position < end) {
             TCharStyle style = character.Style;
             story.Fields.ApplyTo(style);
@@ -333,6 +370,9 @@ private:
                     story.EmptyFields.clear();
             });
             style.Marks = story.EmptyFields;
+            for (const TBookmark& bookmark : FBookmarks)
+                if (bookmark.Start == position || (bookmark.Start < position && position < bookmark.End))
+                    style.Marks.push_back(bookmark.Mark);
             uint32_t textEnd = position;
             while (textEnd < end && FCharacters[textEnd] >= u' ')
                 ++textEnd;
@@ -562,6 +602,12 @@ private:
     const TDocFile& FFile;
     const TWordText& FText;
     const QString& FCharacters;
+    struct TBookmark {
+        std::shared_ptr<const TTextMark> Mark;
+        uint32_t Start = 0;
+        uint32_t End = 0;
+    };
+    std::vector<TBookmark> FBookmarks;
     TDocFormatting FFormatting;
     TDocDrawings FDrawings;
     TFormattingPages FCharacterPages;

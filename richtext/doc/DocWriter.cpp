@@ -9,6 +9,7 @@
 
 #include <QScopeGuard>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 
@@ -50,6 +51,7 @@ public:
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
+        WriteBookmarks(mainLength);
         const bool hasNotes = WriteFootnotes(mainLength);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
@@ -421,6 +423,7 @@ private:
             if (&run != &paragraph.Runs.front())
                 CloseFieldsAfter(*(&run - 1));
             WriteFieldChanges(run.Style);
+            MarkBookmarks(run.Style, false);
             // The number that a note starts with is the one that Word counts.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
                 AddText(QString(NoteNumber), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
@@ -429,6 +432,7 @@ private:
         }
         if (!paragraph.Runs.empty())
             CloseFieldsAfter(paragraph.Runs.back());
+        MarkBookmarks(paragraph.MarkStyle, true);
         WriteEmptyFields(paragraph.MarkStyle);
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
@@ -476,6 +480,66 @@ private:
             {"FORMTEXT", 70}, {"NOTEREF", 72},   {"DOCPROPERTY", 85}};
         const auto type = Types.find(instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper());
         return type == Types.end() ? 0 : type->second;
+    }
+
+    /// Notes where the bookmarks of the main text start and end: each starts before the first text that holds it and
+    /// ends after the last. `onlyPoints` takes only empty ones, as a paragraph's mark holds them.
+    void MarkBookmarks(const TCharStyle& style, bool onlyPoints) {
+        if (FStoryStart != 0 || FIsInMargins)
+            return;
+        // The text of a run comes after the position at its start; its end is known once it is written.
+        for (auto& [mark, range] : FOpenBookmarks)
+            range.second = uint32_t(FText.size());
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind != TTextMark::TKind::Bookmark || (onlyPoints && !mark->IsPoint) ||
+                FBookmarkRanges.contains(mark.get()))
+                continue;
+            const uint32_t here = uint32_t(FText.size());
+            FBookmarkRanges[mark.get()] = FBookmarks.size();
+            FBookmarks.push_back({mark->Name, here, here});
+            if (!mark->IsPoint)
+                FOpenBookmarks[mark.get()] = {FBookmarks.size() - 1, here};
+        }
+        // A paragraph's mark does not end the bookmarks of its text, which may go on in the next paragraph.
+        std::erase_if(FOpenBookmarks, [&](const auto& open) {
+            if (onlyPoints || std::ranges::count(style.Marks, open.first, &std::shared_ptr<const TTextMark>::get) > 0)
+                return false;
+            FBookmarks[open.second.first].End = open.second.second;
+            return true;
+        });
+    }
+
+    /// [MS-DOC] SttbfBkmk, PlcfBkf with an FBKF for each, and PlcfBkl: in the order of their starts.
+    void WriteBookmarks(uint32_t mainLength) {
+        for (const auto& [mark, open] : FOpenBookmarks)
+            FBookmarks[open.first].End = uint32_t(FText.size());
+        if (FBookmarks.empty())
+            return;
+        std::vector<size_t> byEnd(FBookmarks.size());
+        std::iota(byEnd.begin(), byEnd.end(), 0);
+        std::ranges::stable_sort(byEnd, {}, [&](size_t index) { return FBookmarks[index].End; });
+        std::vector<uint16_t> endIndex(FBookmarks.size());
+        for (size_t i = 0; i < byEnd.size(); ++i)
+            endIndex[byEnd[i]] = uint16_t(i);
+        TByteWriter names;
+        names.U16(0xFFFF).U16(uint16_t(FBookmarks.size())).U16(0);
+        TByteWriter starts;
+        TByteWriter descriptions;
+        for (size_t i = 0; i < FBookmarks.size(); ++i) {
+            // Word's names are at most 40 characters long.
+            const QString name = FBookmarks[i].Name.left(40);
+            names.U16(uint16_t(name.size()));
+            for (const QChar c : name)
+                names.U16(c.unicode());
+            starts.U32(FBookmarks[i].Start);
+            descriptions.U16(endIndex[i]).U16(0);
+        }
+        TByteWriter ends;
+        for (const size_t index : byEnd)
+            ends.U32(FBookmarks[index].End);
+        AddTable(TWordTable::BookmarkNames, names.Take());
+        AddTable(TWordTable::BookmarkStarts, starts.U32(mainLength + 1).Take() + descriptions.Take());
+        AddTable(TWordTable::BookmarkEnds, ends.U32(mainLength + 1).Take());
     }
 
     /// Ends the fields that end with `run`, and those within them.
@@ -554,6 +618,15 @@ private:
     std::vector<const TStoryField*> FOpenFields; ///< The outermost first.
     TRangeEnds FRangeEnds;
     std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing, each written once.
+    struct TBookmark {
+        QString Name;
+        uint32_t Start = 0;
+        uint32_t End = 0;
+    };
+    std::vector<TBookmark> FBookmarks; ///< Of the main text, in the order of their starts.
+    std::map<const TTextMark*, size_t> FBookmarkRanges;
+    /// Those whose text goes on: each one's place in FBookmarks, and where its text written so far ends.
+    std::map<const TTextMark*, std::pair<size_t, uint32_t>> FOpenBookmarks;
     QString FText;
     qsizetype FStoryStart = 0;
     std::vector<TSprmRun> FCharacterRuns;

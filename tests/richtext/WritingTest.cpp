@@ -1258,6 +1258,10 @@ TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
     EXPECT_EQ(InstructionsOf(StyleOf(doc.Body, "the intro")), QStringList("REF intro \\h"));
     EXPECT_EQ(InstructionsOf(StyleOf(doc.Body, "Two")), QStringList("TOC \\o"));
     EXPECT_TRUE(MarkOf(StyleOf(doc.Body, "After"), TTextMark::TKind::EmptyField));
+    const TTextMark* bookmark = MarkOf(StyleOf(doc.Body, "Seen"), TTextMark::TKind::Bookmark);
+    ASSERT_TRUE(bookmark);
+    EXPECT_EQ(bookmark->Name, "intro");
+    EXPECT_FALSE(MarkOf(StyleOf(doc.Body, " see "), TTextMark::TKind::Bookmark));
 }
 
 TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
@@ -1269,7 +1273,7 @@ TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
     } cases[] = {{TDocumentFormat::Docx, {}},
                  {TDocumentFormat::Pdf, {}},
                  {TDocumentFormat::Rtf, {ContentControls}},
-                 {TDocumentFormat::Doc, {Comments, Bookmarks, ContentControls}},
+                 {TDocumentFormat::Doc, {Comments, ContentControls}},
                  {TDocumentFormat::Text, {Comments, Bookmarks, Fields, ContentControls}}};
     for (const auto& c : cases)
         EXPECT_EQ(LostOnSaving(model, c.Format), c.Lost) << int(c.Format);
