@@ -99,10 +99,12 @@ public:
     /// [MS-DOC] SttbfBkmk, PlcfBkf and PlcfBkl: each bookmark's name, its start with the index of its end, and the
     /// ends.
     void ReadBookmarks() {
+        // Word holds no more.
+        constexpr size_t MostBookmarks = 16379;
         const std::vector<QString> names = ReadAuthors(FFile.Table(TWordTable::BookmarkNames));
         const TPlex starts(FFile.Table(TWordTable::BookmarkStarts), 4);
         const TPlex ends(FFile.Table(TWordTable::BookmarkEnds), 0);
-        for (size_t i = 0; i < starts.Count() && i < names.size(); ++i) {
+        for (size_t i = 0; i < starts.Count() && i < names.size() && FBookmarks.size() < MostBookmarks; ++i) {
             const uint16_t end = starts.Entry(i).U16();
             if (end >= ends.Count() || names[i].isEmpty())
                 continue;
@@ -112,15 +114,39 @@ public:
                                       TTextMark{TTextMark::TKind::Bookmark, names[i], from == to, nullptr, {}}),
                                   from, to});
         }
+        std::ranges::stable_sort(FBookmarks, {}, &TBookmark::Start);
+        for (const TBookmark& bookmark : FBookmarks) {
+            FBookmarkEdges.push_back(bookmark.Start);
+            FBookmarkEdges.push_back(bookmark.End);
+        }
+        std::ranges::sort(FBookmarkEdges);
+        FBookmarkEdges.erase(std::ranges::unique(FBookmarkEdges).begin(), FBookmarkEdges.end());
     }
 
     /// The first place after `position` and before `end` where a bookmark starts or ends; else `end`.
     uint32_t NextBookmarkEdge(uint32_t position, uint32_t end) const {
-        for (const TBookmark& bookmark : FBookmarks)
-            for (const uint32_t edge : {bookmark.Start, bookmark.End})
-                if (edge > position && edge < end)
-                    end = edge;
-        return end;
+        const auto edge = std::ranges::upper_bound(FBookmarkEdges, position);
+        return edge != FBookmarkEdges.end() && *edge < end ? *edge : end;
+    }
+
+    /// Adds the bookmarks that hold the text at `position`, and the empty ones that stand there. The stories are read
+    /// one after another, each from its start on, so the bookmarks that have started are kept from one call to the
+    /// next until the text goes back.
+    void AddBookmarks(uint32_t position, TMarkList& marks) {
+        if (position < FBookmarkPosition) {
+            FStartedBookmarks = 0;
+            FOpenBookmarks.clear();
+        }
+        FBookmarkPosition = position;
+        for (; FStartedBookmarks < FBookmarks.size() && FBookmarks[FStartedBookmarks].Start <= position;
+             ++FStartedBookmarks)
+            FOpenBookmarks.push_back(&FBookmarks[FStartedBookmarks]);
+        std::erase_if(FOpenBookmarks, [&](const TBookmark* bookmark) {
+            return bookmark->End <= position && !(bookmark->Start == position && bookmark->End == position);
+        });
+        for (const TBookmark* bookmark : FOpenBookmarks)
+            if (marks.size() < size_t(Limits::MaxNesting))
+                marks.push_back(bookmark->Mark);
     }
 
     /// [MS-DOC] SttbfRMark: a table of strings of UTF-16 characters, each after its length.
@@ -370,9 +396,7 @@ private:
                     story.EmptyFields.clear();
             });
             style.Marks = story.EmptyFields;
-            for (const TBookmark& bookmark : FBookmarks)
-                if (bookmark.Start == position || (bookmark.Start < position && position < bookmark.End))
-                    style.Marks.push_back(bookmark.Mark);
+            AddBookmarks(position, style.Marks);
             uint32_t textEnd = position;
             while (textEnd < end && FCharacters[textEnd] >= u' ')
                 ++textEnd;
@@ -607,7 +631,11 @@ private:
         uint32_t Start = 0;
         uint32_t End = 0;
     };
-    std::vector<TBookmark> FBookmarks;
+    std::vector<TBookmark> FBookmarks;            ///< In the order of their starts.
+    std::vector<uint32_t> FBookmarkEdges;         ///< Where they start and end, ascending.
+    std::vector<const TBookmark*> FOpenBookmarks; ///< Those that hold the text last read, or stand before it.
+    size_t FStartedBookmarks = 0;
+    uint32_t FBookmarkPosition = 0;
     TDocFormatting FFormatting;
     TDocDrawings FDrawings;
     TFormattingPages FCharacterPages;
