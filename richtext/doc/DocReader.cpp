@@ -351,7 +351,12 @@ private:
         if (format.EndsRow)
             return story.Builder.EndRow(format.Row, format.TableDepth);
         const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
-        const TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
+        TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
+        // Empty bookmarks after the last text stand at the paragraph's end.
+        TMarkList atMark;
+        AddBookmarks(mark, atMark);
+        std::ranges::copy_if(atMark, std::back_inserter(markStyle.Marks),
+                             [](const auto& bookmark) { return bookmark->IsPoint; });
         const bool isMarkHidden = markStyle.Hidden || (story.Fields.IsInInstruction() && story.Paragraph.Runs.empty());
         // A text box that floats stands before its anchor, whose text flows beside it.
         TStory boxes = std::exchange(story.Boxes, {});

@@ -1262,6 +1262,9 @@ TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
     ASSERT_TRUE(bookmark);
     EXPECT_EQ(bookmark->Name, "intro");
     EXPECT_FALSE(MarkOf(StyleOf(doc.Body, " see "), TTextMark::TKind::Bookmark));
+    const TTextMark* spot = MarkOf(ParagraphWith(doc.Body, "Seen").MarkStyle, TTextMark::TKind::Bookmark);
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->Name, "spot");
 }
 
 TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
