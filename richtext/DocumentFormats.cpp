@@ -10,6 +10,7 @@
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/html/HtmlWriter.h"
+#include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
 
@@ -107,6 +108,72 @@ QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format) {
     default:
         return StoryText(model.Body).toUtf8();
     }
+}
+
+namespace {
+
+/// Adds what the story holds to `found`, a set of bits of TDocumentFeature.
+void FindFeatures(const TStory& story, unsigned& found) {
+    const auto add = [&](TDocumentFeature feature) { found |= 1U << int(feature); };
+    for (const TStoryBlock& block : story) {
+        if (const TStoryTable* table = block.Table()) {
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells)
+                    FindFeatures(cell.Content, found);
+            continue;
+        }
+        for (const TStoryRun& run : std::get<TParagraph>(block).Runs) {
+            if (!run.Style.Fields.empty())
+                add(TDocumentFeature::Fields);
+            if (run.Picture && run.Picture->IsChart())
+                add(TDocumentFeature::Charts);
+            for (const auto& mark : run.Style.Marks) {
+                // By TTextMark::TKind.
+                constexpr TDocumentFeature Features[] = {TDocumentFeature::Bookmarks, TDocumentFeature::Comments,
+                                                         TDocumentFeature::ContentControls, TDocumentFeature::Fields};
+                add(Features[int(mark->Kind)]);
+            }
+        }
+    }
+}
+
+/// The features that each format keeps, as bits of TDocumentFeature.
+unsigned KeptFeatures(TDocumentFormat format) {
+    const auto bit = [](TDocumentFeature feature) { return 1U << int(feature); };
+    switch (format) {
+    case TDocumentFormat::Docx:
+    case TDocumentFormat::Pdf:
+        return ~0U;
+    case TDocumentFormat::Rtf:
+        return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields) |
+               bit(TDocumentFeature::CustomProperties);
+    case TDocumentFormat::Doc:
+        return bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumentFormat format) {
+    unsigned found = 0;
+    FindFeatures(model.Body, found);
+    std::vector<const TSectionSetup*> sections = {&model.Page};
+    for (const TSectionSetup& section : model.Page.LaterSections)
+        sections.push_back(&section);
+    for (const TSectionSetup* section : sections)
+        for (const TStory* story : {&section->Header, &section->Footer, &section->FirstHeader, &section->FirstFooter,
+                                    &section->EvenHeader, &section->EvenFooter})
+            FindFeatures(*story, found);
+    if (!model.CustomProperties.empty())
+        found |= 1U << int(TDocumentFeature::CustomProperties);
+    found &= ~KeptFeatures(format);
+    std::vector<TDocumentFeature> lost;
+    for (int feature = 0; feature <= int(TDocumentFeature::CustomProperties); ++feature)
+        if (found & (1U << feature))
+            lost.push_back(TDocumentFeature(feature));
+    return lost;
 }
 
 bool KeepsExtent(TDocumentFormat format) {

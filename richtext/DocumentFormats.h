@@ -23,5 +23,12 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
 /// before the model is taken.
 bool KeepsExtent(TDocumentFormat format);
 
+/// What a document may hold that some formats have no form for.
+enum class TDocumentFeature { Comments, Bookmarks, Fields, ContentControls, Charts, CustomProperties };
+
+/// What the document holds that saving in the format loses, each once, in the order of TDocumentFeature. A PDF is a
+/// print of the document, which loses none of what it shows.
+std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumentFormat format);
+
 /// Any format but PDF, on any thread.
 QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format);

@@ -11,9 +11,12 @@
 #include "readers/documents/WordPerfectFile.h"
 #include "richtext/DocumentFormats.h"
 #include "services/BackgroundWork.h"
+#include "services/DlgHelper.h"
+#include "services/LocalizedTexts.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 
@@ -106,20 +109,44 @@ std::vector<TFileFilter> TextDocumentFilters() {
     return filters;
 }
 
+namespace {
+
+/// Names what the document holds that the format has no form for; empty where it loses none of it.
+QString LossMessage(const TDocumentModel& model, TDocumentFormat format) {
+    // The names of TDocumentFeature.
+    constexpr int FeatureTexts[] = {900, 901, 902, 903, 904, 905};
+    QStringList names;
+    for (const TDocumentFeature feature : LostOnSaving(model, format))
+        names.push_back(GetLocalizedString(FeatureTexts[int(feature)]));
+    return names.isEmpty() ? QString() : GetLocalizedString(899).arg(names.join(u", "));
+}
+
+} // namespace
+
 bool SaveTextDocument(TRichDocument& document, const QString& filePath, QWidget* owner) {
     const TDocumentFormat format = SaveFormatOf(filePath);
-    if (!owner) {
-        SaveFile(filePath, WriteDocument(document, format));
-    } else if (format == TDocumentFormat::Pdf) {
-        const auto pdf = WritePdf(document, TModalProgress(owner, 509, 100).Handler());
+    if (format == TDocumentFormat::Pdf) {
+        const auto pdf = WritePdf(document, owner ? TModalProgress(owner, 509, 100).Handler() : TDocumentProgress());
         if (!pdf)
             return false;
         SaveFile(filePath, *pdf);
-    } else {
-        if (KeepsExtent(format) && !document.CountExtent(TModalProgress(owner, 509, 100).Handler()))
-            return false;
-        const TDocumentModel model = document.Model();
-        RunInBackground(owner, [&] { SaveFile(filePath, WriteModel(model, format)); });
+        return true;
     }
+    if (KeepsExtent(format) &&
+        !document.CountExtent(owner ? TModalProgress(owner, 509, 100).Handler() : TDocumentProgress()))
+        return false;
+    const TDocumentModel model = document.Model();
+    // Nobody is asked without a window: the loss is told, and the file saved.
+    if (const QString loss = LossMessage(model, format); !loss.isEmpty()) {
+        if (!owner)
+            std::fputs(qPrintable(loss + u'\n'), stderr);
+        else if (TDlgHelper::CreateYesCancelDlg(owner, loss, GetLocalizedString(19), TMsgDlgType::Warning) !=
+                 TModalResult::Yes)
+            return false;
+    }
+    if (!owner)
+        SaveFile(filePath, WriteModel(model, format));
+    else
+        RunInBackground(owner, [&] { SaveFile(filePath, WriteModel(model, format)); });
     return true;
 }

@@ -11,6 +11,7 @@ std::unique_ptr<TRichDocument> LoadTextDocument(const QString& filePath);
 /// The entries of the Save As dialog.
 std::vector<TFileFilter> TextDocumentFilters();
 
-/// Saves in the format that the extension names, showing progress over `owner` if there is one. False when the user
-/// cancelled. Throws EError.
+/// Saves in the format that the extension names, showing progress over `owner` if there is one. Where the format has
+/// no form for something that the document holds, the user is asked first, naming what would be lost; without an
+/// owner, that is told on standard error and the file is saved. False when the user cancelled. Throws EError.
 bool SaveTextDocument(TRichDocument& document, const QString& filePath, QWidget* owner = nullptr);

@@ -408,6 +408,11 @@ bool ApplySectionSprms(TBytes sprms, TPageSetup& page, int gridHalfPoints) {
         case TSprm::RestartsPageNumbers:
             restartsNumbers = value != 0;
             break;
+        case TSprm::PageNumberFormat:
+            // [MS-DOC] 2.6.4 sprmSNfcPgn: the first five kinds of the lists' numbers.
+            page.PageNumbers =
+                value >= 0 && value <= int(TNumberFormat::LowerLetter) ? TNumberFormat(value) : TNumberFormat::Decimal;
+            break;
         case TSprm::FirstPageNumber97:
             firstNumber = value;
             break;

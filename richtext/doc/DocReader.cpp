@@ -6,6 +6,7 @@
 #include "richtext/doc/DocPictures.h"
 #include "richtext/model/FieldStack.h"
 
+#include <QScopeGuard>
 #include <set>
 
 using namespace WordCharacter;
@@ -29,6 +30,7 @@ struct TOpenStory {
     QString NoteNumber;
     TStoryBuilder Builder;
     TFieldStack Fields;
+    TMarkList EmptyFields; ///< Fields that show nothing, which the next text holds.
     TParagraph Paragraph;
     TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
     TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
@@ -41,9 +43,10 @@ void ReadControl(char16_t c, const TCharStyle& style, TOpenStory& story) {
         story.Fields.Begin();
     else if (c == FieldMiddle)
         story.Fields.Separate();
-    else if (c == FieldEnd)
-        story.Fields.End(story.Paragraph, style);
-    else if (!story.Fields.IsInInstruction())
+    else if (c == FieldEnd) {
+        if (std::shared_ptr<const TTextMark> empty = story.Fields.End(story.Paragraph, style))
+            story.EmptyFields.push_back(std::move(empty));
+    } else if (!story.Fields.IsInInstruction())
         story.Paragraph.AddText(QString(ShownControl(c)), style);
 }
 
@@ -82,6 +85,7 @@ public:
                                      TNumberFormat::Decimal);
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
                                     TNumberFormat::LowerRoman);
+        ReadOptionalPart([&] { ReadBookmarks(); });
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
         FindRowRevisions(model.Body);
@@ -90,6 +94,59 @@ public:
         model.Properties = FFile.Properties;
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;
+    }
+
+    /// [MS-DOC] SttbfBkmk, PlcfBkf and PlcfBkl: each bookmark's name, its start with the index of its end, and the
+    /// ends.
+    void ReadBookmarks() {
+        // Word holds no more.
+        constexpr size_t MostBookmarks = 16379;
+        const std::vector<QString> names = ReadAuthors(FFile.Table(TWordTable::BookmarkNames));
+        const TPlex starts(FFile.Table(TWordTable::BookmarkStarts), 4);
+        const TPlex ends(FFile.Table(TWordTable::BookmarkEnds), 0);
+        for (size_t i = 0; i < starts.Count() && i < names.size() && FBookmarks.size() < MostBookmarks; ++i) {
+            const uint16_t end = starts.Entry(i).U16();
+            if (end >= ends.Count() || names[i].isEmpty())
+                continue;
+            const uint32_t from = starts.Position(i);
+            const uint32_t to = std::max(from, ends.Position(end));
+            FBookmarks.push_back({std::make_shared<const TTextMark>(
+                                      TTextMark{TTextMark::TKind::Bookmark, names[i], from == to, nullptr, {}}),
+                                  from, to});
+        }
+        std::ranges::stable_sort(FBookmarks, {}, &TBookmark::Start);
+        for (const TBookmark& bookmark : FBookmarks) {
+            FBookmarkEdges.push_back(bookmark.Start);
+            FBookmarkEdges.push_back(bookmark.End);
+        }
+        std::ranges::sort(FBookmarkEdges);
+        FBookmarkEdges.erase(std::ranges::unique(FBookmarkEdges).begin(), FBookmarkEdges.end());
+    }
+
+    /// The first place after `position` and before `end` where a bookmark starts or ends; else `end`.
+    uint32_t NextBookmarkEdge(uint32_t position, uint32_t end) const {
+        const auto edge = std::ranges::upper_bound(FBookmarkEdges, position);
+        return edge != FBookmarkEdges.end() && *edge < end ? *edge : end;
+    }
+
+    /// Adds the bookmarks that hold the text at `position`, and the empty ones that stand there. The stories are read
+    /// one after another, each from its start on, so the bookmarks that have started are kept from one call to the
+    /// next until the text goes back.
+    void AddBookmarks(uint32_t position, TMarkList& marks) {
+        if (position < FBookmarkPosition) {
+            FStartedBookmarks = 0;
+            FOpenBookmarks.clear();
+        }
+        FBookmarkPosition = position;
+        for (; FStartedBookmarks < FBookmarks.size() && FBookmarks[FStartedBookmarks].Start <= position;
+             ++FStartedBookmarks)
+            FOpenBookmarks.push_back(&FBookmarks[FStartedBookmarks]);
+        std::erase_if(FOpenBookmarks, [&](const TBookmark* bookmark) {
+            return bookmark->End <= position && !(bookmark->Start == position && bookmark->End == position);
+        });
+        for (const TBookmark* bookmark : FOpenBookmarks)
+            if (marks.size() < size_t(Limits::MaxNesting))
+                marks.push_back(bookmark->Mark);
     }
 
     /// [MS-DOC] SttbfRMark: a table of strings of UTF-16 characters, each after its length.
@@ -131,6 +188,7 @@ private:
             start.StartsOn = (i == 0 ? page : later).StartsOn;
             start.Flow = (i == 0 ? page : later).Flow;
             start.FirstPageNumber = (i == 0 ? page : later).FirstPageNumber;
+            start.PageNumbers = (i == 0 ? page : later).PageNumbers;
             start.Paper = i == 0 ? page : later;
             const TSectionSetup& setup = i == 0 ? page : later;
             start.PageBorders = setup.PageBorders;
@@ -190,6 +248,7 @@ private:
             margins.StartsOn = start.StartsOn;
             margins.Flow = start.Flow;
             margins.FirstPageNumber = start.FirstPageNumber;
+            margins.PageNumbers = start.PageNumbers;
             static_cast<TPaper&>(margins) = start.Paper;
             margins.PageBorders = start.PageBorders;
             margins.PageBorderSpaces = start.PageBorderSpaces;
@@ -292,7 +351,12 @@ private:
         if (format.EndsRow)
             return story.Builder.EndRow(format.Row, format.TableDepth);
         const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
-        const TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
+        TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
+        // Empty bookmarks after the last text stand at the paragraph's end.
+        TMarkList atMark;
+        AddBookmarks(mark, atMark);
+        std::ranges::copy_if(atMark, std::back_inserter(markStyle.Marks),
+                             [](const auto& bookmark) { return bookmark->IsPoint; });
         const bool isMarkHidden = markStyle.Hidden || (story.Fields.IsInInstruction() && story.Paragraph.Runs.empty());
         // A text box that floats stands before its anchor, whose text flows beside it.
         TStory boxes = std::exchange(story.Boxes, {});
@@ -318,10 +382,26 @@ private:
             story.Builder.EndCell(format.TableDepth);
     }
 
+    /// Bookmarks start and end within the runs of one look.
     void ReadRun(uint32_t position, uint32_t end, const TDocCharacter& character, TOpenStory& story) {
+        while (position < end) {
+            const uint32_t edge = NextBookmarkEdge(position, end);
+            ReadRunPiece(position, edge, character, story);
+            position = edge;
+        }
+    }
+
+    void ReadRunPiece(uint32_t position, uint32_t end, const TDocCharacter& character, TOpenStory& story) {
         while (position < end) {
             TCharStyle style = character.Style;
             story.Fields.ApplyTo(style);
+            const size_t runs = story.Paragraph.Runs.size();
+            const auto takeFields = qScopeGuard([&] {
+                if (story.Paragraph.Runs.size() != runs)
+                    story.EmptyFields.clear();
+            });
+            style.Marks = story.EmptyFields;
+            AddBookmarks(position, style.Marks);
             uint32_t textEnd = position;
             while (textEnd < end && FCharacters[textEnd] >= u' ')
                 ++textEnd;
@@ -555,6 +635,16 @@ private:
     const TDocFile& FFile;
     const TWordText& FText;
     const QString& FCharacters;
+    struct TBookmark {
+        std::shared_ptr<const TTextMark> Mark;
+        uint32_t Start = 0;
+        uint32_t End = 0;
+    };
+    std::vector<TBookmark> FBookmarks;            ///< In the order of their starts.
+    std::vector<uint32_t> FBookmarkEdges;         ///< Where they start and end, ascending.
+    std::vector<const TBookmark*> FOpenBookmarks; ///< Those that hold the text last read, or stand before it.
+    size_t FStartedBookmarks = 0;
+    uint32_t FBookmarkPosition = 0;
     TDocFormatting FFormatting;
     TDocDrawings FDrawings;
     TFormattingPages FCharacterPages;
@@ -567,6 +657,7 @@ private:
         TStartPage StartsOn = TStartPage::Next;
         TTextFlow Flow = TTextFlow::Across;
         std::optional<int> FirstPageNumber;
+        TNumberFormat PageNumbers = TNumberFormat::Decimal;
         TPaper Paper;
         std::array<TStoryBorder, SideCount> PageBorders;
         std::array<int, SideCount> PageBorderSpaces = {};

@@ -8,6 +8,9 @@
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Picture.h"
 
+#include <QScopeGuard>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 
@@ -49,6 +52,7 @@ public:
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
+        WriteBookmarks(mainLength);
         const bool hasNotes = WriteFootnotes(mainLength);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
@@ -123,6 +127,7 @@ private:
         TFootnotes footnotes(model.Body);
         FFootnotes = std::move(footnotes.Notes);
         FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
+        FindRangeEnds(FBody, FRangeEnds);
         WalkForWord(
             FBody,
             [&](const TParagraph& paragraph, bool) {
@@ -131,6 +136,8 @@ private:
                 WriteParagraph(paragraph, 0, false);
             },
             [&](const TStoryTable& table) {
+                // A field does not reach into a table.
+                CloseFields(0, {});
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && FSectionStarts.size() <= laterCount)
                     EndSection(mark->Style.PageBreakBefore);
@@ -267,6 +274,9 @@ private:
     /// A header or a footer, whose boxes float at their places as those of the main text do.
     void WriteMarginStory(const TStory& story) {
         FPlacesBoxes = FIsInMargins = true;
+        FindRangeEnds(story, FRangeEnds);
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
+        const auto restoreFields = qScopeGuard([&] { FOpenFields = outerFields; });
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { WriteParagraph(paragraph, 0, false); },
             [&](const TStoryTable& table) {
@@ -384,10 +394,15 @@ private:
 
     void WriteStory(const TStory& story, int depth) {
         const bool placesBoxes = std::exchange(FPlacesBoxes, FPlacesBoxes && depth > 0);
+        // The fields of a story, or of a cell, are its own: those of the text around it stay open.
+        FindRangeEnds(story, FRangeEnds);
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
+        const auto restoreFields = qScopeGuard([&] { FOpenFields = outerFields; });
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
             [&](const TStoryTable& table) {
+                CloseFields(0, {});
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
             },
@@ -415,12 +430,20 @@ private:
         }
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
+            if (&run != &paragraph.Runs.front())
+                CloseFieldsAfter(*(&run - 1));
+            WriteFieldChanges(run.Style);
+            MarkBookmarks(run.Style, false);
             // The number that a note starts with is the one that Word counts.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
                 AddText(QString(NoteNumber), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
             else
                 WriteRun(run);
         }
+        if (!paragraph.Runs.empty())
+            CloseFieldsAfter(paragraph.Runs.back());
+        MarkBookmarks(paragraph.MarkStyle, true);
+        WriteEmptyFields(paragraph.MarkStyle);
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
         if (endsCell && depth > 1)
@@ -459,6 +482,121 @@ private:
         AddText(QString(mark), sprms + Sprm(TSprm::IsSpecial, 1));
     }
 
+    /// Word's number of a field, by the first word of its instruction; 0 for others.
+    static uint8_t FieldType(const QString& instruction) {
+        static const std::map<QString, uint8_t> Types = {
+            {"REF", 3},       {"STYLEREF", 10},  {"SEQ", 12},        {"TOC", 13},  {"CREATEDATE", 21},
+            {"SAVEDATE", 22}, {"PRINTDATE", 23}, {"DATE", 31},       {"TIME", 32}, {"PAGEREF", 37},
+            {"FORMTEXT", 70}, {"NOTEREF", 72},   {"DOCPROPERTY", 85}};
+        const auto type = Types.find(instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper());
+        return type == Types.end() ? 0 : type->second;
+    }
+
+    /// Notes where the bookmarks of the main text start and end: each starts before the first text that holds it and
+    /// ends after the last. `onlyPoints` takes only empty ones, as a paragraph's mark holds them.
+    void MarkBookmarks(const TCharStyle& style, bool onlyPoints) {
+        if (FStoryStart != 0 || FIsInMargins)
+            return;
+        // The text of a run comes after the position at its start; its end is known once it is written.
+        for (auto& [mark, range] : FOpenBookmarks)
+            range.second = uint32_t(FText.size());
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind != TTextMark::TKind::Bookmark || (onlyPoints && !mark->IsPoint) ||
+                FBookmarkRanges.contains(mark.get()))
+                continue;
+            const uint32_t here = uint32_t(FText.size());
+            FBookmarkRanges[mark.get()] = FBookmarks.size();
+            FBookmarks.push_back({mark->Name, here, here});
+            if (!mark->IsPoint)
+                FOpenBookmarks[mark.get()] = {FBookmarks.size() - 1, here};
+        }
+        // A paragraph's mark does not end the bookmarks of its text, which may go on in the next paragraph.
+        std::erase_if(FOpenBookmarks, [&](const auto& open) {
+            if (onlyPoints || std::ranges::count(style.Marks, open.first, &std::shared_ptr<const TTextMark>::get) > 0)
+                return false;
+            FBookmarks[open.second.first].End = open.second.second;
+            return true;
+        });
+    }
+
+    /// [MS-DOC] SttbfBkmk, PlcfBkf with an FBKF for each, and PlcfBkl: in the order of their starts.
+    void WriteBookmarks(uint32_t mainLength) {
+        for (const auto& [mark, open] : FOpenBookmarks)
+            FBookmarks[open.first].End = uint32_t(FText.size());
+        if (FBookmarks.empty())
+            return;
+        std::vector<size_t> byEnd(FBookmarks.size());
+        std::iota(byEnd.begin(), byEnd.end(), 0);
+        std::ranges::stable_sort(byEnd, {}, [&](size_t index) { return FBookmarks[index].End; });
+        std::vector<uint16_t> endIndex(FBookmarks.size());
+        for (size_t i = 0; i < byEnd.size(); ++i)
+            endIndex[byEnd[i]] = uint16_t(i);
+        TByteWriter names;
+        names.U16(0xFFFF).U16(uint16_t(FBookmarks.size())).U16(0);
+        TByteWriter starts;
+        TByteWriter descriptions;
+        for (size_t i = 0; i < FBookmarks.size(); ++i) {
+            // Word's names are at most 40 characters long.
+            const QString name = FBookmarks[i].Name.left(40);
+            names.U16(uint16_t(name.size()));
+            for (const QChar c : name)
+                names.U16(c.unicode());
+            starts.U32(FBookmarks[i].Start);
+            descriptions.U16(endIndex[i]).U16(0);
+        }
+        TByteWriter ends;
+        for (const size_t index : byEnd)
+            ends.U32(FBookmarks[index].End);
+        AddTable(TWordTable::BookmarkNames, names.Take());
+        AddTable(TWordTable::BookmarkStarts, starts.U32(mainLength + 1).Take() + descriptions.Take());
+        AddTable(TWordTable::BookmarkEnds, ends.U32(mainLength + 1).Take());
+    }
+
+    /// Ends the fields that end with `run`, and those within them.
+    void CloseFieldsAfter(const TStoryRun& run) {
+        const auto endsHere = [&](const TStoryField* field) {
+            const auto end = FRangeEnds.find(field);
+            return end == FRangeEnds.end() || end->second == &run;
+        };
+        if (const auto end = std::ranges::find_if(FOpenFields, endsHere); end != FOpenFields.end())
+            CloseFields(size_t(end - FOpenFields.begin()), SprmsOf(run.Style));
+    }
+
+    /// Ends the open fields from the `kept` outermost on.
+    void CloseFields(size_t kept, const QByteArray& sprms) {
+        constexpr uint8_t HasSeparator = 0x80;
+        for (; FOpenFields.size() > kept; FOpenFields.pop_back())
+            AddFieldMark(FieldEnd, HasSeparator, sprms);
+    }
+
+    /// Ends and begins, before a run of `style`, the fields whose result it is, and puts in those that show nothing.
+    void WriteFieldChanges(const TCharStyle& style) {
+        const QByteArray sprms = SprmsOf(style);
+        size_t kept = 0;
+        while (kept < FOpenFields.size() && kept < style.Fields.size() && FOpenFields[kept] == style.Fields[kept].get())
+            ++kept;
+        CloseFields(kept, sprms);
+        WriteEmptyFields(style);
+        for (size_t i = kept; i < style.Fields.size(); ++i) {
+            const QString& instruction = style.Fields[i]->Instruction;
+            FOpenFields.push_back(style.Fields[i].get());
+            AddFieldMark(FieldBegin, FieldType(instruction), sprms);
+            AddText(u' ' + instruction + u' ', sprms);
+            AddFieldMark(FieldMiddle, 0, sprms);
+        }
+    }
+
+    void WriteEmptyFields(const TCharStyle& style) {
+        const QByteArray sprms = SprmsOf(style);
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind != TTextMark::TKind::EmptyField || !FWrittenMarks.insert(mark.get()).second)
+                continue;
+            AddFieldMark(FieldBegin, FieldType(mark->Name), sprms);
+            AddText(u' ' + mark->Name + u' ', sprms);
+            AddFieldMark(FieldEnd, 0, sprms);
+        }
+    }
+
     void WriteRun(const TStoryRun& run) {
         // Word's numbers for HYPERLINK, PAGE and NUMPAGES, by TPageField.
         constexpr uint8_t FieldTypes[] = {88, 33, 26};
@@ -487,6 +625,18 @@ private:
     }
 
     TFIB FFib;
+    std::vector<const TStoryField*> FOpenFields; ///< The outermost first.
+    TRangeEnds FRangeEnds;
+    std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing, each written once.
+    struct TBookmark {
+        QString Name;
+        uint32_t Start = 0;
+        uint32_t End = 0;
+    };
+    std::vector<TBookmark> FBookmarks; ///< Of the main text, in the order of their starts.
+    std::map<const TTextMark*, size_t> FBookmarkRanges;
+    /// Those whose text goes on: each one's place in FBookmarks, and where its text written so far ends.
+    std::map<const TTextMark*, std::pair<size_t, uint32_t>> FOpenBookmarks;
     QString FText;
     qsizetype FStoryStart = 0;
     std::vector<TSprmRun> FCharacterRuns;

@@ -294,6 +294,8 @@ QByteArray SectionSprms(const TSectionSetup& section, bool startsPage) {
         sprms += Sprm(TSprm::SectionTextFlow, section.Flow == TTextFlow::Upward ? 3 : 1);
     if (section.FirstPageNumber)
         sprms += Sprm(TSprm::RestartsPageNumbers, 1) + Sprm(TSprm::FirstPageNumber97, *section.FirstPageNumber);
+    if (section.PageNumbers != TNumberFormat::Decimal)
+        sprms += Sprm(TSprm::PageNumberFormat, int(section.PageNumbers));
     const TColumns& columns = section.Columns;
     if (columns.Count <= 1)
         return sprms;

@@ -155,6 +155,7 @@ enum class TSprm : uint16_t {
     // Sections
     SectionBreak = 0x3009,
     RestartsPageNumbers = 0x3011,
+    PageNumberFormat = 0x300E,
     FirstPageNumber97 = 0x501C,
     FirstPageNumber = 0x7244,
     PageBorderTop80 = 0x702B,

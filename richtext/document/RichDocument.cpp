@@ -140,6 +140,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         setDefaultTextOption(option);
         FProperties = std::move(model.Properties);
         FAuthors = std::move(model.Authors);
+        FCustomProperties = std::move(model.CustomProperties);
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
         FHasPageKindStarts = std::ranges::any_of(
@@ -209,7 +210,7 @@ TDocumentModel TRichDocument::Model() const {
     TurnPaper(page, true);
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
-    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors};
+    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors, FCustomProperties};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {

@@ -216,6 +216,7 @@ private:
     TPageSetup FPage;
     TWordSummaryInformation FProperties;
     std::vector<QString> FAuthors; ///< Of the tracked changes.
+    std::vector<TCustomProperty> FCustomProperties;
     bool FHasOwnPaper = false;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;

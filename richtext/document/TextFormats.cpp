@@ -203,6 +203,10 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     }
     if (style.LookChange.IsOn)
         format.setProperty(TextProperty::LookChange, QVariant::fromValue(style.LookChange));
+    if (!style.Fields.empty())
+        format.setProperty(TextProperty::Fields, QVariant::fromValue(style.Fields));
+    if (!style.Marks.empty())
+        format.setProperty(TextProperty::Marks, QVariant::fromValue(style.Marks));
     if (style.Raise != 0) {
         format.setProperty(TextProperty::Raise, std::clamp(style.Raise, -MaxRaise, MaxRaise));
         ShiftBaseline(format, format.intProperty(TextProperty::Raise));
@@ -285,6 +289,8 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
                           format.property(TextProperty::RevisionTime).toDateTime(),
                           format.intProperty(TextProperty::RevisionMove)};
     style.LookChange = format.property(TextProperty::LookChange).value<TLookChange<TCharStyle>>();
+    style.Fields = format.property(TextProperty::Fields).value<TFieldList>();
+    style.Marks = format.property(TextProperty::Marks).value<TMarkList>();
     if (format.hasProperty(TextProperty::OwnColor)) {
         style.Underline = format.boolProperty(TextProperty::OwnUnderline);
         style.Strike = format.boolProperty(TextProperty::OwnStrike);

@@ -141,6 +141,9 @@ enum {
     SpaceAboveTable,
     /// Only while laid out: of a table, that space, taken out of its top margin where the table starts a page.
     DroppedSpaceAbove,
+    /// Of text: the fields whose result holds it, and the ranges that mark it, as TCharStyle's.
+    Fields,
+    Marks,
 };
 } // namespace TextProperty
 

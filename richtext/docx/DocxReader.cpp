@@ -1,6 +1,7 @@
 #include "richtext/docx/DocxReader.h"
 
 #include "base/Errors.h"
+#include "base/Limits.h"
 #include "base/XmlTokenizer.h"
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTimeZone>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -67,6 +69,39 @@ struct TOpenParagraph {
     TStory Boxes; ///< The text boxes that are anchored in it.
 };
 
+/// The ranges that are open where text is being read: bookmarks and comments by their ids, content controls from the
+/// outermost. Each story has its own.
+struct TMarkState {
+    struct TOpen {
+        std::shared_ptr<TTextMark> Mark;
+        bool HasText = false;
+    };
+    std::map<std::string, TOpen, std::less<>> Bookmarks;
+    std::map<std::string, TOpen, std::less<>> Comments;
+    std::vector<TOpen> Controls;
+    TMarkList Points; ///< Empty ranges, which the next text holds.
+    std::set<std::string, std::less<>> CommentsWithRange;
+};
+
+/// The children of a content control's w:sdtPr as XML, with the names of the main namespace only: those of other
+/// namespaces would need their declarations.
+void WriteControlProperty(const TDocXMLItem& item, QByteArray& xml) {
+    if (!item.TagName.starts_with("w:"))
+        return;
+    xml += '<' + QByteArray::fromStdString(item.TagName);
+    for (const auto& [name, value] : item.Attributes)
+        if (name.starts_with("w:"))
+            xml += ' ' + QByteArray::fromStdString(name) + "=\"" + EscapeXml(FromUtf8(value)) + '"';
+    if (item.Items.empty() && item.Value.empty()) {
+        xml += "/>";
+        return;
+    }
+    xml += '>' + EscapeXml(FromUtf8(item.Value));
+    for (const auto& child : item.Items)
+        WriteControlProperty(*child, xml);
+    xml += "</" + QByteArray::fromStdString(item.TagName) + '>';
+}
+
 struct TNotes {
     std::string_view Type;
     TNumberFormat Format;
@@ -90,6 +125,7 @@ public:
         };
         // The settings say how the sections' margins are read.
         ReadOptionalPart([&] { ReadSettings(); });
+        ReadOptionalPart([&] { ReadComments(); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
@@ -134,7 +170,9 @@ private:
             EndSection(item);
         } else if (name == "AlternateContent") {
             ReadBlock(item["Choice"], context, story);
-        } else if (!ReadMoveRange(item) && !IsUnshown(item)) {
+        } else if (name == "sdt") {
+            ReadControl(item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); });
+        } else if (!ReadMoveRange(item) && !ReadRangeMark(item) && !IsUnshown(item)) {
             for (const auto& child : item.Items)
                 ReadBlock(*child, context, story);
         }
@@ -187,6 +225,8 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
+        // Empty ranges after the last text stand at the paragraph's end.
+        open.Paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
         const TDocXMLItem& mark = properties["rPr"];
         open.Paragraph.MarkStyle.Revision = MarkRevisionOf(mark);
         if (const TDocXMLItem& change = mark["rPrChange"])
@@ -229,11 +269,22 @@ private:
                     field.ApplyTo(before);
                     style.LookChange = LookChangeOf(change, before);
                 }
-                for (const auto& child : item->Items)
+                style.Marks = OpenMarks();
+                for (const auto& child : item->Items) {
+                    const size_t runs = open.Paragraph.Runs.size();
+                    const qsizetype last = runs > 0 ? open.Paragraph.Runs.back().Text.size() : 0;
+                    const size_t boxes = open.Boxes.size();
                     ReadRunItem(*child, context, open, style);
+                    if (open.Paragraph.Runs.size() != runs || open.Boxes.size() != boxes ||
+                        (runs > 0 && open.Paragraph.Runs.back().Text.size() != last)) {
+                        MarkTextRead();
+                        style.Marks = OpenMarks();
+                    }
+                }
             } else if (name == "hyperlink") {
                 QString link = context.Part->OutsideTarget(TextOf(*item, "id"));
-                if (!link.isEmpty() && item->Attribute("anchor"))
+                // A link within the document has only the place, a bookmark's name.
+                if (item->Attribute("anchor"))
                     link += u'#' + FromUtf8(TextOf(*item, "anchor"));
                 ReadContent(*item, context, open, {link});
             } else if (name == "ins" || name == "moveTo" || name == "del" || name == "moveFrom") {
@@ -244,7 +295,9 @@ private:
                 const TRevisionMark outer = std::exchange(FRevision, change);
                 ReadContent(*item, context, open, field);
                 FRevision = outer;
-            } else if (ReadMoveRange(*item)) {
+            } else if (ReadMoveRange(*item) || ReadRangeMark(*item)) {
+            } else if (name == "sdt") {
+                ReadControl(*item, [&](const TDocXMLItem& content) { ReadContent(content, context, open, field); });
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
@@ -281,6 +334,12 @@ private:
                 style.Footnote = number;
             if (!item.Attribute("customMarkFollows"))
                 paragraph.AddText(FormatNumber(number, notes.Format), style);
+        } else if (name == "commentReference") {
+            // A comment on no range stands where its reference does.
+            if (!FMarks.CommentsWithRange.contains(TextOf(item, "id")))
+                if (const auto comment = FComments.find(TextOf(item, "id")); comment != FComments.end())
+                    FMarks.Points.push_back(std::make_shared<const TTextMark>(
+                        TTextMark{TTextMark::TKind::Comment, {}, true, comment->second, {}}));
         } else if (name == "footnoteRef" || name == "endnoteRef") {
             paragraph.AddText(context.NoteNumber, style);
         } else if (name == "ruby") {
@@ -302,8 +361,11 @@ private:
         const std::string_view type = TextOf(mark, "fldCharType");
         if (type == "separate")
             return FFields.Separate();
-        if (type == "end")
-            return FFields.End(open.Paragraph, style);
+        if (type == "end") {
+            if (std::shared_ptr<const TTextMark> empty = FFields.End(open.Paragraph, style))
+                FMarks.Points.push_back(std::move(empty));
+            return;
+        }
         // A check box or a drop-down list of a form has no result but its state.
         if (const TDocXMLItem& box = mark["ffData"]["checkBox"])
             open.Paragraph.AddText(IsOn(box["checked"] ? box["checked"] : box["default"]) ? u"☒" : u"☐", style);
@@ -367,7 +429,9 @@ private:
         }
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
+            const TMarkState outerMarks = std::exchange(FMarks, {});
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
+            FMarks = outerMarks;
             const int chain = std::exchange(FBoxChain, 0);
             TShapeDrawing backdrop = FBoxShape ? BoxDrawing(*FBoxShape, size, context.Width) : TShapeDrawing();
             // A shape's own text colour is for its fill, and would be lost on the page without it.
@@ -397,7 +461,9 @@ private:
         } else if (name == "textpath" && item.Attribute("string")) {
             open.Paragraph.AddText(FromUtf8(TextOf(item, "string")), style);
         } else if (name == "chart" && !size.isEmpty()) {
-            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(), size, style);
+            std::shared_ptr<const TChartParts> parts;
+            ReadOptionalPart([&] { parts = ReadChartParts(TextOf(item, "id"), *context.Part); });
+            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(std::move(parts)), size, style);
         } else if (name == "relIds" && !size.isEmpty()) {
             // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
             open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);
@@ -663,6 +729,22 @@ private:
                                        NumberOf(luminance, "bright") / Units / 2);
     }
 
+    /// The parts of a chart, kept for saving; null where its part is missing.
+    static std::shared_ptr<const TChartParts> ReadChartParts(std::string_view id, const TPackagePart& source) {
+        const std::optional<TPackagePart> chart = source.ById(id);
+        if (!chart)
+            return nullptr;
+        auto parts = std::make_shared<TChartParts>();
+        parts->Chart = {chart->Name(), chart->ContentType(), chart->Content()};
+        if (parts->Chart.Content.isEmpty())
+            return nullptr;
+        parts->Relationships = chart->RelationshipsContent();
+        for (const TPackagePart& part : chart->InsideParts())
+            if (QByteArray content = part.Content(); !content.isEmpty())
+                parts->Related.push_back({part.Name(), part.ContentType(), std::move(content)});
+        return parts;
+    }
+
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
         constexpr double CropUnits = 100000;
         const std::optional<TPackagePart> part = source.ById(item.Attribute("embed").value_or(TextOf(item, "id")));
@@ -697,6 +779,7 @@ private:
         margins.StartsOn = breakKind == "oddPage"    ? TStartPage::Odd
                            : breakKind == "evenPage" ? TStartPage::Even
                                                      : TStartPage::Next;
+        margins.PageNumbers = Docx::ValueOf(Docx::NumberFormats, properties["pgNumType"].Attribute("fmt"));
         margins.FirstPageNumber = properties["pgNumType"].Attribute("start")
                                       ? std::optional(NumberOf(properties["pgNumType"], "start"))
                                       : std::nullopt;
@@ -762,6 +845,99 @@ private:
         place.Alignment &= ~Qt::AlignHorizontal_Mask;
     }
 
+    /// The comments of the document, by their ids, which the text refers to.
+    void ReadComments() {
+        const std::optional<TPackagePart> part = FDocument.ByType("comments");
+        if (!part)
+            return;
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        for (const auto& item : engine.RootItem().Items) {
+            if (item->LocalName() != "comment")
+                continue;
+            auto comment = std::make_shared<TStoryComment>();
+            comment->Author = FromUtf8(TextOf(*item, "author"));
+            comment->Initials = FromUtf8(TextOf(*item, "initials"));
+            comment->Time = RevisionOf(*item, TRevision::None).Time;
+            const TMarkState outerMarks = std::exchange(FMarks, {});
+            comment->Content = ReadStory(*item, {&*part, {}, FModel.Page.TextWidth(), false});
+            FMarks = outerMarks;
+            FComments.emplace(std::string(TextOf(*item, "id")), std::move(comment));
+        }
+    }
+
+    /// The marks of the text that is read next.
+    TMarkList OpenMarks() const {
+        TMarkList marks = FMarks.Points;
+        for (const auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
+            for (const auto& [id, range] : *open)
+                marks.push_back(range.Mark);
+        for (const TMarkState::TOpen& control : FMarks.Controls)
+            marks.push_back(control.Mark);
+        return marks;
+    }
+
+    /// Text was read into the open ranges.
+    void MarkTextRead() {
+        FMarks.Points.clear();
+        for (auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
+            for (auto& [id, range] : *open)
+                range.HasText = true;
+        for (TMarkState::TOpen& control : FMarks.Controls)
+            control.HasText = true;
+    }
+
+    /// The start or the end of a bookmark or of a comment's range. Whether `item` is one.
+    bool ReadRangeMark(const TDocXMLItem& item) {
+        const std::string_view name = item.LocalName();
+        const bool isBookmark = name == "bookmarkStart" || name == "bookmarkEnd";
+        if (!isBookmark && name != "commentRangeStart" && name != "commentRangeEnd")
+            return false;
+        auto& open = isBookmark ? FMarks.Bookmarks : FMarks.Comments;
+        const std::string_view id = TextOf(item, "id");
+        if (name.ends_with("Start")) {
+            auto mark = std::make_shared<TTextMark>();
+            if (isBookmark) {
+                mark->Name = FromUtf8(TextOf(item, "name"));
+                // Word's mark of the place last edited is no bookmark of the user's.
+                if (mark->Name.isEmpty() || mark->Name == u"_GoBack" || open.size() >= Limits::MaxNesting)
+                    return true;
+            } else {
+                const auto comment = FComments.find(id);
+                if (comment == FComments.end() || open.size() >= Limits::MaxNesting)
+                    return true;
+                mark->Kind = TTextMark::TKind::Comment;
+                mark->Comment = comment->second;
+                FMarks.CommentsWithRange.emplace(id);
+            }
+            open[std::string(id)] = {std::move(mark)};
+        } else if (const auto range = open.find(id); range != open.end()) {
+            if (!range->second.HasText) {
+                range->second.Mark->IsPoint = true;
+                FMarks.Points.push_back(range->second.Mark);
+            }
+            open.erase(range);
+        }
+        return true;
+    }
+
+    /// A content control, whose properties its text keeps; `readChild` reads each element that it holds.
+    void ReadControl(const TDocXMLItem& item, const std::function<void(const TDocXMLItem&)>& readChild) {
+        auto mark = std::make_shared<TTextMark>();
+        mark->Kind = TTextMark::TKind::Control;
+        for (const auto& property : item["sdtPr"].Items)
+            if (property->LocalName() != "id")
+                WriteControlProperty(*property, mark->ControlProperties);
+        const bool isOpen = FMarks.Controls.size() < Limits::MaxNesting;
+        if (isOpen)
+            FMarks.Controls.push_back({std::move(mark)});
+        for (const auto& child : item.Items)
+            if (!IsUnshown(*child))
+                readChild(*child);
+        if (isOpen)
+            FMarks.Controls.pop_back();
+    }
+
     TStory ReadMarginStory(std::string_view id, int width, int leftMargin) {
         const std::optional<TPackagePart> part = FDocument.ById(id);
         if (!part)
@@ -770,7 +946,9 @@ private:
         const auto restore = qScopeGuard([&] { FMarginPaper = outer; });
         TDocXMLEngine engine;
         engine.LoadFromStream(AsBytes(part->Content()));
+        const TMarkState outerMarks = std::exchange(FMarks, {});
         TStory story = ReadStory(engine.RootItem(), {&*part, {}, width, true});
+        FMarks = outerMarks;
         PlaceFrames(story, true, width, leftMargin);
         SetTheSidesOfPlacedBoxes(story, width, leftMargin);
         return story;
@@ -787,6 +965,8 @@ private:
             if (const auto number = notes.Numbers.find(TextOf(*note, "id")); number != notes.Numbers.end())
                 ordered[number->second] = note.get();
         TStory story;
+        const TMarkState outerMarks = std::exchange(FMarks, {});
+        const auto restoreMarks = qScopeGuard([&] { FMarks = outerMarks; });
         for (const auto& [number, note] : ordered) {
             TStory text =
                 ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)});
@@ -801,6 +981,8 @@ private:
     TDocxStyles FStyles;
     TDocumentModel FModel;
     TFieldStack FFields;
+    TMarkState FMarks;
+    std::map<std::string, std::shared_ptr<const TStoryComment>, std::less<>> FComments; ///< By their ids.
     TNotes FFootnotes = {"footnotes", TNumberFormat::Decimal};
     TNotes FEndnotes = {"endnotes", TNumberFormat::LowerRoman};
     QHash<QString, QByteArray> FPictureFiles;
@@ -822,6 +1004,32 @@ private:
     int FMoveTo = 0;                                    ///< The move whose range of inserted text is open.
 };
 
+/// The properties that the author named, each with a value of one of the package's types.
+std::vector<TCustomProperty> ReadCustomProperties(const QByteArray& xml) {
+    TDocXMLEngine engine;
+    engine.LoadFromStream(AsBytes(xml));
+    std::vector<TCustomProperty> properties;
+    for (const auto& item : engine.RootItem().Items) {
+        if (item->LocalName() != "property" || item->Items.empty())
+            continue;
+        const TDocXMLItem& value = *item->Items.front();
+        const std::string_view type = value.LocalName();
+        const QString text = value.GetTagValue();
+        TCustomProperty property = {FromUtf8(TextOf(*item, "name")), text};
+        if (type == "i1" || type == "i2" || type == "i4" || type == "i8" || type == "int" || type.starts_with("ui"))
+            property.Value = text.toLongLong();
+        else if (type == "r4" || type == "r8" || type == "decimal")
+            property.Value = text.toDouble();
+        else if (type == "bool")
+            property.Value = text == u"true" || text == u"1";
+        else if (type == "filetime" || type == "date")
+            property.Value = QDateTime::fromString(text, Qt::ISODate).toUTC();
+        if (!property.Name.isEmpty())
+            properties.push_back(std::move(property));
+    }
+    return properties;
+}
+
 } // namespace
 
 TDocumentModel ReadDocx(TBytes bytes) {
@@ -831,6 +1039,8 @@ TDocumentModel ReadDocx(TBytes bytes) {
     TDocumentModel model = TDocxReader(document).Read();
     if (const std::optional<TPackagePart> core = TPackagePart(package, {}).ByType("core-properties"))
         ReadOptionalPart([&] { ReadPackageProperties(core->Content(), model.Properties); });
+    if (const std::optional<TPackagePart> custom = TPackagePart(package, {}).ByType("custom-properties"))
+        ReadOptionalPart([&] { model.CustomProperties = ReadCustomProperties(custom->Content()); });
     // The package writes its moments in universal time.
     for (QDateTime* moment : {&model.Properties.Created, &model.Properties.LastSaved})
         if (moment->isValid())

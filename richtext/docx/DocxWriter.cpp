@@ -9,6 +9,7 @@
 #include "richtext/model/TableGrid.h"
 
 #include <map>
+#include <set>
 
 using namespace Docx;
 
@@ -144,6 +145,8 @@ public:
             Element("body", {}, Body(model.Page, footnotes.Body));
         if (!FFootnotes->empty())
             AddRelatedPart("footnotes", "footnotes", "footnotes", [&] { return Footnotes(); });
+        if (!FComments.empty())
+            AddRelatedPart("comments", "comments", "comments", [&] { return Comments(); });
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
         AddRelatedPart("settings", "settings", "settings", [&] {
@@ -166,6 +169,7 @@ public:
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
         AddExtendedProperties(model.Properties);
+        AddCustomProperties(model.CustomProperties);
         FZip.Add("_rels/.rels", RelationshipsPart(FRelationships));
         FZip.Add(
             "[Content_Types].xml",
@@ -234,6 +238,41 @@ private:
         Relate("extended-properties", "docProps/app.xml");
     }
 
+    /// The properties that the author named, where the document has any.
+    void AddCustomProperties(const std::vector<TCustomProperty>& properties) {
+        QByteArray xml;
+        // The numbers of the properties start at 2.
+        for (int number = 2; const TCustomProperty& property : properties) {
+            const auto value = std::visit(
+                [](const auto& value) -> QByteArray {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        return "<vt:lpwstr>" + EscapeXml(value) + "</vt:lpwstr>";
+                    else if constexpr (std::is_same_v<T, qint64>)
+                        return value == qint32(value) ? "<vt:i4>" + QByteArray::number(value) + "</vt:i4>"
+                                                      : "<vt:i8>" + QByteArray::number(value) + "</vt:i8>";
+                    else if constexpr (std::is_same_v<T, double>)
+                        return "<vt:r8>" + QByteArray::number(value, 'g', 17) + "</vt:r8>";
+                    else if constexpr (std::is_same_v<T, bool>)
+                        return value ? "<vt:bool>true</vt:bool>" : "<vt:bool>false</vt:bool>";
+                    else
+                        return "<vt:filetime>" + value.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss").toLatin1() +
+                               "Z</vt:filetime>";
+                },
+                property.Value);
+            xml += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" + QByteArray::number(number++) +
+                   "\" name=\"" + EscapeXml(property.Name) + "\">" + value + "</property>";
+        }
+        if (xml.isEmpty())
+            return;
+        FZip.Add("docProps/custom.xml", Declaration + "<Properties xmlns=\"" + Schemas +
+                                            "officeDocument/2006/custom-properties\" xmlns:vt=\"" + Schemas +
+                                            "officeDocument/2006/docPropsVTypes\">" + xml + "</Properties>");
+        FContentTypes += "<Override PartName=\"/docProps/custom.xml\" "
+                         "ContentType=\"application/vnd.openxmlformats-officedocument.custom-properties+xml\"/>";
+        Relate("custom-properties", "docProps/custom.xml");
+    }
+
     void AddFile(const QByteArray& name, const QByteArray& contentType, const QByteArray& content) {
         FZip.Add("word/" + name, content);
         FContentTypes += "<Override PartName=\"/word/" + name + "\" ContentType=\"" + contentType + "\"/>";
@@ -290,8 +329,10 @@ private:
             ++section;
             startsPage = nextStartsPage;
         };
+        const TStory body = WithSectionsOnTheirPages(story);
+        FindRangeEnds(body, FRangeEnds);
         WalkForWord(
-            WithSectionsOnTheirPages(story),
+            body,
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < page.LaterSections.size())
                     endSection(paragraph.Style.PageBreakBefore);
@@ -312,6 +353,9 @@ private:
             endSection(true);
             lastParagraph = -1;
         }
+        // What no paragraph closed, which cannot happen but for a range that ends beyond the text.
+        if (!FOpenFields.empty() || !FOpenRanges.empty())
+            xml += Element("p", {}, CloseRanges(nullptr));
         return xml + Section(page, section, startsPage);
     }
 
@@ -357,7 +401,10 @@ private:
                                                                                             : "allPages"}},
                            pageBorders);
         if (page.FirstPageNumber)
-            xml += Element("pgNumType", {{"start", *page.FirstPageNumber}});
+            xml += Element("pgNumType",
+                           {{"fmt", NameOf(NumberFormats, page.PageNumbers)}, {"start", *page.FirstPageNumber}});
+        else if (page.PageNumbers != TNumberFormat::Decimal)
+            xml += Element("pgNumType", {{"fmt", NameOf(NumberFormats, page.PageNumbers)}});
         const TColumns& columns = page.Columns;
         if (columns.Count > 1) {
             QByteArray widths;
@@ -476,6 +523,9 @@ private:
         // The ranges of moves of a story are its own: those of a text box close in it.
         const auto outerFrom = std::exchange(FMoveFrom, {});
         const auto outerTo = std::exchange(FMoveTo, {});
+        FindRangeEnds(story, FRangeEnds);
+        // The fields of a story are its own: those of the text around it stay open.
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
@@ -486,6 +536,7 @@ private:
         xml += MoveRanges({});
         FMoveFrom = outerFrom;
         FMoveTo = outerTo;
+        FOpenFields = outerFields;
         return xml;
     }
 
@@ -606,7 +657,12 @@ private:
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             xml += Element("r", {}, RunProperties(paragraph.MarkStyle) + AnchoredBox(*box));
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
+        const TStoryRun* previous = nullptr;
         for (const TStoryRun& run : paragraph.Runs) {
+            if (previous)
+                xml += CloseRanges(previous);
+            previous = &run;
+            xml += MarkChanges(run.Style);
             const int note = run.Style.Footnote;
             if (note > 0 && FFootnotes->contains(note) && !FNoteMarks.contains(note) && !run.Picture) {
                 FNoteMarks[note] = run.Text;
@@ -627,16 +683,155 @@ private:
             const QByteArray content = Revision(run.Style.Revision, Element("r", {}, RunLook(run.Style) + text));
             if (run.Style.Field != TPageField::None)
                 xml += Element("fldSimple", {{"instr", EscapeXml(TFieldEffect::Instruction(run.Style))}}, content);
+            else if (run.Style.Link.startsWith(u'#'))
+                xml +=
+                    "<w:hyperlink w:anchor=\"" + EscapeXml(run.Style.Link.mid(1)) + "\">" + content + "</w:hyperlink>";
             else if (!run.Style.Link.isEmpty())
                 xml += "<w:hyperlink r:id=\"" + Relate("hyperlink", EscapeXml(run.Style.Link), true) + "\">" + content +
                        "</w:hyperlink>";
             else
                 xml += content;
         }
+        if (previous)
+            xml += CloseRanges(previous);
+        xml += CloseControls(0) + PointsAtEnd(paragraph.MarkStyle);
         // A move goes on into the next paragraph with its mark.
         if (paragraph.MarkStyle.Revision.Move == 0)
             xml += MoveRanges({});
         return Element("p", {}, xml);
+    }
+
+    /// The id of a bookmark or a comment, which its start, its end and its reference share.
+    QByteArray MarkId(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment) {
+            const auto [place, isNew] = FCommentIds.try_emplace(mark.Comment.get(), int(FComments.size()));
+            if (isNew)
+                FComments.push_back(mark.Comment.get());
+            return QByteArray::number(place->second);
+        }
+        return QByteArray::number(FBookmarkIds.try_emplace(&mark, int(FBookmarkIds.size())).first->second);
+    }
+
+    QByteArray RangeStart(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment)
+            return Element("commentRangeStart", {{"id", MarkId(mark)}});
+        return Element("bookmarkStart", {{"id", MarkId(mark)}, {"name", EscapeXml(mark.Name)}});
+    }
+
+    QByteArray RangeEnd(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment)
+            return Element("commentRangeEnd", {{"id", MarkId(mark)}}) +
+                   Element("r", {}, Element("commentReference", {{"id", MarkId(mark)}}));
+        return Element("bookmarkEnd", {{"id", MarkId(mark)}});
+    }
+
+    static QByteArray Instruction(const QString& instruction) {
+        return Element("r", {}, "<w:instrText xml:space=\"preserve\"> " + EscapeXml(instruction) + " </w:instrText>");
+    }
+
+    static QByteArray FieldMark(const char* type) {
+        return Element("r", {}, Element("fldChar", {{"fldCharType", type}}));
+    }
+
+    /// The content controls from the `kept` outermost on are closed.
+    QByteArray CloseControls(size_t kept) {
+        QByteArray xml;
+        for (; FOpenControls.size() > kept; FOpenControls.pop_back())
+            xml += "</w:sdtContent></w:sdt>";
+        return xml;
+    }
+
+    /// Closes the fields and ranges that end with `run`; all that are open where it is null.
+    QByteArray CloseRanges(const TStoryRun* run) {
+        QByteArray xml;
+        const auto endsHere = [&](const void* range) {
+            const auto end = FRangeEnds.find(range);
+            return !run || end == FRangeEnds.end() || end->second == run;
+        };
+        for (auto open = FOpenRanges.begin(); open != FOpenRanges.end();)
+            if (endsHere(*open)) {
+                xml += RangeEnd(**open);
+                open = FOpenRanges.erase(open);
+            } else {
+                ++open;
+            }
+        // A field within another ends before it.
+        while (!FOpenFields.empty() && std::ranges::any_of(FOpenFields, endsHere)) {
+            xml += FieldMark("end");
+            FOpenFields.pop_back();
+        }
+        return xml;
+    }
+
+    /// The empty ranges and fields that stand at the end of a paragraph, after its text.
+    QByteArray PointsAtEnd(const TCharStyle& mark) {
+        TCharStyle points;
+        for (const auto& range : mark.Marks)
+            if (range->IsPoint && range->Kind != TTextMark::TKind::Control)
+                points.Marks.push_back(range);
+        if (points.Marks.empty())
+            return {};
+        const std::vector<const TStoryField*> open = std::exchange(FOpenFields, {});
+        const QByteArray xml = MarkChanges(points);
+        FOpenFields = open;
+        return xml;
+    }
+
+    /// What starts and ends before a run of `style`: content controls, the fields whose result it is, and the ranges
+    /// of bookmarks and comments. A range is written once: where its text comes again, it is not opened again.
+    QByteArray MarkChanges(const TCharStyle& style) {
+        QByteArray xml;
+        std::vector<const TTextMark*> controls;
+        for (const auto& mark : style.Marks)
+            if (mark->Kind == TTextMark::TKind::Control)
+                controls.push_back(mark.get());
+        const size_t keptControls = std::ranges::mismatch(FOpenControls, controls).in1 - FOpenControls.begin();
+        xml += CloseControls(keptControls);
+        size_t keptFields = 0;
+        while (keptFields < FOpenFields.size() && keptFields < style.Fields.size() &&
+               FOpenFields[keptFields] == style.Fields[keptFields].get())
+            ++keptFields;
+        for (; FOpenFields.size() > keptFields; FOpenFields.pop_back())
+            xml += FieldMark("end");
+        for (size_t i = keptFields; i < style.Fields.size(); ++i) {
+            FOpenFields.push_back(style.Fields[i].get());
+            xml += FieldMark("begin") + Instruction(style.Fields[i]->Instruction) + FieldMark("separate");
+        }
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind == TTextMark::TKind::Control || FWrittenMarks.contains(mark.get()))
+                continue;
+            FWrittenMarks.insert(mark.get());
+            if (mark->Kind == TTextMark::TKind::EmptyField) {
+                xml += FieldMark("begin") + Instruction(mark->Name) + FieldMark("end");
+                continue;
+            }
+            xml += RangeStart(*mark);
+            if (mark->IsPoint)
+                xml += RangeEnd(*mark);
+            else
+                FOpenRanges.push_back(mark.get());
+        }
+        for (size_t i = keptControls; i < controls.size(); ++i) {
+            FOpenControls.push_back(controls[i]);
+            xml += "<w:sdt><w:sdtPr>" + controls[i]->ControlProperties + "</w:sdtPr><w:sdtContent>";
+        }
+        return xml;
+    }
+
+    /// The comments that the text refers to, in the order of their ids.
+    QByteArray Comments() {
+        QByteArray xml;
+        for (size_t id = 0; id < FComments.size(); ++id) {
+            const TStoryComment& comment = *FComments[id];
+            QByteArray attributes = " w:id=\"" + QByteArray::number(id) + "\" w:author=\"" + EscapeXml(comment.Author) +
+                                    "\" w:initials=\"" + EscapeXml(comment.Initials) + '"';
+            if (comment.Time.isValid())
+                attributes += " w:date=\"" + comment.Time.toUTC().toString(Qt::ISODate).toLatin1() + '"';
+            // A comment holds a paragraph at least.
+            const QByteArray content = comment.Content.empty() ? Element("p") : Story(comment.Content);
+            xml += "<w:comment" + attributes + '>' + content + "</w:comment>";
+        }
+        return xml;
     }
 
     static QByteArray Extent(QSize size) {
@@ -646,8 +841,37 @@ private:
 
     QByteArray Drawing(const TStoryRun& run) {
         const QByteArray number = QByteArray::number(++FLastId);
+        if (const TChartParts* chart = run.Picture->ChartParts())
+            return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
+                   "\" name=\"Chart " + number + "\"/><a:graphic><a:graphicData uri=\"" + Schemas +
+                   "drawingml/2006/chart\"><c:chart xmlns:c=\"" + Schemas + "drawingml/2006/chart\" r:id=\"" +
+                   Relate("chart", AddChartParts(*chart)) + "\"/></a:graphicData></a:graphic></wp:inline></w:drawing>";
         return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
                "\" name=\"Picture " + number + "\"/>" + PictureGraphic(run, number) + "</wp:inline></w:drawing>";
+    }
+
+    /// Adds the parts of a chart as they were, each once, and returns the chart's target from the main part.
+    QByteArray AddChartParts(const TChartParts& chart) {
+        const auto add = [&](const TChartParts::TPart& part) {
+            const QByteArray name = part.Name.toUtf8();
+            if (!FPackageParts.insert(name).second)
+                return;
+            FZip.Add(name, part.Content);
+            if (!part.ContentType.isEmpty())
+                FContentTypes += "<Override PartName=\"/" + EscapeXml(part.Name) + "\" ContentType=\"" +
+                                 EscapeXml(QString::fromUtf8(part.ContentType)) + "\"/>";
+        };
+        const bool isNew = !FPackageParts.contains(chart.Chart.Name.toUtf8());
+        add(chart.Chart);
+        if (isNew && !chart.Relationships.isEmpty()) {
+            const QString& name = chart.Chart.Name;
+            const qsizetype slash = name.lastIndexOf(u'/');
+            FZip.Add((name.left(slash + 1) + "_rels/" + name.mid(slash + 1) + ".rels").toUtf8(), chart.Relationships);
+            for (const TChartParts::TPart& part : chart.Related)
+                add(part);
+        }
+        const QByteArray name = EscapeXml(chart.Chart.Name);
+        return name.startsWith("word/") ? name.mid(5) : '/' + name;
     }
 
     QByteArray PictureGraphic(const TStoryRun& run, const QByteArray& number) {
@@ -929,6 +1153,16 @@ private:
     // The ranges of moves that are open, with the id of their first mark.
     std::pair<int, int> FMoveFrom;
     std::pair<int, int> FMoveTo;
+    // The fields and ranges that are open, and the paragraph where each one ends.
+    std::vector<const TStoryField*> FOpenFields;
+    std::vector<const TTextMark*> FOpenRanges;
+    std::vector<const TTextMark*> FOpenControls; ///< Within the paragraph, the outermost first.
+    std::set<const TTextMark*> FWrittenMarks;
+    TRangeEnds FRangeEnds;
+    std::map<const TTextMark*, int> FBookmarkIds;
+    std::map<const TStoryComment*, int> FCommentIds;
+    std::vector<const TStoryComment*> FComments; ///< By their ids.
+    std::set<QByteArray> FPackageParts;          ///< Those kept as they were, by their names.
 };
 
 } // namespace

@@ -13,12 +13,15 @@ QString FolderOf(const QString& name) {
     return name.left(name.lastIndexOf(u'/') + 1);
 }
 
+QString RelationshipsName(const QString& name) {
+    return FolderOf(name) + "_rels/" + name.section(u'/', -1) + ".rels";
+}
+
 } // namespace
 
 TPackagePart::TPackagePart(const TZipArchive& package, const QString& name) : FPackage(&package), FName(name) {
     TDocXMLEngine engine;
-    engine.LoadFromStream(
-        AsBytes(package.DecompressFileName(FolderOf(name) + "_rels/" + name.section(u'/', -1) + ".rels")));
+    engine.LoadFromStream(AsBytes(package.DecompressFileName(RelationshipsName(name))));
     for (const auto& item : engine.RootItem().Items) {
         const std::string_view type = item->Attribute("Type").value_or("");
         FRelationships[std::string(item->Attribute("Id").value_or(""))] = {
@@ -47,6 +50,36 @@ std::optional<TPackagePart> TPackagePart::ByType(std::string_view type) const {
         if (relationship.Type == type)
             return Follow(relationship);
     return std::nullopt;
+}
+
+std::vector<TPackagePart> TPackagePart::InsideParts() const {
+    std::vector<TPackagePart> parts;
+    for (const auto& [id, relationship] : FRelationships)
+        if (std::optional<TPackagePart> part = Follow(relationship))
+            parts.push_back(std::move(*part));
+    return parts;
+}
+
+QByteArray TPackagePart::RelationshipsContent() const {
+    return FPackage->DecompressFileName(RelationshipsName(FName));
+}
+
+QByteArray TPackagePart::ContentType() const {
+    TDocXMLEngine engine;
+    engine.LoadFromStream(AsBytes(FPackage->DecompressFileName(QStringLiteral("[Content_Types].xml"))));
+    const QString extension = FName.section(u'.', -1);
+    QByteArray byExtension;
+    for (const auto& item : engine.RootItem().Items) {
+        const QString key =
+            FromUtf8(item->Attribute(item->LocalName() == "Override" ? "PartName" : "Extension").value_or(""));
+        const std::string_view found = item->Attribute("ContentType").value_or("");
+        const QByteArray type(found.data(), qsizetype(found.size()));
+        if (item->LocalName() == "Override" && key.compare(u'/' + FName, Qt::CaseInsensitive) == 0)
+            return type;
+        if (item->LocalName() == "Default" && key.compare(extension, Qt::CaseInsensitive) == 0)
+            byExtension = type;
+    }
+    return byExtension;
 }
 
 QString TPackagePart::OutsideTarget(std::string_view id) const {

@@ -19,6 +19,12 @@ public:
     QString OutsideTarget(std::string_view id) const;
 
     const QString& Name() const { return FName; }
+    /// The parts of the package that this one refers to.
+    std::vector<TPackagePart> InsideParts() const;
+    /// The file that lists this part's relationships, as it is; empty where it has none.
+    QByteArray RelationshipsContent() const;
+    /// The media type that the package gives the part; empty where it gives none.
+    QByteArray ContentType() const;
     QByteArray Content() const { return FPackage->DecompressFileName(FName); }
 
 private:

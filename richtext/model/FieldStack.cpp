@@ -19,16 +19,21 @@ void TFieldStack::Separate() {
     FFields.back().HasResult = true;
 }
 
-void TFieldStack::End(TParagraph& paragraph, TCharStyle style) {
+std::shared_ptr<const TTextMark> TFieldStack::End(TParagraph& paragraph, TCharStyle style) {
     if (FFields.empty())
-        return;
+        return nullptr;
     const TField field = std::move(FFields.back());
     FFields.pop_back();
     if (field.HasResult || IsInInstruction())
-        return;
-    style.Field = TFieldEffect::Parse(field.Instruction).Field;
+        return nullptr;
+    const TFieldEffect effect = TFieldEffect::Parse(field.Instruction);
+    style.Field = effect.Field;
     if (style.Field != TPageField::None)
         paragraph.AddText(u"1", style);
+    else if (!effect.Others.empty())
+        return std::make_shared<const TTextMark>(
+            TTextMark{TTextMark::TKind::EmptyField, effect.Others.front()->Instruction, true, nullptr, {}});
+    return nullptr;
 }
 
 bool TFieldStack::IsInResultOf(QStringView name) const {

@@ -9,8 +9,9 @@ public:
     void AddInstruction(QStringView text);
     void Separate();
 
-    /// A page field that has no result yet gets one, in `style`, at the end of `paragraph`.
-    void End(TParagraph& paragraph, TCharStyle style);
+    /// A page field that has no result yet gets one, in `style`, at the end of `paragraph`. Gives another field that
+    /// has none, which shows nothing, as a mark to keep.
+    std::shared_ptr<const TTextMark> End(TParagraph& paragraph, TCharStyle style);
 
     bool IsInInstruction() const { return std::ranges::any_of(FFields, std::logical_not(), &TField::HasResult); }
     /// Whether the place is in the result of a field whose instruction starts with `name`, such as SHAPE.

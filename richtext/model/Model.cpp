@@ -713,6 +713,44 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
     return false;
 }
 
+namespace {
+
+void FindLastRuns(const TStory& story, TRangeEnds& ends) {
+    for (const TStoryBlock& block : story) {
+        if (const TParagraph* paragraph = block.Paragraph()) {
+            for (const TStoryRun& run : paragraph->Runs) {
+                for (const auto& field : run.Style.Fields)
+                    ends.insert_or_assign(field.get(), &run);
+                for (const auto& mark : run.Style.Marks)
+                    if (!mark->IsPoint && mark->Kind != TTextMark::TKind::Control)
+                        ends.insert_or_assign(mark.get(), &run);
+            }
+        } else if (const TStoryTable* table = block.Table()) {
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells)
+                    FindLastRuns(cell.Content, ends);
+        }
+    }
+}
+
+} // namespace
+
+void FindRangeEnds(const TStory& story, TRangeEnds& ends) {
+    TRangeEnds found;
+    FindLastRuns(story, found);
+    ends.merge(found);
+}
+
+namespace {
+
+/// Fields whose result the reader makes of its own: a picture, a shape, an embedded object, a box of a form.
+const QStringList OwnResultFields = {QStringLiteral("EMBED"),          QStringLiteral("SHAPE"),
+                                     QStringLiteral("INCLUDEPICTURE"), QStringLiteral("IMPORT"),
+                                     QStringLiteral("FORMCHECKBOX"),   QStringLiteral("FORMDROPDOWN"),
+                                     QStringLiteral("LINK"),           QStringLiteral("EQ")};
+
+} // namespace
+
 TFieldEffect TFieldEffect::Parse(const QString& instruction) {
     static const QRegularExpression keyword(QStringLiteral(R"(^\s*(\w+)\s*)"));
     static const QRegularExpression address(QStringLiteral(R"re(^(?:"([^"]*)"|([^\s\\]\S*)))re"));
@@ -728,8 +766,11 @@ TFieldEffect TFieldEffect::Parse(const QString& instruction) {
         const QString arguments = instruction.mid(start.capturedEnd());
         const QRegularExpressionMatch target = address.match(arguments);
         effect.Link = target.captured(target.lastCapturedIndex()).replace("\\\\", "\\");
-        if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch() && !effect.Link.isEmpty())
+        // A link within the document has only the place, a bookmark's name.
+        if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch())
             effect.Link += u'#' + place.captured(1);
+    } else if (!name.isEmpty() && !OwnResultFields.contains(name)) {
+        effect.Others.push_back(std::make_shared<const TStoryField>(instruction.trimmed()));
     }
     return effect;
 }
@@ -741,6 +782,8 @@ QString TFieldEffect::Instruction(const TCharStyle& style) {
         return {};
     QString address = style.Link;
     address.removeIf([](QChar c) { return c < u' '; });
+    if (address.startsWith(u'#'))
+        return QStringLiteral("HYPERLINK \\l \"%1\"").arg(address.mid(1).replace("\"", "%22"));
     return QStringLiteral("HYPERLINK \"%1\"").arg(address.replace("\\", "\\\\").replace("\"", "%22"));
 }
 
@@ -749,6 +792,16 @@ void TFieldEffect::ApplyTo(TCharStyle& style) const {
         style.Link = Link;
     if (Field != TPageField::None)
         style.Field = Field;
+    style.Fields.insert(style.Fields.end(), Others.begin(), Others.end());
+}
+
+TFieldEffect TFieldEffect::Around(TFieldEffect inner) const {
+    if (inner.Link.isEmpty())
+        inner.Link = Link;
+    if (inner.Field == TPageField::None)
+        inner.Field = Field;
+    inner.Others.insert(inner.Others.begin(), Others.begin(), Others.end());
+    return inner;
 }
 
 QColor BlendShading(QColor foreground, QColor background, int density) {

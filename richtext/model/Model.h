@@ -25,6 +25,7 @@
 
 class TStoryPicture;
 struct TStoryList;
+enum class TNumberFormat; // Of richtext/model/Lists.h
 
 constexpr int TwipsPerInch = 1440;
 constexpr int TwipsPerPoint = 20;
@@ -123,6 +124,41 @@ enum class TMergeChange : uint8_t { None, Merged, Split };
 QDateTime FromDttm(uint32_t dttm);
 uint32_t ToDttm(const QDateTime& time);
 
+struct TStoryBlock;
+/// A flow of paragraphs and tables: the body, a cell, a header.
+using TStory = std::vector<TStoryBlock>;
+
+/// A field whose result is text of the document, beyond the links and page numbers that TCharStyle holds itself: a
+/// cross-reference, a table of contents, a date, a sequence number. Its text is the result that the file shows, and
+/// the instruction, which is not shown, is kept for saving.
+struct TStoryField {
+    QString Instruction;
+};
+
+/// A comment that someone made on a range of text.
+struct TStoryComment {
+    QString Author;
+    QString Initials;
+    QDateTime Time; ///< In UTC; invalid where the file gives none.
+    TStory Content;
+};
+
+/// A range of text that the file marks: a bookmark, the range of a comment, a content control; or a field that shows
+/// nothing, such as a hidden sequence number, which stands before the text that holds it.
+struct TTextMark {
+    enum class TKind : uint8_t { Bookmark, Comment, Control, EmptyField };
+    TKind Kind = TKind::Bookmark;
+    QString Name; ///< Of a bookmark; of a field, its instruction.
+    /// The range holds no text: it stands just before the text that holds the mark.
+    bool IsPoint = false;
+    std::shared_ptr<const TStoryComment> Comment;
+    /// Of a content control: its properties as a Word package keeps them, the children of its w:sdtPr.
+    QByteArray ControlProperties;
+};
+
+using TFieldList = std::vector<std::shared_ptr<const TStoryField>>;
+using TMarkList = std::vector<std::shared_ptr<const TTextMark>>;
+
 struct TCharStyle {
     QString Font = QStringLiteral("Times New Roman");
     TFontFallback Fallback; ///< Of `Font`, from the document's font table.
@@ -146,6 +182,8 @@ struct TCharStyle {
     QColor Background;
     QString Link;
     int Footnote = 0;       ///< The text refers to the footnote of this number.
+    TFieldList Fields;      ///< The fields whose result holds the text, the outermost first.
+    TMarkList Marks;        ///< The ranges that hold the text, and the empty ones that stand before it.
     TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
     TRevisionMark Revision; ///< Deleted text is no part of the document's text, but is kept for saving.
     TLookChange<TCharStyle> LookChange;
@@ -364,11 +402,6 @@ struct TParagraph {
 /// Whether a paragraph's mark and all its text are tracked deletions, so that it is no part of the document's text.
 bool IsDeletedParagraph(const TParagraph& paragraph);
 
-struct TStoryBlock;
-
-/// A flow of paragraphs and tables: the body, a cell, a header.
-using TStory = std::vector<TStoryBlock>;
-
 /// The four sides of a table, then the lines between its rows and between its columns.
 using TTableBorders = std::array<TStoryBorder, SideCount + 2>;
 
@@ -496,7 +529,9 @@ struct TSectionSetup : TPaper {
     /// it with each next one to the right, as if the page were turned a quarter.
     TTextFlow Flow = TTextFlow::Across;
     std::optional<int> FirstPageNumber; ///< Where the section numbers its pages anew: the number of its first.
-    bool HasTitlePage = false;          ///< The section's first page has a header and a footer of its own.
+    /// How the numbers of its pages are written: decimal, Roman or in letters.
+    TNumberFormat PageNumbers = {};
+    bool HasTitlePage = false; ///< The section's first page has a header and a footer of its own.
     TStory Header;
     TStory Footer;
     TStory FirstHeader;
@@ -553,6 +588,14 @@ struct TPageSetup : TSectionSetup {
     void Repair();
 };
 
+/// A property of the document that its author named: text, a whole number, a number, a truth or a moment.
+struct TCustomProperty {
+    QString Name;
+    std::variant<QString, qint64, double, bool, QDateTime> Value;
+
+    bool operator==(const TCustomProperty&) const = default;
+};
+
 struct TDocumentModel {
     TPageSetup Page;
     TStory Body;
@@ -560,6 +603,7 @@ struct TDocumentModel {
     TWordSummaryInformation Properties;
     /// The names of those who made the tracked changes.
     std::vector<QString> Authors;
+    std::vector<TCustomProperty> CustomProperties;
 
     /// The index of an author's name in `Authors`, where it is added if it is new.
     int AuthorIndex(const QString& name);
@@ -674,6 +718,12 @@ void WalkForWord(const TStory& story, const std::function<void(const TParagraph&
                  const std::function<void(const TStoryTable&)>& visitTable,
                  const std::function<void(const TStoryTable&)>& visitBox = {});
 
+/// The last run that holds each field and each range of a bookmark or a comment: where a writer closes it.
+using TRangeEnds = std::map<const void*, const TStoryRun*>;
+
+/// Adds to `ends` those of the story's text, its cells' included. What `ends` holds already stays.
+void FindRangeEnds(const TStory& story, TRangeEnds& ends);
+
 /// Whether the next row has a cell that is merged with `cell`, which is one of `row`, which is one of `table`.
 bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TStoryCell& cell);
 
@@ -681,6 +731,8 @@ bool IsContinuedBelow(const TStoryTable& table, const TStoryRow& row, const TSto
 struct TFieldEffect {
     QString Link;
     TPageField Field = TPageField::None;
+    /// The other fields, which keep their results as text, the outermost first.
+    TFieldList Others;
 
     /// From an instruction such as `HYPERLINK "address"` or `PAGE`.
     static TFieldEffect Parse(const QString& instruction);
@@ -689,6 +741,9 @@ struct TFieldEffect {
     static QString Instruction(const TCharStyle& style);
 
     void ApplyTo(TCharStyle& style) const;
+
+    /// The effect of a field in the result of this one.
+    TFieldEffect Around(TFieldEffect inner) const;
 };
 
 /// `foreground` laid over `background` with a density in hundredths of a percent. Invalid colours are automatic.

@@ -60,9 +60,10 @@ TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
 TStoryPicture::TStoryPicture(std::shared_ptr<const TShapeDrawing> drawing)
     : FKind(TPictureKind::Other), FDrawing(std::move(drawing)) {}
 
-std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder() {
+std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder(std::shared_ptr<const TChartParts> parts) {
     auto chart = std::make_shared<TStoryPicture>(QByteArray());
     chart->FIsChart = true;
+    chart->FChartParts = std::move(parts);
     return chart;
 }
 

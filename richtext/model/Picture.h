@@ -4,10 +4,24 @@
 #include <QMarginsF>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct TShapeDrawing;
 
 enum class TPictureKind { Png, Jpeg, Emf, Wmf, Other };
+
+/// A chart as a Word package keeps it: its part, the file of its relationships, and the parts that it refers to, such
+/// as its workbook, each with its name and media type in the package. Saved as a package again, it is kept as it was.
+struct TChartParts {
+    struct TPart {
+        QString Name;
+        QByteArray ContentType;
+        QByteArray Content;
+    };
+    TPart Chart;
+    QByteArray Relationships;
+    std::vector<TPart> Related;
+};
 
 /// A picture of a document, kept as its file and decoded when it is first shown.
 class TStoryPicture {
@@ -26,9 +40,10 @@ public:
     /// Null for a picture of a file.
     const TShapeDrawing* Drawing() const { return FDrawing.get(); }
 
-    /// Stands in for a chart, which is not drawn.
-    static std::shared_ptr<const TStoryPicture> ChartPlaceholder();
+    /// Stands in for a chart, which is not drawn, and keeps its parts where it has them.
+    static std::shared_ptr<const TStoryPicture> ChartPlaceholder(std::shared_ptr<const TChartParts> parts = {});
     bool IsChart() const { return FIsChart; }
+    const TChartParts* ChartParts() const { return FChartParts.get(); }
 
     const QByteArray& Data() const { return FData; }
 
@@ -68,6 +83,7 @@ private:
     QMarginsF FCrop;
     TPictureKind FKind;
     bool FIsChart = false;
+    std::shared_ptr<const TChartParts> FChartParts;
     std::shared_ptr<const TShapeDrawing> FDrawing;
     std::shared_ptr<const TStoryPicture> FWhole;
     double FShownPart = 1;

@@ -8,6 +8,10 @@ struct TRtfState {
     TCharStyle Char;
     TParaStyle Para;
     TFieldEffect Field;
+    /// Of a field's result: the field as it stands where the result holds no text, and how much text had been read
+    /// when the result began.
+    std::shared_ptr<const TTextMark> EmptyField;
+    size_t TextCountAtField = 0;
     int FontCodePage = 0;
     int TableDepth = 0;
     TTabKind NextTabKind = TTabKind::Left;

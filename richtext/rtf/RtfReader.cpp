@@ -52,6 +52,18 @@ const std::unordered_set<std::string_view> UnshownGroups = {
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
                                                           "do",      "ud",      "mmath",          "moMath"};
 
+/// The bookmarks and the ranges of comments that are open where text is read, by their names, and the empty ones that
+/// the next text holds.
+struct TMarkState {
+    struct TOpen {
+        std::shared_ptr<TTextMark> Mark;
+        bool HasText = false;
+    };
+    std::map<QString, TOpen> Bookmarks;
+    std::map<QString, TOpen> Comments;
+    TMarkList Points;
+};
+
 /// A story that is being read.
 struct TOpenStory {
     TStoryBuilder Builder;
@@ -131,6 +143,10 @@ private:
             } else if (token.Kind == Close || (token.Kind == Word && ConsumesGroup(token))) {
                 if (outer.empty())
                     return;
+                // A field whose result holds no text shows nothing, but is kept.
+                if (FState.EmptyField && FState.EmptyField != outer.back().EmptyField &&
+                    FState.TextCountAtField == FTextCount)
+                    FMarks.Points.push_back(FState.EmptyField);
                 FState = std::move(outer.back());
                 outer.pop_back();
                 // The look before a tracked change of it is the change's, in the group around it.
@@ -170,13 +186,76 @@ private:
     TCharStyle Style() const {
         TCharStyle style = FState.Char;
         FState.Field.ApplyTo(style);
+        style.Marks = FMarks.Points;
+        for (const auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
+            for (const auto& [name, range] : *open)
+                style.Marks.push_back(range.Mark);
         return style;
     }
 
     void AddText(const QString& text) {
         // The text of a shape's properties is not for showing.
-        if (!FIsInShapeProperty)
-            FStory->Paragraph.AddText(text, Style());
+        if (FIsInShapeProperty)
+            return;
+        FStory->Paragraph.AddText(text, Style());
+        ++FTextCount;
+        FMarks.Points.clear();
+        for (auto* open : {&FMarks.Bookmarks, &FMarks.Comments})
+            for (auto& [name, range] : *open)
+                range.HasText = true;
+    }
+
+    /// The start or the end of a bookmark or of a comment's range, named by the group's text. Whether `name` is one.
+    bool ReadRangeMark(std::string_view name) {
+        const bool isBookmark = name == "bkmkstart" || name == "bkmkend";
+        if (!isBookmark && name != "atrfstart" && name != "atrfend")
+            return false;
+        const QString id = ReadRtfGroupText(FIn, TextCodePage()).trimmed();
+        auto& open = isBookmark ? FMarks.Bookmarks : FMarks.Comments;
+        if (name.ends_with("start")) {
+            if (id.isEmpty() || open.size() >= size_t(Limits::MaxNesting))
+                return true;
+            auto mark = std::make_shared<TTextMark>();
+            mark->Name = id;
+            if (!isBookmark) {
+                // The comment's text follows the end of its range.
+                auto comment = std::make_shared<TStoryComment>();
+                FRangedComments[id] = comment;
+                mark->Kind = TTextMark::TKind::Comment;
+                mark->Comment = std::move(comment);
+            }
+            open[id] = {std::move(mark)};
+        } else if (const auto range = open.find(id); range != open.end()) {
+            if (!range->second.HasText) {
+                range->second.Mark->IsPoint = true;
+                FMarks.Points.push_back(range->second.Mark);
+            }
+            open.erase(range);
+        }
+        return true;
+    }
+
+    /// A comment's text, after its author and initials. It belongs to the range that it names, or else stands where it
+    /// is.
+    void ReadAnnotation() {
+        const TMarkState outerMarks = std::exchange(FMarks, {});
+        FAnnotationReference.clear();
+        FAnnotationTime = 0;
+        TStory content = ReadStory();
+        FMarks = outerMarks;
+        std::shared_ptr<TStoryComment> comment;
+        if (const auto ranged = FRangedComments.find(FAnnotationReference); ranged != FRangedComments.end()) {
+            comment = ranged->second;
+            FRangedComments.erase(ranged);
+        } else {
+            comment = std::make_shared<TStoryComment>();
+            FMarks.Points.push_back(
+                std::make_shared<const TTextMark>(TTextMark{TTextMark::TKind::Comment, {}, true, comment, {}}));
+        }
+        comment->Author = std::exchange(FAnnotationAuthor, {});
+        comment->Initials = std::exchange(FAnnotationInitials, {});
+        comment->Time = FromDttm(FAnnotationTime);
+        comment->Content = std::move(content);
     }
 
     void ResetCharacters() {
@@ -193,6 +272,8 @@ private:
         if (paragraph.Style.StartsSection)
             FModel.Page.LaterSections.push_back(FSectionMargins);
         paragraph.MarkStyle = FState.Char;
+        // Empty ranges after the last text stand at the paragraph's end.
+        paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
         if (std::vector<TStoryRun> label = std::exchange(FStory->Label, {}); !paragraph.Style.List)
             paragraph.Runs.insert(paragraph.Runs.begin(), label.begin(), label.end());
         // A box that is placed stands before its anchor, whose text flows beside it or under it.
@@ -269,6 +350,8 @@ private:
             FIsInOldLook = false;
         } else if (name == "info") {
             ReadRtfInfo(FIn, FTables.CodePage, FModel.Properties);
+        } else if (name == "userprops") {
+            FModel.CustomProperties = ReadRtfUserProperties(FIn, FTables.CodePage);
         } else if (name == "background") {
             ReadBackground();
         } else if (name == "pict") {
@@ -295,6 +378,19 @@ private:
             FShape->ApplyProperty(FShape->Property, ReadRtfGroupText(FIn, TextCodePage()).trimmed());
         } else if (name == "fldinst") {
             FInstruction = ReadRtfGroupText(FIn, TextCodePage());
+        } else if (ReadRangeMark(name)) {
+        } else if (name == "atnid" || name == "atnauthor" || name == "atnref" || name == "atndate") {
+            const QString text = ReadRtfGroupText(FIn, TextCodePage()).trimmed();
+            if (name == "atnid")
+                FAnnotationInitials = text;
+            else if (name == "atnauthor")
+                FAnnotationAuthor = text;
+            else if (name == "atnref")
+                FAnnotationReference = text;
+            else
+                FAnnotationTime = text.toUInt();
+        } else if (name == "annotation") {
+            ReadAnnotation();
         } else if (name == "listtext" || name == "pntext") {
             ReadLabel();
         } else if (name == "sv") {
@@ -403,7 +499,13 @@ private:
             style.Field = TPageField::Number;
             FStory->Paragraph.AddText(u"1", style);
         } else if (name == "fldrslt") {
-            FState.Field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+            const TFieldEffect field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+            if (field.Link.isEmpty() && field.Field == TPageField::None && !field.Others.empty()) {
+                FState.EmptyField = std::make_shared<const TTextMark>(
+                    TTextMark{TTextMark::TKind::EmptyField, field.Others.front()->Instruction, true, nullptr, {}});
+                FState.TextCountAtField = FTextCount;
+            }
+            FState.Field = FState.Field.Around(field);
         } else if (name == "plain") {
             ResetCharacters();
         } else {
@@ -465,8 +567,11 @@ private:
                 section.StartsOn = TStartPage::Next;
                 section.Flow = TTextFlow::Across;
                 section.FirstPageNumber.reset();
+                section.PageNumbers = TNumberFormat::Decimal;
                 FPageNumberStart = 1;
             }
+        } else if (const auto format = RtfPageNumbers.find(name); format != RtfPageNumbers.end()) {
+            (FIsFirstSection ? FModel.Page : FSectionMargins).PageNumbers = format->second;
         } else if (name == "pgnrestart" || name == "pgnstarts" || name == "pgncont") {
             // The number that a section starts at counts where it numbers its pages anew, in either order.
             std::optional<int>& number = (FIsFirstSection ? FModel.Page : FSectionMargins).FirstPageNumber;
@@ -598,6 +703,14 @@ private:
     TRtfGrid FGrid;           ///< Of the first section.
     int FNormalHalfPoints = DefaultHalfPoints;
     bool FIsInShapeProperty = false;
+    TMarkState FMarks;
+    size_t FTextCount = 0; ///< The pieces of text read.
+    /// The comments whose ranges were read, by their names, until their text is.
+    std::map<QString, std::shared_ptr<TStoryComment>> FRangedComments;
+    QString FAnnotationInitials;
+    QString FAnnotationAuthor;
+    QString FAnnotationReference;
+    uint32_t FAnnotationTime = 0;
     TRtfShape* FShape = nullptr; ///< The innermost shape that is being read.
     int FShapeDepth = 0;
 };

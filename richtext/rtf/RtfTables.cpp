@@ -105,6 +105,38 @@ void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& prope
     });
 }
 
+std::vector<TCustomProperty> ReadRtfUserProperties(TRtfTokenizer& in, int codePage) {
+    std::vector<TCustomProperty> properties;
+    QString name;
+    int type = RtfPropertyTypes[0];
+    WalkGroup(in, [&](const TRtfToken& token) {
+        if (Is(token, "proptype")) {
+            type = token.Value;
+        } else if (Is(token, "propname")) {
+            name = ReadRtfGroupText(in, codePage);
+            return true;
+        } else if (Is(token, "staticval")) {
+            const QString text = ReadRtfGroupText(in, codePage);
+            TCustomProperty property = {name, text};
+            if (type == RtfPropertyTypes[1])
+                property.Value = text.toLongLong();
+            else if (type == RtfPropertyTypes[2])
+                property.Value = text.toDouble();
+            else if (type == RtfPropertyTypes[3])
+                property.Value = text.toInt() != 0;
+            else if (type == RtfPropertyTypes[4])
+                property.Value = QDateTime::fromString(text, Qt::ISODate);
+            if (!name.isEmpty())
+                properties.push_back(std::move(property));
+            name.clear();
+            type = RtfPropertyTypes[0];
+            return true;
+        }
+        return SkipsOptional(in, token);
+    });
+    return properties;
+}
+
 void TRtfTables::ReadFonts(TRtfTokenizer& in) {
     static const std::unordered_map<std::string_view, TFontFamily> families = {{"froman", TFontFamily::Roman},
                                                                                {"fswiss", TFontFamily::Swiss},

@@ -43,5 +43,18 @@ QString ReadRtfGroupText(TRtfTokenizer& in, int codePage);
 /// Reads the rest of an `\info` group: the title, the author and the other properties of the document.
 void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& properties);
 
+/// The properties that the author named, of the rest of a \\userprops group.
+std::vector<TCustomProperty> ReadRtfUserProperties(TRtfTokenizer& in, int codePage);
+
+/// How a section writes the numbers of its pages.
+inline const std::map<std::string_view, TNumberFormat> RtfPageNumbers = {{"pgndec", TNumberFormat::Decimal},
+                                                                         {"pgnucrm", TNumberFormat::UpperRoman},
+                                                                         {"pgnlcrm", TNumberFormat::LowerRoman},
+                                                                         {"pgnucltr", TNumberFormat::UpperLetter},
+                                                                         {"pgnlcltr", TNumberFormat::LowerLetter}};
+
+/// RTF's kinds of a property that the author named, by the index of TCustomProperty::Value.
+constexpr int RtfPropertyTypes[] = {30, 3, 5, 11, 64};
+
 /// Consumes the rest of a \pict group. The run has no picture when the kind is unknown.
 TStoryRun ReadRtfPicture(TRtfTokenizer& in);

@@ -7,6 +7,7 @@
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfTables.h"
 
 #include <optional>
 #include <set>
@@ -57,6 +58,7 @@ public:
         FOut += lists;
         WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
+        WriteUserProperties(model.CustomProperties);
         WriteBackground(model.Page.Background);
         return FOut + body + "}\n";
     }
@@ -150,6 +152,37 @@ private:
         std::swap(info, FOut);
         if (!info.isEmpty())
             FOut += "{\\info" + info + "}\n";
+    }
+
+    /// The properties that the author named, each with its kind.
+    void WriteUserProperties(const std::vector<TCustomProperty>& properties) {
+        if (properties.empty())
+            return;
+        FOut += "{\\*\\userprops ";
+        for (const TCustomProperty& property : properties) {
+            FOut += "{\\propname ";
+            Text(property.Name);
+            FOut += '}';
+            Word("proptype", RtfPropertyTypes[property.Value.index()]);
+            FOut += "{\\staticval ";
+            Text(std::visit(
+                [](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        return value;
+                    else if constexpr (std::is_same_v<T, bool>)
+                        return QString::number(int(value));
+                    else if constexpr (std::is_same_v<T, QDateTime>)
+                        return value.toUTC().toString(Qt::ISODate);
+                    else if constexpr (std::is_same_v<T, double>)
+                        return QString::number(value, 'g', 17);
+                    else
+                        return QString::number(value);
+                },
+                property.Value));
+            FOut += '}';
+        }
+        FOut += "}\n";
     }
 
     /// Of the tracked changes, which name them by their place in this table.
@@ -284,14 +317,20 @@ private:
         size_t section = 0;
         const TFootnotes footnotes(model.Body);
         FFootnotes = &footnotes.Notes;
+        const TStory body = WithSectionsOnTheirPages(footnotes.Body);
+        FindRangeEnds(body, FRangeEnds);
+        // A field's group closes before a section or a table, which the field does not reach into.
         WalkForWord(
-            WithSectionsOnTheirPages(footnotes.Body),
+            body,
             [&](const TParagraph& paragraph, bool) {
-                if (paragraph.Style.StartsSection && section < sections.size())
+                if (paragraph.Style.StartsSection && section < sections.size()) {
+                    CloseFields(0);
                     WriteSection(model.Page, section++, paragraph.Style.PageBreakBefore);
+                }
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
+                CloseFields(0);
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && section < sections.size())
                     WriteSection(model.Page, section++, mark->Style.PageBreakBefore);
@@ -299,6 +338,7 @@ private:
                     WriteRow(table, row, 1);
             },
             [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+        CloseFields(0);
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
             WriteSection(model.Page, section++, true);
@@ -357,6 +397,9 @@ private:
     }
 
     void WriteNumbering(const TSectionSetup& section) {
+        for (const auto& [name, format] : RtfPageNumbers)
+            if (format == section.PageNumbers && format != TNumberFormat::Decimal)
+                Word(std::string(name).c_str());
         if (!section.FirstPageNumber)
             return;
         Word("pgnstarts", *section.FirstPageNumber);
@@ -390,14 +433,114 @@ private:
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
         };
+        FindRangeEnds(story, FRangeEnds);
+        // The fields of a story are its own: the groups of those around it stay open.
+        const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
             [&](const TStoryTable& table) {
+                CloseFields(0);
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
             },
             FIsInBox ? nullptr : visitBox);
+        CloseFields(0);
+        FOpenFields = outerFields;
+    }
+
+    /// Closes the groups of the open fields from the `kept` outermost on.
+    void CloseFields(size_t kept) {
+        for (; FOpenFields.size() > kept; FOpenFields.pop_back())
+            FOut += "}}";
+    }
+
+    /// Closes the fields and the ranges that end with `run`.
+    void CloseRanges(const TStoryRun& run) {
+        const auto endsHere = [&](const void* range) {
+            const auto end = FRangeEnds.find(range);
+            return end == FRangeEnds.end() || end->second == &run;
+        };
+        // The text of a comment, written at the end of its range, has ranges of its own.
+        std::vector<const TTextMark*> ended;
+        std::erase_if(FOpenRanges, [&](const TTextMark* open) {
+            if (endsHere(open))
+                ended.push_back(open);
+            return endsHere(open);
+        });
+        for (const TTextMark* mark : ended)
+            WriteRangeEnd(*mark);
+        if (const auto end = std::ranges::find_if(FOpenFields, endsHere); end != FOpenFields.end())
+            CloseFields(size_t(end - FOpenFields.begin()));
+    }
+
+    /// Of a comment: the number that its range and its annotation share.
+    int CommentNumber(const TStoryComment* comment) {
+        return FCommentNumbers.try_emplace(comment, int(FCommentNumbers.size()) + 1).first->second;
+    }
+
+    void WriteRangeStart(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Comment) {
+            FOut += "{\\*\\atrfstart " + QByteArray::number(CommentNumber(mark.Comment.get())) + '}';
+            return;
+        }
+        FOut += "{\\*\\bkmkstart ";
+        Text(mark.Name);
+        FOut += '}';
+    }
+
+    /// A comment's annotation follows the end of its range.
+    void WriteRangeEnd(const TTextMark& mark) {
+        if (mark.Kind == TTextMark::TKind::Bookmark) {
+            FOut += "{\\*\\bkmkend ";
+            Text(mark.Name);
+            FOut += '}';
+            return;
+        }
+        const TStoryComment& comment = *mark.Comment;
+        const QByteArray number = QByteArray::number(CommentNumber(&comment));
+        FOut += "{\\*\\atrfend " + number + "}{\\*\\atnid ";
+        Text(comment.Initials);
+        FOut += "}{\\*\\atnauthor ";
+        Text(comment.Author);
+        FOut += "}\\chatn {\\*\\annotation{\\*\\atnref " + number + '}';
+        if (comment.Time.isValid())
+            FOut += "{\\*\\atndate " + QByteArray::number(ToDttm(comment.Time)) + '}';
+        // The ranges of the comment's own text are its own.
+        const std::vector<const TTextMark*> outerRanges = std::exchange(FOpenRanges, {});
+        WriteStory(comment.Content, 0, nullptr);
+        FOpenRanges = outerRanges;
+        FOut += '}';
+    }
+
+    /// Opens and closes, before a run of `style`, the fields whose result it is and the ranges of bookmarks and
+    /// comments. A range is written once: where its text comes again, it is not opened again.
+    void WriteMarkChanges(const TCharStyle& style) {
+        size_t kept = 0;
+        while (kept < FOpenFields.size() && kept < style.Fields.size() && FOpenFields[kept] == style.Fields[kept].get())
+            ++kept;
+        CloseFields(kept);
+        for (size_t i = kept; i < style.Fields.size(); ++i) {
+            FOpenFields.push_back(style.Fields[i].get());
+            FOut += "{\\field{\\*\\fldinst ";
+            Text(style.Fields[i]->Instruction);
+            FOut += "}{\\fldrslt ";
+        }
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind == TTextMark::TKind::Control || !FWrittenMarks.insert(mark.get()).second)
+                continue;
+            if (mark->Kind == TTextMark::TKind::EmptyField) {
+                FOut += "{\\field{\\*\\fldinst ";
+                Text(mark->Name);
+                FOut += "}{\\fldrslt }}";
+                continue;
+            }
+            WriteRangeStart(*mark);
+            if (mark->IsPoint)
+                WriteRangeEnd(*mark);
+            else
+                FOpenRanges.push_back(mark.get());
+        }
     }
 
     void Property(const char* name, int value) {
@@ -531,6 +674,9 @@ private:
         }
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
         for (const TStoryRun& run : paragraph.Runs) {
+            if (&run != &paragraph.Runs.front())
+                CloseRanges(*(&run - 1));
+            WriteMarkChanges(run.Style);
             // The number that a note starts with is the one that readers count.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture) {
                 FOut += '{';
@@ -540,6 +686,16 @@ private:
                 WriteRun(run);
             }
         }
+        if (!paragraph.Runs.empty())
+            CloseRanges(paragraph.Runs.back());
+        // The empty ranges and fields that stand after the text.
+        const std::vector<const TStoryField*> openFields = std::exchange(FOpenFields, {});
+        TCharStyle points;
+        for (const auto& mark : paragraph.MarkStyle.Marks)
+            if (mark->IsPoint)
+                points.Marks.push_back(mark);
+        WriteMarkChanges(points);
+        FOpenFields = openFields;
         WriteStyle(paragraph.MarkStyle);
         Word(end);
         FOut += '\n';
@@ -780,6 +936,11 @@ private:
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TListCounter FCounter;
+    std::vector<const TStoryField*> FOpenFields; ///< Whose groups are open, the outermost first.
+    std::vector<const TTextMark*> FOpenRanges;
+    std::set<const TTextMark*> FWrittenMarks;
+    TRangeEnds FRangeEnds; ///< Where each field and range ends.
+    std::map<const TStoryComment*, int> FCommentNumbers;
 };
 
 } // namespace

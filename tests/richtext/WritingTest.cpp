@@ -80,7 +80,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties, authors] = saved->Model();
+    const auto [page, body, properties, authors, customProperties] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -1166,4 +1166,266 @@ TEST(SavedFiles, GiveAFloatingPictureThatGrowsWithItTheSizeOfThePicture) {
     const QString rtf = QString::fromLatin1(WriteRtf(model));
     EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\shptop200 \\shpright1740 \\shpbottom920 .*\\pichgoal720 )")))
         << rtf.toStdString();
+}
+
+namespace {
+
+/// A package of a body and the parts beside it, each a name, a relationship type and content.
+QByteArray DocxWithParts(const QByteArray& body,
+                         const std::vector<std::tuple<QByteArray, QByteArray, QByteArray>>& parts,
+                         const std::vector<std::pair<QByteArray, QByteArray>>& files = {}) {
+    TZipWriter zip;
+    QByteArray relationships;
+    for (const auto& [name, type, content] : parts) {
+        zip.Add("word/" + name, content);
+        relationships += "<Relationship Id='" + type + "' Type='x/" + type + "' Target='" + name + "'/>";
+    }
+    for (const auto& [name, content] : files)
+        zip.Add(name, content);
+    zip.Add("word/_rels/document.xml.rels", "<Relationships>" + relationships + "</Relationships>");
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:body>" + body + "</w:body></w:document>");
+    return zip.Finish();
+}
+
+/// A bookmark and a comment on "Seen", a cross-reference and a page reference to the bookmark, a content control,
+/// a table of contents over two paragraphs, a sequence number that shows nothing and an empty bookmark at the end.
+QByteArray MarkedDocx() {
+    const QByteArray body =
+        "<w:p><w:bookmarkStart w:id='1' w:name='intro'/><w:commentRangeStart w:id='7'/><w:r><w:t>Seen</w:t></w:r>"
+        "<w:bookmarkEnd w:id='1'/><w:commentRangeEnd w:id='7'/><w:r><w:commentReference w:id='7'/></w:r>"
+        "<w:r><w:t xml:space='preserve'> see </w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText> REF intro \\h </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType='separate'/></w:r><w:r><w:t>the intro</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType='end'/></w:r><w:r><w:t xml:space='preserve'> on page </w:t></w:r>"
+        "<w:fldSimple w:instr=' PAGEREF intro '><w:r><w:t>4</w:t></w:r></w:fldSimple>"
+        "<w:sdt><w:sdtPr><w:alias w:val='Title'/><w:tag w:val='a&amp;b'/><w:id w:val='9'/></w:sdtPr>"
+        "<w:sdtContent><w:r><w:t>Controlled</w:t></w:r></w:sdtContent></w:sdt>"
+        "<w:bookmarkStart w:id='2' w:name='spot'/><w:bookmarkEnd w:id='2'/></w:p>"
+        "<w:p><w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText>TOC \\o</w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType='separate'/></w:r><w:r><w:t>One</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>Two</w:t></w:r><w:r><w:fldChar w:fldCharType='end'/></w:r></w:p>"
+        "<w:p><w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText>SEQ Table \\h</w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType='end'/></w:r><w:r><w:t>After</w:t></w:r></w:p>";
+    const QByteArray comments = "<w:comments xmlns:w='w'><w:comment w:id='7' w:author='Ann &amp; Bob' "
+                                "w:date='2024-05-06T07:08:00Z' w:initials='AB'><w:p><w:r><w:t>Check this</w:t>"
+                                "</w:r></w:p></w:comment></w:comments>";
+    return DocxWithParts(body, {{"comments.xml", "comments", comments}});
+}
+
+const TTextMark* MarkOf(const TCharStyle& style, TTextMark::TKind kind) {
+    const auto mark = std::ranges::find(style.Marks, kind, [](const auto& mark) { return mark->Kind; });
+    return mark == style.Marks.end() ? nullptr : mark->get();
+}
+
+QStringList InstructionsOf(const TCharStyle& style) {
+    QStringList instructions;
+    for (const auto& field : style.Fields)
+        instructions << field->Instruction;
+    return instructions;
+}
+
+} // namespace
+
+TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
+    const auto original = Open(MarkedDocx());
+    // What the model holds, read from a file, through the window's document.
+    const auto check = [](const TRichDocument& document, TDocumentFormat format) {
+        const TDocumentModel model = document.Model();
+        const TCharStyle seen = StyleOf(model.Body, "Seen");
+        const TTextMark* bookmark = MarkOf(seen, TTextMark::TKind::Bookmark);
+        ASSERT_TRUE(bookmark) << int(format);
+        EXPECT_EQ(bookmark->Name, "intro");
+        EXPECT_FALSE(bookmark->IsPoint);
+        EXPECT_FALSE(MarkOf(StyleOf(model.Body, " see "), TTextMark::TKind::Bookmark)) << int(format);
+        const TTextMark* comment = MarkOf(seen, TTextMark::TKind::Comment);
+        ASSERT_TRUE(comment && comment->Comment) << int(format);
+        EXPECT_EQ(comment->Comment->Author, "Ann & Bob");
+        EXPECT_EQ(comment->Comment->Initials, "AB");
+        EXPECT_EQ(comment->Comment->Time, QDateTime(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc()));
+        EXPECT_EQ(StoryText(comment->Comment->Content).trimmed(), "Check this");
+        const struct {
+            const char* Text;
+            QStringList Instructions;
+        } fields[] = {{"the intro", {"REF intro \\h"}}, {"4", {"PAGEREF intro"}}, {" see ", {}}};
+        for (const auto& field : fields)
+            EXPECT_EQ(InstructionsOf(StyleOf(model.Body, field.Text)), field.Instructions) << field.Text << int(format);
+        // One field over two paragraphs.
+        const TCharStyle one = StyleOf(model.Body, "One");
+        ASSERT_EQ(InstructionsOf(one), QStringList("TOC \\o")) << int(format);
+        EXPECT_EQ(StyleOf(model.Body, "Two").Fields, one.Fields) << int(format);
+        const TTextMark* sequence = MarkOf(StyleOf(model.Body, "After"), TTextMark::TKind::EmptyField);
+        ASSERT_TRUE(sequence) << int(format);
+        EXPECT_EQ(sequence->Name, "SEQ Table \\h");
+        const auto spot = std::ranges::find(ParagraphWith(model.Body, "Seen").MarkStyle.Marks, QStringLiteral("spot"),
+                                            [](const auto& mark) { return mark->Name; });
+        EXPECT_TRUE(spot != ParagraphWith(model.Body, "Seen").MarkStyle.Marks.end() && (*spot)->IsPoint) << int(format);
+    };
+    check(*original, TDocumentFormat::Docx);
+    const TTextMark* control = MarkOf(StyleOf(original->Model().Body, "Controlled"), TTextMark::TKind::Control);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->ControlProperties, "<w:alias w:val=\"Title\"/><w:tag w:val=\"a&amp;b\"/>");
+
+    // As another program reads the saved package: each mark, field and text in the order of the body.
+    const char* script =
+        "import sys, zipfile, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+        "shown = []\n"
+        "for e in x.fromstring(z.read('word/document.xml')).iter():\n"
+        "    tag = e.tag.replace(w, '')\n"
+        "    if tag in ('bookmarkStart', 'bookmarkEnd', 'commentRangeStart', 'commentRangeEnd', 'commentReference'):\n"
+        "        shown.append(tag + (':' + e.get(w + 'name') if e.get(w + 'name') else ''))\n"
+        "    elif tag == 'fldChar': shown.append(e.get(w + 'fldCharType'))\n"
+        "    elif tag in ('t', 'instrText'): shown.append(e.text.strip())\n"
+        "    elif tag == 'alias': shown.append('control:' + e.get(w + 'val'))\n"
+        "print(' '.join(shown))\n"
+        "for c in x.fromstring(z.read('word/comments.xml')):\n"
+        "    print(c.get(w + 'author'), c.get(w + 'initials'), c.get(w + 'date'), ''.join(c.itertext()))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "bookmarkStart:intro commentRangeStart Seen bookmarkEnd commentRangeEnd commentReference see begin "
+              "REF intro \\h separate the intro end on page begin PAGEREF intro separate 4 end control:Title "
+              "Controlled bookmarkStart:spot bookmarkEnd begin TOC \\o separate One Two end begin SEQ Table \\h end "
+              "After\nAnn & Bob AB 2024-05-06T07:08:00Z Check this\n");
+    check(*Open(WriteDocument(*Open(WriteDocument(*original, TDocumentFormat::Docx)), TDocumentFormat::Docx)),
+          TDocumentFormat::Docx);
+    // RTF has bookmarks, annotations and fields; the binary format here keeps the fields.
+    check(*Open(WriteDocument(*original, TDocumentFormat::Rtf)), TDocumentFormat::Rtf);
+    const TDocumentModel doc = Open(WriteDocument(*original, TDocumentFormat::Doc))->Model();
+    EXPECT_EQ(InstructionsOf(StyleOf(doc.Body, "the intro")), QStringList("REF intro \\h"));
+    EXPECT_EQ(InstructionsOf(StyleOf(doc.Body, "Two")), QStringList("TOC \\o"));
+    EXPECT_TRUE(MarkOf(StyleOf(doc.Body, "After"), TTextMark::TKind::EmptyField));
+    const TTextMark* bookmark = MarkOf(StyleOf(doc.Body, "Seen"), TTextMark::TKind::Bookmark);
+    ASSERT_TRUE(bookmark);
+    EXPECT_EQ(bookmark->Name, "intro");
+    EXPECT_FALSE(MarkOf(StyleOf(doc.Body, " see "), TTextMark::TKind::Bookmark));
+    const TTextMark* spot = MarkOf(ParagraphWith(doc.Body, "Seen").MarkStyle, TTextMark::TKind::Bookmark);
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->Name, "spot");
+}
+
+TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
+    const TDocumentModel model = Open(MarkedDocx())->Model();
+    using enum TDocumentFeature;
+    const struct {
+        TDocumentFormat Format;
+        std::vector<TDocumentFeature> Lost;
+    } cases[] = {{TDocumentFormat::Docx, {}},
+                 {TDocumentFormat::Pdf, {}},
+                 {TDocumentFormat::Rtf, {ContentControls}},
+                 {TDocumentFormat::Doc, {Comments, ContentControls}},
+                 {TDocumentFormat::Text, {Comments, Bookmarks, Fields, ContentControls}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LostOnSaving(model, c.Format), c.Lost) << int(c.Format);
+    EXPECT_TRUE(LostOnSaving(Open("{\\rtf1 plain\\par}")->Model(), TDocumentFormat::Text).empty());
+}
+
+TEST(ReadRtf, BookmarksAndAnnotationsWithTheirRanges) {
+    // As Word writes them: the annotation follows the end of its range, and names it.
+    const auto document =
+        Open(R"({\rtf1 {\*\bkmkstart b1}marked{\*\bkmkend b1} {\*\atrfstart 3}noted{\*\atrfend 3}{\*\atnid AB})"
+             R"({\*\atnauthor Ann}\chatn {\*\annotation{\*\atnref 3}{\*\atndate 667234760}Why?} plain\par})");
+    const TDocumentModel model = document->Model();
+    EXPECT_EQ(StoryText(model.Body).trimmed(), "marked noted plain");
+    const TTextMark* bookmark = MarkOf(StyleOf(model.Body, "marked"), TTextMark::TKind::Bookmark);
+    ASSERT_TRUE(bookmark);
+    EXPECT_EQ(bookmark->Name, "b1");
+    const TTextMark* comment = MarkOf(StyleOf(model.Body, "noted"), TTextMark::TKind::Comment);
+    ASSERT_TRUE(comment && comment->Comment);
+    EXPECT_EQ(comment->Comment->Author, "Ann");
+    EXPECT_EQ(comment->Comment->Initials, "AB");
+    EXPECT_EQ(comment->Comment->Time, QDateTime(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc()));
+    EXPECT_EQ(StoryText(comment->Comment->Content).trimmed(), "Why?");
+    EXPECT_TRUE(StyleOf(model.Body, " plain").Marks.empty());
+}
+
+TEST(SavedDocx, KeepsAChartAndItsWorkbookAsTheyWere) {
+    const QByteArray chart = "<c:chartSpace xmlns:c='c'><c:chart/></c:chartSpace>";
+    const QByteArray workbook = Png(2, 2, Qt::red); // Any bytes: they are not read.
+    const QByteArray body = "<w:p><w:r><w:drawing><wp:inline xmlns:wp='wp'><wp:extent cx='3175000' cy='1905000'/>"
+                            "<a:graphic xmlns:a='a'><a:graphicData><c:chart xmlns:c='c' r:id='chart' xmlns:r='r'/>"
+                            "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    const QByteArray types = "<Types><Override PartName='/word/charts/chart1.xml' ContentType='chart/type'/>"
+                             "<Default Extension='xlsx' ContentType='book/type'/></Types>";
+    const QByteArray rels = "<Relationships><Relationship Id='rId1' Type='x/package' "
+                            "Target='../embeddings/Book1.xlsx'/></Relationships>";
+    const auto document = Open(DocxWithParts(body, {{"charts/chart1.xml", "chart", chart}},
+                                             {{"[Content_Types].xml", types},
+                                              {"word/charts/_rels/chart1.xml.rels", rels},
+                                              {"word/embeddings/Book1.xlsx", workbook}}));
+    const TScratchFolder folder;
+    const QByteArray saved = WriteDocument(*document, TDocumentFormat::Docx);
+    const QString docx = folder.Write("a.docx", saved);
+    const char* script =
+        "import sys, zipfile, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "rels = {r.get('Id'): r.get('Target') for r in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "c = '{http://schemas.openxmlformats.org/drawingml/2006/chart}chart'\n"
+        "r = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id'\n"
+        "chart = next(x.fromstring(z.read('word/document.xml')).iter(c))\n"
+        "types = {o.get('PartName'): o.get('ContentType') for o in x.fromstring(z.read('[Content_Types].xml'))}\n"
+        "print(rels[chart.get(r)], types['/word/charts/chart1.xml'], types['/word/embeddings/Book1.xlsx'])\n"
+        "sys.stdout.buffer.write(z.read('word/charts/chart1.xml') + z.read('word/charts/_rels/chart1.xml.rels'))";
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "charts/chart1.xml chart/type book/type\n" + chart + rels);
+    TZipReader zip(AsBytes(saved));
+    EXPECT_EQ(zip.Read("word/embeddings/Book1.xlsx"), workbook);
+}
+
+TEST(SavedFiles, KeepThePropertiesThatTheAuthorNamed) {
+    const QByteArray custom =
+        "<Properties xmlns:vt='vt'><property pid='2' name='Client'><vt:lpwstr>Ann &amp; Co</vt:lpwstr></property>"
+        "<property pid='3' name='Pages'><vt:i4>12</vt:i4></property><property pid='4' name='Rate'><vt:r8>0.25</vt:r8>"
+        "</property><property pid='5' name='Signed'><vt:bool>true</vt:bool></property><property pid='6' "
+        "name='Due'><vt:filetime>2024-05-06T07:08:00Z</vt:filetime></property></Properties>";
+    TZipWriter zip;
+    zip.Add("_rels/.rels", "<Relationships><Relationship Id='a' Type='x/officeDocument' Target='word/document.xml'/>"
+                           "<Relationship Id='b' Type='x/custom-properties' Target='docProps/custom.xml'/>"
+                           "</Relationships>");
+    zip.Add("docProps/custom.xml", custom);
+    zip.Add("word/document.xml", "<w:document xmlns:w='w'><w:body><w:p><w:r><w:t>text</w:t></w:r></w:p></w:body>"
+                                 "</w:document>");
+    const auto original = Open(zip.Finish());
+    const std::vector<TCustomProperty> expected = {
+        {"Client", QStringLiteral("Ann & Co")},
+        {"Pages", qint64(12)},
+        {"Rate", 0.25},
+        {"Signed", true},
+        {"Due", QDateTime(QDate(2024, 5, 6), QTime(7, 8), QTimeZone::utc())}};
+    EXPECT_EQ(original->Model().CustomProperties, expected);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "for p in x.fromstring(z.read('docProps/custom.xml')):\n"
+                         "    print(p.get('name'), p[0].tag.split('}')[1], p[0].text)";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    EXPECT_EQ(
+        RunProgram("python3", {"-c", script, docx}),
+        "Client lpwstr Ann & Co\nPages i4 12\nRate r8 0.25\nSigned bool true\nDue filetime 2024-05-06T07:08:00Z\n");
+    EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Rtf))->Model().CustomProperties, expected);
+    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc),
+              std::vector<TDocumentFeature>{TDocumentFeature::CustomProperties});
+}
+
+TEST(SavedFiles, KeepHowEachSectionWritesItsPageNumbers) {
+    const auto original = Open(DocxFile("<w:p><w:pPr><w:sectPr><w:pgNumType w:fmt='lowerRoman'/></w:sectPr></w:pPr>"
+                                        "<w:r><w:t>front</w:t></w:r></w:p><w:p><w:r><w:t>body</w:t></w:r></w:p>"
+                                        "<w:sectPr><w:pgNumType w:fmt='upperLetter' w:start='3'/></w:sectPr>",
+                                        {}, {}));
+    const auto check = [](const TPageSetup& page, TDocumentFormat format) {
+        EXPECT_EQ(page.PageNumbers, TNumberFormat::LowerRoman) << int(format);
+        ASSERT_EQ(page.LaterSections.size(), 1u) << int(format);
+        EXPECT_EQ(page.LaterSections[0].PageNumbers, TNumberFormat::UpperLetter) << int(format);
+        EXPECT_EQ(page.LaterSections[0].FirstPageNumber, 3) << int(format);
+    };
+    check(original->Page(), TDocumentFormat::Docx);
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "body = x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                         "print([(n.get(w + 'fmt'), n.get(w + 'start')) for n in body.iter(w + 'pgNumType')])";
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "[('lowerRoman', None), ('upperLetter', '3')]\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        check(Open(WriteDocument(*original, format))->Page(), format);
 }

@@ -24,6 +24,10 @@ enum class TWordTable {
     MainFields = 16,
     HeaderFields = 17,
     FootnoteFields = 18,
+    // [MS-DOC] SttbfBkmk, PlcfBkf and PlcfBkl: the names of the bookmarks, where each starts, and where each ends.
+    BookmarkNames = 21,
+    BookmarkStarts = 22,
+    BookmarkEnds = 23,
     Properties = 31,
     Pieces = 33,
     ShapeAnchors = 40,

@@ -142,3 +142,34 @@ TEST_F(TextFrame, SearchesBothWays) {
     EXPECT_EQ(Control->Editor().Cursor().selectionStart(), 0);
     EXPECT_FALSE(Frame.GetShouldAskForSave());
 }
+
+TEST_F(TextFrame, AsksBeforeASaveThatLosesWhatTheFormatHasNoFormFor) {
+    TZipWriter zip;
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='c' Type='x/comments' Target='comments.xml'/></Relationships>");
+    zip.Add("word/comments.xml", "<comments><comment id='1' author='Ann'><p><r><t>Why?</t></r></p></comment>"
+                                 "</comments>");
+    zip.Add("word/document.xml", "<document><body><p><commentRangeStart id='1'/><r><t>noted</t></r>"
+                                 "<commentRangeEnd id='1'/><r><commentReference id='1'/></r></p></body></document>");
+    Open("a.docx", zip.Finish());
+    {
+        // Cancelled, nothing is written.
+        TDialogDriver dialogs;
+        dialogs.ExpectFileDialog(Folder.Path("b.doc")).ExpectMessage(QMessageBox::Cancel);
+        EXPECT_FALSE(Frame.SaveAs());
+        EXPECT_FALSE(QFile::exists(Folder.Path("b.doc")));
+        ASSERT_EQ(dialogs.Messages().size(), 1);
+        EXPECT_TRUE(dialogs.Messages()[0].contains("Lost on saving: comments.")) << dialogs.Messages()[0];
+    }
+    {
+        TDialogDriver dialogs;
+        dialogs.ExpectFileDialog(Folder.Path("b.doc")).ExpectMessage(QMessageBox::Yes);
+        EXPECT_TRUE(Frame.SaveAs());
+        EXPECT_TRUE(QFile::exists(Folder.Path("b.doc")));
+    }
+    // A package keeps the comment: nobody is asked.
+    TDialogDriver dialogs;
+    dialogs.ExpectFileDialog(Folder.Path("c.docx"));
+    EXPECT_TRUE(Frame.SaveAs());
+    EXPECT_TRUE(LoadTextDocument(Folder.Path("c.docx"))->Model().Body[0].Paragraph()->Runs[0].Style.Marks.size() == 1);
+}
