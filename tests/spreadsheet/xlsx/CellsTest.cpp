@@ -83,6 +83,25 @@ TEST(XlsxCells, TiesTheCellsOfArraysAndDataTablesToTheirFormula) {
     EXPECT_EQ(book.Value("B2"), TXLSCellValue(4.0));
 }
 
+TEST(XlsxCells, TellAFormulaWithoutAResultFromOneWithAnEmptyText) {
+    // Some libraries write a text formula with no value element: that formula was never calculated.
+    const std::pair<QByteArray, bool> cases[] = {
+        {"<c t='str'><f>A2&amp;B2</f></c>", true},
+        {"<c><f>A2&amp;B2</f></c>", true},
+        {"<c t='str'><f>A2&amp;B2</f><v/></c>", false},
+        {"<c t='str'><f>A2&amp;B2</f><v></v></c>", false},
+    };
+    for (const auto& [cell, missing] : cases) {
+        TTestWorkbook book;
+        book.Rows("<row>" + cell + "</row><row><c t='inlineStr'><is><t>x</t></is></c><c><v>1</v></c></row>");
+        book.Load();
+        EXPECT_EQ(book.ResultsMissing, missing) << cell.data();
+        EXPECT_EQ(book.Value("A1"), missing ? TXLSCellValue(errNA) : TXLSCellValue(QString())) << cell.data();
+        book.Formulas.Calculate();
+        EXPECT_EQ(book.Value("A1"), TXLSCellValue(QString("x1"))) << cell.data();
+    }
+}
+
 TEST(XlsxCells, GoToTheHostInsteadOfTheStoreWhenReadDirectly) {
     TTestWorkbook book;
     book.Rows("<row ht='9'><c><f t='shared' ref='A1:C1' si='0'>A2</f><v>1</v></c><c s='1'/><c><f t='shared' "
