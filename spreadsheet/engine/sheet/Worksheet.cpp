@@ -4,6 +4,7 @@
 #include "spreadsheet/biff/BIFF5.h"
 #include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/sheet/RefAccess.h"
+#include "spreadsheet/formula/biff/BiffTranslator.h"
 
 #include <QRandomGenerator>
 
@@ -142,15 +143,28 @@ void TXLSWorksheet::StoreDateTime(int col, int row, int style, double value) {
 
 void TXLSWorksheet::StoreFormula(int col, int row, const QString& formula, bool dynamic) {
     // An .xls workbook takes what its own tokens can say: 256 columns, 65,536 rows and the functions of that format.
+    // The cell keeps what those tokens say, as it would had it been read from the file.
+    QByteArray ptgs;
+    QByteArray biffPtgs;
     if (const Biff::TBIFF5* biff = FOwner.BIFF()) {
         try {
-            biff->EncodeFormula(formula, Index());
+            biffPtgs = biff->EncodeFormula(formula, Index());
         } catch (const EError& refusal) {
             // The message puts its reason on a line of its own, with the line end of that format.
             throw EError(refusal.Message().replace(u'\r', u'\n'));
         }
     }
-    const QByteArray ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
+    // A dynamic array spills, which those tokens cannot say: its own are kept.
+    if (!biffPtgs.isEmpty() && !dynamic) {
+        try {
+            ptgs = TranslateBiffFormula(AsBytes(biffPtgs), {}, {.Manager = FOwner.Manager()},
+                                        {TBiffFormulaOwner::TKind::Cell, col, row});
+        } catch (const EFormatError& fault) {
+            throw EError(QStringLiteral("Error in formula %1\n%2").arg(formula, fault.Message()));
+        }
+    } else {
+        ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
+    }
     if (ptgs.isEmpty())
         return;
     if (!dynamic)
