@@ -75,9 +75,11 @@ void TCellReader::FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>&
 }
 
 void TCellReader::StoreFormula(TXLSCellRef at, TXLSCellFormula formula) {
-    // An empty text result is an empty value element; a formula without one was never calculated, whatever its type
-    // says. Until the workbook is, and where it cannot be, the cell says that it has no result rather than show 0.
-    const bool isUncalculated = !FCell.V && FCell.Is.IsEmpty();
+    // An empty text result is an empty value element of a text formula. A formula without a value element, or with
+    // an empty one of another type, was never calculated. Until the workbook is, and where it cannot be, the cell
+    // says that it has no result rather than show 0.
+    const bool hasValue = FCell.V && (!FCell.V->empty() || FCell.T == TST_CellType::stctStr);
+    const bool isUncalculated = !hasValue && FCell.Is.IsEmpty();
     if (isUncalculated)
         FLoad.Manager.ResultsMissing = true;
     FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(formula),
