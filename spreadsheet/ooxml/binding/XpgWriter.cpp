@@ -45,6 +45,18 @@ QString FromUtf8(std::string_view text) {
 
 } // namespace
 
+void XpgForEachElement(const void* element, const TXpgType& type, const TXpgVisitor& visit) {
+    for (const TXpgField& field : type.Fields) {
+        if ((field.Kind != TKind::Child && field.Kind != TKind::Group) || !field.Each)
+            continue;
+        field.Each(element, nullptr, [&](const void* child, const TXpgType& childType) {
+            if (field.Kind == TKind::Child)
+                visit(child, childType);
+            XpgForEachElement(child, childType, visit);
+        });
+    }
+}
+
 QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNamespace schema, TXpgName rootName) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);

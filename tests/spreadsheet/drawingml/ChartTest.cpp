@@ -134,7 +134,7 @@ TEST(Chart, SavesItselfWithItsStylesIntoNewPartsThatTheDrawingRefersTo) {
 
     TOPCWriter written;
     for (const char* name : {"xl/drawings/drawing1.xml", "xl/drawings/drawing2.xml"}) {
-        drawing.Save(written, name);
+        drawing.Save(written, name, images);
         written.Relate({}, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing", name);
     }
     EXPECT_EQ(drawing.WsDr.Anchors[0].Objects().GraphicFrame->Graphic->GraphicData->ChartReference->R_Id, "old");
