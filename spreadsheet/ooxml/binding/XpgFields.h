@@ -36,7 +36,8 @@ struct TXpgField {
     const TXpgType& (*Type)() = nullptr;
     const char* InnerName = nullptr; ///< With this, `Name` only wraps the elements that the row is about.
 
-    /// An attribute that the schema requires, which is written also at its default.
+    /// An attribute or an element that is written also at its default: the schema requires it, or other programs
+    /// take its absence to mean their own defaults rather than ours.
     bool Required = false;
 
     /// The writer's side: the texts of a value that differs from the one in `defaults`, an object of the same class.
@@ -384,6 +385,13 @@ template <auto Member> constexpr TXpgField ChildText(TXpgName name) {
             .Same = XpgDetail::Same<Member, void>};
 }
 
+/// A text element that the schema requires: it is written also where it is empty.
+template <auto Member> constexpr TXpgField RequiredChildText(TXpgName name) {
+    TXpgField field = ChildText<Member>(name);
+    field.Required = true;
+    return field;
+}
+
 /// A child element. A list gets an item for each occurrence; any other member takes them all, one over the other.
 template <auto Member> constexpr TXpgField Child(TXpgName name) {
     return {.Kind = TXpgField::TKind::Child,
@@ -401,6 +409,19 @@ template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
             .Type = XpgTypeOf<TRead>,
             .Each = XpgDetail::EachAs<Member, TRead>,
             .Same = XpgDetail::Same<Member, TRead>};
+}
+
+/// A child element that is written also where it holds its defaults.
+template <auto Member> constexpr TXpgField RequiredChild(TXpgName name) {
+    TXpgField field = Child<Member>(name);
+    field.Required = true;
+    return field;
+}
+
+template <auto Member, class TRead> constexpr TXpgField RequiredChild(TXpgName name) {
+    TXpgField field = Child<Member, TRead>(name);
+    field.Required = true;
+    return field;
 }
 
 /// A child element of a record that is itself a list.

@@ -125,11 +125,11 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
     if (field.Kind == TKind::Text) {
         // DrawingML's text elements, such as the column of an anchor, are required.
         const bool always = TXpgText{{}, childSpace}.IsDrawingML();
-        const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
+        const void* defaults = ownerType.Defaults && !always && !field.Required ? ownerType.Defaults() : nullptr;
         bool wrapped = false;
         field.Format(owner, defaults, [&](const QString& text) {
-            // An empty text says nothing that leaving the element out would not.
-            if (always && text.isEmpty())
+            // An empty text says nothing that leaving the element out would not, unless the element is required.
+            if (always && text.isEmpty() && !field.Required)
                 return;
             if (field.InnerName && !wrapped) {
                 FXml.writeStartElement(ElementName(field.Name, childSpace));
@@ -149,7 +149,7 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
     if (!field.Each)
         return;
     // Much of DrawingML is required, so its elements are written also at their defaults.
-    const bool always = TXpgText{{}, childSpace}.IsDrawingML();
+    const bool always = TXpgText{{}, childSpace}.IsDrawingML() || field.Required;
     const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
     if (field.Kind == TKind::AnyChild) {
         field.Each(owner, defaults, [&](const void* element, const TXpgType&) {

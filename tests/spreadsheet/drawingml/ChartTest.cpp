@@ -5,6 +5,7 @@
 #include "spreadsheet/model/drawing/DrawingObjects.h"
 #include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/XpgSimpleDOM.h"
+#include "spreadsheet/ooxml/binding/XpgWriter.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 #include "spreadsheet/ooxml/package/OPCWriter.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
@@ -160,4 +161,19 @@ TEST(Chart, SavesItselfWithItsStylesIntoNewPartsThatTheDrawingRefersTo) {
         EXPECT_EQ(data->Chart->Style()->Root.Items().front()->QName, "cs:chartStyle");
         EXPECT_EQ(data->Chart->Colors()->Root.Items().front()->Attributes.FindValue(u"meth"), "cycle");
     }
+}
+
+TEST(Chart, WritesTheElementsTheSchemaRequiresAlsoWhereTheyAreEmpty) {
+    // Other programs refuse a run without its text, a point without its value and a reference without its formula.
+    const auto chart = OpenChart("<c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t></a:t></a:r></a:p>"
+                                 "</c:rich></c:tx></c:title><c:plotArea><c:barChart><c:ser><c:idx val='0'/>"
+                                 "<c:order val='0'/><c:cat><c:strRef><c:f></c:f><c:strCache><c:ptCount val='1'/>"
+                                 "<c:pt idx='0'><c:v></c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef>"
+                                 "<c:f/></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart>");
+    ASSERT_TRUE(chart->ChartSpace());
+    const QString written =
+        QString::fromUtf8(TXPGWriter::Write(*chart->ChartSpace(), TXpgNamespace::Chart, "chartSpace"));
+    for (const char* part :
+         {"<a:r><a:t></a:t></a:r>", "<strRef><f></f>", "<pt idx=\"0\"><v></v></pt>", "<numRef><f></f></numRef>"})
+        EXPECT_TRUE(written.contains(QLatin1String(part))) << part << "\n" << written.toStdString();
 }
