@@ -145,7 +145,8 @@ struct TCT_SerTx {
     TXpgChild<TCT_StrRef> StrRef;
     QString V;
 
-    static constexpr TXpgField Fields[] = {Child<&TCT_SerTx::StrRef>("c:strRef"), ChildText<&TCT_SerTx::V>("c:v")};
+    static constexpr TXpgField Fields[] = {Child<&TCT_SerTx::StrRef>("c:strRef"),
+                                           ChoiceText<&TCT_SerTx::V, &TCT_SerTx::StrRef>("c:v")};
 };
 
 /// The text of a title or label.

@@ -392,6 +392,23 @@ template <auto Member> constexpr TXpgField RequiredChildText(TXpgName name) {
     return field;
 }
 
+namespace XpgDetail {
+
+template <auto Member, auto Other> void FormatUnless(const void* owner, const void*, const TXpgTextSink& sink) {
+    if (!MemberOf<Other>(owner))
+        Format<Member, void>(owner, nullptr, sink);
+}
+
+} // namespace XpgDetail
+
+/// A text element that is the other choice to the child element `Other`, one of which the schema requires: it is
+/// written, also where it is empty, where `Other` is absent.
+template <auto Member, auto Other> constexpr TXpgField ChoiceText(TXpgName name) {
+    TXpgField field = RequiredChildText<Member>(name);
+    field.Format = XpgDetail::FormatUnless<Member, Other>;
+    return field;
+}
+
 /// A child element. A list gets an item for each occurrence; any other member takes them all, one over the other.
 template <auto Member> constexpr TXpgField Child(TXpgName name) {
     return {.Kind = TXpgField::TKind::Child,
