@@ -163,7 +163,13 @@ void TXPGDocXLSXDrawing::Save(TOPCWriter& package, const QString& name, const TX
     {
         TPictureParts pictures(package, name, images);
         XpgForEach<Dml::TCT_Blip>(WsDr, [&](Dml::TCT_Blip& blip) { pictures.Relate(blip); });
+        // The drawing keeps no hyperlink's address, so that an old id would lead nowhere, or to another part.
+        std::vector<std::pair<Dml::TCT_Hyperlink*, QString>> links;
+        XpgForEach<Dml::TCT_Hyperlink>(
+            WsDr, [&](Dml::TCT_Hyperlink& link) { links.emplace_back(&link, std::exchange(link.R_Id, {})); });
         written = TXPGWriter::Write(WsDr, TXpgNamespace::SheetDrawing, "wsDr");
+        for (auto& [link, id] : links)
+            link->R_Id = id;
     }
     for (auto& [data, id] : given)
         data->ChartReference.Create().R_Id = id;

@@ -17,7 +17,7 @@ public:
     /// colour parts, and the drawing refers to it by a new relationship; a chart that could not be read is left out.
     /// Each picture of `images` that it shows goes into a new image part, once for the drawing, which refers to it by
     /// a new relationship; a picture whose bytes are lost, or that lies outside the package, is left out of the
-    /// fill, which keeps its other settings.
+    /// fill, which keeps its other settings. Hyperlinks keep all but their address.
     void Save(TOPCWriter& package, const QString& name, const TXc12GraphicImages& images);
 
     Xdr::TCT_Drawing WsDr;

@@ -143,7 +143,8 @@ TEST(Drawing, BoundsNestedEffectsAndReadsOn) {
 }
 
 TEST(Drawing, SavedIntoANewPackageBringsItsPictures) {
-    const QByteArray pic = "<xdr:pic><xdr:blipFill><a:blip r:embed='%1'/></xdr:blipFill></xdr:pic>";
+    const QByteArray pic = "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id='1' name='p'><a:hlinkClick r:id='%1'/></xdr:cNvPr>"
+                           "</xdr:nvPicPr><xdr:blipFill><a:blip r:embed='%1'/></xdr:blipFill></xdr:pic>";
     QByteArray anchors;
     for (const char* id : {"p", "p", "gone", "far"})
         anchors += "<xdr:absoluteAnchor>" + QByteArray(pic).replace("%1", id) + "</xdr:absoluteAnchor>";
@@ -178,6 +179,7 @@ TEST(Drawing, SavedIntoANewPackageBringsItsPictures) {
         ids << anchor.Objects().Pic->BlipFill->Blip->R_Embed;
     EXPECT_EQ(ids[0], ids[1]) << "A picture shown twice is one part.";
     EXPECT_EQ(ids.mid(2), QStringList({"", ""})) << "What the package cannot hold is left out.";
+    EXPECT_EQ(read.WsDr.Anchors[0].Objects().Pic->NvPicPr->CNvPr->HlinkClick->R_Id, "") << "It would lead elsewhere.";
     const TOPCItem* image = again.FindPart(part, ids[0], u"image");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Name(), "xl/media/image2.png");
