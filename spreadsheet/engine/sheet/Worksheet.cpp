@@ -203,13 +203,13 @@ QString TXLSWorksheet::CalculateAsString(int col, int row) const {
     return FOwner.Formulas().EvaluateFormulaStr(Index(), col, row);
 }
 
-const TXLSCellFormula* TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellRef* owner) const {
+std::optional<TXLSCellFormula> TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellRef* owner) const {
     const auto formulaAt = [&](TXLSCellRef position) {
         const auto cell = MMUCells().FindCell(position.Col, position.Row);
-        return cell ? MMUCells().GetFormula(*cell) : nullptr;
+        return cell ? MMUCells().GetFormula(*cell) : std::nullopt;
     };
     TXLSCellRef at{col, row};
-    const TXLSCellFormula* formula = formulaAt(at);
+    std::optional<TXLSCellFormula> formula = formulaAt(at);
     if (formula && formula->IsChild()) {
         at = formula->Parent;
         formula = formulaAt(at);
@@ -220,7 +220,7 @@ const TXLSCellFormula* TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellR
 }
 
 std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
-    const TXLSCellFormula* formula = FormulaFilling(col, row);
+    const std::optional<TXLSCellFormula> formula = FormulaFilling(col, row);
     const bool fillsMore = formula && formula->FormulaType != xcftNormal && formula->TargetRef.Contains(col, row) &&
                            !formula->TargetRef.IsCell();
     return fillsMore ? std::optional(formula->TargetRef) : std::nullopt;
@@ -228,7 +228,7 @@ std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
 
 TXLSWorksheet::TSpillPart TXLSWorksheet::SpillPartAt(int col, int row) const {
     TXLSCellRef owner;
-    const TXLSCellFormula* formula = FormulaFilling(col, row, &owner);
+    const std::optional<TXLSCellFormula> formula = FormulaFilling(col, row, &owner);
     if (!formula || !formula->Spills || formula->IsChild())
         return TSpillPart::None;
     return owner == TXLSCellRef{col, row} ? TSpillPart::Anchor : TSpillPart::Spilled;
@@ -237,13 +237,14 @@ TXLSWorksheet::TSpillPart TXLSWorksheet::SpillPartAt(int col, int row) const {
 void TXLSWorksheet::ClearSpill(TXLSCellRef anchor) {
     TXLSCellMMU& cells = MMUCells();
     const auto cell = cells.FindCell(anchor.Col, anchor.Row);
-    TXLSCellFormula* formula = cell ? cells.GetFormula(*cell) : nullptr;
+    std::optional<TXLSCellFormula> formula = cell ? cells.GetFormula(*cell) : std::nullopt;
     if (!formula || !formula->Spills)
         return;
     const TXLSCellArea area = std::exchange(formula->TargetRef, TXLSCellArea::OfCell(anchor.Col, anchor.Row));
+    cells.SetFormula(anchor.Col, anchor.Row, *formula);
     std::vector<TXLSCellRef> spilled;
     cells.ForEachCell(area, [&](int row, const TXLSCellItem& item) {
-        const TXLSCellFormula* child = cells.GetFormula(item);
+        const std::optional<TXLSCellFormula> child = cells.GetFormula(item);
         if (child && child->IsChild() && child->Parent == anchor)
             spilled.push_back({item.Col(), row});
     });
@@ -265,7 +266,8 @@ void TXLSWorksheet::DissolveArrays(const TXLSCellArea& area) {
     std::vector<TXLSCellRef> anchors;
     cells.ForEachCell(area, [&](int row, const TXLSCellItem& cell) {
         TXLSCellRef owner;
-        const TXLSCellFormula* formula = cell.IsFormula() ? FormulaFilling(cell.Col(), row, &owner) : nullptr;
+        const std::optional<TXLSCellFormula> formula =
+            cell.IsFormula() ? FormulaFilling(cell.Col(), row, &owner) : std::nullopt;
         if (formula && formula->Spills) {
             if (area.Contains(owner.Col, owner.Row))
                 anchors.push_back(owner);

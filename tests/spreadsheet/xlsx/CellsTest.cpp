@@ -74,7 +74,7 @@ TEST(XlsxCells, TiesTheCellsOfArraysAndDataTablesToTheirFormula) {
               "r1='F9'/></c></row>"
               "<row><c/><c><f ca='1'/><v>9</v></c><c/></row><row><c><v>7</v></c></row>");
     const TXLSCellMMU& cells = book.Load().Cells;
-    const TXLSCellFormula& table = *cells.GetFormula(*cells.FindCell(2, 0));
+    const TXLSCellFormula table = *cells.GetFormula(*cells.FindCell(2, 0));
     EXPECT_EQ(std::tuple(table.FormulaType, table.TableOptions, table.R1),
               std::tuple(xcftDataTable, 8, TXLSCellRef{5, 8}));
     EXPECT_EQ(cells.GetFormula(*cells.FindCell(2, 1))->FormulaType, xcftDataTableChild);
