@@ -7,6 +7,9 @@
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 #include "spreadsheet/ooxml/package/OPCWriter.h"
 
+#include <QHash>
+#include <map>
+
 namespace {
 
 std::shared_ptr<TXPGDocXLSXChart> OpenChart(TOPCContainer& package, const TOPCItem& part) {
@@ -44,6 +47,62 @@ bool IsWellFormed(TOPCContainer& package, const TOPCItem& part) {
     });
 }
 
+QString ImageContentType(const QString& extension) {
+    static const QHash<QString, QString> types = {
+        {"jpeg", "image/jpeg"}, {"png", "image/png"}, {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"},
+        {"gif", "image/gif"},   {"bmp", "image/bmp"}, {"tif", "image/tiff"},  {"tiff", "image/tiff"},
+    };
+    return types.value(extension, QStringLiteral("application/octet-stream"));
+}
+
+/// Gives each picture of the drawing an image part of the package and a relationship to it, and says what the
+/// pictures had, to be given back once the drawing is written.
+class TPictureParts {
+public:
+    TPictureParts(TOPCWriter& package, const QString& drawing, const TXc12GraphicImages& images)
+        : FPackage(package), FDrawing(drawing), FImages(images) {}
+    ~TPictureParts() {
+        for (const auto& [blip, embed, link] : FGiven) {
+            blip->R_Embed = embed;
+            blip->R_Link = link;
+        }
+    }
+
+    void Relate(Dml::TCT_Blip& blip) {
+        FGiven.push_back({&blip, blip.R_Embed, blip.R_Link});
+        // A linked picture lies outside the package, where the new one has no way to it.
+        blip.R_Link.clear();
+        blip.R_Embed.clear();
+        const TXc12GraphicImage* image = FImages.Find(blip.Image);
+        if (!image)
+            return;
+        QString& id = FIds[blip.Image];
+        if (id.isEmpty()) {
+            QByteArray bytes = image->Image();
+            if (bytes.isEmpty())
+                return;
+            const QString extension = image->TypeExt();
+            const QString part = FPackage.FreeName("xl/media/image%1." + extension);
+            FPackage.AddPart(part, ImageContentType(extension), std::move(bytes));
+            id = FPackage.Relate(FDrawing, OpcTypes::ImageRelationship, part);
+        }
+        blip.R_Embed = id;
+    }
+
+private:
+    struct TGiven {
+        Dml::TCT_Blip* Blip;
+        QString Embed;
+        QString Link;
+    };
+
+    TOPCWriter& FPackage;
+    QString FDrawing;
+    const TXc12GraphicImages& FImages;
+    std::map<int, QString> FIds; ///< By picture.
+    std::vector<TGiven> FGiven;
+};
+
 } // namespace
 
 void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc12GraphicImages& images) {
@@ -80,7 +139,7 @@ void TXPGDocXLSXDrawing::Load(TOPCContainer& package, const TOPCItem& part, TXc1
     WsDr = std::move(drawing);
 }
 
-void TXPGDocXLSXDrawing::Save(TOPCWriter& package, const QString& name) {
+void TXPGDocXLSXDrawing::Save(TOPCWriter& package, const QString& name, const TXc12GraphicImages& images) {
     // The ids that the drawing had lead nowhere in the new package; they are given back once it is written.
     std::vector<std::pair<Xdr::TCT_GraphicalObjectData*, QString>> given;
     const auto relate = [&](Xdr::TCT_GraphicalObjectFrame& frame) {
@@ -102,7 +161,18 @@ void TXPGDocXLSXDrawing::Save(TOPCWriter& package, const QString& name) {
         if (anchor.AbsoluteAnchor)
             ForEachFrame(anchor.AbsoluteAnchor.Create().Objects, relate);
     }
-    QByteArray written = TXPGWriter::Write(WsDr, TXpgNamespace::SheetDrawing, "wsDr");
+    QByteArray written;
+    {
+        TPictureParts pictures(package, name, images);
+        XpgForEach<Dml::TCT_Blip>(WsDr, [&](Dml::TCT_Blip& blip) { pictures.Relate(blip); });
+        // The drawing keeps no hyperlink's address, so that an old id would lead nowhere, or to another part.
+        std::vector<std::pair<Dml::TCT_Hyperlink*, QString>> links;
+        XpgForEach<Dml::TCT_Hyperlink>(
+            WsDr, [&](Dml::TCT_Hyperlink& link) { links.emplace_back(&link, std::exchange(link.R_Id, {})); });
+        written = TXPGWriter::Write(WsDr, TXpgNamespace::SheetDrawing, "wsDr");
+        for (auto& [link, id] : links)
+            link->R_Id = id;
+    }
     for (auto& [data, id] : given)
         data->ChartReference.Create().R_Id = id;
     package.AddPart(name, OpcTypes::Drawing, std::move(written));

@@ -107,8 +107,11 @@ void TXLSWorkbook::AdjustFormulas(const std::function<void(std::span<uint8_t> pt
     for (const auto& sheet : FItems) {
         TXLSCellMMU& cells = sheet->MMUCells();
         cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
-            if (cell.IsFormula() && rewrite(cells.GetFormula(cell)->Ptgs, sheet->Index()))
+            std::optional<TXLSCellFormula> formula = cells.GetFormula(cell);
+            if (formula && rewrite(formula->Ptgs, sheet->Index())) {
+                cells.SetFormula(cell.Col(), row, *formula);
                 sheet->NoteChange(cell.Col(), row);
+            }
         });
         for (TXc12ConditionalFormatting& format : sheet->Xc12Sheet().ConditionalFormatting) {
             for (TXc12CfRule& rule : format.CfRules) {

@@ -48,11 +48,12 @@ std::optional<TTableShape> ShapeOf(const TXc12Manager& manager, int sheet, int i
 }
 
 std::optional<TFormulaCell> FormulaOf(const TXc12DataWorksheet& sheet, int row, const TXLSCellItem& cell) {
-    const TXLSCellFormula* formula = sheet.Cells.GetFormula(cell);
+    const std::optional<TXLSCellFormula> formula = sheet.Cells.GetFormula(cell);
     if (!formula || formula->IsChild() || !formula->IsCompiled())
         return std::nullopt;
+    // The copies of the result share the bytes of its tokens.
     TFormulaCell result{TSheetArea::OfCell(sheet.Index(), cell.Col(), row), formula->FormulaType != xcftNormal,
-                        AsBytes(formula->Ptgs), formula->Spills};
+                        AsBytes(formula->Ptgs), formula->Ptgs, formula->Spills};
     if (result.IsArray && ValidCellArea(formula->TargetRef) && formula->TargetRef.Contains(cell.Col(), row)) {
         result.Cells.Col2 = formula->TargetRef.Col2;
         result.Cells.Row2 = formula->TargetRef.Row2;
@@ -268,7 +269,7 @@ std::optional<TFormulaCell> TFormulaBook::Formula(const TSheetArea& cell) const 
 std::optional<TFormulaCell> TFormulaBook::FormulaFilling(const TSheetArea& cell) const {
     const TXc12DataWorksheet* sheet = SheetOf(FManager, cell);
     const std::optional<TXLSCellItem> item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : std::nullopt;
-    const TXLSCellFormula* formula = item ? sheet->Cells.GetFormula(*item) : nullptr;
+    const std::optional<TXLSCellFormula> formula = item ? sheet->Cells.GetFormula(*item) : std::nullopt;
     if (!formula || !formula->IsChild())
         return Formula(cell);
     const std::optional<TFormulaCell> owner =
@@ -281,7 +282,7 @@ bool TFormulaBook::IsFilledBesides(const TSheetArea& cell, const TSheetArea& for
     const std::optional<TXLSCellItem> item = sheet ? sheet->Cells.FindCell(cell.Col1, cell.Row1) : std::nullopt;
     if (!item || item->CellType() == xctBlank)
         return false;
-    const TXLSCellFormula* child = sheet->Cells.GetFormula(*item);
+    const std::optional<TXLSCellFormula> child = sheet->Cells.GetFormula(*item);
     return !child || !child->IsChild() || child->Parent != TXLSCellRef{formula.Col1, formula.Row1};
 }
 
@@ -315,7 +316,7 @@ bool TFormulaBook::IsFreeForSpill(const TSheetArea& area, const TSheetArea& anch
     const bool isFree = sheet->Cells.ForEachCell(area.Rectangle(), [&](int row, const TXLSCellItem& cell) {
         if (TXLSCellRef{cell.Col(), row} == owner || cell.CellType() == xctBlank)
             return true;
-        const TXLSCellFormula* formula = sheet->Cells.GetFormula(cell);
+        const std::optional<TXLSCellFormula> formula = sheet->Cells.GetFormula(cell);
         return formula && formula->IsChild() && formula->Parent == owner;
     });
     if (!isFree || area.IsCell())
@@ -331,9 +332,9 @@ void TFormulaBook::PlaceSpill(const TSheetArea& anchor, const TSheetArea& area, 
     TXLSCellMMU& store = FManager.Worksheets[anchor.Sheet].Cells;
     const auto findFormula = [&] {
         const auto cell = store.FindCell(anchor.Col1, anchor.Row1);
-        return cell ? store.GetFormula(*cell) : nullptr;
+        return cell ? store.GetFormula(*cell) : std::nullopt;
     };
-    const TXLSCellFormula* formula = findFormula();
+    const std::optional<TXLSCellFormula> formula = findFormula();
     if (!formula)
         return;
     const TXLSCellRef owner{anchor.Col1, anchor.Row1};
@@ -341,12 +342,14 @@ void TFormulaBook::PlaceSpill(const TSheetArea& anchor, const TSheetArea& area, 
     const TXLSCellArea before =
         ValidCellArea(formula->TargetRef) ? formula->TargetRef : TXLSCellArea::OfCell(owner.Col, owner.Row);
     store.ForEachCell(before, [&](int row, const TXLSCellItem& cell) {
-        const TXLSCellFormula* child = store.GetFormula(cell);
+        const std::optional<TXLSCellFormula> child = store.GetFormula(cell);
         if (child && child->IsChild() && child->Parent == owner && !kept.Rectangle().Contains(cell.Col(), row))
             left.push_back({cell.Col(), row});
     });
     for (const TXLSCellRef& cell : left)
         store.ClearCell(cell.Col, cell.Row);
-    if (TXLSCellFormula* moved = findFormula())
+    if (std::optional<TXLSCellFormula> moved = findFormula()) {
         moved->TargetRef = area.Rectangle();
+        store.SetFormula(owner.Col, owner.Row, *moved);
+    }
 }

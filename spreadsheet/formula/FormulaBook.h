@@ -34,7 +34,8 @@ struct TFormulaCell {
     TSheetArea Cells;
     /// An array formula or a data table.
     bool IsArray = false;
-    TBytes Ptgs;
+    TBytes Ptgs; ///< Those of Tokens.
+    QByteArray Tokens;
     /// A dynamic array, whose cells are those that its result filled when it was saved.
     bool Spills = false;
 };

@@ -40,21 +40,34 @@ QByteArray DataTablePtgs(const TXLSCellFormula& table) {
 
 /// The cell that holds the formula which fills the given one.
 struct TFormulaOwner {
-    TFormulaOwner(TXc12Manager& manager, int sheet, TXLSCellRef cell) : Cell(cell), Formula(Find(manager, sheet)) {
+    TFormulaOwner(TXc12Manager& manager, int sheet, TXLSCellRef cell)
+        : Cells(manager.Worksheets[sheet].Cells), Cell(cell), Formula(Find()) {
         if (Formula && Formula->IsChild()) {
             Cell = Formula->Parent;
-            Formula = Find(manager, sheet);
+            Formula = Find();
         }
     }
 
-    TXLSCellFormula* Find(TXc12Manager& manager, int sheet) const {
-        TXLSCellMMU& cells = manager.Worksheets[sheet].Cells;
-        const auto item = cells.FindCell(Cell.Col, Cell.Row);
-        return item ? cells.GetFormula(*item) : nullptr;
+    std::optional<TXLSCellFormula> Find() const {
+        const auto item = Cells.FindCell(Cell.Col, Cell.Row);
+        return item ? Cells.GetFormula(*item) : std::nullopt;
     }
 
+    /// Compiles the formula where it is not yet, and keeps its tokens in the cell.
+    bool Compile(const TXLSFormulaHandler& handler, int sheet) {
+        if (!Formula)
+            return false;
+        if (Formula->IsCompiled())
+            return true;
+        if (!handler.Compile(*Formula, sheet))
+            return false;
+        Cells.SetFormula(Cell.Col, Cell.Row, *Formula);
+        return true;
+    }
+
+    TXLSCellMMU& Cells;
     TXLSCellRef Cell;
-    TXLSCellFormula* Formula;
+    std::optional<TXLSCellFormula> Formula;
 };
 
 /// A dynamic array that takes up other cells sends what reads them round once more, up to this many times.
@@ -153,11 +166,12 @@ QString TXLSFormulaHandler::DecodeFormula(TBytes ptgs, int sheet, bool saveToFil
 }
 
 QString TXLSFormulaHandler::CellFormulaText(int sheet, int col, int row) const {
-    TXLSCellFormula* formula = TFormulaOwner(FManager, sheet, {col, row}).Formula;
+    TFormulaOwner owner(FManager, sheet, {col, row});
+    const std::optional<TXLSCellFormula>& formula = owner.Formula;
     if (!formula)
         return {};
     try {
-        return Compile(*formula, sheet) ? DecodeFormula(AsBytes(formula->Ptgs), sheet) : formula->Formula;
+        return owner.Compile(*this, sheet) ? DecodeFormula(AsBytes(formula->Ptgs), sheet) : formula->Formula;
     } catch (const EFormatError&) {
         return DecodeFormula({}, sheet);
     }
@@ -197,8 +211,12 @@ void TXLSFormulaHandler::CompileFormulas() {
         FManager.WorkProgress(sheet);
         TXLSCellMMU& cells = FManager.Worksheets[sheet].Cells;
         cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
-            TXLSCellFormula* formula = cells.GetFormula(cell);
-            if (!formula || Compile(*formula, sheet) || formula->IsChild() || formula->FormulaType == xcftDataTable)
+            std::optional<TXLSCellFormula> formula = cells.GetFormula(cell);
+            if (formula && !formula->IsCompiled() && Compile(*formula, sheet)) {
+                cells.SetFormula(cell.Col(), row, *formula);
+                return;
+            }
+            if (!formula || formula->IsCompiled() || formula->IsChild() || formula->FormulaType == xcftDataTable)
                 return;
             // Only depth is told: a formula that merely does not compile keeps the result that its file stored.
             EFormulaSyntax fault(TXLSMessage::None);
@@ -225,8 +243,8 @@ TXLSCellValue TXLSFormulaHandler::EvaluateFormula(TBytes ptgs, int sheet, TXLSCe
 }
 
 QString TXLSFormulaHandler::EvaluateFormulaStr(int sheet, int col, int row) {
-    const TFormulaOwner owner(FManager, sheet, {col, row});
-    if (!owner.Formula || !Compile(*owner.Formula, sheet))
+    TFormulaOwner owner(FManager, sheet, {col, row});
+    if (!owner.Compile(*this, sheet))
         return {};
     CompileNames();
     const TFormulaBook book(FManager);
@@ -279,8 +297,7 @@ void TXLSFormulaHandler::CellsChanged(int sheet, const std::vector<TXLSCellRef>&
     }
     TSheetAreas changed;
     for (const TXLSCellRef& cell : cells) {
-        if (TXLSCellFormula* formula = TFormulaOwner(FManager, sheet, cell).Formula)
-            Compile(*formula, sheet);
+        TFormulaOwner(FManager, sheet, cell).Compile(*this, sheet);
         changed.push_back(TSheetArea::OfCell(sheet, cell.Col, cell.Row));
         FDependencies->Update(changed.back());
     }

@@ -75,9 +75,11 @@ void TCellReader::FireCell(TXLSCellRef at, const std::optional<TXLSCellFormula>&
 }
 
 void TCellReader::StoreFormula(TXLSCellRef at, TXLSCellFormula formula) {
-    // An empty text result has a type; a number without a value was never calculated. Until the workbook is, and
-    // where it cannot be, the cell says that it has no result rather than show 0.
-    const bool isUncalculated = FCell.V.empty() && FCell.Is.IsEmpty() && FCell.T != TST_CellType::stctStr;
+    // An empty text result is an empty value element of a text formula. A formula without a value element, or with
+    // an empty one of another type, was never calculated. Until the workbook is, and where it cannot be, the cell
+    // says that it has no result rather than show 0.
+    const bool hasValue = FCell.V && (!FCell.V->empty() || FCell.T == TST_CellType::stctStr);
+    const bool isUncalculated = !hasValue && FCell.Is.IsEmpty();
     if (isUncalculated)
         FLoad.Manager.ResultsMissing = true;
     FSheet.Cells.StoreFormula(at.Col, at.Row, ValidStyle(FCell.S), std::move(formula),
@@ -85,7 +87,7 @@ void TCellReader::StoreFormula(TXLSCellRef at, TXLSCellFormula formula) {
 }
 
 void TCellReader::StoreValue(TXLSCellRef at, int style) {
-    const bool isInline = FCell.T == TST_CellType::stctInlineStr && (!FCell.Is.IsEmpty() || FCell.V.empty());
+    const bool isInline = FCell.T == TST_CellType::stctInlineStr && (!FCell.Is.IsEmpty() || !FCell.V);
     if (const int index = isInline ? AddSharedString(FCell.Is, FLoad.Manager) : StringIndex(); index >= 0)
         FSheet.Cells.StoreString(at.Col, at.Row, style, index);
     else
@@ -122,18 +124,19 @@ int TCellReader::ValidStyle(int style) const {
 
 /// -1 unless the cell holds a shared string that exists.
 int TCellReader::StringIndex() const {
-    const int64_t index = FCell.T == TST_CellType::stctS ? XpgTryStrToInt(FCell.V).value_or(-1) : -1;
+    const int64_t index =
+        FCell.T == TST_CellType::stctS ? XpgTryStrToInt(FCell.V.value_or(std::string())).value_or(-1) : -1;
     if (index >= 0 && !FLoad.LostStringsPart.isEmpty())
         throw EFormatError(QStringLiteral("Can not find file %1 in ZIP").arg(FLoad.LostStringsPart));
     return index >= 0 && index < FLoad.SharedStringCount ? int(index) : -1;
 }
 
 TXLSCellValue TCellReader::Value() const {
-    if (!FCell.Is.IsEmpty() && (FCell.V.empty() || FCell.T == TST_CellType::stctInlineStr))
+    if (!FCell.Is.IsEmpty() && (!FCell.V || FCell.T == TST_CellType::stctInlineStr))
         return RstToFontRuns(FCell.Is, FLoad.Manager.StyleSheet).Text;
     if (const int index = StringIndex(); index >= 0)
         return FLoad.Manager.SST.GetItemText(index).toString();
-    TXLSCellValue value = CellValueOf(FCell.T, FCell.V);
+    TXLSCellValue value = CellValueOf(FCell.T, FCell.V.value_or(std::string()));
     // Errors newer than the format are #VALUE! to other readers, and their own in the value's metadata.
     if (FCell.T == TST_CellType::stctE && FCell.Vm > 0 && size_t(FCell.Vm) <= FLoad.ValueErrorBlocks.size())
         if (const TXc12CellError error = FLoad.ValueErrorBlocks[FCell.Vm - 1]; error != errUnknown)

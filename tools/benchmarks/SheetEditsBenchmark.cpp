@@ -1,5 +1,5 @@
 // A cell edited again and again must leave the workbook's tables and the process's memory as they were; and what the
-// cell store costs to fill.
+// cell store costs to fill, with numbers, texts and formulas.
 
 #include "base/Errors.h"
 #include "spreadsheet/engine/Engine.h"
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -154,6 +155,52 @@ void FillAndReadAMillionTexts(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 
+/// The bytes that the heap has handed out and not yet been given back.
+double HeapInUse() {
+    return double(mallinfo2().uordblks);
+}
+
+// 200,000 formulas =A1+1, each with tokens of its own as a file's shared formula gives them, then read back; beside
+// the same cells as numbers: what a formula cell costs, and how much more than a number.
+void FillAndReadFormulas(benchmark::State& state) {
+    constexpr int Formulas = 200'000;
+    constexpr int Columns = 10;
+    TZEZAridErozoZE5 book;
+    const QByteArray ptgs = book.Formulas().EncodeUserFormula(QStringLiteral("A1+1"), 0);
+    double total = 0;
+    for (auto _ : state) {
+        TXc12DataSST strings;
+        double heapBefore = HeapInUse();
+        auto numbers = std::make_unique<TXLSCellMMU>(strings);
+        for (int row = 0; row < Formulas / Columns; ++row)
+            for (int col = 0; col < Columns; ++col)
+                numbers->StoreFloat(col, row, 0, row + 1);
+        const double numberBytes = HeapInUse() - heapBefore;
+        numbers.reset();
+
+        const double peakBefore = ResetPeakMemory();
+        heapBefore = HeapInUse();
+        TXLSCellMMU cells(strings);
+        for (int row = 0; row < Formulas / Columns; ++row)
+            for (int col = 0; col < Columns; ++col)
+                cells.StoreFormula(col, row, 0, {.Ptgs = QByteArray(ptgs.constData(), ptgs.size())}, double(row + 1));
+        const double formulaBytes = HeapInUse() - heapBefore;
+        int64_t formulaCells = 0;
+        cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) {
+            formulaCells += cell.IsFormula() && cells.GetFormula(cell)->IsCompiled();
+            total += cell.Float();
+        });
+        state.counters["formula_cells"] = double(formulaCells);
+        state.counters["bytes_per_formula_cell"] = formulaBytes / Formulas;
+        state.counters["bytes_per_number_cell"] = numberBytes / Formulas;
+        state.counters["over_numbers"] =
+            benchmark::Counter(formulaBytes - numberBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+        state.counters["peak_growth"] =
+            benchmark::Counter(PeakMemory() - peakBefore, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
 // A million rows with a height of their own and no cells: what a row costs by itself.
 void FillAMillionRowHeaders(benchmark::State& state) {
     const double peakBefore = ResetPeakMemory();
@@ -241,6 +288,7 @@ void ClearAndCopyBlocksOfWideRows(benchmark::State& state) {
 
 BENCHMARK(FillAndReadAMillionNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillAndReadAMillionTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAndReadFormulas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillAMillionRowHeaders)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StyleAFullRowCellByCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeDownAColumnOfWideRows)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,7 @@ const std::vector<TVerb> Verbs = {
     {"image", 1, "FILE [PAGE]", RunImage},
     {"mail", 1, "FILE", RunMail},
     {"print", 2, "FILE OUT.pdf [--copies N]", RunPrint},
-    {"rebind", 1, "FILE [OUT.xlsx]", RunRebind},
+    {"rebind", 1, "FILE [OUT.xlsx [DRAWINGS.xlsx]]", RunRebind},
     {"save", 2, "FILE OUT", RunSave},
     {"sheet", 1, "FILE [--recalc]", RunSheet},
     {"text", 1, "FILE", RunText},

@@ -1,10 +1,14 @@
 #include "base/MappedFile.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
+#include "spreadsheet/drawingml/XPGDocXLSXDrawing.h"
 #include "spreadsheet/drawingml/chart/ChartSpace.h"
 #include "spreadsheet/drawingml/sheet/Anchors.h"
+#include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/binding/XpgReader.h"
 #include "spreadsheet/ooxml/binding/XpgWriter.h"
+#include "spreadsheet/ooxml/package/OPCContainer.h"
+#include "spreadsheet/ooxml/package/OPCWriter.h"
 #include "spreadsheet/ooxml/sml/ExternalLink.h"
 #include "spreadsheet/ooxml/sml/RichText.h"
 #include "spreadsheet/ooxml/sml/Stylesheet.h"
@@ -15,6 +19,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <set>
 
 namespace {
 
@@ -117,10 +122,48 @@ QByteArray WithRows(const QByteArray& written, const QByteArray& original) {
     return result.replace("<worksheet ", "<worksheet" + declarations + ' ');
 }
 
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
+        throw EFileError("The copy could not be written.");
+}
+
+/// Every drawing that the package's relationships reach, saved as a workbook being saved saves it: each into a new
+/// package, with the charts and pictures that it shows. A drawing that cannot be read is left out.
+QByteArray DrawingsInANewPackage(TBytes file) {
+    TOPCContainer package(file);
+    TXc12GraphicImages images;
+    TOPCWriter written;
+    std::vector<const TOPCItem*> owners = {&package.Root()};
+    std::set<const TZipEntry*> seen;
+    for (size_t next = 0; next < owners.size(); ++next) {
+        static const std::vector<TOPCItem> none;
+        const std::vector<TOPCItem>* items = &none;
+        IgnoreDamage([&] { items = &package.Items(*owners[next]); });
+        for (const TOPCItem& item : *items) {
+            if (!item.Entry || !seen.insert(item.Entry).second)
+                continue;
+            if (!item.Is(u"drawing")) {
+                owners.push_back(&item);
+                continue;
+            }
+            IgnoreDamage([&] {
+                TXPGDocXLSXDrawing drawing;
+                drawing.Load(package, item, images);
+                const QString name = written.FreeName(QStringLiteral("xl/drawings/drawing%1.xml"));
+                drawing.Save(written, name, images);
+                written.Relate({}, item.Type, name);
+            });
+        }
+    }
+    return written.Finish();
+}
+
 } // namespace
 
 // Each part that the schema classes bind is read, written and read again: one line per part says whether the two
-// models are the same, and where they first differ. With OUT, a copy of the package holds the written parts.
+// models are the same, and where they first differ. With OUT, a copy of the package holds the written parts; with
+// DRAWINGS, a new package holds the drawings as the drawing writer saves them.
 void RunRebind(const QStringList& arguments) {
     const TMappedFile file(arguments[0]);
     const TZipReader zip(file.Bytes());
@@ -152,9 +195,8 @@ void RunRebind(const QStringList& arguments) {
         copy.Add(entry.Name, kept);
     }
     Print(lines);
-    if (arguments.size() > 1) {
-        QFile out(arguments[1]);
-        if (!out.open(QIODevice::WriteOnly) || out.write(copy.Finish()) < 0)
-            throw EFileError("The copy could not be written.");
-    }
+    if (arguments.size() > 1)
+        Write(arguments[1], copy.Finish());
+    if (arguments.size() > 2)
+        Write(arguments[2], DrawingsInANewPackage(file.Bytes()));
 }

@@ -156,11 +156,9 @@ void TEscherDrawing::Index(TShape& shape, TMSOPictures& group) {
         FNotes.emplace(shape.Interface->ObjId, &shape);
     if (auto* chart = shape.As<TShapeOutsideMsoChart>())
         chart->Substream.Drawing.Finish(group);
+    // A frame whose picture the store did not keep stays, as an empty frame, with its place, name and text.
     if (const int picture = shape.OPT.BlipId(); picture >= 0 && !shape.IsGroup())
         shape.OPT.SetBlipId(group.KeptBlipId(picture));
-    std::erase_if(shape.List, [&](const TShape& member) {
-        return member.ShapeType == TShape::PictureFrame && group.KeptBlipId(member.OPT.BlipId()) == 0;
-    });
     for (TShape& member : shape.List)
         Index(member, group);
 }

@@ -181,7 +181,7 @@ struct TCT_PivotSource {
     TXpgList<TCT_ExtensionList> ExtLstXpgList;
 
     static constexpr TXpgField Fields[] = {
-        ChildText<&TCT_PivotSource::Name>("c:name"),
+        RequiredChildText<&TCT_PivotSource::Name>("c:name"),
         Child<&TCT_PivotSource::FmtId>("c:fmtId"),
         Child<&TCT_PivotSource::ExtLstXpgList>("c:extLst"),
     };

@@ -10,7 +10,8 @@ struct TCT_StrVal {
     int Idx = 0;
     QString V;
 
-    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_StrVal::Idx>("idx"), ChildText<&TCT_StrVal::V>("c:v")};
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_StrVal::Idx>("idx"),
+                                           RequiredChildText<&TCT_StrVal::V>("c:v")};
 };
 
 /// The number at one index, as it is written.
@@ -22,7 +23,7 @@ struct TCT_NumVal {
     static constexpr TXpgField Fields[] = {
         RequiredAttr<&TCT_NumVal::Idx>("idx"),
         Attr<&TCT_NumVal::FormatCode>("formatCode"),
-        ChildText<&TCT_NumVal::V>("c:v"),
+        RequiredChildText<&TCT_NumVal::V>("c:v"),
     };
 };
 
@@ -81,7 +82,7 @@ struct TCT_StrRef {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        ChildText<&TCT_StrRef::F>("c:f"),
+        RequiredChildText<&TCT_StrRef::F>("c:f"),
         Child<&TCT_StrRef::StrCache>("c:strCache"),
         Child<&TCT_StrRef::ExtLst>("c:extLst"),
     };
@@ -94,7 +95,7 @@ struct TCT_NumRef {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        ChildText<&TCT_NumRef::F>("c:f"),
+        RequiredChildText<&TCT_NumRef::F>("c:f"),
         Child<&TCT_NumRef::NumCache>("c:numCache"),
         Child<&TCT_NumRef::ExtLst>("c:extLst"),
     };
@@ -107,7 +108,7 @@ struct TCT_MultiLvlStrRef {
     TXpgChild<TCT_ExtensionList> ExtLst;
 
     static constexpr TXpgField Fields[] = {
-        ChildText<&TCT_MultiLvlStrRef::F>("c:f"),
+        RequiredChildText<&TCT_MultiLvlStrRef::F>("c:f"),
         Child<&TCT_MultiLvlStrRef::MultiLvlStrCache>("c:multiLvlStrCache"),
         Child<&TCT_MultiLvlStrRef::ExtLst>("c:extLst"),
     };
@@ -144,7 +145,8 @@ struct TCT_SerTx {
     TXpgChild<TCT_StrRef> StrRef;
     QString V;
 
-    static constexpr TXpgField Fields[] = {Child<&TCT_SerTx::StrRef>("c:strRef"), ChildText<&TCT_SerTx::V>("c:v")};
+    static constexpr TXpgField Fields[] = {Child<&TCT_SerTx::StrRef>("c:strRef"),
+                                           ChoiceText<&TCT_SerTx::V, &TCT_SerTx::StrRef>("c:v")};
 };
 
 /// The text of a title or label.

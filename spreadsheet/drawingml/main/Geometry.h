@@ -211,7 +211,7 @@ struct TCT_PresetGeometry2D {
     std::optional<TST_ShapeType> Prst;
     TXpgChild<TCT_GeomGuideList> AvLst;
 
-    static constexpr TXpgField Fields[] = {Attr<&TCT_PresetGeometry2D::Prst>("prst"),
+    static constexpr TXpgField Fields[] = {RequiredAttr<&TCT_PresetGeometry2D::Prst>("prst"),
                                            Child<&TCT_PresetGeometry2D::AvLst>("a:avLst")};
 };
 

@@ -43,9 +43,9 @@ struct TCT_Point3D {
     int64_t Z = 0;
 
     static constexpr TXpgField Fields[] = {
-        Attr<&TCT_Point3D::X>("x"),
-        Attr<&TCT_Point3D::Y>("y"),
-        Attr<&TCT_Point3D::Z>("z"),
+        RequiredAttr<&TCT_Point3D::X>("x"),
+        RequiredAttr<&TCT_Point3D::Y>("y"),
+        RequiredAttr<&TCT_Point3D::Z>("z"),
     };
 };
 

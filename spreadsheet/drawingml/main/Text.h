@@ -10,7 +10,7 @@ struct TCT_RegularTextRun {
     QString T;
 
     static constexpr TXpgField Fields[] = {Child<&TCT_RegularTextRun::RPr>("a:rPr"),
-                                           ChildText<&TCT_RegularTextRun::T>("a:t")};
+                                           RequiredChildText<&TCT_RegularTextRun::T>("a:t")};
 };
 
 /// A new line inside a paragraph.

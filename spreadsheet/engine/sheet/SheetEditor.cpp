@@ -197,9 +197,9 @@ std::vector<TXLSSheetEditor::TLiftedCell> TXLSSheetEditor::Lift(TXLSWorksheet& s
     TXLSCellMMU scratch(source.Workbook().Manager().SST);
     std::vector<TLiftedCell> cells;
     store.ForEachCell(area, [&](int row, const TXLSCellItem& cell) {
-        TXLSCellFormula* formula = store.GetFormula(cell);
-        if (formula)
-            source.Workbook().Formulas().Compile(*formula, source.Index());
+        if (std::optional<TXLSCellFormula> formula = store.GetFormula(cell);
+            formula && !formula->IsCompiled() && source.Workbook().Formulas().Compile(*formula, source.Index()))
+            store.SetFormula(cell.Col(), row, *formula);
         // The first cell of a dynamic array takes its formula along, which spills anew where it lands.
         const auto array = source.ArrayAt(cell.Col(), row);
         const bool isAnchor = source.SpillPartAt(cell.Col(), row) == TXLSWorksheet::TSpillPart::Anchor;

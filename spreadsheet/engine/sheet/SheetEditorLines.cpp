@@ -93,14 +93,17 @@ void TXLSSheetEditor::ShiftLines(bool rows, int first, int count) const {
     // A dynamic array whose range the lines cut through holds its result in the wrong cells: it spills anew.
     std::vector<TXLSCellRef> reshaped;
     sheet.Cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int row, const TXLSCellItem& cell) {
-        if (TXLSCellFormula* formula = sheet.Cells.GetFormula(cell)) {
+        if (std::optional<TXLSCellFormula> formula = sheet.Cells.GetFormula(cell)) {
             const TXLSCellArea before = formula->TargetRef;
+            const TXLSCellRef parent = formula->Parent;
             formula->TargetRef = shift.Apply(formula->TargetRef);
             formula->Parent = shift.Apply(formula->Parent);
             const bool resized =
                 formula->TargetRef.Width() != before.Width() || formula->TargetRef.Height() != before.Height();
             if (formula->Spills && !formula->IsChild() && resized)
                 reshaped.push_back({cell.Col(), row});
+            if (formula->TargetRef != before || formula->Parent != parent)
+                sheet.Cells.SetFormula(cell.Col(), row, *formula);
         }
     });
     for (const TXLSCellRef& pending : FSheet.TakeChangedCells())

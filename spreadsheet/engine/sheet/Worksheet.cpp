@@ -4,6 +4,7 @@
 #include "spreadsheet/biff/BIFF5.h"
 #include "spreadsheet/engine/Workbook.h"
 #include "spreadsheet/engine/sheet/RefAccess.h"
+#include "spreadsheet/formula/biff/BiffTranslator.h"
 
 #include <QRandomGenerator>
 
@@ -151,15 +152,28 @@ void TXLSWorksheet::StoreTypedNumber(int col, int row, int style, const TTypedNu
 
 void TXLSWorksheet::StoreFormula(int col, int row, const QString& formula, bool dynamic) {
     // An .xls workbook takes what its own tokens can say: 256 columns, 65,536 rows and the functions of that format.
+    // The cell keeps what those tokens say, as it would had it been read from the file.
+    QByteArray ptgs;
+    QByteArray biffPtgs;
     if (const Biff::TBIFF5* biff = FOwner.BIFF()) {
         try {
-            biff->EncodeFormula(formula, Index());
+            biffPtgs = biff->EncodeFormula(formula, Index());
         } catch (const EError& refusal) {
             // The message puts its reason on a line of its own, with the line end of that format.
             throw EError(refusal.Message().replace(u'\r', u'\n'));
         }
     }
-    const QByteArray ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
+    // A dynamic array spills, which those tokens cannot say: its own are kept.
+    if (!biffPtgs.isEmpty() && !dynamic) {
+        try {
+            ptgs = TranslateBiffFormula(AsBytes(biffPtgs), {}, {.Manager = FOwner.Manager()},
+                                        {TBiffFormulaOwner::TKind::Cell, col, row});
+        } catch (const EFormatError& fault) {
+            throw EError(QStringLiteral("Error in formula %1\n%2").arg(formula, fault.Message()));
+        }
+    } else {
+        ptgs = FOwner.Formulas().EncodeUserFormula(formula, Index());
+    }
     if (ptgs.isEmpty())
         return;
     if (!dynamic)
@@ -198,13 +212,13 @@ QString TXLSWorksheet::CalculateAsString(int col, int row) const {
     return FOwner.Formulas().EvaluateFormulaStr(Index(), col, row);
 }
 
-const TXLSCellFormula* TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellRef* owner) const {
+std::optional<TXLSCellFormula> TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellRef* owner) const {
     const auto formulaAt = [&](TXLSCellRef position) {
         const auto cell = MMUCells().FindCell(position.Col, position.Row);
-        return cell ? MMUCells().GetFormula(*cell) : nullptr;
+        return cell ? MMUCells().GetFormula(*cell) : std::nullopt;
     };
     TXLSCellRef at{col, row};
-    const TXLSCellFormula* formula = formulaAt(at);
+    std::optional<TXLSCellFormula> formula = formulaAt(at);
     if (formula && formula->IsChild()) {
         at = formula->Parent;
         formula = formulaAt(at);
@@ -215,7 +229,7 @@ const TXLSCellFormula* TXLSWorksheet::FormulaFilling(int col, int row, TXLSCellR
 }
 
 std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
-    const TXLSCellFormula* formula = FormulaFilling(col, row);
+    const std::optional<TXLSCellFormula> formula = FormulaFilling(col, row);
     const bool fillsMore = formula && formula->FormulaType != xcftNormal && formula->TargetRef.Contains(col, row) &&
                            !formula->TargetRef.IsCell();
     return fillsMore ? std::optional(formula->TargetRef) : std::nullopt;
@@ -223,7 +237,7 @@ std::optional<TXLSCellArea> TXLSWorksheet::ArrayAt(int col, int row) const {
 
 TXLSWorksheet::TSpillPart TXLSWorksheet::SpillPartAt(int col, int row) const {
     TXLSCellRef owner;
-    const TXLSCellFormula* formula = FormulaFilling(col, row, &owner);
+    const std::optional<TXLSCellFormula> formula = FormulaFilling(col, row, &owner);
     if (!formula || !formula->Spills || formula->IsChild())
         return TSpillPart::None;
     return owner == TXLSCellRef{col, row} ? TSpillPart::Anchor : TSpillPart::Spilled;
@@ -232,13 +246,14 @@ TXLSWorksheet::TSpillPart TXLSWorksheet::SpillPartAt(int col, int row) const {
 void TXLSWorksheet::ClearSpill(TXLSCellRef anchor) {
     TXLSCellMMU& cells = MMUCells();
     const auto cell = cells.FindCell(anchor.Col, anchor.Row);
-    TXLSCellFormula* formula = cell ? cells.GetFormula(*cell) : nullptr;
+    std::optional<TXLSCellFormula> formula = cell ? cells.GetFormula(*cell) : std::nullopt;
     if (!formula || !formula->Spills)
         return;
     const TXLSCellArea area = std::exchange(formula->TargetRef, TXLSCellArea::OfCell(anchor.Col, anchor.Row));
+    cells.SetFormula(anchor.Col, anchor.Row, *formula);
     std::vector<TXLSCellRef> spilled;
     cells.ForEachCell(area, [&](int row, const TXLSCellItem& item) {
-        const TXLSCellFormula* child = cells.GetFormula(item);
+        const std::optional<TXLSCellFormula> child = cells.GetFormula(item);
         if (child && child->IsChild() && child->Parent == anchor)
             spilled.push_back({item.Col(), row});
     });
@@ -260,7 +275,8 @@ void TXLSWorksheet::DissolveArrays(const TXLSCellArea& area) {
     std::vector<TXLSCellRef> anchors;
     cells.ForEachCell(area, [&](int row, const TXLSCellItem& cell) {
         TXLSCellRef owner;
-        const TXLSCellFormula* formula = cell.IsFormula() ? FormulaFilling(cell.Col(), row, &owner) : nullptr;
+        const std::optional<TXLSCellFormula> formula =
+            cell.IsFormula() ? FormulaFilling(cell.Col(), row, &owner) : std::nullopt;
         if (formula && formula->Spills) {
             if (area.Contains(owner.Col, owner.Row))
                 anchors.push_back(owner);

@@ -191,7 +191,7 @@ public:
 private:
     TXLSCellItem NeedCell(int col, int row, TXLSCellType valueType) const;
     /// The formula that fills the cell: its own, or that of the array formula which it is a part of.
-    const TXLSCellFormula* FormulaFilling(int col, int row, TXLSCellRef* owner = nullptr) const;
+    std::optional<TXLSCellFormula> FormulaFilling(int col, int row, TXLSCellRef* owner = nullptr) const;
     void ClearSpill(TXLSCellRef anchor);
     void StoreFormula(int col, int row, const QString& formula, bool dynamic);
     bool HasTextFormat(int col, int row) const;

@@ -39,7 +39,7 @@ private:
     uint16_t FCol = 0;
     uint16_t FStyle = 0;
     uint32_t FType : 4 = 0;
-    uint32_t FFormula : 28 = 0; ///< In the store's formulas.
+    uint32_t FRow : 28 = 0; ///< Of a formula, whose item the store finds by it.
     union {
         double FNumber = 0;
         int32_t FCode;

@@ -12,10 +12,147 @@ using namespace MMUCode;
 
 namespace {
 
-constexpr size_t MaxFormulas = size_t(1) << 28;
+// A formula cell's item holds, after its style: the result (8 bytes: a double, the index of a text result, or a
+// Boolean or error byte), then the formula:
+// - flags: the formula type in bits 0-4, bit 5 a dynamic array, bit 6 a target area follows, bit 7 a data table's
+//   inputs follow;
+// - a 16-bit count N and a kind: 255 N bytes of tokens, 1 N characters of text below 256 one byte each, 0 N
+//   UTF-16 units of text, 254 the 32-bit index of a formula too long for an item among the store's long ones; N is
+//   0 where there is neither;
+// - for the child types, the owner cell (16-bit column, 32-bit row);
+// - with bit 6, the target area (first column, first row, last column, last row, each 32 bits);
+// - with bit 7, the table options byte and the two input cells (16-bit column, 32-bit row).
+constexpr int ResultSize = 8;
+constexpr uint8_t SpillsFlag = 0x20;
+constexpr uint8_t TargetFlag = 0x40;
+constexpr uint8_t TableFlag = 0x80;
+constexpr uint8_t TokensKind = 255;
+constexpr uint8_t NarrowTextKind = 1;
+constexpr uint8_t WideTextKind = 0;
+constexpr uint8_t LongKind = 254;
+/// What an item may hold besides its formula: the size field of an extended item counts 16 bits.
+constexpr int FormulaRoom = UINT16_MAX - 2 - ResultSize - 16;
 
-/// Index, result.
-constexpr int FormulaPayload = 4 + 8;
+class TFormulaWriter {
+public:
+    void U8(uint8_t value) { FBytes.push_back(value); }
+    void U16(uint16_t value) { Write16(Grow(2), value); }
+    void U32(uint32_t value) { Write32(Grow(4), value); }
+    void Cell(TXLSCellRef cell) {
+        U16(uint16_t(int16_t(std::clamp(cell.Col, -1, int(INT16_MAX)))));
+        U32(uint32_t(cell.Row));
+    }
+    void Bytes(const void* data, size_t size) { std::memcpy(Grow(size), data, size); }
+    std::vector<uint8_t> Take() { return std::move(FBytes); }
+
+private:
+    uint8_t* Grow(size_t size) {
+        FBytes.resize(FBytes.size() + size);
+        return FBytes.data() + FBytes.size() - size;
+    }
+
+    std::vector<uint8_t> FBytes;
+};
+
+/// The bytes of a formula as its item holds them; those of a long one are kept apart at `longIndex`.
+std::vector<uint8_t> EncodeFormulaPart(const TXLSCellFormula& formula, std::optional<uint32_t> longIndex) {
+    TFormulaWriter out;
+    const bool hasTarget = formula.TargetRef != TXLSCellArea();
+    const bool isTable = formula.FormulaType == xcftDataTable;
+    out.U8(uint8_t(uint8_t(formula.FormulaType) | (formula.Spills ? SpillsFlag : 0) | (hasTarget ? TargetFlag : 0) |
+                   (isTable ? TableFlag : 0)));
+    if (longIndex) {
+        out.U16(4);
+        out.U8(LongKind);
+        out.U32(*longIndex);
+    } else if (formula.IsCompiled()) {
+        out.U16(uint16_t(formula.Ptgs.size()));
+        out.U8(TokensKind);
+        out.Bytes(formula.Ptgs.constData(), size_t(formula.Ptgs.size()));
+    } else {
+        const QString& text = formula.Formula;
+        const bool narrow = std::ranges::all_of(text, [](QChar c) { return c.unicode() < 256; });
+        out.U16(uint16_t(text.size()));
+        out.U8(narrow ? NarrowTextKind : WideTextKind);
+        for (const QChar c : text) {
+            if (narrow)
+                out.U8(uint8_t(c.unicode()));
+            else
+                out.U16(c.unicode());
+        }
+    }
+    if (formula.IsChild())
+        out.Cell(formula.Parent);
+    if (hasTarget) {
+        for (const int bound :
+             {formula.TargetRef.Col1, formula.TargetRef.Row1, formula.TargetRef.Col2, formula.TargetRef.Row2})
+            out.U32(uint32_t(bound));
+    }
+    if (isTable) {
+        out.U8(formula.TableOptions);
+        out.Cell(formula.R1);
+        out.Cell(formula.R2);
+    }
+    return out.Take();
+}
+
+/// Whether the formula fits an item, whose size counts 16 bits.
+bool FitsItem(const TXLSCellFormula& formula) {
+    return formula.IsCompiled() ? formula.Ptgs.size() <= FormulaRoom : 2 * formula.Formula.size() <= FormulaRoom;
+}
+
+TXLSCellRef ReadCellRef(const uint8_t*& bytes) {
+    const TXLSCellRef cell{int16_t(Read16(bytes)), int32_t(Read32(bytes + 2))};
+    bytes += 6;
+    return cell;
+}
+
+/// Where the formula part holds the index of a long formula, that index.
+std::optional<uint32_t> LongIndexOf(const uint8_t* part) {
+    return part[3] == LongKind ? std::optional(Read32(part + 4)) : std::nullopt;
+}
+
+template <class TLongFormulas> TXLSCellFormula DecodeFormulaPart(const uint8_t* bytes, const TLongFormulas& longs) {
+    TXLSCellFormula formula;
+    const uint8_t flags = *bytes++;
+    formula.FormulaType = TXLSCellFormulaType(flags & xlCodeMask);
+    formula.Spills = flags & SpillsFlag;
+    const int count = Read16(bytes);
+    const uint8_t kind = bytes[2];
+    bytes += 3;
+    if (kind == LongKind) {
+        const auto& kept = longs[Read32(bytes)];
+        formula.Ptgs = kept.Ptgs;
+        formula.Formula = kept.Formula;
+        bytes += count;
+    } else if (kind == TokensKind) {
+        formula.Ptgs = QByteArray(reinterpret_cast<const char*>(bytes), count);
+        bytes += count;
+    } else if (kind == NarrowTextKind) {
+        formula.Formula = QString::fromLatin1(reinterpret_cast<const char*>(bytes), count);
+        bytes += count;
+    } else {
+        formula.Formula.resize(count);
+        for (int index = 0; index < count; ++index, bytes += 2)
+            formula.Formula[index] = QChar(Read16(bytes));
+    }
+    if (formula.IsChild())
+        formula.Parent = ReadCellRef(bytes);
+    if (flags & TargetFlag) {
+        int bounds[4];
+        for (int& bound : bounds) {
+            bound = int32_t(Read32(bytes));
+            bytes += 4;
+        }
+        formula.TargetRef = {bounds[0], bounds[1], bounds[2], bounds[3]};
+    }
+    if (flags & TableFlag) {
+        formula.TableOptions = *bytes++;
+        formula.R1 = ReadCellRef(bytes);
+        formula.R2 = ReadCellRef(bytes);
+    }
+    return formula;
+}
 
 constexpr uint8_t ValueSizes[] = {0, 0, 1, 2, 4, 4, 4, 4, 8, 2, 4, 1, 1};
 
@@ -118,8 +255,11 @@ void TXLSCellMMU::Clear() {
     FBlockManager.SetBlock(nullptr);
     FBlocks.clear();
     FDirty.clear();
-    FFormulas.clear();
-    FFreeFormulas.clear();
+    FFormulaCells = 0;
+    FTextResults.clear();
+    FFreeTextResults.clear();
+    FLongFormulas.clear();
+    FFreeLongFormulas.clear();
     ++FLayout;
     Reshaped();
 }
@@ -186,22 +326,74 @@ void TXLSCellMMU::StoreFormula(int col, int row, int style, TXLSCellFormula form
     CheckPosition(col, row);
     TXLSCellItem cell;
     cell.FStyle = StoredStyle(style);
-    cell.FFormula = NewFormula(std::move(formula));
+    cell.FRow = uint32_t(row);
+    const std::vector<uint8_t> bytes = EncodeFormulaPart(formula, NewLongFormula(formula));
     SetResult(cell, result);
-    Put(col, row, cell);
+    Put(col, row, cell, bytes);
 }
 
-uint32_t TXLSCellMMU::NewFormula(TXLSCellFormula formula) {
-    uint32_t index;
-    if (FFreeFormulas.empty()) {
-        if (FFormulas.size() == MaxFormulas)
-            throw EFormatError("The sheet has too many formulas.");
-        FFormulas.emplace_back(std::move(formula));
-        return uint32_t(FFormulas.size() - 1);
+std::optional<uint32_t> TXLSCellMMU::NewLongFormula(const TXLSCellFormula& formula) {
+    if (FitsItem(formula))
+        return std::nullopt;
+    TLongFormula kept{formula.IsCompiled() ? formula.Ptgs : QByteArray(),
+                      formula.IsCompiled() ? QString() : formula.Formula};
+    if (FFreeLongFormulas.empty()) {
+        FLongFormulas.push_back(std::move(kept));
+        return uint32_t(FLongFormulas.size() - 1);
     }
-    index = FFreeFormulas.back();
-    FFreeFormulas.pop_back();
-    FFormulas[index].Formula = std::move(formula);
+    const uint32_t index = FFreeLongFormulas.back();
+    FFreeLongFormulas.pop_back();
+    FLongFormulas[index] = std::move(kept);
+    return index;
+}
+
+std::optional<uint32_t> TXLSCellMMU::LongFormulaAt(int col, int row) const {
+    uint8_t xlate = 0;
+    const uint8_t* data = FindItem(col, row, xlate);
+    return data && xlate & ExtendedBit ? LongIndexOf(data + 2 + (xlate & xlStyleBit ? 2 : 0) + ResultSize)
+                                       : std::nullopt;
+}
+
+void TXLSCellMMU::ReleaseLongFormula(std::optional<uint32_t> index) {
+    if (!index)
+        return;
+    FLongFormulas[*index] = {};
+    FFreeLongFormulas.push_back(*index);
+}
+
+std::optional<TXLSCellFormula> TXLSCellMMU::GetFormula(const TXLSCellItem& cell) const {
+    if (!cell.IsFormula())
+        return std::nullopt;
+    uint8_t xlate = 0;
+    const uint8_t* data = FindItem(cell.Col(), int(cell.FRow), xlate);
+    if (!data || !(xlate & ExtendedBit))
+        return std::nullopt;
+    return DecodeFormulaPart(data + 2 + (xlate & xlStyleBit ? 2 : 0) + ResultSize, FLongFormulas);
+}
+
+void TXLSCellMMU::SetFormula(int col, int row, const TXLSCellFormula& formula) {
+    uint8_t xlate = 0;
+    const uint8_t* data = FindItem(col, row, xlate);
+    if (!data || !(xlate & ExtendedBit))
+        return;
+    // The cell is written again with the same result, which it keeps.
+    const TXLSCellItem cell = Decode(col, row, xlate, data);
+    const std::optional<uint32_t> old = LongFormulaAt(col, row);
+    const std::vector<uint8_t> bytes = EncodeFormulaPart(formula, NewLongFormula(formula));
+    Write(col, row, cell, bytes);
+    ReleaseLongFormula(old);
+}
+
+uint32_t TXLSCellMMU::NewTextResult(const QString& text) {
+    if (FFreeTextResults.empty()) {
+        if (FTextResults.size() > size_t(INT32_MAX))
+            throw EFormatError("The sheet has too many formulas.");
+        FTextResults.push_back(text);
+        return uint32_t(FTextResults.size() - 1);
+    }
+    const uint32_t index = FFreeTextResults.back();
+    FFreeTextResults.pop_back();
+    FTextResults[index] = text;
     return index;
 }
 
@@ -216,15 +408,23 @@ void TXLSCellMMU::AddFormulaVal(int col, int row, const TXLSCellValue& result) {
     uint8_t* data = FindItem(col, row, xlate);
     if (!data || !(xlate & ExtendedBit))
         return;
-    TXLSCellItem cell = Decode(col, xlate, data);
+    TXLSCellItem cell = Decode(col, row, xlate, data);
+    const TXLSCellItem old = cell;
     SetResult(cell, result);
     // A formula's item has room for every result: only its code and its result bytes change.
     data[-1] = uint8_t((xlate & ~xlCodeMask) | (xlFloatFormula + (cell.FType - uint32_t(xctFloatFormula))));
-    uint8_t* value = data + 2 + (xlate & xlStyleBit ? 2 : 0) + 4;
+    uint8_t* value = data + 2 + (xlate & xlStyleBit ? 2 : 0);
+    std::memset(value, 0, ResultSize);
     if (cell.CellType() == xctFloatFormula)
         std::memcpy(value, &cell.FNumber, 8);
+    else if (cell.CellType() == xctStringFormula)
+        Write32(value, uint32_t(cell.FCode));
     else
         value[0] = uint8_t(cell.FCode);
+    if (old.CellType() == xctStringFormula) {
+        FTextResults[size_t(old.FCode)] = QString();
+        FFreeTextResults.push_back(uint32_t(old.FCode));
+    }
 }
 
 void TXLSCellMMU::SetStyle(int col, int row, int style) {
@@ -236,7 +436,7 @@ void TXLSCellMMU::SetStyle(int col, int row, int style) {
             StoreBlank(col, row, style);
         return;
     }
-    TXLSCellItem cell = Decode(col, xlate, data);
+    TXLSCellItem cell = Decode(col, row, xlate, data);
     const uint16_t stored = StoredStyle(style);
     if (stored == cell.FStyle)
         return;
@@ -246,7 +446,12 @@ void TXLSCellMMU::SetStyle(int col, int row, int style) {
         return;
     }
     cell.FStyle = stored;
-    Write(col, row, cell);
+    if (!cell.IsFormula())
+        return Write(col, row, cell);
+    // The formula's bytes are taken along before the item moves.
+    const uint8_t* part = data + 2 + (xlate & xlStyleBit ? 2 : 0) + ResultSize;
+    const std::vector<uint8_t> bytes(part, static_cast<const uint8_t*>(data) + 2 + Read16(data));
+    Write(col, row, cell, bytes);
 }
 
 TXLSCellValue TXLSCellMMU::GetValue(const TXLSCellItem& cell) const {
@@ -254,7 +459,7 @@ TXLSCellValue TXLSCellMMU::GetValue(const TXLSCellItem& cell) const {
     case xctFloat:
         return cell.Float();
     case xctString:
-        return cell.IsFormula() ? FFormulas[cell.FFormula].StrResult : GetString(cell).toString();
+        return GetString(cell).toString();
     case xctBoolean:
         return cell.Boolean();
     case xctError:
@@ -381,18 +586,20 @@ void TXLSCellMMU::TrimBlocks() {
 }
 
 // Storing is most of the work of reading a file, so its path is one function.
-[[gnu::flatten]] void TXLSCellMMU::Put(int col, int row, const TXLSCellItem& cell) {
+[[gnu::flatten]] void TXLSCellMMU::Put(int col, int row, const TXLSCellItem& cell, std::span<const uint8_t> formula) {
     CheckPosition(col, row);
     // Cells stored left to right replace nothing.
     const uint8_t* vector = Vector(row);
     const auto old = vector && col < TXLSMMUVectorManager::ItemCount(vector) ? FindCell(col, row) : std::nullopt;
-    Write(col, row, cell);
+    const std::optional<uint32_t> oldLong = old && old->IsFormula() ? LongFormulaAt(col, row) : std::nullopt;
+    Write(col, row, cell, formula);
     FStringCells += cell.CellType() == xctString;
+    FFormulaCells += cell.IsFormula();
     if (old)
-        Release(*old);
+        ReleaseCell(*old, oldLong);
 }
 
-void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
+void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell, std::span<const uint8_t> formula) {
     ++FRevision;
     if (FDimension && FDimension->Assigned()) {
         TXLSCellArea& area = *FDimension;
@@ -405,18 +612,21 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
     const bool styled = cell.FStyle != 0 || cell.CellType() == xctBlank;
     if (cell.IsFormula()) {
         const uint8_t code = uint8_t(xlFloatFormula + (cell.FType - uint32_t(xctFloatFormula)));
-        const int size = (styled ? 2 : 0) + FormulaPayload;
+        const int size = (styled ? 2 : 0) + ResultSize + int(formula.size());
         uint8_t* data = manager.AllocMemEx(slot, col, uint8_t(code | (styled ? xlStyleBit : 0)), size) + 2;
         if (styled) {
             Write16(data, cell.FStyle);
             data += 2;
         }
-        Write32(data, cell.FFormula);
-        std::memset(data + 4, 0, 8);
+        std::memset(data, 0, ResultSize);
         if (cell.CellType() == xctFloatFormula)
-            std::memcpy(data + 4, &cell.FNumber, 8);
+            std::memcpy(data, &cell.FNumber, 8);
+        else if (cell.CellType() == xctStringFormula)
+            Write32(data, uint32_t(cell.FCode));
         else
-            data[4] = uint8_t(cell.FCode);
+            data[0] = uint8_t(cell.FCode);
+        if (!formula.empty())
+            std::memcpy(data + ResultSize, formula.data(), formula.size());
         return;
     }
     uint8_t value[8];
@@ -477,12 +687,10 @@ void TXLSCellMMU::Write(int col, int row, const TXLSCellItem& cell) {
 }
 
 void TXLSCellMMU::SetResult(TXLSCellItem& cell, const TXLSCellValue& result) {
-    TFormulaEntry& entry = FFormulas[cell.FFormula];
-    entry.StrResult = QString();
     cell.FNumber = 0;
     if (const auto* text = std::get_if<QString>(&result)) {
         cell.FType = uint32_t(xctStringFormula);
-        entry.StrResult = *text;
+        cell.FCode = int32_t(NewTextResult(*text));
     } else if (const auto* boolean = std::get_if<bool>(&result)) {
         cell.FType = uint32_t(xctBooleanFormula);
         cell.FCode = *boolean;
@@ -497,9 +705,17 @@ void TXLSCellMMU::SetResult(TXLSCellItem& cell, const TXLSCellValue& result) {
 }
 
 void TXLSCellMMU::Release(const TXLSCellItem& cell) {
+    ReleaseCell(cell, cell.IsFormula() ? LongFormulaAt(cell.Col(), int(cell.FRow)) : std::nullopt);
+}
+
+void TXLSCellMMU::ReleaseCell(const TXLSCellItem& cell, std::optional<uint32_t> longFormula) {
+    ReleaseLongFormula(longFormula);
     if (cell.IsFormula()) {
-        FFormulas[cell.FFormula] = {};
-        FFreeFormulas.push_back(cell.FFormula);
+        --FFormulaCells;
+        if (cell.CellType() == xctStringFormula) {
+            FTextResults[size_t(cell.FCode)] = QString();
+            FFreeTextResults.push_back(uint32_t(cell.FCode));
+        }
     } else if (cell.CellType() == xctString) {
         FSST.ReleaseString(cell.FCode);
         --FStringCells;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 class TXLSCellMMU;
@@ -15,7 +16,7 @@ class TXLSCellMMU;
 namespace MMUCode {
 
 // The codes of the cells' items. A style index comes first in the payload when the code has xlStyleBit; a formula is
-// an extended item with its style, its entry in the store's formulas and its result.
+// an extended item with its style, its result and then the formula itself (see CellStore.cpp).
 enum : uint8_t {
     xlBlank = 1,
     xlInt8 = 2,
@@ -46,7 +47,7 @@ public:
         using difference_type = std::ptrdiff_t;
 
         iterator() = default;
-        iterator(const uint8_t* vector, int col1, int col2) : FLast(col2), FItem(col1) {
+        iterator(const uint8_t* vector, int row, int col1, int col2) : FRow(row), FLast(col2), FItem(col1) {
             FCursor.Clear(vector);
             Find();
         }
@@ -62,19 +63,22 @@ public:
 
         TXLSMMUVectorIterator FCursor;
         TXLSCellItem FCell;
+        int FRow = 0;
         int FLast = -1;
         int FItem = 0;
     };
 
     TXLSRowCells() = default;
-    TXLSRowCells(const uint8_t* vector, int col1, int col2) : FVector(vector), FCol1(std::max(col1, 0)), FCol2(col2) {}
+    TXLSRowCells(const uint8_t* vector, int row, int col1, int col2)
+        : FVector(vector), FRow(row), FCol1(std::max(col1, 0)), FCol2(col2) {}
 
-    iterator begin() const { return FVector ? iterator(FVector, FCol1, FCol2) : iterator(); }
+    iterator begin() const { return FVector ? iterator(FVector, FRow, FCol1, FCol2) : iterator(); }
     std::default_sentinel_t end() const { return {}; }
     bool empty() const { return begin() == end(); }
 
 private:
     const uint8_t* FVector = nullptr;
+    int FRow = 0;
     int FCol1 = 0;
     int FCol2 = -1;
 };
@@ -82,9 +86,10 @@ private:
 /// The cells and row headers of one sheet, packed: each row is one byte vector of runs of cells of one kind, and
 /// numbers take the fewest bytes that hold them exactly (see RowBlocks.h).
 ///
-/// Storing left to right takes constant time. A cell found is a copy, which shows the cell as it was; a formula
-/// lasts until its cell is replaced. Reading changes nothing, so walks may nest, and they may set results, tokens
-/// and styles on their way.
+/// Storing left to right takes constant time. A cell found is a copy, which shows the cell as it was, and so is its
+/// formula. A formula is kept in its cell's item, tokens and all; only a text result is kept apart, so that setting
+/// a result moves no bytes. Reading changes nothing, so walks may nest, and they may set results, formulas and
+/// styles on their way.
 class TXLSCellMMU {
 public:
     /// The store holds a use of the shared string of each of its string cells.
@@ -124,12 +129,12 @@ public:
     std::optional<TXLSCellItem> FindCell(int col, int row) const {
         uint8_t xlate;
         const uint8_t* data = FindItem(col, row, xlate);
-        return data ? std::optional(Decode(col, xlate, data)) : std::nullopt;
+        return data ? std::optional(Decode(col, row, xlate, data)) : std::nullopt;
     }
 
     /// The text of a string cell or of a string result; empty for any other cell.
     QAnyStringView GetString(const TXLSCellItem& cell) const {
-        return cell.CellType() == xctStringFormula ? QAnyStringView(FFormulas[cell.FFormula].StrResult)
+        return cell.CellType() == xctStringFormula ? QAnyStringView(FTextResults[size_t(cell.FCode)])
                                                    : FSST.GetItemText(cell.StringIndex());
     }
 
@@ -140,15 +145,21 @@ public:
     TXLSCellValue GetValue(const TXLSCellItem& cell) const;
     TXLSCellValue GetValue(int col, int row) const;
 
-    /// Null for a cell without a formula. Compiling and adjusting change it in place.
-    const TXLSCellFormula* GetFormula(const TXLSCellItem& cell) const {
-        return cell.IsFormula() ? &FFormulas[cell.FFormula].Formula : nullptr;
-    }
-    TXLSCellFormula* GetFormula(const TXLSCellItem& cell) {
-        return cell.IsFormula() ? &FFormulas[cell.FFormula].Formula : nullptr;
+    /// Nothing for a cell without a formula. The cell must not have been replaced since it was found.
+    std::optional<TXLSCellFormula> GetFormula(const TXLSCellItem& cell) const;
+
+    /// Gives a formula cell another formula, and keeps its style and result. Nothing happens to any other cell.
+    void SetFormula(int col, int row, const TXLSCellFormula& formula);
+
+    /// Changes the formula of a formula cell, when there is one.
+    template <typename TChange> void ChangeFormula(int col, int row, TChange&& change) {
+        const auto cell = FindCell(col, row);
+        std::optional<TXLSCellFormula> formula = cell ? GetFormula(*cell) : std::nullopt;
+        if (formula && change(*formula))
+            SetFormula(col, row, *formula);
     }
 
-    size_t FormulaCount() const { return FFormulas.size() - FFreeFormulas.size(); }
+    size_t FormulaCount() const { return size_t(FFormulaCells); }
 
     /// Nothing for a row that has neither cells nor a header.
     std::optional<TXLSMMURowHeader> FindRow(int row) const {
@@ -171,7 +182,7 @@ public:
     int PreviousRow(int row) const;
 
     /// The stored cells of a row, in column order.
-    TXLSRowCells RowCells(int row, int col1 = 0, int col2 = XLSMaxCol) const { return {Vector(row), col1, col2}; }
+    TXLSRowCells RowCells(int row, int col1 = 0, int col2 = XLSMaxCol) const { return {Vector(row), row, col1, col2}; }
 
     /// Calls `visit(row, cell)` for the stored cells of the area, row by row. A visitor that returns bool ends the
     /// walk with false, which is then the result.
@@ -182,7 +193,7 @@ public:
             uint64_t layout = FLayout;
             int col = std::max(area.Col1, 0);
             for (bool found = cursor.FindNext(col); found && col <= area.Col2;) {
-                const TXLSCellItem cell = Decode(col, cursor.ItemXL(), cursor.ResItem());
+                const TXLSCellItem cell = Decode(col, row, cursor.ItemXL(), cursor.ResItem());
                 if constexpr (std::is_void_v<decltype(visit(row, cell))>)
                     visit(row, cell);
                 else if (!visit(row, cell))
@@ -236,14 +247,9 @@ public:
     int64_t MemoryUsed() const;
 
     /// Reads a cell out of the bytes of its item.
-    [[gnu::always_inline]] static TXLSCellItem Decode(int col, uint8_t xlate, const uint8_t* data);
+    [[gnu::always_inline]] static TXLSCellItem Decode(int col, int row, uint8_t xlate, const uint8_t* data);
 
 private:
-    struct TFormulaEntry {
-        TXLSCellFormula Formula;
-        QString StrResult;
-    };
-
     const TXLSMMUBlock* Block(int row) const {
         const size_t index = size_t(unsigned(row)) / MMU::BlockRows;
         return index < FBlocks.size() ? FBlocks[index].get() : nullptr;
@@ -302,12 +308,18 @@ private:
     TXLSMMUBlockManager& SelectBlock(size_t index);
     void TrimBlocks();
 
-    /// Writes a cell whose uses are taken, and gives up those of the cell it replaces.
-    void Put(int col, int row, const TXLSCellItem& cell);
-    void Write(int col, int row, const TXLSCellItem& cell);
-    uint32_t NewFormula(TXLSCellFormula formula);
+    /// Writes a cell whose uses are taken, and gives up those of the cell it replaces. A formula cell comes with the
+    /// bytes of its formula.
+    void Put(int col, int row, const TXLSCellItem& cell, std::span<const uint8_t> formula = {});
+    void Write(int col, int row, const TXLSCellItem& cell, std::span<const uint8_t> formula = {});
     void SetResult(TXLSCellItem& cell, const TXLSCellValue& result);
+    uint32_t NewTextResult(const QString& text);
+    /// Gives up the uses of a cell whose item is still there.
     void Release(const TXLSCellItem& cell);
+    void ReleaseCell(const TXLSCellItem& cell, std::optional<uint32_t> longFormula);
+    std::optional<uint32_t> NewLongFormula(const TXLSCellFormula& formula);
+    std::optional<uint32_t> LongFormulaAt(int col, int row) const;
+    void ReleaseLongFormula(std::optional<uint32_t> index);
     void ReleaseRow(int row, int col1 = 0, int col2 = XLSMaxCol);
     void ReleaseAll();
     void MoveRow(int from, int to);
@@ -333,14 +345,22 @@ private:
     std::vector<int> FDirty; ///< Blocks that may have spare room.
     int64_t FStringCells = 0;
     bool FBulk = false;
-    std::deque<TFormulaEntry> FFormulas;
-    std::vector<uint32_t> FFreeFormulas;
+    int64_t FFormulaCells = 0;
+    std::deque<QString> FTextResults; ///< Of formulas, by the index that their item holds.
+    std::vector<uint32_t> FFreeTextResults;
+    /// The tokens or the text of the formulas that are too long for an item.
+    struct TLongFormula {
+        QByteArray Ptgs;
+        QString Formula;
+    };
+    std::deque<TLongFormula> FLongFormulas;
+    std::vector<uint32_t> FFreeLongFormulas;
     uint64_t FRevision = 0;
     uint64_t FLayout = 0; ///< Grows whenever bytes may have moved.
     mutable std::optional<TXLSCellArea> FDimension;
 };
 
-[[gnu::always_inline]] inline TXLSCellItem TXLSCellMMU::Decode(int col, uint8_t xlate, const uint8_t* data) {
+[[gnu::always_inline]] inline TXLSCellItem TXLSCellMMU::Decode(int col, int row, uint8_t xlate, const uint8_t* data) {
     using namespace MMUCode;
     using namespace MMU;
     TXLSCellItem cell;
@@ -395,11 +415,13 @@ private:
         return cell;
     default:
         cell.FType = uint32_t(xctFloatFormula) + (code - xlFloatFormula);
-        cell.FFormula = Read32(data);
+        cell.FRow = uint32_t(row);
         if (code == xlFloatFormula)
-            std::memcpy(&cell.FNumber, data + 4, 8);
+            std::memcpy(&cell.FNumber, data, 8);
+        else if (code == xlFloatFormula + 1)
+            cell.FCode = int32_t(Read32(data));
         else
-            cell.FCode = data[4];
+            cell.FCode = data[0];
         return cell;
     }
     cell.FType = uint32_t(xctFloat);
@@ -408,7 +430,7 @@ private:
 
 inline TXLSRowCells::iterator& TXLSRowCells::iterator::operator++() {
     if (FCursor.FindNextAfter(FItem) && FItem <= FLast)
-        FCell = TXLSCellMMU::Decode(FItem, FCursor.ItemXL(), FCursor.ResItem());
+        FCell = TXLSCellMMU::Decode(FItem, FRow, FCursor.ItemXL(), FCursor.ResItem());
     else
         FItem = FLast + 1;
     return *this;
@@ -416,7 +438,7 @@ inline TXLSRowCells::iterator& TXLSRowCells::iterator::operator++() {
 
 inline void TXLSRowCells::iterator::Find() {
     if (FItem <= FLast && FCursor.FindNext(FItem) && FItem <= FLast)
-        FCell = TXLSCellMMU::Decode(FItem, FCursor.ItemXL(), FCursor.ResItem());
+        FCell = TXLSCellMMU::Decode(FItem, FRow, FCursor.ItemXL(), FCursor.ResItem());
     else
         FItem = FLast + 1;
 }

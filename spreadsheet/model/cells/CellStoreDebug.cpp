@@ -90,14 +90,15 @@ void Replay(TLine line, TXLSCellMMU& cells) {
 bool CheckIntegrity(const TXLSCellMMU& cells, QStringList* list) {
     if (!cells.CheckIntegrity(list))
         return false;
-    std::set<const TXLSCellFormula*> formulas;
+    size_t formulas = 0;
     bool sound = true;
     cells.ForEachCell(TXLSCellArea::OfSheet(), [&](int, const TXLSCellItem& cell) {
         sound &= cell.CellType() != xctNone;
-        sound &= !cell.IsFormula() || formulas.insert(cells.GetFormula(cell)).second;
+        sound &= !cell.IsFormula() || cells.GetFormula(cell).has_value();
+        formulas += cell.IsFormula();
         return sound;
     });
-    sound &= formulas.size() == cells.FormulaCount();
+    sound &= formulas == cells.FormulaCount();
     if (!sound && list)
         *list << "Item count error";
     return sound;
@@ -142,7 +143,7 @@ void TXLSCellMMUDebugData::Add(const char* keyword, std::initializer_list<int> n
 }
 
 void TXLSCellMMUDebugData::AddCell(const TXLSCellMMU& cells, int row, const TXLSCellItem& cell) {
-    const TXLSCellFormula* formula = cells.GetFormula(cell);
+    const std::optional<TXLSCellFormula> formula = cells.GetFormula(cell);
     if (formula && formula->IsCompiled())
         AddFormulaFloat(cell.Col(), row, cell.Style(), cell.Float(), int(formula->Ptgs.size()));
     else if (formula)

@@ -46,7 +46,8 @@ std::optional<TXLSCellCopy> TXLSCellMMU::CopyCell(int col, int row) const {
     }
     if (!cell->IsFormula())
         return TXLSCellCopy{*cell};
-    return TXLSCellCopy{*cell, FFormulas[cell->FFormula].Formula, FFormulas[cell->FFormula].StrResult};
+    const bool isText = cell->CellType() == xctStringFormula;
+    return TXLSCellCopy{*cell, *GetFormula(*cell), isText ? GetString(*cell).toString() : QString()};
 }
 
 void TXLSCellMMU::InsertCell(int col, int row, const std::optional<TXLSCellCopy>& copy) {

@@ -36,7 +36,8 @@ struct TXpgField {
     const TXpgType& (*Type)() = nullptr;
     const char* InnerName = nullptr; ///< With this, `Name` only wraps the elements that the row is about.
 
-    /// An attribute that the schema requires, which is written also at its default.
+    /// An attribute or an element that is written also at its default: the schema requires it, or other programs
+    /// take its absence to mean their own defaults rather than ours.
     bool Required = false;
 
     /// The writer's side: the texts of a value that differs from the one in `defaults`, an object of the same class.
@@ -384,6 +385,30 @@ template <auto Member> constexpr TXpgField ChildText(TXpgName name) {
             .Same = XpgDetail::Same<Member, void>};
 }
 
+/// A text element that the schema requires: it is written also where it is empty.
+template <auto Member> constexpr TXpgField RequiredChildText(TXpgName name) {
+    TXpgField field = ChildText<Member>(name);
+    field.Required = true;
+    return field;
+}
+
+namespace XpgDetail {
+
+template <auto Member, auto Other> void FormatUnless(const void* owner, const void*, const TXpgTextSink& sink) {
+    if (!MemberOf<Other>(owner))
+        Format<Member, void>(owner, nullptr, sink);
+}
+
+} // namespace XpgDetail
+
+/// A text element that is the other choice to the child element `Other`, one of which the schema requires: it is
+/// written, also where it is empty, where `Other` is absent.
+template <auto Member, auto Other> constexpr TXpgField ChoiceText(TXpgName name) {
+    TXpgField field = RequiredChildText<Member>(name);
+    field.Format = XpgDetail::FormatUnless<Member, Other>;
+    return field;
+}
+
 /// A child element. A list gets an item for each occurrence; any other member takes them all, one over the other.
 template <auto Member> constexpr TXpgField Child(TXpgName name) {
     return {.Kind = TXpgField::TKind::Child,
@@ -401,6 +426,19 @@ template <auto Member, class TRead> constexpr TXpgField Child(TXpgName name) {
             .Type = XpgTypeOf<TRead>,
             .Each = XpgDetail::EachAs<Member, TRead>,
             .Same = XpgDetail::Same<Member, TRead>};
+}
+
+/// A child element that is written also where it holds its defaults.
+template <auto Member> constexpr TXpgField RequiredChild(TXpgName name) {
+    TXpgField field = Child<Member>(name);
+    field.Required = true;
+    return field;
+}
+
+template <auto Member, class TRead> constexpr TXpgField RequiredChild(TXpgName name) {
+    TXpgField field = Child<Member, TRead>(name);
+    field.Required = true;
+    return field;
 }
 
 /// A child element of a record that is itself a list.

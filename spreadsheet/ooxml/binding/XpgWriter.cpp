@@ -45,6 +45,18 @@ QString FromUtf8(std::string_view text) {
 
 } // namespace
 
+void XpgForEachElement(const void* element, const TXpgType& type, const TXpgVisitor& visit) {
+    for (const TXpgField& field : type.Fields) {
+        if ((field.Kind != TKind::Child && field.Kind != TKind::Group) || !field.Each)
+            continue;
+        field.Each(element, nullptr, [&](const void* child, const TXpgType& childType) {
+            if (field.Kind == TKind::Child)
+                visit(child, childType);
+            XpgForEachElement(child, childType, visit);
+        });
+    }
+}
+
 QByteArray TXPGWriter::WriteRoot(const void* root, const TXpgType& type, TXpgNamespace schema, TXpgName rootName) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -113,11 +125,11 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
     if (field.Kind == TKind::Text) {
         // DrawingML's text elements, such as the column of an anchor, are required.
         const bool always = TXpgText{{}, childSpace}.IsDrawingML();
-        const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
+        const void* defaults = ownerType.Defaults && !always && !field.Required ? ownerType.Defaults() : nullptr;
         bool wrapped = false;
         field.Format(owner, defaults, [&](const QString& text) {
-            // An empty text says nothing that leaving the element out would not.
-            if (always && text.isEmpty())
+            // An empty text says nothing that leaving the element out would not, unless the element is required.
+            if (always && text.isEmpty() && !field.Required)
                 return;
             if (field.InnerName && !wrapped) {
                 FXml.writeStartElement(ElementName(field.Name, childSpace));
@@ -137,7 +149,7 @@ void TXPGWriter::WriteField(const void* owner, const TXpgType& ownerType, const 
     if (!field.Each)
         return;
     // Much of DrawingML is required, so its elements are written also at their defaults.
-    const bool always = TXpgText{{}, childSpace}.IsDrawingML();
+    const bool always = TXpgText{{}, childSpace}.IsDrawingML() || field.Required;
     const void* defaults = ownerType.Defaults && !always ? ownerType.Defaults() : nullptr;
     if (field.Kind == TKind::AnyChild) {
         field.Each(owner, defaults, [&](const void* element, const TXpgType&) {

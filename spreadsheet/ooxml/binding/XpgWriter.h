@@ -4,6 +4,19 @@
 
 class QXmlStreamWriter;
 
+/// Calls `visit` for each element that `type` has under `element`, at any depth, with its type; as the writer
+/// walks them, the elements at their defaults included.
+void XpgForEachElement(const void* element, const TXpgType& type, const TXpgVisitor& visit);
+
+/// Calls `visit` for each object of the schema class T under `root`, at any depth.
+template <class T, class TRoot> void XpgForEach(TRoot& root, const std::function<void(T&)>& visit) {
+    XpgForEachElement(&root, XpgTypeOf<TRoot>(), [&](const void* element, const TXpgType& type) {
+        // The trees are the caller's own, so what is found may be changed.
+        if (type.Fields.data() == XpgTypeOf<T>().Fields.data())
+            visit(*static_cast<T*>(const_cast<void*>(element)));
+    });
+}
+
 /// Writes schema classes as one XML part: the one loop that walks all their tables, as TXPGReader does to read them.
 ///
 /// Values equal to their class's defaults are left out, as the reader gives them back anyway, except attributes that

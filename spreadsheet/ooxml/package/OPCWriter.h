@@ -37,7 +37,7 @@ private:
     std::map<QString, std::vector<TRelationship>> FRelationships; ///< By source.
 };
 
-// The relationship types and content types of the parts that charts need.
+// The relationship types and content types of the parts that drawings and charts need.
 namespace OpcTypes {
 constexpr char ChartRelationship[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
 constexpr char ChartStyleRelationship[] = "http://schemas.microsoft.com/office/2011/relationships/chartStyle";
@@ -46,4 +46,5 @@ constexpr char Chart[] = "application/vnd.openxmlformats-officedocument.drawingm
 constexpr char ChartStyle[] = "application/vnd.ms-office.chartstyle+xml";
 constexpr char ChartColors[] = "application/vnd.ms-office.chartcolorstyle+xml";
 constexpr char Drawing[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
+constexpr char ImageRelationship[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 } // namespace OpcTypes

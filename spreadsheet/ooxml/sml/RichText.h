@@ -19,7 +19,8 @@ struct TCT_RElt {
     std::optional<TXc12Font> RPr;
     QString T;
 
-    static constexpr TXpgField Fields[] = {Child<&TCT_RElt::RPr, TCT_RPrElt>("rPr"), ChildText<&TCT_RElt::T>("t")};
+    static constexpr TXpgField Fields[] = {Child<&TCT_RElt::RPr, TCT_RPrElt>("rPr"),
+                                           RequiredChildText<&TCT_RElt::T>("t")};
 };
 
 /// How some characters are pronounced.
@@ -27,7 +28,7 @@ struct TCT_PhoneticRun : TXc12PhoneticRun {
     static constexpr TXpgField Fields[] = {
         RequiredAttr<&TCT_PhoneticRun::Sb>("sb"),
         RequiredAttr<&TCT_PhoneticRun::Eb>("eb"),
-        ChildText<&TCT_PhoneticRun::Text>("t"),
+        RequiredChildText<&TCT_PhoneticRun::Text>("t"),
     };
 };
 
@@ -82,7 +83,7 @@ struct TCT_Comment {
         RequiredAttr<&TCT_Comment::Ref>("ref"),
         RequiredAttr<&TCT_Comment::AuthorId>("authorId"),
         Attr<&TCT_Comment::Guid>("guid"),
-        Child<&TCT_Comment::Text>("text"),
+        RequiredChild<&TCT_Comment::Text>("text"),
     };
 };
 

@@ -44,7 +44,7 @@ struct TCT_CellFormula {
     };
 };
 
-/// One cell. Its type says how to read `V`.
+/// One cell. Its type says how to read `V`, which is empty where the cell has no value element.
 struct TCT_Cell {
     std::string R;
     int S = 0;
@@ -52,7 +52,7 @@ struct TCT_Cell {
     int Cm = 0;
     int Vm = 0;
     bool Ph = false;
-    std::string V;
+    std::optional<std::string> V;
     std::optional<TCT_CellFormula> F;
     TCT_Rst Is;
 

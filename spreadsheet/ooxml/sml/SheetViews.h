@@ -188,7 +188,7 @@ struct TCT_CustomSheetView : TXc12CustomSheetView {
         Child<&TCT_CustomSheetView::Selection, TCT_Selection>("selection"),
         Within("rowBreaks", Child<&TCT_CustomSheetView::RowBreaks, TCT_Break>("brk")),
         Within("colBreaks", Child<&TCT_CustomSheetView::ColBreaks, TCT_Break>("brk")),
-        Child<&TCT_CustomSheetView::PageMargins, TCT_PageMargins>("pageMargins"),
+        RequiredChild<&TCT_CustomSheetView::PageMargins, TCT_PageMargins>("pageMargins"),
         Child<&TCT_CustomSheetView::PrintOptions, TCT_PrintOptions>("printOptions"),
         Child<&TCT_CustomSheetView::PageSetup, TCT_PageSetup>("pageSetup"),
         Child<&TCT_CustomSheetView::HeaderFooter, TCT_HeaderFooter>("headerFooter"),

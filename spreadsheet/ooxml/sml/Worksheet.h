@@ -58,7 +58,7 @@ struct TCT_Worksheet : TXc12SheetContent {
         Child<&TCT_Worksheet::DataValidations, TCT_DataValidations>("dataValidations"),
         Within("hyperlinks", Child<&TCT_Worksheet::Links>("hyperlink")),
         Child<&TCT_Worksheet::PrintOptions, TCT_PrintOptions>("printOptions"),
-        Child<&TCT_Worksheet::PageMargins, TCT_PageMargins>("pageMargins"),
+        RequiredChild<&TCT_Worksheet::PageMargins, TCT_PageMargins>("pageMargins"),
         Child<&TCT_Worksheet::PageSetup, TCT_PageSetup>("pageSetup"),
         Child<&TCT_Worksheet::HeaderFooter, TCT_HeaderFooter>("headerFooter"),
         Within("rowBreaks", Child<&TCT_Worksheet::RowBreaks, TCT_Break>("brk")),

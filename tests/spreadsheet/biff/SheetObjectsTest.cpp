@@ -41,22 +41,24 @@ TEST(XlsDrawing, PicturesAreRenumberedAndInflatedOnRequest) {
     store += Bse(msoblipPNG, 0, 0x6E0, QByteArray(20, 0));
     store += Bse(msoblipWMF, 1, 0x216, TByteWriter().Fill(44).U32(packed.size()).U16(0).Bytes(packed).Take());
     const QByteArray group = Art(TFbt::DggContainer, Art(TFbt::BStoreContainer, store));
-    TLoadedBook book(
-        OneSheet(Drawing({{Picture(2, 2), Obj(8, 1)}, {Picture(3, 3), Obj(8, 2)}}),
-                 Record(TRecId::MsoDrawingGroup, group.left(30)) + Record(TRecId::Continue, group.mid(30))));
+    TLoadedBook book(OneSheet(
+        Drawing({{Picture(2, 2), Obj(8, 1)}, {Picture(3, 3), Obj(8, 2)}, {Shape(TShape::PictureFrame, 4), Obj(8, 3)}}),
+        Record(TRecId::MsoDrawingGroup, group.left(30)) + Record(TRecId::Continue, group.mid(30))));
 
     const auto& pictures = book.Book.MSOPictures.Pictures;
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].Picture(), "png");
     EXPECT_EQ(pictures[1].Picture(), "metafile");
-    ASSERT_EQ(book.Sheet().DrawingObjects.Pictures.size(), 1u) << "The shape of the unused picture is dropped.";
-    const TShape& shape = *book.Sheet().DrawingObjects.Pictures[0].Shape;
+    ASSERT_EQ(book.Sheet().DrawingObjects.Pictures.size(), 3u) << "Frames without a picture stay.";
+    EXPECT_EQ(book.Sheet().DrawingObjects.Pictures[0].Shape->OPT.BlipId(), 0);
+    EXPECT_EQ(book.Sheet().DrawingObjects.Pictures[2].Shape->OPT.BlipId(), -1);
+    const TShape& shape = *book.Sheet().DrawingObjects.Pictures[1].Shape;
     EXPECT_EQ(shape.OPT.BlipId(), 2);
     EXPECT_EQ(shape.Anchor->Row2, 4);
 
     EXPECT_THROW(book.Book.MSOPictures.DeleteDrawing(7), EError);
-    book.Sheet().DrawingObjects.Pictures.clear();
-    book.Sheet().EscherDrawing.DeleteShape(shape.SpId, book.Book.MSOPictures);
+    for (const TDrwAnchor& picture : std::exchange(book.Sheet().DrawingObjects.Pictures, {}))
+        book.Sheet().EscherDrawing.DeleteShape(picture.Shape->SpId, book.Book.MSOPictures);
     EXPECT_EQ(book.Sheet().EscherDrawing.ShapeCount(), 0);
     EXPECT_TRUE(book.Book.MSOPictures.DGG.Clusters.empty());
 }

@@ -5,6 +5,7 @@
 #include "spreadsheet/model/drawing/DrawingObjects.h"
 #include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/XpgSimpleDOM.h"
+#include "spreadsheet/ooxml/binding/XpgWriter.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
 #include "spreadsheet/ooxml/package/OPCWriter.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
@@ -114,10 +115,12 @@ TEST(Chart, SavesItselfWithItsStylesIntoNewPartsThatTheDrawingRefersTo) {
                   "<xdr:wsDr XMLNS><xdr:twoCellAnchor><xdr:graphicFrame><a:graphic><a:graphicData "
                   "uri='http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart r:id='old'/></a:graphicData>"
                   "</a:graphic></xdr:graphicFrame></xdr:twoCellAnchor></xdr:wsDr>")
-            .Part("chart.xml", "<c:chartSpace XMLNS><c:chart><c:plotArea><c:barChart><c:ser><c:idx val='0'/>"
-                               "<c:order val='0'/><c:cat><c:strRef><c:f>A1:A2</c:f></c:strRef></c:cat><c:val><c:numRef>"
-                               "<c:f>B1:B2</c:f></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart>"
-                               "</c:chartSpace>")
+            .Part("chart.xml",
+                  "<c:chartSpace XMLNS><c:chart><c:plotArea><c:barChart><c:ser><c:idx val='0'/>"
+                  "<c:order val='0'/><c:tx><c:v/></c:tx><c:spPr><a:prstGeom "
+                  "prst='unlisted'/></c:spPr><c:cat><c:strRef><c:f>A1:A2</c:f></c:strRef></c:cat><c:val><c:numRef>"
+                  "<c:f>B1:B2</c:f></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart>"
+                  "</c:chartSpace>")
             .Part("style.xml", "<cs:chartStyle xmlns:cs='http://schemas.microsoft.com/office/drawing/2012/chartStyle' "
                                "id='201'/>")
             .Part("colors.xml", "<cs:colorStyle xmlns:cs='http://schemas.microsoft.com/office/drawing/2012/"
@@ -134,7 +137,7 @@ TEST(Chart, SavesItselfWithItsStylesIntoNewPartsThatTheDrawingRefersTo) {
 
     TOPCWriter written;
     for (const char* name : {"xl/drawings/drawing1.xml", "xl/drawings/drawing2.xml"}) {
-        drawing.Save(written, name);
+        drawing.Save(written, name, images);
         written.Relate({}, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing", name);
     }
     EXPECT_EQ(drawing.WsDr.Anchors[0].Objects().GraphicFrame->Graphic->GraphicData->ChartReference->R_Id, "old");
@@ -160,4 +163,22 @@ TEST(Chart, SavesItselfWithItsStylesIntoNewPartsThatTheDrawingRefersTo) {
         EXPECT_EQ(data->Chart->Style()->Root.Items().front()->QName, "cs:chartStyle");
         EXPECT_EQ(data->Chart->Colors()->Root.Items().front()->Attributes.FindValue(u"meth"), "cycle");
     }
+}
+
+TEST(Chart, WritesTheElementsTheSchemaRequiresAlsoWhereTheyAreEmpty) {
+    // Other programs refuse a run without its text, a point without its value, a reference without its formula, a
+    // name without either, and a shape without a value that they know.
+    const auto chart =
+        OpenChart("<c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t></a:t></a:r></a:p>"
+                  "</c:rich></c:tx></c:title><c:plotArea><c:barChart><c:ser><c:idx val='0'/>"
+                  "<c:order val='0'/><c:tx><c:v/></c:tx><c:spPr><a:prstGeom "
+                  "prst='unlisted'/></c:spPr><c:cat><c:strRef><c:f></c:f><c:strCache><c:ptCount val='1'/>"
+                  "<c:pt idx='0'><c:v></c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef>"
+                  "<c:f/></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart>");
+    ASSERT_TRUE(chart->ChartSpace());
+    const QString written =
+        QString::fromUtf8(TXPGWriter::Write(*chart->ChartSpace(), TXpgNamespace::Chart, "chartSpace"));
+    for (const char* part : {"<a:r><a:t></a:t></a:r>", "<strRef><f></f>", "<pt idx=\"0\"><v></v></pt>",
+                             "<numRef><f></f></numRef>", "<tx><v></v></tx>", "<a:prstGeom prst=\"line\"/>"})
+        EXPECT_TRUE(written.contains(QLatin1String(part))) << part << "\n" << written.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/model/drawing/Images.h"
 #include "spreadsheet/ooxml/package/OPCContainer.h"
+#include "spreadsheet/ooxml/package/OPCWriter.h"
 #include "tests/spreadsheet/ooxml/support/PackageBuilder.h"
 #include "tests/support/Fixtures.h"
 
@@ -139,4 +140,49 @@ TEST(Drawing, BoundsNestedEffectsAndReadsOn) {
     EXPECT_GT(depth, 10);
     EXPECT_LE(depth, Limits::MaxNesting);
     EXPECT_EQ(look.Ln->W, 1);
+}
+
+TEST(Drawing, SavedIntoANewPackageBringsItsPictures) {
+    const QByteArray pic = "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id='1' name='p'><a:hlinkClick r:id='%1'/></xdr:cNvPr>"
+                           "</xdr:nvPicPr><xdr:blipFill><a:blip r:embed='%1'/></xdr:blipFill></xdr:pic>";
+    QByteArray anchors;
+    for (const char* id : {"p", "p", "gone", "far"})
+        anchors += "<xdr:absoluteAnchor>" + QByteArray(pic).replace("%1", id) + "</xdr:absoluteAnchor>";
+    const QByteArray archive = TPackageBuilder()
+                                   .Part("drawing.xml", "<xdr:wsDr XMLNS>" + anchors + "</xdr:wsDr>")
+                                   .Part("xl/media/photo.png", "png bytes")
+                                   .Link("", "1", "drawing", "drawing.xml")
+                                   .Link("drawing.xml", "p", "image", "xl/media/photo.png")
+                                   .Link("drawing.xml", "gone", "image", "xl/media/lost.png")
+                                   .Link("drawing.xml", "far", "image", "http://example.com/far.png")
+                                   .Finish();
+    TOPCContainer package(AsBytes(archive));
+    TXPGDocXLSXDrawing drawing;
+    TXc12GraphicImages images;
+    drawing.Load(package, package.Items(package.Root()).front(), images);
+
+    TOPCWriter written;
+    written.AddPart("xl/media/image1.png", "image/png", "another picture");
+    drawing.Save(written, "xl/drawings/drawing1.xml", images);
+    written.Relate({}, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing",
+                   "xl/drawings/drawing1.xml");
+    EXPECT_EQ(drawing.WsDr.Anchors[0].Objects().Pic->BlipFill->Blip->R_Embed, "p") << "The drawing keeps its own ids.";
+
+    const QByteArray saved = written.Finish();
+    TOPCContainer again(AsBytes(saved));
+    const TOPCItem& part = again.Items(again.Root()).front();
+    TXPGDocXLSXDrawing read;
+    TXc12GraphicImages readImages;
+    read.Load(again, part, readImages);
+    QStringList ids;
+    for (const Xdr::TEG_Anchor& anchor : read.WsDr.Anchors)
+        ids << anchor.Objects().Pic->BlipFill->Blip->R_Embed;
+    EXPECT_EQ(ids[0], ids[1]) << "A picture shown twice is one part.";
+    EXPECT_EQ(ids.mid(2), QStringList({"", ""})) << "What the package cannot hold is left out.";
+    EXPECT_EQ(read.WsDr.Anchors[0].Objects().Pic->NvPicPr->CNvPr->HlinkClick->R_Id, "") << "It would lead elsewhere.";
+    const TOPCItem* image = again.FindPart(part, ids[0], u"image");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Name(), "xl/media/image2.png");
+    EXPECT_EQ(again.ContentType(*image), "image/png");
+    EXPECT_EQ(readImages.Find(read.WsDr.Anchors[0].Objects().Pic->BlipFill->Blip->Image)->Image(), "png bytes");
 }

@@ -41,6 +41,7 @@ TEST_F(Loading, CalculatesWhatTheFileLeftUncalculated) {
         {"<f>A1*2</f><v></v>", "", "", "6,-1"},
         {"<f>A1*2</f>", "", "", "6,-1"},
         {"<f t='shared' ref='B1' si='0'>A1*2</f>", "", "", "6,-1"},
+        {"t='str'><f>A1*2</f>", "", "", "6,-1"},
         // Some write zeros and ask for a calculation.
         {"<f>A1*2</f><v>0</v>", "<calcPr fullCalcOnLoad='1'/>", "", "6,-1"},
         {"<f>A1*2</f><v>0</v>", "", "<sheetCalcPr fullCalcOnLoad='1'/>", "6,-1"},

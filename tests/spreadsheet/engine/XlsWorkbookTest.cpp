@@ -119,6 +119,29 @@ TEST_F(XlsWorkbook, TypedFormulasKeepToTheLimitsOfTheFormat) {
     EXPECT_EQ(newer[0].GetAsFormula(0, 0), "XFD1+SUM(A2:A70000)");
 }
 
+TEST_F(XlsWorkbook, TypedFormulasCalculateFromTheTokensOfTheFormat) {
+    // Relative references count from the cell, and a function the format has no number for is called by name.
+    Book.Add().SetAsFloat(0, 0, 10);
+    Book[1].SetName("Second");
+    TXLSWorksheet& sheet = Sheet();
+    sheet.SetAsFloat(0, 0, 2);
+    const std::pair<const char*, TXLSCellValue> cases[] = {
+        {"B1", 6.0}, {"C1", 8.0}, {"A2", 17.0}, {"B2", 10.0}, {"C2", QString("a2")}, {"D2", 3.0},
+    };
+    const char* typed[] = {"A1*3",    "SUM(A1:B1)",       "Second!A1+IFERROR(1/0,7)",
+                           "$A$1+C1", "CONCAT(\"a\",A1)", "COUNTIFS(A1:C1,\">0\")"};
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        const TXLSCellRef at = *ParseCellRef(std::string_view(cases[i].first));
+        sheet.SetAsFormula(at.Col, at.Row, typed[i]);
+    }
+    Book.Calculate();
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        const TXLSCellRef at = *ParseCellRef(std::string_view(cases[i].first));
+        EXPECT_EQ(sheet.GetAsVariant(at.Col, at.Row), cases[i].second) << typed[i];
+        EXPECT_EQ(sheet.GetAsFormula(at.Col, at.Row), typed[i]);
+    }
+}
+
 TEST(XlsZoom, TheSheetOpensAtTheZoomItWasSavedAt) {
     const struct {
         int flags;

@@ -297,7 +297,7 @@ TEST_F(LaterFunctions, SpilledRangesAreWrittenWithTheirMark) {
                                         std::pair(u"@INDEX(A:A,1)&SINGLE(1+2)", "@INDEX(A:A,1)&SINGLE(1+2)")})
         EXPECT_EQ(Formulas.DecodeFormula(AsBytes(Formulas.EncodeFormula(stored, 0)), 0), shown);
     SetArray("B2:B4", "SEQUENCE(3)");
-    Cells().GetFormula(*Cells().FindCell(1, 1))->Spills = true;
+    Cells().ChangeFormula(1, 1, [](TXLSCellFormula& formula) { return formula.Spills = true; });
     Expect({{"SUM(B2#)", "6"}, {"@B2:B4*10", "10"}, {"@B3:B4*10", "#VALUE!"}});
     Set("C3", "=@B2:B4*10");
     Formulas.Calculate();

@@ -97,6 +97,45 @@ TEST_F(CellStore, KeepsAFormulaThroughResultsAndMoves) {
     EXPECT_EQ(Store.FormulaCount(), 0u);
 }
 
+TEST_F(CellStore, KeepsEveryPartOfAFormulaInItsCell) {
+    const auto same = [](const TXLSCellFormula& a, const TXLSCellFormula& b) {
+        return std::tie(a.FormulaType, a.TableOptions, a.Ptgs, a.Formula, a.TargetRef, a.Parent, a.R1, a.R2,
+                        a.Spills) ==
+               std::tie(b.FormulaType, b.TableOptions, b.Ptgs, b.Formula, b.TargetRef, b.Parent, b.R1, b.R2, b.Spills);
+    };
+    const TXLSCellFormula formulas[] = {
+        {.Ptgs = QByteArray("\x1e\x01\x00", 3)},
+        {.Formula = QStringView(u"\"\u00e9t\u00e9\"&A1").toString()},
+        {.FormulaType = xcftArray,
+         .Formula = QStringView(u"\"\u20ac\"&A1:B2").toString(),
+         .TargetRef = {3, 4, 5, 1'048'575}},
+        {.FormulaType = xcftArray, .Ptgs = "tokens", .TargetRef = {1, 1, 1, 9}, .Spills = true},
+        {.FormulaType = xcftDataTable, .TableOptions = 9, .TargetRef = {2, 0, 2, 5}, .R1 = {16'383, 7}},
+        {.FormulaType = xcftArrayChild97, .Parent = {16'383, 1'048'575}},
+        {.Ptgs = QByteArray(70'000, 't')},
+        {.Formula = QString(40'000, u'\u0416')},
+    };
+    for (const TXLSCellFormula& formula : formulas) {
+        Store.StoreFormula(3, 2, 7, formula, QString("kept"));
+        Store.StoreFormula(4, 2, 0, formula, 2.5);
+        for (const int col : {3, 4}) {
+            const TXLSCellItem cell = *Store.FindCell(col, 2);
+            EXPECT_TRUE(same(*Store.GetFormula(cell), formula)) << formula.Formula.left(20).toStdString();
+        }
+        // A formula changed in its cell keeps the cell's style and result.
+        TXLSCellFormula changed = formula;
+        changed.TargetRef = {0, 0, 0, 0};
+        Store.SetFormula(3, 2, changed);
+        const TXLSCellItem cell = *Store.FindCell(3, 2);
+        EXPECT_TRUE(same(*Store.GetFormula(cell), changed));
+        EXPECT_EQ(std::pair(cell.Style(), Store.GetValue(cell)), std::pair(7, TXLSCellValue(QString("kept"))));
+    }
+    EXPECT_EQ(Store.FormulaCount(), 2u);
+    EXPECT_TRUE(CheckIntegrity(Store, nullptr));
+    Store.DeleteCells({3, 2, 4, 2});
+    EXPECT_EQ(Store.FormulaCount(), 0u);
+}
+
 TEST_F(CellStore, KeepsFormatsWhenValuesGo) {
     Store.ChangeRow(2, [](TXLSMMURowHeader& header) { header.Height = 400; });
     Store.StoreFloat(0, 2, 0, 1);

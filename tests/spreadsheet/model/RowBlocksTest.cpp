@@ -136,7 +136,7 @@ TEST_F(RowBlocks, RewritesOnlyTheRunsAroundAnEdit) {
     Store.StoreFormula(2, 1, 0, {.Formula = "A2"}, 3.0);
     Store.StoreBoolean(8, 1, 0, true);
     Store.StoreFloat(8, 1, 0, 1);
-    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: XLate=2, Size=1", "Item #2: [Extended] Size=12",
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: XLate=2, Size=1", "Item #2: [Extended] Size=14",
                                    "Item #3..4: XLate=2, Size=1", "Item #5..7: Empty", "Item #8..9: XLate=2, Size=1"}));
     EXPECT_EQ(Store.GetValue(2, 1), TXLSCellValue(3.0));
 }
@@ -204,7 +204,7 @@ TEST_F(RowBlocks, AgreeWithAMapUnderEditsInLongRuns) {
 
 TEST_F(RowBlocks, KeepsAFormulaInOneItemThroughItsResults) {
     Store.StoreFormula(2, 0, 9, {.Formula = "A1"}, 1.5);
-    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: Empty", "Item #2: [Extended] Size=14"}));
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: Empty", "Item #2: [Extended] Size=16"}));
     for (const TXLSCellValue& result :
          {TXLSCellValue(true), TXLSCellValue(errNA), TXLSCellValue(QString("long text")), TXLSCellValue(-2.0)}) {
         Store.AddFormulaVal(2, 0, result);
@@ -214,7 +214,7 @@ TEST_F(RowBlocks, KeepsAFormulaInOneItemThroughItsResults) {
         EXPECT_EQ(Store.GetFormula(*cell)->Formula, "A1");
     }
     Store.SetStyle(2, 0, 0);
-    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: Empty", "Item #2: [Extended] Size=12"}));
+    EXPECT_EQ(Runs(), (QStringList{"Item #0..1: Empty", "Item #2: [Extended] Size=14"}));
     EXPECT_EQ(Store.GetValue(2, 0), TXLSCellValue(-2.0));
 }
 

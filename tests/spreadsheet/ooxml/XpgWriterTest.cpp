@@ -274,6 +274,28 @@ TEST(XpgWriter, WritesWhatTheSchemaRequiresAlsoAtItsDefault) {
                     .contains("<comment ref=\"A1\" authorId=\"0\">"));
 }
 
+TEST(XpgWriter, WritesThePageMarginsAndTheTextsOfRunsAlsoAtTheirDefaults) {
+    // Without margins another program prints with its own; a run without its text is no run to it.
+    const char* usual = "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                        "footer=\"0.3\"/>";
+    for (const char* margins : {"", "<pageMargins left='0.7' right='0.7' top='0.75' bottom='0.75' header='0.3' "
+                                    "footer='0.3'/>"}) {
+        const QByteArray xml = QByteArray("<worksheet ") + MainNamespace + "><sheetData/>" + margins + "</worksheet>";
+        const QByteArray sheet =
+            TXPGWriter::Write(Read<Sml::TCT_Worksheet>(xml, "worksheet"), TXpgNamespace::Spreadsheet, "worksheet");
+        EXPECT_TRUE(sheet.contains(usual)) << margins << "\n" << sheet.toStdString();
+    }
+    const QByteArray comments = QByteArray("<comments ") + MainNamespace +
+                                "><authors><author>A</author></authors><commentList><comment ref='A1' authorId='0'>"
+                                "<text><r><rPr><b/></rPr><t></t></r><rPh sb='0' eb='0'><t/></rPh></text></comment>"
+                                "<comment ref='A2' authorId='0'/></commentList></comments>";
+    const QByteArray written =
+        TXPGWriter::Write(Read<Sml::TCT_Comments>(comments, "comments"), TXpgNamespace::Spreadsheet, "comments");
+    for (const char* part : {"</rPr><t></t></r>", "<rPh sb=\"0\" eb=\"0\"><t></t></rPh>",
+                             "<comment ref=\"A2\" authorId=\"0\"><text/></comment>"})
+        EXPECT_TRUE(written.contains(part)) << part << "\n" << written.toStdString();
+}
+
 TEST(XpgWriter, SpellsEachAttributeAsTheSchemaDoes) {
     const QByteArray book = QByteArray("<workbook ") + MainNamespace +
                             "><sheets><sheet name='A' sheetId='1' r:id='rId1'/></sheets><calcPr refMode='R1C1'/>"

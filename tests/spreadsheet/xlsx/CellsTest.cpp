@@ -74,13 +74,32 @@ TEST(XlsxCells, TiesTheCellsOfArraysAndDataTablesToTheirFormula) {
               "r1='F9'/></c></row>"
               "<row><c/><c><f ca='1'/><v>9</v></c><c/></row><row><c><v>7</v></c></row>");
     const TXLSCellMMU& cells = book.Load().Cells;
-    const TXLSCellFormula& table = *cells.GetFormula(*cells.FindCell(2, 0));
+    const TXLSCellFormula table = *cells.GetFormula(*cells.FindCell(2, 0));
     EXPECT_EQ(std::tuple(table.FormulaType, table.TableOptions, table.R1),
               std::tuple(xcftDataTable, 8, TXLSCellRef{5, 8}));
     EXPECT_EQ(cells.GetFormula(*cells.FindCell(2, 1))->FormulaType, xcftDataTableChild);
     EXPECT_FALSE(cells.FindCell(0, 2)->IsFormula());
     book.Formulas.Calculate();
     EXPECT_EQ(book.Value("B2"), TXLSCellValue(4.0));
+}
+
+TEST(XlsxCells, TellAFormulaWithoutAResultFromOneWithAnEmptyText) {
+    // Some libraries write a text formula with no value element: that formula was never calculated.
+    const std::pair<QByteArray, bool> cases[] = {
+        {"<c t='str'><f>A2&amp;B2</f></c>", true},
+        {"<c><f>A2&amp;B2</f></c>", true},
+        {"<c t='str'><f>A2&amp;B2</f><v/></c>", false},
+        {"<c t='str'><f>A2&amp;B2</f><v></v></c>", false},
+    };
+    for (const auto& [cell, missing] : cases) {
+        TTestWorkbook book;
+        book.Rows("<row>" + cell + "</row><row><c t='inlineStr'><is><t>x</t></is></c><c><v>1</v></c></row>");
+        book.Load();
+        EXPECT_EQ(book.ResultsMissing, missing) << cell.data();
+        EXPECT_EQ(book.Value("A1"), missing ? TXLSCellValue(errNA) : TXLSCellValue(QString())) << cell.data();
+        book.Formulas.Calculate();
+        EXPECT_EQ(book.Value("A1"), TXLSCellValue(QString("x1"))) << cell.data();
+    }
 }
 
 TEST(XlsxCells, GoToTheHostInsteadOfTheStoreWhenReadDirectly) {
