@@ -5,6 +5,7 @@
 #include <QFile>
 #include <clocale>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <mpv/client.h>
 
 namespace {
@@ -72,7 +73,13 @@ public:
         Command({"loadfile", FPath});
     }
 
-    ~TMpvPlayer() override { mpv_set_wakeup_callback(FMpv.get(), nullptr, nullptr); }
+    ~TMpvPlayer() override {
+        mpv_set_wakeup_callback(FMpv.get(), nullptr, nullptr);
+        FScreen.reset();
+        FMpv.reset();
+        // What the player's threads freed stays with the C library until it is asked to give it back.
+        malloc_trim(0);
+    }
 
     void SetScreenSize(QSize size) override { FScreen->Resize(size); }
     void SetPaused(bool paused) override { Command({"set", "pause", paused ? "yes" : "no"}); }
@@ -143,7 +150,16 @@ private:
 
 } // namespace
 
+/// The C library gives threads that start while others run allocation arenas of their own, up to eight for each
+/// processor, and each arena keeps pages that it cannot give back. The dozen threads that every file played starts
+/// would so take a megabyte or more that never returns, file after file; two arenas keep the memory level.
+void ShareAllocationArenas() {
+    static const bool once = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
+    Q_UNUSED(once);
+}
+
 IMediaPlayer* CreateMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) {
+    ShareAllocationArenas();
     // mpv refuses to start under any other. Qt formats numbers without the C library.
     std::setlocale(LC_NUMERIC, "C");
     QuietenSoundLibraries();
