@@ -6,7 +6,9 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 TEST(Files, OnlyRegularFilesOpenAndNoneBlocks) {
@@ -34,6 +36,35 @@ TEST(Files, AnAbandonedSaveLeavesNoTrace) {
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old"});
     EXPECT_THROW(SaveFile(folder.Path("absent/new"), AsBytes("new")), EFileError);
+}
+
+TEST(Files, ASaveThatFillsTheDiskSaysSoAndKeepsTheOldFile) {
+    const TScratchFolder folder;
+    const QByteArray disk = QFile::encodeName(folder.Path());
+    if (mount("tmpfs", disk, "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "Only root can make a small file system.";
+    const auto unmount = qScopeGuard([&] { umount(disk); });
+    const QString path = folder.Write("old.txt", "old");
+    // The first write comes up short, the next fails.
+    const QByteArray tooMuch(200'000, 'x');
+    const std::function<void()> saves[] = {
+        [&] { SaveFile(path, tooMuch); },
+        [&] {
+            TAtomicFile file(path);
+            file.Device().write(tooMuch);
+            file.Commit();
+        },
+    };
+    for (const auto& save : saves) {
+        try {
+            save();
+            ADD_FAILURE() << "The save succeeded";
+        } catch (const EFileError& error) {
+            EXPECT_TRUE(error.Message().endsWith(": No space left on device.")) << error.Message();
+        }
+        EXPECT_EQ(ReadFile(path), "old");
+        EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+    }
 }
 
 TEST(Files, ANameFromAFileChoosesNoFolder) {
