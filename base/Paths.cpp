@@ -1,6 +1,9 @@
 #include "base/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
 
 QString ExtractFileExt(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -38,4 +41,24 @@ QString LibraryPath(const QString& name) {
     // The kernel's link works before there is an application object.
     static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + "/lib/";
     return folder + name;
+}
+
+QString UserHome() {
+    static const QString home = [] {
+        if (!qEnvironmentVariableIsEmpty("HOME"))
+            return qEnvironmentVariable("HOME");
+        QByteArray buffer(16384, Qt::Uninitialized);
+        passwd entry = {};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), size_t(buffer.size()), &found) != 0 || !found ||
+            !found->pw_dir || !QFileInfo(QFile::decodeName(found->pw_dir)).isDir() || found->pw_dir == QByteArray("/"))
+            return QString();
+        qputenv("HOME", found->pw_dir);
+        return QFile::decodeName(found->pw_dir);
+    }();
+    return home;
+}
+
+QString UserFolder(QStandardPaths::StandardLocation location) {
+    return UserHome().isEmpty() ? QString() : QStandardPaths::writableLocation(location);
 }

@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(Files, OnlyRegularFilesOpenAndNoneBlocks) {
     const TScratchFolder folder;
@@ -87,4 +90,35 @@ TEST(Files, AMappedFileThatShrinksReadsAsZeros) {
     EXPECT_EQ(file.Bytes().back(), 0);
     EXPECT_EQ(file.Bytes()[1 << 19], 0);
     EXPECT_EQ(file.Bytes().front(), 'x');
+}
+
+/// Runs `check` in a child process, where the environment and the user may change freely; its failures are counted.
+int FailuresInChild(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(check());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST(Files, WithoutHomeTheUserDatabaseNamesItOrNothingIsKept) {
+    const auto withoutHome = [](uid_t user, const char* expectedHome) {
+        return [=] {
+            qunsetenv("HOME");
+            if (user != getuid() && setuid(user) != 0)
+                return 50;
+            const QString config = UserFolder(QStandardPaths::GenericConfigLocation);
+            return int(UserHome() != expectedHome) + int(qgetenv("HOME") != expectedHome) +
+                   int(config != (*expectedHome ? QString(expectedHome) + "/.config" : QString()));
+        };
+    };
+    const passwd* me = getpwuid(getuid());
+    ASSERT_TRUE(me && me->pw_dir);
+    EXPECT_EQ(FailuresInChild(withoutHome(getuid(), me->pw_dir)), 0);
+    // A user that the database does not know.
+    constexpr uid_t Stranger = 54321;
+    if (getuid() == 0 && !getpwuid(Stranger)) {
+        EXPECT_EQ(FailuresInChild(withoutHome(Stranger, "")), 0);
+    }
 }
