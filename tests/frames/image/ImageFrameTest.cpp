@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -191,6 +192,27 @@ TEST_F(ImageFrame, SaveAsOffersEveryFormatThatIsWrittenAndTheSourcesName) {
         EXPECT_TRUE(filters.contains(pattern)) << pattern;
     EXPECT_EQ(filters.contains("(*.wdp)"), FindFileFormatInfo(ioHDP) != nullptr);
     EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), "holiday.photo");
+}
+
+TEST_F(ImageFrame, SaveAsOffersFurtherOptionsOnlyForATypeThatHasThem) {
+    TIOParamsVals params;
+    params.FileName = Folder.Path("photo.png");
+    TSaveDavadOvDialog dialog(nullptr, Folder.Path(), GradientImage(4, 4), params);
+    dialog.show();
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    const auto* advanced = dialog.findChild<QPushButton*>("AdvancedButton");
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("photo.jpg");
+    const std::pair<const char*, bool> cases[] = {{"(*.jpg)", true}, {"(*.dcm)", false}, {"(*.png)", true},
+                                                  {"(*.bmp)", true}, {"(*.tif)", true},  {"(*.pbm)", false}};
+    for (const auto& [pattern, hasOptions] : cases) {
+        const int index = types->findText(pattern, Qt::MatchContains);
+        types->setCurrentIndex(index);
+        // As a choice in the list tells of itself.
+        emit types->activated(index);
+        emit types->textActivated(types->itemText(index));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(advanced->isEnabled(), hasOptions) << pattern;
+    }
 }
 
 TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
