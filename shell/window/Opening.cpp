@@ -81,7 +81,13 @@ void TForm1::OpenFile(const QString& filePath) {
 }
 
 void TForm1::ShowFileName(const QString& path) {
-    setWindowTitle(QFileInfo(path).fileName() + " - " + GlobalProgramName);
+    // A line break or other control character in a name would break the title bar.
+    QString name = QFileInfo(path).fileName();
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    setWindowTitle(name + " - " + GlobalProgramName);
     FStatusBar->ShowFile(path);
 }
 

@@ -66,6 +66,12 @@ TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
     Trigger(TCommand::HelpAction);
 }
 
+TEST_F(Opening, ANameWithALineBreakKeepsTheTitleOnOneLine) {
+    Start(Folder.Write("two\nlines.txt", "text"));
+    ASSERT_TRUE(WaitFor([&] { return Frame(); }));
+    EXPECT_EQ(Window->windowTitle(), u"two\uFFFDlines.txt - Lumiscope");
+}
+
 TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {
     Open("a.pdf", "throw");
     EXPECT_TRUE(LabelsOf(*Window->CurrentFrame()).contains("The header is damaged."));
