@@ -34,6 +34,9 @@ public:
     /// Whether something has been typed that EndEditing would store.
     bool HasTypedText() const;
 
+    /// Selects every cell of the sheet, as Ctrl+A does.
+    void SelectSheet();
+
     /// Notes the scroll position in the sheet, for the next view of it.
     void StorePosition() const;
 
