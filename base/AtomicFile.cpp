@@ -1,11 +1,16 @@
 #include "base/AtomicFile.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 qint64 TCheckedSaveFile::writeData(const char* data, qint64 length) {
     errno = 0;
@@ -17,10 +22,28 @@ qint64 TCheckedSaveFile::writeData(const char* data, qint64 length) {
     return written;
 }
 
-TAtomicFile::TAtomicFile(const QString& path) : FFile(path) {
+TAtomicFile::TAtomicFile(const QString& path) : FShownPath(ShownFileName(path)) {
+    QString reachable = path;
+    if (HasForeignBytes(path)) {
+        // Qt cannot name the target, so the bytes go to a name of ours in its folder, reached through the folder's
+        // descriptor, and that file takes the target's name once it is complete.
+        const QFileInfo target(path);
+        FFolder = open(EncodeFileName(target.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (FFolder < 0)
+            throw EFileError(QStringLiteral("Cannot write \"%1\": %2.").arg(FShownPath, qt_error_string(errno)));
+        FTargetName = EncodeFileName(target.fileName());
+        FStandIn = "." + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".saving";
+        reachable = QStringLiteral("/proc/self/fd/%1/%2").arg(FFolder).arg(QString::fromLatin1(FStandIn));
+    }
+    FFile.setFileName(reachable);
     errno = 0;
     if (!FFile.open(QIODevice::WriteOnly))
         Fail();
+}
+
+TAtomicFile::~TAtomicFile() {
+    if (FFolder >= 0)
+        close(FFolder);
 }
 
 void TAtomicFile::Write(TBytes bytes) {
@@ -36,6 +59,16 @@ void TAtomicFile::Commit() {
         Fail();
     if (!FFile.commit())
         Fail();
+    if (FFolder >= 0)
+        RenameStandIn();
+}
+
+void TAtomicFile::RenameStandIn() {
+    if (renameat(FFolder, FStandIn.constData(), FFolder, FTargetName.constData()) != 0) {
+        const int code = errno;
+        unlinkat(FFolder, FStandIn.constData(), 0);
+        throw EFileError(QStringLiteral("Cannot write \"%1\": %2.").arg(FShownPath, qt_error_string(code)));
+    }
 }
 
 QString TAtomicFile::Reason() const {
@@ -51,7 +84,7 @@ QString TAtomicFile::Reason() const {
 }
 
 void TAtomicFile::Fail() const {
-    throw EFileError(QStringLiteral("Cannot write \"%1\": %2.").arg(FFile.fileName(), Reason()));
+    throw EFileError(QStringLiteral("Cannot write \"%1\": %2.").arg(FShownPath, Reason()));
 }
 
 void SaveFile(const QString& path, TBytes bytes) {

@@ -26,6 +26,9 @@ private:
 class TAtomicFile {
 public:
     explicit TAtomicFile(const QString& path);
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     void Write(TBytes bytes);
     void Write(const QByteArray& bytes) { Write(AsBytes(bytes)); }
@@ -40,7 +43,14 @@ public:
 
 private:
     QString Reason() const;
+    /// Gives the stand-in the target's name.
+    void RenameStandIn();
 
+    QString FShownPath;
+    /// For a target whose name Qt cannot hold: its folder, its name, and the name of ours that is written meanwhile.
+    int FFolder = -1;
+    QByteArray FTargetName;
+    QByteArray FStandIn;
     TCheckedSaveFile FFile;
 };
 

@@ -1,5 +1,6 @@
 #include "frames/archive/UArchiveExtractForm.h"
 
+#include "base/FileNames.h"
 #include "controls/progress/ProgressPanel.h"
 #include "services/DlgHelper.h"
 #include "services/FolderHelper.h"
@@ -14,7 +15,7 @@ namespace {
 /// Unlike QDir, this also takes away names that are not UTF-8, as some archives hold.
 void RemoveFolder(const QString& path) {
     std::error_code ignored;
-    std::filesystem::remove_all(QFile::encodeName(path).toStdString(), ignored);
+    std::filesystem::remove_all(EncodeFileName(path).toStdString(), ignored);
 }
 
 } // namespace

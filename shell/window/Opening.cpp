@@ -1,5 +1,6 @@
 // How a file gets into the main window, and what is asked before the last one leaves it.
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/MappedFile.h"
 #include "frames/UContentFrame.h"
@@ -82,13 +83,13 @@ void TForm1::OpenFile(const QString& filePath) {
 
 void TForm1::ShowFileName(const QString& path) {
     // A line break or other control character in a name would break the title bar.
-    QString name = QFileInfo(path).fileName();
+    QString name = ShownFileName(QFileInfo(path).fileName());
     for (QChar& c : name) {
         if (c.category() == QChar::Other_Control)
             c = QChar::ReplacementCharacter;
     }
     setWindowTitle(name + " - " + GlobalProgramName);
-    FStatusBar->ShowFile(path);
+    FStatusBar->ShowFile(ShownFileName(path));
 }
 
 // Also settles the layout, so that the frame can be told its size.

@@ -1,5 +1,6 @@
 #include "base/AtomicFile.h"
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/MappedFile.h"
 #include "base/Paths.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/mount.h>
@@ -121,4 +123,62 @@ TEST(Files, WithoutHomeTheUserDatabaseNamesItOrNothingIsKept) {
     if (getuid() == 0 && !getpwuid(Stranger)) {
         EXPECT_EQ(FailuresInChild(withoutHome(Stranger, "")), 0);
     }
+}
+
+TEST(FileNames, KeepEveryByteOfANameThatIsNotUtf8) {
+    const struct {
+        QByteArray bytes;
+        const char16_t* shown;
+    } cases[] = {
+        {"plain.txt", u"plain.txt"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", u"caf\u00e9 \u20ac \U0001F600"},
+        {"bad\xff\xfe\xc3name.txt", u"bad\uFFFD\uFFFD\uFFFDname.txt"},
+        // An overlong slash, an encoded surrogate and a sequence cut short are no UTF-8 either.
+        {"a\xc0\xaf"
+         "b",
+         u"a\uFFFD\uFFFDb"},
+        {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"end\xe2\x82", u"end\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        const QString name = DecodeFileName(c.bytes);
+        EXPECT_EQ(EncodeFileName(name), c.bytes) << c.bytes.toHex().constData();
+        EXPECT_EQ(ShownFileName(name), QString::fromUtf16(c.shown)) << c.bytes.toHex().constData();
+        EXPECT_EQ(HasForeignBytes(name), QString::fromUtf8(c.bytes).contains(QChar::ReplacementCharacter));
+    }
+}
+
+TEST(FileNames, AFileNamedWithBytesThatAreNotUtf8OpensAndSavesUnderItsOwnName) {
+    const TScratchFolder folder;
+    const QByteArray raw = QFile::encodeName(folder.Path()) + "/bad\xff\xfe.txt";
+    const QString path = DecodeFileName(raw);
+    FILE* file = std::fopen(raw.constData(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("old", file);
+    std::fclose(file);
+
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(QFileInfo(TReachablePath(path).Path()).size(), 3);
+    SaveFile(path, QByteArray("new"));
+    EXPECT_EQ(ReadFile(path), "new");
+    // A new file of such a name, in a folder of such a name.
+    const QByteArray rawFolder = QFile::encodeName(folder.Path()) + "/in\xfe";
+    ASSERT_EQ(mkdir(rawFolder.constData(), 0700), 0);
+    SaveFile(DecodeFileName(rawFolder + "/out\xff.txt"), QByteArray("made"));
+    EXPECT_EQ(ReadFile(DecodeFileName(rawFolder + "/out\xff.txt")), "made");
+
+    const auto namesIn = [](const QByteArray& folderBytes) {
+        QList<QByteArray> names;
+        DIR* listing = opendir(folderBytes.constData());
+        for (const dirent* entry; listing && (entry = readdir(listing));) {
+            if (entry->d_name[0] != '.')
+                names << entry->d_name;
+        }
+        closedir(listing);
+        std::ranges::sort(names);
+        return names;
+    };
+    EXPECT_EQ(namesIn(QFile::encodeName(folder.Path())), (QList<QByteArray>{"bad\xff\xfe.txt", "in\xfe"}));
+    EXPECT_EQ(namesIn(rawFolder), QList<QByteArray>{"out\xff.txt"});
+    EXPECT_THROW(SaveFile(DecodeFileName(rawFolder + "/absent\xff/x.txt"), QByteArray("x")), EFileError);
 }

@@ -1,4 +1,5 @@
 #include "base/CodePages.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/MappedFile.h"
 #include "services/LocalizedTexts.h"
@@ -66,10 +67,21 @@ TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
     Trigger(TCommand::HelpAction);
 }
 
-TEST_F(Opening, ANameWithALineBreakKeepsTheTitleOnOneLine) {
-    Start(Folder.Write("two\nlines.txt", "text"));
-    ASSERT_TRUE(WaitFor([&] { return Frame(); }));
-    EXPECT_EQ(Window->windowTitle(), u"two\uFFFDlines.txt - Lumiscope");
+TEST_F(Opening, AnOddNameOpensAndShowsOnOneLineInTheTitle) {
+    const std::pair<QByteArray, const char16_t*> cases[] = {
+        {"two\nlines.txt", u"two\uFFFDlines.txt - Lumiscope"},
+        {"bad\xff\xfename.txt", u"bad\uFFFD\uFFFDname.txt - Lumiscope"},
+    };
+    for (const auto& [name, title] : cases) {
+        const QByteArray path = QFile::encodeName(Folder.Path()) + '/' + name;
+        FILE* file = std::fopen(path.constData(), "w");
+        ASSERT_TRUE(file);
+        std::fclose(file);
+        // As lx takes the name from its command line.
+        Start(DecodeFileName(path));
+        ASSERT_TRUE(WaitFor([&] { return Frame(); })) << name.constData();
+        EXPECT_EQ(Window->windowTitle(), QString::fromUtf16(title));
+    }
 }
 
 TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {

@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "platform/media/mpv/MediaModule.h"
 #include "platform/media/mpv/MpvScreen.h"
 
@@ -69,7 +70,7 @@ public:
         mpv_observe_property(FMpv.get(), 0, "eof-reached", MPV_FORMAT_FLAG);
         mpv_set_wakeup_callback(
             FMpv.get(), [](void* self) { static_cast<TMpvPlayer*>(self)->Post(&TMpvPlayer::ReadEvents); }, this);
-        FPath = QFile::encodeName(media.FilePath);
+        FPath = EncodeFileName(media.FilePath);
         Command({"loadfile", FPath});
     }
 
