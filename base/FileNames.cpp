@@ -77,6 +77,12 @@ QByteArray EncodeFileName(const QString& name) {
     return bytes + run.toUtf8();
 }
 
+QString LocalPathOfUrl(const QUrl& address) {
+    if (!address.isLocalFile())
+        return {};
+    return DecodeFileName(QByteArray::fromPercentEncoding(address.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 bool HasForeignBytes(const QString& name) {
     return std::ranges::any_of(name, IsKeptByte);
 }

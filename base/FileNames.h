@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 // A file name on Linux is bytes, and not all of them are UTF-8. Qt turns the bytes that are not into U+FFFD, which
 // names another file, or none. These keep each such byte as one of the code units U+DC80 to U+DCFF, which text never
@@ -12,6 +13,10 @@ QString DecodeFileName(const QByteArray& bytes);
 
 /// The bytes to give the system for a name that DecodeFileName or Qt made.
 QByteArray EncodeFileName(const QString& name);
+
+/// The path of a local file's address, with the bytes that the address escapes kept: QUrl::toLocalFile makes those
+/// that are not UTF-8 others. The desktop's file dialogs give such addresses. Empty for an address of another kind.
+QString LocalPathOfUrl(const QUrl& address);
 
 /// Whether the name holds bytes that are not UTF-8, which Qt's own file functions cannot reach.
 bool HasForeignBytes(const QString& name);

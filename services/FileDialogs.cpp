@@ -1,6 +1,7 @@
 #include "services/FileDialogs.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/Paths.h"
 #include "services/DlgHelper.h"
 #include "services/LMXConstants.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
+/// By its address, which keeps the bytes of a name that are not UTF-8 where the desktop's dialog gives them.
 QString FirstPath(QFileDialog& dialog) {
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return dialog.exec() == QDialog::Accepted ? LocalPathOfUrl(dialog.selectedUrls().value(0)) : QString();
 }
 
 } // namespace

@@ -109,9 +109,10 @@ void TForm1::FileMenuOpenActionExecute() {
     if (!PerformSaveAsIfNeeded())
         return;
     const QString folder = CurrentFrame() ? QFileInfo(FViews->CurrentFileInfo().FilePath).path() : QString();
-    const QString path =
-        QFileDialog::getOpenFileName(this, GetLocalizedString(17), folder, OpenDialogFilters().join(u";;"), nullptr,
-                                     QFileDialog::HideNameFilterDetails);
+    // The desktop's dialog names the file by an address, which keeps the bytes of a name that are not UTF-8.
+    const QString path = LocalPathOfUrl(QFileDialog::getOpenFileUrl(
+        this, GetLocalizedString(17), QUrl::fromLocalFile(folder), OpenDialogFilters().join(u";;"), nullptr,
+        QFileDialog::HideNameFilterDetails, {"file"}));
     if (!path.isEmpty())
         OpenFile(path);
 }

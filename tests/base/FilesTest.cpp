@@ -146,6 +146,9 @@ TEST(FileNames, KeepEveryByteOfANameThatIsNotUtf8) {
         EXPECT_EQ(ShownFileName(name), QString::fromUtf16(c.shown)) << c.bytes.toHex().constData();
         EXPECT_EQ(HasForeignBytes(name), QString::fromUtf8(c.bytes).contains(QChar::ReplacementCharacter));
     }
+    // As the desktop's file dialog names a file.
+    EXPECT_EQ(EncodeFileName(LocalPathOfUrl(QUrl("file:///tmp/a%FF%C3%A9%20b.txt"))), "/tmp/a\xff\xc3\xa9 b.txt");
+    EXPECT_EQ(LocalPathOfUrl(QUrl("https://example.org/a.txt")), QString());
 }
 
 TEST(FileNames, AFileNamedWithBytesThatAreNotUtf8OpensAndSavesUnderItsOwnName) {
