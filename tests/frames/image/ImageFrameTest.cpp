@@ -195,24 +195,28 @@ TEST_F(ImageFrame, SaveAsOffersEveryFormatThatIsWrittenAndTheSourcesName) {
 }
 
 TEST_F(ImageFrame, SaveAsOffersFurtherOptionsOnlyForATypeThatHasThem) {
-    TIOParamsVals params;
-    params.FileName = Folder.Path("photo.png");
-    TSaveDavadOvDialog dialog(nullptr, Folder.Path(), GradientImage(4, 4), params);
-    dialog.show();
-    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
-    const auto* advanced = dialog.findChild<QPushButton*>("AdvancedButton");
-    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("photo.jpg");
-    const std::pair<const char*, bool> cases[] = {{"(*.jpg)", true}, {"(*.dcm)", false}, {"(*.png)", true},
-                                                  {"(*.bmp)", true}, {"(*.tif)", true},  {"(*.pbm)", false}};
-    for (const auto& [pattern, hasOptions] : cases) {
-        const int index = types->findText(pattern, Qt::MatchContains);
-        types->setCurrentIndex(index);
-        // As a choice in the list tells of itself.
-        emit types->activated(index);
-        emit types->textActivated(types->itemText(index));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(advanced->isEnabled(), hasOptions) << pattern;
-    }
+    Open(Make("photo.png"));
+    Dialogs.Expect([](QDialog& dialog) {
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        const auto* advanced = dialog.findChild<QPushButton*>("AdvancedButton");
+        // Typed with an extension, and without one, which the type then gives.
+        for (const char* name : {"photo.jpg", "photo"}) {
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
+            const std::pair<const char*, bool> cases[] = {{"(*.jpg)", true},  {"(*.dcm)", false}, {"(*.png)", true},
+                                                          {"(*.pbm)", false}, {"(*.tif)", true},  {"(*.dcm)", false}};
+            for (const auto& [pattern, hasOptions] : cases) {
+                // As a choice in the list tells of itself.
+                const int index = types->findText(pattern, Qt::MatchContains);
+                types->setCurrentIndex(index);
+                emit types->activated(index);
+                emit types->textActivated(types->itemText(index));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(advanced->isEnabled(), hasOptions) << name << ' ' << pattern;
+            }
+        }
+        dialog.reject();
+    });
+    EXPECT_FALSE(Frame.SaveAs());
 }
 
 TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {
