@@ -72,7 +72,7 @@ void TLXUpdateForm::BuildLayout() {
 }
 
 void TLXUpdateForm::DelayThreadComplete() {
-    if (!QFileInfo(InstallerPath).isFile())
+    if (!QFileInfo(TReachablePath(InstallerPath).Path()).isFile())
         ShowFailure("The installer file could not be found.  ");
     else if (StartInstaller())
         FWatch.start(WatchMilliseconds);
@@ -104,7 +104,7 @@ void TLXUpdateForm::WatchInstaller() {
     FWatch.stop();
     if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return ShowFailure();
-    QFile::remove(InstallerPath);
+    unlink(EncodeFileName(InstallerPath).constData());
     close();
 }
 
