@@ -28,12 +28,12 @@ TAtomicFile::TAtomicFile(const QString& path) : FShownPath(ShownFileName(path)) 
         // Qt cannot name the target, so the bytes go to a name of ours in its folder, reached through the folder's
         // descriptor, and that file takes the target's name once it is complete.
         const QFileInfo target(path);
-        FFolder = open(EncodeFileName(target.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (FFolder < 0)
+        FFolder.Value = open(EncodeFileName(target.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (FFolder.Value < 0)
             throw EFileError(QStringLiteral("Cannot write \"%1\": %2.").arg(FShownPath, qt_error_string(errno)));
         FTargetName = EncodeFileName(target.fileName());
         FStandIn = "." + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".saving";
-        reachable = QStringLiteral("/proc/self/fd/%1/%2").arg(FFolder).arg(QString::fromLatin1(FStandIn));
+        reachable = QStringLiteral("/proc/self/fd/%1/%2").arg(FFolder.Value).arg(QString::fromLatin1(FStandIn));
     }
     FFile.setFileName(reachable);
     errno = 0;
@@ -41,9 +41,9 @@ TAtomicFile::TAtomicFile(const QString& path) : FShownPath(ShownFileName(path)) 
         Fail();
 }
 
-TAtomicFile::~TAtomicFile() {
-    if (FFolder >= 0)
-        close(FFolder);
+TAtomicFile::TDescriptor::~TDescriptor() {
+    if (Value >= 0)
+        close(Value);
 }
 
 void TAtomicFile::Write(TBytes bytes) {
@@ -59,14 +59,14 @@ void TAtomicFile::Commit() {
         Fail();
     if (!FFile.commit())
         Fail();
-    if (FFolder >= 0)
+    if (FFolder.Value >= 0)
         RenameStandIn();
 }
 
 void TAtomicFile::RenameStandIn() {
-    if (renameat(FFolder, FStandIn.constData(), FFolder, FTargetName.constData()) != 0) {
+    if (renameat(FFolder.Value, FStandIn.constData(), FFolder.Value, FTargetName.constData()) != 0) {
         const int code = errno;
-        unlinkat(FFolder, FStandIn.constData(), 0);
+        unlinkat(FFolder.Value, FStandIn.constData(), 0);
         throw EFileError(QStringLiteral("Cannot write \"%1\": %2.").arg(FShownPath, qt_error_string(code)));
     }
 }

@@ -26,9 +26,6 @@ private:
 class TAtomicFile {
 public:
     explicit TAtomicFile(const QString& path);
-    ~TAtomicFile();
-    TAtomicFile(const TAtomicFile&) = delete;
-    TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     void Write(TBytes bytes);
     void Write(const QByteArray& bytes) { Write(AsBytes(bytes)); }
@@ -47,8 +44,17 @@ private:
     void RenameStandIn();
 
     QString FShownPath;
+    /// A descriptor that closes with its owner.
+    struct TDescriptor {
+        int Value = -1;
+        TDescriptor() = default;
+        TDescriptor(const TDescriptor&) = delete;
+        TDescriptor& operator=(const TDescriptor&) = delete;
+        ~TDescriptor();
+    };
+
     /// For a target whose name Qt cannot hold: its folder, its name, and the name of ours that is written meanwhile.
-    int FFolder = -1;
+    TDescriptor FFolder;
     QByteArray FTargetName;
     QByteArray FStandIn;
     TCheckedSaveFile FFile;
