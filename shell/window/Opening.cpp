@@ -151,7 +151,7 @@ bool TForm1::HandleFileDrag(QEvent& event) {
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto& drag = static_cast<QDropEvent&>(event);
-    const QString path = drag.mimeData()->urls().value(0).toLocalFile();
+    const QString path = LocalPathOfUrl(drag.mimeData()->urls().value(0));
     if (path.isEmpty() || drag.source())
         return false;
     drag.setDropAction(Qt::CopyAction);

@@ -77,10 +77,14 @@ TEST_F(Opening, AnOddNameOpensAndShowsOnOneLineInTheTitle) {
         FILE* file = std::fopen(path.constData(), "w");
         ASSERT_TRUE(file);
         std::fclose(file);
-        // As lx takes the name from its command line.
+        // As lx takes the name from its command line, and as a file manager drops it.
         Start(DecodeFileName(path));
         ASSERT_TRUE(WaitFor([&] { return Frame(); })) << name.constData();
         EXPECT_EQ(Window->windowTitle(), QString::fromUtf16(title));
+        EXPECT_TRUE(Drop({QUrl::fromLocalFile(Folder.Write("other.txt", ""))}));
+        EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == "other.txt - Lumiscope"; }));
+        EXPECT_TRUE(Drop({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))}));
+        EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == QString::fromUtf16(title); })) << name.constData();
     }
 }
 
