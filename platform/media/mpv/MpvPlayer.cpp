@@ -149,15 +149,15 @@ private:
     std::optional<TMpvScreen> FScreen;
 };
 
-} // namespace
-
 /// The C library gives threads that start while others run allocation arenas of their own, up to eight for each
 /// processor, and each arena keeps pages that it cannot give back. The dozen threads that every file played starts
 /// would so take a megabyte or more that never returns, file after file; two arenas keep the memory level.
 void ShareAllocationArenas() {
-    static const bool once = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
-    Q_UNUSED(once);
+    constexpr int Arenas = 2;
+    mallopt(M_ARENA_MAX, Arenas);
 }
+
+} // namespace
 
 IMediaPlayer* CreateMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) {
     ShareAllocationArenas();
