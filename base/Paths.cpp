@@ -1,8 +1,11 @@
 #include "base/Paths.h"
 
+#include "base/FileNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString ExtractFileExt(const QString& path) {
@@ -31,8 +34,13 @@ QString SafeFileName(const QString& name, const QString& fallback) {
 }
 
 QString UnusedPath(const QString& base, const QString& extension) {
+    // A link that leads nowhere takes the name too.
+    const auto isTaken = [](const QString& path) {
+        struct stat status = {};
+        return lstat(EncodeFileName(path).constData(), &status) == 0;
+    };
     QString path = base + extension;
-    for (int number = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++number)
+    for (int number = 1; isTaken(path); ++number)
         path = base + u'-' + QString::number(number) + extension;
     return path;
 }
