@@ -1,7 +1,9 @@
 #include "base/FileNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +87,22 @@ QString LocalPathOfUrl(const QUrl& address) {
 
 bool HasForeignBytes(const QString& name) {
     return std::ranges::any_of(name, IsKeptByte);
+}
+
+bool FileExists(const QString& path) {
+    struct stat status = {};
+    return !path.isEmpty() && stat(EncodeFileName(path).constData(), &status) == 0;
+}
+
+bool MakeFolders(const QString& path) {
+    if (!HasForeignBytes(path))
+        return QDir().mkpath(path);
+    const QByteArray bytes = EncodeFileName(path);
+    for (qsizetype slash = bytes.indexOf('/', 1); slash >= 0; slash = bytes.indexOf('/', slash + 1))
+        mkdir(bytes.left(slash).constData(), 0777);
+    mkdir(bytes.constData(), 0777);
+    struct stat status = {};
+    return stat(bytes.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 QString ShownFileName(const QString& name) {

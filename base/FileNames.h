@@ -21,6 +21,12 @@ QString LocalPathOfUrl(const QUrl& address);
 /// Whether the name holds bytes that are not UTF-8, which Qt's own file functions cannot reach.
 bool HasForeignBytes(const QString& name);
 
+/// QFileInfo::exists, which also reaches a name that is not UTF-8.
+bool FileExists(const QString& path);
+
+/// QDir::mkpath, which also reaches a name that is not UTF-8. False when the folder is not there afterwards.
+bool MakeFolders(const QString& path);
+
 /// The name as it is shown, with a replacement character for each byte that is not UTF-8.
 QString ShownFileName(const QString& name);
 

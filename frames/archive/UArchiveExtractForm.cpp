@@ -96,7 +96,7 @@ void TArchiveExtractForm::ReportFailure() {
     FPanel->ShowEnded(GetLocalizedString(329), false);
     QStringList paragraphs = {GetLocalizedString(192) + (FIsUntarring ? ".  " + GetLocalizedString(327) : "."),
                               FExtractThread->Error()};
-    if (QFileInfo::exists(FOutputDir))
+    if (FileExists(FOutputDir))
         paragraphs << GetLocalizedString(463).arg(QFileInfo(FOutputDir).fileName());
     TDlgHelper::CreateErrorDlg(this, paragraphs.join(u"\n\n"), GetLocalizedString(191));
 }
