@@ -1,6 +1,7 @@
 #include "base/InputFile.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 
 #include <QFile>
 #include <cerrno>
@@ -17,14 +18,13 @@ EFileError CannotRead(const QString& path, const QString& reason) {
 } // namespace
 
 TInputFile::TInputFile(const QString& path)
-    : FPath(path),
-      FDescriptor(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {
+    : FPath(path), FDescriptor(open(EncodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {
     if (FDescriptor < 0)
-        throw CannotRead(path, qt_error_string(errno));
+        throw CannotRead(ShownFileName(path), qt_error_string(errno));
     struct stat status = {};
     if (fstat(FDescriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(FDescriptor);
-        throw CannotRead(path, QStringLiteral("It is not a regular file"));
+        throw CannotRead(ShownFileName(path), QStringLiteral("It is not a regular file"));
     }
 }
 

@@ -1,6 +1,12 @@
 #include "base/Paths.h"
 
+#include "base/FileNames.h"
+
+#include <QFile>
 #include <QFileInfo>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ExtractFileExt(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -28,8 +34,13 @@ QString SafeFileName(const QString& name, const QString& fallback) {
 }
 
 QString UnusedPath(const QString& base, const QString& extension) {
+    // A link that leads nowhere takes the name too.
+    const auto isTaken = [](const QString& path) {
+        struct stat status = {};
+        return lstat(EncodeFileName(path).constData(), &status) == 0;
+    };
     QString path = base + extension;
-    for (int number = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++number)
+    for (int number = 1; isTaken(path); ++number)
         path = base + u'-' + QString::number(number) + extension;
     return path;
 }
@@ -38,4 +49,24 @@ QString LibraryPath(const QString& name) {
     // The kernel's link works before there is an application object.
     static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + "/lib/";
     return folder + name;
+}
+
+QString UserHome() {
+    static const QString home = [] {
+        if (!qEnvironmentVariableIsEmpty("HOME"))
+            return qEnvironmentVariable("HOME");
+        QByteArray buffer(16384, Qt::Uninitialized);
+        passwd entry = {};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), size_t(buffer.size()), &found) != 0 || !found ||
+            !found->pw_dir || !QFileInfo(QFile::decodeName(found->pw_dir)).isDir() || found->pw_dir == QByteArray("/"))
+            return QString();
+        qputenv("HOME", found->pw_dir);
+        return QFile::decodeName(found->pw_dir);
+    }();
+    return home;
+}
+
+QString UserFolder(QStandardPaths::StandardLocation location) {
+    return UserHome().isEmpty() ? QString() : QStandardPaths::writableLocation(location);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
 /// The name's part from its last dot on, dot included and case kept; empty when there is none.
@@ -17,3 +18,10 @@ QString UnusedPath(const QString& base, const QString& extension = {});
 
 /// The path of `name` in the `lib` folder beside the running program.
 QString LibraryPath(const QString& name = {});
+
+/// The user's home folder: as the environment names it, else as the user database gives it, in which case the
+/// environment is told too, so that Qt's folders and the programs that we start agree. Empty when the user has none.
+QString UserHome();
+
+/// QStandardPaths::writableLocation, or empty when the user has no home: nothing is then kept of them.
+QString UserFolder(QStandardPaths::StandardLocation location);

@@ -1,5 +1,6 @@
 #include "kindprobe/UnknownFileDialog.h"
 
+#include "base/FileNames.h"
 #include "base/Log.h"
 #include "kindprobe/OpenWithDialog.h"
 #include "platform/desktop/OpenWithPortal.h"
@@ -105,7 +106,7 @@ QLayout* TUnknownFileDialog::CreateBody() {
     auto* body = new QVBoxLayout;
     body->setContentsMargins(Margin, Margin, Margin, Margin);
     body->setSpacing(12);
-    body->addWidget(new TElidedLabel("File:  " + FileNameOf(FFilePath)));
+    body->addWidget(new TElidedLabel("File:  " + ShownFileName(FileNameOf(FFilePath))));
     body->addWidget(explanation);
     body->addWidget(new QLabel("What do you want to do?"));
     body->addLayout(choices);

@@ -1,6 +1,7 @@
 #include "services/FileDialogs.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/Paths.h"
 #include "services/DlgHelper.h"
 #include "services/LMXConstants.h"
@@ -10,8 +11,16 @@
 
 namespace {
 
+/// The desktop's dialog keeps the bytes of a name that are not UTF-8 in the file's address alone; Qt's own keeps them
+/// in the name, as it was suggested.
 QString FirstPath(QFileDialog& dialog) {
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString named = dialog.selectedFiles().value(0);
+    if (HasForeignBytes(named))
+        return named;
+    const QString addressed = LocalPathOfUrl(dialog.selectedUrls().value(0));
+    return HasForeignBytes(addressed) ? addressed : named;
 }
 
 } // namespace

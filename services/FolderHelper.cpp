@@ -1,6 +1,7 @@
 #include "services/FolderHelper.h"
 
 #include "base/Errors.h"
+#include "base/Paths.h"
 #include "platform/desktop/Applications.h"
 #include "services/LMXConstants.h"
 
@@ -16,19 +17,19 @@
 namespace {
 
 QString ExistingOrHome(QStandardPaths::StandardLocation location) {
-    const QString folder = QStandardPaths::writableLocation(location);
-    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+    const QString folder = UserFolder(location);
+    return QFileInfo(folder).isDir() ? folder : UserHome();
 }
 
 } // namespace
 
 QString TFolderHelper::GetLMXUserFolder() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString data = UserFolder(QStandardPaths::GenericDataLocation);
     return data.isEmpty() ? QString() : data + u'/' + GlobalProductFolderName + u'/';
 }
 
 QString TFolderHelper::GetLMXConfigFolder() {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString config = UserFolder(QStandardPaths::GenericConfigLocation);
     return config.isEmpty() ? QString() : config + u'/' + GlobalProductFolderName + u'/';
 }
 

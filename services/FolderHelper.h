@@ -5,10 +5,11 @@
 /// The user's folders, and showing things in the desktop's file manager.
 class TFolderHelper {
 public:
-    /// The per-user program folder, with a closing slash. It is not created here.
+    /// The per-user program folder, with a closing slash; empty when the user has no home. It is not created here.
     static QString GetLMXUserFolder();
 
-    /// The per-user folder of the preferences, with a closing slash. It is not created here.
+    /// The per-user folder of the preferences, with a closing slash; empty when the user has no home. It is not
+    /// created here.
     static QString GetLMXConfigFolder();
 
     /// Creates an empty file of a new name in `folder`, and the folder if need be. Empty when that fails.

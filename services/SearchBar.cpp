@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -19,12 +20,23 @@ TSearchBar::TSearchBar(QWidget* parent) : TToolStrip(parent), FEdit(new QLineEdi
     connect(AddButton("search-forward", GetLocalizedString(31)), &QToolButton::clicked, this,
             &TSearchBar::ForwardRequested);
     Row()->addStretch();
+    FEdit->installEventFilter(this);
     connect(FEdit, &QLineEdit::returnPressed, this, [this] {
         if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
             emit BackRequested();
         else
             emit ForwardRequested();
     });
+}
+
+bool TSearchBar::eventFilter(QObject* watched, QEvent* event) {
+    // The box would take the key and copy nothing; left to the window, it copies what was found.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !FEdit->hasSelectedText()) {
+        event->ignore();
+        return true;
+    }
+    return TToolStrip::eventFilter(watched, event);
 }
 
 QString TSearchBar::Term() const {

@@ -5,7 +5,8 @@
 class QLineEdit;
 
 /// The strip above a viewer: "Search:", a box, and buttons for back and forward. Enter counts as forward, and with
-/// Shift as back. A frame may add controls of its own to Row().
+/// Shift as back. Ctrl+C with nothing selected in the box copies what the viewer has selected. A frame may add controls
+/// of its own to Row().
 class TSearchBar : public TToolStrip {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
 signals:
     void BackRequested();
     void ForwardRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* FEdit;

@@ -64,7 +64,7 @@ QBoxLayout* CreateSiteFooter(QDialog* dialog) {
 }
 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(GetLocalizedString(314) + u' ' + GlobalProgramName);
+    setWindowTitle(GetLocalizedString(932).arg(GlobalProgramName));
     QBoxLayout* heading = CreateProgramHeading();
     if (HasWebService()) {
         auto* feedback = new QPushButton(GetLocalizedString(144));

@@ -1,6 +1,7 @@
 #include "updater/LXUpdateForm.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "services/GradientControl.h"
 #include "services/ProgressIndicator.h"
 #include "services/WebAddresses.h"
@@ -24,7 +25,7 @@ pid_t Spawn(const QStringList& command) {
     QByteArrayList words;
     std::vector<char*> values;
     for (const QString& word : command)
-        values.push_back(words.emplaceBack(QFile::encodeName(word)).data());
+        values.push_back(words.emplaceBack(EncodeFileName(word)).data());
     values.push_back(nullptr);
     pid_t process = 0;
     return posix_spawnp(&process, values[0], nullptr, nullptr, values.data(), environ) == 0 ? process : 0;
@@ -71,7 +72,7 @@ void TLXUpdateForm::BuildLayout() {
 }
 
 void TLXUpdateForm::DelayThreadComplete() {
-    if (!QFileInfo(InstallerPath).isFile())
+    if (!QFileInfo(TReachablePath(InstallerPath).Path()).isFile())
         ShowFailure("The installer file could not be found.  ");
     else if (StartInstaller())
         FWatch.start(WatchMilliseconds);
@@ -103,7 +104,7 @@ void TLXUpdateForm::WatchInstaller() {
     FWatch.stop();
     if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return ShowFailure();
-    QFile::remove(InstallerPath);
+    unlink(EncodeFileName(InstallerPath).constData());
     close();
 }
 

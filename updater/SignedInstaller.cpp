@@ -23,6 +23,8 @@ QByteArray ReadVerifiedInstaller(const QString& path, const QByteArray& publishe
     if (bytes.size() <= TrailerSize || !AsText(bytes).ends_with(TrailerMark))
         throw EFormatError("The installer is not signed.");
     const TBytes signature = bytes.last(TrailerSize).first(Ed25519SignatureSize);
+    if (publisherKey.isEmpty())
+        throw EFormatError("This build has no publisher's key to check the installer's signature with.");
     if (!VerifyEd25519(bytes.first(bytes.size() - TrailerSize), signature, AsBytes(publisherKey)))
         throw EFormatError("The installer does not carry the publisher's signature.");
     content.chop(TrailerSize);

@@ -1,6 +1,7 @@
 #include "updater/Updater.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "services/CommandLineHelp.h"
 #include "services/LMXConstants.h"
 #include "services/Skin.h"
@@ -44,7 +45,7 @@ int RunUpdater(int count, char** values, const TUpdaterSettings& settings) {
     }
     QStringList parameters;
     for (int i = 1; i < count; ++i)
-        parameters << QString::fromUtf8(values[i]);
+        parameters << DecodeFileName(values[i]);
     if (parameters.size() == 2 && parameters[0] == InstallSwitch)
         return Install(parameters[1], settings.PublisherKey);
     if (!std::ranges::any_of(parameters, IsUpdateSwitch))

@@ -181,7 +181,14 @@ void TSheetGrid::UpdateScrollBar(QScrollBar& bar) const {
 }
 
 bool TSheetGrid::HandlesEdit(TEditCommand command) const {
-    return command == TEditCommand::Copy && !FView->IsEditing();
+    return (command == TEditCommand::Copy || command == TEditCommand::SelectAll) && !FView->IsEditing();
+}
+
+void TSheetGrid::ExecuteEdit(TEditCommand command) {
+    if (command == TEditCommand::SelectAll)
+        FView->SelectSheet();
+    else
+        PerformCopy();
 }
 
 void TSheetGrid::PerformCopy() {

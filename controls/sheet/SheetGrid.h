@@ -42,7 +42,7 @@ public:
 
     bool HandlesEdit(TEditCommand command) const override;
     bool CanEdit(TEditCommand) const override { return true; }
-    void ExecuteEdit(TEditCommand) override { PerformCopy(); }
+    void ExecuteEdit(TEditCommand command) override;
 
 signals:
     /// Another cell is the active one, or the active one has new content.

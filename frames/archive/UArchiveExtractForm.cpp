@@ -1,5 +1,6 @@
 #include "frames/archive/UArchiveExtractForm.h"
 
+#include "base/FileNames.h"
 #include "controls/progress/ProgressPanel.h"
 #include "services/DlgHelper.h"
 #include "services/FolderHelper.h"
@@ -14,7 +15,7 @@ namespace {
 /// Unlike QDir, this also takes away names that are not UTF-8, as some archives hold.
 void RemoveFolder(const QString& path) {
     std::error_code ignored;
-    std::filesystem::remove_all(QFile::encodeName(path).toStdString(), ignored);
+    std::filesystem::remove_all(EncodeFileName(path).toStdString(), ignored);
 }
 
 } // namespace
@@ -95,7 +96,7 @@ void TArchiveExtractForm::ReportFailure() {
     FPanel->ShowEnded(GetLocalizedString(329), false);
     QStringList paragraphs = {GetLocalizedString(192) + (FIsUntarring ? ".  " + GetLocalizedString(327) : "."),
                               FExtractThread->Error()};
-    if (QFileInfo::exists(FOutputDir))
+    if (FileExists(FOutputDir))
         paragraphs << GetLocalizedString(463).arg(QFileInfo(FOutputDir).fileName());
     TDlgHelper::CreateErrorDlg(this, paragraphs.join(u"\n\n"), GetLocalizedString(191));
 }

@@ -80,15 +80,19 @@ void THexFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 bool THexFrame::HandlesEdit(TEditCommand command) const {
-    return command == TEditCommand::Find || command == TEditCommand::FindNext;
+    return command == TEditCommand::Find || command == TEditCommand::FindNext || command == TEditCommand::Copy;
 }
 
 bool THexFrame::CanEdit(TEditCommand command) const {
+    if (command == TEditCommand::Copy)
+        return FView->CanEdit(command);
     return command == TEditCommand::Find || !FSearchBar->Term().isEmpty();
 }
 
 void THexFrame::ExecuteEdit(TEditCommand command) {
-    if (command == TEditCommand::Find)
+    if (command == TEditCommand::Copy)
+        FView->ExecuteEdit(command);
+    else if (command == TEditCommand::Find)
         FSearchBar->FocusEdit();
     else
         FindAgain(false);

@@ -1,5 +1,6 @@
 #include "frames/mail/UEmailFrame.h"
 
+#include "base/FileNames.h"
 #include "base/Paths.h"
 #include "controls/text/DocumentPrinting.h"
 #include "controls/text/TextControl.h"
@@ -160,7 +161,7 @@ void TEmailFrame::SaveAllAttachments() {
         const QString name = FAttachmentList->item(index)->text();
         const QString path = folder + u'/' + name;
         TModalResult answer = TModalResult::Yes;
-        if (QFileInfo::exists(path)) {
+        if (FileExists(path)) {
             const QString question = QStringLiteral("%1 \"%2\"?").arg(GetLocalizedString(240), name);
             answer =
                 TDlgHelper::CreateYesNoCancelDlg(this, question, GetLocalizedString(241), TMsgDlgType::Confirmation);

@@ -1,5 +1,6 @@
 #include "image/io/DesktopThumbnail.h"
 
+#include "base/Paths.h"
 #include "image/core/bitmap/Resample.h"
 #include "image/io/FormatDetection.h"
 #include "image/io/video/VideoPages.h"
@@ -17,7 +18,7 @@ constexpr int LeastWidth = 10;
 TIEBitmap FindThumbnail(const QFileInfo& file) {
     const QByteArray address = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded();
     const QString name = QCryptographicHash::hash(address, QCryptographicHash::Md5).toHex();
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString cache = UserFolder(QStandardPaths::GenericCacheLocation);
     for (const char* size : {"xx-large", "x-large", "large", "normal"}) {
         TDavadOvIO stored;
         if (!stored.LoadFromFile(QStringLiteral("%1/thumbnails/%2/%3.png").arg(cache, size, name)))

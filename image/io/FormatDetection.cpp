@@ -1,5 +1,6 @@
 #include "image/io/FormatDetection.h"
 
+#include "base/FileNames.h"
 #include "base/MappedFile.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/io/FileFormats.h"
@@ -49,7 +50,7 @@ TIOFileType DetectImageFormat(TBytes data) {
 }
 
 TIOFileType DetectFileFormat(const QString& fileName, bool strict) {
-    if (!QFile::exists(fileName))
+    if (!FileExists(fileName))
         return ioUnknown;
     const TIOFileType named = FileTypeOfName(fileName);
     if (named >= ioFirstPlugin)

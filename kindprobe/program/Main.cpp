@@ -1,3 +1,4 @@
+#include "base/FileNames.h"
 #include "kindprobe/UnknownFileDialog.h"
 #include "services/CommandLineHelp.h"
 #include "services/WebAddresses.h"
@@ -21,7 +22,7 @@ int main(int count, char** values) {
     QApplication::setDesktopFileName(QStringLiteral("kindprobe"));
     QStringList arguments;
     for (int i = 1; i < count; ++i)
-        arguments << QString::fromUtf8(values[i]);
+        arguments << DecodeFileName(values[i]);
     ShowUnknownFileDialog(arguments);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 
+#include "base/FileNames.h"
 #include "base/Log.h"
 #include "base/Module.h"
 #include "platform/archive/rar/RarModule.h"
@@ -90,7 +91,7 @@ TDecompressArchive::TDecompressArchive(const QString& filePath) : FFilePath(QFil
 
 void TDecompressArchive::ListFiles(const TArchiveProgress& progress) {
     // Given a folder, 7z would list the archives in it.
-    if (!QFileInfo(FFilePath).isFile())
+    if (!QFileInfo(TReachablePath(FFilePath).Path()).isFile())
         throw EFileError("The archive is not a file.");
     TListingParser parser;
     try {
@@ -119,9 +120,12 @@ bool TDecompressArchive::HasEncryptedItems() const {
     return std::ranges::any_of(FItems, &TArchiveItem::Encrypted);
 }
 
-void TDecompressArchive::ExtractAll(const QString& folder, const TArchiveProgress& progress) const {
-    if (!QDir().mkpath(folder))
-        throw EFileError(QStringLiteral("Cannot create \"%1\".").arg(folder));
+void TDecompressArchive::ExtractAll(const QString& target, const TArchiveProgress& progress) const {
+    if (!MakeFolders(target))
+        throw EFileError(QStringLiteral("Cannot create \"%1\".").arg(ShownFileName(target)));
+    // Qt and the programs that it starts reach a folder whose name is not UTF-8 through a descriptor of it.
+    const TReachablePath reachable(target);
+    const QString& folder = reachable.Path();
     if (!FPackageData.isEmpty()) {
         return ModuleFunction<decltype(ExtractPackageData)>("rar", "ExtractPackageData")(FFilePath, FPackageData,
                                                                                          folder, progress);

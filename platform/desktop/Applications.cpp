@@ -1,5 +1,6 @@
 #include "platform/desktop/Applications.h"
 
+#include "base/Paths.h"
 #include <QDirIterator>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -10,6 +11,8 @@ namespace {
 
 QStringList ListPathsIn(const QString& folder) {
     QStringList paths;
+    if (folder.isEmpty())
+        return paths;
     for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
         paths << folder + u'/' + desktop.toLower() + "-mimeapps.list";
     return paths << folder + "/mimeapps.list";
@@ -143,7 +146,7 @@ TMimeApps::TMimeApps() {
 }
 
 QStringList TMimeApps::UserListPaths() {
-    return ListPathsIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    return ListPathsIn(UserFolder(QStandardPaths::GenericConfigLocation));
 }
 
 QStringList TMimeApps::ChosenIds(const QString& typeName) const {

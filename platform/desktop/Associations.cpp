@@ -1,6 +1,8 @@
 #include "platform/desktop/Associations.h"
 
 #include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -30,6 +32,8 @@ void TAssociations::Apply(const std::map<QString, bool>& wanted) const {
     }
     if (changes.empty())
         return;
+    if (UserHome().isEmpty())
+        throw EFileError("There is no home folder to keep the choice in.");
     EnsureDesktopEntry();
     // A list for the current desktop comes before the common one, but is not ours to create.
     const QStringList lists = TMimeApps::UserListPaths();
@@ -42,7 +46,7 @@ void TAssociations::Apply(const std::map<QString, bool>& wanted) const {
 
 void TAssociations::EnsureDesktopEntry() const {
     if (!FindApplication(FApplication.Id)) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        const QString folder = UserFolder(QStandardPaths::ApplicationsLocation);
         DesktopEntryOf(FApplication).Save(folder + u'/' + FApplication.Id);
     }
 }
@@ -72,7 +76,7 @@ void TAssociations::DeclareOwnTypes(const std::map<QString, bool>& wanted) const
                 QStringLiteral("<mime-type type='%1'><comment>%2 File</comment><glob pattern='*.%3'/></mime-type>\n")
                     .arg(OwnTypeName(extension), extension.toUpper(), extension);
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/mime";
+    const QString folder = UserFolder(QStandardPaths::GenericDataLocation) + "/mime";
     const QString package = folder + "/packages/" + FClassPrefix + ".xml";
     if (!types.isEmpty()) {
         QDir().mkpath(QFileInfo(package).path());

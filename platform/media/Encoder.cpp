@@ -1,10 +1,15 @@
 #include "platform/media/Encoder.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/Paths.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 TFFEncoder::TFFEncoder(const TMediaInfo& source, const QString& outputPath, const QString& options)
     : FDuration(source.Duration), FOutputPath(outputPath),
@@ -12,6 +17,14 @@ TFFEncoder::TFFEncoder(const TMediaInfo& source, const QString& outputPath, cons
     if (!FWorkFolder.isValid())
         throw EFileError(FWorkFolder.errorString());
     FWorkPath = FWorkFolder.filePath("output" + ExtractFileExt(outputPath));
+    // ffmpeg is started by QProcess, which would pass the bytes of a name that are not UTF-8 on as others, so such a
+    // source is given by a link of ours.
+    QString input = source.FilePath;
+    if (HasForeignBytes(input)) {
+        input = FWorkFolder.filePath("input" + ExtractFileExt(ShownFileName(input)));
+        if (symlink(EncodeFileName(source.FilePath).constData(), EncodeFileName(input).constData()) != 0)
+            throw EFileError(qt_error_string(errno));
+    }
 
     connect(&FProcess, &QProcess::readyReadStandardOutput, this, &TFFEncoder::ReadProgress);
     connect(&FProcess, &QProcess::readyReadStandardError, this, [this] {
@@ -25,7 +38,7 @@ TFFEncoder::TFFEncoder(const TMediaInfo& source, const QString& outputPath, cons
     arguments << "-protocol_whitelist"
               << "file"
               << "-f" << source.FormatName << "-i"
-              << "file:" + source.FilePath;
+              << "file:" + input;
     arguments << QProcess::splitCommand(options) << "file:" + FWorkPath;
     FProcess.Launch("ffmpeg", arguments);
 }
@@ -57,10 +70,14 @@ void TFFEncoder::Finish() {
     const bool complete = FProcess.Succeeded() && !FLastMessages.contains("Error writing trailer") &&
                           !FLastMessages.contains("Error closing file");
     QString error;
-    if (QFile output(FWorkPath); !complete)
-        error = QString::fromUtf8(FLastMessages).trimmed().section(u'\n', -2).replace("file:" + FWorkPath, FOutputPath);
-    else if (!output.rename(FOutputPath))
-        error = output.errorString();
+    if (!complete)
+        error = QString::fromUtf8(FLastMessages)
+                    .trimmed()
+                    .section(u'\n', -2)
+                    .replace("file:" + FWorkPath, ShownFileName(FOutputPath));
+    else if (renameat2(AT_FDCWD, EncodeFileName(FWorkPath).constData(), AT_FDCWD,
+                       EncodeFileName(FOutputPath).constData(), RENAME_NOREPLACE) != 0)
+        error = qt_error_string(errno);
     if (!complete && error.isEmpty())
         error = QStringLiteral("The converter ended unexpectedly.");
     FWorkFolder.remove();

@@ -2,6 +2,7 @@
 
 #include "base/CodePages.h"
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/MappedFile.h"
 #include "readers/documents/Escaping.h"
 
@@ -31,7 +32,7 @@ void TMSWBaseDocument::Execute() {
 }
 
 void TMSWBaseDocument::LoadFromFile(const QString& fileName) {
-    if (!QFileInfo::exists(fileName))
+    if (!FileExists(fileName))
         throw EFileError(QStringLiteral("File %1 is not found.").arg(fileName));
     const TMappedFile file(fileName);
     CheckFile(file.Bytes(), fileName);

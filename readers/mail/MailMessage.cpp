@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/ByteWriter.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/Paths.h"
 #include "readers/mail/EmlFile.h"
@@ -25,7 +26,7 @@ std::unique_ptr<TMailMessage> TMailMessage::Open(const QString& fileName) {
 }
 
 void TMailMessage::LoadFromFile(const QString& fileName) {
-    if (!QFileInfo::exists(fileName))
+    if (!FileExists(fileName))
         throw EFileError(QStringLiteral("File %1 is not found.").arg(fileName));
     LoadFromStream(ReadFile(fileName), fileName);
 }

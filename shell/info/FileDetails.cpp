@@ -1,5 +1,6 @@
 #include "shell/info/FileDetails.h"
 
+#include "base/FileNames.h"
 #include "base/Paths.h"
 #include "platform/desktop/Applications.h"
 #include "services/ByteSize.h"
@@ -38,11 +39,12 @@ QString TypeName(const QMimeType& type) {
 } // namespace
 
 TFileDetails::TFileDetails(const QString& filePath)
-    : Extension(QFileInfo(filePath).isDir() ? QString() : ExtractFileExt(filePath)),
-      IsFolder(QFileInfo(filePath).isDir()) {
+    : Extension(QFileInfo(TReachablePath(filePath).Path()).isDir() ? QString() : ExtractFileExt(filePath)),
+      IsFolder(QFileInfo(TReachablePath(filePath).Path()).isDir()) {
     GetFileIconsAndDescriptions();
-    Location = filePath.left(filePath.lastIndexOf(u'/') + 1);
-    const QFileInfo file(filePath);
+    Location = ShownFileName(filePath.left(filePath.lastIndexOf(u'/') + 1));
+    const TReachablePath reachable(filePath);
+    const QFileInfo file(reachable.Path());
     if (!file.exists())
         return;
     Size = IsFolder ? -1 : file.size();
@@ -50,7 +52,7 @@ TFileDetails::TFileDetails(const QString& filePath)
     Modified = FormatFileTime(file.lastModified());
     Accessed = FormatFileTime(file.lastRead());
     IsReadOnly = !file.isWritable() || !file.permission(QFile::WriteOwner);
-    Hidden = file.fileName().startsWith(u'.');
+    Hidden = QFileInfo(filePath).fileName().startsWith(u'.');
     System = IsSystemFile(file);
 }
 

@@ -1,3 +1,4 @@
+#include "base/FileNames.h"
 #include "services/CommandLineHelp.h"
 #include "shell/LMXMain.h"
 
@@ -13,7 +14,8 @@ int main(int count, char** values) {
     }
     const QApplication application(count, values);
     QApplication::setDesktopFileName(QStringLiteral("lumiscope"));
-    TForm1 window(QApplication::applicationFilePath(), QApplication::arguments().value(1));
+    // Qt's own list of the arguments would turn the bytes of a name that are not UTF-8 into others.
+    TForm1 window(QApplication::applicationFilePath(), count > 1 ? DecodeFileName(values[1]) : QString());
     window.show();
     return QApplication::exec();
 }

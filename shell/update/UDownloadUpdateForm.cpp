@@ -17,9 +17,18 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+
+/// A user without a home still gets the installer, in the temporary folder.
+QString DownloadFolder() {
+    const QString folder = TFolderHelper::GetLMXUserFolder();
+    return folder.isEmpty() ? QDir::tempPath() + u'/' : folder;
+}
+
+} // namespace
+
 TDownloadUpdateForm::TDownloadUpdateForm(QWidget* owner, const TVersionHelper::TVersion& updateVersion)
-    : QDialog(owner),
-      FDownloadFilePath(TFolderHelper::GetLMXUserFolder() + "lx_setup_" + TVersionHelper::ToString(updateVersion)),
+    : QDialog(owner), FDownloadFilePath(DownloadFolder() + "lx_setup_" + TVersionHelper::ToString(updateVersion)),
       FIcon(new TIconView(ProgramIcon(), 48)), DownloadingLabel(new QLabel(GetLocalizedCommand(272))),
       FProgress(new QProgressBar), DownloadProgressLabel(new QLabel), FButton(new QPushButton(GetLocalizedString(2))) {
     setWindowTitle(GetLocalizedString(271));
@@ -50,7 +59,7 @@ void TDownloadUpdateForm::StartDownload() {
         return ShowReady(278);
     while (!CurrentDownloadThread) {
         try {
-            QDir().mkpath(TFolderHelper::GetLMXUserFolder());
+            QDir().mkpath(DownloadFolder());
             CurrentDownloadThread =
                 std::make_unique<TDownloadFileThread>(WebAddress(InstallerAddress), FDownloadFilePath);
         } catch (const EError&) {

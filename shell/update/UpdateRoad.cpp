@@ -29,7 +29,7 @@ QString CopiedUpdaterPath() {
 QString PrepareUpdater(const QString& programPath) {
     const QString folder = QFileInfo(programPath).path() + "/lib";
     const QString installed = folder + "/lxupdate";
-    if (!QFileInfo(folder).isWritable())
+    if (!QFileInfo(folder).isWritable() || TFolderHelper::GetLMXUserFolder().isEmpty())
         return installed;
     SaveFile(CopiedUpdaterPath(), ReadFile(installed));
     QFile::setPermissions(CopiedUpdaterPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

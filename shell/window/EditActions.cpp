@@ -42,7 +42,8 @@ template <class TEdit> std::optional<TBoundEdit> BindDocument(TEditCommand comma
 std::optional<TBoundEdit> Bind(TEditCommand command, QWidget* widget) {
     if (auto* target = dynamic_cast<IEditTarget*>(widget); target && target->HandlesEdit(command))
         return TBoundEdit{target->CanEdit(command), [target, command] { target->ExecuteEdit(command); }};
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    // A search box with nothing selected leaves the copy to the frame, which selected what was found.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !(command == Copy && !edit->hasSelectedText()))
         return BindControl(command, edit, edit->hasSelectedText(), edit->isUndoAvailable());
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // How a file gets into the main window, and what is asked before the last one leaves it.
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/MappedFile.h"
 #include "frames/UContentFrame.h"
@@ -81,8 +82,14 @@ void TForm1::OpenFile(const QString& filePath) {
 }
 
 void TForm1::ShowFileName(const QString& path) {
-    setWindowTitle(QFileInfo(path).fileName() + " - " + GlobalProgramName);
-    FStatusBar->ShowFile(path);
+    // A line break or other control character in a name would break the title bar.
+    QString name = ShownFileName(QFileInfo(path).fileName());
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    setWindowTitle(name + " - " + GlobalProgramName);
+    FStatusBar->ShowFile(ShownFileName(path));
 }
 
 // Also settles the layout, so that the frame can be told its size.
@@ -102,9 +109,10 @@ void TForm1::FileMenuOpenActionExecute() {
     if (!PerformSaveAsIfNeeded())
         return;
     const QString folder = CurrentFrame() ? QFileInfo(FViews->CurrentFileInfo().FilePath).path() : QString();
-    const QString path =
-        QFileDialog::getOpenFileName(this, GetLocalizedString(17), folder, OpenDialogFilters().join(u";;"), nullptr,
-                                     QFileDialog::HideNameFilterDetails);
+    // The desktop's dialog names the file by an address, which keeps the bytes of a name that are not UTF-8.
+    const QString path = LocalPathOfUrl(QFileDialog::getOpenFileUrl(
+        this, GetLocalizedString(17), QUrl::fromLocalFile(folder), OpenDialogFilters().join(u";;"), nullptr,
+        QFileDialog::HideNameFilterDetails, {"file"}));
     if (!path.isEmpty())
         OpenFile(path);
 }
@@ -143,7 +151,7 @@ bool TForm1::HandleFileDrag(QEvent& event) {
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto& drag = static_cast<QDropEvent&>(event);
-    const QString path = drag.mimeData()->urls().value(0).toLocalFile();
+    const QString path = LocalPathOfUrl(drag.mimeData()->urls().value(0));
     if (path.isEmpty() || drag.source())
         return false;
     drag.setDropAction(Qt::CopyAction);

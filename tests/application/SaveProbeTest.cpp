@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +29,26 @@ TEST(ProbeSave, RefusesAnExtensionThatTheFrameCannotWriteAndWritesNothing) {
         EXPECT_EQ(QFile::exists(target), c.written) << c.source << ' ' << c.target;
         EXPECT_EQ(!message.isEmpty() && !message.contains('\n'), !c.written) << message.constData();
     }
+}
+
+TEST(ProbeSave, WritesExactlyTheNameItIsGivenEvenWhereItIsNotUtf8) {
+    const TSamples samples;
+    const TScratchFolder output;
+    for (const char* source : {"txt", "png", "csv"}) {
+        // QProcess would pass the name's bytes on as others; the shell passes them as they are.
+        RunProgram("sh",
+                   {"-c", R"sh(exec "$0" save "$1" "$2$(printf '/out\377\376.')$3")sh",
+                    QCoreApplication::applicationDirPath() + "/lxprobe", samples.Path(source), output.Path(), source});
+    }
+    QList<QByteArray> names;
+    DIR* listing = opendir(QFile::encodeName(output.Path()).constData());
+    for (const dirent* entry; listing && (entry = readdir(listing));) {
+        if (entry->d_name[0] != '.')
+            names << entry->d_name;
+    }
+    closedir(listing);
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (QList<QByteArray>{"out\xff\xfe.csv", "out\xff\xfe.png", "out\xff\xfe.txt"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "kindprobe/UnknownFileDialog.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/Paths.h"
 #include "platform/desktop/Applications.h"
@@ -40,21 +41,29 @@ TEST(Kindprobe, LooksTheExtensionUpInEveryFormOfItsCommandLine) {
 
 TEST(Kindprobe, WithoutAPortalItsOwnChooserStartsTheProgram) {
     const TScratchFolder folder;
-    const QString file = folder.Write("a \"b\" & $(c).xyz", "content");
     DesktopEntryOf({.Name = "Copier", .Exec = "cp %f " + QuoteForExec(folder.Path("copy"))})
         .Save(QDir::home().filePath(".local/share/applications/copier.desktop"));
-    TDialogDriver dialogs;
-    dialogs.Expect([](QDialog& dialog) {
-        dialog.findChildren<QRadioButton*>().last()->click();
-        dialog.accept();
-    });
-    dialogs.Expect([](QDialog& chooser) {
-        auto* list = chooser.findChild<QListWidget*>();
-        list->setCurrentItem(list->findItems("Copier", Qt::MatchExactly).first());
-        chooser.accept();
-    });
-    ShowUnknownFileDialog({file});
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo(folder.Path("copy")).size() > 0; }));
+    // The program gets the name's bytes as they came, also those that are not UTF-8.
+    for (const QByteArray& name : {QByteArray("a \"b\" & $(c).xyz"), QByteArray("bad\xff\xfe.xyz")}) {
+        QFile::remove(folder.Path("copy"));
+        const QByteArray path = QFile::encodeName(folder.Path()) + '/' + name;
+        FILE* file = std::fopen(path.constData(), "w");
+        ASSERT_TRUE(file);
+        std::fputs("content", file);
+        std::fclose(file);
+        TDialogDriver dialogs;
+        dialogs.Expect([](QDialog& dialog) {
+            dialog.findChildren<QRadioButton*>().last()->click();
+            dialog.accept();
+        });
+        dialogs.Expect([](QDialog& chooser) {
+            auto* list = chooser.findChild<QListWidget*>();
+            list->setCurrentItem(list->findItems("Copier", Qt::MatchExactly).first());
+            chooser.accept();
+        });
+        ShowUnknownFileDialog({DecodeFileName(path)});
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo(folder.Path("copy")).size() > 0; })) << name.toHex().constData();
+    }
 }
 
 TEST(Kindprobe, WithoutAServiceKeepsOnlyTheChoiceOfAProgram) {

@@ -1,3 +1,4 @@
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "services/ByteSize.h"
 #include "services/FileDialogs.h"
@@ -137,4 +138,12 @@ TEST(Printing, GivesOneJobTheFilesPaperAndYieldsToAChosenOneWhereItShould) {
 TEST(SuggestedName, KeepsAnExtensionWhereAFurtherDotWouldPassForOne) {
     EXPECT_EQ(WithoutExtension("/v1.2/offer.msg", ".eml"), "/v1.2/offer");
     EXPECT_EQ(WithoutExtension("/offer v1.2.msg", ".eml"), "/offer v1.2.eml");
+}
+
+TEST(SaveDialog, GivesBackANameThatIsNotUtf8AsItWasSuggested) {
+    const TScratchFolder folder;
+    const QString path = DecodeFileName(QFile::encodeName(folder.Path()) + "/out\xff.txt");
+    TDialogDriver dialogs;
+    dialogs.ExpectFileDialog(path);
+    EXPECT_EQ(EncodeFileName(AskSavePath(nullptr, "Save", path, {{"Text", {"txt"}}})), EncodeFileName(path));
 }

@@ -43,6 +43,23 @@ TEST_F(Commands, NeedAFileAndFollowWhatItsFrameCanDo) {
     EXPECT_EQ(Dialogs.Messages(), QStringList{"No paper."});
 }
 
+TEST_F(Commands, CopyRightAfterASearchTakesWhatWasFound) {
+    Open("a.bin", "one Two three");
+    ButtonOf(*Window, "View as Text")->click();
+    auto* view = Window->findChild<THexView*>();
+    Press("Ctrl+F");
+    QTest::keyClicks(Window->focusWidget(), "two");
+    Press("Return");
+    ASSERT_TRUE(WaitFor([&] { return !view->IsSearching(); }));
+    Press("Ctrl+C");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Two");
+    EXPECT_TRUE(IsEnabled(EditMenuCopy));
+    // What is selected in the search box is still the box's to copy.
+    qobject_cast<QLineEdit*>(Window->focusWidget())->selectAll();
+    Press("Ctrl+C");
+    EXPECT_EQ(QApplication::clipboard()->text(), "two");
+}
+
 TEST_F(Commands, SwitchSearchAndCopyInTheSideViews) {
     Open("a.bin", "one Two three two");
     EXPECT_FALSE(Window->findChild<THexView*>());

@@ -1,4 +1,5 @@
 #include "base/CodePages.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/MappedFile.h"
 #include "services/LocalizedTexts.h"
@@ -64,6 +65,27 @@ TEST_F(Opening, FromTheCommandLineTheDialogAndADrop) {
         about.accept();
     });
     Trigger(TCommand::HelpAction);
+}
+
+TEST_F(Opening, AnOddNameOpensAndShowsOnOneLineInTheTitle) {
+    const std::pair<QByteArray, const char16_t*> cases[] = {
+        {"two\nlines.txt", u"two\uFFFDlines.txt - Lumiscope"},
+        {"bad\xff\xfename.txt", u"bad\uFFFD\uFFFDname.txt - Lumiscope"},
+    };
+    for (const auto& [name, title] : cases) {
+        const QByteArray path = QFile::encodeName(Folder.Path()) + '/' + name;
+        FILE* file = std::fopen(path.constData(), "w");
+        ASSERT_TRUE(file);
+        std::fclose(file);
+        // As lx takes the name from its command line, and as a file manager drops it.
+        Start(DecodeFileName(path));
+        ASSERT_TRUE(WaitFor([&] { return Frame(); })) << name.constData();
+        EXPECT_EQ(Window->windowTitle(), QString::fromUtf16(title));
+        EXPECT_TRUE(Drop({QUrl::fromLocalFile(Folder.Write("other.txt", ""))}));
+        EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == "other.txt - Lumiscope"; }));
+        EXPECT_TRUE(Drop({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))}));
+        EXPECT_TRUE(WaitFor([&] { return Window->windowTitle() == QString::fromUtf16(title); })) << name.constData();
+    }
 }
 
 TEST_F(Opening, AFrameThatFailsGivesWayToTheDefaultView) {

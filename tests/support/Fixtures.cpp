@@ -4,7 +4,13 @@
 
 #include <QProcess>
 #include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+
+TScratchFolder::~TScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(FFolder.path()).toStdString(), ignored);
+}
 
 QString TScratchFolder::Write(const QString& name, const QByteArray& content) const {
     SaveFile(Path(name), content);

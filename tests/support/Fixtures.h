@@ -7,6 +7,11 @@
 /// A folder that lasts as long as the object.
 class TScratchFolder {
 public:
+    TScratchFolder() = default;
+    TScratchFolder(TScratchFolder&&) = default;
+    /// Also takes away files whose names are not UTF-8, which Qt does not see.
+    ~TScratchFolder();
+
     QString Path(const QString& name = {}) const { return name.isEmpty() ? FFolder.path() : FFolder.filePath(name); }
 
     /// Creates a file and returns its path.

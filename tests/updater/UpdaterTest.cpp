@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,12 +36,40 @@ TEST_F(Updater, RunsOnlyWhatThePublisherSigned) {
     }
     Folder.Write("my setup", good);
     EXPECT_NE(Run({"/update", Setup}, {"TEST_PUBLISHER_KEY="}), "");
+    // A build without the key cannot tell a good signature from a bad one, and says so.
+    QProcess withoutKey;
+    withoutKey.setProcessEnvironment([] {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TEST_PUBLISHER_KEY", "");
+        return environment;
+    }());
+    withoutKey.start(TPublisher::UpdaterPath(), {"--install", Setup});
+    ASSERT_TRUE(withoutKey.waitForFinished());
+    EXPECT_NE(withoutKey.exitCode(), 0);
+    EXPECT_EQ(withoutKey.readAllStandardError(),
+              "This build has no publisher's key to check the installer's signature with.\n");
     EXPECT_NE(QProcess::execute(LibraryPath("lxupdate"), {"--install", Setup}), 0);
     EXPECT_EQ(Publisher.InstallerRun(), "");
 
     EXPECT_EQ(Run({"-UPDATE", Setup}), "");
     EXPECT_NE(Publisher.InstallerRun(), "");
     EXPECT_FALSE(QFile::exists(Setup));
+}
+
+TEST_F(Updater, RunsAnInstallerWhoseNameIsNotUtf8) {
+    const QByteArray path = QFile::encodeName(Folder.Path()) + "/setup\xff\xfe";
+    FILE* file = std::fopen(path.constData(), "w");
+    ASSERT_TRUE(file);
+    const QByteArray signedInstaller = Publisher.Sign(Publisher.Installer());
+    std::fwrite(signedInstaller.constData(), 1, size_t(signedInstaller.size()), file);
+    std::fclose(file);
+    // QProcess would pass the name's bytes on as others; the shell passes them as they are.
+    QFile::remove(qEnvironmentVariable("TEST_FAILURE_FILE"));
+    RunProgram("sh", {"-c", "exec \"$0\" -UPDATE \"$1$(printf '/setup\\377\\376')\"", TPublisher::UpdaterPath(),
+                      Folder.Path()});
+    EXPECT_EQ(Publisher.FailureShown(), "");
+    EXPECT_NE(Publisher.InstallerRun(), "");
+    EXPECT_NE(access(path.constData(), F_OK), 0);
 }
 
 TEST_F(Updater, RunsTheVerifiedBytesAndNotTheFile) {

@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "tools/lxprobe/Verbs.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ int main(int count, char** values) {
     });
     QStringList arguments;
     for (int i = 1; i < count; ++i)
-        arguments << QString::fromUtf8(values[i]);
+        arguments << DecodeFileName(values[i]);
     int status = 0;
     try {
         Run(arguments);

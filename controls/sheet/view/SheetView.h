@@ -51,6 +51,9 @@ public:
     /// The references of the formula being typed, while the editor is open.
     const std::vector<TColouredReference>& EditedReferences() const { return FReferences; }
 
+    /// Selects every cell of the sheet, as Ctrl+A does.
+    void SelectSheet();
+
     /// Notes the scroll position in the sheet, for the next view of it.
     void StorePosition() const;
 

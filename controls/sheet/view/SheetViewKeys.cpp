@@ -21,6 +21,11 @@ void TSheetView::inputMethodEvent(QInputMethodEvent* event) {
         BeginEditing(event->commitString());
 }
 
+void TSheetView::SelectSheet() {
+    FCursor.Widen(TSelectionUnit::Sheet);
+    update();
+}
+
 bool TSheetView::HandleCommandKey(const QKeyEvent& event) {
     const auto widen = [&](TSelectionUnit unit) {
         FCursor.Widen(unit);
@@ -34,7 +39,7 @@ bool TSheetView::HandleCommandKey(const QKeyEvent& event) {
     else if (key == QKeyCombination(Qt::Key_Delete))
         ClearSelection();
     else if (key == (Qt::CTRL | Qt::Key_A))
-        widen(TSelectionUnit::Sheet);
+        SelectSheet();
     else if (key == (Qt::CTRL | Qt::Key_Space))
         widen(TSelectionUnit::Columns);
     else if (key == (Qt::SHIFT | Qt::Key_Space))

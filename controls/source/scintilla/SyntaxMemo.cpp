@@ -275,6 +275,8 @@ void TSyntaxMemo::ChooseLanguage(const QString& extension) {
         language->setFont(font, style);
     }
     setLexer(language);
+    // A folded block leaves the blank lines after its end in sight, between it and the next block.
+    SendScintilla(SCI_SETPROPERTY, "fold.compact", "0");
 }
 
 void TSyntaxMemo::ApplyLook() {

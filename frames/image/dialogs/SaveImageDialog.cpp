@@ -69,7 +69,8 @@ TSaveDavadOvDialog::TSaveDavadOvDialog(QWidget* owner, const QString& folder, co
 
     const auto updateAdvanced = [this, advanced] { advanced->setEnabled(TFormatOptionsForm::Exists(ChosenType())); };
     connect(this, &QFileDialog::filterSelected, this, &TSaveDavadOvDialog::FilterSelected);
-    connect(this, &QFileDialog::filterSelected, this, updateAdvanced);
+    // The dialog gives the name the new type's extension only after it has told of the change.
+    connect(this, &QFileDialog::filterSelected, this, updateAdvanced, Qt::QueuedConnection);
     if (const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         connect(name, &QLineEdit::textChanged, this, updateAdvanced);
     connect(advanced, &QPushButton::clicked, this, &TSaveDavadOvDialog::EditOptions);

@@ -1,4 +1,5 @@
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/Rounding.h"
 #include "platform/media/mpv/MediaModule.h"
@@ -95,7 +96,7 @@ void DescribeContainer(const AVFormatContext& context, TMediaInfo& info) {
 void ReadMediaInfo(const QString& filePath, TMediaInfo& info) {
     av_log_set_level(AV_LOG_QUIET);
     info.FilePath = QFileInfo(TInputFile(filePath).Path()).absoluteFilePath();
-    const QByteArray address = "file:" + QFile::encodeName(info.FilePath);
+    const QByteArray address = "file:" + EncodeFileName(info.FilePath);
     AVIOContext* input = nullptr;
     if (avio_open(&input, address.constData(), AVIO_FLAG_READ) < 0)
         Refuse();

@@ -1,10 +1,12 @@
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "platform/media/mpv/MediaModule.h"
 #include "platform/media/mpv/MpvScreen.h"
 
 #include <QFile>
 #include <clocale>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <mpv/client.h>
 
 namespace {
@@ -68,11 +70,17 @@ public:
         mpv_observe_property(FMpv.get(), 0, "eof-reached", MPV_FORMAT_FLAG);
         mpv_set_wakeup_callback(
             FMpv.get(), [](void* self) { static_cast<TMpvPlayer*>(self)->Post(&TMpvPlayer::ReadEvents); }, this);
-        FPath = QFile::encodeName(media.FilePath);
+        FPath = EncodeFileName(media.FilePath);
         Command({"loadfile", FPath});
     }
 
-    ~TMpvPlayer() override { mpv_set_wakeup_callback(FMpv.get(), nullptr, nullptr); }
+    ~TMpvPlayer() override {
+        mpv_set_wakeup_callback(FMpv.get(), nullptr, nullptr);
+        FScreen.reset();
+        FMpv.reset();
+        // What the player's threads freed stays with the C library until it is asked to give it back.
+        malloc_trim(0);
+    }
 
     void SetScreenSize(QSize size) override { FScreen->Resize(size); }
     void SetPaused(bool paused) override { Command({"set", "pause", paused ? "yes" : "no"}); }
@@ -141,9 +149,18 @@ private:
     std::optional<TMpvScreen> FScreen;
 };
 
+/// The C library gives threads that start while others run allocation arenas of their own, up to eight for each
+/// processor, and each arena keeps pages that it cannot give back. The dozen threads that every file played starts
+/// would so take a megabyte or more that never returns, file after file; two arenas keep the memory level.
+void ShareAllocationArenas() {
+    constexpr int Arenas = 2;
+    mallopt(M_ARENA_MAX, Arenas);
+}
+
 } // namespace
 
 IMediaPlayer* CreateMpvPlayer(const TMediaInfo& media, bool hardwareDecoding, IPlayerListener& listener) {
+    ShareAllocationArenas();
     // mpv refuses to start under any other. Qt formats numbers without the C library.
     std::setlocale(LC_NUMERIC, "C");
     QuietenSoundLibraries();

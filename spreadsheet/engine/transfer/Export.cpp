@@ -59,7 +59,11 @@ std::vector<int> TXLSExport5::SelectedSheets() const {
 void TXLSExport5::ExportToFile(const QString& filename, std::vector<int> sheets) {
     FCurrFilename = filename;
     TAtomicFile file(filename);
-    ExportSheets(file.Device(), std::move(sheets));
+    try {
+        ExportSheets(file.Device(), std::move(sheets));
+    } catch (const EFileError&) {
+        file.Fail();
+    }
     file.Commit();
 }
 

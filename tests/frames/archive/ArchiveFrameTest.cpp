@@ -1,3 +1,4 @@
+#include "base/FileNames.h"
 #include "base/InputFile.h"
 #include "base/ZipWriter.h"
 #include "frames/archive/UArchiveExtractForm.h"
@@ -120,6 +121,24 @@ TEST_F(ArchiveFrame, ListsAndExtractsIntoANewFolderEachTime) {
         Extract();
         EXPECT_EQ(ReadFile(Folder.Path(folder + "/dir/żółw.txt")), "alpha");
     }
+}
+
+TEST_F(ArchiveFrame, ListsAndExtractsAnArchiveWhoseNameIsNotUtf8) {
+    TZipWriter zip;
+    zip.Add("a.txt", "alpha");
+    const QByteArray folder = QFile::encodeName(Folder.Path());
+    const QByteArray path = folder + "/odd\xff.zip";
+    FILE* file = std::fopen(path.constData(), "w");
+    ASSERT_TRUE(file);
+    const QByteArray bytes = zip.Finish();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
+    std::fclose(file);
+    ASSERT_TRUE(Open(DecodeFileName(path)));
+    EXPECT_TRUE(Listing().endsWith("\n\na.txt\n")) << Listing().toStdString();
+    // Beside the archive, in a folder of its name.
+    ExpectSuccess();
+    Extract();
+    EXPECT_EQ(ReadFile(DecodeFileName(folder + "/odd\xff/a.txt")), "alpha");
 }
 
 TEST_F(ArchiveFrame, UnpacksTarballsAndLeavesNoIntermediateFile) {

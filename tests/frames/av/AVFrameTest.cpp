@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QToolButton>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -116,6 +117,28 @@ TEST_F(AVFrame, RefusesPlaylistsAndDamagedFiles) {
         ADD_FAILURE() << "A cut MP4 file opened";
     } catch (const EError& error) {
         EXPECT_TRUE(error.Message().contains("damaged")) << error.Message();
+    }
+}
+
+/// The resident memory of this process in bytes.
+qint64 ResidentBytes() {
+    QFile status("/proc/self/statm");
+    status.open(QIODevice::ReadOnly);
+    return status.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(AVFrame, KeepsNothingOfAFileOnceItsFrameCloses) {
+    const QString clips[] = {MakeClip(Folder.Path("film.mp4"), "1"), MakeClip(Folder.Path("tone.flac"), "1", {"-vn"})};
+    for (const QString& clip : clips) {
+        qint64 fifth = 0;
+        for (int open = 1; open <= 40; ++open) {
+            Open(clip);
+            ASSERT_TRUE(QSignalSpy(Player, &TFFPlayer::PositionChanged).wait(Patience));
+            Frame.reset();
+            if (open == 5)
+                fifth = ResidentBytes();
+        }
+        EXPECT_LT(ResidentBytes() - fifth, 10 << 20) << clip.toStdString();
     }
 }
 

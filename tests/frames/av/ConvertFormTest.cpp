@@ -1,3 +1,4 @@
+#include "base/FileNames.h"
 #include "frames/av/UAVConvertForm.h"
 #include "services/LocalizedTexts.h"
 #include "tests/frames/av/Clips.h"
@@ -101,6 +102,24 @@ TEST_F(ConvertForm, KeepsEveryAudioTrackAndTheSubtitlesWhereTheFileCanHoldThem) 
         EXPECT_EQ(found.trimmed().split(u'\n').join(u'|'), QString(c.streams)) << c.name;
         Form.reset();
     }
+}
+
+TEST_F(ConvertForm, ConvertsAFileWhoseNameIsNotUtf8UnderThatName) {
+    const QByteArray raw = QFile::encodeName(Input.Path()) + "/clip\xff.mkv";
+    ASSERT_EQ(std::rename(QFile::encodeName(MakeClip(Input.Path("clip.mkv"), "0.3")).constData(), raw.constData()), 0);
+    // A file of the name that the result would take is not replaced.
+    const QByteArray taken = QFile::encodeName(Output.Path()) + "/clip\xff.m4a";
+    FILE* file = std::fopen(taken.constData(), "w");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+    Start(DecodeFileName(raw), 1, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Button(1) || Button(202); }, Patience) && Button(1));
+    // QProcess would pass the name's bytes on as others; the shell passes them as they are.
+    const QString found = RunProgram(
+        "sh",
+        {"-c", R"sh(ffprobe -v error -of csv=p=0 -show_entries stream=codec_name "$0$(printf '/clip\377-1.m4a')")sh",
+         Output.Path()});
+    EXPECT_EQ(found.trimmed(), "aac");
 }
 
 TEST_F(ConvertForm, LeavesNothingBehindWhenCancelledOrFailing) {

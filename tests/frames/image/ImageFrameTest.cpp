@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -191,6 +192,31 @@ TEST_F(ImageFrame, SaveAsOffersEveryFormatThatIsWrittenAndTheSourcesName) {
         EXPECT_TRUE(filters.contains(pattern)) << pattern;
     EXPECT_EQ(filters.contains("(*.wdp)"), FindFileFormatInfo(ioHDP) != nullptr);
     EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), "holiday.photo");
+}
+
+TEST_F(ImageFrame, SaveAsOffersFurtherOptionsOnlyForATypeThatHasThem) {
+    Open(Make("photo.png"));
+    Dialogs.Expect([](QDialog& dialog) {
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        const auto* advanced = dialog.findChild<QPushButton*>("AdvancedButton");
+        // Typed with an extension, and without one, which the type then gives.
+        for (const char* name : {"photo.jpg", "photo"}) {
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
+            const std::pair<const char*, bool> cases[] = {{"(*.jpg)", true},  {"(*.dcm)", false}, {"(*.png)", true},
+                                                          {"(*.pbm)", false}, {"(*.tif)", true},  {"(*.dcm)", false}};
+            for (const auto& [pattern, hasOptions] : cases) {
+                // As a choice in the list tells of itself.
+                const int index = types->findText(pattern, Qt::MatchContains);
+                types->setCurrentIndex(index);
+                emit types->activated(index);
+                emit types->textActivated(types->itemText(index));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(advanced->isEnabled(), hasOptions) << name << ' ' << pattern;
+            }
+        }
+        dialog.reject();
+    });
+    EXPECT_FALSE(Frame.SaveAs());
 }
 
 TEST_F(ImageFrame, MetadataShowsAndTheThumbnailFollowsTheEdits) {

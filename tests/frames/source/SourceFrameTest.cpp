@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPrinter>
+#include <Qsci/qsciscintilla.h>
 #include <cstring>
 
 namespace {
@@ -205,6 +206,31 @@ TEST_F(SourceFrame, FindsTheMatchesOfALargeTextInTheirOrder) {
              i < 6 && Frame->Editor().Find({.Text = "needle", .WholeWord = c.wholeWord, .Backward = c.backward}); ++i)
             found << Frame->Editor().SelectedPhrase();
         EXPECT_EQ(found.join(u' '), c.found) << c.wholeWord << c.backward;
+    }
+}
+
+TEST_F(SourceFrame, FoldingABlockHidesItsInsideAlone) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        int header;
+        const char* shown; ///< Of each line after folding the header, whether it is in sight.
+    } cases[] = {
+        {"a.cpp", "int a() {\n    x;\n}\n\nint b()\n{\n    y;\n}\n", 0, "100111111"},
+        {"b.cpp", "int b()\n{\n    if (y) {\n        z;\n    }\n\n    w;\n}\n", 2, "111001111"},
+        {"c.pas", "begin\n  x;\nend;\n\nbegin\n  y;\nend.\n", 0, "10011111"},
+    };
+    for (const auto& c : cases) {
+        Open(c.name, c.text);
+        for (auto* box : Frame->findChildren<QCheckBox*>())
+            box->setChecked(box->text() == "Folding" || box->isChecked());
+        auto* editor = Frame->findChild<QsciScintilla*>();
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        editor->SendScintilla(QsciScintillaBase::SCI_FOLDLINE, c.header, QsciScintillaBase::SC_FOLDACTION_CONTRACT);
+        QByteArray shown;
+        for (int line = 0; line < editor->lines(); ++line)
+            shown += editor->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, line) ? '1' : '0';
+        EXPECT_EQ(shown, c.shown) << c.name;
     }
 }
 

@@ -10,6 +10,8 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -108,6 +110,20 @@ TEST_F(SpreadsheetFrame, ATypedArraySpillsAndItsOtherCellsShowItsFormulaGreyed) 
     QTest::keyClick(&view, Qt::Key_Up);
     QTest::keyClick(&view, Qt::Key_Delete);
     EXPECT_EQ(sheet.GetAsString(2, 2), "6");
+}
+
+TEST_F(SpreadsheetFrame, SelectAllInTheEditMenuDoesWhatCtrlADoes) {
+    Open("1,2\n3,4\n");
+    IEditTarget& grid = Grid();
+    ASSERT_TRUE(grid.HandlesEdit(TEditCommand::SelectAll) && grid.CanEdit(TEditCommand::SelectAll));
+    grid.ExecuteEdit(TEditCommand::SelectAll);
+    grid.ExecuteEdit(TEditCommand::Copy);
+    const QString fromTheMenu = QApplication::clipboard()->text();
+    QTest::keyClick(&Grid().View(), Qt::Key_Right);
+    QTest::keyClick(&Grid().View(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&Grid().View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), fromTheMenu);
+    EXPECT_TRUE(fromTheMenu.contains(u'1') && fromTheMenu.contains(u'4')) << fromTheMenu.toStdString();
 }
 
 TEST_F(SpreadsheetFrame, RefusesWhatIsNoWorkbook) {
