@@ -2670,6 +2670,54 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
     }
 }
 
+TEST(PageLayout, DrawsTheBordersOfAParagraphAtItsIndents) {
+    // Letter paper with inch margins, painted at 100 dots an inch: the text runs from 100 to 750. A hanging first
+    // line stands in the box too.
+    const struct {
+        const char* indents;
+        int left;
+        int right;
+    } cases[] = {
+        {"", 100, 750},
+        {"<w:ind w:left='1440' w:right='720'/>", 200, 700},
+        {"<w:ind w:left='-720'/>", 50, 750},
+        {"<w:ind w:left='720' w:hanging='360'/>", 125, 750},
+    };
+    for (const auto& c : cases) {
+        const auto document =
+            Open(Docx("<w:p><w:r><w:t>above</w:t></w:r></w:p><w:p><w:pPr>" + QByteArray(c.indents) +
+                          "<w:pBdr><w:top w:val='single' w:sz='24' w:space='4'/></w:pBdr></w:pPr><w:r><w:t>ruled</w:t>"
+                          "</w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                          "w:bottom='1440' w:left='1440' w:right='1440'/></w:sectPr>",
+                      {}));
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // The rule is the first row that is dark across most of its length.
+        int rule = -1;
+        for (int y = 100; y < 200 && rule < 0; ++y) {
+            int dark = 0;
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+            if (dark > 300)
+                rule = y;
+        }
+        ASSERT_GE(rule, 0) << c.indents;
+        int first = page.width();
+        int last = -1;
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, rule)) < 128) {
+                first = std::min(first, x);
+                last = x;
+            }
+        EXPECT_NEAR(first, c.left, 2) << c.indents;
+        EXPECT_NEAR(last, c.right, 2) << c.indents;
+    }
+}
+
 TEST(PageLayout, LeavesThePageMarginsUnshadedWhereAShadedParagraphGoesOnOnTheNextPage) {
     // A4 holds 50 lines of 13.8 points: after 44 lines the paragraph breaks over the page, after 50 its first line
     // goes on to the next page.
