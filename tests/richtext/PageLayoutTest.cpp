@@ -798,6 +798,51 @@ TEST(PageLayout, TurnsTheTextOfASectionWhoseLinesRunDownOrUpThePage) {
     }
 }
 
+TEST(PageLayout, StandsEastAsianLettersUprightInLinesThatRunDown) {
+    // One large character on the page: "一" is a wide, flat stroke, and so is a hyphen, which lines that run down lay
+    // along the line, as lines that run up lay every letter.
+    const auto section = [](const char* text, const char* direction) {
+        return Docx("<w:p><w:r><w:rPr><w:sz w:val='144'/></w:rPr><w:t>" + QByteArray(text) +
+                        "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                        "w:right='1440' w:bottom='1440' w:left='1440'/><w:textDirection w:val='" +
+                        direction + "'/></w:sectPr>",
+                    {});
+    };
+    const auto cell = [](const char* text) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='2880'/></w:tblGrid><w:tr><w:trPr><w:trHeight w:val='4320'/>"
+                    "</w:trPr><w:tc><w:tcPr><w:textDirection w:val='tbRl'/></w:tcPr><w:p><w:r><w:rPr><w:sz "
+                    "w:val='144'/></w:rPr><w:t>" +
+                        QByteArray(text) + "</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>",
+                    {});
+    };
+    const struct {
+        QByteArray File;
+        const char* Name;
+        bool IsWide;
+    } cases[] = {
+        {section("一", "tbRl"), "ideograph down", true},
+        {section("-", "tbRl"), "hyphen down", false},
+        {section("一", "btLr"), "ideograph up", false},
+        {cell("一"), "ideograph in a cell", true},
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << c.Name;
+        EXPECT_EQ(ink.width() > ink.height(), c.IsWide) << c.Name << ' ' << ink.width() << 'x' << ink.height();
+    }
+}
+
 TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     const auto docx = [](const QByteArray& order) {
         QByteArray cells;
