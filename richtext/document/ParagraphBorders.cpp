@@ -83,9 +83,9 @@ TBlockText TextOf(const QTextDocument& document, const QTextBlock& block) {
     const double pageHeight = document.pageSize().height();
     const bool isPaged = pageHeight > 0 && pageHeight < LongestPage;
     // The block's rectangle starts where the block is placed, also where Qt moved its first line on to the next
-    // page: the lines stand below its top by their own places.
+    // page or indented its lines: they stand within it by their own places.
     const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
-    const QPointF origin(bounds.left() - layout->boundingRect().left(), bounds.top());
+    const QPointF origin = bounds.topLeft();
     const double indent = block.blockFormat().textIndent();
     text.Left = std::numeric_limits<double>::max();
     text.Right = std::numeric_limits<double>::lowest();

@@ -2,6 +2,7 @@
 
 #include "richtext/document/ParagraphBorders.h"
 #include "richtext/document/TextFormats.h"
+#include "richtext/document/UprightLetters.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -268,9 +269,18 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
         kept.addRect(clip.isValid() ? clip : QRectF(QPointF(0, 0), document.size()));
         painter.setClipPath(kept.subtracted(gaps), Qt::IntersectClip);
     }
-    layout.draw(&painter, context);
+    const bool runsDown = RunsDown(painter.worldTransform());
+    if (runsDown) {
+        QAbstractTextDocumentLayout::PaintContext drawn = context;
+        forEachShown([&](const QTextBlock& block) { HideUprightLetters(block, drawn.selections); });
+        layout.draw(&painter, drawn);
+    } else {
+        layout.draw(&painter, context);
+    }
     painter.restore();
     forEachShown([&](const QTextBlock& block) {
+        if (runsDown)
+            DrawUprightLetters(block, painter, layout.blockBoundingRect(block).topLeft());
         DrawLeaders(document, block, painter, context);
         DrawTrailingUnderlines(document, block, painter, context);
         DrawBorders(document, block, painter);

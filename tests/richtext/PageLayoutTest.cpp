@@ -798,6 +798,51 @@ TEST(PageLayout, TurnsTheTextOfASectionWhoseLinesRunDownOrUpThePage) {
     }
 }
 
+TEST(PageLayout, StandsEastAsianLettersUprightInLinesThatRunDown) {
+    // One large character on the page: "一" is a wide, flat stroke, and so is a hyphen, which lines that run down lay
+    // along the line, as lines that run up lay every letter.
+    const auto section = [](const char* text, const char* direction) {
+        return Docx("<w:p><w:r><w:rPr><w:sz w:val='144'/></w:rPr><w:t>" + QByteArray(text) +
+                        "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                        "w:right='1440' w:bottom='1440' w:left='1440'/><w:textDirection w:val='" +
+                        direction + "'/></w:sectPr>",
+                    {});
+    };
+    const auto cell = [](const char* text) {
+        return Docx("<w:tbl><w:tblGrid><w:gridCol w:w='2880'/></w:tblGrid><w:tr><w:trPr><w:trHeight w:val='4320'/>"
+                    "</w:trPr><w:tc><w:tcPr><w:textDirection w:val='tbRl'/></w:tcPr><w:p><w:r><w:rPr><w:sz "
+                    "w:val='144'/></w:rPr><w:t>" +
+                        QByteArray(text) + "</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>",
+                    {});
+    };
+    const struct {
+        QByteArray File;
+        const char* Name;
+        bool IsWide;
+    } cases[] = {
+        {section("一", "tbRl"), "ideograph down", true},
+        {section("-", "tbRl"), "hyphen down", false},
+        {section("一", "btLr"), "ideograph up", false},
+        {cell("一"), "ideograph in a cell", true},
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << c.Name;
+        EXPECT_EQ(ink.width() > ink.height(), c.IsWide) << c.Name << ' ' << ink.width() << 'x' << ink.height();
+    }
+}
+
 TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
     const auto docx = [](const QByteArray& order) {
         QByteArray cells;
@@ -2667,6 +2712,54 @@ TEST(PageLayout, PaintsTheShadingOfAParagraphWithOrWithoutARuleBelow) {
         painter.end();
         // Beside the text, half way down its line.
         EXPECT_EQ(page.pixelColor(600, 118), QColor(0x5E9EFF)) << border;
+    }
+}
+
+TEST(PageLayout, DrawsTheBordersOfAParagraphAtItsIndents) {
+    // Letter paper with inch margins, painted at 100 dots an inch: the text runs from 100 to 750. A hanging first
+    // line stands in the box too.
+    const struct {
+        const char* indents;
+        int left;
+        int right;
+    } cases[] = {
+        {"", 100, 750},
+        {"<w:ind w:left='1440' w:right='720'/>", 200, 700},
+        {"<w:ind w:left='-720'/>", 50, 750},
+        {"<w:ind w:left='720' w:hanging='360'/>", 125, 750},
+    };
+    for (const auto& c : cases) {
+        const auto document =
+            Open(Docx("<w:p><w:r><w:t>above</w:t></w:r></w:p><w:p><w:pPr>" + QByteArray(c.indents) +
+                          "<w:pBdr><w:top w:val='single' w:sz='24' w:space='4'/></w:pBdr></w:pPr><w:r><w:t>ruled</w:t>"
+                          "</w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                          "w:bottom='1440' w:left='1440' w:right='1440'/></w:sectPr>",
+                      {}));
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        // The rule is the first row that is dark across most of its length.
+        int rule = -1;
+        for (int y = 100; y < 200 && rule < 0; ++y) {
+            int dark = 0;
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+            if (dark > 300)
+                rule = y;
+        }
+        ASSERT_GE(rule, 0) << c.indents;
+        int first = page.width();
+        int last = -1;
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, rule)) < 128) {
+                first = std::min(first, x);
+                last = x;
+            }
+        EXPECT_NEAR(first, c.left, 2) << c.indents;
+        EXPECT_NEAR(last, c.right, 2) << c.indents;
     }
 }
 
