@@ -166,6 +166,8 @@ void StandUpright(TIEBitmap& bitmap, TIOParamsVals& params, int orientation) {
         return;
     ApplyOrientation(bitmap, orientation);
     params.SetOrientation(1);
+    // Stored as the picture was; a readable thumbnail is turned with it, one that is not cannot be.
+    params.EXIF_StoredThumbnail.clear();
     params.Width = bitmap.Width();
     params.Height = bitmap.Height();
 }

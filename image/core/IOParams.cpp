@@ -68,6 +68,7 @@ void TIOParamsVals::SetDICOM_Compression(TIEDicomCompression compression) {
 void TIOParamsVals::ResetEXIF() {
     TExifFields::operator=({});
     EXIF_Bitmap.FreeImage();
+    EXIF_StoredThumbnail.clear();
     std::erase_if(JPEG_MarkerList, std::mem_fn(&TJpegMarker::IsExif));
 }
 
@@ -123,8 +124,10 @@ void CopyEXIFParams(const TIOParamsVals& source, TIOParamsVals& dest, bool withB
         dest.SetOrientation(source.EXIF_Orientation);
     if (source.EXIF_XResolution > 0 && source.EXIF_YResolution > 0)
         dest.SetEXIFResolution(source.EXIF_XResolution, source.EXIF_YResolution);
-    if (withBitmap)
+    if (withBitmap) {
         dest.EXIF_Bitmap = source.EXIF_Bitmap;
+        dest.EXIF_StoredThumbnail = source.EXIF_StoredThumbnail;
+    }
 }
 
 const char* DicomTransferSyntaxUID(TIEDicomCompression compression) {

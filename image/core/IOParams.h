@@ -73,6 +73,8 @@ struct TIOParamsVals : TExifFields,
     TIEDictionary Dict;
 
     TIEBitmap EXIF_Bitmap; ///< The thumbnail; empty when there is none.
+    /// The JPEG of a thumbnail that could not be read, kept to be saved as it was while the picture is unchanged.
+    QByteArray EXIF_StoredThumbnail;
     TIEMarkerList JPEG_MarkerList;
     TIEIPTCInfoList IPTC_Info;
     TIEImagingAnnot ImagingAnnot;

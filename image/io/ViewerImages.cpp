@@ -70,6 +70,8 @@ void DescribeEditedImage(TDavadOvIO& io) {
         params.EXIF_ExifImageWidth = bitmap.Width();
         params.EXIF_ExifImageHeight = bitmap.Height();
     }
+    // A thumbnail that could not be read cannot follow the edits.
+    params.EXIF_StoredThumbnail.clear();
     // Cameras and editors keep previews of their own in these.
     params.EXIF_MakerNote = {};
     params.TIFF_PhotoshopImageResources.clear();

@@ -31,6 +31,18 @@ TIEBitmap ReadThumbnail(const TIETIFFIFDReader& page) {
     }
 }
 
+/// The bytes of a thumbnail's JPEG, as far as the block holds them. Placeholders of a few bytes that cameras write
+/// cannot be decoded, and are kept so.
+QByteArray StoredThumbnail(const TIETIFFIFDReader& page) {
+    constexpr int64_t MaxThumbnailBytes = 1 << 16;
+    const int64_t position = page.ReadInteger(Tiff::JPEGInterchangeFormat, 0, 0);
+    const int64_t length = page.ReadInteger(Tiff::JPEGInterchangeFormatLength, 0, 0);
+    const TBytes rest = position > 0 ? page.File().At(position).Rest() : TBytes();
+    if (length <= 0 || length > MaxThumbnailBytes || uint64_t(length) > rest.size())
+        return {};
+    return ToByteArray(rest.first(size_t(length)));
+}
+
 std::optional<TTiffFile> OpenStructure(TBytes data) {
     try {
         if (const TTiffFile file(data); file.PageCount() > 0)
@@ -66,8 +78,11 @@ bool ParseEXIFBlock(TBytes body, TIOParamsVals& params) {
     TIFFKeepEXIFPageTags(file->Page(0), file->Page(1), params);
     params.EXIF_HasEXIFData = true;
     params.EXIF_Bitmap = file->PageCount() > 1 ? ReadThumbnail(file->Page(1)) : TIEBitmap();
+    params.EXIF_StoredThumbnail.clear();
     if (!params.EXIF_Bitmap.IsEmpty())
         ApplyOrientation(params.EXIF_Bitmap, params.TIFF_Orientation);
+    else if (file->PageCount() > 1)
+        params.EXIF_StoredThumbnail = StoredThumbnail(file->Page(1));
     return true;
 }
 
@@ -79,18 +94,20 @@ QByteArray BuildEXIFBlock(const TIOParamsVals& params, bool withHeader) {
     TIFFWriteKeptTags(page, params, TExifDirectory::Image);
     TIFFWriteEXIF(page, params);
     link = page.FinishPage(link);
-    if (!params.EXIF_Bitmap.IsEmpty()) {
+    if (!params.EXIF_Bitmap.IsEmpty() || !params.EXIF_StoredThumbnail.isEmpty()) {
         // The thumbnail is held upright, and stored as the image is. Only the two quarter turns undo each other.
         const int orientation = params.TIFF_Orientation;
         TIEBitmap stored = params.EXIF_Bitmap;
         ApplyOrientation(stored, orientation == 6 ? 8 : orientation == 8 ? 6 : orientation);
-        const QByteArray jpeg = EncodeJPEG(stored, {});
+        const QByteArray jpeg = stored.IsEmpty() ? params.EXIF_StoredThumbnail : EncodeJPEG(stored, {});
         TIETIFFIFDWriter thumbnail(out);
         // Every thumbnail states a resolution; the file's own takes the place of this one.
         constexpr double ThumbnailDpi = 72;
         thumbnail.WriteRationals(Tiff::XResolution, {ThumbnailDpi});
         thumbnail.WriteRationals(Tiff::YResolution, {ThumbnailDpi});
         thumbnail.WriteSingleShort(Tiff::ResolutionUnit, Tiff::UnitInch);
+        // Stored as the image is, it is turned as the image is.
+        thumbnail.WriteSingleShort(Tiff::Orientation, orientation);
         TIFFWriteKeptTags(thumbnail, params, TExifDirectory::Thumbnail);
         thumbnail.WriteSingleShort(Tiff::Compression, int(Tiff::TCompression::OldJpeg));
         thumbnail.WriteSingleLong(Tiff::JPEGInterchangeFormat, thumbnail.NextPosition());

@@ -57,3 +57,14 @@ TEST_F(ViewerSaving, KeepsTheLevelsOfEveryPageOfDeepColourInATiff) {
     EXPECT_EQ(RunProgram("identify", {"-format", "%z ", Folder.Path("a.tif")}), "16 16 ");
     EXPECT_EQ(samples(Folder.Path("a.tif")), samples(tiff));
 }
+
+TEST_F(ViewerSaving, KeepsAThumbnailThatCannotBeReadAsItWasStored) {
+    // Some cameras store a few bytes in the thumbnail's place; they cannot be decoded, and stay what they were.
+    const QString photo = Convert("-size 64x48 xc:teal -quality 90", "photo.jpg");
+    const QString placeholder = Folder.Write("placeholder.jpg", QByteArray::fromHex("ffd8ffdb0004000000000000ffd9"));
+    RunProgram("exiftool", {"-q", "-overwrite_original", "-Make=Acme", "-ThumbnailImage<=" + placeholder, photo});
+    OpenViewerImage(IO, photo);
+    SaveViewerImage(IO, Folder.Path("saved.jpg"));
+    EXPECT_EQ(RunProgram("exiftool", {"-b", "-ThumbnailImage", Folder.Path("saved.jpg")}), ReadFile(placeholder));
+    EXPECT_EQ(RunProgram("exiftool", {"-s3", "-IFD1:Orientation#", Folder.Path("saved.jpg")}), "1\n");
+}
