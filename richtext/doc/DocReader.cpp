@@ -83,8 +83,9 @@ public:
         FLeftMargin = model.Page.Margins.left();
         TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
                                      TNumberFormat::Decimal);
+        model.EndnoteNumbers = ReadEndnoteNumbers();
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
-                                    TNumberFormat::LowerRoman);
+                                    model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         ReadOptionalPart([&] { ReadBookmarks(); });
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
@@ -198,6 +199,19 @@ private:
         }
     }
 
+    /// Dop97's nfcEdnRef, where it is one of the first five kinds of the lists' numbers and not Word's own lower-case
+    /// Roman numerals.
+    std::optional<TNumberFormat> ReadEndnoteNumbers() const {
+        constexpr size_t EndnoteNumbersStart = 494;
+        TByteReader properties(FFile.Table(TWordTable::Properties));
+        if (properties.Size() < EndnoteNumbersStart + 2)
+            return std::nullopt;
+        const int value = properties.At(EndnoteNumbersStart).U16();
+        if (value > int(TNumberFormat::LowerLetter) || value == int(TNumberFormat::LowerRoman))
+            return std::nullopt;
+        return TNumberFormat(value);
+    }
+
     /// [MS-DOC] Plcfhdd: the separators of the notes come first, and then six stories for each section, in
     /// this order. A section whose story is empty has the one of the section before.
     void ReadMargins(TPageSetup& page) {
@@ -279,6 +293,9 @@ private:
             if (kind == TWordStory::Footnotes) {
                 FFootnotes[references.Position(i)] = int(i) + 1;
                 MarkFootnote(note, int(i) + 1);
+            } else {
+                FEndnotes[references.Position(i)] = int(i) + 1;
+                MarkEndnote(note, int(i) + 1);
             }
             AppendStory(notes, std::move(note));
         }
@@ -461,6 +478,7 @@ private:
         } else if (c == NoteNumber) {
             TCharStyle reference = style;
             reference.Footnote = story.NoteNumber.isEmpty() ? FFootnotes.value(position) : 0;
+            reference.Endnote = story.NoteNumber.isEmpty() ? FEndnotes.value(position) : 0;
             story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), reference);
         } else if (c == LineEnd && story.DropsLineBreak && story.Paragraph.Runs.empty()) {
             story.DropsLineBreak = false;
@@ -670,6 +688,7 @@ private:
     std::map<uint32_t, TDocShape> FObjectPictures; ///< By the number of the object.
     QHash<uint32_t, QString> FNoteNumbers;
     QHash<uint32_t, int> FFootnotes; ///< The number of each footnote, by the position of its reference.
+    QHash<uint32_t, int> FEndnotes;  ///< The number of each endnote, by the position of its reference.
     std::set<std::pair<bool, int>> FReadTextBoxes;
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;

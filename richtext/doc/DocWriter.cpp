@@ -53,9 +53,10 @@ public:
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
         WriteBookmarks(mainLength);
-        const bool hasNotes = WriteFootnotes(mainLength);
+        const bool hasFootnotes = WriteNotes(mainLength, false);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
+        const bool hasNotes = WriteNotes(mainLength, true) || hasFootnotes;
         const bool hasBoxes = WriteTextBoxes(false, model.Page);
         const bool hasHeaderBoxes = WriteTextBoxes(true, model.Page);
         // The last story is followed by a paragraph mark of none.
@@ -71,7 +72,7 @@ public:
         AddTable(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, FCharacterRuns, false));
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
         WriteSections(main, model.Page);
-        WriteDefinitions(model.Properties, model.Page);
+        WriteDefinitions(model.Properties, model.Page, model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         WriteAuthors(model.Authors);
         if (!FShapes[0].empty() || !FShapes[1].empty()) {
             const auto [drawings, anchors, headerAnchors] =
@@ -126,6 +127,7 @@ private:
         FPlacesBoxes = true;
         TFootnotes footnotes(model.Body);
         FFootnotes = std::move(footnotes.Notes);
+        FEndnotes = std::move(footnotes.Endnotes);
         FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
         FindRangeEnds(FBody, FRangeEnds);
         WalkForWord(
@@ -153,28 +155,33 @@ private:
         }
     }
 
-    /// [MS-DOC] PlcffndRef and PlcffndTxt: where the main text refers to each footnote, each numbered by Word, and
-    /// where each note's text starts in the footnotes' story, then a guard. False where there are none.
-    bool WriteFootnotes(uint32_t mainLength) {
-        if (FNoteReferences.empty())
+    /// [MS-DOC] PlcffndRef and PlcffndTxt, or PlcfendRef and PlcfendTxt: where the main text refers to each footnote
+    /// or endnote, each numbered by Word, and where each note's text starts in its story, then a guard. False where
+    /// there are none.
+    bool WriteNotes(uint32_t mainLength, bool areEndnotes) {
+        const auto& noteReferences = areEndnotes ? FEndnoteReferences : FNoteReferences;
+        if (noteReferences.empty())
             return false;
         constexpr uint16_t IsNumbered = 1;
         TByteWriter references;
         TByteWriter numbering;
         TByteWriter starts;
-        for (const auto& [position, number, mark] : FNoteReferences) {
+        for (const auto& [position, number, mark] : noteReferences) {
             references.U32(position);
             numbering.U16(IsNumbered);
             starts.U32(FText.size() - FStoryStart);
             FNoteMark = mark;
-            WriteStory(FFootnotes.at(number), 0);
+            WriteStory((areEndnotes ? FEndnotes : FFootnotes).at(number), 0);
             FNoteMark.reset();
         }
         starts.U32(FText.size() - FStoryStart);
         WriteParagraph({}, 0, false);
-        AddTable(TWordTable::FootnoteReferences, references.U32(mainLength).Take() + numbering.Take());
-        AddTable(TWordTable::FootnoteTexts, starts.U32(FText.size() - FStoryStart).Take());
-        EndStory(TWordStory::Footnotes, TWordTable::FootnoteFields);
+        AddTable(areEndnotes ? TWordTable::EndnoteReferences : TWordTable::FootnoteReferences,
+                 references.U32(mainLength).Take() + numbering.Take());
+        AddTable(areEndnotes ? TWordTable::EndnoteTexts : TWordTable::FootnoteTexts,
+                 starts.U32(FText.size() - FStoryStart).Take());
+        EndStory(areEndnotes ? TWordStory::Endnotes : TWordStory::Footnotes,
+                 areEndnotes ? TWordTable::EndnoteFields : TWordTable::FootnoteFields);
         return true;
     }
 
@@ -185,7 +192,7 @@ private:
         FSectionStarts.emplace_back(uint32_t(FText.size()), nextStartsPage);
     }
 
-    void WriteDefinitions(const TWordSummaryInformation& counts, const TPageSetup& page) {
+    void WriteDefinitions(const TWordSummaryInformation& counts, const TPageSetup& page, TNumberFormat endnoteNumbers) {
         constexpr uint8_t PieceEntry = 2;
         constexpr uint32_t OnePieceSize = 16;
         AddTable(TWordTable::Pieces, TByteWriter()
@@ -204,9 +211,10 @@ private:
         for (const QString& font : FFonts.Items())
             fallbacks.push_back(FFallbacks[font]);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items(), fallbacks));
-        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
-                                                            page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces,
-                                                            page.HasEvenPages, page.ShowsRevisions, page.TabWidth));
+        AddTable(TWordTable::Properties,
+                 DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
+                                    page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces, page.HasEvenPages,
+                                    page.ShowsRevisions, page.TabWidth, endnoteNumbers));
         if (FLists.Items().empty())
             return;
         AddTable(TWordTable::Lists, heads);
@@ -607,6 +615,11 @@ private:
             FNoteReferences.emplace_back(uint32_t(FText.size()), note, run.Text);
             return AddText(QString(NoteNumber), sprms + Sprm(TSprm::IsSpecial, 1));
         }
+        if (const int note = run.Style.Endnote; note > 0 && FStoryStart == 0 && !FIsInMargins && !run.Picture &&
+                                                FEndnotes.contains(note) && FWrittenEndnotes.insert(note).second) {
+            FEndnoteReferences.emplace_back(uint32_t(FText.size()), note, run.Text);
+            return AddText(QString(NoteNumber), sprms + Sprm(TSprm::IsSpecial, 1));
+        }
         const QString instruction = TFieldEffect::Instruction(run.Style);
         if (!instruction.isEmpty()) {
             AddFieldMark(FieldBegin, FieldTypes[int(run.Style.Field)], sprms);
@@ -658,6 +671,9 @@ private:
     std::set<int> FWrittenNotes;
     /// Where the main text refers to each footnote, its number, and the text of the reference.
     std::vector<std::tuple<uint32_t, int, QString>> FNoteReferences;
+    std::map<int, TStory> FEndnotes; ///< Likewise.
+    std::set<int> FWrittenEndnotes;
+    std::vector<std::tuple<uint32_t, int, QString>> FEndnoteReferences;
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.

@@ -80,7 +80,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties, authors, customProperties] = saved->Model();
+    const auto [page, body, properties, authors, customProperties, endnoteNumbers] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -1123,6 +1123,46 @@ TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
                 << note << int(format);
             EXPECT_EQ(ParagraphWith(saved, note).Style.Footnote, number) << note << int(format);
         }
+    }
+}
+
+TEST(SavedFiles, KeepEndnotesAsNotesWithTheirNumbering) {
+    // Two endnotes, the second of two paragraphs, beside a footnote, numbered in capital letters.
+    const auto document =
+        Open(R"({\rtf1\aftnnauc body{\super\chftn}{\footnote\ftnalt\pard{\super\chftn} first end\par} text)"
+             R"({\super\chftn}{\footnote\pard{\super\chftn} a footnote\par})"
+             R"({\super\chftn}{\footnote\ftnalt\pard{\super\chftn} second end\par\pard again\par}\par)"
+             R"(\pard after\par})");
+    ASSERT_EQ(document->Model().EndnoteNumbers, TNumberFormat::UpperLetter);
+    ASSERT_EQ(ParagraphWith(document->Model().Body, "again").Style.Endnote, 2);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "text = lambda e: ''.join(t.text for t in e.iter(w + 't')).strip()\n"
+                         "body = x.fromstring(z.read('word/document.xml'))\n"
+                         "print([text(p) for p in body.iter(w + 'p')])\n"
+                         "print([r.get(w + 'id') for r in body.iter(w + 'endnoteReference')])\n"
+                         "for n in x.fromstring(z.read('word/endnotes.xml')).iter(w + 'endnote'):\n"
+                         "    if n.get(w + 'type') is None:\n"
+                         "        print(n.get(w + 'id'), len(list(n.iter(w + 'endnoteRef'))), text(n))\n"
+                         "s = x.fromstring(z.read('word/settings.xml'))\n"
+                         "print(s.find(w + 'endnotePr').find(w + 'numFmt').get(w + 'val'))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "['body text', 'after']\n['1', '2']\n1 1 first end\n2 1 second endagain\nupperLetter\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const TDocumentModel saved = Open(WriteDocument(*document, format))->Model();
+        EXPECT_EQ(StoryText(saved.Body).simplified(), StoryText(document->Model().Body).simplified()) << int(format);
+        const TParagraph& referring = ParagraphWith(saved.Body, "body");
+        EXPECT_EQ(std::ranges::count_if(referring.Runs, [](const TStoryRun& run) { return run.Style.Endnote > 0; }), 2)
+            << int(format);
+        EXPECT_EQ(std::ranges::count_if(referring.Runs, [](const TStoryRun& run) { return run.Style.Footnote > 0; }), 1)
+            << int(format);
+        EXPECT_EQ(ParagraphWith(saved.Body, " first end").Style.Endnote, 1) << int(format);
+        EXPECT_EQ(ParagraphWith(saved.Body, "again").Style.Endnote, 2) << int(format);
+        EXPECT_EQ(ParagraphWith(saved.Body, " a footnote").Style.Footnote, 1) << int(format);
+        EXPECT_EQ(saved.EndnoteNumbers, TNumberFormat::UpperLetter) << int(format);
     }
 }
 
