@@ -4,6 +4,7 @@
 #include "base/Limits.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocPictures.h"
+#include "richtext/doc/UserProperties.h"
 #include "richtext/model/FieldStack.h"
 
 #include <QScopeGuard>
@@ -93,6 +94,7 @@ public:
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;
+        ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(FFile.DocumentSummaryStream)); });
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;
     }
@@ -711,6 +713,7 @@ TDocumentModel ReadDoc(TBytes bytes) {
     if (file.Fib.IsWord97())
         return TDocReader(file, text).Read();
     TDocumentModel model = {{}, ReadUnformatted(text.Story(TWordStory::Main)), file.Properties};
+    ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(file.DocumentSummaryStream)); });
     if (const QString notes = text.Story(TWordStory::Footnotes) + text.Story(TWordStory::Endnotes); !notes.isEmpty())
         model.AppendNotes(ReadUnformatted(notes));
     return model;

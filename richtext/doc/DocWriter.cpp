@@ -5,6 +5,7 @@
 #include "richtext/doc/DocPictures.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/SprmWriter.h"
+#include "richtext/doc/UserProperties.h"
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Picture.h"
 
@@ -91,6 +92,8 @@ public:
             root.AddStream("Data", FData.Take());
         if (const QByteArray summary = model.Properties.WriteSummaryStream(); !summary.isEmpty())
             root.AddStream(QStringLiteral("\u0005SummaryInformation"), summary);
+        if (const QByteArray named = WriteUserPropertiesStream(model.CustomProperties); !named.isEmpty())
+            root.AddStream(QStringLiteral("\u0005DocumentSummaryInformation"), named);
         return WriteCompoundFile(root);
     }
 

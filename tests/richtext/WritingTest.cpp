@@ -1443,8 +1443,13 @@ TEST(SavedFiles, KeepThePropertiesThatTheAuthorNamed) {
         RunProgram("python3", {"-c", script, docx}),
         "Client lpwstr Ann & Co\nPages i4 12\nRate r8 0.25\nSigned bool true\nDue filetime 2024-05-06T07:08:00Z\n");
     EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Rtf))->Model().CustomProperties, expected);
-    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc),
-              std::vector<TDocumentFeature>{TDocumentFeature::CustomProperties});
+    EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Doc))->Model().CustomProperties, expected);
+    EXPECT_TRUE(LostOnSaving(original->Model(), TDocumentFormat::Doc).empty());
+    // Names and texts beyond Windows-1252, and a number beyond 32 bits, which the binary format keeps as a real one.
+    TDocumentModel wide;
+    wide.CustomProperties = {{"Заказчик", QStringLiteral("Анна")}, {"Big", qint64(1) << 40}};
+    const std::vector<TCustomProperty> read = ReadDoc(AsBytes(WriteDoc(wide))).CustomProperties;
+    EXPECT_EQ(read, (std::vector<TCustomProperty>{{"Заказчик", QStringLiteral("Анна")}, {"Big", double(1LL << 40)}}));
 }
 
 TEST(SavedFiles, KeepHowEachSectionWritesItsPageNumbers) {
