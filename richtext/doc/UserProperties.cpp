@@ -45,7 +45,9 @@ std::map<uint32_t, QString> ReadDictionary(TByteReader data, int codePage) {
     data.Require(count, 2 * sizeof(uint32_t));
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t id = data.U32();
-        const uint32_t length = std::min(data.U32(), MaxNameLength + 1);
+        const uint32_t length = data.U32();
+        if (length > MaxNameLength + 1)
+            break;
         names[id] = TextOf(data, length, codePage, codePage == WideCodePage);
         if (codePage == WideCodePage && length % 2 != 0)
             data.Skip(2);
