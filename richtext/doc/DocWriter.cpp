@@ -299,9 +299,10 @@ private:
     }
 
     /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
-    /// a floating picture and a straight line, as shapes of their own. Any other box stays a table in the flow.
+    /// a floating picture and a straight line, as shapes of their own. A frame as wide as its text, which a shape
+    /// cannot be, stays a table in the flow, and so does a box in a text box, whose story holds no shapes.
     void VisitBox(const TStoryTable& box, int depth) {
-        if (box.CellPadding > 0 || FloatingPicture(box) || IsStraightLine(box))
+        if (!box.Place.FitsWidth || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
             WriteParagraph({}, depth, false);
@@ -378,6 +379,10 @@ private:
             }
             shape.TextBox = ++textBoxCount;
             shape.Flow = cell.Flow;
+            // Word's insets are those of a text box; a frame's text has none.
+            constexpr int TextBoxInset = 144;
+            if (box->CellPadding != TextBoxInset)
+                shape.Inset = std::max(box->CellPadding, 0);
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);

@@ -226,12 +226,10 @@ TEST(SavedFiles, KeepAFrameThatGrowsWithItsTextAtItsPlace) {
         return frames;
     };
     ASSERT_EQ(framesOf(document->Model(), true), QStringList{"2000 framed words grows 1"});
-    // DOCX and RTF keep it as a box of no height, DOC as a table placed on the page, whose row grows with its text.
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
-        const bool isBox = format != TDocumentFormat::Doc;
-        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), isBox), framesOf(document->Model(), isBox))
+    // Each format keeps it as a box of no height, a text box shape that fits its text in DOC.
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), true), framesOf(document->Model(), true))
             << int(format);
-    }
 }
 
 TEST(SavedFiles, KeepTheSections) {
