@@ -49,6 +49,8 @@ TDocFile::TDocFile(TBytes file) {
         ReadOptionalPart([&] { ObjectPreviews = ReadObjectPreviews(*storage); });
     if (const TCompoundEntry* stream = storage ? storage->Root().Find(u"\5SummaryInformation") : nullptr)
         ReadOptionalPart([&] { Properties.ReadPropertySet(AsBytes(storage->Read(*stream)), false); });
+    if (const TCompoundEntry* stream = storage ? storage->Root().Find(u"\5DocumentSummaryInformation") : nullptr)
+        ReadOptionalPart([&] { DocumentSummaryStream = storage->Read(*stream); });
 }
 
 TBytes TDocFile::TableAndRest(TWordTable table) const {

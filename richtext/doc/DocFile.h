@@ -29,6 +29,7 @@ struct TDocFile {
     QByteArray DataStream;
     TFIB Fib;
     TWordSummaryInformation Properties;
+    QByteArray DocumentSummaryStream; ///< Which holds the properties that the author named.
     /// By the number of the object's storage, of the objects that keep their picture there.
     std::map<uint32_t, TObjectPreview> ObjectPreviews;
 };

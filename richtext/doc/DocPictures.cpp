@@ -22,6 +22,7 @@ enum TOption : uint16_t {
     ArtFlags = 0xFF,
     FillOpacity = 0x182,
     TextFlow = 0x88,
+    TextBooleans = 0xBF,
     CropTop = 0x100,
     CropBottom,
     CropLeft,
@@ -660,10 +661,18 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             } else if (box.IsLine) {
                 type = LineShape;
             } else {
-                // Word's insets of a text box's text, left and right; none above and below.
+                // The insets of a text box's text, left and right, Word's own where it has none; none above and
+                // below. A box of no height grows with its text.
+                constexpr uint32_t FitsShapeToText = 0x00020002;
                 option(TextBoxId, uint32_t(box.TextBox) << 16);
+                if (box.Inset >= 0)
+                    option(TextLeft, uint32_t(std::min(box.Inset, MaxLength)) * EmuPerTwip);
                 option(TextTop, 0);
+                if (box.Inset >= 0)
+                    option(TextRight, uint32_t(std::min(box.Inset, MaxLength)) * EmuPerTwip);
                 option(TextBottom, 0);
+                if (box.Bounds.height() <= 0)
+                    option(TextBooleans, FitsShapeToText);
                 // MSOTXFL: top to bottom, or bottom to top.
                 if (box.Flow != TTextFlow::Across)
                     option(TextFlow, box.Flow == TTextFlow::Upward ? 2 : 1);

@@ -75,6 +75,7 @@ struct TDocTextBox {
     std::optional<TDrawnShape> Art;               ///< Of WordArt, as a watermark is, drawn in its bounds.
     bool IsLine = false;                ///< Drawn along its bounds' top edge, or its left edge where it has no width.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
+    int Inset = -1;                     ///< Of a text box's text, left and right, in twips; below 0 for Word's own.
 };
 
 /// The identifiers of the shapes of the main text and of the headers that WriteTextBoxDrawings writes: those of

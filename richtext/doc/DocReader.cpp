@@ -4,6 +4,7 @@
 #include "base/Limits.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocPictures.h"
+#include "richtext/doc/UserProperties.h"
 #include "richtext/model/FieldStack.h"
 
 #include <QScopeGuard>
@@ -83,8 +84,9 @@ public:
         FLeftMargin = model.Page.Margins.left();
         TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
                                      TNumberFormat::Decimal);
+        model.EndnoteNumbers = ReadEndnoteNumbers();
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
-                                    TNumberFormat::LowerRoman);
+                                    model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         ReadOptionalPart([&] { ReadBookmarks(); });
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
@@ -92,6 +94,7 @@ public:
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;
+        ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(FFile.DocumentSummaryStream)); });
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;
     }
@@ -198,6 +201,19 @@ private:
         }
     }
 
+    /// Dop97's nfcEdnRef, where it is one of the first five kinds of the lists' numbers and not Word's own lower-case
+    /// Roman numerals.
+    std::optional<TNumberFormat> ReadEndnoteNumbers() const {
+        constexpr size_t EndnoteNumbersStart = 494;
+        TByteReader properties(FFile.Table(TWordTable::Properties));
+        if (properties.Size() < EndnoteNumbersStart + 2)
+            return std::nullopt;
+        const int value = properties.At(EndnoteNumbersStart).U16();
+        if (value > int(TNumberFormat::LowerLetter) || value == int(TNumberFormat::LowerRoman))
+            return std::nullopt;
+        return TNumberFormat(value);
+    }
+
     /// [MS-DOC] Plcfhdd: the separators of the notes come first, and then six stories for each section, in
     /// this order. A section whose story is empty has the one of the section before.
     void ReadMargins(TPageSetup& page) {
@@ -279,6 +295,9 @@ private:
             if (kind == TWordStory::Footnotes) {
                 FFootnotes[references.Position(i)] = int(i) + 1;
                 MarkFootnote(note, int(i) + 1);
+            } else {
+                FEndnotes[references.Position(i)] = int(i) + 1;
+                MarkEndnote(note, int(i) + 1);
             }
             AppendStory(notes, std::move(note));
         }
@@ -461,6 +480,7 @@ private:
         } else if (c == NoteNumber) {
             TCharStyle reference = style;
             reference.Footnote = story.NoteNumber.isEmpty() ? FFootnotes.value(position) : 0;
+            reference.Endnote = story.NoteNumber.isEmpty() ? FEndnotes.value(position) : 0;
             story.Paragraph.AddText(FNoteNumbers.value(position, story.NoteNumber), reference);
         } else if (c == LineEnd && story.DropsLineBreak && story.Paragraph.Runs.empty()) {
             story.DropsLineBreak = false;
@@ -670,6 +690,7 @@ private:
     std::map<uint32_t, TDocShape> FObjectPictures; ///< By the number of the object.
     QHash<uint32_t, QString> FNoteNumbers;
     QHash<uint32_t, int> FFootnotes; ///< The number of each footnote, by the position of its reference.
+    QHash<uint32_t, int> FEndnotes;  ///< The number of each endnote, by the position of its reference.
     std::set<std::pair<bool, int>> FReadTextBoxes;
     uint64_t FPartsLength = 0;
     bool FIsInTextBox = false;
@@ -692,6 +713,7 @@ TDocumentModel ReadDoc(TBytes bytes) {
     if (file.Fib.IsWord97())
         return TDocReader(file, text).Read();
     TDocumentModel model = {{}, ReadUnformatted(text.Story(TWordStory::Main)), file.Properties};
+    ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(file.DocumentSummaryStream)); });
     if (const QString notes = text.Story(TWordStory::Footnotes) + text.Story(TWordStory::Endnotes); !notes.isEmpty())
         model.AppendNotes(ReadUnformatted(notes));
     return model;

@@ -131,7 +131,7 @@ QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontF
 
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
                               bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
-                              bool hasEvenPages, bool showsRevisions, int tabWidth) {
+                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers) {
     // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
     constexpr int Size = 544;
     constexpr uint16_t FacingPages = 0x0001;
@@ -158,13 +158,18 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     out.Fill(CountsStart - out.Size());
     out.U32(std::max(counts.WordCount, 0)).U32(std::max(counts.CharCount, 0));
     out.U16(std::clamp(counts.PageCount, 0, 0xFFFF)).U32(std::max(counts.ParagraphCount, 0));
-    // Then the flags of endnotes and of forms.
-    out.Fill(4).U32(std::max(counts.LineCount, 0));
+    // Then the endnotes, numbered from 1 at the end of the document, and the flags of forms.
+    constexpr uint16_t FirstEndnoteIsOne = 1 << 2;
+    constexpr uint16_t EndnotesAtTheEnd = 3;
+    out.U16(FirstEndnoteIsOne).U16(EndnotesAtTheEnd).U32(std::max(counts.LineCount, 0));
     // [MS-DOC] Copts, from byte 508: Copts80, and then fSpLayoutLikeWW8, fFtnLayoutLikeWW8 and
     // fDontUseHTMLParagraphAutoSpacing.
     constexpr int OptionsStart = 508;
+    constexpr int EndnoteNumbersStart = 494;
     constexpr int SpacingFlags = 512;
     constexpr uint8_t AddsSpaces = 0x04;
+    // Dop97's nfcFtnRef and nfcEdnRef: how footnotes and endnotes are numbered.
+    out.Fill(EndnoteNumbersStart - 2 - out.Size()).U16(0).U16(int(endnoteNumbers));
     out.Fill(OptionsStart - out.Size()).U16(options);
     out.Fill(SpacingFlags - out.Size()).U8(addsParagraphSpaces ? AddsSpaces : 0);
     return out.Fill(Size - out.Size()).Take();

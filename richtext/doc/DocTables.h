@@ -31,7 +31,7 @@ QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontF
 /// underlined, whether even pages have headers of their own, and whether tracked changes show marked.
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
                               bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
-                              bool hasEvenPages, bool showsRevisions, int tabWidth);
+                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

@@ -5,6 +5,7 @@
 #include "richtext/doc/DocPictures.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/SprmWriter.h"
+#include "richtext/doc/UserProperties.h"
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Picture.h"
 
@@ -53,9 +54,10 @@ public:
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
         WriteBookmarks(mainLength);
-        const bool hasNotes = WriteFootnotes(mainLength);
+        const bool hasFootnotes = WriteNotes(mainLength, false);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
+        const bool hasNotes = WriteNotes(mainLength, true) || hasFootnotes;
         const bool hasBoxes = WriteTextBoxes(false, model.Page);
         const bool hasHeaderBoxes = WriteTextBoxes(true, model.Page);
         // The last story is followed by a paragraph mark of none.
@@ -71,7 +73,7 @@ public:
         AddTable(TWordTable::CharacterPages, WriteFormattingPages(main, TextStart, FCharacterRuns, false));
         AddTable(TWordTable::ParagraphPages, WriteFormattingPages(main, TextStart, FParagraphRuns, true));
         WriteSections(main, model.Page);
-        WriteDefinitions(model.Properties, model.Page);
+        WriteDefinitions(model.Properties, model.Page, model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         WriteAuthors(model.Authors);
         if (!FShapes[0].empty() || !FShapes[1].empty()) {
             const auto [drawings, anchors, headerAnchors] =
@@ -90,6 +92,8 @@ public:
             root.AddStream("Data", FData.Take());
         if (const QByteArray summary = model.Properties.WriteSummaryStream(); !summary.isEmpty())
             root.AddStream(QStringLiteral("\u0005SummaryInformation"), summary);
+        if (const QByteArray named = WriteUserPropertiesStream(model.CustomProperties); !named.isEmpty())
+            root.AddStream(QStringLiteral("\u0005DocumentSummaryInformation"), named);
         return WriteCompoundFile(root);
     }
 
@@ -126,6 +130,7 @@ private:
         FPlacesBoxes = true;
         TFootnotes footnotes(model.Body);
         FFootnotes = std::move(footnotes.Notes);
+        FEndnotes = std::move(footnotes.Endnotes);
         FBody = WithSectionsOnTheirPages(std::move(footnotes.Body));
         FindRangeEnds(FBody, FRangeEnds);
         WalkForWord(
@@ -153,28 +158,33 @@ private:
         }
     }
 
-    /// [MS-DOC] PlcffndRef and PlcffndTxt: where the main text refers to each footnote, each numbered by Word, and
-    /// where each note's text starts in the footnotes' story, then a guard. False where there are none.
-    bool WriteFootnotes(uint32_t mainLength) {
-        if (FNoteReferences.empty())
+    /// [MS-DOC] PlcffndRef and PlcffndTxt, or PlcfendRef and PlcfendTxt: where the main text refers to each footnote
+    /// or endnote, each numbered by Word, and where each note's text starts in its story, then a guard. False where
+    /// there are none.
+    bool WriteNotes(uint32_t mainLength, bool areEndnotes) {
+        const auto& noteReferences = areEndnotes ? FEndnoteReferences : FNoteReferences;
+        if (noteReferences.empty())
             return false;
         constexpr uint16_t IsNumbered = 1;
         TByteWriter references;
         TByteWriter numbering;
         TByteWriter starts;
-        for (const auto& [position, number, mark] : FNoteReferences) {
+        for (const auto& [position, number, mark] : noteReferences) {
             references.U32(position);
             numbering.U16(IsNumbered);
             starts.U32(FText.size() - FStoryStart);
             FNoteMark = mark;
-            WriteStory(FFootnotes.at(number), 0);
+            WriteStory((areEndnotes ? FEndnotes : FFootnotes).at(number), 0);
             FNoteMark.reset();
         }
         starts.U32(FText.size() - FStoryStart);
         WriteParagraph({}, 0, false);
-        AddTable(TWordTable::FootnoteReferences, references.U32(mainLength).Take() + numbering.Take());
-        AddTable(TWordTable::FootnoteTexts, starts.U32(FText.size() - FStoryStart).Take());
-        EndStory(TWordStory::Footnotes, TWordTable::FootnoteFields);
+        AddTable(areEndnotes ? TWordTable::EndnoteReferences : TWordTable::FootnoteReferences,
+                 references.U32(mainLength).Take() + numbering.Take());
+        AddTable(areEndnotes ? TWordTable::EndnoteTexts : TWordTable::FootnoteTexts,
+                 starts.U32(FText.size() - FStoryStart).Take());
+        EndStory(areEndnotes ? TWordStory::Endnotes : TWordStory::Footnotes,
+                 areEndnotes ? TWordTable::EndnoteFields : TWordTable::FootnoteFields);
         return true;
     }
 
@@ -185,7 +195,7 @@ private:
         FSectionStarts.emplace_back(uint32_t(FText.size()), nextStartsPage);
     }
 
-    void WriteDefinitions(const TWordSummaryInformation& counts, const TPageSetup& page) {
+    void WriteDefinitions(const TWordSummaryInformation& counts, const TPageSetup& page, TNumberFormat endnoteNumbers) {
         constexpr uint8_t PieceEntry = 2;
         constexpr uint32_t OnePieceSize = 16;
         AddTable(TWordTable::Pieces, TByteWriter()
@@ -204,9 +214,10 @@ private:
         for (const QString& font : FFonts.Items())
             fallbacks.push_back(FFallbacks[font]);
         AddTable(TWordTable::Fonts, FontTable(FFonts.Items(), fallbacks));
-        AddTable(TWordTable::Properties, DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
-                                                            page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces,
-                                                            page.HasEvenPages, page.ShowsRevisions, page.TabWidth));
+        AddTable(TWordTable::Properties,
+                 DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
+                                    page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces, page.HasEvenPages,
+                                    page.ShowsRevisions, page.TabWidth, endnoteNumbers));
         if (FLists.Items().empty())
             return;
         AddTable(TWordTable::Lists, heads);
@@ -288,9 +299,10 @@ private:
     }
 
     /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
-    /// a floating picture and a straight line, as shapes of their own. Any other box stays a table in the flow.
+    /// a floating picture and a straight line, as shapes of their own. A frame as wide as its text, which a shape
+    /// cannot be, stays a table in the flow, and so does a box in a text box, whose story holds no shapes.
     void VisitBox(const TStoryTable& box, int depth) {
-        if (box.CellPadding > 0 || FloatingPicture(box) || IsStraightLine(box))
+        if (!box.Place.FitsWidth || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
             WriteParagraph({}, depth, false);
@@ -367,6 +379,10 @@ private:
             }
             shape.TextBox = ++textBoxCount;
             shape.Flow = cell.Flow;
+            // Word's insets are those of a text box; a frame's text has none.
+            constexpr int TextBoxInset = 144;
+            if (box->CellPadding != TextBoxInset)
+                shape.Inset = std::max(box->CellPadding, 0);
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);
@@ -607,6 +623,11 @@ private:
             FNoteReferences.emplace_back(uint32_t(FText.size()), note, run.Text);
             return AddText(QString(NoteNumber), sprms + Sprm(TSprm::IsSpecial, 1));
         }
+        if (const int note = run.Style.Endnote; note > 0 && FStoryStart == 0 && !FIsInMargins && !run.Picture &&
+                                                FEndnotes.contains(note) && FWrittenEndnotes.insert(note).second) {
+            FEndnoteReferences.emplace_back(uint32_t(FText.size()), note, run.Text);
+            return AddText(QString(NoteNumber), sprms + Sprm(TSprm::IsSpecial, 1));
+        }
         const QString instruction = TFieldEffect::Instruction(run.Style);
         if (!instruction.isEmpty()) {
             AddFieldMark(FieldBegin, FieldTypes[int(run.Style.Field)], sprms);
@@ -658,6 +679,9 @@ private:
     std::set<int> FWrittenNotes;
     /// Where the main text refers to each footnote, its number, and the text of the reference.
     std::vector<std::tuple<uint32_t, int, QString>> FNoteReferences;
+    std::map<int, TStory> FEndnotes; ///< Likewise.
+    std::set<int> FWrittenEndnotes;
+    std::vector<std::tuple<uint32_t, int, QString>> FEndnoteReferences;
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.

@@ -141,6 +141,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FProperties = std::move(model.Properties);
         FAuthors = std::move(model.Authors);
         FCustomProperties = std::move(model.CustomProperties);
+        FEndnoteNumbers = model.EndnoteNumbers;
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
         FHasPageKindStarts = std::ranges::any_of(
@@ -210,7 +211,8 @@ TDocumentModel TRichDocument::Model() const {
     TurnPaper(page, true);
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
-    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors, FCustomProperties};
+    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors, FCustomProperties,
+            FEndnoteNumbers};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {

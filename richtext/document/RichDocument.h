@@ -217,6 +217,7 @@ private:
     TWordSummaryInformation FProperties;
     std::vector<QString> FAuthors; ///< Of the tracked changes.
     std::vector<TCustomProperty> FCustomProperties;
+    std::optional<TNumberFormat> FEndnoteNumbers;
     bool FHasOwnPaper = false;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;

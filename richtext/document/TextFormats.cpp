@@ -193,6 +193,8 @@ QTextCharFormat ToFormat(const TCharStyle& style) {
     }
     if (style.Footnote > 0)
         format.setProperty(TextProperty::Footnote, style.Footnote);
+    if (style.Endnote > 0)
+        format.setProperty(TextProperty::Endnote, style.Endnote);
     if (style.Revision.Kind != TRevision::None) {
         format.setProperty(TextProperty::Revision, int(style.Revision.Kind));
         format.setProperty(TextProperty::RevisionAuthor, style.Revision.Author);
@@ -283,6 +285,7 @@ TCharStyle ToStyle(const QTextCharFormat& format, const QFont& base) {
         style.Background = ColorOf(format.background());
     style.Link = format.anchorHref();
     style.Footnote = format.intProperty(TextProperty::Footnote);
+    style.Endnote = format.intProperty(TextProperty::Endnote);
     style.Raise = std::clamp(format.intProperty(TextProperty::Raise), -MaxRaise, MaxRaise);
     if (const int kind = format.intProperty(TextProperty::Revision); kind > 0 && kind <= int(TRevision::Deleted))
         style.Revision = {TRevision(kind), std::max(format.intProperty(TextProperty::RevisionAuthor), 0),
@@ -373,6 +376,8 @@ QTextBlockFormat ToFormat(const TParaStyle& own, const TCharStyle* tallest, int 
         format.setProperty(TextProperty::JoinsPrevious, true);
     if (style.Footnote != 0)
         format.setProperty(TextProperty::Footnote, style.Footnote);
+    if (style.Endnote != 0)
+        format.setProperty(TextProperty::Endnote, style.Endnote);
     if (HasBorders(style.Borders))
         format.setProperty(TextProperty::Borders, QVariant::fromValue(style.Borders));
     if (style.HeadingLevel > 0)
@@ -436,6 +441,7 @@ TParaStyle ToStyle(const QTextBlockFormat& format) {
     style.List = format.property(TextProperty::List).value<std::shared_ptr<const TStoryList>>();
     style.ListLevel = format.intProperty(TextProperty::ListLevel);
     style.Footnote = format.intProperty(TextProperty::Footnote);
+    style.Endnote = format.intProperty(TextProperty::Endnote);
     style.LookChange = format.property(TextProperty::LookChange).value<TLookChange<TParaStyle>>();
     return style;
 }

@@ -144,6 +144,7 @@ enum {
     /// Of text: the fields whose result holds it, and the ranges that mark it, as TCharStyle's.
     Fields,
     Marks,
+    Endnote, ///< Of a block: the number of its endnote, or the rule above them. Of text: of the note it refers to.
 };
 } // namespace TextProperty
 

@@ -330,8 +330,8 @@ private:
         } else if (name == "footnoteReference" || name == "endnoteReference") {
             TNotes& notes = name == "footnoteReference" ? FFootnotes : FEndnotes;
             const int number = notes.Numbers.emplace(TextOf(item, "id"), int(notes.Numbers.size()) + 1).first->second;
-            if (&notes == &FFootnotes && !context.IsMargin && context.NoteNumber.isEmpty())
-                style.Footnote = number;
+            if (!context.IsMargin && context.NoteNumber.isEmpty())
+                (&notes == &FFootnotes ? style.Footnote : style.Endnote) = number;
             if (!item.Attribute("customMarkFollows"))
                 paragraph.AddText(FormatNumber(number, notes.Format), style);
         } else if (name == "commentReference") {
@@ -768,6 +768,7 @@ private:
             static const TDocXMLItem none;
             TParagraph normal;
             ApplySectionProperties(properties, page, FHasGutterAtTop, FStyles.Format(normal, none, {}).HalfPoints);
+            ReadEndnoteNumbers(properties["endnotePr"]);
         }
         TSectionSetup& margins = FSectionMargins;
         ApplySectionPaper(properties, margins, FHasGutterAtTop);
@@ -813,6 +814,7 @@ private:
         FModel.Page.UnderlinesTrailingSpaces = IsOn(engine.RootItem()["compat"]["ulTrailSpace"]);
         FModel.Page.TabWidth = NumberOf(engine.RootItem()["defaultTabStop"], "val", DefaultTabWidth);
         FHasGutterAtTop = IsOn(engine.RootItem()["gutterAtTop"]);
+        ReadEndnoteNumbers(engine.RootItem()["endnotePr"]);
         // Word shows the marks of tracked changes unless the document asks it not to.
         if (const TDocXMLItem& view = engine.RootItem()["revisionView"])
             FModel.Page.ShowsRevisions =
@@ -820,6 +822,33 @@ private:
                     const std::string_view value = TextOf(view, attribute);
                     return value == "0" || value == "false" || value == "off";
                 });
+    }
+
+    /// The numbering of the endnotes, from the settings or from the first section, which follows the text that refers
+    /// to them: the numbers of those references are set anew.
+    void ReadEndnoteNumbers(const TDocXMLItem& properties) {
+        const std::string_view name = TextOf(properties["numFmt"], "val");
+        if (std::ranges::find(Docx::NumberFormats, name, &Docx::TName<TNumberFormat>::first) ==
+            std::end(Docx::NumberFormats))
+            return;
+        const TNumberFormat before = std::exchange(FEndnotes.Format, Docx::ValueOf(Docx::NumberFormats, name));
+        FModel.EndnoteNumbers = FEndnotes.Format;
+        if (before != FEndnotes.Format)
+            RenumberEndnotes(FModel.Body, before);
+    }
+
+    void RenumberEndnotes(TStory& story, TNumberFormat before) {
+        for (TStoryBlock& block : story) {
+            if (TParagraph* paragraph = block.Paragraph()) {
+                for (TStoryRun& run : paragraph->Runs)
+                    if (const int number = run.Style.Endnote; number > 0 && run.Text == FormatNumber(number, before))
+                        run.Text = FormatNumber(number, FEndnotes.Format);
+                continue;
+            }
+            for (TStoryRow& row : std::get<TStoryTable>(block).Rows)
+                for (TStoryCell& cell : row.Cells)
+                    RenumberEndnotes(cell.Content, before);
+        }
     }
 
     /// A box aligned in the area of the left or the right margin stands there, from the page's edge; one that is not
@@ -972,6 +1001,8 @@ private:
                 ReadStory(*note, {&*part, {}, FModel.Page.TextWidth(), false, FormatNumber(number, notes.Format)});
             if (areFootnotes)
                 MarkFootnote(text, number);
+            else
+                MarkEndnote(text, number);
             AppendStory(story, std::move(text));
         }
         return story;

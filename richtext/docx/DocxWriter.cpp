@@ -138,13 +138,17 @@ public:
         FAuthors = &model.Authors;
         const TFootnotes footnotes(model.Body);
         FFootnotes = &footnotes.Notes;
+        FEndnotes = &footnotes.Endnotes;
+        FEndnoteNumbers = model.EndnoteNumbers;
         // The colour of the paper comes before the body.
         const QByteArray body =
             (model.Page.Background.isValid() ? Element("background", {{"color", Hex(model.Page.Background)}})
                                              : QByteArray()) +
             Element("body", {}, Body(model.Page, footnotes.Body));
         if (!FFootnotes->empty())
-            AddRelatedPart("footnotes", "footnotes", "footnotes", [&] { return Footnotes(); });
+            AddRelatedPart("footnotes", "footnotes", "footnotes", [&] { return Notes(false); });
+        if (!FEndnotes->empty())
+            AddRelatedPart("endnotes", "endnotes", "endnotes", [&] { return Notes(true); });
         if (!FComments.empty())
             AddRelatedPart("comments", "comments", "comments", [&] { return Comments(); });
         if (!FLists.Items().empty())
@@ -155,6 +159,7 @@ public:
                    (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
                    (model.Page.ShowsRevisions ? QByteArray()
                                               : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
+                   EndnoteProperties(model) +
                    Element("compat", {},
                            (model.Page.UnderlinesTrailingSpaces ? Element("ulTrailSpace") : "") +
                                (model.Page.SpreadsBrokenLines ? "" : Element("doNotExpandShiftReturn")) +
@@ -372,6 +377,9 @@ private:
         QByteArray xml;
         for (const auto& [story, isHeader, type] : Kinds)
             xml += MarginReference(page.*story, isHeader, type, before && !(before->*story).empty());
+        // Readers take the numbering of endnotes from the sections, Word from the settings too.
+        if (FEndnoteNumbers)
+            xml += Element("endnotePr", {}, Element("numFmt", {{"val", NameOf(NumberFormats, *FEndnoteNumbers)}}));
         if (isContinuous)
             xml += Value("type", "continuous");
         else if (index > 0 && page.StartsOn != TStartPage::Next)
@@ -436,22 +444,37 @@ private:
         return Element("sectPr", {}, xml);
     }
 
-    /// The notes that the text refers to, after the two lines that Word sets above them on a page and above the rest
-    /// of a note that goes on on the next.
-    QByteArray Footnotes() {
+    /// The footnotes or the endnotes that the text refers to, after the two lines that Word sets above them and above
+    /// the rest of a note that goes on on the next page.
+    QByteArray Notes(bool areEndnotes) {
+        const char* const tag = areEndnotes ? "endnote" : "footnote";
         QByteArray xml;
         for (const auto& [id, kind] : {std::pair(-1, "separator"), {0, "continuationSeparator"}})
-            xml += "<w:footnote w:type=\"" + QByteArray(kind) + "\" w:id=\"" + QByteArray::number(id) + "\">" +
-                   Element("p", {}, Element("r", {}, Element(kind))) + "</w:footnote>";
-        for (const auto& [number, note] : *FFootnotes) {
-            if (!FNoteMarks.contains(number))
+            xml += "<w:" + QByteArray(tag) + " w:type=\"" + QByteArray(kind) + "\" w:id=\"" + QByteArray::number(id) +
+                   "\">" + Element("p", {}, Element("r", {}, Element(kind))) + "</w:" + QByteArray(tag) + ">";
+        const std::map<int, QString>& marks = areEndnotes ? FEndnoteMarks : FNoteMarks;
+        for (const auto& [number, note] : areEndnotes ? *FEndnotes : *FFootnotes) {
+            if (!marks.contains(number))
                 continue;
             // The number that the note starts with is the one that Word counts.
-            FNoteMark = FNoteMarks[number];
-            xml += Element("footnote", {{"id", number}}, Story(note));
+            FNoteMark = marks.at(number);
+            FNoteMarkTag = areEndnotes ? "endnoteRef" : "footnoteRef";
+            xml += Element(tag, {{"id", number}}, Story(note));
             FNoteMark.reset();
         }
         return xml;
+    }
+
+    /// How the endnotes are numbered, where the document says, and the lines above them.
+    QByteArray EndnoteProperties(const TDocumentModel& model) const {
+        if (FEndnotes->empty() && !model.EndnoteNumbers)
+            return {};
+        QByteArray xml;
+        if (model.EndnoteNumbers)
+            xml += Element("numFmt", {{"val", NameOf(NumberFormats, *model.EndnoteNumbers)}});
+        if (!FEndnotes->empty())
+            xml += Element("endnote", {{"id", -1}}) + Element("endnote", {{"id", 0}});
+        return Element("endnotePr", {}, xml);
     }
 
     /// Each font that the text names, with what may stand in for it where it is not installed.
@@ -671,8 +694,16 @@ private:
                                 Element("r", {}, RunLook(run.Style) + Element("footnoteReference", {{"id", note}})));
                 continue;
             }
+            if (const int endnote = run.Style.Endnote;
+                endnote > 0 && FEndnotes->contains(endnote) && !FEndnoteMarks.contains(endnote) && !run.Picture) {
+                FEndnoteMarks[endnote] = run.Text;
+                xml += MoveRanges(run.Style.Revision) +
+                       Revision(run.Style.Revision,
+                                Element("r", {}, RunLook(run.Style) + Element("endnoteReference", {{"id", endnote}})));
+                continue;
+            }
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture) {
-                xml += Element("r", {}, RunLook(run.Style) + Element("footnoteRef"));
+                xml += Element("r", {}, RunLook(run.Style) + Element(FNoteMarkTag));
                 continue;
             }
             QByteArray text = run.Picture ? Drawing(run) : RunText(run.Text);
@@ -1144,6 +1175,11 @@ private:
     const std::map<int, TStory>* FFootnotes = nullptr;
     std::map<int, QString> FNoteMarks; ///< The text of each footnote's reference, where it is written.
     std::optional<QString> FNoteMark;  ///< Of the note that is being written, until its first paragraph.
+    std::string_view FNoteMarkTag =
+        "footnoteRef"; ///< That which stands for the number of the note that is being written.
+    const std::map<int, TStory>* FEndnotes = nullptr;
+    std::optional<TNumberFormat> FEndnoteNumbers;
+    std::map<int, QString> FEndnoteMarks; ///< The text of each endnote's reference, where it is written.
     int FLastId = 0;
     int FMarginParts = 0;
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.

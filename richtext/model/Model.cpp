@@ -326,6 +326,8 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
         rule.Style.RightIndent = std::clamp(Page.Size.width(), 0, MaxLength) / 2;
         if (notes == &footnotes)
             rule.Style.Footnote = FootnoteRule;
+        else
+            rule.Style.Endnote = EndnoteRule;
         Body.emplace_back(std::move(rule));
         AppendStory(Body, std::move(*notes));
     }
@@ -333,59 +335,78 @@ void TDocumentModel::AppendNotes(TStory endnotes, TStory footnotes) {
 
 namespace {
 
-/// Collects the numbers of the footnotes that the text refers to. False where a floating box refers to one: Word
-/// keeps no footnotes in text boxes.
-bool CollectReferences(const TStory& story, std::set<int>& numbers, bool isInBox = false) {
+/// Collects the numbers of the notes of one kind that the text refers to. False where a floating box refers to one:
+/// Word keeps no notes in text boxes.
+bool CollectReferences(const TStory& story, int TCharStyle::*kind, std::set<int>& numbers, bool isInBox = false) {
     for (const TStoryBlock& block : story) {
         if (const TParagraph* paragraph = block.Paragraph()) {
             for (const TStoryRun& run : paragraph->Runs)
-                if (run.Style.Footnote > 0 && (isInBox || !numbers.insert(run.Style.Footnote).second))
+                if (run.Style.*kind > 0 && (isInBox || !numbers.insert(run.Style.*kind).second))
                     return false;
             continue;
         }
         const bool isBox = isInBox || IsFloatingBox(*block.Table());
         for (const TStoryRow& row : block.Table()->Rows)
             for (const TStoryCell& cell : row.Cells)
-                if (!CollectReferences(cell.Content, numbers, isBox))
+                if (!CollectReferences(cell.Content, kind, numbers, isBox))
                     return false;
     }
     return true;
 }
 
-} // namespace
-
-TFootnotes::TFootnotes(const TStory& body) {
-    const auto rule = std::ranges::find_if(body, [](const TStoryBlock& block) {
+/// Takes the notes of one kind, which follow their rule at the end of `body`, out of it. Leaves `body` as it is where
+/// one of them is not referred to, or is referred to twice or from a floating box.
+std::map<int, TStory> TakeNotes(TStory& body, int TCharStyle::*reference, int TParaStyle::*mark) {
+    const auto rule = std::ranges::find_if(body, [&](const TStoryBlock& block) {
         const TParagraph* paragraph = block.Paragraph();
-        return paragraph && paragraph->Style.Footnote == FootnoteRule;
+        return paragraph && paragraph->Style.*mark < 0;
     });
+    if (rule == body.end())
+        return {};
     std::set<int> references;
-    if (!CollectReferences(TStory(body.begin(), rule), references)) {
-        Body = body;
-        return;
-    }
+    if (!CollectReferences(TStory(body.begin(), rule), reference, references))
+        return {};
     std::map<int, TStory> notes;
     // A table in a note has no number of its own: it belongs to the paragraph above it.
     int number = 0;
-    for (auto block = rule == body.end() ? rule : std::next(rule); block != body.end(); ++block) {
-        if (const TParagraph* paragraph = block->Paragraph(); paragraph && paragraph->Style.Footnote > 0)
-            number = paragraph->Style.Footnote;
-        if (number == 0 || !references.contains(number)) {
-            Body = body;
-            return;
-        }
+    for (auto block = std::next(rule); block != body.end(); ++block) {
+        if (const TParagraph* paragraph = block->Paragraph(); paragraph && paragraph->Style.*mark > 0)
+            number = paragraph->Style.*mark;
+        if (number == 0 || !references.contains(number))
+            return {};
         notes[number].push_back(*block);
     }
-    Body.assign(body.begin(), rule);
-    Notes = std::move(notes);
-    for (auto& [number, note] : Notes)
-        MarkFootnote(note, 0);
+    body.erase(rule, body.end());
+    for (auto& [number, note] : notes)
+        for (TStoryBlock& block : note)
+            if (TParagraph* paragraph = block.Paragraph())
+                paragraph->Style.*mark = 0;
+    return notes;
+}
+
+} // namespace
+
+TFootnotes::TFootnotes(const TStory& body) : Body(body) {
+    // The footnotes follow the endnotes.
+    Notes = TakeNotes(Body, &TCharStyle::Footnote, &TParaStyle::Footnote);
+    if (Notes.empty() && std::ranges::any_of(Body, [](const TStoryBlock& block) {
+            const TParagraph* paragraph = block.Paragraph();
+            return paragraph && paragraph->Style.Footnote == FootnoteRule;
+        }))
+        return;
+    Endnotes = TakeNotes(Body, &TCharStyle::Endnote, &TParaStyle::Endnote);
 }
 
 void MarkFootnote(TStory& note, int number) {
     for (TStoryBlock& block : note)
         if (TParagraph* paragraph = block.Paragraph())
             paragraph->Style.Footnote = number;
+}
+
+void MarkEndnote(TStory& note, int number) {
+    for (TStoryBlock& block : note)
+        if (TParagraph* paragraph = block.Paragraph())
+            paragraph->Style.Endnote = number;
 }
 
 void CountParagraph(int& count) {

@@ -182,6 +182,7 @@ struct TCharStyle {
     QColor Background;
     QString Link;
     int Footnote = 0;       ///< The text refers to the footnote of this number.
+    int Endnote = 0;        ///< The text refers to the endnote of this number.
     TFieldList Fields;      ///< The fields whose result holds the text, the outermost first.
     TMarkList Marks;        ///< The ranges that hold the text, and the empty ones that stand before it.
     TComplexScript Complex; ///< Only while a file is read: a paragraph's text takes it on.
@@ -356,6 +357,8 @@ struct TParaStyle {
     /// Belongs to the footnote of this number, which is shown at the foot of the page that refers to it; or is the
     /// rule above the footnotes, which the pages show in their own way.
     int Footnote = 0;
+    /// Belongs to the endnote of this number, which is shown after the body, or is the rule above the endnotes.
+    int Endnote = 0;
     TLookChange<TParaStyle> LookChange;
 
     bool operator==(const TParaStyle&) const = default;
@@ -604,12 +607,15 @@ struct TDocumentModel {
     /// The names of those who made the tracked changes.
     std::vector<QString> Authors;
     std::vector<TCustomProperty> CustomProperties;
+    /// How the endnotes are numbered, where the file says; lower-case Roman numerals where it does not.
+    std::optional<TNumberFormat> EndnoteNumbers;
 
     /// The index of an author's name in `Authors`, where it is added if it is new.
     int AuthorIndex(const QString& name);
 
     /// Puts endnotes after the body, below a rule. Footnotes follow them below a rule of their own: their paragraphs
-    /// are marked with the number of their note, and the pages show them at their foot.
+    /// are marked with the number of their note, and the pages show them at their foot. The paragraphs of endnotes
+    /// that MarkEndnote marked are kept as notes on saving.
     void AppendNotes(TStory endnotes, TStory footnotes = {});
 };
 
@@ -650,19 +656,27 @@ void AlignBetweenText(TStoryTable& box, int textWidth, int leftMargin);
 /// The footnote number of the rule above the footnotes.
 constexpr int FootnoteRule = -1;
 
-/// A body whose footnotes, which TDocumentModel::AppendNotes put after it, are taken out again: for the formats that
-/// keep each note at its reference.
+/// The number of the rule above the endnotes.
+constexpr int EndnoteRule = -1;
+
+/// A body whose footnotes and endnotes, which TDocumentModel::AppendNotes put after it, are taken out again: for the
+/// formats that keep each note at its reference.
 struct TFootnotes {
     TStory Body;
     /// By their numbers. Empty where a note is not referred to, or referred to twice or from a floating box, and all
     /// stay in the body.
     std::map<int, TStory> Notes;
+    /// By their numbers, likewise: where one of them cannot be kept as a note, all stay in the body as text.
+    std::map<int, TStory> Endnotes;
 
     explicit TFootnotes(const TStory& body);
 };
 
 /// Marks the paragraphs of a footnote with its number.
 void MarkFootnote(TStory& note, int number);
+
+/// Marks the paragraphs of an endnote with its number.
+void MarkEndnote(TStory& note, int number);
 
 /// Counts one more paragraph that a reader has met. Throws EFormatError when there are more than can be shown.
 void CountParagraph(int& count);

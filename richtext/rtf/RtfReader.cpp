@@ -361,6 +361,24 @@ private:
             const bool wasEndnote = std::exchange(FIsEndnote, false);
             TStory note = ReadStory();
             if (std::exchange(FIsEndnote, wasEndnote)) {
+                // The reference just read is an endnote's.
+                // The reference just read is an endnote's, which is counted apart from the footnotes, as is the
+                // number that the note starts with.
+                if (FNesting == 1 && !FStory->Paragraph.Runs.empty() &&
+                    FStory->Paragraph.Runs.back().Style.Footnote == FNoteCount && FNoteCount > 0) {
+                    TStoryRun& reference = FStory->Paragraph.Runs.back();
+                    const QString counted = QString::number(FNoteCount--);
+                    const QString number =
+                        FormatNumber(++FEndnoteCount, FModel.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
+                    reference.Style.Footnote = 0;
+                    reference.Style.Endnote = FEndnoteCount;
+                    if (reference.Text == counted)
+                        reference.Text = number;
+                    if (TParagraph* first = note.empty() ? nullptr : note.front().Paragraph();
+                        first && !first->Runs.empty() && first->Runs.front().Text.startsWith(counted))
+                        first->Runs.front().Text.replace(0, counted.size(), number);
+                    MarkEndnote(note, FEndnoteCount);
+                }
                 AppendStory(FNotes, std::move(note));
             } else {
                 MarkFootnote(note, std::max(FNoteCount, 1));
@@ -570,6 +588,8 @@ private:
                 section.PageNumbers = TNumberFormat::Decimal;
                 FPageNumberStart = 1;
             }
+        } else if (const auto format = RtfEndnoteNumbers.find(name); format != RtfEndnoteNumbers.end()) {
+            FModel.EndnoteNumbers = format->second;
         } else if (const auto format = RtfPageNumbers.find(name); format != RtfPageNumbers.end()) {
             (FIsFirstSection ? FModel.Page : FSectionMargins).PageNumbers = format->second;
         } else if (name == "pgnrestart" || name == "pgnstarts" || name == "pgncont") {
@@ -685,6 +705,7 @@ private:
     TOpenStory* FStory = nullptr;
     TStory FNotes; ///< The endnotes.
     TStory FFootnotes;
+    int FEndnoteCount = 0;
     bool FIsEndnote = false; ///< The note being read is an endnote.
     std::string FBytes;
     QString FInstruction;

@@ -47,6 +47,13 @@ void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& prope
 std::vector<TCustomProperty> ReadRtfUserProperties(TRtfTokenizer& in, int codePage);
 
 /// How a section writes the numbers of its pages.
+/// How endnotes are numbered.
+inline const std::map<std::string_view, TNumberFormat> RtfEndnoteNumbers = {{"aftnnar", TNumberFormat::Decimal},
+                                                                            {"aftnnalc", TNumberFormat::LowerLetter},
+                                                                            {"aftnnauc", TNumberFormat::UpperLetter},
+                                                                            {"aftnnrlc", TNumberFormat::LowerRoman},
+                                                                            {"aftnnruc", TNumberFormat::UpperRoman}};
+
 inline const std::map<std::string_view, TNumberFormat> RtfPageNumbers = {{"pgndec", TNumberFormat::Decimal},
                                                                          {"pgnucrm", TNumberFormat::UpperRoman},
                                                                          {"pgnlcrm", TNumberFormat::LowerRoman},

@@ -317,6 +317,15 @@ private:
         size_t section = 0;
         const TFootnotes footnotes(model.Body);
         FFootnotes = &footnotes.Notes;
+        FEndnotes = &footnotes.Endnotes;
+        // Endnotes stand at the end of the document, numbered as it says.
+        if (!FEndnotes->empty() || model.EndnoteNumbers) {
+            Word(FFootnotes->empty() ? "fet1" : "fet2");
+            Word("aenddoc");
+            for (const auto& [name, format] : RtfEndnoteNumbers)
+                if (format == model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman))
+                    Word(name.data());
+        }
         const TStory body = WithSectionsOnTheirPages(footnotes.Body);
         FindRangeEnds(body, FRangeEnds);
         // A field's group closes before a section or a table, which the field does not reach into.
@@ -343,6 +352,7 @@ private:
         while (section < sections.size())
             WriteSection(model.Page, section++, true);
         FFootnotes = nullptr;
+        FEndnotes = nullptr;
     }
 
     /// `index` counts the later sections from 0.
@@ -793,11 +803,11 @@ private:
         }
     }
 
-    /// A footnote's reference, followed by its text.
-    void WriteFootnote(const TStoryRun& reference, const TStory& note) {
+    /// A note's reference, followed by its text.
+    void WriteNote(const TStoryRun& reference, const TStory& note, bool isEndnote) {
         FOut += '{';
         WriteStyle(reference.Style);
-        FOut += "\\chftn{\\footnote ";
+        FOut += isEndnote ? "\\chftn{\\footnote\\ftnalt " : "\\chftn{\\footnote ";
         FNoteMark = reference.Text;
         WriteStory(note, 0, nullptr);
         FNoteMark.reset();
@@ -807,7 +817,10 @@ private:
     void WriteRun(const TStoryRun& run) {
         if (const int note = run.Style.Footnote;
             note > 0 && FFootnotes && FFootnotes->contains(note) && !run.Picture && FWrittenNotes.insert(note).second)
-            return WriteFootnote(run, FFootnotes->at(note));
+            return WriteNote(run, FFootnotes->at(note), false);
+        if (const int note = run.Style.Endnote;
+            note > 0 && FEndnotes && FEndnotes->contains(note) && !run.Picture && FWrittenEndnotes.insert(note).second)
+            return WriteNote(run, FEndnotes->at(note), true);
         const QString instruction = TFieldEffect::Instruction(run.Style);
         if (!instruction.isEmpty()) {
             FOut += "{\\field{\\*\\fldinst ";
@@ -928,6 +941,8 @@ private:
     bool FHasEvenPages = false;
     const std::map<int, TStory>* FFootnotes = nullptr; ///< While the body is written.
     std::set<int> FWrittenNotes;
+    const std::map<int, TStory>* FEndnotes = nullptr; ///< While the body is written.
+    std::set<int> FWrittenEndnotes;
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;

@@ -544,6 +544,30 @@ TEST(Docx, ShowsResultsLinksAndNotesButNoInstructionsOrDeletions) {
     EXPECT_EQ(StyleOf(document->Model().Body, "a").Link, "http://a.example/");
 }
 
+TEST(Docx, NumbersEndnotesAsTheSectionAfterTheirReferencesSays) {
+    // Word's endnotes are numbered in lower-case Roman numerals unless the settings or the section say otherwise.
+    const QByteArray body = "<w:p>" + TextRun("x") + "<w:r><w:endnoteReference w:id='7'/></w:r></w:p>";
+    const QByteArray notes = "<w:endnote w:id='7'><w:p><w:r><w:endnoteRef/></w:r><w:r><w:t xml:space='preserve'> "
+                             "end</w:t></w:r></w:p></w:endnote>";
+    const QByteArray decimal = "<w:endnotePr><w:numFmt w:val='decimal'/></w:endnotePr>";
+    const std::tuple<QByteArray, QByteArray, const char*, std::optional<TNumberFormat>> cases[] = {
+        {{}, {}, "xi\n\ni end", std::nullopt},
+        {"<w:sectPr>" + decimal + "</w:sectPr>", {}, "x1\n\n1 end", TNumberFormat::Decimal},
+        {{}, decimal, "x1\n\n1 end", TNumberFormat::Decimal}};
+    for (const auto& [section, settings, text, numbers] : cases) {
+        std::map<QByteArray, QByteArray> parts = {{"endnotes", notes}};
+        if (!settings.isEmpty())
+            parts["settings"] = settings;
+        const auto document = Open(Docx(body + section, parts));
+        EXPECT_EQ(document->PlainText(), text);
+        const TDocumentModel model = document->Model();
+        EXPECT_EQ(model.EndnoteNumbers, numbers) << text;
+        ASSERT_TRUE(model.Body.back().Paragraph());
+        EXPECT_EQ(model.Body.back().Paragraph()->Style.Endnote, 1) << text;
+        EXPECT_EQ(StyleOf(model.Body, numbers ? "1" : "i").Endnote, 1) << text;
+    }
+}
+
 TEST(Docx, KeepsSpacesAtTheEndsOfARunOnlyWhereTheyArePreserved) {
     const std::pair<const char*, const char*> cases[] = {
         {"<w:r><w:t> a  b\t</w:t></w:r><w:r><w:t>c </w:t></w:r>", "a  bc"},

@@ -80,7 +80,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties, authors, customProperties] = saved->Model();
+    const auto [page, body, properties, authors, customProperties, endnoteNumbers] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -226,12 +226,10 @@ TEST(SavedFiles, KeepAFrameThatGrowsWithItsTextAtItsPlace) {
         return frames;
     };
     ASSERT_EQ(framesOf(document->Model(), true), QStringList{"2000 framed words grows 1"});
-    // DOCX and RTF keep it as a box of no height, DOC as a table placed on the page, whose row grows with its text.
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
-        const bool isBox = format != TDocumentFormat::Doc;
-        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), isBox), framesOf(document->Model(), isBox))
+    // Each format keeps it as a box of no height, a text box shape that fits its text in DOC.
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc})
+        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model(), true), framesOf(document->Model(), true))
             << int(format);
-    }
 }
 
 TEST(SavedFiles, KeepTheSections) {
@@ -1126,6 +1124,46 @@ TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
     }
 }
 
+TEST(SavedFiles, KeepEndnotesAsNotesWithTheirNumbering) {
+    // Two endnotes, the second of two paragraphs, beside a footnote, numbered in capital letters.
+    const auto document =
+        Open(R"({\rtf1\aftnnauc body{\super\chftn}{\footnote\ftnalt\pard{\super\chftn} first end\par} text)"
+             R"({\super\chftn}{\footnote\pard{\super\chftn} a footnote\par})"
+             R"({\super\chftn}{\footnote\ftnalt\pard{\super\chftn} second end\par\pard again\par}\par)"
+             R"(\pard after\par})");
+    ASSERT_EQ(document->Model().EndnoteNumbers, TNumberFormat::UpperLetter);
+    ASSERT_EQ(ParagraphWith(document->Model().Body, "again").Style.Endnote, 2);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "text = lambda e: ''.join(t.text for t in e.iter(w + 't')).strip()\n"
+                         "body = x.fromstring(z.read('word/document.xml'))\n"
+                         "print([text(p) for p in body.iter(w + 'p')])\n"
+                         "print([r.get(w + 'id') for r in body.iter(w + 'endnoteReference')])\n"
+                         "for n in x.fromstring(z.read('word/endnotes.xml')).iter(w + 'endnote'):\n"
+                         "    if n.get(w + 'type') is None:\n"
+                         "        print(n.get(w + 'id'), len(list(n.iter(w + 'endnoteRef'))), text(n))\n"
+                         "s = x.fromstring(z.read('word/settings.xml'))\n"
+                         "print(s.find(w + 'endnotePr').find(w + 'numFmt').get(w + 'val'))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*document, TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "['body text', 'after']\n['1', '2']\n1 1 first end\n2 1 second endagain\nupperLetter\n");
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+        const TDocumentModel saved = Open(WriteDocument(*document, format))->Model();
+        EXPECT_EQ(StoryText(saved.Body).simplified(), StoryText(document->Model().Body).simplified()) << int(format);
+        const TParagraph& referring = ParagraphWith(saved.Body, "body");
+        EXPECT_EQ(std::ranges::count_if(referring.Runs, [](const TStoryRun& run) { return run.Style.Endnote > 0; }), 2)
+            << int(format);
+        EXPECT_EQ(std::ranges::count_if(referring.Runs, [](const TStoryRun& run) { return run.Style.Footnote > 0; }), 1)
+            << int(format);
+        EXPECT_EQ(ParagraphWith(saved.Body, " first end").Style.Endnote, 1) << int(format);
+        EXPECT_EQ(ParagraphWith(saved.Body, "again").Style.Endnote, 2) << int(format);
+        EXPECT_EQ(ParagraphWith(saved.Body, " a footnote").Style.Footnote, 1) << int(format);
+        EXPECT_EQ(saved.EndnoteNumbers, TNumberFormat::UpperLetter) << int(format);
+    }
+}
+
 TEST(SavedFiles, KeepTheTextOfAFootnoteThatATextBoxRefersTo) {
     // Word keeps no footnotes in text boxes: the note stays text after the body.
     TDocumentModel model;
@@ -1403,8 +1441,13 @@ TEST(SavedFiles, KeepThePropertiesThatTheAuthorNamed) {
         RunProgram("python3", {"-c", script, docx}),
         "Client lpwstr Ann & Co\nPages i4 12\nRate r8 0.25\nSigned bool true\nDue filetime 2024-05-06T07:08:00Z\n");
     EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Rtf))->Model().CustomProperties, expected);
-    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc),
-              std::vector<TDocumentFeature>{TDocumentFeature::CustomProperties});
+    EXPECT_EQ(Open(WriteDocument(*original, TDocumentFormat::Doc))->Model().CustomProperties, expected);
+    EXPECT_TRUE(LostOnSaving(original->Model(), TDocumentFormat::Doc).empty());
+    // Names and texts beyond Windows-1252, and a number beyond 32 bits, which the binary format keeps as a real one.
+    TDocumentModel wide;
+    wide.CustomProperties = {{"Заказчик", QStringLiteral("Анна")}, {"Big", qint64(1) << 40}};
+    const std::vector<TCustomProperty> read = ReadDoc(AsBytes(WriteDoc(wide))).CustomProperties;
+    EXPECT_EQ(read, (std::vector<TCustomProperty>{{"Заказчик", QStringLiteral("Анна")}, {"Big", double(1LL << 40)}}));
 }
 
 TEST(SavedFiles, KeepHowEachSectionWritesItsPageNumbers) {

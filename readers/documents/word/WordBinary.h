@@ -34,6 +34,7 @@ enum class TWordTable {
     HeaderShapeAnchors = 41,
     EndnoteReferences = 46,
     EndnoteTexts = 47,
+    EndnoteFields = 48,
     Drawings = 50,
     RevisionAuthors = 51,
     TextBoxTexts = 56,
