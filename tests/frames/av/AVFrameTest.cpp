@@ -7,7 +7,9 @@
 #include "tests/frames/av/Clips.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -120,8 +122,11 @@ TEST_F(AVFrame, RefusesPlaylistsAndDamagedFiles) {
     }
 }
 
-/// The resident memory of this process in bytes.
+/// The resident memory of this process in bytes, once what the player's last threads freed has been given back. Under
+/// load they may still be ending when the frame has closed.
 qint64 ResidentBytes() {
+    QTest::qWait(300);
+    malloc_trim(0);
     QFile status("/proc/self/statm");
     status.open(QIODevice::ReadOnly);
     return status.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
@@ -130,15 +135,17 @@ qint64 ResidentBytes() {
 TEST_F(AVFrame, KeepsNothingOfAFileOnceItsFrameCloses) {
     const QString clips[] = {MakeClip(Folder.Path("film.mp4"), "1"), MakeClip(Folder.Path("tone.flac"), "1", {"-vn"})};
     for (const QString& clip : clips) {
-        qint64 fifth = 0;
+        // Measured every fifth file, as a user who opens one after another gives the last player's threads the time
+        // to end.
+        std::vector<qint64> resident;
         for (int open = 1; open <= 40; ++open) {
             Open(clip);
             ASSERT_TRUE(QSignalSpy(Player, &TFFPlayer::PositionChanged).wait(Patience));
             Frame.reset();
-            if (open == 5)
-                fifth = ResidentBytes();
+            if (open % 5 == 0)
+                resident.push_back(ResidentBytes());
         }
-        EXPECT_LT(ResidentBytes() - fifth, 10 << 20) << clip.toStdString();
+        EXPECT_LT(resident.back() - resident.front(), 10 << 20) << clip.toStdString();
     }
 }
 
