@@ -949,10 +949,12 @@ private:
         const QColor fill = art.Fill.isValid() ? art.Fill : QColor(Qt::black);
         const QByteArray font = "font-family:&quot;" + EscapeXml(art.Font) + "&quot;;font-size:1pt" +
                                 (art.Bold ? ";font-weight:bold" : "") + (art.Italic ? ";font-style:italic" : "");
+        // The name by which Word knows a text watermark, and offers to change or remove it.
+        const QByteArray id = box.Float == TFloat::Under ? "id=\"PowerPlusWaterMarkObject\" " : "";
         return "<w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
-               "xmlns:o=\"urn:schemas-microsoft-com:office:office\" o:spt=\"136\" style=\"" +
-               style + "\" fillcolor=\"#" + Hex(fill) + "\" stroked=\"f\"><v:fill opacity=\"" +
-               QByteArray::number(fill.alphaF(), 'f', 3) +
+               "xmlns:o=\"urn:schemas-microsoft-com:office:office\" " +
+               id + "o:spt=\"136\" style=\"" + style + "\" fillcolor=\"#" + Hex(fill) +
+               "\" stroked=\"f\"><v:fill opacity=\"" + QByteArray::number(fill.alphaF(), 'f', 3) +
                "\"/><v:path textpathok=\"t\"/><v:textpath on=\"t\" fitshape=\"t\" style=\"" + font + "\" string=\"" +
                EscapeXml(art.Text) + "\"/></v:shape></w:pict>";
     }
@@ -967,6 +969,7 @@ private:
         const QByteArray number = QByteArray::number(++FLastId);
         const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
         QByteArray graphic;
+        QByteArray name = "Box ";
         if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
             if (const TDrawnShape* art = TextArtOf(only->Runs[0].Picture->Drawing()); art && !size.isEmpty())
                 return TextArt(box, *art, only->Runs[0].Picture->Drawing()->Size, size);
@@ -977,6 +980,9 @@ private:
                 size = picture.PictureSize;
             picture.PictureSize = size;
             graphic = PictureGraphic(picture, number);
+            // The name by which Word knows a picture watermark, and offers to change or remove it.
+            if (box.Float == TFloat::Under && IsWatermarkSize(size))
+                name = "WordPictureWatermark";
         } else if (isLine) {
             const TStoryBorder& line = cell.Borders[isAcross ? TopSide : LeftSide];
             graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
@@ -1045,7 +1051,7 @@ private:
                (!wraps                ? "<wp:wrapNone/>"
                 : place.IsBetweenText ? "<wp:wrapTopAndBottom/>"
                                       : "<wp:wrapSquare wrapText=\"bothSides\"/>") +
-               "<wp:docPr id=\"" + number + "\" name=\"Box " + number + "\"/><wp:cNvGraphicFramePr/>" + graphic +
+               "<wp:docPr id=\"" + number + "\" name=\"" + name + number + "\"/><wp:cNvGraphicFramePr/>" + graphic +
                "</wp:anchor></w:drawing>";
     }
 
