@@ -6,6 +6,7 @@
 #include "services/DlgHelper.h"
 #include "services/LMXConstants.h"
 #include "services/LocalizedTexts.h"
+#include "services/OpenFileDialog.h"
 
 #include <QFileDialog>
 
@@ -50,6 +51,12 @@ QString AskSavePath(QWidget* owner, const QString& title, const QString& suggest
 QString WithoutExtension(const QString& path, const QString& fallback) {
     const QString bare = path.chopped(ExtractFileExt(path).size());
     return ExtractFileExt(bare).isEmpty() ? bare : bare + fallback;
+}
+
+QString AskOpenPath(QWidget* owner, const QString& title, const QString& startFolder, const QStringList& filters) {
+    TOpenFileDialog dialog(owner, title, startFolder, filters);
+    dialog.exec();
+    return dialog.ChosenPath();
 }
 
 QString AskFolder(QWidget* owner, const QString& title, const QString& startFolder) {

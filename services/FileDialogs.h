@@ -20,6 +20,10 @@ QString AskSavePath(QWidget* owner, const QString& title, const QString& suggest
 /// its own, which would pass for one, the extension `fallback` is added here.
 QString WithoutExtension(const QString& path, const QString& fallback);
 
+/// Asks for a file to open, of the types `filters` name, with the bytes of its name that are not UTF-8 kept. Empty when
+/// the user cancels.
+QString AskOpenPath(QWidget* owner, const QString& title, const QString& startFolder, const QStringList& filters);
+
 /// Empty when the user cancels.
 QString AskFolder(QWidget* owner, const QString& title, const QString& startFolder);
 

@@ -5,14 +5,16 @@
 #include "base/MappedFile.h"
 #include "frames/UContentFrame.h"
 #include "services/DlgHelper.h"
+#include "services/FileDialogs.h"
 #include "services/LocalizedTexts.h"
 #include "shell/LMXMain.h"
 #include "shell/window/DropPanel.h"
 #include "shell/window/StatusBar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -109,10 +111,7 @@ void TForm1::FileMenuOpenActionExecute() {
     if (!PerformSaveAsIfNeeded())
         return;
     const QString folder = CurrentFrame() ? QFileInfo(FViews->CurrentFileInfo().FilePath).path() : QString();
-    // The desktop's dialog names the file by an address, which keeps the bytes of a name that are not UTF-8.
-    const QString path = LocalPathOfUrl(QFileDialog::getOpenFileUrl(
-        this, GetLocalizedString(17), QUrl::fromLocalFile(folder), OpenDialogFilters().join(u";;"), nullptr,
-        QFileDialog::HideNameFilterDetails, {"file"}));
+    const QString path = AskOpenPath(this, GetLocalizedString(17), folder, OpenDialogFilters());
     if (!path.isEmpty())
         OpenFile(path);
 }
