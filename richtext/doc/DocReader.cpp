@@ -525,16 +525,16 @@ private:
             story.Paragraph.AddText(in.Utf16(in.U16()), style);
     }
 
-    int LeftInText(const TBoxPlace& place) const {
-        return place.Offset.x() - (place.Across == TBoxPlace::TFrom::Page ? FLeftMargin : 0);
+    int64_t LeftInText(const TBoxPlace& place) const {
+        return int64_t(place.Offset.x()) - (place.Across == TBoxPlace::TFrom::Page ? FLeftMargin : 0);
     }
 
     /// A box that floats beside the text stands at its place across the text.
     void PlaceAcross(TStoryTable& box) const {
         if (box.Rows.empty() || box.Rows[0].Cells.empty())
             return;
-        const int left = LeftInText(box.Place);
-        const int room = std::max(FTextWidth - box.Rows[0].Cells[0].Width, 0);
+        const int room = int(std::clamp<int64_t>(int64_t(FTextWidth) - box.Rows[0].Cells[0].Width, 0, INT_MAX));
+        const int left = int(std::clamp<int64_t>(LeftInText(box.Place), 0, room));
         if (box.Float == TFloat::Left)
             box.Rows[0].Left = std::clamp(left, 0, room);
         else if (box.Float == TFloat::Right)
@@ -548,14 +548,15 @@ private:
         if (shape.IsOverText || (shape.IsGroupMember && !shape.Frame.isEmpty()))
             return shape.IsBehindText ? TFloat::Under : TFloat::Over;
         // The box floats at the side away from the text; of equal rooms, the text takes the left one.
-        const int left = LeftInText(shape.Place);
+        // Places and sizes come from the file: in 64 bits, any of them may be as large as it likes.
+        const int64_t left = LeftInText(shape.Place);
         switch (shape.TextSides) {
         case TTextSides::Left:
             return TFloat::Right;
         case TTextSides::Right:
             return TFloat::Left;
         case TTextSides::Larger:
-            return left >= FTextWidth - left - shape.Size.width() ? TFloat::Right : TFloat::Left;
+            return left >= int64_t(FTextWidth) - left - shape.Size.width() ? TFloat::Right : TFloat::Left;
         case TTextSides::Both:
             break;
         }

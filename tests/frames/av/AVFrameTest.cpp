@@ -133,6 +133,9 @@ qint64 ResidentBytes() {
 }
 
 TEST_F(AVFrame, KeepsNothingOfAFileOnceItsFrameCloses) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The address sanitizer holds freed memory back on purpose.";
+#endif
     const QString clips[] = {MakeClip(Folder.Path("film.mp4"), "1"), MakeClip(Folder.Path("tone.flac"), "1", {"-vn"})};
     for (const QString& clip : clips) {
         // Measured every fifth file, as a user who opens one after another gives the last player's threads the time
