@@ -286,7 +286,7 @@ void TXLSReadII::ReadSubstream(const TRecord& bof, TOpenSheet* sheet) {
         ++FRecordCount;
         if (stream.Pos() >= FNextProgress)
             ReportProgress();
-        // LibreOffice writes an empty record of this id after the header of a colour scale or a data bar, in place of
+        // Some writers put an empty record of this id after the header of a colour scale or a data bar, in place of
         // the rule that the format cannot hold.
         if (record->Id == TRecId(0xFFFF) && record->Body.empty())
             continue;

@@ -65,7 +65,7 @@ std::optional<TConditionalFormat> ReadConditionalFormat(TXLSStream& stream, cons
     for (; const auto cf = stream.NextIf(TRecId::Cf); ++count)
         if (format.Conditions.size() < MaxConditions)
             ReadIfSound([&] { format.Conditions.push_back(ReadCondition(cf->Reader())); });
-    // LibreOffice writes the header of a colour scale or a data bar, which the format cannot hold, without its rule.
+    // Some writers give the header of a colour scale or a data bar, which the format cannot hold, without its rule.
     if (count == 0)
         return std::nullopt;
     if (format.Conditions.empty())

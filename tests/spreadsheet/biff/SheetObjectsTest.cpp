@@ -121,7 +121,7 @@ TEST(XlsRules, ValidationsConditionsAndFilters) {
     sheet += Record(TRecId::Dv, Words({0x0013, 0x0010}) + Text(" In ") + Text(QChar(0)) + Text("") + Text("No") +
                                     Words({3, 0}) + Hex("1E0100") + Words({0, 0, 1, 1, 2, 3, 4}));
     const QByteArray condition = Hex("01 05 0300 0000 00000122 0000 000A 0004 0A00 1E0900");
-    // A colour scale as LibreOffice writes it: the header alone.
+    // A colour scale as some writers give it: the header alone.
     sheet += Record(TRecId::CondFmt, Words({1, 0, 0, 9, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId(0xFFFF));
     sheet +=
         Record(TRecId::CondFmt, Words({4, 0, 0, 0, 0, 0, 1, 0, 9, 0, 0})) + Record(TRecId::Cf, condition).repeated(4);
