@@ -106,8 +106,9 @@ constexpr TUnit Units[] = {
     {"hh", Energy, 2684519.53769617},
     {"Wh", Energy, 3600, D},
     {"wh", Energy, 3600, D},
-    // A foot-poundal, as this unit has always been reckoned here, though Excel's table calls it a foot-pound.
-    {"flb", Energy, 0.0421401100938048},
+    // A foot-pound is a pound of force through a foot, 0.3048 × 4.4482216152605 joules; 0.0421401100938048, a
+    // foot-poundal (the force of a pound mass accelerated by a foot per second squared), is 32.174 times smaller.
+    {"flb", Energy, 0.3048 * 4.4482216152605},
     {"BTU", Energy, 1055.05585262},
     {"btu", Energy, 1055.05585262},
 

@@ -128,8 +128,8 @@ TEST_F(ExcelRules, UnitsAndFormats) {
          {"CONVERT(1,\"admkn\",\"kn\")", "1.000639309"},
          {"CONVERT(1,\"uk_gal\",\"l\")", "4.54609"},
          // Every energy unit and some of their prefixes, in joules.
-         {"CONVERT(1,\"flb\",\"J\")", "0.04214011009"},
-         {"CONVERT(1,\"J\",\"flb\")", "23.7303604"},
+         {"CONVERT(1,\"flb\",\"J\")", "1.355817948"},
+         {"CONVERT(1,\"J\",\"flb\")", "0.7375621493"},
          {"CONVERT(1,\"e\",\"J\")&\" \"&CONVERT(1,\"ke\",\"J\")", "0.0000001 0.0001"},
          {"CONVERT(1,\"c\",\"J\")&\" \"&CONVERT(1,\"kc\",\"J\")", "4.184 4184"},
          {"CONVERT(1,\"cal\",\"J\")&\" \"&CONVERT(1,\"kcal\",\"J\")", "4.1868 4186.8"},
