@@ -1,9 +1,8 @@
 #include "readers/documents/SummaryInformation.h"
 
-#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "base/CodePages.h"
 #include "base/Dates.h"
+#include "readers/documents/PropertySets.h"
 
 namespace {
 
@@ -22,10 +21,8 @@ const std::map<uint32_t, TField> DocSummaryFields = {
     {8, &TSummary::NoteCount}, {9, &TSummary::HiddenSlideCount},   {10, &TSummary::MMClipCount},
     {14, &TSummary::Manager},  {15, &TSummary::Company},           {17, &TSummary::CharCount2}};
 
-enum class TValueType : uint16_t { Int16 = 2, Int32 = 3, Text = 30, WideText = 31, FileTime = 64 };
+using TValueType = TPropertyType;
 
-constexpr uint32_t CodePageProperty = 1;
-constexpr uint16_t ByteOrderMark = 0xFFFE;
 /// FMTID_SummaryInformation, {F29F85E0-4FF9-1068-AB91-08002B27B3D9}, in the byte order of a stored GUID.
 constexpr uint8_t SummaryFormatId[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
                                          0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
@@ -39,12 +36,8 @@ struct TValue {
 };
 
 void Store(TValue value, QString& field) {
-    if (value.Type == TValueType::Text)
-        field = DecodeText(value.Data.Bytes(value.Data.U32()), value.CodePage);
-    else if (value.Type == TValueType::WideText)
-        field = value.Data.Utf16(value.Data.U32());
-    if (const qsizetype end = field.indexOf(QChar()); end >= 0)
-        field.truncate(end);
+    if (value.Type == TValueType::Text || value.Type == TValueType::WideText)
+        field = PropertyText(value.Data, value.Data.U32(), value.CodePage, value.Type == TValueType::WideText);
 }
 
 void Store(TValue value, int& field) {
@@ -70,25 +63,15 @@ void TWordSummaryInformation::ReadPropertySet(TBytes stream, bool isDocSummary) 
     if (stream.empty())
         return;
     const TByteReader set(stream);
-    TByteReader section(set.At(set.At(FirstSectionOffsetPosition).U32()).Rest());
-    section.Skip(sizeof(uint32_t));
-    std::map<uint32_t, uint32_t> offsets;
-    for (uint32_t count = section.U32(); count > 0; --count) {
-        const uint32_t id = section.U32();
-        offsets[id] = section.U32();
-    }
-    int codePage = CodePage::Ansi;
+    const TPropertySection section = ReadPropertySection(set, set.At(FirstSectionOffsetPosition).U32());
     const std::map<uint32_t, TField>& fields = isDocSummary ? DocSummaryFields : SummaryFields;
-    for (const auto& [id, offset] : offsets) {
+    for (const auto& [id, offset] : section.Offsets) {
         const auto field = fields.find(id);
-        if (field == fields.end() && id != CodePageProperty)
+        if (field == fields.end())
             continue;
-        TByteReader data = section.At(offset);
+        TByteReader data = section.Data.At(offset);
         const auto type = TValueType(data.U32());
-        if (id != CodePageProperty)
-            std::visit([&](auto member) { Store({type, data, codePage}, this->*member); }, field->second);
-        else if (type == TValueType::Int16)
-            codePage = data.U16();
+        std::visit([&](auto member) { Store({type, data, section.CodePage}, this->*member); }, field->second);
     }
 }
 
@@ -96,22 +79,14 @@ QByteArray TWordSummaryInformation::WriteSummaryStream() const {
     const std::pair<uint32_t, const QString*> texts[] = {{2, &Title},    {3, &Subject},  {4, &Author},
                                                          {5, &Keywords}, {6, &Comments}, {8, &LastAuthor}};
     const std::pair<uint32_t, const QDateTime*> moments[] = {{12, &Created}, {13, &LastSaved}};
-    // Windows-1252 where it holds every character, which all readers know, else UTF-8.
-    bool isLatin = true;
-    for (const auto& [id, text] : texts) {
-        bool lossless = true;
-        EncodeText(*text, CodePage::Ansi, &lossless);
-        isLatin &= lossless;
-    }
-    const int codePage = isLatin ? CodePage::Ansi : CodePage::Utf8;
+    std::vector<QString> shown;
+    for (const auto& [id, text] : texts)
+        shown.push_back(*text);
+    const int codePage = PropertyCodePage(shown);
     std::vector<std::pair<uint32_t, QByteArray>> values;
     for (const auto& [id, text] : texts) {
-        if (text->isEmpty())
-            continue;
-        const QByteArray bytes = EncodeText(*text, codePage) + '\0';
-        TByteWriter value;
-        value.U32(uint32_t(TValueType::Text)).U32(uint32_t(bytes.size())).Bytes(bytes).Align(4);
-        values.emplace_back(id, value.Take());
+        if (!text->isEmpty())
+            values.emplace_back(id, TextValue(*text, codePage));
     }
     for (const auto& [id, moment] : moments) {
         if (!moment->isValid())
@@ -130,25 +105,6 @@ QByteArray TWordSummaryInformation::WriteSummaryStream() const {
     }
     if (values.empty())
         return {};
-    TByteWriter page;
-    page.U32(uint32_t(TValueType::Int16)).U16(uint16_t(codePage)).U16(0);
-    values.insert(values.begin(), {CodePageProperty, page.Take()});
-
-    constexpr uint32_t SectionOffset = FirstSectionOffsetPosition + sizeof(uint32_t);
-    const uint32_t headerSize = 2 * sizeof(uint32_t) * (1 + uint32_t(values.size()));
-    uint32_t sectionSize = headerSize;
-    for (const auto& [id, value] : values)
-        sectionSize += uint32_t(value.size());
-    TByteWriter out;
-    out.U16(ByteOrderMark).U16(0).U32(0).Fill(16).U32(1);
-    out.Bytes(TBytes(SummaryFormatId));
-    out.U32(SectionOffset).U32(sectionSize).U32(uint32_t(values.size()));
-    uint32_t offset = headerSize;
-    for (const auto& [id, value] : values) {
-        out.U32(id).U32(offset);
-        offset += uint32_t(value.size());
-    }
-    for (const auto& [id, value] : values)
-        out.Bytes(value);
-    return out.Take();
+    values.insert(values.begin(), {CodePageProperty, CodePageValue(codePage)});
+    return PropertySetStream({{SummaryFormatId, PropertySection(values)}});
 }

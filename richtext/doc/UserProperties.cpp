@@ -4,23 +4,13 @@
 #include "base/ByteWriter.h"
 #include "base/CodePages.h"
 #include "base/Dates.h"
+#include "readers/documents/PropertySets.h"
 
 namespace {
 
-enum class TValueType : uint16_t {
-    Int16 = 2,
-    Int32 = 3,
-    Double = 5,
-    Bool = 11,
-    Text = 30,
-    WideText = 31,
-    FileTime = 64
-};
+using TValueType = TPropertyType;
 
 constexpr uint32_t DictionaryProperty = 0;
-constexpr uint32_t CodePageProperty = 1;
-constexpr int WideCodePage = 1200;
-constexpr uint16_t ByteOrderMark = 0xFFFE;
 /// FMTID_DocSummaryInformation and FMTID_UserDefinedProperties, {D5CDD502-2E9C-101B-9397-08002B2CF9AE} and
 /// {D5CDD505-...}, in the byte order of a stored GUID.
 constexpr uint8_t DocSummaryFormatId[16] = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
@@ -30,13 +20,6 @@ constexpr uint8_t UserDefinedFormatId[16] = {0x05, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E,
 constexpr uint64_t SetCountPosition = 24;
 /// A name longer than this is not one that a word processor lets its user give.
 constexpr uint32_t MaxNameLength = 255;
-
-QString TextOf(TByteReader& data, uint32_t length, int codePage, bool isWide) {
-    QString text = isWide ? data.Utf16(length) : DecodeText(data.Bytes(length), codePage);
-    if (const qsizetype end = text.indexOf(QChar()); end >= 0)
-        text.truncate(end);
-    return text;
-}
 
 /// The names of the properties by their identifiers. In UTF-16, each entry is aligned to four bytes.
 std::map<uint32_t, QString> ReadDictionary(TByteReader data, int codePage) {
@@ -48,7 +31,7 @@ std::map<uint32_t, QString> ReadDictionary(TByteReader data, int codePage) {
         const uint32_t length = data.U32();
         if (length > MaxNameLength + 1)
             break;
-        names[id] = TextOf(data, length, codePage, codePage == WideCodePage);
+        names[id] = PropertyText(data, length, codePage, codePage == WideCodePage);
         if (codePage == WideCodePage && length % 2 != 0)
             data.Skip(2);
     }
@@ -73,12 +56,12 @@ std::optional<decltype(TCustomProperty::Value)> ValueOf(TByteReader data, int co
         data.Skip(2);
         const uint32_t size = data.U32();
         if (codePage == WideCodePage)
-            return TextOf(data, size / 2, codePage, true);
-        return TextOf(data, size, codePage, false);
+            return PropertyText(data, size / 2, codePage, true);
+        return PropertyText(data, size, codePage, false);
     }
     case TValueType::WideText:
         data.Skip(2);
-        return TextOf(data, data.U32(), codePage, true);
+        return PropertyText(data, data.U32(), codePage, true);
     case TValueType::FileTime: {
         data.Skip(2);
         const QDateTime moment = FileTimeToDateTime(data.U64());
@@ -88,26 +71,6 @@ std::optional<decltype(TCustomProperty::Value)> ValueOf(TByteReader data, int co
     }
     }
     return std::nullopt;
-}
-
-QByteArray Section(const std::vector<std::pair<uint32_t, QByteArray>>& values) {
-    const uint32_t headerSize = 2 * sizeof(uint32_t) * (1 + uint32_t(values.size()));
-    uint32_t size = headerSize;
-    for (const auto& [id, value] : values)
-        size += uint32_t(value.size());
-    TByteWriter out;
-    out.U32(size).U32(uint32_t(values.size()));
-    for (uint32_t offset = headerSize; const auto& [id, value] : values) {
-        out.U32(id).U32(offset);
-        offset += uint32_t(value.size());
-    }
-    for (const auto& [id, value] : values)
-        out.Bytes(value);
-    return out.Take();
-}
-
-QByteArray CodePageValue(int codePage) {
-    return TByteWriter().U32(uint32_t(TValueType::Int16)).U16(uint16_t(codePage)).U16(0).Take();
 }
 
 } // namespace
@@ -120,30 +83,18 @@ std::vector<TCustomProperty> ReadUserProperties(TBytes stream) {
     TByteReader entry = set.At(SecondSetPosition);
     if (!std::ranges::equal(entry.Bytes(16), UserDefinedFormatId))
         return {};
-    TByteReader section(set.At(entry.U32()).Rest());
-    section.Skip(sizeof(uint32_t));
-    std::map<uint32_t, uint32_t> offsets;
-    const uint32_t count = section.U32();
-    section.Require(count, 2 * sizeof(uint32_t));
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t id = section.U32();
-        offsets[id] = section.U32();
-    }
-    int codePage = CodePage::Ansi;
-    if (const auto page = offsets.find(CodePageProperty); page != offsets.end()) {
-        TByteReader data = section.At(page->second);
-        if (TValueType(data.U32()) == TValueType::Int16)
-            codePage = data.U16();
-    }
+    const TPropertySection section = ReadPropertySection(set, entry.U32());
+    const int codePage = section.CodePage;
+    const std::map<uint32_t, uint32_t>& offsets = section.Offsets;
     const auto dictionary = offsets.find(DictionaryProperty);
     if (dictionary == offsets.end())
         return {};
     std::vector<TCustomProperty> properties;
-    for (const auto& [id, name] : ReadDictionary(section.At(dictionary->second), codePage)) {
+    for (const auto& [id, name] : ReadDictionary(section.Data.At(dictionary->second), codePage)) {
         const auto offset = offsets.find(id);
         if (id <= CodePageProperty || offset == offsets.end() || name.isEmpty())
             continue;
-        if (auto value = ValueOf(section.At(offset->second), codePage))
+        if (auto value = ValueOf(section.Data.At(offset->second), codePage))
             properties.push_back({name, std::move(*value)});
     }
     return properties;
@@ -152,16 +103,13 @@ std::vector<TCustomProperty> ReadUserProperties(TBytes stream) {
 QByteArray WriteUserPropertiesStream(const std::vector<TCustomProperty>& properties) {
     if (properties.empty())
         return {};
-    // Windows-1252 where it holds every name and text, which all readers know, else UTF-8.
-    bool isLatin = true;
+    std::vector<QString> texts;
     for (const TCustomProperty& property : properties) {
-        bool lossless = true;
-        EncodeText(property.Name, CodePage::Ansi, &lossless);
+        texts.push_back(property.Name);
         if (const QString* text = std::get_if<QString>(&property.Value))
-            EncodeText(*text, CodePage::Ansi, &lossless);
-        isLatin &= lossless;
+            texts.push_back(*text);
     }
-    const int codePage = isLatin ? CodePage::Ansi : CodePage::Utf8;
+    const int codePage = PropertyCodePage(texts);
     TByteWriter dictionary;
     dictionary.U32(uint32_t(properties.size()));
     std::vector<std::pair<uint32_t, QByteArray>> values = {{DictionaryProperty, {}},
@@ -173,8 +121,7 @@ QByteArray WriteUserPropertiesStream(const std::vector<TCustomProperty>& propert
         std::visit(
             [&]<class T>(const T& content) {
                 if constexpr (std::is_same_v<T, QString>) {
-                    const QByteArray bytes = EncodeText(content, codePage) + '\0';
-                    value.U32(uint32_t(TValueType::Text)).U32(uint32_t(bytes.size())).Bytes(bytes);
+                    value.Bytes(TextValue(content, codePage));
                 } else if constexpr (std::is_same_v<T, qint64>) {
                     // Word's numbers are of 32 bits; a larger one is kept as a real number.
                     if (content >= INT32_MIN && content <= INT32_MAX)
@@ -194,12 +141,6 @@ QByteArray WriteUserPropertiesStream(const std::vector<TCustomProperty>& propert
     }
     values[0].second = dictionary.Align(4).Take();
 
-    const QByteArray first = Section({{CodePageProperty, CodePageValue(codePage)}});
-    const QByteArray second = Section(values);
-    constexpr uint32_t FirstSectionOffset = SetCountPosition + 4 + 2 * (16 + 4);
-    TByteWriter out;
-    out.U16(ByteOrderMark).U16(0).U32(0).Fill(16).U32(2);
-    out.Bytes(TBytes(DocSummaryFormatId)).U32(FirstSectionOffset);
-    out.Bytes(TBytes(UserDefinedFormatId)).U32(FirstSectionOffset + uint32_t(first.size()));
-    return out.Take() + first + second;
+    return PropertySetStream({{DocSummaryFormatId, PropertySection({{CodePageProperty, CodePageValue(codePage)}})},
+                              {UserDefinedFormatId, PropertySection(values)}});
 }
