@@ -5,6 +5,7 @@
 #include "base/XmlTokenizer.h"
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
+#include "richtext/docx/PackageProperties.h"
 #include "richtext/docx/Placing.h"
 #include "richtext/docx/Shapes.h"
 #include "richtext/docx/TableReader.h"
@@ -1034,32 +1035,6 @@ private:
     int FMoveFrom = 0;                                  ///< The move whose range of deleted text is open; 0 for none.
     int FMoveTo = 0;                                    ///< The move whose range of inserted text is open.
 };
-
-/// The properties that the author named, each with a value of one of the package's types.
-std::vector<TCustomProperty> ReadCustomProperties(const QByteArray& xml) {
-    TDocXMLEngine engine;
-    engine.LoadFromStream(AsBytes(xml));
-    std::vector<TCustomProperty> properties;
-    for (const auto& item : engine.RootItem().Items) {
-        if (item->LocalName() != "property" || item->Items.empty())
-            continue;
-        const TDocXMLItem& value = *item->Items.front();
-        const std::string_view type = value.LocalName();
-        const QString text = value.GetTagValue();
-        TCustomProperty property = {FromUtf8(TextOf(*item, "name")), text};
-        if (type == "i1" || type == "i2" || type == "i4" || type == "i8" || type == "int" || type.starts_with("ui"))
-            property.Value = text.toLongLong();
-        else if (type == "r4" || type == "r8" || type == "decimal")
-            property.Value = text.toDouble();
-        else if (type == "bool")
-            property.Value = text == u"true" || text == u"1";
-        else if (type == "filetime" || type == "date")
-            property.Value = QDateTime::fromString(text, Qt::ISODate).toUTC();
-        if (!property.Name.isEmpty())
-            properties.push_back(std::move(property));
-    }
-    return properties;
-}
 
 } // namespace
 

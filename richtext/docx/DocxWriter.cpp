@@ -2,6 +2,7 @@
 
 #include "base/XmlTokenizer.h"
 #include "base/ZipWriter.h"
+#include "richtext/docx/PackageProperties.h"
 #include "richtext/docx/Vocabulary.h"
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Drawing.h"
@@ -196,28 +197,10 @@ private:
 
     /// The title, the author and the other properties of the package, where the document has any.
     void AddCoreProperties(const TWordSummaryInformation& properties) {
-        const std::pair<const char*, const QString*> texts[] = {
-            {"dc:title", &properties.Title},          {"dc:subject", &properties.Subject},
-            {"dc:creator", &properties.Author},       {"cp:keywords", &properties.Keywords},
-            {"dc:description", &properties.Comments}, {"cp:lastModifiedBy", &properties.LastAuthor}};
-        const std::pair<const char*, const QDateTime*> moments[] = {{"dcterms:created", &properties.Created},
-                                                                    {"dcterms:modified", &properties.LastSaved}};
-        QByteArray xml;
-        for (const auto& [name, text] : texts)
-            if (!text->isEmpty())
-                xml += '<' + QByteArray(name) + '>' + EscapeXml(*text) + "</" + name + '>';
-        for (const auto& [name, moment] : moments)
-            if (moment->isValid())
-                xml += '<' + QByteArray(name) + " xsi:type=\"dcterms:W3CDTF\">" +
-                       moment->toUTC().toString(u"yyyy-MM-ddTHH:mm:ss").toLatin1() + "Z</" + name + '>';
-        if (xml.isEmpty())
+        const QByteArray part = CorePropertiesPart(properties);
+        if (part.isEmpty())
             return;
-        FZip.Add("docProps/core.xml",
-                 Declaration + "<cp:coreProperties xmlns:cp=\"" + Schemas +
-                     "package/2006/metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-                     "xmlns:dcterms=\"http://purl.org/dc/terms/\" xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
-                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
-                     xml + "</cp:coreProperties>");
+        FZip.Add("docProps/core.xml", part);
         FContentTypes += "<Override PartName=\"/docProps/core.xml\" "
                          "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
         FRelationships += "<Relationship Id=\"rId" + QByteArray::number(++FLastId) + "\" Type=\"" + Schemas +
@@ -226,18 +209,10 @@ private:
 
     /// The extent of the document as it was laid out, where it is known.
     void AddExtendedProperties(const TWordSummaryInformation& properties) {
-        const std::pair<const char*, int> counts[] = {
-            {"Pages", properties.PageCount},           {"Words", properties.WordCount},
-            {"Characters", properties.CharCount},      {"Lines", properties.LineCount},
-            {"Paragraphs", properties.ParagraphCount}, {"CharactersWithSpaces", properties.CharCount2}};
-        QByteArray xml;
-        for (const auto& [name, count] : counts)
-            if (count > 0)
-                xml += '<' + QByteArray(name) + '>' + QByteArray::number(count) + "</" + name + '>';
-        if (xml.isEmpty())
+        const QByteArray part = ExtendedPropertiesPart(properties);
+        if (part.isEmpty())
             return;
-        FZip.Add("docProps/app.xml", Declaration + "<Properties xmlns=\"" + Schemas +
-                                         "officeDocument/2006/extended-properties\">" + xml + "</Properties>");
+        FZip.Add("docProps/app.xml", part);
         FContentTypes += "<Override PartName=\"/docProps/app.xml\" "
                          "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>";
         Relate("extended-properties", "docProps/app.xml");
@@ -245,34 +220,10 @@ private:
 
     /// The properties that the author named, where the document has any.
     void AddCustomProperties(const std::vector<TCustomProperty>& properties) {
-        QByteArray xml;
-        // The numbers of the properties start at 2.
-        for (int number = 2; const TCustomProperty& property : properties) {
-            const auto value = std::visit(
-                [](const auto& value) -> QByteArray {
-                    using T = std::decay_t<decltype(value)>;
-                    if constexpr (std::is_same_v<T, QString>)
-                        return "<vt:lpwstr>" + EscapeXml(value) + "</vt:lpwstr>";
-                    else if constexpr (std::is_same_v<T, qint64>)
-                        return value == qint32(value) ? "<vt:i4>" + QByteArray::number(value) + "</vt:i4>"
-                                                      : "<vt:i8>" + QByteArray::number(value) + "</vt:i8>";
-                    else if constexpr (std::is_same_v<T, double>)
-                        return "<vt:r8>" + QByteArray::number(value, 'g', 17) + "</vt:r8>";
-                    else if constexpr (std::is_same_v<T, bool>)
-                        return value ? "<vt:bool>true</vt:bool>" : "<vt:bool>false</vt:bool>";
-                    else
-                        return "<vt:filetime>" + value.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss").toLatin1() +
-                               "Z</vt:filetime>";
-                },
-                property.Value);
-            xml += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" + QByteArray::number(number++) +
-                   "\" name=\"" + EscapeXml(property.Name) + "\">" + value + "</property>";
-        }
-        if (xml.isEmpty())
+        const QByteArray part = CustomPropertiesPart(properties);
+        if (part.isEmpty())
             return;
-        FZip.Add("docProps/custom.xml", Declaration + "<Properties xmlns=\"" + Schemas +
-                                            "officeDocument/2006/custom-properties\" xmlns:vt=\"" + Schemas +
-                                            "officeDocument/2006/docPropsVTypes\">" + xml + "</Properties>");
+        FZip.Add("docProps/custom.xml", part);
         FContentTypes += "<Override PartName=\"/docProps/custom.xml\" "
                          "ContentType=\"application/vnd.openxmlformats-officedocument.custom-properties+xml\"/>";
         Relate("custom-properties", "docProps/custom.xml");
