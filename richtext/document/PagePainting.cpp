@@ -341,7 +341,8 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
             painter.setClipRect(frame, Qt::IntersectClip);
         if (cell.Flow != TTextFlow::Across) {
             const double inset = box.CellPadding / TwipsPerLayoutUnit;
-            TTurnedText(cell.Content, cell.Flow, cell.Alignment, {FPage.LinePitch, FPage.AddsParagraphSpaces})
+            TTurnedText(cell.Content, cell.Flow, cell.TurnsEveryLetter, cell.Alignment,
+                        {FPage.LinePitch, FPage.AddsParagraphSpaces})
                 .Paint(painter, frame.adjusted(inset, 0, -inset, 0));
         } else {
             painter.translate(x, y);

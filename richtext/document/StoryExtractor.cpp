@@ -342,15 +342,18 @@ private:
         }
         if (format.hasProperty(TextProperty::TextFlow)) {
             cell.Flow = TTextFlow(std::clamp(format.intProperty(TextProperty::TextFlow), 0, int(TTextFlow::Downward)));
-            // The cell's alignment is the turned text's; Qt's puts the start of its lines at the start of the row.
+            // The cell's alignment and the turning of its letters are the turned text's; Qt's alignment puts the start
+            // of its lines at the start of the row.
             const QTextBlock holder = source.firstCursorPosition().block();
             const auto first = holder.begin();
             if (!first.atEnd())
                 if (const auto turned = first.fragment()
                                             .charFormat()
                                             .property(TextProperty::TurnedText)
-                                            .value<std::shared_ptr<const TTurnedText>>())
+                                            .value<std::shared_ptr<const TTurnedText>>()) {
                     cell.Alignment = turned->Alignment();
+                    cell.TurnsEveryLetter = turned->TurnsEveryLetter();
+                }
         }
         cell.ContinuesAbove = continuesAbove;
         // The changes of the cell that it continues are that cell's.

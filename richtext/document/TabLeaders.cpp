@@ -202,7 +202,7 @@ void SpreadBrokenLines(const QTextBlock& block) {
 } // namespace
 
 void DrawDocument(const QTextDocument& document, QPainter& painter,
-                  const QAbstractTextDocumentLayout::PaintContext& context) {
+                  const QAbstractTextDocumentLayout::PaintContext& context, bool keepsLettersUpright) {
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
     const QRectF clip = context.clip;
     QTextBlock start =
@@ -269,7 +269,7 @@ void DrawDocument(const QTextDocument& document, QPainter& painter,
         kept.addRect(clip.isValid() ? clip : QRectF(QPointF(0, 0), document.size()));
         painter.setClipPath(kept.subtracted(gaps), Qt::IntersectClip);
     }
-    const bool runsDown = RunsDown(painter.worldTransform());
+    const bool runsDown = keepsLettersUpright && RunsDown(painter.worldTransform());
     if (runsDown) {
         QAbstractTextDocumentLayout::PaintContext drawn = context;
         forEachShown([&](const QTextBlock& block) { HideUprightLetters(block, drawn.selections); });

@@ -105,7 +105,8 @@ TGridCell FillerCell(int span) {
 /// The object that stands for the turned text of a cell of a row of that height: as wide as the cell's text, and as
 /// high as the text's lines are long, which is as long as the longest paragraph needs where the row's height is open.
 QTextImageFormat TurnedPlaceholder(const TStoryCell& cell, int textWidth, int rowHeight, const TFlowRules& rules) {
-    const auto turned = std::make_shared<const TTurnedText>(cell.Content, cell.Flow, cell.Alignment, rules);
+    const auto turned =
+        std::make_shared<const TTurnedText>(cell.Content, cell.Flow, cell.TurnsEveryLetter, cell.Alignment, rules);
     const int length = rowHeight > 0 ? std::clamp(rowHeight, LeastTurnedLength, MostTurnedLength)
                                      : std::max(turned->NaturalLength(MostTurnedLength), LeastTurnedLength);
     QTextImageFormat format;

@@ -5,8 +5,10 @@
 
 #include <QPainter>
 
-TTurnedText::TTurnedText(TStory content, TTextFlow flow, TCellAlignment alignment, const TFlowRules& rules)
-    : FContent(std::move(content)), FFlow(flow), FAlignment(alignment), FRules(rules) {}
+TTurnedText::TTurnedText(TStory content, TTextFlow flow, bool turnsEveryLetter, TCellAlignment alignment,
+                         const TFlowRules& rules)
+    : FContent(std::move(content)), FFlow(flow), FTurnsEveryLetter(turnsEveryLetter), FAlignment(alignment),
+      FRules(rules) {}
 
 TTurnedText::~TTurnedText() = default;
 
@@ -43,6 +45,6 @@ void TTurnedText::Paint(QPainter& painter, const QRectF& frame) const {
         painter.translate(frame.right() - offset, frame.top());
         painter.rotate(90);
     }
-    DrawDocument(text, painter, TRichDocument::PaperContext());
+    DrawDocument(text, painter, TRichDocument::PaperContext(), !FTurnsEveryLetter);
     painter.restore();
 }

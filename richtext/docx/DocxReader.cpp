@@ -43,6 +43,17 @@ int ChainOf(const TDocXMLItem& item) {
     return item.Attribute("id") ? std::clamp(NumberOf(item, "id", -1), -1, MostChain) + 1 : 0;
 }
 
+/// Whether a text box whose lines run down turns East Asian letters with them, as DrawingML's "vert" and VML's
+/// "vertical" do; "eaVert" and "vertical-ideographic" stand them upright, as vertical writing does.
+bool TurnsEveryLetter(const TDocXMLItem& box) {
+    if (box.LocalName() == "textbox") {
+        const std::string_view style = TextOf(box, "style");
+        return style.find("layout-flow:vertical") != std::string_view::npos &&
+               style.find("layout-flow:vertical-ideographic") == std::string_view::npos;
+    }
+    return box["bodyPr"].Attribute("vert") == "vert";
+}
+
 /// The text of a w:t. Without xml:space="preserve", white space at either end is not part of it, as Word shows it.
 QString RunText(const TDocXMLItem& item) {
     std::string_view text = item.Value;
@@ -421,11 +432,13 @@ private:
         const auto restoreShape = qScopeGuard([this, outer = FBoxShape] { FBoxShape = outer; });
         if (name == "wsp") {
             FBoxFlow = Docx::ValueOf(Docx::TextFlows, item["bodyPr"].Attribute("vert"));
+            FBoxTurnsEveryLetter = TurnsEveryLetter(item);
             FBoxShape = &item;
         } else if (name == "txbx") {
             FBoxChain = ChainOf(item);
         } else if (name == "textbox") {
             FBoxFlow = VmlFlow(TextOf(item, "style"));
+            FBoxTurnsEveryLetter = TurnsEveryLetter(item);
             FBoxShape = item.ParentItem;
         }
         if (name == "txbxContent") {
@@ -441,6 +454,7 @@ private:
                 ColorAutomaticText(content, TextColorOf(*FBoxShape, FStyles.ThemeColors()));
             if (std::optional<TStoryTable> box =
                     TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
+                box->Rows.front().Cells.front().TurnsEveryLetter = std::exchange(FBoxTurnsEveryLetter, false);
                 box->Chain = chain;
                 SetBackdrop(*box, std::move(backdrop));
                 open.Boxes.emplace_back(std::move(*box));
@@ -453,6 +467,7 @@ private:
             TStory content = {TParagraph()};
             if (std::optional<TStoryTable> box =
                     TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
+                box->Rows.front().Cells.front().TurnsEveryLetter = std::exchange(FBoxTurnsEveryLetter, false);
                 box->Chain = ChainOf(item);
                 box->ChainOrder = std::max(NumberOf(item, "seq"), 0);
                 if (const TDocXMLItem* shape = FBoxShape)
@@ -602,8 +617,10 @@ private:
             place.Offset += (member.Frame.topLeft() - vml.Shift).toPoint();
             const TFloat side = group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
             if (std::optional<TStoryTable> box =
-                    TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style"))))
+                    TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style")))) {
+                box->Rows.front().Cells.front().TurnsEveryLetter = TurnsEveryLetter(textBox);
                 open.Boxes.emplace_back(std::move(*box));
+            }
         }
         const std::function<void(const TDocXMLItem&)> readRest = [&](const TDocXMLItem& parent) {
             for (const auto& child : parent.Items) {
@@ -1021,6 +1038,7 @@ private:
     std::optional<size_t> FSectionStart;
     TBoxPlacing FBoxPlacing;                ///< That of the shape that is being read.
     TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
+    bool FBoxTurnsEveryLetter = false;      ///< Whether they turn East Asian letters with them.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
     const TDocXMLItem* FBoxShape = nullptr;   ///< The shape around the text box that is being read.
     const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.

@@ -957,7 +957,8 @@ private:
             const QByteArray fill = cell.Background.isValid()
                                         ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
                                         : "<a:noFill/>";
-            const QByteArray flow = cell.Flow == TTextFlow::Downward ? " vert=\"vert\""
+            const QByteArray flow = cell.Flow == TTextFlow::Downward
+                                        ? (cell.TurnsEveryLetter ? " vert=\"vert\"" : " vert=\"eaVert\"")
                                     : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""
                                                                      : "";
             graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +

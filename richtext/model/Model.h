@@ -422,6 +422,9 @@ struct TStoryCell {
     bool ContinuesAbove = false; ///< Merged with the cell above it.
     TCellAlignment Alignment = TCellAlignment::Top;
     TTextFlow Flow = TTextFlow::Across;
+    /// Where its lines run down, East Asian letters are turned with them, as all others are, rather than standing
+    /// upright as vertical writing keeps them.
+    bool TurnsEveryLetter = false;
     QColor Background;
     std::array<TStoryBorder, SideCount> Borders;
     TStory Content;

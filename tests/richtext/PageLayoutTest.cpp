@@ -815,6 +815,27 @@ TEST(PageLayout, StandsEastAsianLettersUprightInLinesThatRunDown) {
                         QByteArray(text) + "</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>",
                     {});
     };
+    // Text boxes of three inches by two, whose lines run down: "vert" turns every letter with the line, as VML's
+    // "vertical" does; "eaVert" and "vertical-ideographic" keep ideographs upright.
+    const auto shape = [](const char* flow) {
+        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>"
+                    "1270000</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>1270000"
+                    "</wp:posOffset></wp:positionV><wp:extent cx='2743200' cy='1828800'/><wp:wrapNone/><a:graphic>"
+                    "<a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='rect'/></wps:spPr><wps:txbx>"
+                    "<w:txbxContent><w:p><w:r><w:rPr><w:sz w:val='144'/></w:rPr><w:t>一</w:t></w:r></w:p>"
+                    "</w:txbxContent></wps:txbx><wps:bodyPr vert='" +
+                        QByteArray(flow) +
+                        "'/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>",
+                    {});
+    };
+    const auto vml = [](const char* flow) {
+        return Docx("<w:p><w:r><w:pict><v:rect stroked='f' style='position:absolute;margin-left:100pt;"
+                    "margin-top:100pt;width:216pt;height:144pt'><v:textbox style='layout-flow:" +
+                        QByteArray(flow) +
+                        "'><w:txbxContent><w:p><w:r><w:rPr><w:sz w:val='144'/></w:rPr><w:t>一</w:t></w:r></w:p>"
+                        "</w:txbxContent></v:textbox><w10:wrap type='none'/></v:rect></w:pict></w:r></w:p>",
+                    {});
+    };
     const struct {
         QByteArray File;
         const char* Name;
@@ -824,23 +845,30 @@ TEST(PageLayout, StandsEastAsianLettersUprightInLinesThatRunDown) {
         {section("-", "tbRl"), "hyphen down", false},
         {section("一", "btLr"), "ideograph up", false},
         {cell("一"), "ideograph in a cell", true},
+        {shape("vert"), "ideograph in a box of turned text", false},
+        {shape("eaVert"), "ideograph in a box of vertical writing", true},
+        {vml("vertical"), "ideograph in a VML box of turned text", false},
+        {vml("vertical-ideographic"), "ideograph in a VML box of vertical writing", true},
     };
-    for (const auto& c : cases) {
-        const auto document = Open(c.File);
-        const TPagination pages(*document);
-        QImage page(850, 1100, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        pages.PaintPage(painter, 0, page.rect());
-        painter.end();
-        QRect ink;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (qGray(page.pixel(x, y)) < 128)
-                    ink |= QRect(x, y, 1, 1);
-        ASSERT_FALSE(ink.isEmpty()) << c.Name;
-        EXPECT_EQ(ink.width() > ink.height(), c.IsWide) << c.Name << ' ' << ink.width() << 'x' << ink.height();
-    }
+    for (const auto& c : cases)
+        // Saved as DOCX, each keeps its letters as they stood.
+        for (const bool isSaved : {false, true}) {
+            const auto document = Open(isSaved ? WriteDocument(*Open(c.File), TDocumentFormat::Docx) : c.File);
+            const TPagination pages(*document);
+            QImage page(850, 1100, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            pages.PaintPage(painter, 0, page.rect());
+            painter.end();
+            QRect ink;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (qGray(page.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty()) << c.Name << ' ' << isSaved;
+            EXPECT_EQ(ink.width() > ink.height(), c.IsWide)
+                << c.Name << ' ' << isSaved << ' ' << ink.width() << 'x' << ink.height();
+        }
 }
 
 TEST(PageLayout, SetsTheCellsOfARightToLeftTableFromTheRight) {
