@@ -116,6 +116,36 @@ QColor FillIn(const TDocXMLItem& properties, const TThemeColors& theme, bool& un
     return {};
 }
 
+/// A DrawingML `a:gradFill`: its stops in order, and its way along a line (`a:lin`, the angle in 60000ths of a degree)
+/// or out from the focus that `a:path` sets inside the bounds. No stops where it has fewer than two.
+TGradientFill GradientIn(const TDocXMLItem& gradient, const TThemeColors& theme) {
+    constexpr double AngleUnits = 60000;
+    TGradientFill fill;
+    for (const auto& stop : gradient["gsLst"].Items)
+        if (stop->LocalName() == "gs")
+            if (const QColor color = ColorIn(*stop, theme); color.isValid())
+                fill.Stops.emplace_back(std::clamp(AttributeOf(*stop, "pos") / ShareUnits, 0.0, 1.0), color);
+    std::ranges::stable_sort(fill.Stops, {}, &std::pair<double, QColor>::first);
+    if (fill.Stops.size() < 2) {
+        fill.Stops.clear();
+        return fill;
+    }
+    if (const TDocXMLItem& path = gradient["path"]) {
+        fill.Kind = TextOf(path, "path") == "circle" ? TGradientFill::TKind::Circle : TGradientFill::TKind::Rectangle;
+        const TDocXMLItem& to = path["fillToRect"];
+        const auto share = [&](std::string_view side) {
+            return std::clamp(AttributeOf(to, side) / ShareUnits, 0.0, 1.0);
+        };
+        const double left = share("l"), top = share("t");
+        fill.Focus = QRectF(left, top, std::max(1 - left - share("r"), 0.0), std::max(1 - top - share("b"), 0.0));
+    } else {
+        const TDocXMLItem& line = gradient["lin"];
+        fill.Degrees = std::fmod(AttributeOf(line, "ang") / AngleUnits, 360.0);
+        fill.IsScaled = TextOf(line, "scaled") == "1" || TextOf(line, "scaled") == "true";
+    }
+    return fill;
+}
+
 Qt::PenStyle DashOf(std::string_view dash) {
     constexpr std::pair<std::string_view, Qt::PenStyle> Dashes[] = {{"dot", Qt::DotLine},
                                                                     {"sysDot", Qt::DotLine},
@@ -166,6 +196,8 @@ void ApplyLook(const TDocXMLItem& properties, const TDocXMLItem& style, const TT
     constexpr double DefaultLineWidth = 9525;
     bool unset = false;
     shape.Fill = FillIn(properties, theme, unset);
+    if (const TDocXMLItem& gradient = properties["gradFill"])
+        shape.Gradient = GradientIn(gradient, theme);
     if (unset && AttributeOf(style["fillRef"], "idx") > 0)
         shape.Fill = ColorIn(style["fillRef"], theme);
     const TDocXMLItem& line = properties["ln"];

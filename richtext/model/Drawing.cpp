@@ -26,6 +26,81 @@ QPointF EndDirection(const QPainterPath& path, bool atStart) {
     return {};
 }
 
+/// The colour that a gradient's stops give at `at`, between the two stops around it.
+QColor GradientColorAt(const std::vector<std::pair<double, QColor>>& stops, double at) {
+    if (at <= stops.front().first)
+        return stops.front().second;
+    for (size_t i = 1; i < stops.size(); ++i) {
+        const auto& [end, color] = stops[i];
+        if (at > end)
+            continue;
+        const auto& [start, before] = stops[i - 1];
+        const double share = end > start ? (at - start) / (end - start) : 1;
+        const auto mix = [share](float a, float b) { return a + float(share) * (b - a); };
+        return QColor::fromRgbF(mix(before.redF(), color.redF()), mix(before.greenF(), color.greenF()),
+                                mix(before.blueF(), color.blueF()), mix(before.alphaF(), color.alphaF()));
+    }
+    return stops.back().second;
+}
+
+/// Fills `path` as the shape is filled: with its colour, or with its gradient over the path's bounds.
+void FillShape(QPainter& painter, const QPainterPath& path, const TDrawnShape& shape) {
+    const TGradientFill& gradient = shape.Gradient;
+    const QRectF bounds = path.boundingRect();
+    if (gradient.Stops.size() < 2 || bounds.isEmpty()) {
+        painter.fillPath(path, shape.Fill);
+        return;
+    }
+    QGradientStops stops;
+    for (const auto& [at, color] : gradient.Stops)
+        stops.append({std::clamp(at, 0.0, 1.0), color});
+    const QPointF focus(bounds.left() + gradient.Focus.center().x() * bounds.width(),
+                        bounds.top() + gradient.Focus.center().y() * bounds.height());
+    switch (gradient.Kind) {
+    case TGradientFill::TKind::Linear: {
+        // From the corner that the way leaves to the one that it reaches: each corner takes an end colour.
+        const QSizeF size = gradient.IsScaled ? QSizeF(1, 1) : bounds.size();
+        const QPointF way(std::cos(qDegreesToRadians(gradient.Degrees)), std::sin(qDegreesToRadians(gradient.Degrees)));
+        const double half = (size.width() * std::abs(way.x()) + size.height() * std::abs(way.y())) / 2;
+        const QPointF middle(size.width() / 2, size.height() / 2);
+        QLinearGradient line(middle - way * half, middle + way * half);
+        line.setStops(stops);
+        QBrush brush(line);
+        brush.setTransform(gradient.IsScaled
+                               ? QTransform(bounds.width(), 0, 0, bounds.height(), bounds.left(), bounds.top())
+                               : QTransform::fromTranslate(bounds.left(), bounds.top()));
+        painter.fillPath(path, brush);
+        break;
+    }
+    case TGradientFill::TKind::Circle: {
+        double radius = 0;
+        for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
+            radius = std::max(radius, Length(corner - focus));
+        QRadialGradient rings(focus, radius);
+        rings.setStops(stops);
+        painter.fillPath(path, rings);
+        break;
+    }
+    case TGradientFill::TKind::Rectangle: {
+        // Rectangles from the bounds in to the focus, each a little smaller and of the next colour.
+        constexpr int Steps = 64;
+        const QRectF inner(bounds.left() + gradient.Focus.left() * bounds.width(),
+                           bounds.top() + gradient.Focus.top() * bounds.height(),
+                           gradient.Focus.width() * bounds.width(), gradient.Focus.height() * bounds.height());
+        painter.save();
+        painter.setClipPath(path, Qt::IntersectClip);
+        for (int step = Steps; step > 0; --step) {
+            const double share = double(step) / Steps;
+            const QRectF ring(inner.topLeft() + (bounds.topLeft() - inner.topLeft()) * share,
+                              inner.bottomRight() + (bounds.bottomRight() - inner.bottomRight()) * share);
+            painter.fillRect(ring, GradientColorAt(gradient.Stops, share));
+        }
+        painter.restore();
+        break;
+    }
+    }
+}
+
 /// Whether a path comes back to where it starts: a closed outline takes no heads.
 bool IsClosed(const QPainterPath& path) {
     constexpr double Apart = 1e-6;
@@ -255,7 +330,7 @@ void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
                               !IsClosed(shape.Path);
         if (hasHeads && shape.Line.isValid() && shape.Dash != Qt::NoPen) {
             if (shape.Fill.isValid())
-                painter.fillPath(toBox.map(shape.Path), shape.Fill);
+                FillShape(painter, toBox.map(shape.Path), shape);
             QPen pen(shape.Line, 1, shape.Dash, Qt::FlatCap, Qt::MiterJoin);
             pen.setCosmetic(shape.LineWidth <= 0);
             StrokeWithEnds(painter, shape, pen, toBox);
@@ -271,7 +346,7 @@ void TShapeDrawing::Paint(QPainter& painter, const QRectF& box) const {
             continue;
         }
         if (shape.Fill.isValid())
-            painter.fillPath(shape.Path, shape.Fill);
+            FillShape(painter, shape.Path, shape);
         if (shape.Line.isValid() && shape.Dash != Qt::NoPen) {
             QPen pen(shape.Line, std::max(shape.LineWidth, LeastWidth), shape.Dash, Qt::FlatCap, Qt::MiterJoin);
             pen.setCosmetic(shape.LineWidth <= 0);
@@ -289,6 +364,17 @@ TShapeDrawing OneShapeDrawing(TDrawnShape shape, QSizeF size, double degrees, bo
     transform.scale(flipsAcross ? -1 : 1, flipsDown ? -1 : 1);
     transform.translate(-size.width() / 2, -size.height() / 2);
     shape.Path = transform.map(shape.Path);
+    // A gradient turns and mirrors with its shape.
+    TGradientFill& gradient = shape.Gradient;
+    if (flipsAcross) {
+        gradient.Degrees = 180 - gradient.Degrees;
+        gradient.Focus.moveLeft(1 - gradient.Focus.right());
+    }
+    if (flipsDown) {
+        gradient.Degrees = -gradient.Degrees;
+        gradient.Focus.moveTop(1 - gradient.Focus.bottom());
+    }
+    gradient.Degrees += degrees;
     TShapeDrawing drawing;
     drawing.Size = size;
     if (shape.Fill.isValid() || shape.Line.isValid())

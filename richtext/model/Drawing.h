@@ -18,10 +18,25 @@ struct TLineEnd {
     bool operator==(const TLineEnd&) const = default;
 };
 
+/// A fill that runs from colour to colour over the bounds of a shape: along a line, or out from a focus as rings or
+/// as rectangles.
+struct TGradientFill {
+    enum class TKind { Linear, Circle, Rectangle };
+    TKind Kind = TKind::Linear;
+    /// Each colour at its share of the way, from 0 to 1; none for a fill of one colour.
+    std::vector<std::pair<double, QColor>> Stops;
+    /// Of a linear one: the way it runs, in degrees clockwise from left to right.
+    double Degrees = 0;
+    /// Of a linear one: its way is taken in bounds made square, and stretched with them.
+    bool IsScaled = false;
+    /// Of the others: where the first colour lies, in shares of the bounds' width and height.
+    QRectF Focus = {0.5, 0.5, 0, 0};
+};
+
 /// One shape of a drawing: its outline, and how it is filled and stroked.
 struct TDrawnShape {
     QPainterPath Path; ///< In twips from the drawing's top left corner.
-    QColor Fill;       ///< Invalid for none.
+    QColor Fill;       ///< Invalid for none. The first colour of a gradient.
     QColor Line;       ///< Invalid for none.
     double LineWidth = 0;
     Qt::PenStyle Dash = Qt::SolidLine;
@@ -34,6 +49,8 @@ struct TDrawnShape {
     QString Font;
     bool Bold = false;
     bool Italic = false;
+    /// Where it has stops, the fill runs through them.
+    TGradientFill Gradient;
 };
 
 /// A shape of `text` that fills the frame of `size` twips at the origin.
