@@ -1730,42 +1730,56 @@ TEST(PageLayout, PrintsTheLettersThatFontsWouldJoin) {
 // A shape filled with a gradient runs from its first colour to its last: along a line at its angle, or out from its
 // focus in rings or in rectangles.
 TEST(PageLayout, FillsAShapeWithItsGradient) {
-    const auto shape = [](const QByteArray& way) {
-        // Two inches by one, red at the start and blue at the end.
-        return Docx("<w:p><w:r><w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic>"
-                    "<a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='rect'/><a:gradFill><a:gsLst>"
-                    "<a:gs pos='100000'><a:srgbClr val='0000FF'/></a:gs><a:gs pos='0'><a:srgbClr val='FF0000'/>"
-                    "</a:gs></a:gsLst>" +
-                        way +
-                        "</a:gradFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData>"
-                        "</a:graphic></wp:inline></w:drawing></w:r></w:p><w:sectPr><w:pgSz w:w='12240' "
-                        "w:h='15840'/><w:pgMar w:top='1440' w:right='1440' w:bottom='1440' w:left='1440'/>"
-                        "</w:sectPr>",
+    // Two inches by one, red at the start and blue at the end.
+    const auto onPage = [](const QByteArray& drawing) {
+        return Docx("<w:p><w:r>" + drawing +
+                        "</w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' "
+                        "w:right='1440' w:bottom='1440' w:left='1440'/></w:sectPr>",
                     {});
+    };
+    const auto shape = [&](const QByteArray& way) {
+        return onPage("<w:drawing><wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData>"
+                      "<wps:wsp><wps:spPr><a:prstGeom prst='rect'/><a:gradFill><a:gsLst><a:gs pos='100000'>"
+                      "<a:srgbClr val='0000FF'/></a:gs><a:gs pos='0'><a:srgbClr val='FF0000'/></a:gs></a:gsLst>" +
+                      way +
+                      "</a:gradFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData>"
+                      "</a:graphic></wp:inline></w:drawing>");
+    };
+    // VML's angle counts counterclockwise from the way up, and a focus of 100 % runs its colours the other way.
+    const auto vml = [&](const QByteArray& fill) {
+        return onPage("<w:pict><v:rect style='width:144pt;height:72pt' fillcolor='red' stroked='f'><v:fill "
+                      "type='gradient' color2='blue' " +
+                      fill + "/></v:rect></w:pict>");
     };
     struct TPoint {
         double Across, Down; ///< In shares of the shape.
         bool IsRed;          ///< Nearer the first colour than the last.
     };
     const struct {
-        QByteArray Way;
+        QByteArray File;
         std::vector<TPoint> Points;
     } cases[] = {
-        {"<a:lin ang='0' scaled='0'/>", {{0.05, 0.5, true}, {0.3, 0.1, true}, {0.7, 0.9, false}, {0.95, 0.5, false}}},
-        {"<a:lin ang='5400000' scaled='0'/>",
+        {vml("angle='-90' focus='100%'"), {{0.05, 0.5, true}, {0.95, 0.5, false}}},
+        {vml("angle='0' focus='100%'"), {{0.5, 0.1, true}, {0.5, 0.9, false}}},
+        {vml("angle='-90' focus='100%' colors='0 red;32768f blue;1 red'"),
+         {{0.05, 0.5, true}, {0.5, 0.5, false}, {0.95, 0.5, true}}},
+        {vml("angle='90' focus='50%'"), {{0.05, 0.5, true}, {0.5, 0.5, false}, {0.95, 0.5, true}}},
+        {shape("<a:lin ang='0' scaled='0'/>"),
+         {{0.05, 0.5, true}, {0.3, 0.1, true}, {0.7, 0.9, false}, {0.95, 0.5, false}}},
+        {shape("<a:lin ang='5400000' scaled='0'/>"),
          {{0.5, 0.1, true}, {0.1, 0.3, true}, {0.9, 0.7, false}, {0.5, 0.9, false}}},
         // Down to the right, from the top left corner to the bottom right one.
-        {"<a:lin ang='2700000' scaled='1'/>", {{0.05, 0.1, true}, {0.95, 0.9, false}}},
-        {"<a:path path='circle'><a:fillToRect l='50000' t='50000' r='50000' b='50000'/></a:path>",
+        {shape("<a:lin ang='2700000' scaled='1'/>"), {{0.05, 0.1, true}, {0.95, 0.9, false}}},
+        {shape("<a:path path='circle'><a:fillToRect l='50000' t='50000' r='50000' b='50000'/></a:path>"),
          {{0.5, 0.5, true}, {0.55, 0.45, true}, {0.03, 0.05, false}, {0.97, 0.95, false}}},
-        {"<a:path path='rect'><a:fillToRect l='50000' t='50000' r='50000' b='50000'/></a:path>",
+        {shape("<a:path path='rect'><a:fillToRect l='50000' t='50000' r='50000' b='50000'/></a:path>"),
          {{0.5, 0.5, true}, {0.5, 0.4, true}, {0.5, 0.03, false}, {0.03, 0.5, false}}},
         // From the top left corner.
-        {"<a:path path='rect'><a:fillToRect l='0' t='0' r='100000' b='100000'/></a:path>",
+        {shape("<a:path path='rect'><a:fillToRect l='0' t='0' r='100000' b='100000'/></a:path>"),
          {{0.03, 0.05, true}, {0.97, 0.95, false}}},
     };
     for (const auto& c : cases) {
-        const auto document = Open(shape(c.Way));
+        const auto document = Open(c.File);
         const TPagination pages(*document);
         QImage page(850, 1100, QImage::Format_RGB32);
         page.fill(Qt::white);
@@ -1778,17 +1792,16 @@ TEST(PageLayout, FillsAShapeWithItsGradient) {
                 if (page.pixel(x, y) != qRgb(255, 255, 255))
                     ink |= QRect(x, y, 1, 1);
         // A hundred pixels to the inch.
-        ASSERT_NEAR(ink.width(), 200, 3) << c.Way.constData();
-        ASSERT_NEAR(ink.height(), 100, 3) << c.Way.constData();
+        ASSERT_NEAR(ink.width(), 200, 3) << &c - cases;
+        ASSERT_NEAR(ink.height(), 100, 3) << &c - cases;
         for (const TPoint& point : c.Points) {
             const QColor color = page.pixelColor(ink.left() + int(point.Across * ink.width()),
                                                  ink.top() + int(point.Down * ink.height()));
             EXPECT_EQ(color.red() > color.blue(), point.IsRed)
-                << c.Way.constData() << ' ' << point.Across << ',' << point.Down << ' ' << color.red() << '/'
-                << color.blue();
+                << &c - cases << ' ' << point.Across << ',' << point.Down << ' ' << color.red() << '/' << color.blue();
             // Never a colour of its own: red and blue share out what there is.
-            EXPECT_NEAR(color.red() + color.blue(), 255, 12) << c.Way.constData();
-            EXPECT_LT(color.green(), 12) << c.Way.constData();
+            EXPECT_NEAR(color.red() + color.blue(), 255, 12) << &c - cases;
+            EXPECT_LT(color.green(), 12) << &c - cases;
         }
     }
 }
