@@ -1601,11 +1601,12 @@ TEST(Docx, DrawsShapesWithoutTextInTheirGeometryFillAndOutline) {
                             "</a:cubicBezTo><a:close/>",
                         "FFFF00")),
          {{90, 60, yellow}, {10, 90, yellow}, {90, 10, {}}}},
-        // A gradient shows as its first colour.
+        // A gradient runs through its stops, in the order of their places; one that names no way, from left to right.
         {"gradient",
          inline_("<a:prstGeom prst='rect'/><a:gradFill><a:gsLst><a:gs pos='100000'><a:srgbClr val='0000FF'/></a:gs>"
-                 "<a:gs pos='0'><a:srgbClr val='FFFF00'/></a:gs></a:gsLst></a:gradFill>"),
-         {{50, 50, yellow}}},
+                 "<a:gs pos='0'><a:srgbClr val='FFFF00'/></a:gs><a:gs pos='30000'><a:srgbClr val='FFFF00'/></a:gs>"
+                 "<a:gs pos='70000'><a:srgbClr val='0000FF'/></a:gs></a:gsLst></a:gradFill>"),
+         {{10, 50, yellow}, {90, 50, blue}}},
         {"turned a quarter",
          inline_("<a:prstGeom prst='rtTriangle'/>" + fill("808080")).replace("<a:xfrm>", "<a:xfrm rot='5400000'>"),
          {{40, 20, grey}, {80, 60, {}}}},
