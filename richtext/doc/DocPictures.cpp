@@ -32,7 +32,16 @@ enum TOption : uint16_t {
     TextTop,
     TextRight,
     TextBottom,
+    FillType = 0x180,
     FillColor = 0x181,
+    FillBackColor = 0x183,
+    FillAngle = 0x18B,
+    FillFocus = 0x18C,
+    FillToLeft = 0x18D,
+    FillToTop,
+    FillToRight,
+    FillToBottom,
+    FillShadeColors = 0x197,
     FillFlags = 0x1BF,
     LineColor = 0x1C0,
     LineWidth = 0x1CB,
@@ -82,9 +91,9 @@ std::map<uint16_t, int32_t> OptionsOf(const TByteReader& shape) {
 /// An option whose value is the length of its data, which follows the table of options.
 constexpr uint16_t IsComplex = 0x8000;
 
-/// The text of a shape's complex option `wanted`, a string of UTF-16 that may end in a 0: the complex options' data
-/// follows their table, in their order.
-QString ComplexText(const TByteReader& shape, uint16_t wanted) {
+/// The data of a shape's complex option `wanted`; empty where it has none. The complex options' data follows their
+/// table, in their order.
+TBytes ComplexData(const TByteReader& shape, uint16_t wanted) {
     constexpr uint16_t IdMask = 0x3FFF;
     constexpr int OptionSize = 6;
     TMSORecordView table = FindMSORecord(shape, TFbt::Opt);
@@ -100,12 +109,18 @@ QString ComplexText(const TByteReader& shape, uint16_t wanted) {
         if (length > data.Remaining())
             return {};
         const TBytes bytes = data.Bytes(length);
-        if ((id & IdMask) == wanted) {
-            QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(length / 2));
-            return text.left(text.indexOf(u'\0'));
-        }
+        if ((id & IdMask) == wanted)
+            return bytes;
     }
     return {};
+}
+
+/// The text of a shape's complex option `wanted`, a string of UTF-16 that may end in a 0.
+QString ComplexText(const TByteReader& shape, uint16_t wanted) {
+    const TBytes bytes = ComplexData(shape, wanted);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(bytes.size() / 2));
+    return text.left(text.indexOf(u'\0'));
 }
 
 std::shared_ptr<const TStoryPicture> Cropped(const std::shared_ptr<const TStoryPicture>& picture,
@@ -188,6 +203,54 @@ bool IsOn(const std::map<uint16_t, int32_t>& options, TOption flags, int bit) {
 QColor OptionColor(const std::map<uint16_t, int32_t>& options, TOption option, QColor fallback) {
     const auto found = options.find(option);
     return found == options.end() || uint32_t(found->second) >> 24 ? fallback : FromColorRef(uint32_t(found->second));
+}
+
+/// [MS-ODRAW] fillType and the options after it: a shape's gradient, from its fill colour to its back colour or
+/// through the stops of fillShadeColors (an array of a colour and a place in 65536ths each), along its angle (in
+/// 65536ths of a degree), or out from the rectangle of fillToLeft to fillToBottom (in 65536ths of the frame).
+TGradientFill GradientOf(const TByteReader& shape, const std::map<uint16_t, int32_t>& options) {
+    // MSOFILLTYPE: linear from 4, out from a focus at 5 and 6, linear again at 7.
+    constexpr int Shade = 4, ShadeScale = 7;
+    constexpr double Whole = 65536;
+    const auto option = [&](TOption id, int fallback) {
+        const auto found = options.find(id);
+        return found == options.end() ? fallback : found->second;
+    };
+    const int kind = option(FillType, 0);
+    if (kind < Shade || kind > ShadeScale)
+        return {};
+    std::vector<std::pair<double, QColor>> stops;
+    TByteReader colors(ComplexData(shape, FillShadeColors));
+    constexpr int StopSize = 8;
+    if (colors.Remaining() >= 6) {
+        const uint16_t count = colors.U16();
+        colors.Skip(2);
+        if (colors.U16() == StopSize)
+            for (uint16_t i = 0; i < count && colors.Remaining() >= StopSize; ++i) {
+                const uint32_t color = colors.U32();
+                const double at = colors.I32() / Whole;
+                // A colour of a scheme or of another property is not told here.
+                if (!(color >> 24))
+                    stops.emplace_back(at, FromColorRef(color));
+            }
+    }
+    if (stops.size() < 2)
+        stops = {{0, OptionColor(options, FillColor, Qt::white)}, {1, OptionColor(options, FillBackColor, Qt::white)}};
+    const double focus = option(FillFocus, 0);
+    if (kind == Shade || kind == ShadeScale)
+        return OfficeLinearGradient(std::move(stops), option(FillAngle, 0) / Whole, focus);
+    // Out from the focus, where the back colour lies unless the focus turns it round.
+    TGradientFill gradient = OfficeLinearGradient(std::move(stops), 0, 0);
+    if (std::abs(focus) <= 50)
+        for (auto& stop : gradient.Stops)
+            stop.first = 1 - stop.first;
+    std::ranges::stable_sort(gradient.Stops, {}, &std::pair<double, QColor>::first);
+    gradient.Kind = TGradientFill::TKind::Rectangle;
+    const auto share = [&](TOption id) { return std::clamp(option(id, 0) / Whole, 0.0, 1.0); };
+    const double left = share(FillToLeft), top = share(FillToTop);
+    gradient.Focus =
+        QRectF(left, top, std::max(share(FillToRight) - left, 0.0), std::max(share(FillToBottom) - top, 0.0));
+    return gradient;
 }
 
 /// [MS-ODRAW] RECT: a shape's frame in its group, or a group's coordinates.
@@ -401,8 +464,10 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
             const int emus = width == options.end() ? DefaultLineWidth : std::clamp(width->second, 0, WidestLine);
             if (IsOn(options, LineFlags, LineBit) && emus > 0)
                 shape.Outline = {std::max(emus / EmuPerTwip, 1), OptionColor(options, LineColor, Qt::black)};
-            if ((hasBox || !shape.Preset.isEmpty()) && IsOn(options, FillFlags, FillBit))
+            if ((hasBox || !shape.Preset.isEmpty()) && IsOn(options, FillFlags, FillBit)) {
                 shape.Fill = OptionColor(options, FillColor, Qt::white);
+                shape.Gradient = GradientOf(record.Body, options);
+            }
         }
         // Inside and outside edges are taken as the left or top and the right or bottom.
         const auto aligned = [&](TOption option, Qt::Alignment start, Qt::Alignment middle, Qt::Alignment end) {
@@ -463,6 +528,7 @@ std::optional<TShapeDrawing> DrawingOf(const TDocShape& shape, const QRectF& box
     const QRectF own = {QPointF(), box.size()};
     TDrawnShape drawn = {ShapeOutline(shape.Preset.isEmpty() ? QStringLiteral("rect") : shape.Preset, own), shape.Fill,
                          hasLine ? shape.Outline.Color : QColor(), double(shape.Outline.Width), shape.Dash};
+    drawn.Gradient = shape.Gradient;
     TShapeDrawing drawing =
         OneShapeDrawing(std::move(drawn), own.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
     for (TDrawnShape& part : drawing.Shapes)
@@ -576,6 +642,7 @@ TShapeDrawing DrawingOf(const TDocShape& shape) {
                          shape.Dash,
                          shape.Start,
                          shape.End};
+    drawn.Gradient = shape.Gradient;
     if (shape.Outline.Width <= 0)
         drawn.Line = QColor();
     if (IsLineShape(shape.Preset))

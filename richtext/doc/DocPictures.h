@@ -32,6 +32,7 @@ struct TDocShape {
     bool IsLine = false;
     TStoryBorder Outline;               ///< Of a text box, or a line.
     QColor Fill;                        ///< Of a text box; invalid where it has none.
+    TGradientFill Gradient;             ///< Of a shape drawn as its picture, where it is filled so.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
     Qt::Alignment Alignment;            ///< Where the shape is aligned to an edge or the middle instead of its place.
     /// Of a shape without text or picture of a preset geometry other than a rectangle, or of a line with heads: the

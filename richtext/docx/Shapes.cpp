@@ -383,46 +383,22 @@ TLineEnd VmlLineEnd(const TDocXMLItem& stroke, std::string_view side) {
 }
 
 /// The gradient of a VML `v:fill` of type "gradient", from `first` to its `color2` or through the stops that its
-/// `colors` lists ("0 red;.5 white;1 blue", shares also in 65536ths, as "32768f"). Its angle counts degrees
-/// counterclockwise from the way up from the bottom. A focus of 100 % runs it the other way, and one of 50 % from its
-/// colours at both ends to the others in the middle; Word turns each of these round for angles of 180 degrees and more.
+/// `colors` lists ("0 red;.5 white;1 blue", shares also in 65536ths, as "32768f"), at its angle and focus.
 TGradientFill VmlGradient(const TDocXMLItem& fill, QColor first) {
-    TGradientFill gradient;
     if (TextOf(fill, "type") != "gradient" || !first.isValid())
-        return gradient;
+        return {};
+    std::vector<std::pair<double, QColor>> stops;
     for (const QString& stop : FromUtf8(TextOf(fill, "colors")).split(u';', Qt::SkipEmptyParts)) {
         const QString trimmed = stop.trimmed();
         const double share = VmlFixed(trimmed.section(u' ', 0, 0).toStdString(), -1);
         const QColor color = VmlColor(trimmed.section(u' ', 1, 1).toStdString(), QColor());
         if (share >= 0 && std::isfinite(share) && color.isValid())
-            gradient.Stops.emplace_back(std::clamp(share, 0.0, 1.0), color);
+            stops.emplace_back(std::min(share, 1.0), color);
     }
-    std::ranges::stable_sort(gradient.Stops, {}, &std::pair<double, QColor>::first);
-    if (gradient.Stops.size() < 2)
-        gradient.Stops = {{0, first}, {1, VmlColor(TextOf(fill, "color2"), Qt::white)}};
-    double angle = std::fmod(DoubleOf(TextOf(fill, "angle"), 0), 360.0);
-    if (angle < 0)
-        angle += 360;
-    const double focus = DoubleOf(FromUtf8(TextOf(fill, "focus")).remove(u'%').toStdString(), 0);
-    const bool isTurned = angle >= 180;
-    if (std::abs(focus) >= 25 && std::abs(focus) <= 75) {
-        // Out from the middle: the stops run to it and back.
-        std::vector<std::pair<double, QColor>> both;
-        const bool startsOutside = (focus > 0) == !isTurned;
-        auto stops = gradient.Stops;
-        if (!startsOutside)
-            std::ranges::reverse(stops);
-        for (const auto& [at, color] : stops)
-            both.emplace_back(at / 2, color);
-        for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop)
-            both.emplace_back(1 - stop->first / 2, stop->second);
-        gradient.Stops = std::move(both);
-    } else if ((std::abs(focus) > 75) == !isTurned) {
-        angle += 180;
-    }
-    // DrawingML's angle counts clockwise from the way to the right.
-    gradient.Degrees = std::fmod(630 - angle, 360.0);
-    return gradient;
+    if (stops.size() < 2)
+        stops = {{0, first}, {1, VmlColor(TextOf(fill, "color2"), Qt::white)}};
+    return OfficeLinearGradient(std::move(stops), DoubleOf(TextOf(fill, "angle"), 0),
+                                DoubleOf(FromUtf8(TextOf(fill, "focus")).remove(u'%').toStdString(), 0));
 }
 
 /// The fill and outline of a VML shape, from its attributes and its `v:fill` and `v:stroke`.

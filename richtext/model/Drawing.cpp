@@ -219,6 +219,38 @@ bool TShapeDrawing::HasLineEnds() const {
     });
 }
 
+TGradientFill OfficeLinearGradient(std::vector<std::pair<double, QColor>> stops, double angle, double focus) {
+    TGradientFill gradient;
+    std::erase_if(stops, [](const auto& stop) { return !std::isfinite(stop.first) || !stop.second.isValid(); });
+    for (auto& stop : stops)
+        stop.first = std::clamp(stop.first, 0.0, 1.0);
+    std::ranges::stable_sort(stops, {}, &std::pair<double, QColor>::first);
+    if (stops.size() < 2 || !std::isfinite(angle) || !std::isfinite(focus))
+        return gradient;
+    angle = std::fmod(angle, 360.0);
+    if (angle < 0)
+        angle += 360;
+    const bool isTurned = angle >= 180;
+    if (std::abs(focus) >= 25 && std::abs(focus) <= 75) {
+        // Out from the middle: the stops run to it and back.
+        if ((focus > 0) == isTurned)
+            for (auto& stop : stops)
+                stop.first = 1 - stop.first;
+        std::ranges::stable_sort(stops, {}, &std::pair<double, QColor>::first);
+        for (const auto& [at, color] : stops)
+            gradient.Stops.emplace_back(at / 2, color);
+        for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop)
+            gradient.Stops.emplace_back(1 - stop->first / 2, stop->second);
+    } else {
+        gradient.Stops = std::move(stops);
+        if ((std::abs(focus) > 75) != isTurned)
+            angle += 180;
+    }
+    // Counted clockwise from the way to the right.
+    gradient.Degrees = std::fmod(630 - angle, 360.0);
+    return gradient;
+}
+
 TDrawnShape TextShape(const QString& text, const QString& font, QColor color, QSizeF size) {
     // WordArt is a few words; more, from a damaged file, would only take long to measure.
     constexpr qsizetype MostCharacters = 1000;

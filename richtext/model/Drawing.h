@@ -33,6 +33,12 @@ struct TGradientFill {
     QRectF Focus = {0.5, 0.5, 0, 0};
 };
 
+/// A linear gradient as the Office drawing formats give one (VML's `v:fill`, and the options of the binary formats'
+/// shapes): its stops, its angle in degrees counterclockwise from the way up from the bottom, and its focus in percent.
+/// A focus of 100 % runs it the other way, and one of 50 % from the colours at both its ends to the others in the
+/// middle; Word turns each of these round for angles of 180 degrees and more.
+TGradientFill OfficeLinearGradient(std::vector<std::pair<double, QColor>> stops, double angle, double focus);
+
 /// One shape of a drawing: its outline, and how it is filled and stroked.
 struct TDrawnShape {
     QPainterPath Path; ///< In twips from the drawing's top left corner.

@@ -1472,6 +1472,51 @@ TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
     }
 }
 
+TEST(Doc, FillsAShapeWithItsGradient) {
+    // An ellipse shaded from red to blue: its angle counts degrees counterclockwise from the way up, in 65536ths, and
+    // a focus of 100 % runs the colours the other way.
+    constexpr uint16_t Ellipse = 3;
+    constexpr int NoWrapping = 3;
+    const auto shaded = [](int degrees, int focus) {
+        return TByteWriter()
+            .U16(0x180)
+            .U32(4)
+            .U16(0x181)
+            .U32(0x0000FF)
+            .U16(0x183)
+            .U32(0xFF0000)
+            .U16(0x18B)
+            .I32(degrees * 65536)
+            .U16(0x18C)
+            .I32(focus)
+            .Take();
+    };
+    const QColor red(0xFF0000), blue(0x0000FF);
+    const struct {
+        QByteArray Options;
+        std::vector<TShapePoint> Points;
+    } cases[] = {
+        {shaded(-90, 100), {{15, 50, red}, {85, 50, blue}}},
+        {shaded(0, 100), {{50, 8, red}, {50, 92, blue}}},
+        {shaded(0, 0), {{50, 8, blue}, {50, 92, red}}},
+        // To the middle and back.
+        {shaded(90, 50), {{8, 50, red}, {50, 50, blue}, {92, 50, red}}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("\x08Text\r");
+        const TStory body =
+            ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, c.Options, NoWrapping, 0, {}, Ellipse, 1440))).Body;
+        const std::vector<TPaintedShape> shapes = PaintedShapes(body);
+        ASSERT_EQ(shapes.size(), 1u) << &c - cases;
+        // The ends of the way take their colours nearly as they are.
+        for (const TShapePoint& point : c.Points) {
+            const QColor shown = shapes[0].Image.pixelColor(point.X, point.Y);
+            EXPECT_NEAR(shown.red(), point.Color.red(), 48) << &c - cases << " at " << point.X << ',' << point.Y;
+            EXPECT_NEAR(shown.blue(), point.Color.blue(), 48) << &c - cases << " at " << point.X << ',' << point.Y;
+        }
+    }
+}
+
 TEST(Doc, DrawsTheShapesOfAGroupAndSetsTheTextOfItsBoxesAtTheirPlaces) {
     // A group of 2000 by 1000 units in a frame of 2880 by 1440 twips: a red rectangle at the top left, a picture at
     // the top right, a text box without line or fill at the bottom right, and at the bottom left a group of its own of
