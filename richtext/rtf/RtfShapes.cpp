@@ -146,8 +146,10 @@ bool TRtfShape::IsPlacing(std::string_view property) {
            property == "fFilled" || property == "fillColor" || property == "rotation" || property == "fFlipH" ||
            property == "fFlipV" || property == "pVerticies" || property == "pSegmentInfo" ||
            property == "gtextUNICODE" || property == "gtextFont" || property == "gtextFBold" ||
-           property == "gtextFItalic" || property == "fillOpacity" || LineEnds.contains(property) ||
-           GeometryEdges.contains(property) || RelativeEdges.contains(property) || GroupEdges.contains(property);
+           property == "gtextFItalic" || property == "fillOpacity" || property == "fillType" ||
+           property == "fillBackColor" || property == "fillAngle" || property == "fillFocus" ||
+           LineEnds.contains(property) || GeometryEdges.contains(property) || RelativeEdges.contains(property) ||
+           GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
@@ -213,6 +215,14 @@ void TRtfShape::ApplyNumber(std::string_view property, int value) {
         FHasFill = value != 0;
     else if (property == "fillColor")
         FFillColor = value;
+    else if (property == "fillType")
+        FFillType = value;
+    else if (property == "fillBackColor")
+        FFillBackColor = value;
+    else if (property == "fillAngle")
+        FFillAngle = value;
+    else if (property == "fillFocus")
+        FFillFocus = value;
     else if (const auto end = LineEnds.find(property); end != LineEnds.end())
         FLineEnds[end->second.first][end->second.second] = value;
     else if (property == "fFlipH")
@@ -257,6 +267,12 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) cons
     TDrawnShape shape;
     if (FHasFill)
         shape.Fill = FFillColor ? ColorOf(*FFillColor) : QColor(Qt::white);
+    // MSOFILLTYPE: the shadings along a line.
+    constexpr int Shade = 4, ShadeScale = 7;
+    if (FHasFill && (FFillType == Shade || FFillType == ShadeScale))
+        shape.Gradient =
+            OfficeLinearGradient({{0, shape.Fill}, {1, FFillBackColor ? ColorOf(*FFillBackColor) : QColor(Qt::white)}},
+                                 FFillAngle / 65536.0, FFillFocus);
     if (FHasOutline)
         shape.Line = FOutlineColor ? ColorOf(*FOutlineColor) : QColor(Qt::black);
     shape.LineWidth = std::clamp(FOutlineWidth / double(EmuPerTwip), 0.0, double(MaxLength));

@@ -63,6 +63,11 @@ private:
     int FLineEnds[2][3] = {{0, 1, 1}, {0, 1, 1}};
     bool FHasFill = true;
     std::optional<int> FFillColor;
+    /// A linear shading from the fill colour to the back colour: its angle in 65536ths of a degree, and its focus.
+    int FFillType = 0;
+    std::optional<int> FFillBackColor;
+    int FFillAngle = 0;
+    int FFillFocus = 0;
     double FRotation = 0; ///< Clockwise, in degrees.
     bool FFlipsAcross = false;
     bool FFlipsDown = false;

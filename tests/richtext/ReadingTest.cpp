@@ -200,6 +200,15 @@ void ExpectPoints(const QImage& image, const std::vector<TShapePoint>& points, c
     }
 }
 
+/// The same of a shaded shape, where the ends of the shading take their colours nearly as they are.
+void ExpectShadedPoints(const QImage& image, const std::vector<TShapePoint>& points, const char* name) {
+    for (const TShapePoint& point : points) {
+        const QColor shown = image.pixelColor(point.X, point.Y);
+        EXPECT_NEAR(shown.red(), point.Color.red(), 48) << name << " at " << point.X << ',' << point.Y;
+        EXPECT_NEAR(shown.blue(), point.Color.blue(), 48) << name << " at " << point.X << ',' << point.Y;
+    }
+}
+
 } // namespace
 
 TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
@@ -1472,7 +1481,7 @@ TEST(Doc, DrawsARectangleWithoutTextOverOrUnderTheTextAsAnEmptyBox) {
     }
 }
 
-TEST(Doc, FillsAShapeWithItsGradient) {
+TEST(Doc, FillsAShapeWithItsShading) {
     // An ellipse shaded from red to blue: its angle counts degrees counterclockwise from the way up, in 65536ths, and
     // a focus of 100 % runs the colours the other way.
     constexpr uint16_t Ellipse = 3;
@@ -1508,13 +1517,16 @@ TEST(Doc, FillsAShapeWithItsGradient) {
             ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, c.Options, NoWrapping, 0, {}, Ellipse, 1440))).Body;
         const std::vector<TPaintedShape> shapes = PaintedShapes(body);
         ASSERT_EQ(shapes.size(), 1u) << &c - cases;
-        // The ends of the way take their colours nearly as they are.
-        for (const TShapePoint& point : c.Points) {
-            const QColor shown = shapes[0].Image.pixelColor(point.X, point.Y);
-            EXPECT_NEAR(shown.red(), point.Color.red(), 48) << &c - cases << " at " << point.X << ',' << point.Y;
-            EXPECT_NEAR(shown.blue(), point.Color.blue(), 48) << &c - cases << " at " << point.X << ',' << point.Y;
-        }
+        ExpectShadedPoints(shapes[0].Image, c.Points, "shaded");
     }
+    // So does a shape of RTF, with the same options.
+    const QByteArray rtf = "{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom2000\\shpwr3"
+                           "{\\sp{\\sn shapeType}{\\sv 3}}{\\sp{\\sn fillType}{\\sv 4}}{\\sp{\\sn fillColor}{\\sv 255}}"
+                           "{\\sp{\\sn fillBackColor}{\\sv 16711680}}{\\sp{\\sn fillAngle}{\\sv -5898240}}"
+                           "{\\sp{\\sn fillFocus}{\\sv 100}}{\\sp{\\sn fLine}{\\sv 0}}}}text\\par}";
+    const std::vector<TPaintedShape> shapes = PaintedShapes(ReadRtf(AsBytes(rtf)).Body);
+    ASSERT_EQ(shapes.size(), 1u);
+    ExpectShadedPoints(shapes[0].Image, {{15, 50, red}, {85, 50, blue}}, "RTF");
 }
 
 TEST(Doc, DrawsTheShapesOfAGroupAndSetsTheTextOfItsBoxesAtTheirPlaces) {
