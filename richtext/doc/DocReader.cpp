@@ -599,10 +599,18 @@ private:
             .Float = shape.IsBehindText ? TFloat::Under : TFloat::Over, .Place = shape.Place, .CellPadding = 0};
         TStoryRow row = {0, shape.Size.height()};
         TStoryCell& cell = row.Cells.emplace_back(TStoryCell{.Width = shape.Size.width(), .Content = {TParagraph()}});
-        if (shape.Outline.Width > 0)
+        // A shaded one is drawn as its shape, which a cell's background of one colour cannot show.
+        const bool isShaded = !shape.Gradient.Stops.empty();
+        if (shape.Outline.Width > 0 && !isShaded)
             cell.Borders.fill(shape.Outline);
-        cell.Background = shape.Fill;
+        if (!isShaded)
+            cell.Background = shape.Fill;
         box.Rows.push_back(std::move(row));
+        if (isShaded) {
+            TDocShape drawn = shape;
+            drawn.Preset = QStringLiteral("rect");
+            SetBackdrop(box, DrawingOf(drawn));
+        }
         story.Boxes.emplace_back(std::move(box));
     }
 
@@ -635,9 +643,12 @@ private:
             content.emplace_back(TParagraph());
         if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow)) {
             // A box of another shape than a rectangle is drawn behind its text where it lies over or under the text.
-            if (!shape.Preset.isEmpty() && !shape.Size.isEmpty() &&
+            if ((!shape.Preset.isEmpty() || !shape.Gradient.Stops.empty()) && !shape.Size.isEmpty() &&
                 (box->Float == TFloat::Over || box->Float == TFloat::Under)) {
-                SetBackdrop(*box, DrawingOf(shape));
+                TDocShape drawn = shape;
+                if (drawn.Preset.isEmpty())
+                    drawn.Preset = QStringLiteral("rect");
+                SetBackdrop(*box, DrawingOf(drawn));
             } else {
                 TStoryCell& cell = box->Rows[0].Cells[0];
                 cell.Borders.fill(shape.Outline);

@@ -1519,6 +1519,24 @@ TEST(Doc, FillsAShapeWithItsShading) {
         ASSERT_EQ(shapes.size(), 1u) << &c - cases;
         ExpectShadedPoints(shapes[0].Image, c.Points, "shaded");
     }
+    // A shaded rectangle without text is drawn behind its empty box, which one colour would fill.
+    {
+        constexpr uint16_t Rectangle = 1;
+        const QString text = QStringLiteral("\x08Text\r");
+        const TStory body = ReadDoc(AsBytes(WordDocument(text, text.size(), {}, {}, shaded(-90, 100), NoWrapping, 0, {},
+                                                         Rectangle, 1440)))
+                                .Body;
+        ASSERT_FALSE(body.empty());
+        const TStoryTable* box = body[0].Table();
+        ASSERT_TRUE(box && box->Backdrop);
+        EXPECT_FALSE(box->Rows[0].Cells[0].Background.isValid());
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        box->Backdrop->Paint(painter, image.rect());
+        painter.end();
+        ExpectShadedPoints(image, {{8, 50, red}, {92, 50, blue}}, "rectangle");
+    }
     // So does a shape of RTF, with the same options.
     const QByteArray rtf = "{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom2000\\shpwr3"
                            "{\\sp{\\sn shapeType}{\\sv 3}}{\\sp{\\sn fillType}{\\sv 4}}{\\sp{\\sn fillColor}{\\sv 255}}"
