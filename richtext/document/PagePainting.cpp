@@ -280,7 +280,8 @@ void PaintOutline(QPainter& painter, const QRectF& frame, const std::array<TStor
 
 } // namespace
 
-void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin) const {
+void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin, int fromOrder,
+                               int toOrder) const {
     const QSizeF paper = LaidPaperOf(page);
     const QMargins margins = SectionSetup(SectionOfPage(page)).Margins;
     const double anchorShift = BodyShift(page).y();
@@ -290,7 +291,7 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
     for (const TPagedBox& paged : FPagedBoxes) {
         const TStoryTable& box = *paged.Box;
         if (paged.Page != page || (box.Float == TFloat::Under) != areUnder || box.Rows.empty() ||
-            box.Rows[0].Cells.empty())
+            box.Rows[0].Cells.empty() || box.Place.ZOrder < fromOrder || box.Place.ZOrder >= toOrder)
             continue;
         const TStoryCell& cell = box.Rows[0].Cells[0];
         QSizeF size = QSizeF(cell.Width, box.Rows[0].Height) / TwipsPerLayoutUnit;
@@ -500,7 +501,38 @@ void TRichDocument::PaintLaidPage(QPainter& painter, int page, int pageCount,
         PaintChangeBars(painter, context.clip, setup.Margins.left() / TwipsPerLayoutUnit - ChangeBarGap - shift.x());
     painter.restore();
     PaintFootnotes(painter, page);
-    PaintBoxes(painter, page, false);
+    // Word draws the boxes that the text flows around and those over the text in one order: a box of the flow that
+    // stands higher than a box over the text is painted again over it, cut to its frame.
+    int lowestOver = std::numeric_limits<int>::max();
+    for (const TPagedBox& paged : FPagedBoxes)
+        if (paged.Page == page && paged.Box->Float != TFloat::Under)
+            lowestOver = std::min(lowestOver, paged.Box->Place.ZOrder);
+    std::vector<std::pair<int, QRectF>> raised;
+    if (lowestOver != std::numeric_limits<int>::max())
+        for (const QTextFrame* frame : rootFrame()->childFrames()) {
+            const QTextFrameFormat format = frame->frameFormat();
+            const auto box = format.property(TextProperty::FloatingBox).value<std::shared_ptr<const TStoryTable>>();
+            if (!box || format.position() == QTextFrameFormat::InFlow || box->Place.ZOrder <= lowestOver)
+                continue;
+            const QRectF bounds = documentLayout()->frameBoundingRect(const_cast<QTextFrame*>(frame));
+            if (bounds.intersects(QRectF(0, top, layoutPage.width(), layoutPage.height())))
+                raised.emplace_back(box->Place.ZOrder, bounds);
+        }
+    std::ranges::stable_sort(raised, {}, &std::pair<int, QRectF>::first);
+    int from = std::numeric_limits<int>::min();
+    for (const auto& [order, bounds] : raised) {
+        PaintBoxes(painter, page, false, {}, from, order);
+        from = order;
+        painter.save();
+        painter.translate(shift.x(), shift.y() - top);
+        painter.setClipRect(bounds, Qt::IntersectClip);
+        QAbstractTextDocumentLayout::PaintContext own = context;
+        own.clip = context.clip & bounds;
+        if (own.clip.isValid())
+            DrawDocument(*this, painter, own);
+        painter.restore();
+    }
+    PaintBoxes(painter, page, false, {}, from);
 }
 
 void TRichDocument::PaintChangeBars(QPainter& painter, const QRectF& clip, double across) const {

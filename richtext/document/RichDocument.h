@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -157,8 +158,11 @@ private:
     /// Paints a page as the layout fills it, on its paper turned where its lines run down or up the paper.
     void PaintLaidPage(QPainter& painter, int page, int pageCount,
                        QAbstractTextDocumentLayout::PaintContext context) const;
-    /// `pageOrigin` is where the page's top left corner lies for the painter.
-    void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {}) const;
+    /// `pageOrigin` is where the page's top left corner lies for the painter. Only those boxes are painted whose order
+    /// is at least `fromOrder` and below `toOrder`.
+    void PaintBoxes(QPainter& painter, int page, bool areUnder, QPointF pageOrigin = {},
+                    int fromOrder = std::numeric_limits<int>::min(),
+                    int toOrder = std::numeric_limits<int>::max()) const;
 
     // Qt's layout cannot keep room free at the foot of a page. So the text that reaches into the room of the page's
     // footnotes is moved on to the next page: the paragraph is broken there, and the break is taken back when the

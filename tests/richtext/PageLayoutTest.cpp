@@ -2491,6 +2491,51 @@ TEST(PageLayout, FlowsTheTextOfLinkedBoxesFromEachBoxIntoTheNext) {
     EXPECT_TRUE(document.PlainText().contains("line11"));
 }
 
+// Boxes that the text flows around and boxes over the text are drawn in one order: a box of the flow above a box over
+// the text shows over it.
+TEST(PageLayout, DrawsABoxThatTheTextFlowsAroundInItsOrderAmongTheBoxesOverTheText) {
+    // Placed from the page's top left corner, in inches; a hundred pixels to the inch.
+    const auto box = [](int order, const char* wrap, double left, double top, double width, double height,
+                        const QByteArray& fill, const QByteArray& text) {
+        const auto emus = [](double inches) { return QByteArray::number(qint64(inches * 914400)); };
+        return "<w:r><w:drawing><wp:anchor behindDoc='0' relativeHeight='" + QByteArray::number(order) +
+               "'><wp:positionH relativeFrom='page'><wp:posOffset>" + emus(left) +
+               "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>" + emus(top) +
+               "</wp:posOffset></wp:positionV><wp:extent cx='" + emus(width) + "' cy='" + emus(height) + "'/>" + wrap +
+               "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='rect'/>" + fill +
+               "<a:ln><a:noFill/></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:rPr><w:sz w:val='40'/>"
+               "</w:rPr><w:t>" +
+               text +
+               "</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData>"
+               "</a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    const QByteArray red = "<a:solidFill><a:srgbClr val='FF0000'/></a:solidFill>";
+    for (const bool isFlowBoxHigher : {true, false}) {
+        const QByteArray file =
+            Docx("<w:p>" + box(isFlowBoxHigher ? 1 : 3, "<wp:wrapNone/>", 1, 1, 4, 3, red, "") +
+                     box(2, "<wp:wrapSquare wrapText='bothSides'/>", 1.5, 1.5, 2, 1, "<a:noFill/>", "Flowing") +
+                     "<w:r><w:t>anchor</w:t></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar "
+                     "w:top='1440' w:right='1440' w:bottom='1440' w:left='1440'/></w:sectPr>",
+                 {});
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        QImage page(850, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        int red = 0, black = 0;
+        for (int y = 100; y < 400; ++y)
+            for (int x = 100; x < 500; ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                red += qRed(pixel) > 200 && qGreen(pixel) < 60;
+                black += qRed(pixel) < 60 && qGreen(pixel) < 60;
+            }
+        EXPECT_GT(red, 100000) << isFlowBoxHigher;
+        EXPECT_EQ(black > 50, isFlowBoxHigher) << black;
+    }
+}
+
 TEST(PageLayout, FlowsTheTextOfALinkedDocxBoxIntoTheNextBoxOfItsChain) {
     const auto box = [](int top, const QByteArray& text) {
         return "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>635000"
