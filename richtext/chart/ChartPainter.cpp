@@ -59,9 +59,16 @@ struct TScale {
     }
 };
 
-TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis, bool startsAtZero) {
+TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis, bool startsAtZero,
+               bool hasHeadroom = true) {
     if (!std::isfinite(least) || !std::isfinite(most) || least > most)
         least = 0, most = 1;
+    // The highest value stands a little below the top of the axis, the lowest above its bottom.
+    constexpr double Headroom = 0.05;
+    if (hasHeadroom && most > 0)
+        most += (most - std::min(least, 0.0)) * Headroom;
+    if (hasHeadroom && least < 0)
+        least -= (std::max(most, 0.0) - least) * Headroom;
     // A range well away from zero keeps its own start, as charts do where the lowest value is over five sixths of the
     // highest.
     constexpr double FarFromZero = 5.0 / 6;
@@ -159,13 +166,13 @@ private:
     }
 
     void DrawText(const QString& text, const QRectF& box, Qt::Alignment alignment, const QFont& font,
-                  const TChartTextLook& look) {
+                  const TChartTextLook& look, bool wraps = true) {
         P.setFont(font);
         const QColor color = look.Color.isValid()         ? look.Color
                              : C.TextLook.Color.isValid() ? C.TextLook.Color
                                                           : QColor(TextInk);
         P.setPen(color);
-        P.drawText(box, int(alignment) | Qt::TextWordWrap, text);
+        P.drawText(box, int(alignment) | (wraps ? Qt::TextWordWrap : 0), text);
     }
 
     /// Text placed by one point of its box: `alignment` says which.
@@ -291,8 +298,9 @@ private:
                 }
                 entries.push_back(entry);
             }
-        // Bars stacked upwards are listed from the top, as they stand.
-        if (!first.IsHorizontal && first.Kind == TChartKind::Bar && first.Grouping != TChartGrouping::Clustered &&
+        // Bars and areas stacked upwards are listed from the top, as they stand.
+        const bool stacksUp = (first.Kind == TChartKind::Bar && !first.IsHorizontal) || first.Kind == TChartKind::Area;
+        if (stacksUp && first.Grouping != TChartGrouping::Clustered && first.Grouping != TChartGrouping::Standard &&
             C.LegendPosition != 't' && C.LegendPosition != 'b')
             std::ranges::reverse(entries);
         return entries;
@@ -314,7 +322,7 @@ private:
         const bool isColumn = C.LegendPosition != 't' && C.LegendPosition != 'b';
         std::vector<QPointF> places;
         if (isColumn) {
-            const double width = std::min(LegendSwatch + gap + widest, room.width() / 3);
+            const double width = std::min(LegendSwatch * 1.5 + widest, room.width() * 0.4);
             const double height = std::min(line * double(entries.size()), room.height());
             const double left = C.LegendPosition == 'l' ? room.left() : room.right() - width;
             const double top = C.LegendPosition == 'c' ? room.top() : room.center().y() - height / 2;
@@ -324,7 +332,7 @@ private:
                 room.setLeft(room.left() + width + Padding);
             else
                 room.setRight(room.right() - width - Padding);
-            Drawentries(entries, places, width - LegendSwatch - gap, line, font);
+            DrawEntries(entries, places, width - LegendSwatch * 1.5, line, font);
             return;
         }
         // In rows, each as wide as its text.
@@ -359,11 +367,12 @@ private:
             room.setTop(room.top() + height + Padding / 2);
         else
             room.setBottom(room.bottom() - height - Padding / 2);
-        Drawentries(shown, places, widest, line, font);
+        DrawEntries(shown, places, widest, line, font);
     }
 
-    void Drawentries(const std::vector<TLegendEntry>& entries, const std::vector<QPointF>& places, double textWidth,
+    void DrawEntries(const std::vector<TLegendEntry>& entries, const std::vector<QPointF>& places, double textWidth,
                      double line, const QFont& font) {
+        const QFontMetricsF metrics(font);
         for (size_t i = 0; i < places.size(); ++i) {
             const TLegendEntry& entry = entries[i];
             const QPointF middle = places[i] + QPointF(LegendSwatch / 2, line / 2);
@@ -381,9 +390,9 @@ private:
                 const double side = LegendSwatch * 0.8;
                 P.drawRect(QRectF(middle - QPointF(side / 2, side / 2), QSizeF(side, side)));
             }
-            DrawText(entry.Text,
+            DrawText(metrics.elidedText(entry.Text, Qt::ElideRight, std::max(textWidth, 1.0) + 2),
                      QRectF(places[i].x() + LegendSwatch * 1.5, places[i].y(), std::max(textWidth, 1.0) + 2, line),
-                     Qt::AlignLeft | Qt::AlignVCenter, font, C.LegendLook);
+                     Qt::AlignLeft | Qt::AlignVCenter, font, C.LegendLook, false);
         }
     }
 
@@ -491,7 +500,7 @@ private:
         const TChartTextLook categoryLook = axes.Categories ? axes.Categories->LabelLook : TChartTextLook();
         const QFont categoryFont = Font(categoryLook, FBase, false);
         const QFontMetricsF categoryMetrics(categoryFont);
-        const bool startsAtZero = true;
+        constexpr bool startsAtZero = true;
         // The room of the axis titles, then of the labels.
         const auto titleRoom = [&](const TChartAxis* axis) {
             return axis && !axis->IsDeleted && !axis->Title.isEmpty()
@@ -503,7 +512,8 @@ private:
         const double leftTitle = titleRoom(leftAxis), bottomTitle = titleRoom(bottomAxis);
         const double valueLength = (across ? room.width() : room.height()) - bottomTitle;
         const int steps = std::clamp(int(valueLength / (metrics.height() * (across ? 4 : LinesPerStep))), 1, MostSteps);
-        const TScale scale = ScaleOf(least, most, steps, axes.Values, startsAtZero);
+        const TScale scale =
+            ScaleOf(least, most, steps, axes.Values, startsAtZero, group.Grouping != TChartGrouping::Percent);
         std::vector<QString> ticks;
         double widestTick = 0;
         for (const double tick : scale.Ticks()) {
