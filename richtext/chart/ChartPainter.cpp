@@ -35,6 +35,7 @@ bool IsNone(const QColor& color) {
 QColor AutomaticColor(const TChart& chart, int index) {
     constexpr double Shades[] = {0, -0.25, 0.4, -0.5, 0.2, -0.4, 0.6};
     const int count = int(chart.Accents.size());
+    index = std::max(index, 0);
     const QColor base = chart.Accents[size_t(index % count)];
     const double shade = Shades[(index / count) % std::size(Shades)];
     float hue = 0, saturation = 0, lightness = 0;
@@ -61,7 +62,8 @@ struct TScale {
 
 TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis, bool startsAtZero,
                bool hasHeadroom = true) {
-    if (!std::isfinite(least) || !std::isfinite(most) || least > most)
+    // Values so large that their range has no size are damage.
+    if (!std::isfinite(most - least) || least > most)
         least = 0, most = 1;
     // The highest value stands a little below the top of the axis, the lowest above its bottom.
     constexpr double Headroom = 0.05;
@@ -80,8 +82,12 @@ TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis,
         least = *axis->Minimum;
     if (axis && axis->Maximum)
         most = *axis->Maximum;
+    if (!std::isfinite(most - least) || !std::isfinite(most + least))
+        least = 0, most = 1;
     if (most <= least)
         most = least + (least == 0 ? 1 : std::fabs(least) * 0.1);
+    if (most <= least)
+        least = 0, most = 1;
     TScale scale;
     const double rough = (most - least) / std::max(mostSteps, 1);
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
@@ -97,6 +103,9 @@ TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis,
     scale.High = axis && axis->Maximum ? most : std::ceil(most / scale.Step - 1e-9) * scale.Step;
     if (scale.High <= scale.Low)
         scale.High = scale.Low + scale.Step;
+    if (!std::isfinite(scale.Step) || scale.Step <= 0 || !std::isfinite(scale.High - scale.Low) ||
+        (scale.High - scale.Low) / scale.Step > 1000)
+        scale = {least, most, most - least};
     return scale;
 }
 
@@ -904,7 +913,7 @@ private:
             for (const std::optional<double>& value : series.Values)
                 if (value)
                     total += std::fabs(*value);
-            if (total <= 0)
+            if (total <= 0 || !std::isfinite(total))
                 continue;
             const double inner = hole + ring * double(r), radius = inner + ring;
             // Slices go round clockwise from the top, or from the first slice's angle.

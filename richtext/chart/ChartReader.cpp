@@ -35,8 +35,12 @@ bool IsSet(const TDocXMLItem& item, bool fallback = false) {
     return !value || *value == "1" || *value == "true";
 }
 
+/// A chart's texts are labels and titles; more than this, from a damaged file, would only take long to measure.
+constexpr size_t MostCharacters = 1000;
+
 QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    text = text.substr(0, MostCharacters * 4);
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).left(MostCharacters);
 }
 
 /// The text of rich text (`c:rich`): its paragraphs, one a line.
@@ -105,7 +109,7 @@ public:
     /// The points of a cache or a literal (`c:numCache`, `c:strLit`, `c:lvl`), by their index.
     template <typename TValue, typename TRead>
     std::vector<TValue> PointsOf(const TDocXMLItem& cache, TRead read) const {
-        std::vector<TValue> values(size_t(std::clamp(int(NumberOf(cache["ptCount"], 0)), 0, MostPoints)));
+        std::vector<TValue> values(size_t(std::clamp(NumberOf(cache["ptCount"], 0), 0.0, double(MostPoints))));
         for (const auto& point : cache.Items) {
             if (point->LocalName() != "pt")
                 continue;
@@ -312,7 +316,10 @@ public:
         FChart.Area = LookOf(space["spPr"]);
         const TDocXMLItem& chart = space["chart"];
         const TDocXMLItem& plot = chart["plotArea"];
+        constexpr size_t MostGroups = 16;
         for (const auto& item : plot.Items) {
+            if (FChart.Groups.size() >= MostGroups || FChart.Axes.size() >= MostGroups)
+                break;
             if (std::optional<TChartGroup> group = GroupOf(*item))
                 FChart.Groups.push_back(std::move(*group));
             else if (item->LocalName() == "valAx" || item->LocalName() == "catAx" || item->LocalName() == "dateAx")

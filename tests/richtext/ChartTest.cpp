@@ -240,3 +240,26 @@ TEST(ChartNumbers, ShowsNumbersByTheFormatsOfTheCache) {
     // Dates of a workbook that counts from 1904.
     EXPECT_EQ(FormatChartNumber(0, QStringLiteral("yyyy-mm-dd"), true), "1904-01-01");
 }
+
+TEST(ChartPicture, DrawsAChartOfDamagedNumbersWithoutFault) {
+    // Counts and values beyond any range, and axes whose bounds cross.
+    const QByteArray huge = "<c:ser><c:idx val='1e300'/><c:cat><c:numRef><c:numCache><c:formatCode>0%%%%%%%%"
+                            "</c:formatCode><c:ptCount val='1e300'/><c:pt idx='9999'><c:v>1e308</c:v></c:pt>"
+                            "</c:numCache></c:numRef></c:cat><c:val><c:numRef><c:numCache><c:ptCount val='-5'/>"
+                            "<c:pt idx='0'><c:v>1e308</c:v></c:pt><c:pt idx='1'><c:v>1.7e308</c:v></c:pt>"
+                            "<c:pt idx='2'><c:v>-1e308</c:v></c:pt><c:pt idx='1e20'><c:v>1</c:v></c:pt>"
+                            "</c:numCache></c:numRef></c:val><c:explosion val='1e9'/></c:ser>";
+    const QByteArray axes = "<c:axId val='1'/><c:axId val='2'/>";
+    for (const char* kind :
+         {"barChart><c:grouping val='stacked'/", "lineChart", "pieChart", "doughnutChart", "radarChart", "scatterChart",
+          "bubbleChart", "areaChart><c:grouping val='percentStacked'/"}) {
+        const QByteArray name = QByteArray(kind).split('>').front();
+        const QByteArray part =
+            "<c:chartSpace xmlns:c='c'><c:chart><c:plotArea><c:" + QByteArray(kind) + ">" + huge + huge + axes +
+            "</c:" + name +
+            "><c:valAx><c:axId val='2'/><c:scaling><c:min val='1e308'/><c:max val='-1e308'/>"
+            "</c:scaling><c:majorUnit val='1e-300'/></c:valAx></c:plotArea><c:legend/></c:chart></c:chartSpace>";
+        const QImage page = FirstPage(ChartDocx(part));
+        EXPECT_FALSE(page.isNull()) << kind;
+    }
+}
