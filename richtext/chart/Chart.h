@@ -120,6 +120,7 @@ struct TChart {
     std::vector<TChartGroup> Groups;
     std::vector<TChartAxis> Axes;
     std::vector<QColor> Accents; ///< The theme's accent colours, which series take in order.
+    int ColorStyle = 2;          ///< Of the chart styles 1 to 48, which say how series are coloured.
     bool Date1904 = false;
 
     /// The axis with that id; null where there is none.

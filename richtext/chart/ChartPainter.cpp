@@ -30,18 +30,28 @@ bool IsNone(const QColor& color) {
     return color.isValid() && color.alpha() == 0;
 }
 
-/// The colour that the series or point of this index takes where the file gives none: the theme's accents in order,
-/// and after them the same again darker, then lighter.
-QColor AutomaticColor(const TChart& chart, int index) {
-    constexpr double Shades[] = {0, -0.25, 0.4, -0.5, 0.2, -0.4, 0.6};
-    const int count = int(chart.Accents.size());
-    index = std::max(index, 0);
-    const QColor base = chart.Accents[size_t(index % count)];
-    const double shade = Shades[(index / count) % std::size(Shades)];
+QColor Shaded(const QColor& base, double shade) {
     float hue = 0, saturation = 0, lightness = 0;
     base.getHslF(&hue, &saturation, &lightness);
     lightness = float(shade < 0 ? lightness * (1 + shade) : lightness + (1 - lightness) * shade);
     return QColor::fromHslF(hue, saturation, std::clamp(lightness, 0.0f, 1.0f));
+}
+
+/// The colour that the series or point of this index, of `count`, takes where the file gives none. By the chart's
+/// style: the theme's accents in order, and after them the same again darker, then lighter; or shades of one accent,
+/// or of grey, from dark to light.
+QColor AutomaticColor(const TChart& chart, int index, int count) {
+    constexpr double Rounds[] = {0, -0.25, 0.4, -0.5, 0.2, -0.4, 0.6};
+    constexpr double Darkest = -0.2, Lightest = 0.5;
+    index = std::max(index, 0);
+    const int scheme = (std::clamp(chart.ColorStyle, 1, 48) - 1) % 8 + 1;
+    if (scheme != 2) {
+        const QColor base = scheme == 1 ? QColor(0x7F7F7F) : chart.Accents[size_t(scheme - 3) % chart.Accents.size()];
+        const double share = count > 1 ? double(std::min(index, count - 1)) / (count - 1) : 0.5;
+        return Shaded(base, count > 1 ? Darkest + (Lightest - Darkest) * share : 0);
+    }
+    const int accents = int(chart.Accents.size());
+    return Shaded(chart.Accents[size_t(index % accents)], Rounds[size_t(index / accents) % std::size(Rounds)]);
 }
 
 /// Steps of an axis that fall on round numbers, as charts choose them.
@@ -120,6 +130,9 @@ class TChartPainting {
 public:
     TChartPainting(const TChart& chart, QPainter& painter) : C(chart), P(painter) {
         FBase = C.TextLook.Points > 0 ? C.TextLook.Points : BasePoints;
+        for (const TChartGroup& group : C.Groups)
+            for (const TChartSeries& series : group.Series)
+                FSeriesCount = std::max(FSeriesCount, series.Index + 1);
     }
 
     void Paint() {
@@ -216,11 +229,11 @@ private:
             return own->second.Fill;
         if (series.Look.Fill.isValid() && !varies)
             return series.Look.Fill;
-        return AutomaticColor(C, varies ? point : series.Index);
+        return AutomaticColor(C, varies ? point : series.Index, varies ? int(series.Values.size()) : FSeriesCount);
     }
 
     QColor LineOf(const TChartSeries& series) const {
-        return series.Look.Line.isValid() ? series.Look.Line : AutomaticColor(C, series.Index);
+        return series.Look.Line.isValid() ? series.Look.Line : AutomaticColor(C, series.Index, FSeriesCount);
     }
 
     double LineWidthOf(const TChartSeries& series) const {
@@ -759,8 +772,9 @@ private:
         if (series.ShowsMarkers.value_or(group.ShowsMarkers))
             for (const auto& [point, at] : points)
                 DrawMarker(at, series.Index,
-                           LineOf(series).isValid() && !IsNone(LineOf(series)) ? LineOf(series)
-                                                                               : AutomaticColor(C, series.Index));
+                           LineOf(series).isValid() && !IsNone(LineOf(series))
+                               ? LineOf(series)
+                               : AutomaticColor(C, series.Index, FSeriesCount));
         const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : group.Labels;
         if (!labels || !labels->Any())
             return;
@@ -983,7 +997,7 @@ private:
             std::max(std::min(room.width() / 2 - widest - Padding, room.height() / 2 - metrics.height() * 1.5), 1.0);
         const QPointF middle = room.center();
         const int steps = std::clamp(int(radius / (metrics.height() * LinesPerStep)), 1, MostSteps);
-        const TScale scale = ScaleOf(std::min(least, 0.0), most, steps, axes.Values, true);
+        const TScale scale = ScaleOf(std::min(least, 0.0), most, steps, axes.Values, true, false);
         const auto place = [&](size_t point, double value) {
             const double angle = 2 * std::numbers::pi * double(point) / double(count);
             const double distance = std::clamp(scale.Share(value), 0.0, 1.05) * radius;
@@ -1039,6 +1053,7 @@ private:
     const TChart& C;
     QPainter& P;
     double FBase = BasePoints;
+    int FSeriesCount = 0;
 };
 
 } // namespace

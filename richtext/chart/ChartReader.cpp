@@ -310,6 +310,14 @@ public:
 
     void Read(const TDocXMLItem& space) {
         FChart.Date1904 = IsSet(space["date1904"]);
+        // The style, 1 to 48; later versions of the format give theirs as 100 more, in a choice of markup beside it.
+        constexpr double LastStyle = 48;
+        for (const auto& item : space.Items) {
+            const TDocXMLItem& style = item->LocalName() == "AlternateContent" ? (*item)["Fallback"]["style"] : *item;
+            if (const double number = NumberOf(style, 0);
+                style.LocalName() == "style" && number >= 1 && number <= LastStyle)
+                FChart.ColorStyle = int(number);
+        }
         FChart.TextLook = TextLookOf(space);
         const TDocXMLItem& latin = space["txPr"]["p"]["pPr"]["defRPr"]["latin"];
         FChart.Font = Utf8(latin.Attribute("typeface").value_or(""));
