@@ -174,8 +174,8 @@ TEST(ChartPicture, GivesAPiesSlicesTheirShareFromTheTopClockwise) {
 TEST(ChartPicture, KeepsThePlaceholderOfAChartThatCannotBeRead) {
     for (const QByteArray& part : {QByteArray("<c:chartSpace xmlns:c='c'><c:chart/></c:chartSpace>"),
                                    QByteArray("not a chart"), ChartPart("<c:surfaceChart/>")}) {
-        const auto document = Open(ChartDocx(part));
-        const TStoryRun& run = document->Model().Body[0].Paragraph()->Runs[0];
+        const TStory story = Open(ChartDocx(part))->Model().Body;
+        const TStoryRun& run = story[0].Paragraph()->Runs[0];
         ASSERT_TRUE(run.Picture && run.Picture->IsChart()) << part.constData();
         EXPECT_FALSE(run.Picture->DrawnChart()) << part.constData();
     }
