@@ -127,5 +127,14 @@ struct TChart {
     const TChartAxis* Axis(std::string_view id) const;
 };
 
+/// What a chart shows where its file gives no text: the title of a chart or of an axis that holds none, and the name
+/// of a series, with %1 for its number. Set once by a layer that knows the user's language, before charts are read.
+struct TChartDefaultTexts {
+    QString ChartTitle = QStringLiteral("Chart Title");
+    QString AxisTitle = QStringLiteral("Axis Title");
+    QString SeriesName = QStringLiteral("Series%1");
+};
+inline TChartDefaultTexts ChartDefaultTexts;
+
 /// The chart of a chart part, of `size` twips; null where the part holds no kind of chart that is drawn here.
 std::shared_ptr<const TChart> ReadChart(TBytes part, const TThemeColors& theme, QSizeF size);

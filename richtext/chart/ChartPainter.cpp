@@ -309,8 +309,7 @@ private:
             for (const TChartSeries& series : group.Series) {
                 const bool isLine = group.Kind == TChartKind::Line || group.Kind == TChartKind::Scatter ||
                                     (group.Kind == TChartKind::Radar && !group.IsFilledRadar);
-                TLegendEntry entry{series.Name.isEmpty() ? QStringLiteral("Series %1").arg(series.Index + 1)
-                                                         : series.Name};
+                TLegendEntry entry{series.Name};
                 if (isLine) {
                     entry.Line = LineOf(series);
                     if (series.ShowsMarkers.value_or(group.ShowsMarkers))

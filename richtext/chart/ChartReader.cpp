@@ -299,7 +299,7 @@ public:
             if (axis.Title.isEmpty()) {
                 const std::vector<QString> texts = TextsOf(title["tx"]);
                 // A title that holds no text of its own shows the program's default one.
-                axis.Title = !texts.empty() ? texts.front() : QStringLiteral("Axis Title");
+                axis.Title = !texts.empty() ? texts.front() : ChartDefaultTexts.AxisTitle;
             }
             axis.TitleLook = TextLookOf(title);
         }
@@ -357,8 +357,12 @@ public:
                 count += group.Series.size();
             FChart.Title = count == 1 && !FChart.Groups.front().Series.front().Name.isEmpty()
                                ? FChart.Groups.front().Series.front().Name
-                               : QStringLiteral("Chart Title");
+                               : ChartDefaultTexts.ChartTitle;
         }
+        for (TChartGroup& group : FChart.Groups)
+            for (TChartSeries& series : group.Series)
+                if (series.Name.isEmpty())
+                    series.Name = ChartDefaultTexts.SeriesName.arg(series.Index + 1);
         if (const TDocXMLItem& legend = chart["legend"]) {
             const std::string_view position = TextOf(legend["legendPos"]);
             FChart.LegendPosition = position.empty() ? 'r' : position == "tr" ? 'c' : position.front();
