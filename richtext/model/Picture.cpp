@@ -51,6 +51,17 @@ QByteArray QtFormatOf(TBytes data) {
     return {};
 }
 
+/// A chart is written at three times the screen's 96 pixels an inch, which prints sharply, and never beyond the
+/// pictures' cap.
+QSize ChartPixels(QSizeF twips) {
+    constexpr double TwipsPerPixel = 15.0 / 3;
+    constexpr double MostPixels = 1 << 24;
+    QSizeF size = twips / TwipsPerPixel;
+    if (size.width() * size.height() > MostPixels)
+        size *= std::sqrt(MostPixels / (size.width() * size.height()));
+    return size.toSize().expandedTo({1, 1});
+}
+
 } // namespace
 
 TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
@@ -130,13 +141,7 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::Adjusted(const std::shared_p
 QImage TStoryPicture::Decode(QSize drawingSize) const {
     QImage image;
     if (FChart) {
-        // Written at three times the screen's 96 pixels an inch, which prints sharply, where no size is asked for.
-        constexpr double TwipsPerPixel = 15.0 / 3;
-        constexpr double MostPixels = 1 << 24;
-        QSizeF size = drawingSize.isEmpty() ? FChart->Size / TwipsPerPixel : QSizeF(drawingSize);
-        if (size.width() * size.height() > MostPixels)
-            size *= std::sqrt(MostPixels / (size.width() * size.height()));
-        image = QImage(size.toSize().expandedTo({1, 1}), QImage::Format_RGB32);
+        image = QImage(drawingSize.isEmpty() ? ChartPixels(FChart->Size) : drawingSize, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         PaintChart(*FChart, painter, QRectF(image.rect()));
@@ -172,7 +177,9 @@ QImage TStoryPicture::Image(QSize drawingSize) const {
 }
 
 QSize TStoryPicture::PixelSize() const {
-    if (FDrawing || FChart)
+    if (FChart)
+        return ChartPixels(FChart->Size);
+    if (FDrawing)
         return Image().size();
     const QByteArray format = QtFormatOf(AsBytes(FData));
     if (format.isEmpty() || !FCrop.isNull())
