@@ -4,7 +4,11 @@
 #include "image/codecs/outside/Drawings.h"
 #include "image/codecs/tiff/Tiff.h"
 #include "image/core/render/QtImages.h"
+#include "richtext/chart/Chart.h"
 #include "richtext/model/Picture.h"
+#include "services/LocalizedTexts.h"
+
+#include <mutex>
 
 namespace {
 
@@ -31,4 +35,11 @@ QImage Decode(const TStoryPicture& picture, QSize drawingSize) {
 
 void UseImageReadersForDocuments() {
     TStoryPicture::FurtherDecoder = Decode;
+    // Once, as charts may be read and drawn on other threads meanwhile; a change of language starts the program anew.
+    static std::once_flag textsSet;
+    std::call_once(textsSet, [] {
+        constexpr int ChartTitleText = 945, AxisTitleText = 946, SeriesNameText = 947;
+        ChartDefaultTexts = {GetLocalizedString(ChartTitleText), GetLocalizedString(AxisTitleText),
+                             GetLocalizedString(SeriesNameText)};
+    });
 }

@@ -1,6 +1,7 @@
 #include "richtext/document/RichDocument.h"
 
 #include "base/FontFamilies.h"
+#include "richtext/chart/ChartPainter.h"
 #include "richtext/document/CharGrid.h"
 #include "richtext/document/Columns.h"
 #include "richtext/document/ListLabels.h"
@@ -357,6 +358,11 @@ void TRichDocument::drawObject(QPainter* painter, const QRectF& placed, QTextDoc
         whole.setHeight(rect.height() / std::max(picture->ShownPart(), 1e-3));
         picture->Drawing()->Paint(*painter, whole);
         painter->restore();
+        return;
+    }
+    if (picture && picture->DrawnChart()) {
+        // Lines, areas and text, sharp at any scale.
+        PaintChart(*picture->DrawnChart(), *painter, rect);
         return;
     }
     QImage image = picture ? picture->Image((rect.size() * DrawingPixelsPerUnit).toSize()) : QImage();

@@ -5,6 +5,7 @@
 #include "base/XmlTokenizer.h"
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
+#include "richtext/chart/Chart.h"
 #include "richtext/docx/PackageProperties.h"
 #include "richtext/docx/Placing.h"
 #include "richtext/docx/Shapes.h"
@@ -479,7 +480,11 @@ private:
         } else if (name == "chart" && !size.isEmpty()) {
             std::shared_ptr<const TChartParts> parts;
             ReadOptionalPart([&] { parts = ReadChartParts(TextOf(item, "id"), *context.Part); });
-            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(std::move(parts)), size, style);
+            std::shared_ptr<const TChart> drawn;
+            if (parts)
+                ReadOptionalPart(
+                    [&] { drawn = ReadChart(AsBytes(parts->Chart.Content), FStyles.ThemeColors(), size); });
+            open.Paragraph.AddPicture(TStoryPicture::ChartPlaceholder(std::move(parts), std::move(drawn)), size, style);
         } else if (name == "relIds" && !size.isEmpty()) {
             // A diagram is not drawn, but holds its place as a picture that cannot be shown does.
             open.Paragraph.AddPicture(std::make_shared<TStoryPicture>(QByteArray()), size, style);

@@ -786,3 +786,11 @@ TShapeDrawing VmlLineDrawing(const TDocXMLItem& line, QPointF from, QPointF to, 
     AddPieces({{path}}, {}, look, drawing);
     return drawing;
 }
+
+QColor DrawingMLColor(const TDocXMLItem& holder, const TThemeColors& theme) {
+    return ColorIn(holder, theme);
+}
+
+QColor DrawingMLFill(const TDocXMLItem& properties, const TThemeColors& theme, bool& unset) {
+    return FillIn(properties, theme, unset);
+}

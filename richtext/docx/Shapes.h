@@ -66,3 +66,10 @@ bool HasLineEnds(const TDocXMLItem& shape);
 
 /// A VML line (`v:line`) from `from` to `to`, in twips, as a drawing of `size`.
 TShapeDrawing VmlLineDrawing(const TDocXMLItem& line, QPointF from, QPointF to, QSizeF size);
+
+/// The colour of an element that holds one DrawingML colour, such as an `a:solidFill`; invalid where it holds none.
+QColor DrawingMLColor(const TDocXMLItem& holder, const TThemeColors& theme);
+
+/// The fill of DrawingML shape properties, or of an outline (`a:ln`), as one colour. Invalid for none, and `unset`
+/// where they say nothing.
+QColor DrawingMLFill(const TDocXMLItem& properties, const TThemeColors& theme, bool& unset);

@@ -2,6 +2,8 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "richtext/chart/Chart.h"
+#include "richtext/chart/ChartPainter.h"
 #include "richtext/model/Drawing.h"
 
 #include <QBuffer>
@@ -49,6 +51,17 @@ QByteArray QtFormatOf(TBytes data) {
     return {};
 }
 
+/// A chart is written at three times the screen's 96 pixels an inch, which prints sharply, and never beyond the
+/// pictures' cap.
+QSize ChartPixels(QSizeF twips) {
+    constexpr double TwipsPerPixel = 15.0 / 3;
+    constexpr double MostPixels = 1 << 24;
+    QSizeF size = twips / TwipsPerPixel;
+    if (size.width() * size.height() > MostPixels)
+        size *= std::sqrt(MostPixels / (size.width() * size.height()));
+    return size.toSize().expandedTo({1, 1});
+}
+
 } // namespace
 
 TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
@@ -60,10 +73,12 @@ TStoryPicture::TStoryPicture(QByteArray data, QMarginsF crop)
 TStoryPicture::TStoryPicture(std::shared_ptr<const TShapeDrawing> drawing)
     : FKind(TPictureKind::Other), FDrawing(std::move(drawing)) {}
 
-std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder(std::shared_ptr<const TChartParts> parts) {
+std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder(std::shared_ptr<const TChartParts> parts,
+                                                                     std::shared_ptr<const TChart> drawn) {
     auto chart = std::make_shared<TStoryPicture>(QByteArray());
     chart->FIsChart = true;
     chart->FChartParts = std::move(parts);
+    chart->FChart = std::move(drawn);
     return chart;
 }
 
@@ -125,7 +140,12 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::Adjusted(const std::shared_p
 
 QImage TStoryPicture::Decode(QSize drawingSize) const {
     QImage image;
-    if (FDrawing) {
+    if (FChart) {
+        image = QImage(drawingSize.isEmpty() ? ChartPixels(FChart->Size) : drawingSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintChart(*FChart, painter, QRectF(image.rect()));
+    } else if (FDrawing) {
         // At the screen's 96 pixels an inch where no size is asked for, and never beyond the pictures' cap.
         constexpr double TwipsPerPixel = 15;
         constexpr double MostPixels = 1 << 24;
@@ -157,6 +177,8 @@ QImage TStoryPicture::Image(QSize drawingSize) const {
 }
 
 QSize TStoryPicture::PixelSize() const {
+    if (FChart)
+        return ChartPixels(FChart->Size);
     if (FDrawing)
         return Image().size();
     const QByteArray format = QtFormatOf(AsBytes(FData));

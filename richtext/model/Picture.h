@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+struct TChart;
 struct TShapeDrawing;
 
 enum class TPictureKind { Png, Jpeg, Emf, Wmf, Other };
@@ -40,10 +41,14 @@ public:
     /// Null for a picture of a file.
     const TShapeDrawing* Drawing() const { return FDrawing.get(); }
 
-    /// Stands in for a chart, which is not drawn, and keeps its parts where it has them.
-    static std::shared_ptr<const TStoryPicture> ChartPlaceholder(std::shared_ptr<const TChartParts> parts = {});
+    /// Stands in for a chart, and keeps its parts where it has them. A chart that could be read is drawn from the
+    /// values that its part keeps, and written as the image it makes; else it is shown as a place held.
+    static std::shared_ptr<const TStoryPicture> ChartPlaceholder(std::shared_ptr<const TChartParts> parts = {},
+                                                                 std::shared_ptr<const TChart> drawn = {});
     bool IsChart() const { return FIsChart; }
     const TChartParts* ChartParts() const { return FChartParts.get(); }
+    /// Null where the chart cannot be drawn.
+    const TChart* DrawnChart() const { return FChart.get(); }
 
     const QByteArray& Data() const { return FData; }
 
@@ -84,6 +89,7 @@ private:
     TPictureKind FKind;
     bool FIsChart = false;
     std::shared_ptr<const TChartParts> FChartParts;
+    std::shared_ptr<const TChart> FChart;
     std::shared_ptr<const TShapeDrawing> FDrawing;
     std::shared_ptr<const TStoryPicture> FWhole;
     double FShownPart = 1;

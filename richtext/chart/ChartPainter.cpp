@@ -1,0 +1,1071 @@
+#include "richtext/chart/ChartPainter.h"
+
+#include "richtext/chart/Chart.h"
+#include "richtext/chart/ChartNumbers.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double TwipsPerPoint = 20;
+constexpr double BasePoints = 10;
+constexpr double TitleScale = 1.8;
+constexpr double Padding = 7 * TwipsPerPoint;
+constexpr double AutomaticLineWidth = 2.25 * TwipsPerPoint;
+constexpr double AxisLineWidth = 0.75 * TwipsPerPoint;
+constexpr double MarkerSize = 5 * TwipsPerPoint;
+constexpr double LegendSwatch = 7 * TwipsPerPoint;
+/// Of the value axes: no more steps than these, and each at least this many text lines apart.
+constexpr int MostSteps = 10;
+constexpr double LinesPerStep = 1.6;
+constexpr double FullCircle = 360;
+constexpr QRgb AxisInk = 0x868686;
+constexpr QRgb TextInk = 0x000000;
+
+bool IsNone(const QColor& color) {
+    return color.isValid() && color.alpha() == 0;
+}
+
+QColor Shaded(const QColor& base, double shade) {
+    float hue = 0, saturation = 0, lightness = 0;
+    base.getHslF(&hue, &saturation, &lightness);
+    lightness = float(shade < 0 ? lightness * (1 + shade) : lightness + (1 - lightness) * shade);
+    return QColor::fromHslF(hue, saturation, std::clamp(lightness, 0.0f, 1.0f));
+}
+
+/// The colour that the series or point of this index, of `count`, takes where the file gives none. By the chart's
+/// style: the theme's accents in order, and after them the same again darker, then lighter; or shades of one accent,
+/// or of grey, from dark to light.
+QColor AutomaticColor(const TChart& chart, int index, int count) {
+    constexpr double Rounds[] = {0, -0.25, 0.4, -0.5, 0.2, -0.4, 0.6};
+    constexpr double Darkest = -0.2, Lightest = 0.5;
+    index = std::max(index, 0);
+    const int scheme = (std::clamp(chart.ColorStyle, 1, 48) - 1) % 8 + 1;
+    if (scheme != 2) {
+        const QColor base = scheme == 1 ? QColor(0x7F7F7F) : chart.Accents[size_t(scheme - 3) % chart.Accents.size()];
+        const double share = count > 1 ? double(std::min(index, count - 1)) / (count - 1) : 0.5;
+        return Shaded(base, count > 1 ? Darkest + (Lightest - Darkest) * share : 0);
+    }
+    const int accents = int(chart.Accents.size());
+    return Shaded(chart.Accents[size_t(index % accents)], Rounds[size_t(index / accents) % std::size(Rounds)]);
+}
+
+/// Steps of an axis that fall on round numbers, as charts choose them.
+struct TScale {
+    double Low = 0;
+    double High = 1;
+    double Step = 1;
+
+    double Share(double value) const { return High > Low ? (value - Low) / (High - Low) : 0; }
+    std::vector<double> Ticks() const {
+        std::vector<double> ticks;
+        const int count = int(std::round((High - Low) / Step));
+        for (int i = 0; i <= std::min(count, 1000); ++i)
+            ticks.push_back(Low + i * Step);
+        return ticks;
+    }
+};
+
+TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis, bool startsAtZero,
+               bool hasHeadroom = true) {
+    // Values so large that their range has no size are damage.
+    if (!std::isfinite(most - least) || least > most)
+        least = 0, most = 1;
+    // The highest value stands a little below the top of the axis, the lowest above its bottom.
+    constexpr double Headroom = 0.05;
+    if (hasHeadroom && most > 0)
+        most += (most - std::min(least, 0.0)) * Headroom;
+    if (hasHeadroom && least < 0)
+        least -= (std::max(most, 0.0) - least) * Headroom;
+    // A range well away from zero keeps its own start, as charts do where the lowest value is over five sixths of the
+    // highest.
+    constexpr double FarFromZero = 5.0 / 6;
+    if (startsAtZero && least > 0 && least < most * FarFromZero)
+        least = 0;
+    if (startsAtZero && most < 0 && most > least * FarFromZero)
+        most = 0;
+    if (axis && axis->Minimum)
+        least = *axis->Minimum;
+    if (axis && axis->Maximum)
+        most = *axis->Maximum;
+    if (!std::isfinite(most - least) || !std::isfinite(most + least))
+        least = 0, most = 1;
+    if (most <= least)
+        most = least + (least == 0 ? 1 : std::fabs(least) * 0.1);
+    if (most <= least)
+        least = 0, most = 1;
+    TScale scale;
+    const double rough = (most - least) / std::max(mostSteps, 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    scale.Step = magnitude * 10;
+    for (const double multiple : {1.0, 2.0, 5.0})
+        if (multiple * magnitude >= rough * (1 - 1e-9)) {
+            scale.Step = multiple * magnitude;
+            break;
+        }
+    if (axis && axis->MajorUnit && (most - least) / *axis->MajorUnit <= 1000)
+        scale.Step = *axis->MajorUnit;
+    scale.Low = axis && axis->Minimum ? least : std::floor(least / scale.Step + 1e-9) * scale.Step;
+    scale.High = axis && axis->Maximum ? most : std::ceil(most / scale.Step - 1e-9) * scale.Step;
+    if (scale.High <= scale.Low)
+        scale.High = scale.Low + scale.Step;
+    if (!std::isfinite(scale.Step) || scale.Step <= 0 || !std::isfinite(scale.High - scale.Low) ||
+        (scale.High - scale.Low) / scale.Step > 1000)
+        scale = {least, most, most - least};
+    return scale;
+}
+
+struct TLegendEntry {
+    QString Text;
+    QColor Fill;
+    QColor Line;
+    int Marker = -1;
+};
+
+class TChartPainting {
+public:
+    TChartPainting(const TChart& chart, QPainter& painter) : C(chart), P(painter) {
+        FBase = C.TextLook.Points > 0 ? C.TextLook.Points : BasePoints;
+        for (const TChartGroup& group : C.Groups)
+            for (const TChartSeries& series : group.Series)
+                FSeriesCount = std::max(FSeriesCount, series.Index + 1);
+    }
+
+    void Paint() {
+        const QRectF area(QPointF(), C.Size);
+        const QColor fill = C.Area.Fill.isValid() ? C.Area.Fill : QColor(Qt::white);
+        P.setPen(C.Area.Line.isValid() && !IsNone(C.Area.Line)
+                     ? QPen(C.Area.Line, C.Area.LineWidth >= 0 ? C.Area.LineWidth : AxisLineWidth)
+                 : C.Area.Line.isValid() ? Qt::NoPen
+                                         : QPen(QColor(AxisInk), AxisLineWidth));
+        P.setBrush(IsNone(fill) ? Qt::NoBrush : QBrush(fill));
+        P.drawRect(area);
+        QRectF room = area.adjusted(Padding, Padding, -Padding, -Padding);
+        if (C.Title && !C.Title->isEmpty()) {
+            const QFont font = Font(C.TitleLook, FBase * TitleScale, true);
+            const QRectF title = Measure(*C.Title, font, room.width());
+            DrawText(*C.Title, QRectF(room.left(), room.top(), room.width(), title.height()), Qt::AlignCenter, font,
+                     C.TitleLook);
+            room.setTop(room.top() + title.height() + Padding / 2);
+        }
+        PlaceLegend(room);
+        if (room.width() <= 0 || room.height() <= 0 || C.Groups.empty())
+            return;
+        const TChartGroup& first = C.Groups.front();
+        if (first.Kind == TChartKind::Pie || first.Kind == TChartKind::Doughnut)
+            PaintPie(first, room);
+        else if (first.Kind == TChartKind::Radar)
+            PaintRadar(first, room);
+        else if (first.Kind == TChartKind::Scatter || first.Kind == TChartKind::Bubble)
+            PaintScatter(room);
+        else
+            PaintCategories(room);
+    }
+
+private:
+    // ----- Text
+
+    QFont Font(const TChartTextLook& look, double points, bool bold) const {
+        QFont font;
+        QStringList families;
+        if (!C.Font.isEmpty())
+            families.append(C.Font);
+        families.append({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("Liberation Sans")});
+        font.setFamilies(families);
+        font.setPixelSize(std::max(1, int(std::lround((look.Points > 0 ? look.Points : points) * TwipsPerPoint))));
+        font.setBold(look.Bold.value_or(bold));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        return font;
+    }
+
+    static QRectF Measure(const QString& text, const QFont& font, double width = 1e7) {
+        return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7),
+                                                Qt::AlignLeft | Qt::TextWordWrap, text);
+    }
+
+    void DrawText(const QString& text, const QRectF& box, Qt::Alignment alignment, const QFont& font,
+                  const TChartTextLook& look, bool wraps = true) {
+        P.setFont(font);
+        const QColor color = look.Color.isValid()         ? look.Color
+                             : C.TextLook.Color.isValid() ? C.TextLook.Color
+                                                          : QColor(TextInk);
+        P.setPen(color);
+        P.drawText(box, int(alignment) | (wraps ? Qt::TextWordWrap : 0), text);
+    }
+
+    /// Text placed by one point of its box: `alignment` says which.
+    void DrawTextAt(const QString& text, QPointF at, Qt::Alignment alignment, const QFont& font,
+                    const TChartTextLook& look) {
+        const QRectF size = Measure(text, font);
+        QRectF box(at, size.size());
+        if (alignment & Qt::AlignRight)
+            box.moveRight(at.x());
+        else if (alignment & Qt::AlignHCenter)
+            box.moveLeft(at.x() - size.width() / 2);
+        if (alignment & Qt::AlignBottom)
+            box.moveBottom(at.y());
+        else if (alignment & Qt::AlignVCenter)
+            box.moveTop(at.y() - size.height() / 2);
+        DrawText(text, box.adjusted(-1, 0, 1, 0), Qt::AlignCenter, font, look);
+    }
+
+    void DrawTurnedText(const QString& text, QPointF middle, const QFont& font, const TChartTextLook& look) {
+        P.save();
+        P.translate(middle);
+        P.rotate(-90);
+        DrawTextAt(text, {}, Qt::AlignCenter, font, look);
+        P.restore();
+    }
+
+    // ----- Colours and marks
+
+    QColor FillOf(const TChartSeries& series, int point, bool varies) const {
+        if (const auto own = series.PointLooks.find(point);
+            own != series.PointLooks.end() && own->second.Fill.isValid())
+            return own->second.Fill;
+        if (series.Look.Fill.isValid() && !varies)
+            return series.Look.Fill;
+        return AutomaticColor(C, varies ? point : series.Index, varies ? int(series.Values.size()) : FSeriesCount);
+    }
+
+    QColor LineOf(const TChartSeries& series) const {
+        return series.Look.Line.isValid() ? series.Look.Line : AutomaticColor(C, series.Index, FSeriesCount);
+    }
+
+    double LineWidthOf(const TChartSeries& series) const {
+        return series.Look.LineWidth >= 0 ? series.Look.LineWidth : AutomaticLineWidth;
+    }
+
+    QPen OutlineOf(const TChartSeries& series, int point) const {
+        const auto own = series.PointLooks.find(point);
+        const TChartLook& look =
+            own != series.PointLooks.end() && own->second.Line.isValid() ? own->second : series.Look;
+        if (!look.Line.isValid() || IsNone(look.Line))
+            return Qt::NoPen;
+        return QPen(look.Line, look.LineWidth >= 0 ? look.LineWidth : AxisLineWidth);
+    }
+
+    void DrawMarker(QPointF at, int symbol, const QColor& color, double size = MarkerSize) {
+        const double half = size / 2;
+        P.setPen(QPen(color, AxisLineWidth));
+        P.setBrush(color);
+        QPainterPath path;
+        switch (symbol % 7) {
+        case 0:
+            path.addPolygon(QPolygonF(
+                {at + QPointF(0, -half), at + QPointF(half, 0), at + QPointF(0, half), at + QPointF(-half, 0)}));
+            break;
+        case 1:
+            path.addRect(QRectF(at - QPointF(half, half) * 0.8, QSizeF(size, size) * 0.8));
+            break;
+        case 2:
+            path.addPolygon(QPolygonF({at + QPointF(0, -half), at + QPointF(half, half), at + QPointF(-half, half)}));
+            break;
+        case 3:
+            path.moveTo(at - QPointF(half, half));
+            path.lineTo(at + QPointF(half, half));
+            path.moveTo(at + QPointF(-half, half));
+            path.lineTo(at + QPointF(half, -half));
+            break;
+        case 4:
+            for (int i = 0; i < 10; ++i) {
+                const double angle = std::numbers::pi * (i / 5.0 - 0.5);
+                const QPointF point = at + QPointF(std::cos(angle), std::sin(angle)) * (i % 2 ? half / 2 : half);
+                i == 0 ? path.moveTo(point) : path.lineTo(point);
+            }
+            path.closeSubpath();
+            break;
+        case 5:
+            path.addEllipse(at, half * 0.9, half * 0.9);
+            break;
+        default:
+            path.moveTo(at - QPointF(half, 0));
+            path.lineTo(at + QPointF(half, 0));
+            path.moveTo(at - QPointF(0, half));
+            path.lineTo(at + QPointF(0, half));
+            break;
+        }
+        P.drawPath(path);
+    }
+
+    // ----- Legend
+
+    std::vector<TLegendEntry> LegendEntries() const {
+        std::vector<TLegendEntry> entries;
+        const TChartGroup& first = C.Groups.front();
+        if (first.VaryColors && first.Series.size() == 1 && first.Kind != TChartKind::Scatter &&
+            first.Kind != TChartKind::Bubble) {
+            const TChartSeries& series = first.Series.front();
+            for (size_t i = 0; i < series.Values.size(); ++i)
+                entries.push_back({i < series.Categories.size() ? series.Categories[i] : QString::number(i + 1),
+                                   FillOf(series, int(i), true), QColor(), -1});
+            return entries;
+        }
+        for (const TChartGroup& group : C.Groups)
+            for (const TChartSeries& series : group.Series) {
+                const bool isLine = group.Kind == TChartKind::Line || group.Kind == TChartKind::Scatter ||
+                                    (group.Kind == TChartKind::Radar && !group.IsFilledRadar);
+                TLegendEntry entry{series.Name};
+                if (isLine) {
+                    entry.Line = LineOf(series);
+                    if (series.ShowsMarkers.value_or(group.ShowsMarkers))
+                        entry.Marker = series.Index;
+                } else {
+                    entry.Fill = FillOf(series, -1, false);
+                }
+                entries.push_back(entry);
+            }
+        // Bars and areas stacked upwards are listed from the top, as they stand.
+        const bool stacksUp = (first.Kind == TChartKind::Bar && !first.IsHorizontal) || first.Kind == TChartKind::Area;
+        if (stacksUp && first.Grouping != TChartGrouping::Clustered && first.Grouping != TChartGrouping::Standard &&
+            C.LegendPosition != 't' && C.LegendPosition != 'b')
+            std::ranges::reverse(entries);
+        return entries;
+    }
+
+    void PlaceLegend(QRectF& room) {
+        if (!C.LegendPosition || C.Groups.empty())
+            return;
+        const std::vector<TLegendEntry> entries = LegendEntries();
+        if (entries.empty())
+            return;
+        const QFont font = Font(C.LegendLook, FBase, false);
+        const QFontMetricsF metrics(font);
+        const double line = metrics.height() * 1.2;
+        const double gap = LegendSwatch / 2;
+        double widest = 0;
+        for (const TLegendEntry& entry : entries)
+            widest = std::max(widest, metrics.horizontalAdvance(entry.Text));
+        const bool isColumn = C.LegendPosition != 't' && C.LegendPosition != 'b';
+        std::vector<QPointF> places;
+        if (isColumn) {
+            const double width = std::min(LegendSwatch * 1.5 + widest, room.width() * 0.4);
+            const double height = std::min(line * double(entries.size()), room.height());
+            const double left = C.LegendPosition == 'l' ? room.left() : room.right() - width;
+            const double top = C.LegendPosition == 'c' ? room.top() : room.center().y() - height / 2;
+            for (size_t i = 0; i < entries.size() && (i + 1) * line <= height + 1; ++i)
+                places.emplace_back(left, top + double(i) * line);
+            if (C.LegendPosition == 'l')
+                room.setLeft(room.left() + width + Padding);
+            else
+                room.setRight(room.right() - width - Padding);
+            DrawEntries(entries, places, width - LegendSwatch * 1.5, line, font);
+            return;
+        }
+        // In rows, each as wide as its text.
+        std::vector<std::vector<size_t>> rows(1);
+        double rowWidth = 0;
+        const auto widthOf = [&](size_t i) {
+            return LegendSwatch + gap + metrics.horizontalAdvance(entries[i].Text) + gap * 2;
+        };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!rows.back().empty() && rowWidth + widthOf(i) > room.width()) {
+                rows.emplace_back();
+                rowWidth = 0;
+            }
+            rows.back().push_back(i);
+            rowWidth += widthOf(i);
+        }
+        const double height = std::min(line * double(rows.size()), room.height() / 3);
+        const double top = C.LegendPosition == 't' ? room.top() : room.bottom() - height;
+        std::vector<TLegendEntry> shown;
+        for (size_t row = 0; row < rows.size() && (row + 1) * line <= height + 1; ++row) {
+            double width = 0;
+            for (const size_t i : rows[row])
+                width += widthOf(i);
+            double left = room.center().x() - width / 2;
+            for (const size_t i : rows[row]) {
+                shown.push_back(entries[i]);
+                places.emplace_back(left, top + double(row) * line);
+                left += widthOf(i);
+            }
+        }
+        if (C.LegendPosition == 't')
+            room.setTop(room.top() + height + Padding / 2);
+        else
+            room.setBottom(room.bottom() - height - Padding / 2);
+        DrawEntries(shown, places, widest, line, font);
+    }
+
+    void DrawEntries(const std::vector<TLegendEntry>& entries, const std::vector<QPointF>& places, double textWidth,
+                     double line, const QFont& font) {
+        const QFontMetricsF metrics(font);
+        for (size_t i = 0; i < places.size(); ++i) {
+            const TLegendEntry& entry = entries[i];
+            const QPointF middle = places[i] + QPointF(LegendSwatch / 2, line / 2);
+            if (entry.Line.isValid()) {
+                if (!IsNone(entry.Line)) {
+                    P.setPen(QPen(entry.Line, AutomaticLineWidth));
+                    P.drawLine(middle - QPointF(LegendSwatch / 2, 0), middle + QPointF(LegendSwatch / 2, 0));
+                }
+                if (entry.Marker >= 0)
+                    DrawMarker(middle, entry.Marker,
+                               entry.Line.isValid() && !IsNone(entry.Line) ? entry.Line : Qt::gray, MarkerSize * 0.8);
+            } else {
+                P.setPen(Qt::NoPen);
+                P.setBrush(IsNone(entry.Fill) ? QColor(Qt::transparent) : entry.Fill);
+                const double side = LegendSwatch * 0.8;
+                P.drawRect(QRectF(middle - QPointF(side / 2, side / 2), QSizeF(side, side)));
+            }
+            DrawText(metrics.elidedText(entry.Text, Qt::ElideRight, std::max(textWidth, 1.0) + 2),
+                     QRectF(places[i].x() + LegendSwatch * 1.5, places[i].y(), std::max(textWidth, 1.0) + 2, line),
+                     Qt::AlignLeft | Qt::AlignVCenter, font, C.LegendLook, false);
+        }
+    }
+
+    // ----- Charts with axes of categories and values
+
+    struct TAxes {
+        const TChartAxis* Categories = nullptr;
+        const TChartAxis* Values = nullptr;
+    };
+
+    TAxes AxesOf(const TChartGroup& group) const {
+        TAxes axes;
+        for (const std::string& id : group.AxisIds)
+            if (const TChartAxis* axis = C.Axis(id))
+                (axis->IsValueAxis && !axes.Values ? axes.Values : axes.Categories) = axis;
+        return axes;
+    }
+
+    /// The value that a bar or area of a stack rises from and to, or the value of a point alone.
+    static std::vector<std::vector<std::pair<double, double>>> Stacked(const TChartGroup& group, size_t count) {
+        std::vector<std::vector<std::pair<double, double>>> spans(group.Series.size(),
+                                                                  std::vector<std::pair<double, double>>(count));
+        const bool stacks = group.Grouping == TChartGrouping::Stacked || group.Grouping == TChartGrouping::Percent;
+        for (size_t point = 0; point < count; ++point) {
+            double total = 0;
+            for (const TChartSeries& series : group.Series)
+                if (point < series.Values.size() && series.Values[point])
+                    total += std::fabs(*series.Values[point]);
+            double above = 0, below = 0;
+            for (size_t s = 0; s < group.Series.size(); ++s) {
+                const std::vector<std::optional<double>>& values = group.Series[s].Values;
+                double value = point < values.size() && values[point] ? *values[point] : 0;
+                if (group.Grouping == TChartGrouping::Percent)
+                    value = total > 0 ? value / total : 0;
+                // Values below zero stack downwards, but areas have one edge each.
+                double& base = value >= 0 || group.Kind == TChartKind::Area ? above : below;
+                spans[s][point] = {stacks ? base : 0, (stacks ? base : 0) + value};
+                if (stacks)
+                    base += value;
+            }
+        }
+        return spans;
+    }
+
+    static QString TickText(double value, const TChartAxis* axis, const QString& sourceFormat, bool date1904,
+                            double step) {
+        QString format = axis && !axis->FormatFromSource ? axis->FormatCode : sourceFormat;
+        if (format.isEmpty() || format.compare(u"General", Qt::CaseInsensitive) == 0) {
+            // Steps of a tenth are not shown as 0.30000000000000004.
+            const int decimals = std::clamp(int(std::ceil(-std::log10(step) - 1e-9)), 0, 10);
+            return FormatChartNumber(std::round(value * std::pow(10, decimals)) / std::pow(10, decimals), format,
+                                     date1904);
+        }
+        return FormatChartNumber(value, format, date1904);
+    }
+
+    void DrawGrid(const TChartAxis* axis, const std::vector<QLineF>& lines) {
+        if (!axis || !axis->HasGridlines || IsNone(axis->GridColor))
+            return;
+        P.setPen(QPen(axis->GridColor.isValid() ? axis->GridColor : QColor(AxisInk), AxisLineWidth));
+        for (const QLineF& line : lines)
+            P.drawLine(line);
+    }
+
+    void DrawAxisLine(const TChartAxis* axis, const QLineF& line) {
+        if (axis && (axis->IsDeleted || IsNone(axis->Line.Line)))
+            return;
+        P.setPen(QPen(axis && axis->Line.Line.isValid() ? axis->Line.Line : QColor(AxisInk),
+                      axis && axis->Line.LineWidth >= 0 ? axis->Line.LineWidth : AxisLineWidth));
+        P.drawLine(line);
+    }
+
+    bool ShowsLabels(const TChartAxis* axis) const { return !axis || (!axis->IsDeleted && axis->ShowsLabels); }
+
+    void PaintCategories(QRectF room) {
+        const TChartGroup& group = C.Groups.front();
+        const TAxes axes = AxesOf(group);
+        const bool across = group.IsHorizontal && group.Kind == TChartKind::Bar;
+        size_t count = 0;
+        std::vector<QString> categories;
+        QString sourceFormat;
+        for (const TChartGroup& each : C.Groups)
+            for (const TChartSeries& series : each.Series) {
+                count = std::max(count, series.Values.size());
+                if (categories.empty())
+                    categories = series.Categories;
+                if (sourceFormat.isEmpty())
+                    sourceFormat = series.FormatCode;
+            }
+        if (count == 0)
+            return;
+        double least = std::numeric_limits<double>::infinity(), most = -least;
+        std::vector<std::vector<std::vector<std::pair<double, double>>>> spans;
+        for (const TChartGroup& each : C.Groups) {
+            spans.push_back(Stacked(each, count));
+            for (const auto& series : spans.back())
+                for (const auto& [from, to] : series)
+                    least = std::min({least, from, to}), most = std::max({most, from, to});
+        }
+        if (group.Grouping == TChartGrouping::Percent)
+            sourceFormat = QStringLiteral("0%");
+        const QFont labelFont = Font(axes.Values ? axes.Values->LabelLook : TChartTextLook(), FBase, false);
+        const QFontMetricsF metrics(labelFont);
+        const TChartTextLook valueLook = axes.Values ? axes.Values->LabelLook : TChartTextLook();
+        const TChartTextLook categoryLook = axes.Categories ? axes.Categories->LabelLook : TChartTextLook();
+        const QFont categoryFont = Font(categoryLook, FBase, false);
+        const QFontMetricsF categoryMetrics(categoryFont);
+        constexpr bool startsAtZero = true;
+        // The room of the axis titles, then of the labels.
+        const auto titleRoom = [&](const TChartAxis* axis) {
+            return axis && !axis->IsDeleted && !axis->Title.isEmpty()
+                       ? Measure(axis->Title, Font(axis->TitleLook, FBase, true)).height() + Padding / 2
+                       : 0.0;
+        };
+        const TChartAxis* leftAxis = across ? axes.Categories : axes.Values;
+        const TChartAxis* bottomAxis = across ? axes.Values : axes.Categories;
+        const double leftTitle = titleRoom(leftAxis), bottomTitle = titleRoom(bottomAxis);
+        const double valueLength = (across ? room.width() : room.height()) - bottomTitle;
+        const int steps = std::clamp(int(valueLength / (metrics.height() * (across ? 4 : LinesPerStep))), 1, MostSteps);
+        const TScale scale =
+            ScaleOf(least, most, steps, axes.Values, startsAtZero, group.Grouping != TChartGrouping::Percent);
+        std::vector<QString> ticks;
+        double widestTick = 0;
+        for (const double tick : scale.Ticks()) {
+            ticks.push_back(ShowsLabels(axes.Values) ? TickText(tick, axes.Values, sourceFormat, C.Date1904, scale.Step)
+                                                     : QString());
+            widestTick = std::max(widestTick, metrics.horizontalAdvance(ticks.back()));
+        }
+        double widestCategory = 0;
+        for (size_t i = 0; i < count; ++i)
+            widestCategory = std::max(
+                widestCategory,
+                categoryMetrics.horizontalAdvance(i < categories.size() ? categories[i] : QString::number(i + 1)));
+        const double gap = Padding / 2;
+        QRectF plot = room;
+        plot.setLeft(room.left() + leftTitle +
+                     (across ? (ShowsLabels(axes.Categories) ? widestCategory + gap : 0)
+                             : (ShowsLabels(axes.Values) ? widestTick + gap : 0)));
+        plot.setBottom(
+            room.bottom() - bottomTitle -
+            (ShowsLabels(bottomAxis) ? (across ? metrics.height() : categoryMetrics.height()) + gap / 2 : 0));
+        plot.setRight(room.right() -
+                      (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0));
+        plot.setTop(room.top() + metrics.height() / 2);
+        if (plot.width() <= 0 || plot.height() <= 0)
+            return;
+        if (C.PlotArea.Fill.isValid() && !IsNone(C.PlotArea.Fill))
+            P.fillRect(plot, C.PlotArea.Fill);
+        const bool reversedValues = axes.Values && axes.Values->IsReversed;
+        const bool reversedCategories = axes.Categories && axes.Categories->IsReversed;
+        // Where a value stands along its axis, and where a category's band begins.
+        const auto valueAt = [&](double value) {
+            const double share = std::clamp(scale.Share(value), -0.05, 1.05);
+            const double along = reversedValues ? 1 - share : share;
+            return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
+        };
+        const bool between = (!axes.Values || axes.Values->CrossesBetween) || group.Kind == TChartKind::Bar;
+        const double bands = between ? double(count) : std::max(double(count) - 1, 1.0);
+        const double band = (across ? plot.height() : plot.width()) / bands;
+        const auto categoryAt = [&](double index) {
+            // Bars across list their first category at the bottom.
+            const double at = reversedCategories != across ? bands - index - (between ? 1 : 0) : index;
+            return across ? plot.top() + at * band : plot.left() + at * band;
+        };
+        // Gridlines, then what the series show, then the axes and their labels over them.
+        std::vector<QLineF> grid;
+        for (const double tick : scale.Ticks())
+            grid.push_back(across ? QLineF(valueAt(tick), plot.top(), valueAt(tick), plot.bottom())
+                                  : QLineF(plot.left(), valueAt(tick), plot.right(), valueAt(tick)));
+        DrawGrid(axes.Values, grid);
+        for (size_t g = C.Groups.size(); g-- > 0;) {
+            const TChartGroup& each = C.Groups[g];
+            if (each.Kind == TChartKind::Bar)
+                PaintBars(each, spans[g], band, across, categoryAt, valueAt);
+            else if (each.Kind == TChartKind::Area)
+                PaintAreas(each, spans[g], between ? band / 2 : 0, across, categoryAt, valueAt);
+        }
+        for (size_t g = 0; g < C.Groups.size(); ++g)
+            if (C.Groups[g].Kind == TChartKind::Line)
+                PaintLines(C.Groups[g], spans[g], between ? band / 2 : 0, across, categoryAt, valueAt);
+        const double zero = valueAt(std::clamp(0.0, scale.Low, scale.High));
+        DrawAxisLine(axes.Categories, across ? QLineF(zero, plot.top(), zero, plot.bottom())
+                                             : QLineF(plot.left(), zero, plot.right(), zero));
+        DrawAxisLine(axes.Values, across ? QLineF(plot.left(), plot.bottom(), plot.right(), plot.bottom())
+                                         : QLineF(plot.left(), plot.top(), plot.left(), plot.bottom()));
+        if (ShowsLabels(axes.Values)) {
+            const std::vector<double> values = scale.Ticks();
+            for (size_t i = 0; i < values.size(); ++i)
+                across ? DrawTextAt(ticks[i], {valueAt(values[i]), plot.bottom() + gap / 2},
+                                    Qt::AlignHCenter | Qt::AlignTop, labelFont, valueLook)
+                       : DrawTextAt(ticks[i], {plot.left() - gap, valueAt(values[i])},
+                                    Qt::AlignRight | Qt::AlignVCenter, labelFont, valueLook);
+        }
+        if (ShowsLabels(axes.Categories)) {
+            // Labels that would run into each other are thinned out.
+            const double room = across ? categoryMetrics.height() : widestCategory + gap;
+            const size_t every = std::max<size_t>(1, size_t(std::ceil(room / std::max(band, 1.0))));
+            for (size_t i = 0; i < count; i += every) {
+                const QString text = i < categories.size() ? categories[i] : QString::number(i + 1);
+                const double middle = categoryAt(double(i)) + (between ? band / 2 : 0);
+                across ? DrawTextAt(text, {plot.left() - gap, middle}, Qt::AlignRight | Qt::AlignVCenter, categoryFont,
+                                    categoryLook)
+                       : DrawTextAt(text, {middle, plot.bottom() + gap / 2}, Qt::AlignHCenter | Qt::AlignTop,
+                                    categoryFont, categoryLook);
+            }
+        }
+        DrawAxisTitles(leftAxis, bottomAxis, room, plot);
+    }
+
+    void DrawAxisTitles(const TChartAxis* left, const TChartAxis* bottom, const QRectF& room, const QRectF& plot) {
+        if (left && !left->IsDeleted && !left->Title.isEmpty()) {
+            const QFont font = Font(left->TitleLook, FBase, true);
+            DrawTurnedText(left->Title, {room.left() + Measure(left->Title, font).height() / 2, plot.center().y()},
+                           font, left->TitleLook);
+        }
+        if (bottom && !bottom->IsDeleted && !bottom->Title.isEmpty()) {
+            const QFont font = Font(bottom->TitleLook, FBase, true);
+            DrawTextAt(bottom->Title, {plot.center().x(), room.bottom()}, Qt::AlignHCenter | Qt::AlignBottom, font,
+                       bottom->TitleLook);
+        }
+    }
+
+    template <typename TCategoryAt, typename TValueAt>
+    void PaintBars(const TChartGroup& group, const std::vector<std::vector<std::pair<double, double>>>& spans,
+                   double band, bool across, TCategoryAt categoryAt, TValueAt valueAt) {
+        const bool stacks = group.Grouping == TChartGrouping::Stacked || group.Grouping == TChartGrouping::Percent;
+        const double bars = stacks ? 1 : double(group.Series.size());
+        const double overlap = stacks ? 1 : group.Overlap / 100;
+        // A band holds the bars, each overlapping the next by its share, and the gap of its share of a bar.
+        const double width = band / (bars - (bars - 1) * overlap + group.GapWidth / 100);
+        const double start = (band - width * (bars - (bars - 1) * overlap)) / 2;
+        const std::optional<TChartLabels>& groupLabels = group.Labels;
+        for (size_t s = 0; s < group.Series.size(); ++s) {
+            const TChartSeries& series = group.Series[s];
+            const bool varies = group.VaryColors && group.Series.size() == 1;
+            for (size_t point = 0; point < spans[s].size(); ++point) {
+                if (point >= series.Values.size() || !series.Values[point])
+                    continue;
+                const auto [from, to] = spans[s][point];
+                const double slot = stacks ? 0 : double(across ? group.Series.size() - 1 - s : s);
+                const double offset = categoryAt(double(point)) + start + slot * width * (1 - overlap);
+                const double a = valueAt(from), b = valueAt(to);
+                const QRectF bar =
+                    across ? QRectF(QPointF(std::min(a, b), offset), QPointF(std::max(a, b), offset + width))
+                           : QRectF(QPointF(offset, std::min(a, b)), QPointF(offset + width, std::max(a, b)));
+                const QColor fill = FillOf(series, int(point), varies);
+                P.setPen(OutlineOf(series, int(point)));
+                P.setBrush(IsNone(fill) ? QBrush(Qt::NoBrush) : QBrush(fill));
+                P.drawRect(bar);
+                const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : groupLabels;
+                if (labels && labels->Any()) {
+                    const QString text = LabelText(*labels, series, point, 0);
+                    const QFont font = Font(labels->Look, FBase, false);
+                    const bool inside = stacks || labels->Position == "ctr" || labels->Position == "inEnd" ||
+                                        labels->Position == "inBase";
+                    const bool up = to >= from;
+                    if (inside)
+                        DrawTextAt(text, bar.center(), Qt::AlignCenter, font, labels->Look);
+                    else if (across)
+                        DrawTextAt(text, {up ? bar.right() + Padding / 4 : bar.left() - Padding / 4, bar.center().y()},
+                                   (up ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, font, labels->Look);
+                    else
+                        DrawTextAt(text, {bar.center().x(), up ? bar.top() - Padding / 4 : bar.bottom() + Padding / 4},
+                                   Qt::AlignHCenter | (up ? Qt::AlignBottom : Qt::AlignTop), font, labels->Look);
+                }
+            }
+        }
+    }
+
+    QString LabelText(const TChartLabels& labels, const TChartSeries& series, size_t point, double share) const {
+        QStringList parts;
+        if (labels.Series)
+            parts.append(series.Name);
+        if (labels.Category && point < series.Categories.size())
+            parts.append(series.Categories[point]);
+        if (labels.Value && point < series.Values.size() && series.Values[point])
+            parts.append(FormatChartNumber(*series.Values[point],
+                                           labels.FormatCode.isEmpty() ? series.FormatCode : labels.FormatCode,
+                                           C.Date1904));
+        if (labels.Percent)
+            parts.append(FormatChartNumber(share, QStringLiteral("0%")));
+        return parts.join(QStringLiteral(", "));
+    }
+
+    template <typename TCategoryAt, typename TValueAt>
+    void PaintAreas(const TChartGroup& group, const std::vector<std::vector<std::pair<double, double>>>& spans,
+                    double middle, bool across, TCategoryAt categoryAt, TValueAt valueAt) {
+        const auto place = [&](size_t point, double value) {
+            const double along = categoryAt(double(point)) + middle;
+            return across ? QPointF(valueAt(value), along) : QPointF(along, valueAt(value));
+        };
+        // The first series stands in front where they are not stacked.
+        const bool stacks = group.Grouping != TChartGrouping::Standard;
+        for (size_t n = 0; n < group.Series.size(); ++n) {
+            const size_t s = stacks ? n : group.Series.size() - 1 - n;
+            QPolygonF shape;
+            for (size_t point = 0; point < spans[s].size(); ++point)
+                shape.append(place(point, spans[s][point].second));
+            for (size_t point = spans[s].size(); point-- > 0;)
+                shape.append(place(point, spans[s][point].first));
+            const QColor fill = FillOf(group.Series[s], -1, false);
+            P.setPen(OutlineOf(group.Series[s], -1));
+            P.setBrush(IsNone(fill) ? QBrush(Qt::NoBrush) : QBrush(fill));
+            P.drawPolygon(shape);
+        }
+    }
+
+    void DrawSeriesLine(const QPolygonF& points, const TChartSeries& series, bool smooth) {
+        const QColor line = LineOf(series);
+        if (IsNone(line) || points.size() < 2)
+            return;
+        QPainterPath path(points.front());
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            if (!smooth) {
+                path.lineTo(points[i]);
+                continue;
+            }
+            // A curve through the points, turned at each as the line through its neighbours is.
+            const QPointF before = points[std::max<qsizetype>(i - 2, 0)], from = points[i - 1], to = points[i],
+                          after = points[std::min(i + 1, points.size() - 1)];
+            path.cubicTo(from + (to - before) / 6, to - (after - from) / 6, to);
+        }
+        P.setPen(QPen(line, LineWidthOf(series), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        P.setBrush(Qt::NoBrush);
+        P.drawPath(path);
+    }
+
+    template <typename TCategoryAt, typename TValueAt>
+    void PaintLines(const TChartGroup& group, const std::vector<std::vector<std::pair<double, double>>>& spans,
+                    double middle, bool across, TCategoryAt categoryAt, TValueAt valueAt) {
+        for (size_t s = 0; s < group.Series.size(); ++s) {
+            const TChartSeries& series = group.Series[s];
+            // A missing value breaks the line.
+            std::vector<QPolygonF> pieces(1);
+            std::vector<std::pair<size_t, QPointF>> points;
+            for (size_t point = 0; point < spans[s].size(); ++point) {
+                if (point >= series.Values.size() || !series.Values[point]) {
+                    if (!pieces.back().isEmpty())
+                        pieces.emplace_back();
+                    continue;
+                }
+                const double along = categoryAt(double(point)) + middle, value = valueAt(spans[s][point].second);
+                const QPointF at = across ? QPointF(value, along) : QPointF(along, value);
+                pieces.back().append(at);
+                points.emplace_back(point, at);
+            }
+            for (const QPolygonF& piece : pieces)
+                DrawSeriesLine(piece, series, series.Smooth);
+            DrawPoints(group, series, points);
+        }
+    }
+
+    void DrawPoints(const TChartGroup& group, const TChartSeries& series,
+                    const std::vector<std::pair<size_t, QPointF>>& points) {
+        if (series.ShowsMarkers.value_or(group.ShowsMarkers))
+            for (const auto& [point, at] : points)
+                DrawMarker(at, series.Index,
+                           LineOf(series).isValid() && !IsNone(LineOf(series))
+                               ? LineOf(series)
+                               : AutomaticColor(C, series.Index, FSeriesCount));
+        const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : group.Labels;
+        if (!labels || !labels->Any())
+            return;
+        const QFont font = Font(labels->Look, FBase, false);
+        for (const auto& [point, at] : points) {
+            const QString text = LabelText(*labels, series, point, 0);
+            if (labels->Position == "t")
+                DrawTextAt(text, at - QPointF(0, MarkerSize), Qt::AlignHCenter | Qt::AlignBottom, font, labels->Look);
+            else if (labels->Position == "ctr")
+                DrawTextAt(text, at, Qt::AlignCenter, font, labels->Look);
+            else
+                DrawTextAt(text, at + QPointF(MarkerSize, 0), Qt::AlignLeft | Qt::AlignVCenter, font, labels->Look);
+        }
+    }
+
+    // ----- Scatter and bubble charts
+
+    void PaintScatter(QRectF room) {
+        const TChartGroup& group = C.Groups.front();
+        const TChartAxis* across = nullptr;
+        const TChartAxis* down = nullptr;
+        for (const std::string& id : group.AxisIds)
+            if (const TChartAxis* axis = C.Axis(id))
+                (axis->Position == 'b' || axis->Position == 't' ? across : down) = axis;
+        double leastX = std::numeric_limits<double>::infinity(), mostX = -leastX, leastY = leastX, mostY = -leastX;
+        double largest = 0;
+        QString xFormat, yFormat;
+        for (const TChartSeries& series : group.Series) {
+            for (size_t i = 0; i < series.Values.size(); ++i) {
+                if (!series.Values[i])
+                    continue;
+                const double x = i < series.XValues.size() && series.XValues[i] ? *series.XValues[i] : double(i + 1);
+                leastX = std::min(leastX, x), mostX = std::max(mostX, x);
+                leastY = std::min(leastY, *series.Values[i]), mostY = std::max(mostY, *series.Values[i]);
+                if (i < series.Sizes.size() && series.Sizes[i])
+                    largest = std::max(largest, std::fabs(*series.Sizes[i]));
+            }
+            if (xFormat.isEmpty())
+                xFormat = series.XFormatCode;
+            if (yFormat.isEmpty())
+                yFormat = series.FormatCode;
+        }
+        if (!std::isfinite(leastX))
+            return;
+        const QFont font = Font(down ? down->LabelLook : TChartTextLook(), FBase, false);
+        const QFontMetricsF metrics(font);
+        const double gap = Padding / 2;
+        const double bottomTitle = across && !across->IsDeleted && !across->Title.isEmpty()
+                                       ? Measure(across->Title, Font(across->TitleLook, FBase, true)).height() + gap
+                                       : 0;
+        const double leftTitle = down && !down->IsDeleted && !down->Title.isEmpty()
+                                     ? Measure(down->Title, Font(down->TitleLook, FBase, true)).height() + gap
+                                     : 0;
+        const int stepsDown =
+            std::clamp(int((room.height() - bottomTitle) / (metrics.height() * LinesPerStep)), 1, MostSteps);
+        const TScale yScale = ScaleOf(leastY, mostY, stepsDown, down, true);
+        std::vector<QString> yTicks;
+        double widest = 0;
+        for (const double tick : yScale.Ticks()) {
+            yTicks.push_back(ShowsLabels(down) ? TickText(tick, down, yFormat, C.Date1904, yScale.Step) : QString());
+            widest = std::max(widest, metrics.horizontalAdvance(yTicks.back()));
+        }
+        QRectF plot = room;
+        plot.setLeft(room.left() + leftTitle + (ShowsLabels(down) ? widest + gap : 0));
+        plot.setBottom(room.bottom() - bottomTitle - (ShowsLabels(across) ? metrics.height() + gap / 2 : 0));
+        plot.setTop(room.top() + metrics.height() / 2);
+        plot.setRight(room.right() - metrics.height());
+        if (plot.width() <= 0 || plot.height() <= 0)
+            return;
+        const int stepsAcross =
+            std::clamp(int(plot.width() / (metrics.horizontalAdvance(QStringLiteral("0000.0")) * 1.5)), 1, MostSteps);
+        const TScale xScale = ScaleOf(leastX, mostX, stepsAcross, across, true);
+        const auto place = [&](double x, double y) {
+            const double a = std::clamp(xScale.Share(x), -0.05, 1.05), b = std::clamp(yScale.Share(y), -0.05, 1.05);
+            return QPointF(plot.left() + (across && across->IsReversed ? 1 - a : a) * plot.width(),
+                           plot.bottom() - (down && down->IsReversed ? 1 - b : b) * plot.height());
+        };
+        std::vector<QLineF> grid;
+        for (const double tick : yScale.Ticks())
+            grid.emplace_back(plot.left(), place(xScale.Low, tick).y(), plot.right(), place(xScale.Low, tick).y());
+        DrawGrid(down, grid);
+        grid.clear();
+        for (const double tick : xScale.Ticks())
+            grid.emplace_back(place(tick, yScale.Low).x(), plot.top(), place(tick, yScale.Low).x(), plot.bottom());
+        DrawGrid(across, grid);
+        const double biggest = std::min(plot.width(), plot.height()) / 4 * group.BubbleScale / 100;
+        for (const TChartSeries& series : group.Series) {
+            QPolygonF line;
+            std::vector<std::pair<size_t, QPointF>> points;
+            for (size_t i = 0; i < series.Values.size(); ++i) {
+                if (!series.Values[i])
+                    continue;
+                const double x = i < series.XValues.size() && series.XValues[i] ? *series.XValues[i] : double(i + 1);
+                points.emplace_back(i, place(x, *series.Values[i]));
+                line.append(points.back().second);
+            }
+            if (group.Kind == TChartKind::Bubble) {
+                for (const auto& [i, at] : points) {
+                    const double size = i < series.Sizes.size() && series.Sizes[i] ? std::fabs(*series.Sizes[i]) : 0;
+                    const double radius = largest > 0 ? biggest * std::sqrt(size / largest) / 2 : 0;
+                    const QColor fill = FillOf(series, int(i), group.VaryColors && group.Series.size() == 1);
+                    P.setPen(OutlineOf(series, int(i)));
+                    P.setBrush(IsNone(fill) ? QBrush(Qt::NoBrush) : QBrush(fill));
+                    P.drawEllipse(at, radius, radius);
+                }
+                continue;
+            }
+            if (group.ShowsScatterLines)
+                DrawSeriesLine(line, series, series.Smooth);
+            DrawPoints(group, series, points);
+        }
+        DrawAxisLine(across, {plot.left(), place(0, std::clamp(0.0, yScale.Low, yScale.High)).y(), plot.right(),
+                              place(0, std::clamp(0.0, yScale.Low, yScale.High)).y()});
+        DrawAxisLine(down, {place(std::clamp(0.0, xScale.Low, xScale.High), 0).x(), plot.top(),
+                            place(std::clamp(0.0, xScale.Low, xScale.High), 0).x(), plot.bottom()});
+        if (ShowsLabels(down)) {
+            const std::vector<double> ticks = yScale.Ticks();
+            for (size_t i = 0; i < ticks.size(); ++i)
+                DrawTextAt(yTicks[i], {plot.left() - gap, place(xScale.Low, ticks[i]).y()},
+                           Qt::AlignRight | Qt::AlignVCenter, font, down ? down->LabelLook : TChartTextLook());
+        }
+        if (ShowsLabels(across))
+            for (const double tick : xScale.Ticks())
+                DrawTextAt(TickText(tick, across, xFormat, C.Date1904, xScale.Step),
+                           {place(tick, yScale.Low).x(), plot.bottom() + gap / 2}, Qt::AlignHCenter | Qt::AlignTop,
+                           font, across ? across->LabelLook : TChartTextLook());
+        DrawAxisTitles(down, across, room, plot);
+    }
+
+    // ----- Pie, doughnut and radar charts
+
+    void PaintPie(const TChartGroup& group, QRectF room) {
+        const bool isDoughnut = group.Kind == TChartKind::Doughnut;
+        const size_t rings = isDoughnut ? group.Series.size() : std::min<size_t>(group.Series.size(), 1);
+        if (rings == 0)
+            return;
+        double explosion = 0;
+        for (const TChartSeries& series : group.Series) {
+            explosion = std::max(explosion, series.Explosion);
+            for (const auto& [point, share] : series.PointExplosions)
+                explosion = std::max(explosion, share);
+        }
+        const double outer = std::min(room.width(), room.height()) / 2 / (1 + std::min(explosion, 1.0)) * 0.95;
+        const QPointF middle = room.center();
+        const double hole = isDoughnut ? outer * group.HoleSize / 100 : 0;
+        const double ring = (outer - hole) / double(rings);
+        for (size_t r = 0; r < rings; ++r) {
+            const TChartSeries& series = group.Series[r];
+            double total = 0;
+            for (const std::optional<double>& value : series.Values)
+                if (value)
+                    total += std::fabs(*value);
+            if (total <= 0 || !std::isfinite(total))
+                continue;
+            const double inner = hole + ring * double(r), radius = inner + ring;
+            // Slices go round clockwise from the top, or from the first slice's angle.
+            double angle = 90 - group.FirstSliceAngle;
+            const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : group.Labels;
+            for (size_t point = 0; point < series.Values.size(); ++point) {
+                if (!series.Values[point])
+                    continue;
+                const double share = std::fabs(*series.Values[point]) / total;
+                const double sweep = -share * FullCircle;
+                const auto own = series.PointExplosions.find(int(point));
+                const double out = (own != series.PointExplosions.end() ? own->second : series.Explosion) * outer;
+                const double mid = qDegreesToRadians(angle + sweep / 2);
+                const QPointF direction(std::cos(mid), -std::sin(mid));
+                const QPointF centre = middle + direction * out;
+                QPainterPath slice;
+                slice.arcMoveTo(QRectF(centre - QPointF(radius, radius), QSizeF(radius, radius) * 2), angle);
+                slice.arcTo(QRectF(centre - QPointF(radius, radius), QSizeF(radius, radius) * 2), angle, sweep);
+                if (inner > 0)
+                    slice.arcTo(QRectF(centre - QPointF(inner, inner), QSizeF(inner, inner) * 2), angle + sweep,
+                                -sweep);
+                else
+                    slice.lineTo(centre);
+                slice.closeSubpath();
+                const QColor fill = FillOf(series, int(point), group.VaryColors);
+                const QPen outline = OutlineOf(series, int(point));
+                P.setPen(outline.style() == Qt::NoPen && !series.Look.Line.isValid() ? QPen(Qt::white, AxisLineWidth)
+                                                                                     : outline);
+                P.setBrush(IsNone(fill) ? QBrush(Qt::NoBrush) : QBrush(fill));
+                P.drawPath(slice);
+                if (labels && labels->Any()) {
+                    const bool outside = labels->Position == "outEnd";
+                    const double distance =
+                        outside ? radius * 1.15 : inner + (radius - inner) * (inner > 0 ? 0.5 : 0.65);
+                    DrawTextAt(LabelText(*labels, series, point, share), centre + direction * distance, Qt::AlignCenter,
+                               Font(labels->Look, FBase, false), labels->Look);
+                }
+                angle += sweep;
+            }
+        }
+    }
+
+    void PaintRadar(const TChartGroup& group, QRectF room) {
+        const TAxes axes = AxesOf(group);
+        size_t count = 0;
+        std::vector<QString> categories;
+        double most = -std::numeric_limits<double>::infinity(), least = -most;
+        QString format;
+        for (const TChartSeries& series : group.Series) {
+            count = std::max(count, series.Values.size());
+            if (categories.empty())
+                categories = series.Categories;
+            if (format.isEmpty())
+                format = series.FormatCode;
+            for (const std::optional<double>& value : series.Values)
+                if (value)
+                    most = std::max(most, *value), least = std::min(least, *value);
+        }
+        if (count < 2 || !std::isfinite(most))
+            return;
+        const QFont font = Font(axes.Categories ? axes.Categories->LabelLook : TChartTextLook(), FBase, false);
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (const QString& category : categories)
+            widest = std::max(widest, metrics.horizontalAdvance(category));
+        const double radius =
+            std::max(std::min(room.width() / 2 - widest - Padding, room.height() / 2 - metrics.height() * 1.5), 1.0);
+        const QPointF middle = room.center();
+        const int steps = std::clamp(int(radius / (metrics.height() * LinesPerStep)), 1, MostSteps);
+        const TScale scale = ScaleOf(std::min(least, 0.0), most, steps, axes.Values, true, false);
+        const auto place = [&](size_t point, double value) {
+            const double angle = 2 * std::numbers::pi * double(point) / double(count);
+            const double distance = std::clamp(scale.Share(value), 0.0, 1.05) * radius;
+            return middle + QPointF(std::sin(angle), -std::cos(angle)) * distance;
+        };
+        std::vector<QLineF> grid;
+        for (const double tick : scale.Ticks())
+            for (size_t point = 0; point < count; ++point)
+                grid.emplace_back(place(point, tick), place((point + 1) % count, tick));
+        DrawGrid(axes.Values, grid);
+        P.setPen(QPen(QColor(AxisInk), AxisLineWidth));
+        for (size_t point = 0; point < count; ++point)
+            P.drawLine(middle, place(point, scale.High));
+        for (const TChartSeries& series : group.Series) {
+            QPolygonF shape;
+            std::vector<std::pair<size_t, QPointF>> points;
+            for (size_t point = 0; point < series.Values.size(); ++point) {
+                shape.append(place(point, series.Values[point].value_or(scale.Low)));
+                if (series.Values[point])
+                    points.emplace_back(point, shape.back());
+            }
+            if (group.IsFilledRadar) {
+                const QColor fill = FillOf(series, -1, false);
+                P.setPen(OutlineOf(series, -1));
+                P.setBrush(IsNone(fill) ? QBrush(Qt::NoBrush) : QBrush(fill));
+                P.drawPolygon(shape);
+            } else if (!shape.isEmpty()) {
+                shape.append(shape.front());
+                DrawSeriesLine(shape, series, false);
+            }
+            DrawPoints(group, series, points);
+        }
+        for (size_t point = 0; point < count; ++point) {
+            const QPointF end = place(point, scale.High);
+            const QPointF offset = end - middle;
+            const Qt::Alignment alignment = (std::fabs(offset.x()) < radius * 0.1 ? Qt::AlignHCenter
+                                             : offset.x() > 0                     ? Qt::AlignLeft
+                                                                                  : Qt::AlignRight) |
+                                            (std::fabs(offset.y()) < radius * 0.1 ? Qt::AlignVCenter
+                                             : offset.y() > 0                     ? Qt::AlignTop
+                                                                                  : Qt::AlignBottom);
+            DrawTextAt(point < categories.size() ? categories[point] : QString::number(point + 1),
+                       end + offset / radius * Padding / 2, alignment, font,
+                       axes.Categories ? axes.Categories->LabelLook : TChartTextLook());
+        }
+        if (ShowsLabels(axes.Values))
+            for (const double tick : scale.Ticks())
+                DrawTextAt(TickText(tick, axes.Values, format, C.Date1904, scale.Step),
+                           place(0, tick) - QPointF(Padding / 4, 0), Qt::AlignRight | Qt::AlignVCenter, font,
+                           axes.Values ? axes.Values->LabelLook : TChartTextLook());
+    }
+
+    const TChart& C;
+    QPainter& P;
+    double FBase = BasePoints;
+    int FSeriesCount = 0;
+};
+
+} // namespace
+
+void PaintChart(const TChart& chart, QPainter& painter, const QRectF& box) {
+    if (chart.Size.isEmpty() || box.isEmpty() || chart.Accents.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / chart.Size.width(), box.height() / chart.Size.height());
+    TChartPainting(chart, painter).Paint();
+    painter.restore();
+}

@@ -1,0 +1,285 @@
+#include "base/ZipWriter.h"
+#include "richtext/chart/ChartNumbers.h"
+#include "richtext/model/Picture.h"
+#include "tests/richtext/Documents.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr QRgb Red = 0xFF0000;
+constexpr QRgb Blue = 0x0000FF;
+
+/// A series of a chart part: its name, its values and, where given, the colour of its fill.
+QByteArray Series(int index, const QByteArray& name, const std::vector<double>& values, const QByteArray& fill = {}) {
+    QByteArray points;
+    for (size_t i = 0; i < values.size(); ++i)
+        points += "<c:pt idx='" + QByteArray::number(i) + "'><c:v>" + QByteArray::number(values[i]) + "</c:v></c:pt>";
+    const QByteArray count = "<c:ptCount val='" + QByteArray::number(values.size()) + "'/>";
+    QByteArray categories;
+    for (size_t i = 0; i < values.size(); ++i)
+        categories += "<c:pt idx='" + QByteArray::number(i) + "'><c:v>C" + QByteArray::number(i + 1) + "</c:v></c:pt>";
+    return "<c:ser><c:idx val='" + QByteArray::number(index) + "'/><c:order val='" + QByteArray::number(index) +
+           "'/><c:tx><c:strRef><c:strCache><c:ptCount val='1'/><c:pt idx='0'><c:v>" + name +
+           "</c:v></c:pt></c:strCache></c:strRef></c:tx>" +
+           (fill.isEmpty() ? QByteArray()
+                           : "<c:spPr><a:solidFill><a:srgbClr val='" + fill + "'/></a:solidFill></c:spPr>") +
+           "<c:cat><c:strRef><c:strCache>" + count + categories +
+           "</c:strCache></c:strRef></c:cat><c:val><c:numRef>"
+           "<c:numCache><c:formatCode>General</c:formatCode>" +
+           count + points + "</c:numCache></c:numRef></c:val></c:ser>";
+}
+
+/// A chart part of one group of series, between axes that run from 0 to `most` where it has axes.
+QByteArray ChartPart(const QByteArray& group, double most = 0) {
+    const QByteArray axes =
+        most > 0 ? "<c:catAx><c:axId val='1'/><c:scaling/><c:axPos val='b'/><c:crossAx val='2'/></c:catAx>"
+                   "<c:valAx><c:axId val='2'/><c:scaling><c:max val='" +
+                       QByteArray::number(most) +
+                       "'/><c:min val='0'/></c:scaling><c:axPos val='l'/><c:crossAx val='1'/></c:valAx>"
+                 : QByteArray();
+    return "<c:chartSpace xmlns:c='c' xmlns:a='a'><c:chart><c:autoTitleDeleted val='1'/><c:plotArea>" + group + axes +
+           "</c:plotArea></c:chart></c:chartSpace>";
+}
+
+/// A package whose only paragraph is a chart of `cx` by `cy` EMUs, on a page without margins, with the theme given.
+QByteArray ChartDocx(const QByteArray& chart, int cx = 4572000, int cy = 2743200, const QByteArray& theme = {}) {
+    TZipWriter zip;
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='c1' Type='x/chart' Target='charts/chart1.xml'/><Relationship Id='t' "
+            "Type='x/theme' Target='theme/theme1.xml'/></Relationships>");
+    zip.Add("word/charts/chart1.xml", chart);
+    if (!theme.isEmpty())
+        zip.Add("word/theme/theme1.xml", theme);
+    zip.Add("word/document.xml",
+            "<w:document xmlns:w='w' xmlns:r='r' xmlns:wp='wp' xmlns:a='a' xmlns:c='c'><w:body><w:p><w:r><w:drawing>"
+            "<wp:inline><wp:extent cx='" +
+                QByteArray::number(cx) + "' cy='" + QByteArray::number(cy) +
+                "'/><a:graphic><a:graphicData><c:chart r:id='c1'/></a:graphicData></a:graphic></wp:inline>"
+                "</w:drawing></w:r></w:p><w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='0' w:right='0' "
+                "w:bottom='0' w:left='0'/></w:sectPr></w:body></w:document>");
+    return zip.Finish();
+}
+
+/// The first page of the document, at 100 pixels an inch.
+QImage FirstPage(const QByteArray& file) {
+    const auto document = Open(file);
+    const TPagination pages(*document);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.PaintPage(painter, 0, page.rect());
+    return page;
+}
+
+bool IsNear(QRgb pixel, QRgb color) {
+    constexpr int Tolerance = 40;
+    return std::abs(qRed(pixel) - qRed(color)) + std::abs(qGreen(pixel) - qGreen(color)) +
+               std::abs(qBlue(pixel) - qBlue(color)) <
+           Tolerance;
+}
+
+/// The runs of columns (or of rows, `across`) that hold the colour, each with how far it reaches.
+std::vector<int> Reaches(const QImage& image, QRgb color, bool across) {
+    std::vector<int> reaches;
+    bool inRun = false;
+    const int lines = across ? image.height() : image.width(), length = across ? image.width() : image.height();
+    for (int line = 0; line < lines; ++line) {
+        int count = 0;
+        for (int at = 0; at < length; ++at)
+            count += IsNear(across ? image.pixel(at, line) : image.pixel(line, at), color);
+        if (count > 0 && !inRun)
+            reaches.push_back(0);
+        if (count > 0)
+            reaches.back() = std::max(reaches.back(), count);
+        inRun = count > 0;
+    }
+    return reaches;
+}
+
+} // namespace
+
+TEST(ChartPicture, StandsBarsWhereTheirValuesSay) {
+    const struct {
+        const char* Direction;
+        const char* Grouping;
+        std::vector<double> Reds;
+        std::vector<double> Blues;
+    } cases[] = {
+        {"col", "clustered", {1, 2, 4}, {3, 1, 2}},
+        {"bar", "clustered", {4, 1, 2}, {2, 4, 1}},
+        {"col", "stacked", {1, 2, 1}, {3, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray group = "<c:barChart><c:barDir val='" + QByteArray(c.Direction) + "'/><c:grouping val='" +
+                                 c.Grouping + "'/>" + Series(0, "Red", c.Reds, "FF0000") +
+                                 Series(1, "Blue", c.Blues, "0000FF") +
+                                 "<c:axId val='1'/><c:axId val='2'/></c:barChart>";
+        const QImage page = FirstPage(ChartDocx(ChartPart(group, 4)));
+        const bool across = std::string_view(c.Direction) == "bar";
+        // Bars of a value of 4 reach across the whole plot; each other value in proportion.
+        const std::vector<int> reds = Reaches(page, Red, across), blues = Reaches(page, Blue, across);
+        ASSERT_EQ(reds.size(), 3u) << c.Direction << c.Grouping;
+        ASSERT_EQ(blues.size(), 3u) << c.Direction << c.Grouping;
+        // Runs are found from the top down, where bars across have their last category.
+        std::vector<double> expectedReds = c.Reds, expectedBlues = c.Blues;
+        if (across) {
+            std::ranges::reverse(expectedReds);
+            std::ranges::reverse(expectedBlues);
+        }
+        const double full = *std::ranges::max_element(reds) / std::ranges::max(c.Reds);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(reds[i] / full, expectedReds[i], 0.1) << c.Direction << c.Grouping << i;
+            EXPECT_NEAR(blues[i] / full, expectedBlues[i], 0.1) << c.Direction << c.Grouping << i;
+        }
+    }
+}
+
+TEST(ChartPicture, GivesAPiesSlicesTheirShareFromTheTopClockwise) {
+    // A quarter and three quarters, coloured by the theme's first two accents where the points give none.
+    const QByteArray theme = "<a:theme xmlns:a='a'><a:themeElements><a:clrScheme><a:accent1><a:srgbClr val='FF0000'/>"
+                             "</a:accent1><a:accent2><a:srgbClr val='0000FF'/></a:accent2></a:clrScheme>"
+                             "</a:themeElements></a:theme>";
+    const QByteArray pie =
+        ChartPart("<c:pieChart><c:varyColors val='1'/>" + Series(0, "Shares", {1, 3}) + "</c:pieChart>");
+    const QImage page = FirstPage(ChartDocx(pie, 4572000, 2743200, theme));
+    int reds = 0, blues = 0;
+    QRect redBounds;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            if (IsNear(pixel, Red)) {
+                ++reds;
+                redBounds |= QRect(x, y, 1, 1);
+            }
+            blues += IsNear(pixel, Blue);
+        }
+    ASSERT_GT(reds, 1000);
+    EXPECT_NEAR(double(blues) / reds, 3, 0.3);
+    // The first slice, a quarter, lies right of the middle and above it: from twelve to three o'clock.
+    const QRect pieBounds = [&] {
+        QRect bounds;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (IsNear(page.pixel(x, y), Red) || IsNear(page.pixel(x, y), Blue))
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }();
+    EXPECT_NEAR(redBounds.left(), pieBounds.center().x(), 3);
+    EXPECT_NEAR(redBounds.bottom(), pieBounds.center().y(), 3);
+    EXPECT_NEAR(redBounds.right(), pieBounds.right(), 3);
+}
+
+TEST(ChartPicture, PrintsItsTitleLegendAndLabelsAsText) {
+    // Values labelled in their cache's format, which no step of the axis shows; a legend of two series; a title of
+    // rich text.
+    QByteArray first = Series(0, "North", {0.25, 0.5});
+    first.replace("<c:formatCode>General</c:formatCode>", "<c:formatCode>0.0%</c:formatCode>");
+    const QByteArray group = "<c:barChart><c:barDir val='col'/>" + first + Series(1, "South", {0.75, 1}) +
+                             "<c:dLbls><c:showVal val='1'/></c:dLbls><c:axId val='1'/><c:axId val='2'/></c:barChart>";
+    QByteArray part = ChartPart(group, 1);
+    part.replace("<c:autoTitleDeleted val='1'/>",
+                 "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r><a:r><a:t> by "
+                 "region</a:t></a:r></a:p></c:rich></c:tx></c:title>");
+    part.replace("</c:plotArea>", "</c:plotArea><c:legend><c:legendPos val='b'/></c:legend>");
+    const auto document = Open(ChartDocx(part));
+    const std::optional<QByteArray> pdf = WritePdf(*document, {});
+    ASSERT_TRUE(pdf);
+    const QStringList words = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).simplified().split(u' ');
+    for (const char* word : {"Sales", "region", "North", "South", "C1", "C2", "25.0%", "0.75"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word << " in " << words.join(u' ').toStdString();
+}
+
+TEST(ChartPicture, KeepsThePlaceholderOfAChartThatCannotBeRead) {
+    for (const QByteArray& part : {QByteArray("<c:chartSpace xmlns:c='c'><c:chart/></c:chartSpace>"),
+                                   QByteArray("not a chart"), ChartPart("<c:surfaceChart/>")}) {
+        const TStory story = Open(ChartDocx(part))->Model().Body;
+        const TStoryRun& run = story[0].Paragraph()->Runs[0];
+        ASSERT_TRUE(run.Picture && run.Picture->IsChart()) << part.constData();
+        EXPECT_FALSE(run.Picture->DrawnChart()) << part.constData();
+    }
+}
+
+TEST(ChartPicture, IsWrittenInDocAndRtfAsAPictureOfItsSize) {
+    // A chart of 3 by 2 inches whose one red bar fills its plot.
+    const QByteArray group = "<c:barChart><c:barDir val='col'/>" + Series(0, "Red", {4}, "FF0000") +
+                             "<c:axId val='1'/><c:axId val='2'/></c:barChart>";
+    const auto document = Open(ChartDocx(ChartPart(group, 4), 2743200, 1828800));
+    const TScratchFolder folder;
+    const QString rtf = folder.Write("a.rtf", WriteDocument(*document, TDocumentFormat::Rtf));
+    const QString doc = folder.Write("a.doc", WriteDocument(*document, TDocumentFormat::Doc));
+    // The shown size in twips, then the picture's pixels and how much of it is red.
+    const char* fromRtf =
+        "import sys, re, io\nfrom PIL import Image\n"
+        "t = open(sys.argv[1]).read()\n"
+        "body = re.search(r'\\\\pict\\\\pngblip([^}]*)\\}', t).group(1)\n"
+        "goal = [re.search(r'\\\\pic' + s + r'goal(\\d+)', body).group(1) for s in 'wh']\n"
+        "data = re.sub(r'\\\\[a-z]+-?\\d*|\\s', '', body)\n"
+        "i = Image.open(io.BytesIO(bytes.fromhex(data))).convert('RGB')\n"
+        "red = sum(1 for p in i.getdata() if p[0] > 200 and p[1] < 60 and p[2] < 60) / (i.width * i.height)\n"
+        "print(goal[0], goal[1], i.width, i.height, red > 0.2)\n";
+    EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", fromRtf, rtf}), "4320 2880 864 576 True\n");
+    const char* fromDoc =
+        "import sys, io, olefile\nfrom PIL import Image\n"
+        "data = olefile.OleFileIO(sys.argv[1]).openstream('Data').read()\n"
+        "start = data.index(b'\\x89PNG')\n"
+        "i = Image.open(io.BytesIO(data[start:])).convert('RGB')\n"
+        "red = sum(1 for p in i.getdata() if p[0] > 200 and p[1] < 60 and p[2] < 60) / (i.width * i.height)\n"
+        "print(i.width, i.height, red > 0.2)\n";
+    EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", fromDoc, doc}), "864 576 True\n");
+}
+
+TEST(ChartNumbers, ShowsNumbersByTheFormatsOfTheCache) {
+    const struct {
+        const char* Format;
+        double Value;
+        const char* Shown;
+    } cases[] = {
+        {"General", 4.5999999999999996, "4.6"},
+        {"General", 60000000000, "60000000000"},
+        {"", -0.25, "-0.25"},
+        {"0", 2.5, "3"},
+        {"0.00", 3.14159, "3.14"},
+        {"#,##0", 1234567.8, "1,234,568"},
+        {"0%", 0.256, "26%"},
+        {"0.0%", 0.5, "50.0%"},
+        {"\"$\"#,##0.00", 1234.5, "$1,234.50"},
+        {"[$€-407] #,##0", 12, "€ 12"},
+        {"#,##0;(#,##0)", -1500, "(1,500)"},
+        {"0.00E+00", 12345, "1.23E+04"},
+        {"#,##0,\"K\"", 25000, "25K"},
+        {"m/d/yyyy", 37261, "1/5/2002"},
+        {"d-mmm-yy", 45366, "15-Mar-24"},
+        {"mmmm yyyy", 45366, "March 2024"},
+        {"h:mm AM/PM", 0.75, "6:00 PM"},
+        {"General\" units\"", 3, "3 units"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatChartNumber(c.Value, QString::fromUtf8(c.Format)), QString::fromUtf8(c.Shown)) << c.Format;
+    // Dates of a workbook that counts from 1904.
+    EXPECT_EQ(FormatChartNumber(0, QStringLiteral("yyyy-mm-dd"), true), "1904-01-01");
+}
+
+TEST(ChartPicture, DrawsAChartOfDamagedNumbersWithoutFault) {
+    // Counts and values beyond any range, and axes whose bounds cross.
+    const QByteArray huge = "<c:ser><c:idx val='1e300'/><c:cat><c:numRef><c:numCache><c:formatCode>0%%%%%%%%"
+                            "</c:formatCode><c:ptCount val='1e300'/><c:pt idx='9999'><c:v>1e308</c:v></c:pt>"
+                            "</c:numCache></c:numRef></c:cat><c:val><c:numRef><c:numCache><c:ptCount val='-5'/>"
+                            "<c:pt idx='0'><c:v>1e308</c:v></c:pt><c:pt idx='1'><c:v>1.7e308</c:v></c:pt>"
+                            "<c:pt idx='2'><c:v>-1e308</c:v></c:pt><c:pt idx='1e20'><c:v>1</c:v></c:pt>"
+                            "</c:numCache></c:numRef></c:val><c:explosion val='1e9'/></c:ser>";
+    const QByteArray axes = "<c:axId val='1'/><c:axId val='2'/>";
+    for (const char* kind :
+         {"barChart><c:grouping val='stacked'/", "lineChart", "pieChart", "doughnutChart", "radarChart", "scatterChart",
+          "bubbleChart", "areaChart><c:grouping val='percentStacked'/"}) {
+        const QByteArray name = QByteArray(kind).split('>').front();
+        const QByteArray part =
+            "<c:chartSpace xmlns:c='c'><c:chart><c:plotArea><c:" + QByteArray(kind) + ">" + huge + huge + axes +
+            "</c:" + name +
+            "><c:valAx><c:axId val='2'/><c:scaling><c:min val='1e308'/><c:max val='-1e308'/>"
+            "</c:scaling><c:majorUnit val='1e-300'/></c:valAx></c:plotArea><c:legend/></c:chart></c:chartSpace>";
+        const QImage page = FirstPage(ChartDocx(part));
+        EXPECT_FALSE(page.isNull()) << kind;
+    }
+}
