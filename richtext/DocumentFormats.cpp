@@ -148,7 +148,7 @@ unsigned KeptFeatures(TDocumentFormat format) {
         return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields) |
                bit(TDocumentFeature::CustomProperties);
     case TDocumentFormat::Doc:
-        return bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks) |
+        return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks) |
                bit(TDocumentFeature::CustomProperties);
     default:
         return 0;
