@@ -126,12 +126,15 @@ public:
     }
 
     /// A comment marks its range as a bookmark does. One that marks none stands before the text after its reference,
-    /// which is where it was made.
+    /// which is where it was made; the replies to a comment have their references after its reference.
     void AddCommentRanges(const std::vector<TDocComment>& comments) {
         for (const TDocComment& comment : comments) {
+            uint32_t after = comment.Reference + 1;
+            while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
+                ++after;
             const auto [from, to] = comment.Range && comment.Range->second > comment.Range->first
                                         ? *comment.Range
-                                        : std::pair(comment.Reference + 1, comment.Reference + 1);
+                                        : std::pair(after, after);
             FBookmarks.push_back({std::make_shared<const TTextMark>(
                                       TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
                                   from, to});
@@ -470,9 +473,14 @@ private:
 
     void ReadSpecial(uint32_t position, const TDocCharacter& character, const TCharStyle& style, TOpenStory& story) {
         const char16_t c = FCharacters[position].unicode();
-        // The comment's mark is its range's, which its reference follows.
-        if (c == AnnotationReference)
+        // The comment's mark is its range's, which its reference follows. The empty ranges that stand before the
+        // reference, which shows nothing, stand before the text after it.
+        if (c == AnnotationReference) {
+            for (const auto& mark : style.Marks)
+                if (mark->IsPoint && std::ranges::find(story.EmptyFields, mark) == story.EmptyFields.end())
+                    story.EmptyFields.push_back(mark);
             return;
+        }
         if (c == Picture && character.IsFormData && character.DataOffset) {
             ReadOptionalPart([&] { ReadFormField(*character.DataOffset, character.Style, story); });
         } else if (story.Fields.IsInInstruction() || style.Hidden) {

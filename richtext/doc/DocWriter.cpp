@@ -497,8 +497,9 @@ private:
                 EndComments(*(&run - 1));
             }
             WriteFieldChanges(run.Style);
-            MarkBookmarks(run.Style, false);
+            // A reference comes before the empty bookmarks there, which the text after it holds.
             StartComments(run.Style);
+            MarkBookmarks(run.Style, false);
             // The number that a note starts with is the one that Word counts.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
                 AddText(QString(NoteNumber), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
@@ -509,8 +510,8 @@ private:
             CloseFieldsAfter(paragraph.Runs.back());
             EndComments(paragraph.Runs.back());
         }
-        MarkBookmarks(paragraph.MarkStyle, true);
         StartComments(paragraph.MarkStyle);
+        MarkBookmarks(paragraph.MarkStyle, true);
         WriteEmptyFields(paragraph.MarkStyle);
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
