@@ -156,7 +156,11 @@ private:
         FPlacesBoxes = false;
         // A comment's range whose last text is in no paragraph of the main text ends with it.
         if (!FOpenComments.empty()) {
-            for (const auto& [mark, index] : std::exchange(FOpenComments, {})) {
+            std::vector<size_t> open;
+            for (const auto& [mark, index] : std::exchange(FOpenComments, {}))
+                open.push_back(index);
+            std::ranges::sort(open);
+            for (const size_t index : open) {
                 FComments[index].End = FComments[index].Reference = uint32_t(FText.size());
                 AddText(QString(AnnotationReference), SprmsOf({}) + Sprm(TSprm::IsSpecial, 1));
             }
