@@ -122,19 +122,60 @@ void FindFeatures(const TStory& story, unsigned& found) {
                     FindFeatures(cell.Content, found);
             continue;
         }
-        for (const TStoryRun& run : std::get<TParagraph>(block).Runs) {
-            if (!run.Style.Fields.empty())
-                add(TDocumentFeature::Fields);
-            if (run.Picture && run.Picture->IsChart())
-                add(TDocumentFeature::Charts);
-            for (const auto& mark : run.Style.Marks) {
+        const TParagraph& paragraph = std::get<TParagraph>(block);
+        const auto addMarks = [&](const TCharStyle& style) {
+            for (const auto& mark : style.Marks) {
                 // By TTextMark::TKind.
                 constexpr TDocumentFeature Features[] = {TDocumentFeature::Bookmarks, TDocumentFeature::Comments,
                                                          TDocumentFeature::ContentControls, TDocumentFeature::Fields};
                 add(Features[int(mark->Kind)]);
             }
+        };
+        for (const TStoryRun& run : paragraph.Runs) {
+            if (!run.Style.Fields.empty())
+                add(TDocumentFeature::Fields);
+            if (run.Picture && run.Picture->IsChart())
+                add(TDocumentFeature::Charts);
+            addMarks(run.Style);
         }
+        // The empty ranges after the last text stand at the paragraph's mark.
+        addMarks(paragraph.MarkStyle);
     }
+}
+
+bool HoldsComments(const TStory& story) {
+    unsigned found = 0;
+    FindFeatures(story, found);
+    return found & 1U << int(TDocumentFeature::Comments);
+}
+
+/// Whether a text box that floats in the story, which the binary Word format keeps as a shape with a story of its
+/// own, holds a comment.
+bool HasCommentsInBoxes(const TStory& story) {
+    for (const TStoryBlock& block : story)
+        if (const TStoryTable* table = block.Table())
+            for (const TStoryRow& row : table->Rows)
+                for (const TStoryCell& cell : row.Cells)
+                    if (IsFloatingBox(*table) && !table->Place.FitsWidth ? HoldsComments(cell.Content)
+                                                                         : HasCommentsInBoxes(cell.Content))
+                        return true;
+    return false;
+}
+
+/// The binary Word format keeps the comments of the main text only: none of the notes, headers, footers or text
+/// boxes.
+bool HasCommentsOutsideMainText(const TDocumentModel& model, const std::vector<const TSectionSetup*>& sections) {
+    const TFootnotes notes(model.Body);
+    for (const auto* kind : {&notes.Notes, &notes.Endnotes})
+        for (const auto& [number, note] : *kind)
+            if (HoldsComments(note))
+                return true;
+    for (const TSectionSetup* section : sections)
+        for (const TStory* story : {&section->Header, &section->Footer, &section->FirstHeader, &section->FirstFooter,
+                                    &section->EvenHeader, &section->EvenFooter})
+            if (HoldsComments(*story))
+                return true;
+    return HasCommentsInBoxes(notes.Body);
 }
 
 /// The features that each format keeps, as bits of TDocumentFeature.
@@ -148,7 +189,7 @@ unsigned KeptFeatures(TDocumentFormat format) {
         return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields) |
                bit(TDocumentFeature::CustomProperties);
     case TDocumentFormat::Doc:
-        return bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks) |
+        return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks) |
                bit(TDocumentFeature::CustomProperties);
     default:
         return 0;
@@ -170,6 +211,8 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
     if (!model.CustomProperties.empty())
         found |= 1U << int(TDocumentFeature::CustomProperties);
     found &= ~KeptFeatures(format);
+    if (format == TDocumentFormat::Doc && HasCommentsOutsideMainText(model, sections))
+        found |= 1U << int(TDocumentFeature::Comments);
     std::vector<TDocumentFeature> lost;
     for (int feature = 0; feature <= int(TDocumentFeature::CustomProperties); ++feature)
         if (found & (1U << feature))

@@ -2,6 +2,7 @@
 
 #include "base/CompoundFile.h"
 #include "base/Limits.h"
+#include "richtext/doc/DocComments.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocPictures.h"
 #include "richtext/doc/UserProperties.h"
@@ -87,7 +88,12 @@ public:
         model.EndnoteNumbers = ReadEndnoteNumbers();
         TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
                                     model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
+        std::vector<TDocComment> comments;
+        ReadOptionalPart([&] { comments = ReadDocComments(FFile); });
+        AddCommentRanges(comments);
         ReadOptionalPart([&] { ReadBookmarks(); });
+        IndexBookmarks();
+        ReadCommentTexts(comments);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
         FindRowRevisions(model.Body);
@@ -117,6 +123,34 @@ public:
                                       TTextMark{TTextMark::TKind::Bookmark, names[i], from == to, nullptr, {}}),
                                   from, to});
         }
+    }
+
+    /// A comment marks its range as a bookmark does. One that marks none stands before the text after its reference,
+    /// which is where it was made; the replies to a comment have their references after its reference.
+    void AddCommentRanges(const std::vector<TDocComment>& comments) {
+        for (const TDocComment& comment : comments) {
+            uint32_t after = comment.Reference + 1;
+            while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
+                ++after;
+            const auto [from, to] = comment.Range && comment.Range->second > comment.Range->first
+                                        ? *comment.Range
+                                        : std::pair(after, after);
+            FBookmarks.push_back({std::make_shared<const TTextMark>(
+                                      TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
+                                  from, to});
+        }
+    }
+
+    /// [MS-DOC] PlcfandTxt: each comment's text, which starts with the mark of its reference.
+    void ReadCommentTexts(const std::vector<TDocComment>& comments) {
+        const TPlex texts(FFile.Table(TWordTable::AnnotationTexts), 0);
+        for (size_t i = 0; i < comments.size(); ++i)
+            ReadOptionalPart(
+                [&] { comments[i].Comment->Content = ReadPart(texts, i, TWordStory::Annotations, {}, 0); });
+    }
+
+    /// Orders the bookmarks and the ranges of the comments by their starts, and notes their edges.
+    void IndexBookmarks() {
         std::ranges::stable_sort(FBookmarks, {}, &TBookmark::Start);
         for (const TBookmark& bookmark : FBookmarks) {
             FBookmarkEdges.push_back(bookmark.Start);
@@ -439,6 +473,14 @@ private:
 
     void ReadSpecial(uint32_t position, const TDocCharacter& character, const TCharStyle& style, TOpenStory& story) {
         const char16_t c = FCharacters[position].unicode();
+        // The comment's mark is its range's, which its reference follows. The empty ranges that stand before the
+        // reference, which shows nothing, stand before the text after it.
+        if (c == AnnotationReference) {
+            for (const auto& mark : style.Marks)
+                if (mark->IsPoint && std::ranges::find(story.EmptyFields, mark) == story.EmptyFields.end())
+                    story.EmptyFields.push_back(mark);
+            return;
+        }
         if (c == Picture && character.IsFormData && character.DataOffset) {
             ReadOptionalPart([&] { ReadFormField(*character.DataOffset, character.Style, story); });
         } else if (story.Fields.IsInInstruction() || style.Hidden) {

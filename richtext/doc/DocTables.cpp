@@ -206,6 +206,10 @@ QByteArray WriteFib(const TFIB& fib, uint32_t streamSize) {
     constexpr uint16_t ShortCount = 14;
     constexpr uint16_t LongCount = 22;
     constexpr uint16_t TableCount = 93;
+    // Word 2002's tables follow those of Word 2000, and the version is given again after them.
+    constexpr uint16_t Word2002TableCount = 136;
+    constexpr uint16_t Word2002 = 0x0101;
+    const uint16_t tableCount = fib.Tables.size() > TableCount ? Word2002TableCount : TableCount;
     TByteWriter out;
     out.U16(Ident).U16(Word97).U16(0).U16(UsEnglish).U16(0).U16(fib.Flags).U16(OldestReader).Fill(10);
     out.U32(fib.TextStart).U32(fib.TextEnd);
@@ -213,8 +217,11 @@ QByteArray WriteFib(const TFIB& fib, uint32_t streamSize) {
     out.U16(LongCount).U32(streamSize).Fill(8);
     for (const uint32_t length : fib.StoryLengths)
         out.U32(length);
-    out.Fill(4 * (LongCount - 3 - WordStoryCount)).U16(TableCount);
-    for (int table = 0; table < TableCount; ++table)
+    out.Fill(4 * (LongCount - 3 - WordStoryCount)).U16(tableCount);
+    for (int table = 0; table < tableCount; ++table)
         out.U32(fib.Table(TWordTable(table)).Offset).U32(fib.Table(TWordTable(table)).Size);
-    return out.U16(0).Take();
+    if (tableCount == TableCount)
+        return out.U16(0).Take();
+    // The new version's words: its number and the count of quick saves.
+    return out.U16(2).U16(Word2002).U16(0).Take();
 }

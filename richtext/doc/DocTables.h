@@ -41,5 +41,5 @@ std::pair<QByteArray, QByteArray> ListDefinitions(const TListTable& lists,
                                                   const std::function<int(const QString&)>& fontNumber);
 QByteArray ListInstances(const TListTable& lists);
 
-/// The file information block of Word 97.
+/// The file information block of Word 97, or of Word 2002 where `fib` has tables of that version.
 QByteArray WriteFib(const TFIB& fib, uint32_t streamSize);

@@ -2,6 +2,7 @@
 #include "richtext/model/Drawing.h"
 
 #include "base/CompoundWriter.h"
+#include "richtext/doc/DocComments.h"
 #include "richtext/doc/DocPictures.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/SprmWriter.h"
@@ -19,7 +20,8 @@ using namespace WordCharacter;
 
 namespace {
 
-constexpr uint32_t TextStart = 1024;
+// After the file information block of Word 2002, whose tables hold the dates of the comments.
+constexpr uint32_t TextStart = 1536;
 
 /// A paragraph with more modifiers than fit on a formatting page keeps them in the data stream.
 constexpr int MaxSprmsOnPage = 400;
@@ -57,7 +59,8 @@ public:
         const bool hasFootnotes = WriteNotes(mainLength, false);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
-        const bool hasNotes = WriteNotes(mainLength, true) || hasFootnotes;
+        const bool hasComments = WriteComments(mainLength);
+        const bool hasNotes = WriteNotes(mainLength, true) || hasFootnotes || hasComments;
         const bool hasBoxes = WriteTextBoxes(false, model.Page);
         const bool hasHeaderBoxes = WriteTextBoxes(true, model.Page);
         // The last story is followed by a paragraph mark of none.
@@ -151,6 +154,18 @@ private:
             },
             [&](const TStoryTable& box) { VisitBox(box, 0); });
         FPlacesBoxes = false;
+        // A comment's range whose last text is in no paragraph of the main text ends with it.
+        if (!FOpenComments.empty()) {
+            std::vector<size_t> open;
+            for (const auto& [mark, index] : std::exchange(FOpenComments, {}))
+                open.push_back(index);
+            std::ranges::sort(open);
+            for (const size_t index : open) {
+                FComments[index].End = FComments[index].Reference = uint32_t(FText.size());
+                AddText(QString(AnnotationReference), SprmsOf({}) + Sprm(TSprm::IsSpecial, 1));
+            }
+            WriteParagraph({}, 0, false);
+        }
         // Sections that no paragraph starts are kept, each with an empty paragraph.
         while (FSectionStarts.size() <= laterCount) {
             EndSection(true);
@@ -185,6 +200,37 @@ private:
                  starts.U32(FText.size() - FStoryStart).Take());
         EndStory(areEndnotes ? TWordStory::Endnotes : TWordStory::Footnotes,
                  areEndnotes ? TWordTable::EndnoteFields : TWordTable::FootnoteFields);
+        return true;
+    }
+
+    /// The comments' story: the text of each comment in the order of their references, then a guard, and the
+    /// tables of their references, authors, dates and ranges. False where there are none.
+    bool WriteComments(uint32_t mainLength) {
+        if (FComments.empty())
+            return false;
+        std::ranges::stable_sort(FComments, {}, &TDocCommentPlace::Reference);
+        TByteWriter starts;
+        for (const TDocCommentPlace& place : FComments) {
+            starts.U32(FText.size() - FStoryStart);
+            FCommentMark = true;
+            WriteStory(place.Comment->Content, 0);
+            // A comment holds a paragraph at least, which starts with the mark.
+            if (FCommentMark)
+                WriteParagraph({}, 0, false);
+        }
+        starts.U32(FText.size() - FStoryStart);
+        WriteParagraph({}, 0, false);
+        AddTable(TWordTable::AnnotationTexts, starts.U32(FText.size() - FStoryStart).Take());
+        const TDocCommentTables tables = WriteDocComments(FComments, mainLength);
+        AddTable(TWordTable::AnnotationReferences, tables.References);
+        AddTable(TWordTable::AnnotationAuthors, tables.Authors);
+        AddTable(TWordTable::AnnotationDates, tables.Dates);
+        if (!tables.BookmarkNames.isEmpty()) {
+            AddTable(TWordTable::AnnotationBookmarkNames, tables.BookmarkNames);
+            AddTable(TWordTable::AnnotationBookmarkStarts, tables.BookmarkStarts);
+            AddTable(TWordTable::AnnotationBookmarkEnds, tables.BookmarkEnds);
+        }
+        EndStory(TWordStory::Annotations, TWordTable::AnnotationFields);
         return true;
     }
 
@@ -445,10 +491,18 @@ private:
             AddText(QString(Shape), SprmsOf(paragraph.MarkStyle) + Sprm(TSprm::IsSpecial, 1));
         }
         const std::optional<QString> noteMark = std::exchange(FNoteMark, std::nullopt);
+        if (std::exchange(FCommentMark, false))
+            AddText(QString(AnnotationReference),
+                    SprmsOf(paragraph.Runs.empty() ? paragraph.MarkStyle : paragraph.Runs.front().Style) +
+                        Sprm(TSprm::IsSpecial, 1));
         for (const TStoryRun& run : paragraph.Runs) {
-            if (&run != &paragraph.Runs.front())
+            if (&run != &paragraph.Runs.front()) {
                 CloseFieldsAfter(*(&run - 1));
+                EndComments(*(&run - 1));
+            }
             WriteFieldChanges(run.Style);
+            // A reference comes before the empty bookmarks there, which the text after it holds.
+            StartComments(run.Style);
             MarkBookmarks(run.Style, false);
             // The number that a note starts with is the one that Word counts.
             if (&run == &paragraph.Runs.front() && noteMark && run.Text == *noteMark && !run.Picture)
@@ -456,8 +510,11 @@ private:
             else
                 WriteRun(run);
         }
-        if (!paragraph.Runs.empty())
+        if (!paragraph.Runs.empty()) {
             CloseFieldsAfter(paragraph.Runs.back());
+            EndComments(paragraph.Runs.back());
+        }
+        StartComments(paragraph.MarkStyle);
         MarkBookmarks(paragraph.MarkStyle, true);
         WriteEmptyFields(paragraph.MarkStyle);
         const TParaStyle& style = paragraph.Style;
@@ -568,6 +625,39 @@ private:
         AddTable(TWordTable::BookmarkEnds, ends.U32(mainLength + 1).Take());
     }
 
+    /// Notes where the comments of the main text that start before a run of `style` start; one on no range has its
+    /// reference here, before the text that holds it. Word keeps no comments in other stories.
+    void StartComments(const TCharStyle& style) {
+        for (const auto& mark : style.Marks) {
+            if (mark->Kind != TTextMark::TKind::Comment || !mark->Comment || !FWrittenMarks.insert(mark.get()).second ||
+                FStoryStart != 0 || FIsInMargins)
+                continue;
+            const uint32_t here = uint32_t(FText.size());
+            if (!mark->IsPoint) {
+                FOpenComments[mark.get()] = FComments.size();
+                FComments.push_back({here, here, here, true, mark->Comment.get()});
+                continue;
+            }
+            FComments.push_back({here, here, here, false, mark->Comment.get()});
+            AddText(QString(AnnotationReference), SprmsOf(style) + Sprm(TSprm::IsSpecial, 1));
+        }
+    }
+
+    /// Ends the ranges of the comments that end with `run`, each followed by its reference.
+    void EndComments(const TStoryRun& run) {
+        for (const auto& mark : run.Style.Marks) {
+            const auto open = FOpenComments.find(mark.get());
+            if (open == FOpenComments.end())
+                continue;
+            if (const auto end = FRangeEnds.find(mark.get()); end != FRangeEnds.end() && end->second != &run)
+                continue;
+            TDocCommentPlace& place = FComments[open->second];
+            place.End = place.Reference = uint32_t(FText.size());
+            AddText(QString(AnnotationReference), SprmsOf(run.Style) + Sprm(TSprm::IsSpecial, 1));
+            FOpenComments.erase(open);
+        }
+    }
+
     /// Ends the fields that end with `run`, and those within them.
     void CloseFieldsAfter(const TStoryRun& run) {
         const auto endsHere = [&](const TStoryField* field) {
@@ -648,7 +738,10 @@ private:
     TFIB FFib;
     std::vector<const TStoryField*> FOpenFields; ///< The outermost first.
     TRangeEnds FRangeEnds;
-    std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing, each written once.
+    std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing and the comments, each written once.
+    std::vector<TDocCommentPlace> FComments;  ///< Of the main text.
+    std::map<const TTextMark*, size_t> FOpenComments; ///< Whose range goes on, by their place in FComments.
+    bool FCommentMark = false; ///< The paragraph that is written next is a comment's first, which starts with the mark.
     struct TBookmark {
         QString Name;
         uint32_t Start = 0;

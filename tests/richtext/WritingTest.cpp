@@ -1,8 +1,10 @@
+#include "base/ByteWriter.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFile.h"
 #include "richtext/doc/DocReader.h"
 #include "richtext/doc/DocWriter.h"
+#include "richtext/doc/Sprms.h"
 #include "richtext/document/StoryExtractor.h"
 #include "richtext/docx/DocxReader.h"
 #include "richtext/docx/DocxWriter.h"
@@ -1328,9 +1330,14 @@ TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
               "After\nAnn & Bob AB 2024-05-06T07:08:00Z Check this\n");
     check(*Open(WriteDocument(*Open(WriteDocument(*original, TDocumentFormat::Docx)), TDocumentFormat::Docx)),
           TDocumentFormat::Docx);
-    // RTF has bookmarks, annotations and fields; the binary format here keeps the fields.
+    // RTF has bookmarks, annotations and fields; the binary format here keeps the fields, bookmarks and comments.
     check(*Open(WriteDocument(*original, TDocumentFormat::Rtf)), TDocumentFormat::Rtf);
     const TDocumentModel doc = Open(WriteDocument(*original, TDocumentFormat::Doc))->Model();
+    const TTextMark* comment = MarkOf(StyleOf(doc.Body, "Seen"), TTextMark::TKind::Comment);
+    ASSERT_TRUE(comment && comment->Comment);
+    EXPECT_EQ(comment->Comment->Author, "Ann & Bob");
+    EXPECT_EQ(StoryText(comment->Comment->Content).trimmed(), "Check this");
+    EXPECT_FALSE(MarkOf(StyleOf(doc.Body, " see "), TTextMark::TKind::Comment));
     EXPECT_EQ(InstructionsOf(StyleOf(doc.Body, "the intro")), QStringList("REF intro \\h"));
     EXPECT_EQ(InstructionsOf(StyleOf(doc.Body, "Two")), QStringList("TOC \\o"));
     EXPECT_TRUE(MarkOf(StyleOf(doc.Body, "After"), TTextMark::TKind::EmptyField));
@@ -1352,11 +1359,77 @@ TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
     } cases[] = {{TDocumentFormat::Docx, {}},
                  {TDocumentFormat::Pdf, {}},
                  {TDocumentFormat::Rtf, {ContentControls}},
-                 {TDocumentFormat::Doc, {Comments, ContentControls}},
+                 {TDocumentFormat::Doc, {ContentControls}},
                  {TDocumentFormat::Text, {Comments, Bookmarks, Fields, ContentControls}}};
     for (const auto& c : cases)
         EXPECT_EQ(LostOnSaving(model, c.Format), c.Lost) << int(c.Format);
     EXPECT_TRUE(LostOnSaving(Open("{\\rtf1 plain\\par}")->Model(), TDocumentFormat::Text).empty());
+    // The binary format keeps the comments of the main text only.
+    const TDocumentModel inNote = Open(R"({\rtf1 Text{\super\chftn}{\footnote {\super\chftn} Note)"
+                                       R"({\*\atnid A}{\*\atnauthor Ann}\chatn {\*\annotation Why?} here}\par})")
+                                      ->Model();
+    EXPECT_EQ(LostOnSaving(inNote, TDocumentFormat::Doc), std::vector{Comments});
+    EXPECT_TRUE(LostOnSaving(inNote, TDocumentFormat::Rtf).empty());
+    // A comment at the end of a paragraph stands at its mark.
+    EXPECT_EQ(
+        LostOnSaving(Open(R"({\rtf1 Text{\*\atnid A}{\*\atnauthor Ann}\chatn {\*\annotation Why?}\par})")->Model(),
+                     TDocumentFormat::Text),
+        std::vector{Comments});
+}
+
+TEST(SavedDoc, KeepsCommentsWithTheirAuthorsDatesTextsAndRanges) {
+    // One comment on "marked", of two paragraphs; one on no range before "Point", by another author, and a reply to
+    // it at the same place, with an empty bookmark.
+    const auto original =
+        Open(R"({\rtf1 Before {\*\atrfstart 1}marked{\*\atrfend 1}{\*\atnid AL}{\*\atnauthor Ann Lee}\chatn )"
+             R"({\*\annotation{\*\atnref 1}{\*\atndate 667234760}First\par Second} after\par )"
+             R"({\*\atnid B}{\*\atnauthor Bob}\chatn {\*\annotation{\*\atndate 129044676}Here})"
+             R"({\*\atnid C}{\*\atnauthor Cy}\chatn {\*\annotation Reply})"
+             R"({\*\bkmkstart spot}{\*\bkmkend spot}Point\par})");
+    const TDocumentModel before = original->Model();
+    const QByteArray saved = WriteDocument(*original, TDocumentFormat::Doc);
+
+    // As the format lays them out: a reference mark after the range and one before the text of the other comment,
+    // the authors once each, and the range's tag in the first record only.
+    const TDocFile file(AsBytes(saved));
+    const TWordText text(file.Fib, AsBytes(file.MainStream), AsBytes(file.TableStream), 1252);
+    EXPECT_EQ(text.Story(TWordStory::Main), u"Before marked\x05 after\r\x05\x05Point\r");
+    EXPECT_EQ(text.Story(TWordStory::Annotations), u"\x05"
+                                                   u"First\rSecond\r\x05Here\r\x05Reply\r\r");
+    const QByteArray authors = TByteWriter().U16(7).Utf16(u"Ann Lee").U16(3).Utf16(u"Bob").U16(2).Utf16(u"Cy").Take();
+    EXPECT_TRUE(std::ranges::equal(file.Table(TWordTable::AnnotationAuthors), AsBytes(authors)));
+    const TPlex references(file.Table(TWordTable::AnnotationReferences), 30);
+    ASSERT_EQ(references.Count(), 3u);
+    const int32_t tags[] = {0, -1, -1};
+    for (size_t i = 0; i < std::size(tags); ++i)
+        EXPECT_EQ(references.Entry(i).At(26).I32(), tags[i]) << i;
+
+    const TDocumentModel after = Open(saved)->Model();
+    const struct {
+        const char* Text;
+        bool IsPoint;
+    } cases[] = {{"marked", false}, {"Point", true}};
+    for (const auto& c : cases) {
+        const TTextMark* written = MarkOf(StyleOf(before.Body, c.Text), TTextMark::TKind::Comment);
+        const TTextMark* read = MarkOf(StyleOf(after.Body, c.Text), TTextMark::TKind::Comment);
+        ASSERT_TRUE(written && read && read->Comment) << c.Text;
+        EXPECT_EQ(read->IsPoint, c.IsPoint) << c.Text;
+        EXPECT_EQ(read->Comment->Author, written->Comment->Author) << c.Text;
+        EXPECT_EQ(read->Comment->Initials, written->Comment->Initials) << c.Text;
+        EXPECT_TRUE(read->Comment->Time.isValid()) << c.Text;
+        EXPECT_EQ(read->Comment->Time, written->Comment->Time) << c.Text;
+        EXPECT_EQ(StoryText(read->Comment->Content), StoryText(written->Comment->Content)) << c.Text;
+    }
+    EXPECT_EQ(MarkOf(StyleOf(after.Body, "marked"), TTextMark::TKind::Comment)->Comment->Content.size(), 2u);
+    QStringList pointAuthors;
+    for (const auto& mark : StyleOf(after.Body, "Point").Marks)
+        if (mark->Kind == TTextMark::TKind::Comment)
+            pointAuthors << (mark->IsPoint ? mark->Comment->Author : QString());
+    EXPECT_EQ(pointAuthors, QStringList({"Bob", "Cy"}));
+    EXPECT_TRUE(MarkOf(StyleOf(after.Body, "Point"), TTextMark::TKind::Bookmark));
+    for (const char* unmarked : {"Before ", " after"})
+        EXPECT_FALSE(MarkOf(StyleOf(after.Body, unmarked), TTextMark::TKind::Comment)) << unmarked;
+    EXPECT_TRUE(LostOnSaving(after, TDocumentFormat::Doc).empty());
 }
 
 TEST(ReadRtf, BookmarksAndAnnotationsWithTheirRanges) {

@@ -16,6 +16,9 @@ enum class TWordTable {
     Styles = 1,
     FootnoteReferences = 2,
     FootnoteTexts = 3,
+    // [MS-DOC] PlcfandRef and PlcfandTxt: where the main text refers to each comment, and where its text starts.
+    AnnotationReferences = 4,
+    AnnotationTexts = 5,
     Sections = 6,
     Headers = 11,
     CharacterPages = 12,
@@ -24,12 +27,19 @@ enum class TWordTable {
     MainFields = 16,
     HeaderFields = 17,
     FootnoteFields = 18,
+    AnnotationFields = 19,
     // [MS-DOC] SttbfBkmk, PlcfBkf and PlcfBkl: the names of the bookmarks, where each starts, and where each ends.
     BookmarkNames = 21,
     BookmarkStarts = 22,
     BookmarkEnds = 23,
     Properties = 31,
     Pieces = 33,
+    // [MS-DOC] GrpXstAtnOwners, SttbfAtnBkmk, PlcfAtnBkf and PlcfAtnBkl: the authors of the comments, and the ranges
+    // that they mark, as bookmarks of their own.
+    AnnotationAuthors = 36,
+    AnnotationBookmarkNames = 37,
+    AnnotationBookmarkStarts = 42,
+    AnnotationBookmarkEnds = 43,
     ShapeAnchors = 40,
     HeaderShapeAnchors = 41,
     EndnoteReferences = 46,
@@ -44,13 +54,16 @@ enum class TWordTable {
     Lists = 73,
     ListOverrides = 74,
     TextBoxBreaks = 75,
-    HeaderTextBoxBreaks = 76
+    HeaderTextBoxBreaks = 76,
+    // [MS-DOC] AtrdExtra, of FibRgFcLcb2002: the date of each comment.
+    AnnotationDates = 112
 };
 
 /// The characters that give Word's text its structure.
 namespace WordCharacter {
 constexpr char16_t Picture = 1;
 constexpr char16_t NoteNumber = 2;
+constexpr char16_t AnnotationReference = 5;
 constexpr char16_t CellEnd = 7;
 constexpr char16_t Shape = 8;
 constexpr char16_t LineEnd = 11;

@@ -155,17 +155,24 @@ TEST_F(TextFrame, AsksBeforeASaveThatLosesWhatTheFormatHasNoFormFor) {
     {
         // Cancelled, nothing is written.
         TDialogDriver dialogs;
-        dialogs.ExpectFileDialog(Folder.Path("b.doc")).ExpectMessage(QMessageBox::Cancel);
+        dialogs.ExpectFileDialog(Folder.Path("b.txt")).ExpectMessage(QMessageBox::Cancel);
         EXPECT_FALSE(Frame.SaveAs());
-        EXPECT_FALSE(QFile::exists(Folder.Path("b.doc")));
+        EXPECT_FALSE(QFile::exists(Folder.Path("b.txt")));
         ASSERT_EQ(dialogs.Messages().size(), 1);
         EXPECT_TRUE(dialogs.Messages()[0].contains("Lost on saving: comments.")) << dialogs.Messages()[0];
     }
     {
         TDialogDriver dialogs;
-        dialogs.ExpectFileDialog(Folder.Path("b.doc")).ExpectMessage(QMessageBox::Yes);
+        dialogs.ExpectFileDialog(Folder.Path("b.txt")).ExpectMessage(QMessageBox::Yes);
         EXPECT_TRUE(Frame.SaveAs());
-        EXPECT_TRUE(QFile::exists(Folder.Path("b.doc")));
+        EXPECT_TRUE(QFile::exists(Folder.Path("b.txt")));
+    }
+    {
+        // The binary format keeps it too.
+        TDialogDriver dialogs;
+        dialogs.ExpectFileDialog(Folder.Path("d.doc"));
+        EXPECT_TRUE(Frame.SaveAs());
+        EXPECT_TRUE(dialogs.Messages().empty());
     }
     // A package keeps the comment: nobody is asked.
     TDialogDriver dialogs;
