@@ -33,6 +33,9 @@ struct TOpenStory {
     TStoryBuilder Builder;
     TFieldStack Fields;
     TMarkList EmptyFields; ///< Fields that show nothing, which the next text holds.
+    /// Empty bookmarks that stand where nothing is shown, such as before a field's instruction, which the next text
+    /// holds.
+    TMarkList PointsBefore;
     TParagraph Paragraph;
     TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
     TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
@@ -99,6 +102,7 @@ public:
         FindRowRevisions(model.Body);
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
+        ReadOptionalPart([&] { ReadBackground(model.Page); });
         model.Properties = FFile.Properties;
         ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(FFile.DocumentSummaryStream)); });
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
@@ -246,6 +250,15 @@ private:
         if (value > int(TNumberFormat::LowerLetter) || value == int(TNumberFormat::LowerRoman))
             return std::nullopt;
         return TNumberFormat(value);
+    }
+
+    /// The pages show the fill of the background shape where Dop2003's fDispBkSpSaved says so.
+    void ReadBackground(TPageSetup& page) const {
+        constexpr size_t BackgroundFlags = 598;
+        constexpr uint8_t ShowsBackground = 0x80;
+        TByteReader properties(FFile.Table(TWordTable::Properties));
+        if (properties.Size() > BackgroundFlags && properties.At(BackgroundFlags).U8() & ShowsBackground)
+            page.Background = ReadDocBackground(FFile);
     }
 
     /// [MS-DOC] Plcfhdd: the separators of the notes come first, and then six stories for each section, in
@@ -406,7 +419,7 @@ private:
         const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
         TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
         // Empty bookmarks after the last text stand at the paragraph's end.
-        TMarkList atMark;
+        TMarkList atMark = std::exchange(story.PointsBefore, {});
         AddBookmarks(mark, atMark);
         std::ranges::copy_if(atMark, std::back_inserter(markStyle.Marks),
                              [](const auto& bookmark) { return bookmark->IsPoint; });
@@ -425,8 +438,10 @@ private:
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty()) {
             TParaStyle style = format.Style;
             style.ApplyUnits(markStyle.HalfPoints * (TwipsPerPoint / 2.0));
-            story.Builder.Add(TParagraph{std::move(style), markStyle, std::exchange(story.Paragraph.Runs, {})},
-                              format.TableDepth);
+            // The look of the paragraph's style sizes a paragraph of spaces only, as in a Word package.
+            story.Builder.Add(
+                TParagraph{std::move(style), markStyle, std::exchange(story.Paragraph.Runs, {}), format.RunStyle},
+                format.TableDepth);
         }
         for (TStoryBlock& block : boxes)
             if (!isPlaced(block))
@@ -450,10 +465,20 @@ private:
             story.Fields.ApplyTo(style);
             const size_t runs = story.Paragraph.Runs.size();
             const auto takeFields = qScopeGuard([&] {
-                if (story.Paragraph.Runs.size() != runs)
+                if (story.Paragraph.Runs.size() != runs) {
                     story.EmptyFields.clear();
+                    story.PointsBefore.clear();
+                    return;
+                }
+                for (const auto& mark : style.Marks)
+                    if (mark->Kind == TTextMark::TKind::Bookmark && mark->IsPoint &&
+                        std::ranges::count(story.PointsBefore, mark) == 0)
+                        story.PointsBefore.push_back(mark);
             });
             style.Marks = story.EmptyFields;
+            for (const auto& mark : story.PointsBefore)
+                if (std::ranges::count(style.Marks, mark) == 0)
+                    style.Marks.push_back(mark);
             AddBookmarks(position, style.Marks);
             uint32_t textEnd = position;
             while (textEnd < end && FCharacters[textEnd] >= u' ')

@@ -22,16 +22,19 @@ struct TSprmRun {
 QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs,
                                 bool areParagraphs);
 
-QByteArray PlainStyleSheet();
+/// `normalLook` holds the modifiers of the characters of the Normal style.
+QByteArray PlainStyleSheet(const QByteArray& normalLook = {});
 /// Where `fallbacks` is given, it holds what stands in for each of `fonts`.
 QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFallback>& fallbacks = {});
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
 /// after a paragraph and the space before the next add up, whether a paragraph after a page break has no space
 /// before it, whether justified lines that end in a line break are spread, whether spaces past the end of a line are
-/// underlined, whether even pages have headers of their own, and whether tracked changes show marked.
+/// underlined, whether even pages have headers of their own, whether tracked changes show marked, and whether the
+/// pages show the background shape.
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
                               bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
-                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers);
+                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers,
+                              bool showsBackground);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

@@ -50,7 +50,7 @@ public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
         // The style sheet comes first, as Word writes it: readers take a table at the start of the stream for none.
-        AddTable(TWordTable::Styles, PlainStyleSheet());
+        AddTable(TWordTable::Styles, PlainStyleSheet(NormalLook(model.Body)));
         FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
@@ -78,11 +78,12 @@ public:
         WriteSections(main, model.Page);
         WriteDefinitions(model.Properties, model.Page, model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         WriteAuthors(model.Authors);
-        if (!FShapes[0].empty() || !FShapes[1].empty()) {
+        if (!FShapes[0].empty() || !FShapes[1].empty() || model.Page.Background.isValid()) {
             const auto [drawings, anchors, headerAnchors] =
-                WriteTextBoxDrawings(FShapes[0], mainLength, FShapes[1], headersLength, main);
+                WriteTextBoxDrawings(FShapes[0], mainLength, FShapes[1], headersLength, main, model.Page.Background);
             AddTable(TWordTable::Drawings, drawings);
-            AddTable(TWordTable::ShapeAnchors, anchors);
+            if (!FShapes[0].empty())
+                AddTable(TWordTable::ShapeAnchors, anchors);
             if (!headerAnchors.isEmpty())
                 AddTable(TWordTable::HeaderShapeAnchors, headerAnchors);
         }
@@ -102,6 +103,31 @@ public:
 
 private:
     uint32_t Offset() const { return TextStart + 2 * uint32_t(FText.size()); }
+
+    /// The font and size of the look that most paragraphs of the body have from their style, which sizes a paragraph
+    /// of spaces only, for the Normal style: each run names its own.
+    QByteArray NormalLook(const TStory& body) {
+        std::map<std::pair<QString, int>, int> counts;
+        for (const TStoryBlock& block : body)
+            if (const TParagraph* paragraph = block.Paragraph(); paragraph && paragraph->StyleLook)
+                ++counts[{paragraph->StyleLook->Font, paragraph->StyleLook->HalfPoints}];
+        const auto most = std::ranges::max_element(counts, {}, &std::pair<const std::pair<QString, int>, int>::second);
+        if (most == counts.end())
+            return {};
+        const auto& [font, halfPoints] = most->first;
+        const TCharStyle look = *std::ranges::find_if(body,
+                                                      [&](const TStoryBlock& block) {
+                                                          const TParagraph* paragraph = block.Paragraph();
+                                                          return paragraph && paragraph->StyleLook &&
+                                                                 paragraph->StyleLook->Font == font &&
+                                                                 paragraph->StyleLook->HalfPoints == halfPoints;
+                                                      })
+                                     ->Paragraph()
+                                     ->StyleLook;
+        FFallbacks.try_emplace(look.Font, look.Fallback);
+        const int number = FFonts.Number(look.Font);
+        return Sprm(TSprm::Font, number) + Sprm(TSprm::OtherFont, number) + Sprm(TSprm::FontSize, look.HalfPoints);
+    }
 
     void AddTable(TWordTable table, const QByteArray& content) {
         FFib.Tables.resize(std::max(FFib.Tables.size(), size_t(table) + 1));
@@ -263,7 +289,7 @@ private:
         AddTable(TWordTable::Properties,
                  DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
                                     page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces, page.HasEvenPages,
-                                    page.ShowsRevisions, page.TabWidth, endnoteNumbers));
+                                    page.ShowsRevisions, page.TabWidth, endnoteNumbers, page.Background.isValid()));
         if (FLists.Items().empty())
             return;
         AddTable(TWordTable::Lists, heads);
@@ -432,7 +458,10 @@ private:
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);
+            // Word ends each box's text with a paragraph mark of none, which readers drop: the last paragraph of
+            // the text may be empty.
             WriteStory(cell.Content, 0);
+            WriteParagraph({}, 0, false);
             const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
             shape.Outline = isOutlined ? cell.Borders[TopSide] : TStoryBorder();
         }
@@ -537,7 +566,10 @@ private:
     }
 
     QByteArray SprmsOf(const TCharStyle& style) {
-        FFallbacks.try_emplace(style.Font, style.Fallback);
+        // Text of the default style may come first, knowing nothing of the font: the first that knows it counts.
+        if (const auto [fallback, isNew] = FFallbacks.try_emplace(style.Font, style.Fallback);
+            !isNew && fallback->second == TFontFallback())
+            fallback->second = style.Fallback;
         return CharacterSprms(style, FFonts.Number(style.Font));
     }
 

@@ -503,6 +503,19 @@ TEST(SavedFiles, KeepTheColourOfThePaper) {
                                          R"({\sv 13421823}}{\sp{\sn fFilled}{\sv 1}}}}}x\par})")))
                   .Page.Background,
               QColor(0xFF, 0xCC, 0xCC));
+    // A binary document fills its pages with its background shape where Dop2003's fDispBkSpSaved says so: Word
+    // keeps an unfilled background shape in every drawing, shown or not.
+    const auto showsBackground = [](const QByteArray& file) {
+        const TBytes properties = TDocFile(AsBytes(file)).Table(TWordTable::Properties);
+        constexpr size_t BackgroundFlags = 598;
+        return properties.size() > BackgroundFlags && (properties[BackgroundFlags] & 0x80) != 0;
+    };
+    const QByteArray doc = WriteDoc(model);
+    EXPECT_TRUE(showsBackground(doc));
+    EXPECT_EQ(ReadDoc(AsBytes(doc)).Page.Background, model.Page.Background);
+    model.Page.Background = QColor();
+    EXPECT_FALSE(showsBackground(WriteDoc(model)));
+    EXPECT_FALSE(ReadDoc(AsBytes(WriteDoc(model))).Page.Background.isValid());
 }
 
 TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
@@ -580,6 +593,35 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
     EXPECT_EQ(blocksOf(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()),
               QStringList({"box 2 at 4000,200 from 1,2 align 0 z 2 size 3000x1000 beside", "anchor", "after",
                            "box 4 at 4680,8000 from 0,0 align 4 z 1 size 2880x1000 under", "last"}));
+}
+
+TEST(SavedDoc, KeepsTheEmptyParagraphsThatEndATextBox) {
+    // Word ends the text of each box with a paragraph mark that readers drop, so that its last paragraph may be empty.
+    const auto document = Open(R"({\rtf1{\shp{\*\shpinst\shpleft0\shptop0\shpright3000\shpbottom1000\shpbxmargin)"
+                               R"(\shpbypara\shpwr2{\shptxt one\par\par}}}anchor\par})");
+    const auto boxParagraphs = [](const TDocumentModel& model) {
+        const auto box = std::ranges::find_if(model.Body, [](const TStoryBlock& block) { return block.Table(); });
+        return box == model.Body.end() ? -1 : int(box->Table()->Rows.at(0).Cells.at(0).Content.size());
+    };
+    ASSERT_EQ(boxParagraphs(document->Model()), 2);
+    EXPECT_EQ(boxParagraphs(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()), 2);
+}
+
+TEST(SavedDoc, KeepsTheLookThatSizesAParagraphOfSpacesOnly) {
+    // A paragraph of large spaces in a style of small text is as high as the style's text, in a Word package and in
+    // the binary format, whose Normal style takes the look.
+    const QByteArray normal = "<w:style w:type='paragraph' w:default='1' w:styleId='Normal'><w:rPr>"
+                              "<w:rFonts w:ascii='Arial' w:hAnsi='Arial'/><w:sz w:val='16'/></w:rPr></w:style>";
+    const TDocumentModel original = ReadDocx(AsBytes(DocxFile("<w:p><w:r><w:rPr><w:sz w:val='48'/></w:rPr>"
+                                                              "<w:t xml:space='preserve'>   </w:t></w:r></w:p>",
+                                                              normal, {})));
+    for (const TDocumentModel& model : {original, ReadDoc(AsBytes(WriteDoc(original)))}) {
+        const TParagraph* spaces = model.Body.at(0).Paragraph();
+        ASSERT_TRUE(spaces && spaces->StyleLook);
+        EXPECT_EQ(spaces->StyleLook->Font, "Arial");
+        EXPECT_EQ(spaces->StyleLook->HalfPoints, 16);
+        EXPECT_EQ(spaces->Runs.at(0).Style.HalfPoints, 48);
+    }
 }
 
 TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
@@ -1090,6 +1132,19 @@ TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
               "Nobody||swiss|fixed\nTimes New Roman||auto|default\ninherit|Times New Roman|roman|variable\n");
 }
 
+TEST(SavedDoc, KeepsWhatStandsInForAFontThatPlainTextNamesFirst) {
+    // Text of the default style, which knows nothing of its font, comes before text that knows the same font.
+    TDocumentModel model;
+    model.Body.emplace_back(TParagraph());
+    model.Body.back().Paragraph()->AddText(u"plain", TCharStyle());
+    TCharStyle known;
+    known.Fallback = {{}, TFontFamily::Roman};
+    model.Body.emplace_back(TParagraph());
+    model.Body.back().Paragraph()->AddText(u"known", known);
+    const TStory saved = ReadDoc(AsBytes(WriteDoc(model))).Body;
+    EXPECT_EQ(StyleOf(saved, "known").Fallback, known.Fallback);
+}
+
 TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
     // Two notes, the second of two paragraphs, and one referred to from a table's cell.
     const auto document =
@@ -1348,6 +1403,23 @@ TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
     const TTextMark* spot = MarkOf(ParagraphWith(doc.Body, "Seen").MarkStyle, TTextMark::TKind::Bookmark);
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->Name, "spot");
+}
+
+TEST(SavedDoc, KeepsAnEmptyBookmarkBeforeAField) {
+    // The bookmark stands before the field's instruction, which shows nothing: the field's result holds it.
+    const auto original = Open(R"({\rtf1 {\*\bkmkstart top}{\*\bkmkend top}{\field{\*\fldinst HYPERLINK \\l "x"})"
+                               R"({\fldrslt CAL}}{\field{\*\fldinst HYPERLINK \\l "x"}{\fldrslt L FOR}}\par})");
+    const auto saved = Open(WriteDocument(*original, TDocumentFormat::Doc));
+    for (const TRichDocument* document : {original.get(), saved.get()}) {
+        const TDocumentModel model = document->Model();
+        const TParagraph& paragraph = ParagraphWith(model.Body, "CAL");
+        const TTextMark* bookmark = MarkOf(paragraph.Runs.at(0).Style, TTextMark::TKind::Bookmark);
+        ASSERT_TRUE(bookmark);
+        EXPECT_EQ(bookmark->Name, "top");
+        EXPECT_TRUE(bookmark->IsPoint);
+        // The two links stay two.
+        EXPECT_EQ(paragraph.Runs.size(), 2);
+    }
 }
 
 TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
