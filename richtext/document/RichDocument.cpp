@@ -142,6 +142,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FAuthors = std::move(model.Authors);
         FCustomProperties = std::move(model.CustomProperties);
         FEndnoteNumbers = model.EndnoteNumbers;
+        FFonts = std::move(model.Fonts);
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
         FHasPageKindStarts = std::ranges::any_of(
@@ -212,7 +213,7 @@ TDocumentModel TRichDocument::Model() const {
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
     return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors, FCustomProperties,
-            FEndnoteNumbers};
+            FEndnoteNumbers, FFonts};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {

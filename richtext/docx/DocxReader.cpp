@@ -127,6 +127,7 @@ public:
         // The settings say how the sections' margins are read.
         ReadOptionalPart([&] { ReadSettings(); });
         ReadOptionalPart([&] { ReadComments(); });
+        ReadOptionalPart([&] { ReadFontTable(); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
@@ -360,21 +361,33 @@ private:
 
     void ReadFieldMark(const TDocXMLItem& mark, TOpenParagraph& open, const TCharStyle& style) {
         const std::string_view type = TextOf(mark, "fldCharType");
-        if (type == "separate")
-            return FFields.Separate();
+        if (type == "separate") {
+            FFields.Separate();
+            // A box of a form that shows its state has no result of text; where it has a result all the same, its
+            // state comes first in it.
+            if (const QString state = FFields.TakeFormState(); !state.isEmpty()) {
+                TCharStyle inField = style;
+                FFields.ApplyTo(inField);
+                open.Paragraph.AddText(state, inField);
+            }
+            return;
+        }
         if (type == "end") {
             if (std::shared_ptr<const TTextMark> empty = FFields.End(open.Paragraph, style))
                 FMarks.Points.push_back(std::move(empty));
             return;
         }
-        // A check box or a drop-down list of a form has no result but its state.
+        // A check box or a drop-down list of a form has no result but its state, which the field shows.
+        TFieldStart start = {true};
         if (const TDocXMLItem& box = mark["ffData"]["checkBox"])
-            open.Paragraph.AddText(IsOn(box["checked"] ? box["checked"] : box["default"]) ? u"☒" : u"☐", style);
+            start.FormState = IsOn(box["checked"] ? box["checked"] : box["default"]) ? QStringLiteral("☒") : QStringLiteral("☐");
         const TDocXMLItem& list = mark["ffData"]["ddList"];
         for (int index = NumberOf(list["result"]); const auto& entry : list.Items)
             if (entry->LocalName() == "listEntry" && index-- == 0)
-                open.Paragraph.AddText(FromUtf8(TextOf(*entry)), style);
-        FFields.Begin();
+                start.FormState = FromUtf8(TextOf(*entry));
+        for (const auto& property : mark["ffData"].Items)
+            WriteControlProperty(*property, start.FormData);
+        FFields.Begin(std::move(start));
     }
 
     /// Takes the pictures and text boxes out of DrawingML or VML. `size` is that of the nearest shape around.
@@ -823,6 +836,37 @@ private:
                     const std::string_view value = TextOf(view, attribute);
                     return value == "0" || value == "false" || value == "off";
                 });
+    }
+
+    /// The facts of each font of the font table, as they stand there.
+    void ReadFontTable() {
+        const std::optional<TPackagePart> part = FDocument.ByType("fontTable");
+        if (!part)
+            return;
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        for (const auto& font : engine.RootItem().Items) {
+            if (font->LocalName() != "font" || !font->Attribute("name"))
+                continue;
+            TFontFacts facts;
+            facts.Alternative = FromUtf8(TextOf((*font)["altName"]));
+            facts.Family = Docx::ValueOf(Docx::FontFamilies, (*font)["family"].Attribute("val"));
+            facts.Pitch = Docx::ValueOf(Docx::FontPitches, (*font)["pitch"].Attribute("val"));
+            bool isNumber = false;
+            if (const int charset = FromUtf8(TextOf((*font)["charset"])).toInt(&isNumber, 16);
+                isNumber && charset >= 0 && charset <= 0xFF)
+                facts.Charset = charset;
+            constexpr qsizetype PanoseSize = 10;
+            if (QByteArray panose = QByteArray::fromHex(ToByteArray(AsBytes(TextOf((*font)["panose1"])))); panose.size() == PanoseSize)
+                facts.Panose = std::move(panose);
+            if (const TDocXMLItem& signature = (*font)["sig"]) {
+                std::array<uint32_t, 6> fields = {};
+                for (size_t i = 0; i < fields.size(); ++i)
+                    fields[i] = FromUtf8(TextOf(signature, Docx::SignatureFields[i])).toUInt(nullptr, 16);
+                facts.Signature = fields;
+            }
+            FModel.Fonts.try_emplace(FromUtf8(TextOf(*font, "name")), std::move(facts));
+        }
     }
 
     /// The numbering of the endnotes, from the settings or from the first section, which follows the text that refers

@@ -170,7 +170,7 @@ public:
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
                                                          {"val", 14}}));
         });
-        AddRelatedPart("fontTable", "fontTable", "fonts", [&] { return FontTable(); });
+        AddRelatedPart("fontTable", "fontTable", "fonts", [&] { return FontTable(model.Fonts); });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
@@ -428,25 +428,40 @@ private:
         return Element("endnotePr", {}, xml);
     }
 
-    /// Each font that the text names, with what may stand in for it where it is not installed.
-    QByteArray FontTable() const {
-        static constexpr const char* Families[] = {"auto", "roman", "swiss", "modern", "script", "decorative"};
-        std::map<QString, TFontFallback> fonts = FFallbacks;
+    /// Each font of the document's font table and each that the text names, with what may stand in for it where it is
+    /// not installed. Those of the table keep what it says of them.
+    QByteArray FontTable(const std::map<QString, TFontFacts>& table) const {
+        std::map<QString, TFontFacts> fonts = table;
+        for (const auto& [font, fallback] : FFallbacks)
+            // As the binary format keeps it: a font of no known family has the default pitch.
+            fonts.try_emplace(font, TFontFacts{fallback.Alternative, fallback.Family,
+                                               fallback.IsFixedPitch                     ? TFontPitch::Fixed
+                                               : fallback.Family == TFontFamily::Unknown ? TFontPitch::Default
+                                                                                         : TFontPitch::Variable});
         for (const auto& list : FLists.Items())
             for (const TListLevel& level : list->Levels)
                 if (level.Look.Font)
                     fonts.try_emplace(*level.Look.Font);
         QByteArray xml;
-        for (const auto& [font, fallback] : fonts) {
-            QByteArray facts;
-            if (!fallback.Alternative.isEmpty())
-                facts += Value("altName", EscapeXml(fallback.Alternative));
-            facts += Value("family", Families[int(fallback.Family)]);
-            // As the binary format keeps it: a font of no known family has the default pitch.
-            facts += Value("pitch", fallback.IsFixedPitch                     ? "fixed"
-                                    : fallback.Family == TFontFamily::Unknown ? "default"
-                                                                              : "variable");
-            xml += Element("font", {{"name", EscapeXml(font)}}, facts);
+        for (const auto& [font, facts] : fonts) {
+            // In the order that the schema demands.
+            QByteArray content;
+            if (!facts.Alternative.isEmpty())
+                content += Value("altName", EscapeXml(facts.Alternative));
+            if (!facts.Panose.isEmpty())
+                content += Value("panose1", facts.Panose.toHex().toUpper());
+            if (facts.Charset >= 0)
+                content += Value("charset", QByteArray::number(facts.Charset, 16).rightJustified(2, '0').toUpper());
+            content += Value("family", NameOf(Docx::FontFamilies, facts.Family));
+            content += Value("pitch", NameOf(FontPitches, facts.Pitch));
+            if (facts.Signature) {
+                QByteArray signature = "<w:sig";
+                for (size_t i = 0; i < facts.Signature->size(); ++i)
+                    signature += " w:" + QByteArray(SignatureFields[i].data()) + "=\"" +
+                                 QByteArray::number((*facts.Signature)[i], 16).rightJustified(8, '0').toUpper() + '"';
+                content += signature + "/>";
+            }
+            xml += Element("font", {{"name", EscapeXml(font)}}, content);
         }
         return xml;
     }
@@ -637,6 +652,8 @@ private:
                 xml += CloseRanges(previous);
             previous = &run;
             xml += MarkChanges(run.Style);
+            if (!run.Style.Fields.empty() && run.Style.Fields.back()->ShowsFormState())
+                continue;
             const int note = run.Style.Footnote;
             if (note > 0 && FFootnotes->contains(note) && !FNoteMarks.contains(note) && !run.Picture) {
                 FNoteMarks[note] = run.Text;
@@ -776,8 +793,14 @@ private:
         for (; FOpenFields.size() > keptFields; FOpenFields.pop_back())
             xml += FieldMark("end");
         for (size_t i = keptFields; i < style.Fields.size(); ++i) {
-            FOpenFields.push_back(style.Fields[i].get());
-            xml += FieldMark("begin") + Instruction(style.Fields[i]->Instruction) + FieldMark("separate");
+            const TStoryField& field = *style.Fields[i];
+            FOpenFields.push_back(&field);
+            // A box of a form that shows its state has no result: Word draws it from its data.
+            xml += (field.FormData.isEmpty() ? FieldMark("begin")
+                                             : Element("r", {},
+                                                       "<w:fldChar w:fldCharType=\"begin\">" +
+                                                           Element("ffData", {}, field.FormData) + "</w:fldChar>")) +
+                   Instruction(field.Instruction) + (field.ShowsFormState() ? QByteArray() : FieldMark("separate"));
         }
         for (const auto& mark : style.Marks) {
             if (mark->Kind == TTextMark::TKind::Control || FWrittenMarks.contains(mark.get()))

@@ -80,7 +80,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties, authors, customProperties, endnoteNumbers] = saved->Model();
+    const auto [page, body, properties, authors, customProperties, endnoteNumbers, fonts] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -1471,4 +1471,71 @@ TEST(SavedFiles, KeepHowEachSectionWritesItsPageNumbers) {
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "[('lowerRoman', None), ('upperLetter', '3')]\n");
     for (const TDocumentFormat format : {TDocumentFormat::Rtf, TDocumentFormat::Doc})
         check(Open(WriteDocument(*original, format))->Page(), format);
+}
+
+TEST(SavedDocx, KeepsWhatTheFontTableSaysOfEachFont) {
+    // A font of East Asian letters, whose family and pitch do not stand in for it, and one that names no family.
+    const QByteArray fonts =
+        "<w:fonts xmlns:w='w'><w:font w:name='MS Mincho'><w:altName w:val='ＭＳ 明朝'/>"
+        "<w:panose1 w:val='02020609040205080304'/><w:charset w:val='80'/><w:family w:val='modern'/>"
+        "<w:pitch w:val='fixed'/><w:sig w:usb0='E00002FF' w:usb1='6AC7FDFB' w:usb2='00000012' w:usb3='0' "
+        "w:csb0='0002009F' w:csb1='00000000'/></w:font><w:font w:name='Arial'><w:pitch w:val='variable'/></w:font>"
+        "<w:font w:name='Unused'><w:family w:val='script'/></w:font></w:fonts>";
+    const QByteArray body = "<w:p><w:r><w:rPr><w:rFonts w:ascii='MS Mincho'/></w:rPr><w:t>mincho</w:t></w:r>"
+                            "<w:r><w:rPr><w:rFonts w:ascii='Arial'/></w:rPr><w:t>arial</w:t></w:r></w:p>";
+    const TScratchFolder folder;
+    const QString docx = folder.Write(
+        "a.docx", WriteDocument(*Open(DocxWithParts(body, {{"fontTable.xml", "fontTable", fonts}})),
+                                TDocumentFormat::Docx));
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "for f in x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/fontTable.xml')):\n"
+                         "    facts = [f.get(w + 'name')]\n"
+                         "    for e in f:\n"
+                         "        facts += [e.tag.replace(w, '')] + [e.get(w + a) for a in ('val', 'usb0', 'csb0') "
+                         "if e.get(w + a)]\n"
+                         "    print(*facts)";
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "Arial family auto pitch variable\n"
+              "MS Mincho altName ＭＳ 明朝 panose1 02020609040205080304 charset 80 family modern pitch fixed sig "
+              "E00002FF 0002009F\n"
+              "Times New Roman family auto pitch default\n"
+              "Unused family script pitch default\n");
+}
+
+TEST(SavedDocx, KeepsTheFieldsOfAFormWithTheirData) {
+    // A check box that is checked, a list that shows its second entry, a text field, and a linked picture, whose
+    // result the reader makes of its own.
+    const QByteArray body =
+        "<w:p><w:r><w:fldChar w:fldCharType='begin'><w:ffData><w:name w:val='Box'/><w:enabled/>"
+        "<w:checkBox><w:sizeAuto/><w:default w:val='0'/><w:checked/></w:checkBox></w:ffData></w:fldChar></w:r>"
+        "<w:r><w:instrText> FORMCHECKBOX </w:instrText></w:r><w:r><w:fldChar w:fldCharType='end'/></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'><w:ffData><w:name w:val='List'/><w:ddList><w:result w:val='1'/>"
+        "<w:listEntry w:val='A'/><w:listEntry w:val='B'/></w:ddList></w:ffData></w:fldChar></w:r>"
+        "<w:r><w:instrText> FORMDROPDOWN </w:instrText></w:r><w:r><w:fldChar w:fldCharType='end'/></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'><w:ffData><w:name w:val='Line'/><w:textInput><w:maxLength "
+        "w:val='9'/></w:textInput></w:ffData></w:fldChar></w:r><w:r><w:instrText> FORMTEXT </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType='separate'/></w:r><w:r><w:t>typed</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType='end'/></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText> INCLUDEPICTURE \"a.png\" </w:instrText>"
+        "</w:r><w:r><w:fldChar w:fldCharType='separate'/></w:r><w:r><w:t>picture</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType='end'/></w:r></w:p>";
+    const auto original = Open(DocxFile(body, {}, {}));
+    EXPECT_EQ(StoryText(original->Model().Body).trimmed(), "☒Btypedpicture");
+    const QByteArray saved = WriteDocument(*original, TDocumentFormat::Docx);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "shown = []\n"
+                         "for e in x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')).iter():\n"
+                         "    tag = e.tag.replace(w, '')\n"
+                         "    if tag == 'fldChar': shown.append(e.get(w + 'fldCharType'))\n"
+                         "    elif tag in ('t', 'instrText'): shown.append(e.text.strip())\n"
+                         "    elif tag in ('name', 'checked', 'result', 'maxLength'):\n"
+                         "        shown.append(tag + ':' + (e.get(w + 'val') or ''))\n"
+                         "print(' '.join(shown))";
+    const TScratchFolder folder;
+    EXPECT_EQ(RunProgram("python3", {"-c", script, folder.Write("a.docx", saved)}),
+              "begin name:Box checked: FORMCHECKBOX end begin name:List result:1 FORMDROPDOWN end begin name:Line "
+              "maxLength:9 FORMTEXT separate typed end begin INCLUDEPICTURE \"a.png\" separate picture end\n");
+    EXPECT_EQ(StoryText(Open(saved)->Model().Body).trimmed(), "☒Btypedpicture");
 }
