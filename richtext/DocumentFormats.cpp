@@ -127,6 +127,8 @@ void FindFeatures(const TStory& story, unsigned& found) {
                 add(TDocumentFeature::Fields);
             if (run.Picture && run.Picture->IsChart())
                 add(TDocumentFeature::Charts);
+            if (run.Picture && run.Picture->Object())
+                add(TDocumentFeature::EmbeddedObjects);
             for (const auto& mark : run.Style.Marks) {
                 // By TTextMark::TKind.
                 constexpr TDocumentFeature Features[] = {TDocumentFeature::Bookmarks, TDocumentFeature::Comments,
@@ -171,7 +173,7 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
         found |= 1U << int(TDocumentFeature::CustomProperties);
     found &= ~KeptFeatures(format);
     std::vector<TDocumentFeature> lost;
-    for (int feature = 0; feature <= int(TDocumentFeature::CustomProperties); ++feature)
+    for (int feature = 0; feature <= int(TDocumentFeature::EmbeddedObjects); ++feature)
         if (found & (1U << feature))
             lost.push_back(TDocumentFeature(feature));
     return lost;

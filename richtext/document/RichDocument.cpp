@@ -212,8 +212,13 @@ TDocumentModel TRichDocument::Model() const {
     TurnPaper(page, true);
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
-    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors, FCustomProperties,
-            FEndnoteNumbers, FFonts};
+    return {std::move(page),
+            ExtractStory(*this, 0, characterCount()),
+            FProperties,
+            FAuthors,
+            FCustomProperties,
+            FEndnoteNumbers,
+            FFonts};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {

@@ -189,9 +189,14 @@ public:
 private:
     /// Adds a relationship of the part that is being written, and returns its id.
     QByteArray Relate(const char* type, const QByteArray& target, bool isOutside = false) {
+        return RelateAs(RelationshipTypes + '/' + type, target, isOutside);
+    }
+
+    /// The same, with the relationship's whole type.
+    QByteArray RelateAs(const QByteArray& type, const QByteArray& target, bool isOutside = false) {
         const QByteArray id = "rId" + QByteArray::number(++FLastId);
-        FRelationships += "<Relationship Id=\"" + id + "\" Type=\"" + RelationshipTypes + '/' + type + "\" Target=\"" +
-                          target + (isOutside ? "\" TargetMode=\"External\"/>" : "\"/>");
+        FRelationships += "<Relationship Id=\"" + id + "\" Type=\"" + EscapeXml(QString::fromUtf8(type)) +
+                          "\" Target=\"" + target + (isOutside ? "\" TargetMode=\"External\"/>" : "\"/>");
         return id;
     }
 
@@ -844,7 +849,53 @@ private:
                QByteArray::number(qint64(size.height()) * EmuPerTwip) + "\"/>";
     }
 
+    /// An embedded object as it was, each of its parts added once, with relationships of the part being written.
+    QByteArray EmbeddedObject(const TEmbeddedObject& object) {
+        QByteArray xml = object.Xml;
+        for (size_t i = 0; i < object.Links.size(); ++i) {
+            const TEmbeddedObject::TLink& link = object.Links[i];
+            const QByteArray id = link.OutsideTarget.isEmpty()
+                                      ? RelateAs(link.Type, AddObjectPart(link.Parts))
+                                      : RelateAs(link.Type, EscapeXml(link.OutsideTarget), true);
+            xml.replace(TEmbeddedObject::Placeholder(i), id);
+        }
+        return xml;
+    }
+
+    /// Adds a part of an embedded object as it was, once, with those that it refers to, and returns its target from the
+    /// main part. A picture, among those whose names this writer gives, takes a name of its own.
+    QByteArray AddObjectPart(const TChartParts& parts) {
+        const auto add = [&](const QString& original, const QByteArray& name, const TChartParts::TPart& part) {
+            if (!FPackageParts.insert(name).second)
+                return;
+            FZip.Add(name, part.Content);
+            if (!part.ContentType.isEmpty())
+                FContentTypes += "<Override PartName=\"/" + EscapeXml(QString::fromUtf8(name)) + "\" ContentType=\"" +
+                                 EscapeXml(QString::fromUtf8(part.ContentType)) + "\"/>";
+            if (original != parts.Chart.Name || parts.Relationships.isEmpty())
+                return;
+            const qsizetype slash = original.lastIndexOf(u'/');
+            FZip.Add((original.left(slash + 1) + "_rels/" + original.mid(slash + 1) + ".rels").toUtf8(),
+                     parts.Relationships);
+        };
+        const TChartParts::TPart& part = parts.Chart;
+        auto [name, isNew] = FObjectParts.try_emplace(part.Name, part.Name.toUtf8());
+        if (isNew) {
+            if (name->second.startsWith("word/media/") && parts.Relationships.isEmpty())
+                name->second = "word/media/object" + QByteArray::number(FObjectParts.size()) + '.' +
+                               part.Name.section(u'/', -1).section(u'.', -1).toUtf8();
+            add(part.Name, name->second, part);
+            if (!parts.Relationships.isEmpty())
+                for (const TChartParts::TPart& related : parts.Related)
+                    add(related.Name, related.Name.toUtf8(), related);
+        }
+        const QByteArray target = EscapeXml(QString::fromUtf8(name->second));
+        return target.startsWith("word/") ? target.mid(5) : '/' + target;
+    }
+
     QByteArray Drawing(const TStoryRun& run) {
+        if (const TEmbeddedObject* object = run.Picture->Object())
+            return EmbeddedObject(*object);
         const QByteArray number = QByteArray::number(++FLastId);
         if (const TChartParts* chart = run.Picture->ChartParts())
             return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
@@ -944,6 +995,10 @@ private:
         const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
         QByteArray graphic;
         QByteArray name = "Box ";
+        // An embedded object keeps its own place.
+        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
+            if (const TEmbeddedObject* object = only->Runs[0].Picture->Object())
+                return EmbeddedObject(*object);
         if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
             if (const TDrawnShape* art = TextArtOf(only->Runs[0].Picture->Drawing()); art && !size.isEmpty())
                 return TextArt(box, *art, only->Runs[0].Picture->Drawing()->Size, size);
@@ -1179,6 +1234,8 @@ private:
     std::map<const TStoryComment*, int> FCommentIds;
     std::vector<const TStoryComment*> FComments; ///< By their ids.
     std::set<QByteArray> FPackageParts;          ///< Those kept as they were, by their names.
+    std::map<QString, QByteArray>
+        FObjectParts; ///< The names of embedded objects' parts, and the names they are kept by.
 };
 
 } // namespace

@@ -44,9 +44,9 @@ constexpr TName<TNumberFormat> NumberFormats[] = {{"decimal", TNumberFormat::Dec
                                                   {"bullet", TNumberFormat::Bullet},
                                                   {"none", TNumberFormat::None}};
 
-constexpr TName<TFontFamily> FontFamilies[] = {{"auto", TFontFamily::Unknown},   {"roman", TFontFamily::Roman},
-                                               {"swiss", TFontFamily::Swiss},    {"modern", TFontFamily::Modern},
-                                               {"script", TFontFamily::Script},  {"decorative", TFontFamily::Decorative}};
+constexpr TName<TFontFamily> FontFamilies[] = {
+    {"auto", TFontFamily::Unknown},  {"roman", TFontFamily::Roman},   {"swiss", TFontFamily::Swiss},
+    {"modern", TFontFamily::Modern}, {"script", TFontFamily::Script}, {"decorative", TFontFamily::Decorative}};
 constexpr TName<TFontPitch> FontPitches[] = {
     {"default", TFontPitch::Default}, {"fixed", TFontPitch::Fixed}, {"variable", TFontPitch::Variable}};
 /// The attributes of a font's signature, in the order of TFontFacts::Signature.

@@ -14,6 +14,7 @@
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -1484,9 +1485,9 @@ TEST(SavedDocx, KeepsWhatTheFontTableSaysOfEachFont) {
     const QByteArray body = "<w:p><w:r><w:rPr><w:rFonts w:ascii='MS Mincho'/></w:rPr><w:t>mincho</w:t></w:r>"
                             "<w:r><w:rPr><w:rFonts w:ascii='Arial'/></w:rPr><w:t>arial</w:t></w:r></w:p>";
     const TScratchFolder folder;
-    const QString docx = folder.Write(
-        "a.docx", WriteDocument(*Open(DocxWithParts(body, {{"fontTable.xml", "fontTable", fonts}})),
-                                TDocumentFormat::Docx));
+    const QString docx =
+        folder.Write("a.docx", WriteDocument(*Open(DocxWithParts(body, {{"fontTable.xml", "fontTable", fonts}})),
+                                             TDocumentFormat::Docx));
     const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
                          "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
                          "for f in x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/fontTable.xml')):\n"
@@ -1538,4 +1539,69 @@ TEST(SavedDocx, KeepsTheFieldsOfAFormWithTheirData) {
               "begin name:Box checked: FORMCHECKBOX end begin name:List result:1 FORMDROPDOWN end begin name:Line "
               "maxLength:9 FORMTEXT separate typed end begin INCLUDEPICTURE \"a.png\" separate picture end\n");
     EXPECT_EQ(StoryText(Open(saved)->Model().Body).trimmed(), "☒Btypedpicture");
+}
+
+TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
+    // An object with its preview, and one with none, whose data is that of the first.
+    const QByteArray preview = Png(4, 2, Qt::blue);
+    const QByteArray data = "\xD0\xCF\x11\xE0 any bytes";
+    const QByteArray object =
+        "<w:object w:dxaOrig='1200' w:dyaOrig='600'><v:shape id='s1' style='width:60pt;height:30pt'>"
+        "<v:imagedata r:id='rIdPicture' o:title=''/></v:shape>"
+        "<o:OLEObject Type='Embed' ProgID='Equation.3' ShapeID='s1' r:id='rIdData'/></w:object>";
+    const QByteArray bare = "<w:object w:dxaOrig='300' w:dyaOrig='200'><o:OLEObject Type='Embed' r:id='rIdData'/>"
+                            "</w:object>";
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml", "<Types><Default Extension='bin' ContentType='ole/type'/>"
+                                   "<Default Extension='png' ContentType='image/png'/></Types>");
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='rIdPicture' Type='x/image' Target='media/image1.png'/>"
+            "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/></Relationships>");
+    zip.Add("word/media/image1.png", preview);
+    zip.Add("word/embeddings/oleObject1.bin", data);
+    zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+                                 "xmlns:v='urn:schemas-microsoft-com:vml' "
+                                 "xmlns:o='urn:schemas-microsoft-com:office:office' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 "<w:body><w:p><w:r><w:t>a</w:t></w:r><w:r>" +
+                                     object + "</w:r><w:r><w:t>b</w:t></w:r><w:r>" + bare +
+                                     "</w:r></w:p></w:body></w:document>");
+    const auto original = Open(zip.Finish());
+    const TDocumentModel model = original->Model();
+    const auto& runs = model.Body.front().Paragraph()->Runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].Picture->Data(), preview);
+    EXPECT_EQ(runs[1].PictureSize, QSize(1200, 600));
+    EXPECT_TRUE(runs[1].Picture->Object());
+    EXPECT_EQ(runs[3].PictureSize, QSize(300, 200));
+    EXPECT_TRUE(runs[3].Picture->Object());
+    using enum TDocumentFeature;
+    for (const auto& [format, lost] : {std::pair(TDocumentFormat::Docx, std::vector<TDocumentFeature>()),
+                                       std::pair(TDocumentFormat::Rtf, std::vector{EmbeddedObjects}),
+                                       std::pair(TDocumentFormat::Doc, std::vector{EmbeddedObjects})})
+        EXPECT_EQ(LostOnSaving(model, format), lost) << int(format);
+
+    // As another program reads the saved package: each object's attributes, and where its relationships lead.
+    const char* script =
+        "import sys, zipfile, hashlib, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "r = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id'\n"
+        "rels = {e.get('Id'): e for e in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "types = {o.get('PartName'): o.get('ContentType') for o in x.fromstring(z.read('[Content_Types].xml'))}\n"
+        "body = x.fromstring(z.read('word/document.xml'))\n"
+        "for o in body.iter('{http://schemas.openxmlformats.org/wordprocessingml/2006/main}object'):\n"
+        "    for e in o.iter():\n"
+        "        if e.get(r):\n"
+        "            rel = rels[e.get(r)]\n"
+        "            name = 'word/' + rel.get('Target')\n"
+        "            print(e.tag.split('}')[1], e.get('ProgID'), rel.get('Type'), types['/' + name],\n"
+        "                  hashlib.md5(z.read(name)).hexdigest())\n";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    const auto md5 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    };
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).toStdString(),
+              "imagedata None x/image image/png " + md5(preview) + "\nOLEObject Equation.3 x/oleObject ole/type " +
+                  md5(data) + "\nOLEObject None x/oleObject ole/type " + md5(data) + "\n");
 }
