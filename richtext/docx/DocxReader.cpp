@@ -245,6 +245,8 @@ private:
         if (name == "p") {
             ReadParagraph(item, context, story);
         } else if (name == "tbl") {
+            ++FTableLevel;
+            const auto leave = qScopeGuard([this] { --FTableLevel; });
             TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width,
                 [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
@@ -260,7 +262,8 @@ private:
         } else if (name == "AlternateContent") {
             ReadBlock(item["Choice"], context, story);
         } else if (name == "sdt") {
-            ReadControl(item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); });
+            ReadControl(
+                item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); }, true);
         } else if (!ReadMoveRange(item) && !ReadRangeMark(item) && !IsUnshown(item)) {
             for (const auto& child : item.Items)
                 ReadBlock(*child, context, story);
@@ -314,8 +317,12 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
-        // Empty ranges after the last text stand at the paragraph's end.
+        // Empty ranges after the last text stand at the paragraph's end. A content control that holds the paragraph
+        // holds its mark, which an empty paragraph has alone.
         open.Paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
+        for (const TMarkState::TOpen& control : FMarks.Controls)
+            if (control.Mark->BlockLevel >= 0)
+                open.Paragraph.MarkStyle.Marks.push_back(control.Mark);
         const TDocXMLItem& mark = properties["rPr"];
         open.Paragraph.MarkStyle.Revision = MarkRevisionOf(mark);
         if (const TDocXMLItem& change = mark["rPrChange"])
@@ -1114,10 +1121,13 @@ private:
         return true;
     }
 
-    /// A content control, whose properties its text keeps; `readChild` reads each element that it holds.
-    void ReadControl(const TDocXMLItem& item, const std::function<void(const TDocXMLItem&)>& readChild) {
+    /// A content control, whose properties its text keeps; `readChild` reads each element that it holds, which are
+    /// paragraphs and tables where it `isBlock`.
+    void ReadControl(const TDocXMLItem& item, const std::function<void(const TDocXMLItem&)>& readChild,
+                     bool isBlock = false) {
         auto mark = std::make_shared<TTextMark>();
         mark->Kind = TTextMark::TKind::Control;
+        mark->BlockLevel = isBlock ? FTableLevel : -1;
         for (const auto& property : item["sdtPr"].Items)
             if (property->LocalName() != "id")
                 WriteControlProperty(*property, mark->ControlProperties);
@@ -1188,6 +1198,7 @@ private:
     const TDocXMLItem* FBoxShape = nullptr;         ///< The shape around the text box that is being read.
     std::shared_ptr<const TEmbeddedObject> FObject; ///< Of the embedded object being read, until a picture takes it.
     std::map<QString, QByteArray> FRootTags;        ///< Of the parts whose embedded objects are read, by their names.
+    int FTableLevel = 0;                            ///< The number of tables around what is being read.
     const TDocXMLItem* FGroupFrame = nullptr;       ///< The frame of the group of shapes that is being read.
     TShapeDrawing* FDrawing = nullptr;              ///< That of the group or canvas that is being read.
     QTransform FDrawingTransform;                   ///< From the coordinates of the shapes being read to the drawing's.

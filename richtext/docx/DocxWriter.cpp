@@ -9,6 +9,7 @@
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
 
+#include <QScopeGuard>
 #include <map>
 #include <set>
 
@@ -297,6 +298,7 @@ private:
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < page.LaterSections.size())
                     endSection(paragraph.Style.PageBreakBefore);
+                xml += ChangeBlockControls(BlockControls(&paragraph));
                 lastParagraph = int(xml.size());
                 xml += Paragraph(paragraph);
             },
@@ -306,9 +308,11 @@ private:
                     mark && mark->Style.StartsSection && section < page.LaterSections.size())
                     endSection(mark->Style.PageBreakBefore);
                 lastParagraph = -1;
+                xml += ChangeBlockControls(TableControls(table));
                 xml += Table(table);
             },
             [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+        xml += ChangeBlockControls({});
         // Sections that no paragraph starts are kept, one after another.
         while (section < page.LaterSections.size()) {
             endSection(true);
@@ -520,14 +524,26 @@ private:
         FindRangeEnds(story, FRangeEnds);
         // The fields of a story are its own: those of the text around it stay open.
         const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
+        // So are its content controls that hold blocks.
+        const std::vector<const TTextMark*> outerOpenBlocks = std::exchange(FOpenBlocks, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
         };
         WalkForWord(
-            story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-            [&](const TStoryTable& table) { xml += MoveRanges({}) + Table(table); }, FIsInBox ? nullptr : visitBox);
-        xml += MoveRanges({});
+            story,
+            [&](const TParagraph& paragraph, bool) {
+                xml += ChangeBlockControls(BlockControls(&paragraph));
+                xml += Paragraph(paragraph);
+            },
+            [&](const TStoryTable& table) {
+                xml += MoveRanges({});
+                xml += ChangeBlockControls(TableControls(table));
+                xml += Table(table);
+            },
+            FIsInBox ? nullptr : visitBox);
+        xml += MoveRanges({}) + ChangeBlockControls({});
+        FOpenBlocks = outerOpenBlocks;
         FMoveFrom = outerFrom;
         FMoveTo = outerTo;
         FOpenFields = outerFields;
@@ -737,6 +753,48 @@ private:
         return Element("r", {}, Element("fldChar", {{"fldCharType", type}}));
     }
 
+    /// The content controls that hold the whole of a paragraph, the outermost first, but for those that hold the
+    /// tables around it.
+    std::vector<const TTextMark*> BlockControls(const TParagraph* paragraph) const {
+        std::vector<const TTextMark*> controls;
+        if (!paragraph)
+            return controls;
+        const auto take = [&](const TMarkList& marks) {
+            for (const auto& mark : marks)
+                if (mark->Kind == TTextMark::TKind::Control && mark->BlockLevel == FTableLevel &&
+                    std::ranges::count(controls, mark.get()) == 0)
+                    controls.push_back(mark.get());
+        };
+        take(paragraph->MarkStyle.Marks);
+        for (const TStoryRun& run : paragraph->Runs)
+            take(run.Style.Marks);
+        return controls;
+    }
+
+    /// Those that hold a whole table: those of its first paragraph and of its last.
+    std::vector<const TTextMark*> TableControls(const TStoryTable& table) const {
+        const TStoryCell* last =
+            table.Rows.empty() || table.Rows.back().Cells.empty() ? nullptr : &table.Rows.back().Cells.back();
+        const TParagraph* end = last && !last->Content.empty() ? last->Content.back().Paragraph() : nullptr;
+        std::vector<const TTextMark*> controls = BlockControls(MarkParagraph(table));
+        const std::vector<const TTextMark*> atEnd = BlockControls(end);
+        std::erase_if(controls, [&](const TTextMark* control) { return std::ranges::count(atEnd, control) == 0; });
+        return controls;
+    }
+
+    /// Closes and opens content controls between blocks, so that `controls` are open for the next.
+    QByteArray ChangeBlockControls(const std::vector<const TTextMark*>& controls) {
+        const size_t kept = std::ranges::mismatch(FOpenBlocks, controls).in1 - FOpenBlocks.begin();
+        QByteArray xml;
+        for (; FOpenBlocks.size() > kept; FOpenBlocks.pop_back())
+            xml += "</w:sdtContent></w:sdt>";
+        for (size_t i = kept; i < controls.size(); ++i) {
+            FOpenBlocks.push_back(controls[i]);
+            xml += "<w:sdt><w:sdtPr>" + controls[i]->ControlProperties + "</w:sdtPr><w:sdtContent>";
+        }
+        return xml;
+    }
+
     /// The content controls from the `kept` outermost on are closed.
     QByteArray CloseControls(size_t kept) {
         QByteArray xml;
@@ -787,7 +845,7 @@ private:
         QByteArray xml;
         std::vector<const TTextMark*> controls;
         for (const auto& mark : style.Marks)
-            if (mark->Kind == TTextMark::TKind::Control)
+            if (mark->Kind == TTextMark::TKind::Control && mark->BlockLevel < 0)
                 controls.push_back(mark.get());
         const size_t keptControls = std::ranges::mismatch(FOpenControls, controls).in1 - FOpenControls.begin();
         xml += CloseControls(keptControls);
@@ -1121,6 +1179,8 @@ private:
     }
 
     QByteArray Table(const TStoryTable& table) {
+        ++FTableLevel;
+        const auto leave = qScopeGuard([this] { --FTableLevel; });
         const TTableGrid grid(table);
         const QByteArray properties = TableProperties(table, grid);
         QByteArray was = properties;
@@ -1228,6 +1288,8 @@ private:
     std::vector<const TStoryField*> FOpenFields;
     std::vector<const TTextMark*> FOpenRanges;
     std::vector<const TTextMark*> FOpenControls; ///< Within the paragraph, the outermost first.
+    std::vector<const TTextMark*> FOpenBlocks;   ///< Those that hold whole blocks of the story being written.
+    int FTableLevel = 0;                         ///< The number of tables around what is being written.
     std::set<const TTextMark*> FWrittenMarks;
     TRangeEnds FRangeEnds;
     std::map<const TTextMark*, int> FBookmarkIds;

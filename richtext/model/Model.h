@@ -160,6 +160,9 @@ struct TTextMark {
     std::shared_ptr<const TStoryComment> Comment;
     /// Of a content control: its properties as a Word package keeps them, the children of its w:sdtPr.
     QByteArray ControlProperties;
+    /// Of a content control that holds whole paragraphs and tables, which the marks of their paragraphs hold too: the
+    /// number of tables that it lies in. -1 for one within a paragraph.
+    int BlockLevel = -1;
 };
 
 using TFieldList = std::vector<std::shared_ptr<const TStoryField>>;

@@ -1605,3 +1605,33 @@ TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
               "imagedata None x/image image/png " + md5(preview) + "\nOLEObject Equation.3 x/oleObject ole/type " +
                   md5(data) + "\nOLEObject None x/oleObject ole/type " + md5(data) + "\n");
 }
+
+TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
+    // A control over two paragraphs, the second of them empty, then one over a table, whose cell holds a control of
+    // its own.
+    const QByteArray body =
+        "<w:sdt><w:sdtPr><w:alias w:val='Two'/></w:sdtPr><w:sdtContent><w:p><w:r><w:t>first</w:t></w:r></w:p>"
+        "<w:p/></w:sdtContent></w:sdt><w:p><w:r><w:t>after</w:t></w:r></w:p>"
+        "<w:sdt><w:sdtPr><w:alias w:val='Grid'/></w:sdtPr><w:sdtContent><w:tbl><w:tblGrid><w:gridCol w:w='2000'/>"
+        "</w:tblGrid><w:tr><w:tc><w:sdt><w:sdtPr><w:alias w:val='Cell'/></w:sdtPr><w:sdtContent><w:p><w:r>"
+        "<w:t>cell</w:t></w:r></w:p></w:sdtContent></w:sdt></w:tc></w:tr></w:tbl></w:sdtContent></w:sdt>"
+        "<w:p><w:r><w:t>end</w:t></w:r></w:p>";
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "def walk(e):\n"
+                         "    tag = e.tag.replace(w, '')\n"
+                         "    if tag == 't': return [e.text]\n"
+                         "    if tag == 'sdt': return ['[' + e.find(w + 'sdtPr').find(w + 'alias').get(w + 'val')] + "
+                         "walk(e.find(w + 'sdtContent')) + [']']\n"
+                         "    inner = [s for c in e for s in walk(c)]\n"
+                         "    return ['<p'] + inner + ['>'] if tag == 'p' else inner\n"
+                         "print(*walk(x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))))";
+    const TScratchFolder folder;
+    const QByteArray saved = WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx);
+    EXPECT_EQ(RunProgram("python3", {"-c", script, folder.Write("a.docx", saved)}),
+              "[Two <p first > <p > ] <p after > [Grid [Cell <p cell > ] ] <p end >\n");
+    // And so again.
+    EXPECT_EQ(RunProgram("python3",
+                         {"-c", script, folder.Write("b.docx", WriteDocument(*Open(saved), TDocumentFormat::Docx))}),
+              "[Two <p first > <p > ] <p after > [Grid [Cell <p cell > ] ] <p end >\n");
+}
