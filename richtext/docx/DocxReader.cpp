@@ -369,9 +369,10 @@ private:
                 for (const auto& child : item->Items) {
                     const size_t runs = open.Paragraph.Runs.size();
                     const qsizetype last = runs > 0 ? open.Paragraph.Runs.back().Text.size() : 0;
-                    const size_t boxes = open.Boxes.size();
                     ReadRunItem(*child, context, open, style);
-                    if (open.Paragraph.Runs.size() != runs || open.Boxes.size() != boxes ||
+                    // A box that is anchored here holds no text of the paragraph's: a range over it alone stays in
+                    // the paragraph as an empty one, where it is written.
+                    if (open.Paragraph.Runs.size() != runs ||
                         (runs > 0 && open.Paragraph.Runs.back().Text.size() != last)) {
                         MarkTextRead();
                         style.Marks = OpenMarks();

@@ -1635,3 +1635,17 @@ TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
                          {"-c", script, folder.Write("b.docx", WriteDocument(*Open(saved), TDocumentFormat::Docx))}),
               "[Two <p first > <p > ] <p after > [Grid [Cell <p cell > ] ] <p end >\n");
 }
+
+TEST(SavedDocx, KeepsABookmarkOverAFloatingBoxAlone) {
+    const QByteArray body = "<w:p><w:bookmarkStart w:id='1' w:name='boxed'/><w:r><w:pict><v:shape xmlns:v='v' "
+                            "style='position:absolute;margin-left:10pt;width:80pt;height:30pt'><v:textbox>"
+                            "<w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+                            "</v:shape></w:pict></w:r><w:bookmarkEnd w:id='1'/><w:r><w:t>after</w:t></w:r></w:p>";
+    const char* script = "import sys, zipfile, re\n"
+                         "print(re.findall(r'<w:bookmarkStart [^>]*w:name=\"([^\"]*)\"',\n"
+                         "                 zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()))";
+    const TScratchFolder folder;
+    const QString docx =
+        folder.Write("a.docx", WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "['boxed']\n");
+}
