@@ -250,7 +250,17 @@ private:
             TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width,
                 [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
-                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
+                    const TContext inner = {context.Part, layers, width, context.IsMargin, context.NoteNumber};
+                    // A content control around a cell holds its content.
+                    const TDocXMLItem* control = cell.ParentItem && cell.ParentItem->LocalName() == "sdtContent"
+                                                     ? cell.ParentItem->ParentItem
+                                                     : nullptr;
+                    if (!control || control->LocalName() != "sdt")
+                        return ReadStory(cell, inner);
+                    TStory content;
+                    ReadControl(
+                        *control, [&](const TDocXMLItem&) { content = ReadStory(cell, inner); }, true);
+                    return content;
                 },
                 [&](const TDocXMLItem& change, TRevision kind) { return RevisionOf(change, kind); });
             if (const TDocXMLItem& place = item["tblPr"]["tblpPr"])

@@ -1645,7 +1645,6 @@ TEST(SavedDocx, KeepsABookmarkOverAFloatingBoxAlone) {
                          "print(re.findall(r'<w:bookmarkStart [^>]*w:name=\"([^\"]*)\"',\n"
                          "                 zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()))";
     const TScratchFolder folder;
-    const QString docx =
-        folder.Write("a.docx", WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx));
+    const QString docx = folder.Write("a.docx", WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "['boxed']\n");
 }
