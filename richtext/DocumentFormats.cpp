@@ -136,6 +136,8 @@ void FindFeatures(const TStory& story, unsigned& found) {
                 add(TDocumentFeature::Fields);
             if (run.Picture && run.Picture->IsChart())
                 add(TDocumentFeature::Charts);
+            if (run.Picture && run.Picture->Object())
+                add(TDocumentFeature::EmbeddedObjects);
             addMarks(run.Style);
         }
         // The empty ranges after the last text stand at the paragraph's mark.
@@ -214,7 +216,7 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
     if (format == TDocumentFormat::Doc && HasCommentsOutsideMainText(model, sections))
         found |= 1U << int(TDocumentFeature::Comments);
     std::vector<TDocumentFeature> lost;
-    for (int feature = 0; feature <= int(TDocumentFeature::CustomProperties); ++feature)
+    for (int feature = 0; feature <= int(TDocumentFeature::EmbeddedObjects); ++feature)
         if (found & (1U << feature))
             lost.push_back(TDocumentFeature(feature));
     return lost;

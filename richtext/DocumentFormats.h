@@ -24,7 +24,15 @@ std::optional<QByteArray> WritePdf(TRichDocument& document, const TDocumentProgr
 bool KeepsExtent(TDocumentFormat format);
 
 /// What a document may hold that some formats have no form for.
-enum class TDocumentFeature { Comments, Bookmarks, Fields, ContentControls, Charts, CustomProperties };
+enum class TDocumentFeature {
+    Comments,
+    Bookmarks,
+    Fields,
+    ContentControls,
+    Charts,
+    CustomProperties,
+    EmbeddedObjects ///< Objects of other programs, which are kept as their pictures where the format keeps them not.
+};
 
 /// What the document holds that saving in the format loses, each once, in the order of TDocumentFeature. A PDF is a
 /// print of the document, which loses none of what it shows.

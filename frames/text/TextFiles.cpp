@@ -114,7 +114,7 @@ namespace {
 /// Names what the document holds that the format has no form for; empty where it loses none of it.
 QString LossMessage(const TDocumentModel& model, TDocumentFormat format) {
     // The names of TDocumentFeature.
-    constexpr int FeatureTexts[] = {900, 901, 902, 903, 904, 905};
+    constexpr int FeatureTexts[] = {900, 901, 902, 903, 904, 905, 950};
     QStringList names;
     for (const TDocumentFeature feature : LostOnSaving(model, format))
         names.push_back(GetLocalizedString(FeatureTexts[int(feature)]));

@@ -143,6 +143,7 @@ void TRichDocument::AppendModel(TDocumentModel model) {
         FAuthors = std::move(model.Authors);
         FCustomProperties = std::move(model.CustomProperties);
         FEndnoteNumbers = model.EndnoteNumbers;
+        FFonts = std::move(model.Fonts);
         FHasOwnPaper = true;
         KeepToCharGrid(model.Body, FPage);
         FHasPageKindStarts = std::ranges::any_of(
@@ -212,8 +213,13 @@ TDocumentModel TRichDocument::Model() const {
     TurnPaper(page, true);
     for (TSectionSetup& section : page.LaterSections)
         TurnPaper(section, true);
-    return {std::move(page), ExtractStory(*this, 0, characterCount()), FProperties, FAuthors, FCustomProperties,
-            FEndnoteNumbers};
+    return {std::move(page),
+            ExtractStory(*this, 0, characterCount()),
+            FProperties,
+            FAuthors,
+            FCustomProperties,
+            FEndnoteNumbers,
+            FFonts};
 }
 
 bool TRichDocument::CountExtent(const TDocumentProgress& progress) {

@@ -222,6 +222,7 @@ private:
     std::vector<QString> FAuthors; ///< Of the tracked changes.
     std::vector<TCustomProperty> FCustomProperties;
     std::optional<TNumberFormat> FEndnoteNumbers;
+    std::map<QString, TFontFacts> FFonts;
     bool FHasOwnPaper = false;
     mutable QHash<QString, std::shared_ptr<const TStoryPicture>> FNamedPictures;
     bool FIsPrepared = false;

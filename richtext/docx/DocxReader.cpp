@@ -115,6 +115,93 @@ void WriteControlProperty(const TDocXMLItem& item, QByteArray& xml) {
     xml += "</" + QByteArray::fromStdString(item.TagName) + '>';
 }
 
+/// The prefix of a name, such as "w" of "w:object"; empty where it has none.
+std::string_view PrefixOf(std::string_view name) {
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+/// The start tag of the root element of an XML part, closed at once.
+QByteArray RootTagOf(const QByteArray& xml) {
+    qsizetype start = xml.indexOf('<');
+    while (start >= 0 && start + 1 < xml.size() && (xml[start + 1] == '?' || xml[start + 1] == '!'))
+        start = xml.indexOf('<', start + 1);
+    const qsizetype end = start >= 0 ? xml.indexOf('>', start) : -1;
+    if (end < 0)
+        return {};
+    QByteArray tag = xml.mid(start, end - start);
+    return tag.endsWith('/') ? tag + '>' : tag + "/>";
+}
+
+/// An embedded object as the package keeps it, with the declarations of the namespaces that its names use. The ids
+/// of its relationships become placeholders for what they lead to, which is kept with it.
+/// `namespaceOf` gives the namespace that a prefix stands for in the part, or nothing.
+std::shared_ptr<const TEmbeddedObject> KeptObject(const TDocXMLItem& object, const TPackagePart& source,
+                                                  const std::function<std::string(std::string_view)>& namespaceOf) {
+    constexpr std::string_view Relationships[] = {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+                                                  "http://purl.oclc.org/ooxml/officeDocument/relationships"};
+    auto kept = std::make_shared<TEmbeddedObject>();
+    std::set<std::string, std::less<>> prefixes;
+    std::map<std::string, size_t, std::less<>> links; // By their ids.
+    const auto link = [&](const std::string& id) -> std::optional<size_t> {
+        if (const auto found = links.find(id); found != links.end())
+            return found->second;
+        const std::string_view type = source.RelationshipType(id);
+        if (type.empty())
+            return std::nullopt;
+        TEmbeddedObject::TLink target = {ToByteArray(AsBytes(type)), {}, source.OutsideTarget(id)};
+        if (target.OutsideTarget.isEmpty()) {
+            const std::optional<TPackagePart> part = source.ById(id);
+            if (!part)
+                return std::nullopt;
+            target.Parts.Chart = {part->Name(), part->ContentType(), part->Content()};
+            target.Parts.Relationships = part->RelationshipsContent();
+            for (const TPackagePart& inner : part->InsideParts())
+                target.Parts.Related.push_back({inner.Name(), inner.ContentType(), inner.Content()});
+        }
+        kept->Links.push_back(std::move(target));
+        return links[id] = kept->Links.size() - 1;
+    };
+    const std::function<void(const TDocXMLItem&)> write = [&](const TDocXMLItem& item) {
+        QByteArray& xml = kept->Xml;
+        prefixes.emplace(PrefixOf(item.TagName));
+        xml += '<' + QByteArray::fromStdString(item.TagName);
+        for (const auto& [name, value] : item.Attributes) {
+            const std::string_view prefix = PrefixOf(name);
+            QByteArray shown = EscapeXml(FromUtf8(value));
+            if (prefix != "xmlns" && name != "xmlns") {
+                prefixes.emplace(prefix);
+                // VML names a relationship in its own way too.
+                const bool isLink =
+                    std::ranges::count(Relationships, namespaceOf(prefix)) > 0 || name.ends_with(":relid");
+                if (const std::optional<size_t> index = isLink ? link(value) : std::nullopt)
+                    shown = TEmbeddedObject::Placeholder(*index);
+            }
+            xml += ' ' + QByteArray::fromStdString(name) + "=\"" + shown + '"';
+        }
+        if (item.Items.empty() && item.Value.empty()) {
+            xml += "/>";
+            return;
+        }
+        xml += '>' + EscapeXml(FromUtf8(item.Value));
+        for (const auto& child : item.Items) {
+            write(*child);
+            xml += EscapeXml(FromUtf8(child->Tail));
+        }
+        xml += "</" + QByteArray::fromStdString(item.TagName) + '>';
+    };
+    write(object);
+    QByteArray declarations;
+    for (const std::string& prefix : prefixes) {
+        const std::string space = namespaceOf(prefix);
+        if (!prefix.empty() && prefix != "xml" && !space.empty() &&
+            std::ranges::count(object.Attributes, "xmlns:" + prefix, &std::pair<std::string, std::string>::first) == 0)
+            declarations += " xmlns:" + QByteArray::fromStdString(prefix) + "=\"" + EscapeXml(FromUtf8(space)) + '"';
+    }
+    kept->Xml.insert(qsizetype(1 + object.TagName.size()), declarations);
+    return kept;
+}
+
 struct TNotes {
     std::string_view Type;
     TNumberFormat Format;
@@ -139,6 +226,7 @@ public:
         // The settings say how the sections' margins are read.
         ReadOptionalPart([&] { ReadSettings(); });
         ReadOptionalPart([&] { ReadComments(); });
+        ReadOptionalPart([&] { ReadFontTable(); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
@@ -169,10 +257,22 @@ private:
         if (name == "p") {
             ReadParagraph(item, context, story);
         } else if (name == "tbl") {
+            ++FTableLevel;
+            const auto leave = qScopeGuard([this] { --FTableLevel; });
             TStoryTable table = ReadDocxTable(
                 item, FStyles, context.Width,
                 [&](const TDocXMLItem& cell, const TStyleLayers& layers, int width) {
-                    return ReadStory(cell, {context.Part, layers, width, context.IsMargin, context.NoteNumber});
+                    const TContext inner = {context.Part, layers, width, context.IsMargin, context.NoteNumber};
+                    // A content control around a cell holds its content.
+                    const TDocXMLItem* control = cell.ParentItem && cell.ParentItem->LocalName() == "sdtContent"
+                                                     ? cell.ParentItem->ParentItem
+                                                     : nullptr;
+                    if (!control || control->LocalName() != "sdt")
+                        return ReadStory(cell, inner);
+                    TStory content;
+                    ReadControl(
+                        *control, [&](const TDocXMLItem&) { content = ReadStory(cell, inner); }, true);
+                    return content;
                 },
                 [&](const TDocXMLItem& change, TRevision kind) { return RevisionOf(change, kind); });
             if (const TDocXMLItem& place = item["tblPr"]["tblpPr"])
@@ -184,7 +284,8 @@ private:
         } else if (name == "AlternateContent") {
             ReadBlock(item["Choice"], context, story);
         } else if (name == "sdt") {
-            ReadControl(item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); });
+            ReadControl(
+                item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); }, true);
         } else if (!ReadMoveRange(item) && !ReadRangeMark(item) && !IsUnshown(item)) {
             for (const auto& child : item.Items)
                 ReadBlock(*child, context, story);
@@ -238,8 +339,12 @@ private:
         TOpenParagraph open;
         open.RunStyle = FStyles.Format(open.Paragraph, properties, context.TableLayers);
         ReadContent(item, context, open, {});
-        // Empty ranges after the last text stand at the paragraph's end.
+        // Empty ranges after the last text stand at the paragraph's end. A content control that holds the paragraph
+        // holds its mark, which an empty paragraph has alone.
         open.Paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
+        for (const TMarkState::TOpen& control : FMarks.Controls)
+            if (control.Mark->BlockLevel >= 0)
+                open.Paragraph.MarkStyle.Marks.push_back(control.Mark);
         const TDocXMLItem& mark = properties["rPr"];
         open.Paragraph.MarkStyle.Revision = MarkRevisionOf(mark);
         if (const TDocXMLItem& change = mark["rPrChange"])
@@ -286,9 +391,10 @@ private:
                 for (const auto& child : item->Items) {
                     const size_t runs = open.Paragraph.Runs.size();
                     const qsizetype last = runs > 0 ? open.Paragraph.Runs.back().Text.size() : 0;
-                    const size_t boxes = open.Boxes.size();
                     ReadRunItem(*child, context, open, style);
-                    if (open.Paragraph.Runs.size() != runs || open.Boxes.size() != boxes ||
+                    // A box that is anchored here holds no text of the paragraph's: a range over it alone stays in
+                    // the paragraph as an empty one, where it is written.
+                    if (open.Paragraph.Runs.size() != runs ||
                         (runs > 0 && open.Paragraph.Runs.back().Text.size() != last)) {
                         MarkTextRead();
                         style.Marks = OpenMarks();
@@ -372,21 +478,34 @@ private:
 
     void ReadFieldMark(const TDocXMLItem& mark, TOpenParagraph& open, const TCharStyle& style) {
         const std::string_view type = TextOf(mark, "fldCharType");
-        if (type == "separate")
-            return FFields.Separate();
+        if (type == "separate") {
+            FFields.Separate();
+            // A box of a form that shows its state has no result of text; where it has a result all the same, its
+            // state comes first in it.
+            if (const QString state = FFields.TakeFormState(); !state.isEmpty()) {
+                TCharStyle inField = style;
+                FFields.ApplyTo(inField);
+                open.Paragraph.AddText(state, inField);
+            }
+            return;
+        }
         if (type == "end") {
             if (std::shared_ptr<const TTextMark> empty = FFields.End(open.Paragraph, style))
                 FMarks.Points.push_back(std::move(empty));
             return;
         }
-        // A check box or a drop-down list of a form has no result but its state.
+        // A check box or a drop-down list of a form has no result but its state, which the field shows.
+        TFieldStart start = {true};
         if (const TDocXMLItem& box = mark["ffData"]["checkBox"])
-            open.Paragraph.AddText(IsOn(box["checked"] ? box["checked"] : box["default"]) ? u"☒" : u"☐", style);
+            start.FormState =
+                IsOn(box["checked"] ? box["checked"] : box["default"]) ? QStringLiteral("☒") : QStringLiteral("☐");
         const TDocXMLItem& list = mark["ffData"]["ddList"];
         for (int index = NumberOf(list["result"]); const auto& entry : list.Items)
             if (entry->LocalName() == "listEntry" && index-- == 0)
-                open.Paragraph.AddText(FromUtf8(TextOf(*entry)), style);
-        FFields.Begin();
+                start.FormState = FromUtf8(TextOf(*entry));
+        for (const auto& property : mark["ffData"].Items)
+            WriteControlProperty(*property, start.FormData);
+        FFields.Begin(std::move(start));
     }
 
     /// Takes the pictures and text boxes out of DrawingML or VML. `size` is that of the nearest shape around.
@@ -394,6 +513,8 @@ private:
                      QSize size) {
         const std::string_view name = item.LocalName();
         const std::string_view parent = item.ParentItem ? item.ParentItem->LocalName() : std::string_view();
+        if (name == "object" && parent == "r" && !FObject)
+            return ReadObject(item, context, open, style);
         if ((name == "wgp" || name == "wpc") && !FDrawing)
             return ReadDrawingGroup(item, context, open, style, size);
         if (name == "wsp" && FDrawing && !HasText(item))
@@ -531,6 +652,32 @@ private:
             for (const auto& child : item.Items)
                 ReadDrawing(*child, context, open, style, size);
         }
+    }
+
+    /// An object of another program, which its preview picture shows and keeps for saving; where it has none, an empty
+    /// picture of its size holds its place.
+    void ReadObject(const TDocXMLItem& object, const TContext& context, TOpenParagraph& open, const TCharStyle& style) {
+        std::shared_ptr<const TEmbeddedObject> kept;
+        ReadOptionalPart([&] {
+            QByteArray& root = FRootTags[context.Part->Name()];
+            if (root.isEmpty())
+                root = RootTagOf(context.Part->Content());
+            kept = KeptObject(object, *context.Part, [&](std::string_view prefix) {
+                TXmlTokenizer tag(AsBytes(root));
+                return tag.Next() == TXmlToken::Start ? std::string(tag.ResolvePrefix(prefix)) : std::string();
+            });
+        });
+        FObject = kept;
+        for (const auto& child : object.Items)
+            ReadDrawing(*child, context, open, style, {});
+        if (!std::exchange(FObject, nullptr) || !kept)
+            return;
+        const TDocXMLItem& shape = object["shape"];
+        QSize size(VmlLength(shape, "width"), VmlLength(shape, "height"));
+        if (size.isEmpty())
+            size = {NumberOf(object, "dxaOrig"), NumberOf(object, "dyaOrig")};
+        size = size.expandedTo({1, 1}).boundedTo({MaxLength, MaxLength});
+        open.Paragraph.AddPicture(TStoryPicture::WithObject(TStoryPicture(QByteArray()), std::move(kept)), size, style);
     }
 
     /// A group of shapes or a drawing canvas, whose shapes without text are drawn as one picture of `size` behind
@@ -714,6 +861,8 @@ private:
     /// A floating picture is held in a box of its own. One that is hidden, or whose part is missing, is none.
     void AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
                     TOpenParagraph& open) {
+        if (picture && FObject)
+            picture = TStoryPicture::WithObject(*picture, std::exchange(FObject, nullptr));
         TParagraph holder;
         holder.AddPicture(picture, size, style);
         if (holder.Runs.empty())
@@ -847,6 +996,38 @@ private:
                 });
     }
 
+    /// The facts of each font of the font table, as they stand there.
+    void ReadFontTable() {
+        const std::optional<TPackagePart> part = FDocument.ByType("fontTable");
+        if (!part)
+            return;
+        TDocXMLEngine engine;
+        engine.LoadFromStream(AsBytes(part->Content()));
+        for (const auto& font : engine.RootItem().Items) {
+            if (font->LocalName() != "font" || !font->Attribute("name"))
+                continue;
+            TFontFacts facts;
+            facts.Alternative = FromUtf8(TextOf((*font)["altName"]));
+            facts.Family = Docx::ValueOf(Docx::FontFamilies, (*font)["family"].Attribute("val"));
+            facts.Pitch = Docx::ValueOf(Docx::FontPitches, (*font)["pitch"].Attribute("val"));
+            bool isNumber = false;
+            if (const int charset = FromUtf8(TextOf((*font)["charset"])).toInt(&isNumber, 16);
+                isNumber && charset >= 0 && charset <= 0xFF)
+                facts.Charset = charset;
+            constexpr qsizetype PanoseSize = 10;
+            if (QByteArray panose = QByteArray::fromHex(ToByteArray(AsBytes(TextOf((*font)["panose1"]))));
+                panose.size() == PanoseSize)
+                facts.Panose = std::move(panose);
+            if (const TDocXMLItem& signature = (*font)["sig"]) {
+                std::array<uint32_t, 6> fields = {};
+                for (size_t i = 0; i < fields.size(); ++i)
+                    fields[i] = FromUtf8(TextOf(signature, Docx::SignatureFields[i])).toUInt(nullptr, 16);
+                facts.Signature = fields;
+            }
+            FModel.Fonts.try_emplace(FromUtf8(TextOf(*font, "name")), std::move(facts));
+        }
+    }
+
     /// The numbering of the endnotes, from the settings or from the first section, which follows the text that refers
     /// to them: the numbers of those references are set anew.
     void ReadEndnoteNumbers(const TDocXMLItem& properties) {
@@ -973,10 +1154,13 @@ private:
         return true;
     }
 
-    /// A content control, whose properties its text keeps; `readChild` reads each element that it holds.
-    void ReadControl(const TDocXMLItem& item, const std::function<void(const TDocXMLItem&)>& readChild) {
+    /// A content control, whose properties its text keeps; `readChild` reads each element that it holds, which are
+    /// paragraphs and tables where it `isBlock`.
+    void ReadControl(const TDocXMLItem& item, const std::function<void(const TDocXMLItem&)>& readChild,
+                     bool isBlock = false) {
         auto mark = std::make_shared<TTextMark>();
         mark->Kind = TTextMark::TKind::Control;
+        mark->BlockLevel = isBlock ? FTableLevel : -1;
         for (const auto& property : item["sdtPr"].Items)
             if (property->LocalName() != "id")
                 WriteControlProperty(*property, mark->ControlProperties);
@@ -1045,12 +1229,15 @@ private:
     TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
     bool FBoxTurnsEveryLetter = false;      ///< Whether they turn East Asian letters with them.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
-    const TDocXMLItem* FBoxShape = nullptr;   ///< The shape around the text box that is being read.
-    const TDocXMLItem* FGroupFrame = nullptr; ///< The frame of the group of shapes that is being read.
-    TShapeDrawing* FDrawing = nullptr;        ///< That of the group or canvas that is being read.
-    QTransform FDrawingTransform;             ///< From the coordinates of the shapes being read to the drawing's.
-    TSectionSetup FSectionMargins;            ///< Those of the last section read.
-    const TPaper* FMarginPaper = nullptr;     ///< While a header or a footer is read: the paper of its section.
+    const TDocXMLItem* FBoxShape = nullptr;         ///< The shape around the text box that is being read.
+    std::shared_ptr<const TEmbeddedObject> FObject; ///< Of the embedded object being read, until a picture takes it.
+    std::map<QString, QByteArray> FRootTags;        ///< Of the parts whose embedded objects are read, by their names.
+    int FTableLevel = 0;                            ///< The number of tables around what is being read.
+    const TDocXMLItem* FGroupFrame = nullptr;       ///< The frame of the group of shapes that is being read.
+    TShapeDrawing* FDrawing = nullptr;              ///< That of the group or canvas that is being read.
+    QTransform FDrawingTransform;                   ///< From the coordinates of the shapes being read to the drawing's.
+    TSectionSetup FSectionMargins;                  ///< Those of the last section read.
+    const TPaper* FMarginPaper = nullptr;           ///< While a header or a footer is read: the paper of its section.
     bool FHasGutterAtTop = false;
     int FParagraphCount = 0;
     TRevisionMark FRevision;                            ///< Of the text being read.

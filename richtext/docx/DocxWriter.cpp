@@ -9,6 +9,7 @@
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
 
+#include <QScopeGuard>
 #include <map>
 #include <set>
 
@@ -170,7 +171,7 @@ public:
                                                          {"uri", "http://schemas.microsoft.com/office/word"},
                                                          {"val", 14}}));
         });
-        AddRelatedPart("fontTable", "fontTable", "fonts", [&] { return FontTable(); });
+        AddRelatedPart("fontTable", "fontTable", "fonts", [&] { return FontTable(model.Fonts); });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
@@ -189,9 +190,14 @@ public:
 private:
     /// Adds a relationship of the part that is being written, and returns its id.
     QByteArray Relate(const char* type, const QByteArray& target, bool isOutside = false) {
+        return RelateAs(RelationshipTypes + '/' + type, target, isOutside);
+    }
+
+    /// The same, with the relationship's whole type.
+    QByteArray RelateAs(const QByteArray& type, const QByteArray& target, bool isOutside = false) {
         const QByteArray id = "rId" + QByteArray::number(++FLastId);
-        FRelationships += "<Relationship Id=\"" + id + "\" Type=\"" + RelationshipTypes + '/' + type + "\" Target=\"" +
-                          target + (isOutside ? "\" TargetMode=\"External\"/>" : "\"/>");
+        FRelationships += "<Relationship Id=\"" + id + "\" Type=\"" + EscapeXml(QString::fromUtf8(type)) +
+                          "\" Target=\"" + target + (isOutside ? "\" TargetMode=\"External\"/>" : "\"/>");
         return id;
     }
 
@@ -292,6 +298,7 @@ private:
             [&](const TParagraph& paragraph, bool) {
                 if (paragraph.Style.StartsSection && section < page.LaterSections.size())
                     endSection(paragraph.Style.PageBreakBefore);
+                xml += ChangeBlockControls(BlockControls(&paragraph));
                 lastParagraph = int(xml.size());
                 xml += Paragraph(paragraph);
             },
@@ -301,9 +308,11 @@ private:
                     mark && mark->Style.StartsSection && section < page.LaterSections.size())
                     endSection(mark->Style.PageBreakBefore);
                 lastParagraph = -1;
+                xml += ChangeBlockControls(TableControls(table));
                 xml += Table(table);
             },
             [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+        xml += ChangeBlockControls({});
         // Sections that no paragraph starts are kept, one after another.
         while (section < page.LaterSections.size()) {
             endSection(true);
@@ -428,25 +437,40 @@ private:
         return Element("endnotePr", {}, xml);
     }
 
-    /// Each font that the text names, with what may stand in for it where it is not installed.
-    QByteArray FontTable() const {
-        static constexpr const char* Families[] = {"auto", "roman", "swiss", "modern", "script", "decorative"};
-        std::map<QString, TFontFallback> fonts = FFallbacks;
+    /// Each font of the document's font table and each that the text names, with what may stand in for it where it is
+    /// not installed. Those of the table keep what it says of them.
+    QByteArray FontTable(const std::map<QString, TFontFacts>& table) const {
+        std::map<QString, TFontFacts> fonts = table;
+        for (const auto& [font, fallback] : FFallbacks)
+            // As the binary format keeps it: a font of no known family has the default pitch.
+            fonts.try_emplace(font, TFontFacts{fallback.Alternative, fallback.Family,
+                                               fallback.IsFixedPitch                     ? TFontPitch::Fixed
+                                               : fallback.Family == TFontFamily::Unknown ? TFontPitch::Default
+                                                                                         : TFontPitch::Variable});
         for (const auto& list : FLists.Items())
             for (const TListLevel& level : list->Levels)
                 if (level.Look.Font)
                     fonts.try_emplace(*level.Look.Font);
         QByteArray xml;
-        for (const auto& [font, fallback] : fonts) {
-            QByteArray facts;
-            if (!fallback.Alternative.isEmpty())
-                facts += Value("altName", EscapeXml(fallback.Alternative));
-            facts += Value("family", Families[int(fallback.Family)]);
-            // As the binary format keeps it: a font of no known family has the default pitch.
-            facts += Value("pitch", fallback.IsFixedPitch                     ? "fixed"
-                                    : fallback.Family == TFontFamily::Unknown ? "default"
-                                                                              : "variable");
-            xml += Element("font", {{"name", EscapeXml(font)}}, facts);
+        for (const auto& [font, facts] : fonts) {
+            // In the order that the schema demands.
+            QByteArray content;
+            if (!facts.Alternative.isEmpty())
+                content += Value("altName", EscapeXml(facts.Alternative));
+            if (!facts.Panose.isEmpty())
+                content += Value("panose1", facts.Panose.toHex().toUpper());
+            if (facts.Charset >= 0)
+                content += Value("charset", QByteArray::number(facts.Charset, 16).rightJustified(2, '0').toUpper());
+            content += Value("family", NameOf(Docx::FontFamilies, facts.Family));
+            content += Value("pitch", NameOf(FontPitches, facts.Pitch));
+            if (facts.Signature) {
+                QByteArray signature = "<w:sig";
+                for (size_t i = 0; i < facts.Signature->size(); ++i)
+                    signature += " w:" + QByteArray(SignatureFields[i].data()) + "=\"" +
+                                 QByteArray::number((*facts.Signature)[i], 16).rightJustified(8, '0').toUpper() + '"';
+                content += signature + "/>";
+            }
+            xml += Element("font", {{"name", EscapeXml(font)}}, content);
         }
         return xml;
     }
@@ -500,14 +524,26 @@ private:
         FindRangeEnds(story, FRangeEnds);
         // The fields of a story are its own: those of the text around it stay open.
         const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
+        // So are its content controls that hold blocks.
+        const std::vector<const TTextMark*> outerOpenBlocks = std::exchange(FOpenBlocks, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             FBoxes.push_back(&box);
         };
         WalkForWord(
-            story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-            [&](const TStoryTable& table) { xml += MoveRanges({}) + Table(table); }, FIsInBox ? nullptr : visitBox);
-        xml += MoveRanges({});
+            story,
+            [&](const TParagraph& paragraph, bool) {
+                xml += ChangeBlockControls(BlockControls(&paragraph));
+                xml += Paragraph(paragraph);
+            },
+            [&](const TStoryTable& table) {
+                xml += MoveRanges({});
+                xml += ChangeBlockControls(TableControls(table));
+                xml += Table(table);
+            },
+            FIsInBox ? nullptr : visitBox);
+        xml += MoveRanges({}) + ChangeBlockControls({});
+        FOpenBlocks = outerOpenBlocks;
         FMoveFrom = outerFrom;
         FMoveTo = outerTo;
         FOpenFields = outerFields;
@@ -637,6 +673,8 @@ private:
                 xml += CloseRanges(previous);
             previous = &run;
             xml += MarkChanges(run.Style);
+            if (!run.Style.Fields.empty() && run.Style.Fields.back()->ShowsFormState())
+                continue;
             const int note = run.Style.Footnote;
             if (note > 0 && FFootnotes->contains(note) && !FNoteMarks.contains(note) && !run.Picture) {
                 FNoteMarks[note] = run.Text;
@@ -715,6 +753,48 @@ private:
         return Element("r", {}, Element("fldChar", {{"fldCharType", type}}));
     }
 
+    /// The content controls that hold the whole of a paragraph, the outermost first, but for those that hold the
+    /// tables around it.
+    std::vector<const TTextMark*> BlockControls(const TParagraph* paragraph) const {
+        std::vector<const TTextMark*> controls;
+        if (!paragraph)
+            return controls;
+        const auto take = [&](const TMarkList& marks) {
+            for (const auto& mark : marks)
+                if (mark->Kind == TTextMark::TKind::Control && mark->BlockLevel == FTableLevel &&
+                    std::ranges::count(controls, mark.get()) == 0)
+                    controls.push_back(mark.get());
+        };
+        take(paragraph->MarkStyle.Marks);
+        for (const TStoryRun& run : paragraph->Runs)
+            take(run.Style.Marks);
+        return controls;
+    }
+
+    /// Those that hold a whole table: those of its first paragraph and of its last.
+    std::vector<const TTextMark*> TableControls(const TStoryTable& table) const {
+        const TStoryCell* last =
+            table.Rows.empty() || table.Rows.back().Cells.empty() ? nullptr : &table.Rows.back().Cells.back();
+        const TParagraph* end = last && !last->Content.empty() ? last->Content.back().Paragraph() : nullptr;
+        std::vector<const TTextMark*> controls = BlockControls(MarkParagraph(table));
+        const std::vector<const TTextMark*> atEnd = BlockControls(end);
+        std::erase_if(controls, [&](const TTextMark* control) { return std::ranges::count(atEnd, control) == 0; });
+        return controls;
+    }
+
+    /// Closes and opens content controls between blocks, so that `controls` are open for the next.
+    QByteArray ChangeBlockControls(const std::vector<const TTextMark*>& controls) {
+        const size_t kept = std::ranges::mismatch(FOpenBlocks, controls).in1 - FOpenBlocks.begin();
+        QByteArray xml;
+        for (; FOpenBlocks.size() > kept; FOpenBlocks.pop_back())
+            xml += "</w:sdtContent></w:sdt>";
+        for (size_t i = kept; i < controls.size(); ++i) {
+            FOpenBlocks.push_back(controls[i]);
+            xml += "<w:sdt><w:sdtPr>" + controls[i]->ControlProperties + "</w:sdtPr><w:sdtContent>";
+        }
+        return xml;
+    }
+
     /// The content controls from the `kept` outermost on are closed.
     QByteArray CloseControls(size_t kept) {
         QByteArray xml;
@@ -765,7 +845,7 @@ private:
         QByteArray xml;
         std::vector<const TTextMark*> controls;
         for (const auto& mark : style.Marks)
-            if (mark->Kind == TTextMark::TKind::Control)
+            if (mark->Kind == TTextMark::TKind::Control && mark->BlockLevel < 0)
                 controls.push_back(mark.get());
         const size_t keptControls = std::ranges::mismatch(FOpenControls, controls).in1 - FOpenControls.begin();
         xml += CloseControls(keptControls);
@@ -776,8 +856,14 @@ private:
         for (; FOpenFields.size() > keptFields; FOpenFields.pop_back())
             xml += FieldMark("end");
         for (size_t i = keptFields; i < style.Fields.size(); ++i) {
-            FOpenFields.push_back(style.Fields[i].get());
-            xml += FieldMark("begin") + Instruction(style.Fields[i]->Instruction) + FieldMark("separate");
+            const TStoryField& field = *style.Fields[i];
+            FOpenFields.push_back(&field);
+            // A box of a form that shows its state has no result: Word draws it from its data.
+            xml += (field.FormData.isEmpty() ? FieldMark("begin")
+                                             : Element("r", {},
+                                                       "<w:fldChar w:fldCharType=\"begin\">" +
+                                                           Element("ffData", {}, field.FormData) + "</w:fldChar>")) +
+                   Instruction(field.Instruction) + (field.ShowsFormState() ? QByteArray() : FieldMark("separate"));
         }
         for (const auto& mark : style.Marks) {
             if (mark->Kind == TTextMark::TKind::Control || FWrittenMarks.contains(mark.get()))
@@ -821,7 +907,53 @@ private:
                QByteArray::number(qint64(size.height()) * EmuPerTwip) + "\"/>";
     }
 
+    /// An embedded object as it was, each of its parts added once, with relationships of the part being written.
+    QByteArray EmbeddedObject(const TEmbeddedObject& object) {
+        QByteArray xml = object.Xml;
+        for (size_t i = 0; i < object.Links.size(); ++i) {
+            const TEmbeddedObject::TLink& link = object.Links[i];
+            const QByteArray id = link.OutsideTarget.isEmpty()
+                                      ? RelateAs(link.Type, AddObjectPart(link.Parts))
+                                      : RelateAs(link.Type, EscapeXml(link.OutsideTarget), true);
+            xml.replace(TEmbeddedObject::Placeholder(i), id);
+        }
+        return xml;
+    }
+
+    /// Adds a part of an embedded object as it was, once, with those that it refers to, and returns its target from the
+    /// main part. A picture, among those whose names this writer gives, takes a name of its own.
+    QByteArray AddObjectPart(const TChartParts& parts) {
+        const auto add = [&](const QString& original, const QByteArray& name, const TChartParts::TPart& part) {
+            if (!FPackageParts.insert(name).second)
+                return;
+            FZip.Add(name, part.Content);
+            if (!part.ContentType.isEmpty())
+                FContentTypes += "<Override PartName=\"/" + EscapeXml(QString::fromUtf8(name)) + "\" ContentType=\"" +
+                                 EscapeXml(QString::fromUtf8(part.ContentType)) + "\"/>";
+            if (original != parts.Chart.Name || parts.Relationships.isEmpty())
+                return;
+            const qsizetype slash = original.lastIndexOf(u'/');
+            FZip.Add((original.left(slash + 1) + "_rels/" + original.mid(slash + 1) + ".rels").toUtf8(),
+                     parts.Relationships);
+        };
+        const TChartParts::TPart& part = parts.Chart;
+        auto [name, isNew] = FObjectParts.try_emplace(part.Name, part.Name.toUtf8());
+        if (isNew) {
+            if (name->second.startsWith("word/media/") && parts.Relationships.isEmpty())
+                name->second = "word/media/object" + QByteArray::number(FObjectParts.size()) + '.' +
+                               part.Name.section(u'/', -1).section(u'.', -1).toUtf8();
+            add(part.Name, name->second, part);
+            if (!parts.Relationships.isEmpty())
+                for (const TChartParts::TPart& related : parts.Related)
+                    add(related.Name, related.Name.toUtf8(), related);
+        }
+        const QByteArray target = EscapeXml(QString::fromUtf8(name->second));
+        return target.startsWith("word/") ? target.mid(5) : '/' + target;
+    }
+
     QByteArray Drawing(const TStoryRun& run) {
+        if (const TEmbeddedObject* object = run.Picture->Object())
+            return EmbeddedObject(*object);
         const QByteArray number = QByteArray::number(++FLastId);
         if (const TChartParts* chart = run.Picture->ChartParts())
             return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
@@ -921,6 +1053,10 @@ private:
         const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
         QByteArray graphic;
         QByteArray name = "Box ";
+        // An embedded object keeps its own place.
+        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
+            if (const TEmbeddedObject* object = only->Runs[0].Picture->Object())
+                return EmbeddedObject(*object);
         if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
             if (const TDrawnShape* art = TextArtOf(only->Runs[0].Picture->Drawing()); art && !size.isEmpty())
                 return TextArt(box, *art, only->Runs[0].Picture->Drawing()->Size, size);
@@ -1044,6 +1180,8 @@ private:
     }
 
     QByteArray Table(const TStoryTable& table) {
+        ++FTableLevel;
+        const auto leave = qScopeGuard([this] { --FTableLevel; });
         const TTableGrid grid(table);
         const QByteArray properties = TableProperties(table, grid);
         QByteArray was = properties;
@@ -1151,12 +1289,16 @@ private:
     std::vector<const TStoryField*> FOpenFields;
     std::vector<const TTextMark*> FOpenRanges;
     std::vector<const TTextMark*> FOpenControls; ///< Within the paragraph, the outermost first.
+    std::vector<const TTextMark*> FOpenBlocks;   ///< Those that hold whole blocks of the story being written.
+    int FTableLevel = 0;                         ///< The number of tables around what is being written.
     std::set<const TTextMark*> FWrittenMarks;
     TRangeEnds FRangeEnds;
     std::map<const TTextMark*, int> FBookmarkIds;
     std::map<const TStoryComment*, int> FCommentIds;
     std::vector<const TStoryComment*> FComments; ///< By their ids.
     std::set<QByteArray> FPackageParts;          ///< Those kept as they were, by their names.
+    std::map<QString, QByteArray>
+        FObjectParts; ///< The names of embedded objects' parts, and the names they are kept by.
 };
 
 } // namespace

@@ -26,7 +26,7 @@ TPackagePart::TPackagePart(const TZipArchive& package, const QString& name) : FP
         const std::string_view type = item->Attribute("Type").value_or("");
         FRelationships[std::string(item->Attribute("Id").value_or(""))] = {
             std::string(type.substr(type.rfind('/') + 1)), FromUtf8(item->Attribute("Target").value_or("")),
-            item->Attribute("TargetMode") == "External"};
+            item->Attribute("TargetMode") == "External", std::string(type)};
     }
 }
 
@@ -80,6 +80,11 @@ QByteArray TPackagePart::ContentType() const {
             byExtension = type;
     }
     return byExtension;
+}
+
+std::string_view TPackagePart::RelationshipType(std::string_view id) const {
+    const auto found = FRelationships.find(id);
+    return found != FRelationships.end() ? std::string_view(found->second.WholeType) : std::string_view();
 }
 
 QString TPackagePart::OutsideTarget(std::string_view id) const {

@@ -15,6 +15,9 @@ public:
     std::optional<TPackagePart> ById(std::string_view id) const;
     std::optional<TPackagePart> ByType(std::string_view type) const;
 
+    /// The whole type of a relationship, by its id; empty where there is none.
+    std::string_view RelationshipType(std::string_view id) const;
+
     /// The address that a relationship leads to outside the package; else empty.
     QString OutsideTarget(std::string_view id) const;
 
@@ -29,9 +32,10 @@ public:
 
 private:
     struct TRelationship {
-        std::string Type;
+        std::string Type; ///< The last word of its type.
         QString Target;
         bool IsOutside = false;
+        std::string WholeType;
     };
 
     std::optional<TPackagePart> Follow(const TRelationship& relationship) const;

@@ -44,6 +44,14 @@ constexpr TName<TNumberFormat> NumberFormats[] = {{"decimal", TNumberFormat::Dec
                                                   {"bullet", TNumberFormat::Bullet},
                                                   {"none", TNumberFormat::None}};
 
+constexpr TName<TFontFamily> FontFamilies[] = {
+    {"auto", TFontFamily::Unknown},  {"roman", TFontFamily::Roman},   {"swiss", TFontFamily::Swiss},
+    {"modern", TFontFamily::Modern}, {"script", TFontFamily::Script}, {"decorative", TFontFamily::Decorative}};
+constexpr TName<TFontPitch> FontPitches[] = {
+    {"default", TFontPitch::Default}, {"fixed", TFontPitch::Fixed}, {"variable", TFontPitch::Variable}};
+/// The attributes of a font's signature, in the order of TFontFacts::Signature.
+constexpr std::string_view SignatureFields[] = {"usb0", "usb1", "usb2", "usb3", "csb0", "csb1"};
+
 /// In the order that the schema demands.
 constexpr TName<bool TCharStyle::*> Switches[] = {
     {"b", &TCharStyle::Bold},        {"i", &TCharStyle::Italic},

@@ -2,9 +2,26 @@
 
 #include "base/Limits.h"
 
-void TFieldStack::Begin() {
+void TFieldStack::Begin(TFieldStart start) {
     if (FFields.size() < Limits::MaxNesting)
-        FFields.emplace_back();
+        FFields.push_back({{}, {}, false, std::move(start)});
+}
+
+TFieldEffect TFieldStack::EffectOf(const TField& field) {
+    TFieldEffect effect = TFieldEffect::Parse(field.Instruction);
+    const QString instruction = field.Instruction.trimmed();
+    const QString name = instruction.section(u' ', 0, 0).toUpper();
+    if (effect.Others.empty() && effect.Link.isEmpty() && effect.Field == TPageField::None &&
+        field.Start.KeepsMadeResult && !name.isEmpty() && name != u"EMBED" && name != u"SHAPE")
+        effect.Others.push_back(std::make_shared<const TStoryField>(instruction));
+    if (!field.Start.FormData.isEmpty() && effect.Others.size() == 1)
+        effect.Others.front() =
+            std::make_shared<const TStoryField>(effect.Others.front()->Instruction, field.Start.FormData);
+    return effect;
+}
+
+QString TFieldStack::TakeFormState() {
+    return FFields.empty() ? QString() : std::exchange(FFields.back().Start.FormState, {});
 }
 
 void TFieldStack::AddInstruction(QStringView text) {
@@ -15,7 +32,7 @@ void TFieldStack::AddInstruction(QStringView text) {
 void TFieldStack::Separate() {
     if (FFields.empty() || FFields.back().HasResult)
         return;
-    FFields.back().Effect = TFieldEffect::Parse(FFields.back().Instruction);
+    FFields.back().Effect = EffectOf(FFields.back());
     FFields.back().HasResult = true;
 }
 
@@ -26,7 +43,13 @@ std::shared_ptr<const TTextMark> TFieldStack::End(TParagraph& paragraph, TCharSt
     FFields.pop_back();
     if (field.HasResult || IsInInstruction())
         return nullptr;
-    const TFieldEffect effect = TFieldEffect::Parse(field.Instruction);
+    const TFieldEffect effect = EffectOf(field);
+    if (!field.Start.FormState.isEmpty() && !effect.Others.empty()) {
+        ApplyTo(style);
+        effect.ApplyTo(style);
+        paragraph.AddText(field.Start.FormState, style);
+        return nullptr;
+    }
     style.Field = effect.Field;
     if (style.Field != TPageField::None)
         paragraph.AddText(u"1", style);

@@ -133,6 +133,12 @@ using TStory = std::vector<TStoryBlock>;
 /// the instruction, which is not shown, is kept for saving.
 struct TStoryField {
     QString Instruction;
+    /// Of a field of a form: its name, its state and the rest as a Word package keeps them, the children of its
+    /// w:ffData. Empty for other fields.
+    QByteArray FormData;
+
+    /// A check box or a list of a form, which shows its state of its own: its result is no text of the file's.
+    bool ShowsFormState() const { return FormData.contains("<w:checkBox") || FormData.contains("<w:ddList"); }
 };
 
 /// A comment that someone made on a range of text.
@@ -154,6 +160,9 @@ struct TTextMark {
     std::shared_ptr<const TStoryComment> Comment;
     /// Of a content control: its properties as a Word package keeps them, the children of its w:sdtPr.
     QByteArray ControlProperties;
+    /// Of a content control that holds whole paragraphs and tables, which the marks of their paragraphs hold too: the
+    /// number of tables that it lies in. -1 for one within a paragraph.
+    int BlockLevel = -1;
 };
 
 using TFieldList = std::vector<std::shared_ptr<const TStoryField>>;
@@ -602,6 +611,22 @@ struct TCustomProperty {
     bool operator==(const TCustomProperty&) const = default;
 };
 
+/// How wide a font's letters are as a font table says: all alike, each its own, or nothing said.
+enum class TFontPitch : uint8_t { Default, Fixed, Variable };
+
+/// What the document's font table says of a font, kept as the file gives it so that a saved copy says the same.
+struct TFontFacts {
+    QString Alternative;
+    TFontFamily Family = TFontFamily::Unknown;
+    TFontPitch Pitch = TFontPitch::Default;
+    int Charset = -1;  ///< -1 where the table names none.
+    QByteArray Panose; ///< The ten bytes of its class, where the table gives them.
+    /// The Unicode ranges and code pages that it covers, four and two 32-bit fields, where the table gives them.
+    std::optional<std::array<uint32_t, 6>> Signature;
+
+    bool operator==(const TFontFacts&) const = default;
+};
+
 struct TDocumentModel {
     TPageSetup Page;
     TStory Body;
@@ -612,6 +637,8 @@ struct TDocumentModel {
     std::vector<TCustomProperty> CustomProperties;
     /// How the endnotes are numbered, where the file says; lower-case Roman numerals where it does not.
     std::optional<TNumberFormat> EndnoteNumbers;
+    /// The font table, by the fonts' names.
+    std::map<QString, TFontFacts> Fonts;
 
     /// The index of an author's name in `Authors`, where it is added if it is new.
     int AuthorIndex(const QString& name);

@@ -82,6 +82,14 @@ std::shared_ptr<const TStoryPicture> TStoryPicture::ChartPlaceholder(std::shared
     return chart;
 }
 
+std::shared_ptr<const TStoryPicture> TStoryPicture::WithObject(const TStoryPicture& preview,
+                                                               std::shared_ptr<const TEmbeddedObject> object) {
+    auto picture = preview.FDrawing ? std::make_shared<TStoryPicture>(preview.FDrawing)
+                                    : std::make_shared<TStoryPicture>(preview.FData, preview.FCrop);
+    picture->FObject = std::move(object);
+    return picture;
+}
+
 TStoryPicture::~TStoryPicture() {
     const std::scoped_lock lock(DecodedGuard);
     Decoded().remove(this);

@@ -24,6 +24,25 @@ struct TChartParts {
     std::vector<TPart> Related;
 };
 
+/// An object of another program that a Word package embeds, such as an equation or a workbook, as the package keeps
+/// it: the XML of its w:object, in which each relationship id stands as the placeholder `Placeholder` gives, and what
+/// each of those relationships leads to: the object's data, its preview picture. Saved as a package again, it is kept
+/// as it was.
+struct TEmbeddedObject {
+    struct TLink {
+        QByteArray Type; ///< The relationship's whole type.
+        /// The part that it leads to, with the file of its own relationships and the parts that they lead to, as a
+        /// control's part has its data.
+        TChartParts Parts;
+        QString OutsideTarget; ///< Where it leads outside the package; then `Parts` is empty.
+    };
+    QByteArray Xml;
+    std::vector<TLink> Links;
+
+    /// What stands in `Xml` for the id of the relationship `Links[index]`; no XML holds it.
+    static QByteArray Placeholder(size_t index) { return '\x01' + QByteArray::number(qulonglong(index)) + '\x01'; }
+};
+
 /// A picture of a document, kept as its file and decoded when it is first shown.
 class TStoryPicture {
 public:
@@ -51,6 +70,12 @@ public:
     const TChart* DrawnChart() const { return FChart.get(); }
 
     const QByteArray& Data() const { return FData; }
+
+    /// The same picture, as the preview of an embedded object.
+    static std::shared_ptr<const TStoryPicture> WithObject(const TStoryPicture& preview,
+                                                           std::shared_ptr<const TEmbeddedObject> object);
+    /// Null for a picture that is no object's preview.
+    const TEmbeddedObject* Object() const { return FObject.get(); }
 
     /// The same picture with only the top `fraction` of what it shows, which keeps the whole; null for a chart.
     static std::shared_ptr<const TStoryPicture> TopPart(const std::shared_ptr<const TStoryPicture>& whole,
@@ -90,6 +115,7 @@ private:
     bool FIsChart = false;
     std::shared_ptr<const TChartParts> FChartParts;
     std::shared_ptr<const TChart> FChart;
+    std::shared_ptr<const TEmbeddedObject> FObject;
     std::shared_ptr<const TShapeDrawing> FDrawing;
     std::shared_ptr<const TStoryPicture> FWhole;
     double FShownPart = 1;

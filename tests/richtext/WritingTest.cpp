@@ -16,6 +16,7 @@
 #include "tests/richtext/Documents.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -82,7 +83,7 @@ TEST_P(Saving, KeepsTextFormattingTablesAndThePage) {
     ASSERT_EQ(DetectDocumentFormat(AsBytes(file)), GetParam());
     const auto saved = Open(file);
     EXPECT_EQ(saved->PlainText().simplified(), "<rich>{Ж&} B) item link tall b c inner wide last");
-    const auto [page, body, properties, authors, customProperties, endnoteNumbers] = saved->Model();
+    const auto [page, body, properties, authors, customProperties, endnoteNumbers, fonts] = saved->Model();
     EXPECT_EQ(StyleOf(body, "<rich>"), (TCharStyle{.Font = "Arial",
                                                    .HalfPoints = 30,
                                                    .Bold = true,
@@ -1616,4 +1617,179 @@ TEST(SavedFiles, KeepHowEachSectionWritesItsPageNumbers) {
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "[('lowerRoman', None), ('upperLetter', '3')]\n");
     for (const TDocumentFormat format : {TDocumentFormat::Rtf, TDocumentFormat::Doc})
         check(Open(WriteDocument(*original, format))->Page(), format);
+}
+
+TEST(SavedDocx, KeepsWhatTheFontTableSaysOfEachFont) {
+    // A font of East Asian letters, whose family and pitch do not stand in for it, and one that names no family.
+    const QByteArray fonts =
+        "<w:fonts xmlns:w='w'><w:font w:name='MS Mincho'><w:altName w:val='ＭＳ 明朝'/>"
+        "<w:panose1 w:val='02020609040205080304'/><w:charset w:val='80'/><w:family w:val='modern'/>"
+        "<w:pitch w:val='fixed'/><w:sig w:usb0='E00002FF' w:usb1='6AC7FDFB' w:usb2='00000012' w:usb3='0' "
+        "w:csb0='0002009F' w:csb1='00000000'/></w:font><w:font w:name='Arial'><w:pitch w:val='variable'/></w:font>"
+        "<w:font w:name='Unused'><w:family w:val='script'/></w:font></w:fonts>";
+    const QByteArray body = "<w:p><w:r><w:rPr><w:rFonts w:ascii='MS Mincho'/></w:rPr><w:t>mincho</w:t></w:r>"
+                            "<w:r><w:rPr><w:rFonts w:ascii='Arial'/></w:rPr><w:t>arial</w:t></w:r></w:p>";
+    const TScratchFolder folder;
+    const QString docx =
+        folder.Write("a.docx", WriteDocument(*Open(DocxWithParts(body, {{"fontTable.xml", "fontTable", fonts}})),
+                                             TDocumentFormat::Docx));
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "for f in x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/fontTable.xml')):\n"
+                         "    facts = [f.get(w + 'name')]\n"
+                         "    for e in f:\n"
+                         "        facts += [e.tag.replace(w, '')] + [e.get(w + a) for a in ('val', 'usb0', 'csb0') "
+                         "if e.get(w + a)]\n"
+                         "    print(*facts)";
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
+              "Arial family auto pitch variable\n"
+              "MS Mincho altName ＭＳ 明朝 panose1 02020609040205080304 charset 80 family modern pitch fixed sig "
+              "E00002FF 0002009F\n"
+              "Times New Roman family auto pitch default\n"
+              "Unused family script pitch default\n");
+}
+
+TEST(SavedDocx, KeepsTheFieldsOfAFormWithTheirData) {
+    // A check box that is checked, a list that shows its second entry, a text field, and a linked picture, whose
+    // result the reader makes of its own.
+    const QByteArray body =
+        "<w:p><w:r><w:fldChar w:fldCharType='begin'><w:ffData><w:name w:val='Box'/><w:enabled/>"
+        "<w:checkBox><w:sizeAuto/><w:default w:val='0'/><w:checked/></w:checkBox></w:ffData></w:fldChar></w:r>"
+        "<w:r><w:instrText> FORMCHECKBOX </w:instrText></w:r><w:r><w:fldChar w:fldCharType='end'/></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'><w:ffData><w:name w:val='List'/><w:ddList><w:result w:val='1'/>"
+        "<w:listEntry w:val='A'/><w:listEntry w:val='B'/></w:ddList></w:ffData></w:fldChar></w:r>"
+        "<w:r><w:instrText> FORMDROPDOWN </w:instrText></w:r><w:r><w:fldChar w:fldCharType='end'/></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'><w:ffData><w:name w:val='Line'/><w:textInput><w:maxLength "
+        "w:val='9'/></w:textInput></w:ffData></w:fldChar></w:r><w:r><w:instrText> FORMTEXT </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType='separate'/></w:r><w:r><w:t>typed</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType='end'/></w:r>"
+        "<w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText> INCLUDEPICTURE \"a.png\" </w:instrText>"
+        "</w:r><w:r><w:fldChar w:fldCharType='separate'/></w:r><w:r><w:t>picture</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType='end'/></w:r></w:p>";
+    const auto original = Open(DocxFile(body, {}, {}));
+    EXPECT_EQ(StoryText(original->Model().Body).trimmed(), "☒Btypedpicture");
+    const QByteArray saved = WriteDocument(*original, TDocumentFormat::Docx);
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "shown = []\n"
+                         "for e in x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')).iter():\n"
+                         "    tag = e.tag.replace(w, '')\n"
+                         "    if tag == 'fldChar': shown.append(e.get(w + 'fldCharType'))\n"
+                         "    elif tag in ('t', 'instrText'): shown.append(e.text.strip())\n"
+                         "    elif tag in ('name', 'checked', 'result', 'maxLength'):\n"
+                         "        shown.append(tag + ':' + (e.get(w + 'val') or ''))\n"
+                         "print(' '.join(shown))";
+    const TScratchFolder folder;
+    EXPECT_EQ(RunProgram("python3", {"-c", script, folder.Write("a.docx", saved)}),
+              "begin name:Box checked: FORMCHECKBOX end begin name:List result:1 FORMDROPDOWN end begin name:Line "
+              "maxLength:9 FORMTEXT separate typed end begin INCLUDEPICTURE \"a.png\" separate picture end\n");
+    EXPECT_EQ(StoryText(Open(saved)->Model().Body).trimmed(), "☒Btypedpicture");
+}
+
+TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
+    // An object with its preview, and one with none, whose data is that of the first.
+    const QByteArray preview = Png(4, 2, Qt::blue);
+    const QByteArray data = "\xD0\xCF\x11\xE0 any bytes";
+    const QByteArray object =
+        "<w:object w:dxaOrig='1200' w:dyaOrig='600'><v:shape id='s1' style='width:60pt;height:30pt'>"
+        "<v:imagedata r:id='rIdPicture' o:title=''/></v:shape>"
+        "<o:OLEObject Type='Embed' ProgID='Equation.3' ShapeID='s1' r:id='rIdData'/></w:object>";
+    const QByteArray bare = "<w:object w:dxaOrig='300' w:dyaOrig='200'><o:OLEObject Type='Embed' r:id='rIdData'/>"
+                            "</w:object>";
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml", "<Types><Default Extension='bin' ContentType='ole/type'/>"
+                                   "<Default Extension='png' ContentType='image/png'/></Types>");
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='rIdPicture' Type='x/image' Target='media/image1.png'/>"
+            "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/></Relationships>");
+    zip.Add("word/media/image1.png", preview);
+    zip.Add("word/embeddings/oleObject1.bin", data);
+    zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+                                 "xmlns:v='urn:schemas-microsoft-com:vml' "
+                                 "xmlns:o='urn:schemas-microsoft-com:office:office' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 "<w:body><w:p><w:r><w:t>a</w:t></w:r><w:r>" +
+                                     object + "</w:r><w:r><w:t>b</w:t></w:r><w:r>" + bare +
+                                     "</w:r></w:p></w:body></w:document>");
+    const auto original = Open(zip.Finish());
+    const TDocumentModel model = original->Model();
+    const auto& runs = model.Body.front().Paragraph()->Runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].Picture->Data(), preview);
+    EXPECT_EQ(runs[1].PictureSize, QSize(1200, 600));
+    EXPECT_TRUE(runs[1].Picture->Object());
+    EXPECT_EQ(runs[3].PictureSize, QSize(300, 200));
+    EXPECT_TRUE(runs[3].Picture->Object());
+    using enum TDocumentFeature;
+    for (const auto& [format, lost] : {std::pair(TDocumentFormat::Docx, std::vector<TDocumentFeature>()),
+                                       std::pair(TDocumentFormat::Rtf, std::vector{EmbeddedObjects}),
+                                       std::pair(TDocumentFormat::Doc, std::vector{EmbeddedObjects})})
+        EXPECT_EQ(LostOnSaving(model, format), lost) << int(format);
+
+    // As another program reads the saved package: each object's attributes, and where its relationships lead.
+    const char* script =
+        "import sys, zipfile, hashlib, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "r = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id'\n"
+        "rels = {e.get('Id'): e for e in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "types = {o.get('PartName'): o.get('ContentType') for o in x.fromstring(z.read('[Content_Types].xml'))}\n"
+        "body = x.fromstring(z.read('word/document.xml'))\n"
+        "for o in body.iter('{http://schemas.openxmlformats.org/wordprocessingml/2006/main}object'):\n"
+        "    for e in o.iter():\n"
+        "        if e.get(r):\n"
+        "            rel = rels[e.get(r)]\n"
+        "            name = 'word/' + rel.get('Target')\n"
+        "            print(e.tag.split('}')[1], e.get('ProgID'), rel.get('Type'), types['/' + name],\n"
+        "                  hashlib.md5(z.read(name)).hexdigest())\n";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
+    const auto md5 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    };
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).toStdString(),
+              "imagedata None x/image image/png " + md5(preview) + "\nOLEObject Equation.3 x/oleObject ole/type " +
+                  md5(data) + "\nOLEObject None x/oleObject ole/type " + md5(data) + "\n");
+}
+
+TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
+    // A control over two paragraphs, the second of them empty, then one over a table, whose cell holds a control of
+    // its own.
+    const QByteArray body =
+        "<w:sdt><w:sdtPr><w:alias w:val='Two'/></w:sdtPr><w:sdtContent><w:p><w:r><w:t>first</w:t></w:r></w:p>"
+        "<w:p/></w:sdtContent></w:sdt><w:p><w:r><w:t>after</w:t></w:r></w:p>"
+        "<w:sdt><w:sdtPr><w:alias w:val='Grid'/></w:sdtPr><w:sdtContent><w:tbl><w:tblGrid><w:gridCol w:w='2000'/>"
+        "</w:tblGrid><w:tr><w:tc><w:sdt><w:sdtPr><w:alias w:val='Cell'/></w:sdtPr><w:sdtContent><w:p><w:r>"
+        "<w:t>cell</w:t></w:r></w:p></w:sdtContent></w:sdt></w:tc></w:tr></w:tbl></w:sdtContent></w:sdt>"
+        "<w:p><w:r><w:t>end</w:t></w:r></w:p>";
+    const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
+                         "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                         "def walk(e):\n"
+                         "    tag = e.tag.replace(w, '')\n"
+                         "    if tag == 't': return [e.text]\n"
+                         "    if tag == 'sdt': return ['[' + e.find(w + 'sdtPr').find(w + 'alias').get(w + 'val')] + "
+                         "walk(e.find(w + 'sdtContent')) + [']']\n"
+                         "    inner = [s for c in e for s in walk(c)]\n"
+                         "    return ['<p'] + inner + ['>'] if tag == 'p' else inner\n"
+                         "print(*walk(x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))))";
+    const TScratchFolder folder;
+    const QByteArray saved = WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx);
+    EXPECT_EQ(RunProgram("python3", {"-c", script, folder.Write("a.docx", saved)}),
+              "[Two <p first > <p > ] <p after > [Grid [Cell <p cell > ] ] <p end >\n");
+    // And so again.
+    EXPECT_EQ(RunProgram("python3",
+                         {"-c", script, folder.Write("b.docx", WriteDocument(*Open(saved), TDocumentFormat::Docx))}),
+              "[Two <p first > <p > ] <p after > [Grid [Cell <p cell > ] ] <p end >\n");
+}
+
+TEST(SavedDocx, KeepsABookmarkOverAFloatingBoxAlone) {
+    const QByteArray body = "<w:p><w:bookmarkStart w:id='1' w:name='boxed'/><w:r><w:pict><v:shape xmlns:v='v' "
+                            "style='position:absolute;margin-left:10pt;width:80pt;height:30pt'><v:textbox>"
+                            "<w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+                            "</v:shape></w:pict></w:r><w:bookmarkEnd w:id='1'/><w:r><w:t>after</w:t></w:r></w:p>";
+    const char* script = "import sys, zipfile, re\n"
+                         "print(re.findall(r'<w:bookmarkStart [^>]*w:name=\"([^\"]*)\"',\n"
+                         "                 zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()))";
+    const TScratchFolder folder;
+    const QString docx = folder.Write("a.docx", WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx));
+    EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "['boxed']\n");
 }
