@@ -300,8 +300,15 @@ private:
 
     /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
     /// a floating picture and a straight line, as shapes of their own. A frame as wide as its text, which a shape
-    /// cannot be, stays a table in the flow, and so does a box in a text box, whose story holds no shapes.
+    /// cannot be, is kept as paragraphs with a frame; a box in a text box, whose story holds no shapes, stays a table.
     void VisitBox(const TStoryTable& box, int depth) {
+        if (IsTextFrame(box)) {
+            const TStoryTable* outer = std::exchange(FFrame, &box);
+            for (const TStoryBlock& block : box.Rows[0].Cells[0].Content)
+                WriteParagraph(*block.Paragraph(), depth, false);
+            FFrame = outer;
+            return;
+        }
         if (!box.Place.FitsWidth || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
@@ -462,6 +469,8 @@ private:
         WriteEmptyFields(paragraph.MarkStyle);
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
+        if (FFrame)
+            sprms += FrameSprms(*FFrame);
         if (endsCell && depth > 1)
             sprms += Sprm(TSprm::EndsInnerCell, 1);
         EndParagraph(endsCell && depth == 1 ? CellEnd : ParagraphEnd, paragraph.MarkStyle, sprms);
@@ -685,6 +694,7 @@ private:
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
+    const TStoryTable* FFrame = nullptr;    ///< Of the paragraphs that are being written.
     bool FIsInMargins = false;              ///< While the headers and footers are written.
     /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.
     std::array<std::vector<std::pair<uint32_t, const TStoryTable*>>, 2> FTextBoxes;

@@ -303,7 +303,13 @@ private:
                 lastParagraph = -1;
                 xml += Table(table);
             },
-            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+            [&](const TStoryTable& box) {
+                if (!IsTextFrame(box))
+                    return FBoxes.push_back(&box);
+                // A section's properties go into no framed paragraph.
+                lastParagraph = -1;
+                xml += FramedParagraphs(box);
+            });
         // Sections that no paragraph starts are kept, one after another.
         while (section < page.LaterSections.size()) {
             endSection(true);
@@ -502,7 +508,9 @@ private:
         const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
-            FBoxes.push_back(&box);
+            if (!IsTextFrame(box))
+                return FBoxes.push_back(&box);
+            xml += FramedParagraphs(box);
         };
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
@@ -520,6 +528,8 @@ private:
             xml += Element("keepLines");
         if (style.PageBreakBefore)
             xml += Element("pageBreakBefore");
+        if (FFrame)
+            xml += FrameProperties(*FFrame);
         // Word controls widows where a paragraph does not say, but not every reader does.
         xml += Value("widowControl", int(style.WidowControl));
         if (style.List)
@@ -552,6 +562,44 @@ private:
                                {style.FirstIndent < 0 ? "hanging" : "firstLine", std::abs(style.FirstIndent)}});
         xml += Value("jc", NameOf(Alignments, style.Alignment));
         return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
+    }
+
+    /// The paragraphs of a frame as wide as its text, each with the frame in its properties.
+    QByteArray FramedParagraphs(const TStoryTable& frame) {
+        const TStoryTable* outer = std::exchange(FFrame, &frame);
+        QByteArray xml;
+        for (const TStoryBlock& block : frame.Rows[0].Cells[0].Content)
+            xml += Paragraph(*block.Paragraph());
+        FFrame = outer;
+        return xml;
+    }
+
+    /// The frame of the paragraphs of `frame`, which leaves their width to their text.
+    static QByteArray FrameProperties(const TStoryTable& frame) {
+        static constexpr const char* Anchors[] = {"page", "margin", "text"};
+        const TBoxPlace& place = frame.Place;
+        const int height = frame.Rows[0].Height;
+        QByteArray xml = "<w:framePr";
+        if (height > 0)
+            xml += " w:h=\"" + QByteArray::number(height) + "\" w:hRule=\"" + (place.FitsHeight ? "atLeast" : "exact") +
+                   '"';
+        xml += QByteArray(" w:hAnchor=\"") + Anchors[int(place.Across)] + "\" w:vAnchor=\"" + Anchors[int(place.Down)] +
+               '"';
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        xml += across ? QByteArray(" w:xAlign=\"") +
+                            (across & Qt::AlignHCenter ? "center"
+                             : across & Qt::AlignRight ? "right"
+                                                       : "left") +
+                            '"'
+                      : " w:x=\"" + QByteArray::number(place.Offset.x()) + '"';
+        xml += down ? QByteArray(" w:yAlign=\"") +
+                          (down & Qt::AlignVCenter  ? "center"
+                           : down & Qt::AlignBottom ? "bottom"
+                                                    : "top") +
+                          '"'
+                    : " w:y=\"" + QByteArray::number(place.Offset.y()) + '"';
+        return xml + "/>";
     }
 
     /// The attributes of a tracked change: a new id, its author and its time.
@@ -1141,6 +1189,7 @@ private:
     int FMarginParts = 0;
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
+    const TStoryTable* FFrame = nullptr;            ///< Of the paragraphs that are being written.
     const std::vector<QString>* FAuthors = nullptr; ///< Of the tracked changes.
     int FRevisionCount = 0;
     // The ranges of moves that are open, with the id of their first mark.

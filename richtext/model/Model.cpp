@@ -665,6 +665,14 @@ bool IsBetweenText(const TStoryTable& table) {
     return table.Place.IsBetweenText && (table.Float == TFloat::Left || table.Float == TFloat::Right);
 }
 
+bool IsTextFrame(const TStoryTable& box) {
+    if (!box.Place.FitsWidth || !IsFloatingBox(box))
+        return false;
+    const TStory& content = box.Rows[0].Cells[0].Content;
+    return !content.empty() &&
+           std::ranges::all_of(content, [](const TStoryBlock& block) { return block.Paragraph() != nullptr; });
+}
+
 bool IsStraightLine(const TStoryTable& box) {
     if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
         return false;

@@ -717,6 +717,10 @@ bool IsFloatingBox(const TStoryTable& table);
 /// A table or box at a side of the text that the text passes only above and below.
 bool IsBetweenText(const TStoryTable& table);
 
+/// A frame of paragraphs whose width follows their text, which the Word formats keep as framed paragraphs: a shape
+/// has a width of its own.
+bool IsTextFrame(const TStoryTable& box);
+
 /// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
 bool IsStraightLine(const TStoryTable& box);
 

@@ -346,7 +346,7 @@ private:
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },
-            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+            [&](const TStoryTable& box) { VisitBox(box, 0); });
         CloseFields(0);
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
@@ -438,11 +438,20 @@ private:
         }
     }
 
+    /// A box floats as a shape, anchored in the next paragraph; a frame as wide as its text, which a shape cannot be,
+    /// is kept as paragraphs with a frame.
+    void VisitBox(const TStoryTable& box, int depth) {
+        if (!IsTextFrame(box))
+            return FBoxes.push_back(&box);
+        const TStoryTable* outer = std::exchange(FFrame, &box);
+        for (const TStoryBlock& block : box.Rows[0].Cells[0].Content)
+            WriteParagraph(*block.Paragraph(), depth, "par");
+        FFrame = outer;
+    }
+
     /// `end` closes the story's last paragraph. A box in a text box stays a table.
     void WriteStory(const TStory& story, int depth, const char* end) {
-        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
-            FBoxes.push_back(&box);
-        };
+        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) { VisitBox(box, depth); };
         FindRangeEnds(story, FRangeEnds);
         // The fields of a story are its own: the groups of those around it stay open.
         const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
@@ -671,9 +680,33 @@ private:
         }
     }
 
+    /// The frame of the paragraphs of `frame`, which leaves their width to their text.
+    void WriteFrame(const TStoryTable& frame) {
+        static constexpr const char* Across[] = {"phpg", "phmrg", "phcol"};
+        static constexpr const char* Down[] = {"pvpg", "pvmrg", "pvpara"};
+        const TBoxPlace& place = frame.Place;
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        Word(Across[int(place.Across)]);
+        Word(Down[int(place.Down)]);
+        if (across)
+            Word(across & Qt::AlignHCenter ? "posxc" : across & Qt::AlignRight ? "posxr" : "posxl");
+        else
+            Word(place.Offset.x() < 0 ? "posnegx" : "posx", place.Offset.x());
+        if (down)
+            Word(down & Qt::AlignVCenter ? "posyc" : down & Qt::AlignBottom ? "posyb" : "posyt");
+        else
+            Word(place.Offset.y() < 0 ? "posnegy" : "posy", place.Offset.y());
+        // Negative for an exact height.
+        if (const int height = frame.Rows[0].Height; height > 0)
+            Word("absh", place.FitsHeight ? height : -height);
+    }
+
     void WriteParagraph(const TParagraph& paragraph, int depth, const char* end) {
         ResetParagraph(depth);
         WriteStyle(paragraph.Style);
+        if (FFrame)
+            WriteFrame(*FFrame);
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             WriteBox(*box);
         if (paragraph.Style.List) {
@@ -946,6 +979,7 @@ private:
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
+    const TStoryTable* FFrame = nullptr; ///< Of the paragraphs that are being written.
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<QColor> FColors;
