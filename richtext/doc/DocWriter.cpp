@@ -10,6 +10,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QScopeGuard>
+#include <deque>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -141,6 +142,8 @@ private:
                 WriteParagraph(paragraph, 0, false);
             },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, 0))
+                    return;
                 // A field does not reach into a table.
                 CloseFields(0, {});
                 if (const TParagraph* mark = MarkParagraph(table);
@@ -291,6 +294,8 @@ private:
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { WriteParagraph(paragraph, 0, false); },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, 0))
+                    return;
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },
@@ -315,6 +320,15 @@ private:
             WriteParagraph({}, depth, false);
         for (const TStoryRow& row : box.Rows)
             WriteRow(box, row, depth + 1);
+    }
+
+    /// A box in the line, which Word 97 has no form for, floats at the top of the next paragraph where boxes float.
+    /// False for any other table.
+    bool VisitInLineBox(const TStoryTable& table, int depth) {
+        if (!FPlacesBoxes || !IsInLineBox(table))
+            return false;
+        VisitBox(FInLineBoxes.emplace_back(FloatedInLineBox(table)), depth);
+        return true;
     }
 
     /// Where a box stands, from the edges that its place counts from, where the file aligns it.
@@ -425,6 +439,8 @@ private:
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, depth))
+                    return;
                 CloseFields(0, {});
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
@@ -695,6 +711,7 @@ private:
     bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     const TStoryTable* FFrame = nullptr;    ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FInLineBoxes;   ///< The floating boxes that stand for boxes in the line.
     bool FIsInMargins = false;              ///< While the headers and footers are written.
     /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.
     std::array<std::vector<std::pair<uint32_t, const TStoryTable*>>, 2> FTextBoxes;

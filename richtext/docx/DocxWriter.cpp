@@ -296,6 +296,8 @@ private:
                 xml += Paragraph(paragraph);
             },
             [&](const TStoryTable& table) {
+                if (IsInLineBox(table))
+                    return AddInLineBox(xml, table, lastParagraph >= 0);
                 // A section that starts with a table ends the one before in the paragraph above it.
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && section < page.LaterSections.size())
@@ -512,9 +514,22 @@ private:
                 return FBoxes.push_back(&box);
             xml += FramedParagraphs(box);
         };
+        bool followsParagraph = false;
         WalkForWord(
-            story, [&](const TParagraph& paragraph, bool) { xml += Paragraph(paragraph); },
-            [&](const TStoryTable& table) { xml += MoveRanges({}) + Table(table); }, FIsInBox ? nullptr : visitBox);
+            story,
+            [&](const TParagraph& paragraph, bool) {
+                xml += Paragraph(paragraph);
+                followsParagraph = true;
+            },
+            [&](const TStoryTable& table) {
+                // A text box holds no other.
+                if (IsInLineBox(table) && !FIsInBox)
+                    AddInLineBox(xml, table, followsParagraph);
+                else
+                    xml += MoveRanges({}) + Table(table);
+                followsParagraph = false;
+            },
+            FIsInBox ? nullptr : visitBox);
         xml += MoveRanges({});
         FMoveFrom = outerFrom;
         FMoveTo = outerTo;
@@ -958,6 +973,53 @@ private:
                EscapeXml(art.Text) + "\"/></v:shape></w:pict>";
     }
 
+    /// The shape of a text box of `size` twips, with its text.
+    QByteArray TextBoxGraphic(const TStoryTable& box, QSize size) {
+        const TStoryCell& cell = box.Rows[0].Cells[0];
+        const bool isInBox = std::exchange(FIsInBox, true);
+        const QByteArray content = Story(cell.Content);
+        FIsInBox = isInBox;
+        const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
+        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
+        const QByteArray outline =
+            isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
+                             "\"><a:solidFill><a:srgbClr val=\"" +
+                             (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
+                             "\"/></a:solidFill></a:ln>"
+                       : "<a:ln><a:noFill/></a:ln>";
+        const QByteArray fill = cell.Background.isValid()
+                                    ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
+                                    : "<a:noFill/>";
+        const QByteArray flow = cell.Flow == TTextFlow::Downward ? " vert=\"vert\""
+                                : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""
+                                                                 : "";
+        return "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
+               "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+               Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
+               "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" + flow +
+               " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
+               "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+    }
+
+    /// A box in the line of the text, as an inline shape: a run for the end of the paragraph before it.
+    QByteArray InLineBox(const TStoryTable& box) {
+        const QSize size(box.Rows[0].Cells[0].Width, box.Rows[0].Height);
+        const QByteArray number = QByteArray::number(++FLastId);
+        return "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent " + Extent(size) +
+               "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"" + number + "\" name=\"Box " +
+               number + "\"/><wp:cNvGraphicFramePr/>" + TextBoxGraphic(box, size) + "</wp:inline></w:drawing></w:r>";
+    }
+
+    /// Adds a box in the line to the paragraph that `xml` ends with, or to one of its own.
+    void AddInLineBox(QByteArray& xml, const TStoryTable& box, bool followsParagraph) {
+        static constexpr std::string_view End = "</w:p>";
+        const QByteArray run = InLineBox(box);
+        if (followsParagraph && xml.endsWith(End.data()))
+            xml.insert(xml.size() - qsizetype(End.size()), run);
+        else
+            xml += "<w:p>" + run + "</w:p>";
+    }
+
     /// A floating box at its place: a picture of its own, a straight line, or a shape that holds its text.
     QByteArray AnchoredBox(const TStoryTable& box) {
         const TStoryRow& row = box.Rows[0];
@@ -991,29 +1053,7 @@ private:
                       (line.Color.isValid() ? Hex(line.Color) : "000000") +
                       "\"/></a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>";
         } else {
-            const bool isInBox = std::exchange(FIsInBox, true);
-            const QByteArray content = Story(cell.Content);
-            FIsInBox = isInBox;
-            const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
-            const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-            const QByteArray outline =
-                isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
-                                 "\"><a:solidFill><a:srgbClr val=\"" +
-                                 (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
-                                 "\"/></a:solidFill></a:ln>"
-                           : "<a:ln><a:noFill/></a:ln>";
-            const QByteArray fill = cell.Background.isValid()
-                                        ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
-                                        : "<a:noFill/>";
-            const QByteArray flow = cell.Flow == TTextFlow::Downward ? " vert=\"vert\""
-                                    : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""
-                                                                     : "";
-            graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
-                      "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
-                      Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
-                      "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" +
-                      flow + " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
-                      "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+            graphic = TextBoxGraphic(box, size);
         }
         const TBoxPlace& place = box.Place;
         static constexpr const char* Across[] = {"page", "margin", "column"};

@@ -665,6 +665,19 @@ bool IsBetweenText(const TStoryTable& table) {
     return table.Place.IsBetweenText && (table.Float == TFloat::Left || table.Float == TFloat::Right);
 }
 
+bool IsInLineBox(const TStoryTable& table) {
+    return table.IsInLine && table.Rows.size() == 1 && table.Rows[0].Cells.size() == 1;
+}
+
+TStoryTable FloatedInLineBox(const TStoryTable& box) {
+    TStoryTable floated = box;
+    floated.IsInLine = false;
+    floated.Float = TFloat::Left;
+    floated.Place = {};
+    floated.Place.IsBetweenText = true;
+    return floated;
+}
+
 bool IsTextFrame(const TStoryTable& box) {
     if (!box.Place.FitsWidth || !IsFloatingBox(box))
         return false;

@@ -9,6 +9,7 @@
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfTables.h"
 
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -339,6 +340,8 @@ private:
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, 0))
+                    return;
                 CloseFields(0);
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && section < sections.size())
@@ -449,6 +452,15 @@ private:
         FFrame = outer;
     }
 
+    /// A box in the line, which RTF has no form for, floats at the top of the next paragraph, but in a text box, which
+    /// holds no other. False for any other table.
+    bool VisitInLineBox(const TStoryTable& table, int depth) {
+        if (FIsInBox || !IsInLineBox(table))
+            return false;
+        VisitBox(FInLineBoxes.emplace_back(FloatedInLineBox(table)), depth);
+        return true;
+    }
+
     /// `end` closes the story's last paragraph. A box in a text box stays a table.
     void WriteStory(const TStory& story, int depth, const char* end) {
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) { VisitBox(box, depth); };
@@ -459,6 +471,8 @@ private:
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, depth))
+                    return;
                 CloseFields(0);
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
@@ -979,7 +993,8 @@ private:
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
-    const TStoryTable* FFrame = nullptr; ///< Of the paragraphs that are being written.
+    const TStoryTable* FFrame = nullptr;  ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FInLineBoxes; ///< The floating boxes that stand for boxes in the line.
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<QColor> FColors;

@@ -264,6 +264,56 @@ TEST(SavedFiles, KeepAFrameWithoutAWidthAsWideAsItsText) {
     EXPECT_FALSE(xml.contains("txbxContent"));
 }
 
+TEST(SavedFiles, KeepATextBoxInTheLineAsATextBox) {
+    // A DrawingML box in the line, and a VML group in the line whose shape holds text, 2 by 1 inches in a group of
+    // 3 by 2.
+    const QByteArray boxes[] = {
+        "<wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData><wps:wsp><wps:spPr><a:xfrm>"
+        "<a:ext cx='1828800' cy='914400'/></a:xfrm></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>inside</w:t>"
+        "</w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline>",
+        "<v:group style='width:216pt;height:144pt' coordsize='3000,2000'><v:shape type='#_x0000_t202' "
+        "style='position:absolute;left:500;top:500;width:2000;height:1000'><v:textbox><w:txbxContent><w:p><w:r>"
+        "<w:t>inside</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></v:group>"};
+    const auto blocksOf = [](const TDocumentModel& model) {
+        QStringList blocks;
+        for (const TStoryBlock& block : model.Body) {
+            const TStoryTable* box = block.Table();
+            blocks << (box ? QString("box %1 %2 between %3 in line %4 %5x%6 %7")
+                                 .arg(int(box->Float))
+                                 .arg(int(box->Place.Down))
+                                 .arg(box->Place.IsBetweenText)
+                                 .arg(box->IsInLine)
+                                 .arg(box->Rows[0].Cells[0].Width)
+                                 .arg(box->Rows[0].Height)
+                                 .arg(StoryText(box->Rows[0].Cells[0].Content).simplified())
+                           : StoryText({block}).simplified());
+        }
+        return blocks;
+    };
+    for (const QByteArray& box : boxes) {
+        const QByteArray run =
+            box.startsWith("<wp:") ? "<w:drawing>" + box + "</w:drawing>" : "<w:pict>" + box + "</w:pict>";
+        const auto document = Open(DocxFile("<w:p><w:r><w:t>before</w:t></w:r><w:r>" + run +
+                                                "</w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+                                            {}, {}));
+        const QStringList inLine = {"before", "box 0 2 between 0 in line 1 2880x1440 inside", "after"};
+        ASSERT_EQ(blocksOf(document->Model()), inLine) << box.toStdString();
+        // Word keeps it in the line of the paragraph before it; the formats whose boxes all float set it at the left,
+        // with the text above and below it, where it stood.
+        const QByteArray docx = WriteDocument(*document, TDocumentFormat::Docx);
+        const QByteArray xml = TZipReader(AsBytes(docx)).Read("word/document.xml");
+        EXPECT_TRUE(QRegularExpression("<w:t[^>]*>before</w:t></w:r><w:r><w:drawing><wp:inline [^>]*><wp:extent "
+                                       "cx=\"1828800\" cy=\"914400\"/>.*<w:txbxContent>.*inside")
+                        .match(QString::fromUtf8(xml))
+                        .hasMatch());
+        EXPECT_EQ(blocksOf(Open(docx)->Model()), inLine);
+        for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()),
+                      QStringList({"before", "box 1 2 between 1 in line 0 2880x1440 inside", "after"}))
+                << int(format);
+    }
+}
+
 TEST(SavedFiles, KeepTheSections) {
     // A landscape section in two columns with a title page, and a continuous one after it in three.
     const auto document = Open(R"({\rtf1\paperw12240\paperh15840{\header Usual\par}one\par)"
