@@ -314,6 +314,12 @@ private:
             FFrame = outer;
             return;
         }
+        // The text box story holds no shapes: the boxes in a box float beside it.
+        if (std::vector<TStoryTable> lifted = LiftInnerBoxes(box); !lifted.empty()) {
+            for (TStoryTable& made : lifted)
+                VisitBox(FMadeBoxes.emplace_back(std::move(made)), depth);
+            return;
+        }
         if (!box.Place.FitsWidth || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
@@ -327,7 +333,7 @@ private:
     bool VisitInLineBox(const TStoryTable& table, int depth) {
         if (!FPlacesBoxes || !IsInLineBox(table))
             return false;
-        VisitBox(FInLineBoxes.emplace_back(FloatedInLineBox(table)), depth);
+        VisitBox(FMadeBoxes.emplace_back(FloatedInLineBox(table)), depth);
         return true;
     }
 
@@ -711,7 +717,7 @@ private:
     bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     const TStoryTable* FFrame = nullptr;    ///< Of the paragraphs that are being written.
-    std::deque<TStoryTable> FInLineBoxes;   ///< The floating boxes that stand for boxes in the line.
+    std::deque<TStoryTable> FMadeBoxes;     ///< Those that stand for boxes that the format has no form for.
     bool FIsInMargins = false;              ///< While the headers and footers are written.
     /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.
     std::array<std::vector<std::pair<uint32_t, const TStoryTable*>>, 2> FTextBoxes;

@@ -9,6 +9,7 @@
 #include "richtext/model/Picture.h"
 #include "richtext/model/TableGrid.h"
 
+#include <deque>
 #include <map>
 #include <set>
 
@@ -307,7 +308,7 @@ private:
             },
             [&](const TStoryTable& box) {
                 if (!IsTextFrame(box))
-                    return FBoxes.push_back(&box);
+                    return AddBox(box);
                 // A section's properties go into no framed paragraph.
                 lastParagraph = -1;
                 xml += FramedParagraphs(box);
@@ -511,7 +512,7 @@ private:
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
             if (!IsTextFrame(box))
-                return FBoxes.push_back(&box);
+                return AddBox(box);
             xml += FramedParagraphs(box);
         };
         bool followsParagraph = false;
@@ -577,6 +578,16 @@ private:
                                {style.FirstIndent < 0 ? "hanging" : "firstLine", std::abs(style.FirstIndent)}});
         xml += Value("jc", NameOf(Alignments, style.Alignment));
         return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
+    }
+
+    /// A box to anchor in the next paragraph. The boxes in its text, which Word's text boxes cannot hold, float over
+    /// it.
+    void AddBox(const TStoryTable& box) {
+        std::vector<TStoryTable> lifted = LiftInnerBoxes(box);
+        if (lifted.empty())
+            return FBoxes.push_back(&box);
+        for (TStoryTable& made : lifted)
+            FBoxes.push_back(&FMadeBoxes.emplace_back(std::move(made)));
     }
 
     /// The paragraphs of a frame as wide as its text, each with the frame in its properties.
@@ -1230,6 +1241,7 @@ private:
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
     const TStoryTable* FFrame = nullptr;            ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FMadeBoxes;             ///< Those that stand for boxes that Word has no form for.
     const std::vector<QString>* FAuthors = nullptr; ///< Of the tracked changes.
     int FRevisionCount = 0;
     // The ranges of moves that are open, with the id of their first mark.

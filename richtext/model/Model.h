@@ -726,6 +726,11 @@ bool IsInLineBox(const TStoryTable& table);
 /// at the top of its anchor, which the text passes above and below.
 TStoryTable FloatedInLineBox(const TStoryTable& box);
 
+/// For formats whose text boxes hold no others: `box` without the boxes that float in its text, followed by those
+/// boxes, each set where it stood from the place that `box` is set from, and drawn over it. Empty where it holds none
+/// that can be so set: a box aligned rather than placed keeps them.
+std::vector<TStoryTable> LiftInnerBoxes(const TStoryTable& box);
+
 /// A frame of paragraphs whose width follows their text, which the Word formats keep as framed paragraphs: a shape
 /// has a width of its own.
 bool IsTextFrame(const TStoryTable& box);

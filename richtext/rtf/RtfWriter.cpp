@@ -444,6 +444,12 @@ private:
     /// A box floats as a shape, anchored in the next paragraph; a frame as wide as its text, which a shape cannot be,
     /// is kept as paragraphs with a frame.
     void VisitBox(const TStoryTable& box, int depth) {
+        // The boxes in a box, which a shape's text holds as tables, float beside it.
+        if (std::vector<TStoryTable> lifted = LiftInnerBoxes(box); !lifted.empty()) {
+            for (TStoryTable& made : lifted)
+                VisitBox(FMadeBoxes.emplace_back(std::move(made)), depth);
+            return;
+        }
         if (!IsTextFrame(box))
             return FBoxes.push_back(&box);
         const TStoryTable* outer = std::exchange(FFrame, &box);
@@ -457,7 +463,7 @@ private:
     bool VisitInLineBox(const TStoryTable& table, int depth) {
         if (FIsInBox || !IsInLineBox(table))
             return false;
-        VisitBox(FInLineBoxes.emplace_back(FloatedInLineBox(table)), depth);
+        VisitBox(FMadeBoxes.emplace_back(FloatedInLineBox(table)), depth);
         return true;
     }
 
@@ -993,8 +999,8 @@ private:
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
-    const TStoryTable* FFrame = nullptr;  ///< Of the paragraphs that are being written.
-    std::deque<TStoryTable> FInLineBoxes; ///< The floating boxes that stand for boxes in the line.
+    const TStoryTable* FFrame = nullptr; ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FMadeBoxes;  ///< Those that stand for boxes that the format has no form for.
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<QColor> FColors;
