@@ -11,6 +11,7 @@
 #include "richtext/model/Picture.h"
 
 #include <QScopeGuard>
+#include <deque>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -170,6 +171,8 @@ private:
                 WriteParagraph(paragraph, 0, false);
             },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, 0))
+                    return;
                 // A field does not reach into a table.
                 CloseFields(0, {});
                 if (const TParagraph* mark = MarkParagraph(table);
@@ -363,6 +366,8 @@ private:
         WalkForWord(
             story, [&](const TParagraph& paragraph, bool) { WriteParagraph(paragraph, 0, false); },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, 0))
+                    return;
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },
@@ -372,14 +377,36 @@ private:
 
     /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
     /// a floating picture and a straight line, as shapes of their own. A frame as wide as its text, which a shape
-    /// cannot be, stays a table in the flow, and so does a box in a text box, whose story holds no shapes.
+    /// cannot be, is kept as paragraphs with a frame; a box in a text box, whose story holds no shapes, stays a table.
     void VisitBox(const TStoryTable& box, int depth) {
+        if (IsTextFrame(box)) {
+            const TStoryTable* outer = std::exchange(FFrame, &box);
+            for (const TStoryBlock& block : box.Rows[0].Cells[0].Content)
+                WriteParagraph(*block.Paragraph(), depth, false);
+            FFrame = outer;
+            return;
+        }
+        // The text box story holds no shapes: the boxes in a box float beside it.
+        if (std::vector<TStoryTable> lifted = LiftInnerBoxes(box); !lifted.empty()) {
+            for (TStoryTable& made : lifted)
+                VisitBox(FMadeBoxes.emplace_back(std::move(made)), depth);
+            return;
+        }
         if (!box.Place.FitsWidth || FloatingPicture(box) || IsStraightLine(box))
             return FBoxes.push_back(&box);
         if (FText.size() == FLastRowEnd)
             WriteParagraph({}, depth, false);
         for (const TStoryRow& row : box.Rows)
             WriteRow(box, row, depth + 1);
+    }
+
+    /// A box in the line, which Word 97 has no form for, floats at the top of the next paragraph where boxes float.
+    /// False for any other table.
+    bool VisitInLineBox(const TStoryTable& table, int depth) {
+        if (!FPlacesBoxes || !IsInLineBox(table))
+            return false;
+        VisitBox(FMadeBoxes.emplace_back(FloatedInLineBox(table)), depth);
+        return true;
     }
 
     /// Where a box stands, from the edges that its place counts from, where the file aligns it.
@@ -493,6 +520,8 @@ private:
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast && depth > 0); },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, depth))
+                    return;
                 CloseFields(0, {});
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
@@ -548,6 +577,8 @@ private:
         WriteEmptyFields(paragraph.MarkStyle);
         const TParaStyle& style = paragraph.Style;
         QByteArray sprms = DepthSprms(depth) + ParagraphSprms(style, style.List ? FLists.Number(style.List) + 1 : 0);
+        if (FFrame)
+            sprms += FrameSprms(*FFrame);
         if (endsCell && depth > 1)
             sprms += Sprm(TSprm::EndsInnerCell, 1);
         EndParagraph(endsCell && depth == 1 ? CellEnd : ParagraphEnd, paragraph.MarkStyle, sprms);
@@ -810,6 +841,8 @@ private:
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     bool FPlacesBoxes = false;        ///< While the main text is written, where text boxes float.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
+    const TStoryTable* FFrame = nullptr;    ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FMadeBoxes;     ///< Those that stand for boxes that the format has no form for.
     bool FIsInMargins = false;              ///< While the headers and footers are written.
     /// Each shape of the main text, then of the headers and footers, and the position of its anchor there.
     std::array<std::vector<std::pair<uint32_t, const TStoryTable*>>, 2> FTextBoxes;

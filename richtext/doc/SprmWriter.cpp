@@ -173,6 +173,35 @@ QByteArray CharacterSprms(const TCharStyle& style, int fontNumber) {
     return sprms;
 }
 
+QByteArray FrameSprms(const TStoryTable& frame) {
+    // [MS-DOC] PositionCodeOperand: the vertical anchor (margin, page, paragraph) in bits 4 and 5, the horizontal one
+    // (column, margin, page) in bits 6 and 7.
+    constexpr int Down[] = {1, 0, 2};
+    constexpr int Across[] = {2, 1, 0};
+    // [MS-DOC] XAS and YAS: the values that align a frame instead of placing it.
+    enum { Left = 0, Centered = -4, Right = -8, Top = -4, Middle = -8, Bottom = -12 };
+    const TBoxPlace& place = frame.Place;
+    const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+    const int left = !across                     ? place.Offset.x()
+                     : across & Qt::AlignHCenter ? Centered
+                     : across & Qt::AlignRight   ? Right
+                                                 : Left;
+    const int top = !down ? place.Offset.y() : down & Qt::AlignVCenter ? Middle : down & Qt::AlignBottom ? Bottom : Top;
+    constexpr int Farthest = INT16_MAX;
+    QByteArray sprms =
+        Sprm(TSprm::FrameAnchors, uint32_t(Down[int(place.Down)] << 4 | Across[int(place.Across)] << 6)) +
+        Sprm(TSprm::FrameLeft, uint16_t(std::clamp(left, -Farthest, Farthest)));
+    // A frame with no place down stands where its paragraph does.
+    if (down || place.Down != TBoxPlace::TFrom::Anchor || place.Offset.y() != 0)
+        sprms += Sprm(TSprm::FrameTop, uint16_t(std::clamp(top, -Farthest, Farthest)));
+    // [MS-DOC] sprmPWHeightAbs: the top bit for a least height rather than an exact one.
+    constexpr int LeastHeight = 0x8000;
+    if (const int height = std::clamp(frame.Rows[0].Height, 0, LeastHeight - 1); height > 0)
+        sprms += Sprm(TSprm::FrameHeight, uint32_t(height | (place.FitsHeight ? LeastHeight : 0)));
+    return sprms;
+}
+
 QByteArray ParagraphSprms(const TParaStyle& style, int listNumber) {
     const int spacing = style.LineRule == TLineRule::Exact ? -style.LineSpacing : style.LineSpacing;
     QByteArray sprms;

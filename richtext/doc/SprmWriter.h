@@ -18,6 +18,8 @@ QByteArray LabelSprms(const TLabelLook& look, int fontNumber);
 /// `listNumber` counts from 1.
 QByteArray ParagraphSprms(const TParaStyle& style, int listNumber);
 QByteArray RowSprms(const TStoryTable& table, const TStoryRow& row);
+/// The frame of the paragraphs of `frame`, which it leaves as wide as their text.
+QByteArray FrameSprms(const TStoryTable& frame);
 /// `startsPage` for a section that starts on a new page rather than on the one before.
 QByteArray SectionSprms(const TSectionSetup& section, bool startsPage);
 /// The grid of lines, and of characters, that the whole document keeps to; the cells of characters count from Normal

@@ -347,7 +347,13 @@ void TRichDocument::PaintBoxes(QPainter& painter, int page, bool areUnder, QPoin
                 .Paint(painter, frame.adjusted(inset, 0, -inset, 0));
         } else {
             painter.translate(x, y);
+            // The boxes in the box stand where they would on a page whose text is the box's, inside its padding.
+            const QMargins inner = content.SectionSetup(0).Margins;
+            const QPointF origin = QPointF(box.CellPadding - inner.left(), -inner.top()) / TwipsPerLayoutUnit;
+            content.FindPagedParts();
+            content.PaintBoxes(painter, 0, true, origin);
             DrawDocument(content, painter, PaperContext());
+            content.PaintBoxes(painter, 0, false, origin);
         }
         painter.restore();
         PaintOutline(painter, frame, cell.Borders);

@@ -262,6 +262,7 @@ private:
             table.Float = box->Float;
             table.Place = box->Place;
             table.RightInset = box->RightInset;
+            table.IsInLine = box->IsInLine;
         }
         table.CellSpacing = ToTwips(format.cellSpacing());
         table.LookChange = format.property(TextProperty::TableLookChange).value<TPropertyChange>();

@@ -260,11 +260,12 @@ QTextTableFormat TableFormat(const TStoryTable& table, const TTableGrid& grid, i
     format.setColumnWidthConstraints(widths);
     if (table.LookChange.IsOn)
         format.setProperty(TextProperty::TableLookChange, QVariant::fromValue(table.LookChange));
-    if (table.Float != TFloat::None) {
+    if (table.Float != TFloat::None || table.IsInLine) {
         TStoryTable place;
         place.Float = table.Float;
         place.Place = table.Place;
         place.RightInset = table.RightInset;
+        place.IsInLine = table.IsInLine;
         format.setProperty(TextProperty::FloatingBox,
                            QVariant::fromValue(std::make_shared<const TStoryTable>(std::move(place))));
     }

@@ -578,6 +578,7 @@ private:
                     TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
                 box->Rows.front().Cells.front().TurnsEveryLetter = std::exchange(FBoxTurnsEveryLetter, false);
                 box->Chain = chain;
+                box->IsInLine = FBoxPlacing.Side == TFloat::None;
                 SetBackdrop(*box, std::move(backdrop));
                 open.Boxes.emplace_back(std::move(*box));
             } else {
@@ -754,11 +755,10 @@ private:
             AddDrawnPicture(std::move(vml.Drawing), size, style, open);
         if (shape.LocalName() != "group")
             return;
-        // The text of a floating group's shapes lies over them in boxes at their places in the group. In a group in
-        // the line, and for what else a group holds, each shape is read as it would be alone.
-        std::vector<TVmlTextMember> members;
-        if (floats)
-            members = VmlTextMembers(shape);
+        // The text of a floating group's shapes lies over them in boxes at their places in the group; that of a group
+        // in the line, in boxes of their sizes in the line. For what else a group holds, each shape is read as it
+        // would be alone.
+        const std::vector<TVmlTextMember> members = VmlTextMembers(shape);
         const TBoxPlacing group = FBoxPlacing;
         for (const TVmlTextMember& member : members) {
             const TDocXMLItem& textBox = (*member.Shape)["textbox"];
@@ -767,11 +767,14 @@ private:
                 ReadStory(textBox["txbxContent"], {context.Part, {}, memberSize.width(), context.IsMargin});
             TBoxPlace place = group.Place;
             place.Offset += (member.Frame.topLeft() - vml.Shift).toPoint();
-            const TFloat side = group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
+            const TFloat side = !floats ? TFloat::None : group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
             if (std::optional<TStoryTable> box =
                     TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style")))) {
                 box->Rows.front().Cells.front().TurnsEveryLetter = TurnsEveryLetter(textBox);
+                box->IsInLine = !floats;
                 open.Boxes.emplace_back(std::move(*box));
+            } else {
+                AppendStory(open.Boxes, std::move(content));
             }
         }
         const std::function<void(const TDocXMLItem&)> readRest = [&](const TDocXMLItem& parent) {

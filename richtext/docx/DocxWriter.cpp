@@ -10,6 +10,7 @@
 #include "richtext/model/TableGrid.h"
 
 #include <QScopeGuard>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -303,6 +304,8 @@ private:
                 xml += Paragraph(paragraph);
             },
             [&](const TStoryTable& table) {
+                if (IsInLineBox(table))
+                    return AddInLineBox(xml, table, lastParagraph >= 0);
                 // A section that starts with a table ends the one before in the paragraph above it.
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && section < page.LaterSections.size())
@@ -311,7 +314,13 @@ private:
                 xml += ChangeBlockControls(TableControls(table));
                 xml += Table(table);
             },
-            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+            [&](const TStoryTable& box) {
+                if (!IsTextFrame(box))
+                    return AddBox(box);
+                // A section's properties go into no framed paragraph.
+                lastParagraph = -1;
+                xml += FramedParagraphs(box);
+            });
         xml += ChangeBlockControls({});
         // Sections that no paragraph starts are kept, one after another.
         while (section < page.LaterSections.size()) {
@@ -528,18 +537,28 @@ private:
         const std::vector<const TTextMark*> outerOpenBlocks = std::exchange(FOpenBlocks, {});
         QByteArray xml;
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
-            FBoxes.push_back(&box);
+            if (!IsTextFrame(box))
+                return AddBox(box);
+            xml += FramedParagraphs(box);
         };
+        bool followsParagraph = false;
         WalkForWord(
             story,
             [&](const TParagraph& paragraph, bool) {
                 xml += ChangeBlockControls(BlockControls(&paragraph));
                 xml += Paragraph(paragraph);
+                followsParagraph = true;
             },
             [&](const TStoryTable& table) {
-                xml += MoveRanges({});
-                xml += ChangeBlockControls(TableControls(table));
-                xml += Table(table);
+                // A text box holds no other.
+                if (IsInLineBox(table) && !FIsInBox) {
+                    AddInLineBox(xml, table, followsParagraph);
+                } else {
+                    xml += MoveRanges({});
+                    xml += ChangeBlockControls(TableControls(table));
+                    xml += Table(table);
+                }
+                followsParagraph = false;
             },
             FIsInBox ? nullptr : visitBox);
         xml += MoveRanges({}) + ChangeBlockControls({});
@@ -556,6 +575,8 @@ private:
             xml += Element("keepLines");
         if (style.PageBreakBefore)
             xml += Element("pageBreakBefore");
+        if (FFrame)
+            xml += FrameProperties(*FFrame);
         // Word controls widows where a paragraph does not say, but not every reader does.
         xml += Value("widowControl", int(style.WidowControl));
         if (style.List)
@@ -588,6 +609,54 @@ private:
                                {style.FirstIndent < 0 ? "hanging" : "firstLine", std::abs(style.FirstIndent)}});
         xml += Value("jc", NameOf(Alignments, style.Alignment));
         return style.HeadingLevel > 0 ? xml + Value("outlineLvl", style.HeadingLevel - 1) : xml;
+    }
+
+    /// A box to anchor in the next paragraph. The boxes in its text, which Word's text boxes cannot hold, float over
+    /// it.
+    void AddBox(const TStoryTable& box) {
+        std::vector<TStoryTable> lifted = LiftInnerBoxes(box);
+        if (lifted.empty())
+            return FBoxes.push_back(&box);
+        for (TStoryTable& made : lifted)
+            FBoxes.push_back(&FMadeBoxes.emplace_back(std::move(made)));
+    }
+
+    /// The paragraphs of a frame as wide as its text, each with the frame in its properties.
+    QByteArray FramedParagraphs(const TStoryTable& frame) {
+        const TStoryTable* outer = std::exchange(FFrame, &frame);
+        QByteArray xml;
+        for (const TStoryBlock& block : frame.Rows[0].Cells[0].Content)
+            xml += Paragraph(*block.Paragraph());
+        FFrame = outer;
+        return xml;
+    }
+
+    /// The frame of the paragraphs of `frame`, which leaves their width to their text.
+    static QByteArray FrameProperties(const TStoryTable& frame) {
+        static constexpr const char* Anchors[] = {"page", "margin", "text"};
+        const TBoxPlace& place = frame.Place;
+        const int height = frame.Rows[0].Height;
+        QByteArray xml = "<w:framePr";
+        if (height > 0)
+            xml += " w:h=\"" + QByteArray::number(height) + "\" w:hRule=\"" + (place.FitsHeight ? "atLeast" : "exact") +
+                   '"';
+        xml += QByteArray(" w:hAnchor=\"") + Anchors[int(place.Across)] + "\" w:vAnchor=\"" + Anchors[int(place.Down)] +
+               '"';
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        xml += across ? QByteArray(" w:xAlign=\"") +
+                            (across & Qt::AlignHCenter ? "center"
+                             : across & Qt::AlignRight ? "right"
+                                                       : "left") +
+                            '"'
+                      : " w:x=\"" + QByteArray::number(place.Offset.x()) + '"';
+        xml += down ? QByteArray(" w:yAlign=\"") +
+                          (down & Qt::AlignVCenter  ? "center"
+                           : down & Qt::AlignBottom ? "bottom"
+                                                    : "top") +
+                          '"'
+                    : " w:y=\"" + QByteArray::number(place.Offset.y()) + '"';
+        return xml + "/>";
     }
 
     /// The attributes of a tracked change: a new id, its author and its time.
@@ -1042,6 +1111,54 @@ private:
                EscapeXml(art.Text) + "\"/></v:shape></w:pict>";
     }
 
+    /// The shape of a text box of `size` twips, with its text.
+    QByteArray TextBoxGraphic(const TStoryTable& box, QSize size) {
+        const TStoryCell& cell = box.Rows[0].Cells[0];
+        const bool isInBox = std::exchange(FIsInBox, true);
+        const QByteArray content = Story(cell.Content);
+        FIsInBox = isInBox;
+        const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
+        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
+        const QByteArray outline =
+            isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
+                             "\"><a:solidFill><a:srgbClr val=\"" +
+                             (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
+                             "\"/></a:solidFill></a:ln>"
+                       : "<a:ln><a:noFill/></a:ln>";
+        const QByteArray fill = cell.Background.isValid()
+                                    ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
+                                    : "<a:noFill/>";
+        const QByteArray flow = cell.Flow == TTextFlow::Downward
+                                    ? (cell.TurnsEveryLetter ? " vert=\"vert\"" : " vert=\"eaVert\"")
+                                : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""
+                                                                 : "";
+        return "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
+               "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+               Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
+               "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" + flow +
+               " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
+               "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+    }
+
+    /// A box in the line of the text, as an inline shape: a run for the end of the paragraph before it.
+    QByteArray InLineBox(const TStoryTable& box) {
+        const QSize size(box.Rows[0].Cells[0].Width, box.Rows[0].Height);
+        const QByteArray number = QByteArray::number(++FLastId);
+        return "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent " + Extent(size) +
+               "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"" + number + "\" name=\"Box " +
+               number + "\"/><wp:cNvGraphicFramePr/>" + TextBoxGraphic(box, size) + "</wp:inline></w:drawing></w:r>";
+    }
+
+    /// Adds a box in the line to the paragraph that `xml` ends with, or to one of its own.
+    void AddInLineBox(QByteArray& xml, const TStoryTable& box, bool followsParagraph) {
+        static constexpr std::string_view End = "</w:p>";
+        const QByteArray run = InLineBox(box);
+        if (followsParagraph && xml.endsWith(End.data()))
+            xml.insert(xml.size() - qsizetype(End.size()), run);
+        else
+            xml += "<w:p>" + run + "</w:p>";
+    }
+
     /// A floating box at its place: a picture of its own, a straight line, or a shape that holds its text.
     QByteArray AnchoredBox(const TStoryTable& box) {
         const TStoryRow& row = box.Rows[0];
@@ -1079,30 +1196,7 @@ private:
                       (line.Color.isValid() ? Hex(line.Color) : "000000") +
                       "\"/></a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>";
         } else {
-            const bool isInBox = std::exchange(FIsInBox, true);
-            const QByteArray content = Story(cell.Content);
-            FIsInBox = isInBox;
-            const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
-            const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-            const QByteArray outline =
-                isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
-                                 "\"><a:solidFill><a:srgbClr val=\"" +
-                                 (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
-                                 "\"/></a:solidFill></a:ln>"
-                           : "<a:ln><a:noFill/></a:ln>";
-            const QByteArray fill = cell.Background.isValid()
-                                        ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
-                                        : "<a:noFill/>";
-            const QByteArray flow = cell.Flow == TTextFlow::Downward
-                                        ? (cell.TurnsEveryLetter ? " vert=\"vert\"" : " vert=\"eaVert\"")
-                                    : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""
-                                                                     : "";
-            graphic = "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
-                      "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
-                      Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
-                      "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" +
-                      flow + " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
-                      "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+            graphic = TextBoxGraphic(box, size);
         }
         const TBoxPlace& place = box.Place;
         static constexpr const char* Across[] = {"page", "margin", "column"};
@@ -1280,6 +1374,8 @@ private:
     int FMarginParts = 0;
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
+    const TStoryTable* FFrame = nullptr;            ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FMadeBoxes;             ///< Those that stand for boxes that Word has no form for.
     const std::vector<QString>* FAuthors = nullptr; ///< Of the tracked changes.
     int FRevisionCount = 0;
     // The ranges of moves that are open, with the id of their first mark.

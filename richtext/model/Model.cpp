@@ -665,6 +665,72 @@ bool IsBetweenText(const TStoryTable& table) {
     return table.Place.IsBetweenText && (table.Float == TFloat::Left || table.Float == TFloat::Right);
 }
 
+bool IsInLineBox(const TStoryTable& table) {
+    return table.IsInLine && table.Rows.size() == 1 && table.Rows[0].Cells.size() == 1;
+}
+
+TStoryTable FloatedInLineBox(const TStoryTable& box) {
+    TStoryTable floated = box;
+    floated.IsInLine = false;
+    floated.Float = TFloat::Left;
+    floated.Place = {};
+    floated.Place.IsBetweenText = true;
+    return floated;
+}
+
+std::vector<TStoryTable> LiftInnerBoxes(const TStoryTable& box) {
+    const auto isInner = [](const TStoryBlock& block) {
+        return block.Table() && IsFloatingBox(*block.Table()) && !IsInLineBox(*block.Table());
+    };
+    // A box at the right with no place of its own stands at the right margin, where its offset does not say.
+    const bool isPlaced = !(box.Place.Alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) &&
+                          !(box.Float == TFloat::Right && box.Place.Offset.x() == 0);
+    if (!isPlaced || !IsFloatingBox(box) || IsTextFrame(box) ||
+        !std::ranges::any_of(box.Rows[0].Cells[0].Content, isInner))
+        return {};
+    std::vector<TStoryTable> lifted = {box};
+    TStory& content = lifted[0].Rows[0].Cells[0].Content;
+    TStory kept;
+    TStory inner;
+    for (TStoryBlock& block : content)
+        (isInner(block) ? inner : kept).push_back(std::move(block));
+    content = std::move(kept);
+    if (content.empty())
+        content.emplace_back(TParagraph());
+    for (TStoryBlock& block : inner) {
+        TStoryTable placed = std::get<TStoryTable>(std::move(block));
+        TBoxPlace& place = placed.Place;
+        // What is placed from the box's text or its anchor in it is placed from where the box is; what is placed
+        // from the page stays.
+        if (place.Across != TBoxPlace::TFrom::Page && !(place.Alignment & Qt::AlignHorizontal_Mask)) {
+            place.Offset.rx() =
+                std::clamp(place.Offset.x() + box.Place.Offset.x() + box.CellPadding, -MaxLength, MaxLength);
+            place.Across = box.Place.Across;
+        }
+        if (place.Down == TBoxPlace::TFrom::Anchor && !(place.Alignment & Qt::AlignVertical_Mask)) {
+            place.Offset.ry() = std::clamp(place.Offset.y() + box.Place.Offset.y(), -MaxLength, MaxLength);
+            place.Down = box.Place.Down;
+        }
+        place.ZOrder = std::max(place.ZOrder, box.Place.ZOrder);
+        place.IsBetweenText = false;
+        placed.Float = box.Float == TFloat::Under ? TFloat::Under : TFloat::Over;
+        std::vector<TStoryTable> deeper = LiftInnerBoxes(placed);
+        if (deeper.empty())
+            lifted.push_back(std::move(placed));
+        else
+            std::ranges::move(deeper, std::back_inserter(lifted));
+    }
+    return lifted;
+}
+
+bool IsTextFrame(const TStoryTable& box) {
+    if (!box.Place.FitsWidth || !IsFloatingBox(box))
+        return false;
+    const TStory& content = box.Rows[0].Cells[0].Content;
+    return !content.empty() &&
+           std::ranges::all_of(content, [](const TStoryBlock& block) { return block.Paragraph() != nullptr; });
+}
+
 bool IsStraightLine(const TStoryTable& box) {
     if (box.CellPadding > 0 || box.Rows.size() != 1 || box.Rows[0].Cells.size() != 1)
         return false;

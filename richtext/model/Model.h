@@ -472,6 +472,8 @@ struct TStoryTable {
     int CellPaddingBelow = 0;    ///< Below each cell's text.
     int CellSpacing = 0;         ///< Between the cells, and between them and the table's edge.
     bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
+    /// A text box that stands in the line of the paragraph before it, as a character does: it flows as a table.
+    bool IsInLine = false;
     int Chain = 0;      ///< Text boxes linked in a chain share a number: what one of them cannot show, the next shows.
     int ChainOrder = 0; ///< The box's place in its chain.
     /// Of a text box: its shape, filled and outlined, drawn across its frame behind its text. Null for none.
@@ -746,6 +748,22 @@ bool IsFloatingBox(const TStoryTable& table);
 
 /// A table or box at a side of the text that the text passes only above and below.
 bool IsBetweenText(const TStoryTable& table);
+
+/// A text box that stands in the line of the paragraph before it.
+bool IsInLineBox(const TStoryTable& table);
+
+/// For formats whose text boxes all float: the box that stands for `box`, a box in the line, at the left of the text
+/// at the top of its anchor, which the text passes above and below.
+TStoryTable FloatedInLineBox(const TStoryTable& box);
+
+/// For formats whose text boxes hold no others: `box` without the boxes that float in its text, followed by those
+/// boxes, each set where it stood from the place that `box` is set from, and drawn over it. Empty where it holds none
+/// that can be so set: a box aligned rather than placed keeps them.
+std::vector<TStoryTable> LiftInnerBoxes(const TStoryTable& box);
+
+/// A frame of paragraphs whose width follows their text, which the Word formats keep as framed paragraphs: a shape
+/// has a width of its own.
+bool IsTextFrame(const TStoryTable& box);
 
 /// A straight line across or down, which is held as an empty box with only its top or only its left edge drawn.
 bool IsStraightLine(const TStoryTable& box);

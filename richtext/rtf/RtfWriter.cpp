@@ -9,6 +9,7 @@
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfTables.h"
 
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -339,6 +340,8 @@ private:
                 WriteParagraph(paragraph, 0, "par");
             },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, 0))
+                    return;
                 CloseFields(0);
                 if (const TParagraph* mark = MarkParagraph(table);
                     mark && mark->Style.StartsSection && section < sections.size())
@@ -346,7 +349,7 @@ private:
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, 1);
             },
-            [&](const TStoryTable& box) { FBoxes.push_back(&box); });
+            [&](const TStoryTable& box) { VisitBox(box, 0); });
         CloseFields(0);
         // Sections that no paragraph starts are kept, one after another.
         while (section < sections.size())
@@ -438,11 +441,35 @@ private:
         }
     }
 
+    /// A box floats as a shape, anchored in the next paragraph; a frame as wide as its text, which a shape cannot be,
+    /// is kept as paragraphs with a frame.
+    void VisitBox(const TStoryTable& box, int depth) {
+        // The boxes in a box, which a shape's text holds as tables, float beside it.
+        if (std::vector<TStoryTable> lifted = LiftInnerBoxes(box); !lifted.empty()) {
+            for (TStoryTable& made : lifted)
+                VisitBox(FMadeBoxes.emplace_back(std::move(made)), depth);
+            return;
+        }
+        if (!IsTextFrame(box))
+            return FBoxes.push_back(&box);
+        const TStoryTable* outer = std::exchange(FFrame, &box);
+        for (const TStoryBlock& block : box.Rows[0].Cells[0].Content)
+            WriteParagraph(*block.Paragraph(), depth, "par");
+        FFrame = outer;
+    }
+
+    /// A box in the line, which RTF has no form for, floats at the top of the next paragraph, but in a text box, which
+    /// holds no other. False for any other table.
+    bool VisitInLineBox(const TStoryTable& table, int depth) {
+        if (FIsInBox || !IsInLineBox(table))
+            return false;
+        VisitBox(FMadeBoxes.emplace_back(FloatedInLineBox(table)), depth);
+        return true;
+    }
+
     /// `end` closes the story's last paragraph. A box in a text box stays a table.
     void WriteStory(const TStory& story, int depth, const char* end) {
-        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) {
-            FBoxes.push_back(&box);
-        };
+        const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) { VisitBox(box, depth); };
         FindRangeEnds(story, FRangeEnds);
         // The fields of a story are its own: the groups of those around it stay open.
         const std::vector<const TStoryField*> outerFields = std::exchange(FOpenFields, {});
@@ -450,6 +477,8 @@ private:
             story,
             [&](const TParagraph& paragraph, bool isLast) { WriteParagraph(paragraph, depth, isLast ? end : "par"); },
             [&](const TStoryTable& table) {
+                if (VisitInLineBox(table, depth))
+                    return;
                 CloseFields(0);
                 for (const TStoryRow& row : table.Rows)
                     WriteRow(table, row, depth + 1);
@@ -671,9 +700,33 @@ private:
         }
     }
 
+    /// The frame of the paragraphs of `frame`, which leaves their width to their text.
+    void WriteFrame(const TStoryTable& frame) {
+        static constexpr const char* Across[] = {"phpg", "phmrg", "phcol"};
+        static constexpr const char* Down[] = {"pvpg", "pvmrg", "pvpara"};
+        const TBoxPlace& place = frame.Place;
+        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
+        Word(Across[int(place.Across)]);
+        Word(Down[int(place.Down)]);
+        if (across)
+            Word(across & Qt::AlignHCenter ? "posxc" : across & Qt::AlignRight ? "posxr" : "posxl");
+        else
+            Word(place.Offset.x() < 0 ? "posnegx" : "posx", place.Offset.x());
+        if (down)
+            Word(down & Qt::AlignVCenter ? "posyc" : down & Qt::AlignBottom ? "posyb" : "posyt");
+        else
+            Word(place.Offset.y() < 0 ? "posnegy" : "posy", place.Offset.y());
+        // Negative for an exact height.
+        if (const int height = frame.Rows[0].Height; height > 0)
+            Word("absh", place.FitsHeight ? height : -height);
+    }
+
     void WriteParagraph(const TParagraph& paragraph, int depth, const char* end) {
         ResetParagraph(depth);
         WriteStyle(paragraph.Style);
+        if (FFrame)
+            WriteFrame(*FFrame);
         for (const TStoryTable* box : std::exchange(FBoxes, {}))
             WriteBox(*box);
         if (paragraph.Style.List) {
@@ -946,6 +999,8 @@ private:
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
     bool FIsInBox = false;
+    const TStoryTable* FFrame = nullptr; ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FMadeBoxes;  ///< Those that stand for boxes that the format has no form for.
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
     TCatalog<QColor> FColors;

@@ -1,3 +1,4 @@
+#include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocWriter.h"
@@ -2687,6 +2688,54 @@ TEST(PageLayout, DrawsFloatingBoxesInTheirOrder) {
         const QColor shown = page.pixelColor(180, 170);
         const int redOverBlue = shown.red() - shown.blue();
         EXPECT_GT(c.Shown == Qt::red ? redOverBlue : -redOverBlue, 100) << c.Name << " " << shown.name().toStdString();
+    }
+}
+
+TEST(PageLayout, PrintsABoxInABoxAtItsPlaceInIt) {
+    // A box 2 inches across and down the page, and in its text a box an inch further right and half an inch lower
+    // than its anchor, the box's first paragraph.
+    const auto box = [](int across, const char* from, int down, const char* downFrom, const QByteArray& text) {
+        return "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='" + QByteArray(from) +
+               "'><wp:posOffset>" + QByteArray::number(across) +
+               "</wp:posOffset></wp:positionH><wp:positionV "
+               "relativeFrom='" +
+               downFrom + "'><wp:posOffset>" + QByteArray::number(down) +
+               "</wp:posOffset></wp:positionV><wp:extent cx='3657600' cy='1828800'/><wp:wrapNone/><a:graphic>"
+               "<a:graphicData><wps:wsp><wps:txbx><w:txbxContent>" +
+               text + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    };
+    const QByteArray inner = box(914400, "column", 457200, "paragraph", "<w:p><w:r><w:t>inner</w:t></w:r></w:p>");
+    const QByteArray outer =
+        box(1828800, "page", 1828800, "page", "<w:p><w:r><w:t>outer</w:t></w:r>" + inner + "</w:p>");
+    const auto document = Open(Docx("<w:p><w:r><w:t>anchor</w:t></w:r>" + outer + "</w:p>", {}));
+    const auto placesOf = [](TRichDocument& printed) {
+        const auto words = PrintedWords(printed);
+        const auto at = [&](const QString& word) {
+            const auto found = std::ranges::find(words, word, &std::pair<QString, QPointF>::first);
+            return found == words.end() ? QPointF(-1, -1) : found->second;
+        };
+        return std::pair(at("outer"), at("inner"));
+    };
+    const auto [outerAt, innerAt] = placesOf(*document);
+    // Word's insets of a box's text are a tenth of an inch at its sides.
+    constexpr double Inset = 7.2;
+    EXPECT_NEAR(outerAt.x(), 144 + Inset, 1);
+    EXPECT_NEAR(innerAt.x(), 144 + Inset + 72 + Inset, 1);
+    EXPECT_NEAR(innerAt.y() - outerAt.y(), 36, 1);
+    // Saved where a box's text holds no other, the inner box floats over the outer one at the same place.
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+        const QByteArray saved = WriteDocument(*document, format);
+        const auto [outerSaved, innerSaved] = placesOf(*Open(saved));
+        EXPECT_NEAR(outerSaved.x(), outerAt.x(), 1) << int(format);
+        EXPECT_NEAR(outerSaved.y(), outerAt.y(), 1) << int(format);
+        EXPECT_NEAR(innerSaved.x(), innerAt.x(), 1) << int(format);
+        EXPECT_NEAR(innerSaved.y(), innerAt.y(), 1) << int(format);
+        if (format != TDocumentFormat::Docx)
+            continue;
+        // Two text boxes, the first closed before the second begins.
+        const QByteArray xml = TZipReader(AsBytes(saved)).Read("word/document.xml");
+        EXPECT_EQ(xml.count("<w:txbxContent>"), 2);
+        EXPECT_LT(xml.indexOf("</w:txbxContent>"), xml.lastIndexOf("<w:txbxContent>"));
     }
 }
 

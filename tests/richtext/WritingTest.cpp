@@ -235,6 +235,88 @@ TEST(SavedFiles, KeepAFrameThatGrowsWithItsTextAtItsPlace) {
             << int(format);
 }
 
+TEST(SavedFiles, KeepAFrameWithoutAWidthAsWideAsItsText) {
+    // Two paragraphs in a frame of no width, at least 600 twips high, placed from the page.
+    const auto document = Open(QByteArray(R"({\rtf1\pard\phpg\posx3000\pvpg\posy2000\absh600 framed\par )"
+                                          R"(words\par\pard body\par})"));
+    const auto framesOf = [](const TDocumentModel& model) {
+        QStringList frames;
+        for (const TStoryBlock& block : model.Body)
+            if (const TStoryTable* box = block.Table())
+                frames << QString("follows %1 grows %2 at %3,%4 from %5,%6 height %7: %8")
+                              .arg(box->Place.FitsWidth)
+                              .arg(box->Place.FitsHeight)
+                              .arg(box->Place.Offset.x())
+                              .arg(box->Place.Offset.y())
+                              .arg(int(box->Place.Across))
+                              .arg(int(box->Place.Down))
+                              .arg(box->Rows[0].Height)
+                              .arg(StoryText(box->Rows[0].Cells[0].Content).simplified());
+        return frames;
+    };
+    const QStringList frames = {"follows 1 grows 1 at 3000,2000 from 0,0 height 600: framed words"};
+    ASSERT_EQ(framesOf(document->Model()), frames);
+    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
+        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model()), frames) << int(format);
+    // Word keeps it as framed paragraphs with no width, not as a shape, which has one.
+    const QByteArray docx = WriteDocument(*document, TDocumentFormat::Docx);
+    const QByteArray xml = TZipReader(AsBytes(docx)).Read("word/document.xml");
+    EXPECT_EQ(xml.count("<w:framePr w:h=\"600\" w:hRule=\"atLeast\" w:hAnchor=\"page\" w:vAnchor=\"page\" "
+                        "w:x=\"3000\" w:y=\"2000\"/>"),
+              2);
+    EXPECT_FALSE(xml.contains("txbxContent"));
+}
+
+TEST(SavedFiles, KeepATextBoxInTheLineAsATextBox) {
+    // A DrawingML box in the line, and a VML group in the line whose shape holds text, 2 by 1 inches in a group of
+    // 3 by 2.
+    const QByteArray boxes[] = {
+        "<wp:inline><wp:extent cx='1828800' cy='914400'/><a:graphic><a:graphicData><wps:wsp><wps:spPr><a:xfrm>"
+        "<a:ext cx='1828800' cy='914400'/></a:xfrm></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>inside</w:t>"
+        "</w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline>",
+        "<v:group style='width:216pt;height:144pt' coordsize='3000,2000'><v:shape type='#_x0000_t202' "
+        "style='position:absolute;left:500;top:500;width:2000;height:1000'><v:textbox><w:txbxContent><w:p><w:r>"
+        "<w:t>inside</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></v:group>"};
+    const auto blocksOf = [](const TDocumentModel& model) {
+        QStringList blocks;
+        for (const TStoryBlock& block : model.Body) {
+            const TStoryTable* box = block.Table();
+            blocks << (box ? QString("box %1 %2 between %3 in line %4 %5x%6 %7")
+                                 .arg(int(box->Float))
+                                 .arg(int(box->Place.Down))
+                                 .arg(box->Place.IsBetweenText)
+                                 .arg(box->IsInLine)
+                                 .arg(box->Rows[0].Cells[0].Width)
+                                 .arg(box->Rows[0].Height)
+                                 .arg(StoryText(box->Rows[0].Cells[0].Content).simplified())
+                           : StoryText({block}).simplified());
+        }
+        return blocks;
+    };
+    for (const QByteArray& box : boxes) {
+        const QByteArray run =
+            box.startsWith("<wp:") ? "<w:drawing>" + box + "</w:drawing>" : "<w:pict>" + box + "</w:pict>";
+        const auto document = Open(DocxFile("<w:p><w:r><w:t>before</w:t></w:r><w:r>" + run +
+                                                "</w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+                                            {}, {}));
+        const QStringList inLine = {"before", "box 0 2 between 0 in line 1 2880x1440 inside", "after"};
+        ASSERT_EQ(blocksOf(document->Model()), inLine) << box.toStdString();
+        // Word keeps it in the line of the paragraph before it; the formats whose boxes all float set it at the left,
+        // with the text above and below it, where it stood.
+        const QByteArray docx = WriteDocument(*document, TDocumentFormat::Docx);
+        const QByteArray xml = TZipReader(AsBytes(docx)).Read("word/document.xml");
+        EXPECT_TRUE(QRegularExpression("<w:t[^>]*>before</w:t></w:r><w:r><w:drawing><wp:inline [^>]*><wp:extent "
+                                       "cx=\"1828800\" cy=\"914400\"/>.*<w:txbxContent>.*inside")
+                        .match(QString::fromUtf8(xml))
+                        .hasMatch());
+        EXPECT_EQ(blocksOf(Open(docx)->Model()), inLine);
+        for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()),
+                      QStringList({"before", "box 1 2 between 1 in line 0 2880x1440 inside", "after"}))
+                << int(format);
+    }
+}
+
 TEST(SavedFiles, KeepTheSections) {
     // A landscape section in two columns with a title page, and a continuous one after it in three.
     const auto document = Open(R"({\rtf1\paperw12240\paperh15840{\header Usual\par}one\par)"
