@@ -4146,6 +4146,81 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
     EXPECT_GT(beside, 0);
 }
 
+TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
+    // Lines of 11.5 points from 72 down; the box, 144 points wide and 72 high, is anchored in the ninth paragraph,
+    // which may hold nothing else.
+    const auto file = [](int down, bool isAnchorEmpty) {
+        QByteArray body;
+        for (int i = 0; i < 40; ++i) {
+            QByteArray box;
+            if (i == 8)
+                box = "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='column'><wp:posOffset>0"
+                      "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
+                      QByteArray::number(down * 12700) +
+                      "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
+                      "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+                      "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+                      "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+            const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r>";
+            body += "<w:p>" + box + (i == 8 && isAnchorEmpty ? QByteArray() : text) + "</w:p>";
+        }
+        return Docx(body + "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                           "w:left='1800' w:right='1080' w:header='720' w:footer='720'/></w:sectPr>",
+                    {});
+    };
+    const struct {
+        int Down;
+        bool IsAnchorEmpty;
+    } cases[] = {{-75, false}, {-30, false}, {120, false}, {150, false}, {-75, true}, {150, true}};
+    for (const auto [down, isAnchorEmpty] : cases) {
+        const QByteArray docx = file(down, isAnchorEmpty);
+        const auto opened = Open(docx);
+        for (const auto& [format, printed] :
+             {std::pair{"as read", docx}, std::pair{"saved as docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+              std::pair{"saved as rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+              std::pair{"saved as doc", WriteDocument(*opened, TDocumentFormat::Doc)}}) {
+            const auto words = PrintedWords(printed);
+            const auto at = [&](const QString& word) {
+                const auto found = std::ranges::find(words, word, &std::pair<QString, QPointF>::first);
+                return found == words.end() ? QPointF(-1, -1) : found->second;
+            };
+            const QPointF boxed = at("Boxed");
+            const QPointF anchor = isAnchorEmpty ? at("Line7") + QPointF(0, 11.5) : at("Line8");
+
+            ASSERT_GE(boxed.y(), 0) << down << isAnchorEmpty << ' ' << format;
+            EXPECT_NEAR(boxed.y() - anchor.y(), down, 3) << down << isAnchorEmpty << ' ' << format;
+            EXPECT_NEAR(boxed.x(), 90 + 7.2, 1) << down << isAnchorEmpty << ' ' << format;
+            // The lines keep their places, and those beside it, and only those, start right of it.
+            int beside = 0;
+            for (int i = 0; i < 40; ++i) {
+                if (i == 8 && isAnchorEmpty)
+                    continue;
+                const QPointF line = at(QString("Line%1").arg(i));
+                ASSERT_GE(line.y(), 0) << down << isAnchorEmpty << ' ' << format << ' ' << i;
+                EXPECT_NEAR(line.y() - at("Line0").y(), 11.5 * i, 1)
+                    << down << isAnchorEmpty << ' ' << format << ' ' << i;
+                const bool isBeside = line.y() > boxed.y() - 12 && line.y() < boxed.y() + 72 - 4;
+                // A line that just meets its foot may go either way.
+                if (!isBeside && line.y() > boxed.y() && line.y() < boxed.y() + 72 + 4)
+                    continue;
+                beside += isBeside;
+                EXPECT_NEAR(line.x(), isBeside ? 90 + 144 + 9 : 90, 2)
+                    << down << isAnchorEmpty << ' ' << format << ' ' << i;
+            }
+            EXPECT_GE(beside, 4) << down << isAnchorEmpty << ' ' << format;
+        }
+        // Saved, the box keeps its own paragraph and its offset.
+        const TStory body = opened->Model().Body;
+        const auto box = std::ranges::find_if(body, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, body.end()) << down;
+        ASSERT_NE(box + 1, body.end()) << down;
+        ASSERT_TRUE((box + 1)->Paragraph()) << down;
+        EXPECT_EQ(StoryText({*(box + 1)}).trimmed(), isAnchorEmpty ? "" : "Line8 flows beside the box") << down;
+        EXPECT_EQ(box->Table()->Place.Offset.y(), down * 20) << down;
+        EXPECT_EQ(std::ranges::count_if(body, [](const TStoryBlock& block) { return block.Paragraph(); }), 40) << down;
+    }
+}
+
 TEST(PageLayout, KeepsTheRoomOfABoxAtItsPlaceOnThePagesOfTheWindow) {
     QByteArray lines;
     for (int i = 0; i < 12; ++i)
