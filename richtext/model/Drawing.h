@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QSizeF>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -17,6 +19,61 @@ struct TLineEnd {
 
     bool operator==(const TLineEnd&) const = default;
 };
+
+/// How WordArt bends its text to fill its frame: the text warps of DrawingML, in the order of the binary drawing
+/// formats' shape types of text from 136 (plain text) to 175 (can down). Plain stretches it.
+enum class TTextWarp : uint8_t {
+    Plain,
+    Stop,
+    Triangle,
+    TriangleInverted,
+    Chevron,
+    ChevronInverted,
+    RingInside,
+    RingOutside,
+    ArchUp,
+    ArchDown,
+    Circle,
+    Button,
+    ArchUpPour,
+    ArchDownPour,
+    CirclePour,
+    ButtonPour,
+    CurveUp,
+    CurveDown,
+    CascadeUp,
+    CascadeDown,
+    Wave1,
+    Wave2,
+    DoubleWave1,
+    Wave4,
+    Inflate,
+    Deflate,
+    InflateBottom,
+    DeflateBottom,
+    InflateTop,
+    DeflateTop,
+    DeflateInflate,
+    DeflateInflateDeflate,
+    FadeRight,
+    FadeLeft,
+    FadeUp,
+    FadeDown,
+    SlantUp,
+    SlantDown,
+    CanUp,
+    CanDown
+};
+
+/// The binary drawing formats' shape type of the first text warp.
+constexpr int PlainTextShapeType = 136;
+
+/// DrawingML's name of a warp, such as "textArchUp".
+const char* TextWarpName(TTextWarp warp);
+/// The warp of that name; none for another.
+std::optional<TTextWarp> TextWarpNamed(std::string_view name);
+/// The warp of a shape type of the binary drawing formats; none for one that is no text.
+std::optional<TTextWarp> TextWarpOfShapeType(int type);
 
 /// One shape of a drawing: its outline, and how it is filled and stroked.
 struct TDrawnShape {
@@ -34,6 +91,7 @@ struct TDrawnShape {
     QString Font;
     bool Bold = false;
     bool Italic = false;
+    TTextWarp Warp = TTextWarp::Plain; ///< A warped text is drawn as its letters' outlines, bent to the frame.
 };
 
 /// A shape of `text` that fills the frame of `size` twips at the origin.

@@ -1,3 +1,4 @@
+#include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFormatting.h"
 #include "richtext/doc/DocWriter.h"
@@ -1775,6 +1776,96 @@ TEST(PageLayout, PrintsAWatermarkPaleAndTurnedAcrossTheMiddleOfThePage) {
     EXPECT_LT(darkest, 230);
     EXPECT_GT(ink[1][0], 2 * ink[1][1]); // top right over top left
     EXPECT_GT(ink[0][1], 2 * ink[0][0]); // bottom left over bottom right
+}
+
+TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
+    // WordArt 4 inches wide and 1.5 high, an inch from the page's left edge and two from its top.
+    const auto file = [](const char* warp) {
+        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>"
+                    "914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>1828800"
+                    "</wp:posOffset></wp:positionV><wp:extent cx='3657600' cy='1371600'/><wp:wrapNone/><a:graphic>"
+                    "<a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='rect'/><a:noFill/></wps:spPr><wps:txbx>"
+                    "<w:txbxContent><w:p><w:r><w:rPr><w:rFonts w:ascii='Arial'/><w:b/><w:color w:val='1F3864'/>"
+                    "</w:rPr><w:t>MMMMMMMM</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr>"
+                    "<a:prstTxWarp prst='" +
+                        QByteArray(warp) +
+                        "'/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"
+                        "<w:r><w:t>Body</w:t></w:r></w:p>",
+                    {});
+    };
+    // The highest and the lowest ink about each tenth across the shape, as shares of its height from its top.
+    struct TProfile {
+        double Top[11];
+        double Bottom[11];
+    };
+    const auto profile = [](const QByteArray& document) {
+        TProfile found = {};
+        const std::optional<QByteArray> pdf = WritePdf(*Open(document), {});
+        if (!pdf)
+            return found;
+        const QImage page =
+            QImage::fromData(RunProgram("pdftoppm", {"-gray", "-r", "50", "-f", "1", "-l", "1", "-png", "-"}, *pdf));
+        const QRect shape(50, 100, 200, 75);
+        for (int tenth = 0; tenth <= 10; ++tenth) {
+            int top = shape.bottom() + 10, bottom = shape.top() - 10;
+            const int middle = shape.left() + shape.width() * tenth / 10;
+            for (int x = std::max(middle - 8, shape.left()); x <= std::min(middle + 8, shape.right()); ++x)
+                for (int y = shape.top() - 10; y <= shape.bottom() + 10; ++y)
+                    if (qGray(page.pixel(x, y)) < 160) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            found.Top[tenth] = double(top - shape.top()) / shape.height();
+            found.Bottom[tenth] = double(bottom - shape.top()) / shape.height();
+        }
+        return found;
+    };
+    const struct {
+        const char* Warp;
+        std::function<bool(const TProfile&)> Holds;
+    } cases[] = {
+        // Stretched to the shape's edges.
+        {"textPlain", [](const TProfile& p) { return p.Top[2] < 0.1 && p.Top[8] < 0.1 && p.Bottom[5] > 0.9; }},
+        // A narrow arch along the top of the shape, its ends down at its middle height.
+        {"textArchUp",
+         [](const TProfile& p) {
+             return p.Top[5] < 0.05 && p.Bottom[5] < 0.3 && p.Top[1] > 0.12 && p.Top[9] > 0.12 && p.Bottom[1] > 0.4 &&
+                    p.Bottom[9] > 0.4;
+         }},
+        {"textArchDown",
+         [](const TProfile& p) {
+             return p.Bottom[5] > 0.95 && p.Top[5] > 0.7 && p.Bottom[1] < 0.88 && p.Bottom[9] < 0.88 &&
+                    p.Top[1] < 0.6 && p.Top[9] < 0.6;
+         }},
+        // Up where the wave rises, a quarter across, and down three quarters across.
+        {"textWave1", [](const TProfile& p) { return p.Top[2] < p.Top[8] - 0.12 && p.Bottom[2] < p.Bottom[8] - 0.12; }},
+        {"textInflate", [](const TProfile& p) { return p.Top[5] < p.Top[1] - 0.1 && p.Bottom[5] > p.Bottom[1] + 0.1; }},
+        {"textSlantUp", [](const TProfile& p) { return p.Top[9] < p.Top[1] - 0.2 && p.Bottom[9] < p.Bottom[1] - 0.2; }},
+    };
+    for (const auto& c : cases) {
+        const QByteArray docx = file(c.Warp);
+        const auto opened = Open(docx);
+        const QByteArray saved = WriteDocument(*opened, TDocumentFormat::Docx);
+        TZipReader zip(AsBytes(saved));
+        const QString xml = QString::fromUtf8(zip.Read("word/document.xml"));
+        if (std::string_view(c.Warp) != "textPlain") {
+            EXPECT_TRUE(xml.contains(QStringLiteral("<a:prstTxWarp prst=\"%1\">").arg(c.Warp))) << c.Warp;
+        }
+        EXPECT_TRUE(xml.contains("MMMMMMMM")) << c.Warp;
+        for (const auto& [format, document] :
+             {std::pair{"as read", docx}, std::pair{"saved as docx", saved},
+              std::pair{"saved as doc", WriteDocument(*opened, TDocumentFormat::Doc)},
+              std::pair{"saved as rtf", WriteDocument(*opened, TDocumentFormat::Rtf)}}) {
+            // The binary formats' plain WordArt keeps the proportions of its text.
+            if (std::string_view(c.Warp) == "textPlain" && document != docx && document != saved)
+                continue;
+            const TProfile p = profile(document);
+            QString shown;
+            for (int tenth = 0; tenth <= 10; ++tenth)
+                shown += QString(" %1-%2").arg(p.Top[tenth], 0, 'f', 2).arg(p.Bottom[tenth], 0, 'f', 2);
+            EXPECT_TRUE(c.Holds(p)) << c.Warp << ' ' << format << shown.toStdString();
+        }
+    }
 }
 
 // A table that the text flows beside, placed from the page's top, stands there, above the top margin.
