@@ -521,6 +521,7 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
                 const uint32_t flags = uint32_t(option(ArtFlags, 0));
                 shape.IsBold = (flags >> 21 & 1) && (flags >> 5 & 1);
                 shape.IsItalic = (flags >> 20 & 1) && (flags >> 4 & 1);
+                shape.Warp = TextWarpOfShapeType(identity.Instance()).value_or(TTextWarp::Plain);
                 shape.Rotation = options.contains(Rotation) ? options[Rotation] / 65536.0 : 0;
                 if (shape.Preset.isEmpty())
                     shape.Preset = QStringLiteral("rect");
@@ -662,7 +663,10 @@ TShapeDrawing DrawingOf(const TDocShape& shape) {
         TDrawnShape art = TextShape(shape.Text, shape.Font, shape.Fill, box.size());
         art.Bold = shape.IsBold;
         art.Italic = shape.IsItalic;
-        FitTextFrame(art, box.size());
+        art.Warp = shape.Warp;
+        // Warped text fills the shape; plain text keeps its proportions.
+        if (art.Warp == TTextWarp::Plain)
+            FitTextFrame(art, box.size());
         return OneShapeDrawing(std::move(art), box.size(), shape.Rotation, shape.FlipsAcross, shape.FlipsDown);
     }
     TDrawnShape drawn = {ShapeOutline(shape.Preset, box),
@@ -739,9 +743,8 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             };
             if (box.Art) {
                 // WordArt: its text fills the middle of the bounds, turned as its frame is.
-                constexpr uint16_t TextArtShape = 136;
                 constexpr double Whole = 65536;
-                type = TextArtShape;
+                type = uint16_t(PlainTextShapeType + int(box.Art->Warp));
                 const QColor fill = box.Art->Fill.isValid() ? box.Art->Fill : QColor(Qt::black);
                 option(Rotation, uint32_t(std::lround(TextArtFrame(*box.Art).Degrees * Whole)));
                 complexText(ArtText, box.Art->Text);

@@ -49,6 +49,7 @@ struct TDocShape {
     QString Font;
     bool IsBold = false;
     bool IsItalic = false;
+    TTextWarp Warp = TTextWarp::Plain; ///< Its shape type's, among those of text.
 };
 
 /// The preset geometry of a shape of `Size`, filled, outlined, turned and mirrored as it says.

@@ -2,6 +2,8 @@
 
 #include "richtext/document/TableCells.h"
 
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -9,7 +11,8 @@
 // aligned there, stands where its place says on the page of its anchor. Qt sets a floating frame at its anchor: the
 // frame is moved down by the margin above it, once the pages tell how far its place lies below the anchor. Qt cannot
 // set a frame above its anchor, and keeps the room beside the margin too: one placed higher, or further down than a
-// frame may drop, stays at its anchor.
+// frame may drop, stays at its anchor. So a box placed from its paragraph higher than it, or further down than a frame
+// may drop, is set before the paragraph where its place lies, and dropped from that one's top.
 
 namespace {
 
@@ -47,6 +50,129 @@ double PlacedTop(const TBoxPlace& place, double height, double paperHeight, doub
     return top + place.Offset.y() / TRichDocument::TwipsPerLayoutUnit;
 }
 
+/// A box to be set before `Before`, that far below its top, in pixels.
+struct TAnchorMove {
+    QTextFrame* Frame;
+    QTextCursor Before; ///< At its start, where it stays as other boxes move.
+    double Drop;
+};
+
+/// Whether a floating frame may stand before `block`: a paragraph's first block, which Qt gives its own room.
+bool CanAnchor(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    return block.isVisible() && !format.boolProperty(TextProperty::JoinsPrevious) &&
+           !format.hasProperty(TextProperty::AfterFloat) && !format.hasProperty(TextProperty::Overlay) &&
+           !format.hasProperty(TextProperty::Footnote) && !format.hasProperty(TextProperty::Endnote) &&
+           (block.length() > 1 || !block.next().isValid() ||
+            block.document()->frameAt(block.next().position()) == block.document()->frameAt(block.position()));
+}
+
+/// The first block of the paragraph that a floating frame stands before, past the bare block that Qt keeps after it.
+QTextBlock OwnParagraph(const QTextFrame& frame) {
+    const QTextBlock after = frame.document()->findBlock(frame.lastPosition() + 1);
+    return after.blockFormat().hasProperty(TextProperty::AfterFloat) ? after.next() : after;
+}
+
+/// The paragraph before which a box of `frame` stands whose top is at `top`, in layout units, on the page of
+/// `pageTop` to `pageBottom`, and how far below its top; none where the frame would drop further than `farthest`.
+std::optional<std::pair<QTextBlock, double>> AnchorAt(const QTextFrame& frame, double top, double pageTop,
+                                                      double pageBottom, double farthest) {
+    const QAbstractTextDocumentLayout& layout = *frame.document()->documentLayout();
+    const QTextBlock own = OwnParagraph(frame);
+    std::optional<std::pair<QTextBlock, double>> found;
+    for (auto it = frame.parentFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            continue;
+        const QTextBlock block = it.currentBlock();
+        // Qt gives an empty block after a floating frame no room.
+        if (!CanAnchor(block) || block.length() <= 1)
+            continue;
+        const double blockTop = layout.blockBoundingRect(block).top();
+        if (blockTop >= pageBottom || blockTop > top + PageTolerance)
+            break;
+        if (blockTop >= pageTop - PageTolerance)
+            found = std::pair{block, std::max(top - blockTop, 0.0)};
+    }
+    if (!found || found->first == own || found->second > farthest)
+        return std::nullopt;
+    return found;
+}
+
+/// Sets `move`'s frame before the paragraph that it names, keeping the formats of the blocks about it, and notes the
+/// move on the frame and on the first block of its own paragraph. The frame is made anew.
+/// A block's own format and that of its mark.
+struct TBlockFormats {
+    QTextBlockFormat Block;
+    QTextCharFormat Mark;
+
+    explicit TBlockFormats(const QTextBlock& block) : Block(block.blockFormat()), Mark(block.charFormat()) {}
+
+    void SetOn(const QTextBlock& block) const {
+        QTextCursor cursor(block);
+        cursor.setBlockFormat(Block);
+        cursor.setBlockCharFormat(Mark);
+    }
+};
+
+/// Sets `move`'s frame before the paragraph that it names, and notes the move on the frame and on the first block of
+/// its own paragraph. The frame is made anew. Qt ends the block before a frame with the frame's start, and splits or
+/// joins blocks about a frame that is set or taken away: the blocks keep their formats here.
+void MoveAnchor(QTextDocument& document, const TAnchorMove& move, int number) {
+    QTextFrame& frame = *move.Frame;
+    const QTextFrame* parent = frame.parentFrame();
+    const QTextBlock after = document.findBlock(frame.lastPosition() + 1);
+    const bool hasBareAfter = after.blockFormat().hasProperty(TextProperty::AfterFloat);
+    TBlockFormats own(OwnParagraph(frame));
+    QList<int> moved = own.Block.property(TextProperty::MovedAnchors).value<QList<int>>();
+    moved.push_back(number);
+    own.Block.setProperty(TextProperty::MovedAnchors, QVariant::fromValue(moved));
+    const QTextBlock above = document.findBlock(frame.firstPosition() - 1);
+    const TBlockFormats aboveFormats(above);
+    // Qt keeps a bare block before a table where no paragraph ends there, which no reader takes for one.
+    const bool isAboveBare = above.length() == 1 && !aboveFormats.Block.hasProperty(QTextFormat::PageBreakPolicy);
+    QTextCursor source(&document);
+    source.setPosition(frame.firstPosition() - 1);
+    source.setPosition(frame.lastPosition() + 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment box = source.selection();
+    // The bare block after it goes with it.
+    if (hasBareAfter)
+        source.setPosition(after.position() + 1, QTextCursor::KeepAnchor);
+
+    QTextCursor target = move.Before;
+    const TBlockFormats targetFormats(target.block());
+    const QTextBlock previous = target.block().previous();
+    const bool hasPrevious = previous.isValid() && document.frameAt(previous.position()) == parent;
+    const std::optional<TBlockFormats> previousFormats =
+        hasPrevious ? std::optional(TBlockFormats(previous)) : std::nullopt;
+    target.insertFragment(box);
+    targetFormats.SetOn(target.block());
+    QTextFrame* placed = document.frameAt(target.block().position() - 1);
+    if (placed && placed != parent) {
+        QTextFrameFormat format = placed->frameFormat();
+        format.setTopMargin(move.Drop);
+        format.setProperty(TextProperty::AnchorMove, number);
+        placed->setFrameFormat(format);
+        // The empty block split off before it joins the paragraph before, or stays bare.
+        QTextCursor split(document.findBlock(placed->firstPosition() - 1));
+        if (previousFormats) {
+            split.deletePreviousChar();
+            previousFormats->SetOn(document.findBlock(placed->firstPosition() - 1));
+        } else {
+            split.setBlockFormat({});
+            split.setBlockCharFormat({});
+        }
+    }
+
+    // Where the frame stood, the paragraph before it ends as before, and its own goes on.
+    if (isAboveBare) {
+        source.removeSelectedText();
+    } else {
+        source.insertBlock(own.Block, own.Mark);
+        aboveFormats.SetOn(source.block().previous());
+    }
+    own.SetOn(source.block());
+}
+
 } // namespace
 
 bool TRichDocument::DropPlacedFloats(bool onPages) {
@@ -60,10 +186,46 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
         if (frame->frameFormat().boolProperty(TextProperty::IsColumnSet))
             std::ranges::copy(frame->childFrames(), std::back_inserter(frames));
     }
+    // A box placed from its paragraph higher than it, or further down than a frame may drop, before the paragraph
+    // where its place lies; none where that is not one of its page.
+    const auto anchorMoveOf = [&](QTextFrame& frame, const TStoryTable& box) -> std::optional<TAnchorMove> {
+        const QTextFrameFormat format = frame.frameFormat();
+        const QTextBlock own = OwnParagraph(frame);
+        if (format.hasProperty(TextProperty::AnchorMove) || box.Place.Alignment & Qt::AlignVertical_Mask ||
+            !own.isValid() || !CanAnchor(own))
+            return std::nullopt;
+        layout.blockBoundingRect(own);
+        const QRectF bounds = layout.frameBoundingRect(&frame);
+        const int width = int(bounds.width() * TwipsPerLayoutUnit);
+        const int farthest = FarthestFloatDrop(width, int(LineRoom(frame, *this) * TwipsPerLayoutUnit));
+        const int down = box.Place.Offset.y();
+        // Those that Qt sets at their anchor.
+        if (down >= 0 && down <= farthest)
+            return std::nullopt;
+        const double height = bounds.height() - format.topMargin() * LayoutUnitsPerPixel;
+        const int page = int(bounds.top() / layoutPage);
+        const size_t section = SectionOfPage(page);
+        const double textTop =
+            page * layoutPage + SectionSetup(section).Margins.top() / TwipsPerLayoutUnit - BodyShift(page).y();
+        const double lowest = page * layoutPage + SectionFoot(section) - height - PageTolerance;
+        const double top = std::clamp(bounds.top() + down / TwipsPerLayoutUnit, textTop, std::max(lowest, textTop));
+        const auto anchor =
+            AnchorAt(frame, top, page * layoutPage, (page + 1) * layoutPage, farthest / TwipsPerLayoutUnit);
+        if (!anchor)
+            return std::nullopt;
+        return TAnchorMove{&frame, QTextCursor(anchor->first), anchor->second / LayoutUnitsPerPixel};
+    };
+    std::vector<TAnchorMove> anchorMoves;
     for (QTextFrame* frame : frames) {
         const std::shared_ptr<const TStoryTable> box = PlaceOf(*frame);
-        if (!box || box->Place.Down == TBoxPlace::TFrom::Anchor)
+        if (!box)
             continue;
+        if (box->Place.Down == TBoxPlace::TFrom::Anchor) {
+            if (onPages && layoutPage > 0)
+                if (auto move = anchorMoveOf(*frame, *box))
+                    anchorMoves.push_back(*move);
+            continue;
+        }
         QTextFrameFormat format = frame->frameFormat();
         double drop = 0; // In pixels.
         if (onPages && layoutPage > 0) {
@@ -95,5 +257,8 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
         frame->setFrameFormat(format);
         moves = true;
     }
-    return moves;
+    // Each frame that moves is made anew; the others stay as they are.
+    for (const TAnchorMove& move : anchorMoves)
+        MoveAnchor(*this, move, ++FAnchorMoves);
+    return moves || !anchorMoves.empty();
 }

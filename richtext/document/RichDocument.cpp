@@ -571,6 +571,8 @@ void TRichDocument::PlaceFloats() {
     // A frame whose margin changed is laid out anew, as before at the top of the first page, and again where it
     // stands.
     if (DropPlacedFloats(pageSize().height() > 0)) {
+        // A box set before another paragraph is made anew.
+        find(*rootFrame());
         documentLayout()->blockBoundingRect(findBlock(last->lastPosition() + 1));
         markContentsDirty(0, characterCount());
     }

@@ -250,6 +250,7 @@ private:
     /// number would be of the other kind.
     bool FHasPageKindStarts = false;
     bool FHasNoteBreaks = false;
+    int FAnchorMoves = 0;         ///< Of boxes set before another paragraph than their own.
     bool FAreNotesInFlow = false; ///< Their blocks are shown; on pages they are hidden.
     bool FIsPlacingNotes = false;
     std::vector<QTextCursor*> FKeptCursors;

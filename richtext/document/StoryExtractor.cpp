@@ -9,6 +9,7 @@
 
 #include <QTextList>
 #include <QTextTable>
+#include <map>
 
 namespace {
 
@@ -53,13 +54,35 @@ public:
     TStory Extract(QTextFrame::iterator it, int width) {
         TStory story;
         bool isInBox = false; // In the hidden blocks of a box over or under the text.
+        // Boxes that the layout set before another paragraph than their own: those met before it, and where those
+        // met after it go.
+        std::map<int, TStory> movedBoxes;
+        std::map<int, size_t> ownPlaces;
+        std::vector<std::pair<size_t, TStory>> latePlaced;
         for (; !it.atEnd(); ++it) {
             if (const QTextFrame* frame = it.currentFrame()) {
-                AddFrame(story, *frame, width);
+                if (const QVariant moved = frame->frameFormat().property(TextProperty::AnchorMove); moved.isValid()) {
+                    TStory box;
+                    AddFrame(box, *frame, width);
+                    if (const auto place = ownPlaces.find(moved.toInt()); place != ownPlaces.end())
+                        latePlaced.emplace_back(place->second, std::move(box));
+                    else
+                        movedBoxes[moved.toInt()] = std::move(box);
+                } else {
+                    AddFrame(story, *frame, width);
+                }
                 isInBox = false;
                 continue;
             }
             const QTextBlock block = it.currentBlock();
+            for (const int moved : block.blockFormat().property(TextProperty::MovedAnchors).value<QList<int>>()) {
+                if (const auto box = movedBoxes.find(moved); box != movedBoxes.end()) {
+                    AppendStory(story, std::move(box->second));
+                    movedBoxes.erase(box);
+                } else {
+                    ownPlaces[moved] = story.size();
+                }
+            }
             if (const std::shared_ptr<const TStoryTable> box = OverlayOf(block)) {
                 isInBox = true;
                 if (IsWanted(block) && (!IsBareDrawing(*box) || IsStraightLine(*box)))
@@ -75,6 +98,13 @@ public:
             if (!isInBox && !OnlyPrecedesTable(it) && !block.blockFormat().hasProperty(TextProperty::AfterFloat))
                 AddBlock(story, block);
         }
+        std::ranges::sort(latePlaced, std::greater(), &std::pair<size_t, TStory>::first);
+        for (auto& [place, box] : latePlaced)
+            story.insert(story.begin() + std::ptrdiff_t(std::min(place, story.size())),
+                         std::make_move_iterator(box.begin()), std::make_move_iterator(box.end()));
+        // Those whose own paragraph lies outside what is taken.
+        for (auto& [number, box] : movedBoxes)
+            AppendStory(story, std::move(box));
         return story;
     }
 

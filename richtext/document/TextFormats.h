@@ -145,6 +145,11 @@ enum {
     Fields,
     Marks,
     Endnote, ///< Of a block: the number of its endnote, or the rule above them. Of text: of the note it refers to.
+    /// Only while laid out on pages: of a floating box that stands before another paragraph than its own, as Qt can
+    /// set a frame only below the line before it, a number; of the first block of its own paragraph, a QList<int> of
+    /// the numbers of those boxes. A box is saved before its own paragraph.
+    AnchorMove,
+    MovedAnchors,
 };
 } // namespace TextProperty
 

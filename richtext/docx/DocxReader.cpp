@@ -550,6 +550,9 @@ private:
             (TextOf(item, "behindDoc") == "1" || TextOf(item, "id").starts_with("WordPictureWatermark")) &&
             IsWatermarkSize(size) && FBoxPlacing.Side != TFloat::Under && FBoxPlacing.Side != TFloat::Over)
             return;
+        if (name == "wsp" && !FDrawing && !size.isEmpty())
+            if (std::optional<TShapeDrawing> art = WordArt(item, context, QSizeF(size)))
+                return AddDrawnPicture(std::move(*art), size, style, open);
         // The shape around a text box is known while its content is read.
         const auto restoreShape = qScopeGuard([this, outer = FBoxShape] { FBoxShape = outer; });
         if (name == "wsp") {
@@ -679,6 +682,43 @@ private:
             size = {NumberOf(object, "dxaOrig"), NumberOf(object, "dyaOrig")};
         size = size.expandedTo({1, 1}).boundedTo({MaxLength, MaxLength});
         open.Paragraph.AddPicture(TStoryPicture::WithObject(TStoryPicture(QByteArray()), std::move(kept)), size, style);
+    }
+
+    /// WordArt of DrawingML: a shape whose text warps to fill it, drawn in the font, the weight and the colour of its
+    /// first letters; none for a shape whose text is set as a text box's.
+    std::optional<TShapeDrawing> WordArt(const TDocXMLItem& shape, const TContext& context, QSizeF size) {
+        const std::optional<TTextWarp> warp = TextWarpNamed(TextOf(shape["bodyPr"]["prstTxWarp"], "prst"));
+        const TDocXMLItem& content = shape["txbx"]["txbxContent"];
+        if (!warp || !content)
+            return std::nullopt;
+        const TMarkState outerMarks = std::exchange(FMarks, {});
+        const TStory story = ReadStory(content, {context.Part, {}, int(size.width()), context.IsMargin});
+        FMarks = outerMarks;
+        QStringList lines;
+        const TCharStyle* first = nullptr;
+        for (const TStoryBlock& block : story)
+            if (const TParagraph* paragraph = block.Paragraph()) {
+                QString line;
+                for (const TStoryRun& run : paragraph->Runs) {
+                    if (run.Picture)
+                        continue;
+                    first = first ? first : &run.Style;
+                    line += run.Text;
+                }
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+            }
+        if (lines.isEmpty() || !first)
+            return std::nullopt;
+        TDrawnShape art =
+            TextShape(lines.join(u' '), first->Font, first->Color.isValid() ? first->Color : Qt::black, size);
+        art.Bold = first->Bold;
+        art.Italic = first->Italic;
+        art.Warp = *warp;
+        TShapeDrawing drawing;
+        drawing.Size = size;
+        drawing.Shapes.push_back(std::move(art));
+        return drawing;
     }
 
     /// A group of shapes or a drawing canvas, whose shapes without text are drawn as one picture of `size` behind

@@ -1159,6 +1159,27 @@ private:
             xml += "<w:p>" + run + "</w:p>";
     }
 
+    /// WordArt whose text warps to fill its shape of `size` twips: DrawingML's shape that holds the text, as Word
+    /// writes it.
+    static QByteArray WarpedTextArt(const TDrawnShape& art, QSize size) {
+        TCharStyle style;
+        style.Font = art.Font;
+        style.Bold = art.Bold;
+        style.Italic = art.Italic;
+        style.Color = art.Fill.isValid() ? art.Fill : QColor(Qt::black);
+        style.Color.setAlpha(255);
+        return "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
+               "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+               Extent(size) +
+               "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/><a:ln><a:noFill/></a:ln>"
+               "</wps:spPr><wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r>" +
+               RunProperties(style) + "<w:t xml:space=\"preserve\">" + EscapeXml(art.Text) +
+               "</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr wrap=\"none\" lIns=\"0\" tIns=\"0\" "
+               "rIns=\"0\" bIns=\"0\" fromWordArt=\"1\"><a:prstTxWarp prst=\"" +
+               TextWarpName(art.Warp) +
+               "\"><a:avLst/></a:prstTxWarp><a:normAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+    }
+
     /// A floating box at its place: a picture of its own, a straight line, or a shape that holds its text.
     QByteArray AnchoredBox(const TStoryTable& box) {
         const TStoryRow& row = box.Rows[0];
@@ -1174,10 +1195,15 @@ private:
         if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
             if (const TEmbeddedObject* object = only->Runs[0].Picture->Object())
                 return EmbeddedObject(*object);
-        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture)
-            if (const TDrawnShape* art = TextArtOf(only->Runs[0].Picture->Drawing()); art && !size.isEmpty())
-                return TextArt(box, *art, only->Runs[0].Picture->Drawing()->Size, size);
-        if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
+        const TDrawnShape* art = box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture
+                                     ? TextArtOf(only->Runs[0].Picture->Drawing())
+                                     : nullptr;
+        if (art && art->Warp == TTextWarp::Plain && !size.isEmpty())
+            return TextArt(box, *art, only->Runs[0].Picture->Drawing()->Size, size);
+        if (art && art->Warp != TTextWarp::Plain && !size.isEmpty()) {
+            graphic = WarpedTextArt(*art, size);
+            name = "WordArt ";
+        } else if (box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture) {
             TStoryRun picture = only->Runs[0];
             // A box that grows with what it holds is as large as its picture.
             if (size.height() <= 0)

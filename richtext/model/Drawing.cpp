@@ -1,6 +1,7 @@
 #include "richtext/model/Drawing.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QTransform>
 #include <QtMath>
@@ -320,23 +321,177 @@ void FitTextFrame(TDrawnShape& shape, QSizeF bounds) {
     shape.Path.addRect(QRectF(QPointF(bounds.width() - frame.width(), bounds.height() - frame.height()) / 2, frame));
 }
 
+constexpr const char* TextWarpNames[] = {"textPlain",          "textStop",
+                                         "textTriangle",       "textTriangleInverted",
+                                         "textChevron",        "textChevronInverted",
+                                         "textRingInside",     "textRingOutside",
+                                         "textArchUp",         "textArchDown",
+                                         "textCircle",         "textButton",
+                                         "textArchUpPour",     "textArchDownPour",
+                                         "textCirclePour",     "textButtonPour",
+                                         "textCurveUp",        "textCurveDown",
+                                         "textCascadeUp",      "textCascadeDown",
+                                         "textWave1",          "textWave2",
+                                         "textDoubleWave1",    "textWave4",
+                                         "textInflate",        "textDeflate",
+                                         "textInflateBottom",  "textDeflateBottom",
+                                         "textInflateTop",     "textDeflateTop",
+                                         "textDeflateInflate", "textDeflateInflateDeflate",
+                                         "textFadeRight",      "textFadeLeft",
+                                         "textFadeUp",         "textFadeDown",
+                                         "textSlantUp",        "textSlantDown",
+                                         "textCanUp",          "textCanDown"};
+static_assert(std::size(TextWarpNames) == size_t(TTextWarp::CanDown) + 1);
+
+const char* TextWarpName(TTextWarp warp) {
+    return TextWarpNames[size_t(warp)];
+}
+
+std::optional<TTextWarp> TextWarpNamed(std::string_view name) {
+    for (size_t i = 0; i < std::size(TextWarpNames); ++i)
+        if (name == TextWarpNames[i])
+            return TTextWarp(i);
+    return std::nullopt;
+}
+
+std::optional<TTextWarp> TextWarpOfShapeType(int type) {
+    if (type < PlainTextShapeType || type > PlainTextShapeType + int(TTextWarp::CanDown))
+        return std::nullopt;
+    return TTextWarp(type - PlainTextShapeType);
+}
+
 namespace {
 
+/// Where a point of the text, `across` and `down` its bounds as shares from 0 to 1, lies in the frame of a warp, in
+/// the same shares. The text runs between a top and a bottom edge that the warp bends, or along an arch; a warp not
+/// drawn here stretches it.
+QPointF Warped(TTextWarp warp, double across, double down) {
+    using enum TTextWarp;
+    const double bulge = 4 * across * (1 - across);   // 0 at the ends, 1 in the middle.
+    const double peak = 1 - std::abs(2 * across - 1); // The same, straight.
+    const double wave = std::sin(2 * M_PI * across);
+    const double waves = std::sin(4 * M_PI * across);
+    // The text between edges at `top` and `bottom`.
+    const auto between = [&](double top, double bottom) { return QPointF(across, top + down * (bottom - top)); };
+    // The text along the upper or the lower half of the ellipse that fills the frame, a band of a third of its
+    // radius, the tops of the letters outward above and their feet outward below.
+    const auto arch = [&](bool isUpper) {
+        constexpr double Band = 1.0 / 3;
+        const double angle = isUpper ? M_PI * (1 - across) : M_PI * (1 + across);
+        const double radius = isUpper ? 1 - Band * down : 1 - Band * (1 - down);
+        return QPointF(0.5 + 0.5 * radius * std::cos(angle), 0.5 - 0.5 * radius * std::sin(angle));
+    };
+    switch (warp) {
+    case Triangle:
+        return between(0.5 * (1 - peak), 1);
+    case TriangleInverted:
+        return between(0, 1 - 0.5 * (1 - peak));
+    case Chevron:
+        return between(0.25 * (1 - peak), 1 - 0.25 * peak);
+    case ChevronInverted:
+        return between(0.25 * peak, 1 - 0.25 * (1 - peak));
+    case ArchUp:
+    case ArchUpPour:
+        return arch(true);
+    case ArchDown:
+    case ArchDownPour:
+        return arch(false);
+    case CurveUp:
+        return between(0.3 * (1 - std::sin(M_PI / 2 * across)), 1 - 0.3 * std::sin(M_PI / 2 * across));
+    case CurveDown:
+        return between(0.3 * std::sin(M_PI / 2 * across), 1 - 0.3 * (1 - std::sin(M_PI / 2 * across)));
+    case Wave1:
+        return between(0.125 - 0.125 * wave, 0.875 - 0.125 * wave);
+    case Wave2:
+        return between(0.125 + 0.125 * wave, 0.875 + 0.125 * wave);
+    case DoubleWave1:
+        return between(0.0625 - 0.0625 * waves, 0.9375 - 0.0625 * waves);
+    case Wave4:
+        return between(0.0625 + 0.0625 * waves, 0.9375 + 0.0625 * waves);
+    case Inflate:
+        return between(0.2 * (1 - bulge), 1 - 0.2 * (1 - bulge));
+    case Deflate:
+        return between(0.2 * bulge, 1 - 0.2 * bulge);
+    case InflateBottom:
+        return between(0, 1 - 0.3 * (1 - bulge));
+    case DeflateBottom:
+        return between(0, 1 - 0.3 * bulge);
+    case InflateTop:
+        return between(0.3 * (1 - bulge), 1);
+    case DeflateTop:
+        return between(0.3 * bulge, 1);
+    case FadeRight:
+        return between(0.25 * across, 1 - 0.25 * across);
+    case FadeLeft:
+        return between(0.25 * (1 - across), 1 - 0.25 * (1 - across));
+    case FadeUp:
+        return {0.5 + (across - 0.5) * (1 - 0.5 * (1 - down)), down};
+    case FadeDown:
+        return {0.5 + (across - 0.5) * (1 - 0.5 * down), down};
+    case SlantUp:
+        return between(0.3 * (1 - across), 1 - 0.3 * across);
+    case SlantDown:
+        return between(0.3 * across, 1 - 0.3 * (1 - across));
+    case CanUp:
+        return between(0.2 * (1 - bulge), 1 - 0.2 * bulge);
+    case CanDown:
+        return between(0.2 * bulge, 1 - 0.2 * (1 - bulge));
+    default:
+        return {across, down};
+    }
+}
+
+/// The outlines of the letters of warped text, in shares of its frame.
+QPainterPath WarpedText(const TDrawnShape& shape, const QFont& font) {
+    QPainterPath letters;
+    letters.addText(QPointF(), font, shape.Text);
+    const QRectF bounds = letters.boundingRect();
+    QPainterPath warped;
+    warped.setFillRule(Qt::WindingFill);
+    if (bounds.isEmpty())
+        return warped;
+    // Flattened finely enough that the bends stay smooth: the letters are a few hundred pixels high.
+    for (const QPolygonF& outline : letters.toSubpathPolygons()) {
+        QPolygonF bent;
+        for (qsizetype i = 0; i < outline.size(); ++i) {
+            const QPointF from = outline[i];
+            const QPointF to = outline[(i + 1) % outline.size()];
+            constexpr double Step = 4;
+            const int steps = std::clamp(int(QLineF(from, to).length() / Step), 1, 64);
+            for (int step = 0; step < steps; ++step) {
+                const QPointF at = from + (to - from) * (double(step) / steps);
+                bent << Warped(shape.Warp, (at.x() - bounds.left()) / bounds.width(),
+                               (at.y() - bounds.top()) / bounds.height());
+            }
+        }
+        warped.addPolygon(bent);
+        warped.closeSubpath();
+    }
+    return warped;
+}
+
 /// Stretches the shape's text from its own bounds to the frame that the path's first four points give, so that it
-/// stays text in print.
+/// stays text in print; warped text is drawn as the outlines of its letters, bent to the frame.
 void PaintText(QPainter& painter, const TDrawnShape& shape) {
     if (shape.Path.elementCount() < 4 || !shape.Fill.isValid())
         return;
     const QFont font = FontOf(shape);
-    const QRectF bounds = QFontMetricsF(font).tightBoundingRect(shape.Text);
-    // An affine stretch, which keeps the text text in print, where a projective one would make it outlines.
     const QPointF corner = shape.Path.elementAt(0);
     const QPointF across = QPointF(shape.Path.elementAt(1)) - corner, down = QPointF(shape.Path.elementAt(3)) - corner;
+    const QTransform frame(across.x(), across.y(), down.x(), down.y(), corner.x(), corner.y());
+    if (shape.Warp != TTextWarp::Plain) {
+        painter.save();
+        painter.setTransform(frame, true);
+        painter.fillPath(WarpedText(shape, font), shape.Fill);
+        painter.restore();
+        return;
+    }
+    const QRectF bounds = QFontMetricsF(font).tightBoundingRect(shape.Text);
+    // An affine stretch, which keeps the text text in print, where a projective one would make it outlines.
     if (bounds.isEmpty())
         return;
     const QTransform stretch = QTransform::fromTranslate(-bounds.left(), -bounds.top()) *
-                               QTransform::fromScale(1 / bounds.width(), 1 / bounds.height()) *
-                               QTransform(across.x(), across.y(), down.x(), down.y(), corner.x(), corner.y());
+                               QTransform::fromScale(1 / bounds.width(), 1 / bounds.height()) * frame;
     painter.save();
     painter.setTransform(stretch, true);
     painter.setFont(font);

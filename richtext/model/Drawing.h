@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QSizeF>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -39,6 +41,61 @@ struct TGradientFill {
 /// middle; Word turns each of these round for angles of 180 degrees and more.
 TGradientFill OfficeLinearGradient(std::vector<std::pair<double, QColor>> stops, double angle, double focus);
 
+/// How WordArt bends its text to fill its frame: the text warps of DrawingML, in the order of the binary drawing
+/// formats' shape types of text from 136 (plain text) to 175 (can down). Plain stretches it.
+enum class TTextWarp : uint8_t {
+    Plain,
+    Stop,
+    Triangle,
+    TriangleInverted,
+    Chevron,
+    ChevronInverted,
+    RingInside,
+    RingOutside,
+    ArchUp,
+    ArchDown,
+    Circle,
+    Button,
+    ArchUpPour,
+    ArchDownPour,
+    CirclePour,
+    ButtonPour,
+    CurveUp,
+    CurveDown,
+    CascadeUp,
+    CascadeDown,
+    Wave1,
+    Wave2,
+    DoubleWave1,
+    Wave4,
+    Inflate,
+    Deflate,
+    InflateBottom,
+    DeflateBottom,
+    InflateTop,
+    DeflateTop,
+    DeflateInflate,
+    DeflateInflateDeflate,
+    FadeRight,
+    FadeLeft,
+    FadeUp,
+    FadeDown,
+    SlantUp,
+    SlantDown,
+    CanUp,
+    CanDown
+};
+
+/// The binary drawing formats' shape type of the first text warp.
+constexpr int PlainTextShapeType = 136;
+
+/// DrawingML's name of a warp, such as "textArchUp".
+const char* TextWarpName(TTextWarp warp);
+/// The warp of that name; none for another.
+std::optional<TTextWarp> TextWarpNamed(std::string_view name);
+/// The warp of a shape type of the binary drawing formats; none for one that is no text.
+std::optional<TTextWarp> TextWarpOfShapeType(int type);
+
 /// One shape of a drawing: its outline, and how it is filled and stroked.
 struct TDrawnShape {
     QPainterPath Path; ///< In twips from the drawing's top left corner.
@@ -57,6 +114,7 @@ struct TDrawnShape {
     bool Italic = false;
     /// Where it has stops, the fill runs through them.
     TGradientFill Gradient;
+    TTextWarp Warp = TTextWarp::Plain; ///< A warped text is drawn as its letters' outlines, bent to the frame.
 };
 
 /// A shape of `text` that fills the frame of `size` twips at the origin.

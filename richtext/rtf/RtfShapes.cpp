@@ -285,7 +285,10 @@ std::optional<TShapeDrawing> TRtfShape::Drawing(QSize size, bool isTextBox) cons
         art.Fill.setAlphaF(float(FFillOpacity));
         art.Bold = FIsArtBold;
         art.Italic = FIsArtItalic;
-        FitTextFrame(art, box.size());
+        art.Warp = TextWarpOfShapeType(FType).value_or(TTextWarp::Plain);
+        // Warped text fills the shape; plain text keeps its proportions.
+        if (art.Warp == TTextWarp::Plain)
+            FitTextFrame(art, box.size());
         return OneShapeDrawing(std::move(art), box.size(), FRotation, FFlipsAcross, FFlipsDown);
     }
     if (const QString preset = PresetOfShapeType(FType); !preset.isEmpty()) {

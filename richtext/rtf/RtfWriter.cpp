@@ -636,10 +636,9 @@ private:
         const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
         if (art) {
             // WordArt, as a watermark is: its text fills the middle of the box, turned as its frame is.
-            constexpr int TextArtShape = 136;
             constexpr int Whole = 65536;
             const QColor fill = art->Fill.isValid() ? art->Fill : QColor(Qt::black);
-            Property("shapeType", TextArtShape);
+            Property("shapeType", PlainTextShapeType + int(art->Warp));
             Property("rotation", int(std::lround(TextArtFrame(*art).Degrees * Whole)));
             Property("fFilled", 1);
             Property("fillColor", colorRef(fill));

@@ -1885,6 +1885,96 @@ TEST(PageLayout, PrintsAWatermarkPaleAndTurnedAcrossTheMiddleOfThePage) {
     EXPECT_GT(ink[0][1], 2 * ink[0][0]); // bottom left over bottom right
 }
 
+TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
+    // WordArt 4 inches wide and 1.5 high, an inch from the page's left edge and two from its top.
+    const auto file = [](const char* warp) {
+        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>"
+                    "914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>1828800"
+                    "</wp:posOffset></wp:positionV><wp:extent cx='3657600' cy='1371600'/><wp:wrapNone/><a:graphic>"
+                    "<a:graphicData><wps:wsp><wps:spPr><a:prstGeom prst='rect'/><a:noFill/></wps:spPr><wps:txbx>"
+                    "<w:txbxContent><w:p><w:r><w:rPr><w:rFonts w:ascii='Arial'/><w:b/><w:color w:val='1F3864'/>"
+                    "</w:rPr><w:t>MMMMMMMM</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr>"
+                    "<a:prstTxWarp prst='" +
+                        QByteArray(warp) +
+                        "'/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"
+                        "<w:r><w:t>Body</w:t></w:r></w:p>",
+                    {});
+    };
+    // The highest and the lowest ink about each tenth across the shape, as shares of its height from its top.
+    struct TProfile {
+        double Top[11];
+        double Bottom[11];
+    };
+    const auto profile = [](const QByteArray& document) {
+        TProfile found = {};
+        const std::optional<QByteArray> pdf = WritePdf(*Open(document), {});
+        if (!pdf)
+            return found;
+        const QImage page =
+            QImage::fromData(RunProgram("pdftoppm", {"-gray", "-r", "50", "-f", "1", "-l", "1", "-png", "-"}, *pdf));
+        const QRect shape(50, 100, 200, 75);
+        for (int tenth = 0; tenth <= 10; ++tenth) {
+            int top = shape.bottom() + 10, bottom = shape.top() - 10;
+            const int middle = shape.left() + shape.width() * tenth / 10;
+            for (int x = std::max(middle - 8, shape.left()); x <= std::min(middle + 8, shape.right()); ++x)
+                for (int y = shape.top() - 10; y <= shape.bottom() + 10; ++y)
+                    if (qGray(page.pixel(x, y)) < 160) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            found.Top[tenth] = double(top - shape.top()) / shape.height();
+            found.Bottom[tenth] = double(bottom - shape.top()) / shape.height();
+        }
+        return found;
+    };
+    const struct {
+        const char* Warp;
+        std::function<bool(const TProfile&)> Holds;
+    } cases[] = {
+        // Stretched to the shape's edges.
+        {"textPlain", [](const TProfile& p) { return p.Top[2] < 0.1 && p.Top[8] < 0.1 && p.Bottom[5] > 0.9; }},
+        // A narrow arch along the top of the shape, its ends down at its middle height.
+        {"textArchUp",
+         [](const TProfile& p) {
+             return p.Top[5] < 0.05 && p.Bottom[5] < 0.3 && p.Top[1] > 0.12 && p.Top[9] > 0.12 && p.Bottom[1] > 0.4 &&
+                    p.Bottom[9] > 0.4;
+         }},
+        {"textArchDown",
+         [](const TProfile& p) {
+             return p.Bottom[5] > 0.95 && p.Top[5] > 0.7 && p.Bottom[1] < 0.88 && p.Bottom[9] < 0.88 &&
+                    p.Top[1] < 0.6 && p.Top[9] < 0.6;
+         }},
+        // Up where the wave rises, a quarter across, and down three quarters across.
+        {"textWave1", [](const TProfile& p) { return p.Top[2] < p.Top[8] - 0.12 && p.Bottom[2] < p.Bottom[8] - 0.12; }},
+        {"textInflate", [](const TProfile& p) { return p.Top[5] < p.Top[1] - 0.1 && p.Bottom[5] > p.Bottom[1] + 0.1; }},
+        {"textSlantUp", [](const TProfile& p) { return p.Top[9] < p.Top[1] - 0.2 && p.Bottom[9] < p.Bottom[1] - 0.2; }},
+    };
+    for (const auto& c : cases) {
+        const QByteArray docx = file(c.Warp);
+        const auto opened = Open(docx);
+        const QByteArray saved = WriteDocument(*opened, TDocumentFormat::Docx);
+        TZipReader zip(AsBytes(saved));
+        const QString xml = QString::fromUtf8(zip.Read("word/document.xml"));
+        if (std::string_view(c.Warp) != "textPlain") {
+            EXPECT_TRUE(xml.contains(QStringLiteral("<a:prstTxWarp prst=\"%1\">").arg(c.Warp))) << c.Warp;
+        }
+        EXPECT_TRUE(xml.contains("MMMMMMMM")) << c.Warp;
+        for (const auto& [format, document] :
+             {std::pair{"as read", docx}, std::pair{"saved as docx", saved},
+              std::pair{"saved as doc", WriteDocument(*opened, TDocumentFormat::Doc)},
+              std::pair{"saved as rtf", WriteDocument(*opened, TDocumentFormat::Rtf)}}) {
+            // The binary formats' plain WordArt keeps the proportions of its text.
+            if (std::string_view(c.Warp) == "textPlain" && document != docx && document != saved)
+                continue;
+            const TProfile p = profile(document);
+            QString shown;
+            for (int tenth = 0; tenth <= 10; ++tenth)
+                shown += QString(" %1-%2").arg(p.Top[tenth], 0, 'f', 2).arg(p.Bottom[tenth], 0, 'f', 2);
+            EXPECT_TRUE(c.Holds(p)) << c.Warp << ' ' << format << shown.toStdString();
+        }
+    }
+}
+
 // A table that the text flows beside, placed from the page's top, stands there, above the top margin.
 TEST(PageLayout, PlacesAFloatingTableFromThePagesTop) {
     const QByteArray table =
@@ -4345,6 +4435,81 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
         }
     }
     EXPECT_GT(beside, 0);
+}
+
+TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
+    // Lines of 11.5 points from 72 down; the box, 144 points wide and 72 high, is anchored in the ninth paragraph,
+    // which may hold nothing else.
+    const auto file = [](int down, bool isAnchorEmpty) {
+        QByteArray body;
+        for (int i = 0; i < 40; ++i) {
+            QByteArray box;
+            if (i == 8)
+                box = "<w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='column'><wp:posOffset>0"
+                      "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='paragraph'><wp:posOffset>" +
+                      QByteArray::number(down * 12700) +
+                      "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>"
+                      "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+                      "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+                      "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+            const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r>";
+            body += "<w:p>" + box + (i == 8 && isAnchorEmpty ? QByteArray() : text) + "</w:p>";
+        }
+        return Docx(body + "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                           "w:left='1800' w:right='1080' w:header='720' w:footer='720'/></w:sectPr>",
+                    {});
+    };
+    const struct {
+        int Down;
+        bool IsAnchorEmpty;
+    } cases[] = {{-75, false}, {-30, false}, {120, false}, {150, false}, {-75, true}, {150, true}};
+    for (const auto [down, isAnchorEmpty] : cases) {
+        const QByteArray docx = file(down, isAnchorEmpty);
+        const auto opened = Open(docx);
+        for (const auto& [format, printed] :
+             {std::pair{"as read", docx}, std::pair{"saved as docx", WriteDocument(*opened, TDocumentFormat::Docx)},
+              std::pair{"saved as rtf", WriteDocument(*opened, TDocumentFormat::Rtf)},
+              std::pair{"saved as doc", WriteDocument(*opened, TDocumentFormat::Doc)}}) {
+            const auto words = PrintedWords(printed);
+            const auto at = [&](const QString& word) {
+                const auto found = std::ranges::find(words, word, &std::pair<QString, QPointF>::first);
+                return found == words.end() ? QPointF(-1, -1) : found->second;
+            };
+            const QPointF boxed = at("Boxed");
+            const QPointF anchor = isAnchorEmpty ? at("Line7") + QPointF(0, 11.5) : at("Line8");
+
+            ASSERT_GE(boxed.y(), 0) << down << isAnchorEmpty << ' ' << format;
+            EXPECT_NEAR(boxed.y() - anchor.y(), down, 3) << down << isAnchorEmpty << ' ' << format;
+            EXPECT_NEAR(boxed.x(), 90 + 7.2, 1) << down << isAnchorEmpty << ' ' << format;
+            // The lines keep their places, and those beside it, and only those, start right of it.
+            int beside = 0;
+            for (int i = 0; i < 40; ++i) {
+                if (i == 8 && isAnchorEmpty)
+                    continue;
+                const QPointF line = at(QString("Line%1").arg(i));
+                ASSERT_GE(line.y(), 0) << down << isAnchorEmpty << ' ' << format << ' ' << i;
+                EXPECT_NEAR(line.y() - at("Line0").y(), 11.5 * i, 1)
+                    << down << isAnchorEmpty << ' ' << format << ' ' << i;
+                const bool isBeside = line.y() > boxed.y() - 12 && line.y() < boxed.y() + 72 - 4;
+                // A line that just meets its foot may go either way.
+                if (!isBeside && line.y() > boxed.y() && line.y() < boxed.y() + 72 + 4)
+                    continue;
+                beside += isBeside;
+                EXPECT_NEAR(line.x(), isBeside ? 90 + 144 + 9 : 90, 2)
+                    << down << isAnchorEmpty << ' ' << format << ' ' << i;
+            }
+            EXPECT_GE(beside, 4) << down << isAnchorEmpty << ' ' << format;
+        }
+        // Saved, the box keeps its own paragraph and its offset.
+        const TStory body = opened->Model().Body;
+        const auto box = std::ranges::find_if(body, [](const TStoryBlock& block) { return block.Table(); });
+        ASSERT_NE(box, body.end()) << down;
+        ASSERT_NE(box + 1, body.end()) << down;
+        ASSERT_TRUE((box + 1)->Paragraph()) << down;
+        EXPECT_EQ(StoryText({*(box + 1)}).trimmed(), isAnchorEmpty ? "" : "Line8 flows beside the box") << down;
+        EXPECT_EQ(box->Table()->Place.Offset.y(), down * 20) << down;
+        EXPECT_EQ(std::ranges::count_if(body, [](const TStoryBlock& block) { return block.Paragraph(); }), 40) << down;
+    }
 }
 
 TEST(PageLayout, KeepsTheRoomOfABoxAtItsPlaceOnThePagesOfTheWindow) {
