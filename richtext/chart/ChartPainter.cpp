@@ -21,9 +21,10 @@ constexpr double MarkerSize = 5 * TwipsPerPoint;
 constexpr double LegendSwatch = 7 * TwipsPerPoint;
 /// Of the value axes: no more steps than these, and each at least this many text lines apart.
 constexpr int MostSteps = 10;
-constexpr double LinesPerStep = 1.6;
+constexpr double LinesPerStep = 1.2;
 constexpr double FullCircle = 360;
 constexpr QRgb AxisInk = 0x868686;
+constexpr QRgb BorderInk = 0xD9D9D9;
 constexpr QRgb TextInk = 0x000000;
 
 bool IsNone(const QColor& color) {
@@ -141,7 +142,7 @@ public:
         P.setPen(C.Area.Line.isValid() && !IsNone(C.Area.Line)
                      ? QPen(C.Area.Line, C.Area.LineWidth >= 0 ? C.Area.LineWidth : AxisLineWidth)
                  : C.Area.Line.isValid() ? Qt::NoPen
-                                         : QPen(QColor(AxisInk), AxisLineWidth));
+                                         : QPen(QColor(BorderInk), AxisLineWidth));
         P.setBrush(IsNone(fill) ? Qt::NoBrush : QBrush(fill));
         P.drawRect(area);
         QRectF room = area.adjusted(Padding, Padding, -Padding, -Padding);
