@@ -917,7 +917,9 @@ private:
             for (const auto& [point, share] : series.PointExplosions)
                 explosion = std::max(explosion, share);
         }
-        const double outer = std::min(room.width(), room.height()) / 2 / (1 + std::min(explosion, 1.0)) * 0.95;
+        // A pie leaves room round it for labels beside its slices.
+        constexpr double PieShare = 0.85;
+        const double outer = std::min(room.width(), room.height()) / 2 / (1 + std::min(explosion, 1.0)) * PieShare;
         const QPointF middle = room.center();
         const double hole = isDoughnut ? outer * group.HoleSize / 100 : 0;
         const double ring = (outer - hole) / double(rings);
