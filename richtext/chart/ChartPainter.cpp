@@ -506,13 +506,24 @@ private:
             }
         if (count == 0)
             return;
-        double least = std::numeric_limits<double>::infinity(), most = -least;
+        // Groups on a second value axis have a scale of their own, labelled at the far side.
+        std::vector<bool> onSecond(C.Groups.size());
+        const TChartAxis* second = nullptr;
+        for (size_t g = 0; g < C.Groups.size(); ++g) {
+            const TAxes own = AxesOf(C.Groups[g]);
+            onSecond[g] = own.Values && axes.Values && own.Values != axes.Values;
+            if (onSecond[g] && !second)
+                second = own.Values;
+        }
+        double least = std::numeric_limits<double>::infinity(), most = -least, secondLeast = least, secondMost = most;
         std::vector<std::vector<std::vector<std::pair<double, double>>>> spans;
-        for (const TChartGroup& each : C.Groups) {
-            spans.push_back(Stacked(each, count));
+        for (size_t g = 0; g < C.Groups.size(); ++g) {
+            spans.push_back(Stacked(C.Groups[g], count));
+            double& low = onSecond[g] ? secondLeast : least;
+            double& high = onSecond[g] ? secondMost : most;
             for (const auto& series : spans.back())
                 for (const auto& [from, to] : series)
-                    least = std::min({least, from, to}), most = std::max({most, from, to});
+                    low = std::min({low, from, to}), high = std::max({high, from, to});
         }
         if (group.Grouping == TChartGrouping::Percent)
             sourceFormat = QStringLiteral("0%");
@@ -543,6 +554,19 @@ private:
                                                      : QString());
             widestTick = std::max(widestTick, metrics.horizontalAdvance(ticks.back()));
         }
+        QString secondFormat;
+        for (size_t g = 0; g < C.Groups.size(); ++g)
+            if (onSecond[g] && secondFormat.isEmpty() && !C.Groups[g].Series.empty())
+                secondFormat = C.Groups[g].Series.front().FormatCode;
+        const TScale secondScale = ScaleOf(secondLeast, secondMost, steps, second, startsAtZero);
+        const bool labelsSecond = second && ShowsLabels(second) && !across;
+        std::vector<QString> secondTicks;
+        double widestSecond = 0;
+        for (const double tick : secondScale.Ticks()) {
+            secondTicks.push_back(labelsSecond ? TickText(tick, second, secondFormat, C.Date1904, secondScale.Step)
+                                               : QString());
+            widestSecond = std::max(widestSecond, metrics.horizontalAdvance(secondTicks.back()));
+        }
         double widestCategory = 0;
         for (size_t i = 0; i < count; ++i)
             widestCategory = std::max(
@@ -557,7 +581,8 @@ private:
             room.bottom() - bottomTitle -
             (ShowsLabels(bottomAxis) ? (across ? metrics.height() : categoryMetrics.height()) + gap / 2 : 0));
         plot.setRight(room.right() -
-                      (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0));
+                      (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0) -
+                      (labelsSecond ? widestSecond + Padding / 2 : 0));
         plot.setTop(room.top() + metrics.height() / 2);
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
@@ -569,6 +594,11 @@ private:
         const auto valueAt = [&](double value) {
             const double share = std::clamp(scale.Share(value), -0.05, 1.05);
             const double along = reversedValues ? 1 - share : share;
+            return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
+        };
+        const auto secondValueAt = [&](double value) {
+            const double share = std::clamp(secondScale.Share(value), -0.05, 1.05);
+            const double along = second && second->IsReversed ? 1 - share : share;
             return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
         };
         const bool between = (!axes.Values || axes.Values->CrossesBetween) || group.Kind == TChartKind::Bar;
@@ -585,16 +615,20 @@ private:
             grid.push_back(across ? QLineF(valueAt(tick), plot.top(), valueAt(tick), plot.bottom())
                                   : QLineF(plot.left(), valueAt(tick), plot.right(), valueAt(tick)));
         DrawGrid(axes.Values, grid);
-        for (size_t g = C.Groups.size(); g-- > 0;) {
+        const auto paint = [&](size_t g, const auto& at) {
             const TChartGroup& each = C.Groups[g];
             if (each.Kind == TChartKind::Bar)
-                PaintBars(each, spans[g], band, across, categoryAt, valueAt);
+                PaintBars(each, spans[g], band, across, categoryAt, at);
             else if (each.Kind == TChartKind::Area)
-                PaintAreas(each, spans[g], between ? band / 2 : 0, across, categoryAt, valueAt);
-        }
-        for (size_t g = 0; g < C.Groups.size(); ++g)
-            if (C.Groups[g].Kind == TChartKind::Line)
-                PaintLines(C.Groups[g], spans[g], between ? band / 2 : 0, across, categoryAt, valueAt);
+                PaintAreas(each, spans[g], between ? band / 2 : 0, across, categoryAt, at);
+            else if (each.Kind == TChartKind::Line)
+                PaintLines(each, spans[g], between ? band / 2 : 0, across, categoryAt, at);
+        };
+        // Lines over areas and bars.
+        for (const bool lines : {false, true})
+            for (size_t g = C.Groups.size(); g-- > 0;)
+                if ((C.Groups[g].Kind == TChartKind::Line) == lines)
+                    onSecond[g] ? paint(g, secondValueAt) : paint(g, valueAt);
         const double zero = valueAt(std::clamp(0.0, scale.Low, scale.High));
         DrawAxisLine(axes.Categories, across ? QLineF(zero, plot.top(), zero, plot.bottom())
                                              : QLineF(plot.left(), zero, plot.right(), zero));
@@ -607,6 +641,13 @@ private:
                                     Qt::AlignHCenter | Qt::AlignTop, labelFont, valueLook)
                        : DrawTextAt(ticks[i], {plot.left() - gap, valueAt(values[i])},
                                     Qt::AlignRight | Qt::AlignVCenter, labelFont, valueLook);
+        }
+        if (second && !across) {
+            DrawAxisLine(second, QLineF(plot.right(), plot.top(), plot.right(), plot.bottom()));
+            const std::vector<double> values = secondScale.Ticks();
+            for (size_t i = 0; i < values.size() && labelsSecond; ++i)
+                DrawTextAt(secondTicks[i], {plot.right() + gap, secondValueAt(values[i])},
+                           Qt::AlignLeft | Qt::AlignVCenter, labelFont, second->LabelLook);
         }
         if (ShowsLabels(axes.Categories)) {
             // Labels that would run into each other are thinned out.

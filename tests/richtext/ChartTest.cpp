@@ -136,6 +136,36 @@ TEST(ChartPicture, StandsBarsWhereTheirValuesSay) {
     }
 }
 
+TEST(ChartPicture, GivesTheSeriesOfASecondAxisTheirOwnScale) {
+    // Bars of 2 on an axis to 4, and a line of 50 on an axis to 100 at the right: both stand half way up.
+    const QByteArray plot =
+        "<c:barChart><c:barDir val='col'/>" + Series(0, "Bars", {2, 2}, "FF0000") +
+        "<c:axId val='1'/><c:axId val='2'/></c:barChart><c:lineChart>" + Series(1, "Line", {50, 50}) +
+        "<c:axId val='3'/><c:axId val='4'/></c:lineChart>"
+        "<c:catAx><c:axId val='1'/><c:axPos val='b'/></c:catAx><c:valAx><c:axId val='2'/><c:scaling><c:max val='4'/>"
+        "<c:min val='0'/></c:scaling><c:axPos val='l'/></c:valAx><c:catAx><c:axId val='3'/><c:delete val='1'/>"
+        "<c:axPos val='b'/></c:catAx><c:valAx><c:axId val='4'/><c:scaling><c:max val='100'/><c:min val='0'/>"
+        "</c:scaling><c:axPos val='r'/></c:valAx>";
+    QByteArray part = ChartPart(plot);
+    part.replace("<c:lineChart><c:ser>", "<c:lineChart><c:ser><c:spPr><a:ln><a:solidFill><a:srgbClr val='0000FF'/>"
+                                         "</a:solidFill></a:ln></c:spPr>");
+    const QImage page = FirstPage(ChartDocx(part));
+    const auto rows = [&](QRgb color) {
+        std::vector<int> found;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (IsNear(page.pixel(x, y), color)) {
+                    found.push_back(y);
+                    break;
+                }
+        return found;
+    };
+    const std::vector<int> bars = rows(Red), line = rows(Blue);
+    ASSERT_FALSE(bars.empty());
+    ASSERT_FALSE(line.empty());
+    EXPECT_NEAR((line.front() + line.back()) / 2.0, bars.front(), 3);
+}
+
 TEST(ChartPicture, GivesAPiesSlicesTheirShareFromTheTopClockwise) {
     // A quarter and three quarters, coloured by the theme's first two accents where the points give none.
     const QByteArray theme = "<a:theme xmlns:a='a'><a:themeElements><a:clrScheme><a:accent1><a:srgbClr val='FF0000'/>"
