@@ -4,6 +4,7 @@
 #include "richtext/docx/Shapes.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <map>
@@ -117,6 +118,9 @@ struct TChart {
     TChartTextLook LegendLook;
     TChartLook Area;
     TChartLook PlotArea;
+    /// Where the file places the plot area, in shares of the chart's size; with `IsInnerPlot`, without its labels.
+    std::optional<QRectF> PlotLayout;
+    bool IsInnerPlot = false;
     std::vector<TChartGroup> Groups;
     std::vector<TChartAxis> Axes;
     std::vector<QColor> Accents; ///< The theme's accent colours, which series take in order.

@@ -154,6 +154,17 @@ public:
             room.setTop(room.top() + title.height() + Padding / 2);
         }
         PlaceLegend(room);
+        if (C.PlotLayout && !C.Groups.empty()) {
+            const QRectF placed(C.PlotLayout->x() * C.Size.width(), C.PlotLayout->y() * C.Size.height(),
+                                C.PlotLayout->width() * C.Size.width(), C.PlotLayout->height() * C.Size.height());
+            const TChartGroup& first = C.Groups.front();
+            const bool hasAxes =
+                first.Kind != TChartKind::Pie && first.Kind != TChartKind::Doughnut && first.Kind != TChartKind::Radar;
+            if (C.IsInnerPlot && hasAxes)
+                FPlacedPlot = placed;
+            else
+                room = placed;
+        }
         if (room.width() <= 0 || room.height() <= 0 || C.Groups.empty())
             return;
         const TChartGroup& first = C.Groups.front();
@@ -543,7 +554,8 @@ private:
         const TChartAxis* leftAxis = across ? axes.Categories : axes.Values;
         const TChartAxis* bottomAxis = across ? axes.Values : axes.Categories;
         const double leftTitle = titleRoom(leftAxis), bottomTitle = titleRoom(bottomAxis);
-        const double valueLength = (across ? room.width() : room.height()) - bottomTitle;
+        const double valueLength = FPlacedPlot ? (across ? FPlacedPlot->width() : FPlacedPlot->height())
+                                               : (across ? room.width() : room.height()) - bottomTitle;
         const int steps = std::clamp(int(valueLength / (metrics.height() * (across ? 4 : LinesPerStep))), 1, MostSteps);
         const TScale scale =
             ScaleOf(least, most, steps, axes.Values, startsAtZero, group.Grouping != TChartGrouping::Percent);
@@ -584,6 +596,8 @@ private:
                       (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0) -
                       (labelsSecond ? widestSecond + Padding / 2 : 0));
         plot.setTop(room.top() + metrics.height() / 2);
+        if (FPlacedPlot)
+            plot = *FPlacedPlot;
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
         if (C.PlotArea.Fill.isValid() && !IsNone(C.PlotArea.Fill))
@@ -869,8 +883,8 @@ private:
         const double leftTitle = down && !down->IsDeleted && !down->Title.isEmpty()
                                      ? Measure(down->Title, Font(down->TitleLook, FBase, true)).height() + gap
                                      : 0;
-        const int stepsDown =
-            std::clamp(int((room.height() - bottomTitle) / (metrics.height() * LinesPerStep)), 1, MostSteps);
+        const double downLength = FPlacedPlot ? FPlacedPlot->height() : room.height() - bottomTitle;
+        const int stepsDown = std::clamp(int(downLength / (metrics.height() * LinesPerStep)), 1, MostSteps);
         const TScale yScale = ScaleOf(leastY, mostY, stepsDown, down, true);
         std::vector<QString> yTicks;
         double widest = 0;
@@ -883,6 +897,8 @@ private:
         plot.setBottom(room.bottom() - bottomTitle - (ShowsLabels(across) ? metrics.height() + gap / 2 : 0));
         plot.setTop(room.top() + metrics.height() / 2);
         plot.setRight(room.right() - metrics.height());
+        if (FPlacedPlot)
+            plot = *FPlacedPlot;
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
         const int stepsAcross =
@@ -1097,6 +1113,7 @@ private:
     QPainter& P;
     double FBase = BasePoints;
     int FSeriesCount = 0;
+    std::optional<QRectF> FPlacedPlot;
 };
 
 } // namespace

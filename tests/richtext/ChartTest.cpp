@@ -136,6 +136,31 @@ TEST(ChartPicture, StandsBarsWhereTheirValuesSay) {
     }
 }
 
+TEST(ChartPicture, StandsItsPlotWhereTheFilePlacesIt) {
+    // The plot without its labels in the lower right quarter; its one bar fills it.
+    QByteArray part = ChartPart("<c:barChart><c:barDir val='col'/><c:gapWidth val='0'/>" +
+                                    Series(0, "Red", {4}, "FF0000") + "<c:axId val='1'/><c:axId val='2'/></c:barChart>",
+                                4);
+    part.replace("<c:plotArea>", "<c:plotArea><c:layout><c:manualLayout><c:layoutTarget val='inner'/><c:xMode "
+                                 "val='edge'/><c:yMode val='edge'/><c:x val='0.5'/><c:y val='0.5'/><c:w val='0.5'/>"
+                                 "<c:h val='0.5'/></c:manualLayout></c:layout>");
+    const QImage page = FirstPage(ChartDocx(part));
+    QRect chart, bar;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) != qRgb(255, 255, 255))
+                chart |= QRect(x, y, 1, 1);
+            if (IsNear(page.pixel(x, y), Red))
+                bar |= QRect(x, y, 1, 1);
+        }
+    // A chart of 5 by 3 inches at 100 pixels an inch.
+    ASSERT_NEAR(chart.width(), 500, 3);
+    EXPECT_NEAR(bar.left() - chart.left(), 250, 3);
+    EXPECT_NEAR(bar.top() - chart.top(), 150, 3);
+    EXPECT_NEAR(bar.right() - chart.left(), 500, 3);
+    EXPECT_NEAR(bar.bottom() - chart.top(), 300, 3);
+}
+
 TEST(ChartPicture, GivesTheSeriesOfASecondAxisTheirOwnScale) {
     // Bars of 2 on an axis to 4, and a line of 50 on an axis to 100 at the right: both stand half way up.
     const QByteArray plot =
