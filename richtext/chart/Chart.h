@@ -116,6 +116,7 @@ struct TChart {
     QString Font;
     char LegendPosition = 0; ///< 'r', 'l', 't', 'b' or 'c' for the top right corner; 0 for none.
     TChartTextLook LegendLook;
+    std::vector<int> HiddenLegendEntries; ///< By their place in the legend, from 0.
     TChartLook Area;
     TChartLook PlotArea;
     /// Where the file places the plot area, in shares of the chart's size; with `IsInnerPlot`, without its labels.

@@ -313,12 +313,16 @@ private:
             first.Kind != TChartKind::Bubble) {
             const TChartSeries& series = first.Series.front();
             for (size_t i = 0; i < series.Values.size(); ++i)
-                entries.push_back({i < series.Categories.size() ? series.Categories[i] : QString::number(i + 1),
-                                   FillOf(series, int(i), true), QColor(), -1});
+                if (!std::ranges::count(C.HiddenLegendEntries, int(i)))
+                    entries.push_back({i < series.Categories.size() ? series.Categories[i] : QString::number(i + 1),
+                                       FillOf(series, int(i), true), QColor(), -1});
             return entries;
         }
+        int place = 0;
         for (const TChartGroup& group : C.Groups)
             for (const TChartSeries& series : group.Series) {
+                if (std::ranges::count(C.HiddenLegendEntries, place++))
+                    continue;
                 const bool isLine = group.Kind == TChartKind::Line || group.Kind == TChartKind::Scatter ||
                                     (group.Kind == TChartKind::Radar && !group.IsFilledRadar);
                 TLegendEntry entry{series.Name};

@@ -378,6 +378,9 @@ public:
             const std::string_view position = TextOf(legend["legendPos"]);
             FChart.LegendPosition = position.empty() ? 'r' : position == "tr" ? 'c' : position.front();
             FChart.LegendLook = TextLookOf(legend);
+            for (const auto& entry : legend.Items)
+                if (entry->LocalName() == "legendEntry" && IsSet((*entry)["delete"]))
+                    FChart.HiddenLegendEntries.push_back(int(std::clamp(NumberOf((*entry)["idx"], -1), -1.0, 1e6)));
         }
     }
 

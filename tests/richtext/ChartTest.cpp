@@ -227,23 +227,27 @@ TEST(ChartPicture, GivesAPiesSlicesTheirShareFromTheTopClockwise) {
 }
 
 TEST(ChartPicture, PrintsItsTitleLegendAndLabelsAsText) {
-    // Values labelled in their cache's format, which no step of the axis shows; a legend of two series; a title of
-    // rich text.
+    // Values labelled in their cache's format, which no step of the axis shows; a legend of two of three series; a
+    // title of rich text.
     QByteArray first = Series(0, "North", {0.25, 0.5});
     first.replace("<c:formatCode>General</c:formatCode>", "<c:formatCode>0.0%</c:formatCode>");
     const QByteArray group = "<c:barChart><c:barDir val='col'/>" + first + Series(1, "South", {0.75, 1}) +
+                             Series(2, "West", {0.5, 0.5}) +
                              "<c:dLbls><c:showVal val='1'/></c:dLbls><c:axId val='1'/><c:axId val='2'/></c:barChart>";
     QByteArray part = ChartPart(group, 1);
     part.replace("<c:autoTitleDeleted val='1'/>",
                  "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r><a:r><a:t> by "
                  "region</a:t></a:r></a:p></c:rich></c:tx></c:title>");
-    part.replace("</c:plotArea>", "</c:plotArea><c:legend><c:legendPos val='b'/></c:legend>");
+    part.replace("</c:plotArea>", "</c:plotArea><c:legend><c:legendPos val='b'/><c:legendEntry><c:idx val='2'/>"
+                                  "<c:delete val='1'/></c:legendEntry></c:legend>");
     const auto document = Open(ChartDocx(part));
     const std::optional<QByteArray> pdf = WritePdf(*document, {});
     ASSERT_TRUE(pdf);
     const QStringList words = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).simplified().split(u' ');
     for (const char* word : {"Sales", "region", "North", "South", "C1", "C2", "25.0%", "0.75"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word << " in " << words.join(u' ').toStdString();
+    // The legend leaves out the entry that the file deletes.
+    EXPECT_FALSE(words.contains(u"West"));
 }
 
 TEST(ChartPicture, KeepsThePlaceholderOfAChartThatCannotBeRead) {
