@@ -4,6 +4,7 @@
 #include "richtext/docx/Shapes.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <map>
@@ -115,8 +116,12 @@ struct TChart {
     QString Font;
     char LegendPosition = 0; ///< 'r', 'l', 't', 'b' or 'c' for the top right corner; 0 for none.
     TChartTextLook LegendLook;
+    std::vector<int> HiddenLegendEntries; ///< By their place in the legend, from 0.
     TChartLook Area;
     TChartLook PlotArea;
+    /// Where the file places the plot area, in shares of the chart's size; with `IsInnerPlot`, without its labels.
+    std::optional<QRectF> PlotLayout;
+    bool IsInnerPlot = false;
     std::vector<TChartGroup> Groups;
     std::vector<TChartAxis> Axes;
     std::vector<QColor> Accents; ///< The theme's accent colours, which series take in order.

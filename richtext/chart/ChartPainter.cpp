@@ -21,9 +21,10 @@ constexpr double MarkerSize = 5 * TwipsPerPoint;
 constexpr double LegendSwatch = 7 * TwipsPerPoint;
 /// Of the value axes: no more steps than these, and each at least this many text lines apart.
 constexpr int MostSteps = 10;
-constexpr double LinesPerStep = 1.6;
+constexpr double LinesPerStep = 1.2;
 constexpr double FullCircle = 360;
 constexpr QRgb AxisInk = 0x868686;
+constexpr QRgb BorderInk = 0xD9D9D9;
 constexpr QRgb TextInk = 0x000000;
 
 bool IsNone(const QColor& color) {
@@ -141,7 +142,7 @@ public:
         P.setPen(C.Area.Line.isValid() && !IsNone(C.Area.Line)
                      ? QPen(C.Area.Line, C.Area.LineWidth >= 0 ? C.Area.LineWidth : AxisLineWidth)
                  : C.Area.Line.isValid() ? Qt::NoPen
-                                         : QPen(QColor(AxisInk), AxisLineWidth));
+                                         : QPen(QColor(BorderInk), AxisLineWidth));
         P.setBrush(IsNone(fill) ? Qt::NoBrush : QBrush(fill));
         P.drawRect(area);
         QRectF room = area.adjusted(Padding, Padding, -Padding, -Padding);
@@ -153,6 +154,17 @@ public:
             room.setTop(room.top() + title.height() + Padding / 2);
         }
         PlaceLegend(room);
+        if (C.PlotLayout && !C.Groups.empty()) {
+            const QRectF placed(C.PlotLayout->x() * C.Size.width(), C.PlotLayout->y() * C.Size.height(),
+                                C.PlotLayout->width() * C.Size.width(), C.PlotLayout->height() * C.Size.height());
+            const TChartGroup& first = C.Groups.front();
+            const bool hasAxes =
+                first.Kind != TChartKind::Pie && first.Kind != TChartKind::Doughnut && first.Kind != TChartKind::Radar;
+            if (C.IsInnerPlot && hasAxes)
+                FPlacedPlot = placed;
+            else
+                room = placed;
+        }
         if (room.width() <= 0 || room.height() <= 0 || C.Groups.empty())
             return;
         const TChartGroup& first = C.Groups.front();
@@ -301,12 +313,16 @@ private:
             first.Kind != TChartKind::Bubble) {
             const TChartSeries& series = first.Series.front();
             for (size_t i = 0; i < series.Values.size(); ++i)
-                entries.push_back({i < series.Categories.size() ? series.Categories[i] : QString::number(i + 1),
-                                   FillOf(series, int(i), true), QColor(), -1});
+                if (!std::ranges::count(C.HiddenLegendEntries, int(i)))
+                    entries.push_back({i < series.Categories.size() ? series.Categories[i] : QString::number(i + 1),
+                                       FillOf(series, int(i), true), QColor(), -1});
             return entries;
         }
+        int place = 0;
         for (const TChartGroup& group : C.Groups)
             for (const TChartSeries& series : group.Series) {
+                if (std::ranges::count(C.HiddenLegendEntries, place++))
+                    continue;
                 const bool isLine = group.Kind == TChartKind::Line || group.Kind == TChartKind::Scatter ||
                                     (group.Kind == TChartKind::Radar && !group.IsFilledRadar);
                 TLegendEntry entry{series.Name};
@@ -505,13 +521,24 @@ private:
             }
         if (count == 0)
             return;
-        double least = std::numeric_limits<double>::infinity(), most = -least;
+        // Groups on a second value axis have a scale of their own, labelled at the far side.
+        std::vector<bool> onSecond(C.Groups.size());
+        const TChartAxis* second = nullptr;
+        for (size_t g = 0; g < C.Groups.size(); ++g) {
+            const TAxes own = AxesOf(C.Groups[g]);
+            onSecond[g] = own.Values && axes.Values && own.Values != axes.Values;
+            if (onSecond[g] && !second)
+                second = own.Values;
+        }
+        double least = std::numeric_limits<double>::infinity(), most = -least, secondLeast = least, secondMost = most;
         std::vector<std::vector<std::vector<std::pair<double, double>>>> spans;
-        for (const TChartGroup& each : C.Groups) {
-            spans.push_back(Stacked(each, count));
+        for (size_t g = 0; g < C.Groups.size(); ++g) {
+            spans.push_back(Stacked(C.Groups[g], count));
+            double& low = onSecond[g] ? secondLeast : least;
+            double& high = onSecond[g] ? secondMost : most;
             for (const auto& series : spans.back())
                 for (const auto& [from, to] : series)
-                    least = std::min({least, from, to}), most = std::max({most, from, to});
+                    low = std::min({low, from, to}), high = std::max({high, from, to});
         }
         if (group.Grouping == TChartGrouping::Percent)
             sourceFormat = QStringLiteral("0%");
@@ -531,7 +558,8 @@ private:
         const TChartAxis* leftAxis = across ? axes.Categories : axes.Values;
         const TChartAxis* bottomAxis = across ? axes.Values : axes.Categories;
         const double leftTitle = titleRoom(leftAxis), bottomTitle = titleRoom(bottomAxis);
-        const double valueLength = (across ? room.width() : room.height()) - bottomTitle;
+        const double valueLength = FPlacedPlot ? (across ? FPlacedPlot->width() : FPlacedPlot->height())
+                                               : (across ? room.width() : room.height()) - bottomTitle;
         const int steps = std::clamp(int(valueLength / (metrics.height() * (across ? 4 : LinesPerStep))), 1, MostSteps);
         const TScale scale =
             ScaleOf(least, most, steps, axes.Values, startsAtZero, group.Grouping != TChartGrouping::Percent);
@@ -541,6 +569,19 @@ private:
             ticks.push_back(ShowsLabels(axes.Values) ? TickText(tick, axes.Values, sourceFormat, C.Date1904, scale.Step)
                                                      : QString());
             widestTick = std::max(widestTick, metrics.horizontalAdvance(ticks.back()));
+        }
+        QString secondFormat;
+        for (size_t g = 0; g < C.Groups.size(); ++g)
+            if (onSecond[g] && secondFormat.isEmpty() && !C.Groups[g].Series.empty())
+                secondFormat = C.Groups[g].Series.front().FormatCode;
+        const TScale secondScale = ScaleOf(secondLeast, secondMost, steps, second, startsAtZero);
+        const bool labelsSecond = second && ShowsLabels(second) && !across;
+        std::vector<QString> secondTicks;
+        double widestSecond = 0;
+        for (const double tick : secondScale.Ticks()) {
+            secondTicks.push_back(labelsSecond ? TickText(tick, second, secondFormat, C.Date1904, secondScale.Step)
+                                               : QString());
+            widestSecond = std::max(widestSecond, metrics.horizontalAdvance(secondTicks.back()));
         }
         double widestCategory = 0;
         for (size_t i = 0; i < count; ++i)
@@ -556,8 +597,11 @@ private:
             room.bottom() - bottomTitle -
             (ShowsLabels(bottomAxis) ? (across ? metrics.height() : categoryMetrics.height()) + gap / 2 : 0));
         plot.setRight(room.right() -
-                      (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0));
+                      (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0) -
+                      (labelsSecond ? widestSecond + Padding / 2 : 0));
         plot.setTop(room.top() + metrics.height() / 2);
+        if (FPlacedPlot)
+            plot = *FPlacedPlot;
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
         if (C.PlotArea.Fill.isValid() && !IsNone(C.PlotArea.Fill))
@@ -568,6 +612,11 @@ private:
         const auto valueAt = [&](double value) {
             const double share = std::clamp(scale.Share(value), -0.05, 1.05);
             const double along = reversedValues ? 1 - share : share;
+            return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
+        };
+        const auto secondValueAt = [&](double value) {
+            const double share = std::clamp(secondScale.Share(value), -0.05, 1.05);
+            const double along = second && second->IsReversed ? 1 - share : share;
             return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
         };
         const bool between = (!axes.Values || axes.Values->CrossesBetween) || group.Kind == TChartKind::Bar;
@@ -584,16 +633,20 @@ private:
             grid.push_back(across ? QLineF(valueAt(tick), plot.top(), valueAt(tick), plot.bottom())
                                   : QLineF(plot.left(), valueAt(tick), plot.right(), valueAt(tick)));
         DrawGrid(axes.Values, grid);
-        for (size_t g = C.Groups.size(); g-- > 0;) {
+        const auto paint = [&](size_t g, const auto& at) {
             const TChartGroup& each = C.Groups[g];
             if (each.Kind == TChartKind::Bar)
-                PaintBars(each, spans[g], band, across, categoryAt, valueAt);
+                PaintBars(each, spans[g], band, across, categoryAt, at);
             else if (each.Kind == TChartKind::Area)
-                PaintAreas(each, spans[g], between ? band / 2 : 0, across, categoryAt, valueAt);
-        }
-        for (size_t g = 0; g < C.Groups.size(); ++g)
-            if (C.Groups[g].Kind == TChartKind::Line)
-                PaintLines(C.Groups[g], spans[g], between ? band / 2 : 0, across, categoryAt, valueAt);
+                PaintAreas(each, spans[g], between ? band / 2 : 0, across, categoryAt, at);
+            else if (each.Kind == TChartKind::Line)
+                PaintLines(each, spans[g], between ? band / 2 : 0, across, categoryAt, at);
+        };
+        // Lines over areas and bars.
+        for (const bool lines : {false, true})
+            for (size_t g = C.Groups.size(); g-- > 0;)
+                if ((C.Groups[g].Kind == TChartKind::Line) == lines)
+                    onSecond[g] ? paint(g, secondValueAt) : paint(g, valueAt);
         const double zero = valueAt(std::clamp(0.0, scale.Low, scale.High));
         DrawAxisLine(axes.Categories, across ? QLineF(zero, plot.top(), zero, plot.bottom())
                                              : QLineF(plot.left(), zero, plot.right(), zero));
@@ -606,6 +659,13 @@ private:
                                     Qt::AlignHCenter | Qt::AlignTop, labelFont, valueLook)
                        : DrawTextAt(ticks[i], {plot.left() - gap, valueAt(values[i])},
                                     Qt::AlignRight | Qt::AlignVCenter, labelFont, valueLook);
+        }
+        if (second && !across) {
+            DrawAxisLine(second, QLineF(plot.right(), plot.top(), plot.right(), plot.bottom()));
+            const std::vector<double> values = secondScale.Ticks();
+            for (size_t i = 0; i < values.size() && labelsSecond; ++i)
+                DrawTextAt(secondTicks[i], {plot.right() + gap, secondValueAt(values[i])},
+                           Qt::AlignLeft | Qt::AlignVCenter, labelFont, second->LabelLook);
         }
         if (ShowsLabels(axes.Categories)) {
             // Labels that would run into each other are thinned out.
@@ -827,8 +887,8 @@ private:
         const double leftTitle = down && !down->IsDeleted && !down->Title.isEmpty()
                                      ? Measure(down->Title, Font(down->TitleLook, FBase, true)).height() + gap
                                      : 0;
-        const int stepsDown =
-            std::clamp(int((room.height() - bottomTitle) / (metrics.height() * LinesPerStep)), 1, MostSteps);
+        const double downLength = FPlacedPlot ? FPlacedPlot->height() : room.height() - bottomTitle;
+        const int stepsDown = std::clamp(int(downLength / (metrics.height() * LinesPerStep)), 1, MostSteps);
         const TScale yScale = ScaleOf(leastY, mostY, stepsDown, down, true);
         std::vector<QString> yTicks;
         double widest = 0;
@@ -841,6 +901,8 @@ private:
         plot.setBottom(room.bottom() - bottomTitle - (ShowsLabels(across) ? metrics.height() + gap / 2 : 0));
         plot.setTop(room.top() + metrics.height() / 2);
         plot.setRight(room.right() - metrics.height());
+        if (FPlacedPlot)
+            plot = *FPlacedPlot;
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
         const int stepsAcross =
@@ -916,7 +978,9 @@ private:
             for (const auto& [point, share] : series.PointExplosions)
                 explosion = std::max(explosion, share);
         }
-        const double outer = std::min(room.width(), room.height()) / 2 / (1 + std::min(explosion, 1.0)) * 0.95;
+        // A pie leaves room round it for labels beside its slices.
+        constexpr double PieShare = 0.85;
+        const double outer = std::min(room.width(), room.height()) / 2 / (1 + std::min(explosion, 1.0)) * PieShare;
         const QPointF middle = room.center();
         const double hole = isDoughnut ? outer * group.HoleSize / 100 : 0;
         const double ring = (outer - hole) / double(rings);
@@ -1053,6 +1117,7 @@ private:
     QPainter& P;
     double FBase = BasePoints;
     int FSeriesCount = 0;
+    std::optional<QRectF> FPlacedPlot;
 };
 
 } // namespace

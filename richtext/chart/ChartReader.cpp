@@ -334,6 +334,17 @@ public:
                 FChart.Axes.push_back(AxisOf(*item));
         }
         FChart.PlotArea = LookOf(plot["spPr"]);
+        // A place of its own counts from the chart's edges; one that moves the automatic place is not followed.
+        if (const TDocXMLItem& manual = plot["layout"]["manualLayout"];
+            manual && TextOf(manual["xMode"]) == "edge" && TextOf(manual["yMode"]) == "edge") {
+            const QRectF place(
+                std::clamp(NumberOf(manual["x"], 0), 0.0, 1.0), std::clamp(NumberOf(manual["y"], 0), 0.0, 1.0),
+                std::clamp(NumberOf(manual["w"], 0), 0.0, 1.0), std::clamp(NumberOf(manual["h"], 0), 0.0, 1.0));
+            if (!place.isEmpty()) {
+                FChart.PlotLayout = place;
+                FChart.IsInnerPlot = TextOf(manual["layoutTarget"]) == "inner";
+            }
+        }
         const TDocXMLItem& title = chart["title"];
         const bool titleDeleted = IsSet(chart["autoTitleDeleted"]);
         if (title) {
@@ -367,6 +378,9 @@ public:
             const std::string_view position = TextOf(legend["legendPos"]);
             FChart.LegendPosition = position.empty() ? 'r' : position == "tr" ? 'c' : position.front();
             FChart.LegendLook = TextLookOf(legend);
+            for (const auto& entry : legend.Items)
+                if (entry->LocalName() == "legendEntry" && IsSet((*entry)["delete"]))
+                    FChart.HiddenLegendEntries.push_back(int(std::clamp(NumberOf((*entry)["idx"], -1), -1.0, 1e6)));
         }
     }
 

@@ -136,6 +136,61 @@ TEST(ChartPicture, StandsBarsWhereTheirValuesSay) {
     }
 }
 
+TEST(ChartPicture, StandsItsPlotWhereTheFilePlacesIt) {
+    // The plot without its labels in the lower right quarter; its one bar fills it.
+    QByteArray part = ChartPart("<c:barChart><c:barDir val='col'/><c:gapWidth val='0'/>" +
+                                    Series(0, "Red", {4}, "FF0000") + "<c:axId val='1'/><c:axId val='2'/></c:barChart>",
+                                4);
+    part.replace("<c:plotArea>", "<c:plotArea><c:layout><c:manualLayout><c:layoutTarget val='inner'/><c:xMode "
+                                 "val='edge'/><c:yMode val='edge'/><c:x val='0.5'/><c:y val='0.5'/><c:w val='0.5'/>"
+                                 "<c:h val='0.5'/></c:manualLayout></c:layout>");
+    const QImage page = FirstPage(ChartDocx(part));
+    QRect chart, bar;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) != qRgb(255, 255, 255))
+                chart |= QRect(x, y, 1, 1);
+            if (IsNear(page.pixel(x, y), Red))
+                bar |= QRect(x, y, 1, 1);
+        }
+    // A chart of 5 by 3 inches at 100 pixels an inch.
+    ASSERT_NEAR(chart.width(), 500, 3);
+    EXPECT_NEAR(bar.left() - chart.left(), 250, 3);
+    EXPECT_NEAR(bar.top() - chart.top(), 150, 3);
+    EXPECT_NEAR(bar.right() - chart.left(), 500, 3);
+    EXPECT_NEAR(bar.bottom() - chart.top(), 300, 3);
+}
+
+TEST(ChartPicture, GivesTheSeriesOfASecondAxisTheirOwnScale) {
+    // Bars of 2 on an axis to 4, and a line of 50 on an axis to 100 at the right: both stand half way up.
+    const QByteArray plot =
+        "<c:barChart><c:barDir val='col'/>" + Series(0, "Bars", {2, 2}, "FF0000") +
+        "<c:axId val='1'/><c:axId val='2'/></c:barChart><c:lineChart>" + Series(1, "Line", {50, 50}) +
+        "<c:axId val='3'/><c:axId val='4'/></c:lineChart>"
+        "<c:catAx><c:axId val='1'/><c:axPos val='b'/></c:catAx><c:valAx><c:axId val='2'/><c:scaling><c:max val='4'/>"
+        "<c:min val='0'/></c:scaling><c:axPos val='l'/></c:valAx><c:catAx><c:axId val='3'/><c:delete val='1'/>"
+        "<c:axPos val='b'/></c:catAx><c:valAx><c:axId val='4'/><c:scaling><c:max val='100'/><c:min val='0'/>"
+        "</c:scaling><c:axPos val='r'/></c:valAx>";
+    QByteArray part = ChartPart(plot);
+    part.replace("<c:lineChart><c:ser>", "<c:lineChart><c:ser><c:spPr><a:ln><a:solidFill><a:srgbClr val='0000FF'/>"
+                                         "</a:solidFill></a:ln></c:spPr>");
+    const QImage page = FirstPage(ChartDocx(part));
+    const auto rows = [&](QRgb color) {
+        std::vector<int> found;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (IsNear(page.pixel(x, y), color)) {
+                    found.push_back(y);
+                    break;
+                }
+        return found;
+    };
+    const std::vector<int> bars = rows(Red), line = rows(Blue);
+    ASSERT_FALSE(bars.empty());
+    ASSERT_FALSE(line.empty());
+    EXPECT_NEAR((line.front() + line.back()) / 2.0, bars.front(), 3);
+}
+
 TEST(ChartPicture, GivesAPiesSlicesTheirShareFromTheTopClockwise) {
     // A quarter and three quarters, coloured by the theme's first two accents where the points give none.
     const QByteArray theme = "<a:theme xmlns:a='a'><a:themeElements><a:clrScheme><a:accent1><a:srgbClr val='FF0000'/>"
@@ -172,23 +227,27 @@ TEST(ChartPicture, GivesAPiesSlicesTheirShareFromTheTopClockwise) {
 }
 
 TEST(ChartPicture, PrintsItsTitleLegendAndLabelsAsText) {
-    // Values labelled in their cache's format, which no step of the axis shows; a legend of two series; a title of
-    // rich text.
+    // Values labelled in their cache's format, which no step of the axis shows; a legend of two of three series; a
+    // title of rich text.
     QByteArray first = Series(0, "North", {0.25, 0.5});
     first.replace("<c:formatCode>General</c:formatCode>", "<c:formatCode>0.0%</c:formatCode>");
     const QByteArray group = "<c:barChart><c:barDir val='col'/>" + first + Series(1, "South", {0.75, 1}) +
+                             Series(2, "West", {0.5, 0.5}) +
                              "<c:dLbls><c:showVal val='1'/></c:dLbls><c:axId val='1'/><c:axId val='2'/></c:barChart>";
     QByteArray part = ChartPart(group, 1);
     part.replace("<c:autoTitleDeleted val='1'/>",
                  "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r><a:r><a:t> by "
                  "region</a:t></a:r></a:p></c:rich></c:tx></c:title>");
-    part.replace("</c:plotArea>", "</c:plotArea><c:legend><c:legendPos val='b'/></c:legend>");
+    part.replace("</c:plotArea>", "</c:plotArea><c:legend><c:legendPos val='b'/><c:legendEntry><c:idx val='2'/>"
+                                  "<c:delete val='1'/></c:legendEntry></c:legend>");
     const auto document = Open(ChartDocx(part));
     const std::optional<QByteArray> pdf = WritePdf(*document, {});
     ASSERT_TRUE(pdf);
     const QStringList words = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf)).simplified().split(u' ');
     for (const char* word : {"Sales", "region", "North", "South", "C1", "C2", "25.0%", "0.75"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word << " in " << words.join(u' ').toStdString();
+    // The legend leaves out the entry that the file deletes.
+    EXPECT_FALSE(words.contains(u"West"));
 }
 
 TEST(ChartPicture, KeepsThePlaceholderOfAChartThatCannotBeRead) {
