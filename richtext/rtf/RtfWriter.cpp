@@ -47,16 +47,20 @@ class TRtfWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
+        FNormalLook = CommonStyleLook(model.Body).value_or(TCharStyle());
+        FFallbacks.try_emplace(FNormalLook.Font, FNormalLook.Fallback);
+        FFonts.Number(FNormalLook.Font);
         WritePage(model.Page);
         WriteBody(model);
         const QByteArray body = std::exchange(FOut, {});
         // The lists' labels name fonts and colours too.
         WriteLists();
         const QByteArray lists = std::exchange(FOut, {});
+        const QByteArray styles = StyleSheet();
         FOut += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
         WriteFonts();
         WriteColors();
-        FOut += lists;
+        FOut += styles + lists;
         WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
         WriteUserProperties(model.CustomProperties);
@@ -99,6 +103,13 @@ private:
             FOut += ";}";
         }
         FOut += "}\n";
+    }
+
+    /// The Normal style, with the font and size that most paragraphs of the body have from their style, else the
+    /// default look, which sizes a paragraph of spaces only: each run names its own.
+    QByteArray StyleSheet() {
+        return "{\\stylesheet{\\f" + QByteArray::number(FFonts.Number(FNormalLook.Font)) + "\\fs" +
+               QByteArray::number(FNormalLook.HalfPoints) + " Normal;}}\n";
     }
 
     /// The colour of the paper, as the fill of a shape behind the pages, which Word shows where it is asked to.
@@ -303,10 +314,9 @@ private:
             if (page.CharGrid == TCharGrid::All)
                 Word("sectspecifygen", 1);
             Word("sectlinegrid", page.LinePitch);
-            // Without a style sheet, the Normal text that the grid's cells count from is 12 points high.
-            constexpr int NormalHalfPoints = 24;
+            // The grid's cells count from the size of the Normal text.
             if (page.CharGrid != TCharGrid::None)
-                Word("sectexpand", CharSpaceOf(page.CharPitch, NormalHalfPoints));
+                Word("sectexpand", CharSpaceOf(page.CharPitch, FNormalLook.HalfPoints));
         }
         FHasEvenPages = page.HasEvenPages;
         WriteMargins(page, nullptr);
@@ -816,7 +826,10 @@ private:
     }
 
     void WriteStyle(const TCharStyle& style) {
-        FFallbacks.try_emplace(style.Font, style.Fallback);
+        // Text of the default style may come first, knowing nothing of the font: the first that knows it counts.
+        if (const auto [fallback, isNew] = FFallbacks.try_emplace(style.Font, style.Fallback);
+            !isNew && fallback->second == TFontFallback())
+            fallback->second = style.Fallback;
         Word("f", FFonts.Number(style.Font));
         Word("fs", style.HalfPoints);
         if (style.Scale != 100)
@@ -1002,6 +1015,7 @@ private:
     std::deque<TStoryTable> FMadeBoxes;  ///< Those that stand for boxes that the format has no form for.
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
+    TCharStyle FNormalLook;                      ///< Of the style sheet's Normal style.
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TListCounter FCounter;
