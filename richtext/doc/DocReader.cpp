@@ -94,6 +94,7 @@ public:
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
         model.Properties = FFile.Properties;
+        model.Fonts = FFormatting.FontFacts();
         ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(FFile.DocumentSummaryStream)); });
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;

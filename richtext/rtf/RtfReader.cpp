@@ -102,6 +102,7 @@ public:
         PlaceFrames(FModel.Body, false, FModel.Page.TextWidth(), FModel.Page.Margins.left());
         FindRowRevisions(FModel.Body);
         FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
+        FModel.Fonts = FTables.FontFacts();
         return std::move(FModel);
     }
 
