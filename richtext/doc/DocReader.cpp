@@ -41,7 +41,7 @@ struct TOpenStory {
 /// Reads a control character that means the same in every version.
 void ReadControl(char16_t c, const TCharStyle& style, TOpenStory& story) {
     if (c == FieldBegin)
-        story.Fields.Begin();
+        story.Fields.Begin({true});
     else if (c == FieldMiddle)
         story.Fields.Separate();
     else if (c == FieldEnd) {

@@ -518,7 +518,7 @@ private:
             style.Field = TPageField::Number;
             FStory->Paragraph.AddText(u"1", style);
         } else if (name == "fldrslt") {
-            const TFieldEffect field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+            const TFieldEffect field = TFieldEffect::Parse(std::exchange(FInstruction, {}), true);
             if (field.Link.isEmpty() && field.Field == TPageField::None && !field.Others.empty()) {
                 FState.EmptyField = std::make_shared<const TTextMark>(
                     TTextMark{TTextMark::TKind::EmptyField, field.Others.front()->Instruction, true, nullptr, {}});
