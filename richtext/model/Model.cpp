@@ -790,8 +790,8 @@ TFieldEffect TFieldEffect::Parse(const QString& instruction, bool keepsMadeResul
         // A link within the document has only the place, a bookmark's name.
         if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch())
             effect.Link += u'#' + place.captured(1);
-    } else if (!name.isEmpty() && (!OwnResultFields.contains(name) ||
-                                   (keepsMadeResult && name != u"EMBED" && name != u"SHAPE"))) {
+    } else if (!name.isEmpty() &&
+               (!OwnResultFields.contains(name) || (keepsMadeResult && name != u"EMBED" && name != u"SHAPE"))) {
         effect.Others.push_back(std::make_shared<const TStoryField>(instruction.trimmed()));
     }
     return effect;
