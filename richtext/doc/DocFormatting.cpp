@@ -99,6 +99,25 @@ void TDocFormatting::ReadFonts() {
         constexpr int FixedPitch = 1;
         const int family = kind >> 4 & 7;
         const QString alternative = alternativeAt > 0 ? names.mid(alternativeAt).section(QChar(), 0, 0) : QString();
+        // [MS-DOC] 2.9.82 FFN: then the class of the face in ten bytes and the ranges and code pages that it covers.
+        constexpr int PanoseOffset = 5;
+        constexpr int PanoseSize = 10;
+        TFontFacts facts = {alternative,
+                            family <= int(TFontFamily::Decorative) ? TFontFamily(family) : TFontFamily::Unknown,
+                            (kind & 3) == FixedPitch ? TFontPitch::Fixed
+                            : (kind & 3) == 2        ? TFontPitch::Variable
+                                                     : TFontPitch::Default,
+                            charset};
+        if (const QByteArray panose = ToByteArray(font.At(PanoseOffset).Bytes(PanoseSize));
+            panose.count('\0') < PanoseSize)
+            facts.Panose = panose;
+        std::array<uint32_t, 6> signature = {};
+        TByteReader fields = font.At(PanoseOffset + PanoseSize);
+        for (uint32_t& field : signature)
+            field = fields.U32();
+        if (std::ranges::any_of(signature, [](uint32_t field) { return field != 0; }))
+            facts.Signature = signature;
+        FFontFacts.try_emplace(FFonts.back(), std::move(facts));
         FFallbacks << (IsEastAsianCharset(charset)
                            ? TFontFallback{alternative}
                            : TFontFallback{alternative,

@@ -40,6 +40,9 @@ public:
     TDocParagraph Paragraph(TBytes styleAndSprms, TBytes pieceSprms) const;
     TDocCharacter Character(const TCharStyle& base, TBytes sprms, TBytes pieceSprms) const;
 
+    /// What the font table says of each font, by their names.
+    const std::map<QString, TFontFacts>& FontFacts() const { return FFontFacts; }
+
 private:
     struct TStyle {
         uint16_t Base = UINT16_MAX;
@@ -68,6 +71,7 @@ private:
     const TDocFile& FFile;
     QStringList FFonts;
     QList<TFontFallback> FFallbacks; ///< Of each of `FFonts`.
+    std::map<QString, TFontFacts> FFontFacts;
     uint16_t FDefaultFont = 0;
     std::vector<TStyle> FStyles;
     std::vector<TDocList> FLists; ///< Paragraphs count them from 1.

@@ -45,7 +45,7 @@ struct TOpenStory {
 /// Reads a control character that means the same in every version.
 void ReadControl(char16_t c, const TCharStyle& style, TOpenStory& story) {
     if (c == FieldBegin)
-        story.Fields.Begin();
+        story.Fields.Begin({true});
     else if (c == FieldMiddle)
         story.Fields.Separate();
     else if (c == FieldEnd) {
@@ -104,6 +104,7 @@ public:
         ReadMargins(model.Page);
         ReadOptionalPart([&] { ReadBackground(model.Page); });
         model.Properties = FFile.Properties;
+        model.Fonts = FFormatting.FontFacts();
         ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(FFile.DocumentSummaryStream)); });
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
         return model;

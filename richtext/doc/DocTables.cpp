@@ -100,27 +100,32 @@ QByteArray PlainStyleSheet(const QByteArray& normalLook) {
     return out.Take();
 }
 
-QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFallback>& fallbacks) {
+QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFacts>& facts) {
     constexpr int MaxNameLength = 64;
     constexpr uint8_t TrueType = 0x04;
-    constexpr uint8_t FixedPitch = 1;
-    constexpr uint8_t VariablePitch = 2;
+    constexpr uint8_t Pitches[] = {0, 1, 2}; // By TFontPitch.
     constexpr uint16_t NormalWeight = 400;
+    constexpr int PanoseSize = 10;
     TByteWriter out;
     out.U16(fonts.size()).U16(0);
     for (size_t n = 0; n < fonts.size(); ++n) {
         const QString name = fonts[n].left(MaxNameLength);
-        const TFontFallback fallback = n < fallbacks.size() ? fallbacks[n] : TFontFallback();
+        const TFontFacts font = n < facts.size() ? facts[n] : TFontFacts();
         // Both names, each ending in a 0, fit the entry's size of one byte.
         constexpr int NamesRoom = (UINT8_MAX - 39) / 2;
-        const QString alternative = fallback.Alternative.left(NamesRoom - int(name.size()) - 2);
+        const QString alternative = font.Alternative.left(NamesRoom - int(name.size()) - 2);
         // The pitch, whether it is a TrueType font and its family; then after the name, the alternative's.
-        const uint8_t kind = (fallback.IsFixedPitch                     ? FixedPitch
-                              : fallback.Family == TFontFamily::Unknown ? 0
-                                                                        : VariablePitch) |
-                             TrueType | uint8_t(fallback.Family) << 4;
+        const uint8_t kind = Pitches[int(font.Pitch)] | TrueType | uint8_t(font.Family) << 4;
         TByteWriter entry;
-        entry.U8(kind).U16(NormalWeight).U8(0).U8(alternative.isEmpty() ? 0 : name.size() + 1).Fill(34);
+        entry.U8(kind)
+            .U16(NormalWeight)
+            .U8(uint8_t(std::max(font.Charset, 0)))
+            .U8(alternative.isEmpty() ? 0 : name.size() + 1);
+        // The class of the face, and the ranges and code pages that it covers.
+        const QByteArray panose = font.Panose.size() == PanoseSize ? font.Panose : QByteArray(PanoseSize, 0);
+        entry.Bytes(AsBytes(panose));
+        for (const uint32_t field : font.Signature.value_or(std::array<uint32_t, 6>{}))
+            entry.U32(field);
         entry.Utf16(name).U16(0);
         if (!alternative.isEmpty())
             entry.Utf16(alternative).U16(0);

@@ -7,6 +7,7 @@
 #include "readers/documents/SummaryInformation.h"
 #include "readers/documents/word/WordBinary.h"
 #include "richtext/model/Lists.h"
+#include "richtext/model/Model.h"
 
 #include <map>
 
@@ -25,7 +26,7 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
 /// `normalLook` holds the modifiers of the characters of the Normal style.
 QByteArray PlainStyleSheet(const QByteArray& normalLook = {});
 /// Where `fallbacks` is given, it holds what stands in for each of `fonts`.
-QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFallback>& fallbacks = {});
+QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFacts>& facts = {});
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
 /// after a paragraph and the space before the next add up, whether a paragraph after a page break has no space
 /// before it, whether justified lines that end in a line break are spread, whether spaces past the end of a line are

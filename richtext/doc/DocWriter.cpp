@@ -49,6 +49,7 @@ const TStoryRun* FloatingPicture(const TStoryTable& box) {
 class TDocWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
+        FFontTable = &model.Fonts;
         FFonts.Number(TCharStyle().Font);
         // The style sheet comes first, as Word writes it: readers take a table at the start of the stream for none.
         AddTable(TWordTable::Styles, PlainStyleSheet(NormalLook(model.Body)));
@@ -271,10 +272,19 @@ private:
         // The lists' labels name fonts too.
         const auto [heads, levels] =
             ListDefinitions(FLists.Items(), [&](const QString& font) { return FFonts.Number(font); });
-        std::vector<TFontFallback> fallbacks;
-        for (const QString& font : FFonts.Items())
-            fallbacks.push_back(FFallbacks[font]);
-        AddTable(TWordTable::Fonts, FontTable(FFonts.Items(), fallbacks));
+        // A font of the document's font table as the table says it.
+        std::vector<TFontFacts> facts;
+        for (const QString& font : FFonts.Items()) {
+            const TFontFallback& fallback = FFallbacks[font];
+            const auto said = FFontTable->find(font);
+            facts.push_back(said != FFontTable->end()
+                                ? said->second
+                                : TFontFacts{fallback.Alternative, fallback.Family,
+                                             fallback.IsFixedPitch                     ? TFontPitch::Fixed
+                                             : fallback.Family == TFontFamily::Unknown ? TFontPitch::Default
+                                                                                       : TFontPitch::Variable});
+        }
+        AddTable(TWordTable::Fonts, FontTable(FFonts.Items(), facts));
         AddTable(TWordTable::Properties,
                  DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
                                     page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces, page.HasEvenPages,
@@ -814,7 +824,8 @@ private:
     TByteWriter FFieldPositions;
     TByteWriter FFieldMarks;
     TCatalog<QString> FFonts;
-    std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
+    std::map<QString, TFontFallback> FFallbacks;               ///< The first that a font is met with.
+    const std::map<QString, TFontFacts>* FFontTable = nullptr; ///< The document's.
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TStory FBody;                     ///< Which holds the text boxes until their text is written.
     std::map<int, TStory> FFootnotes; ///< By their numbers, until their text is written.

@@ -8,12 +8,7 @@ void TFieldStack::Begin(TFieldStart start) {
 }
 
 TFieldEffect TFieldStack::EffectOf(const TField& field) {
-    TFieldEffect effect = TFieldEffect::Parse(field.Instruction);
-    const QString instruction = field.Instruction.trimmed();
-    const QString name = instruction.section(u' ', 0, 0).toUpper();
-    if (effect.Others.empty() && effect.Link.isEmpty() && effect.Field == TPageField::None &&
-        field.Start.KeepsMadeResult && !name.isEmpty() && name != u"EMBED" && name != u"SHAPE")
-        effect.Others.push_back(std::make_shared<const TStoryField>(instruction));
+    TFieldEffect effect = TFieldEffect::Parse(field.Instruction, field.Start.KeepsMadeResult);
     if (!field.Start.FormData.isEmpty() && effect.Others.size() == 1)
         effect.Others.front() =
             std::make_shared<const TStoryField>(effect.Others.front()->Instruction, field.Start.FormData);

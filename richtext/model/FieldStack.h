@@ -4,9 +4,7 @@
 
 /// What a file says of a field where it begins, beyond its instruction.
 struct TFieldStart {
-    /// The field is kept even where its result is one that the reader makes of its own, as a linked picture or a box
-    /// of a form is: the format keeps that result as it stands. An embedded object and a shape are kept by their
-    /// pictures all the same.
+    /// The field is kept even where its result is one that the reader makes of its own, as TFieldEffect::Parse says.
     bool KeepsMadeResult = false;
     QByteArray FormData; ///< Of a field of a form, as TStoryField keeps it.
     QString FormState;   ///< What a check box or a list of a form shows, where it has no result of its own.

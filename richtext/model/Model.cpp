@@ -851,7 +851,7 @@ const QStringList OwnResultFields = {QStringLiteral("EMBED"),          QStringLi
 
 } // namespace
 
-TFieldEffect TFieldEffect::Parse(const QString& instruction) {
+TFieldEffect TFieldEffect::Parse(const QString& instruction, bool keepsMadeResult) {
     static const QRegularExpression keyword(QStringLiteral(R"(^\s*(\w+)\s*)"));
     static const QRegularExpression address(QStringLiteral(R"re(^(?:"([^"]*)"|([^\s\\]\S*)))re"));
     static const QRegularExpression anchor(QStringLiteral(R"re(\\l\s+"([^"]*)")re"));
@@ -869,7 +869,8 @@ TFieldEffect TFieldEffect::Parse(const QString& instruction) {
         // A link within the document has only the place, a bookmark's name.
         if (const QRegularExpressionMatch place = anchor.match(arguments); place.hasMatch())
             effect.Link += u'#' + place.captured(1);
-    } else if (!name.isEmpty() && !OwnResultFields.contains(name)) {
+    } else if (!name.isEmpty() &&
+               (!OwnResultFields.contains(name) || (keepsMadeResult && name != u"EMBED" && name != u"SHAPE"))) {
         effect.Others.push_back(std::make_shared<const TStoryField>(instruction.trimmed()));
     }
     return effect;

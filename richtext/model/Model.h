@@ -801,7 +801,9 @@ struct TFieldEffect {
     TFieldList Others;
 
     /// From an instruction such as `HYPERLINK "address"` or `PAGE`.
-    static TFieldEffect Parse(const QString& instruction);
+    /// Where it `keepsMadeResult`, a field whose result a reader makes of its own, such as a linked picture or a box of
+    /// a form, is kept as one of the others too, but for an embedded object and a shape, which their pictures keep.
+    static TFieldEffect Parse(const QString& instruction, bool keepsMadeResult = false);
 
     /// The instruction that gives text the link or the page field of `style`; empty when it has neither.
     static QString Instruction(const TCharStyle& style);

@@ -102,6 +102,7 @@ public:
         PlaceFrames(FModel.Body, false, FModel.Page.TextWidth(), FModel.Page.Margins.left());
         FindRowRevisions(FModel.Body);
         FModel.AppendNotes(std::move(FNotes), std::move(FFootnotes));
+        FModel.Fonts = FTables.FontFacts();
         return std::move(FModel);
     }
 
@@ -526,7 +527,7 @@ private:
             style.Field = TPageField::Number;
             FStory->Paragraph.AddText(u"1", style);
         } else if (name == "fldrslt") {
-            const TFieldEffect field = TFieldEffect::Parse(std::exchange(FInstruction, {}));
+            const TFieldEffect field = TFieldEffect::Parse(std::exchange(FInstruction, {}), true);
             if (field.Link.isEmpty() && field.Field == TPageField::None && !field.Others.empty()) {
                 FState.EmptyField = std::make_shared<const TTextMark>(
                     TTextMark{TTextMark::TKind::EmptyField, field.Others.front()->Instruction, true, nullptr, {}});

@@ -154,15 +154,28 @@ void TRtfTables::ReadFonts(TRtfTokenizer& in) {
         } else if (font && (Is(token, "fcharset") || Is(token, "cpg"))) {
             font->CodePage = Is(token, "cpg") ? token.Value : CodePageOfFontCharset(token.Value);
             isEastAsian[font] = Is(token, "fcharset") && IsEastAsianCharset(token.Value);
+            if (Is(token, "fcharset") && token.Value >= 0 && token.Value <= 0xFF)
+                font->Facts.Charset = token.Value;
         } else if (const auto family = families.find(token.Text);
                    font && token.Kind == Word && family != families.end()) {
-            font->Fallback.Family = family->second;
+            font->Fallback.Family = font->Facts.Family = family->second;
         } else if (font && Is(token, "fprq")) {
             font->Fallback.IsFixedPitch = token.Value == 1;
-        } else if (font && (Is(token, "falt") || (Is(token, "*") && Is(in.Next(), "falt")))) {
-            // The name of the font that stands in for this one, in a group of its own.
-            font->Fallback.Alternative =
-                ReadRtfGroupText(in, font->CodePage ? font->CodePage : CodePage).section(u';', 0, 0).trimmed();
+            font->Facts.Pitch = token.Value == 1   ? TFontPitch::Fixed
+                                : token.Value == 2 ? TFontPitch::Variable
+                                                   : TFontPitch::Default;
+        } else if (const bool isOptional = font && Is(token, "*"); font && (Is(token, "falt") || isOptional)) {
+            // The name of the font that stands in for this one, or the class of its face, in a group of its own.
+            const TRtfToken word = isOptional ? in.Next() : token;
+            if (Is(word, "falt"))
+                font->Fallback.Alternative =
+                    ReadRtfGroupText(in, font->CodePage ? font->CodePage : CodePage).section(u';', 0, 0).trimmed();
+            else if (constexpr qsizetype PanoseSize = 10; Is(word, "panose"))
+                if (const QByteArray panose = QByteArray::fromHex(ReadRtfGroupText(in, CodePage).trimmed().toLatin1());
+                    panose.size() == PanoseSize)
+                    font->Facts.Panose = panose;
+            if (!Is(word, "falt") && !Is(word, "panose"))
+                in.SkipGroup();
             return true;
         } else if (Is(token, "*")) {
             // The group's first word is read.
@@ -178,6 +191,18 @@ void TRtfTables::ReadFonts(TRtfTokenizer& in) {
     for (const auto& [eastAsian, is] : isEastAsian)
         if (is)
             eastAsian->Fallback = {eastAsian->Fallback.Alternative};
+}
+
+std::map<QString, TFontFacts> TRtfTables::FontFacts() const {
+    std::map<QString, TFontFacts> facts;
+    for (const auto& [number, font] : FFonts) {
+        if (font.Name.isEmpty())
+            continue;
+        TFontFacts said = font.Facts;
+        said.Alternative = font.Fallback.Alternative;
+        facts.try_emplace(font.Name, std::move(said));
+    }
+    return facts;
 }
 
 void TRtfTables::ReadColors(TRtfTokenizer& in) {

@@ -12,12 +12,16 @@ public:
         QString Name;
         int CodePage = 0; ///< 0 for that of the document.
         TFontFallback Fallback;
+        TFontFacts Facts; ///< As the table says them, for saving.
     };
 
     void ReadFonts(TRtfTokenizer& in);
     void ReadColors(TRtfTokenizer& in);
     void ReadLists(TRtfTokenizer& in);
     void ReadListOverrides(TRtfTokenizer& in);
+
+    /// What the table says of each font, by their names.
+    std::map<QString, TFontFacts> FontFacts() const;
 
     /// Null when the font is not defined.
     const TFont* Font(int number) const;

@@ -58,7 +58,7 @@ public:
         const QByteArray lists = std::exchange(FOut, {});
         const QByteArray styles = StyleSheet();
         FOut += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
-        WriteFonts();
+        WriteFonts(model.Fonts);
         WriteColors();
         FOut += styles + lists;
         WriteAuthors(model.Authors);
@@ -85,19 +85,28 @@ private:
 
     void Text(const QString& text) { FOut += EscapeRtf(text).toLatin1(); }
 
-    void WriteFonts() {
+    /// Each font that the text names; one of the document's font table as the table says it.
+    void WriteFonts(const std::map<QString, TFontFacts>& table) {
         FOut += "{\\fonttbl";
         static const char* const families[] = {"fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor"};
         for (int number = 0; const QString& font : FFonts.Items()) {
             const TFontFallback& fallback = FFallbacks[font];
-            FOut += "{\\f" + QByteArray::number(number++) + '\\' + families[int(fallback.Family)] + "\\fcharset0";
-            if (fallback.IsFixedPitch)
-                FOut += "\\fprq1";
+            const auto said = table.find(font);
+            const TFontFacts facts = said != table.end()
+                                         ? said->second
+                                         : TFontFacts{fallback.Alternative, fallback.Family,
+                                                      fallback.IsFixedPitch ? TFontPitch::Fixed : TFontPitch::Default};
+            FOut += "{\\f" + QByteArray::number(number++) + '\\' + families[int(facts.Family)] + "\\fcharset" +
+                    QByteArray::number(std::max(facts.Charset, 0));
+            if (facts.Pitch != TFontPitch::Default)
+                FOut += facts.Pitch == TFontPitch::Fixed ? "\\fprq1" : "\\fprq2";
+            if (!facts.Panose.isEmpty())
+                FOut += "{\\*\\panose " + facts.Panose.toHex() + '}';
             FOut += ' ';
             Text(QString(font).remove(u';'));
-            if (!fallback.Alternative.isEmpty()) {
+            if (!facts.Alternative.isEmpty()) {
                 FOut += "{\\*\\falt ";
-                Text(QString(fallback.Alternative).remove(u';'));
+                Text(QString(facts.Alternative).remove(u';'));
                 FOut += '}';
             }
             FOut += ";}";

@@ -1723,9 +1723,8 @@ TEST(SavedDocx, KeepsWhatTheFontTableSaysOfEachFont) {
     const QByteArray body = "<w:p><w:r><w:rPr><w:rFonts w:ascii='MS Mincho'/></w:rPr><w:t>mincho</w:t></w:r>"
                             "<w:r><w:rPr><w:rFonts w:ascii='Arial'/></w:rPr><w:t>arial</w:t></w:r></w:p>";
     const TScratchFolder folder;
-    const QString docx =
-        folder.Write("a.docx", WriteDocument(*Open(DocxWithParts(body, {{"fontTable.xml", "fontTable", fonts}})),
-                                             TDocumentFormat::Docx));
+    const auto original = Open(DocxWithParts(body, {{"fontTable.xml", "fontTable", fonts}}));
+    const QString docx = folder.Write("a.docx", WriteDocument(*original, TDocumentFormat::Docx));
     const char* script = "import sys, zipfile, xml.etree.ElementTree as x\n"
                          "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
                          "for f in x.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/fontTable.xml')):\n"
@@ -1740,6 +1739,22 @@ TEST(SavedDocx, KeepsWhatTheFontTableSaysOfEachFont) {
               "E00002FF 0002009F\n"
               "Times New Roman family auto pitch default\n"
               "Unused family script pitch default\n");
+    // The other formats keep what they have a form for of the fonts that the text names: RTF no signature.
+    const struct {
+        TDocumentFormat Format;
+        const char* Fonts;
+    } copies[] = {{TDocumentFormat::Rtf, "Arial charset 00 family auto pitch variable\n"
+                                         "MS Mincho altName ＭＳ 明朝 panose1 02020609040205080304 charset 80 family "
+                                         "modern pitch fixed\n"
+                                         "Times New Roman charset 00 family auto pitch default\n"},
+                  {TDocumentFormat::Doc, "Arial charset 00 family auto pitch variable\n"
+                                         "MS Mincho altName ＭＳ 明朝 panose1 02020609040205080304 charset 80 family "
+                                         "modern pitch fixed sig E00002FF 0002009F\n"
+                                         "Times New Roman charset 00 family auto pitch default\n"}};
+    for (const auto& copy : copies) {
+        const QByteArray again = WriteDocument(*Open(WriteDocument(*original, copy.Format)), TDocumentFormat::Docx);
+        EXPECT_EQ(RunProgram("python3", {"-c", script, folder.Write("b.docx", again)}), copy.Fonts) << int(copy.Format);
+    }
 }
 
 TEST(SavedDocx, KeepsTheFieldsOfAFormWithTheirData) {
