@@ -269,6 +269,36 @@ QByteArray WriteInlinePicture(const TStoryPicture& picture, QSize size) {
     return out.Fill(PictureHeaderSize - out.Size()).Bytes(shape).Take();
 }
 
+QColor ReadDocBackground(const TDocFile& file) {
+    constexpr uint32_t IsBackground = 0x0400;
+    constexpr char MainDrawing = 0;
+    TByteReader in(file.Table(TWordTable::Drawings));
+    if (in.AtEnd())
+        return {};
+    ReadMSORecord(in);
+    // Each drawing follows a byte that says whether it is that of the body or of the headers.
+    while (!in.AtEnd()) {
+        const bool isMain = in.U8() == MainDrawing;
+        const TMSORecordView drawing = ReadMSORecord(in);
+        if (!isMain)
+            continue;
+        for (const TMSORecordView& record : ReadMSORecords(drawing.Body)) {
+            if (record.FBT != TFbt::SpContainer)
+                continue;
+            TByteReader identity = FindMSORecord(record.Body, TFbt::Sp).Body;
+            if (identity.Remaining() < 8)
+                continue;
+            identity.Skip(4);
+            if (!(identity.U32() & IsBackground))
+                continue;
+            const auto options = OptionsOf(record.Body);
+            constexpr int FillBit = 4;
+            return IsOn(options, FillFlags, FillBit) ? OptionColor(options, FillColor, Qt::white) : QColor();
+        }
+    }
+    return {};
+}
+
 TDocDrawings::TDocDrawings(const TDocFile& file) : FFile(file) {
     const auto& lengths = file.Fib.StoryLengths;
     ReadAnchors(TWordTable::ShapeAnchors, 0);
@@ -585,7 +615,7 @@ TShapeDrawing DrawingOf(const TDocShape& shape) {
 
 TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
                                         const std::vector<TDocTextBox>& headerBoxes, uint32_t headersLength,
-                                        TByteWriter& mainStream) {
+                                        TByteWriter& mainStream, QColor background) {
     constexpr int ContainerVersion = 0xF;
     constexpr uint16_t TextBoxShape = 202;
     constexpr uint32_t ClusterSize = 1024; ///< Shape identifiers of each drawing, from its number times this.
@@ -609,9 +639,12 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
 
     QByteArray store;
     int storeCount = 0;
+    // The main drawing's background shape follows its shapes.
+    const uint32_t backgroundCount = background.isValid() ? 1 : 0;
     // Each drawing's shapes, and their anchors in its text.
     const auto drawingOf = [&](const std::vector<TDocTextBox>& boxes, uint32_t number) {
-        const uint32_t shapeCount = uint32_t(boxes.size()) + 1;
+        const bool hasBackground = number == 1 && backgroundCount > 0;
+        const uint32_t shapeCount = uint32_t(boxes.size()) + 1 + (hasBackground ? 1 : 0);
         const uint32_t firstId = number * ClusterSize;
         std::vector<size_t> order(boxes.size());
         std::iota(order.begin(), order.end(), 0);
@@ -722,9 +755,28 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
                 records += Record(0, 0, TFbt::ClientTextbox, TByteWriter().U32(uint32_t(box.TextBox) << 16).Take());
             shapes += Record(ContainerVersion, 0, TFbt::SpContainer, records);
         }
+        QByteArray backgroundShape;
+        if (hasBackground) {
+            // [MS-ODRAW] OfficeArtFSP: a rectangle that is the background, filled and not outlined.
+            constexpr uint16_t RectangleShape = 1;
+            constexpr uint32_t IsBackground = 0x0400;
+            const QByteArray options = TByteWriter()
+                                           .U16(FillColor)
+                                           .U32(ToColorRef(background))
+                                           .U16(FillFlags)
+                                           .U32((SetsFlag | 1) << FillBit)
+                                           .U16(LineFlags)
+                                           .U32(SetsFlag << LineBit)
+                                           .Take();
+            backgroundShape =
+                Record(ContainerVersion, 0, TFbt::SpContainer,
+                       Record(2, RectangleShape, TFbt::Sp,
+                              TByteWriter().U32(firstId + shapeCount - 1).U32(HasAnchorAndType | IsBackground).Take()) +
+                           Record(3, 3, TFbt::Opt, options));
+        }
         return Record(ContainerVersion, 0, TFbt::DgContainer,
                       Record(0, number, TFbt::Dg, TByteWriter().U32(shapeCount).U32(firstId + shapeCount - 1).Take()) +
-                          Record(ContainerVersion, 0, TFbt::SpgrContainer, shapes));
+                          Record(ContainerVersion, 0, TFbt::SpgrContainer, shapes) + backgroundShape);
     };
     const auto anchorsOf = [&](const std::vector<TDocTextBox>& boxes, uint32_t textLength, uint32_t number) {
         TByteWriter positions;
@@ -750,11 +802,12 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
     // The drawing group: the next free identifier, the clusters and counts of shapes and drawings, and each
     // drawing's cluster.
     const int drawingCount = headerBoxes.empty() ? 1 : 2;
-    const uint32_t shapeCount = uint32_t(boxes.size() + 1 + (headerBoxes.empty() ? 0 : headerBoxes.size() + 1));
+    const uint32_t mainCount = uint32_t(boxes.size()) + 1 + backgroundCount;
+    const uint32_t shapeCount = mainCount + uint32_t(headerBoxes.empty() ? 0 : headerBoxes.size() + 1);
     TByteWriter clusters;
-    clusters.U32(drawingCount * ClusterSize + uint32_t(headerBoxes.empty() ? boxes.size() : headerBoxes.size()) + 1);
+    clusters.U32(drawingCount * ClusterSize + (headerBoxes.empty() ? mainCount : uint32_t(headerBoxes.size()) + 1));
     clusters.U32(drawingCount + 1).U32(shapeCount).U32(drawingCount);
-    clusters.U32(1).U32(boxes.size() + 1);
+    clusters.U32(1).U32(mainCount);
     if (!headerBoxes.empty())
         clusters.U32(2).U32(headerBoxes.size() + 1);
     const QByteArray group = Record(

@@ -91,10 +91,14 @@ struct TDocDrawingsOutput {
 
 /// The drawings of the main text and of the headers and footers, and the anchors of their shapes: text boxes whose
 /// texts stand in the order of their anchors, pictures, whose blips are added to the end of the main stream and
-/// listed in the drawing group's store, and lines. `textLength` and `headersLength` are those of their stories.
+/// listed in the drawing group's store, and lines. `textLength` and `headersLength` are those of their stories. A
+/// valid `background` is the colour of the pages, the fill of the main drawing's background shape.
 TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, uint32_t textLength,
                                         const std::vector<TDocTextBox>& headerBoxes, uint32_t headersLength,
-                                        TByteWriter& mainStream);
+                                        TByteWriter& mainStream, QColor background = {});
+
+/// The colour that the background shape of the main drawing fills the pages with; invalid where it has none.
+QColor ReadDocBackground(const TDocFile& file);
 
 /// The shapes that float beside the text ([MS-ODRAW]).
 class TDocDrawings {

@@ -93,6 +93,7 @@ public:
         FindRowRevisions(model.Body);
         model.AppendNotes(std::move(endnotes), std::move(footnotes));
         ReadMargins(model.Page);
+        ReadOptionalPart([&] { ReadBackground(model.Page); });
         model.Properties = FFile.Properties;
         ReadOptionalPart([&] { model.CustomProperties = ReadUserProperties(AsBytes(FFile.DocumentSummaryStream)); });
         ReadOptionalPart([&] { model.Authors = ReadAuthors(FFile.Table(TWordTable::RevisionAuthors)); });
@@ -212,6 +213,15 @@ private:
         if (value > int(TNumberFormat::LowerLetter) || value == int(TNumberFormat::LowerRoman))
             return std::nullopt;
         return TNumberFormat(value);
+    }
+
+    /// The pages show the fill of the background shape where Dop2003's fDispBkSpSaved says so.
+    void ReadBackground(TPageSetup& page) const {
+        constexpr size_t BackgroundFlags = 598;
+        constexpr uint8_t ShowsBackground = 0x80;
+        TByteReader properties(FFile.Table(TWordTable::Properties));
+        if (properties.Size() > BackgroundFlags && properties.At(BackgroundFlags).U8() & ShowsBackground)
+            page.Background = ReadDocBackground(FFile);
     }
 
     /// [MS-DOC] Plcfhdd: the separators of the notes come first, and then six stories for each section, in

@@ -131,9 +131,11 @@ QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontF
 
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
                               bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
-                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers) {
-    // [MS-DOC] Dop2000, which holds the compatibility options of Word 2000 on after those of Dop97.
-    constexpr int Size = 544;
+                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers,
+                              bool showsBackground) {
+    // [MS-DOC] Dop2003, which holds the compatibility options of Word 2000 on after those of Dop97, and whether the
+    // background shape is shown.
+    constexpr int Size = 616;
     constexpr uint16_t FacingPages = 0x0001;
     constexpr uint16_t WidowControlAndFootnotesAtBottom = 0x0022;
     constexpr uint16_t FirstFootnoteIsOne = 1 << 2;
@@ -172,6 +174,14 @@ QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsPa
     out.Fill(EndnoteNumbersStart - 2 - out.Size()).U16(0).U16(int(endnoteNumbers));
     out.Fill(OptionsStart - out.Size()).U16(options);
     out.Fill(SpacingFlags - out.Size()).U8(addsParagraphSpaces ? AddsSpaces : 0);
+    // Dop2002's istdTableDflt: the default style of tables is none.
+    constexpr int TableStyleStart = 550;
+    out.Fill(TableStyleStart - out.Size()).U16(NoStyle);
+    // Dop2003's iDocProtCur, no protection, as Word writes it when none is enforced; and fDispBkSpSaved.
+    constexpr int BackgroundFlags = 598;
+    constexpr uint8_t NoProtection = 3 << 4;
+    constexpr uint8_t ShowsBackground = 0x80;
+    out.Fill(BackgroundFlags - out.Size()).U8(NoProtection | (showsBackground ? ShowsBackground : 0));
     return out.Fill(Size - out.Size()).Take();
 }
 

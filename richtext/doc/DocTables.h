@@ -28,10 +28,12 @@ QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontF
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space
 /// after a paragraph and the space before the next add up, whether a paragraph after a page break has no space
 /// before it, whether justified lines that end in a line break are spread, whether spaces past the end of a line are
-/// underlined, whether even pages have headers of their own, and whether tracked changes show marked.
+/// underlined, whether even pages have headers of their own, whether tracked changes show marked, and whether the
+/// pages show the background shape.
 QByteArray DocumentProperties(const TWordSummaryInformation& counts, bool addsParagraphSpaces,
                               bool dropsSpaceAfterBreak, bool spreadsBrokenLines, bool underlinesTrailingSpaces,
-                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers);
+                              bool hasEvenPages, bool showsRevisions, int tabWidth, TNumberFormat endnoteNumbers,
+                              bool showsBackground);
 
 using TListTable = std::vector<std::shared_ptr<const TStoryList>>;
 

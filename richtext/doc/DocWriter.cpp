@@ -75,11 +75,12 @@ public:
         WriteSections(main, model.Page);
         WriteDefinitions(model.Properties, model.Page, model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         WriteAuthors(model.Authors);
-        if (!FShapes[0].empty() || !FShapes[1].empty()) {
+        if (!FShapes[0].empty() || !FShapes[1].empty() || model.Page.Background.isValid()) {
             const auto [drawings, anchors, headerAnchors] =
-                WriteTextBoxDrawings(FShapes[0], mainLength, FShapes[1], headersLength, main);
+                WriteTextBoxDrawings(FShapes[0], mainLength, FShapes[1], headersLength, main, model.Page.Background);
             AddTable(TWordTable::Drawings, drawings);
-            AddTable(TWordTable::ShapeAnchors, anchors);
+            if (!FShapes[0].empty())
+                AddTable(TWordTable::ShapeAnchors, anchors);
             if (!headerAnchors.isEmpty())
                 AddTable(TWordTable::HeaderShapeAnchors, headerAnchors);
         }
@@ -217,7 +218,7 @@ private:
         AddTable(TWordTable::Properties,
                  DocumentProperties(counts, page.AddsParagraphSpaces, page.DropsSpaceAfterBreak,
                                     page.SpreadsBrokenLines, page.UnderlinesTrailingSpaces, page.HasEvenPages,
-                                    page.ShowsRevisions, page.TabWidth, endnoteNumbers));
+                                    page.ShowsRevisions, page.TabWidth, endnoteNumbers, page.Background.isValid()));
         if (FLists.Items().empty())
             return;
         AddTable(TWordTable::Lists, heads);
@@ -480,7 +481,10 @@ private:
     }
 
     QByteArray SprmsOf(const TCharStyle& style) {
-        FFallbacks.try_emplace(style.Font, style.Fallback);
+        // Text of the default style may come first, knowing nothing of the font: the first that knows it counts.
+        if (const auto [fallback, isNew] = FFallbacks.try_emplace(style.Font, style.Fallback);
+            !isNew && fallback->second == TFontFallback())
+            fallback->second = style.Fallback;
         return CharacterSprms(style, FFonts.Number(style.Font));
     }
 

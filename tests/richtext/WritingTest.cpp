@@ -501,6 +501,19 @@ TEST(SavedFiles, KeepTheColourOfThePaper) {
                                          R"({\sv 13421823}}{\sp{\sn fFilled}{\sv 1}}}}}x\par})")))
                   .Page.Background,
               QColor(0xFF, 0xCC, 0xCC));
+    // A binary document fills its pages with its background shape where Dop2003's fDispBkSpSaved says so: Word
+    // keeps an unfilled background shape in every drawing, shown or not.
+    const auto showsBackground = [](const QByteArray& file) {
+        const TBytes properties = TDocFile(AsBytes(file)).Table(TWordTable::Properties);
+        constexpr size_t BackgroundFlags = 598;
+        return properties.size() > BackgroundFlags && (properties[BackgroundFlags] & 0x80) != 0;
+    };
+    const QByteArray doc = WriteDoc(model);
+    EXPECT_TRUE(showsBackground(doc));
+    EXPECT_EQ(ReadDoc(AsBytes(doc)).Page.Background, model.Page.Background);
+    model.Page.Background = QColor();
+    EXPECT_FALSE(showsBackground(WriteDoc(model)));
+    EXPECT_FALSE(ReadDoc(AsBytes(WriteDoc(model))).Page.Background.isValid());
 }
 
 TEST(SavedFiles, KeepTheHeadersOfFirstEvenAndOddPages) {
@@ -1086,6 +1099,19 @@ TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
     const QString docx = folder.Write("a.docx", WriteDocx(model));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}),
               "Nobody||swiss|fixed\nTimes New Roman||auto|default\ninherit|Times New Roman|roman|variable\n");
+}
+
+TEST(SavedDoc, KeepsWhatStandsInForAFontThatPlainTextNamesFirst) {
+    // Text of the default style, which knows nothing of its font, comes before text that knows the same font.
+    TDocumentModel model;
+    model.Body.emplace_back(TParagraph());
+    model.Body.back().Paragraph()->AddText(u"plain", TCharStyle());
+    TCharStyle known;
+    known.Fallback = {{}, TFontFamily::Roman};
+    model.Body.emplace_back(TParagraph());
+    model.Body.back().Paragraph()->AddText(u"known", known);
+    const TStory saved = ReadDoc(AsBytes(WriteDoc(model))).Body;
+    EXPECT_EQ(StyleOf(saved, "known").Fallback, known.Fallback);
 }
 
 TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
