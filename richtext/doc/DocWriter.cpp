@@ -387,7 +387,10 @@ private:
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);
+            // Word ends each box's text with a paragraph mark of none, which readers drop: the last paragraph of
+            // the text may be empty.
             WriteStory(cell.Content, 0);
+            WriteParagraph({}, 0, false);
             const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
             shape.Outline = isOutlined ? cell.Borders[TopSide] : TStoryBorder();
         }

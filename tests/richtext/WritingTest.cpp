@@ -593,6 +593,18 @@ TEST(SavedFiles, KeepTextBoxesFloatingAtTheirPlace) {
                            "box 4 at 4680,8000 from 0,0 align 4 z 1 size 2880x1000 under", "last"}));
 }
 
+TEST(SavedDoc, KeepsTheEmptyParagraphsThatEndATextBox) {
+    // Word ends the text of each box with a paragraph mark that readers drop, so that its last paragraph may be empty.
+    const auto document = Open(R"({\rtf1{\shp{\*\shpinst\shpleft0\shptop0\shpright3000\shpbottom1000\shpbxmargin)"
+                               R"(\shpbypara\shpwr2{\shptxt one\par\par}}}anchor\par})");
+    const auto boxParagraphs = [](const TDocumentModel& model) {
+        const auto box = std::ranges::find_if(model.Body, [](const TStoryBlock& block) { return block.Table(); });
+        return box == model.Body.end() ? -1 : int(box->Table()->Rows.at(0).Cells.at(0).Content.size());
+    };
+    ASSERT_EQ(boxParagraphs(document->Model()), 2);
+    EXPECT_EQ(boxParagraphs(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()), 2);
+}
+
 TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
     TDocumentModel model;
     TParagraph holder;
