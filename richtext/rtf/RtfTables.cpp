@@ -99,7 +99,8 @@ void ReadRtfInfo(TRtfTokenizer& in, int codePage, TWordSummaryInformation& prope
         });
         const QDate date(parts["yr"], parts["mo"], parts["dy"]);
         const QTime time(parts["hr"], parts["min"], parts["sec"]);
-        if (date.isValid())
+        // Some writers give a date that was never set as the day that Windows counts its file times from.
+        if (date.isValid() && date != QDate(1601, 1, 1))
             properties.*moment->second = QDateTime(date, time.isValid() ? time : QTime(0, 0));
         return true;
     });

@@ -220,6 +220,15 @@ TEST(Rtf, ShowsTheTextThatAWordProcessorShows) {
         EXPECT_EQ(Open("{\\rtf1" + QByteArray(rtf) + '}')->PlainText(), text) << rtf;
 }
 
+TEST(Rtf, ReadsTheDatesOfTheDocumentThatWereSet) {
+    const TDocumentModel model =
+        ReadRtf(AsBytes(QByteArray(R"({\rtf1{\info{\creatim\yr2004\mo9\dy20\hr19\min36})"
+                                   R"({\revtim\yr1601\mo1\dy1\hr0\min0}{\printim\yr1601\mo1\dy1}}x\par})")));
+    EXPECT_EQ(model.Properties.Created, QDateTime(QDate(2004, 9, 20), QTime(19, 36)));
+    EXPECT_FALSE(model.Properties.LastSaved.isValid());
+    EXPECT_FALSE(model.Properties.LastPrinted.isValid());
+}
+
 TEST(Rtf, ShowsAPictureBulletOfTheListTable) {
     QImage wide(4, 2, QImage::Format_RGB32);
     wide.fill(Qt::red);
