@@ -32,6 +32,9 @@ struct TOpenStory {
     TStoryBuilder Builder;
     TFieldStack Fields;
     TMarkList EmptyFields; ///< Fields that show nothing, which the next text holds.
+    /// Empty bookmarks that stand where nothing is shown, such as before a field's instruction, which the next text
+    /// holds.
+    TMarkList PointsBefore;
     TParagraph Paragraph;
     TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
     TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
@@ -382,7 +385,7 @@ private:
         const bool endsCell = format.TableDepth > 0 && (FCharacters[mark] == CellEnd || format.EndsInnerCell);
         TCharStyle markStyle = RunAt(mark, format.RunStyle).first.Style;
         // Empty bookmarks after the last text stand at the paragraph's end.
-        TMarkList atMark;
+        TMarkList atMark = std::exchange(story.PointsBefore, {});
         AddBookmarks(mark, atMark);
         std::ranges::copy_if(atMark, std::back_inserter(markStyle.Marks),
                              [](const auto& bookmark) { return bookmark->IsPoint; });
@@ -426,10 +429,20 @@ private:
             story.Fields.ApplyTo(style);
             const size_t runs = story.Paragraph.Runs.size();
             const auto takeFields = qScopeGuard([&] {
-                if (story.Paragraph.Runs.size() != runs)
+                if (story.Paragraph.Runs.size() != runs) {
                     story.EmptyFields.clear();
+                    story.PointsBefore.clear();
+                    return;
+                }
+                for (const auto& mark : style.Marks)
+                    if (mark->Kind == TTextMark::TKind::Bookmark && mark->IsPoint &&
+                        std::ranges::count(story.PointsBefore, mark) == 0)
+                        story.PointsBefore.push_back(mark);
             });
             style.Marks = story.EmptyFields;
+            for (const auto& mark : story.PointsBefore)
+                if (std::ranges::count(style.Marks, mark) == 0)
+                    style.Marks.push_back(mark);
             AddBookmarks(position, style.Marks);
             uint32_t textEnd = position;
             while (textEnd < end && FCharacters[textEnd] >= u' ')

@@ -1381,6 +1381,23 @@ TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
     EXPECT_EQ(spot->Name, "spot");
 }
 
+TEST(SavedDoc, KeepsAnEmptyBookmarkBeforeAField) {
+    // The bookmark stands before the field's instruction, which shows nothing: the field's result holds it.
+    const auto original = Open(R"({\rtf1 {\*\bkmkstart top}{\*\bkmkend top}{\field{\*\fldinst HYPERLINK \\l "x"})"
+                               R"({\fldrslt CAL}}{\field{\*\fldinst HYPERLINK \\l "x"}{\fldrslt L FOR}}\par})");
+    const auto saved = Open(WriteDocument(*original, TDocumentFormat::Doc));
+    for (const TRichDocument* document : {original.get(), saved.get()}) {
+        const TDocumentModel model = document->Model();
+        const TParagraph& paragraph = ParagraphWith(model.Body, "CAL");
+        const TTextMark* bookmark = MarkOf(paragraph.Runs.at(0).Style, TTextMark::TKind::Bookmark);
+        ASSERT_TRUE(bookmark);
+        EXPECT_EQ(bookmark->Name, "top");
+        EXPECT_TRUE(bookmark->IsPoint);
+        // The two links stay two.
+        EXPECT_EQ(paragraph.Runs.size(), 2);
+    }
+}
+
 TEST(SavedFiles, NameWhatTheirFormatHasNoFormFor) {
     const TDocumentModel model = Open(MarkedDocx())->Model();
     using enum TDocumentFeature;
