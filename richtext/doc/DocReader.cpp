@@ -404,8 +404,10 @@ private:
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty()) {
             TParaStyle style = format.Style;
             style.ApplyUnits(markStyle.HalfPoints * (TwipsPerPoint / 2.0));
-            story.Builder.Add(TParagraph{std::move(style), markStyle, std::exchange(story.Paragraph.Runs, {})},
-                              format.TableDepth);
+            // The look of the paragraph's style sizes a paragraph of spaces only, as in a Word package.
+            story.Builder.Add(
+                TParagraph{std::move(style), markStyle, std::exchange(story.Paragraph.Runs, {}), format.RunStyle},
+                format.TableDepth);
         }
         for (TStoryBlock& block : boxes)
             if (!isPlaced(block))

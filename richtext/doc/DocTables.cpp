@@ -44,13 +44,13 @@ size_t WritePage(TByteWriter& out, uint32_t start, std::span<const TSprmRun> run
     return count;
 }
 
-QByteArray Style(uint16_t builtIn, bool isParagraph, QStringView name, uint16_t index) {
+QByteArray Style(uint16_t builtIn, bool isParagraph, QStringView name, uint16_t index, const QByteArray& look = {}) {
     TByteWriter out;
     out.U16(builtIn).U16((isParagraph ? 1 : 2) | NoStyle << 4).U16((isParagraph ? 2 : 1) | index << 4).U16(0).U16(0);
     out.U16(name.size()).Utf16(name).U16(0);
     if (isParagraph)
         out.U16(2).U16(index);
-    out.U16(0).PatchU16(6, out.Size());
+    out.U16(look.size()).Bytes(look).Align(2).PatchU16(6, out.Size());
     return out.Take();
 }
 
@@ -83,7 +83,7 @@ QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const s
     return offsets.U32(start).Bytes(pages.Data()).Take();
 }
 
-QByteArray PlainStyleSheet() {
+QByteArray PlainStyleSheet(const QByteArray& normalLook) {
     // The first fifteen places belong to built-in styles, of which two must be there.
     constexpr uint16_t Count = 15;
     constexpr uint16_t DefaultFontPlace = 10;
@@ -91,7 +91,7 @@ QByteArray PlainStyleSheet() {
     TByteWriter out;
     out.U16(18).U16(Count).U16(10).U16(1).U16(0x5B).U16(Count).U16(2).Fill(6);
     for (uint16_t index = 0; index < Count; ++index) {
-        const QByteArray style = index == 0 ? Style(0, true, u"Normal", index)
+        const QByteArray style = index == 0 ? Style(0, true, u"Normal", index, normalLook)
                                  : index == DefaultFontPlace
                                      ? Style(DefaultFontStyle, false, u"Default Paragraph Font", index)
                                      : QByteArray();

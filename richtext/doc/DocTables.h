@@ -22,7 +22,8 @@ struct TSprmRun {
 QByteArray WriteFormattingPages(TByteWriter& mainStream, uint32_t start, const std::vector<TSprmRun>& runs,
                                 bool areParagraphs);
 
-QByteArray PlainStyleSheet();
+/// `normalLook` holds the modifiers of the characters of the Normal style.
+QByteArray PlainStyleSheet(const QByteArray& normalLook = {});
 /// Where `fallbacks` is given, it holds what stands in for each of `fonts`.
 QByteArray FontTable(const std::vector<QString>& fonts, const std::vector<TFontFallback>& fallbacks = {});
 /// The document's settings, with the counts of its pages, words, characters and paragraphs, whether the space

@@ -48,7 +48,7 @@ public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
         // The style sheet comes first, as Word writes it: readers take a table at the start of the stream for none.
-        AddTable(TWordTable::Styles, PlainStyleSheet());
+        AddTable(TWordTable::Styles, PlainStyleSheet(NormalLook(model.Body)));
         FFib.Tables[size_t(TWordTable::OriginalStyles)] = FFib.Table(TWordTable::Styles);
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
@@ -100,6 +100,31 @@ public:
 
 private:
     uint32_t Offset() const { return TextStart + 2 * uint32_t(FText.size()); }
+
+    /// The font and size of the look that most paragraphs of the body have from their style, which sizes a paragraph
+    /// of spaces only, for the Normal style: each run names its own.
+    QByteArray NormalLook(const TStory& body) {
+        std::map<std::pair<QString, int>, int> counts;
+        for (const TStoryBlock& block : body)
+            if (const TParagraph* paragraph = block.Paragraph(); paragraph && paragraph->StyleLook)
+                ++counts[{paragraph->StyleLook->Font, paragraph->StyleLook->HalfPoints}];
+        const auto most = std::ranges::max_element(counts, {}, &std::pair<const std::pair<QString, int>, int>::second);
+        if (most == counts.end())
+            return {};
+        const auto& [font, halfPoints] = most->first;
+        const TCharStyle look = *std::ranges::find_if(body,
+                                                      [&](const TStoryBlock& block) {
+                                                          const TParagraph* paragraph = block.Paragraph();
+                                                          return paragraph && paragraph->StyleLook &&
+                                                                 paragraph->StyleLook->Font == font &&
+                                                                 paragraph->StyleLook->HalfPoints == halfPoints;
+                                                      })
+                                     ->Paragraph()
+                                     ->StyleLook;
+        FFallbacks.try_emplace(look.Font, look.Fallback);
+        const int number = FFonts.Number(look.Font);
+        return Sprm(TSprm::Font, number) + Sprm(TSprm::OtherFont, number) + Sprm(TSprm::FontSize, look.HalfPoints);
+    }
 
     void AddTable(TWordTable table, const QByteArray& content) {
         FFib.Tables.resize(std::max(FFib.Tables.size(), size_t(table) + 1));

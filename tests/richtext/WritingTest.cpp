@@ -605,6 +605,23 @@ TEST(SavedDoc, KeepsTheEmptyParagraphsThatEndATextBox) {
     EXPECT_EQ(boxParagraphs(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()), 2);
 }
 
+TEST(SavedDoc, KeepsTheLookThatSizesAParagraphOfSpacesOnly) {
+    // A paragraph of large spaces in a style of small text is as high as the style's text, in a Word package and in
+    // the binary format, whose Normal style takes the look.
+    const QByteArray normal = "<w:style w:type='paragraph' w:default='1' w:styleId='Normal'><w:rPr>"
+                              "<w:rFonts w:ascii='Arial' w:hAnsi='Arial'/><w:sz w:val='16'/></w:rPr></w:style>";
+    const TDocumentModel original = ReadDocx(AsBytes(DocxFile("<w:p><w:r><w:rPr><w:sz w:val='48'/></w:rPr>"
+                                                              "<w:t xml:space='preserve'>   </w:t></w:r></w:p>",
+                                                              normal, {})));
+    for (const TDocumentModel& model : {original, ReadDoc(AsBytes(WriteDoc(original)))}) {
+        const TParagraph* spaces = model.Body.at(0).Paragraph();
+        ASSERT_TRUE(spaces && spaces->StyleLook);
+        EXPECT_EQ(spaces->StyleLook->Font, "Arial");
+        EXPECT_EQ(spaces->StyleLook->HalfPoints, 16);
+        EXPECT_EQ(spaces->Runs.at(0).Style.HalfPoints, 48);
+    }
+}
+
 TEST(SavedFiles, KeepFloatingPicturesAndLinesAsShapesOfTheDrawing) {
     TDocumentModel model;
     TParagraph holder;
