@@ -104,26 +104,12 @@ private:
     /// The font and size of the look that most paragraphs of the body have from their style, which sizes a paragraph
     /// of spaces only, for the Normal style: each run names its own.
     QByteArray NormalLook(const TStory& body) {
-        std::map<std::pair<QString, int>, int> counts;
-        for (const TStoryBlock& block : body)
-            if (const TParagraph* paragraph = block.Paragraph(); paragraph && paragraph->StyleLook)
-                ++counts[{paragraph->StyleLook->Font, paragraph->StyleLook->HalfPoints}];
-        const auto most = std::ranges::max_element(counts, {}, &std::pair<const std::pair<QString, int>, int>::second);
-        if (most == counts.end())
+        const std::optional<TCharStyle> look = CommonStyleLook(body);
+        if (!look)
             return {};
-        const auto& [font, halfPoints] = most->first;
-        const TCharStyle look = *std::ranges::find_if(body,
-                                                      [&](const TStoryBlock& block) {
-                                                          const TParagraph* paragraph = block.Paragraph();
-                                                          return paragraph && paragraph->StyleLook &&
-                                                                 paragraph->StyleLook->Font == font &&
-                                                                 paragraph->StyleLook->HalfPoints == halfPoints;
-                                                      })
-                                     ->Paragraph()
-                                     ->StyleLook;
-        FFallbacks.try_emplace(look.Font, look.Fallback);
-        const int number = FFonts.Number(look.Font);
-        return Sprm(TSprm::Font, number) + Sprm(TSprm::OtherFont, number) + Sprm(TSprm::FontSize, look.HalfPoints);
+        FFallbacks.try_emplace(look->Font, look->Fallback);
+        const int number = FFonts.Number(look->Font);
+        return Sprm(TSprm::Font, number) + Sprm(TSprm::OtherFont, number) + Sprm(TSprm::FontSize, look->HalfPoints);
     }
 
     void AddTable(TWordTable table, const QByteArray& content) {

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -160,6 +161,18 @@ void TParagraph::AddText(QStringView text, const TCharStyle& style) {
 void TParagraph::AddPicture(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style) {
     if (picture && (!style.Hidden || style.Revision.Kind == TRevision::Deleted))
         Runs.push_back({style, {}, std::move(picture), size.boundedTo({MaxLength, MaxLength})});
+}
+
+std::optional<TCharStyle> CommonStyleLook(const TStory& story) {
+    std::map<std::pair<QString, int>, std::pair<int, const TCharStyle*>> counts;
+    for (const TStoryBlock& block : story)
+        if (const TParagraph* paragraph = block.Paragraph(); paragraph && paragraph->StyleLook) {
+            auto& [count, first] = counts[{paragraph->StyleLook->Font, paragraph->StyleLook->HalfPoints}];
+            if (count++ == 0)
+                first = &*paragraph->StyleLook;
+        }
+    const auto most = std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second.first; });
+    return most == counts.end() ? std::nullopt : std::optional(*most->second.second);
 }
 
 bool IsDeletedParagraph(const TParagraph& paragraph) {

@@ -405,6 +405,10 @@ struct TParagraph {
 /// Whether a paragraph's mark and all its text are tracked deletions, so that it is no part of the document's text.
 bool IsDeletedParagraph(const TParagraph& paragraph);
 
+/// The font and size that most paragraphs of the story have from their style, with the rest of the look of the first
+/// of them; none where no paragraph tells its style's look.
+std::optional<TCharStyle> CommonStyleLook(const TStory& story);
+
 /// The four sides of a table, then the lines between its rows and between its columns.
 using TTableBorders = std::array<TStoryBorder, SideCount + 2>;
 

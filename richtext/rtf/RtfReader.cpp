@@ -272,6 +272,9 @@ private:
         if (paragraph.Style.StartsSection)
             FModel.Page.LaterSections.push_back(FSectionMargins);
         paragraph.MarkStyle = FState.Char;
+        // The look of the Normal style sizes a paragraph of spaces only in it, as in a Word package.
+        if (paragraph.Style.NamedStyle == 0)
+            paragraph.StyleLook = FNormalLook;
         // Empty ranges after the last text stand at the paragraph's end.
         paragraph.MarkStyle.Marks = std::exchange(FMarks.Points, {});
         if (std::vector<TStoryRun> label = std::exchange(FStory->Label, {}); !paragraph.Style.List)
@@ -302,8 +305,14 @@ private:
         if (ReadDestination(word.Text))
             return true;
         if (UnshownGroups.contains(word.Text) || (isOptional && !ShownGroups.contains(word.Text))) {
-            if (word.Text == "stylesheet")
-                FNormalHalfPoints = NormalHalfPoints(FIn);
+            if (word.Text == "stylesheet") {
+                const auto [font, halfPoints] = NormalLook(FIn);
+                FNormalHalfPoints = halfPoints;
+                TRtfState normal;
+                normal.Char.HalfPoints = halfPoints;
+                normal.SetFont(font.value_or(FDefaultFont), FTables);
+                FNormalLook = normal.Char;
+            }
             FIn.SkipGroup();
             return true;
         }
@@ -673,25 +682,29 @@ private:
             FGrid.Kind = TRtfGrid::SnapToChars;
     }
 
-    /// The size of the text of the stylesheet's Normal style, style 0 of paragraphs, which the grid of characters
-    /// counts from.
-    static int NormalHalfPoints(TRtfTokenizer in) {
+    /// The font, where it names one, and the size of the text of the stylesheet's Normal style, style 0 of
+    /// paragraphs, which the grid of characters counts from.
+    static std::pair<std::optional<int>, int> NormalLook(TRtfTokenizer in) {
         int depth = 1, size = DefaultHalfPoints;
+        std::optional<int> font;
         bool isNormal = true;
         for (TRtfToken token = in.Next(); token.Kind != End && depth > 0; token = in.Next()) {
             if (token.Kind == Open && ++depth == 2) {
                 isNormal = true;
                 size = DefaultHalfPoints;
+                font.reset();
             } else if (token.Kind == Close && depth-- == 2 && isNormal) {
-                return size;
+                return {font, size};
             } else if (token.Kind == Word && depth == 2) {
                 if (token.Text == "s" || token.Text == "cs" || token.Text == "ds" || token.Text == "ts")
                     isNormal &= token.Text == "s" && token.Value == 0;
                 else if (token.Text == "fs" && token.Value > 0)
                     size = token.Value;
+                else if (token.Text == "f")
+                    font = token.Value;
             }
         }
-        return DefaultHalfPoints;
+        return {std::nullopt, DefaultHalfPoints};
     }
 
     TRtfTokenizer FIn;
@@ -723,6 +736,7 @@ private:
     int FPageNumberStart = 1; ///< Of the section, where it numbers its pages anew.
     TRtfGrid FGrid;           ///< Of the first section.
     int FNormalHalfPoints = DefaultHalfPoints;
+    std::optional<TCharStyle> FNormalLook; ///< Where the file has a stylesheet.
     bool FIsInShapeProperty = false;
     TMarkState FMarks;
     size_t FTextCount = 0; ///< The pieces of text read.

@@ -46,16 +46,20 @@ class TRtfWriter {
 public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
+        FNormalLook = CommonStyleLook(model.Body).value_or(TCharStyle());
+        FFallbacks.try_emplace(FNormalLook.Font, FNormalLook.Fallback);
+        FFonts.Number(FNormalLook.Font);
         WritePage(model.Page);
         WriteBody(model);
         const QByteArray body = std::exchange(FOut, {});
         // The lists' labels name fonts and colours too.
         WriteLists();
         const QByteArray lists = std::exchange(FOut, {});
+        const QByteArray styles = StyleSheet();
         FOut += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
         WriteFonts();
         WriteColors();
-        FOut += lists;
+        FOut += styles + lists;
         WriteAuthors(model.Authors);
         WriteInfo(model.Properties);
         WriteUserProperties(model.CustomProperties);
@@ -98,6 +102,13 @@ private:
             FOut += ";}";
         }
         FOut += "}\n";
+    }
+
+    /// The Normal style, with the font and size that most paragraphs of the body have from their style, else the
+    /// default look, which sizes a paragraph of spaces only: each run names its own.
+    QByteArray StyleSheet() {
+        return "{\\stylesheet{\\f" + QByteArray::number(FFonts.Number(FNormalLook.Font)) + "\\fs" +
+               QByteArray::number(FNormalLook.HalfPoints) + " Normal;}}\n";
     }
 
     /// The colour of the paper, as the fill of a shape behind the pages, which Word shows where it is asked to.
@@ -302,10 +313,9 @@ private:
             if (page.CharGrid == TCharGrid::All)
                 Word("sectspecifygen", 1);
             Word("sectlinegrid", page.LinePitch);
-            // Without a style sheet, the Normal text that the grid's cells count from is 12 points high.
-            constexpr int NormalHalfPoints = 24;
+            // The grid's cells count from the size of the Normal text.
             if (page.CharGrid != TCharGrid::None)
-                Word("sectexpand", CharSpaceOf(page.CharPitch, NormalHalfPoints));
+                Word("sectexpand", CharSpaceOf(page.CharPitch, FNormalLook.HalfPoints));
         }
         FHasEvenPages = page.HasEvenPages;
         WriteMargins(page, nullptr);
@@ -948,6 +958,7 @@ private:
     bool FIsInBox = false;
     TCatalog<QString> FFonts;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
+    TCharStyle FNormalLook;                      ///< Of the style sheet's Normal style.
     TCatalog<QColor> FColors;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TListCounter FCounter;

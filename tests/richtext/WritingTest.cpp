@@ -605,19 +605,30 @@ TEST(SavedDoc, KeepsTheEmptyParagraphsThatEndATextBox) {
     EXPECT_EQ(boxParagraphs(Open(WriteDocument(*document, TDocumentFormat::Doc))->Model()), 2);
 }
 
-TEST(SavedDoc, KeepsTheLookThatSizesAParagraphOfSpacesOnly) {
+TEST(SavedFiles, KeepTheLookThatSizesAParagraphOfSpacesOnly) {
     // A paragraph of large spaces in a style of small text is as high as the style's text, in a Word package and in
-    // the binary format, whose Normal style takes the look.
+    // the binary format and RTF, whose Normal style takes the look; which is the default one where none is known.
     const QByteArray normal = "<w:style w:type='paragraph' w:default='1' w:styleId='Normal'><w:rPr>"
                               "<w:rFonts w:ascii='Arial' w:hAnsi='Arial'/><w:sz w:val='16'/></w:rPr></w:style>";
     const TDocumentModel original = ReadDocx(AsBytes(DocxFile("<w:p><w:r><w:rPr><w:sz w:val='48'/></w:rPr>"
                                                               "<w:t xml:space='preserve'>   </w:t></w:r></w:p>",
                                                               normal, {})));
-    for (const TDocumentModel& model : {original, ReadDoc(AsBytes(WriteDoc(original)))}) {
-        const TParagraph* spaces = model.Body.at(0).Paragraph();
-        ASSERT_TRUE(spaces && spaces->StyleLook);
-        EXPECT_EQ(spaces->StyleLook->Font, "Arial");
-        EXPECT_EQ(spaces->StyleLook->HalfPoints, 16);
+    TDocumentModel unknown = original;
+    unknown.Body.at(0).Paragraph()->StyleLook.reset();
+    const struct {
+        TDocumentModel Model;
+        const char* Font;
+        int HalfPoints;
+    } cases[] = {{original, "Arial", 16},
+                 {ReadDoc(AsBytes(WriteDoc(original))), "Arial", 16},
+                 {ReadRtf(AsBytes(WriteRtf(original))), "Arial", 16},
+                 {ReadDoc(AsBytes(WriteDoc(unknown))), "Times New Roman", 20},
+                 {ReadRtf(AsBytes(WriteRtf(unknown))), "Times New Roman", 20}};
+    for (const auto& c : cases) {
+        const TParagraph* spaces = c.Model.Body.at(0).Paragraph();
+        ASSERT_TRUE(spaces && spaces->StyleLook) << c.Font;
+        EXPECT_EQ(spaces->StyleLook->Font, c.Font);
+        EXPECT_EQ(spaces->StyleLook->HalfPoints, c.HalfPoints) << c.Font;
         EXPECT_EQ(spaces->Runs.at(0).Style.HalfPoints, 48);
     }
 }
