@@ -774,7 +774,10 @@ private:
     }
 
     void WriteStyle(const TCharStyle& style) {
-        FFallbacks.try_emplace(style.Font, style.Fallback);
+        // Text of the default style may come first, knowing nothing of the font: the first that knows it counts.
+        if (const auto [fallback, isNew] = FFallbacks.try_emplace(style.Font, style.Fallback);
+            !isNew && fallback->second == TFontFallback())
+            fallback->second = style.Fallback;
         Word("f", FFonts.Number(style.Font));
         Word("fs", style.HalfPoints);
         if (style.Scale != 100)

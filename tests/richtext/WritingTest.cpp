@@ -1141,7 +1141,7 @@ TEST(SavedFiles, KeepWhatStandsInForAFontThatIsNotInstalled) {
               "Nobody||swiss|fixed\nTimes New Roman||auto|default\ninherit|Times New Roman|roman|variable\n");
 }
 
-TEST(SavedDoc, KeepsWhatStandsInForAFontThatPlainTextNamesFirst) {
+TEST(SavedFiles, KeepWhatStandsInForAFontThatPlainTextNamesFirst) {
     // Text of the default style, which knows nothing of its font, comes before text that knows the same font.
     TDocumentModel model;
     model.Body.emplace_back(TParagraph());
@@ -1150,8 +1150,8 @@ TEST(SavedDoc, KeepsWhatStandsInForAFontThatPlainTextNamesFirst) {
     known.Fallback = {{}, TFontFamily::Roman};
     model.Body.emplace_back(TParagraph());
     model.Body.back().Paragraph()->AddText(u"known", known);
-    const TStory saved = ReadDoc(AsBytes(WriteDoc(model))).Body;
-    EXPECT_EQ(StyleOf(saved, "known").Fallback, known.Fallback);
+    for (const auto& [write, read] : {std::pair(&WriteRtf, &ReadRtf), std::pair(&WriteDoc, &ReadDoc)})
+        EXPECT_EQ(StyleOf(read(AsBytes(write(model))).Body, "known").Fallback, known.Fallback);
 }
 
 TEST(SavedFiles, KeepFootnotesAtTheirReferences) {
