@@ -710,6 +710,8 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
 
     QByteArray store;
     int storeCount = 0;
+    // The main drawing's background shape follows its shapes.
+    const uint32_t backgroundCount = background.isValid() ? 1 : 0;
     // Each drawing's shapes, and their anchors in its text.
     // The main drawing's background shape follows its shapes.
     const uint32_t backgroundCount = background.isValid() ? 1 : 0;
