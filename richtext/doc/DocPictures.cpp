@@ -713,8 +713,6 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
     // The main drawing's background shape follows its shapes.
     const uint32_t backgroundCount = background.isValid() ? 1 : 0;
     // Each drawing's shapes, and their anchors in its text.
-    // The main drawing's background shape follows its shapes.
-    const uint32_t backgroundCount = background.isValid() ? 1 : 0;
     const auto drawingOf = [&](const std::vector<TDocTextBox>& boxes, uint32_t number) {
         const bool hasBackground = number == 1 && backgroundCount > 0;
         const uint32_t shapeCount = uint32_t(boxes.size()) + 1 + (hasBackground ? 1 : 0);
