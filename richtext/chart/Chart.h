@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "richtext/docx/Shapes.h"
+#include "richtext/model/Drawing.h"
 
 #include <QColor>
 #include <QRectF>
@@ -39,13 +40,21 @@ struct TChartLook {
     QColor Fill;
     QColor Line;
     double LineWidth = -1; ///< In twips; below zero for the automatic width.
+    Qt::PenStyle Dash = Qt::SolidLine;
+    TGradientFill Gradient; ///< Without stops where the fill is of one colour; then `Fill` is it.
 };
+
+/// The mark at each point of a line or scatter series.
+enum class TChartSymbol { Automatic, None, Diamond, Square, Triangle, X, Star, Circle, Plus, Dash, Dot };
 
 /// One series of a chart, with the values that the chart part keeps of it.
 struct TChartSeries {
     int Index = 0; ///< Which of the automatic colours and markers it takes.
     QString Name;
     std::vector<QString> Categories;
+    /// Of categories given as numbers, such as the dates of an axis of dates: the numbers and their format.
+    std::vector<std::optional<double>> CategoryNumbers;
+    QString CategoryFormat;
     /// The values are their category's; a point without one is missing.
     std::vector<std::optional<double>> Values;
     QString FormatCode;
@@ -59,6 +68,9 @@ struct TChartSeries {
     double Explosion = 0;
     std::map<int, double> PointExplosions;
     std::optional<bool> ShowsMarkers; ///< Unset for the kind's own.
+    TChartSymbol Symbol = TChartSymbol::Automatic;
+    double MarkerPoints = 0; ///< The marker's size in points; 0 for the automatic one.
+    TChartLook MarkerLook;
     bool Smooth = false;
     std::optional<TChartLabels> Labels;
 };
@@ -78,6 +90,7 @@ struct TChartGroup {
     bool VaryColors = false;
     bool ShowsMarkers = false; ///< Of lines, scatter and radar charts.
     bool IsFilledRadar = false;
+    bool Is3D = false; ///< Of bars and pies: drawn with their depth.
     bool ShowsScatterLines = true;
     double BubbleScale = 100;
     std::vector<TChartSeries> Series;
@@ -105,6 +118,16 @@ struct TChartAxis {
     TChartTextLook TitleLook;
     TChartTextLook LabelLook;
     bool CrossesBetween = true; ///< Of a value axis: the other axis's categories lie between its ticks.
+    /// Where this axis crosses the other: at its zero (clamped to its range), its least or its most value, or at
+    /// `CrossesAt` (in the other axis's values).
+    enum class TCrosses { AutoZero, Min, Max, At } Crosses = TCrosses::AutoZero;
+    double CrossesAt = 0;
+    double LogBase = 0; ///< Of a value axis: the base of its logarithmic scale; 0 for a linear one.
+    /// Of an axis of dates: the unit that its categories are counted in ('d', 'm' or 'y'), and the unit of its
+    /// `MajorUnit`; 0 for an axis of categories.
+    char BaseTimeUnit = 0;
+    char MajorTimeUnit = 0;
+    double LabelDegrees = 0; ///< Its labels turned so many degrees clockwise.
 };
 
 /// A chart as its part keeps it, ready to be drawn.
