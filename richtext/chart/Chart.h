@@ -130,15 +130,25 @@ struct TChartAxis {
     double LabelDegrees = 0; ///< Its labels turned so many degrees clockwise.
 };
 
+/// Where the file places a title or a legend, in shares of the chart's size: its top left corner, from the chart's
+/// edges or moved by so much from its automatic place; and its size where given.
+struct TChartPlace {
+    QPointF At;
+    QSizeF Size;
+    bool FromEdges = false;
+};
+
 /// A chart as its part keeps it, ready to be drawn.
 struct TChart {
     QSizeF Size; ///< In twips, as the document places it.
     std::optional<QString> Title;
     TChartTextLook TitleLook;
+    std::optional<TChartPlace> TitlePlace;
     TChartTextLook TextLook;
     QString Font;
     char LegendPosition = 0; ///< 'r', 'l', 't', 'b' or 'c' for the top right corner; 0 for none.
     TChartTextLook LegendLook;
+    std::optional<TChartPlace> LegendPlace;
     std::vector<int> HiddenLegendEntries; ///< By their place in the legend, from 0.
     TChartLook Area;
     TChartLook PlotArea;

@@ -258,8 +258,16 @@ public:
         if (C.Title && !C.Title->isEmpty()) {
             const QFont font = Font(C.TitleLook, FBase * TitleScale, true);
             const QRectF title = Measure(*C.Title, font, room.width());
-            DrawText(*C.Title, QRectF(room.left(), room.top(), room.width(), title.height()), Qt::AlignCenter, font,
-                     C.TitleLook);
+            QRectF box(room.left(), room.top(), room.width(), title.height());
+            if (C.TitlePlace) {
+                // Placed by the file: from the chart's edges, or moved from its own place; the plot keeps its room.
+                const QPointF at(C.TitlePlace->At.x() * C.Size.width(), C.TitlePlace->At.y() * C.Size.height());
+                box = C.TitlePlace->FromEdges
+                          ? QRectF(at, title.size())
+                          : QRectF(QPointF(room.center().x() - title.width() / 2, room.top()) + at, title.size());
+                box.adjust(-1, 0, 1, 0);
+            }
+            DrawText(*C.Title, box, Qt::AlignCenter, font, C.TitleLook);
             room.setTop(room.top() + title.height() + Padding / 2);
         }
         PlaceLegend(room);
@@ -555,9 +563,19 @@ private:
         DrawEntries(shown, places, widest, line, font);
     }
 
-    void DrawEntries(const std::vector<TLegendEntry>& entries, const std::vector<QPointF>& places, double textWidth,
+    void DrawEntries(const std::vector<TLegendEntry>& entries, std::vector<QPointF> places, double textWidth,
                      double line, const QFont& font) {
         const QFontMetricsF metrics(font);
+        if (C.LegendPlace && !places.empty()) {
+            // Placed by the file: from the chart's edges, or moved from its own place; the plot keeps its room.
+            QPointF corner = places.front();
+            for (const QPointF& place : places)
+                corner = QPointF(std::min(corner.x(), place.x()), std::min(corner.y(), place.y()));
+            const QPointF at(C.LegendPlace->At.x() * C.Size.width(), C.LegendPlace->At.y() * C.Size.height());
+            const QPointF by = C.LegendPlace->FromEdges ? at - corner : at;
+            for (QPointF& place : places)
+                place += by;
+        }
         for (size_t i = 0; i < places.size(); ++i) {
             const TLegendEntry& entry = entries[i];
             const QPointF middle = places[i] + QPointF(LegendSwatch / 2, line / 2);

@@ -402,6 +402,24 @@ public:
         return axis;
     }
 
+    /// The place that an element's manual layout gives it; none for its automatic one.
+    static std::optional<TChartPlace> PlaceOf(const TDocXMLItem& holder) {
+        const TDocXMLItem& manual = holder["layout"]["manualLayout"];
+        if (!manual || (!manual["x"] && !manual["y"]))
+            return std::nullopt;
+        // Shares beyond these are damage; an element moved so far lies off the chart.
+        constexpr double Farthest = 2;
+        const auto share = [&](const char* name, double least) {
+            return std::clamp(NumberOf(manual[name], 0), least, Farthest);
+        };
+        TChartPlace place;
+        place.FromEdges = TextOf(manual["xMode"]) == "edge" && TextOf(manual["yMode"]) == "edge";
+        const double least = place.FromEdges ? 0 : -Farthest;
+        place.At = QPointF(share("x", least), share("y", least));
+        place.Size = QSizeF(share("w", 0), share("h", 0));
+        return place;
+    }
+
     void Read(const TDocXMLItem& space) {
         FChart.Date1904 = IsSet(space["date1904"]);
         // The style, 1 to 48; later versions of the format give theirs as 100 more, in a choice of markup beside it.
@@ -428,6 +446,8 @@ public:
                 FChart.Axes.push_back(AxisOf(*item));
         }
         FChart.PlotArea = LookOf(plot["spPr"]);
+        FChart.TitlePlace = PlaceOf(chart["title"]);
+        FChart.LegendPlace = PlaceOf(chart["legend"]);
         // A place of its own counts from the chart's edges; one that moves the automatic place is not followed.
         if (const TDocXMLItem& manual = plot["layout"]["manualLayout"];
             manual && TextOf(manual["xMode"]) == "edge" && TextOf(manual["yMode"]) == "edge") {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -547,4 +548,42 @@ TEST(ChartPicture, TurnsTheLabelsOfAnAxisAsItsTextSays) {
     const int level = depth(""), turned = depth("<c:txPr><a:bodyPr rot='-5400000'/></c:txPr>");
     EXPECT_LT(level, 30);
     EXPECT_GT(turned, level * 3);
+}
+
+TEST(ChartPicture, PlacesItsTitleAndLegendWhereTheFileSays) {
+    // A chart of 360 by 216 points at the page's corner; its title at a tenth across and four fifths down, its legend
+    // moved from its place at the right a half of the chart's width to the left.
+    QByteArray part = ChartPart("<c:barChart><c:barDir val='col'/>" + Series(0, "Northern", {1, 2}, "FF0000") +
+                                    "<c:axId val='1'/><c:axId val='2'/></c:barChart>",
+                                2);
+    part.replace("<c:autoTitleDeleted val='1'/>",
+                 "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx><c:layout>"
+                 "<c:manualLayout><c:xMode val='edge'/><c:yMode val='edge'/><c:x val='0.1'/><c:y val='0.8'/>"
+                 "</c:manualLayout></c:layout></c:title>");
+    const auto wordsAt = [](const QByteArray& chart) {
+        const std::optional<QByteArray> pdf = WritePdf(*Open(ChartDocx(chart)), {});
+        std::map<QString, QPointF> places;
+        if (!pdf)
+            return places;
+        const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+        static const QRegularExpression word(
+            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]+)<"));
+        for (auto match = word.globalMatch(boxes); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            places[found.captured(3)] = QPointF(found.captured(1).toDouble(), found.captured(2).toDouble());
+        }
+        return places;
+    };
+    const QByteArray legend = "</c:plotArea><c:legend><c:legendPos val='r'/>";
+    const std::map<QString, QPointF> automatic =
+        wordsAt(QByteArray(part).replace("</c:plotArea>", legend + "</c:legend>"));
+    const std::map<QString, QPointF> placed = wordsAt(QByteArray(part).replace(
+        "</c:plotArea>", legend + "<c:layout><c:manualLayout><c:x val='-0.5'/><c:y val='0'/></c:manualLayout>"
+                                  "</c:layout></c:legend>"));
+    ASSERT_TRUE(placed.contains(QStringLiteral("Sales")) && placed.contains(QStringLiteral("Northern")) &&
+                automatic.contains(QStringLiteral("Northern")));
+    EXPECT_NEAR(placed.at(QStringLiteral("Sales")).x(), 36, 3);
+    EXPECT_NEAR(placed.at(QStringLiteral("Sales")).y(), 173, 6);
+    EXPECT_NEAR(automatic.at(QStringLiteral("Northern")).x() - placed.at(QStringLiteral("Northern")).x(), 180, 3);
+    EXPECT_NEAR(automatic.at(QStringLiteral("Northern")).y(), placed.at(QStringLiteral("Northern")).y(), 1);
 }
