@@ -47,6 +47,26 @@ struct TChartLook {
 /// The mark at each point of a line or scatter series.
 enum class TChartSymbol { Automatic, None, Diamond, Square, Triangle, X, Star, Circle, Plus, Dash, Dot };
 
+/// A line fitted to a series' points.
+struct TChartTrendline {
+    enum class TKind { Linear, Exponential, Logarithmic, Polynomial, Power, MovingAverage } Kind = TKind::Linear;
+    int Order = 2;                    ///< Of a polynomial, 2 to 6.
+    int Period = 2;                   ///< Of a moving average, in points.
+    double Forward = 0, Backward = 0; ///< How far it runs on beyond the points, in the values across.
+    TChartLook Look;
+};
+
+/// Bars that show how far each of a series' values may be out.
+struct TChartErrorBars {
+    bool IsAcross = false; ///< Of a scatter chart: along the values across.
+    bool Plus = true, Minus = true;
+    bool HasEndCaps = true;
+    enum class TKind { Fixed, Percent, StandardDeviation, StandardError, Custom } Kind = TKind::Fixed;
+    double Value = 1;
+    std::vector<std::optional<double>> PlusValues, MinusValues; ///< Of custom ones, by point.
+    TChartLook Look;
+};
+
 /// One series of a chart, with the values that the chart part keeps of it.
 struct TChartSeries {
     int Index = 0; ///< Which of the automatic colours and markers it takes.
@@ -73,6 +93,8 @@ struct TChartSeries {
     TChartLook MarkerLook;
     bool Smooth = false;
     std::optional<TChartLabels> Labels;
+    std::vector<TChartTrendline> Trendlines;
+    std::vector<TChartErrorBars> ErrorBars;
 };
 
 enum class TChartKind { Bar, Line, Area, Pie, Doughnut, Scatter, Bubble, Radar };

@@ -866,6 +866,7 @@ private:
             plot = *FPlacedPlot;
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
+        FPlot = plot;
         if (C.PlotArea.Fill.isValid() && !IsNone(C.PlotArea.Fill))
             P.fillRect(plot, BrushOf(C.PlotArea.Fill, C.PlotArea.Gradient, plot));
         // Where a value stands along its axis, and where a category's band begins.
@@ -889,8 +890,14 @@ private:
         };
         // Where a point's band begins: a date's is its day's, month's or year's.
         const auto pointAt = [&](double point) {
-            const size_t index = size_t(point);
-            return categoryAt(index < dates.Slots.size() ? double(dates.Slots[index]) : point);
+            if (dates.Slots.empty() || !std::isfinite(point))
+                return categoryAt(point);
+            // Between points, as far between their dates; beyond the last, a band a point.
+            const double last = double(dates.Slots.size() - 1);
+            const double low = std::clamp(std::floor(point), 0.0, last), high = std::min(low + 1, last);
+            const double from = double(dates.Slots[size_t(low)]);
+            const double to = high > low ? double(dates.Slots[size_t(high)]) : from + 1;
+            return categoryAt(from + (to - from) * (point - low));
         };
         // Gridlines, then what the series show, then the axes and their labels over them.
         std::vector<QLineF> grid;
@@ -1032,6 +1039,20 @@ private:
                                    Qt::AlignHCenter | (up ? Qt::AlignBottom : Qt::AlignTop), font, labels->Look);
                 }
             }
+            // Fitted lines and error bars through the middles of the series' bars, counted across from 1.
+            std::vector<std::pair<double, double>> values;
+            std::vector<size_t> indices;
+            for (size_t point = 0; point < spans[s].size(); ++point)
+                if (point < series.Values.size() && series.Values[point]) {
+                    values.emplace_back(double(point + 1), spans[s][point].second);
+                    indices.push_back(point);
+                }
+            const double slot = stacks ? 0 : double(across ? group.Series.size() - 1 - s : s);
+            const double middle = start + slot * width * (1 - overlap) + width / 2;
+            DrawFits(series, values, indices, [&](double x, double y) {
+                const double along = categoryAt(x - 1) + middle, value = valueAt(y);
+                return across ? QPointF(value, along) : QPointF(along, value);
+            });
         }
     }
 
@@ -1115,6 +1136,199 @@ private:
             for (const QPolygonF& piece : pieces)
                 DrawSeriesLine(piece, series, series.Smooth);
             DrawPoints(group, series, points);
+            // Fitted lines and error bars count the points across from 1.
+            std::vector<std::pair<double, double>> values;
+            std::vector<size_t> indices;
+            for (const auto& [point, at] : points) {
+                values.emplace_back(double(point + 1), spans[s][point].second);
+                indices.push_back(point);
+            }
+            DrawFits(series, values, indices, [&](double x, double y) {
+                const double along = categoryAt(x - 1) + middle, value = valueAt(y);
+                return across ? QPointF(value, along) : QPointF(along, value);
+            });
+        }
+    }
+
+    /// A series' trendlines and error bars, through `place`, which takes values across and up to the plot.
+    template <typename TPlace>
+    void DrawFits(const TChartSeries& series, const std::vector<std::pair<double, double>>& points,
+                  const std::vector<size_t>& indices, TPlace place) {
+        if (points.empty() || (series.Trendlines.empty() && series.ErrorBars.empty()))
+            return;
+        P.save();
+        P.setClipRect(FPlot, Qt::IntersectClip);
+        for (const TChartTrendline& line : series.Trendlines) {
+            const QColor color = line.Look.Line.isValid() ? line.Look.Line : LineOf(series);
+            if (IsNone(color))
+                continue;
+            const QPolygonF curve = TrendlineOf(line, points, place);
+            P.setPen(QPen(color, line.Look.LineWidth >= 0 ? line.Look.LineWidth : AxisLineWidth * 2, line.Look.Dash,
+                          Qt::FlatCap, Qt::RoundJoin));
+            P.setBrush(Qt::NoBrush);
+            P.drawPolyline(curve);
+        }
+        for (const TChartErrorBars& bars : series.ErrorBars)
+            DrawErrorBars(bars, points, indices, place);
+        P.restore();
+    }
+
+    /// The points of a trendline, as many as draw it smoothly, through `place`.
+    template <typename TPlace>
+    static QPolygonF TrendlineOf(const TChartTrendline& line, const std::vector<std::pair<double, double>>& points,
+                                 TPlace place) {
+        using enum TChartTrendline::TKind;
+        QPolygonF curve;
+        if (line.Kind == MovingAverage) {
+            const size_t period = size_t(line.Period);
+            double sum = 0;
+            for (size_t i = 0; i < points.size(); ++i) {
+                sum += points[i].second;
+                if (i >= period)
+                    sum -= points[i - period].second;
+                if (i + 1 >= period)
+                    curve.append(place(points[i].first, sum / double(period)));
+            }
+            return curve;
+        }
+        // Each kind is a polynomial fitted by least squares, of the logarithms of the values across or up where the
+        // kind says; points without a logarithm are left out.
+        const bool logAcross = line.Kind == Logarithmic || line.Kind == Power;
+        const bool logUp = line.Kind == Exponential || line.Kind == Power;
+        std::vector<std::pair<double, double>> fitted;
+        for (const auto& [x, y] : points)
+            if ((!logAcross || x > 0) && (!logUp || y > 0))
+                fitted.emplace_back(logAcross ? std::log(x) : x, logUp ? std::log(y) : y);
+        const int order = line.Kind == Polynomial ? line.Order : 1;
+        const std::vector<double> terms = PolynomialFit(fitted, order);
+        if (terms.empty())
+            return curve;
+        double least = points.front().first, most = least;
+        for (const auto& [x, y] : points)
+            least = std::min(least, x), most = std::max(most, x);
+        least -= line.Backward, most += line.Forward;
+        if (logAcross)
+            least = std::max(least, most * 1e-6);
+        constexpr int Samples = 96;
+        for (int i = 0; i <= Samples; ++i) {
+            const double x = least + (most - least) * i / Samples;
+            const double u = (logAcross ? std::log(x) : x);
+            double value = 0;
+            for (size_t power = terms.size(); power-- > 1;)
+                value = value * (u - terms[0]) + terms[power];
+            if (logUp)
+                value = std::exp(std::clamp(value, -700.0, 700.0));
+            if (std::isfinite(value))
+                curve.append(place(x, value));
+        }
+        return curve;
+    }
+
+    /// The polynomial of `order` nearest to the points by least squares, in powers of their distance from their middle
+    /// across: the middle, then the polynomial's terms from the constant up. Empty where the points fix none.
+    static std::vector<double> PolynomialFit(const std::vector<std::pair<double, double>>& points, int order) {
+        order = std::min(order, int(points.size()) - 1);
+        if (order < 1)
+            return {};
+        double middle = 0;
+        for (const auto& [x, y] : points)
+            middle += x / double(points.size());
+        double spread = 0;
+        for (const auto& [x, y] : points)
+            spread = std::max(spread, std::fabs(x - middle));
+        if (!(spread > 0) || !std::isfinite(spread))
+            return {};
+        // The normal equations, in distances scaled to at most 1 so that high powers keep their precision.
+        const size_t n = size_t(order) + 1;
+        std::vector<std::vector<double>> rows(n, std::vector<double>(n + 1));
+        for (const auto& [x, y] : points) {
+            const double u = (x - middle) / spread;
+            std::vector<double> powers(2 * n, 1);
+            for (size_t k = 1; k < powers.size(); ++k)
+                powers[k] = powers[k - 1] * u;
+            for (size_t r = 0; r < n; ++r) {
+                for (size_t c = 0; c < n; ++c)
+                    rows[r][c] += powers[r + c];
+                rows[r][n] += powers[r] * y;
+            }
+        }
+        for (size_t c = 0; c < n; ++c) {
+            size_t pivot = c;
+            for (size_t r = c + 1; r < n; ++r)
+                if (std::fabs(rows[r][c]) > std::fabs(rows[pivot][c]))
+                    pivot = r;
+            if (std::fabs(rows[pivot][c]) < 1e-12)
+                return {};
+            std::swap(rows[c], rows[pivot]);
+            for (size_t r = 0; r < n; ++r)
+                if (r != c) {
+                    const double factor = rows[r][c] / rows[c][c];
+                    for (size_t k = c; k <= n; ++k)
+                        rows[r][k] -= factor * rows[c][k];
+                }
+        }
+        std::vector<double> terms{middle};
+        for (size_t k = 0; k < n; ++k)
+            terms.push_back(rows[k][n] / rows[k][k] / std::pow(spread, double(k)));
+        return terms;
+    }
+
+    /// Error bars at each point, with caps across their ends.
+    template <typename TPlace>
+    void DrawErrorBars(const TChartErrorBars& bars, const std::vector<std::pair<double, double>>& points,
+                       const std::vector<size_t>& indices, TPlace place) {
+        const QColor color = bars.Look.Line.isValid() ? bars.Look.Line : QColor(TextInk);
+        if (IsNone(color))
+            return;
+        double mean = 0, squares = 0;
+        for (const auto& [x, y] : points)
+            mean += (bars.IsAcross ? x : y) / double(points.size());
+        for (const auto& [x, y] : points)
+            squares += std::pow((bars.IsAcross ? x : y) - mean, 2);
+        const double deviation = points.size() > 1 ? std::sqrt(squares / double(points.size() - 1)) : 0;
+        P.setPen(QPen(color, bars.Look.LineWidth >= 0 ? bars.Look.LineWidth : AxisLineWidth, bars.Look.Dash));
+        using enum TChartErrorBars::TKind;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto [x, y] = points[i];
+            const double value = bars.IsAcross ? x : y;
+            // Bars of the standard deviation stand about the values' mean, as charts draw them.
+            const double middle = bars.Kind == StandardDeviation ? mean : value;
+            double plus = 0, minus = 0;
+            switch (bars.Kind) {
+            case Fixed:
+                plus = minus = bars.Value;
+                break;
+            case Percent:
+                plus = minus = std::fabs(value) * bars.Value / 100;
+                break;
+            case StandardDeviation:
+                plus = minus = deviation * bars.Value;
+                break;
+            case StandardError:
+                plus = minus = deviation / std::sqrt(double(points.size()));
+                break;
+            case Custom: {
+                // Custom amounts are by the point's index in its series.
+                const size_t index = indices[i];
+                const auto valueOf = [&](const std::vector<std::optional<double>>& values) {
+                    return index < values.size() && values[index] ? std::fabs(*values[index]) : 0.0;
+                };
+                plus = valueOf(bars.PlusValues), minus = valueOf(bars.MinusValues);
+                break;
+            }
+            }
+            const double high = middle + (bars.Plus ? plus : 0), low = middle - (bars.Minus ? minus : 0);
+            const QPointF from = bars.IsAcross ? place(low, y) : place(x, low);
+            const QPointF to = bars.IsAcross ? place(high, y) : place(x, high);
+            P.drawLine(from, to);
+            const QLineF span(from, to);
+            if (!bars.HasEndCaps || span.length() <= 0)
+                continue;
+            const QPointF across = QPointF(-span.dy(), span.dx()) / span.length() * (MarkerSize / 2);
+            if (bars.Minus)
+                P.drawLine(from - across, from + across);
+            if (bars.Plus)
+                P.drawLine(to - across, to + across);
         }
     }
 
@@ -1201,6 +1415,7 @@ private:
             plot = *FPlacedPlot;
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
+        FPlot = plot;
         const int stepsAcross =
             std::clamp(int(plot.width() / (metrics.horizontalAdvance(QStringLiteral("0000.0")) * 1.5)), 1, MostSteps);
         const TScale xScale = across && across->LogBase > 0 ? LogScaleOf(leastXAboveZero, mostX, *across)
@@ -1245,6 +1460,14 @@ private:
             if (group.ShowsScatterLines)
                 DrawSeriesLine(line, series, series.Smooth);
             DrawPoints(group, series, points);
+            std::vector<std::pair<double, double>> values;
+            std::vector<size_t> indices;
+            for (const auto& [i, at] : points) {
+                values.emplace_back(i < series.XValues.size() && series.XValues[i] ? *series.XValues[i] : double(i + 1),
+                                    *series.Values[i]);
+                indices.push_back(i);
+            }
+            DrawFits(series, values, indices, place);
         }
         // Each axis stands where the other crosses it.
         const double acrossAt = place(xScale.Low, yScale.Crossing(across)).y();
@@ -1451,6 +1674,7 @@ private:
     double FBase = BasePoints;
     int FSeriesCount = 0;
     std::optional<QRectF> FPlacedPlot;
+    QRectF FPlot;
 };
 
 } // namespace

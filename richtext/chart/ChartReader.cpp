@@ -285,6 +285,49 @@ public:
                 read.MarkerPoints = std::clamp(NumberOf(size, 0), LeastMarker, MostMarker);
             read.MarkerLook = LookOf(marker["spPr"]);
         }
+        constexpr size_t MostLines = 8;
+        for (const auto& item : series.Items) {
+            if (item->LocalName() == "trendline" && read.Trendlines.size() < MostLines) {
+                TChartTrendline line;
+                const std::string_view kind = TextOf((*item)["trendlineType"]);
+                using enum TChartTrendline::TKind;
+                line.Kind = kind == "exp"         ? Exponential
+                            : kind == "log"       ? Logarithmic
+                            : kind == "poly"      ? Polynomial
+                            : kind == "power"     ? Power
+                            : kind == "movingAvg" ? MovingAverage
+                                                  : Linear;
+                line.Order = int(std::clamp(NumberOf((*item)["order"], 2), 2.0, 6.0));
+                line.Period = int(std::clamp(NumberOf((*item)["period"], 2), 2.0, double(MostPoints)));
+                constexpr double Farthest = 1e9;
+                line.Forward = std::clamp(NumberOf((*item)["forward"], 0), 0.0, Farthest);
+                line.Backward = std::clamp(NumberOf((*item)["backward"], 0), 0.0, Farthest);
+                line.Look = LookOf((*item)["spPr"]);
+                read.Trendlines.push_back(line);
+            } else if (item->LocalName() == "errBars" && read.ErrorBars.size() < MostLines) {
+                TChartErrorBars bars;
+                bars.IsAcross = TextOf((*item)["errDir"]) == "x";
+                const std::string_view type = TextOf((*item)["errBarType"]);
+                bars.Plus = type != "minus";
+                bars.Minus = type != "plus";
+                bars.HasEndCaps = !IsSet((*item)["noEndCap"]);
+                const std::string_view kind = TextOf((*item)["errValType"]);
+                using enum TChartErrorBars::TKind;
+                bars.Kind = kind == "percentage" ? Percent
+                            : kind == "stdDev"   ? StandardDeviation
+                            : kind == "stdErr"   ? StandardError
+                            : kind == "cust"     ? Custom
+                                                 : Fixed;
+                bars.Value = std::fabs(NumberOf((*item)["val"], 1));
+                QString format;
+                if (const TDocXMLItem& plus = (*item)["plus"])
+                    bars.PlusValues = NumbersOf(plus, format);
+                if (const TDocXMLItem& minus = (*item)["minus"])
+                    bars.MinusValues = NumbersOf(minus, format);
+                bars.Look = LookOf((*item)["spPr"]);
+                read.ErrorBars.push_back(std::move(bars));
+            }
+        }
         read.Smooth = IsSet(series["smooth"]);
         read.Labels = LabelsOf(series["dLbls"]);
         return read;

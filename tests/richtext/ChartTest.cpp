@@ -587,3 +587,74 @@ TEST(ChartPicture, PlacesItsTitleAndLegendWhereTheFileSays) {
     EXPECT_NEAR(automatic.at(QStringLiteral("Northern")).x() - placed.at(QStringLiteral("Northern")).x(), 180, 3);
     EXPECT_NEAR(automatic.at(QStringLiteral("Northern")).y(), placed.at(QStringLiteral("Northern")).y(), 1);
 }
+
+TEST(ChartPicture, DrawsTrendlinesAndErrorBarsThroughItsPoints) {
+    // A scatter chart whose plot is the lower right quarter, 0 to 5 across and 0 to 20 up, its series drawn only by
+    // a red trendline or black error bars: at each value across, the line or bar stands where its fit says.
+    const struct {
+        const char* Kind;
+        std::vector<std::pair<double, double>> Points;
+        QByteArray Fits;
+        std::vector<std::pair<double, std::pair<double, double>>> Expected; ///< Across, and from and to up.
+    } cases[] = {
+        {"linear",
+         {{1, 1}, {2, 3}, {3, 2}, {4, 4}},
+         "<c:trendline><c:trendlineType val='linear'/></c:trendline>",
+         {{1.5, {1.7, 1.7}}, {3.5, {3.3, 3.3}}}},
+        {"exponential",
+         {{1, 2}, {2, 4}, {3, 8}},
+         "<c:trendline><c:trendlineType val='exp'/><c:forward val='1'/></c:trendline>",
+         {{2.5, {5.66, 5.66}}, {3.8, {13.93, 13.93}}}},
+        {"polynomial",
+         {{1, 1}, {2, 4}, {3, 9}, {4, 16}},
+         "<c:trendline><c:trendlineType val='poly'/><c:order val='2'/></c:trendline>",
+         {{1.5, {2.25, 2.25}}, {3.5, {12.25, 12.25}}}},
+        {"moving average",
+         {{1, 1}, {2, 3}, {3, 7}},
+         "<c:trendline><c:trendlineType val='movingAvg'/><c:period val='2'/></c:trendline>",
+         {{2.2, {2.6, 2.6}}, {2.8, {4.4, 4.4}}}},
+        {"error bars",
+         {{1, 4}, {3, 8}},
+         "<c:errBars><c:errDir val='y'/><c:errBarType val='both'/><c:errValType val='percentage'/><c:val "
+         "val='50'/></c:errBars>",
+         {{1, {2, 6}}, {3, {4, 12}}}},
+    };
+    for (const auto& c : cases) {
+        QByteArray across, up;
+        for (size_t i = 0; i < c.Points.size(); ++i) {
+            const QByteArray index = QByteArray::number(i);
+            across += "<c:pt idx='" + index + "'><c:v>" + QByteArray::number(c.Points[i].first) + "</c:v></c:pt>";
+            up += "<c:pt idx='" + index + "'><c:v>" + QByteArray::number(c.Points[i].second) + "</c:v></c:pt>";
+        }
+        const QByteArray count = "<c:ptCount val='" + QByteArray::number(c.Points.size()) + "'/>";
+        const QByteArray line = std::string_view(c.Kind) == "error bars"
+                                    ? "<a:ln w='25400'/>"
+                                    : "<a:ln><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill></a:ln>";
+        QByteArray part = ChartPart(
+            "<c:scatterChart><c:scatterStyle val='lineMarker'/><c:ser><c:idx val='0'/><c:spPr><a:ln><a:noFill/></a:ln>"
+            "</c:spPr><c:marker><c:symbol val='none'/></c:marker>" +
+            QByteArray(c.Fits)
+                .replace("</c:trendline>", "<c:spPr>" + line + "</c:spPr></c:trendline>")
+                .replace("</c:errBars>", "<c:spPr>" + line + "</c:spPr></c:errBars>") +
+            "<c:xVal><c:numLit>" + count + across + "</c:numLit></c:xVal><c:yVal><c:numLit>" + count + up +
+            "</c:numLit></c:yVal></c:ser><c:axId val='1'/><c:axId val='2'/></c:scatterChart><c:valAx><c:axId "
+            "val='1'/><c:scaling><c:max val='5'/><c:min val='0'/></c:scaling><c:axPos val='b'/><c:delete val='1'/>"
+            "</c:valAx><c:valAx><c:axId val='2'/><c:scaling><c:max val='20'/><c:min val='0'/></c:scaling><c:axPos "
+            "val='l'/><c:delete val='1'/></c:valAx>");
+        part.replace("<c:plotArea>", "<c:plotArea><c:layout><c:manualLayout><c:layoutTarget val='inner'/><c:xMode "
+                                     "val='edge'/><c:yMode val='edge'/><c:x val='0.5'/><c:y val='0.5'/><c:w val='0.5'/>"
+                                     "<c:h val='0.5'/></c:manualLayout></c:layout>");
+        const QImage page = FirstPage(ChartDocx(part));
+        const QRgb ink = std::string_view(c.Kind) == "error bars" ? qRgb(0, 0, 0) : Red;
+        for (const auto& [x, span] : c.Expected) {
+            const int column = int(std::lround(250 + x / 5 * 250));
+            int top = page.height(), bottom = -1;
+            for (int y = 0; y < page.height(); ++y)
+                if (IsNear(page.pixel(column, y), ink))
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+            ASSERT_GE(bottom, 0) << c.Kind << " at " << x;
+            EXPECT_NEAR(bottom, 300 - span.first / 20 * 150, 3) << c.Kind << " at " << x;
+            EXPECT_NEAR(top, 300 - span.second / 20 * 150, 3) << c.Kind << " at " << x;
+        }
+    }
+}
